@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vtl::common {
+
+// Bytes read from an archive entry, owned by the buffer.
+class ZipBuffer {
+public:
+    ZipBuffer() = default;
+    explicit ZipBuffer(std::vector<char> bytes) : bytes_(std::move(bytes)) {}
+
+    const char* data() const { return bytes_.data(); }
+    char* data() { return bytes_.data(); }
+    std::size_t size() const { return bytes_.size(); }
+    bool empty() const { return bytes_.empty(); }
+    std::string_view view() const { return {bytes_.data(), bytes_.size()}; }
+    std::string str() const { return {bytes_.data(), bytes_.size()}; }
+    const std::vector<char>& bytes() const { return bytes_; }
+
+private:
+    std::vector<char> bytes_;
+};
+
+// An archive being written by ZipManager::CreateZip. The archive appears at
+// its path only when CloseZip succeeds; a handle dropped without CloseZip
+// discards everything written to it.
+class ZipHandle {
+public:
+    ZipHandle();
+    ~ZipHandle();
+    ZipHandle(ZipHandle&&) noexcept;
+    ZipHandle& operator=(ZipHandle&&) noexcept;
+    ZipHandle(const ZipHandle&) = delete;
+    ZipHandle& operator=(const ZipHandle&) = delete;
+
+    bool isOpen() const;
+
+    struct State;
+
+private:
+    friend class ZipManager;
+    std::unique_ptr<State> state_;
+};
+
+// Zip archives. Entry names are relative, '/'-separated. Archives are written
+// to a temporary file beside the target and renamed over it on success, so a
+// failure leaves the old archive intact. Every failure throws
+// std::runtime_error with the archive and entry named.
+class ZipManager {
+public:
+    // Packs every file and folder under `folder` (recursively, names relative
+    // to it, in sorted order; empty folders kept; symbolic links skipped).
+    static void Pack(const std::filesystem::path& folder, const std::filesystem::path& archive);
+
+    // Extracts the archive into `folder` (created when missing). Archives are
+    // outside input: an entry with an absolute name, a ".." component or a
+    // symbolic link (or a path through an existing link) rejects the whole
+    // archive before anything is written.
+    static void Unpack(const std::filesystem::path& archive, const std::filesystem::path& folder);
+
+    // The bytes of one entry.
+    static ZipBuffer Read(const std::filesystem::path& archive, const std::string& entry);
+
+    // Whether the archive holds the entry; false when the archive cannot be read.
+    static bool Exists(const std::filesystem::path& archive, const std::string& entry);
+    // Whether the resource archive (GetResourcePath()) holds the entry.
+    static bool Exists(const std::string& entry);
+
+    // Writes one entry to `target` (atomically; parent folders are created).
+    static void CopyToFileFromZip(const std::filesystem::path& target, const std::filesystem::path& archive,
+                                  const std::string& entry);
+
+    // Starts a new archive at `archive`, replacing any old one on CloseZip.
+    static ZipHandle CreateZip(const std::filesystem::path& archive);
+    // Adds the file under its file name. Two entries of one name are an error.
+    static void CopyFileToZip(const std::filesystem::path& file, ZipHandle& handle);
+    // As CopyFileToZip; the source file is removed once CloseZip has put the
+    // archive in place, so a failed archive never loses the file.
+    static void MoveFileToZip(const std::filesystem::path& file, ZipHandle& handle);
+    // Finishes the archive and puts it in place; the handle is closed after.
+    static void CloseZip(ZipHandle& handle);
+};
+
+} // namespace vtl::common
