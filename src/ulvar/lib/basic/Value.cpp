@@ -1,0 +1,621 @@
+#include "ulvar/lib/basic/Value.h"
+
+#include "ulvar/lib/BaseError.h"
+#include "ulvar/lib/basic/Type.h"
+#include "ulvar/lib/basic/private/Field.h"
+#include "ulvar/lib/basic/private/TypePrivate.h"
+#include "ulvar/lib/common/Arena.h"
+
+#include <charconv>
+#include <cstring>
+#include <optional>
+
+namespace ulvar {
+
+namespace {
+
+constexpr std::string_view Source = "src/ulvar/lib/basic/Value";
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isNameChar(char c)
+{
+    return isLetter(c) || isDigit(c) || c == '_';
+}
+
+int hexDigit(char c)
+{
+    if (isDigit(c))
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Number of elements of an aggregate of this (resolved) type.
+std::int32_t elementCount(Type* real)
+{
+    if (real->kind() == RecordKind)
+        return static_cast<std::int32_t>(real->d()->asRecord()->fields.size());
+    if (real->kind() == ArrayKind) {
+        const ArrayType* array = real->d()->asArray();
+        // the elements of an unbounded array are not in the value's storage
+        if (array->isUnbounded())
+            ThrowUnexpected(Source, __LINE__);
+        return array->dimension;
+    }
+    ThrowUnexpected(Source, __LINE__);
+}
+
+// Element i of an aggregate value, viewing the aggregate's storage.
+std::optional<Value> elementAt(const Value& aggregate, Type* real, std::int32_t i)
+{
+    auto* base = static_cast<std::byte*>(aggregate.ptr(0));
+    if (!base || i < 0 || i >= elementCount(real))
+        return std::nullopt;
+    if (real->kind() == RecordKind) {
+        real->size(); // lays the record out, which sets the field offsets
+        Field* field = real->d()->asRecord()->fields[static_cast<std::size_t>(i)];
+        return Value(field->type, base + field->offset);
+    }
+    Type* element = real->d()->asArray()->element;
+    std::byte* at = base + static_cast<std::int64_t>(i) * element->size();
+    if (element->isProto()) {
+        // a function element carries its reference in the immediate word
+        void* function = nullptr;
+        std::memcpy(&function, at, sizeof function);
+        return Value(element, at, function);
+    }
+    return Value(element, at);
+}
+
+} // namespace
+
+// Cursor over the text being read.
+class TextReader {
+public:
+    explicit TextReader(std::string_view text) : m_text(text) {}
+
+    bool atEnd() const { return m_position >= m_text.size(); }
+    char peek() const { return atEnd() ? '\0' : m_text[m_position]; }
+    char get() { return atEnd() ? '\0' : m_text[m_position++]; }
+    void skipSpace()
+    {
+        while (!atEnd() && isSpace(m_text[m_position]))
+            ++m_position;
+    }
+    bool accept(char c)
+    {
+        skipSpace();
+        if (peek() != c || atEnd())
+            return false;
+        ++m_position;
+        return true;
+    }
+    std::size_t position() const { return m_position; }
+    void seek(std::size_t position) { m_position = position; }
+    std::string_view rest() const { return m_text.substr(m_position); }
+
+private:
+    std::string_view m_text;
+    std::size_t m_position = 0;
+};
+
+// --- construction and access -------------------------------------------------
+
+Value::Value() : m_type(voidType())
+{
+}
+
+Value::Value(double number) : m_type(numType())
+{
+    m_immediate.num = number;
+}
+
+Value::Value(bool truth) : m_type(boolType())
+{
+    m_immediate.bits = 0;
+    m_immediate.truth = truth;
+}
+
+Value::Value(char* text) : m_type(stringType())
+{
+    m_immediate.text = text;
+}
+
+Value::Value(Type* type, int enumValue) : m_type(type)
+{
+    m_immediate.bits = 0;
+    m_immediate.enumValue = enumValue;
+}
+
+Value::Value(Type* type, void* data) : m_type(type), m_data(data)
+{
+}
+
+Value::Value(Type* type, void* data, void* immediate) : m_type(type), m_data(data)
+{
+    m_immediate.pointer = immediate;
+}
+
+Type* Value::realType() const
+{
+    return m_type ? m_type->realType() : nullptr;
+}
+
+std::uint32_t Value::getAlign() const
+{
+    return m_type ? static_cast<std::uint32_t>(m_type->align()) : 0;
+}
+
+std::uint32_t Value::getSize() const
+{
+    return m_type ? static_cast<std::uint32_t>(m_type->size()) : 0;
+}
+
+void* Value::ptr(unsigned offset) const
+{
+    return static_cast<std::byte*>(m_data) + offset;
+}
+
+bool Value::isVoid() const
+{
+    return m_type && m_type->kind() == VoidKind;
+}
+
+bool Value::isCallable() const
+{
+    return m_type && m_type->isProto();
+}
+
+void* Value::storage() const
+{
+    return m_data ? m_data : const_cast<void*>(static_cast<const void*>(&m_immediate));
+}
+
+bool Value::getBool() const
+{
+    bool truth = false;
+    std::memcpy(&truth, storage(), sizeof truth);
+    return truth;
+}
+
+double Value::getNum() const
+{
+    double number = 0;
+    std::memcpy(&number, storage(), sizeof number);
+    return number;
+}
+
+char* Value::getString() const
+{
+    char* text = nullptr;
+    std::memcpy(&text, storage(), sizeof text);
+    return text;
+}
+
+int Value::getEnum() const
+{
+    std::int32_t value = 0;
+    std::memcpy(&value, storage(), sizeof value);
+    return value;
+}
+
+namespace {
+
+void requireKind(const Value& value, std::int32_t kind)
+{
+    Type* real = value.realType();
+    if (!real || real->kind() != kind)
+        ThrowUnexpected(Source, __LINE__);
+}
+
+} // namespace
+
+void Value::set(bool truth)
+{
+    requireKind(*this, BoolKind);
+    std::memcpy(storage(), &truth, sizeof truth);
+}
+
+void Value::set(double number)
+{
+    requireKind(*this, NumKind);
+    std::memcpy(storage(), &number, sizeof number);
+}
+
+void Value::set(char* text)
+{
+    requireKind(*this, StringKind);
+    std::memcpy(storage(), &text, sizeof text);
+}
+
+void Value::set(int enumValue)
+{
+    requireKind(*this, EnumKind);
+    const std::int32_t value = enumValue;
+    std::memcpy(storage(), &value, sizeof value);
+}
+
+// --- storage -------------------------------------------------------------------
+
+void Value::allocate(Arena* arena)
+{
+    if (m_data || !m_type)
+        ThrowUnexpected(Source, __LINE__);
+    const std::int32_t size = m_type->size();
+    const std::int32_t alignment = m_type->align();
+    if (size <= 0 || alignment <= 0)
+        return;
+    if (!arena)
+        ThrowUnexpected(Source, __LINE__);
+    void* data = arena->allocate(static_cast<std::size_t>(size), static_cast<std::size_t>(alignment));
+    std::memset(data, 0, static_cast<std::size_t>(size));
+    m_data = data;
+}
+
+void Value::assign(Value* source)
+{
+    if (!source || !m_type || !source->m_type || !m_type->isEquivalent(source->m_type))
+        ThrowUnexpected(Source, __LINE__);
+    // Name-equivalent types may still differ in layout: copying the
+    // destination's size from a smaller source would read past it.
+    const std::int32_t size = m_type->size();
+    if (size != source->m_type->size())
+        ThrowUnexpected(Source, __LINE__);
+    const auto n = static_cast<std::size_t>(size);
+    if ((!m_data || !source->m_data) && n > sizeof m_immediate)
+        ThrowUnexpected(Source, __LINE__);
+
+    if (realType()->kind() == ProtoKind && source->realType()->kind() == ProtoKind) {
+        if (m_data && source->m_immediate.pointer)
+            std::memcpy(m_data, &source->m_immediate, n);
+        std::memcpy(&m_immediate, &source->m_immediate, n);
+        return;
+    }
+    std::memmove(storage(), source->storage(), n);
+}
+
+Value Value::getField(Field* field) const
+{
+    Type* real = realType();
+    if (!real || real->kind() != RecordKind || !field || !m_data)
+        ThrowUnexpected(Source, __LINE__);
+    real->size(); // the layout sets the field offsets
+    return Value(field->type, static_cast<std::byte*>(m_data) + field->offset);
+}
+
+Function* Value::ValueToFunction(Value* value)
+{
+    if (!value || !value->m_immediate.pointer)
+        return nullptr;
+    Type* real = value->realType();
+    if (!real || real->kind() != ProtoKind)
+        ThrowUnexpected(Source, __LINE__);
+    return value->m_immediate.function;
+}
+
+// --- text form, writing ----------------------------------------------------------
+
+std::string Value::toString(bool printable) const
+{
+    if (!m_type)
+        ThrowUnexpected(Source, __LINE__);
+    std::string out;
+    printToStream(out, printable);
+    return out;
+}
+
+void Value::printToStream(std::string& out, bool printable) const
+{
+    if (!m_type)
+        ThrowUnexpected(Source, __LINE__);
+    Type* real = realType();
+    switch (real->kind()) {
+    case VoidKind:
+        out += "void";
+        return;
+    case BoolKind:
+        out += getBool() ? "true" : "false";
+        return;
+    case NumKind: {
+        // %.14g, independent of the C library's locale
+        char buffer[64];
+        const auto result =
+            std::to_chars(buffer, buffer + sizeof buffer, getNum(), std::chars_format::general, 14);
+        out.append(buffer, result.ptr);
+        return;
+    }
+    case StringKind: {
+        const char* text = getString();
+        if (printable)
+            printStringToStream(out, text);
+        else if (text)
+            out += text;
+        return;
+    }
+    case OpaqueKind: {
+        const OpaqueType* opaque = real->d()->asOpaque();
+        if (opaque->toText) {
+            if (const char* text = opaque->toText(const_cast<Value*>(this)))
+                out += text;
+        }
+        return;
+    }
+    case EnumKind: {
+        out += m_type->name();
+        out += "::";
+        const EnumMember* member = real->d()->asEnum()->findValue(getEnum());
+        if (member)
+            out += member->name;
+        else
+            out += "N/A";
+        return;
+    }
+    case RecordKind:
+    case ArrayKind: {
+        // elements of an aggregate without storage cannot be obtained
+        const std::int32_t count = elementCount(real);
+        out += '{';
+        for (std::int32_t i = 0; i < count; ++i) {
+            std::optional<Value> element = elementAt(*this, real, i);
+            if (!element)
+                ThrowUnexpected(Source, __LINE__);
+            if (i > 0)
+                out += ", ";
+            element->printToStream(out, true);
+        }
+        out += '}';
+        return;
+    }
+    default:
+        ThrowUnexpected(Source, __LINE__);
+    }
+}
+
+void Value::printStringToStream(std::string& out, const char* text)
+{
+    static constexpr char Hex[] = "0123456789abcdef";
+    out += '"';
+    for (const char* p = text; p && *p; ++p) {
+        const auto byte = static_cast<unsigned char>(*p);
+        switch (byte) {
+        case '"':
+        case '\'':
+        case '?':
+        case '\\':
+            out += '\\';
+            out += static_cast<char>(byte);
+            continue;
+        case 7: out += "\\a"; continue;
+        case 8: out += "\\b"; continue;
+        case 9: out += "\\t"; continue;
+        case 10: out += "\\n"; continue;
+        case 11: out += "\\v"; continue;
+        case 12: out += "\\f"; continue;
+        case 13: out += "\\r"; continue;
+        default:
+            break;
+        }
+        if (byte >= 32 && byte <= 126) {
+            out += static_cast<char>(byte);
+        } else {
+            out += "\\x";
+            out += Hex[byte >> 4];
+            out += Hex[byte & 0xF];
+        }
+    }
+    out += '"';
+}
+
+// --- text form, reading ------------------------------------------------------------
+
+bool Value::fromString(Arena* arena, std::string_view text, bool printable)
+{
+    if (!m_type)
+        ThrowUnexpected(Source, __LINE__);
+    if (!printable && realType()->kind() == StringKind) {
+        if (!arena)
+            ThrowUnexpected(Source, __LINE__);
+        set(arena->copyString(text));
+        return true;
+    }
+    TextReader in(text);
+    return fromStream(in, arena);
+}
+
+bool Value::fromStream(TextReader& in, Arena* arena)
+{
+    Type* real = realType();
+    switch (real->kind()) {
+    case BoolKind:
+        return getBool(in, *this);
+    case NumKind:
+        return getNum(in, *this);
+    case EnumKind:
+        return getEnum(in, *this);
+    case StringKind: {
+        std::string text;
+        if (!getStringFromStream(in, text))
+            return false;
+        if (!arena)
+            ThrowUnexpected(Source, __LINE__);
+        set(arena->copyString(text));
+        return true;
+    }
+    case RecordKind:
+    case ArrayKind: {
+        if (real->kind() == ArrayKind && real->d()->asArray()->isUnbounded())
+            return false;
+        if (!in.accept('{'))
+            return false;
+        const std::int32_t count = elementCount(real);
+        for (std::int32_t i = 0; i < count; ++i) {
+            if (i > 0 && !in.accept(','))
+                return false;
+            std::optional<Value> element = elementAt(*this, real, i);
+            if (!element || !element->fromStream(in, arena))
+                return false;
+        }
+        return in.accept('}');
+    }
+    default:
+        return false;
+    }
+}
+
+bool Value::getStringFromStream(TextReader& in, std::string& text)
+{
+    in.skipSpace();
+    const char quote = in.peek();
+    if (in.atEnd() || (quote != '"' && quote != '\''))
+        return false;
+    in.get();
+    for (;;) {
+        if (in.atEnd())
+            return false;
+        char c = in.get();
+        if (c == '\0')
+            return false;
+        if (c == quote)
+            return true;
+        if (c != '\\') {
+            text += c;
+            continue;
+        }
+        if (in.atEnd())
+            return false;
+        c = in.get();
+        switch (c) {
+        case '"':
+        case '\'':
+        case '?':
+        case '\\':
+            text += c;
+            break;
+        case 'a': text += '\a'; break;
+        case 'b': text += '\b'; break;
+        case 'f': text += '\f'; break;
+        case 'n': text += '\n'; break;
+        case 'r': text += '\r'; break;
+        case 't': text += '\t'; break;
+        case 'v': text += '\v'; break;
+        case 'x': {
+            int value = -1;
+            for (int digits = 0; digits < 2 && !in.atEnd() && hexDigit(in.peek()) >= 0; ++digits)
+                value = (value < 0 ? 0 : value * 16) + hexDigit(in.get());
+            if (value >= 0)
+                text += static_cast<char>(value);
+            break;
+        }
+        case '\0':
+            return false;
+        default:
+            break; // an unknown escape drops both characters
+        }
+    }
+}
+
+bool Value::getBool(TextReader& in, Value& target)
+{
+    in.skipSpace();
+    std::string word;
+    while (!in.atEnd() && isLetter(in.peek()))
+        word += in.get();
+    if (word == "true")
+        target.set(true);
+    else if (word == "false")
+        target.set(false);
+    else
+        return false;
+    return true;
+}
+
+bool Value::getNum(TextReader& in, Value& target)
+{
+    // What a stream extraction of a double accepts: sign, digits, point,
+    // fraction, exponent; read without regard to the C library's locale.
+    in.skipSpace();
+    const std::string_view rest = in.rest();
+    std::size_t i = 0;
+    if (i < rest.size() && (rest[i] == '+' || rest[i] == '-'))
+        ++i;
+    std::size_t digits = 0;
+    while (i < rest.size() && isDigit(rest[i])) {
+        ++i;
+        ++digits;
+    }
+    if (i < rest.size() && rest[i] == '.') {
+        ++i;
+        while (i < rest.size() && isDigit(rest[i])) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return false;
+    if (i < rest.size() && (rest[i] == 'e' || rest[i] == 'E')) {
+        ++i;
+        if (i < rest.size() && (rest[i] == '+' || rest[i] == '-'))
+            ++i;
+        std::size_t exponentDigits = 0;
+        while (i < rest.size() && isDigit(rest[i])) {
+            ++i;
+            ++exponentDigits;
+        }
+        if (exponentDigits == 0)
+            return false;
+    }
+    std::string_view number = rest.substr(0, i);
+    if (number.front() == '+')
+        number.remove_prefix(1);
+    double value = 0;
+    const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (result.ec != std::errc() || result.ptr != number.data() + number.size())
+        return false;
+    in.seek(in.position() + i);
+    target.set(value);
+    return true;
+}
+
+bool Value::getEnum(TextReader& in, Value& target)
+{
+    in.skipSpace();
+    const std::size_t start = in.position();
+    const std::string_view rest = in.rest();
+    std::size_t end = 0;
+    while (end < rest.size() && !isSpace(rest[end]))
+        ++end;
+    const std::string_view token = rest.substr(0, end);
+    const auto separator = token.find("::");
+    if (separator == std::string_view::npos)
+        return false;
+    std::size_t nameEnd = separator + 2;
+    while (nameEnd < token.size() && isNameChar(token[nameEnd]))
+        ++nameEnd;
+    const std::string_view name = token.substr(separator + 2, nameEnd - separator - 2);
+    // the characters after the name are read again by whoever comes next
+    in.seek(start + nameEnd);
+    const EnumMember* member = target.realType()->d()->asEnum()->findMember(name);
+    if (!member)
+        return false;
+    target.set(static_cast<int>(member->value));
+    return true;
+}
+
+} // namespace ulvar

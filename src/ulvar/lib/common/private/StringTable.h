@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace ulvar {
+
+// The interned strings of one module (names, paths, string texts), numbered
+// densely from 0 in the order they were first added. Stored texts never move.
+class StringTable {
+public:
+    StringTable() = default;
+    StringTable(const StringTable&) = delete;
+    StringTable& operator=(const StringTable&) = delete;
+
+    // index of the text, appending it when it is not held yet
+    std::uint64_t add(std::string_view text);
+    // appends the text when it is not held yet (rebuilding from a stored pool)
+    void insert(std::string_view text);
+    // the stored copy of the text, added when new
+    const std::string* intern(std::string_view text);
+    // the text with that index; BaseError "unexpected" past the end
+    const std::string& get(std::uint64_t index) const;
+    std::uint64_t size() const { return m_strings.size(); }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const
+        {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+
+    std::vector<const std::string*> m_strings;
+    std::unordered_map<std::string, std::uint64_t, Hash, std::equal_to<>> m_index;
+};
+
+} // namespace ulvar
