@@ -1,0 +1,155 @@
+#include "app/vantrel/InterruptWatcher.h"
+#include "app/vantrel/ObjectHook.h"
+#include "app/vantrel/StartupRules.h"
+#include "common/AppLogger.h"
+#include "common/Format.h"
+#include "esys/CommandLineParser.h"
+#include "esys/PluginManager.h"
+#include "esys/PluginSpec.h"
+#include "network/WebDownloader.h"
+
+#include <QCommandLineOption>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickWindow>
+
+#include <backward.hpp>
+
+#include <cfenv>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+const char* const kLoadErrorText = "CorePlugin load error!";
+
+QList<QCommandLineOption> programOptions()
+{
+    return {
+        QCommandLineOption({"a", "assist"}, "Run Korvelle with a assistant server at <port>", "port", ""),
+        QCommandLineOption({"s", "size"}, "Set the window size in format <width>x<height>", "size", ""),
+        QCommandLineOption(QStringList{"sdktest"}, "Specify a dynamic library to run sdk test", "dll", ""),
+        QCommandLineOption(QStringList{"gamma"}, "Specify a gamma script to run gamma test", "json", ""),
+    };
+}
+
+// Platforms without a screen or a user: nobody could close a dialog there.
+bool interactivePlatform()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+// A small modal message with one OK button, built from Qt Quick alone so it
+// works before (and without) any plug-in.
+void showLoadErrorDialog(QQmlEngine& engine)
+{
+    static const char* const source = R"(
+import QtQuick
+Window {
+    id: dialog
+    title: "Korvelle"
+    flags: Qt.Dialog
+    modality: Qt.ApplicationModal
+    width: Math.max(message.implicitWidth + 64, 260)
+    height: message.implicitHeight + okButton.height + 60
+    visible: true
+    Text {
+        id: message
+        text: "CorePlugin load error!"
+        anchors.top: parent.top
+        anchors.topMargin: 20
+        anchors.horizontalCenter: parent.horizontalCenter
+    }
+    Rectangle {
+        id: okButton
+        width: 88; height: 28; radius: 3
+        border.color: "#8a8a8a"
+        color: okArea.pressed ? "#d8d8d8" : "#f2f2f2"
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 16
+        anchors.horizontalCenter: parent.horizontalCenter
+        Text { anchors.centerIn: parent; text: "OK" }
+        MouseArea { id: okArea; anchors.fill: parent; onClicked: dialog.close() }
+    }
+    Item {
+        focus: true
+        Keys.onReturnPressed: dialog.close()
+        Keys.onEnterPressed: dialog.close()
+        Keys.onEscapePressed: dialog.close()
+    }
+}
+)";
+    QQmlComponent component(&engine);
+    component.setData(source, QUrl());
+    std::unique_ptr<QObject> root(component.create());
+    auto* window = qobject_cast<QQuickWindow*>(root.get());
+    if (!window) {
+        vtl::AppLogger::inst().warn(component.errorString().toStdString());
+        return;
+    }
+    QEventLoop loop;
+    QObject::connect(window, &QWindow::visibleChanged, &loop, [&loop](bool visible) {
+        if (!visible)
+            loop.quit();
+    });
+    if (window->isVisible())
+        loop.exec();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // Only the rounding mode; exception masks and denormal handling stay as they are.
+    std::fesetround(FE_TONEAREST);
+    vtl::InterruptWatcher::install();
+
+    int result = 0;
+    {
+        // Prints a stack trace on fatal signals until main returns.
+        backward::SignalHandling crashHandler;
+
+        vtl::PluginManager::ConfigApplication();
+        vtl::CommandLineParser::AddOptions(programOptions());
+
+        QGuiApplication application(argc, argv);
+        QGuiApplication::setDesktopFileName("korvelle");
+        vtl::InterruptWatcher::attach();
+        vtl::network::WebDownloader::Init();
+        vtl::AppLogger::inst().info(
+            vtl::common::format("{}", QGuiApplication::platformName().toStdString()));
+
+        auto engine = std::make_unique<QQmlApplicationEngine>();
+
+        // argc and argv as the application object left them.
+        if (vtl::startup::automationRequested(argc, argv))
+            application.setProperty("vtlhook", QVariant::fromValue(vtl::ObjectHook::inst(&application)));
+        application.setProperty("qmlengine", QVariant::fromValue(engine.get()));
+
+        vtl::PluginManager::SetIID("io.stavrin.KorvellePlugin");
+        vtl::PluginManager::SetPluginPaths({QCoreApplication::applicationDirPath() + "/plugins"});
+        vtl::PluginManager::LoadPlugin("Core");
+
+        vtl::PluginSpec* core = vtl::PluginManager::Spec("Core");
+        if (!core || core->hasError()) {
+            std::fprintf(stderr, "%s\n", kLoadErrorText);
+            std::fflush(stderr);
+            vtl::AppLogger::inst().error(kLoadErrorText);
+            if (interactivePlatform())
+                showLoadErrorDialog(*engine);
+            engine.reset();
+            return -1;
+        }
+
+        QObject::connect(&application, &QCoreApplication::aboutToQuit, vtl::PluginManager::inst(),
+                         &vtl::PluginManager::shutdown);
+
+        const int loopResult = QGuiApplication::exec();
+        result = vtl::startup::exitCode(application.property("_vtl_exit_code"), loopResult);
+        engine.reset();
+    }
+    return result;
+}

@@ -1,0 +1,185 @@
+#include "esys/ActionManager.h"
+
+#include "esys/MethodAction.h"
+
+#include "common/AppLogger.h"
+#include "common/Format.h"
+
+#include <QPointer>
+
+#include <exception>
+#include <map>
+
+namespace vtl {
+
+namespace {
+
+const QString kPrefix = QStringLiteral("vtl.");
+
+struct Action {
+    QPointer<QObject> receiver;
+    bool hasReceiver = false;
+    std::function<void()> slot;
+    std::unique_ptr<QProperty<bool>> enabled; // null: always enabled
+    QPropertyNotifier notifier;
+};
+
+std::string str(const QString& text)
+{
+    return text.toStdString();
+}
+
+}  // namespace
+
+struct ActionManager::Private {
+    std::map<QString, std::unique_ptr<Action>> actions;
+    std::map<int, std::function<void(unsigned)>> deleteCommands;
+
+    // An action whose receiver is gone counts as unknown.
+    Action* find(const QString& fullName) const
+    {
+        auto it = actions.find(fullName);
+        if (it == actions.end())
+            return nullptr;
+        Action* action = it->second.get();
+        if (action->hasReceiver && !action->receiver)
+            return nullptr;
+        return action;
+    }
+};
+
+ActionManager::ActionManager() : d(std::make_unique<Private>()) {}
+
+ActionManager::~ActionManager() = default;
+
+ActionManager* ActionManager::inst()
+{
+    static ActionManager manager;
+    return &manager;
+}
+
+QString ActionManager::FullName(const QString& name)
+{
+    return name.startsWith(kPrefix) ? name : kPrefix + name;
+}
+
+bool ActionManager::registerSlot(const QString& name, QObject* receiver, std::function<void()> slot,
+                                 QPropertyBinding<bool> enabled)
+{
+    if (name.isEmpty() || !slot) {
+        AppLogger::inst().warn(common::format("Action \"{}\" not registered: no name or no function", str(name)));
+        return false;
+    }
+    const QString fullName = FullName(name);
+    auto action = std::make_unique<Action>();
+    action->receiver = receiver;
+    action->hasReceiver = receiver != nullptr;
+    action->slot = std::move(slot);
+    if (!enabled.isNull()) {
+        action->enabled = std::make_unique<QProperty<bool>>();
+        action->enabled->setBinding(enabled);
+        QProperty<bool>* property = action->enabled.get();
+        action->notifier = property->addNotifier([this, fullName, property] {
+            emit enabledChanged(fullName, property->value());
+        });
+    }
+    if (d->actions.count(fullName))
+        AppLogger::inst().info(common::format("Action {} registered again: the new one replaces it", str(fullName)));
+    Action* raw = action.get();
+    d->actions[fullName] = std::move(action);
+    if (receiver) {
+        connect(receiver, &QObject::destroyed, this, [this, fullName, raw] {
+            auto it = d->actions.find(fullName);
+            if (it != d->actions.end() && it->second.get() == raw) {
+                d->actions.erase(it);
+                emit actionsChanged();
+            }
+        });
+    }
+    emit actionsChanged();
+    return true;
+}
+
+void ActionManager::unregisterSlot(const QString& name)
+{
+    if (d->actions.erase(FullName(name)))
+        emit actionsChanged();
+}
+
+QVariant ActionManager::invokeAction(const QString& name, const QVariantList& args)
+{
+    const QString fullName = FullName(name);
+    Action* action = d->find(fullName);
+    if (!action) {
+        AppLogger::inst().warn(common::format("Unknown action {}", str(fullName)));
+        return {};
+    }
+    if (action->enabled && !action->enabled->value()) {
+        AppLogger::inst().info(common::format("Action {} is disabled", str(fullName)));
+        return {};
+    }
+    // Copies: the action may replace or remove itself while it runs.
+    const std::function<void()> slot = action->slot;
+    QObject* receiver = action->receiver.data();
+
+    QString failure;
+    MethodAction::Begin(receiver, args);
+    try {
+        slot();
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = QStringLiteral("unknown error");
+    }
+    QVariant result = MethodAction::End();
+    if (!failure.isNull()) {
+        AppLogger::inst().error(common::format("Action {} failed: {}", str(fullName), str(failure)));
+        emit actionFailed(fullName, failure);
+        return {};
+    }
+    return result;
+}
+
+bool ActionManager::isEnabled(const QString& name) const
+{
+    const Action* action = d->find(FullName(name));
+    return action && (!action->enabled || action->enabled->value());
+}
+
+bool ActionManager::hasAction(const QString& name) const
+{
+    return d->find(FullName(name)) != nullptr;
+}
+
+void ActionManager::registerObjectDeleteCommand(int type, std::function<void(unsigned)> command)
+{
+    if (!command) {
+        d->deleteCommands.erase(type);
+        return;
+    }
+    d->deleteCommands[type] = std::move(command);
+}
+
+bool ActionManager::invokeDeleteObjectCommand(int type, unsigned id)
+{
+    auto it = d->deleteCommands.find(type);
+    if (it == d->deleteCommands.end()) {
+        AppLogger::inst().warn(common::format("No delete command for object type {}", type));
+        return false;
+    }
+    const std::function<void(unsigned)> command = it->second;
+    QString failure;
+    try {
+        command(id);
+        return true;
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = QStringLiteral("unknown error");
+    }
+    AppLogger::inst().error(common::format("Deleting object {} of type {} failed: {}", id, type, str(failure)));
+    emit actionFailed(QStringLiteral("delete"), failure);
+    return false;
+}
+
+}  // namespace vtl

@@ -1,0 +1,306 @@
+#include "plugins/core/CorePlugin.h"
+
+#include "plugins/core/ActionProxy.h"
+#include "plugins/core/ShellListModel.h"
+#include "plugins/core/Theme.h"
+
+#include "esys/ActionManager.h"
+#include "esys/CommandLineParser.h"
+
+#include "common/AppLogger.h"
+#include "common/Format.h"
+
+#include <QCoreApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QSettings>
+
+#include <algorithm>
+
+namespace plugin::core {
+
+namespace {
+
+const QString kMainWindowUrl = QStringLiteral("qrc:/core/MainWindow.qml");
+const QString kCurrentToolGroupKey = QStringLiteral("core/currentToolGroup");
+
+std::string str(const QString& text)
+{
+    return text.toStdString();
+}
+
+vtl::AppLogger& logger()
+{
+    return vtl::AppLogger::inst();
+}
+
+void addOrReplace(ShellListModel* model, int row, ShellListModel::Entry entry)
+{
+    if (row >= 0)
+        model->replace(row, std::move(entry));
+    else
+        model->append(std::move(entry));
+}
+
+}  // namespace
+
+CorePlugin::CorePlugin(QObject* parent)
+    : vtl::IPlugin(parent),
+      m_toolGroups(new ShellListModel(this)),
+      m_panels(new ShellListModel(this)),
+      m_activities(new ShellListModel(this)),
+      m_statusControls(new ShellListModel(this)),
+      m_optionPages(new ShellListModel(this)),
+      m_editors(new ShellListModel(this)),
+      m_theme(new Theme(this)),
+      m_actions(new ActionProxy(this))
+{
+    installPluginTranslator(QStringLiteral("coreaddon"));
+    if (QCoreApplication::instance())
+        m_engine = qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(qApp->property("qmlengine")));
+    // Failures of actions reach the user in the status bar.
+    connect(vtl::ActionManager::inst(), &vtl::ActionManager::actionFailed, this,
+            [this](const QString& name, const QString& error) { showMessage(tr("%1 failed: %2").arg(name, error)); });
+}
+
+CorePlugin::~CorePlugin()
+{
+    destroyWindow();
+    if (m_engine && m_engine->parent() != this) {
+        // The shared context must not keep pointers to objects about to go.
+        QQmlContext* context = m_engine->rootContext();
+        for (const char* name : {"ui", "vtl", "vtlcore"})
+            context->setContextProperty(QString::fromLatin1(name), QVariant());
+    }
+}
+
+QQmlEngine* CorePlugin::engine()
+{
+    if (!m_engine) {
+        logger().warn("No QML engine in the application property \"qmlengine\": the core plug-in makes its own");
+        m_engine = new QQmlApplicationEngine(this);
+    }
+    return m_engine;
+}
+
+bool CorePlugin::initialize()
+{
+    QQmlContext* context = engine()->rootContext();
+    context->setContextProperty(QStringLiteral("ui"), m_theme);
+    context->setContextProperty(QStringLiteral("vtl"), m_actions);
+    context->setContextProperty(QStringLiteral("vtlcore"), this);
+    return true;
+}
+
+// Runs after every other plug-in's extensionsInitialized, so the window is
+// built with all context properties and UI entries in place.
+void CorePlugin::extensionsInitialized()
+{
+    createWindow();
+}
+
+vtl::IPlugin::ShutdownFlag CorePlugin::aboutToShutdown()
+{
+    if (m_currentToolGroup >= 0 && m_currentToolGroup < m_toolGroups->count())
+        QSettings().setValue(kCurrentToolGroupKey, m_toolGroups->at(m_currentToolGroup).id);
+    // The window goes first, while every plug-in object it shows still exists.
+    destroyWindow();
+    return SynchronousShutdown;
+}
+
+std::optional<QSize> CorePlugin::ParseWindowSize(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,5})[xX](\\d{1,5})$"));
+    const auto match = pattern.match(text.trimmed());
+    if (!match.hasMatch())
+        return std::nullopt;
+    const int width = match.captured(1).toInt();
+    const int height = match.captured(2).toInt();
+    if (width < 1 || height < 1 || width > 32767 || height > 32767)
+        return std::nullopt;
+    return QSize(width, height);
+}
+
+void CorePlugin::createWindow()
+{
+    if (m_window)
+        return;
+    const QString sizeText = vtl::CommandLineParser::GetValue(QStringLiteral("size"));
+    if (!sizeText.isEmpty()) {
+        if (auto size = ParseWindowSize(sizeText))
+            m_windowSize = *size;
+        else
+            logger().warn(vtl::common::format("Ignoring the window size \"{}\": expected <width>x<height>",
+                                              str(sizeText)));
+    }
+
+    QQmlEngine* qml = engine();
+    if (auto* appEngine = qobject_cast<QQmlApplicationEngine*>(qml)) {
+        const auto before = appEngine->rootObjects().size();
+        appEngine->load(QUrl(kMainWindowUrl));
+        if (appEngine->rootObjects().size() > before)
+            m_window = appEngine->rootObjects().last();
+    } else {
+        QQmlComponent component(qml, QUrl(kMainWindowUrl));
+        m_window = component.create();
+        if (!m_window)
+            logger().error(vtl::common::format("{}", str(component.errorString())));
+    }
+    if (!m_window) {
+        logger().error("The main window could not be created");
+        return;
+    }
+    if (auto* window = qobject_cast<QQuickWindow*>(m_window.data())) {
+        // Without a receiver Qt aborts the process on a scene-graph error.
+        connect(window, &QQuickWindow::sceneGraphError, this,
+                [](QQuickWindow::SceneGraphError, const QString& message) {
+                    logger().error(vtl::common::format("Scene graph error: {}", str(message)));
+                });
+    }
+}
+
+void CorePlugin::destroyWindow()
+{
+    delete m_window.data();
+}
+
+void CorePlugin::addToolGroup(const QString& id, const QString& title, const QString& qmlUrl, bool current)
+{
+    int row = m_toolGroups->indexOfId(id);
+    addOrReplace(m_toolGroups, row, {id, title, qmlUrl, {}, {}});
+    if (row < 0)
+        row = m_toolGroups->count() - 1;
+    const bool remembered = QSettings().value(kCurrentToolGroupKey).toString() == id;
+    if (current || remembered || m_currentToolGroup < 0)
+        setCurrentToolGroup(row);
+}
+
+void CorePlugin::addToolGroup(const QString& id, const QString& title, const QString& qmlUrl)
+{
+    addToolGroup(id, title, qmlUrl, false);
+}
+
+void CorePlugin::addPanel(const QString& id, const QString& title, const QString& qmlUrl)
+{
+    addOrReplace(m_panels, m_panels->indexOfId(id), {id, title, qmlUrl, {}, {}});
+}
+
+void CorePlugin::addActivityControl(const QString& id, const QString& title, const QString& iconUrl,
+                                    const QString& qmlUrl)
+{
+    addOrReplace(m_activities, m_activities->indexOfId(id), {id, title, qmlUrl, iconUrl, {}});
+}
+
+void CorePlugin::addStatusControl(const QString& qmlUrl)
+{
+    if (m_statusControls->indexOfId(qmlUrl) < 0)
+        m_statusControls->append({qmlUrl, {}, qmlUrl, {}, {}});
+}
+
+void CorePlugin::addOptionPage(const QString& title, const QString& qmlUrl)
+{
+    addOrReplace(m_optionPages, m_optionPages->indexOfTitle(title), {title, title, qmlUrl, {}, {}});
+}
+
+void CorePlugin::openRightPane(const QString& title, const QString& qmlUrl)
+{
+    m_rightPaneTitle = title;
+    m_rightPaneUrl = qmlUrl;
+    emit rightPaneChanged();
+}
+
+void CorePlugin::closeRightPane()
+{
+    openRightPane({}, {});
+}
+
+void CorePlugin::addEditor(const QString& title, const QString& qmlUrl)
+{
+    addEditor(title, qmlUrl, {});
+}
+
+void CorePlugin::addEditor(const QString& title, const QString& qmlUrl, const QVariantMap& properties)
+{
+    int row = m_editors->indexOfTitle(title);
+    if (row < 0) {
+        m_editors->append({title, title, qmlUrl, {}, properties});
+        row = m_editors->count() - 1;
+    }
+    setCurrentEditor(row);
+}
+
+void CorePlugin::removeEditor(const QString& title)
+{
+    const int row = m_editors->indexOfTitle(title);
+    if (row < 0)
+        return;
+    const int current = m_currentEditor;
+    m_editors->removeAt(row);
+    if (current > row || current >= m_editors->count())
+        setCurrentEditor(current - 1);
+    else if (current == row)
+        emit currentEditorChanged(); // same index, another editor
+}
+
+QQmlContext* CorePlugin::getRootContext()
+{
+    return engine()->rootContext();
+}
+
+void CorePlugin::setProductName(const QString& text)
+{
+    if (text == m_productName)
+        return;
+    m_productName = text;
+    emit productNameChanged();
+}
+
+void CorePlugin::setEulerFormat(const QString& text)
+{
+    if (text == m_eulerFormat)
+        return;
+    m_eulerFormat = text;
+    emit eulerFormatChanged();
+}
+
+void CorePlugin::showMessage(const QString& text)
+{
+    logger().info(vtl::common::format("Message: {}", str(text)));
+    m_message = text;
+    emit messageChanged();
+}
+
+QList<unsigned> CorePlugin::getSelectedIdList() const
+{
+    return {};
+}
+
+QAbstractItemModel* CorePlugin::toolGroups() const { return m_toolGroups; }
+QAbstractItemModel* CorePlugin::panels() const { return m_panels; }
+QAbstractItemModel* CorePlugin::activities() const { return m_activities; }
+QAbstractItemModel* CorePlugin::statusControls() const { return m_statusControls; }
+QAbstractItemModel* CorePlugin::optionPages() const { return m_optionPages; }
+QAbstractItemModel* CorePlugin::editors() const { return m_editors; }
+
+void CorePlugin::setCurrentToolGroup(int index)
+{
+    index = std::clamp(index, -1, m_toolGroups->count() - 1);
+    if (index == m_currentToolGroup)
+        return;
+    m_currentToolGroup = index;
+    emit currentToolGroupChanged();
+}
+
+void CorePlugin::setCurrentEditor(int index)
+{
+    index = std::clamp(index, -1, m_editors->count() - 1);
+    if (index == m_currentEditor)
+        return;
+    m_currentEditor = index;
+    emit currentEditorChanged();
+}
+
+}  // namespace plugin::core

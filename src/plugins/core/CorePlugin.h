@@ -1,0 +1,129 @@
+#pragma once
+
+#include "esys/IPlugin.h"
+
+#include <QAbstractItemModel>
+#include <QList>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+class QQmlContext;
+class QQmlEngine;
+
+namespace plugin::core {
+
+class ActionProxy;
+class ShellListModel;
+class Theme;
+
+// Hosts the main window. Other plug-ins add their UI by calling the
+// invokables below by name; the window shows the models as they grow.
+class CorePlugin : public vtl::IPlugin {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID VTL_PLUGIN_IID FILE "core.json")
+    Q_INTERFACES(vtl::IPlugin)
+
+    Q_PROPERTY(QAbstractItemModel* toolGroups READ toolGroups CONSTANT)
+    Q_PROPERTY(QAbstractItemModel* panels READ panels CONSTANT)
+    Q_PROPERTY(QAbstractItemModel* activities READ activities CONSTANT)
+    Q_PROPERTY(QAbstractItemModel* statusControls READ statusControls CONSTANT)
+    Q_PROPERTY(QAbstractItemModel* optionPages READ optionPages CONSTANT)
+    Q_PROPERTY(QAbstractItemModel* editors READ editors CONSTANT)
+    Q_PROPERTY(int currentToolGroup READ currentToolGroup WRITE setCurrentToolGroup NOTIFY currentToolGroupChanged)
+    Q_PROPERTY(int currentEditor READ currentEditor WRITE setCurrentEditor NOTIFY currentEditorChanged)
+    Q_PROPERTY(QString productName READ productName NOTIFY productNameChanged)
+    Q_PROPERTY(QString eulerFormat READ eulerFormat NOTIFY eulerFormatChanged)
+    Q_PROPERTY(QString message READ message NOTIFY messageChanged)
+    Q_PROPERTY(QString rightPaneTitle READ rightPaneTitle NOTIFY rightPaneChanged)
+    Q_PROPERTY(QString rightPaneUrl READ rightPaneUrl NOTIFY rightPaneChanged)
+    Q_PROPERTY(int windowWidth READ windowWidth CONSTANT)
+    Q_PROPERTY(int windowHeight READ windowHeight CONSTANT)
+
+public:
+    explicit CorePlugin(QObject* parent = nullptr);
+    ~CorePlugin() override;
+
+    bool initialize() override;
+    void extensionsInitialized() override;
+    ShutdownFlag aboutToShutdown() override;
+
+    // `current` makes the new group the selected one. Adding an id again
+    // replaces its entry.
+    Q_INVOKABLE void addToolGroup(const QString& id, const QString& title, const QString& qmlUrl, bool current);
+    Q_INVOKABLE void addToolGroup(const QString& id, const QString& title, const QString& qmlUrl);
+    Q_INVOKABLE void addPanel(const QString& id, const QString& title, const QString& qmlUrl);
+    Q_INVOKABLE void addActivityControl(const QString& id, const QString& title, const QString& iconUrl,
+                                        const QString& qmlUrl);
+    Q_INVOKABLE void addStatusControl(const QString& qmlUrl);
+    Q_INVOKABLE void addOptionPage(const QString& title, const QString& qmlUrl);
+    Q_INVOKABLE void openRightPane(const QString& title, const QString& qmlUrl);
+    Q_INVOKABLE void closeRightPane();
+    // An editor is known by its title: adding it again brings it to the front.
+    Q_INVOKABLE void addEditor(const QString& title, const QString& qmlUrl);
+    Q_INVOKABLE void addEditor(const QString& title, const QString& qmlUrl, const QVariantMap& properties);
+    Q_INVOKABLE void removeEditor(const QString& title);
+    Q_INVOKABLE QQmlContext* getRootContext();
+    Q_INVOKABLE void setProductName(const QString& text);
+    Q_INVOKABLE void setEulerFormat(const QString& text);
+    Q_INVOKABLE void showMessage(const QString& text);
+    Q_INVOKABLE QList<unsigned> getSelectedIdList() const;
+
+    QAbstractItemModel* toolGroups() const;
+    QAbstractItemModel* panels() const;
+    QAbstractItemModel* activities() const;
+    QAbstractItemModel* statusControls() const;
+    QAbstractItemModel* optionPages() const;
+    QAbstractItemModel* editors() const;
+    int currentToolGroup() const { return m_currentToolGroup; }
+    void setCurrentToolGroup(int index);
+    int currentEditor() const { return m_currentEditor; }
+    void setCurrentEditor(int index);
+    QString productName() const { return m_productName; }
+    QString eulerFormat() const { return m_eulerFormat; }
+    QString message() const { return m_message; }
+    QString rightPaneTitle() const { return m_rightPaneTitle; }
+    QString rightPaneUrl() const { return m_rightPaneUrl; }
+    int windowWidth() const { return m_windowSize.width(); }
+    int windowHeight() const { return m_windowSize.height(); }
+
+    // "<width>x<height>" with both in 1..32767; nothing otherwise.
+    static std::optional<QSize> ParseWindowSize(const QString& text);
+
+signals:
+    void currentToolGroupChanged();
+    void currentEditorChanged();
+    void productNameChanged();
+    void eulerFormatChanged();
+    void messageChanged();
+    void rightPaneChanged();
+
+private:
+    QQmlEngine* engine();
+    void createWindow();
+    void destroyWindow();
+
+    ShellListModel* m_toolGroups;
+    ShellListModel* m_panels;
+    ShellListModel* m_activities;
+    ShellListModel* m_statusControls;
+    ShellListModel* m_optionPages;
+    ShellListModel* m_editors;
+    Theme* m_theme;
+    ActionProxy* m_actions;
+    QPointer<QQmlEngine> m_engine;
+    QPointer<QObject> m_window;
+    int m_currentToolGroup = -1;
+    int m_currentEditor = -1;
+    QString m_productName = QStringLiteral("Korvelle");
+    QString m_eulerFormat;
+    QString m_message;
+    QString m_rightPaneTitle;
+    QString m_rightPaneUrl;
+    QSize m_windowSize{1280, 800};
+};
+
+}  // namespace plugin::core

@@ -1,0 +1,501 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// The workstation's main window. Everything in it comes from the core
+// plug-in's models (`vtlcore`), filled by the plug-ins as they load.
+ApplicationWindow {
+    id: window
+    objectName: "mainWindow"
+    visible: true
+    width: vtlcore.windowWidth
+    height: vtlcore.windowHeight
+    minimumWidth: 480
+    minimumHeight: 320
+    title: vtlcore.productName
+    color: ui.backgroundColor
+    font.family: ui.fontFamily
+    font.pixelSize: ui.fontSize
+
+    palette.window: ui.backgroundColor
+    palette.windowText: ui.textColor
+    palette.base: ui.panelColor
+    palette.alternateBase: ui.panelAltColor
+    palette.text: ui.textColor
+    palette.button: ui.panelAltColor
+    palette.buttonText: ui.textColor
+    palette.highlight: ui.accentColor
+    palette.highlightedText: "#ffffff"
+    palette.mid: ui.borderColor
+    palette.dark: ui.headerColor
+    palette.light: ui.hoverColor
+    palette.toolTipBase: ui.panelAltColor
+    palette.toolTipText: ui.textColor
+
+    // Id of the activity whose pane is open; empty when none is.
+    property string activeActivity: ""
+    property int currentPanel: 0
+
+    component PlainLabel: Text {
+        color: ui.textColor
+        font.pixelSize: ui.fontSize
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        verticalAlignment: Text.AlignVCenter
+    }
+
+    // A flat tab: an accent line under the current one.
+    component FlatTab: AbstractButton {
+        id: tab
+        property bool current: false
+        property bool closable: false
+        signal closeRequested()
+        hoverEnabled: true
+        implicitHeight: 30
+        implicitWidth: Math.min(220, tabText.implicitWidth + (closable ? 40 : 28))
+        contentItem: Item {
+            PlainLabel {
+                id: tabText
+                anchors.left: parent.left
+                anchors.leftMargin: 14
+                anchors.right: closeButton.visible ? closeButton.left : parent.right
+                anchors.rightMargin: closeButton.visible ? 2 : 14
+                anchors.verticalCenter: parent.verticalCenter
+                text: tab.text
+                color: tab.current ? ui.textColor : ui.textDimColor
+            }
+            Text {
+                id: closeButton
+                visible: tab.closable
+                anchors.right: parent.right
+                anchors.rightMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                text: "\u00d7"
+                color: closeArea.containsMouse ? ui.textColor : ui.textDimColor
+                font.pixelSize: ui.titleFontSize
+                MouseArea {
+                    id: closeArea
+                    anchors.fill: parent
+                    anchors.margins: -4
+                    hoverEnabled: true
+                    onClicked: tab.closeRequested()
+                }
+            }
+        }
+        background: Rectangle {
+            color: tab.current ? ui.panelColor : (tab.hovered ? ui.hoverColor : "transparent")
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 2
+                color: ui.accentColor
+                visible: tab.current
+            }
+        }
+    }
+
+    component PaneHeader: Rectangle {
+        id: paneHeader
+        property alias text: headerText.text
+        property bool closable: false
+        signal closeRequested()
+        implicitHeight: 28
+        color: ui.panelAltColor
+        PlainLabel {
+            id: headerText
+            anchors.left: parent.left
+            anchors.leftMargin: 10
+            anchors.right: parent.right
+            anchors.rightMargin: 28
+            anchors.verticalCenter: parent.verticalCenter
+            font.pixelSize: ui.smallFontSize
+            font.capitalization: Font.AllUppercase
+            font.letterSpacing: 0.8
+            color: ui.textDimColor
+        }
+        ToolButton {
+            visible: paneHeader.closable
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            width: 26
+            height: 26
+            text: "\u00d7"
+            onClicked: paneHeader.closeRequested()
+        }
+    }
+
+    component Separator: Rectangle {
+        color: ui.borderColor
+        implicitWidth: 1
+        implicitHeight: 1
+    }
+
+    header: Rectangle {
+        implicitHeight: titleRow.height + (toolGroupArea.visible ? toolGroupArea.height : 0) + 1
+        color: ui.headerColor
+
+        RowLayout {
+            id: titleRow
+            width: parent.width
+            height: ui.titleBarHeight
+            spacing: 0
+
+            PlainLabel {
+                Layout.leftMargin: 12
+                Layout.rightMargin: 16
+                text: vtlcore.productName
+                color: ui.accentHoverColor
+                font.bold: true
+                font.pixelSize: ui.titleFontSize
+            }
+            Row {
+                objectName: "toolGroupBar"
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignBottom
+                clip: true
+                Repeater {
+                    model: vtlcore.toolGroups
+                    FlatTab {
+                        text: model.title
+                        current: index === vtlcore.currentToolGroup
+                        onClicked: vtlcore.currentToolGroup = index
+                    }
+                }
+            }
+            ToolButton {
+                objectName: "optionsButton"
+                visible: vtlcore.optionPages.count > 0
+                text: qsTr("Options")
+                font.pixelSize: ui.smallFontSize
+                onClicked: optionsDialog.open()
+            }
+        }
+
+        Rectangle {
+            id: toolGroupArea
+            objectName: "toolGroupArea"
+            anchors.top: titleRow.bottom
+            width: parent.width
+            height: ui.toolGroupHeight
+            visible: vtlcore.toolGroups.count > 0
+            color: ui.panelColor
+            Repeater {
+                model: vtlcore.toolGroups
+                Loader {
+                    anchors.fill: parent
+                    visible: index === vtlcore.currentToolGroup
+                    source: model.url
+                }
+            }
+        }
+        Separator {
+            anchors.bottom: parent.bottom
+            width: parent.width
+        }
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Rectangle {
+            objectName: "activityBar"
+            Layout.fillHeight: true
+            Layout.preferredWidth: ui.activityBarWidth
+            color: ui.headerColor
+            Column {
+                width: parent.width
+                topPadding: 4
+                spacing: 2
+                Repeater {
+                    model: vtlcore.activities
+                    AbstractButton {
+                        id: activityButton
+                        property bool current: window.activeActivity === model.id
+                        width: parent.width
+                        height: width
+                        hoverEnabled: true
+                        onClicked: window.activeActivity = current ? "" : model.id
+                        ToolTip.visible: hovered
+                        ToolTip.delay: 600
+                        ToolTip.text: model.title
+                        contentItem: Item {
+                            Image {
+                                id: activityIcon
+                                anchors.centerIn: parent
+                                source: model.iconUrl
+                                sourceSize: Qt.size(ui.iconSize, ui.iconSize)
+                                opacity: activityButton.current || activityButton.hovered ? 1.0 : 0.65
+                            }
+                            PlainLabel {
+                                anchors.centerIn: parent
+                                visible: activityIcon.status !== Image.Ready
+                                text: model.title.length > 0 ? model.title.charAt(0).toUpperCase() : "?"
+                                font.pixelSize: ui.titleFontSize
+                                font.bold: true
+                                color: activityButton.current ? ui.textColor : ui.textDimColor
+                            }
+                        }
+                        background: Rectangle {
+                            color: activityButton.current ? ui.panelColor
+                                                          : (activityButton.hovered ? ui.hoverColor : "transparent")
+                            Rectangle {
+                                width: 2
+                                height: parent.height
+                                color: ui.accentColor
+                                visible: activityButton.current
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        Separator { Layout.fillHeight: true }
+
+        Rectangle {
+            objectName: "sidePane"
+            visible: window.activeActivity !== ""
+            Layout.fillHeight: true
+            Layout.preferredWidth: ui.sidePaneWidth
+            color: ui.panelColor
+            Repeater {
+                model: vtlcore.activities
+                ColumnLayout {
+                    anchors.fill: parent
+                    spacing: 0
+                    visible: model.id === window.activeActivity
+                    PaneHeader {
+                        Layout.fillWidth: true
+                        text: model.title
+                        closable: true
+                        onCloseRequested: window.activeActivity = ""
+                    }
+                    Loader {
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        source: model.url
+                    }
+                }
+            }
+        }
+        Separator {
+            Layout.fillHeight: true
+            visible: window.activeActivity !== ""
+        }
+
+        SplitView {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            orientation: Qt.Vertical
+
+            handle: Rectangle {
+                implicitHeight: 4
+                color: SplitHandle.pressed || SplitHandle.hovered ? ui.accentColor : ui.borderColor
+            }
+
+            ColumnLayout {
+                objectName: "editorArea"
+                SplitView.fillHeight: true
+                spacing: 0
+
+                Rectangle {
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 30
+                    visible: vtlcore.editors.count > 0
+                    color: ui.headerColor
+                    Row {
+                        height: parent.height
+                        Repeater {
+                            model: vtlcore.editors
+                            FlatTab {
+                                text: model.title
+                                closable: true
+                                current: index === vtlcore.currentEditor
+                                onClicked: vtlcore.currentEditor = index
+                                onCloseRequested: vtlcore.removeEditor(model.title)
+                            }
+                        }
+                    }
+                }
+                Rectangle {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    color: ui.viewportColor
+                    gradient: vtlcore.editors.count > 0 ? null : viewportGradient
+
+                    Gradient {
+                        id: viewportGradient
+                        GradientStop { position: 0.0; color: Qt.lighter(ui.viewportColor, 1.25) }
+                        GradientStop { position: 1.0; color: ui.viewportColor }
+                    }
+                    PlainLabel {
+                        anchors.centerIn: parent
+                        visible: vtlcore.editors.count === 0
+                        text: vtlcore.productName
+                        font.pixelSize: 28
+                        font.bold: true
+                        color: ui.borderColor
+                    }
+                    Repeater {
+                        model: vtlcore.editors
+                        Loader {
+                            anchors.fill: parent
+                            visible: index === vtlcore.currentEditor
+                            Component.onCompleted: setSource(model.url, model.properties)
+                        }
+                    }
+                }
+            }
+
+            ColumnLayout {
+                objectName: "panelArea"
+                visible: vtlcore.panels.count > 0
+                SplitView.preferredHeight: ui.panelHeight
+                SplitView.minimumHeight: 60
+                spacing: 0
+
+                Rectangle {
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 30
+                    color: ui.headerColor
+                    Row {
+                        height: parent.height
+                        Repeater {
+                            model: vtlcore.panels
+                            FlatTab {
+                                text: model.title
+                                current: index === window.currentPanel
+                                onClicked: window.currentPanel = index
+                            }
+                        }
+                    }
+                }
+                Rectangle {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    color: ui.panelColor
+                    Repeater {
+                        model: vtlcore.panels
+                        Loader {
+                            anchors.fill: parent
+                            visible: index === window.currentPanel
+                            source: model.url
+                        }
+                    }
+                }
+            }
+        }
+
+        Separator {
+            Layout.fillHeight: true
+            visible: rightPane.visible
+        }
+        ColumnLayout {
+            id: rightPane
+            objectName: "rightPane"
+            visible: vtlcore.rightPaneUrl !== ""
+            Layout.fillHeight: true
+            Layout.fillWidth: false
+            Layout.preferredWidth: ui.rightPaneWidth
+            spacing: 0
+            PaneHeader {
+                Layout.fillWidth: true
+                text: vtlcore.rightPaneTitle
+                closable: true
+                onCloseRequested: vtlcore.closeRightPane()
+            }
+            Rectangle {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                color: ui.panelColor
+                Loader {
+                    anchors.fill: parent
+                    source: vtlcore.rightPaneUrl
+                }
+            }
+        }
+    }
+
+    footer: Rectangle {
+        objectName: "statusBar"
+        implicitHeight: ui.statusBarHeight
+        color: ui.headerColor
+        Separator {
+            anchors.top: parent.top
+            width: parent.width
+        }
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 10
+            anchors.rightMargin: 10
+            spacing: 12
+            PlainLabel {
+                objectName: "statusMessage"
+                Layout.fillWidth: true
+                text: vtlcore.message
+                font.pixelSize: ui.smallFontSize
+                color: ui.textDimColor
+            }
+            Repeater {
+                model: vtlcore.statusControls
+                Loader {
+                    Layout.fillHeight: true
+                    source: model.url
+                }
+            }
+            PlainLabel {
+                visible: vtlcore.eulerFormat !== ""
+                text: qsTr("Euler: %1").arg(vtlcore.eulerFormat)
+                font.pixelSize: ui.smallFontSize
+                color: ui.textDimColor
+            }
+        }
+    }
+
+    Dialog {
+        id: optionsDialog
+        objectName: "optionsDialog"
+        title: qsTr("Options")
+        modal: true
+        anchors.centerIn: parent
+        width: Math.min(720, window.width - 80)
+        height: Math.min(520, window.height - 80)
+        standardButtons: Dialog.Close
+        property int currentPage: 0
+
+        RowLayout {
+            anchors.fill: parent
+            spacing: ui.spacing
+            ListView {
+                Layout.preferredWidth: 180
+                Layout.fillHeight: true
+                model: vtlcore.optionPages
+                clip: true
+                delegate: ItemDelegate {
+                    id: pageDelegate
+                    width: ListView.view.width
+                    text: model.title
+                    highlighted: index === optionsDialog.currentPage
+                    onClicked: optionsDialog.currentPage = index
+                    contentItem: PlainLabel {
+                        text: pageDelegate.text
+                        color: pageDelegate.highlighted ? ui.textColor : ui.textDimColor
+                    }
+                }
+            }
+            Separator { Layout.fillHeight: true }
+            Item {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Repeater {
+                    model: vtlcore.optionPages
+                    Loader {
+                        anchors.fill: parent
+                        visible: index === optionsDialog.currentPage
+                        source: model.url
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,183 @@
+// Runs the real program from a private copy of its folder, so each test
+// chooses exactly which plug-ins sit in "plugins" beside it.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <csignal>
+
+namespace {
+
+constexpr int kWaitMs = 120000; // guards against a hang only
+
+const QString kBinDir = QStringLiteral(KORVELLE_BIN_DIR);
+const QString kProgram = kBinDir + "/korvelle";
+const QString kCorePlugin = kBinDir + "/plugins/libcoreaddon.so";
+const QString kTestPlugin = QStringLiteral(KORVELLE_TEST_PLUGIN);
+
+struct Outcome
+{
+    int exitCode = -1000;
+    QProcess::ExitStatus exitStatus = QProcess::CrashExit;
+    QString out;
+    QString err;
+};
+
+class ProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QFileInfo::exists(kProgram)) << "build the korvelle target first";
+        ASSERT_TRUE(QFile::copy(kProgram, dir.filePath("korvelle")));
+    }
+
+    void withPluginFolder() { ASSERT_TRUE(QDir(dir.path()).mkpath("plugins")); }
+
+    void withPlugin(const QString& file)
+    {
+        withPluginFolder();
+        ASSERT_TRUE(QFile::copy(file, dir.filePath("plugins/" + QFileInfo(file).fileName())));
+    }
+
+    // The core plug-in and the test plug-in that drives the program.
+    bool withDrivingPlugins()
+    {
+        if (!QFileInfo::exists(kCorePlugin))
+            return false;
+        withPlugin(kCorePlugin);
+        withPlugin(kTestPlugin);
+        return true;
+    }
+
+    void start(QProcess& process, const QStringList& arguments, const QMap<QString, QString>& environment)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", dir.filePath("home"));
+        env.insert("KORVELLE_LIBRARY", dir.filePath("home/library"));
+        env.insert("KORVELLE_LOG_DIR", dir.filePath("home/logs"));
+        env.insert("KORVELLE_RESOURCES", kBinDir + "/resource.zip");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        for (const char* name : {"KORVELLE_TEST_EXIT_CODE", "KORVELLE_TEST_LOOP_RESULT", "KORVELLE_TEST_WAIT_INTERRUPT"})
+            env.remove(name);
+        for (auto it = environment.begin(); it != environment.end(); ++it)
+            env.insert(it.key(), it.value());
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(dir.path());
+        process.start(dir.filePath("korvelle"), arguments);
+        ASSERT_TRUE(process.waitForStarted(kWaitMs)) << process.errorString().toStdString();
+    }
+
+    static Outcome finish(QProcess& process)
+    {
+        EXPECT_TRUE(process.waitForFinished(kWaitMs)) << "the program did not end";
+        Outcome run;
+        run.exitCode = process.exitCode();
+        run.exitStatus = process.exitStatus();
+        run.out = QString::fromUtf8(process.readAllStandardOutput());
+        run.err = QString::fromUtf8(process.readAllStandardError());
+        return run;
+    }
+
+    Outcome runProgram(const QStringList& arguments, const QMap<QString, QString>& environment = {})
+    {
+        QProcess process;
+        start(process, arguments, environment);
+        return finish(process);
+    }
+
+    QTemporaryDir dir;
+};
+
+#define SKIP_WITHOUT_CORE_PLUGIN()                                                            \
+    if (!withDrivingPlugins())                                                                \
+        GTEST_SKIP() << "the core plug-in " << kCorePlugin.toStdString() << " is not built"
+
+TEST_F(ProgramTest, Start_WithoutCorePluginFailsWithoutRunningTheLoop)
+{
+    // No plug-in folder, an empty one, and one whose plug-in needs the missing core.
+    for (int layout = 0; layout < 3; ++layout) {
+        SCOPED_TRACE(layout);
+        if (layout == 1)
+            withPluginFolder();
+        if (layout == 2)
+            withPlugin(kTestPlugin);
+        const Outcome run = runProgram({}, {{"KORVELLE_TEST_LOOP_RESULT", "9"}});
+        EXPECT_EQ(run.exitStatus, QProcess::NormalExit) << run.err.toStdString();
+        EXPECT_EQ(run.exitCode, 255) << "main returns -1";
+        EXPECT_TRUE(run.err.contains("CorePlugin load error!")) << run.err.toStdString();
+        EXPECT_FALSE(run.out.contains("vtlhook=")) << "no other plug-in was initialised";
+    }
+}
+
+TEST_F(ProgramTest, ExitCode_PluginPropertyOrLoopResult)
+{
+    SKIP_WITHOUT_CORE_PLUGIN();
+    struct Case
+    {
+        const char* property; // empty: left unset
+        int expected;
+    };
+    // The event loop ends with 3 in every row.
+    const Case cases[] = {
+        {"", 3}, {"int:0", 3}, {"int:5", 5}, {"text:7", 7}, {"text:abc", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.property);
+        QMap<QString, QString> environment{{"KORVELLE_TEST_LOOP_RESULT", "3"}};
+        if (*c.property)
+            environment.insert("KORVELLE_TEST_EXIT_CODE", c.property);
+        const Outcome run = runProgram({}, environment);
+        EXPECT_EQ(run.exitStatus, QProcess::NormalExit) << run.err.toStdString();
+        EXPECT_EQ(run.exitCode, c.expected) << run.err.toStdString();
+    }
+}
+
+TEST_F(ProgramTest, Arguments_HookOnlyForWholeAutomationOptions)
+{
+    SKIP_WITHOUT_CORE_PLUGIN();
+    struct Case
+    {
+        QStringList arguments;
+        bool hook;
+    };
+    const Case cases[] = {
+        {{}, false},
+        {{"-s", "800x600", "-a"}, true},
+        {{"--gamma"}, true},
+        {{"-a=8080"}, false},
+        {{"-a8080"}, false},
+        {{"--sdktest", "libcase.so"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Outcome run = runProgram(c.arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.out.contains(QStringLiteral("vtlhook=%1 qmlengine=1").arg(c.hook ? 1 : 0)))
+            << run.out.toStdString() << run.err.toStdString();
+    }
+}
+
+TEST_F(ProgramTest, Interrupt_EndsTheLoopWithZero)
+{
+    SKIP_WITHOUT_CORE_PLUGIN();
+    QProcess process;
+    start(process, {}, {{"KORVELLE_TEST_WAIT_INTERRUPT", "1"}});
+    QByteArray out;
+    while (!out.contains("ready\n")) {
+        ASSERT_TRUE(process.waitForReadyRead(kWaitMs))
+            << "the program did not reach its event loop: " << process.readAllStandardError().toStdString();
+        out += process.readAllStandardOutput();
+    }
+    ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), SIGINT), 0);
+    const Outcome run = finish(process);
+    EXPECT_EQ(run.exitStatus, QProcess::NormalExit) << run.err.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,225 @@
+#include "TestSupport.h"
+
+#include "esys/ActionManager.h"
+#include "esys/CommandLineParser.h"
+#include "esys/IPlugin.h"
+#include "esys/MethodAction.h"
+#include "esys/PluginManager.h"
+#include "esys/PluginSpec.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QFile>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <memory>
+#include <stdexcept>
+
+using vtl::PluginManager;
+
+namespace {
+
+QQuickItem* findItem(QQuickItem* item, const QString& name)
+{
+    if (!item)
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+class CorePluginTest : public ::testing::Test {
+protected:
+    void load(const QString& size = {})
+    {
+        QStringList arguments{QStringLiteral("korvelle")};
+        if (!size.isNull())
+            arguments << QStringLiteral("--size") << size;
+        vtl::CommandLineParser::Parse(arguments);
+        PluginManager::SetIID(QStringLiteral(VTL_PLUGIN_IID));
+        PluginManager::SetPluginPaths({esystest::folders().coreOnly});
+        ASSERT_TRUE(PluginManager::LoadPlugin(QStringLiteral("Core")));
+        core = PluginManager::Spec(QStringLiteral("Core"))->plugin();
+        ASSERT_NE(core, nullptr);
+    }
+
+    void TearDown() override
+    {
+        PluginManager::inst()->shutdown();
+        EXPECT_TRUE(esystest::engine().rootObjects().isEmpty()) << "the window outlived the core plug-in";
+        vtl::CommandLineParser::Parse({QStringLiteral("korvelle")});
+    }
+
+    QQuickWindow* window() const
+    {
+        const auto roots = esystest::engine().rootObjects();
+        return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.last());
+    }
+
+    QQuickItem* item(const QString& name) const
+    {
+        QCoreApplication::processEvents();
+        return findItem(window() ? window()->contentItem() : nullptr, name);
+    }
+
+    int rows(const char* model) const
+    {
+        auto* m = core->property(model).value<QAbstractItemModel*>();
+        return m ? m->rowCount() : -1;
+    }
+
+    // A QML file whose root item carries `name`.
+    QString qmlFile(const QString& name)
+    {
+        const QString path = dir.filePath(name + QStringLiteral(".qml"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("import QtQuick\nRectangle { objectName: \"%1\"; property string greeting }\n")
+                       .arg(name)
+                       .toUtf8());
+        return QUrl::fromLocalFile(path).toString();
+    }
+
+    QTemporaryDir dir;
+    vtl::IPlugin* core = nullptr;
+};
+
+TEST_F(CorePluginTest, AfterLoad_EngineHasMainWindow_AndRootContextWithThemeAndActions)
+{
+    load();
+    ASSERT_NE(window(), nullptr);
+    EXPECT_TRUE(window()->isVisible());
+
+    QQmlContext* context = nullptr;
+    ASSERT_TRUE(QMetaObject::invokeMethod(core, "getRootContext", Q_RETURN_ARG(QQmlContext*, context)));
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(context, esystest::engine().rootContext());
+    for (const char* name : {"ui", "vtl"}) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(qvariant_cast<QObject*>(context->contextProperty(QString::fromLatin1(name))), nullptr);
+    }
+}
+
+TEST_F(CorePluginTest, MethodsCalledByName_ShowTheirContentInTheWindow)
+{
+    load();
+    auto call = [this](const char* method, QGenericArgument a = {}, QGenericArgument b = {},
+                       QGenericArgument c = {}, QGenericArgument d = {}) {
+        EXPECT_TRUE(QMetaObject::invokeMethod(core, method, a, b, c, d)) << method;
+    };
+    const QString group = qmlFile(QStringLiteral("testToolGroup"));
+    const QString panel = qmlFile(QStringLiteral("testPanel"));
+    const QString activity = qmlFile(QStringLiteral("testActivity"));
+    const QString status = qmlFile(QStringLiteral("testStatus"));
+    const QString editor = qmlFile(QStringLiteral("testEditor"));
+    const QString right = qmlFile(QStringLiteral("testRightPane"));
+    const QString other = qmlFile(QStringLiteral("testOther"));
+
+    call("addToolGroup", Q_ARG(QString, "test.group"), Q_ARG(QString, "Test group"), Q_ARG(QString, group),
+         Q_ARG(bool, false));
+    EXPECT_EQ(rows("toolGroups"), 1);
+    EXPECT_EQ(core->property("currentToolGroup").toInt(), 0);
+    EXPECT_NE(item(QStringLiteral("testToolGroup")), nullptr);
+    call("addToolGroup", Q_ARG(QString, "test.second"), Q_ARG(QString, "Second"), Q_ARG(QString, other));
+    EXPECT_EQ(rows("toolGroups"), 2);
+    EXPECT_EQ(core->property("currentToolGroup").toInt(), 0);
+
+    call("addPanel", Q_ARG(QString, "test.panel"), Q_ARG(QString, "Output"), Q_ARG(QString, panel));
+    call("addActivityControl", Q_ARG(QString, "test.activity"), Q_ARG(QString, "Tree"), Q_ARG(QString, ""),
+         Q_ARG(QString, activity));
+    call("addStatusControl", Q_ARG(QString, status));
+    call("addOptionPage", Q_ARG(QString, "General"), Q_ARG(QString, other));
+    call("openRightPane", Q_ARG(QString, "Properties"), Q_ARG(QString, right));
+    QVariantMap properties{{QStringLiteral("greeting"), QStringLiteral("hello")}};
+    call("addEditor", Q_ARG(QString, "Program"), Q_ARG(QString, editor), Q_ARG(QVariantMap, properties));
+    call("addEditor", Q_ARG(QString, "Second"), Q_ARG(QString, other));
+    EXPECT_EQ(rows("panels"), 1);
+    EXPECT_EQ(rows("activities"), 1);
+    EXPECT_EQ(rows("statusControls"), 1);
+    EXPECT_EQ(rows("optionPages"), 1);
+    EXPECT_EQ(rows("editors"), 2);
+    for (const char* name : {"testPanel", "testActivity", "testStatus", "testRightPane"}) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(item(QString::fromLatin1(name)), nullptr);
+    }
+    QQuickItem* editorItem = item(QStringLiteral("testEditor"));
+    ASSERT_NE(editorItem, nullptr);
+    EXPECT_EQ(editorItem->property("greeting").toString(), QStringLiteral("hello"));
+
+    call("removeEditor", Q_ARG(QString, "Program"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(rows("editors"), 1);
+    EXPECT_EQ(item(QStringLiteral("testEditor")), nullptr);
+
+    call("setProductName", Q_ARG(QString, "Korvelle Test"));
+    EXPECT_EQ(window()->title(), QStringLiteral("Korvelle Test"));
+    call("setEulerFormat", Q_ARG(QString, "ZYX"));
+    EXPECT_EQ(core->property("eulerFormat").toString(), QStringLiteral("ZYX"));
+    call("showMessage", Q_ARG(QString, "<b>plain</b>"));
+    EXPECT_EQ(core->property("message").toString(), QStringLiteral("<b>plain</b>"));
+
+    QList<unsigned> selected{1u};
+    EXPECT_TRUE(QMetaObject::invokeMethod(core, "getSelectedIdList", Q_RETURN_ARG(QList<unsigned>, selected)));
+    EXPECT_TRUE(selected.isEmpty());
+}
+
+TEST_F(CorePluginTest, SizeOption_AppliedWhenWellFormed)
+{
+    struct Case {
+        const char* size;
+        int width;
+        int height;
+    };
+    const Case cases[] = {{"800x600", 800, 600}, {"abc", 1280, 800}, {"800x", 1280, 800}, {"0x600", 1280, 800}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        load(QString::fromLatin1(c.size));
+        ASSERT_NE(window(), nullptr);
+        EXPECT_EQ(window()->width(), c.width);
+        EXPECT_EQ(window()->height(), c.height);
+        PluginManager::inst()->shutdown();
+    }
+}
+
+TEST_F(CorePluginTest, QmlActionObject_InvokesNamedActions_FailuresReachTheStatusBar)
+{
+    load();
+    QObject receiver;
+    vtl::ActionManager::inst()->registerSlot(QStringLiteral("vtl.coreTestDouble"), &receiver, [&receiver] {
+        vtl::MethodAction::InjectReturn(&receiver, vtl::MethodAction::GetArgs(&receiver, 0).toInt() * 2);
+    });
+    vtl::ActionManager::inst()->registerSlot(QStringLiteral("vtl.coreTestFail"), &receiver,
+                                             [] { throw std::runtime_error("disk full"); });
+
+    QQmlComponent component(&esystest::engine());
+    component.setData("import QtQuick\n"
+                      "QtObject {\n"
+                      "  property var doubled: vtl.invoke(\"coreTestDouble\", [21])\n"
+                      "  property var prefixed: vtl.invoke(\"vtl.coreTestDouble\", [2])\n"
+                      "  property bool enabled: vtl.isEnabled(\"coreTestDouble\")\n"
+                      "  property bool unknownEnabled: vtl.isEnabled(\"noSuchAction\")\n"
+                      "  property color accent: ui.accentColor\n"
+                      "  property var failed: vtl.invoke(\"coreTestFail\")\n"
+                      "}\n",
+                      QUrl(QStringLiteral("qrc:/test/Actions.qml")));
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_TRUE(object) << component.errorString().toStdString();
+    EXPECT_EQ(object->property("doubled").toInt(), 42);
+    EXPECT_EQ(object->property("prefixed").toInt(), 4);
+    EXPECT_TRUE(object->property("enabled").toBool());
+    EXPECT_FALSE(object->property("unknownEnabled").toBool());
+    EXPECT_TRUE(object->property("accent").value<QColor>().isValid());
+    EXPECT_TRUE(core->property("message").toString().contains(QStringLiteral("disk full")));
+}
+
+}  // namespace

@@ -1,0 +1,11 @@
+#include "RecordingPlugin.h"
+
+class GoodPlugin : public RecordingPlugin {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID VTL_PLUGIN_IID FILE "good.json")
+    Q_INTERFACES(vtl::IPlugin)
+public:
+    GoodPlugin() : RecordingPlugin(QStringLiteral("good")) {}
+};
+
+#include "GoodPlugin.moc"
