@@ -1,0 +1,134 @@
+#include "sdformat/SDF.h"
+
+#include "sdformat/AtomicFile.h"
+#include "sdformat/Element.h"
+#include "sdformat/ElementTemplate.h"
+#include "sdformat/TypeManager.h"
+
+#include <pugixml.hpp>
+
+#include <stdexcept>
+
+namespace sdf {
+
+SDF::SDF(std::shared_ptr<Element> root)
+    : _root(std::move(root))
+{
+}
+
+std::shared_ptr<SDF> SDF::ReadSdfFromFile(const std::filesystem::path& path)
+{
+    if (path.empty() || !std::filesystem::exists(path))
+        throw std::logic_error("read sdf file failed");
+    pugi::xml_document document;
+    if (!document.load_file(path.c_str(), pugi::parse_default, pugi::encoding_auto))
+        throw std::logic_error("read sdf file failed");
+    return Read(document);
+}
+
+std::shared_ptr<SDF> SDF::ReadSdfFromString(std::string_view text)
+{
+    pugi::xml_document document;
+    if (!document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8))
+        throw std::logic_error("read sdf string failed");
+    return Read(document);
+}
+
+std::shared_ptr<SDF> SDF::SpawnFromRootTemplate()
+{
+    return std::shared_ptr<SDF>(new SDF(SpawnRootElement()));
+}
+
+std::shared_ptr<SDF> SDF::Read(const pugi::xml_document& document)
+{
+    std::shared_ptr<SDF> result(new SDF(nullptr));
+    result->_root = result->ReadDoc(document);
+    return result;
+}
+
+void SDF::Write(const std::filesystem::path& path) const
+{
+    writeFileAtomically(path, _root->toXMLString(""));
+}
+
+std::shared_ptr<Element> SDF::ReadDoc(const pugi::xml_document& document)
+{
+    const pugi::xml_node node = document.child("sdf");
+    if (!node)
+        throw std::runtime_error("ReadDoc error");
+    const pugi::xml_attribute version = node.attribute("version");
+    if (!version)
+        throw std::logic_error("no version");
+    if (std::string_view(version.value()) != "1.0")
+        throw std::logic_error("wrong version");
+    return ReadXml(node, SpawnRootElement());
+}
+
+std::shared_ptr<Element> SDF::ReadXml(const pugi::xml_node& node, std::shared_ptr<Element> element)
+{
+    if (!node)
+        throw std::runtime_error("null xml node?");
+    const std::string_view text = node.text().get();
+    // Only an annotated element takes its value type from the document; on any
+    // other element a "type" attribute would re-type a value that the schema
+    // fixes, and the typed readers of that element would then fail.
+    const bool typed = element->isAnnotated() && node.attribute("type");
+    const std::string_view type = typed ? node.attribute("type").value() : std::string_view();
+
+    if (type.empty()) {
+        if (!text.empty()) {
+            if (!element->_value)
+                throw std::runtime_error("element '" + element->_label + "' cannot have a value");
+            element->_value->fromString(text);
+        } else if (element->_value && element->_value->type() == "string") {
+            // An empty text is an empty string, not the schema's default.
+            element->_value->fromString(text);
+        }
+    } else if (type == "string" || !text.empty()) {
+        auto value = std::make_shared<Attr>(element->_label, type, TypeManager::inst().fromString(text, type), true);
+        element->_value = std::move(value);
+        element->addAttribute("type", "string", type);
+    }
+
+    for (const pugi::xml_attribute& xmlAttribute : node.attributes()) {
+        const std::string_view label = xmlAttribute.name();
+        if (label == "type" && !typed && !element->attribute(label))
+            continue;
+        const auto attribute = element->attribute(label);
+        if (!attribute)
+            throw std::runtime_error("invalid element '" + std::string(node.name()) + "' of '"
+                                     + std::string(node.parent().name()) + "'");
+        attribute->fromString(xmlAttribute.value());
+    }
+
+    for (const auto& attribute : element->_attributes) {
+        if (attribute->isRequired() && !attribute->isSet())
+            throw std::runtime_error("required attribute '" + attribute->label() + "' not exist");
+    }
+
+    const ElementTemplate* description = element->_template;
+    for (const pugi::xml_node& childNode : node.children()) {
+        if (childNode.type() != pugi::node_element)
+            continue;
+        try {
+            if (!description)
+                throw std::logic_error("element '" + element->_label + "' does not have '" + childNode.name()
+                                       + "' child element");
+            const ElementTemplate& childDescription = description->findElement(childNode.name());
+            element->append(ReadXml(childNode, childDescription.spawn()));
+        } catch (const std::logic_error& error) {
+            _skipped.push_back(std::string("<") + childNode.name() + "> in <" + element->_label
+                               + "> left out: " + error.what());
+        }
+    }
+
+    if (description) {
+        for (const ElementTemplate& childDescription : description->elements()) {
+            if (childDescription.required())
+                element->touch(childDescription.name());
+        }
+    }
+    return element;
+}
+
+} // namespace sdf
