@@ -305,6 +305,12 @@ bool ZipHandle::isOpen() const
 
 void ZipManager::Pack(const fs::path& folder, const fs::path& archive)
 {
+    Pack(folder, archive, {});
+}
+
+void ZipManager::Pack(const fs::path& folder, const fs::path& archive,
+                      const std::function<bool(std::string_view name)>& skip)
+{
     if (!fs::is_directory(folder))
         throw zipError("Cannot pack {}: not a folder", folder);
 
@@ -320,6 +326,10 @@ void ZipManager::Pack(const fs::path& folder, const fs::path& archive)
         const auto& path = it->path();
         auto status = it->symlink_status();
         std::string name = path.lexically_relative(folder).generic_string();
+        if (skip && skip(name)) {
+            it.disable_recursion_pending();
+            continue;
+        }
         if (fs::is_symlink(status) || !(fs::is_regular_file(status) || fs::is_directory(status))) {
             AppLogger::inst().warn(format("Packing {}: skipped {}, not a file or folder", archive, path));
             continue;

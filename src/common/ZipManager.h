@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,6 +58,11 @@ public:
     // Packs every file and folder under `folder` (recursively, names relative
     // to it, in sorted order; empty folders kept; symbolic links skipped).
     static void Pack(const std::filesystem::path& folder, const std::filesystem::path& archive);
+    // As Pack, leaving out every entry whose name (relative, '/'-separated,
+    // without a trailing '/') `skip` accepts; a skipped folder is left out
+    // with all its content.
+    static void Pack(const std::filesystem::path& folder, const std::filesystem::path& archive,
+                     const std::function<bool(std::string_view name)>& skip);
 
     // Extracts the archive into `folder` (created when missing). Archives are
     // outside input: an entry with an absolute name, a ".." component or a

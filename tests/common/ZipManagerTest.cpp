@@ -121,6 +121,16 @@ TEST_F(ZipManagerTest, Pack_ReplacesArchiveAndKeepsItWhenFolderIsMissing)
     EXPECT_EQ(readFile(archive), packed);
 }
 
+TEST_F(ZipManagerTest, Pack_LeavesOutSkippedEntriesAndEverythingBelowSkippedFolders)
+{
+    fs::path tree = makeTree();
+    writeFile(tree / ".marker", "x");
+    fs::path archive = dir / "a.zip";
+    ZipManager::Pack(tree, archive, [](std::string_view name) { return name == ".marker" || name == "sub/deeper"; });
+    EXPECT_EQ(entryNames(archive), (std::vector<std::string>{"emptyFolder/", "station.sdf", "sub/", "sub/empty.txt",
+                                                             "sub/model.bin"}));
+}
+
 TEST_F(ZipManagerTest, ReadAndExists_FindEntriesByName)
 {
     fs::path tree = makeTree();

@@ -2,6 +2,7 @@
 
 #include "plugins/core/ActionProxy.h"
 #include "plugins/core/ShellListModel.h"
+#include "plugins/core/StationCommands.h"
 #include "plugins/core/Theme.h"
 
 #include "esys/ActionManager.h"
@@ -56,7 +57,8 @@ CorePlugin::CorePlugin(QObject* parent)
       m_optionPages(new ShellListModel(this)),
       m_editors(new ShellListModel(this)),
       m_theme(new Theme(this)),
-      m_actions(new ActionProxy(this))
+      m_actions(new ActionProxy(this)),
+      m_station(new StationCommands(this))
 {
     installPluginTranslator(QStringLiteral("coreaddon"));
     if (QCoreApplication::instance())
@@ -72,7 +74,7 @@ CorePlugin::~CorePlugin()
     if (m_engine && m_engine->parent() != this) {
         // The shared context must not keep pointers to objects about to go.
         QQmlContext* context = m_engine->rootContext();
-        for (const char* name : {"ui", "vtl", "vtlcore"})
+        for (const char* name : {"ui", "vtl", "vtlcore", "vtlstation"})
             context->setContextProperty(QString::fromLatin1(name), QVariant());
     }
 }
@@ -92,6 +94,8 @@ bool CorePlugin::initialize()
     context->setContextProperty(QStringLiteral("ui"), m_theme);
     context->setContextProperty(QStringLiteral("vtl"), m_actions);
     context->setContextProperty(QStringLiteral("vtlcore"), this);
+    context->setContextProperty(QStringLiteral("vtlstation"), m_station);
+    m_station->registerActions([this](const QString& text) { showMessage(text); });
     return true;
 }
 
@@ -106,6 +110,7 @@ vtl::IPlugin::ShutdownFlag CorePlugin::aboutToShutdown()
 {
     if (m_currentToolGroup >= 0 && m_currentToolGroup < m_toolGroups->count())
         QSettings().setValue(kCurrentToolGroupKey, m_toolGroups->at(m_currentToolGroup).id);
+    m_station->shutdown();
     // The window goes first, while every plug-in object it shows still exists.
     destroyWindow();
     return SynchronousShutdown;

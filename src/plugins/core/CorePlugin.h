@@ -18,6 +18,7 @@ namespace plugin::core {
 
 class ActionProxy;
 class ShellListModel;
+class StationCommands;
 class Theme;
 
 // Hosts the main window. Other plug-ins add their UI by calling the
@@ -114,6 +115,7 @@ private:
     ShellListModel* m_editors;
     Theme* m_theme;
     ActionProxy* m_actions;
+    StationCommands* m_station;
     QPointer<QQmlEngine> m_engine;
     QPointer<QObject> m_window;
     int m_currentToolGroup = -1;

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Dialogs
 import QtQuick.Layouts
 
 // The workstation's main window. Everything in it comes from the core
@@ -12,7 +13,7 @@ ApplicationWindow {
     height: vtlcore.windowHeight
     minimumWidth: 480
     minimumHeight: 320
-    title: vtlcore.productName
+    title: vtlstation.stationOpen ? vtlcore.productName + " - " + vtlstation.stationName : vtlcore.productName
     color: ui.backgroundColor
     font.family: ui.fontFamily
     font.pixelSize: ui.fontSize
@@ -31,6 +32,38 @@ ApplicationWindow {
     palette.light: ui.hoverColor
     palette.toolTipBase: ui.panelAltColor
     palette.toolTipText: ui.textColor
+
+    // Station commands run as named actions; each reports its own failure
+    // (status bar and error dialog) and returns whether it succeeded.
+    function newStation() { runAfterClosing(function() { newStationDialog.open() }) }
+    function openStation() { runAfterClosing(function() { openStationDialog.open() }) }
+    function saveStation() { return vtl.invoke("saveStation") === true }
+    function saveStationAs() { saveStationAsDialog.open() }
+    function closeStation() { runAfterClosing(function() {}) }
+
+    // Asks whether to save the open station before it is closed, closes it
+    // and then runs `next`; with no station open, runs `next` at once.
+    function runAfterClosing(next) {
+        if (!vtlstation.stationOpen) {
+            next()
+            return
+        }
+        closeStationDialog.next = next
+        closeStationDialog.open()
+    }
+
+    property bool quitConfirmed: false
+    onClosing: function(close) {
+        if (vtlstation.stationOpen && !quitConfirmed) {
+            close.accepted = false
+            runAfterClosing(function() { window.quitConfirmed = true; window.close() })
+        }
+    }
+
+    Shortcut { sequences: [StandardKey.New]; onActivated: window.newStation() }
+    Shortcut { sequences: [StandardKey.Open]; onActivated: window.openStation() }
+    Shortcut { sequences: [StandardKey.Save]; enabled: vtlstation.stationOpen; onActivated: window.saveStation() }
+    Shortcut { sequences: [StandardKey.SaveAs]; enabled: vtlstation.stationOpen; onActivated: window.saveStationAs() }
 
     // Id of the activity whose pane is open; empty when none is.
     property string activeActivity: ""
@@ -140,6 +173,54 @@ ApplicationWindow {
             height: ui.titleBarHeight
             spacing: 0
 
+            ToolButton {
+                id: fileMenuButton
+                objectName: "fileMenuButton"
+                Layout.leftMargin: 4
+                text: qsTr("File")
+                font.pixelSize: ui.smallFontSize
+                onClicked: fileMenu.open()
+                Menu {
+                    id: fileMenu
+                    objectName: "fileMenuPane"
+                    y: fileMenuButton.height
+                    MenuItem {
+                        objectName: "fileMenuPane_MenuItem"
+                        text: qsTr("Create new station")
+                        onTriggered: window.newStation()
+                    }
+                    MenuItem {
+                        objectName: "fileMenuPane_MenuItem"
+                        text: qsTr("Open station")
+                        onTriggered: window.openStation()
+                    }
+                    MenuItem {
+                        objectName: "fileMenuPane_MenuItem"
+                        text: qsTr("Save station")
+                        enabled: vtlstation.stationOpen
+                        onTriggered: window.saveStation()
+                    }
+                    MenuItem {
+                        objectName: "fileMenuPane_MenuItem"
+                        text: qsTr("Save station as")
+                        enabled: vtlstation.stationOpen
+                        onTriggered: window.saveStationAs()
+                    }
+                    MenuItem {
+                        objectName: "fileMenuPane_MenuItem"
+                        text: qsTr("Close station")
+                        enabled: vtlstation.stationOpen
+                        onTriggered: window.closeStation()
+                    }
+                }
+            }
+            ToolButton {
+                objectName: "saveStationButton"
+                text: qsTr("Save")
+                font.pixelSize: ui.smallFontSize
+                enabled: vtlstation.stationOpen
+                onClicked: window.saveStation()
+            }
             PlainLabel {
                 Layout.leftMargin: 12
                 Layout.rightMargin: 16
@@ -448,6 +529,170 @@ ApplicationWindow {
                 text: qsTr("Euler: %1").arg(vtlcore.eulerFormat)
                 font.pixelSize: ui.smallFontSize
                 color: ui.textDimColor
+            }
+        }
+    }
+
+    Dialog {
+        id: newStationDialog
+        objectName: "newStationDialog"
+        title: qsTr("Create new station")
+        modal: true
+        anchors.centerIn: parent
+        width: Math.min(520, window.width - 80)
+        onAboutToShow: {
+            stationNameInput.text = ""
+            workspacePathInput.text = vtlstation.workspaceFolder
+            stationNameInput.forceActiveFocus()
+        }
+
+        function create() {
+            if (vtl.invoke("newStation", [stationNameInput.text, workspacePathInput.text]) === true)
+                close()
+        }
+
+        GridLayout {
+            anchors.fill: parent
+            columns: 3
+            columnSpacing: ui.spacing
+            rowSpacing: ui.spacing
+            PlainLabel { text: qsTr("Name") }
+            TextField {
+                id: stationNameInput
+                objectName: "stationNameInput"
+                Layout.fillWidth: true
+                Layout.columnSpan: 2
+                placeholderText: qsTr("Station name")
+                onAccepted: newStationDialog.create()
+            }
+            PlainLabel { text: qsTr("Folder") }
+            TextField {
+                id: workspacePathInput
+                objectName: "workspacePathInput"
+                Layout.fillWidth: true
+                onAccepted: newStationDialog.create()
+            }
+            Button {
+                text: qsTr("Browse...")
+                onClicked: workspaceFolderDialog.open()
+            }
+            PlainLabel {
+                Layout.columnSpan: 3
+                Layout.fillWidth: true
+                font.pixelSize: ui.smallFontSize
+                color: ui.textDimColor
+                text: stationNameInput.text.length > 0
+                      ? qsTr("Creates %1").arg(workspacePathInput.text + "/" + stationNameInput.text + "." + vtlstation.fileExtension)
+                      : ""
+            }
+            RowLayout {
+                Layout.columnSpan: 3
+                Layout.alignment: Qt.AlignRight
+                Button {
+                    objectName: "createButton"
+                    text: qsTr("Create")
+                    enabled: stationNameInput.text.trim().length > 0 && workspacePathInput.text.trim().length > 0
+                    onClicked: newStationDialog.create()
+                }
+                Button {
+                    text: qsTr("Cancel")
+                    onClicked: newStationDialog.close()
+                }
+            }
+        }
+    }
+
+    FolderDialog {
+        id: workspaceFolderDialog
+        title: qsTr("Folder of the new station")
+        currentFolder: "file://" + workspacePathInput.text
+        onAccepted: workspacePathInput.text = vtlstation.toLocalPath(selectedFolder)
+    }
+
+    FileDialog {
+        id: openStationDialog
+        objectName: "openStationDialog"
+        title: qsTr("Open station")
+        fileMode: FileDialog.OpenFile
+        nameFilters: [qsTr("Stations (*.%1)").arg(vtlstation.fileExtension), qsTr("All files (*)")]
+        currentFolder: "file://" + vtlstation.workspaceFolder
+        onAccepted: vtl.invoke("openStation", [selectedFile])
+    }
+
+    FileDialog {
+        id: saveStationAsDialog
+        objectName: "saveStationAsDialog"
+        title: qsTr("Save station as")
+        fileMode: FileDialog.SaveFile
+        defaultSuffix: vtlstation.fileExtension
+        nameFilters: [qsTr("Stations (*.%1)").arg(vtlstation.fileExtension)]
+        currentFolder: "file://" + vtlstation.workspaceFolder
+        onAccepted: vtl.invoke("saveStationAs", [selectedFile])
+    }
+
+    Dialog {
+        id: closeStationDialog
+        objectName: "closeStationDialog"
+        property var next: null
+        title: qsTr("Close station")
+        modal: true
+        anchors.centerIn: parent
+        width: Math.min(460, window.width - 80)
+
+        function finish(save) {
+            const then = next
+            next = null
+            close()
+            if (save && vtl.invoke("saveStation") !== true)
+                return
+            if (vtl.invoke("closeStation") === true && then)
+                then()
+        }
+
+        PlainLabel {
+            anchors.fill: parent
+            wrapMode: Text.WordWrap
+            elide: Text.ElideNone
+            text: qsTr("Save the changes to the station %1 before closing it?").arg(vtlstation.stationName)
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "closeStationSaveButton"
+                text: qsTr("Save")
+                onClicked: closeStationDialog.finish(true)
+            }
+            Button {
+                objectName: "closeStationDiscardButton"
+                text: qsTr("Don't save")
+                onClicked: closeStationDialog.finish(false)
+            }
+            Button {
+                text: qsTr("Cancel")
+                onClicked: { closeStationDialog.next = null; closeStationDialog.close() }
+            }
+        }
+    }
+
+    Dialog {
+        id: stationErrorDialog
+        objectName: "stationErrorDialog"
+        modal: true
+        anchors.centerIn: parent
+        width: Math.min(520, window.width - 80)
+        standardButtons: Dialog.Ok
+        property string message: ""
+        PlainLabel {
+            anchors.fill: parent
+            wrapMode: Text.WordWrap
+            elide: Text.ElideNone
+            text: stationErrorDialog.message
+        }
+        Connections {
+            target: vtlstation
+            function onCommandFailed(what, message) {
+                stationErrorDialog.title = what
+                stationErrorDialog.message = message
+                stationErrorDialog.open()
             }
         }
     }

@@ -1,0 +1,83 @@
+#include "station/StationData.h"
+
+#include "station/ManagerPrivate.h"
+
+#include "sdformat/Element.h"
+
+#include <stdexcept>
+
+namespace vtl {
+
+namespace {
+
+bool hasText(const std::shared_ptr<sdf::Element>& element, std::string_view child, std::string_view text)
+{
+    const auto found = element->get(child);
+    return found && found->Get<std::string>() == text;
+}
+
+} // namespace
+
+std::shared_ptr<sdf::Element> GetStationElem()
+{
+    auto element = station::ManagerAccess::d().stationElem;
+    if (!element)
+        throw std::logic_error("no station opened");
+    return element;
+}
+
+std::shared_ptr<sdf::Element> GetStationLogicElem()
+{
+    for (const auto& component : GetStationElem()->children("smart_component")) {
+        if (component->Get<std::string>("type") == "StationLogic")
+            return component;
+    }
+    return nullptr;
+}
+
+void AddVendorData(const std::string& vendor, const std::string& name, const std::string& value)
+{
+    const auto station = GetStationElem();
+    std::shared_ptr<sdf::Element> vendorData;
+    for (const auto& candidate : station->children("vendor_data")) {
+        if (hasText(candidate, "vendor", vendor)) {
+            vendorData = candidate;
+            break;
+        }
+    }
+    if (!vendorData) {
+        vendorData = station->append("vendor_data");
+        vendorData->Set("vendor", vendor);
+    }
+    if (name.empty())
+        return;
+    std::shared_ptr<sdf::Element> entry;
+    for (const auto& candidate : vendorData->children("entry")) {
+        if (hasText(candidate, "name", name)) {
+            entry = candidate;
+            break;
+        }
+    }
+    if (!entry) {
+        entry = vendorData->append("entry");
+        entry->Set("name", name);
+    }
+    entry->Set("value", value);
+}
+
+std::string GetVendorData(const std::string& vendor, const std::string& name)
+{
+    for (const auto& vendorData : GetStationElem()->children("vendor_data")) {
+        if (!hasText(vendorData, "vendor", vendor))
+            continue;
+        for (const auto& entry : vendorData->children("entry")) {
+            if (!hasText(entry, "name", name))
+                continue;
+            if (const auto value = entry->get("value"))
+                return value->Get<std::string>();
+        }
+    }
+    return {};
+}
+
+} // namespace vtl

@@ -1,0 +1,123 @@
+#include "station/Uri.h"
+
+#include "common/Format.h"
+#include "common/Paths.h"
+#include "sdformat/Element.h"
+#include "sdformat/SdfManager.h"
+
+#include <cctype>
+#include <charconv>
+#include <mutex>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace vtl {
+
+namespace {
+
+constexpr std::string_view schemeSeparator = "://";
+
+std::mutex& folderMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+fs::path& currentFolder()
+{
+    static fs::path folder;
+    return folder;
+}
+
+// base joined with rest, refused when rest is absolute or climbs out of base:
+// a URI from a document must never reach files outside its folder.
+fs::path confined(const fs::path& base, std::string_view rest, std::string_view uri)
+{
+    const fs::path relative = fs::path(rest).lexically_normal();
+    if (relative.has_root_path())
+        throw std::runtime_error(common::format("uri '{}' names an absolute path", uri));
+    if (!relative.empty() && *relative.begin() == "..")
+        throw std::runtime_error(common::format("uri '{}' leaves its folder", uri));
+    if (relative.empty() || relative == ".")
+        return base;
+    return (base / relative).lexically_normal();
+}
+
+} // namespace
+
+namespace station {
+
+fs::path GetCurrentStationFolder()
+{
+    const std::lock_guard lock(folderMutex());
+    return currentFolder();
+}
+
+void SetCurrentStationFolder(const fs::path& folder)
+{
+    const std::lock_guard lock(folderMutex());
+    currentFolder() = folder;
+}
+
+unsigned ParseLibraryObjectId(std::string_view rest)
+{
+    std::size_t pos = 0;
+    while (pos < rest.size() && std::isspace(static_cast<unsigned char>(rest[pos])))
+        ++pos;
+    if (pos < rest.size() && rest[pos] == '+')
+        ++pos;
+    unsigned id = 0;
+    const char* first = rest.data() + pos;
+    const auto [end, error] = std::from_chars(first, rest.data() + rest.size(), id);
+    if (error == std::errc::result_out_of_range)
+        throw std::out_of_range(common::format("library object id out of range in '{}'", rest));
+    if (error != std::errc() || end == first)
+        throw std::invalid_argument(common::format("no library object id in '{}'", rest));
+    return id;
+}
+
+} // namespace station
+
+fs::path UriToFilePath(std::string_view uri)
+{
+    const auto separator = uri.find(schemeSeparator);
+    if (separator == std::string_view::npos)
+        return fs::path(uri);
+    const std::string_view scheme = uri.substr(0, separator);
+    const std::string_view rest = uri.substr(separator + schemeSeparator.size());
+    if (scheme == "file")
+        return fs::path(rest);
+    if (scheme == "library")
+        return confined(common::GetLibraryPath(), rest, uri);
+    if (scheme == "station")
+        return confined(station::GetCurrentStationFolder(), rest, uri);
+    if (scheme == "system")
+        return confined(station::GetCurrentStationFolder() / "system", rest, uri);
+    throw std::logic_error(common::format("uri prefix error: {}", scheme));
+}
+
+std::unique_ptr<common::ZipBuffer> ReadFileFromURI(const std::string& uri)
+{
+    constexpr std::string_view resourcePrefix = "resource://";
+    constexpr std::string_view libraryPrefix = "vtlib://";
+    const std::string_view text = uri;
+    if (text.starts_with(resourcePrefix)) {
+        const std::string entry(text.substr(resourcePrefix.size()));
+        return std::make_unique<common::ZipBuffer>(common::ZipManager::Read(common::GetResourcePath(), entry));
+    }
+    if (text.starts_with(libraryPrefix)) {
+        const std::string_view rest = text.substr(libraryPrefix.size());
+        const auto colon = rest.find(':');
+        const unsigned objectId = station::ParseLibraryObjectId(rest.substr(0, colon));
+        const std::string entry(colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1));
+        sdf::SdfObject* object = sdf::SdfManager::Get(objectId);
+        if (!object || !object->getElement())
+            throw std::runtime_error(common::format("library object {} of '{}' has no element", objectId, uri));
+        const auto archiveUri = object->getElement()->Get<std::string>("uri");
+        return std::make_unique<common::ZipBuffer>(common::ZipManager::Read(UriToFilePath(archiveUri), entry));
+    }
+    return std::make_unique<common::ZipBuffer>();
+}
+
+} // namespace vtl
