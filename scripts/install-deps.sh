@@ -13,12 +13,17 @@ packages=(
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-window
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtqml-workerscript
   qml6-module-qtquick-dialogs qml6-module-qtqml-models qml6-module-qttest
+  # the file and folder dialogs of the Qt Quick dialogs (station open, save as, new)
+  qml6-module-qt-labs-folderlistmodel
   # common library
   libminizip-dev zlib1g-dev libsqlite3-dev
   # crash handler with source lines
   libbackward-cpp-dev libdw-dev
   # maths and documents
   libeigen3-dev libpugixml-dev
+  # OpenCASCADE: body shapes of the layout and the geometry toolkit (its CMake targets link TBB;
+  # the visualization package carries NCollection_AliasedArray.hxx, which BRep_Builder.hxx needs)
+  libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev libocct-visualization-dev libtbb-dev
 )
 
 missing=()
