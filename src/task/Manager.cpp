@@ -1,5 +1,7 @@
 #include "task/Manager.h"
 
+#include "task/ActionInst.h"
+#include "task/MoveInst.h"
 #include "task/Task.h"
 #include "task/StationElement.h"
 #include "task/WObjDataItem.h"
@@ -8,6 +10,7 @@
 #include "sdformat/SdfManager.h"
 #include "sdformat/WristInterface.h"
 
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -40,6 +43,18 @@ void Manager::remove(Task* task)
 const std::list<Task*>& GetAllTasks()
 {
     return Manager::inst()->getTasks();
+}
+
+void Init()
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        Instruction::RegisterType<MoveC>("MoveC");
+        Instruction::RegisterType<MoveAbsJ>("MoveAbsJ");
+        Instruction::RegisterType<MoveJ>("MoveJ");
+        Instruction::RegisterType<MoveL>("MoveL");
+        Instruction::RegisterType<ActionInst>("ActionInst");
+    });
 }
 
 void Load()

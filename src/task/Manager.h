@@ -33,8 +33,12 @@ private:
 
 const std::list<Task*>& GetAllTasks();
 
+// Registers the instruction kinds MoveC, MoveAbsJ, MoveJ, MoveL and
+// ActionInst, in that order. Later calls do nothing.
+void Init();
+
 // Creates the tasks of the open station, in document order, each with its
-// data items, and binds each wrist to its task. Run once per opened station,
+// data items and paths, and binds each wrist to its task. Run once per opened station,
 // after the wrists are registered. A task element whose "wrist_id" names no
 // wrist stops the load there; the tasks created before it stay.
 void Load();

@@ -3,6 +3,8 @@
 #include "task/ControllerInterface.h"
 #include "task/DataItem.h"
 #include "task/Manager.h"
+#include "task/MoveInst.h"
+#include "task/Path.h"
 #include "task/StationElement.h"
 #include "task/WObjDataItem.h"
 
@@ -73,21 +75,6 @@ void appendZones(const std::shared_ptr<sdf::Element>& taskElement, const Zones& 
         DataItem::BuildElement(taskElement, sdf::SdfManager::GenerateNextId(), zone.name, zone.value, true);
 }
 
-// The work-object item a move instruction uses: the id held by its "wobj"
-// argument, the same id the move resolves its work object from.
-unsigned moveWObjItemId(const sdf::SdfObject& instruction)
-{
-    if (!instruction.asType(sdf::ObjectType::MoveInst))
-        throw std::logic_error("object " + std::to_string(instruction.getId()) + " is no move instruction");
-    if (const auto& element = instruction.getElement()) {
-        for (const auto& argument : element->children("argument")) {
-            if (argument->valueOr<std::string>("name", std::string()) == "wobj")
-                return argument->valueOr<unsigned int>("value", 0u);
-        }
-    }
-    throw std::logic_error("move instruction " + std::to_string(instruction.getId()) + " has no work object");
-}
-
 } // namespace
 
 Task::Task(std::shared_ptr<sdf::Element> element_, vtl::layout::Manipulator* manipulator_,
@@ -103,6 +90,13 @@ Task::Task(std::shared_ptr<sdf::Element> element_, vtl::layout::Manipulator* man
 Task::~Task()
 {
     Manager::inst()->remove(this);
+    // Paths first: their moves refer to the data items.
+    const std::vector<Path*> ownPaths = std::exchange(paths, {});
+    for (Path* path : ownPaths) {
+        if (sdf::Contains(path->id) && sdf::Get(path->id) == path)
+            sdf::SdfManager::Remove(path->id);
+        delete path;
+    }
     const std::vector<DataItem*> items = std::exchange(dataItems, {});
     for (DataItem* item : items) {
         // Only this item's own registration: its id may have been taken since.
@@ -171,8 +165,15 @@ Task* Task::Create(std::shared_ptr<sdf::Element> element, vtl::layout::Manipulat
             else if (item->isType(sdf::ObjectType::ToolDataItem) && item->getName() == "tool0")
                 task->tool0 = item;
         }
+        // After the data items: moves resolve the items their arguments name.
+        std::vector<std::shared_ptr<sdf::Element>> pathElements;
+        for (const auto& child : element->children("path"))
+            pathElements.push_back(child);
+        for (const auto& child : pathElements)
+            Path::Create(child);
     } catch (...) {
-        // Unregisters and deletes the items made so far and leaves the list.
+        // Unregisters and deletes the paths and items made so far and leaves
+        // the list.
         sdf::SdfManager::Remove(task->id);
         delete task;
         throw;
@@ -193,6 +194,52 @@ unsigned Task::getManipulatorId() const
 unsigned Task::getWristId() const
 {
     return wrist->getId();
+}
+
+std::vector<unsigned> Task::getPathIds()
+{
+    std::vector<unsigned> ids;
+    ids.reserve(paths.size());
+    for (const Path* path : paths)
+        ids.push_back(path->getId());
+    return ids;
+}
+
+void Task::addPath(Path* path)
+{
+    paths.push_back(path);
+}
+
+void Task::removePath(Path* path)
+{
+    std::erase(paths, path);
+}
+
+template <typename Uses>
+static bool anyMoveOf(const std::vector<Path*>& paths, Uses uses)
+{
+    for (Path* path : paths) {
+        for (Instruction* instruction : path->getInstructions()) {
+            if (auto* move = dynamic_cast<MoveInst*>(instruction); move && uses(*move))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool Task::isSpeeddataInUse(unsigned itemId)
+{
+    return anyMoveOf(paths, [itemId](const MoveInst& move) { return move.hasSpeeddata(itemId); });
+}
+
+bool Task::isTooldataInUse(unsigned itemId)
+{
+    return anyMoveOf(paths, [itemId](const MoveInst& move) { return move.hasTooldata(itemId); });
+}
+
+bool Task::isWobjdataInUse(unsigned itemId)
+{
+    return anyMoveOf(paths, [itemId](const MoveInst& move) { return move.hasWobjdata(itemId); });
 }
 
 void Task::addDataItem(DataItem* item)
@@ -243,8 +290,12 @@ void Task::updateUlvarObjects(const vtl::rob::PoseTemplate<double>& delta)
         auto* target = dynamic_cast<RobTargetDataItem*>(item);
         if (!target)
             continue;
-        const sdf::SdfObject* instruction = sdf::SdfManager::Get(target->getInstructionId());
-        if (moveWObjItemId(*instruction) == wobj0->getId())
+        const sdf::SdfObject* object = sdf::SdfManager::Get(target->getInstructionId());
+        const auto* move = dynamic_cast<const MoveInst*>(object);
+        if (!move)
+            throw std::logic_error("target " + std::to_string(target->getId()) + " belongs to object "
+                                   + std::to_string(object->getId()) + ", which is no move instruction");
+        if (move->getWObjItemId() == wobj0->getId())
             target->setPose(delta * target->getPose());
     }
 }

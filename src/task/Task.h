@@ -23,9 +23,10 @@ class WristInterface;
 namespace vtl::task {
 
 class DataItem;
+class Path;
 
 // One robot program of the station, over a "task" element: bound to a robot
-// through its wrist, run by one controller, owning its data items.
+// through its wrist, run by one controller, owning its data items and paths.
 class Task : public sdf::SdfObject
 {
 public:
@@ -42,7 +43,8 @@ public:
     // A copy would delete the shared data items a second time.
     Task(const Task&) = delete;
     Task& operator=(const Task&) = delete;
-    // Unregisters and deletes the data items and leaves the task registry.
+    // Unregisters and deletes the paths and the data items and leaves the
+    // task registry.
     ~Task() override;
 
     unsigned getControllerId() const { return controllerId; }
@@ -54,11 +56,21 @@ public:
     unsigned getWristId() const;
     DataItem* getTool0() const { return tool0; }
     DataItem* getWobj0() const { return wobj0; }
+    const std::vector<Path*>& getPaths() const { return paths; }
     const std::vector<DataItem*>& getDataItems() const { return dataItems; }
+    std::vector<unsigned> getPathIds();
 
+    void addPath(Path* path);
+    // Erases every occurrence; deletes nothing.
+    void removePath(Path* path);
     void addDataItem(DataItem* item);
     // Erases every occurrence; deletes nothing.
     void removeDataItem(DataItem* item);
+
+    // Whether some move in one of the task's paths uses the item.
+    bool isSpeeddataInUse(unsigned itemId);
+    bool isTooldataInUse(unsigned itemId);
+    bool isWobjdataInUse(unsigned itemId);
 
     // Id of the speed data item named exactly name; 0 when there is none.
     unsigned getSpeedId(const std::string& name) const;
@@ -80,6 +92,7 @@ private:
     DataItem* wobj0 = nullptr;
     vtl::layout::Manipulator* manipulator = nullptr;
     sdf::WristInterface* wrist = nullptr;
+    std::vector<Path*> paths;
     std::vector<DataItem*> dataItems;
 
     static std::atomic<bool> usePercent;

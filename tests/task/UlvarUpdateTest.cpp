@@ -1,4 +1,4 @@
-#include "TaskTestSupport.h"
+#include "PathTestSupport.h"
 
 #include "task/WObjDataItem.h"
 
@@ -24,32 +24,12 @@ PoseTemplate<double> pose(double x, double y, double z, double angleZ = 0)
             vtl::rob::OrientTemplate<double>(std::cos(angleZ / 2), 0, 0, std::sin(angleZ / 2))};
 }
 
-// A move instruction as far as the task needs one: a registered object of a
-// move kind whose "wobj" argument names a work-object item.
-class FakeMove : public sdf::SdfObject
-{
-public:
-    FakeMove(unsigned id, unsigned wobjItemId, sdf::ObjectType kind = sdf::ObjectType::MoveL)
-        : SdfObject(makeElement(id, wobjItemId), kind)
-    {
-    }
-
-private:
-    static ElementPtr makeElement(unsigned id, unsigned wobjItemId)
-    {
-        auto path = sdf::SpawnRootElement()->append("station")->append("task")->append("path");
-        auto instruction = path->appendObject("instruction", id, "MoveL");
-        for (const auto& [name, value] : {std::pair<const char*, unsigned>{"topoint", 1}, {"wobj", wobjItemId}})
-            instruction->append("argument")->set("name", std::string(name))->set("value", value);
-        return instruction;
-    }
-};
-
 class UlvarUpdate : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        vtl::task::Init();
         task = s.buildTask();
         wobj0 = dynamic_cast<WObjDataItem*>(task->getWobj0());
     }
@@ -57,15 +37,24 @@ protected:
     RobTargetDataItem* targetInMove(const std::string& name, unsigned wobjItemId, const PoseTemplate<double>& at)
     {
         auto* target = RobTargetDataItem::Build(task, sdf::SdfManager::GenerateNextId(), vtl::rob::RobTarget(at), name);
-        const unsigned moveId = sdf::SdfManager::GenerateNextId();
-        s.addObject(new FakeMove(moveId, wobjItemId));
-        target->setVisualParent(moveId);
+        if (!path)
+            path = vtl::task::Path::Build(task, sdf::SdfManager::GenerateNextId(), 0);
+        const ArgList args{{"topoint", target->getId()},
+                           {"speed", task->getSpeedId("v100")},
+                           {"zone", itemNamed<vtl::task::DataItem>(*task, "z10")->getId()},
+                           {"tool", task->getTool0()->getId()},
+                           {"wobj", wobjItemId}};
+        const auto element =
+            detached(appendInstruction(path->getElement(), sdf::SdfManager::GenerateNextId(), "MoveL", args));
+        path->createInstruction(static_cast<unsigned>(path->size()), element);
+        EXPECT_NE(target->getInstructionId(), 0u);
         return target;
     }
 
     Station s;
     vtl::task::Task* task = nullptr;
     WObjDataItem* wobj0 = nullptr;
+    vtl::task::Path* path = nullptr;
 };
 
 TEST_F(UlvarUpdate, RePosesStationaryToolsProgrammedUserFramesAndTargetsInWobj0)
@@ -143,10 +132,10 @@ TEST_F(UlvarUpdate, ATargetWithoutARegisteredMoveEndsTheCallAfterTheEarlierPasse
     EXPECT_THROW(task->updateUlvarObjects(pose(1, 0, 0)), std::out_of_range);
     EXPECT_EQ(tool->getPose(), pose(1, 0, 0));
 
-    // A target adopted by an instruction that is no move is a broken invariant.
-    const unsigned actionId = sdf::SdfManager::GenerateNextId();
-    s.addObject(new FakeMove(actionId, wobj0->getId(), sdf::ObjectType::ActionInst));
-    orphan->setVisualParent(actionId);
+    // A target adopted by an object that is no move is a broken invariant.
+    const unsigned otherId = sdf::SdfManager::GenerateNextId();
+    s.addObject(new PlainObject(otherId));
+    orphan->setVisualParent(otherId);
     EXPECT_THROW(task->updateUlvarObjects(pose(1, 0, 0)), std::logic_error);
 }
 

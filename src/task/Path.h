@@ -1,0 +1,86 @@
+#pragma once
+
+#include "sdformat/SdfContainer.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vtl::task {
+
+class Instruction;
+class MoveInst;
+class Task;
+
+// An ordered sequence of instructions of one task, over a "path" element in
+// the task's element. Its object parent is the operation that owns it. The
+// list of children and the order of the "instruction" elements are always
+// the same.
+class Path : public sdf::SdfContainer
+{
+public:
+    // Appends a new "path" element named "Path" to the task's element and
+    // creates the path; on failure the element is taken out again.
+    static Path* Build(Task* task, unsigned id, unsigned parentId);
+    // Builds the path with its instructions, registers it and adds it to its
+    // task. On failure nothing stays registered or listed.
+    static Path* Create(std::shared_ptr<sdf::Element> element);
+    // Removes the target items of its moves, takes it out of its task,
+    // unregisters and deletes it. Its element stays where it is.
+    static void Remove(Path* path);
+
+    Path(const Path&) = delete;
+    Path& operator=(const Path&) = delete;
+    // Unregisters and deletes the instructions; the elements stay.
+    ~Path() override;
+
+    unsigned getTaskId() const { return taskId; }
+    Task* getTask() const;
+    unsigned getOperationId() const;
+
+    unsigned long long size() const { return objChildren.size(); }
+    // std::out_of_range for an index at or beyond size.
+    Instruction* getInstruction(unsigned index);
+    std::vector<Instruction*> getInstructions();
+    std::vector<MoveInst*> getMoveInstructions();
+    unsigned moveInstructionCount() const;
+    bool hasMoveInstruction() const;
+    // std::logic_error when the id is no child of this path.
+    unsigned instructionIndex(unsigned instructionId) const;
+
+    // Adds the element (which must have no parent) as the index-th
+    // instruction, or last for an index at or beyond size. On failure the
+    // element is taken out again and nothing is registered.
+    Instruction* createInstruction(unsigned index, std::shared_ptr<sdf::Element> element);
+    // Places the instruction right behind after; both must be children.
+    void moveInstruction(Instruction* instruction, Instruction* after);
+    void moveChild(unsigned childId, unsigned index) override;
+    // Takes the instruction out of the path and the system; returns where it
+    // was. Its target items stay.
+    unsigned removeInstruction(Instruction* instruction);
+
+    bool useWobjdata(unsigned wobjItemId);
+    bool useWobjdataAndHasMoveAbsj(unsigned wobjItemId);
+    // Reports "50016" and throws "MovecWobjInconsistent" for different ids.
+    static void checkWObjInconsistent(unsigned first, unsigned second);
+
+    std::optional<MoveInst*> getNextMoveInstruction(unsigned index);
+    std::optional<MoveInst*> getPrevMoveInstruction(unsigned index);
+    std::optional<MoveInst*> getFirstMoveInstruction();
+    std::optional<MoveInst*> getLastMoveInstruction();
+    std::optional<MoveInst*> getNextMoveToRobTargetInst(unsigned index);
+    std::optional<MoveInst*> getPrevMoveToRobTargetInst(unsigned index);
+    std::optional<MoveInst*> getFirstMoveToRobTargetInst();
+    std::optional<MoveInst*> getLastMoveToRobTargetInst();
+
+private:
+    explicit Path(std::shared_ptr<sdf::Element> element);
+
+    // The instruction's element, checked to lie in this path's element.
+    std::shared_ptr<sdf::Element> ownElement(const Instruction& instruction) const;
+    void requireChild(unsigned childId) const;
+
+    unsigned taskId = 0;
+};
+
+} // namespace vtl::task
