@@ -24,6 +24,8 @@ packages=(
   # OpenCASCADE: body shapes of the layout and the geometry toolkit (its CMake targets link TBB;
   # the visualization package carries NCollection_AliasedArray.hxx, which BRep_Builder.hxx needs)
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev libocct-visualization-dev libtbb-dev
+  # point clouds: PCD/PLY readers and writer, normal estimation (OpenMP via libgomp from g++)
+  libpcl-dev
 )
 
 missing=()

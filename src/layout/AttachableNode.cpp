@@ -1,0 +1,94 @@
+#include "layout/AttachableNode.h"
+
+#include "layout/AttachmentManager.h"
+
+#include "sdformat/Element.h"
+#include "sdformat/SdfManager.h"
+
+#include <stdexcept>
+#include <unordered_set>
+
+namespace vtl::layout {
+
+namespace {
+
+using sdf::ObjectType;
+using sdf::SdfManager;
+using sdf::SdfNode;
+
+// The target hangs somewhere below the source in the visual tree. Walks ids
+// through the registry without throwing: a visual parent that is no longer
+// registered ends the chain, and so does a loop in a damaged document.
+bool isVisualDescendant(unsigned nodeId, unsigned ancestorId)
+{
+    std::unordered_set<unsigned> seen;
+    unsigned current = nodeId;
+    while (current != 0 && seen.insert(current).second) {
+        if (!SdfManager::ExistsAs<SdfNode>(current))
+            return false;
+        const unsigned parent = SdfManager::Get<SdfNode>(current)->getVisParentId();
+        if (parent == ancestorId)
+            return true;
+        current = parent;
+    }
+    return false;
+}
+
+} // namespace
+
+AttachableNode::AttachableNode(std::shared_ptr<sdf::Element> element, sdf::ObjectType type)
+    : SdfContainer(std::move(element), type)
+{
+}
+
+AttachableNode::~AttachableNode() = default;
+
+void AttachableNode::setPose(const vtl::rob::PoseTemplate<double>& newPose)
+{
+    pose = newPose;
+    AttachmentManager* manager = AttachmentManager::inst();
+    if (manager->isAttached(id))
+        manager->setAttachmentPose(id, newPose);
+    else if (element)
+        element->Set("pose", newPose);
+}
+
+bool AttachableNode::canAttachTo(const sdf::SdfNode* target) const
+{
+    if (!target)
+        return false;
+    for (const ObjectType kind : {ObjectType::Part, ObjectType::Assembly, ObjectType::Aggregation, ObjectType::Wrist,
+                                  ObjectType::ToolFrame, ObjectType::DeviceFrame, ObjectType::Link,
+                                  ObjectType::Mechanism}) {
+        if (target->asType(kind))
+            return true;
+    }
+    return false;
+}
+
+bool AttachableNode::CheckAttachable(unsigned sourceId, unsigned targetId)
+{
+    if (sourceId == 0 || targetId == 0)
+        return false;
+    try {
+        if (!SdfManager::ExistsAs<AttachableNode>(sourceId) || !SdfManager::ExistsAs<SdfNode>(targetId))
+            return false;
+        if (sourceId == targetId)
+            return false;
+        const AttachableNode* source = SdfManager::Get<AttachableNode>(sourceId);
+        const SdfNode* target = SdfManager::Get<SdfNode>(targetId);
+        if (!source || !target)
+            return false;
+        if (source->getVisParentId() == targetId)
+            return false;
+        // Keeps the visual tree free of cycles.
+        if (isVisualDescendant(targetId, sourceId))
+            return false;
+        return source->canAttachTo(target);
+    } catch (const std::out_of_range&) {
+        // Removed by another thread between the existence test and the lookup.
+        return false;
+    }
+}
+
+} // namespace vtl::layout

@@ -1,0 +1,207 @@
+#include "layout/AttachmentManager.h"
+
+#include "layout/AttachableNode.h"
+#include "layout/Attachment.h"
+
+#include "broker/SignalBroker.h"
+#include "common/Format.h"
+#include "sdformat/Element.h"
+#include "sdformat/SdfManager.h"
+#include "station/StationData.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace vtl::layout {
+
+namespace {
+
+using sdf::SdfManager;
+using sdf::SdfNode;
+using sdf::SdfObject;
+
+bool hasLibraryAncestor(unsigned id)
+{
+    return SdfObject::AnyOfAncestor(
+        id, [](const SdfObject* object) { return object->isConnectedToLibrary(); }, false);
+}
+
+unsigned objectParentOf(const SdfObject& object)
+{
+    return object.isObjParentSet() ? object.getObjParentId() : 0;
+}
+
+} // namespace
+
+AttachmentManager::AttachmentManager() = default;
+AttachmentManager::~AttachmentManager() = default;
+
+AttachmentManager* AttachmentManager::inst()
+{
+    static AttachmentManager manager;
+    return &manager;
+}
+
+void AttachmentManager::attach(unsigned sourceId, unsigned targetId, const vtl::rob::PoseTemplate<double>& pose)
+{
+    if (sourceAttachments.contains(sourceId))
+        throw std::logic_error(common::format("object {} is attached already", sourceId));
+    const unsigned attachmentId = SdfManager::GenerateNextId();
+    const Attachment* attachment = Attachment::Build(GetStationElem(), attachmentId, sourceId, targetId, pose);
+    broker::SignalBroker::addAttachment(sourceId, targetId, attachment->getPose());
+}
+
+void AttachmentManager::detachSource(unsigned sourceId, const vtl::rob::PoseTemplate<double>& pose)
+{
+    detach(sourceAttachments.at(sourceId), pose);
+}
+
+void AttachmentManager::detachTarget(unsigned targetId)
+{
+    for (Attachment* attachment : getAttachmentsByTarget(targetId))
+        detach(attachment, vtl::rob::PoseTemplate<double>());
+}
+
+bool AttachmentManager::isAttached(unsigned id) const
+{
+    return sourceAttachments.contains(id);
+}
+
+bool AttachmentManager::isAttachedTo(unsigned id) const
+{
+    const auto found = targetAttachments.find(id);
+    return found != targetAttachments.end() && !found->second.empty();
+}
+
+bool AttachmentManager::isInAttachment(unsigned id) const
+{
+    return isAttached(id) || isAttachedTo(id);
+}
+
+bool AttachmentManager::isTransInAttachment(unsigned id) const
+{
+    return isTransAttached(id) || isTransAttachedTo(id);
+}
+
+bool AttachmentManager::isTransAttached(unsigned id) const
+{
+    return SdfObject::AnyOfDescendant(
+        id, [this](const SdfObject* object) { return isAttached(object->getId()); }, true);
+}
+
+bool AttachmentManager::isTransAttachedTo(unsigned id) const
+{
+    return SdfObject::AnyOfDescendant(
+        id, [this](const SdfObject* object) { return isAttachedTo(object->getId()); }, true);
+}
+
+bool AttachmentManager::canSourceBeAttached(unsigned id) const
+{
+    if (isAttached(id))
+        return false;
+    const SdfObject* object = SdfManager::Get(id);
+    if (!dynamic_cast<const AttachableNode*>(object))
+        return false;
+    // Top-level objects and objects inside a user smart component or the
+    // station logic may be attached; a part of an assembly may not.
+    const unsigned parentId = objectParentOf(*object);
+    if (parentId != 0 && !SdfManager::IsA(parentId, sdf::ObjectType::Aggregation))
+        return false;
+    return !hasLibraryAncestor(id);
+}
+
+bool AttachmentManager::canDetach(unsigned id) const
+{
+    return isAttached(id) && !hasLibraryAncestor(id);
+}
+
+Attachment* AttachmentManager::getAttachmentBySource(unsigned id) const
+{
+    return sourceAttachments.at(id);
+}
+
+std::vector<Attachment*> AttachmentManager::getAttachmentsByTarget(unsigned id)
+{
+    const auto found = targetAttachments.find(id);
+    return found == targetAttachments.end() ? std::vector<Attachment*>() : found->second;
+}
+
+unsigned AttachmentManager::getAttachmentTarget(unsigned id)
+{
+    return sourceAttachments.at(id)->getTargetId();
+}
+
+void AttachmentManager::setAttachmentPose(unsigned id, const vtl::rob::PoseTemplate<double>& pose)
+{
+    sourceAttachments.at(id)->setPose(pose);
+}
+
+void AttachmentManager::addAttachment(Attachment* attachment)
+{
+    if (!attachment)
+        throw std::invalid_argument("no attachment to add");
+    const unsigned sourceId = attachment->getSourceId();
+    const unsigned targetId = attachment->getTargetId();
+    // Everything that can refuse is checked before any state changes.
+    SdfNode* source = SdfManager::Get<SdfNode>(sourceId);
+    if (!source)
+        throw std::logic_error(common::format("object {} cannot be attached: it is no node", sourceId));
+    if (sourceAttachments.contains(sourceId))
+        throw std::logic_error(common::format("object {} is attached already", sourceId));
+
+    const unsigned oldVisualParent = source->getVisParentId();
+    sourceAttachments.emplace(sourceId, attachment);
+    targetAttachments[targetId].push_back(attachment);
+    try {
+        source->setVisualParent(targetId);
+        source->setPose(attachment->getPose());
+    } catch (...) {
+        // A source that refuses poses (a body) leaves everything as it was.
+        source->setVisualParent(oldVisualParent);
+        removeAttachment(attachment);
+        throw;
+    }
+}
+
+void AttachmentManager::removeAttachment(Attachment* attachment)
+{
+    sourceAttachments.erase(attachment->getSourceId());
+    const auto found = targetAttachments.find(attachment->getTargetId());
+    if (found == targetAttachments.end())
+        throw std::logic_error(common::format("attachment {} is not held for its target", attachment->getId()));
+    auto& entries = found->second;
+    const auto entry = std::find(entries.begin(), entries.end(), attachment);
+    if (entry == entries.end())
+        throw std::logic_error(common::format("attachment {} is not held for its target", attachment->getId()));
+    entries.erase(entry);
+    if (entries.empty())
+        targetAttachments.erase(found);
+}
+
+void AttachmentManager::detach(Attachment* attachment, const vtl::rob::PoseTemplate<double>& pose)
+{
+    const unsigned sourceId = attachment->getSourceId();
+    const unsigned targetId = attachment->getTargetId();
+    SdfNode* source = SdfManager::Get<SdfNode>(sourceId);
+    if (!source)
+        throw std::logic_error(common::format("attached object {} is no node", sourceId));
+
+    // A pose within the identity tolerance asks for the pose the source had
+    // before it was attached, kept in its own element.
+    vtl::rob::PoseTemplate<double> newPose = pose;
+    if (pose.isIdentity())
+        newPose = source->getElement() ? source->getElement()->asPose("pose") : vtl::rob::PoseTemplate<double>();
+
+    const unsigned parentId = objectParentOf(*source);
+    source->setVisualParent(parentId);
+    // Subscribers still see the source attached while the event runs.
+    broker::SignalBroker::deleteAttachment(sourceId, targetId, parentId, newPose);
+
+    removeAttachment(attachment);
+    if (attachment->getElement())
+        attachment->getElement()->removeFromParent();
+    delete attachment;
+    source->setPose(newPose);
+}
+
+} // namespace vtl::layout

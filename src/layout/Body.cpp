@@ -1,0 +1,319 @@
+#include "layout/Body.h"
+
+#include "layout/Part.h"
+#include "layout/StationFolder.h"
+
+#include "common/AtomicFile.h"
+#include "common/Format.h"
+#include "sdformat/Element.h"
+#include "sdformat/SdfManager.h"
+#include "station/Uri.h"
+
+#include <BinTools.hxx>
+#include <Message_ProgressRange.hxx>
+#include <Standard_Failure.hxx>
+#include <TopAbs_ShapeEnum.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Shape.hxx>
+
+#include <pugixml.hpp>
+
+#include <fstream>
+#include <istream>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+#include <streambuf>
+
+namespace vtl::layout {
+
+namespace {
+
+// Reads a library entry's bytes in place.
+class MemoryBuffer : public std::streambuf
+{
+public:
+    MemoryBuffer(const char* data, std::size_t size)
+    {
+        char* begin = const_cast<char*>(data);
+        setg(begin, begin, begin + size);
+    }
+
+protected:
+    pos_type seekoff(off_type offset, std::ios_base::seekdir direction, std::ios_base::openmode which) override
+    {
+        if (!(which & std::ios_base::in))
+            return pos_type(off_type(-1));
+        off_type base = 0;
+        if (direction == std::ios_base::cur)
+            base = gptr() - eback();
+        else if (direction == std::ios_base::end)
+            base = egptr() - eback();
+        return seekpos(pos_type(base + offset), which);
+    }
+
+    pos_type seekpos(pos_type position, std::ios_base::openmode which) override
+    {
+        const off_type offset = position;
+        if (!(which & std::ios_base::in) || offset < 0 || offset > egptr() - eback())
+            return pos_type(off_type(-1));
+        setg(eback(), eback() + offset, egptr());
+        return position;
+    }
+};
+
+TopoDS_Shape readShape(std::istream& stream, const std::string& uri)
+{
+    TopoDS_Shape shape;
+    try {
+        BinTools::Read(shape, stream, Message_ProgressRange());
+    } catch (const Standard_Failure& failure) {
+        throw std::runtime_error(common::format("cannot read body geometry {}: {} {}", uri,
+                                                failure.DynamicType()->Name(), failure.GetMessageString()));
+    }
+    return shape;
+}
+
+[[noreturn]] void throwIndex(std::string_view what, unsigned index, int count)
+{
+    throw std::out_of_range(common::format("{} index {} is outside 1 to {}", what, index, count));
+}
+
+} // namespace
+
+struct Body::Geometry
+{
+    mutable std::mutex mutex;
+    TopoDS_Shape shape;
+    TopTools_IndexedMapOfShape faceMap;
+
+    Geometry() = default;
+    Geometry(const Geometry& other)
+    {
+        const std::lock_guard lock(other.mutex);
+        shape = other.shape;
+        faceMap = other.faceMap;
+    }
+};
+
+Body::Body(std::shared_ptr<sdf::Element> element_, unsigned parentId)
+    : SdfNode(std::move(element_), sdf::ObjectType::Body)
+    , geometry(std::make_unique<Geometry>())
+{
+    setVisAndObjParent(parentId);
+}
+
+Body::Body(const Body& other)
+    : SdfNode(other)
+    , geometry(std::make_unique<Geometry>(*other.geometry))
+{
+}
+
+Body::Body(Body&& other) noexcept
+    : SdfNode(std::move(other))
+    , geometry(std::move(other.geometry))
+{
+    other.geometry = std::make_unique<Geometry>();
+}
+
+Body& Body::operator=(const Body& other)
+{
+    if (this != &other) {
+        SdfNode::operator=(other);
+        geometry = std::make_unique<Geometry>(*other.geometry);
+    }
+    return *this;
+}
+
+Body& Body::operator=(Body&& other) noexcept
+{
+    if (this != &other) {
+        SdfNode::operator=(std::move(other));
+        std::swap(geometry, other.geometry);
+    }
+    return *this;
+}
+
+Body::~Body() = default;
+
+Body* Body::Create(std::shared_ptr<sdf::Element> element, unsigned parentId)
+{
+    if (!element)
+        throw std::invalid_argument("no body element");
+    std::unique_ptr<Body> body(new Body(std::move(element), parentId));
+    sdf::SdfManager::Add(body.get());
+    return body.release();
+}
+
+void Body::setPose(const vtl::rob::PoseTemplate<double>&)
+{
+    throw std::logic_error("should not be called");
+}
+
+std::string Body::getFullName() const
+{
+    const unsigned parentId = isObjParentSet() ? getObjParentId() : 0;
+    const Part* part =
+        parentId != 0 && sdf::SdfManager::ExistsAs<Part>(parentId) ? sdf::SdfManager::Get<Part>(parentId) : nullptr;
+    return common::format("{} - {}", part ? part->getName() : std::string(), getName());
+}
+
+std::string Body::getGeometryUri() const
+{
+    return element->asString("geometry/uri");
+}
+
+void Body::setGeometryUri(std::string_view uri)
+{
+    element->Set("geometry/uri", std::string(uri));
+}
+
+std::string Body::getGeometryType() const
+{
+    return element->asString("geometry/file_type");
+}
+
+std::string Body::getColorUri()
+{
+    const std::string uri = element->asString("visual/color_uri");
+    if (!uri.empty())
+        return uri;
+    std::string assigned = common::format("station://data/Body_{}.xml", id);
+    element->Set("visual/color_uri", assigned);
+    return assigned;
+}
+
+void Body::setColorUri(std::string_view uri)
+{
+    element->Set("visual/color_uri", std::string(uri));
+}
+
+void Body::updateColorFile(std::string_view color)
+{
+    const std::filesystem::path path = requireInStationFolder(UriToFilePath(getColorUri()));
+    pugi::xml_document document;
+    const std::string text(color);
+    document.append_child("root").append_child("bodycolor").append_child("color").text().set(text.c_str());
+    std::ostringstream file;
+    document.save(file, "\t", pugi::format_indent, pugi::encoding_auto);
+    // Replaced only once the new file is complete: a failed write keeps the old colours.
+    common::writeFileAtomically(path, file.str());
+}
+
+std::string Body::getMaterialName() const
+{
+    const auto name = element->get("visual/material/name");
+    return name ? name->asString() : std::string("MeshBody");
+}
+
+void Body::setMaterialName(std::string_view name)
+{
+    element->Set("visual/material/name", std::string(name));
+}
+
+void Body::removeFromParent()
+{
+    const unsigned parentId = isObjParentSet() ? getObjParentId() : 0;
+    if (parentId != 0 && sdf::SdfManager::ExistsAs<Part>(parentId))
+        sdf::SdfManager::Get<Part>(parentId)->removeBody(this);
+    setVisAndObjParent(0);
+    element->removeFromParent();
+}
+
+void Body::ensureShapeLoaded()
+{
+    const std::lock_guard lock(geometry->mutex);
+    if (!geometry->shape.IsNull())
+        return;
+    const auto geometryElement = element->touch("geometry");
+    const std::string uri = geometryElement->asString("uri");
+    const std::string fileType = geometryElement->asString("file_type");
+    // Other types (meshes) are drawn by the scene from their files.
+    if (fileType != "brep")
+        return;
+
+    TopoDS_Shape shape;
+    if (uri.starts_with("vtlib")) {
+        const auto bytes = ReadFileFromURI(uri);
+        if (!bytes)
+            throw std::runtime_error(common::format("cannot read body geometry {}", uri));
+        MemoryBuffer buffer(bytes->data(), bytes->size());
+        std::istream stream(&buffer);
+        shape = readShape(stream, uri);
+    } else if (uri.starts_with("station")) {
+        const std::filesystem::path path = UriToFilePath(uri);
+        std::ifstream stream(path, std::ios::binary);
+        if (!stream)
+            throw std::runtime_error(common::format("cannot open body geometry file {}", path));
+        shape = readShape(stream, uri);
+    } else {
+        throw std::runtime_error(common::format("unsupported body geometry uri: {}", uri));
+    }
+    geometry->shape = shape;
+    geometry->faceMap.Clear();
+}
+
+const TopoDS_Shape& Body::getShape() const
+{
+    const std::lock_guard lock(geometry->mutex);
+    return geometry->shape;
+}
+
+void Body::setShape(const TopoDS_Shape& shape)
+{
+    const std::lock_guard lock(geometry->mutex);
+    geometry->shape = shape;
+    geometry->faceMap.Clear();
+}
+
+const Body::FaceMap& Body::getFaceMap()
+{
+    ensureShapeLoaded();
+    const std::lock_guard lock(geometry->mutex);
+    if (geometry->faceMap.IsEmpty() && !geometry->shape.IsNull())
+        TopExp::MapShapes(geometry->shape, TopAbs_FACE, geometry->faceMap);
+    return geometry->faceMap;
+}
+
+int Body::getFaceIndex(const TopoDS_Face& face)
+{
+    return getFaceMap().FindIndex(face);
+}
+
+const TopoDS_Face& Body::getFace(int index)
+{
+    const FaceMap& faces = getFaceMap();
+    if (index < 1 || index > faces.Extent())
+        throwIndex("face", static_cast<unsigned>(index), faces.Extent());
+    return TopoDS::Face(faces.FindKey(index));
+}
+
+const TopoDS_Face& Body::GetBodyFace(unsigned bodyId, unsigned faceIndex)
+{
+    Body* body = sdf::SdfManager::Get<Body>(bodyId);
+    if (!body)
+        throw std::logic_error(common::format("object {} is no body", bodyId));
+    const FaceMap& faces = body->getFaceMap();
+    if (faceIndex < 1 || faceIndex > static_cast<unsigned>(faces.Extent()))
+        throwIndex("face", faceIndex, faces.Extent());
+    return TopoDS::Face(faces.FindKey(static_cast<int>(faceIndex)));
+}
+
+TopoDS_Edge Body::GetBodyEdge(unsigned bodyId, unsigned faceIndex, unsigned edgeIndex, bool reversed)
+{
+    const TopoDS_Face& face = GetBodyFace(bodyId, faceIndex);
+    TopTools_IndexedMapOfShape edges;
+    TopExp::MapShapes(face, TopAbs_EDGE, edges);
+    if (edgeIndex < 1 || edgeIndex > static_cast<unsigned>(edges.Extent()))
+        throwIndex("edge", edgeIndex, edges.Extent());
+    TopoDS_Edge edge = TopoDS::Edge(edges.FindKey(static_cast<int>(edgeIndex)));
+    if (reversed)
+        edge.Reverse();
+    return edge;
+}
+
+} // namespace vtl::layout

@@ -1,0 +1,277 @@
+#include "LayoutTestSupport.h"
+
+#include "layout/Body.h"
+#include "layout/Part.h"
+
+#include "common/ZipManager.h"
+
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BinTools.hxx>
+#include <Standard_Failure.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Shape.hxx>
+
+#include <pugixml.hpp>
+
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+namespace layouttest {
+namespace {
+
+using vtl::layout::Body;
+using vtl::layout::Part;
+
+class BodyTest : public StationTest
+{
+protected:
+    // A box written in the binary shape format to the station's data folder.
+    std::filesystem::path writeBox(const std::string& name)
+    {
+        const std::filesystem::path file = folder / "data" / name;
+        std::ofstream out(file, std::ios::binary);
+        BinTools::Write(BRepPrimAPI_MakeBox(1.0, 2.0, 3.0).Shape(), out);
+        return file;
+    }
+
+    // A part named Part_<partId> with one body per (id, file type, uri).
+    Part* part(unsigned partId, std::vector<std::tuple<unsigned, std::string, std::string>> bodies)
+    {
+        auto element = station->appendObject("part", partId, "Part_" + std::to_string(partId));
+        for (const auto& [id, type, uri] : bodies) {
+            auto body = element->appendObject("body", id, "Body_" + std::to_string(id));
+            body->Set("geometry/file_type", type);
+            body->Set("geometry/uri", uri);
+        }
+        return own(Part::Create(element));
+    }
+
+    Body* body(unsigned partId, unsigned bodyId, const std::string& type, const std::string& uri)
+    {
+        return part(partId, {{bodyId, type, uri}})->getBodies().front();
+    }
+};
+
+TEST_F(BodyTest, BrepBody_LoadsOnceAndNumbersItsFaces)
+{
+    const auto file = writeBox("Box.brep");
+    Body* box = body(301, 302, "brep", "station://data/Box.brep");
+    EXPECT_TRUE(box->getShape().IsNull()) << "nothing is read before the shape is needed";
+
+    ASSERT_EQ(box->getFaceMap().Extent(), 6);
+    int faces = 0;
+    for (TopExp_Explorer it(box->getShape(), TopAbs_FACE); it.More(); it.Next(), ++faces) {
+        const TopoDS_Face& face = TopoDS::Face(it.Current());
+        const int index = box->getFaceIndex(face);
+        ASSERT_GE(index, 1);
+        EXPECT_TRUE(box->getFace(index).IsSame(face));
+        EXPECT_EQ(box->getFaceIndex(TopoDS::Face(face.Reversed())), index);
+        EXPECT_TRUE(Body::GetBodyFace(302, static_cast<unsigned>(index)).IsSame(face));
+    }
+    EXPECT_EQ(faces, 6);
+
+    // A face of another box is none of this body's.
+    const TopoDS_Shape other = BRepPrimAPI_MakeBox(1.0, 1.0, 1.0).Shape();
+    EXPECT_EQ(box->getFaceIndex(TopoDS::Face(TopExp_Explorer(other, TopAbs_FACE).Current())), 0);
+
+    // Loaded once: the file is not read again.
+    std::filesystem::remove(file);
+    box->ensureShapeLoaded();
+    EXPECT_EQ(box->getFaceMap().Extent(), 6);
+
+    // A new shape brings its own face numbers.
+    box->setShape(BRepPrimAPI_MakeCylinder(1.0, 2.0).Shape());
+    EXPECT_EQ(box->getFaceMap().Extent(), 3);
+}
+
+TEST_F(BodyTest, GetBodyEdge_ReversedIsTheSameEdgeTheOtherWay)
+{
+    writeBox("Box.brep");
+    body(311, 312, "brep", "station://data/Box.brep");
+    TopTools_IndexedMapOfShape edges;
+    TopExp::MapShapes(Body::GetBodyFace(312, 1), TopAbs_EDGE, edges);
+    ASSERT_EQ(edges.Extent(), 4);
+    for (unsigned e = 1; e <= 4; ++e) {
+        SCOPED_TRACE(e);
+        const TopoDS_Edge forward = Body::GetBodyEdge(312, 1, e, false);
+        const TopoDS_Edge reversed = Body::GetBodyEdge(312, 1, e, true);
+        EXPECT_TRUE(forward.IsSame(edges(static_cast<int>(e))));
+        EXPECT_TRUE(forward.IsSame(reversed));
+        EXPECT_EQ(reversed.Orientation(), TopAbs::Reverse(forward.Orientation()));
+    }
+    // The body's own shape is not changed by handing out a reversed edge.
+    EXPECT_EQ(Body::GetBodyEdge(312, 1, 1, false).Orientation(), edges(1).Orientation());
+}
+
+TEST_F(BodyTest, NumbersOutOfRange_AreStandardErrors)
+{
+    writeBox("Box.brep");
+    Body* box = body(321, 322, "brep", "station://data/Box.brep");
+    Body* mesh = body(323, 324, "stl", "station://data/Mesh.stl");
+    const struct
+    {
+        const char* name;
+        std::function<void()> call;
+    } cases[] = {
+        {"face 0", [&] { box->getFace(0); }},
+        {"face 7", [&] { box->getFace(7); }},
+        {"body face 7", [] { Body::GetBodyFace(322, 7); }},
+        {"edge 0", [] { Body::GetBodyEdge(322, 1, 0, false); }},
+        {"edge 5", [] { Body::GetBodyEdge(322, 1, 5, true); }},
+        {"edge of face 0", [] { Body::GetBodyEdge(322, 0, 1, false); }},
+        {"face of a body without shape", [&] { mesh->getFace(1); }},
+        {"unregistered body", [] { Body::GetBodyFace(4010, 1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.call();
+            ADD_FAILURE() << "no error";
+        } catch (const Standard_Failure&) {
+            ADD_FAILURE() << "an OpenCASCADE exception crossed the library boundary";
+        } catch (const std::out_of_range&) {
+        }
+    }
+    EXPECT_THROW(Body::GetBodyFace(321, 1), std::logic_error) << "a part is no body";
+}
+
+TEST_F(BodyTest, GeometryUris_OnlyStationAndLibraryBrepFilesAreRead)
+{
+    Body* external = body(331, 332, "brep", "file:///tmp/Box.brep");
+    try {
+        external->ensureShapeLoaded();
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "unsupported body geometry uri: file:///tmp/Box.brep");
+    }
+    EXPECT_TRUE(external->getShape().IsNull());
+
+    const struct
+    {
+        const char* type;
+        unsigned partId;
+    } others[] = {{"stl", 333}, {"step", 335}};
+    for (const auto& [type, partId] : others) {
+        SCOPED_TRACE(type);
+        Body* other = body(partId, partId + 1, type, "station://data/x");
+        other->ensureShapeLoaded();
+        EXPECT_TRUE(other->getShape().IsNull());
+        EXPECT_EQ(other->getFaceMap().Extent(), 0);
+    }
+
+    // A missing file is an error, and the next use tries again.
+    Body* late = body(337, 338, "brep", "station://data/Late.brep");
+    EXPECT_THROW(late->ensureShapeLoaded(), std::runtime_error);
+    writeBox("Late.brep");
+    EXPECT_EQ(late->getFaceMap().Extent(), 6);
+
+    // Not a shape file: OpenCASCADE's failure arrives as a standard error.
+    std::ofstream(folder / "data" / "Junk.brep") << "no shape here";
+    Body* junk = body(339, 340, "brep", "station://data/Junk.brep");
+    EXPECT_THROW(junk->ensureShapeLoaded(), std::runtime_error);
+    EXPECT_TRUE(junk->getShape().IsNull());
+}
+
+TEST_F(BodyTest, LibraryBody_ReadsItsEntryFromTheArchive)
+{
+    const auto box = writeBox("Box.brep");
+    const auto archive = dir / "Parts.vtlib";
+    {
+        auto handle = vtl::common::ZipManager::CreateZip(archive);
+        vtl::common::ZipManager::CopyFileToZip(box, handle);
+        vtl::common::ZipManager::CloseZip(handle);
+    }
+    auto library = station->appendObject("part", 341, "Library");
+    library->Set("uri", "file://" + archive.string());
+    own(Part::Create(library));
+
+    Body* fromLibrary = body(342, 343, "brep", "vtlib://341:Box.brep");
+    EXPECT_EQ(fromLibrary->getFaceMap().Extent(), 6);
+}
+
+TEST_F(BodyTest, ColourFileAndMaterial)
+{
+    Part* holder = part(351, {{17, "brep", ""}, {352, "stl", ""}});
+    Body* body = holder->getBodies().front();
+    const auto& element = body->getElement();
+    EXPECT_EQ(body->getFullName(), "Part_351 - Body_17");
+
+    EXPECT_EQ(body->getColorUri(), "station://data/Body_17.xml");
+    EXPECT_EQ(element->asString("visual/color_uri"), "station://data/Body_17.xml");
+    body->setColorUri("station://data/Other.xml");
+    EXPECT_EQ(body->getColorUri(), "station://data/Other.xml");
+    body->setColorUri("");
+    EXPECT_EQ(body->getColorUri(), "station://data/Body_17.xml");
+
+    body->updateColorFile("#00FF00");
+    body->updateColorFile("#FF0000");
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_file((folder / "data" / "Body_17.xml").c_str()));
+    EXPECT_STREQ(document.child("root").child("bodycolor").child("color").text().as_string(), "#FF0000");
+    EXPECT_FALSE(document.child("root").child("facecolor"));
+
+    // Colour files are written only inside the station folder.
+    const auto outside = dir / "outside.xml";
+    body->setColorUri("file://" + outside.string());
+    EXPECT_THROW(body->updateColorFile("#0000FF"), std::runtime_error);
+    EXPECT_FALSE(std::filesystem::exists(outside));
+    body->setColorUri("station://../outside.xml");
+    EXPECT_THROW(body->updateColorFile("#0000FF"), std::runtime_error);
+    EXPECT_FALSE(std::filesystem::exists(outside));
+
+    EXPECT_EQ(body->getMaterialName(), "MeshBody");
+    EXPECT_FALSE(element->exists("visual/material/name"));
+    body->setMaterialName("Steel");
+    EXPECT_EQ(body->getMaterialName(), "Steel");
+
+    EXPECT_EQ(body->getGeometryType(), "brep");
+    body->setGeometryUri("station://data/Body_17.brep");
+    EXPECT_EQ(body->getGeometryUri(), "station://data/Body_17.brep");
+
+    // A body refuses poses; it is placed by its part.
+    sdf::SdfNode* asNode = body;
+    try {
+        asNode->setPose(makePose(1, 0, 0));
+        ADD_FAILURE() << "no error";
+    } catch (const std::logic_error& error) {
+        EXPECT_STREQ(error.what(), "should not be called");
+    }
+}
+
+TEST_F(BodyTest, RemoveFromParent_KeepsTheBodyRegistered)
+{
+    Part* holder = part(361, {{362, "brep", ""}, {363, "brep", ""}});
+    Body* removed = holder->getBodies().front();
+    removed->removeFromParent();
+    own(removed);
+    EXPECT_EQ(holder->getBodies().size(), 1u);
+    EXPECT_EQ(holder->getObjChildren(), std::vector<unsigned>{363});
+    EXPECT_EQ(holder->getElement()->get("body")->getId(), 363u);
+    EXPECT_EQ(removed->getElement()->parent(), nullptr);
+    EXPECT_EQ(removed->getObjParentId(), 0u);
+    EXPECT_EQ(removed->getVisParentId(), 0u);
+    EXPECT_EQ(sdf::SdfManager::Get<Body>(362), removed);
+}
+
+TEST_F(BodyTest, FirstUseFromTwoThreads_LoadsOneShape)
+{
+    writeBox("Box.brep");
+    Body* box = body(371, 372, "brep", "station://data/Box.brep");
+    int extents[2] = {};
+    {
+        std::jthread render([&] { extents[0] = box->getFaceMap().Extent(); });
+        std::jthread gui([&] { extents[1] = box->getFaceMap().Extent(); });
+    }
+    EXPECT_EQ(extents[0], 6);
+    EXPECT_EQ(extents[1], 6);
+}
+
+} // namespace
+} // namespace layouttest
