@@ -7,6 +7,7 @@ namespace vtl::rob {
 
 class RobJoint;
 class RobJointA;
+class RobotConfig;
 
 // The arm configuration: quadrant numbers of joints 1, 4 and 6 and the
 // configuration number cfx (0 to 7: base side, arm and wrist).
@@ -29,6 +30,9 @@ struct ConfData {
     // A joint standing at zero matches either neighbouring quadrant.
     bool isCriticalEqual(const RobJoint& joints, const ConfData& other) const;
     bool isCriticalEqual(const RobJointA& joints, const ConfData& other) const;
+
+    // The configuration the arm takes at these joint values.
+    static ConfData FromRobJoint(const RobJoint& joints, const RobotConfig& robotConfig);
 
     std::string toString() const;
     std::string toUIString() const;

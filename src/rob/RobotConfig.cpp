@@ -1,0 +1,210 @@
+#include "rob/RobotConfig.h"
+
+#include "rob/ArmConfiguration.h"
+
+#include <cmath>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+
+namespace vtl::rob {
+
+namespace {
+
+constexpr double pi = 3.141592653589793;
+constexpr double degToRad = pi / 180.0;
+constexpr double limitTolerance = 1e-6;
+
+std::array<double, 6> jointValues(const RobJoint& q)
+{
+    return {q.j1, q.j2, q.j3, q.j4, q.j5, q.j6};
+}
+
+void checkIndex(long long i, long long size, const char* what)
+{
+    if (i < 0 || i >= size)
+        throw std::out_of_range(std::string(what) + ": index " + std::to_string(i) + " out of range");
+}
+
+} // namespace
+
+std::ostream& operator<<(std::ostream& os, SingularityType type)
+{
+    switch (type) {
+    case SingularityType::none:
+        return os << "none";
+    case SingularityType::wrist:
+        return os << "wrist";
+    case SingularityType::elbow:
+        return os << "elbow";
+    case SingularityType::shoulder:
+        return os << "shoulder";
+    }
+    os.setstate(std::ios_base::failbit);
+    return os;
+}
+
+ScrewAxis RobotConfig::getScrewAxis(int i) const
+{
+    checkIndex(i, dof, "RobotConfig::getScrewAxis");
+    return spaceScrewAxes[static_cast<std::size_t>(i)];
+}
+
+void RobotConfig::setScrewAxis(unsigned int i, const ScrewAxis& axis)
+{
+    checkIndex(i, dof, "RobotConfig::setScrewAxis");
+    spaceScrewAxes[i] = axis;
+}
+
+void RobotConfig::computeScrewAxisInTcp()
+{
+    const Transform baseToZeroTcp = zeroTcpPose.inverse();
+    for (unsigned i = 0; i < dof; ++i)
+        tcpScrewAxes[i] = baseToZeroTcp.adjoint(spaceScrewAxes[i]);
+}
+
+void RobotConfig::computeElbowAngle()
+{
+    const PosTemplate<double>& p3 = jointPoints[2];
+    const PosTemplate<double>& p5 = jointPoints[4];
+    elbowAngle = std::atan2(p5.x - p3.x, p5.z - p3.z);
+}
+
+void RobotConfig::initSphericalWrist()
+{
+    sphericalWrist = jointPoints[3].distance(jointPoints[4]) < 0.001 && jointPoints[4].distance(jointPoints[5]) < 0.001;
+}
+
+Transform RobotConfig::getJointTransform(double angle, unsigned int i) const
+{
+    checkIndex(i, dof, "RobotConfig::getJointTransform");
+    const RotationTemplate<double> rotation(angle * degToRad, jointAxes[i]);
+    const PosTemplate<double>& point = jointPoints[i];
+    return Transform(rotation, point.toVec3() - rotation * point.toVec3());
+}
+
+Transform RobotConfig::getWristPoseInBase(const RobJoint& q) const
+{
+    return getLinkPose(q, dof);
+}
+
+Transform RobotConfig::getLinkPose(const RobJoint& q, unsigned int n) const
+{
+    if (n > dof)
+        n = dof;
+    if (n == 0)
+        return Transform();
+    const std::array<double, 6> values = jointValues(q);
+    Transform pose = getJointTransform(values[0], 0);
+    for (unsigned i = 1; i < n; ++i)
+        pose = pose * getJointTransform(values[i], i);
+    if (n == dof)
+        pose = pose * zeroTcpPose;
+    return pose;
+}
+
+GeometricJacobian RobotConfig::getSpaceJacobian(const RobJoint& q) const
+{
+    const std::array<double, 6> values = jointValues(q);
+    GeometricJacobian jacobian;
+    jacobian.setCol(0, spaceScrewAxes[0]);
+    Transform t = spaceScrewAxes[0].T(values[0] * degToRad);
+    for (unsigned i = 1; i < dof - 1; ++i) {
+        jacobian.setCol(static_cast<int>(i), t.adjoint(spaceScrewAxes[i]));
+        t = t * spaceScrewAxes[i].T(values[i] * degToRad);
+    }
+    jacobian.setCol(dof - 1, t.adjoint(spaceScrewAxes[dof - 1]));
+    return jacobian;
+}
+
+GeometricJacobian RobotConfig::getBodyJacobian(const RobJoint& q) const
+{
+    const std::array<double, 6> values = jointValues(q);
+    GeometricJacobian jacobian;
+    Transform t;
+    for (unsigned k = dof - 1; k >= 1; --k) {
+        jacobian.setCol(static_cast<int>(k), t.adjoint(tcpScrewAxes[k]));
+        t = t * tcpScrewAxes[k].T(-values[k] * degToRad);
+    }
+    jacobian.setCol(0, t.adjoint(tcpScrewAxes[0]));
+    return jacobian;
+}
+
+Vec3Template<double> RobotConfig::getTcpVelocityInSpace(const Vec3Template<double>& p, const RobJoint& q,
+                                                        const JointSpeed& qdot) const
+{
+    const Twist twist = getSpaceJacobian(q) * qdot;
+    return twist.w.cross(p) + twist.v;
+}
+
+bool RobotConfig::isJointAllowed(int i, double value, double other) const
+{
+    checkIndex(i, 7, "RobotConfig::isJointAllowed");
+    const auto index = static_cast<std::size_t>(i);
+    if (kinematicConfig == RRRRRR_P && (i == 1 || i == 2)) {
+        const std::size_t partner = i == 1 ? 2 : 1;
+        const double sum = value + other;
+        if (value < lowerLimits[index] - limitTolerance || value > upperLimits[index] + limitTolerance
+            || sum < lowerLimits[6] - limitTolerance || sum > upperLimits[6] + limitTolerance
+            || other < lowerLimits[partner] - limitTolerance || other > upperLimits[partner] + limitTolerance)
+            return false;
+    }
+    return value > lowerLimits[index] - limitTolerance && value < upperLimits[index] + limitTolerance;
+}
+
+bool RobotConfig::isFixedJoint(unsigned int i) const
+{
+    checkIndex(i, 7, "RobotConfig::isFixedJoint");
+    return std::abs(upperLimits[i] - lowerLimits[i]) < 1e-6;
+}
+
+double RobotConfig::getWcpZOffset() const
+{
+    // Assumes the wrist frame's z axis points along base x at zero joint values.
+    return zeroTcpPose.translation.x - jointPoints[4].x;
+}
+
+Vec3Template<double> RobotConfig::tcpToWcp(const PoseTemplate<double>& wrist) const
+{
+    return wrist.pos.toVec3() - wrist.rotation() * Vec3Template<double>(0, 0, getWcpZOffset());
+}
+
+double RobotConfig::getElbowAngleDeg() const
+{
+    return elbowAngle * 180.0 / pi;
+}
+
+SingularityType RobotConfig::isConfSingular(const RobJoint& q, const PoseTemplate<double>& wrist,
+                                            double angleTolerance, double distanceTolerance) const
+{
+    if (angleZero(q.j5, angleTolerance))
+        return SingularityType::wrist;
+    if (angleZero(q.j3 + getElbowAngleDeg(), angleTolerance))
+        return SingularityType::elbow;
+    const Vec3Template<double> centre = tcpToWcp(wrist);
+    if (distanceZero(centre.x, distanceTolerance) && distanceZero(centre.y, distanceTolerance))
+        return SingularityType::shoulder;
+    return SingularityType::none;
+}
+
+RobJoint RobotConfig::getHomeJoint() const
+{
+    return RobJoint(homeJoint[0], homeJoint[1], homeJoint[2], homeJoint[3], homeJoint[4], homeJoint[5]);
+}
+
+RobTarget RobotConfig::getRobTarget(const RobJoint& q) const
+{
+    const Transform wristPose = getWristPoseInBase(q);
+    RobTarget target;
+    target.pos = PosTemplate<double>(wristPose.translation);
+    target.orient = OrientTemplate<double>(wristPose.rotation);
+    target.confData = detail::armConfiguration(q, *this);
+    return target;
+}
+
+RobTarget RobotConfig::getHomeTarget() const
+{
+    return getRobTarget(getHomeJoint());
+}
+
+} // namespace vtl::rob
