@@ -23,6 +23,7 @@ public:
         Type* type = keep(std::make_unique<Type>(RecordKind, name, m_module, ModuleScope, location));
         for (const auto& [fieldName, fieldType] : fields)
             addField(type, fieldName, fieldType);
+        RegisterRecordOperators(type);
         return type;
     }
 
@@ -38,8 +39,10 @@ public:
 
     Type* array(Type* element, std::int32_t dimension)
     {
-        return keep(std::make_unique<Type>(ArrayType::makeName(element, dimension), m_module,
-                                           element, dimension));
+        Type* type = keep(std::make_unique<Type>(ArrayType::makeName(element, dimension), m_module,
+                                                 element, dimension));
+        RegisterArrayOperators(type);
+        return type;
     }
 
     Type* alias(const std::string& name, Type* target)
@@ -53,6 +56,7 @@ public:
         Type* type = keep(std::make_unique<Type>(EnumKind, name, m_module, ModuleScope, Location()));
         for (const auto& [memberName, value] : members)
             type->d()->asEnum()->members.push_back({Location(), memberName, value});
+        RegisterEnumOperators(type);
         return type;
     }
 

@@ -8,7 +8,10 @@
 #include "ulvar/lib/common/Arena.h"
 #include "ulvar/lib/common/private/SymbolTable.h"
 
+#include <algorithm>
 #include <limits>
+#include <utility>
+#include <vector>
 #include <memory_resource>
 #include <mutex>
 
@@ -345,6 +348,17 @@ bool Type::isEquivalent(const Type* other) const
         auto* b = static_cast<ProtoType*>(right->d());
         if (!a->params || !b->params || !a->returnType || !b->returnType)
             ThrowUnexpected(Source, __LINE__);
+        // A prototype may name itself among its parameters (a placeholder
+        // filled in place): a pair already being compared counts as equal
+        // instead of recursing without end.
+        thread_local std::vector<std::pair<const Type*, const Type*>> comparing;
+        const std::pair<const Type*, const Type*> pair{left, right};
+        if (std::find(comparing.begin(), comparing.end(), pair) != comparing.end())
+            return true;
+        comparing.push_back(pair);
+        struct Pop {
+            ~Pop() { comparing.pop_back(); }
+        } pop;
         if (!a->returnType->isEquivalent(b->returnType) || a->params->size() != b->params->size())
             return false;
         for (std::size_t i = 0; i < a->params->size(); ++i) {
@@ -478,19 +492,28 @@ Type* voidType()
 Type* boolType()
 {
     static Builtin entry(BoolKind, "BOOL");
-    return builtin(entry, [](Type& type) { type.setPrivate(std::make_unique<BoolType>()); });
+    return builtin(entry, [](Type& type) {
+        type.setPrivate(std::make_unique<BoolType>());
+        RegisterBoolOperators(&type);
+    });
 }
 
 Type* numType()
 {
     static Builtin entry(NumKind, "NUM");
-    return builtin(entry, [](Type& type) { type.setPrivate(std::make_unique<NumType>()); });
+    return builtin(entry, [](Type& type) {
+        type.setPrivate(std::make_unique<NumType>());
+        RegisterNumOperators(&type);
+    });
 }
 
 Type* stringType()
 {
     static Builtin entry(StringKind, "STRING");
-    return builtin(entry, [](Type& type) { type.setPrivate(std::make_unique<StringType>()); });
+    return builtin(entry, [](Type& type) {
+        type.setPrivate(std::make_unique<StringType>());
+        RegisterStringOperators(&type);
+    });
 }
 
 Type* anyType()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ulvar/lib/basic/OpKind.h"
 #include "ulvar/lib/basic/Symbol.h"
 
 #include <cstdint>
@@ -100,6 +101,9 @@ public:
     std::int32_t size() const;
     std::int32_t align() const;
     bool isEquivalent(const Type* other) const;
+    // elements of a value of this type (operator 26): record fields, array
+    // dimension, 2147483647 for open arrays
+    std::int32_t elementCount(const OpErrorCallback& callback) const;
 
     TypePrivate* d() const { return m_d.get(); }
     void setPrivate(std::unique_ptr<TypePrivate> d);

@@ -1,13 +1,16 @@
 #include "ulvar/lib/basic/Value.h"
 
 #include "ulvar/lib/BaseError.h"
+#include "ulvar/lib/basic/Function.h"
 #include "ulvar/lib/basic/Type.h"
 #include "ulvar/lib/basic/private/Field.h"
 #include "ulvar/lib/basic/private/TypePrivate.h"
 #include "ulvar/lib/common/Arena.h"
+#include "ulvar/lib/vmcore/Operand.h"
 
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 namespace ulvar {
@@ -47,41 +50,25 @@ int hexDigit(char c)
     return -1;
 }
 
-// Number of elements of an aggregate of this (resolved) type.
-std::int32_t elementCount(Type* real)
+// Elements of an aggregate value, through its type's count operator. The
+// elements of an open array are not in the value's storage: its count
+// (2147483647) is refused, as is an aggregate without storage.
+std::int32_t elementCount(const Value& aggregate, Type* real)
 {
-    if (real->kind() == RecordKind)
-        return static_cast<std::int32_t>(real->d()->asRecord()->fields.size());
-    if (real->kind() == ArrayKind) {
-        const ArrayType* array = real->d()->asArray();
-        // the elements of an unbounded array are not in the value's storage
-        if (array->isUnbounded())
-            ThrowUnexpected(Source, __LINE__);
-        return array->dimension;
-    }
-    ThrowUnexpected(Source, __LINE__);
+    const std::int32_t count = real->elementCount(OpErrorCallback());
+    if (count == std::numeric_limits<std::int32_t>::max())
+        ThrowUnexpected(Source, __LINE__);
+    if (count > 0 && !aggregate.isAllocated())
+        ThrowUnexpected(Source, __LINE__);
+    return count;
 }
 
 // Element i of an aggregate value, viewing the aggregate's storage.
-std::optional<Value> elementAt(const Value& aggregate, Type* real, std::int32_t i)
+std::optional<Value> elementAt(const Value& aggregate, std::int32_t i)
 {
-    auto* base = static_cast<std::byte*>(aggregate.ptr(0));
-    if (!base || i < 0 || i >= elementCount(real))
-        return std::nullopt;
-    if (real->kind() == RecordKind) {
-        real->size(); // lays the record out, which sets the field offsets
-        Field* field = real->d()->asRecord()->fields[static_cast<std::size_t>(i)];
-        return Value(field->type, base + field->offset);
-    }
-    Type* element = real->d()->asArray()->element;
-    std::byte* at = base + static_cast<std::int64_t>(i) * element->size();
-    if (element->isProto()) {
-        // a function element carries its reference in the immediate word
-        void* function = nullptr;
-        std::memcpy(&function, at, sizeof function);
-        return Value(element, at, function);
-    }
-    return Value(element, at);
+    Value view = aggregate;
+    Operand operand(&view);
+    return TypePrivate::elementAt(operand, i, OpErrorCallback());
 }
 
 } // namespace
@@ -151,6 +138,37 @@ Value::Value(Type* type, void* data) : m_type(type), m_data(data)
 Value::Value(Type* type, void* data, void* immediate) : m_type(type), m_data(data)
 {
     m_immediate.pointer = immediate;
+}
+
+Value::Value(Function* function) : m_type(function ? function->proto() : nullptr)
+{
+    m_immediate.function = function;
+}
+
+Value Value::ValueFromFunction(Function* function)
+{
+    return Value(function);
+}
+
+bool Value::operator==(const Value& other) const
+{
+    try {
+        Type* left = realType();
+        Type* right = other.realType();
+        if (!left || !right || !TypePrivate::findOperator(OpEq, left, right))
+            return false;
+        Value a = *this;
+        Value b = other;
+        Value equal(false);
+        Operand result(&equal);
+        Operand leftOperand(&a);
+        Operand rightOperand(&b);
+        TypePrivate::applyOperator(OpEq, result, leftOperand, rightOperand, OpErrorCallback());
+        return equal.realType() == boolType() && equal.getBool();
+    } catch (...) {
+        // equality of values that cannot be compared is false, whatever failed
+        return false;
+    }
 }
 
 Type* Value::realType() const
@@ -369,11 +387,10 @@ void Value::printToStream(std::string& out, bool printable) const
     }
     case RecordKind:
     case ArrayKind: {
-        // elements of an aggregate without storage cannot be obtained
-        const std::int32_t count = elementCount(real);
+        const std::int32_t count = elementCount(*this, real);
         out += '{';
         for (std::int32_t i = 0; i < count; ++i) {
-            std::optional<Value> element = elementAt(*this, real, i);
+            std::optional<Value> element = elementAt(*this, i);
             if (!element)
                 ThrowUnexpected(Source, __LINE__);
             if (i > 0)
@@ -460,15 +477,16 @@ bool Value::fromStream(TextReader& in, Arena* arena)
     }
     case RecordKind:
     case ArrayKind: {
-        if (real->kind() == ArrayKind && real->d()->asArray()->isUnbounded())
+        // open arrays (count 2147483647) and aggregates without storage are not read
+        const std::int32_t count = real->elementCount(OpErrorCallback());
+        if (count == std::numeric_limits<std::int32_t>::max() || (count > 0 && !isAllocated()))
             return false;
         if (!in.accept('{'))
             return false;
-        const std::int32_t count = elementCount(real);
         for (std::int32_t i = 0; i < count; ++i) {
             if (i > 0 && !in.accept(','))
                 return false;
-            std::optional<Value> element = elementAt(*this, real, i);
+            std::optional<Value> element = elementAt(*this, i);
             if (!element || !element->fromStream(in, arena))
                 return false;
         }

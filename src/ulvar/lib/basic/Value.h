@@ -35,6 +35,8 @@ public:
     void setType(Type* type) { m_type = type; }
     void*& ptr() { return m_data; }
     void* ptr(unsigned offset) const;
+    // the storage: the memory at data, or the immediate word
+    const void* storageData() const { return storage(); }
     bool isVoid() const;
     bool isCallable() const;
 
@@ -57,6 +59,13 @@ public:
     Value getField(Field* field) const;
 
     static Function* ValueToFunction(Value* value);
+    // a value of the function's prototype type holding the function
+    static Value ValueFromFunction(Function* function);
+
+    // the types' equality operator (10) without a callback; false when the
+    // types have none or it fails
+    bool operator==(const Value& other) const;
+    bool operator!=(const Value& other) const { return !(*this == other); }
 
     std::string toString(bool printable) const;
     std::string toPrintableString() const { return toString(true); }
@@ -67,6 +76,7 @@ public:
     }
 
 private:
+    explicit Value(Function* function);
     void* storage() const;
     void printToStream(std::string& out, bool printable) const;
     static void printStringToStream(std::string& out, const char* text);

@@ -5,6 +5,8 @@
 
 namespace ulvar {
 
+class ExprList;
+class FieldDecl;
 class Type;
 
 // A data field of a record; keeps its symbol data itself.
@@ -36,6 +38,10 @@ public:
     SymbolPrivate data;
     std::int32_t offset = 0; // byte offset in the record, set by the layout
     Type* type = nullptr;
+    // array dimensions declared in source, until the compiler builds the
+    // field's array type; syntax nodes live in the compiler's arena
+    ExprList* dims = nullptr;
+    FieldDecl* decl = nullptr;
 };
 
 } // namespace ulvar

@@ -3,6 +3,11 @@
 #include "ulvar/lib/basic/Type.h"
 #include "ulvar/lib/basic/private/SymbolPrivate.h"
 
+#include "ulvar/lib/basic/OpKind.h"
+#include "ulvar/lib/basic/Value.h"
+
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +21,26 @@ class EnumType;
 class ArrayType;
 class OpaqueType;
 class ProtoType;
+class Operand;
+class ExprList;
+class FieldDecl;
+class RecordDecl;
+
+// An operator implementation: (result, value of the owning type, other value,
+// error callback). Operands wrap temporary values.
+using OperatorImpl = std::function<void(Operand&, Operand&, Operand&, const OpErrorCallback&)>;
+
+// One operator a type carries.
+struct OperatorEntry {
+    OpKind kind = OpAdd;
+    // true: the owning type is the right operand and rhsType the left one
+    bool swapped = false;
+    // "ANYTYPE": the result keeps the type the implementation gives it
+    Type* resultType = nullptr;
+    // the other operand's type; null for a unary operator (matches anything)
+    Type* rhsType = nullptr;
+    OperatorImpl impl;
+};
 
 // Private part of a type. Behaviour switches on the kind; the only virtual
 // operation is the destructor.
@@ -26,6 +51,25 @@ public:
     virtual ~TypePrivate();
 
     void setSize(std::int32_t value) { size = value; }
+
+    // replaces the entry of the same kind, swapped flag and right type object
+    void addOperator(OpKind kind, Type* resultType, Type* rhsType, OperatorImpl impl,
+                     bool swapped = false);
+    // on the left type first, then among the right type's swapped entries;
+    // both types already alias-resolved; null when none
+    static const OperatorEntry* findOperator(OpKind kind, Type* left, Type* right);
+    // result receives the result; an invalid left operand makes it unary.
+    // BaseError "unexpected" when no operator fits, or for an aggregate
+    // result without a callback
+    static void applyOperator(OpKind kind, Operand& result, Operand& left, Operand& right,
+                              const OpErrorCallback& callback);
+    // element at a position of an aggregate (operator 27), viewing its storage
+    static std::optional<Value> elementAt(Operand& aggregate, double position,
+                                          const OpErrorCallback& callback);
+    // type of the element at a position; a negative position asks for the
+    // element type of an array regardless of position
+    static std::optional<Type*> elementTypeAt(Type* aggregate, std::int32_t position,
+                                              const OpErrorCallback& callback);
     void setAlign(std::int32_t value) { align = value; }
 
     // this type, resolved through real, viewed as the named class;
@@ -40,6 +84,7 @@ public:
     std::int32_t size = 0;  // cached byte size, 0 = not computed yet
     std::int32_t align = 0; // cached alignment, 0 = not computed yet
     std::int32_t kind = VoidKind;
+    std::vector<OperatorEntry> operators;
 
 private:
     TypePrivate* resolved();
@@ -64,6 +109,8 @@ public:
     bool checkRecursive(Type* outer);
 
     std::vector<Field*> fields;
+    // the compiler's declaration node; syntax nodes live in the compiler's arena
+    RecordDecl* decl = nullptr;
     // guards the layout against records that contain themselves
     bool layingOut = false;
 
@@ -150,5 +197,19 @@ class StringType : public TypePrivate {
 public:
     StringType();
 };
+
+} // namespace ulvar
+
+namespace ulvar {
+
+// Operators the module gives to the enumerations, records and arrays it makes.
+void RegisterEnumOperators(Type* enumeration);
+void RegisterRecordOperators(Type* record);
+void RegisterArrayOperators(Type* array);
+
+// Operators of the built-in types, registered once when each is created.
+void RegisterBoolOperators(Type* type);
+void RegisterNumOperators(Type* type);
+void RegisterStringOperators(Type* type);
 
 } // namespace ulvar

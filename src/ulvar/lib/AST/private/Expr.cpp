@@ -1,0 +1,1028 @@
+#include "ulvar/lib/AST/private/Expr.h"
+
+#include "ulvar/lib/AST/private/Decl.h"
+#include "ulvar/lib/BaseError.h"
+#include "ulvar/lib/basic/Function.h"
+#include "ulvar/lib/basic/Module.h"
+#include "ulvar/lib/basic/Type.h"
+#include "ulvar/lib/basic/Var.h"
+#include "ulvar/lib/common/Arena.h"
+#include "ulvar/lib/common/Diagnostic.h"
+#include "ulvar/lib/basic/private/Field.h"
+#include "ulvar/lib/basic/private/FunctionPrivate.h"
+#include "ulvar/lib/basic/private/ModulePrivate.h"
+#include "ulvar/lib/basic/private/TypePrivate.h"
+#include "ulvar/lib/basic/private/VarPrivate.h"
+#include "ulvar/lib/frontend/private/ParseContext.h"
+#include "ulvar/lib/vmcore/Operand.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace ulvar {
+
+namespace {
+
+constexpr std::string_view Source = "src/ulvar/lib/AST/private/Expr";
+
+} // namespace
+
+// --- Expr ----------------------------------------------------------------------
+
+Expr::Expr(std::int32_t kind, ParseContext* ctx, Type* type, const Location& loc)
+    : location(loc), type(type), ctx(ctx), kind(kind)
+{
+}
+
+Expr::~Expr() = default;
+
+std::optional<Value> Expr::evaluate(Type*)
+{
+    return std::nullopt;
+}
+
+bool Expr::check()
+{
+    return true;
+}
+
+void Expr::checkType(Type* expected)
+{
+    if (!expected || !type)
+        return;
+    if (!expected->isEquivalent(type))
+        location.report(117, expected->name());
+    else if (expected->isOpaque())
+        location.report(118, "assign value to opaque type");
+}
+
+Operand* Expr::generate(FuncDecl* fd)
+{
+    return fd->noOperand();
+}
+
+namespace {
+
+bool isEmpty(FuncDecl* fd, const Operand* operand)
+{
+    return !operand || operand == fd->noOperand() || !operand->isValid();
+}
+
+} // namespace
+
+Operand* Expr::generateValue(FuncDecl* fd, int flags)
+{
+    Operand* result = generate(fd);
+    if (isEmpty(fd, result))
+        return result;
+    if ((flags & 1) && result->isAddr())
+        return result;
+    if ((flags & 2) && result->isConstOperand())
+        return result;
+    if (result->isAddr()) {
+        Type* real = type ? type->realType() : nullptr;
+        const bool inPlace = (real && (real->isArray() || real->isRecord()))
+                             || (result->isVarOperand() && result->getVar()->isShared());
+        // aggregates and shared variables are used where they are, never copied
+        if (inPlace && result->isRegOperand())
+            return result;
+        Operand* reg = fd->allocRegister(false);
+        fd->emit(location, inPlace ? OpcodeMove : OpcodeLoad, reg, result);
+        fd->releaseOperand(result);
+        return reg;
+    }
+    if (result->isRegOperand())
+        return result;
+    Operand* reg = fd->allocRegister(false);
+    fd->emit(location, OpcodeMove, reg, result);
+    fd->releaseOperand(result);
+    return reg;
+}
+
+bool Expr::checkWith(bool allow)
+{
+    if (!ctx)
+        return check();
+    const bool saved = ctx->allowAggregate;
+    ctx->allowAggregate = allow;
+    const bool result = check();
+    ctx->allowAggregate = saved;
+    return result;
+}
+
+bool Expr::constInt(int& out)
+{
+    const std::optional<Value> value = evaluate(numType());
+    if (!value || !value->realType() || !value->realType()->isNum())
+        return false;
+    const double number = value->getNum();
+    if (!std::isfinite(number) || std::fabs(number) > 9.2e18)
+        return false;
+    if (static_cast<double>(static_cast<std::int64_t>(number)) != number)
+        return false;
+    if (number < INT32_MIN || number > INT32_MAX)
+        return false;
+    out = static_cast<int>(number);
+    return true;
+}
+
+Var* Expr::lvalueVar()
+{
+    switch (kind) {
+    case EntireVarExprKind:
+        return static_cast<EntireVarExpr*>(this)->var;
+    case ComponentExprKind:
+        return static_cast<ComponentExpr*>(this)->base->lvalueVar();
+    case ElementExprKind:
+        return static_cast<ElementExpr*>(this)->base->lvalueVar();
+    default:
+        return nullptr;
+    }
+}
+
+bool Expr::isVoidLiteral() const
+{
+    return kind == LiteralExprKind && static_cast<const LiteralExpr*>(this)->value.isVoid();
+}
+
+// --- LiteralExpr -------------------------------------------------------------------
+
+LiteralExpr::LiteralExpr(ParseContext* ctx, bool truth, const Location& loc)
+    : Expr(LiteralExprKind, ctx, boolType(), loc), value(truth)
+{
+}
+
+LiteralExpr::LiteralExpr(ParseContext* ctx, double number, const Location& loc)
+    : Expr(LiteralExprKind, ctx, numType(), loc), value(number)
+{
+}
+
+LiteralExpr::LiteralExpr(ParseContext* ctx, const char* text, const Location& loc)
+    : Expr(LiteralExprKind, ctx, stringType(), loc), value(const_cast<char*>(text))
+{
+}
+
+LiteralExpr::LiteralExpr(ParseContext* ctx, const Value& value, const Location& loc)
+    : Expr(LiteralExprKind, ctx, value.type(), loc), value(value)
+{
+}
+
+LiteralExpr::LiteralExpr(ParseContext* ctx, const Location& loc)
+    : Expr(LiteralExprKind, ctx, voidType(), loc)
+{
+    value.setType(voidType());
+}
+
+LiteralExpr::~LiteralExpr() = default;
+
+std::optional<Value> LiteralExpr::evaluate(Type* expected)
+{
+    if (expected && type && expected->isEquivalent(type))
+        return value;
+    return std::nullopt;
+}
+
+bool LiteralExpr::check()
+{
+    if (type && type->isEnum() && value.getEnum() < 0) {
+        location.report(103, type->name());
+        return false;
+    }
+    return true;
+}
+
+Operand* LiteralExpr::generate(FuncDecl* fd)
+{
+    return fd->literalOperand(value);
+}
+
+// --- EntireVarExpr -----------------------------------------------------------------
+
+EntireVarExpr::EntireVarExpr(ParseContext* ctx, Var* var, const Location& loc)
+    : Expr(EntireVarExprKind, ctx, var ? var->type() : nullptr, loc), var(var)
+{
+}
+
+EntireVarExpr::~EntireVarExpr() = default;
+
+std::optional<Value> EntireVarExpr::evaluate(Type*)
+{
+    Var* real = var ? var->realVar() : nullptr;
+    if (!real || !real->isConst())
+        return std::nullopt;
+    Type* varType = real->type();
+    if (!varType || !varType->isProto()) {
+        if (VarDecl* decl = real->d()->decl) {
+            decl->resolve();
+            if (!decl->isResolved())
+                return std::nullopt;
+        } else if (!real->isAllocated()) {
+            ThrowUnexpected(Source, __LINE__);
+        }
+    }
+    return *real->value();
+}
+
+bool EntireVarExpr::check()
+{
+    if (var && var->realVar())
+        type = var->realVar()->type();
+    return true;
+}
+
+void EntireVarExpr::checkType(Type* expected)
+{
+    Var* real = var ? var->realVar() : nullptr;
+    if (real && expected && real->type() && real->type()->isEquivalent(expected))
+        return;
+    Expr::checkType(expected);
+}
+
+Operand* EntireVarExpr::generate(FuncDecl* fd)
+{
+    return fd->variableOperand(var);
+}
+
+// --- ExprList ----------------------------------------------------------------------
+
+ExprList::ExprList(ParseContext* ctx, Expr* first, const Location& loc)
+    : Expr(ExprListKind, ctx, voidType(), loc),
+      items(ctx ? static_cast<std::pmr::memory_resource*>(ctx->arena()) : DefaultArena())
+{
+    if (first)
+        items.push_back(first);
+}
+
+ExprList::~ExprList() = default;
+
+bool ExprList::check()
+{
+    for (Expr* item : items) {
+        if (!item->checkWith(true))
+            return false;
+    }
+    return true;
+}
+
+std::optional<Type*> arrayTypeFromDims(ExprList* dims, Module* module, Type* element)
+{
+    if (!dims || !module)
+        ThrowUnexpected(Source, __LINE__);
+    if (dims->items.size() >= 4) {
+        dims->location.report(61);
+        return std::nullopt;
+    }
+    if (dims->items.empty())
+        return module->d()->getArrayType(element, -2);
+    Type* result = element;
+    for (auto it = dims->items.rbegin(); it != dims->items.rend(); ++it) {
+        int size = 0;
+        if (!(*it)->constInt(size)) {
+            (*it)->location.report(43);
+            return std::nullopt;
+        }
+        if (size <= 0 && size != -1) {
+            (*it)->location.report(61);
+            return std::nullopt;
+        }
+        result = module->d()->getArrayType(result, size);
+    }
+    return result;
+}
+
+// --- ComponentExpr -------------------------------------------------------------------
+
+namespace {
+
+RecordType* recordOf(Type* type)
+{
+    Type* real = type ? type->realType() : nullptr;
+    return real && real->isRecord() ? static_cast<RecordType*>(real->d()) : nullptr;
+}
+
+} // namespace
+
+ComponentExpr::ComponentExpr(ParseContext* ctx, Expr* base, std::string_view fieldName,
+                             const Location& loc)
+    : Expr(ComponentExprKind, ctx, voidType(), loc), base(base), fieldName(fieldName)
+{
+}
+
+ComponentExpr::~ComponentExpr() = default;
+
+bool ComponentExpr::check()
+{
+    if (!base->check())
+        return false;
+    RecordType* record = recordOf(base->type);
+    if (!record) {
+        base->location.report(64);
+        return false;
+    }
+    Field* found = record->findField(fieldName);
+    if (!found) {
+        location.report(97, base->type->realType()->name(), fieldName);
+        return false;
+    }
+    field = found;
+    type = found->type;
+    return true;
+}
+
+std::optional<Value> ComponentExpr::evaluate(Type* expected)
+{
+    const std::optional<Value> record = base->evaluate(expected);
+    if (!record)
+        return std::nullopt;
+    RecordType* recordType = recordOf(record->type());
+    Field* found = recordType ? recordType->findField(fieldName) : nullptr;
+    if (!found)
+        return std::nullopt;
+    field = found;
+    type = found->type;
+    return record->getField(found);
+}
+
+Operand* ComponentExpr::generate(FuncDecl* fd)
+{
+    if (!field)
+        ThrowUnexpected(Source, __LINE__);
+    Operand* record = base->generateValue(fd, 1);
+    Operand* reg = fd->allocRegister(true);
+    Operand* position = fd->literalOperand(Value(static_cast<double>(field->index())));
+    fd->emit(location, OpcodeMove, reg, position);
+    fd->releaseOperand(position);
+    fd->emit(location, OpcodeGetPtr, reg, record);
+    fd->releaseOperand(record);
+    return reg;
+}
+
+// --- ElementExpr -------------------------------------------------------------------
+
+ElementExpr::ElementExpr(ParseContext* ctx, Expr* base, Expr* index, const Location& loc)
+    : Expr(ElementExprKind, ctx, voidType(), loc), base(base), index(index)
+{
+}
+
+ElementExpr::~ElementExpr() = default;
+
+bool ElementExpr::check()
+{
+    if (!base->check() || !index->checkWith(false))
+        return false;
+    int position = 0;
+    index->constInt(position);
+    if (!index->type || !index->type->isNum() || position < 0)
+        index->location.report(44);
+    Var* var = base->lvalueVar();
+    if (var && var->type() && var->type()->isOpenArray()) {
+        type = var->type();
+        return true;
+    }
+    Type* baseType = base->type ? base->type->realType() : nullptr;
+    if (var && baseType && (baseType->isRecord() || baseType->isArray())) {
+        const Location indexLocation = index->location;
+        const Location elementLocation = location;
+        ParseContext* context = ctx;
+        const OpErrorCallback callback = [=](OpKind op, OpError error) -> ContextInterface* {
+            if (error == OpNoError)
+                return context;
+            if (error == OpOutOfBounds) {
+                context->reportOpError(op, error, indexLocation);
+                context->reportOpError(op, OpDeclarationNote, var->location());
+            } else if (error == OpIllegalOperand) {
+                context->reportOpError(op, error, elementLocation);
+            }
+            return nullptr;
+        };
+        const std::optional<Type*> element = TypePrivate::elementTypeAt(baseType, position, callback);
+        if (!element || !*element)
+            return false;
+        type = *element;
+        return true;
+    }
+    // Only variables, their fields and elements can be indexed: a call
+    // result or a literal has no storage to point into.
+    location.report(47, "[]", var ? var->name() : (baseType ? baseType->name() : "VOID"));
+    if (var)
+        var->location().report(9);
+    return false;
+}
+
+std::optional<Value> ElementExpr::evaluate(Type* expected)
+{
+    std::optional<Value> aggregate = base->evaluate(expected);
+    const std::optional<Value> position = index->evaluate(numType());
+    if (!aggregate || !position || !position->realType() || !position->realType()->isNum())
+        return std::nullopt;
+    Type* aggregateType = aggregate->realType();
+    if (!aggregateType || !(aggregateType->isArray() || aggregateType->isRecord()))
+        return std::nullopt;
+    const Location baseLocation = base->location;
+    const Location indexLocation = index->location;
+    const Location elementLocation = location;
+    ParseContext* context = ctx;
+    const OpErrorCallback callback = [=](OpKind op, OpError error) -> ContextInterface* {
+        if (error == OpNoError)
+            return context;
+        if (error == OpOutOfBounds) {
+            context->reportOpError(op, error, baseLocation);
+            context->reportOpError(op, OpDeclarationNote, indexLocation);
+        } else if (error == OpIllegalOperand) {
+            context->reportOpError(op, error, elementLocation);
+        }
+        return nullptr;
+    };
+    Operand operand(&*aggregate);
+    std::optional<Value> element = TypePrivate::elementAt(operand, position->getNum(), callback);
+    if (!element)
+        return std::nullopt;
+    type = element->type();
+    return element;
+}
+
+void ElementExpr::checkType(Type* expected)
+{
+    if (!expected || !type)
+        return;
+    if (expected->isEquivalent(type))
+        return;
+    Type* realExpected = expected->realType();
+    Type* realType = type->realType();
+    if (realExpected->isOpenArray()
+        && static_cast<ArrayType*>(realExpected->d())->element->isEquivalent(type))
+        return;
+    if (realType->isOpenArray()
+        && static_cast<ArrayType*>(realType->d())->element->isEquivalent(expected))
+        return;
+    location.report(117, expected->name());
+}
+
+Operand* ElementExpr::generate(FuncDecl* fd)
+{
+    Operand* aggregate = base->generateValue(fd, 1);
+    Operand* position = index->generateValue(fd, 6);
+    Operand* reg = fd->allocRegister(true);
+    fd->emit(location, OpcodeMove, reg, position);
+    fd->emit(location, OpcodeGetPtr, reg, aggregate);
+    fd->releaseOperand(aggregate);
+    fd->releaseOperand(position);
+    return reg;
+}
+
+// --- EnumConstExpr -----------------------------------------------------------------
+
+namespace {
+
+const EnumMember* memberOf(Type* type, std::string_view name)
+{
+    Type* real = type ? type->realType() : nullptr;
+    if (!real || !real->isEnum())
+        return nullptr;
+    return static_cast<EnumType*>(real->d())->findMember(name);
+}
+
+} // namespace
+
+EnumConstExpr::EnumConstExpr(ParseContext* ctx, Type* enumType, std::string_view memberName,
+                             const Location& loc)
+    : Expr(EnumConstExprKind, ctx, enumType, loc), enumType(enumType), memberName(memberName)
+{
+    value.setType(voidType());
+}
+
+EnumConstExpr::~EnumConstExpr() = default;
+
+bool EnumConstExpr::check()
+{
+    if (!enumType || !enumType->isEnum()) {
+        location.report(24, type ? type->name() : "VOID");
+        return false;
+    }
+    const EnumMember* member = memberOf(enumType, memberName);
+    if (!member) {
+        location.report(11, enumType->name(), memberName);
+        return false;
+    }
+    value = Value(enumType, member->value);
+    return true;
+}
+
+std::optional<Value> EnumConstExpr::evaluate(Type* expected)
+{
+    if (!expected || !type || !expected->isEquivalent(type) || expected->isUndefined())
+        return std::nullopt;
+    const EnumMember* member = memberOf(expected, memberName);
+    if (!member) {
+        location.report(11, expected->name(), memberName);
+        return std::nullopt;
+    }
+    return Value(expected, member->value);
+}
+
+Operand* EnumConstExpr::generate(FuncDecl* fd)
+{
+    return fd->literalOperand(value);
+}
+
+// --- AggregateExpr -----------------------------------------------------------------
+
+AggregateExpr::AggregateExpr(ParseContext* ctx, ExprList* list)
+    : Expr(AggregateExprKind, ctx, voidType(), list->location),
+      items(std::move(list->items), ctx ? static_cast<std::pmr::memory_resource*>(ctx->arena())
+                                        : DefaultArena())
+{
+    list->items.clear();
+}
+
+AggregateExpr::~AggregateExpr() = default;
+
+bool AggregateExpr::check()
+{
+    if (ctx && !ctx->allowAggregate) {
+        location.report(41);
+        return false;
+    }
+    for (Expr* item : items) {
+        if (!item->checkWith(true))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Reports a failure of the type system with no source position; the
+// declaration note follows when a type is given.
+OpErrorCallback unplacedCallback(ParseContext* ctx, Type* declared)
+{
+    return [ctx, declared](OpKind op, OpError error) -> ContextInterface* {
+        if (error == OpNoError)
+            return ctx;
+        ctx->reportOpError(op, error, Location());
+        if (declared)
+            ctx->reportOpError(op, OpDeclarationNote, declared->location());
+        return nullptr;
+    };
+}
+
+bool isTuple(Type* type)
+{
+    Type* real = type ? type->realType() : nullptr;
+    return real && (real->isRecord() || real->isArray());
+}
+
+} // namespace
+
+std::optional<Value> AggregateExpr::evaluate(Type* expected)
+{
+    if (!ctx || !isTuple(expected))
+        return std::nullopt;
+    const std::int32_t count = expected->elementCount(unplacedCallback(ctx, expected));
+    if (count < 0 || static_cast<std::size_t>(count) < items.size())
+        return std::nullopt;
+    // The constant may become a variable's value: its storage lives with the
+    // module, not with the syntax tree.
+    Value result(expected, nullptr);
+    result.allocate(ctx->module->arena());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        Operand aggregate(&result);
+        std::optional<Value> element = TypePrivate::elementAt(aggregate, static_cast<double>(i),
+                                                              unplacedCallback(ctx, nullptr));
+        if (!element)
+            return std::nullopt;
+        std::optional<Value> item = items[i]->evaluate(element->type());
+        if (!item)
+            return std::nullopt;
+        element->assign(&*item);
+    }
+    return result;
+}
+
+void AggregateExpr::checkType(Type* expected)
+{
+    if (!expected)
+        return;
+    if (!ctx || !isTuple(expected)) {
+        location.report(101, expected->name());
+        return;
+    }
+    const std::int32_t count = expected->elementCount(unplacedCallback(ctx, expected));
+    if (count < 0 || static_cast<std::size_t>(count) < items.size()) {
+        location.report(101, expected->name());
+        return;
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::optional<Type*> element = TypePrivate::elementTypeAt(
+            expected->realType(), static_cast<std::int32_t>(i), unplacedCallback(ctx, nullptr));
+        if (!element || !*element)
+            ThrowUnexpected(Source, __LINE__);
+        items[i]->checkType(*element);
+    }
+}
+
+Operand* AggregateExpr::generate(FuncDecl* fd)
+{
+    return fd->noOperand();
+}
+
+// --- ArgExpr -----------------------------------------------------------------------
+
+ArgExpr::ArgExpr(ParseContext* ctx, std::string_view name, Expr* expr, const Location& loc)
+    : Expr(ArgExprKind, ctx, voidType(), loc), name(name), expr(expr)
+{
+}
+
+ArgExpr::~ArgExpr() = default;
+
+bool ArgExpr::check()
+{
+    const bool result = expr->checkWith(true);
+    type = expr->type;
+    if (expr->isCall() && type && type->realType()->isProto())
+        type = static_cast<ProtoType*>(type->realType()->d())->returnType;
+    return result;
+}
+
+Operand* ArgExpr::generate(FuncDecl* fd)
+{
+    // Call checking replaces aggregate arguments by variables, and call
+    // results by hidden variables, before code is generated.
+    if (expr->isAggregate() || expr->isCall())
+        ThrowUnexpected(Source, __LINE__);
+    Operand* value = expr->generateValue(fd, 7);
+    const Operand mode(static_cast<unsigned char>(byRef ? 1 : 0));
+    fd->emit(location, OpcodePush, &mode, value);
+    fd->releaseOperand(value);
+    return fd->noOperand();
+}
+
+// --- CallExpr ----------------------------------------------------------------------
+
+CallExpr::CallExpr(ParseContext* ctx, Expr* qualifier, std::string_view name, ArgExpr* first,
+                   ExprList* list, const Location& loc)
+    : Expr(CallExprKind, ctx, voidType(), loc), qualifier(qualifier), name(name),
+      args(ctx ? static_cast<std::pmr::memory_resource*>(ctx->arena()) : DefaultArena()),
+      namedArgs(ctx ? static_cast<std::pmr::memory_resource*>(ctx->arena()) : DefaultArena())
+{
+    if (first)
+        args.push_back(first);
+    if (!list)
+        return;
+    for (Expr* item : list->items) {
+        if (item->kind != ArgExprKind)
+            ThrowUnexpected(Source, __LINE__);
+        auto* arg = static_cast<ArgExpr*>(item);
+        (arg->name.empty() ? args : namedArgs).push_back(arg);
+    }
+}
+
+CallExpr::~CallExpr() = default;
+
+bool CallExpr::check()
+{
+    if (qualifier) {
+        if (!qualifier->checkWith(false))
+            return false;
+        if (!recordOf(qualifier->type)) {
+            qualifier->location.report(64);
+            return false;
+        }
+    }
+    Function* function = ctx ? ctx->module->findFunction(name, true) : nullptr;
+    if (!function) {
+        location.report(39, name);
+        return false;
+    }
+    type = function->type();
+    bool ok = true;
+    for (ArgExpr* arg : args)
+        ok = arg->check() && ok;
+    for (ArgExpr* arg : namedArgs)
+        ok = arg->check() && ok;
+    return ok;
+}
+
+Operand* CallExpr::generate(FuncDecl*)
+{
+    // generated by the call checker, which resolves the parameters first
+    ThrowUnexpected(Source, __LINE__);
+}
+
+// --- operators ---------------------------------------------------------------------
+
+OpExpr::OpExpr(std::int32_t exprKind, ParseContext* ctx, OpKind opKind, Expr* first,
+               Expr* second, const Location& loc, LabelNode* label1, LabelNode* label2)
+    : Expr(exprKind, ctx, voidType(), loc), opKind(opKind), first(first), second(second),
+      label1(label1), label2(label2)
+{
+}
+
+OpExpr::~OpExpr() = default;
+
+bool OpExpr::check()
+{
+    if (m_checkState != Unchecked)
+        return m_checkState == Checked;
+    m_checkState = CheckFailed;
+    if (!second || (first && !first->checkWith(false)) || !second->checkWith(false))
+        return false;
+    Type* right = second->type ? second->type->realType() : nullptr;
+    Type* left = first && first->type ? first->type->realType() : nullptr;
+    if (!right || (first && !left))
+        return false;
+    if (opKind == OpUPlus) {
+        // the type system has no entry for unary plus: numbers keep their value
+        if (!right->isNum()) {
+            location.report(47, "+", right->name());
+            return false;
+        }
+        type = second->type;
+    } else {
+        const OperatorEntry* entry = TypePrivate::findOperator(opKind, left, right);
+        if (!entry) {
+            if (first)
+                location.report(46, OpKindText(opKind), left->name(), right->name());
+            else
+                location.report(47, OpKindText(opKind), right->name());
+            return false;
+        }
+        type = entry->resultType;
+    }
+    m_checkState = Checked;
+    folded = evaluate(type);
+    return true;
+}
+
+std::optional<Value> OpExpr::evaluate(Type* expected)
+{
+    if (!second)
+        ThrowUnexpected(Source, __LINE__);
+    if (folded)
+        return folded;
+    if (m_checkState == Unchecked) {
+        // reached from a declaration before the checking passes
+        check();
+        if (folded)
+            return folded;
+    }
+    if (m_checkState != Checked || m_foldFailed || !expected)
+        return std::nullopt;
+    if (opKind == OpUPlus)
+        return second->evaluate(expected);
+    if (kind == UnaryOpExprKind && static_cast<UnaryOpExpr*>(this)->writesOperand)
+        return std::nullopt;
+    std::optional<Value> left;
+    if (first) {
+        left = first->evaluate(anyType());
+        if (!left)
+            return std::nullopt;
+    }
+    const std::optional<Value> right = second->evaluate(anyType());
+    if (!right)
+        return std::nullopt;
+    Type* leftType = left ? left->realType() : nullptr;
+    if (!right->realType() || (left && !leftType)
+        || !TypePrivate::findOperator(opKind, leftType, right->realType()))
+        return std::nullopt;
+    firstValue = left ? *left : Value();
+    secondValue = *right;
+
+    const unsigned errorsBefore = ErrorCount();
+    Value result;
+    Operand resultOperand(&result);
+    Operand leftOperand = left ? Operand(&firstValue) : Operand();
+    Operand rightOperand(&secondValue);
+    // Folded values may become constants of the module (a joined text):
+    // they are allocated with the module, not with the syntax tree.
+    class FoldContext : public ContextInterface {
+    public:
+        explicit FoldContext(ParseContext* ctx) : m_ctx(ctx) {}
+        Arena* arena() override { return m_ctx->module->arena(); }
+        void reportOpError(OpKind op, OpError error, const Location& where) override
+        {
+            m_ctx->reportOpError(op, error, where);
+        }
+
+    private:
+        ParseContext* m_ctx;
+    };
+    if (!ctx)
+        return std::nullopt;
+    FoldContext context(ctx);
+    const Location where = location;
+    const OpErrorCallback callback = [&context, where](OpKind op, OpError error) -> ContextInterface* {
+        if (error == OpNoError)
+            return &context;
+        context.reportOpError(op, error, where);
+        return nullptr;
+    };
+    TypePrivate::applyOperator(opKind, resultOperand, leftOperand, rightOperand, callback);
+    if (ErrorCount() != errorsBefore) {
+        // reported once; the expression is computed at run time
+        m_foldFailed = true;
+        return std::nullopt;
+    }
+    if (!result.type() || !expected->isEquivalent(result.type()))
+        return std::nullopt;
+    type = result.type();
+    return result;
+}
+
+Operand* OpExpr::generate(FuncDecl* fd)
+{
+    if (!folded || !folded->realType())
+        return fd->noOperand();
+    Type* real = folded->realType();
+    if (!real->isBool() && !real->isNum() && !real->isString())
+        return fd->noOperand();
+    return fd->literalOperand(*folded);
+}
+
+BinaryOpExpr::BinaryOpExpr(ParseContext* ctx, OpKind opKind, Expr* left, Expr* right,
+                           const Location& loc, LabelNode* label1, LabelNode* label2)
+    : OpExpr(BinaryOpExprKind, ctx, opKind, left, right, loc, label1, label2)
+{
+}
+
+BinaryOpExpr::~BinaryOpExpr() = default;
+
+Operand* BinaryOpExpr::generate(FuncDecl* fd)
+{
+    if (Operand* constant = OpExpr::generate(fd); !isEmpty(fd, constant))
+        return constant;
+    Operand* left = first->generateValue(fd, 4);
+    Operand* right = second->generateValue(fd, 4);
+    Operand* reg = fd->allocRegister(false);
+    fd->emit(location, static_cast<Opcode>(opKind + 6), reg, left, right);
+    fd->releaseOperand(left);
+    fd->releaseOperand(right);
+    return reg;
+}
+
+namespace {
+
+// The labels of AND and OR belong to the function the expression is in.
+LabelNode* newLabel(ParseContext* ctx)
+{
+    if (!ctx || !ctx->currentFunc || !ctx->currentFunc->function)
+        return nullptr;
+    return ctx->currentFunc->function->d()->createLabel("", Location(), false);
+}
+
+LabelNode* labelIn(FuncDecl* fd, LabelNode*& label)
+{
+    if (!label)
+        label = fd->function->d()->createLabel("", Location(), false);
+    return label;
+}
+
+} // namespace
+
+AndOpExpr::AndOpExpr(ParseContext* ctx, Expr* left, Expr* right, const Location& loc)
+    : BinaryOpExpr(ctx, OpAnd, left, right, loc, newLabel(ctx), newLabel(ctx))
+{
+}
+
+AndOpExpr::~AndOpExpr() = default;
+
+Operand* AndOpExpr::generate(FuncDecl* fd)
+{
+    if (Operand* constant = OpExpr::generate(fd); !isEmpty(fd, constant))
+        return constant;
+    const Operand whenFalse(static_cast<unsigned char>(2));
+    const Operand always(static_cast<unsigned char>(0));
+    const Operand falseTarget(labelIn(fd, label1));
+    const Operand endTarget(labelIn(fd, label2));
+    Operand* left = first->generateValue(fd, 4);
+    fd->emit(location, OpcodeJmp, &whenFalse, &falseTarget, left);
+    fd->releaseOperand(left);
+    Operand* result = second->generateValue(fd, 4);
+    fd->emit(location, OpcodeJmp, &always, &endTarget, fd->noOperand());
+    fd->placeLabel(label1);
+    Operand* falseValue = fd->literalOperand(Value(false));
+    fd->emit(location, OpcodeMove, result, falseValue);
+    fd->releaseOperand(falseValue);
+    fd->placeLabel(label2);
+    return result;
+}
+
+OrOpExpr::OrOpExpr(ParseContext* ctx, Expr* left, Expr* right, const Location& loc)
+    : BinaryOpExpr(ctx, OpOr, left, right, loc, newLabel(ctx), newLabel(ctx))
+{
+}
+
+OrOpExpr::~OrOpExpr() = default;
+
+Operand* OrOpExpr::generate(FuncDecl* fd)
+{
+    if (Operand* constant = OpExpr::generate(fd); !isEmpty(fd, constant))
+        return constant;
+    const Operand whenFalse(static_cast<unsigned char>(2));
+    const Operand always(static_cast<unsigned char>(0));
+    const Operand falseTarget(labelIn(fd, label1));
+    const Operand endTarget(labelIn(fd, label2));
+    Operand* left = first->generateValue(fd, 4);
+    fd->emit(location, OpcodeJmp, &whenFalse, &falseTarget, left);
+    fd->releaseOperand(left);
+    Operand* result = fd->allocRegister(false);
+    Operand* trueValue = fd->literalOperand(Value(true));
+    fd->emit(location, OpcodeMove, result, trueValue);
+    fd->releaseOperand(trueValue);
+    fd->emit(location, OpcodeJmp, &always, &endTarget, fd->noOperand());
+    fd->placeLabel(label1);
+    Operand* right = second->generateValue(fd, 4);
+    fd->emit(location, OpcodeMove, result, right);
+    fd->releaseOperand(right);
+    fd->placeLabel(label2);
+    return result;
+}
+
+UnaryOpExpr::UnaryOpExpr(ParseContext* ctx, OpKind opKind, Expr* operand, const Location& loc,
+                         LabelNode* label1, LabelNode* label2)
+    : OpExpr(UnaryOpExprKind, ctx, opKind, nullptr, operand, loc, label1, label2)
+{
+}
+
+UnaryOpExpr::~UnaryOpExpr() = default;
+
+bool UnaryOpExpr::check()
+{
+    if (writesOperand && m_checkState == Unchecked) {
+        if (!second || !second->isLvalue()) {
+            m_checkState = CheckFailed;
+            (second ? second->location : location).report(112);
+            return false;
+        }
+        if (Var* var = second->lvalueVar(); var && var->isConst()) {
+            m_checkState = CheckFailed;
+            location.report(47, OpKindText(opKind), "const data");
+            return false;
+        }
+    }
+    return OpExpr::check();
+}
+
+Operand* UnaryOpExpr::generate(FuncDecl* fd)
+{
+    if (Operand* constant = OpExpr::generate(fd); !isEmpty(fd, constant))
+        return constant;
+    Operand* reg = fd->allocRegister(false);
+    // increments and decrements update the variable through its address
+    Operand* operand = second->generateValue(fd, opKind < OpPreInc ? 4 : 1);
+    fd->emit(location, static_cast<Opcode>(opKind + 6), reg, operand);
+    fd->releaseOperand(operand);
+    return reg;
+}
+
+UPlusOpExpr::UPlusOpExpr(ParseContext* ctx, Expr* operand, const Location& loc)
+    : UnaryOpExpr(ctx, OpUPlus, operand, loc, nullptr, nullptr)
+{
+}
+
+UPlusOpExpr::~UPlusOpExpr() = default;
+
+Operand* UPlusOpExpr::generate(FuncDecl* fd)
+{
+    if (Operand* constant = OpExpr::generate(fd); !isEmpty(fd, constant))
+        return constant;
+    return second->generateValue(fd, 7);
+}
+
+#define ULVAR_BINARY_OP_DEFINE(Name, Kind)                                                   \
+    Name::Name(ParseContext* ctx, Expr* left, Expr* right, const Location& loc)              \
+        : BinaryOpExpr(ctx, Kind, left, right, loc, nullptr, nullptr)                        \
+    {                                                                                        \
+    }                                                                                        \
+    Name::~Name() = default;
+#define ULVAR_UNARY_OP_DEFINE(Name, Kind, Writes)                                            \
+    Name::Name(ParseContext* ctx, Expr* operand, const Location& loc)                        \
+        : UnaryOpExpr(ctx, Kind, operand, loc, nullptr, nullptr)                             \
+    {                                                                                        \
+        writesOperand = Writes;                                                              \
+    }                                                                                        \
+    Name::~Name() = default;
+
+ULVAR_BINARY_OP_DEFINE(AddOpExpr, OpAdd)
+ULVAR_BINARY_OP_DEFINE(SubOpExpr, OpSub)
+ULVAR_BINARY_OP_DEFINE(MulOpExpr, OpMul)
+ULVAR_BINARY_OP_DEFINE(DivOpExpr, OpDiv)
+ULVAR_BINARY_OP_DEFINE(IDivOpExpr, OpIDiv)
+ULVAR_BINARY_OP_DEFINE(ModOpExpr, OpMod)
+ULVAR_BINARY_OP_DEFINE(LeOpExpr, OpLe)
+ULVAR_BINARY_OP_DEFINE(LtOpExpr, OpLt)
+ULVAR_BINARY_OP_DEFINE(GeOpExpr, OpGe)
+ULVAR_BINARY_OP_DEFINE(GtOpExpr, OpGt)
+ULVAR_BINARY_OP_DEFINE(EqOpExpr, OpEq)
+ULVAR_BINARY_OP_DEFINE(NeOpExpr, OpNe)
+ULVAR_BINARY_OP_DEFINE(BitAndOpExpr, OpBitAnd)
+ULVAR_BINARY_OP_DEFINE(BitOrOpExpr, OpBitOr)
+ULVAR_BINARY_OP_DEFINE(BitXOrOpExpr, OpBitXor)
+ULVAR_UNARY_OP_DEFINE(UMinusOpExpr, OpUMinus, false)
+ULVAR_UNARY_OP_DEFINE(NotOpExpr, OpNot, false)
+ULVAR_UNARY_OP_DEFINE(PreIncOpExpr, OpPreInc, true)
+ULVAR_UNARY_OP_DEFINE(PreDecOpExpr, OpPreDec, true)
+ULVAR_UNARY_OP_DEFINE(PostIncOpExpr, OpPostInc, true)
+ULVAR_UNARY_OP_DEFINE(PostDecOpExpr, OpPostDec, true)
+
+} // namespace ulvar

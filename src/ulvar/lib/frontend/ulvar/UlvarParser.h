@@ -1,0 +1,115 @@
+#pragma once
+
+#include "ulvar/lib/basic/Type.h"
+#include "ulvar/lib/basic/Value.h"
+#include "ulvar/lib/frontend/private/CompilerInput.h"
+#include "ulvar/lib/frontend/ulvar/ParserBase.h"
+#include "ulvar/lib/frontend/ulvar/Token.h"
+#include "ulvar/lib/frontend/ulvar/UlvarScanner.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace ulvar {
+
+class AliasDecl;
+class Arena;
+class Decl;
+class Expr;
+class ExprList;
+class FuncDecl;
+class Module;
+class ParseContext;
+class Stmt;
+class StmtList;
+class SymbolTable;
+
+// The Ulvar parser: recursive descent with one token of look-ahead. It builds
+// nothing itself: declarations go through the module's declaration context,
+// nodes are allocated in the compiler's arena. Syntax errors are diagnostics;
+// the parser re-synchronises and goes on.
+class UlvarParser : public ParserBase {
+public:
+    UlvarParser(Task* task, Module* module, const CompilerInput& input);
+    ~UlvarParser() override;
+
+    bool parseDirectory(const std::filesystem::path& dir) override;
+    bool isSourceFile(const std::filesystem::path& file) override;
+    bool parseStream(const std::string* fileName, std::istream& input) override;
+    bool checkBuiltinCall(std::string_view routineName, CallExpr* call) override;
+    std::optional<Value> evaluate(ExecuteContext* context, Frame* frame,
+                                  std::string_view text) override;
+
+    ParseContext* context() const { return ctx; }
+
+    // token primitives
+    void advance();
+    std::unique_ptr<Token> take();
+    std::unique_ptr<Token> expect(TokenKind kind);
+    void skipUntil(TokenKind kind);
+    void reportUnexpected(const Token& token);
+    void discardUnexpected();
+    void discardToSemicolon();
+    SymbolTable* pushScope();
+    void popScope(SymbolTable* table, bool destroy);
+
+    // module level and declarations
+    Decl* parseTopLevelDecl();
+    bool parseProperties();
+    Decl* parseDecl(const Location& first);
+    Type* parseType();
+    ExprList* parseDims();
+    Decl* parseRecordDecl();
+    Decl* parseEnumDecl();
+    Decl* parseAliasDecl();
+    Decl* parseOpaqueDecl();
+    FuncDecl* finishFuncDecl(FuncDecl* fd, const Location& first, const Token& end);
+    AliasDecl* makeAlias(std::string_view name, const Location& loc, const Token& base,
+                         Type* target, TypeList* list);
+    AliasDecl* makeAliasOfSymbol(std::string_view name, const Location& loc, const Token& base);
+
+    // Bodies: the statement grammar is not part of this parser yet, so a
+    // body must be empty.
+    StmtList* parseStmtList();
+
+    // Expressions. Each gives null, without a report, when the current token
+    // cannot begin an expression.
+    Expr* parseExpr();
+    // the value of an assignment: OR and tighter
+    Expr* parseOrExpr();
+    // indexes and array sizes: "+" and "-" and tighter
+    Expr* parseAdditiveExpr();
+    ExprList* parseExprList();
+    // adds to args an argument naming a new function made from the
+    // expression (a lazily bound argument) or from a statement body
+    void makeLambda(Type* returnType, Expr* expression, const Token& first,
+                    std::string_view argName, ExprList* args);
+
+private:
+    void begin();
+    Expr* parseLevel(std::size_t level);
+    Expr* parseUnary();
+    Expr* parsePostfix();
+    Expr* parsePrimary();
+    // from "(" of a call; plain calls need commas and bind lazily
+    Expr* parseCallArgs(std::string_view name, const Location& at, Expr* receiver, bool plain);
+    Expr* voidPlaceholder(const Location& loc);
+    bool is(TokenKind kind) const { return current && current->kind == kind; }
+    bool nextIs(TokenKind kind) const { return next && next->kind == kind; }
+
+    std::unique_ptr<Token> current;
+    std::unique_ptr<Token> next;
+    std::unique_ptr<UlvarScanner> scanner;
+    ParseContext* ctx = nullptr;
+    Module* module = nullptr;
+    Arena* arena = nullptr;
+    bool forbidMixedFile = false;
+    bool singleFunctionFile = false;
+    bool m_started = false;
+    // the scopes below the module's own: task and module tables
+    std::size_t m_outerScopes = 0;
+    std::uint32_t m_lambdaCount = 0;
+};
+
+} // namespace ulvar

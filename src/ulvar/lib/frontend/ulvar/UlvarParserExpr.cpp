@@ -1,0 +1,425 @@
+// Expression grammar: one function per precedence level, loosest first.
+#include "ulvar/lib/frontend/ulvar/UlvarParser.h"
+
+#include "ulvar/lib/AST/private/Decl.h"
+#include "ulvar/lib/AST/private/Expr.h"
+#include "ulvar/lib/AST/private/Stmt.h"
+#include "ulvar/lib/basic/Function.h"
+#include "ulvar/lib/basic/Module.h"
+#include "ulvar/lib/basic/Type.h"
+#include "ulvar/lib/basic/private/ModulePrivate.h"
+#include "ulvar/lib/common/Arena.h"
+#include "ulvar/lib/common/private/SymbolTable.h"
+#include "ulvar/lib/frontend/private/ParseContext.h"
+
+#include <memory_resource>
+#include <string>
+
+namespace ulvar {
+
+namespace {
+
+using Maker = Expr* (*)(Arena*, ParseContext*, Expr*, Expr*, const Location&);
+
+template <typename Node>
+Expr* makeBinary(Arena* arena, ParseContext* ctx, Expr* left, Expr* right, const Location& at)
+{
+    return std::pmr::polymorphic_allocator<>(arena).new_object<Node>(ctx, left, right, at);
+}
+
+struct Operator {
+    TokenKind token;
+    Maker make;
+};
+
+// the operators of one chain or comparison level
+const Operator* findOperator(const std::vector<Operator>& level, int kind)
+{
+    for (const Operator& op : level) {
+        if (op.token == kind)
+            return &op;
+    }
+    return nullptr;
+}
+
+// Levels from the loosest; XOR compares two truth values for inequality.
+const std::vector<std::vector<Operator>>& levels()
+{
+    static const std::vector<std::vector<Operator>> table = {
+        {{TK_XOR, makeBinary<NeOpExpr>}},
+        {{TK_OR, makeBinary<OrOpExpr>}},
+        {{TK_AND, makeBinary<AndOpExpr>}},
+        {{TK_R_OR, makeBinary<BitOrOpExpr>}},
+        {{TK_R_XOR, makeBinary<BitXOrOpExpr>}},
+        {{TK_R_AND, makeBinary<BitAndOpExpr>}},
+        {{TK_EqualEqual, makeBinary<EqOpExpr>}, {TK_NotEqual, makeBinary<NeOpExpr>}},
+        {{TK_Less, makeBinary<LtOpExpr>},
+         {TK_LessEqual, makeBinary<LeOpExpr>},
+         {TK_Greater, makeBinary<GtOpExpr>},
+         {TK_GreaterEqual, makeBinary<GeOpExpr>}},
+        {{TK_Plus, makeBinary<AddOpExpr>}, {TK_Minus, makeBinary<SubOpExpr>}},
+        {{TK_Star, makeBinary<MulOpExpr>},
+         {TK_Slash, makeBinary<DivOpExpr>},
+         {TK_DIV, makeBinary<IDivOpExpr>},
+         {TK_MOD, makeBinary<ModOpExpr>}},
+    };
+    return table;
+}
+
+constexpr std::size_t EqualityLevel = 6;
+constexpr std::size_t RelationalLevel = 7;
+constexpr std::size_t AdditiveLevel = 8;
+constexpr std::size_t OrLevel = 1;
+
+// arguments bound lazily: comparisons (XOR included), NOT, AND and OR
+bool isLazyOperator(const Expr* e)
+{
+    if (e->kind != BinaryOpExprKind && e->kind != UnaryOpExprKind)
+        return false;
+    const OpKind op = static_cast<const OpExpr*>(e)->opKind;
+    return (op >= OpLe && op <= OpNe) || op == OpNot || op == OpAnd || op == OpOr;
+}
+
+} // namespace
+
+Expr* UlvarParser::voidPlaceholder(const Location& loc)
+{
+    return ctx->createVoidLiteral(loc);
+}
+
+Expr* UlvarParser::parseExpr()
+{
+    return parseLevel(0);
+}
+
+Expr* UlvarParser::parseOrExpr()
+{
+    return parseLevel(OrLevel);
+}
+
+Expr* UlvarParser::parseAdditiveExpr()
+{
+    return parseLevel(AdditiveLevel);
+}
+
+Expr* UlvarParser::parseLevel(std::size_t level)
+{
+    if (level >= levels().size())
+        return parseUnary();
+    const std::vector<Operator>& operators = levels()[level];
+    Expr* left = parseLevel(level + 1);
+    if (!left)
+        return nullptr;
+    // comparisons do not chain: a second one is left to the enclosing construct
+    const bool single = level == EqualityLevel || level == RelationalLevel;
+    while (!is(TK_EOF)) {
+        const Operator* op = findOperator(operators, current->kind);
+        if (!op)
+            break;
+        const Location at = current->location;
+        advance();
+        Expr* right = parseLevel(level + 1);
+        if (!right) {
+            current->location.report(113);
+            return voidPlaceholder(at);
+        }
+        left = op->make(arena, ctx, left, right, at);
+        if (single)
+            break;
+    }
+    return left;
+}
+
+Expr* UlvarParser::parseUnary()
+{
+    if (!is(TK_Plus) && !is(TK_Minus) && !is(TK_NOT) && !is(TK_PlusPlus) && !is(TK_MinusMinus))
+        return parsePostfix();
+    const TokenKind kind = static_cast<TokenKind>(current->kind);
+    const Location at = current->location;
+    advance();
+    Expr* operand = parseUnary();
+    if (!operand) {
+        current->location.report(113);
+        return voidPlaceholder(at);
+    }
+    std::pmr::polymorphic_allocator<> alloc(arena);
+    switch (kind) {
+    case TK_Plus:
+        return alloc.new_object<UPlusOpExpr>(ctx, operand, at);
+    case TK_Minus:
+        return alloc.new_object<UMinusOpExpr>(ctx, operand, at);
+    case TK_NOT:
+        return alloc.new_object<NotOpExpr>(ctx, operand, at);
+    case TK_PlusPlus:
+        return alloc.new_object<PreIncOpExpr>(ctx, operand, at);
+    default:
+        return alloc.new_object<PreDecOpExpr>(ctx, operand, at);
+    }
+}
+
+Expr* UlvarParser::parsePostfix()
+{
+    Expr* e = parsePrimary();
+    if (!e)
+        return nullptr;
+    std::pmr::polymorphic_allocator<> alloc(arena);
+    while (!is(TK_EOF)) {
+        if (is(TK_LeftBracket)) {
+            const Location bracket = current->location;
+            advance();
+            Expr* index = parseAdditiveExpr();
+            if (!index) {
+                current->location.report(113);
+                return voidPlaceholder(bracket);
+            }
+            if (!expect(TK_RightBracket))
+                return voidPlaceholder(e->location);
+            e = alloc.new_object<ElementExpr>(ctx, e, index,
+                                              Location::span(e->location, index->location));
+        } else if (is(TK_Dot)) {
+            advance();
+            std::unique_ptr<Token> name = expect(TK_Identifier);
+            if (!name)
+                return voidPlaceholder(e->location);
+            if (is(TK_LeftParen))
+                return parseCallArgs(name->text, name->location, e, false);
+            e = alloc.new_object<ComponentExpr>(ctx, e, arena->copyString(name->text),
+                                                name->location);
+        } else if (is(TK_PlusPlus)) {
+            e = alloc.new_object<PostIncOpExpr>(ctx, e, current->location);
+            advance();
+        } else if (is(TK_MinusMinus)) {
+            e = alloc.new_object<PostDecOpExpr>(ctx, e, current->location);
+            advance();
+        } else {
+            break;
+        }
+    }
+    return e;
+}
+
+Expr* UlvarParser::parsePrimary()
+{
+    std::pmr::polymorphic_allocator<> alloc(arena);
+    const Location at = current->location;
+    switch (current->kind) {
+    case TK_NumberLiteral: {
+        const double value = current->number;
+        advance();
+        return alloc.new_object<LiteralExpr>(ctx, value, at);
+    }
+    case TK_StringLiteral: {
+        // the scanner's text is interned in the module: it lives as long as
+        // any constant holding it
+        const char* text = current->text.data();
+        advance();
+        return alloc.new_object<LiteralExpr>(ctx, text, at);
+    }
+    case TK_BoolLiteral: {
+        const bool value = current->boolean;
+        advance();
+        return alloc.new_object<LiteralExpr>(ctx, value, at);
+    }
+    case TK_LeftParen: {
+        advance();
+        Expr* inner = parseExpr();
+        if (!inner) {
+            skipUntil(TK_RightParen);
+            return voidPlaceholder(at);
+        }
+        expect(TK_RightParen);
+        return inner;
+    }
+    case TK_LeftBrace: {
+        advance();
+        ExprList* list = parseExprList();
+        if (!list) {
+            skipUntil(TK_RightBrace);
+            return voidPlaceholder(at);
+        }
+        expect(TK_RightBrace);
+        return alloc.new_object<AggregateExpr>(ctx, list);
+    }
+    case TK_Identifier:
+        break;
+    default:
+        return nullptr;
+    }
+
+    if (nextIs(TK_ColonColon)) {
+        const std::string first(current->text);
+        advance();
+        advance();
+        std::unique_ptr<Token> second = expect(TK_Identifier);
+        if (!second)
+            return voidPlaceholder(at);
+        if (is(TK_LeftParen))
+            return parseCallArgs(first + "::" + std::string(second->text), at, nullptr, false);
+        return ctx->createEnumConstExpr(first, second->text, at);
+    }
+    if (nextIs(TK_LeftParen)) {
+        const std::string name(current->text);
+        advance();
+        return parseCallArgs(name, at, nullptr, true);
+    }
+    // a type name followed by a variable name begins a declaration
+    if (nextIs(TK_Identifier))
+        return nullptr;
+    const std::string_view name = current->text;
+    Expr* e = ctx->lookupVarExpr(name, at);
+    advance();
+    // the lookup reported why; a placeholder keeps the enclosing construct
+    // from reporting a missing expression as well
+    return e ? e : voidPlaceholder(at);
+}
+
+Expr* UlvarParser::parseCallArgs(std::string_view name, const Location& at, Expr* receiver,
+                                 bool plain)
+{
+    const std::string callee(name);
+    const Location failAt = receiver ? receiver->location : at;
+    ExprList* args = ctx->createExprList(nullptr, current->location);
+    advance(); // "("
+    bool firstArg = true;
+    for (;;) {
+        if (is(TK_RightParen)) {
+            advance();
+            return ctx->createCallExpr(callee, args, receiver, at);
+        }
+        if (is(TK_EOF))
+            return voidPlaceholder(failAt);
+        if (plain && !firstArg && !expect(TK_Comma)) {
+            skipUntil(TK_RightParen);
+            advance();
+            return voidPlaceholder(failAt);
+        }
+        firstArg = false;
+        std::string argName;
+        if (is(TK_Identifier) && nextIs(TK_Assign)) {
+            argName = current->text;
+            advance();
+            advance();
+        }
+        if (plain && is(TK_LeftBracket) && nextIs(TK_RightBracket)) {
+            // a statement-bodied argument: "[]" "(" ... ")" "->" type "{" body "}"
+            const Token first = *current;
+            skipUntil(TK_RightBracket);
+            skipUntil(TK_LeftParen);
+            skipUntil(TK_RightParen);
+            skipUntil(TK_Minus);
+            skipUntil(TK_Greater);
+            advance();
+            Type* returnType = nullptr;
+            switch (current->kind) {
+            case TK_BOOL:
+                returnType = boolType();
+                break;
+            case TK_NUM:
+                returnType = numType();
+                break;
+            case TK_STRING:
+                returnType = stringType();
+                break;
+            case TK_VOID:
+                returnType = voidType();
+                break;
+            case TK_Identifier:
+                returnType = module->d()->findType(current->text, current->location);
+                break;
+            default:
+                break;
+            }
+            if (!returnType) {
+                reportUnexpected(*current);
+                skipUntil(TK_RightBrace);
+                advance();
+                return voidPlaceholder(failAt);
+            }
+            makeLambda(returnType, nullptr, first, argName, args);
+            continue;
+        }
+        const Token first = *current;
+        Expr* value = parseExpr();
+        if (!value) {
+            if (plain) {
+                current->location.report(113);
+                skipUntil(TK_RightParen);
+                advance();
+            } else {
+                skipUntil(TK_RightParen);
+            }
+            return voidPlaceholder(failAt);
+        }
+        if (plain && isLazyOperator(value)) {
+            makeLambda(boolType(), value, first, argName, args);
+        } else {
+            ctx->appendExprList(args, ctx->createArgExpr(argName, value, value->location));
+        }
+        if (!plain && is(TK_Comma))
+            advance();
+    }
+}
+
+ExprList* UlvarParser::parseExprList()
+{
+    Expr* e = parseExpr();
+    if (!e)
+        return nullptr;
+    ExprList* list = ctx->createExprList(e, e->location);
+    while (is(TK_Comma)) {
+        advance();
+        e = parseExpr();
+        if (!e)
+            return nullptr;
+        ctx->appendExprList(list, e);
+    }
+    return list;
+}
+
+void UlvarParser::makeLambda(Type* returnType, Expr* expression, const Token& first,
+                             std::string_view argName, ExprList* args)
+{
+    // Numbered in order of appearance, so that compiling the same source
+    // twice gives the same names.
+    std::string name;
+    do {
+        name = "lambda_" + std::to_string(m_lambdaCount++);
+    } while (module->d()->symbolTable()->find(name, false));
+
+    FuncDecl* enclosing = ctx->currentFunc;
+    const Scope savedScope = ctx->scope;
+    SymbolTable* inner = ctx->scopes.empty() ? nullptr : ctx->scopes.front();
+    if (inner)
+        ctx->scopes.pop_front();
+    ctx->scope = static_cast<Scope>(0);
+    FuncDecl* fd = ctx->declareFunction(module->addString(name), returnType, first.location);
+    fd->enclosing = enclosing;
+    SymbolTable* own = pushScope();
+
+    if (!expression) {
+        skipUntil(TK_LeftBrace);
+        advance();
+        fd->body = parseStmtList();
+        advance();
+    } else {
+        std::pmr::polymorphic_allocator<> alloc(arena);
+        auto* body = alloc.new_object<StmtList>(first.location);
+        body->items.push_back(alloc.new_object<ReturnStmt>(expression, first.location));
+        fd->body = body;
+    }
+
+    Expr* value = ctx->lookupVarExpr(fd->function->name(), first.location);
+    ArgExpr* arg = ctx->createArgExpr(argName, value ? value : voidPlaceholder(first.location),
+                                      first.location);
+    arg->lazyExpr = expression;
+    ctx->appendExprList(args, arg);
+
+    popScope(own, true);
+    if (inner)
+        ctx->scopes.push_front(inner);
+    finishFuncDecl(fd, first.location, *current);
+    ctx->scope = savedScope;
+    ctx->currentFunc = enclosing;
+}
+
+} // namespace ulvar
