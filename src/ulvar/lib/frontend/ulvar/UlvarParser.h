@@ -57,7 +57,7 @@ public:
     // module level and declarations
     Decl* parseTopLevelDecl();
     bool parseProperties();
-    Decl* parseDecl(const Location& first);
+    Decl* parseDecl(Location first);
     Type* parseType();
     ExprList* parseDims();
     Decl* parseRecordDecl();

@@ -47,7 +47,7 @@ bool isBlockLocal(std::int32_t state)
 
 } // namespace
 
-Decl* UlvarParser::parseDecl(const Location& first)
+Decl* UlvarParser::parseDecl(Location first)
 {
     const std::int32_t state = ctx->blockState;
     auto giveUp = [&]() -> Decl* {
