@@ -2,6 +2,7 @@
 
 #include "task/ActionInst.h"
 #include "task/MoveInst.h"
+#include "task/Operation.h"
 #include "task/Task.h"
 #include "task/StationElement.h"
 #include "task/WObjDataItem.h"
@@ -74,6 +75,18 @@ void Load()
         Task* task = Task::Create(element, wrist->getManipulator(), wrist);
         wrist->setTask(task);
     }
+
+    // Children are kept by id and resolved on use, so their order in the
+    // document does not matter.
+    std::vector<std::shared_ptr<sdf::Element>> operationElements;
+    for (const auto& child : station->children("operation"))
+        operationElements.push_back(child);
+    for (const auto& taskElement : taskElements) {
+        for (const auto& child : taskElement->children("operation"))
+            operationElements.push_back(child);
+    }
+    for (const auto& element : operationElements)
+        Operation::Create(element);
 }
 
 void Remove(unsigned id)

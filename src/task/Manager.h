@@ -38,7 +38,8 @@ const std::list<Task*>& GetAllTasks();
 void Init();
 
 // Creates the tasks of the open station, in document order, each with its
-// data items and paths, and binds each wrist to its task. Run once per opened station,
+// data items and paths, and binds each wrist to its task; then the
+// station-level operations and each task's operations, in document order. Run once per opened station,
 // after the wrists are registered. A task element whose "wrist_id" names no
 // wrist stops the load there; the tasks created before it stay.
 void Load();

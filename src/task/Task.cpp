@@ -4,6 +4,7 @@
 #include "task/DataItem.h"
 #include "task/Manager.h"
 #include "task/MoveInst.h"
+#include "task/Operation.h"
 #include "task/Path.h"
 #include "task/StationElement.h"
 #include "task/WObjDataItem.h"
@@ -90,7 +91,13 @@ Task::Task(std::shared_ptr<sdf::Element> element_, vtl::layout::Manipulator* man
 Task::~Task()
 {
     Manager::inst()->remove(this);
-    // Paths first: their moves refer to the data items.
+    const std::vector<Operation*> ownOperations = std::exchange(operations, {});
+    for (Operation* operation : ownOperations) {
+        if (sdf::Contains(operation->id) && sdf::Get(operation->id) == operation)
+            sdf::SdfManager::Remove(operation->id);
+        delete operation;
+    }
+    // Paths before items: their moves refer to the data items.
     const std::vector<Path*> ownPaths = std::exchange(paths, {});
     for (Path* path : ownPaths) {
         if (sdf::Contains(path->id) && sdf::Get(path->id) == path)
@@ -250,6 +257,16 @@ void Task::addDataItem(DataItem* item)
 void Task::removeDataItem(DataItem* item)
 {
     std::erase(dataItems, item);
+}
+
+void Task::addOperation(Operation* operation)
+{
+    operations.push_back(operation);
+}
+
+void Task::removeOperation(Operation* operation)
+{
+    std::erase(operations, operation);
 }
 
 unsigned Task::getSpeedId(const std::string& name) const

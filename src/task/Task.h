@@ -23,10 +23,12 @@ class WristInterface;
 namespace vtl::task {
 
 class DataItem;
+class Operation;
 class Path;
 
 // One robot program of the station, over a "task" element: bound to a robot
-// through its wrist, run by one controller, owning its data items and paths.
+// through its wrist, run by one controller, owning its data items, paths and
+// operations.
 class Task : public sdf::SdfObject
 {
 public:
@@ -43,8 +45,8 @@ public:
     // A copy would delete the shared data items a second time.
     Task(const Task&) = delete;
     Task& operator=(const Task&) = delete;
-    // Unregisters and deletes the paths and the data items and leaves the
-    // task registry.
+    // Unregisters and deletes the operations, the paths and the data items
+    // and leaves the task registry.
     ~Task() override;
 
     unsigned getControllerId() const { return controllerId; }
@@ -58,6 +60,7 @@ public:
     DataItem* getWobj0() const { return wobj0; }
     const std::vector<Path*>& getPaths() const { return paths; }
     const std::vector<DataItem*>& getDataItems() const { return dataItems; }
+    const std::vector<Operation*>& getOperations() const { return operations; }
     std::vector<unsigned> getPathIds();
 
     void addPath(Path* path);
@@ -66,6 +69,9 @@ public:
     void addDataItem(DataItem* item);
     // Erases every occurrence; deletes nothing.
     void removeDataItem(DataItem* item);
+    void addOperation(Operation* operation);
+    // Erases every occurrence; deletes nothing.
+    void removeOperation(Operation* operation);
 
     // Whether some move in one of the task's paths uses the item.
     bool isSpeeddataInUse(unsigned itemId);
@@ -94,6 +100,7 @@ private:
     sdf::WristInterface* wrist = nullptr;
     std::vector<Path*> paths;
     std::vector<DataItem*> dataItems;
+    std::vector<Operation*> operations;
 
     static std::atomic<bool> usePercent;
 };
