@@ -1,0 +1,204 @@
+#include "layout/MechanismElem.h"
+
+#include "layout/Assembly.h"
+#include "layout/LibraryMechanism.h"
+#include "layout/Ownership.h"
+#include "layout/Part.h"
+
+#include "common/AppLogger.h"
+#include "common/Format.h"
+#include "sdformat/Element.h"
+#include "sdformat/SdfManager.h"
+#include "station/Library.h"
+#include "station/StationData.h"
+#include "station/Uri.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace vtl::layout {
+
+namespace {
+
+using ElementPtr = std::shared_ptr<sdf::Element>;
+
+std::string fileUri(const fs::path& file)
+{
+    std::string text = file.string();
+    std::replace(text.begin(), text.end(), '\\', '/');
+    return "file://" + text;
+}
+
+// A library the template names by a URI that cannot be resolved any more
+// counts as moved: the file being read is the one to remember.
+bool namesFile(const std::string& uri, const fs::path& file)
+{
+    try {
+        return UriToFilePath(uri).lexically_normal() == file.lexically_normal();
+    } catch (const std::exception& error) {
+        AppLogger::inst().warn(
+            common::format("library uri {} cannot be resolved, {} is recorded instead: {}", uri, file, error.what()));
+        return false;
+    }
+}
+
+// The entry name stays; the mechanism id now names the library object whose
+// archive holds it. Empty values (no file) stay empty.
+void rewriteBodyUri(const ElementPtr& uriElement, unsigned mechanismId)
+{
+    const std::string current = uriElement->asString();
+    if (current.empty())
+        return;
+    const auto colon = current.rfind(':');
+    if (colon == std::string::npos)
+        throw std::runtime_error(common::format("library body uri without entry: {}", current));
+    uriElement->Set(common::format("vtlib://{}:{}", mechanismId, current.substr(colon + 1)));
+}
+
+class Renumbering
+{
+public:
+    void renumberAndMap(const ElementPtr& element)
+    {
+        // 0 stands for "no object" in every reference: mapping it would
+        // hang unset references on this element.
+        const unsigned oldId = element->getId(true);
+        if (oldId == 0)
+            throw std::runtime_error("element does not have 'id' attribute");
+        const unsigned newId = sdf::SdfManager::GenerateNextId();
+        ids.try_emplace(oldId, newId);
+        element->setId(newId);
+    }
+
+    void reference(const ElementPtr& element) { references.push_back(element); }
+
+    void rewriteReferences()
+    {
+        for (const auto& element : references)
+            element->Set(ids.at(element->asUInt()));
+    }
+
+private:
+    std::unordered_map<unsigned, unsigned> ids;
+    std::vector<ElementPtr> references;
+};
+
+std::vector<ElementPtr> childrenOf(const ElementPtr& element, std::string_view tag)
+{
+    std::vector<ElementPtr> result;
+    for (const auto& child : element->children(tag))
+        result.push_back(child);
+    return result;
+}
+
+} // namespace
+
+ElementPtr CreateMechanismElem(const std::string& name, const std::string& kind, const fs::path& libraryFile,
+                               ElementPtr templateStation, const vtl::rob::PoseTemplate<double>& pose)
+{
+    if (!templateStation)
+        throw std::invalid_argument("no library template");
+    const unsigned mechanismId = sdf::SdfManager::GenerateNextId();
+    const ElementPtr mechanism = templateStation->touch(kind);
+    mechanism->setId(mechanismId);
+    mechanism->Set("name", name);
+    mechanism->Set("pose", pose);
+
+    const std::string documentType = mechanism->asString("document_type");
+    if (documentType == "UserLibrary") {
+        mechanism->Set("uri", fileUri(libraryFile));
+    } else if (documentType == "SystemLibrary") {
+        if (!namesFile(mechanism->asString("uri"), libraryFile)) {
+            mechanism->Set("uri", fileUri(libraryFile));
+            mechanism->Set("document_type", std::string("UserLibrary"));
+        }
+    }
+
+    if (const ElementPtr parent = mechanism->get("parent"))
+        parent->Set(0u);
+
+    Renumbering renumbering;
+    for (const auto& link : childrenOf(mechanism, "link")) {
+        renumbering.renumberAndMap(link);
+        for (const auto& child : link->children("child"))
+            renumbering.reference(child);
+    }
+    for (const auto& joint : childrenOf(mechanism, "joint")) {
+        renumbering.renumberAndMap(joint);
+        renumbering.reference(joint->touch("parent"));
+        const ElementPtr child = joint->get("child");
+        if (child && child->asUInt() != 0)
+            renumbering.reference(child);
+    }
+    for (const auto& assembly : childrenOf(templateStation, "assembly")) {
+        renumbering.renumberAndMap(assembly);
+        renumbering.reference(assembly->touch("parent"));
+        for (const auto& child : assembly->children("child"))
+            renumbering.reference(child);
+    }
+    for (const auto& wrist : childrenOf(mechanism, "wrist")) {
+        renumbering.renumberAndMap(wrist);
+        renumbering.reference(wrist->touch("parent"));
+    }
+    for (const auto& part : childrenOf(templateStation, "part")) {
+        renumbering.renumberAndMap(part);
+        renumbering.reference(part->touch("parent"));
+        for (const auto& body : childrenOf(part, "body")) {
+            body->setId(sdf::SdfManager::GenerateNextId());
+            rewriteBodyUri(body->touch("geometry/uri"), mechanismId);
+            if (const ElementPtr colorUri = body->get("visual/color_uri"))
+                rewriteBodyUri(colorUri, mechanismId);
+        }
+    }
+    for (const auto& dependency : childrenOf(mechanism, "dependency"))
+        dependency->setId(sdf::SdfManager::GenerateNextId());
+    for (const auto& frame : childrenOf(mechanism, "device_frame")) {
+        frame->setId(sdf::SdfManager::GenerateNextId());
+        renumbering.reference(frame->touch("parent_link"));
+    }
+    for (const auto& toolData : childrenOf(mechanism, "tooldata"))
+        toolData->setId(sdf::SdfManager::GenerateNextId());
+
+    renumbering.rewriteReferences();
+    return mechanism;
+}
+
+sdf::SdfObject* addMechanismFromLibrary(
+    const std::string& name, const std::string& kind, const fs::path& library,
+    const vtl::rob::PoseTemplate<double>& pose,
+    const std::function<sdf::SdfObject*(std::shared_ptr<sdf::Element>)>& create)
+{
+    const ElementPtr templateStation = ReadTemplateFromLib(library, kind);
+    const ElementPtr mechanism = CreateMechanismElem(name, kind, library, templateStation, pose);
+    const ElementPtr station = GetStationElem();
+
+    std::vector<ElementPtr> added;
+    std::vector<sdf::SdfObject*> created;
+    try {
+        for (const auto& assembly : childrenOf(templateStation, "assembly")) {
+            assembly->removeFromParent();
+            added.push_back(station->append(assembly));
+            created.push_back(Assembly::Create(assembly));
+        }
+        for (const auto& part : childrenOf(templateStation, "part")) {
+            part->removeFromParent();
+            added.push_back(station->append(part));
+            created.push_back(Part::Create(part));
+        }
+        mechanism->removeFromParent();
+        added.push_back(station->append(mechanism));
+        return create(mechanism);
+    } catch (...) {
+        for (auto it = created.rbegin(); it != created.rend(); ++it)
+            releaseOwned(*it);
+        for (const auto& element : added)
+            element->removeFromParent();
+        throw;
+    }
+}
+
+} // namespace vtl::layout
