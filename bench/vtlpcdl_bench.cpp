@@ -1,0 +1,98 @@
+// Reading a binary PCD of one million points and estimating its normals
+// (k = 10): the library's reader and estimator against PCL called directly.
+#include "pointcloud/NormalEstimator.h"
+#include "pointcloud/PCDReader.h"
+#include "pointcloud/PCDWriter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <pcl/features/normal_3d_omp.h>
+#include <pcl/io/pcd_io.h>
+#include <pcl/point_types.h>
+#include <pcl/search/kdtree.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+namespace {
+
+constexpr int pointCount = 1000000;
+constexpr int neighbours = 10;
+
+// A wavy 1000 x 1000 grid, written once per run into a private folder.
+class CloudFile
+{
+public:
+    CloudFile()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vtlpcdl-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot create a temporary folder");
+        folder_ = pattern;
+        path_ = folder_ / "cloud.pcd";
+        std::vector<vtl::rob::PosTemplate<float>> points;
+        points.reserve(pointCount);
+        for (int i = 0; i < 1000; ++i) {
+            for (int j = 0; j < 1000; ++j) {
+                const float x = 0.01f * i;
+                const float y = 0.01f * j;
+                points.emplace_back(x, y, 0.2f * std::sin(x) * std::cos(y) + 5.0f);
+            }
+        }
+        if (!vtl::pcd::PCDWriter().write(path_, points, true))
+            throw std::runtime_error("cannot write the benchmark cloud");
+    }
+    ~CloudFile()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    const std::filesystem::path &path() const { return path_; }
+
+private:
+    std::filesystem::path folder_;
+    std::filesystem::path path_;
+};
+
+const CloudFile &cloudFile()
+{
+    static const CloudFile file;
+    return file;
+}
+
+void BM_Library_ReadAndEstimate(benchmark::State &state)
+{
+    const auto &path = cloudFile().path();
+    for (auto _ : state) {
+        std::vector<vtl::rob::PosTemplate<float>> points;
+        std::vector<vtl::rob::Vec3Template<float>> normals;
+        if (!vtl::pcd::PCDReader().read(path, points, normals) ||
+            !vtl::pcd::NormalEstimator().estimate(points, normals, neighbours))
+            state.SkipWithError("read or estimation failed");
+        benchmark::DoNotOptimize(normals.data());
+    }
+}
+
+void BM_Pcl_ReadAndEstimate(benchmark::State &state)
+{
+    const std::string path = cloudFile().path().string();
+    for (auto _ : state) {
+        auto cloud = std::make_shared<pcl::PointCloud<pcl::PointXYZ>>();
+        if (pcl::io::loadPCDFile(path, *cloud) < 0)
+            state.SkipWithError("read failed");
+        pcl::NormalEstimationOMP<pcl::PointXYZ, pcl::Normal> estimation(0);
+        estimation.setInputCloud(cloud);
+        estimation.setSearchMethod(std::make_shared<pcl::search::KdTree<pcl::PointXYZ>>(true));
+        estimation.setKSearch(neighbours);
+        pcl::PointCloud<pcl::Normal> normals;
+        estimation.compute(normals);
+        benchmark::DoNotOptimize(normals.data());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_Library_ReadAndEstimate)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Pcl_ReadAndEstimate)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

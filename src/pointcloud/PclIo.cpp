@@ -1,0 +1,409 @@
+// The PCD and PLY input and output on PCL; the one translation unit that
+// includes PCL's io headers.
+#include "pointcloud/PCDReader.h"
+#include "pointcloud/PCDWriter.h"
+#include "pointcloud/PclReader.h"
+#include "pointcloud/PclWriter.h"
+#include "pointcloud/PlyReader.h"
+
+#include <pcl/io/pcd_io.h>
+#include <pcl/io/ply_io.h>
+#include <pcl/point_cloud.h>
+#include <pcl/point_types.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace vtl::pcd {
+
+namespace {
+
+using Points = std::vector<vtl::rob::PosTemplate<float>>;
+using Normals = std::vector<vtl::rob::Vec3Template<float>>;
+
+[[noreturn]] void throwConverted(const char *action, const std::filesystem::path &path, const std::exception &e)
+{
+    throw std::runtime_error(std::string(action) + " \"" + path.string() + "\" failed: " + e.what());
+}
+
+template <typename Point>
+void copyPositions(const pcl::PointCloud<Point> &cloud, Points &points)
+{
+    points.resize(cloud.size());
+    for (std::size_t i = 0; i < cloud.size(); ++i)
+        points[i] = vtl::rob::PosTemplate<float>(cloud[i].x, cloud[i].y, cloud[i].z);
+}
+
+std::uintmax_t fileSize(const std::filesystem::path &path)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    return error ? 0 : size;
+}
+
+std::vector<std::string> splitWords(const std::string &line)
+{
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+            ++i;
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+            ++i;
+        if (i > start)
+            words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+bool parseCount(const std::string &word, std::uintmax_t &value)
+{
+    const auto result = std::from_chars(word.data(), word.data() + word.size(), value);
+    return result.ec == std::errc() && result.ptr == word.data() + word.size() && value <= 0xFFFFFFFFu;
+}
+
+// PCL trusts the PCD header: it sizes buffers from the point count before it
+// looks at the body (a few bytes could claim terabytes) and it crashes on
+// headers whose field lists disagree or are missing. So the header is checked
+// here first: the known lines only, FIELDS before SIZE, TYPE and COUNT, lists
+// of one length, and a body that can fit into the file. The finer checks of
+// the body are left to PCL.
+bool pcdHeaderIsSound(const std::filesystem::path &path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::size_t fieldCount = 0;
+    std::vector<std::uintmax_t> sizes;
+    std::vector<std::uintmax_t> counts;
+    std::vector<std::string> types;
+    std::uintmax_t width = 0;
+    std::uintmax_t height = 1;
+    std::uintmax_t declaredPoints = 0;
+    bool hasPoints = false;
+    std::string line;
+    for (int lines = 0; lines < 1000 && std::getline(file, line); ++lines) {
+        const std::vector<std::string> words = splitWords(line);
+        if (words.empty() || words[0][0] == '#')
+            continue;
+        const std::string &keyword = words[0];
+        const std::size_t valueCount = words.size() - 1;
+        if (keyword == "VERSION" || keyword == "VIEWPOINT")
+            continue;
+        if (keyword == "FIELDS" || keyword == "COLUMNS") {
+            if (fieldCount != 0 || valueCount == 0 || valueCount > 10000)
+                return false;
+            fieldCount = valueCount;
+        } else if (keyword == "SIZE" || keyword == "COUNT") {
+            auto &list = keyword == "SIZE" ? sizes : counts;
+            if (fieldCount == 0 || valueCount != fieldCount || !list.empty())
+                return false;
+            for (std::size_t i = 1; i < words.size(); ++i) {
+                std::uintmax_t value = 0;
+                if (!parseCount(words[i], value) || value == 0)
+                    return false;
+                if (keyword == "SIZE" && value != 1 && value != 2 && value != 4 && value != 8)
+                    return false;
+                list.push_back(value);
+            }
+        } else if (keyword == "TYPE") {
+            if (fieldCount == 0 || valueCount != fieldCount || !types.empty())
+                return false;
+            for (std::size_t i = 1; i < words.size(); ++i) {
+                if (words[i] != "F" && words[i] != "I" && words[i] != "U")
+                    return false;
+                types.push_back(words[i]);
+            }
+        } else if (keyword == "WIDTH" || keyword == "HEIGHT" || keyword == "POINTS") {
+            std::uintmax_t &target = keyword == "WIDTH" ? width : (keyword == "HEIGHT" ? height : declaredPoints);
+            if (valueCount != 1 || !parseCount(words[1], target))
+                return false;
+            hasPoints = hasPoints || keyword == "POINTS";
+        } else if (keyword == "DATA") {
+            if (valueCount != 1 || fieldCount == 0 || sizes.size() != fieldCount || types.size() != fieldCount)
+                return false;
+            for (std::size_t i = 0; i < fieldCount; ++i) {
+                if (types[i] == "F" && sizes[i] != 4 && sizes[i] != 8)
+                    return false;
+            }
+            const std::uintmax_t points = hasPoints ? declaredPoints : width * height;
+            // Without points PCL crashes instead of failing; such a cloud is of
+            // no use anyway.
+            if (points == 0 || width * height != points)
+                return false;
+            const std::streamoff bodyStart = file.tellg();
+            const std::uintmax_t size = fileSize(path);
+            if (bodyStart < 0 || std::uintmax_t(bodyStart) > size)
+                return false;
+            const std::uintmax_t body = size - std::uintmax_t(bodyStart);
+            std::uintmax_t values = 0;
+            std::uintmax_t step = 0;
+            for (std::size_t i = 0; i < fieldCount; ++i) {
+                const std::uintmax_t count = counts.empty() ? 1 : counts[i];
+                values += count;
+                step += count * sizes[i];
+            }
+            // Below 2^32 points and 2^46 bytes per point no product wraps.
+            if (step > (std::uintmax_t(1) << 30))
+                return false;
+            const std::string &type = words[1];
+            if (type == "ascii") // every value takes at least one byte
+                return points * values <= body;
+            if (type == "binary")
+                return points * step <= body;
+            if (type == "binary_compressed" && body >= 8) {
+                // Two sizes, then LZF data, which expands at most 264 bytes
+                // out of every 3.
+                std::uint32_t compressed = 0;
+                file.read(reinterpret_cast<char *>(&compressed), sizeof compressed);
+                return compressed <= body - 8 && points * step <= std::uintmax_t(compressed) * 88 + 264;
+            }
+            return false;
+        } else {
+            return false;
+        }
+    }
+    return false;
+}
+
+bool isPlyType(const std::string &type)
+{
+    static const char *const types[] = {"char",  "uchar", "short", "ushort", "int",   "uint",   "float",   "double",
+                                        "int8",  "uint8", "int16", "uint16", "int32", "uint32", "float32", "float64"};
+    return std::find(std::begin(types), std::end(types), type) != std::end(types);
+}
+
+// The same check for PLY headers: PCL aborts on some malformed ones (a list
+// property in the vertex element) and sizes buffers from the element counts.
+// Known lines only, known property types, no lists among the vertex
+// properties, and no element count beyond the file's size, since every
+// element takes at least one byte.
+bool plyHeaderIsSound(const std::filesystem::path &path)
+{
+    const std::uintmax_t size = fileSize(path);
+    std::ifstream file(path, std::ios::binary);
+    std::string line;
+    std::string element;
+    bool sawMagic = false;
+    bool sawFormat = false;
+    for (int lines = 0; lines < 10000 && std::getline(file, line); ++lines) {
+        const std::vector<std::string> words = splitWords(line);
+        if (!sawMagic) {
+            if (words.size() != 1 || words[0] != "ply")
+                return false;
+            sawMagic = true;
+            continue;
+        }
+        if (words.empty())
+            return false;
+        const std::string &keyword = words[0];
+        if (keyword == "comment" || keyword == "obj_info")
+            continue;
+        if (keyword == "format") {
+            if (sawFormat || words.size() != 3 ||
+                (words[1] != "ascii" && words[1] != "binary_little_endian" && words[1] != "binary_big_endian"))
+                return false;
+            sawFormat = true;
+        } else if (keyword == "element") {
+            std::uintmax_t count = 0;
+            if (words.size() != 3 || !parseCount(words[2], count) || count > size)
+                return false;
+            element = words[1];
+        } else if (keyword == "property") {
+            if (element.empty())
+                return false;
+            if (words.size() == 5 && words[1] == "list") {
+                if (element == "vertex" || !isPlyType(words[2]) || !isPlyType(words[3]))
+                    return false;
+            } else if (words.size() != 3 || !isPlyType(words[1])) {
+                return false;
+            }
+        } else if (keyword == "end_header") {
+            return sawFormat && words.size() == 1;
+        } else {
+            return false;
+        }
+    }
+    return false;
+}
+
+bool readPositions(const std::filesystem::path &path, Points &points)
+{
+    pcl::PointCloud<pcl::PointXYZ> cloud;
+    try {
+        if (!pcdHeaderIsSound(path) || pcl::io::loadPCDFile(path.string(), cloud) < 0)
+            return false;
+    } catch (const std::exception &e) {
+        throwConverted("Reading the point cloud", path, e);
+    }
+    copyPositions(cloud, points);
+    return true;
+}
+
+// Saves the cloud under a temporary name beside path and renames it over path
+// once complete, so that a failed write never leaves a partial file behind.
+template <typename Point>
+bool saveAtomically(const std::filesystem::path &path, const pcl::PointCloud<Point> &cloud)
+{
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    const int descriptor = ::mkstemp(temporary.data());
+    if (descriptor < 0) {
+        throw std::runtime_error("Writing the point cloud \"" + path.string() +
+                                 "\" failed: " + std::strerror(errno));
+    }
+    ::fchmod(descriptor, 0644);
+    ::close(descriptor);
+
+    auto discard = [&temporary] { ::unlink(temporary.c_str()); };
+    int result = -1;
+    try {
+        result = pcl::io::savePCDFileBinary(temporary, cloud);
+    } catch (const std::exception &e) {
+        discard();
+        throwConverted("Writing the point cloud", path, e);
+    }
+    if (result != 0) {
+        discard();
+        return false;
+    }
+
+    const int written = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool synced = written >= 0 && ::fsync(written) == 0;
+    const int syncError = errno;
+    if (written >= 0)
+        ::close(written);
+    if (!synced || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int error = synced ? errno : syncError;
+        discard();
+        throw std::runtime_error("Writing the point cloud \"" + path.string() + "\" failed: " + std::strerror(error));
+    }
+    return true;
+}
+
+} // namespace
+
+bool PclReader::read(const std::filesystem::path &path, Points &points)
+{
+    return readPositions(path, points);
+}
+
+bool PclReader::read(const std::filesystem::path &path, Points &points, Normals &normals)
+{
+    normals.clear();
+    pcl::PCLPointCloud2 header;
+    pcl::PCDReader reader;
+    try {
+        if (!pcdHeaderIsSound(path))
+            return false;
+        if (reader.readHeader(path.string(), header, 0) != 0)
+            return readPositions(path, points);
+    } catch (const std::exception &e) {
+        throwConverted("Reading the point cloud", path, e);
+    }
+    const bool hasNormals = std::any_of(header.fields.begin(), header.fields.end(),
+                                        [](const pcl::PCLPointField &field) { return field.name == "normal_x"; });
+    if (!hasNormals)
+        return readPositions(path, points);
+
+    pcl::PointCloud<pcl::PointNormal> cloud;
+    try {
+        if (!pcdHeaderIsSound(path) || pcl::io::loadPCDFile(path.string(), cloud) < 0)
+            return false;
+    } catch (const std::exception &e) {
+        throwConverted("Reading the point cloud", path, e);
+    }
+    copyPositions(cloud, points);
+    normals.resize(cloud.size());
+    for (std::size_t i = 0; i < cloud.size(); ++i)
+        normals[i] = vtl::rob::Vec3Template<float>(cloud[i].normal_x, cloud[i].normal_y, cloud[i].normal_z);
+    return true;
+}
+
+bool PCDReader::read(const std::filesystem::path &path, Points &points)
+{
+    PclReader reader;
+    return reader.read(path, points);
+}
+
+bool PCDReader::read(const std::filesystem::path &path, Points &points, Normals &normals)
+{
+    PclReader reader;
+    return reader.read(path, points, normals);
+}
+
+bool PlyReader::read(const std::filesystem::path &path, Points &points)
+{
+    pcl::PointCloud<pcl::PointXYZ> cloud;
+    try {
+        if (!plyHeaderIsSound(path) || pcl::io::loadPLYFile(path.string(), cloud) < 0)
+            return false;
+    } catch (const std::exception &e) {
+        throwConverted("Reading the point cloud", path, e);
+    }
+    copyPositions(cloud, points);
+    return true;
+}
+
+WriterBase::~WriterBase() = default;
+
+bool PclWriter::write(const std::filesystem::path &path, const Points &points, bool binary)
+{
+    if (points.empty() || !binary)
+        return false;
+    pcl::PointCloud<pcl::PointXYZ> cloud;
+    cloud.reserve(points.size());
+    for (const auto &p : points)
+        cloud.push_back(pcl::PointXYZ(p.x, p.y, p.z));
+    cloud.width = static_cast<std::uint32_t>(points.size());
+    cloud.height = 1;
+    cloud.is_dense = true;
+    return saveAtomically(path, cloud);
+}
+
+bool PclWriter::write(const std::filesystem::path &path, const Points &points, const Normals &normals, bool binary)
+{
+    if (normals.size() != points.size())
+        return write(path, points, binary);
+    if (points.empty() || !binary)
+        return false;
+    pcl::PointCloud<pcl::PointNormal> cloud;
+    cloud.reserve(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        pcl::PointNormal point;
+        point.x = points[i].x;
+        point.y = points[i].y;
+        point.z = points[i].z;
+        point.normal_x = normals[i].x;
+        point.normal_y = normals[i].y;
+        point.normal_z = normals[i].z;
+        point.curvature = 0.0f;
+        cloud.push_back(point);
+    }
+    cloud.width = static_cast<std::uint32_t>(points.size());
+    cloud.height = 1;
+    cloud.is_dense = true;
+    return saveAtomically(path, cloud);
+}
+
+bool PCDWriter::write(const std::filesystem::path &path, const Points &points, bool binary)
+{
+    PclWriter writer;
+    return writer.write(path, points, binary);
+}
+
+bool PCDWriter::write(const std::filesystem::path &path, const Points &points, const Normals &normals, bool binary)
+{
+    PclWriter writer;
+    return writer.write(path, points, normals, binary);
+}
+
+} // namespace vtl::pcd
