@@ -26,6 +26,10 @@ packages=(
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev libocct-visualization-dev libtbb-dev
   # point clouds: PCD/PLY readers and writer, normal estimation (OpenMP via libgomp from g++)
   libpcl-dev
+  # CAD import: STEP and IGES readers and the XCAF documents with names and colours
+  libocct-data-exchange-dev libocct-ocaf-dev
+  # kinematic world: joint-coupling formulas
+  libmuparser-dev
 )
 
 missing=()

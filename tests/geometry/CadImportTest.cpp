@@ -1,0 +1,476 @@
+#include "CadFixtures.h"
+
+#include "geometry/CADLoader.h"
+#include "geometry/GeometryImport.h"
+#include "geometry/STEPLoader.h"
+
+#include "broker/SignalBrokerPrivate.h"
+#include "common/AtomicFile.h"
+#include "sdformat/Element.h"
+#include "station/Manager.h"
+#include "station/StationData.h"
+
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+
+#include <gtest/gtest.h>
+
+#include <QObject>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace vtl::geometry;
+
+// The build's resource archive, before any test reads the STEP defaults from it.
+const bool resourcesGiven = ::setenv("KORVELLE_RESOURCES", KORVELLE_BIN_DIR "/resource.zip", 0) == 0;
+using fixtures::CadDocument;
+using Pose = vtl::rob::PoseTemplate<double>;
+using ElementPtr = std::shared_ptr<sdf::Element>;
+
+// Reads an XCAF document built in memory, as a reader subclass would.
+class DocumentLoader : public CADLoader
+{
+public:
+    DocumentLoader(const CadDocument& doc, bool singleBody, unsigned asmIndex, unsigned partIndex)
+        : CADLoader("station://data/", vtl::GetStationElem(), singleBody, 1.0, 20.0, "brep", asmIndex, partIndex)
+        , doc(doc)
+    {
+    }
+
+    void loadFile(const fs::path& path, const Pose& pose) override
+    {
+        modelName = path.stem().string();
+        setDocument(doc.document);
+        processFreeShapes(pose);
+    }
+
+private:
+    const CadDocument& doc;
+};
+
+std::vector<ElementPtr> bodiesOf(const ElementPtr& part)
+{
+    std::vector<ElementPtr> bodies;
+    for (const auto& body : part->children("body"))
+        bodies.push_back(body);
+    return bodies;
+}
+
+std::vector<unsigned> childIds(const ElementPtr& element)
+{
+    std::vector<unsigned> ids;
+    for (const auto& child : element->children("child"))
+        ids.push_back(child->asUInt());
+    return ids;
+}
+
+class CadImportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (vtl::common::GetPrivateTempDir() / "geometry-cad-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        vtl::station::Create(dir / "Cell.x");
+        station = vtl::GetStationElem();
+    }
+
+    void TearDown() override
+    {
+        vtl::station::Close();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    fs::path dir;
+    ElementPtr station;
+    const Pose pose{vtl::rob::PosTemplate<double>(100, 200, 300), vtl::rob::OrientTemplate<double>(0, 0, 0, 1)};
+};
+
+TEST_F(CadImportTest, OneNamedPartBecomesTheTopElement)
+{
+    CadDocument doc;
+    doc.add(fixtures::box(10), "Bracket");
+    doc.writeStep(dir / "fixture.step");
+    const std::size_t stationChildren = station->count();
+
+    const auto loader = importStep(dir / "fixture.step", pose, 1.0, 20.0, false, 1, 1);
+    const ElementPtr top = loader->topLevelEl;
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->label(), "part");
+    EXPECT_EQ(top->asString("name"), "fixture");
+    EXPECT_TRUE(top->asPose("pose").isApprox(pose));
+    EXPECT_FALSE(top->parent()); // detached
+    EXPECT_TRUE(loader->assemblyEls.empty());
+    EXPECT_TRUE(loader->partEls.empty());
+
+    const auto bodies = bodiesOf(top);
+    ASSERT_EQ(bodies.size(), 1u);
+    const ElementPtr body = bodies.front();
+    const unsigned id = body->getId(true);
+    EXPECT_NE(id, top->getId(true));
+    EXPECT_EQ(body->asString("name"), "Bracket");
+    EXPECT_EQ(body->asString("geometry/file_type"), "brep");
+    EXPECT_EQ(body->asString("geometry/uri"), "station://data/Body_" + std::to_string(id) + ".brep");
+    EXPECT_EQ(body->asString("visual/color_uri"), "station://data/Body_" + std::to_string(id) + ".xml");
+    EXPECT_EQ(body->asString("visual/material/name"), "Body");
+    EXPECT_EQ(loader->colorInfos.at(body).bodyColor, "#30DFF3");
+
+    ASSERT_EQ(loader->shapeFiles.size(), 1u);
+    const auto& files = loader->shapeFiles.begin()->second;
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files.front().uri, body->asString("geometry/uri"));
+    // The shape carries its triangulation to the geometry file.
+    TopLoc_Location location;
+    EXPECT_FALSE(BRep_Tool::Triangulation(TopoDS::Face(TopExp_Explorer(files.front().shape, TopAbs_FACE).Current()),
+                                          location)
+                     .IsNull());
+    // Nothing reached the station.
+    EXPECT_EQ(station->count(), stationChildren);
+}
+
+TEST_F(CadImportTest, TwoFreePartsGetAGeneratedTopAssembly)
+{
+    CadDocument doc;
+    doc.add(fixtures::box(10), "Left");
+    doc.add(fixtures::box(5, 50, 0, 0), "Right");
+    doc.writeStep(dir / "pair.stp");
+
+    const auto loader = importStep(dir / "pair.stp", pose, 1.0, 20.0, false, 3, 1);
+    const ElementPtr top = loader->topLevelEl;
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->label(), "assembly");
+    EXPECT_EQ(top->asString("name"), "pair");
+    EXPECT_EQ(loader->getAsmIndex(), 4u);
+    EXPECT_EQ(loader->getPartIndex(), 1u);
+    ASSERT_EQ(loader->partEls.size(), 2u);
+    EXPECT_TRUE(loader->assemblyEls.empty());
+    std::vector<unsigned> partIds;
+    std::set<std::string> names;
+    for (const auto& part : loader->partEls) {
+        EXPECT_EQ(part->asUInt("parent"), top->getId(true));
+        partIds.push_back(part->getId(true));
+        names.insert(part->asString("name"));
+    }
+    EXPECT_EQ(childIds(top), partIds);
+    EXPECT_EQ(names, (std::set<std::string>{"Left", "Right"}));
+}
+
+TEST_F(CadImportTest, RepeatedProductSharesItsGeometryFiles)
+{
+    CadDocument doc;
+    const TDF_Label assembly = doc.shapes->NewShape();
+    CadDocument::setName(assembly, "Rack");
+    const TDF_Label pin = doc.add(fixtures::box(2), "Pin");
+    doc.shapes->AddComponent(assembly, pin, fixtures::translation(10, 0, 0).Transformation());
+    doc.shapes->AddComponent(assembly, pin, fixtures::translation(0, 20, 0).Transformation());
+    doc.shapes->UpdateAssemblies();
+    doc.writeStep(dir / "rack.step");
+
+    const auto loader = importStep(dir / "rack.step", Pose(), 1.0, 20.0, false, 1, 1);
+    const ElementPtr top = loader->topLevelEl;
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->label(), "assembly");
+    ASSERT_EQ(loader->partEls.size(), 2u);
+    const ElementPtr first = loader->partEls[0];
+    const ElementPtr second = loader->partEls[1];
+    EXPECT_NE(first->getId(true), second->getId(true));
+    EXPECT_EQ(first->asString("name"), "Pin");
+    EXPECT_NEAR(first->asPose("pose").pos.x, 10.0, 1e-9);
+    EXPECT_NEAR(second->asPose("pose").pos.y, 20.0, 1e-9);
+    EXPECT_EQ(childIds(top), (std::vector<unsigned>{first->getId(true), second->getId(true)}));
+
+    const auto firstBodies = bodiesOf(first);
+    const auto secondBodies = bodiesOf(second);
+    ASSERT_EQ(firstBodies.size(), 1u);
+    ASSERT_EQ(secondBodies.size(), 1u);
+    EXPECT_NE(firstBodies[0]->getId(true), secondBodies[0]->getId(true));
+    EXPECT_EQ(firstBodies[0]->asString("geometry/uri"), secondBodies[0]->asString("geometry/uri"));
+    ASSERT_EQ(loader->shapeFiles.size(), 1u);
+    EXPECT_EQ(loader->shapeFiles.begin()->second.size(), 1u);
+}
+
+// A compound of three solids, two red and one blue, given as sub-shapes of the part.
+struct TripleFixture
+{
+    CadDocument doc;
+    TopoDS_Compound compound;
+    TopoDS_Shape blue;
+
+    TripleFixture()
+    {
+        BRep_Builder builder;
+        builder.MakeCompound(compound);
+        builder.Add(compound, fixtures::box(1, 0, 0, 0));
+        builder.Add(compound, fixtures::box(1, 5, 0, 0));
+        blue = fixtures::box(1, 10, 0, 0);
+        builder.Add(compound, blue);
+        const TDF_Label part = doc.add(compound, "Triple");
+        int i = 0;
+        for (TopoDS_Iterator it(compound); it.More(); it.Next(), ++i)
+            doc.color(doc.shapes->AddSubShape(part, it.Value()), i < 2 ? fixtures::rgb(1, 0, 0) : fixtures::rgb(0, 0, 1));
+    }
+};
+
+TEST_F(CadImportTest, CompoundOfThreeSolidsAsOneOrThreeBodies)
+{
+    TripleFixture fixture;
+    fixture.doc.writeStep(dir / "triple.step");
+
+    const auto many = importStep(dir / "triple.step", Pose(), 1.0, 20.0, false, 1, 1);
+    const auto manyBodies = bodiesOf(many->topLevelEl);
+    ASSERT_EQ(manyBodies.size(), 3u);
+    std::vector<std::string> colors;
+    std::set<std::string> uris;
+    for (const auto& body : manyBodies) {
+        colors.push_back(many->colorInfos.at(body).bodyColor);
+        uris.insert(body->asString("geometry/uri"));
+    }
+    EXPECT_EQ(colors, (std::vector<std::string>{"#FF0000", "#FF0000", "#0000FF"}));
+    EXPECT_EQ(uris.size(), 3u);
+    EXPECT_EQ(many->shapeFiles.begin()->second.size(), 3u);
+
+    const auto one = importStep(dir / "triple.step", Pose(), 1.0, 20.0, true, 1, 1);
+    const auto oneBodies = bodiesOf(one->topLevelEl);
+    ASSERT_EQ(oneBodies.size(), 1u);
+    const auto& info = one->colorInfos.at(oneBodies.front());
+    EXPECT_EQ(info.bodyColor, "#FF0000");
+    // The blue solid's six faces, numbered as in the body's face map.
+    const TopoDS_Shape& shape = one->shapeFiles.begin()->second.front().shape;
+    EXPECT_EQ(shape.ShapeType(), TopAbs_COMPOUND);
+    TopTools_IndexedMapOfShape faces;
+    TopExp::MapShapes(shape, TopAbs_FACE, faces);
+    EXPECT_EQ(faces.Extent(), 18);
+    ASSERT_EQ(info.faceColors.size(), 6u);
+    for (const auto& [index, color] : info.faceColors) {
+        EXPECT_EQ(color, "#0000FF");
+        // Faces of the third solid lie at x >= 10.
+        Bnd_Box bounds;
+        BRepBndLib::Add(faces.FindKey(static_cast<int>(index)), bounds);
+        EXPECT_GT(bounds.CornerMin().X(), 9.0);
+    }
+}
+
+TEST_F(CadImportTest, ColourPrecedenceAndDefaults)
+{
+    CadDocument doc;
+    // A shell without colour, a solid without colour, and a compound whose
+    // red sub-shape beats the part's blue.
+    const TopoDS_Shape shell = TopExp_Explorer(fixtures::box(1), TopAbs_SHELL).Current();
+    doc.add(shell, "Skin");
+    doc.add(fixtures::box(1, 5, 0, 0), "Block");
+    TopoDS_Compound compound;
+    BRep_Builder builder;
+    builder.MakeCompound(compound);
+    builder.Add(compound, fixtures::box(1, 10, 0, 0));
+    builder.Add(compound, fixtures::box(1, 15, 0, 0));
+    const TDF_Label painted = doc.add(compound, "Painted");
+    doc.color(painted, fixtures::rgb(0, 0, 1));
+    TopoDS_Iterator it(compound);
+    doc.color(doc.shapes->AddSubShape(painted, it.Value()), fixtures::rgb(1, 0, 0));
+
+    DocumentLoader loader(doc, false, 1, 1);
+    loader.loadFile("colours.step", Pose());
+    std::map<std::string, std::vector<std::string>> colors;
+    for (const auto& part : loader.partEls) {
+        for (const auto& body : bodiesOf(part))
+            colors[part->asString("name")].push_back(loader.colorInfos.at(body).bodyColor);
+    }
+    EXPECT_EQ(colors["Skin"], (std::vector<std::string>{"#76AD97"}));
+    EXPECT_EQ(colors["Block"], (std::vector<std::string>{"#30DFF3"}));
+    EXPECT_EQ(colors["Painted"], (std::vector<std::string>{"#FF0000", "#0000FF"}));
+    for (const auto& [body, info] : loader.colorInfos)
+        EXPECT_EQ(info.bodyColor.size(), 7u);
+}
+
+TEST_F(CadImportTest, GeneratedAndKeptNames)
+{
+    CadDocument doc;
+    doc.add(fixtures::box(1), "");
+    doc.add(fixtures::box(1, 5, 0, 0), "Träger");
+    TopoDS_Compound compound;
+    BRep_Builder builder;
+    builder.MakeCompound(compound);
+    builder.Add(compound, fixtures::box(1, 10, 0, 0));
+    builder.Add(compound, fixtures::box(1, 15, 0, 0));
+    doc.add(compound, "Pair");
+    TopoDS_Compound other;
+    builder.MakeCompound(other);
+    builder.Add(other, fixtures::box(1, 20, 0, 0));
+    doc.add(other, "Single");
+
+    DocumentLoader loader(doc, false, 1, 7);
+    loader.loadFile("names.step", Pose());
+    EXPECT_EQ(loader.getPartIndex(), 8u);
+    ASSERT_EQ(loader.partEls.size(), 4u);
+    std::vector<std::string> partNames;
+    std::vector<std::vector<std::string>> bodyNames;
+    for (const auto& part : loader.partEls) {
+        partNames.push_back(part->asString("name"));
+        bodyNames.emplace_back();
+        for (const auto& body : bodiesOf(part))
+            bodyNames.back().push_back(body->asString("name"));
+    }
+    EXPECT_EQ(partNames, (std::vector<std::string>{"Part_7", "Träger", "Pair", "Single"}));
+    // A body built from the part's own shape reads the part's name (generated
+    // names are not passed on); unnamed bodies are numbered per part.
+    EXPECT_EQ(bodyNames[0], (std::vector<std::string>{"Body_1"}));
+    EXPECT_EQ(bodyNames[1], (std::vector<std::string>{"Träger"}));
+    EXPECT_EQ(bodyNames[2], (std::vector<std::string>{"Body_1", "Body_2"}));
+    EXPECT_EQ(bodyNames[3], (std::vector<std::string>{"Body_1"}));
+
+    // The UTF-8 name also survives a STEP file.
+    doc.writeStep(dir / "names.step");
+    const auto fromFile = importStep(dir / "names.step", Pose(), 1.0, 20.0, false, 1, 7);
+    std::set<std::string> fileNames;
+    for (const auto& part : fromFile->partEls)
+        fileNames.insert(part->asString("name"));
+    EXPECT_TRUE(fileNames.contains("Träger")) << ::testing::PrintToString(fileNames);
+}
+
+TEST_F(CadImportTest, UnusableModelsFailWithTheirDetail)
+{
+    {
+        CadDocument doc;
+        doc.add(BRepBuilderAPI_MakeVertex(gp_Pnt(1, 2, 3)).Shape(), "Point");
+        DocumentLoader loader(doc, false, 1, 1);
+        try {
+            loader.loadFile("point.step", Pose());
+            FAIL() << "no error";
+        } catch (const CADReadError& e) {
+            EXPECT_STREQ(e.what(), "STEP read error");
+            EXPECT_EQ(e.detail, "No free shape found in the model");
+        }
+    }
+    {
+        CadDocument doc;
+        doc.add(BRepBuilderAPI_MakeVertex(gp_Pnt(1, 2, 3)).Shape(), "A");
+        doc.add(BRepBuilderAPI_MakeVertex(gp_Pnt(4, 5, 6)).Shape(), "B");
+        DocumentLoader loader(doc, false, 1, 1);
+        loader.loadFile("points.step", Pose());
+        EXPECT_EQ(loader.topLevelEl->label(), "assembly");
+        EXPECT_TRUE(childIds(loader.topLevelEl).empty());
+    }
+    {
+        CadDocument doc;
+        doc.add(fixtures::box(1).Reversed(), "Flipped");
+        DocumentLoader loader(doc, false, 1, 1);
+        try {
+            loader.loadFile("flipped.step", Pose());
+            FAIL() << "no error";
+        } catch (const CADReadError& e) {
+            EXPECT_EQ(e.detail, "Part orient not forward");
+        }
+    }
+    // Unreadable files name their path; an OpenCASCADE failure never escapes.
+    const fs::path missing = dir / "C:\\models\\x.step";
+    try {
+        importStep(missing, Pose(), 1.0, 20.0, false, 1, 1);
+        FAIL() << "no error";
+    } catch (const CADReadError& e) {
+        EXPECT_EQ(e.detail, missing.string());
+    }
+}
+
+TEST(StepResources, DefaultsComeFromTheResourceArchive)
+{
+    ASSERT_TRUE(resourcesGiven);
+    if (const char* preset = std::getenv("CSF_STEPDefaults"); preset && fs::path(preset) != PrepareStepResources())
+        GTEST_SKIP() << "the environment names its own STEP defaults";
+    const fs::path folder = PrepareStepResources();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(fs::path(std::getenv("CSF_STEPDefaults")), folder);
+    std::ifstream in(folder / "STEP");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("read.step.product.mode"), std::string::npos);
+}
+
+// Every broker event of one import, as text.
+class EventLog
+{
+public:
+    EventLog()
+    {
+        auto* broker = vtl::broker::SignalBrokerPrivate::inst();
+        using B = vtl::broker::SignalBrokerPrivate;
+        QObject::connect(broker, &B::loadFireStarted, &context, [this](uint i) { events.push_back("start " + std::to_string(i)); }, Qt::DirectConnection);
+        QObject::connect(broker, &B::loadFireSucceeded, &context, [this](uint i) { events.push_back("ok " + std::to_string(i)); }, Qt::DirectConnection);
+        QObject::connect(broker, &B::loadFireFailed, &context, [this](uint i) { events.push_back("failed " + std::to_string(i)); }, Qt::DirectConnection);
+        QObject::connect(broker, &B::reportEvent, &context,
+                         [this](std::string id, std::string s1, std::string s2, std::string s3) {
+                             events.push_back("event " + id + " " + s1 + "|" + s2 + "|" + s3);
+                         },
+                         Qt::DirectConnection);
+        QObject::connect(broker, &B::loadFireFinished, &context,
+                         [this](CadLoaderListPtr list) {
+                             events.push_back("finished " + std::to_string(list->size()));
+                             loaders = std::move(list);
+                         },
+                         Qt::DirectConnection);
+    }
+
+    std::vector<std::string> events;
+    CadLoaderListPtr loaders;
+
+private:
+    QObject context;
+};
+
+TEST_F(CadImportTest, ImportReportsEachFile)
+{
+    CadDocument pair;
+    pair.add(fixtures::box(10), "Left");
+    pair.add(fixtures::box(5, 50, 0, 0), "Right");
+    pair.writeStep(dir / "b.STEP");
+    CadDocument single;
+    single.add(fixtures::box(10), "Plate");
+    single.writeIges(dir / "c.IGS");
+    std::ofstream(dir / "a.step") << "not a STEP file\n";
+    // The IGES reader takes this in and finds no shape in it.
+    std::ofstream(dir / "d.xyz") << "not an IGES file\n";
+    const std::size_t stationChildren = station->count();
+
+    // On a worker thread, as the import pane runs it; the events arrive there.
+    EventLog log;
+    std::thread worker([&] {
+        vtl::geometry::importGeometries({dir / "a.step", dir / "m.stl", dir / "b.STEP", dir / "c.IGS", dir / "d.xyz"},
+                                        {Pose(), Pose(), Pose(), pose, Pose()}, {10, 11, 12, 13, 14}, false, 3, 5,
+                                        1.0, 20.0);
+    });
+    worker.join();
+    const std::vector<std::string> expected{
+        "start 10", "event 10009 " + (dir / "a.step").string() + "||", "failed 10",
+        "start 12", "ok 12",
+        "start 13", "ok 13",
+        "start 14", "event 10009 No free shape found in the model||", "failed 14",
+        "finished 2"};
+    EXPECT_EQ(log.events, expected);
+    ASSERT_TRUE(log.loaders);
+    ASSERT_EQ(log.loaders->size(), 2u);
+    // The failed first file did not advance the numbering; the IGES file continues it.
+    EXPECT_EQ((*log.loaders)[0]->getAsmIndex(), 4u);
+    EXPECT_EQ((*log.loaders)[0]->topLevelEl->asString("name"), "b");
+    EXPECT_EQ((*log.loaders)[1]->topLevelEl->asString("name"), "c");
+    EXPECT_TRUE((*log.loaders)[1]->topLevelEl->asPose("pose").isApprox(pose));
+    EXPECT_EQ(station->count(), stationChildren);
+
+    EventLog empty;
+    vtl::geometry::importGeometries({}, {}, {}, false, 1, 1, 1.0, 20.0);
+    EXPECT_EQ(empty.events, (std::vector<std::string>{"finished 0"}));
+}
+
+} // namespace
