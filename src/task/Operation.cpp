@@ -408,20 +408,6 @@ void ProcessOperation::collectPaths(std::vector<Path*>& paths)
     }
 }
 
-void ProcessOperation::saveProcessParams(std::shared_ptr<sdf::Element>, const ProcessParams* params)
-{
-    if (!params)
-        return;
-    const auto kind = static_cast<int>(params->type());
-    if (params->type() == ParamsType::None)
-        throw std::logic_error("ProcessParams type should not be None");
-    if (kind > static_cast<int>(ParamsType::LayeredAdditive) || kind < 0)
-        return;
-    // The kinds' records and their process elements are not part of this
-    // library yet: refuse rather than store an operation without them.
-    throw std::logic_error("process parameters of kind " + std::to_string(kind) + " cannot be stored");
-}
-
 // --- the tree ---
 
 void RemoveOperation(unsigned id)

@@ -154,7 +154,7 @@ TEST_F(Operations, ANewProcessOperationAtIndexZeroComesFirstInListAndElements)
 TEST_F(Operations, AFailedProcessBuildLeavesNothingBehind)
 {
     const auto before = task->getElement()->count();
-    vtl::task::ProcessParams none;
+    vtl::task::ProcessParams none(vtl::task::ParamsType::None);
     const unsigned id = next();
     EXPECT_THROW(ProcessOperation::Build(id, task->getId(), "P", 0, 0, &none, {}, {}, {}), std::logic_error);
     // A parent that is not registered.

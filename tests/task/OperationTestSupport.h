@@ -103,5 +103,9 @@ struct ProcessOperationWriters
     {
         ProcessOperation::saveApproachRetractParams(element, params);
     }
+    static void process(const std::shared_ptr<sdf::Element>& element, const ProcessParams* params)
+    {
+        ProcessOperation::saveProcessParams(element, params);
+    }
 };
 } // namespace vtl::task
