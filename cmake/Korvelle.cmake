@@ -28,11 +28,14 @@ function(korvelle_tests target)
     KORVELLE_TEST_DATA_DIR="${KORVELLE_TEST_DATA_DIR}"
     KORVELLE_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # Tests run through "cmake -E env": a list-valued ENVIRONMENT property loses
+  # all but its first entry on its way through test discovery.
+  set_target_properties(${exe} PROPERTIES CROSSCOMPILING_EMULATOR
+    "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;${ARG_ENVIRONMENT}")
   gtest_discover_tests(${exe}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${target} TIMEOUT 300
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENVIRONMENT}")
+    PROPERTIES LABELS ${target} TIMEOUT 300)
 endfunction()
 
 # korvelle_plugin(<target> SOURCES ... [LIBS ...] [OUTPUT_DIR dir])
