@@ -1,0 +1,376 @@
+#include "physics/World.h"
+
+#include "broker/SignalBroker.h"
+#include "layout/Attachment.h"
+#include "layout/AttachmentManager.h"
+#include "layout/Device.h"
+#include "layout/DeviceFrame.h"
+#include "layout/Link.h"
+#include "layout/Manipulator.h"
+#include "layout/Mechanism.h"
+#include "layout/Tool.h"
+#include "layout/Wrist.h"
+#include "rob/ToolData.h"
+#include "rob/WObjData.h"
+#include "sdformat/Element.h"
+#include "sdformat/SdfManager.h"
+#include "sdformat/SdfNode.h"
+#include "station/StationData.h"
+#include "task/DataItem.h"
+#include "task/MoveInst.h"
+#include "task/WObjDataItem.h"
+
+#include <algorithm>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace vtl::physics {
+
+using vtl::rob::PoseTemplate;
+using Pose = PoseTemplate<double>;
+
+World::World()
+    : mechanisms(std::make_unique<std::unordered_map<unsigned, Mechanism*>>())
+{
+}
+
+World::~World() = default;
+
+World* World::inst()
+{
+    static World world;
+    return &world;
+}
+
+Mechanism* World::AddMechanism(unsigned id, Mechanism* mechanism)
+{
+    World* world = inst();
+    const std::unique_lock lock(world->mutex);
+    world->mechanisms->try_emplace(id, mechanism);
+    return mechanism;
+}
+
+Mechanism* World::GetMechanism(unsigned id)
+{
+    World* world = inst();
+    const std::shared_lock lock(world->mutex);
+    return world->mechanisms->at(id);
+}
+
+bool World::HasMechanism(unsigned id)
+{
+    World* world = inst();
+    const std::shared_lock lock(world->mutex);
+    return world->mechanisms->count(id) != 0;
+}
+
+// Stores a fully built model and announces it; a model for an id that has one
+// already is not stored (the caller's pointer keeps and frees it).
+bool RegisterMechanism(unsigned id, std::unique_ptr<Mechanism>& mechanism)
+{
+    World* world = World::inst();
+    {
+        const std::unique_lock lock(world->mutex);
+        if (!world->mechanisms->try_emplace(id, mechanism.get()).second)
+            return false;
+    }
+    Mechanism* stored = mechanism.release();
+    stored->announce();
+    return true;
+}
+
+namespace {
+
+template <typename Model>
+void build(vtl::layout::Mechanism* layoutMechanism)
+{
+    // Checked first: a model built for a registered id would never be stored.
+    if (World::HasMechanism(layoutMechanism->getId()))
+        return;
+    std::unique_ptr<Mechanism> model = std::make_unique<Model>(layoutMechanism);
+    RegisterMechanism(layoutMechanism->getId(), model);
+}
+
+template <typename Model, typename LayoutClass>
+void loadKind(const std::shared_ptr<sdf::Element>& station, std::string_view tag)
+{
+    for (const auto& child : station->children(tag)) {
+        const unsigned id = child->getId();
+        if (!sdf::SdfManager::ExistsAs<LayoutClass>(id))
+            continue;
+        build<Model>(sdf::SdfManager::Get<LayoutClass>(id));
+    }
+}
+
+Mechanism* mechanismOf(unsigned id)
+{
+    return World::GetMechanism(id);
+}
+
+template <typename T>
+T* requireObject(unsigned id, const char* what)
+{
+    T* object = sdf::SdfManager::Get<T>(id);
+    if (!object)
+        throw std::invalid_argument("object " + std::to_string(id) + " is no " + what);
+    return object;
+}
+
+sdf::SdfNode* requireNode(unsigned id)
+{
+    sdf::SdfNode* node = sdf::SdfManager::Get<sdf::SdfNode>(id);
+    if (!node)
+        throw std::invalid_argument("object " + std::to_string(id) + " has no pose");
+    return node;
+}
+
+// The ids whose world pose this thread is computing, innermost last. A
+// repeated id is a loop of visual parents (possibly through wrists, device
+// frames and links), which would otherwise recurse without end.
+thread_local std::vector<unsigned> resolving;
+
+class Resolving
+{
+public:
+    explicit Resolving(unsigned id)
+    {
+        if (std::find(resolving.begin(), resolving.end(), id) != resolving.end())
+            throw std::runtime_error("the visual parents of object " + std::to_string(id) + " form a loop");
+        resolving.push_back(id);
+    }
+    ~Resolving() { resolving.pop_back(); }
+    Resolving(const Resolving&) = delete;
+    Resolving& operator=(const Resolving&) = delete;
+};
+
+vtl::task::MoveInst* moveOf(const vtl::task::RobTargetDataItem* target)
+{
+    auto* move = requireObject<vtl::task::MoveInst>(target->getInstructionId(), "move instruction");
+    if (!move->getWObjItem())
+        throw std::invalid_argument("move " + std::to_string(move->getId()) + " has no work object");
+    return move;
+}
+
+Pose worldPoseOfParent(const sdf::SdfNode* node)
+{
+    return node->getVisParentId() != 0 ? GetWorldPose(node->getVisParentId()) : Pose();
+}
+
+Pose worldPoseOf(unsigned id)
+{
+    sdf::SdfObject* object = sdf::SdfManager::Get(id);
+    if (!object)
+        throw std::out_of_range("object " + std::to_string(id) + " is not registered");
+    switch (object->getType()) {
+    case sdf::ObjectType::Link: {
+        auto* link = requireObject<vtl::layout::Link>(id, "link");
+        const Mechanism* mechanism = mechanismOf(link->getVisParentId());
+        return GetWorldPose(mechanism->id()) * mechanism->getLinkPose(id);
+    }
+    case sdf::ObjectType::WObjDataItem: {
+        auto* item = requireObject<vtl::task::WObjDataItem>(id, "work object");
+        const vtl::rob::WObjData data = item->getWobjDataAsIs();
+        const Pose parent = worldPoseOfParent(item);
+        return data.ufprog ? parent * data.uframe : parent;
+    }
+    case sdf::ObjectType::ToolDataItem: {
+        sdf::SdfNode* item = requireNode(id);
+        const auto data = item->getElement()->as<vtl::rob::ToolData>("value");
+        return worldPoseOfParent(item) * data.tframe;
+    }
+    case sdf::ObjectType::RobTargetDataItem: {
+        auto* target = requireObject<vtl::task::RobTargetDataItem>(id, "robot target");
+        return GetWorldPose(moveOf(target)->getWObjItemId()) * target->getPose();
+    }
+    case sdf::ObjectType::DeviceFrame: {
+        auto* frame = requireObject<vtl::layout::DeviceFrame>(id, "device frame");
+        auto* device = dynamic_cast<Device*>(mechanismOf(frame->getDeviceId()));
+        if (!device)
+            throw std::invalid_argument("mechanism " + std::to_string(frame->getDeviceId()) + " is no device");
+        return device->getDeviceFrameWorldPose(frame);
+    }
+    case sdf::ObjectType::Wrist: {
+        auto* wrist = requireObject<vtl::layout::Wrist>(id, "wrist");
+        if (!wrist->getManipulator())
+            throw std::invalid_argument("wrist " + std::to_string(id) + " has no manipulator");
+        return GetWristWorldPose(wrist->getManipulator()->getId());
+    }
+    default: {
+        sdf::SdfNode* node = requireNode(id);
+        return node->getVisParentId() != 0 ? GetWorldPose(node->getVisParentId()) * node->getPose()
+                                           : node->getPose();
+    }
+    }
+}
+
+Manipulator* requireManipulator(unsigned mechanismId)
+{
+    auto* manipulator = dynamic_cast<Manipulator*>(mechanismOf(mechanismId));
+    if (!manipulator)
+        throw std::invalid_argument("mechanism " + std::to_string(mechanismId) + " is no manipulator");
+    return manipulator;
+}
+
+} // namespace
+
+void Load()
+{
+    // The station element's mechanisms in document order, kind by kind, as
+    // registered by whoever built them; an element without its object is
+    // skipped.
+    const auto station = vtl::GetStationElem();
+    if (!station)
+        throw std::logic_error("no station is open");
+    loadKind<Manipulator, vtl::layout::Manipulator>(station, "manipulator");
+    loadKind<Tool, vtl::layout::Tool>(station, "tool");
+    loadKind<Device, vtl::layout::Device>(station, "device");
+}
+
+void CreateMechanism(vtl::layout::Mechanism* mechanism)
+{
+    if (!mechanism)
+        throw std::invalid_argument("no mechanism");
+    if (mechanism->isType(sdf::ObjectType::Manipulator))
+        build<Manipulator>(mechanism);
+    else if (mechanism->isType(sdf::ObjectType::Tool))
+        build<Tool>(mechanism);
+    else if (mechanism->isType(sdf::ObjectType::Device))
+        build<Device>(mechanism);
+}
+
+void RemoveMechanism(unsigned id)
+{
+    World* world = World::inst();
+    Mechanism* mechanism = nullptr;
+    {
+        const std::unique_lock lock(world->mutex);
+        const auto found = world->mechanisms->find(id);
+        if (found == world->mechanisms->end())
+            throw std::out_of_range("no mechanism model " + std::to_string(id));
+        mechanism = found->second;
+        world->mechanisms->erase(found);
+    }
+    delete mechanism;
+}
+
+Pose GetLinkPose(unsigned mechanismId, unsigned linkId)
+{
+    return mechanismOf(mechanismId)->getLinkPose(linkId);
+}
+
+Pose GetJointPose(unsigned mechanismId, unsigned jointIndex)
+{
+    return mechanismOf(mechanismId)->getJointPose(jointIndex);
+}
+
+Pose GetWristWorldPose(unsigned mechanismId)
+{
+    if (auto* manipulator = dynamic_cast<Manipulator*>(mechanismOf(mechanismId)))
+        return manipulator->getWristWorldPose();
+    return Pose();
+}
+
+Pose GetWorldPose(unsigned id)
+{
+    if (id == 0)
+        return Pose();
+    const Resolving guard(id);
+    return worldPoseOf(id);
+}
+
+void SetWorldPose(unsigned id, const Pose& world)
+{
+    sdf::SdfObject* object = sdf::SdfManager::Get(id);
+    if (!object)
+        throw std::out_of_range("object " + std::to_string(id) + " is not registered");
+    switch (object->getType()) {
+    case sdf::ObjectType::WObjDataItem: {
+        auto* item = requireObject<vtl::task::WObjDataItem>(id, "work object");
+        vtl::rob::WObjData data = item->getWobjDataAsIs();
+        data.uframe = world.leftInverseProduct(GetWorldPose(item->getVisParentId()));
+        item->updateData(data);
+        break;
+    }
+    case sdf::ObjectType::ToolDataItem: {
+        sdf::SdfNode* item = requireNode(id);
+        const auto& element = item->getElement();
+        auto data = element->as<vtl::rob::ToolData>("value");
+        data.tframe = world.leftInverseProduct(GetWorldPose(item->getVisParentId()));
+        element->set("value", data);
+        vtl::broker::SignalBroker::updateToolData(id);
+        break;
+    }
+    case sdf::ObjectType::RobTargetDataItem: {
+        auto* target = requireObject<vtl::task::RobTargetDataItem>(id, "robot target");
+        target->setPose(world.leftInverseProduct(GetWorldPose(moveOf(target)->getWObjItemId())));
+        vtl::broker::SignalBroker::updateTarget(id);
+        break;
+    }
+    default: {
+        sdf::SdfNode* node = requireNode(id);
+        const Pose parent = node->getVisParentId() != 0 ? GetWorldPose(node->getVisParentId()) : Pose();
+        const Pose relative = world.leftInverseProduct(parent);
+        node->setPose(relative);
+        vtl::broker::SignalBroker::setVisualPose(id, relative);
+        break;
+    }
+    }
+    if (object->isType(sdf::ObjectType::Device))
+        vtl::broker::SignalBroker::updateExternalAxisBaseFrames(id, world);
+}
+
+Pose GetDetachedWorldPose(unsigned id)
+{
+    const vtl::layout::Attachment* attachment = vtl::layout::AttachmentManager::inst()->getAttachmentBySource(id);
+    const unsigned sourceId = attachment->getSourceId();
+    const unsigned parentId = sdf::SdfManager::Get(sourceId)->getObjParentId();
+    if (parentId != 0)
+        return GetWorldPose(sourceId).leftInverseProduct(GetWorldPose(parentId));
+    return GetWorldPose(sourceId);
+}
+
+Pose CalculateAttachPose(unsigned sourceId, unsigned targetId, bool keep, const Pose& pose)
+{
+    const Pose target = GetWorldPose(targetId);
+    const Pose source = GetWorldPose(sourceId);
+    return keep ? source.leftInverseProduct(target) : pose;
+}
+
+void JogJoint(unsigned mechanismId, unsigned jointIndex, double value)
+{
+    mechanismOf(mechanismId)->jogJoint(jointIndex, value);
+}
+
+double GetJointValue(unsigned mechanismId, unsigned jointIndex)
+{
+    return mechanismOf(mechanismId)->getJointValue(jointIndex);
+}
+
+void SetJointValues(unsigned mechanismId, const Mechanism::JointValues& values)
+{
+    mechanismOf(mechanismId)->setJointValues(values);
+}
+
+void SetRobJoint(unsigned mechanismId, const vtl::rob::RobJointA& values)
+{
+    requireManipulator(mechanismId)->setRobJoint(values);
+}
+
+vtl::rob::RobJointA GetRobJoint(unsigned mechanismId)
+{
+    return requireManipulator(mechanismId)->getRobJoint();
+}
+
+void AddJointCommand(const vtl::rob::JointCommand& command)
+{
+    SetRobJoint(command.manipulatorId, command.robJoint);
+    const unsigned count = std::min(command.externalAxisCount, vtl::rob::JointCommand::MaxExternalAxes);
+    for (unsigned i = 0; i < count; ++i) {
+        const auto& axis = command.externalAxes[i];
+        JogJoint(axis.mechanismId, axis.jointIndex, axis.value);
+    }
+}
+
+} // namespace vtl::physics
