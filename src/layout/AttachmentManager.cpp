@@ -2,6 +2,7 @@
 
 #include "layout/AttachableNode.h"
 #include "layout/Attachment.h"
+#include "layout/Layout.h"
 
 #include "broker/SignalBroker.h"
 #include "common/Format.h"
@@ -200,8 +201,29 @@ void AttachmentManager::detach(Attachment* attachment, const vtl::rob::PoseTempl
     removeAttachment(attachment);
     if (attachment->getElement())
         attachment->getElement()->removeFromParent();
+    Layout::forget(attachment);
     delete attachment;
     source->setPose(newPose);
+}
+
+void AttachmentManager::discard(Attachment* attachment)
+{
+    if (!attachment)
+        return;
+    removeAttachment(attachment);
+    Layout::forget(attachment);
+    delete attachment;
+}
+
+void AttachmentManager::reset()
+{
+    std::vector<Attachment*> all;
+    for (const auto& entry : sourceAttachments)
+        all.push_back(entry.second);
+    sourceAttachments.clear();
+    targetAttachments.clear();
+    for (Attachment* attachment : all)
+        delete attachment;
 }
 
 } // namespace vtl::layout

@@ -51,6 +51,12 @@ public:
     // attached already (std::logic_error) changes nothing, and neither does a
     // source that refuses the pose.
     void addAttachment(Attachment* attachment);
+    // Takes the attachment out and deletes it; its source and element are
+    // left as they are (for a half-built layout that is abandoned).
+    void discard(Attachment* attachment);
+    // Deletes every attachment without touching sources or elements: the
+    // station they belong to is closed.
+    void reset();
 
     AttachmentManager(const AttachmentManager&) = delete;
     AttachmentManager& operator=(const AttachmentManager&) = delete;

@@ -1,0 +1,191 @@
+#include "layout/PointCloud.h"
+
+#include "layout/StationFolder.h"
+
+#include "broker/SignalBroker.h"
+#include "common/AppLogger.h"
+#include "common/Format.h"
+#include "pointcloud/NormalEstimator.h"
+#include "pointcloud/PCDReader.h"
+#include "pointcloud/PCDWriter.h"
+#include "pointcloud/ReaderBase.h"
+#include "sdformat/Element.h"
+#include "sdformat/SdfManager.h"
+#include "station/StationData.h"
+#include "station/Uri.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <system_error>
+
+namespace vtl::layout {
+
+namespace {
+
+using Points = std::vector<vtl::rob::PosTemplate<float>>;
+using Normals = std::vector<vtl::rob::Vec3Template<float>>;
+
+constexpr int neighbourCount = 20;
+constexpr const char* readError = "read point cloud file error";
+
+bool hasNaN(const vtl::rob::PosTemplate<float>& point)
+{
+    return std::isnan(point.x) || std::isnan(point.y) || std::isnan(point.z);
+}
+
+// Drops the points with a NaN coordinate (and their normals, when there is one
+// per point); reports the drop once.
+void dropNaNPoints(Points& points, Normals& normals)
+{
+    const bool pairedNormals = normals.size() == points.size();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (hasNaN(points[i]))
+            continue;
+        points[kept] = points[i];
+        if (pairedNormals)
+            normals[kept] = normals[i];
+        ++kept;
+    }
+    if (kept == points.size())
+        return;
+    points.resize(kept);
+    if (pairedNormals)
+        normals.resize(kept);
+    broker::SignalBroker::reportEvent("70002", "", "", "");
+}
+
+} // namespace
+
+PointCloud::PointCloud(std::shared_ptr<sdf::Element> element_, const Points& givenPoints)
+    : AttachableNode(std::move(element_), sdf::ObjectType::PointCloud)
+{
+    setVisAndObjParent(element->asUInt("parent"));
+    pose = element->asPose("pose");
+    const auto geometry = element->touch("geometry");
+    uri = geometry->asString("uri");
+    fileType = geometry->asString("file_type");
+
+    if (givenPoints.empty()) {
+        // The uri comes from the document: one that names no usable file
+        // leaves the cloud empty, as an unreadable file does.
+        std::filesystem::path file;
+        try {
+            file = UriToFilePath(uri);
+        } catch (const std::exception& error) {
+            AppLogger::inst().warn(common::format("point cloud {}: {}", id, error.what()));
+            return;
+        }
+        loadFile(file);
+        return;
+    }
+
+    cloudPoints = givenPoints;
+    dropNaNPoints(cloudPoints, cloudNormals);
+    if (cloudPoints.empty())
+        throw std::runtime_error(readError);
+    writeFile(UriToFilePath(uri));
+}
+
+PointCloud::~PointCloud() = default;
+
+void PointCloud::loadFile(const std::filesystem::path& file)
+{
+    try {
+        if (!pcd::PCDReader().read(file, cloudPoints, cloudNormals)) {
+            cloudPoints.clear();
+            cloudNormals.clear();
+        }
+    } catch (const std::exception& error) {
+        AppLogger::inst().warn(common::format("point cloud {}: {}", id, error.what()));
+        cloudPoints.clear();
+        cloudNormals.clear();
+    }
+    dropNaNPoints(cloudPoints, cloudNormals);
+    if (cloudPoints.empty() || cloudNormals.size() == cloudPoints.size())
+        return;
+
+    cloudNormals.clear();
+    if (!pcd::NormalEstimator().estimate(cloudPoints, cloudNormals, neighbourCount))
+        return;
+    // The normals stay in memory even when the file cannot take them.
+    try {
+        requireInStationFolder(file);
+        if (!pcd::PCDWriter().write(file, cloudPoints, cloudNormals, true))
+            AppLogger::inst().warn(common::format("point cloud {}: the normals could not be written to {}", id, file));
+    } catch (const std::exception& error) {
+        AppLogger::inst().warn(common::format("point cloud {}: the normals were not stored: {}", id, error.what()));
+    }
+}
+
+void PointCloud::writeFile(const std::filesystem::path& file)
+{
+    pcd::NormalEstimator().estimate(cloudPoints, cloudNormals, neighbourCount);
+    requireInStationFolder(file);
+    if (!pcd::PCDWriter().write(file, cloudPoints, cloudNormals, true))
+        throw std::runtime_error(common::format("write point cloud file error: {}", file));
+}
+
+PointCloud* PointCloud::Create(std::shared_ptr<sdf::Element> element)
+{
+    if (!element)
+        throw std::invalid_argument("no point cloud element");
+    std::unique_ptr<PointCloud> cloud(new PointCloud(std::move(element), {}));
+    sdf::SdfManager::Add(cloud.get());
+    return cloud.release();
+}
+
+PointCloud* PointCloud::Build(unsigned id, const std::filesystem::path& file)
+{
+    const std::string name = file.filename().empty() ? std::string() : file.stem().string();
+    if (name.empty())
+        throw std::invalid_argument(common::format("the point-cloud file {} has no name", file));
+    Points points;
+    bool read = false;
+    try {
+        read = pcd::createReader(file)->read(file, points);
+    } catch (const std::exception& error) {
+        AppLogger::inst().warn(common::format("importing the point cloud {}: {}", file, error.what()));
+        throw std::runtime_error(readError);
+    }
+    if (!read || points.empty())
+        throw std::runtime_error(readError);
+    return Build(id, name, vtl::rob::PoseTemplate<double>(), points);
+}
+
+PointCloud* PointCloud::Build(unsigned id, const std::string& name, const vtl::rob::PoseTemplate<double>& pose,
+                              const Points& points)
+{
+    bool usable = false;
+    for (const auto& point : points)
+        usable = usable || !hasNaN(point);
+    if (!usable)
+        throw std::runtime_error(readError);
+    // Checked first, so that a taken id writes no file.
+    if (sdf::SdfManager::ExistsAs(id))
+        throw std::logic_error("object exists");
+
+    const auto element = GetStationElem()->appendObject("pointcloud", id, name);
+    try {
+        element->Set("parent", 0u);
+        element->Set("pose", pose);
+        const unsigned number = sdf::SdfManager::GenerateNextId();
+        const auto geometry = element->touch("geometry");
+        geometry->Set("file_type", std::string("pcd"));
+        geometry->Set("uri", common::format("station://data/PointCloud_{}.pcd", number));
+        std::unique_ptr<PointCloud> cloud(new PointCloud(element, points));
+        try {
+            sdf::SdfManager::Add(cloud.get());
+        } catch (...) {
+            std::error_code ignored;
+            std::filesystem::remove(UriToFilePath(cloud->uri), ignored);
+            throw;
+        }
+        return cloud.release();
+    } catch (...) {
+        element->removeFromParent();
+        throw;
+    }
+}
+
+} // namespace vtl::layout

@@ -1,0 +1,203 @@
+#include "LayoutFixture.h"
+
+#include "layout/LayoutApi.h"
+#include "layout/PointCloud.h"
+
+#include "pointcloud/PCDReader.h"
+#include "station/Uri.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace layouttest {
+namespace {
+
+using vtl::layout::Layout;
+using vtl::layout::PointCloud;
+using Point = vtl::rob::PosTemplate<float>;
+
+class PointCloudTest : public LayoutStationTest
+{
+protected:
+    std::filesystem::path writePly(const std::string& name, const std::vector<std::array<float, 3>>& points)
+    {
+        const auto file = dir / name;
+        std::ofstream out(file, std::ios::binary);
+        out << "ply\nformat ascii 1.0\nelement vertex " << points.size()
+            << "\nproperty float x\nproperty float y\nproperty float z\nend_header\n";
+        for (const auto& p : points)
+            out << p[0] << ' ' << p[1] << ' ' << p[2] << '\n';
+        return file;
+    }
+
+    // A "pointcloud" element naming uri, created as when a station opens.
+    PointCloud* create(unsigned id, const std::string& uri)
+    {
+        auto element = station->appendObject("pointcloud", id, "Cloud");
+        element->Set("geometry/file_type", std::string("pcd"));
+        element->Set("geometry/uri", uri);
+        return own(PointCloud::Create(element));
+    }
+
+    static std::size_t storedNormals(const std::filesystem::path& file)
+    {
+        std::vector<Point> points;
+        std::vector<vtl::rob::Vec3Template<float>> normals;
+        EXPECT_TRUE(vtl::pcd::PCDReader().read(file, points, normals));
+        return normals.size();
+    }
+};
+
+TEST_F(PointCloudTest, ImportFromPly_WritesNormalsOnce)
+{
+    const auto ply = writePly("scan.ply", gridPoints());
+    const unsigned number = sdf::SdfManager::NextId();
+    PointCloud* cloud = PointCloud::Build(500, ply);
+    EXPECT_EQ(cloud->getName(), "scan");
+    EXPECT_EQ(cloud->getObjParentId(), 0u);
+    EXPECT_EQ(cloud->getFileType(), "pcd");
+    EXPECT_EQ(cloud->getUri(), "station://data/PointCloud_" + std::to_string(number) + ".pcd");
+    EXPECT_NE(number, 500u);
+    EXPECT_EQ(cloud->points().size(), 25u);
+    ASSERT_EQ(cloud->normals().size(), 25u);
+    EXPECT_NEAR(std::abs(cloud->normals()[12].z), 1.0f, 1e-5f);
+    const auto file = folder / "data" / ("PointCloud_" + std::to_string(number) + ".pcd");
+    EXPECT_EQ(storedNormals(file), 25u);
+
+    // Opening the saved station only reads the file. The object goes as a
+    // closing station's objects go; its element stays.
+    sdf::SdfManager::Remove(500);
+    delete cloud;
+    reopen();
+    const auto before = inodeOf(file);
+    ASSERT_EQ(Layout::inst()->pointclouds().size(), 1u);
+    EXPECT_EQ(Layout::inst()->pointclouds().front()->normals().size(), 25u);
+    EXPECT_EQ(inodeOf(file), before);
+}
+
+TEST_F(PointCloudTest, OpeningAFileWithoutNormals_StoresThemOnce)
+{
+    writeAsciiPcd(folder / "data" / "plain.pcd", gridPoints());
+    writeAsciiPcd(folder / "data" / "pair.pcd", {{0, 0, 0}, {1, 0, 0}});
+    const auto first = inodeOf(folder / "data" / "plain.pcd");
+
+    PointCloud* cloud = create(600, "station://data/plain.pcd");
+    EXPECT_EQ(cloud->normals().size(), 25u);
+    EXPECT_NE(inodeOf(folder / "data" / "plain.pcd"), first);
+    EXPECT_EQ(storedNormals(folder / "data" / "plain.pcd"), 25u);
+
+    const auto rewritten = inodeOf(folder / "data" / "plain.pcd");
+    EXPECT_EQ(create(601, "station://data/plain.pcd")->normals().size(), 25u);
+    EXPECT_EQ(inodeOf(folder / "data" / "plain.pcd"), rewritten);
+
+    // Too few points for normals: the file stays as it is.
+    const auto pair = inodeOf(folder / "data" / "pair.pcd");
+    PointCloud* small = create(602, "station://data/pair.pcd");
+    EXPECT_EQ(small->points().size(), 2u);
+    EXPECT_TRUE(small->normals().empty());
+    EXPECT_EQ(inodeOf(folder / "data" / "pair.pcd"), pair);
+}
+
+TEST_F(PointCloudTest, FilesOutsideTheStation_AreReadButNeverRewritten)
+{
+    const auto outside = dir / "outside.pcd";
+    writeAsciiPcd(outside, gridPoints());
+    const std::string before = readFile(outside);
+    PointCloud* cloud = create(610, "file://" + outside.string());
+    EXPECT_EQ(cloud->points().size(), 25u);
+    EXPECT_EQ(cloud->normals().size(), 25u);
+    EXPECT_EQ(readFile(outside), before);
+
+    // Unreadable or escaping uris leave the cloud empty.
+    for (const std::string uri : {"station://../outside.pcd", "station://data/missing.pcd", "nope://x", ""}) {
+        SCOPED_TRACE(uri);
+        static unsigned id = 620;
+        PointCloud* empty = create(id++, uri);
+        EXPECT_TRUE(empty->points().empty());
+        EXPECT_TRUE(empty->normals().empty());
+    }
+}
+
+TEST_F(PointCloudTest, NaNPoints_AreDroppedAndReportedOnce)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<Point> points;
+    for (const auto& p : gridPoints())
+        points.emplace_back(p[0], p[1], p[2]);
+    points.emplace_back(nan, 0, 0);
+    points.emplace_back(0, 0, nan);
+    points.emplace_back(inf, 0, 0);
+
+    BrokerRecorder recorder;
+    PointCloud* cloud = own(PointCloud::Build(700, "Mixed", makePose(1, 0, 0), points));
+    EXPECT_EQ(cloud->points().size(), 26u);
+    EXPECT_TRUE(std::isinf(cloud->points().back().x));
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"70002"}));
+    EXPECT_TRUE(cloud->getPose().isApprox(makePose(1, 0, 0)));
+
+    // Inputs without a usable point fail like an empty file: nothing added.
+    const auto pointclouds = objectIds("pointcloud").size();
+    for (const auto& unusable : {std::vector<Point>{}, std::vector<Point>{{nan, 1, 1}, {1, nan, 1}}}) {
+        try {
+            PointCloud::Build(701, "Empty", makePose(0, 0, 0), unusable);
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), "read point cloud file error");
+        }
+    }
+    EXPECT_EQ(objectIds("pointcloud").size(), pointclouds);
+    EXPECT_FALSE(sdf::SdfManager::ExistsAs(701));
+}
+
+TEST_F(PointCloudTest, FailedImports_AddNothing)
+{
+    const auto empty = writePly("empty.ply", {});
+    const auto text = dir / "notes.txt";
+    std::ofstream(text) << "not a point\n";
+    for (const auto& file : {empty, text, dir / "missing.pcd"}) {
+        SCOPED_TRACE(file.string());
+        try {
+            PointCloud::Build(710, file);
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), "read point cloud file error");
+        }
+    }
+    EXPECT_THROW(PointCloud::Build(710, dir / ""), std::invalid_argument);
+    EXPECT_TRUE(objectIds("pointcloud").empty());
+
+    // A taken id fails before any file is written.
+    const auto ply = writePly("scan.ply", gridPoints());
+    own(PointCloud::Build(711, ply));
+    const auto files = std::distance(std::filesystem::directory_iterator(folder / "data"), {});
+    EXPECT_THROW(PointCloud::Build(711, ply), std::logic_error);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "data"), {}), files);
+    EXPECT_EQ(objectIds("pointcloud").size(), 1u);
+}
+
+TEST_F(PointCloudTest, FailedWrite_TakesTheElementOutAndThrows)
+{
+    // The data folder is a file, so no PCD file can be made in it.
+    std::filesystem::remove_all(folder / "data");
+    std::ofstream(folder / "data") << "in the way";
+    const auto ply = writePly("scan.ply", gridPoints());
+    EXPECT_THROW(PointCloud::Build(720, ply), std::runtime_error);
+    EXPECT_FALSE(sdf::SdfManager::ExistsAs(720));
+    EXPECT_TRUE(objectIds("pointcloud").empty());
+}
+
+TEST_F(PointCloudTest, RebuildingWithTheSameId_WritesANewFile)
+{
+    const auto ply = writePly("scan.ply", gridPoints());
+    const std::string first = PointCloud::Build(730, ply)->getUri();
+    vtl::layout::Remove(730);
+    PointCloud* again = own(PointCloud::Build(730, ply));
+    EXPECT_NE(again->getUri(), first);
+    EXPECT_TRUE(std::filesystem::exists(vtl::UriToFilePath(first)));
+    EXPECT_TRUE(std::filesystem::exists(vtl::UriToFilePath(again->getUri())));
+}
+
+} // namespace
+} // namespace layouttest
