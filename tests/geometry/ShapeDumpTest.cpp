@@ -1,0 +1,111 @@
+#include "geometry/ShapeDump.h"
+
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Wire.hxx>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+using namespace vtl::geometry;
+
+TopoDS_Edge line(const gp_Pnt& a, const gp_Pnt& b)
+{
+    return BRepBuilderAPI_MakeEdge(a, b).Edge();
+}
+
+const std::string lineWithoutPcurves = "\npcurve information:\n"
+                                       "vertex tolerance: 1e-07\n"
+                                       "vertex tolerance: 1e-07\n\n\n";
+
+TEST(ShapeDump, ReversedEdgeStartsAtTheLastParameter)
+{
+    TopoDS_Edge edge = line(gp_Pnt(0, 0, 0), gp_Pnt(10, 0.5, 0));
+    edge.Reverse();
+    std::ostringstream out;
+    DumpEdge(edge, out);
+    EXPECT_EQ(out.str(), "\n\nedge type: 6\nOrient: 1\n10 0.5 0 -> 5 0.25 0 -> 0 0 0\n" + lineWithoutPcurves);
+}
+
+TEST(ShapeDump, FaceWithoutSurfaceSaysSoAndListsItsEdges)
+{
+    BRep_Builder builder;
+    TopoDS_Face face;
+    builder.MakeFace(face);
+    const TopoDS_Wire wire = BRepBuilderAPI_MakeWire(line(gp_Pnt(0, 0, 0), gp_Pnt(2, 0, 0))).Wire();
+    builder.Add(face, wire);
+    std::ostringstream out;
+    DumpFace(face, out);
+    EXPECT_EQ(out.str(), "face type: 4\n  No geometric surface associated with this face.\n"
+                         "\n\nedge type: 6\nOrient: 0\n0 0 0 -> 1 0 0 -> 2 0 0\n" +
+                             lineWithoutPcurves);
+}
+
+TEST(ShapeDump, PlanarFaceListsTypeAndParameterCurves)
+{
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(1.0, 2.0, 3.0).Shape();
+    const TopoDS_Face face = TopoDS::Face(TopExp_Explorer(box, TopAbs_FACE).Current());
+    std::ostringstream out;
+    out.precision(3);
+    DumpFace(face, out);
+    const std::string text = out.str();
+    EXPECT_EQ(text.rfind("face type: 4\n  Surface Geometry Type: 0\n\n\nedge type: 6\n", 0), 0u) << text;
+    EXPECT_NE(text.find("\nCurveOnSurface infor:\n2d point1: "), std::string::npos);
+    EXPECT_NE(text.find("pcurve infor:\nfirst param: 0\nlast param: "), std::string::npos);
+}
+
+TEST(ShapeDump, CompoundOfCompoundDumpsTheInnerEdges)
+{
+    BRep_Builder builder;
+    TopoDS_Compound inner, outer;
+    builder.MakeCompound(inner);
+    builder.Add(inner, line(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0)));
+    builder.MakeCompound(outer);
+    builder.Add(outer, inner);
+    testing::internal::CaptureStderr();
+    DumpCompound(outer);
+    const std::string text = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(text, "Dump shape:0\nchild type: 0\nDump shape:0\nchild type: 6\n\n\nedge type: 6\nOrient: 0\n"
+                    "0 0 0 -> 0.5 0 0 -> 1 0 0\n" +
+                        lineWithoutPcurves);
+}
+
+TEST(ShapeDump, SaveShapeWritesPrivateUniqueFilesThatReadBack)
+{
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(1.0, 2.0, 3.0).Shape();
+    const std::filesystem::path first = SaveShape(box);
+    const std::filesystem::path second = SaveShape(box);
+    EXPECT_NE(first, second);
+    for (const auto& path : {first, second}) {
+        SCOPED_TRACE(path.string());
+        EXPECT_EQ(path.extension(), ".brep");
+        EXPECT_EQ(path.filename().string().rfind("testcase", 0), 0u);
+        struct stat folder{};
+        ASSERT_EQ(::stat(path.parent_path().c_str(), &folder), 0);
+        EXPECT_EQ(folder.st_mode & 0777, 0700u);
+        TopoDS_Shape read;
+        BRep_Builder builder;
+        ASSERT_TRUE(BRepTools::Read(read, path.c_str(), builder));
+        int faces = 0;
+        for (TopExp_Explorer it(read, TopAbs_FACE); it.More(); it.Next())
+            ++faces;
+        EXPECT_EQ(faces, 6);
+        std::filesystem::remove(path);
+    }
+}
+
+} // namespace
