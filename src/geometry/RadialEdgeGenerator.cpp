@@ -110,18 +110,19 @@ RadialEdgeGenerator::RadialEdgeGenerator(const TopoDS_Face& face, bool innerBoun
     , zigzag(zigzag)
     , range(range)
 {
-    double total = 0.0;
-    auto addGuide = [&](const TopoDS_Edge& edge, double side) {
-        const double length = edgeLength(edge);
-        if (length > lengthEpsilon) {
-            guides.push_back({edge, length, false, side});
-            total += length;
-        }
-    };
     occGuard([&] {
+        double total = 0.0;
+        auto addGuide = [&](const TopoDS_Edge& edge, double side) {
+            const double length = edgeLength(edge);
+            if (length > lengthEpsilon) {
+                guides.push_back({edge, length, false, side});
+                total += length;
+            }
+        };
         if (innerBoundary) {
             closedGuide = true;
             const std::optional<TopoDS_Wire> wire = GetMinInnerWire(face);
+            // A face without a hole: nothing to cover and nothing to say.
             if (!wire)
                 return;
             // In connection order: the spacing is carried from one edge to the next.
@@ -136,39 +137,36 @@ RadialEdgeGenerator::RadialEdgeGenerator(const TopoDS_Face& face, bool innerBoun
                     addGuide(edge, 1.0);
             }
         }
-    });
-    if (guides.empty()) {
-        if (!innerBoundary || GetMinInnerWire(face))
+        if (guides.empty()) {
             std::cout << "No common edge obtained" << std::endl;
-        return;
-    }
+            return;
+        }
 
-    if (stepoverIsCount) {
-        if (stepover > 1.0)
-            spacing = innerBoundary ? total / stepover : total / (stepover - 1.0);
-        else
-            spacing = total + 1.0;
-    } else {
-        spacing = stepover;
-    }
-    // A negative or undefined spacing would walk backwards or bisect without end.
-    if (!(spacing > 0.0))
-        spacing = 0.0;
+        if (stepoverIsCount) {
+            if (stepover > 1.0)
+                spacing = innerBoundary ? total / stepover : total / (stepover - 1.0);
+            else
+                spacing = total + 1.0;
+        } else {
+            spacing = stepover;
+        }
+        // A negative or undefined spacing would walk backwards or bisect without end.
+        if (!(spacing > 0.0))
+            spacing = 0.0;
 
-    if (reverseOrder) {
-        std::reverse(guides.begin(), guides.end());
-        for (GuideEdge& guide : guides)
-            guide.edge.Reverse();
-    }
+        if (reverseOrder) {
+            std::reverse(guides.begin(), guides.end());
+            for (GuideEdge& guide : guides)
+                guide.edge.Reverse();
+        }
 
-    occGuard([&] {
         Bnd_Box box;
         BRepBndLib::Add(face, box, true);
         if (!box.IsVoid())
             diagonal = box.CornerMin().Distance(box.CornerMax());
-    });
 
-    cutGuideline();
+        cutGuideline();
+    });
 }
 
 void RadialEdgeGenerator::cutGuideline()
@@ -289,55 +287,55 @@ std::optional<TopoDS_Edge> RadialEdgeGenerator::cutEdge(TopoDS_Edge edge) const
 
 std::vector<TopoDS_Edge> RadialEdgeGenerator::getNonAdaptiveRadialEdges() const
 {
-    std::vector<TopoDS_Edge> result;
-    if (spacing == 0.0)
-        return result;
-    double offset = 0.0;
-    int produced = 0;
-    for (const GuideEdge& guide : guides) {
-        if (guide.cutAway)
-            continue;
-        const BRepAdaptor_Curve curve(guide.edge);
-        const double first = curve.FirstParameter();
-        const double last = curve.LastParameter();
-        const bool reversed = guide.edge.Orientation() == TopAbs_REVERSED;
-        const double step = reversed ? -spacing : spacing;
-        const std::optional<double> start = occGuard([&] {
-            return reversed ? walk(curve, -offset, last) : walk(curve, offset, first);
-        });
-        int k = 0;
-        // Samples are counted by arc length, so one landing a rounding error
-        // past the edge's end is neither lost nor taken twice.
-        for (; start && offset + k * spacing <= guide.length + lengthEpsilon; ++k) {
-            const std::optional<double> at = occGuard([&] { return walk(curve, step * k, *start); });
-            if (!at)
-                break;
-            const double u = std::clamp(*at, first, last);
-            gp_Pnt point;
-            gp_Vec tangent;
-            occGuard([&] { curve.D1(u, point, tangent); });
-            if (tangent.Magnitude() < gp::Resolution())
+    return occGuard([&] {
+        std::vector<TopoDS_Edge> result;
+        if (spacing == 0.0)
+            return result;
+        double offset = 0.0;
+        int produced = 0;
+        for (const GuideEdge& guide : guides) {
+            if (guide.cutAway)
                 continue;
-            const std::optional<TopoDS_Edge> radial = getRadialEdge(point, guide.side * tangent);
-            if (!radial)
-                continue;
-            std::optional<TopoDS_Edge> cut = cutEdge(*radial);
-            if (!cut)
-                continue;
-            if (zigzag) {
-                if (produced % 2 == 1)
-                    cut->Reverse();
-                ++produced;
+            const BRepAdaptor_Curve curve(guide.edge);
+            const double first = curve.FirstParameter();
+            const double last = curve.LastParameter();
+            const bool reversed = guide.edge.Orientation() == TopAbs_REVERSED;
+            const double step = reversed ? -spacing : spacing;
+            const std::optional<double> start = reversed ? walk(curve, -offset, last) : walk(curve, offset, first);
+            int k = 0;
+            // Samples are counted by arc length, so one landing a rounding error
+            // past the edge's end is neither lost nor taken twice.
+            for (; start && offset + k * spacing <= guide.length + lengthEpsilon; ++k) {
+                const std::optional<double> at = walk(curve, step * k, *start);
+                if (!at)
+                    break;
+                const double u = std::clamp(*at, first, last);
+                gp_Pnt point;
+                gp_Vec tangent;
+                curve.D1(u, point, tangent);
+                if (tangent.Magnitude() < gp::Resolution())
+                    continue;
+                const std::optional<TopoDS_Edge> radial = getRadialEdge(point, guide.side * tangent);
+                if (!radial)
+                    continue;
+                std::optional<TopoDS_Edge> cut = cutEdge(*radial);
+                if (!cut)
+                    continue;
+                if (zigzag) {
+                    if (produced % 2 == 1)
+                        cut->Reverse();
+                    ++produced;
+                }
+                GenerateMesh(*cut, 0.0, 0.0);
+                result.push_back(*cut);
             }
-            GenerateMesh(*cut, 0.0, 0.0);
-            result.push_back(*cut);
+            offset = k * spacing + offset - guide.length;
         }
-        offset = k * spacing + offset - guide.length;
-    }
-    // On a closed loop the last sample repeats the first.
-    if (closedGuide && result.size() > 1)
-        result.pop_back();
-    return result;
+        // On a closed loop the last sample repeats the first.
+        if (closedGuide && result.size() > 1)
+            result.pop_back();
+        return result;
+    });
 }
 
 std::optional<RadialEdgeGenerator::AdaptiveEdge> RadialEdgeGenerator::getAdaptiveEdge(const BRepAdaptor_Curve& guide,
@@ -479,48 +477,50 @@ std::optional<TopoDS_Edge> RadialEdgeGenerator::cutAdaptiveEdge(const AdaptiveEd
 
 std::vector<TopoDS_Edge> RadialEdgeGenerator::getAdaptiveRadialEdges() const
 {
-    std::vector<TopoDS_Edge> result;
-    if (spacing == 0.0)
-        return result;
-    int produced = 0;
-    std::size_t handled = 0;
-    TopoDS_Edge previous;
-    for (const GuideEdge& guide : guides) {
-        if (guide.cutAway)
-            continue;
-        const BRepAdaptor_Curve curve(guide.edge);
-        std::optional<AdaptiveEdge> a = getAdaptiveEdge(curve, curve.FirstParameter(), guide.side);
-        std::optional<AdaptiveEdge> b = getAdaptiveEdge(curve, curve.LastParameter(), guide.side);
-        if (!a || !b)
-            continue;
-        std::vector<AdaptiveEdge> queue;
-        // A connected guide's first candidate repeats its predecessor's last.
-        if (handled == 0 || !isConnected(previous, guide.edge))
-            queue.push_back(*a);
-        adaptEdgesBySpacing(curve, guide.side, *a, *b, queue, 0);
-        // The last radial edge of a closed loop is its first.
-        if (!(closedGuide && handled + 1 == guides.size()))
-            queue.push_back(*b);
-        ++handled;
-
-        std::stable_sort(queue.begin(), queue.end(), [&](const AdaptiveEdge& x, const AdaptiveEdge& y) {
-            return reverseOrder ? x.guideParam > y.guideParam : x.guideParam < y.guideParam;
-        });
-        for (const AdaptiveEdge& entry : queue) {
-            std::optional<TopoDS_Edge> cut = cutAdaptiveEdge(entry);
-            if (!cut)
+    return occGuard([&] {
+        std::vector<TopoDS_Edge> result;
+        if (spacing == 0.0)
+            return result;
+        int produced = 0;
+        std::size_t handled = 0;
+        TopoDS_Edge previous;
+        for (const GuideEdge& guide : guides) {
+            if (guide.cutAway)
                 continue;
-            if (zigzag) {
-                if (produced % 2 == 1)
-                    cut->Reverse();
-                ++produced;
+            const BRepAdaptor_Curve curve(guide.edge);
+            std::optional<AdaptiveEdge> a = getAdaptiveEdge(curve, curve.FirstParameter(), guide.side);
+            std::optional<AdaptiveEdge> b = getAdaptiveEdge(curve, curve.LastParameter(), guide.side);
+            if (!a || !b)
+                continue;
+            std::vector<AdaptiveEdge> queue;
+            // A connected guide's first candidate repeats its predecessor's last.
+            if (handled == 0 || !isConnected(previous, guide.edge))
+                queue.push_back(*a);
+            adaptEdgesBySpacing(curve, guide.side, *a, *b, queue, 0);
+            // The last radial edge of a closed loop is its first.
+            if (!(closedGuide && handled + 1 == guides.size()))
+                queue.push_back(*b);
+            ++handled;
+
+            std::stable_sort(queue.begin(), queue.end(), [&](const AdaptiveEdge& x, const AdaptiveEdge& y) {
+                return reverseOrder ? x.guideParam > y.guideParam : x.guideParam < y.guideParam;
+            });
+            for (const AdaptiveEdge& entry : queue) {
+                std::optional<TopoDS_Edge> cut = cutAdaptiveEdge(entry);
+                if (!cut)
+                    continue;
+                if (zigzag) {
+                    if (produced % 2 == 1)
+                        cut->Reverse();
+                    ++produced;
+                }
+                GenerateMesh(*cut, 0.0, 0.0);
+                result.push_back(*cut);
             }
-            GenerateMesh(*cut, 0.0, 0.0);
-            result.push_back(*cut);
+            previous = guide.edge;
         }
-        previous = guide.edge;
-    }
-    return result;
+        return result;
+    });
 }
 
 } // namespace vtl::geometry

@@ -124,4 +124,13 @@ TEST(CurvePreview, NormalSectionsOfAPlaneAreStraightCutsAcrossIt)
     }
 }
 
+TEST(CurvePreview, DiagnosticVariantPrintsTwoPointsAndShowsNothing)
+{
+    IsoCurveLog log;
+    testing::internal::CaptureStdout();
+    ShowNormalSectionCurves(5, 1, rectangle()).perform2();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "p1: 3 2 2\np2: 24 10 2\n");
+    EXPECT_TRUE(log.lists.empty());
+}
+
 } // namespace

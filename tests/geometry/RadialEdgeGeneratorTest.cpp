@@ -370,6 +370,40 @@ TEST(RadialEdgeGenerator, AdaptiveModeOnASingleClosedEdgeGivesOneEdge)
     EXPECT_NEAR(GetEdgeLength(edges.front()), 15.0, 1e-6);
 }
 
+TEST(RadialEdgeGenerator, AdaptiveModeShortensDivergingNeighbours)
+{
+    // A 20 x 20 top face with a quarter-circle notch of radius 5 at the origin:
+    // radial edges from the notch fan out.
+    const TopoDS_Shape cutter =
+        BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, -1), gp::DZ()), 5.0, 7.0).Shape();
+    const TopoDS_Shape block = BRepAlgoAPI_Cut(BRepPrimAPI_MakeBox(20.0, 20.0, 5.0).Shape(), cutter).Shape();
+    const TopoDS_Face top = planeAt(block, 'z', 5.0);
+    const TopoDS_Face notch =
+        faceWhere(block, [](const Extent& e) { return near(e.xmax, 5.0) && near(e.ymax, 5.0); });
+    Options o;
+    o.stepoverIsCount = false;
+    o.stepover = 5.0;
+    const std::vector<TopoDS_Edge> edges = make(top, {notch}, o).getAdaptiveRadialEdges();
+    // The ends of the notch, and candidates inserted where the fan opens wider than twice the spacing.
+    ASSERT_GE(edges.size(), 3u);
+    double previousAngle = -1.0;
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        SCOPED_TRACE(i);
+        const gp_Pnt a = GetEdgeStartPoint(edges[i]);
+        const gp_Pnt b = GetEdgeEndPoint(edges[i]);
+        EXPECT_NEAR(a.X() * b.Y() - a.Y() * b.X(), 0.0, 1e-6) << "radial";
+        EXPECT_TRUE(near(b.X(), 20.0) || near(b.Y(), 20.0)) << "runs to the far side";
+        const double angle = std::atan2(a.Y(), a.X());
+        EXPECT_GT(angle, previousAngle) << "in order along the guide";
+        previousAngle = angle;
+        const double r = std::hypot(a.X(), a.Y());
+        if (i == 0 || i + 1 == edges.size())
+            EXPECT_NEAR(r, 5.0, 1e-6);
+        else
+            EXPECT_GT(r, 5.0 + 1.0) << "starts only where the gap to its neighbour exceeds the spacing";
+    }
+}
+
 TEST(RadialEdgeGenerator, NoGuideGivesNoEdges)
 {
     const Block block(30.0, 20.0);

@@ -1,10 +1,16 @@
 #include "geometry/ShapeDump.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColStd_Array2OfReal.hxx>
+#include <TColgp_Array2OfPnt.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
@@ -66,6 +72,42 @@ TEST(ShapeDump, PlanarFaceListsTypeAndParameterCurves)
     EXPECT_EQ(text.rfind("face type: 4\n  Surface Geometry Type: 0\n\n\nedge type: 6\n", 0), 0u) << text;
     EXPECT_NE(text.find("\nCurveOnSurface infor:\n2d point1: "), std::string::npos);
     EXPECT_NE(text.find("pcurve infor:\nfirst param: 0\nlast param: "), std::string::npos);
+}
+
+TEST(ShapeDump, BsplineSurfaceDetails)
+{
+    // Rational in one direction only.
+    TColgp_Array2OfPnt poles(1, 2, 1, 3);
+    TColStd_Array2OfReal weights(1, 2, 1, 3);
+    for (int i = 1; i <= 2; ++i) {
+        for (int j = 1; j <= 3; ++j) {
+            poles(i, j) = gp_Pnt(i, j, j == 2 ? 1.0 : 0.0);
+            weights(i, j) = j == 2 ? 0.7 : 1.0;
+        }
+    }
+    TColStd_Array1OfReal knots(1, 2);
+    knots(1) = 0.0;
+    knots(2) = 1.0;
+    TColStd_Array1OfInteger uMults(1, 2), vMults(1, 2);
+    uMults.Init(2);
+    vMults.Init(3);
+    const Handle(Geom_BSplineSurface) surface =
+        new Geom_BSplineSurface(poles, weights, knots, knots, uMults, vMults, 1, 2);
+    ASSERT_NE(surface->IsURational(), surface->IsVRational());
+    const TopoDS_Face face = BRepBuilderAPI_MakeFace(surface, 1e-7).Face();
+    std::ostringstream out;
+    DumpFace(face, out);
+    EXPECT_EQ(out.str().rfind("face type: 4\n"
+                              "  Surface Geometry Type: 6\n"
+                              "  --- BSpline Surface Details ---\n"
+                              "  Degree:    U=1 V=2\n"
+                              "  Poles:     2 (U) x 3 (V)\n"
+                              "  Knots:     2 (U) x 2 (V)\n"
+                              "  Rational:  Yes\n"
+                              "  Periodic:  U=No V=No\n\n\nedge type: 6\n",
+                              0),
+              0u)
+        << out.str();
 }
 
 TEST(ShapeDump, CompoundOfCompoundDumpsTheInnerEdges)
