@@ -1,6 +1,5 @@
 #include "geometry/BodyColorTool.h"
 
-#include "geometry/StationFolder.h"
 
 #include "common/AtomicFile.h"
 #include "common/Format.h"
@@ -55,13 +54,13 @@ void save(const pugi::xml_document& document, const fs::path& file)
 {
     std::ostringstream text;
     document.save(text, "\t", pugi::format_indent, pugi::encoding_auto);
-    common::writeFileAtomically(requireInStationFolder(file), text.str());
+    common::writeFileAtomically(station::requireInStationFolder(file), text.str());
 }
 
 void writeColorFile(const fs::path& file, std::string_view bodyColor,
                     const std::unordered_map<std::uint32_t, std::string>& faceColors)
 {
-    requireInStationFolder(file);
+    station::requireInStationFolder(file);
     pugi::xml_document document;
     pugi::xml_node root = document.append_child("root");
     root.append_child("bodycolor").append_child("color").text().set(std::string(bodyColor).c_str());
@@ -175,7 +174,7 @@ void BodyColorTool::ChangeFaceColorInColorFile(std::shared_ptr<sdf::Element> bod
         throw std::invalid_argument("no body element");
     // What the body is shown with while it has no colour file of its own.
     const ColorInfo shown = colorUriText(*body).empty() ? GetColorInfo(body) : ColorInfo();
-    const fs::path file = requireInStationFolder(UriToFilePath(GetColorFileUri(body)));
+    const fs::path file = station::requireInStationFolder(UriToFilePath(GetColorFileUri(body)));
 
     if (!fs::exists(file)) {
         ColorInfo info = shown;

@@ -1,7 +1,6 @@
 #include "layout/Body.h"
 
 #include "layout/Part.h"
-#include "layout/StationFolder.h"
 
 #include "common/AtomicFile.h"
 #include "common/Format.h"
@@ -194,7 +193,7 @@ void Body::setColorUri(std::string_view uri)
 
 void Body::updateColorFile(std::string_view color)
 {
-    const std::filesystem::path path = requireInStationFolder(UriToFilePath(getColorUri()));
+    const std::filesystem::path path = station::requireInStationFolder(UriToFilePath(getColorUri()));
     pugi::xml_document document;
     const std::string text(color);
     document.append_child("root").append_child("bodycolor").append_child("color").text().set(text.c_str());

@@ -1,6 +1,5 @@
 #include "layout/PointCloud.h"
 
-#include "layout/StationFolder.h"
 
 #include "broker/SignalBroker.h"
 #include "common/AppLogger.h"
@@ -110,7 +109,7 @@ void PointCloud::loadFile(const std::filesystem::path& file)
         return;
     // The normals stay in memory even when the file cannot take them.
     try {
-        requireInStationFolder(file);
+        station::requireInStationFolder(file);
         if (!pcd::PCDWriter().write(file, cloudPoints, cloudNormals, true))
             AppLogger::inst().warn(common::format("point cloud {}: the normals could not be written to {}", id, file));
     } catch (const std::exception& error) {
@@ -121,7 +120,7 @@ void PointCloud::loadFile(const std::filesystem::path& file)
 void PointCloud::writeFile(const std::filesystem::path& file)
 {
     pcd::NormalEstimator().estimate(cloudPoints, cloudNormals, neighbourCount);
-    requireInStationFolder(file);
+    station::requireInStationFolder(file);
     if (!pcd::PCDWriter().write(file, cloudPoints, cloudNormals, true))
         throw std::runtime_error(common::format("write point cloud file error: {}", file));
 }

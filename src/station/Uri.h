@@ -36,6 +36,12 @@ namespace station {
 std::filesystem::path GetCurrentStationFolder();
 void SetCurrentStationFolder(const std::filesystem::path& folder);
 
+// Paths from documents and URIs are outside input: files are written and
+// deleted only inside the open station's folder. Returns the path, or throws
+// std::runtime_error when it lies elsewhere (links resolved) or no station
+// folder is known.
+std::filesystem::path requireInStationFolder(const std::filesystem::path& path);
+
 // The object id of a "vtlib://" URI's rest ("<id>:<entry>"): an unsigned
 // 32-bit decimal number. std::invalid_argument without digits,
 // std::out_of_range beyond 4294967295.
