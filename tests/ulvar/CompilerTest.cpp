@@ -126,12 +126,12 @@ TEST(CompilerDriver, ResultsAndDiagnostics)
              c.setOutput({});
          },
          0, {}, {}},
-        {"the listing writer is not available",
+        {"an .asm output writes the listing",
          [](Compiler& c, const TempDir& d) {
              c.addInput(moduleFolder(d, "src/m"));
              c.setOutput(d / "out" / "task.asm");
          },
-         1, {"path %d/out/task.asm is not supported"}, {}},
+         0, {}, {"task.asm"}},
         {"an upper-case ASM suffix writes a task file",
          [](Compiler& c, const TempDir& d) {
              c.addInput(moduleFolder(d, "src/m"));
@@ -183,8 +183,9 @@ TEST(CompilerDriver, CompilesAFolderIntoATaskFile)
     std::vector<std::string> names;
     for (const auto& entry : entries)
         names.push_back(entry.first);
-    // no library was found, so the archive has no manifest
-    EXPECT_EQ(names, (std::vector<std::string>{"motion.ubc"}));
+    // the build puts the builtin library beside the programs, so the task
+    // imports it and the archive's manifest names it
+    EXPECT_EQ(names, (std::vector<std::string>{"manifest.txt", "motion.ubc"}));
 
     Task* task = compiler.transferTask();
     ASSERT_NE(task, nullptr);

@@ -748,7 +748,14 @@ private:
             case CommonVar:
                 if (r[5]) {
                     Function* function = m_module->getFunction(r[6]);
-                    var = createFunctionVar(m_module, function, overloadName(function),
+                    // the compiler stored the signature name it declared, array
+                    // dimensions included; the prototype alone does not carry them
+                    const std::string prefix = std::string(function->name()) + "(";
+                    const std::string varName = function->isOverloadable()
+                                                        && name.compare(0, prefix.size(), prefix) == 0
+                                                    ? name
+                                                    : overloadName(function);
+                    var = createFunctionVar(m_module, function, varName,
                                             function->proto(), function->scope(),
                                             function->location());
                     if (r[8] != 0)

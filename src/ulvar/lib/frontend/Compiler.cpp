@@ -15,6 +15,7 @@
 #include "ulvar/lib/basic/private/TypePrivate.h"
 #include "ulvar/lib/basic/private/VarPrivate.h"
 #include "ulvar/lib/common/Arena.h"
+#include "ulvar/lib/common/AsmFileWriter.h"
 #include "ulvar/lib/common/BinaryFileWriter.h"
 #include "ulvar/lib/common/Diagnostic.h"
 #include "ulvar/lib/common/FileWriterInterface.h"
@@ -68,8 +69,13 @@ void expectSameCounts(Module* module, const Counts& before)
 OutputWriter MakeOutputWriter(const std::filesystem::path& output)
 {
     OutputWriter result;
-    if (endsWith(output.string(), ".asm"))
-        return result; // the listing writer is not available
+    if (endsWith(output.string(), ".asm")) {
+        auto writer = std::make_unique<AsmFileWriter>(output);
+        AsmFileWriter* listing = writer.get();
+        result.finish = [listing] { return listing->close(); };
+        result.writer = std::move(writer);
+        return result;
+    }
     auto writer = std::make_unique<BinaryFileWriter>(output);
     BinaryFileWriter* binary = writer.get();
     result.finish = [binary] { return binary->close(); };

@@ -692,6 +692,122 @@ LiteralExpr* ModuleDecl::createVoidLiteral(const Location& loc)
     return make<LiteralExpr>(ctx, ctx, loc);
 }
 
+// --- statements ----------------------------------------------------------------------
+
+namespace {
+
+LabelNode* newLabel(ParseContext* ctx)
+{
+    if (!ctx->currentFunc || !ctx->currentFunc->function)
+        ThrowUnexpected(Source, __LINE__);
+    return ctx->currentFunc->function->d()->createLabel("", Location(), false);
+}
+
+} // namespace
+
+Stmt* ModuleDecl::createVoidStmt(const Location& loc)
+{
+    return make<VoidStmt>(ctx, loc);
+}
+
+StmtList* ModuleDecl::createStmtList(Stmt* first, const Location& loc)
+{
+    auto* list = make<StmtList>(ctx, loc);
+    if (first)
+        list->items.push_back(first);
+    return list;
+}
+
+StmtList* ModuleDecl::appendStmt(StmtList* list, Stmt* stmt)
+{
+    if (!stmt)
+        ThrowUnexpected(Source, __LINE__);
+    if (!list)
+        return createStmtList(stmt, stmt->location);
+    list->items.push_back(stmt);
+    return list;
+}
+
+Stmt* ModuleDecl::createIfStmt(Expr* cond, Stmt* then, StmtList* elseIfs, Stmt* otherwise,
+                               const Location& loc)
+{
+    LabelNode* thenLabel = newLabel(ctx);
+    LabelNode* endLabel = newLabel(ctx);
+    return make<IfStmt>(ctx, cond, then, elseIfs, otherwise, loc, thenLabel, endLabel);
+}
+
+Stmt* ModuleDecl::createCaseStmt(Expr* values, Stmt* body, const Location& loc, bool elseIf)
+{
+    LabelNode* bodyLabel = newLabel(ctx);
+    LabelNode* nextLabel = newLabel(ctx);
+    return make<CaseStmt>(ctx, values, body, loc, elseIf, bodyLabel, nextLabel);
+}
+
+Stmt* ModuleDecl::createWhileStmt(Expr* cond, Stmt* body, const Location& loc)
+{
+    LabelNode* head = newLabel(ctx);
+    LabelNode* end = newLabel(ctx);
+    return make<WhileStmt>(ctx, cond, body, loc, head, end);
+}
+
+Stmt* ModuleDecl::createForStmt(Stmt* init, Expr* cond, Expr* stepExpr, Stmt* body,
+                                const Location& loc)
+{
+    LabelNode* head = newLabel(ctx);
+    LabelNode* next = newLabel(ctx);
+    LabelNode* end = newLabel(ctx);
+    return make<ForStmt>(ctx, init, cond, stepExpr, body, loc, head, next, end);
+}
+
+Stmt* ModuleDecl::createSwitchStmt(Expr* tested, StmtList* cases, Stmt* defaultStmt,
+                                   const Location& loc)
+{
+    LabelNode* end = newLabel(ctx);
+    LabelNode* def = newLabel(ctx);
+    return make<SwitchStmt>(ctx, tested, cases, defaultStmt, loc, end, def);
+}
+
+Stmt* ModuleDecl::createErrorStmt(Expr* tested, StmtList* cases, Stmt* defaultStmt,
+                                  const Location& loc)
+{
+    LabelNode* end = newLabel(ctx);
+    LabelNode* def = newLabel(ctx);
+    return make<ErrorStmt>(ctx, tested, cases, defaultStmt, loc, end, def);
+}
+
+Stmt* ModuleDecl::createGotoStmt(std::string_view labelName, const Location& loc,
+                                 const Location& labelLoc)
+{
+    if (!ctx->currentFunc)
+        ThrowUnexpected(Source, __LINE__);
+    FunctionPrivate* f = ctx->currentFunc->function->d();
+    LabelNode* label = f->findLabel(labelName);
+    if (!label)
+        label = f->createLabel(labelName, labelLoc, true);
+    return make<GotoStmt>(ctx, label, loc);
+}
+
+Stmt* ModuleDecl::createLabelStmt(std::string_view labelName, const Location& loc)
+{
+    if (!ctx->currentFunc)
+        ThrowUnexpected(Source, __LINE__);
+    FunctionPrivate* f = ctx->currentFunc->function->d();
+    LabelNode* label = f->findLabel(labelName);
+    if (label && !label->forward) {
+        loc.report(111, labelName);
+        label->location.report(9);
+        return createVoidStmt(loc);
+    }
+    if (label) {
+        label->location = loc;
+        label->forward = false;
+    } else {
+        label = f->createLabel(labelName, loc, false);
+    }
+    label->inHandler = ctx->inErrorHandler;
+    return make<LabelStmt>(ctx, label, loc);
+}
+
 std::vector<AliasDecl*> ModuleDecl::stillPendingAliases() const
 {
     std::vector<AliasDecl*> result;

@@ -237,6 +237,20 @@ public:
     ExprList* appendExprList(ExprList* list, Expr* e);
     LiteralExpr* createVoidLiteral(const Location& loc);
 
+    // statements; labels belong to the current function
+    Stmt* createVoidStmt(const Location& loc);
+    StmtList* createStmtList(Stmt* first, const Location& loc);
+    StmtList* appendStmt(StmtList* list, Stmt* stmt);
+    Stmt* createIfStmt(Expr* cond, Stmt* then, StmtList* elseIfs, Stmt* otherwise,
+                       const Location& loc);
+    Stmt* createCaseStmt(Expr* values, Stmt* body, const Location& loc, bool elseIf);
+    Stmt* createWhileStmt(Expr* cond, Stmt* body, const Location& loc);
+    Stmt* createForStmt(Stmt* init, Expr* cond, Expr* stepExpr, Stmt* body, const Location& loc);
+    Stmt* createSwitchStmt(Expr* tested, StmtList* cases, Stmt* defaultStmt, const Location& loc);
+    Stmt* createErrorStmt(Expr* tested, StmtList* cases, Stmt* defaultStmt, const Location& loc);
+    Stmt* createGotoStmt(std::string_view name, const Location& loc, const Location& labelLoc);
+    Stmt* createLabelStmt(std::string_view name, const Location& loc);
+
     void generateFunctions();
     // the pending aliases whose target the module has not completed since
     std::vector<AliasDecl*> stillPendingAliases() const;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory_resource>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -204,8 +205,8 @@ public:
 };
 
 // A call of a routine, optionally through a receiver (qualifier.name(...)).
-// Checking resolves the callee by name; matching the arguments against the
-// callee's parameters and generating the call belong to the call checker.
+// Checking finds the callee (overloads included), matches the arguments to
+// its parameters and rewrites what cannot be pushed as it stands.
 class CallExpr : public Expr {
 public:
     CallExpr(ParseContext* ctx, Expr* qualifier, std::string_view name, ArgExpr* first,
@@ -213,7 +214,24 @@ public:
     ~CallExpr() override;
 
     bool check() override;
+    void checkType(Type* expected) override;
     Operand* generate(FuncDecl* fd) override;
+
+    bool checkArg(Var* param, ArgExpr* arg);
+    bool checkPrint();
+
+    // callee resolution
+    std::string resolveCallee(const std::string& fullName);
+    std::string signatureName(const std::string& fullName);
+    std::string findOverload(const std::string& fullName);
+    struct ParamDescriptor {
+        std::string typeName;
+        bool optional = false;
+    };
+    static std::vector<ParamDescriptor> splitParams(std::string_view text);
+    static bool typeNamesMatch(std::string_view param, std::string_view arg);
+    static bool aggregateMatches(Type* type, Expr* e);
+    static std::string qualifiedName(Var* var, const std::string& fullName);
 
     Expr* qualifier = nullptr;
     std::string_view name;
@@ -221,6 +239,13 @@ public:
     bool viaVariable = false;
     std::pmr::vector<ArgExpr*> args;
     std::pmr::vector<ArgExpr*> namedArgs;
+
+private:
+    bool checkOnce();
+
+    // a call is checked once; later checks answer the first result, so the
+    // argument lists are rewritten only once
+    std::optional<bool> m_checked;
 };
 
 // Operator node: kind, operands and what code generation needs.

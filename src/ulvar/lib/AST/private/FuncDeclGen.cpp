@@ -6,6 +6,7 @@
 #include "ulvar/lib/BaseError.h"
 #include "ulvar/lib/basic/Function.h"
 #include "ulvar/lib/basic/Module.h"
+#include "ulvar/lib/basic/Type.h"
 #include "ulvar/lib/basic/private/FunctionPrivate.h"
 #include "ulvar/lib/basic/private/ModulePrivate.h"
 #include "ulvar/lib/frontend/private/ParseContext.h"
@@ -158,6 +159,16 @@ Operand* FuncDecl::noOperand()
 
 std::uint32_t FuncDecl::literalIndex(const Value& value)
 {
+    // A constant typed by an alias or by another module's type (an extern
+    // declaration) enters the pool as a value of its real type: the pool
+    // stores values of the types its module defines.
+    Type* type = value.type();
+    Type* real = type ? type->realType() : nullptr;
+    if (type && real && type != real && !real->isRecord() && !real->isArray()) {
+        Value plain = value;
+        plain.setType(real);
+        return ctx->module->d()->addLiteral(plain);
+    }
     return ctx->module->d()->addLiteral(value);
 }
 

@@ -76,7 +76,11 @@ LabelNode* FunctionPrivate::createLabel(std::string_view labelName, const Locati
     if (!module)
         ThrowUnexpected(Source, __LINE__);
     auto* label = std::pmr::polymorphic_allocator<>(module->arena()).new_object<LabelNode>();
-    label->id = static_cast<std::int32_t>(labels.size());
+    // above every id in use: labels may have left the list
+    std::int32_t id = 0;
+    for (const LabelNode* other : labels)
+        id = std::max(id, other->id + 1);
+    label->id = id;
     label->name = labelName.empty() ? std::to_string(label->id + 1) : std::string(labelName);
     label->location = at;
     label->forward = forward;

@@ -120,9 +120,11 @@ bool UlvarParser::parseStream(const std::string* fileName, std::istream& input)
     return true;
 }
 
-bool UlvarParser::checkBuiltinCall(std::string_view, CallExpr*)
+bool UlvarParser::checkBuiltinCall(std::string_view routineName, CallExpr* call)
 {
-    // Only "Print" has a check of its own; it comes with the call expressions.
+    // only "Print" has a check of its own
+    if (routineName == "Print" && call)
+        return call->checkPrint();
     return true;
 }
 

@@ -69,9 +69,18 @@ public:
                          Type* target, TypeList* list);
     AliasDecl* makeAliasOfSymbol(std::string_view name, const Location& loc, const Token& base);
 
-    // Bodies: the statement grammar is not part of this parser yet, so a
-    // body must be empty.
+    // statements
     StmtList* parseStmtList();
+    Stmt* parseStmt();
+    Stmt* parseReturn();
+    Stmt* parseExitOrContinue();
+    Stmt* parseGotoOrLabel();
+    Stmt* parseIf();
+    Stmt* parseLoop();
+    Stmt* parseSwitch();
+    Stmt* parseSimpleStmt();
+    Stmt* parseLocalDecl();
+    Stmt* parseCatch();
 
     // Expressions. Each gives null, without a report, when the current token
     // cannot begin an expression.
@@ -110,6 +119,8 @@ private:
     // the scopes below the module's own: task and module tables
     std::size_t m_outerScopes = 0;
     std::uint32_t m_lambdaCount = 0;
+    // FOR and WHILE bodies only: CONTINUE needs a loop, EXIT a case branch will do
+    std::int32_t m_realLoopDepth = 0;
 };
 
 } // namespace ulvar

@@ -86,6 +86,9 @@ Decl* UlvarParser::parseDecl(Location first)
         advance();
         FuncDecl* fd = ctx->declareFunction(name, type, nameLoc);
         SymbolTable* functionScope = pushScope();
+        // a method's receiver: fields used alone in its body are read through it
+        if (const auto self = fd->function->d()->findVarIndex("this"))
+            functionScope->addSymbol("this", fd->function->getVar(*self));
         const bool opaque = ctx->opaqueDecl;
         while (!is(TK_RightParen) && !is(TK_Ellipsis)) {
             ctx->blockState = ParseContext::ParamList;
@@ -125,9 +128,9 @@ Decl* UlvarParser::parseDecl(Location first)
         }
         fd->body = parseStmtList();
         if (is(TK_CATCH)) {
-            // error handlers come with the statement grammar
-            reportUnexpected(*current);
-            skipUntil(TK_END);
+            ctx->inErrorHandler = true;
+            fd->errorHandler = parseCatch();
+            ctx->inErrorHandler = false;
         }
         popScope(functionScope, true);
         std::unique_ptr<Token> end = expect(TK_END);
@@ -595,21 +598,6 @@ FuncDecl* UlvarParser::finishFuncDecl(FuncDecl* fd, const Location& first, const
     fd->sourceFirst = first.position;
     fd->sourceLast = end.location.position + 2;
     return fd;
-}
-
-// --- bodies -------------------------------------------------
-
-StmtList* UlvarParser::parseStmtList()
-{
-    auto* list = std::pmr::polymorphic_allocator<>(arena).new_object<StmtList>(current->location);
-    if (!is(TK_END) && !is(TK_CATCH) && !is(TK_EOF)) {
-        // statements are not understood yet: one report, then on to END
-        reportUnexpected(*current);
-        skipUntil(TK_END);
-    }
-    list->items.push_back(
-        std::pmr::polymorphic_allocator<>(arena).new_object<VoidStmt>(current->location));
-    return list;
 }
 
 } // namespace ulvar

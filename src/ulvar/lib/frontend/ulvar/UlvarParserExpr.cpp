@@ -391,7 +391,8 @@ void UlvarParser::makeLambda(Type* returnType, Expr* expression, const Token& fi
     SymbolTable* inner = ctx->scopes.empty() ? nullptr : ctx->scopes.front();
     if (inner)
         ctx->scopes.pop_front();
-    ctx->scope = static_cast<Scope>(0);
+    // module-local: nothing outside the module names a lambda
+    ctx->scope = ModuleScope;
     FuncDecl* fd = ctx->declareFunction(module->addString(name), returnType, first.location);
     fd->enclosing = enclosing;
     SymbolTable* own = pushScope();
