@@ -17,6 +17,10 @@
 
 class TopoDS_Edge;
 
+namespace sdf {
+class Element;
+}
+
 namespace vtl::task {
 
 class FeatureShape;
@@ -70,8 +74,22 @@ public:
         double pathLength = 0.0;
     };
 
+    // Pieces of a closed path cut open at its start, in travel order: the
+    // chain each piece came from and its (lower, upper) parameter interval.
+    struct UnrolledChain
+    {
+        std::vector<vtl::geometry::MfgVectors> chains;
+        std::vector<int> srcIndices;
+        std::vector<std::pair<double, double>> paramRanges;
+    };
+
     static constexpr int START_EV_INDEX = -1;
     static constexpr int END_EV_INDEX = -2;
+
+    // The path of one "mfg" element, its edges read from their edge files.
+    // std::runtime_error for an edge file that is missing, unreadable, holds
+    // no edge, or whose "geometry/uri" is no station://data/ name.
+    static std::shared_ptr<EdgeMfgShape> Create(std::shared_ptr<sdf::Element> mfg);
 
     EdgeMfgShape();
     EdgeMfgShape(const vtl::geometry::MfgVectors& chain, unsigned anchorId);
@@ -168,6 +186,24 @@ public:
     // false, changing nothing, when no vector lies strictly inside the range.
     bool interpolateEVsInRange(const PathPoint& from, const PathPoint& to);
 
+    // --- combination ---
+    // Travels the path the other way; every vector and the boundary tilts
+    // keep their tool directions.
+    void reverse();
+    // One open path of two open paths that touch at an end (within 1e-6);
+    // empty when none touch or a path is trimmed at the meeting end. merge
+    // averages the new joint, join keeps both joint vectors, joinWhenSameDir
+    // also wants the touching ends to share their tool direction.
+    std::optional<EdgeMfgShape> merge(const EdgeMfgShape& other) const;
+    std::optional<EdgeMfgShape> join(const EdgeMfgShape& other) const;
+    std::optional<EdgeMfgShape> joinWhenSameDir(const EdgeMfgShape& other) const;
+    // Whether a cut at the point leaves more than 1e-6 of the machined range
+    // on both sides.
+    bool isSplittable(const PathPoint& point) const;
+    // Two open paths, the machined range cut at the point; empty where
+    // isSplittable is false or the pieces cannot be made.
+    std::optional<std::pair<EdgeMfgShape, EdgeMfgShape>> split(const PathPoint& point) const;
+
 private:
     friend struct EdgeMfgShapeAccess;
 
@@ -220,6 +256,16 @@ private:
     vtl::geometry::MfgVector& vectorAt(const EVRef& ref);
     const vtl::geometry::MfgVector& vectorAt(const EVRef& ref) const;
     vtl::rob::DirTemplate<double> toolDir(const EVRef& ref) const;
+
+    // combination
+    enum class Combine { Merge, Join, JoinSameDir };
+    std::optional<EdgeMfgShape> combine(const EdgeMfgShape& other, Combine how) const;
+    static std::optional<EdgeMfgShape> merge(const EdgeMfgShape& first, const EdgeMfgShape& second);
+    static std::optional<EdgeMfgShape> join(const EdgeMfgShape& first, const EdgeMfgShape& second);
+    static std::optional<EdgeMfgShape> append(const EdgeMfgShape& first, const EdgeMfgShape& second,
+                                              bool averageJoint);
+    std::optional<EdgeMfgShape> trimRange(const PathPoint& from, const PathPoint& to) const;
+    std::optional<UnrolledChain> unrollFromStart() const;
 
     // boundary tilts
     void setStartTilts(double tilt, double twist);

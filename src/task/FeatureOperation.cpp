@@ -105,7 +105,11 @@ PoseTemplate<double> FeatureOperation::getWobjWorldPose()
     const auto pathGen = parent->getElement()->get("path_gen");
     if (!pathGen)
         return {};
-    auto* wobj = sdf::SdfManager::Get<WObjDataItem>(pathGen->asUInt("workobject"));
+    // 0 is the default and means no work object: the world.
+    const unsigned wobjId = pathGen->asUInt("workobject");
+    if (wobjId == 0)
+        return {};
+    auto* wobj = sdf::SdfManager::Get<WObjDataItem>(wobjId);
     if (!wobj || taskId_ == 0)
         return {};
     vtl::ControllerInterface* controller = requireTaskController();

@@ -38,8 +38,9 @@ public:
     FeatureShapeType getType();
 
     // The world pose of the parent's path-generation work object; identity at
-    // the top level, without "path_gen", for an object that is no work
-    // object, or at station level.
+    // the top level, without "path_gen", for work object 0 (the default), for
+    // an object that is no work object, or at station level. An unregistered
+    // id throws std::out_of_range.
     vtl::rob::PoseTemplate<double> getWobjWorldPose();
     vtl::rob::PoseTemplate<double> getCenter();
     vtl::rob::PosTemplate<double> getStart();

@@ -14,6 +14,7 @@ struct ApproachRetractParams;
 
 namespace vtl::task {
 
+class EdgeMfgShape;
 class Path;
 class ProcessParams;
 class Task;
@@ -167,6 +168,11 @@ private:
     static void saveApproachRetractParams(std::shared_ptr<sdf::Element> element,
                                           const vtl::process::ApproachRetractParams& params);
     static void saveProcessParams(std::shared_ptr<sdf::Element> element, const ProcessParams* params);
+    // Appends one "mfg" per path and writes each edge to a new edge file.
+    // All or nothing: on failure the appended elements and written files are
+    // removed again. std::logic_error for an empty pointer in the list.
+    static void saveMfgList(std::shared_ptr<sdf::Element> parent,
+                            const std::vector<std::shared_ptr<EdgeMfgShape>>& paths);
 };
 
 // Removes the operation with its subtree, depth first: paths, elements,

@@ -3,6 +3,7 @@
 // edit one. Writer and readers agree field by field.
 #include "task/ProcessParams.h"
 
+#include "task/EdgeMfgShape.h"
 #include "task/Operation.h"
 
 #include "sdformat/Element.h"
@@ -146,19 +147,21 @@ void writeRangeAndDrive(sdf::Element& element, const Record& p)
 
 // --- edge paths ---
 
-// Edge paths have no stored form in this library yet: refuse a list that
-// would be lost, before anything is written.
+// Refused before anything is written: a path that is not there cannot be stored.
 void checkEdgePathsStorable(const EdgeMfgShapeList& shapes)
 {
-    if (!shapes.empty())
-        throw std::logic_error("edge paths cannot be stored with the process parameters");
+    for (const auto& shape : shapes) {
+        if (!shape)
+            throw std::logic_error("empty edge path in the process parameters");
+    }
 }
 
-// Refuses, before anything is read, an element whose edge paths would be lost.
-void checkEdgePathsReadable(const sdf::Element& element)
+EdgeMfgShapeList readEdgePaths(const sdf::Element& element)
 {
-    if (element.exists("mfg"))
-        throw std::runtime_error("edge paths of '" + element.label() + "' cannot be read");
+    EdgeMfgShapeList shapes;
+    for (const auto& mfg : element.children("mfg"))
+        shapes.push_back(EdgeMfgShape::Create(mfg));
+    return shapes;
 }
 
 // --- the writers of the ten kinds ---
@@ -269,20 +272,36 @@ void write(sdf::Element& e, const LayeredAdditiveParams& p, std::string_view inf
 }
 
 // Checks what can be refused first, so that a refused record leaves the
-// operation element as it was; then writes the kind's element.
-template <typename Record>
-void save(sdf::Element& operation, const ProcessParams& params)
+// operation element as it was; then writes the kind's element, which goes
+// again when its edge paths cannot be stored.
+template <typename Record, typename StoreEdgePaths>
+void save(sdf::Element& operation, const ProcessParams& params, const StoreEdgePaths& storeEdgePaths)
 {
     const Record& p = record<Record>(params);
     if constexpr (requires { p.mfgShapes; })
         checkEdgePathsStorable(p.mfgShapes);
+    std::string_view infill;
     if constexpr (std::is_same_v<Record, LayeredAdditiveParams>) {
-        const auto infill = infillText(p.infillPattern);
-        if (!infill)
+        const auto text = infillText(p.infillPattern);
+        if (!text)
             throw std::logic_error("not handled");
-        write(*operation.touch(elementName(params.type())), p, *infill);
-    } else {
-        write(*operation.touch(elementName(params.type())), p);
+        infill = *text;
+    }
+
+    const std::string_view name = elementName(params.type());
+    const bool existed = operation.exists(name);
+    const auto element = operation.touch(name);
+    try {
+        if constexpr (std::is_same_v<Record, LayeredAdditiveParams>)
+            write(*element, p, infill);
+        else
+            write(*element, p);
+        if constexpr (requires { p.mfgShapes; })
+            storeEdgePaths(element, p.mfgShapes);
+    } catch (...) {
+        if (!existed)
+            operation.remove(element);
+        throw;
     }
 }
 
@@ -361,8 +380,8 @@ EdgeOperationParams::EdgeOperationParams(ElementPtr element)
     : EdgeOperationParams()
 {
     auto& e = processElement(element, type());
-    checkEdgePathsReadable(e);
     generateFeatureOperation = e.asBool("generate_feature_operation");
+    mfgShapes = readEdgePaths(e);
 }
 
 RadialCoverageParams::RadialCoverageParams()
@@ -409,13 +428,13 @@ FaceContouringParams::FaceContouringParams(ElementPtr element)
     : FaceContouringParams()
 {
     auto& e = processElement(element, type());
-    checkEdgePathsReadable(e);
     areaLower = e.asDouble("area_lower");
     areaLowerLevel = e.asUInt("area_lower_level");
     areaUpperLevel = e.asUInt("area_upper_level");
     reversePaths = e.asBool("reverse_paths");
     generateFeatureOperation = e.asBool("generate_feature_operation");
     faces = readFaces(e);
+    mfgShapes = readEdgePaths(e);
 }
 
 ContourOffsetParams::ContourOffsetParams()
@@ -475,27 +494,30 @@ void ProcessOperation::saveProcessParams(std::shared_ptr<sdf::Element> element, 
         throw std::logic_error("no operation element to store process parameters in");
 
     auto& operation = *element;
+    const auto storeEdgePaths = [](const ElementPtr& kindElement, const EdgeMfgShapeList& shapes) {
+        saveMfgList(kindElement, shapes);
+    };
     switch (params->type()) {
     case ParamsType::SingleIso:
-        return save<SingleIsoParams>(operation, *params);
+        return save<SingleIsoParams>(operation, *params, storeEdgePaths);
     case ParamsType::MultipleIso:
-        return save<MultipleIsoParams>(operation, *params);
+        return save<MultipleIsoParams>(operation, *params, storeEdgePaths);
     case ParamsType::MultiFacesSection:
-        return save<MultiFacesSectionParams>(operation, *params);
+        return save<MultiFacesSectionParams>(operation, *params, storeEdgePaths);
     case ParamsType::CurveOffset:
-        return save<CurveOffsetParams>(operation, *params);
+        return save<CurveOffsetParams>(operation, *params, storeEdgePaths);
     case ParamsType::EdgeOperation:
-        return save<EdgeOperationParams>(operation, *params);
+        return save<EdgeOperationParams>(operation, *params, storeEdgePaths);
     case ParamsType::RadialCoverage:
-        return save<RadialCoverageParams>(operation, *params);
+        return save<RadialCoverageParams>(operation, *params, storeEdgePaths);
     case ParamsType::CurveOperation:
-        return save<CurveOperationParams>(operation, *params);
+        return save<CurveOperationParams>(operation, *params, storeEdgePaths);
     case ParamsType::FaceContouring:
-        return save<FaceContouringParams>(operation, *params);
+        return save<FaceContouringParams>(operation, *params, storeEdgePaths);
     case ParamsType::ContourOffset:
-        return save<ContourOffsetParams>(operation, *params);
+        return save<ContourOffsetParams>(operation, *params, storeEdgePaths);
     case ParamsType::LayeredAdditive:
-        return save<LayeredAdditiveParams>(operation, *params);
+        return save<LayeredAdditiveParams>(operation, *params, storeEdgePaths);
     case ParamsType::None:
         break;
     }

@@ -375,7 +375,7 @@ TEST_F(ProcessElements, WriterAndReaderRefusals)
     // A bare record that claims a kind is not that kind's record.
     ProcessParams claims(ParamsType::SingleIso);
     EXPECT_THROW(Writers::process(operation, &claims), std::logic_error);
-    // Edge paths have no stored form here: refused rather than dropped.
+    // An edge path that is not there is refused rather than dropped.
     EdgeOperationParams edge;
     edge.mfgShapes.emplace_back(std::make_shared<int>(0), nullptr);
     EXPECT_THROW(Writers::process(operation, &edge), std::logic_error);
@@ -383,8 +383,9 @@ TEST_F(ProcessElements, WriterAndReaderRefusals)
 
     EXPECT_THROW(SingleIsoParams(nullptr), std::logic_error);
     EXPECT_THROW(SingleIsoParams(bare()->touch("process_multipleiso")), std::logic_error);
+    // An edge path whose edge file is not there cannot be read.
     const auto contouring = bare()->touch("process_facecontouring");
-    contouring->append("mfg");
+    contouring->append("mfg")->append("mfgedge")->set("geometry/uri", std::string("station://data/missing.brep"));
     EXPECT_THROW(FaceContouringParams{contouring}, std::runtime_error);
 }
 
