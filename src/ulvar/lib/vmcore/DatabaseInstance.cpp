@@ -1,0 +1,7 @@
+#include "ulvar/lib/vmcore/DatabaseInstance.h"
+
+namespace ulvar {
+
+DatabaseInstance::~DatabaseInstance() = default;
+
+} // namespace ulvar

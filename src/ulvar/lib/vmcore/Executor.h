@@ -1,0 +1,84 @@
+#pragma once
+
+#include "ulvar/lib/vmcore/TaskStatus.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ulvar {
+
+class DatabaseInstance;
+class ExecutorPrivate;
+class PrintClient;
+class Task;
+
+// Process-wide owner of the running robot-language tasks: one execution
+// context and one thread per task, plus what the tasks share (library
+// directories, shared variables, the persistent-variable database).
+class Executor {
+public:
+    static Executor* inst();
+
+    Executor(const Executor&) = delete;
+    Executor& operator=(const Executor&) = delete;
+
+    // std::logic_error for an empty name, "missing" or a name in use
+    Task* addTask(std::string_view name);
+    Task* addTask(Task* task, std::string_view name);
+    // joins the task's thread first; BaseError "unexpected" for a task not in the table
+    void removeTask(Task* task);
+    void clearTasks();
+
+    // links and runs the task on a thread of its own
+    void execute(Task* task);
+    // joins every started thread
+    void waitTasks();
+
+    // std::out_of_range for a task not in the table
+    TaskStatus getTaskStatus(Task* task) const;
+    bool isTaskFinished(Task* task) const;
+    bool isTaskRunning(Task* task) const;
+    bool isTaskInError(Task* task) const;
+    bool isTaskPaused(Task* task) const;
+
+    void stopTask(Task* task);
+    void stopTasks();
+    void pauseTasks();
+    // every task but except (all when null)
+    void resumeTasks(Task* except);
+    // wakes every waiting task; the argument is not used
+    void ackSignal(double* signal);
+
+    // a child task of the parent's context, linked and waiting to be started
+    std::optional<Task*> preloadTask(Task* parent, std::string_view name, std::filesystem::path& bin,
+                                     bool breakOnEntry, const std::vector<std::string>& libs,
+                                     PrintClient* client, int maxCallDepth);
+
+    void setStackSize(unsigned size);
+    unsigned stackSize() const;
+    void addLibDir(std::string_view dir);
+    void setDatabase(std::shared_ptr<DatabaseInstance> database);
+    DatabaseInstance* getDatabase() const;
+    // only before the task is linked; later the task goes to Error
+    void setPrintClient(Task* task, PrintClient* client);
+    std::vector<Task*> tasks() const;
+
+    // Ends every task (stopped and joined), stores the persistent variables
+    // through the database and empties the table. Hosts call it before they
+    // exit: static destruction is too late to reach a database.
+    void shutdown();
+
+    ExecutorPrivate* d() const { return m_d.get(); }
+
+private:
+    Executor();
+    ~Executor();
+
+    std::unique_ptr<ExecutorPrivate> m_d;
+};
+
+} // namespace ulvar

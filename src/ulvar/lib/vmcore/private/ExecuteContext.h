@@ -1,0 +1,209 @@
+#pragma once
+
+#include "ulvar/lib/basic/ContextInterface.h"
+#include "ulvar/lib/basic/Value.h"
+#include "ulvar/lib/vmcore/PrintClient.h"
+#include "ulvar/lib/vmcore/TaskStatus.h"
+#include "ulvar/lib/vmcore/private/OpRunner.h"
+#include "ulvar/lib/vmcore/private/VirtualMachine.h"
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace ulvar {
+
+class Arena;
+class Executor;
+class ExecutorPrivate;
+class Function;
+struct KindHandler;
+class PrintClient;
+class Task;
+class Var;
+
+// One active routine call.
+struct Frame {
+    // where the routine called from this frame leaves its result
+    Value retValue;
+    // 1 for trap routines and everything they call
+    std::int32_t kind = 0;
+    std::int32_t savedStack = 0;
+    std::uint32_t regBase = 0;
+    std::uint32_t localBase = 0;
+    std::uint32_t pc = 0;
+    // the instruction whose error the handler is handling, or -1
+    std::int32_t errPc = -1;
+    Function* fn = nullptr;
+};
+
+// Everything one run of one task needs beyond the compiled program: frames,
+// value slots, the value stack, the status, the error state and the hooks.
+// Frames, slots and the value stack belong to the thread that runs the task;
+// the status and the notifications may be used from any thread.
+class ExecuteContext : public ContextInterface {
+public:
+    static constexpr std::size_t RunnerCount = 33;
+    static constexpr std::uint32_t IdleInsn = 0x4FFFFF00;
+
+    ExecuteContext(Executor* executor, Arena* arena, Task* task = nullptr);
+    ~ExecuteContext() override;
+    ExecuteContext(const ExecuteContext&) = delete;
+    ExecuteContext& operator=(const ExecuteContext&) = delete;
+
+    // ContextInterface
+    Arena* arena() override { return m_arena; }
+    void reportOpError(OpKind kind, OpError error, const Location& where) override;
+
+    Executor* executor() const { return m_executor; }
+    Task* task() const { return m_task; }
+    ExecuteContext* parent() const { return m_parent; }
+    void setParent(ExecuteContext* parent) { m_parent = parent; }
+    Function* entry() const { return m_entry; }
+    // the task's native callbacks for objects of that kind; null outside 0 to 9
+    const KindHandler* kindEntry(int kind) const;
+
+    // --- status -------------------------------------------------------------
+    int status() const { return m_status.load(); }
+    // Finished and Stopped are final: later changes are ignored
+    void setStatus(int status);
+
+    // --- configuration (only while Created; otherwise the task goes to Error)
+    PrintClient* printClient() const { return m_printClient; }
+    void setPrintClient(PrintClient* client);
+    std::uint32_t maxCallDepth() const { return m_maxCallDepth; }
+    void setMaxCallDepth(std::uint32_t depth);
+
+    // run-time diagnostic through the print client, when one is set
+    template <typename... Args>
+    void printError(const char* format, Args... args) const;
+
+    // --- frames and slots ---------------------------------------------------
+    Frame* currentFrame();
+    // the frame below the current one
+    Frame* callerFrame();
+    const std::list<Frame>& frames() const { return m_frames; }
+    // argc 0 means all parameters of fn; false when no call is made
+    bool pushFrame(Function* fn, int kind, unsigned argc);
+    void popFrame();
+    std::uint32_t nextInsn(Frame& frame);
+    // all bits set past the end
+    std::uint32_t peekInsn(const Frame& frame) const;
+    void jumpTo(Frame& frame, unsigned pc);
+    bool allocLocal(Value& slot, Var* var);
+    void initValue(Value& value);
+    // Slots keep their addresses while others are added and removed, so
+    // pointers into them stay valid for the life of the slot.
+    std::deque<Value>& locals() { return m_locals; }
+    std::deque<Value>& registers() { return m_registers; }
+    VirtualMachine& vm() { return m_vm; }
+
+    // --- values seen from outside --------------------------------------------
+    void pushBoolRetValue(bool value);
+    void pushNumRetValue(double value);
+    void pushEnumRetValue(int value);
+    void pushStringRetValue(const char* text);
+    void pushRecordRetValue(const void* data);
+    std::string_view currentSourceFile() const;
+    unsigned currentLine() const;
+
+    // --- waiting (task thread) --------------------------------------------------
+    // sleeps until the next notification or a status other than Running
+    void waitForNotify();
+    std::uint64_t timedWait(std::uint64_t ns);
+    void sleepFor(std::uint64_t ns, std::uint64_t minSlice);
+    // blocks while the status is Paused
+    void waitWhilePaused();
+    // wakes every waiter (status changes, interrupts, signal acknowledgements)
+    void notifyAll();
+
+    // --- child tasks ------------------------------------------------------------
+    std::optional<Task*> loadTask(std::string_view name, const std::filesystem::path& bin,
+                                  bool breakOnEntry, const std::vector<std::string>& libs,
+                                  PrintClient* client, int maxCallDepth);
+    void startLoadedTask(Task* task);
+    bool unloadTask(Task* task);
+
+    // --- linking and running -----------------------------------------------------
+    void link(bool recovering);
+    void findEntry();
+    void run();
+    void callEntry();
+    void runLoop();
+    void step(Frame& frame);
+    void dispatch(Frame& frame, std::uint32_t insn);
+    OpRunner* runner(std::uint32_t opcode) const;
+    void setRunner(std::uint32_t opcode, std::unique_ptr<OpRunner> runner);
+
+    // --- language errors -------------------------------------------------------------
+    int currentErrno() const;
+    void setErrno(int number);
+    // throws UlvarError while Running; otherwise sets Error and returns
+    void raiseErrno(int number);
+    void raiseError(const char* name);
+    // the Raise routine: 0 passes the current error on to the nearest caller
+    // with an error handler
+    void raise(int number);
+    bool enterErrorHandler();
+    void raiseToCaller();
+    void retry();
+    void tryNext();
+    void errorHandlerEnd();
+
+    // debugger hooks, called on the task's thread
+    std::function<void(ExecuteContext*)> preInstructionHook;
+    std::function<void(ExecuteContext*)> postInstructionHook;
+    std::function<void(ExecuteContext*)> breakHook;
+    std::function<void(ExecuteContext*, Value* target, Value* value)> storeHook;
+    // starts a child task that loadTask loaded
+    std::function<void(Task*)> loadTaskCallback;
+    bool errorHandled = false;
+
+private:
+    friend class Executor;
+    friend class ExecutorPrivate;
+
+    // pending interrupts run their trap routines here, between instructions
+    void processInterrupts();
+    static bool hasErrorHandler(const Function* fn);
+
+    std::atomic<int> m_status{Created};
+    Executor* m_executor = nullptr;
+    Arena* m_arena = nullptr;
+    Task* m_task = nullptr;
+    ExecuteContext* m_parent = nullptr;
+    Function* m_entry = nullptr;
+    std::unique_ptr<std::thread> m_thread;
+    PrintClient* m_printClient = nullptr;
+    std::list<Frame> m_frames;
+    std::deque<Value> m_registers;
+    std::deque<Value> m_locals;
+    VirtualMachine m_vm;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_condition;
+    // counts notifications, so that a waiter never misses one given before it sleeps
+    std::uint64_t m_notifications = 0;
+    std::array<std::unique_ptr<OpRunner>, RunnerCount> m_runners;
+    std::uint32_t m_maxCallDepth = 0;
+};
+
+template <typename... Args>
+void ExecuteContext::printError(const char* format, Args... args) const
+{
+    if (m_printClient)
+        m_printClient->printError(format, args...);
+}
+
+} // namespace ulvar
