@@ -2,6 +2,10 @@
 #include "ulvar/lib/common/Diagnostic.h"
 #include "ulvar/lib/frontend/Compiler.h"
 #include "ulvar/lib/basic/Task.h"
+#include "ulvar/lib/vmcore/Executor.h"
+#include "ulvar/lib/vmcore/TaskStatus.h"
+#include "ulvar/lib/vmcore/private/ExecuteContext.h"
+#include "ulvar/lib/vmcore/private/ExecutorPrivate.h"
 
 #include <benchmark/benchmark.h>
 
@@ -92,6 +96,76 @@ void BM_CompilePer1000Lines(benchmark::State& state)
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// --- running compiled programs ------------------------------------------------------
+
+const char* const NumericLoop =
+    "NUM s; VOID main() FOR (NUM i := 1; i <= 10000000; i := i + 1) s := s + i; ENDFOR END";
+const char* const RecursiveFib =
+    "NUM r; NUM fib(NUM n) IF (n < 2) RETURN n; ENDIF RETURN fib(n - 1) + fib(n - 2); END "
+    "VOID main() r := fib(27); END";
+const char* const ElementLoop =
+    "RECORD pt { NUM x; NUM y; } pt pts[100]; NUM s; "
+    "VOID main() FOR (NUM k := 0; k < 10000; k := k + 1) FOR (NUM i := 0; i < 100; i := i + 1) "
+    "pts[i].x := i; pts[i].y := pts[i].x * 2; s := s + pts[i].y; ENDFOR ENDFOR END";
+
+// Runs the compiled program once; with count, returns the instructions executed.
+std::uint64_t runOnce(const std::filesystem::path& bin, bool count)
+{
+    ulvar::Executor* executor = ulvar::Executor::inst();
+    ulvar::Task* task = executor->addTask("bench");
+    task->setBin(bin);
+    std::uint64_t executed = 0;
+    if (count) {
+        executor->d()->findContext(task)->preInstructionHook = [&executed](ulvar::ExecuteContext*) {
+            ++executed;
+        };
+    }
+    executor->execute(task);
+    executor->waitTasks();
+    const int status = executor->getTaskStatus(task);
+    executor->removeTask(task);
+    if (status != ulvar::Finished)
+        throw std::runtime_error("the program did not finish");
+    return executed;
+}
+
+void runProgram(benchmark::State& state, const char* source)
+{
+    Folder folder;
+    std::filesystem::create_directories(folder.path / "m");
+    std::ofstream(folder.path / "m" / "main.u") << source;
+    QuietClient client;
+    ulvar::SetDiagnosticClient(&client);
+    ulvar::Compiler compiler;
+    compiler.addInput(folder.path / "m");
+    compiler.setOutput(folder.path / "task.ubin");
+    const int result = compiler.execute();
+    ulvar::SetDiagnosticClient(nullptr);
+    if (result != 0) {
+        state.SkipWithError("the program did not compile");
+        return;
+    }
+    try {
+        const std::uint64_t instructions = runOnce(folder.path / "task.ubin", true);
+        for (auto _ : state)
+            runOnce(folder.path / "task.ubin", false);
+        state.counters["instructions"] = static_cast<double>(instructions);
+        // time per executed instruction
+        state.counters["perInstruction"] = benchmark::Counter(
+            static_cast<double>(state.iterations()) * static_cast<double>(instructions),
+            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+    }
+}
+
+void BM_RunNumericLoop(benchmark::State& state) { runProgram(state, NumericLoop); }
+void BM_RunRecursiveFib(benchmark::State& state) { runProgram(state, RecursiveFib); }
+void BM_RunElementLoop(benchmark::State& state) { runProgram(state, ElementLoop); }
+
 } // namespace
 
+BENCHMARK(BM_RunNumericLoop)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_RunRecursiveFib)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_RunElementLoop)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_CompilePer1000Lines)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include "CompiledFileSupport.h"
 
 #include "ulvar/lib/AST/private/Decl.h"
+#include "ulvar/lib/BaseError.h"
 #include "ulvar/lib/basic/Module.h"
 #include "ulvar/lib/basic/Task.h"
 #include "ulvar/lib/common/BinaryFileLoader.h"
@@ -33,9 +34,11 @@ public:
     {
         DiagnosticClient::handle(level, location, message);
         messages.emplace_back(message);
+        columns.push_back(location.column);
     }
 
     std::vector<std::string> messages;
+    std::vector<int> columns;
 };
 
 void writeText(const std::filesystem::path& path, const std::string& text)
@@ -334,6 +337,72 @@ TEST(CompilerDriver, WriterFailureFailsTheCompilation)
     ASSERT_NE(writer, nullptr);
     EXPECT_EQ(client.messages, std::vector<std::string>{"cannot write " + (dir / "task.ubin").string()});
     destroy(compiler.transferTask());
+}
+
+TEST(CompilerDriver, MalformedSourcesFailWithDiagnostics)
+{
+    struct Case {
+        const char* what;
+        std::string source;
+        std::vector<std::string> messages;
+        std::vector<int> columns; // empty: not compared
+    };
+    const Case cases[] = {
+        // the element (at its operator) is reported, then the initialiser
+        {"an aggregate element of another type", "NUM grid[2] := {1, \"ab\" + \"cd\"};\n",
+         {"invalid expression, expect NUM type", "expect a constant expr"}, {25, 17}},
+        {"a module variable of another type", "NUM n := \"ab\" + \"cd\";\n",
+         {"invalid expression, expect NUM type", "expect a constant expr"}, {15, 15}},
+        {"a record aggregate with a text for a number",
+         "RECORD pair { NUM a; NUM b; }\npair p := {1, \"x\"};\n",
+         {"invalid expression, expect NUM type", "expect a constant expr"}, {}},
+        // the scopes the cut-off declarations leave open are closed at the end
+        {"a parameter list cut off by the end of the file",
+         "NUM total;\nNUM f(NUM a, STRINN a;\nEND\n",
+         {"'a' is redefined", "previous symbol is here", "unexpected ';'",
+          "TYPE 'STRINN' is undefined", "var 'a' not expected to be VOID type",
+          "expect a return statement in function 'f'"},
+         {}},
+        {"a function with locals cut off by the end of the file",
+         "VOID run(NUM a)\n    NUM i := 1;\n    IF (a > 0)\n",
+         {"unexpected end of file, expected ENDIF", "unexpected end of file, expected END"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        DriverClient client;
+        Compiler compiler;
+        compiler.addInput(moduleFolder(dir, "m", c.source));
+        compiler.setOutput({});
+        EXPECT_EQ(compiler.execute(), 1);
+        EXPECT_EQ(client.messages, c.messages);
+        if (!c.columns.empty())
+            EXPECT_EQ(client.columns, c.columns);
+        destroy(compiler.transferTask());
+    }
+}
+
+TEST(CompilerDriver, InternalErrorsFailTheCompilation)
+{
+    TempDir dir;
+    DriverClient client;
+    Compiler compiler;
+    compiler.addInput(moduleFolder(dir, "m"));
+    compiler.setOutput(dir / "task.ubin");
+    compiler.d()->writerFactory = [](const std::filesystem::path&) -> OutputWriter {
+        ThrowUnexpected("src/ulvar/lib/common/Writer", 7);
+    };
+    EXPECT_EQ(compiler.execute(), 1);
+    EXPECT_EQ(client.messages,
+              std::vector<std::string>{"internal error: unexpected (src/ulvar/lib/common/Writer:7)"});
+    destroy(compiler.transferTask());
+
+    // the engine is free again and counts the next compilation afresh
+    Compiler next;
+    next.addInput(moduleFolder(dir, "n"));
+    next.setOutput({});
+    EXPECT_EQ(next.execute(), 0);
+    destroy(next.transferTask());
 }
 
 TEST(CompilerDriver, CompilationsOnTwoThreadsDoNotMixTheirErrors)

@@ -142,7 +142,6 @@ TEST_F(ExecutorTest, RunToTheEndFinishes)
 {
     compileTask(dir.path / "src", "VOID main() END", dir.path / "t.ubin");
     Task* task = addTask("t", dir.path / "t.ubin");
-    installStandInRunners(contextOf(task));
     Executor::inst()->execute(task);
     Executor::inst()->waitTasks();
     EXPECT_EQ(Executor::inst()->getTaskStatus(task), Finished);
@@ -159,7 +158,6 @@ TEST_F(ExecutorTest, MissingBinaryEndsInErrorAndStopsTheOthers)
     compileTask(dir.path / "idle", "VOID main() FOR (;;) ENDFOR END", dir.path / "idle.ubin");
 
     Task* done = addTask("done", dir.path / "done.ubin");
-    installStandInRunners(contextOf(done));
     executor->execute(done);
     executor->waitTasks();
     ASSERT_EQ(executor->getTaskStatus(done), Finished);
@@ -236,6 +234,8 @@ TEST_F(ExecutorTest, InternalErrorsEndTheTaskInError)
             contextOf(task)->setRunner(
                 OpcodeReturn, std::make_unique<LambdaRunner>(
                                   [&c](ExecuteContext& ctx, Frame&, std::uint32_t) { c.thrower(ctx); }));
+        } else {
+            contextOf(task)->setRunner(OpcodeReturn, nullptr);
         }
         executor->execute(task);
         executor->waitTasks();

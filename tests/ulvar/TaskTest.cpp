@@ -1,6 +1,8 @@
 #include "CompiledFileSupport.h"
 #include "TestSupport.h"
 
+#include "ulvar/lib/BuiltinModule.h"
+
 #include "ulvar/lib/BaseError.h"
 #include "ulvar/lib/basic/private/TaskPrivate.h"
 
@@ -107,7 +109,7 @@ TEST(Task, ImportLibLoadsOnce)
     EXPECT_EQ(task.modules().size(), 2u);
     EXPECT_FALSE(task.importLib("missing"));
     EXPECT_EQ(task.d()->imported, (std::set<std::string>{"builtin", "mylib"}));
-    RegisterBuiltinModuleHook(nullptr);
+    RegisterBuiltinModuleHook(registerBuiltinModule); // the library's own registration
 
     writeFile(libs / "broken.ubin", {'x'});
     EXPECT_FALSE(task.importLib("broken"));

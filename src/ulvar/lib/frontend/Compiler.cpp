@@ -23,7 +23,9 @@
 #include "ulvar/lib/frontend/private/ParseContext.h"
 #include "ulvar/lib/frontend/ulvar/UlvarParser.h"
 
+#include <exception>
 #include <memory_resource>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -62,6 +64,17 @@ void expectSameCounts(Module* module, const Counts& before)
     const Counts after = countsOf(module);
     if (after.vars != before.vars || after.functions != before.functions)
         ThrowUnexpected(Source, __LINE__);
+}
+
+// Counted as an error, so that nothing later takes the compilation for a
+// success.
+void reportInternalError(const std::string& what) noexcept
+{
+    try {
+        GetDiagnosticEngine().emit(DiagnosticLevel::Fatal, Location(), "internal error: " + what);
+    } catch (...) {
+        // the result 1 still tells the caller
+    }
 }
 
 } // namespace
@@ -111,7 +124,19 @@ int CompilerPrivate::execute()
     // diagnostic engine and starts its error count at 0, whether or not a
     // client is installed.
     DiagnosticSession session;
-    return compile();
+    // A broken invariant or a failed allocation ends this compilation, not
+    // the process that asked for it.
+    try {
+        return compile();
+    } catch (const BaseError& error) {
+        reportInternalError(std::string(error.what()) + " (" + error.file() + ":"
+                            + std::to_string(error.line()) + ")");
+    } catch (const std::exception& error) {
+        reportInternalError(error.what());
+    } catch (...) {
+        reportInternalError("unknown exception");
+    }
+    return 1;
 }
 
 int CompilerPrivate::compile()

@@ -567,6 +567,17 @@ OpErrorCallback unplacedCallback(ParseContext* ctx, Type* declared)
     };
 }
 
+// whether Value::assign accepts the item as the element's contents
+bool fitsElement(const Value& element, const Value& item)
+{
+    Type* target = element.type();
+    Type* source = item.type();
+    if (!target || !source || !target->isEquivalent(source) || target->size() != source->size())
+        return false;
+    return (element.isAllocated() && item.isAllocated())
+           || target->size() <= static_cast<std::int32_t>(sizeof(double));
+}
+
 bool isTuple(Type* type)
 {
     Type* real = type ? type->realType() : nullptr;
@@ -593,7 +604,10 @@ std::optional<Value> AggregateExpr::evaluate(Type* expected)
         if (!element)
             return std::nullopt;
         std::optional<Value> item = items[i]->evaluate(element->type());
-        if (!item)
+        // A folded operator keeps its own type whatever was expected: a value
+        // that does not fit the element is no constant here, and the type
+        // check reports it at the element.
+        if (!item || !fitsElement(*element, *item))
             return std::nullopt;
         element->assign(&*item);
     }

@@ -89,6 +89,13 @@ bool UlvarParser::parseDirectory(const std::filesystem::path& dir)
 bool UlvarParser::parseStream(const std::string* fileName, std::istream& input)
 {
     begin();
+    // The tables live in the arena, which never runs their destructors: a
+    // declaration cut off by the end of the file (or by a refusal below)
+    // must not keep its scopes open past it.
+    struct ScopeCloser {
+        UlvarParser* parser;
+        ~ScopeCloser() { parser->closeOpenScopes(); }
+    } closer{this};
     scanner = std::make_unique<UlvarScanner>(fileName, &input, &module->d()->stringTable());
     current.reset();
     next.reset();
@@ -191,6 +198,15 @@ SymbolTable* UlvarParser::pushScope()
     return table;
 }
 
+void UlvarParser::closeOpenScopes() noexcept
+{
+    while (ctx && ctx->scopes.size() > m_outerScopes) {
+        SymbolTable* table = ctx->scopes.front();
+        ctx->scopes.pop_front();
+        std::destroy_at(table);
+    }
+}
+
 void UlvarParser::popScope(SymbolTable* table, bool destroy)
 {
     if (ctx->scopes.empty() || ctx->scopes.front() != table)
@@ -206,8 +222,7 @@ Decl* UlvarParser::parseTopLevelDecl()
 {
     // A declaration that failed halfway may have left its record or function
     // scope open; the next one must not see its names.
-    while (ctx->scopes.size() > m_outerScopes)
-        popScope(ctx->scopes.front(), true);
+    closeOpenScopes();
     ctx->currentRecordType = nullptr;
     ctx->properties.clear();
     ctx->blockState = ParseContext::ModuleLevel;

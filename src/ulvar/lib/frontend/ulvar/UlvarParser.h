@@ -53,6 +53,8 @@ public:
     void discardToSemicolon();
     SymbolTable* pushScope();
     void popScope(SymbolTable* table, bool destroy);
+    // destroys the scopes opened above the task's and the module's tables
+    void closeOpenScopes() noexcept;
 
     // module level and declarations
     Decl* parseTopLevelDecl();

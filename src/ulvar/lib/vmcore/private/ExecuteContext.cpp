@@ -1,6 +1,7 @@
 #include "ulvar/lib/vmcore/private/ExecuteContext.h"
 
 #include "ulvar/lib/BaseError.h"
+#include "ulvar/lib/SocketRoutines.h"
 #include "ulvar/lib/basic/Function.h"
 #include "ulvar/lib/basic/Module.h"
 #include "ulvar/lib/basic/Task.h"
@@ -19,6 +20,7 @@
 #include "ulvar/lib/vmcore/Operand.h"
 #include "ulvar/lib/vmcore/UlvarError.h"
 #include "ulvar/lib/vmcore/private/ExecutorPrivate.h"
+#include "ulvar/lib/vmcore/private/ExtCallWrapper.h"
 
 #include <chrono>
 #include <cstring>
@@ -65,6 +67,22 @@ ExecuteContext::ExecuteContext(Executor* executor, Arena* arena, Task* task)
         ExecutorPrivate* owner = executor->d();
         loadTaskCallback = [owner](Task* child) { owner->startTask(child); };
     }
+    m_runners[OpcodeCall] = std::make_unique<CallRunner>();
+    m_runners[OpcodeJmp] = std::make_unique<JmpRunner>();
+    m_runners[OpcodeLoad] = std::make_unique<LoadRunner>();
+    m_runners[OpcodeStore] = std::make_unique<StoreRunner>();
+    m_runners[OpcodeMove] = std::make_unique<MoveRunner>();
+    m_runners[OpcodeGetPtr] = std::make_unique<GetPtrRunner>();
+    for (std::uint32_t op = OpcodeAdd; op <= OpcodeXor; ++op)
+        m_runners[op] = std::make_unique<BinOpRunner>(static_cast<OpKind>(op - OpcodeAdd));
+    for (std::uint32_t op = OpcodeUMinus; op <= OpcodePostDec; ++op)
+        m_runners[op] = std::make_unique<UnaryRunner>(static_cast<OpKind>(op - OpcodeAdd));
+    m_runners[OpcodeReturn] = std::make_unique<ReturnRunner>();
+    m_runners[OpcodePush] = std::make_unique<PushRunner>();
+    m_runners[OpcodePop] = std::make_unique<PopRunner>();
+    m_runners[OpcodeIBreak] = std::make_unique<IBreakRunner>();
+    m_runners[OpcodeNop] = std::make_unique<NopRunner>();
+    m_extCallWrappers = makeExtCallWrappers(std::make_index_sequence<MaxNativeSlots>{});
 }
 
 ExecuteContext::~ExecuteContext()
@@ -75,6 +93,7 @@ ExecuteContext::~ExecuteContext()
         m_thread->join();
     }
     m_thread.reset();
+    releaseContextSockets(this);
 }
 
 // --- status -------------------------------------------------------------------
@@ -87,6 +106,9 @@ void ExecuteContext::setStatus(int status)
         if (isFinal(current))
             return;
     } while (!m_status.compare_exchange_weak(current, status));
+    // waits on the task's sockets end; the records stay for the task's thread
+    if (status == Error || status == Stopped)
+        shutdownContextSockets(this);
     notifyAll();
 }
 
@@ -296,33 +318,40 @@ void ExecuteContext::initValue(Value& value)
 
 // --- values seen from outside -----------------------------------------------------
 
+// Native results go to the frame that called the native routine, also when
+// trap routines run meanwhile on another thread.
 void ExecuteContext::pushBoolRetValue(bool value)
 {
-    if (Frame* f = currentFrame())
+    std::lock_guard<std::recursive_mutex> lock(m_vmMutex);
+    if (Frame* f = returnFrame())
         f->retValue.set(value);
 }
 
 void ExecuteContext::pushNumRetValue(double value)
 {
-    if (Frame* f = currentFrame())
+    std::lock_guard<std::recursive_mutex> lock(m_vmMutex);
+    if (Frame* f = returnFrame())
         f->retValue.set(value);
 }
 
 void ExecuteContext::pushEnumRetValue(int value)
 {
-    if (Frame* f = currentFrame())
+    std::lock_guard<std::recursive_mutex> lock(m_vmMutex);
+    if (Frame* f = returnFrame())
         f->retValue.set(value);
 }
 
 void ExecuteContext::pushStringRetValue(const char* text)
 {
-    if (Frame* f = currentFrame())
+    std::lock_guard<std::recursive_mutex> lock(m_vmMutex);
+    if (Frame* f = returnFrame())
         f->retValue.set(m_arena->copyString(text ? text : ""));
 }
 
 void ExecuteContext::pushRecordRetValue(const void* data)
 {
-    Frame* f = currentFrame();
+    std::lock_guard<std::recursive_mutex> lock(m_vmMutex);
+    Frame* f = returnFrame();
     if (!f || !data)
         return;
     Value& slot = f->retValue;
@@ -462,6 +491,10 @@ void ExecuteContext::link(bool recovering)
             loaded = loader.load(m_task, std::filesystem::path(m_task->bin()));
             reason = loaded ? "unresolved symbols" : loader.errorText();
             loaded = loaded && m_task->d()->resolveSymbols(false);
+            if (loaded && !verifyRoutines()) {
+                loaded = false;
+                reason = "invalid instruction";
+            }
         } catch (const std::exception& error) {
             loaded = false;
             reason = error.what();
@@ -501,6 +534,18 @@ void ExecuteContext::link(bool recovering)
                 initValue(*real->value());
             }
         }
+    }
+    if (status() != Created) {
+        setStatus(Error);
+        return;
+    }
+    bindExtFunctions();
+    // the snapshot request, once the builtin module provides its kind
+    if (const KindHandler* snapshot = kindEntry(SnapshotKind); snapshot && snapshot->enabled) {
+        Var* snapint = m_task->d()->findVar("snapint");
+        Value* value = snapint ? snapint->value() : nullptr;
+        if (value && value->isAllocated())
+            addInterruptHandler(SnapshotKind, 0, static_cast<double*>(value->ptr()), 0);
     }
     if (status() == Created)
         setStatus(Linked);
@@ -577,6 +622,7 @@ void ExecuteContext::runLoop()
         return;
     }
     setStatus(Running);
+    ExecutingScope scope(this, nullptr);
     while (f) {
         const int s = status();
         // a pause that arrives after the instruction's own pause wait holds here
@@ -631,9 +677,14 @@ void ExecuteContext::dispatch(Frame& frame, std::uint32_t insn)
         if (!enterErrorHandler())
             setStatus(Error);
     }
-    waitWhilePaused();
-    if (!m_frames.empty())
-        processInterrupts();
+    // a fused store inside a shared operation neither pauses nor delivers:
+    // the operation's own instruction does both once the lock is released
+    if (m_deferInterrupts == 0) {
+        if (status() == Paused)
+            waitWhilePaused();
+        if (!m_frames.empty())
+            processInterrupts();
+    }
     if (postInstructionHook)
         postInstructionHook(this);
 }
@@ -649,8 +700,6 @@ void ExecuteContext::setRunner(std::uint32_t opcode, std::unique_ptr<OpRunner> r
         ThrowUnexpected(Source, __LINE__);
     m_runners[opcode] = std::move(runner);
 }
-
-void ExecuteContext::processInterrupts() {}
 
 const KindHandler* ExecuteContext::kindEntry(int kind) const
 {

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace ulvar {
@@ -33,6 +34,43 @@ struct KindHandler;
 class PrintClient;
 class Task;
 class Var;
+
+// One interrupt request of a task. Records keep their address while listed.
+struct InterruptHandler {
+    int kind = 0;
+    // 0 repeating, anything else single (only the first raise counts)
+    int mode = 0;
+    double* var = nullptr;
+    bool sleeping = false;
+    bool fired = false;
+    std::uint64_t data = 0;
+    ExecuteContext* context = nullptr;
+};
+
+// Raised interrupts waiting for delivery, by interrupt variable. The count
+// lets the run loop test for work without taking the lock.
+class RequestQueue {
+public:
+    // numbers the raise (never 0), stores the number into the variable, queues it
+    unsigned push(double* var);
+    std::optional<double*> tryPop();
+    // the front entry only when its number is above the barrier (a raise
+    // that came after the barrier was taken)
+    std::optional<double*> tryPopAfter(std::uint32_t barrier);
+    std::uint32_t counter() const;
+    bool empty() const { return m_count.load(std::memory_order_acquire) == 0; }
+    void clear();
+    // the counter is process-visible only for tests of its wrap-around
+    void setCounter(std::uint32_t value);
+
+private:
+    mutable std::mutex m_mutex;
+    std::deque<std::pair<double*, std::uint32_t>> m_queue;
+    std::atomic<std::size_t> m_count{0};
+    std::uint32_t m_counter = 0;
+};
+
+class ExtCallWrapperInterface;
 
 // One active routine call.
 struct Frame {
@@ -57,6 +95,10 @@ class ExecuteContext : public ContextInterface {
 public:
     static constexpr std::size_t RunnerCount = 33;
     static constexpr std::uint32_t IdleInsn = 0x4FFFFF00;
+    // request kinds the virtual machine itself raises
+    static constexpr int ErrorKind = 6;
+    static constexpr int PersKind = 7;
+    static constexpr int SnapshotKind = 8;
 
     ExecuteContext(Executor* executor, Arena* arena, Task* task = nullptr);
     ~ExecuteContext() override;
@@ -145,7 +187,56 @@ public:
     void step(Frame& frame);
     void dispatch(Frame& frame, std::uint32_t insn);
     OpRunner* runner(std::uint32_t opcode) const;
+    // the routine a call instruction of the frame would call, without calling
+    // it; null for another instruction or an empty routine value
+    Function* calleeOf(Frame& frame, std::uint32_t insn);
     void setRunner(std::uint32_t opcode, std::unique_ptr<OpRunner> runner);
+
+    // --- interrupts (raising on any thread, delivery on the executing thread)
+    InterruptHandler* addInterruptHandler(int kind, int mode, double* var, std::uint64_t data);
+    // raises "err_unkino" when the variable has no request
+    InterruptHandler* findInterruptHandler(double* var);
+    void sleepInterrupt(double* var);
+    void wakeInterrupt(double* var);
+    // erases the request of the variable (and its connection); false when none
+    bool removeInterruptHandler(double* var);
+    // the raise's sequence number, or 0 when it does not count
+    unsigned raiseConnected(double* var);
+    void requestSnapshot();
+    void connectRoutine(double* var, Function* fn);
+    Function* connectedRoutine(double* var) const;
+    bool isInTrap();
+    bool interruptsDisabled() const { return m_interruptsDisabled.load(std::memory_order_relaxed); }
+    void setInterruptsDisabled(bool disabled);
+    RequestQueue& requests() { return m_requests; }
+    bool hasPersHandlers() const { return m_persHandlers.load(std::memory_order_relaxed) != 0; }
+    // runs the trap routines of pending interrupts; between instructions only
+    void processInterrupts();
+    // handlers of one kind whose data matches, not sleeping (a copy of the variables)
+    std::vector<double*> activeHandlers(int kind, std::uint64_t data);
+    // writes the snapshot at a line start; true when the task may end
+    std::function<bool(ExecuteContext*)> snapshotWriter;
+
+    // --- native calls -------------------------------------------------------------------
+    // One native call with the last argc locals as arguments; entry points at
+    // a native table entry (name, function, data).
+    void callNative(const void* entry, unsigned argc);
+    // binds the task's registered native tables to its opaque routines
+    void bindExtFunctions();
+    // Held by whichever thread runs instructions of this task while an
+    // interruptible native call is in progress, and by native code that
+    // touches the context's frames or arena from the call thread.
+    std::recursive_mutex& vmMutex() { return m_vmMutex; }
+    // the frame that receives native results on this thread (the calling
+    // frame of the native call in progress), else the current frame
+    Frame* returnFrame();
+    // true while this thread executes instructions or native code of the task
+    bool isExecutingThread() const;
+
+    // --- verification ---------------------------------------------------------------------
+    // every instruction of every routine decodes to fields in range; prints
+    // and returns false otherwise
+    bool verifyRoutines();
 
     // --- language errors -------------------------------------------------------------
     int currentErrno() const;
@@ -175,8 +266,6 @@ private:
     friend class Executor;
     friend class ExecutorPrivate;
 
-    // pending interrupts run their trap routines here, between instructions
-    void processInterrupts();
     static bool hasErrorHandler(const Function* fn);
 
     std::atomic<int> m_status{Created};
@@ -197,6 +286,41 @@ private:
     std::uint64_t m_notifications = 0;
     std::array<std::unique_ptr<OpRunner>, RunnerCount> m_runners;
     std::uint32_t m_maxCallDepth = 0;
+
+    // interrupts
+    mutable std::mutex m_handlerMutex;
+    std::list<InterruptHandler> m_handlers;
+    std::unordered_map<double*, Function*> m_connections;
+    RequestQueue m_requests;
+    std::atomic<bool> m_interruptsDisabled{false};
+    std::atomic<int> m_persHandlers{0};
+    std::recursive_mutex m_vmMutex;
+    std::array<std::unique_ptr<ExtCallWrapperInterface>, 128> m_extCallWrappers;
+
+    friend class CallRunner;
+    friend class BinOpRunner;
+    friend class UnaryRunner;
+    friend class PopRunner;
+    // while set, the fused store of a shared operation delivers no interrupts
+    int m_deferInterrupts = 0;
+    // nesting of deliveries; a nested one delivers only raises that came
+    // after the outermost one began, so queued raises keep their order
+    int m_deliveryDepth = 0;
+    std::uint32_t m_deliveryBarrier = 0;
+};
+
+// Marks the current thread as executing a task (and which frame receives
+// native results) for its lifetime.
+class ExecutingScope {
+public:
+    ExecutingScope(ExecuteContext* context, Frame* returnFrame);
+    ~ExecutingScope();
+    ExecutingScope(const ExecutingScope&) = delete;
+    ExecutingScope& operator=(const ExecutingScope&) = delete;
+
+private:
+    ExecuteContext* m_previousContext;
+    Frame* m_previousFrame;
 };
 
 template <typename... Args>

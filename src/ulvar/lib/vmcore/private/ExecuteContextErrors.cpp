@@ -55,7 +55,8 @@ void ExecuteContext::setErrno(int number)
 {
     if (Value* value = errnoValue(m_task))
         value->set(static_cast<double>(number));
-    // error interrupts connected to the number are raised here
+    for (double* ino : activeHandlers(ErrorKind, static_cast<std::uint64_t>(static_cast<std::int64_t>(number))))
+        raiseConnected(ino);
 }
 
 void ExecuteContext::raiseErrno(int number)

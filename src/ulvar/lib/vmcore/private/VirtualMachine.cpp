@@ -42,6 +42,5 @@ void VirtualMachine::restoreFrom(const Frame* frame)
     m_offset = frame ? frame->savedStack : static_cast<std::int32_t>(m_size);
 }
 
-OpRunner::~OpRunner() = default;
 
 } // namespace ulvar

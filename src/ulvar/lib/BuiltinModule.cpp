@@ -1,0 +1,517 @@
+#include "ulvar/lib/BuiltinModule.h"
+
+#include "ulvar/lib/NativeInterface.h"
+#include "ulvar/lib/SocketRoutines.h"
+#include "ulvar/lib/basic/Function.h"
+#include "ulvar/lib/basic/Module.h"
+#include "ulvar/lib/basic/Task.h"
+#include "ulvar/lib/basic/Type.h"
+#include "ulvar/lib/basic/Value.h"
+#include "ulvar/lib/basic/Var.h"
+#include "ulvar/lib/basic/private/TaskPrivate.h"
+#include "ulvar/lib/basic/private/TypePrivate.h"
+#include "ulvar/lib/common/Arena.h"
+#include "ulvar/lib/vmcore/DatabaseInstance.h"
+#include "ulvar/lib/vmcore/Executor.h"
+#include "ulvar/lib/vmcore/private/ExecuteContext.h"
+#include "ulvar/lib/vmcore/private/ExecutorPrivate.h"
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+#include <thread>
+
+namespace ulvar {
+
+namespace {
+
+using Ctx = ExecuteContext*;
+using Arg = Value*;
+
+constexpr double Pi = 3.141592653589793;
+
+std::shared_mutex persMutex;
+std::mutex syncTaskMutex;
+
+double num(Ctx ctx, Arg arg) { return ulvar_get_num_value(ctx, arg); }
+void result(Ctx ctx, double value) { ulvar_push_num_ret_value(ctx, value); }
+
+// toward zero into 32 bits; NaN and out-of-range numbers give the most negative value
+std::int32_t toInt32(double number)
+{
+    if (!(number > -2147483649.0 && number < 2147483648.0))
+        return INT32_MIN;
+    return static_cast<std::int32_t>(number);
+}
+
+// --- mathematics -------------------------------------------------------------------
+
+void fnAbs(Ctx c, Arg x) { result(c, std::fabs(num(c, x))); }
+void fnAtan(Ctx c, Arg x) { result(c, std::atan(num(c, x))); }
+void fnAtan2(Ctx c, Arg y, Arg x) { result(c, std::atan2(num(c, y), num(c, x))); }
+void fnCeil(Ctx c, Arg x) { result(c, std::ceil(num(c, x))); }
+void fnCos(Ctx c, Arg x) { result(c, std::cos(num(c, x))); }
+void fnSin(Ctx c, Arg x) { result(c, std::sin(num(c, x))); }
+void fnTan(Ctx c, Arg x) { result(c, std::tan(num(c, x))); }
+void fnExp(Ctx c, Arg x) { result(c, std::exp(num(c, x))); }
+void fnFloor(Ctx c, Arg x) { result(c, std::floor(num(c, x))); }
+void fnFmod(Ctx c, Arg x, Arg y) { result(c, std::fmod(num(c, x), num(c, y))); }
+void fnLog(Ctx c, Arg x) { result(c, std::log(num(c, x))); }
+void fnLog10(Ctx c, Arg x) { result(c, std::log10(num(c, x))); }
+void fnSqrt(Ctx c, Arg x) { result(c, std::sqrt(num(c, x))); }
+void fnPow(Ctx c, Arg b, Arg e) { result(c, std::pow(num(c, b), num(c, e))); }
+void fnDeg2Rad(Ctx c, Arg x) { result(c, (num(c, x) * Pi) / 180.0); }
+void fnRad2Deg(Ctx c, Arg x) { result(c, (num(c, x) * 180.0) / Pi); }
+void fnLdexp(Ctx c, Arg x, Arg e) { result(c, std::ldexp(num(c, x), toInt32(num(c, e)))); }
+
+void fnMax(Ctx c, Arg a, Arg b)
+{
+    const double x = num(c, a), y = num(c, b);
+    result(c, x > y ? x : y);
+}
+
+void fnMin(Ctx c, Arg a, Arg b)
+{
+    const double x = num(c, a), y = num(c, b);
+    result(c, x > y ? y : x);
+}
+
+void arcFunction(Ctx c, Arg x, double (*f)(double))
+{
+    const double v = num(c, x);
+    if (v < -1.0 || v > 1.0) {
+        ulvar_throw_error(c, "err_argvalerr");
+        return;
+    }
+    result(c, f(v));
+}
+void fnAcos(Ctx c, Arg x) { arcFunction(c, x, [](double v) { return std::acos(v); }); }
+void fnAsin(Ctx c, Arg x) { arcFunction(c, x, [](double v) { return std::asin(v); }); }
+
+void fnFrexp(Ctx c, Arg x, Arg exponent)
+{
+    int e = 0;
+    const double m = std::frexp(num(c, x), &e);
+    ulvar_set_num_ref(c, exponent, e);
+    ulvar_notify_value_changed(c, exponent);
+    result(c, m);
+}
+
+void fnModf(Ctx c, Arg x, Arg whole)
+{
+    double integral = 0.0;
+    const double fraction = std::modf(num(c, x), &integral);
+    ulvar_set_num_ref(c, whole, integral);
+    ulvar_notify_value_changed(c, whole);
+    result(c, fraction);
+}
+
+// --- values and types --------------------------------------------------------------
+
+void fnStrLen(Ctx c, Arg s)
+{
+    const char* text = ulvar_get_string_value(c, s);
+    result(c, text ? static_cast<double>(std::strlen(text)) : 0.0);
+}
+
+void fnDim(Ctx c, Arg a, Arg n)
+{
+    const double level = num(c, n);
+    const int dims = ulvar_get_array_dimension(c, a);
+    if (c->status() != Running)
+        return;
+    const std::int32_t k = toInt32(level);
+    if (k > dims) {
+        ulvar_throw_error(c, "err_outofbnd");
+        return;
+    }
+    const int size = ulvar_get_array_size(c, a, k < 2 ? 1 : k);
+    if (size <= 0) {
+        ulvar_throw_error(c, "err_type_invalid");
+        return;
+    }
+    result(c, size);
+}
+
+void fnTypeOf(Ctx c, Arg v) { ulvar_push_string_ret_value(c, ulvar_get_type_name(v)); }
+void fnSizeOf(Ctx c, Arg v) { result(c, ulvar_get_type_size(v)); }
+void fnIsVoid(Ctx c, Arg v) { ulvar_push_bool_ret_value(c, isOmitted(v)); }
+void fnMemUsed(Ctx c) { result(c, static_cast<double>(c->arena()->memUsed())); }
+
+void fnTimestamp(Ctx c)
+{
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+    result(c, static_cast<double>(ms) / 1000.0);
+}
+
+// The arguments after the format are the last ones of the call: they are read
+// from the call's own values, not as further C arguments.
+void fnPrint(Ctx c, Arg format)
+{
+    int count = ulvar_get_vargs_count(c);
+    const char* text = ulvar_get_string_value(c, format);
+    std::string_view rest = text ? text : "";
+    std::deque<Value>& locals = c->locals();
+    if (count < 0 || static_cast<std::size_t>(count) > locals.size())
+        count = 0;
+    std::size_t next = locals.size() - static_cast<std::size_t>(count);
+    std::string out;
+    for (;;) {
+        const std::size_t at = rest.find("{}");
+        out.append(rest.substr(0, at));
+        if (at == std::string_view::npos || count == 0)
+            break;
+        --count;
+        rest.remove_prefix(at + 2);
+        Value& arg = locals[next++];
+        if (!isOmitted(&arg))
+            out += arg.toString(false);
+    }
+    if (PrintClient* client = c->printClient()) {
+        client->print(std::string_view(out));
+        client->flush();
+    }
+}
+
+// --- errors and the run of the task -------------------------------------------------
+
+void fnRaise(Ctx c, Arg n)
+{
+    const std::int32_t k = toInt32(num(c, n));
+    if (c->status() != Running)
+        return;
+    if (k == 0)
+        c->raiseToCaller();
+    else if (k >= 1 && k <= 90)
+        c->raiseErrno(k);
+    else
+        c->raiseError("err_illraise");
+}
+
+void fnExit(Ctx c) { c->setStatus(Finished); }
+void fnRetry(Ctx c) { c->retry(); }
+void fnTryNext(Ctx c) { c->tryNext(); }
+void fnSysErr(Ctx c) { c->errorHandlerEnd(); }
+
+// --- waits -------------------------------------------------------------------------
+
+void fnWaitTime(Ctx c, Arg t)
+{
+    const double seconds = num(c, t);
+    if (std::fabs(seconds) <= 0.000001)
+        return;
+    if (!(seconds >= 0.0)) {
+        ulvar_throw_error(c, "err_argvalerr");
+        return;
+    }
+    const double ns = seconds * 1e9;
+    const std::uint64_t count =
+        ns >= 1.8e19 ? UINT64_MAX : static_cast<std::uint64_t>(ns);
+    c->sleepFor(count, 100000);
+}
+
+// Runs the condition routine to its end on this thread and reads its result.
+bool pollCondition(Ctx c, Function* condition, double& maxTime, double& elapsed,
+                   std::chrono::steady_clock::time_point& start, bool noLimit)
+{
+    Frame* caller = c->currentFrame();
+    if (!caller)
+        return false;
+    if (!c->pushFrame(condition, caller->kind, 0))
+        return false;
+    while (c->currentFrame() != caller) {
+        c->step(*c->currentFrame());
+        if (c->status() == Paused) {
+            c->waitWhilePaused();
+            if (!noLimit) {
+                maxTime -= elapsed;
+                elapsed = 0;
+                start = std::chrono::steady_clock::now();
+            }
+        }
+        const int s = c->status();
+        if (s != Running && s != Paused)
+            return false;
+    }
+    return caller->retValue.getBool();
+}
+
+void fnWaitUntil(Ctx c, Arg cond, Arg interval, Arg maxTimeArg, Arg timedOut)
+{
+    Type* type = cond ? cond->realType() : nullptr;
+    Function* condition = nullptr;
+    if (type && type->kind() == ProtoKind) {
+        Type* returns = type->d()->asProto()->returnType;
+        if (returns && returns->realType() && returns->realType()->isBool())
+            condition = Value::ValueToFunction(cond);
+    }
+    if (!condition) {
+        ulvar_throw_error(c, "err_type_invalid");
+        return;
+    }
+    const double every = num(c, interval);
+    double maxTime = num(c, maxTimeArg);
+    if (every < 0 || maxTime < 0 || std::fabs(every) < 0.0004) {
+        ulvar_throw_error(c, "err_argvalerr");
+        return;
+    }
+    const bool noLimit = maxTime < 0.000001;
+    auto start = std::chrono::steady_clock::now();
+    double elapsed = 0;
+    while (c->status() == Running) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<long long>(every * 1000)));
+        elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!noLimit && elapsed > maxTime) {
+            if (!isOmitted(timedOut)) {
+                ulvar_set_bool_ref(c, timedOut, true);
+                ulvar_notify_value_changed(c, timedOut);
+                return;
+            }
+            ulvar_throw_error(c, "err_wait_maxtime");
+            return;
+        }
+        if (pollCondition(c, condition, maxTime, elapsed, start, noLimit))
+            return;
+    }
+}
+
+void fnWaitSyncTask(Ctx c, Arg counter, Arg tasks)
+{
+    double* value = ulvar_get_num_ref(c, counter);
+    const int n = ulvar_get_array_size(c, tasks, 1);
+    if (!value || c->status() != Running)
+        return;
+    std::atomic_ref<double> shared(*value);
+    {
+        std::lock_guard<std::mutex> lock(syncTaskMutex);
+        shared.store(shared.load() + 1.0);
+    }
+    while (std::fabs(shared.load() - n) > 0.000001 && c->status() == Running)
+        std::this_thread::yield();
+}
+
+// --- child tasks --------------------------------------------------------------------
+
+std::optional<std::filesystem::path> taskFilePath(const std::string& text)
+{
+    std::filesystem::path folder;
+    const bool home = text.rfind("HOME:", 0) == 0;
+    const bool temp = text.rfind("TEMP:", 0) == 0;
+    if (!home && !temp)
+        return std::filesystem::absolute(text);
+    if (text.size() <= 6)
+        return std::nullopt; // a folder is no task file
+    if (home) {
+        const char* value = std::getenv("HOME");
+        if (!value || !*value)
+            return std::nullopt;
+        folder = value;
+    } else {
+        std::error_code error;
+        folder = std::filesystem::temp_directory_path(error);
+        if (error)
+            return std::nullopt;
+    }
+    return std::filesystem::absolute(folder / text.substr(6));
+}
+
+void fnLoadTask(Ctx c, Arg name, Arg file, Arg breakOnEntry, Arg libs, Arg taskId)
+{
+    const char* taskName = ulvar_get_string_value(c, name);
+    const char* fileText = ulvar_get_string_value(c, file);
+    const bool breakFirst = ulvar_get_bool_value(c, breakOnEntry);
+    if (c->status() != Running)
+        return;
+    std::vector<std::string> extra;
+    if (!isOmitted(libs)) {
+        const int dims = ulvar_get_array_dimension(c, libs);
+        const int size = ulvar_get_array_size(c, libs, 1);
+        if (dims != 1 || size < 1) {
+            ulvar_throw_error(c, "err_lib_syscall");
+            return;
+        }
+        auto* texts = static_cast<char**>(ulvar_get_anytype_ref(c, libs));
+        for (int i = 0; texts && i < size; ++i)
+            extra.emplace_back(texts[i] ? texts[i] : "");
+    }
+    Task* child = nullptr;
+    if (const auto path = taskFilePath(fileText ? fileText : "")) {
+        const std::optional<Task*> loaded =
+            c->loadTask(taskName ? taskName : "", *path, breakFirst, extra, nullptr, -1);
+        if (loaded) {
+            ExecuteContext* childContext = c->executor()->d()->findContext(*loaded);
+            if (childContext && childContext->status() == Loaded) {
+                childContext->setStatus(Linked);
+                c->startLoadedTask(*loaded);
+                child = *loaded;
+            }
+        }
+    }
+    if (!isOmitted(taskId)) {
+        ulvar_set_num_ref(c, taskId,
+                          child ? static_cast<double>(reinterpret_cast<std::uintptr_t>(child)) : 0.0);
+        ulvar_notify_value_changed(c, taskId);
+    }
+    ulvar_push_bool_ret_value(c, child != nullptr);
+}
+
+// Only the caller's own children: a task number is outside input, and a task
+// that removed itself or its parent would join its own thread.
+void fnUnloadTask(Ctx c, Arg taskId)
+{
+    const double number = num(c, taskId);
+    if (c->status() != Running)
+        return;
+    Executor* executor = c->executor();
+    Task* child = nullptr;
+    if (executor && number >= 0 && number < 18446744073709551615.0) {
+        const auto key = static_cast<std::uintptr_t>(static_cast<std::uint64_t>(number));
+        for (Task* task : executor->tasks()) {
+            if (reinterpret_cast<std::uintptr_t>(task) != key)
+                continue;
+            ExecuteContext* context = executor->d()->findContext(task);
+            if (context && context != c && context->parent() == c)
+                child = task;
+        }
+    }
+    if (child) {
+        executor->stopTask(child);
+        executor->removeTask(child);
+    }
+    ulvar_push_bool_ret_value(c, child != nullptr);
+}
+
+// --- persistent variables ------------------------------------------------------------
+
+Var* persistentVar(Ctx c, Arg v, Module*& owner)
+{
+    void* data = ulvar_get_anytype_ref(c, v);
+    if (!data)
+        return nullptr;
+    for (Module* module : c->task()->modules()) {
+        for (Var* var : module->vars()) {
+            Var* real = var->realVar();
+            if (real && real->isAllocated() && real->value()->ptr() == data) {
+                owner = module;
+                return real->isPers() ? real : nullptr;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void fnStorePers(Ctx c, Arg v)
+{
+    DatabaseInstance* db = Executor::inst()->getDatabase();
+    Module* module = nullptr;
+    Var* var = db ? persistentVar(c, v, module) : nullptr;
+    if (!var)
+        return;
+    std::unique_lock<std::shared_mutex> lock(persMutex);
+    db->store(c->task(), module, var);
+}
+
+void fnLoadPers(Ctx c, Arg v)
+{
+    DatabaseInstance* db = Executor::inst()->getDatabase();
+    Module* module = nullptr;
+    Var* var = db ? persistentVar(c, v, module) : nullptr;
+    if (!var)
+        return;
+    std::shared_lock<std::shared_mutex> lock(persMutex);
+    db->load(c->task(), module, var);
+}
+
+template <typename F>
+void* fn(F* function)
+{
+    return reinterpret_cast<void*>(function);
+}
+
+// The interrupt routines are bound by the interrupt module; until a table
+// provides them they raise "err_ext_function_not_implemented".
+const ulvar_opaque_function Table[] = {
+    {"ABS", fn(fnAbs), nullptr},
+    {"ACOS", fn(fnAcos), nullptr},
+    {"ASIN", fn(fnAsin), nullptr},
+    {"ATAN", fn(fnAtan), nullptr},
+    {"ATAN2", fn(fnAtan2), nullptr},
+    {"CEIL", fn(fnCeil), nullptr},
+    {"COS", fn(fnCos), nullptr},
+    {"DEG2RAD", fn(fnDeg2Rad), nullptr},
+    {"EXP", fn(fnExp), nullptr},
+    {"FLOOR", fn(fnFloor), nullptr},
+    {"FMOD", fn(fnFmod), nullptr},
+    {"FREXP", fn(fnFrexp), nullptr},
+    {"LDEXP", fn(fnLdexp), nullptr},
+    {"LOG", fn(fnLog), nullptr},
+    {"LOG10", fn(fnLog10), nullptr},
+    {"MAX", fn(fnMax), nullptr},
+    {"MIN", fn(fnMin), nullptr},
+    {"MODF", fn(fnModf), nullptr},
+    {"POW", fn(fnPow), nullptr},
+    {"RAD2DEG", fn(fnRad2Deg), nullptr},
+    {"SIN", fn(fnSin), nullptr},
+    {"SQRT", fn(fnSqrt), nullptr},
+    {"TAN", fn(fnTan), nullptr},
+    {"LoadTask", fn(fnLoadTask), nullptr},
+    {"store_pers", fn(fnStorePers), nullptr},
+    {"load_pers", fn(fnLoadPers), nullptr},
+    {"UnloadTask", fn(fnUnloadTask), nullptr},
+    {"waitsynctask", fn(fnWaitSyncTask), nullptr},
+    {"Dim", fn(fnDim), nullptr},
+    {"Exit", fn(fnExit), nullptr},
+    {"SysErr", fn(fnSysErr), nullptr},
+    {"IsVoid", fn(fnIsVoid), nullptr},
+    {"Print", fn(fnPrint), nullptr},
+    {"Raise", fn(fnRaise), nullptr},
+    {"Retry", fn(fnRetry), nullptr},
+    {"StrLen", fn(fnStrLen), nullptr},
+    {"Timestamp", fn(fnTimestamp), nullptr},
+    {"MemUsed", fn(fnMemUsed), nullptr},
+    {"TryNext", fn(fnTryNext), nullptr},
+    {"TypeOf", fn(fnTypeOf), nullptr},
+    {"SizeOf", fn(fnSizeOf), nullptr},
+    {"WaitTime", fn(fnWaitTime), nullptr},
+    {"WaitUntil", fn(fnWaitUntil), nullptr},
+    {"SOCKET", fn(sockSocket), nullptr},
+    {"CONNECT", fn(sockConnect), nullptr},
+    {"SEND", fn(sockSend), nullptr},
+    {"RECV", fn(sockRecv), nullptr},
+    {"CLOSE", fn(sockClose), nullptr},
+    {"BIND", fn(sockBind), nullptr},
+    {"LISTEN", fn(sockListen), nullptr},
+    {"ACCEPT", fn(sockAccept), nullptr},
+    {"SENDTO", fn(sockSendTo), nullptr},
+    {"RECVFROM", fn(sockRecvFrom), nullptr},
+    {"GETSOCKSTATUS", fn(sockGetStatus), nullptr},
+    {"PEEK", fn(sockPeek), nullptr},
+    {"SETSOCKOPT", fn(sockSetOpt), nullptr},
+    {"GETSOCKOPT", fn(sockGetOpt), nullptr},
+    {nullptr, nullptr, nullptr},
+};
+
+void registerHook(Task* task) { registerBuiltinModule(task); }
+
+// every task that imports the builtin library gets the table
+[[maybe_unused]] const bool registered = (RegisterBuiltinModuleHook(registerHook), true);
+
+} // namespace
+
+const ulvar_opaque_function* builtinFunctionTable() { return Table; }
+
+void registerBuiltinModule(Task* task)
+{
+    if (task)
+        task->d()->addNativeTable("__builtin__", Table);
+}
+
+} // namespace ulvar

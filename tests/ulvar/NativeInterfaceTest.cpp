@@ -1,0 +1,155 @@
+#include "NativeSupport.h"
+
+#include "ulvar/lib/UlvarNative.h"
+#include "ulvar/lib/basic/Task.h"
+#include "ulvar/lib/basic/Value.h"
+#include "ulvar/lib/frontend/Compiler.h"
+#include "ulvar/lib/vmcore/UlvarError.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace ulvar::test {
+namespace {
+
+// Programs that call the routines of the test extension library.
+class NativeExtension : public ProgramTest {
+protected:
+    static constexpr const char* Declarations =
+        "OPAQUE NUM twice(NUM x); OPAQUE NUM plusBase(NUM x); OPAQUE VOID setRef(NUM &r, STRING &s);\n"
+        "OPAQUE VOID wrongType(NUM x); OPAQUE VOID needsRef(ANYTYPE x); OPAQUE VOID unbound();\n"
+        "OPAQUE NUM countArgs(NUM first, ...); OPAQUE NUM countWithData(NUM first, ...);\n"
+        "OPAQUE VOID fails(); OPAQUE VOID percent();\n"
+        "RECORD pt { NUM x; NUM y; } OPAQUE pt makePt(); OPAQUE pt wrongPt();\n";
+
+    // compiles the program as "ext.ubin", naming the extension library
+    Run runWith(const std::string& body, const std::string& library = "nativeext")
+    {
+        const std::filesystem::path folder = dir.path / "src";
+        std::filesystem::create_directories(folder / "m");
+        std::ofstream(folder / "m" / "main.u") << Declarations << body;
+        const std::filesystem::path bin = dir.path / "ext.ubin";
+        Compiler compiler;
+        compiler.addInput(folder / "m", true);
+        compiler.setOutput(bin);
+        compiler.setDllName(library);
+        EXPECT_EQ(compiler.execute(), 0) << body;
+
+        OutputClient out;
+        Task* task = Executor::inst()->addTask("ext");
+        task->addLibDir(std::filesystem::path(ULVAR_NATIVE_EXTENSION).parent_path());
+        task->setBin(bin);
+        Executor::inst()->setPrintClient(task, &out);
+        Executor::inst()->execute(task);
+        Executor::inst()->waitTasks();
+        Run result{Executor::inst()->getTaskStatus(task), out.output(), out.errors()};
+        Executor::inst()->removeTask(task);
+        return result;
+    }
+};
+
+TEST_F(NativeExtension, RoutinesReadArgumentsAndReturnResults)
+{
+    Run r = runWith("VOID main() NUM n := 1; STRING s;\n"
+                    "Print(\"{} {} \", twice(21), plusBase(2)); setRef(n, s); Print(\"{} {} \", n, s);\n"
+                    "Print(\"{} {} {} \", countArgs(1), countArgs(1, 2, 3), countWithData(1, 2, 3));\n"
+                    "percent(); pt p; p := makePt(); Print(\" {} {}\", p.x, p.y); END\n");
+    EXPECT_EQ(r.status, Finished) << r.errors;
+    EXPECT_EQ(r.output, "42 42 7 from native 0 2 3 100%s %d 1.5 -2");
+}
+
+TEST_F(NativeExtension, MisuseRaisesLanguageErrors)
+{
+    const struct {
+        const char* call;
+        int errnum;
+    } cases[] = {
+        {"wrongType(1)", 110}, // err_type_invalid
+        {"needsRef(true)", 110},
+        {"unbound()", 107},    // err_ext_function_not_implemented
+        {"pt p; p := wrongPt()", 110},
+    };
+    for (const auto& c : cases) {
+        Run r = runWith(std::string("VOID main() ") + c.call +
+                        "; CATCH Print(\"{}\", errno); ENDCATCH END\n");
+        EXPECT_EQ(r.output, std::to_string(c.errnum)) << c.call << r.errors;
+    }
+}
+
+// Arguments that the call instruction never produces, tried directly.
+TEST_F(NativeExtension, ReferenceAndTypeTestsOnBareValues)
+{
+    compileTask(dir.path / "bare", "VOID main() END", dir.path / "bare.ubin");
+    Task* task = Executor::inst()->addTask("bare");
+    task->setBin(dir.path / "bare.ubin");
+    ExecuteContext* ctx = contextOf(task);
+    ctx->link(false);
+    ASSERT_EQ(ctx->status(), Linked);
+    Value held(2.5); // data held in the value itself: no storage to refer to
+    Value omitted;   // an optional argument the caller left out
+    ctx->setStatus(Running);
+    EXPECT_EQ(ulvar_get_num_value(ctx, &held), 2.5);
+    EXPECT_EQ(ulvar_get_num_ref(ctx, &omitted), nullptr);
+    try {
+        ulvar_get_num_ref(ctx, &held);
+        ADD_FAILURE() << "no error raised";
+    } catch (const UlvarError& error) {
+        EXPECT_EQ(error.number(), task->getErrno("err_argnotptr"));
+    }
+    try {
+        ulvar_get_bool_value(ctx, &held);
+        ADD_FAILURE() << "no error raised";
+    } catch (const UlvarError& error) {
+        EXPECT_EQ(error.number(), task->getErrno("err_type_invalid"));
+    }
+    // outside a run the test fails quietly and the task goes to Error
+    ctx->setStatus(Paused);
+    ctx->setStatus(Linked);
+    EXPECT_EQ(ulvar_get_num_ref(ctx, &held), nullptr);
+    EXPECT_EQ(ctx->status(), Error);
+}
+
+TEST_F(NativeExtension, ExceptionsFromNativeCodeEndTheTaskInError)
+{
+    Run r = runWith("VOID main() fails(); Print(\"not reached\"); END\n");
+    EXPECT_EQ(r.status, Error);
+    EXPECT_EQ(r.output, "");
+    EXPECT_NE(r.errors.find("device gone"), std::string::npos) << r.errors;
+}
+
+TEST_F(NativeExtension, MoreThan128SlotsFailsTheCall)
+{
+    // user data, the context and 126 arguments make 128 slots; one more is refused
+    std::string fits = "countWithData(0";
+    for (int i = 1; i < 126; ++i)
+        fits += ", " + std::to_string(i);
+    const std::string tooMany = fits + ", 126)";
+    fits += ")";
+    Run ok = runWith("VOID main() Print(\"{}\", " + fits + "); END\n");
+    EXPECT_EQ(ok.status, Finished) << ok.errors;
+    EXPECT_EQ(ok.output, "126");
+    Run refused = runWith("VOID main() Print(\"{}\", " + tooMany + "); END\n");
+    EXPECT_EQ(refused.status, Error);
+    EXPECT_EQ(refused.output, "");
+}
+
+TEST_F(NativeExtension, LibrariesAreFoundOnlyByPlainNameInTheLibraryFolders)
+{
+    const std::string body =
+        "VOID main() Print(\"{}\", twice(1)); CATCH Print(\"{}\", errno); ENDCATCH END\n";
+    // no such library: the task runs, its routines stay unbound
+    Run missing = runWith(body, "missing");
+    EXPECT_EQ(missing.output, "107");
+    // names that would leave the library folders are refused with the task file
+    const std::string folder = std::filesystem::path(ULVAR_NATIVE_EXTENSION).parent_path().string();
+    for (const std::string& name : {std::string("../ulvarext/nativeext"), folder + "/nativeext",
+                                    std::string("..")}) {
+        Run r = runWith(body, name);
+        EXPECT_EQ(r.status, Error) << name;
+        EXPECT_EQ(r.output, "") << name;
+    }
+}
+
+} // namespace
+} // namespace ulvar::test

@@ -1,0 +1,526 @@
+// Compiled programs on the real runners: results, errors, linking checks,
+// shared storage and interrupts.
+#include "ExecutorSupport.h"
+
+#include "ulvar/lib/basic/Function.h"
+#include "ulvar/lib/basic/Module.h"
+#include "ulvar/lib/basic/Task.h"
+#include "ulvar/lib/basic/Value.h"
+#include "ulvar/lib/basic/Var.h"
+#include "ulvar/lib/basic/private/TaskPrivate.h"
+#include "ulvar/lib/common/BinaryFileLoader.h"
+#include "ulvar/lib/vmcore/OpaqueFunction.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <optional>
+
+namespace ulvar::test {
+namespace {
+
+ExecuteContext* contextArg(std::uint64_t slot) { return reinterpret_cast<ExecuteContext*>(slot); }
+Value* valueArg(std::uint64_t slot) { return reinterpret_cast<Value*>(slot); }
+double* storageOf(Value* value) { return static_cast<double*>(value->ptr()); }
+
+// The builtin routines the error tests need (a table registered earlier for
+// the builtin module takes precedence), and stand-ins for IDisable and IEnable.
+void nativeTryNext(std::uint64_t context) { contextArg(context)->tryNext(); }
+void nativeRaise(std::uint64_t context, std::uint64_t n)
+{
+    contextArg(context)->raise(static_cast<int>(valueArg(n)->getNum()));
+}
+void nativeSysErr(std::uint64_t context) { contextArg(context)->raiseToCaller(); }
+void nativeIDisable(std::uint64_t context) { contextArg(context)->setInterruptsDisabled(true); }
+void nativeIEnable(std::uint64_t context) { contextArg(context)->setInterruptsDisabled(false); }
+
+const ulvar_opaque_function BuiltinTable[] = {
+    {"TryNext", reinterpret_cast<void*>(&nativeTryNext), nullptr},
+    {"Raise", reinterpret_cast<void*>(&nativeRaise), nullptr},
+    {"SysErr", reinterpret_cast<void*>(&nativeSysErr), nullptr},
+    {nullptr, nullptr, nullptr},
+};
+
+// Raises the interrupt of its first argument as often as the second says and
+// keeps what each raise returned.
+std::vector<unsigned> g_raises;
+void nativeFire(std::uint64_t context, std::uint64_t ino, std::uint64_t times)
+{
+    for (int i = 0; i < static_cast<int>(valueArg(times)->getNum()); ++i)
+        g_raises.push_back(contextArg(context)->raiseConnected(storageOf(valueArg(ino))));
+}
+
+// Blocks until the trap of the raised interrupt has run (Mark), which can
+// only happen while the routine blocks when the trap runs on another thread.
+std::mutex g_markMutex;
+std::condition_variable g_markCondition;
+bool g_marked = false;
+std::atomic<bool> g_trapRanWhileBlocked{false};
+void nativeBlock(std::uint64_t context, std::uint64_t ino)
+{
+    contextArg(context)->raiseConnected(storageOf(valueArg(ino)));
+    std::unique_lock<std::mutex> lock(g_markMutex);
+    // bounded, so that a broken delivery fails the test instead of hanging it
+    g_trapRanWhileBlocked = g_markCondition.wait_for(lock, std::chrono::seconds(20), [] { return g_marked; });
+}
+void nativeMark(std::uint64_t)
+{
+    std::lock_guard<std::mutex> lock(g_markMutex);
+    g_marked = true;
+    g_markCondition.notify_all();
+}
+void nativeTwice(std::uint64_t context, std::uint64_t x)
+{
+    contextArg(context)->pushNumRetValue(2 * valueArg(x)->getNum());
+}
+void nativeFail(std::uint64_t context) { contextArg(context)->raiseError("err_notintval"); }
+
+const ulvar_opaque_function MainTable[] = {
+    {"Fire", reinterpret_cast<void*>(&nativeFire), nullptr},
+    {"Block", reinterpret_cast<void*>(&nativeBlock), nullptr},
+    {"Mark", reinterpret_cast<void*>(&nativeMark), nullptr},
+    {"Twice", reinterpret_cast<void*>(&nativeTwice), nullptr},
+    {"Fail", reinterpret_cast<void*>(&nativeFail), nullptr},
+    {"Off", reinterpret_cast<void*>(&nativeIDisable), nullptr},
+    {"On", reinterpret_cast<void*>(&nativeIEnable), nullptr},
+    {nullptr, nullptr, nullptr},
+};
+
+const char* const NativeDeclarations =
+    "OPAQUE VOID Fire(NUM &ino, NUM times);\n"
+    "@property(\"interruptible\") OPAQUE VOID Block(NUM &ino);\n"
+    "OPAQUE VOID Mark();\n"
+    "OPAQUE NUM Twice(NUM x);\n"
+    "@property(\"interruptible\") OPAQUE VOID Fail();\n"
+    "OPAQUE VOID Off();\n"
+    "OPAQUE VOID On();\n";
+
+class RunnerTest : public ExecutorTest {
+protected:
+    // compiles the source into a task (not started), natives registered
+    Task* prepare(const std::string& source, const std::string& name = "t")
+    {
+        const std::filesystem::path bin = dir.path / (name + ".ubin");
+        compileTask(dir.path / ("src-" + name), source, bin);
+        Task* task = addTask(name, bin);
+        task->d()->addNativeTable("__builtin__", BuiltinTable);
+        task->d()->addNativeTable("m", MainTable); // the module is named after its folder
+        return task;
+    }
+
+    // compiles, runs to the end and returns the final status
+    int run(const std::string& source)
+    {
+        task = prepare(source);
+        Executor::inst()->execute(task);
+        Executor::inst()->waitTasks();
+        return contextOf(task)->status();
+    }
+
+    double num(const char* name) const
+    {
+        Var* var = task->d()->findVar(name);
+        EXPECT_NE(var, nullptr) << name;
+        return var ? var->value()->getNum() : -1e300;
+    }
+
+    Task* task = nullptr;
+};
+
+// --- programs and their results ------------------------------------------------------
+
+TEST_F(RunnerTest, ProgramsLeaveTheirResults)
+{
+    struct Case {
+        const char* what;
+        std::string source;
+        std::map<std::string, double> values;
+        int status;
+        const char* error; // errno name, or null for none
+    };
+    const std::string fib = "NUM fib(NUM n) IF (n < 2) RETURN n; ENDIF RETURN fib(n - 1) + fib(n - 2); END\n";
+    const std::vector<Case> cases = {
+        {"FOR loop", "NUM total; VOID main() FOR (NUM i := 1; i <= 10; i := i + 1) total := total + i; ENDFOR END",
+         {{"total", 55}}, Finished, nullptr},
+        {"WHILE loop and increments", "NUM n; NUM k; VOID main() WHILE (n < 7) n++; k--; ENDWHILE n--; END",
+         {{"n", 6}, {"k", -7}}, Finished, nullptr},
+        {"recursion", fib + "NUM r; VOID main() r := fib(20); END", {{"r", 6765}}, Finished, nullptr},
+        {"DIV and MOD signs",
+         "NUM a; NUM b; NUM c; NUM d; NUM e; VOID main() a := -7 DIV 2; b := -7 MOD 2; c := 7 DIV -2; "
+         "d := 7 MOD -2; e := 7 / 2; END",
+         {{"a", -3}, {"b", -1}, {"c", -3}, {"d", 1}, {"e", 3.5}}, Finished, nullptr},
+        {"short-circuit AND and OR",
+         "NUM calls; BOOL t() calls := calls + 1; RETURN true; END\n"
+         "NUM r1; NUM r2; NUM r3; VOID main() IF (false AND t()) r1 := 1; ENDIF IF (true OR t()) r2 := 1; ENDIF "
+         "IF (true AND t()) r3 := 1; ENDIF END",
+         {{"calls", 1}, {"r1", 0}, {"r2", 1}, {"r3", 1}}, Finished, nullptr},
+        {"records returned from routines",
+         "RECORD pt { NUM x; NUM y; }\npt mk(NUM a) pt p; p.x := a; p.y := a * 2; RETURN p; END\n"
+         "NUM rx; NUM ry; VOID main() pt q; q := mk(3); rx := q.x; ry := q.y + mk(5).y; END",
+         {{"rx", 3}, {"ry", 16}}, Finished, nullptr},
+        {"arrays",
+         "NUM v[5]; NUM s; VOID main() FOR (NUM i := 0; i < 5; i := i + 1) v[i] := i * i; ENDFOR "
+         "FOR (NUM j := 0; j < 5; j := j + 1) s := s + v[j]; ENDFOR END",
+         {{"s", 30}}, Finished, nullptr},
+        {"SWITCH with a matching CASE",
+         "NUM x; VOID f(NUM n) SWITCH (n) CASE 1, 2: x := 10; CASE 3: x := 30; DEFAULT: x := 99; ENDSWITCH END\n"
+         "VOID main() f(3); END",
+         {{"x", 30}}, Finished, nullptr},
+        {"SWITCH default",
+         "NUM x; VOID f(NUM n) SWITCH (n) CASE 1, 2: x := 10; CASE 3: x := 30; DEFAULT: x := 99; ENDSWITCH END\n"
+         "VOID main() f(17); END",
+         {{"x", 99}}, Finished, nullptr},
+        {"native routine with a result", std::string(NativeDeclarations) + "NUM r; VOID main() r := Twice(21) + 1; END",
+         {{"r", 43}}, Finished, nullptr},
+        {"division by zero", "NUM x; NUM y; NUM zero; VOID main() y := 1; x := 1 / zero; y := 2; END", {{"y", 1}}, Error,
+         "err_divzero"},
+        {"MOD by zero", "NUM x; NUM zero; VOID main() x := 5 MOD zero; END", {}, Error, "err_divzero"},
+        {"DIV of a fraction", "NUM x; NUM y := 5.5; VOID main() x := y DIV 2; END", {}, Error, "err_notintval"},
+        {"index out of bounds", "NUM v[3]; NUM i := 3; VOID main() v[i] := 1; END", {}, Error, "err_outofbnd"},
+        {"index not integral", "NUM v[3]; NUM i := 1.5; VOID main() v[i] := 1; END", {}, Error, "err_notintval"},
+        {"native routine raising on its call thread", std::string(NativeDeclarations) + "VOID main() Fail(); END",
+         {}, Error, "err_notintval"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int status = run(c.source);
+        EXPECT_EQ(status, c.status);
+        for (const auto& [name, value] : c.values)
+            EXPECT_EQ(num(name.c_str()), value) << name;
+        EXPECT_EQ(contextOf(task)->currentErrno(), c.error ? task->getErrno(c.error) : 0);
+        Executor::inst()->clearTasks();
+    }
+}
+
+TEST_F(RunnerTest, UnhandledErrorPrintsOneLine)
+{
+    EXPECT_EQ(run("NUM x;\nNUM zero;\nVOID main()\n  x := 1 / zero;\nEND\n"), Error);
+    ExecuteContext* context = contextOf(task);
+    const std::vector<std::string> errors = client.errorTexts();
+    ASSERT_EQ(errors.size(), 1u);
+    const std::string prefix =
+        "instruction error, in " + std::string(context->currentSourceFile()) + ":4: ";
+    const std::string suffix = ", errno: " + std::to_string(task->getErrno("err_divzero")) + "\n";
+    EXPECT_EQ(errors[0].rfind(prefix, 0), 0u) << errors[0];
+    EXPECT_EQ(errors[0].substr(prefix.size(), 3), "div") << errors[0];
+    EXPECT_TRUE(errors[0].size() > suffix.size() &&
+                errors[0].compare(errors[0].size() - suffix.size(), suffix.size(), suffix) == 0)
+        << errors[0];
+}
+
+TEST_F(RunnerTest, ErrorHandlersContinueOrPassTheErrorOn)
+{
+    // TryNext goes on with the statement after the failed one
+    EXPECT_EQ(run("NUM x; NUM y; NUM h; NUM zero; VOID main() x := 1 / zero; y := 2; "
+                  "CATCH h := h + 1; TryNext(); ENDCATCH END"),
+              Finished);
+    EXPECT_EQ(num("y"), 2);
+    EXPECT_EQ(num("h"), 1);
+    EXPECT_EQ(num("x"), 0);
+    Executor::inst()->clearTasks();
+
+    // Raise(0) passes the error to the nearest caller with a handler
+    EXPECT_EQ(run("NUM seen; NUM after; NUM zero;\n"
+                  "VOID inner() NUM z; z := 1 / zero; CATCH Raise(); ENDCATCH END\n"
+                  "VOID middle() inner(); END\n"
+                  "VOID main() middle(); after := 1; CATCH seen := errno; TryNext(); ENDCATCH END"),
+              Finished);
+    EXPECT_EQ(num("seen"), task->getErrno("err_divzero"));
+    EXPECT_EQ(num("after"), 1);
+}
+
+// --- linking ----------------------------------------------------------------------------------
+
+TEST_F(RunnerTest, LinkFailuresAreReported)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Task*)> setup;
+        std::string source;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"no entry", [](Task* t) { t->setEntry("start"); }, "VOID main() END", "no valid entry function found\n"},
+        {"entry with a parameter", [](Task* t) { t->setEntry("go"); }, "VOID go(NUM n) END VOID main() END",
+         "entry function should have void type and should not have params\n"},
+        {"entry with a result", [](Task* t) { t->setEntry("go"); }, "NUM go() RETURN 1; END VOID main() END",
+         "entry function should have void type and should not have params\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingPrintClient own;
+        Task* t = prepare(c.source);
+        Executor::inst()->setPrintClient(t, &own);
+        c.setup(t);
+        Executor::inst()->execute(t);
+        Executor::inst()->waitTasks();
+        EXPECT_EQ(contextOf(t)->status(), Error);
+        EXPECT_EQ(own.errorTexts(), std::vector<std::string>{c.message});
+        Executor::inst()->clearTasks();
+    }
+
+    // two modules that each define main
+    std::filesystem::create_directories(dir.path / "two" / "a");
+    std::filesystem::create_directories(dir.path / "two" / "b");
+    std::ofstream(dir.path / "two" / "a" / "a.u") << "LOCAL VOID main() END\n";
+    std::ofstream(dir.path / "two" / "b" / "b.u") << "LOCAL VOID main() END\n";
+    Compiler compiler;
+    compiler.addInput(dir.path / "two" / "a", true);
+    compiler.addInput(dir.path / "two" / "b", true);
+    compiler.setOutput(dir.path / "two.ubin");
+    ASSERT_EQ(compiler.execute(), 0);
+    Task* t = addTask("two", dir.path / "two.ubin");
+    Executor::inst()->execute(t);
+    Executor::inst()->waitTasks();
+    EXPECT_EQ(contextOf(t)->status(), Error);
+    EXPECT_EQ(client.errorTexts(), std::vector<std::string>{"multiple 'main' functions found\n"});
+}
+
+// Compiled files are outside input: a damaged instruction word is found when
+// the task is linked, before anything runs.
+TEST_F(RunnerTest, CorruptedInstructionsFailTheLink)
+{
+    const std::string source =
+        "NUM x; VOID main() NUM n := 2; SWITCH (n) CASE 1: x := 1; DEFAULT: x := 2; ENDSWITCH x := 7; END";
+    compileTask(dir.path / "src", source, dir.path / "good.ubin");
+    // the words of main as compiled
+    Arena arena;
+    Task loaded(&arena);
+    {
+        BinaryFileLoader loader;
+        ASSERT_TRUE(loader.load(&loaded, dir.path / "good.ubin")) << loader.errorText();
+    }
+    Function* main = loaded.getModule("m")->findFunction("main", false);
+    ASSERT_NE(main, nullptr);
+    const std::vector<std::uint32_t> words = main->insns();
+    auto find = [&](auto predicate) -> std::uint32_t {
+        for (std::uint32_t w : words) {
+            if (predicate(w))
+                return w;
+        }
+        ADD_FAILURE() << "no such word";
+        return 0;
+    };
+    const std::uint32_t store = find([](std::uint32_t w) { return DecodeOpcode(w) == OpcodeStore; });
+    const std::uint32_t switchJump =
+        find([](std::uint32_t w) { return DecodeOpcode(w) == OpcodeJmp && ((w >> 28) & 3) == JumpTable; });
+    const std::uint32_t plainJump =
+        find([](std::uint32_t w) { return DecodeOpcode(w) == OpcodeJmp && ((w >> 28) & 3) == JumpAlways; });
+
+    struct Case {
+        const char* what;
+        std::uint32_t from;
+        std::uint32_t to;
+    };
+    const std::vector<Case> cases = {
+        {"opcode 33", store, 0xFC000000u},
+        {"local variable out of range", store, EncodeInsnB8C4(OpcodeStore, (1u << 15) | 300u, 1)},
+        {"register out of range", store, EncodeInsnB8C4(OpcodeStore, (2u << 15) | 0u, 15)},
+        {"jump out of the routine", plainJump, EncodeInsn(OpcodeJmp, JumpAlways, 5000, 0)},
+        {"switch jump without table", plainJump, plainJump | (JumpTable << 28)},
+        {"switch table replaced by a plain jump", switchJump, switchJump & ~(3u << 28)},
+    };
+    // the switch table stays; turning its jump into a plain one is harmless
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Entries entries = readZip(dir.path / "good.ubin");
+        int patched = 0;
+        for (auto& [name, bytes] : entries) {
+            for (std::size_t offset = 0; offset + 4 <= bytes.size() && !patched; ++offset) {
+                if (wordAt(bytes, offset) == c.from) {
+                    setWordAt(bytes, offset, c.to);
+                    ++patched;
+                }
+            }
+        }
+        ASSERT_EQ(patched, 1);
+        writeZip(dir.path / "bad.ubin", entries);
+        RecordingPrintClient own;
+        Task* t = addTask("bad", dir.path / "bad.ubin");
+        Executor::inst()->setPrintClient(t, &own);
+        Executor::inst()->execute(t);
+        Executor::inst()->waitTasks();
+        const bool harmless = c.from == switchJump;
+        EXPECT_EQ(contextOf(t)->status(), harmless ? Finished : Error);
+        if (!harmless) {
+            EXPECT_EQ(own.errorTexts(), std::vector<std::string>{"failed to load task binary\n"});
+            EXPECT_EQ(contextOf(t)->currentFrame(), nullptr) << "nothing ran";
+        }
+        Executor::inst()->clearTasks();
+    }
+}
+
+// The idle jump sleeps until something wakes the task; a stop ends it.
+TEST_F(RunnerTest, IdleJumpSleepsUntilStopped)
+{
+    task = prepare("VOID main() FOR (;;) ENDFOR END");
+    ExecuteContext* context = contextOf(task);
+    Latch idling;
+    // the hook runs once the word is fetched
+    context->preInstructionHook = [&idling](ExecuteContext* c) {
+        const Frame* f = c->currentFrame();
+        if (f->pc > 0 && f->fn->getInsn(f->pc - 1) == ExecuteContext::IdleInsn)
+            idling.set();
+    };
+    Executor::inst()->execute(task);
+    idling.wait();
+    Executor::inst()->stopTasks();
+    Executor::inst()->waitTasks();
+    EXPECT_EQ(context->status(), Stopped);
+}
+
+// A breakpoint word outside the debugger is an internal error of the task,
+// and the debugger can ask which routine a call would enter.
+TEST_F(RunnerTest, BreakWordWithoutDebuggerEndsInError)
+{
+    task = prepare("NUM r; NUM g() RETURN 4; END VOID main() r := g(); END");
+    ExecuteContext* context = contextOf(task);
+    context->link(false);
+    ASSERT_EQ(context->status(), Linked);
+    Function* main = context->entry();
+    std::size_t call = 0;
+    while (DecodeOpcode(main->getInsn(call)) != OpcodeCall)
+        ++call;
+    context->callEntry();
+    EXPECT_EQ(context->calleeOf(*context->currentFrame(), main->getInsn(call)),
+              task->getModule("m")->findFunction("g", false));
+    EXPECT_EQ(context->calleeOf(*context->currentFrame(), main->getInsn(main->insns().size() - 1)), nullptr);
+    main->setInsn(call, 0xF4000000u);
+    Executor::inst()->d()->startThread(context, ExecutorPrivate::Body::Resume);
+    Executor::inst()->waitTasks();
+    EXPECT_EQ(context->status(), Error);
+    ASSERT_FALSE(client.errorTexts().empty());
+    EXPECT_EQ(client.errorTexts()[0].rfind("internal error", 0), 0u) << client.errorTexts()[0];
+}
+
+// --- shared storage --------------------------------------------------------------------------
+
+TEST_F(RunnerTest, SharedCounterIncrementsAreIndivisible)
+{
+    const std::string source =
+        "SHARED NUM counter; VOID main() FOR (NUM i := 1; i <= 100000; i := i + 1) counter := counter + 1; "
+        "ENDFOR END";
+    Task* a = prepare(source, "a");
+    Task* b = prepare(source, "b");
+    Executor::inst()->execute(a);
+    Executor::inst()->execute(b);
+    Executor::inst()->waitTasks();
+    EXPECT_EQ(contextOf(a)->status(), Finished);
+    EXPECT_EQ(contextOf(b)->status(), Finished);
+    EXPECT_EQ(a->d()->findVar("counter")->value()->getNum(), 200000);
+    EXPECT_EQ(b->d()->findVar("counter")->value()->getNum(), 200000);
+}
+
+// --- interrupts ------------------------------------------------------------------------------------
+
+class InterruptTest : public RunnerTest {
+protected:
+    void SetUp() override
+    {
+        g_raises.clear();
+        g_marked = false;
+        g_trapRanWhileBlocked = false;
+    }
+
+    // links the program, asks for a request on each interrupt variable
+    // (mode per variable) connected to the trap of the same number, and runs
+    void runWithRequests(const std::string& body, const std::vector<int>& modes)
+    {
+        std::string source = std::string(NativeDeclarations) + "NUM log[20]; NUM n; NUM marker;\n";
+        for (std::size_t i = 0; i < modes.size(); ++i) {
+            const std::string k = std::to_string(i + 1);
+            source += "NUM ino" + k + ";\nVOID trap" + k + "() log[n] := " + k + " * 1000 + intno; n := n + 1; "
+                      "IF (marker > 0) log[n] := marker; n := n + 1; ENDIF END\n";
+        }
+        source += "VOID main() " + body + " END\n";
+        task = prepare(source);
+        task->d()->setKindHandlers(0, nullptr, nullptr, nullptr, nullptr);
+        ExecuteContext* context = contextOf(task);
+        context->link(false);
+        ASSERT_EQ(context->status(), Linked);
+        for (std::size_t i = 0; i < modes.size(); ++i) {
+            const std::string k = std::to_string(i + 1);
+            double* ino = storageOf(task->d()->findVar("ino" + k)->value());
+            context->addInterruptHandler(0, modes[i], ino, 0);
+            context->connectRoutine(ino, task->getModule("m")->findFunction("trap" + k, false));
+        }
+        Executor::inst()->d()->startTask(task);
+        Executor::inst()->waitTasks();
+        EXPECT_EQ(context->status(), Finished);
+        EXPECT_EQ(client.errorTexts(), std::vector<std::string>{});
+    }
+
+    std::vector<double> log()
+    {
+        std::vector<double> values;
+        Value* array = task->d()->findVar("log")->value();
+        const auto* data = static_cast<const double*>(array->ptr());
+        for (int i = 0; i < static_cast<int>(num("n")); ++i)
+            values.push_back(data[i]);
+        return values;
+    }
+};
+
+TEST_F(InterruptTest, DeliveredInRaiseOrderAfterTheInstruction)
+{
+    runWithRequests("Fire(ino2, 1); Fire(ino1, 2); Fire(ino2, 1);", {0, 0});
+    EXPECT_EQ(g_raises, (std::vector<unsigned>{1, 2, 3, 4}));
+    // one after the other, not nested; the variable keeps its last number
+    EXPECT_EQ(log(), (std::vector<double>{2001, 1003, 1003, 2004}));
+}
+
+TEST_F(InterruptTest, SingleRequestCountsOnlyTheFirstRaise)
+{
+    runWithRequests("Fire(ino1, 2); Fire(ino1, 1); Fire(ino2, 2);", {1, 0});
+    EXPECT_EQ(g_raises, (std::vector<unsigned>{1, 0, 0, 2, 3}));
+    EXPECT_EQ(log(), (std::vector<double>{1001, 2003, 2003}));
+}
+
+TEST_F(InterruptTest, DisabledInterruptsWaitInTheQueue)
+{
+    runWithRequests("Off(); Fire(ino1, 2); marker := 5; On(); marker := 6;", {0});
+    // both delivered after On, before the next statement, with the last number
+    EXPECT_EQ(log(), (std::vector<double>{1002, 5, 1002, 5}));
+}
+
+TEST_F(InterruptTest, TrapRunsWhileAnInterruptibleRoutineBlocks)
+{
+    // the routine raises and then waits for the trap's Mark
+    std::string body = "Block(ino1); marker := 1;";
+    std::string source = std::string(NativeDeclarations) +
+                         "NUM ino1; NUM trapped; NUM marker;\nVOID trap1() trapped := trapped + 1; Mark(); END\n"
+                         "VOID main() " + body + " END\n";
+    task = prepare(source);
+    task->d()->setKindHandlers(0, nullptr, nullptr, nullptr, nullptr);
+    ExecuteContext* context = contextOf(task);
+    context->link(false);
+    ASSERT_EQ(context->status(), Linked);
+    double* ino = storageOf(task->d()->findVar("ino1")->value());
+    context->addInterruptHandler(0, 0, ino, 0);
+    context->connectRoutine(ino, task->getModule("m")->findFunction("trap1", false));
+    Executor::inst()->d()->startTask(task);
+    Executor::inst()->waitTasks();
+    EXPECT_EQ(context->status(), Finished);
+    EXPECT_TRUE(g_trapRanWhileBlocked);
+    EXPECT_EQ(num("trapped"), 1);
+    EXPECT_EQ(num("marker"), 1);
+    EXPECT_TRUE(context->locals().empty());
+}
+
+TEST(RequestQueueTest, CounterSkipsZero)
+{
+    RequestQueue queue;
+    double var = 0;
+    queue.setCounter(0xFFFFFFFFu);
+    EXPECT_EQ(queue.push(&var), 1u);
+    EXPECT_EQ(var, 1.0);
+    EXPECT_FALSE(queue.empty());
+    EXPECT_EQ(queue.tryPop(), std::optional<double*>(&var));
+    EXPECT_TRUE(queue.empty());
+    EXPECT_EQ(queue.tryPop(), std::nullopt);
+}
+
+} // namespace
+} // namespace ulvar::test
