@@ -17,8 +17,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -72,16 +74,37 @@ bool parseCount(const std::string &word, std::uintmax_t &value)
     return result.ec == std::errc() && result.ptr == word.data() + word.size() && value <= 0xFFFFFFFFu;
 }
 
+// PCL reads header lines on past DATA for as long as they look like header
+// lines (comments, empty lines, or a first word that starts with a keyword)
+// and takes them as part of the header, while the body still starts behind
+// DATA. A body whose first lines would be read so is refused.
+bool bodyLooksLikeHeader(std::istream &file)
+{
+    static const char *const keywords[] = {"VERSION", "FIELDS", "COLUMNS", "SIZE",   "TYPE", "COUNT",
+                                           "WIDTH",   "HEIGHT", "VIEWPOINT", "POINTS", "DATA"};
+    std::string line;
+    for (int lines = 0; lines < 1000 && std::getline(file, line); ++lines) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        const std::string_view first(line.data(), std::min(line.size(), line.find_first_of(" \t\r")));
+        return std::any_of(std::begin(keywords), std::end(keywords),
+                           [first](const char *keyword) { return first.starts_with(keyword); });
+    }
+    return false;
+}
+
 // PCL trusts the PCD header: it sizes buffers from the point count before it
 // looks at the body (a few bytes could claim terabytes) and it crashes on
-// headers whose field lists disagree or are missing. So the header is checked
-// here first: the known lines only, FIELDS before SIZE, TYPE and COUNT, lists
-// of one length, and a body that can fit into the file. The finer checks of
-// the body are left to PCL.
+// headers whose field lists disagree or are missing, or whose lines come in
+// another order than the format's. So the header is checked here first: the
+// known lines only, each at most once and in the format's order, none
+// indented, lists of one length, and a body that can fit into the file. The
+// finer checks of the body are left to PCL.
 bool pcdHeaderIsSound(const std::filesystem::path &path)
 {
     std::ifstream file(path, std::ios::binary);
     std::size_t fieldCount = 0;
+    bool hasPosition = false;
     std::vector<std::uintmax_t> sizes;
     std::vector<std::uintmax_t> counts;
     std::vector<std::string> types;
@@ -89,18 +112,50 @@ bool pcdHeaderIsSound(const std::filesystem::path &path)
     std::uintmax_t height = 1;
     std::uintmax_t declaredPoints = 0;
     bool hasPoints = false;
+    static const char *const order[] = {"VERSION", "FIELDS", "SIZE",      "TYPE",   "COUNT",
+                                        "WIDTH",   "HEIGHT", "VIEWPOINT", "POINTS", "DATA"};
+    std::ptrdiff_t lastRank = -1;
     std::string line;
     for (int lines = 0; lines < 1000 && std::getline(file, line); ++lines) {
+        // PCL loses its place in the header at a line of blanks (and then
+        // dereferences null), so only truly empty lines are skipped.
+        if (line.empty())
+            continue;
+        if (line[0] == ' ' || line[0] == '\t' || line[0] == '\r')
+            return false;
         const std::vector<std::string> words = splitWords(line);
-        if (words.empty() || words[0][0] == '#')
+        if (words[0][0] == '#')
             continue;
         const std::string &keyword = words[0];
+        const std::string &ranked = keyword == "COLUMNS" ? order[1] : keyword;
+        const auto found = std::find(std::begin(order), std::end(order), ranked);
+        if (found == std::end(order) || found - std::begin(order) <= lastRank)
+            return false;
+        lastRank = found - std::begin(order);
         const std::size_t valueCount = words.size() - 1;
-        if (keyword == "VERSION" || keyword == "VIEWPOINT")
+        if (keyword == "VERSION")
             continue;
+        if (keyword == "VIEWPOINT") {
+            if (valueCount != 7)
+                return false;
+            continue;
+        }
         if (keyword == "FIELDS" || keyword == "COLUMNS") {
             if (fieldCount != 0 || valueCount == 0 || valueCount > 10000)
                 return false;
+            // Names are identifiers, each once: PCL reads freed memory on
+            // names with NUL bytes in them.
+            std::set<std::string> names;
+            for (std::size_t i = 1; i < words.size(); ++i) {
+                const bool identifier = std::all_of(words[i].begin(), words[i].end(), [](char c) {
+                    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+                });
+                if (!identifier || !names.insert(words[i]).second)
+                    return false;
+            }
+            // PCL copies x, y and z whether the file has them or not, and reads
+            // past its buffer when one is missing.
+            hasPosition = names.count("x") && names.count("y") && names.count("z");
             fieldCount = valueCount;
         } else if (keyword == "SIZE" || keyword == "COUNT") {
             auto &list = keyword == "SIZE" ? sizes : counts;
@@ -128,7 +183,8 @@ bool pcdHeaderIsSound(const std::filesystem::path &path)
                 return false;
             hasPoints = hasPoints || keyword == "POINTS";
         } else if (keyword == "DATA") {
-            if (valueCount != 1 || fieldCount == 0 || sizes.size() != fieldCount || types.size() != fieldCount)
+            if (valueCount != 1 || fieldCount == 0 || !hasPosition || sizes.size() != fieldCount ||
+                types.size() != fieldCount)
                 return false;
             for (std::size_t i = 0; i < fieldCount; ++i) {
                 if (types[i] == "F" && sizes[i] != 4 && sizes[i] != 8)
@@ -141,8 +197,10 @@ bool pcdHeaderIsSound(const std::filesystem::path &path)
                 return false;
             const std::streamoff bodyStart = file.tellg();
             const std::uintmax_t size = fileSize(path);
-            if (bodyStart < 0 || std::uintmax_t(bodyStart) > size)
+            if (bodyStart < 0 || std::uintmax_t(bodyStart) > size || bodyLooksLikeHeader(file))
                 return false;
+            file.clear();
+            file.seekg(bodyStart);
             const std::uintmax_t body = size - std::uintmax_t(bodyStart);
             std::uintmax_t values = 0;
             std::uintmax_t step = 0;
@@ -161,10 +219,14 @@ bool pcdHeaderIsSound(const std::filesystem::path &path)
                 return points * step <= body;
             if (type == "binary_compressed" && body >= 8) {
                 // Two sizes, then LZF data, which expands at most 264 bytes
-                // out of every 3.
-                std::uint32_t compressed = 0;
-                file.read(reinterpret_cast<char *>(&compressed), sizeof compressed);
-                return compressed <= body - 8 && points * step <= std::uintmax_t(compressed) * 88 + 264;
+                // out of every 3. PCL copies points * step bytes out of a
+                // buffer of the stated uncompressed size, so the two must agree.
+                std::uint32_t sizes[2] = {0, 0};
+                file.read(reinterpret_cast<char *>(sizes), sizeof sizes);
+                const std::uint32_t compressed = sizes[0];
+                const std::uint32_t uncompressed = sizes[1];
+                return file && compressed <= body - 8 && uncompressed == points * step &&
+                       points * step <= std::uintmax_t(compressed) * 88 + 264;
             }
             return false;
         } else {
@@ -185,7 +247,8 @@ bool isPlyType(const std::string &type)
 // property in the vertex element) and sizes buffers from the element counts.
 // Known lines only, known property types, no lists among the vertex
 // properties, and no element count beyond the file's size, since every
-// element takes at least one byte.
+// element takes at least one byte. A file without vertices, or whose vertices
+// lack x, y or z, holds no cloud (and PCL indexes into the empty one).
 bool plyHeaderIsSound(const std::filesystem::path &path)
 {
     const std::uintmax_t size = fileSize(path);
@@ -194,6 +257,10 @@ bool plyHeaderIsSound(const std::filesystem::path &path)
     std::string element;
     bool sawMagic = false;
     bool sawFormat = false;
+    std::uintmax_t vertexCount = 0;
+    bool vertexX = false, vertexY = false, vertexZ = false;
+    std::uintmax_t columns = 0, rows = 0;
+    bool organised = false;
     for (int lines = 0; lines < 10000 && std::getline(file, line); ++lines) {
         const std::vector<std::string> words = splitWords(line);
         if (!sawMagic) {
@@ -202,11 +269,23 @@ bool plyHeaderIsSound(const std::filesystem::path &path)
             sawMagic = true;
             continue;
         }
-        if (words.empty())
+        // PCL takes the first word from column 0 of some lines (and asserts
+        // on what it finds there), so no line may be indented.
+        if (words.empty() || line[0] == ' ' || line[0] == '\t' || line[0] == '\r')
             return false;
         const std::string &keyword = words[0];
-        if (keyword == "comment" || keyword == "obj_info")
+        if (keyword == "comment")
             continue;
+        if (keyword == "obj_info") {
+            // PCL shapes the cloud from these; the shape must hold the vertices.
+            if (words.size() >= 2 && (words[1] == "num_cols" || words[1] == "num_rows")) {
+                std::uintmax_t &target = words[1] == "num_cols" ? columns : rows;
+                if (words.size() != 3 || !parseCount(words[2], target) || target == 0)
+                    return false;
+                organised = true;
+            }
+            continue;
+        }
         if (keyword == "format") {
             if (sawFormat || words.size() != 3 ||
                 (words[1] != "ascii" && words[1] != "binary_little_endian" && words[1] != "binary_big_endian"))
@@ -217,6 +296,11 @@ bool plyHeaderIsSound(const std::filesystem::path &path)
             if (words.size() != 3 || !parseCount(words[2], count) || count > size)
                 return false;
             element = words[1];
+            if (element == "vertex") {
+                if (vertexCount != 0 || count == 0)
+                    return false;
+                vertexCount = count;
+            }
         } else if (keyword == "property") {
             if (element.empty())
                 return false;
@@ -225,9 +309,14 @@ bool plyHeaderIsSound(const std::filesystem::path &path)
                     return false;
             } else if (words.size() != 3 || !isPlyType(words[1])) {
                 return false;
+            } else if (element == "vertex") {
+                vertexX = vertexX || words[2] == "x";
+                vertexY = vertexY || words[2] == "y";
+                vertexZ = vertexZ || words[2] == "z";
             }
         } else if (keyword == "end_header") {
-            return sawFormat && words.size() == 1;
+            return sawFormat && words.size() == 1 && vertexCount != 0 && vertexX && vertexY && vertexZ &&
+                   (!organised || (columns != 0 && rows != 0 && columns * rows == vertexCount));
         } else {
             return false;
         }

@@ -5,6 +5,7 @@
 #include <any>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <iosfwd>
 #include <memory>
 #include <ranges>
@@ -51,13 +52,11 @@ public:
     std::shared_ptr<Element> parent() const { return _parent.lock(); }
     const std::vector<std::shared_ptr<Element>>& elements() const { return _elements; }
     std::uint64_t count() const { return _elements.size(); }
-    // The children tagged name, in order, filtered while walked.
-    auto children(std::string_view name) const
-    {
-        return _elements | std::views::filter([tag = std::string(name)](const std::shared_ptr<Element>& child) {
-                   return child->_label == tag;
-               });
-    }
+    // The children tagged name, in order, filtered while walked. A hand-made
+    // forward range rather than std::views::filter, which clang 14 cannot
+    // compile against libstdc++ 12 (the sanitizer build uses clang).
+    class ChildRange;
+    ChildRange children(std::string_view name) const;
 
     // Paths are child tags separated by "/"; each step takes the first child
     // of that tag. An empty path is this element.
@@ -166,6 +165,69 @@ private:
     const ElementTemplate* _template = nullptr;
     std::weak_ptr<Element> _parent;
 };
+
+class Element::ChildRange
+{
+public:
+    class iterator
+    {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using iterator_concept = std::forward_iterator_tag;
+        using value_type = std::shared_ptr<Element>;
+        using difference_type = std::ptrdiff_t;
+        using reference = const std::shared_ptr<Element>&;
+        using pointer = const std::shared_ptr<Element>*;
+
+        iterator() = default;
+        reference operator*() const { return *_at; }
+        pointer operator->() const { return &*_at; }
+        iterator& operator++()
+        {
+            ++_at;
+            skip();
+            return *this;
+        }
+        iterator operator++(int)
+        {
+            iterator before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const iterator& other) const { return _at == other._at; }
+
+    private:
+        friend class ChildRange;
+        using Base = std::vector<std::shared_ptr<Element>>::const_iterator;
+        iterator(Base at, Base end, const std::string* tag) : _at(at), _end(end), _tag(tag) { skip(); }
+        void skip()
+        {
+            while (_at != _end && (*_at)->label() != *_tag)
+                ++_at;
+        }
+
+        Base _at{};
+        Base _end{};
+        const std::string* _tag = nullptr;
+    };
+
+    ChildRange(const std::vector<std::shared_ptr<Element>>& elements, std::string_view tag)
+        : _elements(&elements), _tag(std::make_shared<const std::string>(tag))
+    {
+    }
+    iterator begin() const { return iterator(_elements->begin(), _elements->end(), _tag.get()); }
+    iterator end() const { return iterator(_elements->end(), _elements->end(), _tag.get()); }
+
+private:
+    const std::vector<std::shared_ptr<Element>>* _elements;
+    // shared so that iterators stay valid when the range object is copied or moved
+    std::shared_ptr<const std::string> _tag;
+};
+
+inline Element::ChildRange Element::children(std::string_view name) const
+{
+    return ChildRange(_elements, name);
+}
 
 template <typename T>
 T Element::Get(std::string_view path)

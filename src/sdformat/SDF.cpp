@@ -7,7 +7,10 @@
 
 #include <pugixml.hpp>
 
+#include <set>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace sdf {
 
@@ -68,6 +71,14 @@ std::shared_ptr<Element> SDF::ReadXml(const pugi::xml_node& node, std::shared_pt
 {
     if (!node)
         throw std::runtime_error("null xml node?");
+    // pugixml keeps repeated attributes, which XML forbids; the checks below
+    // would read the first and the loop would store the last.
+    std::set<std::string_view> attributeNames;
+    for (const pugi::xml_attribute& xmlAttribute : node.attributes()) {
+        if (!attributeNames.insert(xmlAttribute.name()).second)
+            throw std::runtime_error("duplicate attribute '" + std::string(xmlAttribute.name()) + "' in element '"
+                                     + node.name() + "'");
+    }
     const std::string_view text = node.text().get();
     // Only an annotated element takes its value type from the document; on any
     // other element a "type" attribute would re-type a value that the schema

@@ -168,7 +168,46 @@ TEST(Readers, MalformedFilesFailCleanly)
                               "POINTS 1\nDATA binary\n123456789012"},
         {"no_points.pcd", "VERSION 0.7\nFIELDS x y z\nSIZE 4 4 4\nTYPE F F F\nCOUNT 1 1 1\nWIDTH 0\n"
                           "HEIGHT 1\nPOINTS 0\nDATA binary\n"},
+        // found by fuzzing: 16 bytes unpack, yet two points of x, y (4 bytes)
+        // and z (8 bytes) need 32, which PCL copied from the 16-byte buffer
+        {"compressed_size_mismatch.pcd",
+         "VERSION 0.7\nFIELDS x y z\nSIZE 4 4 8\nTYPE F F F\nCOUNT 1 1 1\nWIDTH 2\nHEIGHT 1\nPOINTS 2\n"
+         "DATA binary_compressed\n" + std::string("\x11\x00\x00\x00\x10\x00\x00\x00\x0f", 9) +
+             std::string(16, '\x01')},
+        // found by fuzzing: a line of blanks in the header made PCL dereference null
+        {"blank_header_line.pcd", "VERSION 0.7\n \t\r\nFIELDS x y z\nSIZE 4 4 4\nTYPE F F F\nCOUNT 1 1 1\nWIDTH 1\n"
+                                  "HEIGHT 1\nPOINTS 1\nDATA ascii\n1 2 3\n"},
+        {"crlf_blank_header_line.pcd", "VERSION 0.7\r\n\r\nFIELDS x y z\r\nSIZE 4 4 4\r\nTYPE F F F\r\nCOUNT 1 1 1\r\n"
+                                       "WIDTH 1\r\nHEIGHT 1\r\nPOINTS 1\r\nDATA ascii\r\n1 2 3\r\n"},
+        // found by fuzzing: PCL read freed memory on a field name with NUL bytes
+        {"nul_in_field_name.pcd", "VERSION 0.7\nFIELDS x y z normal_" + std::string(3, '\0') +
+                                      "x\nSIZE 4 4 4 4\nTYPE F F F F\nCOUNT 1 1 1 1\nWIDTH 1\nHEIGHT 1\nPOINTS 1\n"
+                                      "DATA ascii\n1 2 3 4\n"},
+        {"repeated_field.pcd", "VERSION 0.7\nFIELDS x y z x\nSIZE 4 4 4 4\nTYPE F F F F\nCOUNT 1 1 1 1\nWIDTH 1\n"
+                               "HEIGHT 1\nPOINTS 1\nDATA ascii\n1 2 3 4\n"},
+        // found by fuzzing: PCL went on reading header lines in the body, and
+        // the fields it found there overran the point buffer
+        {"header_lines_in_body.pcd", "VERSION 0.7\nFIELDS x y z\nSIZE 4 4 4\nTYPE F F F\nCOUNT 1 1 1\nWIDTH 1\n"
+                                     "HEIGHT 1\nPOINTS 1\nDATA binary\nFIELDS a b c d e f g h\n" + std::string(24, '\0')},
+        // found by fuzzing: PCL copied x, y and z past the buffer of a cloud
+        // whose fields lack y and z
+        {"fields_without_position.pcd",
+         "VERSION 0.7\nFIELDS x o j normal_x normal_y normal_z curvature\nSIZE 4 4 4 4 4 4 4\n"
+         "TYPE F F F F F F F\nCOUNT 1 1 1 1 1 1 1\nWIDTH 1\nHEIGHT 1\nPOINTS 1\nDATA ascii\n1 2 3 4 5 6 7\n"},
         {"garbage.ply", "garbage\n"},
+        // found by fuzzing: PCL asserts on an indented obj_info line
+        {"indented_obj_info.ply", "ply\n\tobj_info x\nformat ascii 1.0\nelement vertex 1\nproperty float x\n"
+                                  "property float y\nproperty float z\nend_header\n1 2 3\n"},
+        {"organised_shape_mismatch.ply", "ply\nformat ascii 1.0\nobj_info num_cols 2\nobj_info num_rows 2\n"
+                                         "element vertex 1\nproperty float x\nproperty float y\nproperty float z\n"
+                                         "end_header\n1 2 3\n"},
+        // found by fuzzing: PCL indexed into the empty cloud of these
+        {"no_vertex_element.ply", "ply\nformat ascii 1.0\nelement face 1\nproperty list uchar int vertex_indices\n"
+                                  "end_header\n3 0 1 2\n"},
+        {"no_vertices.ply", "ply\nformat ascii 1.0\nelement vertex 0\nproperty float x\nproperty float y\n"
+                            "property float z\nend_header\n"},
+        {"vertex_without_z.ply", "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nproperty float y\n"
+                                 "end_header\n1 2\n"},
         {"empty.ply", ""},
         {"huge.ply", plyHeader + "1 2 3\n"},
         {"vertex_list.ply", "ply\nformat binary_little_endian 1.0\nelement vertex 1\nproperty float x\n"

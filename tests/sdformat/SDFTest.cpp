@@ -142,6 +142,10 @@ TEST(SDF, ReaderErrorsHaveTheirTextsAndCategories)
         {"<sdf version='1.0 '/>", Logic, "wrong version"},
         {"<sdf version='2.0'/>", Logic, "wrong version"},
         {"<sdf version='1.0' extra='x'/>", Runtime, "invalid element 'sdf' of ''"},
+        // found by fuzzing: the version was checked on the first and kept from the last
+        {"<sdf version='1.0' version='0.0'/>", Runtime, "duplicate attribute 'version' in element 'sdf'"},
+        {"<sdf version='1.0'><station id='1' id='2'/></sdf>", Runtime,
+         "duplicate attribute 'id' in element 'station'"},
         {"<sdf version='1.0'><station>text<name>x</name></station></sdf>", Runtime,
          "element 'station' cannot have a value"},
         {"<sdf version='1.0'><station><frame colour='red'/></station></sdf>", Runtime,

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Fuzzes every reader of outside input: builds the libFuzzer targets of
+# tests/fuzz with clang and the address and undefined-behaviour sanitizers (a
+# build of its own; the normal build stays on g++), then runs each target for
+# SECONDS (default 60), a few at a time. Exits non-zero when any target finds
+# a crash, a leak, a hang or a sanitizer report, naming the target and the
+# input that shows it.
+#
+#   scripts/fuzz.sh [SECONDS]
+#
+# KORVELLE_FUZZ_BUILD_DIR  build folder (default build-fuzz)
+# KORVELLE_FUZZ_JOBS       targets run at once (default 3)
+# KORVELLE_FUZZ_TARGETS    space-separated subset of the targets
+# KORVELLE_FUZZ_TIMEOUT    seconds one input may take before it counts as a hang (default 10)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+seconds=${1:-60}
+if ! [[ $seconds =~ ^[0-9]+$ ]] || [ "$seconds" -eq 0 ]; then
+  echo "usage: $0 [SECONDS]" >&2
+  exit 2
+fi
+build=${KORVELLE_FUZZ_BUILD_DIR:-build-fuzz}
+case $build in /*) ;; *) build=$root/$build ;; esac
+jobs=${KORVELLE_FUZZ_JOBS:-3}
+per_input=${KORVELLE_FUZZ_TIMEOUT:-10}
+all_targets=(sdf_read_string zip_unpack uri_resolve ubin_load ulvar_compile ulvar_scan pcd_read ply_read text_read)
+read -r -a targets <<< "${KORVELLE_FUZZ_TARGETS:-${all_targets[*]}}"
+
+# What the normal build needs, then clang with libFuzzer, the sanitizer
+# runtimes and clang's OpenMP (the point-cloud library uses OpenMP).
+./scripts/install-deps.sh
+fuzz_packages=(clang-14 libclang-rt-14-dev libomp-14-dev)
+missing=()
+for p in "${fuzz_packages[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo_cmd=()
+  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+sanitize="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g"
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize" \
+  -DKORVELLE_FUZZ=ON >/dev/null
+cmake --build "$build" --target $(printf 'fuzz_%s ' "${targets[@]}") -j "$(nproc)"
+
+export ASAN_OPTIONS=detect_leaks=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# known leaks that wait for their fix; everything else is a finding
+export LSAN_OPTIONS=suppressions=$root/tests/fuzz/lsan.supp:print_suppressions=0
+
+runs=$build/fuzz-run
+pids=()
+stop_all() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+}
+trap 'stop_all; exit 130' INT TERM
+
+# One target: a working corpus seeded from tests/fuzz/corpus (new inputs stay
+# in the build folder), artifacts named after the target.
+run_target() {
+  local target=$1 dir=$runs/$1
+  rm -rf "$dir"
+  mkdir -p "$dir/corpus" "$dir/artifacts" "$dir/tmp"
+  cp -r "$root/tests/fuzz/corpus/$target/." "$dir/corpus/"
+  local rc=0
+  TMPDIR=$dir/tmp "$build/fuzz/fuzz_$target" "$dir/corpus" \
+    -max_total_time="$seconds" -timeout="$per_input" -rss_limit_mb=4096 -detect_leaks=1 \
+    -print_final_stats=1 -artifact_prefix="$dir/artifacts/" >"$dir/log" 2>&1 || rc=$?
+  echo "$rc" >"$dir/rc"
+}
+
+echo "Fuzzing ${#targets[@]} targets for ${seconds} s each, ${jobs} at a time; logs in $runs/<target>/log"
+for target in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  run_target "$target" &
+  pids+=("$!")
+done
+wait || true
+trap - INT TERM
+
+findings=0
+printf '\n%-16s %10s %8s %8s  %s\n' target exec/s edges corpus result
+for target in "${targets[@]}"; do
+  dir=$runs/$target
+  rc=$(cat "$dir/rc" 2>/dev/null || echo 1)
+  execs=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$dir/log" | tail -n1)
+  last=$(grep -E '^#[0-9]+.*cov: ' "$dir/log" | tail -n1 || true)
+  edges=$(sed -n 's/.*cov: \([0-9]*\).*/\1/p' <<< "$last")
+  corpus=$(sed -n 's/.*corp: \([0-9]*\)\/.*/\1/p' <<< "$last")
+  artifacts=$(find "$dir/artifacts" -type f 2>/dev/null | sort)
+  if [ "$rc" -ne 0 ] || [ -n "$artifacts" ]; then
+    findings=1
+    printf '%-16s %10s %8s %8s  FINDING (exit %s)\n' "$target" "${execs:-?}" "${edges:-?}" "${corpus:-?}" "$rc"
+    for a in $artifacts; do echo "    input: $a"; done
+    [ -z "$artifacts" ] && echo "    no input saved; see $dir/log"
+    grep -m1 -E 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error:|fuzz invariant violated' "$dir/log" \
+      | sed 's/^/    /' || true
+  else
+    printf '%-16s %10s %8s %8s  ok\n' "$target" "${execs:-?}" "${edges:-?}" "${corpus:-?}"
+  fi
+done
+exit "$findings"
