@@ -138,19 +138,17 @@ TEST_F(BuiltinModule, WaitTimeRunsTrapsMeanwhile)
     const std::filesystem::path bin = dir.path / "w.ubin";
     compileTask(dir.path / "w",
                 "NUM ino; VOID tr() Print(\"trap \"); END\n"
-                "VOID main() Print(\"waiting \"); WaitTime(0.5); Print(\"done\"); END\n",
+                "VOID main() IConnect(ino, tr); Print(\"waiting \"); WaitTime(0.5); Print(\"done\"); END\n",
                 bin);
     Task* task = Executor::inst()->addTask("w");
     task->setBin(bin);
-    // a native interrupt kind, as a host registers one for its signals
-    task->d()->setKindHandlers(0, nullptr, nullptr, nullptr, nullptr);
     Executor::inst()->setPrintClient(task, &out);
     Executor::inst()->execute(task);
     ASSERT_TRUE(out.waitFor("waiting"));
     ExecuteContext* ctx = contextOf(task);
     auto* ino = static_cast<double*>(task->getVar("ino")->value()->ptr());
+    // a signal interrupt of the host: kind 0 comes with the builtin module
     ASSERT_NE(ulvar_add_irq_handler(ctx, 0, 0, ino, 0), nullptr);
-    ctx->connectRoutine(ino, task->getModule("m")->findFunction("tr", false));
     EXPECT_NE(ulvar_ack_irq(ctx, ino), 0);
     Executor::inst()->waitTasks();
     EXPECT_EQ(Executor::inst()->getTaskStatus(task), Finished) << out.errors();
@@ -181,6 +179,9 @@ TEST_F(BuiltinModule, LoadAndUnloadChildTasks)
     for (Task* task : Executor::inst()->tasks())
         EXPECT_NE(task->name(), "kid");
     EXPECT_TRUE(Executor::inst()->isTaskRunning(sibling));
+    // the parent may still be flushing its last line into `out`
+    Executor::inst()->stopTask(sibling);
+    Executor::inst()->waitTasks();
     EXPECT_NE(Executor::inst()->getTaskStatus(parent), Error);
 }
 

@@ -1,5 +1,6 @@
 #include "ulvar/lib/BuiltinModule.h"
 
+#include "ulvar/lib/BaseError.h"
 #include "ulvar/lib/NativeInterface.h"
 #include "ulvar/lib/SocketRoutines.h"
 #include "ulvar/lib/basic/Function.h"
@@ -15,8 +16,10 @@
 #include "ulvar/lib/vmcore/Executor.h"
 #include "ulvar/lib/vmcore/private/ExecuteContext.h"
 #include "ulvar/lib/vmcore/private/ExecutorPrivate.h"
+#include "ulvar/lib/vmcore/private/TimerQueue.h"
 
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -34,6 +37,7 @@ namespace {
 using Ctx = ExecuteContext*;
 using Arg = Value*;
 
+constexpr std::string_view Source = "src/ulvar/lib/BuiltinModule";
 constexpr double Pi = 3.141592653589793;
 
 std::shared_mutex persMutex;
@@ -430,14 +434,228 @@ void fnLoadPers(Ctx c, Arg v)
     db->load(c->task(), module, var);
 }
 
+// --- interrupts --------------------------------------------------------------------
+
+// The timer behind one timer request; the request's data points at it.
+struct TimerRecord {
+    TimerQueue* queue = nullptr;
+    std::uint64_t id = 0;
+    double period = 0;
+};
+
+InterruptHandler* handlerOf(void* object) { return static_cast<InterruptHandler*>(object); }
+TimerRecord* timerOf(InterruptHandler* handler)
+{
+    return reinterpret_cast<TimerRecord*>(static_cast<std::uintptr_t>(handler->data));
+}
+
+// The first raise comes one period after the start, later ones every whole
+// millisecond period; a single request's timer fires once. The callback only
+// queues the raise: a sleeping or deleted request ignores it there.
+bool startTimer(InterruptHandler* handler, double period)
+{
+    ExecuteContext* context = handler->context;
+    TimerQueue* queue = context ? context->timers() : nullptr;
+    if (!queue)
+        return false;
+    // beyond some thirty years the clock's count would overflow
+    if (!(period >= 0.001))
+        period = 0.001;
+    if (period > 1e9)
+        period = 1e9;
+    using std::chrono::duration_cast;
+    using Duration = TimerQueue::Clock::duration;
+    const auto first = duration_cast<Duration>(std::chrono::duration<double>(period));
+    const Duration repeat =
+        handler->mode != 0 ? Duration::zero()
+                           : duration_cast<Duration>(std::chrono::milliseconds(
+                                 static_cast<std::int64_t>(period * 1000.0)));
+    double* var = handler->var;
+    const std::uint64_t id = queue->add(first, repeat, [context, var] { context->raiseConnected(var); });
+    if (id == 0)
+        return false;
+    handler->data = reinterpret_cast<std::uintptr_t>(new TimerRecord{queue, id, period});
+    return true;
+}
+
+void timerRelease(void* object)
+{
+    InterruptHandler* handler = handlerOf(object);
+    if (TimerRecord* timer = timerOf(handler)) {
+        timer->queue->cancel(timer->id);
+        delete timer;
+        handler->data = 0;
+    }
+}
+
+// Kind texts live per thread: tasks writing snapshots at once keep their own.
+thread_local char kindText[32];
+
+const char* timerToText(void* object)
+{
+    const TimerRecord* timer = timerOf(handlerOf(object));
+    kindText[0] = '\0';
+    if (timer) {
+        const auto end = std::to_chars(kindText, kindText + sizeof kindText - 1, timer->period,
+                                       std::chars_format::fixed, 6);
+        *(end.ec == std::errc() ? end.ptr : kindText) = '\0';
+    }
+    return kindText;
+}
+
+bool timerFromText(void* object, const char* text)
+{
+    double period = 0;
+    const char* end = text ? text + std::strlen(text) : nullptr;
+    if (!text)
+        return false;
+    const auto read = std::from_chars(text, end, period);
+    if (read.ec != std::errc() || read.ptr != end)
+        return false;
+    return startTimer(handlerOf(object), period);
+}
+
+bool sameData(void* object, std::uint64_t data) { return handlerOf(object)->data == data; }
+
+const char* persToText(void* object)
+{
+    InterruptHandler* handler = handlerOf(object);
+    const void* data = reinterpret_cast<const void*>(static_cast<std::uintptr_t>(handler->data));
+    for (Module* module : handler->context->task()->modules()) {
+        for (Var* var : module->vars()) {
+            Var* real = var->realVar();
+            if (real && real->isAllocated() && real->value()->ptr() == data) {
+                thread_local std::string name;
+                name = var->name();
+                return name.c_str();
+            }
+        }
+    }
+    ThrowUnexpected(Source, __LINE__);
+}
+
+bool persFromText(void* object, const char* text)
+{
+    InterruptHandler* handler = handlerOf(object);
+    for (Module* module : handler->context->task()->modules()) {
+        Var* var = text ? module->findVar(text, true) : nullptr;
+        Var* real = var ? var->realVar() : nullptr;
+        if (real && real->isAllocated()) {
+            handler->data = reinterpret_cast<std::uintptr_t>(real->value()->ptr());
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* errorToText(void* object)
+{
+    const auto number = static_cast<std::int32_t>(static_cast<std::uint32_t>(handlerOf(object)->data));
+    const auto end = std::to_chars(kindText, kindText + sizeof kindText - 1, number);
+    *end.ptr = '\0';
+    return kindText;
+}
+
+bool errorFromText(void* object, const char* text)
+{
+    int number = 0;
+    const char* end = text ? text + std::strlen(text) : nullptr;
+    if (!text)
+        return false;
+    const auto read = std::from_chars(text, end, number);
+    if (read.ec != std::errc() || read.ptr != end)
+        return false;
+    handlerOf(object)->data = static_cast<std::uint64_t>(static_cast<std::int64_t>(number));
+    return true;
+}
+
+void registerInterruptKinds(Task* task)
+{
+    TaskPrivate* d = task->d();
+    // signal interrupts of a host; the host may install its own text conversions
+    d->setKindHandlers(0, nullptr, nullptr, nullptr, nullptr);
+    d->setKindHandlers(ExecuteContext::TimerKind, nullptr, timerRelease, timerToText, timerFromText);
+    d->setKindHandlers(ExecuteContext::PersKind, nullptr, nullptr, persToText, persFromText);
+    d->setKindConflict(ExecuteContext::PersKind, sameData);
+    d->setKindHandlers(ExecuteContext::ErrorKind, nullptr, nullptr, errorToText, errorFromText);
+    d->setKindConflict(ExecuteContext::ErrorKind, sameData);
+}
+
+int singleMode(Ctx c, Arg mode) { return ulvar_get_enum_value(c, mode, "SINGLEMODE"); }
+
+void fnIConnect(Ctx c, Arg ino, Arg trap)
+{
+    if (isOmitted(ino)) {
+        ulvar_throw_error(c, "err_argvalerr");
+        return;
+    }
+    double* var = ulvar_get_num_ref(c, ino);
+    Type* type = trap && !isOmitted(trap) ? trap->realType() : nullptr;
+    if (!type || type->kind() != ProtoKind) {
+        ulvar_throw_error(c, "err_type_invalid");
+        return;
+    }
+    Function* routine = Value::ValueToFunction(trap);
+    if (!var || !routine) {
+        ulvar_throw_error(c, "err_argvalerr");
+        return;
+    }
+    if (c->connectedRoutine(var)) {
+        ulvar_throw_error(c, "err_alrdycnt");
+        return;
+    }
+    c->connectRoutine(var, routine);
+}
+
+void fnITimer(Ctx c, Arg periodArg, Arg ino, Arg modeArg)
+{
+    double period = num(c, periodArg);
+    double* var = ulvar_get_num_ref(c, ino);
+    const int mode = singleMode(c, modeArg);
+    if (c->status() != Running)
+        return;
+    if (!(period >= 0.001))
+        period = 0.001;
+    InterruptHandler* handler = c->addInterruptHandler(ExecuteContext::TimerKind, mode, var, 0);
+    // the request stays, silent, until IDelete; the program learns at once
+    if (!startTimer(handler, period))
+        ulvar_throw_error(c, "err_lib_syscall");
+}
+
+void fnIPers(Ctx c, Arg v, Arg ino, Arg modeArg)
+{
+    void* data = ulvar_get_anytype_ref(c, v);
+    double* var = ulvar_get_num_ref(c, ino);
+    const int mode = singleMode(c, modeArg);
+    if (c->status() != Running)
+        return;
+    c->addInterruptHandler(ExecuteContext::PersKind, mode, var, reinterpret_cast<std::uintptr_t>(data));
+}
+
+void fnIError(Ctx c, Arg number, Arg ino, Arg modeArg)
+{
+    const double n = num(c, number);
+    double* var = ulvar_get_num_ref(c, ino);
+    const int mode = singleMode(c, modeArg);
+    if (c->status() != Running)
+        return;
+    const std::int64_t data =
+        n > -9223372036854775808.0 && n < 9223372036854775808.0 ? static_cast<std::int64_t>(n) : INT64_MIN;
+    c->addInterruptHandler(ExecuteContext::ErrorKind, mode, var, static_cast<std::uint64_t>(data));
+}
+
+void fnIDelete(Ctx c, Arg ino) { c->deleteInterrupt(ulvar_get_num_ref(c, ino)); }
+void fnISleep(Ctx c, Arg ino) { c->sleepInterrupt(ulvar_get_num_ref(c, ino)); }
+void fnIWatch(Ctx c, Arg ino) { c->wakeInterrupt(ulvar_get_num_ref(c, ino)); }
+void fnIDisable(Ctx c) { c->setInterruptsDisabled(true); }
+void fnIEnable(Ctx c) { c->setInterruptsDisabled(false); }
+
 template <typename F>
 void* fn(F* function)
 {
     return reinterpret_cast<void*>(function);
 }
 
-// The interrupt routines are bound by the interrupt module; until a table
-// provides them they raise "err_ext_function_not_implemented".
 const ulvar_opaque_function Table[] = {
     {"ABS", fn(fnAbs), nullptr},
     {"ACOS", fn(fnAcos), nullptr},
@@ -466,6 +684,15 @@ const ulvar_opaque_function Table[] = {
     {"store_pers", fn(fnStorePers), nullptr},
     {"load_pers", fn(fnLoadPers), nullptr},
     {"UnloadTask", fn(fnUnloadTask), nullptr},
+    {"IConnect", fn(fnIConnect), nullptr},
+    {"ITimer", fn(fnITimer), nullptr},
+    {"IDelete", fn(fnIDelete), nullptr},
+    {"ISleep", fn(fnISleep), nullptr},
+    {"IWatch", fn(fnIWatch), nullptr},
+    {"IDisable", fn(fnIDisable), nullptr},
+    {"IEnable", fn(fnIEnable), nullptr},
+    {"IPers", fn(fnIPers), nullptr},
+    {"IError", fn(fnIError), nullptr},
     {"waitsynctask", fn(fnWaitSyncTask), nullptr},
     {"Dim", fn(fnDim), nullptr},
     {"Exit", fn(fnExit), nullptr},
@@ -510,8 +737,10 @@ const ulvar_opaque_function* builtinFunctionTable() { return Table; }
 
 void registerBuiltinModule(Task* task)
 {
-    if (task)
-        task->d()->addNativeTable("__builtin__", Table);
+    if (!task)
+        return;
+    task->d()->addNativeTable("__builtin__", Table);
+    registerInterruptKinds(task);
 }
 
 } // namespace ulvar

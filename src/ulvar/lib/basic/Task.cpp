@@ -252,7 +252,14 @@ void TaskPrivate::setKindHandlers(int kind, void* (*create)(std::size_t), void (
 {
     if (kind < 0 || static_cast<std::size_t>(kind) >= KindCount)
         return;
-    kindHandlers[static_cast<std::size_t>(kind)] = {1, create, release, toText, fromText};
+    kindHandlers[static_cast<std::size_t>(kind)] = {1, create, release, toText, fromText, nullptr};
+}
+
+void TaskPrivate::setKindConflict(int kind, bool (*conflict)(void*, std::uint64_t))
+{
+    if (kind < 0 || static_cast<std::size_t>(kind) >= KindCount)
+        return;
+    kindHandlers[static_cast<std::size_t>(kind)].conflict = conflict;
 }
 
 bool TaskPrivate::registerOpaqueTypes(std::string_view moduleName, const OpaqueTypeEntry* table)

@@ -89,6 +89,8 @@ struct KindHandler {
     void (*release)(void* object) = nullptr;
     const char* (*toText)(void* object) = nullptr;
     bool (*fromText)(void* object, const char* text) = nullptr;
+    // true when a new request with that data clashes with an existing one
+    bool (*conflict)(void* object, std::uint64_t data) = nullptr;
 };
 
 // One entry of a native library's opaque-type table; the table ends with a

@@ -54,6 +54,8 @@ public:
     // native registration; the first table registered under a name stays
     void addNativeTable(std::string_view library, const void* table);
     // kinds of 10 and above have no entry and are ignored
+    // the clash test of a registered kind (null: requests never clash)
+    void setKindConflict(int kind, bool (*conflict)(void*, std::uint64_t));
     void setKindHandlers(int kind, void* (*create)(std::size_t), void (*release)(void*),
                          const char* (*toText)(void*), bool (*fromText)(void*, const char*));
     bool registerOpaqueTypes(std::string_view module, const OpaqueTypeEntry* table);

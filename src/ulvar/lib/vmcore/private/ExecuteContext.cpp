@@ -93,6 +93,7 @@ ExecuteContext::~ExecuteContext()
         m_thread->join();
     }
     m_thread.reset();
+    releaseInterruptHandlers();
     releaseContextSockets(this);
 }
 

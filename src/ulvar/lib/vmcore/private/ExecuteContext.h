@@ -31,6 +31,7 @@ class Executor;
 class ExecutorPrivate;
 class Function;
 struct KindHandler;
+class TimerQueue;
 class PrintClient;
 class Task;
 class Var;
@@ -51,12 +52,16 @@ struct InterruptHandler {
 // lets the run loop test for work without taking the lock.
 class RequestQueue {
 public:
-    // numbers the raise (never 0), stores the number into the variable, queues it
-    unsigned push(double* var);
-    std::optional<double*> tryPop();
+    // Numbers the raise (never 0) and queues it. With store, the number goes
+    // into the variable at once; only the task's own thread may do that, other
+    // raisers leave it to the delivery.
+    unsigned push(double* var, bool store = true);
+    // The popped raise's number goes to `number` when given, and it is set
+    // to 0 when the raise already stored it into the variable.
+    std::optional<double*> tryPop(std::uint32_t* number = nullptr);
     // the front entry only when its number is above the barrier (a raise
     // that came after the barrier was taken)
-    std::optional<double*> tryPopAfter(std::uint32_t barrier);
+    std::optional<double*> tryPopAfter(std::uint32_t barrier, std::uint32_t* number = nullptr);
     std::uint32_t counter() const;
     bool empty() const { return m_count.load(std::memory_order_acquire) == 0; }
     void clear();
@@ -65,7 +70,12 @@ public:
 
 private:
     mutable std::mutex m_mutex;
-    std::deque<std::pair<double*, std::uint32_t>> m_queue;
+    struct Raise {
+        double* var;
+        std::uint32_t number;
+        bool stored;
+    };
+    std::deque<Raise> m_queue;
     std::atomic<std::size_t> m_count{0};
     std::uint32_t m_counter = 0;
 };
@@ -96,9 +106,10 @@ public:
     static constexpr std::size_t RunnerCount = 33;
     static constexpr std::uint32_t IdleInsn = 0x4FFFFF00;
     // request kinds the virtual machine itself raises
-    static constexpr int ErrorKind = 6;
+    static constexpr int TimerKind = 6;
     static constexpr int PersKind = 7;
     static constexpr int SnapshotKind = 8;
+    static constexpr int ErrorKind = 9;
 
     ExecuteContext(Executor* executor, Arena* arena, Task* task = nullptr);
     ~ExecuteContext() override;
@@ -200,11 +211,19 @@ public:
     void wakeInterrupt(double* var);
     // erases the request of the variable (and its connection); false when none
     bool removeInterruptHandler(double* var);
+    // Ends the variable's request (its kind's release runs first, outside the
+    // lock, so a timer callback can finish), drops its connection and numbers
+    // the remaining connected variables 1, 2, 3 ...
+    void deleteInterrupt(double* var);
+    // the release of every request's kind, at the end of the context
+    void releaseInterruptHandlers();
     // the raise's sequence number, or 0 when it does not count
     unsigned raiseConnected(double* var);
     void requestSnapshot();
     void connectRoutine(double* var, Function* fn);
     Function* connectedRoutine(double* var) const;
+    // the executor's timers; null for a context without executor
+    TimerQueue* timers() const;
     bool isInTrap();
     bool interruptsDisabled() const { return m_interruptsDisabled.load(std::memory_order_relaxed); }
     void setInterruptsDisabled(bool disabled);

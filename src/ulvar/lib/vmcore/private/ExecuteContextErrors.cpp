@@ -55,7 +55,20 @@ void ExecuteContext::setErrno(int number)
 {
     if (Value* value = errnoValue(m_task))
         value->set(static_cast<double>(number));
-    for (double* ino : activeHandlers(ErrorKind, static_cast<std::uint64_t>(static_cast<std::int64_t>(number))))
+    if (number == 0)
+        return;
+    double* ino = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_handlerMutex);
+        for (const InterruptHandler& handler : m_handlers) {
+            if (handler.kind == ErrorKind && !handler.sleeping &&
+                static_cast<std::int32_t>(static_cast<std::uint32_t>(handler.data)) == number) {
+                ino = handler.var;
+                break;
+            }
+        }
+    }
+    if (ino)
         raiseConnected(ino);
 }
 

@@ -10,6 +10,7 @@
 #include "ulvar/lib/basic/private/FunctionPrivate.h"
 #include "ulvar/lib/basic/private/ModulePrivate.h"
 #include "ulvar/lib/basic/private/TaskPrivate.h"
+#include "ulvar/lib/vmcore/Executor.h"
 #include "ulvar/lib/vmcore/Insn.h"
 #include "ulvar/lib/vmcore/OpaqueFunction.h"
 #include "ulvar/lib/vmcore/private/ExecuteContext.h"
@@ -40,35 +41,40 @@ std::int32_t truncated(double number)
 
 // --- request queue ---------------------------------------------------------------
 
-unsigned RequestQueue::push(double* var)
+unsigned RequestQueue::push(double* var, bool store)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (++m_counter == 0)
         m_counter = 1;
-    *var = static_cast<double>(m_counter);
-    m_queue.emplace_back(var, m_counter);
+    if (store)
+        *var = static_cast<double>(m_counter);
+    m_queue.push_back({var, m_counter, store});
     m_count.store(m_queue.size(), std::memory_order_release);
     return m_counter;
 }
 
-std::optional<double*> RequestQueue::tryPop()
+std::optional<double*> RequestQueue::tryPop(std::uint32_t* number)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_queue.empty())
         return std::nullopt;
-    double* var = m_queue.front().first;
+    double* var = m_queue.front().var;
+    if (number)
+        *number = m_queue.front().stored ? 0 : m_queue.front().number;
     m_queue.pop_front();
     m_count.store(m_queue.size(), std::memory_order_release);
     return var;
 }
 
-std::optional<double*> RequestQueue::tryPopAfter(std::uint32_t barrier)
+std::optional<double*> RequestQueue::tryPopAfter(std::uint32_t barrier, std::uint32_t* number)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     // numbers are compared modulo 2^32, so the order survives the wrap-around
-    if (m_queue.empty() || static_cast<std::int32_t>(m_queue.front().second - barrier) <= 0)
+    if (m_queue.empty() || static_cast<std::int32_t>(m_queue.front().number - barrier) <= 0)
         return std::nullopt;
-    double* var = m_queue.front().first;
+    double* var = m_queue.front().var;
+    if (number)
+        *number = m_queue.front().stored ? 0 : m_queue.front().number;
     m_queue.pop_front();
     m_count.store(m_queue.size(), std::memory_order_release);
     return var;
@@ -127,8 +133,10 @@ InterruptHandler* ExecuteContext::addInterruptHandler(int kind, int mode, double
     bool conflict = false;
     {
         std::lock_guard<std::mutex> lock(m_handlerMutex);
-        for (const InterruptHandler& handler : m_handlers)
-            conflict = conflict || handler.var == var;
+        for (InterruptHandler& handler : m_handlers) {
+            conflict = conflict || handler.var == var ||
+                       (handler.kind == kind && entry->conflict && entry->conflict(&handler, data));
+        }
     }
     if (conflict)
         raiseError("err_unkino");
@@ -188,6 +196,68 @@ bool ExecuteContext::removeInterruptHandler(double* var)
     return false;
 }
 
+void ExecuteContext::deleteInterrupt(double* var)
+{
+    InterruptHandler* found = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_handlerMutex);
+        for (InterruptHandler& handler : m_handlers) {
+            if (handler.var == var) {
+                found = &handler;
+                break;
+            }
+        }
+    }
+    // only this task changes the list, so the record stays while it is released
+    if (found) {
+        const KindHandler* entry = kindEntry(found->kind);
+        if (!entry || !entry->enabled)
+            ThrowUnexpected(Source, __LINE__);
+        if (entry->release)
+            entry->release(found);
+    }
+    std::lock_guard<std::mutex> lock(m_handlerMutex);
+    if (found) {
+        for (auto it = m_handlers.begin(); it != m_handlers.end(); ++it) {
+            if (&*it == found) {
+                if (it->kind == PersKind)
+                    --m_persHandlers;
+                m_handlers.erase(it);
+                break;
+            }
+        }
+    }
+    m_connections.erase(var);
+    double number = 0;
+    for (const auto& [connected, routine] : m_connections)
+        *connected = ++number;
+}
+
+void ExecuteContext::releaseInterruptHandlers()
+{
+    std::list<InterruptHandler> handlers;
+    {
+        std::lock_guard<std::mutex> lock(m_handlerMutex);
+        handlers.swap(m_handlers);
+        m_persHandlers = 0;
+    }
+    for (InterruptHandler& handler : handlers) {
+        const KindHandler* entry = kindEntry(handler.kind);
+        if (entry && entry->release) {
+            try {
+                entry->release(&handler);
+            } catch (const std::exception& error) {
+                std::cerr << "releasing an interrupt request failed: " << error.what() << '\n';
+            }
+        }
+    }
+}
+
+TimerQueue* ExecuteContext::timers() const
+{
+    return m_executor ? &m_executor->d()->timers : nullptr;
+}
+
 unsigned ExecuteContext::raiseConnected(double* var)
 {
     {
@@ -215,7 +285,9 @@ unsigned ExecuteContext::raiseConnected(double* var)
         raiseError("err_unkino");
         return 0;
     }
-    const unsigned number = m_requests.push(var);
+    // the variable belongs to the task: a raise from a timer or another
+    // thread leaves its number for the delivery to store
+    const unsigned number = m_requests.push(var, isExecutingThread());
     notifyAll();
     return number;
 }
@@ -238,7 +310,7 @@ void ExecuteContext::requestSnapshot()
     if (!value || !value->isAllocated() || !value->realType() || !value->realType()->isNum())
         return;
     m_requests.clear();
-    m_requests.push(static_cast<double*>(value->ptr()));
+    m_requests.push(static_cast<double*>(value->ptr()), isExecutingThread());
     notifyAll();
 }
 
@@ -283,8 +355,9 @@ void ExecuteContext::processInterrupts()
         ~Depth() { --depth; }
     } depth(m_deliveryDepth);
     while (!m_requests.empty() && !m_interruptsDisabled.load(std::memory_order_relaxed)) {
+        std::uint32_t number = 0;
         const std::optional<double*> var =
-            nested ? m_requests.tryPopAfter(m_deliveryBarrier) : m_requests.tryPop();
+            nested ? m_requests.tryPopAfter(m_deliveryBarrier, &number) : m_requests.tryPop(&number);
         if (!var)
             return;
         int kind = -1;
@@ -312,6 +385,8 @@ void ExecuteContext::processInterrupts()
             m_requests.push(*var);
             return;
         }
+        if (number != 0)
+            **var = static_cast<double>(number);
         Function* trap = connectedRoutine(*var);
         if (!trap)
             continue; // nothing connected: the raise has no effect

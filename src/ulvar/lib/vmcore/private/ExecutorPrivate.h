@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ulvar/lib/vmcore/PrintClient.h"
+#include "ulvar/lib/vmcore/private/TimerQueue.h"
 
 #include <cstdint>
 #include <functional>
@@ -69,6 +70,8 @@ public:
     std::uint32_t stackSize = 0x100000;
     std::uint32_t maxCallDepth = 0;
     Executor* executor = nullptr;
+    // the timers of every task; outlives the contexts, which cancel theirs
+    TimerQueue timers;
 };
 
 } // namespace ulvar
