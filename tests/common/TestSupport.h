@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Files.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -8,36 +10,11 @@
 
 namespace vtl::common::test {
 
-// A fresh folder under the system temp folder, removed with its contents.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
+using korvelle::test::readFile;
+using korvelle::test::ScopedEnv;
+using korvelle::test::TempDir;
+using korvelle::test::writeFile;
 
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::filesystem::path& relative) const { return path_ / relative; }
-
-private:
-    std::filesystem::path path_;
-};
-
-// Sets (or with nullopt unsets) an environment variable for a scope.
-class ScopedEnv {
-public:
-    ScopedEnv(std::string name, std::optional<std::string> value);
-    ~ScopedEnv();
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
-
-std::string readFile(const std::filesystem::path& file);
-void writeFile(const std::filesystem::path& file, std::string_view bytes);
 // Names in the folder, sorted; folders end in '/'; recursive.
 std::vector<std::string> listTree(const std::filesystem::path& folder);
 // The folder the whole test process uses as HOME and log folder.
