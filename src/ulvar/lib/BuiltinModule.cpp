@@ -1,6 +1,7 @@
 #include "ulvar/lib/BuiltinModule.h"
 
 #include "ulvar/lib/BaseError.h"
+#include "ulvar/lib/BuiltinTypes.h"
 #include "ulvar/lib/NativeInterface.h"
 #include "ulvar/lib/SocketRoutines.h"
 #include "ulvar/lib/basic/Function.h"
@@ -739,6 +740,7 @@ void registerBuiltinModule(Task* task)
 {
     if (!task)
         return;
+    registerBuiltinTypes(task);
     task->d()->addNativeTable("__builtin__", Table);
     registerInterruptKinds(task);
 }
