@@ -45,6 +45,8 @@ TEST_F(BuiltinTypes, OperatorsAndRoutines)
         {"Print(\"{} {} {} {}\", a == a, a != b, a == b, a != mkpos(1, 2, 3));",
          "true true false false"},
         {"e := mkeu(1, 2, 3); f := mkeu(1, 1, 1); e := e + f; f := mkeu(0.5, 0, 0); e := e - f; neare(-e, -1.5, -3, -4);", "true|"},
+        {"neare(mkeu(1, 2, 3) + mkeu(1, 1, 1), 2, 3, 4); near(mkpos(1, 2, 3) - mkpos(4, 6, 8), -3, -4, -5);",
+         "true|true|"},
         {"q := mkor(1, 2, 3, 4); o := mkor(5, 6, 7, 8); nearq(q * o, -60, 12, 30, 24);", "true|"},
         {"q := mkor(1, 0, 0, 0); o := mkor(1, 0, 0, 0); Print(\"{} {} \", q == o, q != o); o.z := -0.0; q.x := 1;"
          " Print(\"{} {}\", q == o, q != o);",

@@ -160,6 +160,13 @@ TEST_F(RunnerTest, ProgramsLeaveTheirResults)
          "RECORD pt { NUM x; NUM y; }\npt mk(NUM a) pt p; p.x := a; p.y := a * 2; RETURN p; END\n"
          "NUM rx; NUM ry; VOID main() pt q; q := mk(3); rx := q.x; ry := q.y + mk(5).y; END",
          {{"rx", 3}, {"ry", 16}}, Finished, nullptr},
+        {"two record results in one expression keep their own values",
+         "RECORD r { NUM x; NUM y; }\nr f(NUM a, NUM b) r p; p.x := a; p.y := b; RETURN p; END\n"
+         "NUM sum2(r a, r b) RETURN a.x + b.x; END\n"
+         "NUM s; NUM d; NUM eq; NUM loop; VOID main() s := sum2(f(1, 2), f(3, 4)); d := f(1, 2).y - f(3, 4).y; "
+         "IF (f(1, 2) == f(3, 4)) eq := 1; ENDIF "
+         "FOR (NUM i := 0; i < 5000; i := i + 1) loop := loop + sum2(f(i, 0), f(1, 0)); ENDFOR END",
+         {{"s", 4}, {"d", -2}, {"eq", 0}, {"loop", 12502500}}, Finished, nullptr},
         {"arrays",
          "NUM v[5]; NUM s; VOID main() FOR (NUM i := 0; i < 5; i := i + 1) v[i] := i * i; ENDFOR "
          "FOR (NUM j := 0; j < 5; j := j + 1) s := s + v[j]; ENDFOR END",

@@ -543,6 +543,19 @@ Operand* CallExpr::generate(FuncDecl* fd)
         return fd->noOperand();
     Operand* reg = fd->allocRegister(false);
     fd->emit(location, OpcodePop, reg);
+    Type* real = type ? type->realType() : nullptr;
+    if (real && real->isRecord() && fd->function) {
+        // A record result sits in the callee's return slot, which the next
+        // call reuses: each call keeps its own copy until the expression is done.
+        const std::string varName = "__call_" + std::string(fd->function->name()) + "_"
+                                    + std::to_string(fd->function->vars().size()) + "__";
+        VarDecl* vd = fd->addVar(ctx->module->addString(varName), type, Location(), CommonVar,
+                                 nullptr, nullptr, false);
+        Operand* address = fd->variableOperand(vd->var);
+        fd->emit(location, OpcodeStore, address, reg);
+        fd->emit(location, OpcodeMove, reg, address);
+        fd->releaseOperand(address);
+    }
     return reg;
 }
 
