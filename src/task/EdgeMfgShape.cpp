@@ -178,15 +178,21 @@ double EdgeMfgShape::pathValue(const EVRef& ref) const
     return pathValue(ref.edgeIndex, vectorAt(ref).param);
 }
 
+namespace {
+
+// A closed path's value measured from its start, in [0, chain count).
+double wrapFromStart(double value, double start, std::size_t chains)
+{
+    const double w = value - start;
+    return w < 0 ? w + static_cast<double>(chains) : w;
+}
+
+} // namespace
+
 double EdgeMfgShape::wrappedValue(const PathPoint& point) const
 {
     const double value = pathValue(point);
-    if (!closed)
-        return value;
-    double w = value - pathValue(getStart());
-    if (w < 0)
-        w += static_cast<double>(mfgVectors.size());
-    return w;
+    return closed ? wrapFromStart(value, pathValue(getStart()), mfgVectors.size()) : value;
 }
 
 double EdgeMfgShape::wrappedValue(const EVRef& ref) const
@@ -219,12 +225,7 @@ double EdgeMfgShape::pathLengthValue(const EVRef& ref) const
 double EdgeMfgShape::lengthWrappedValue(const PathPoint& point) const
 {
     const double value = pathLengthValue(point);
-    if (!closed)
-        return value;
-    double w = value - pathLengthValue(getStart());
-    if (w < 0)
-        w += static_cast<double>(mfgVectors.size());
-    return w;
+    return closed ? wrapFromStart(value, pathLengthValue(getStart()), mfgVectors.size()) : value;
 }
 
 double EdgeMfgShape::lengthWrappedValue(const EVRef& ref) const
