@@ -65,6 +65,8 @@ TEST_F(BuiltinTypes, OperatorsAndRoutines)
          " is_collinear(mkpos(0, 0, 0), mkpos(1, 0, 0), mkpos(3, 0, 0)),"
          " is_collinear(mkpos(0, 0, 0), mkpos(1, 0, 0), mkpos(0, 1, 0)));",
          "true true false"},
+        // the cosines here round to just above 1
+        {"Print(\"{}\", is_collinear(mkpos(0, 0, 0), mkpos(0.1, 0.2, 0.5), mkpos(0.2, 0.4, 1)));", "true"},
         {"e := mkeu(0, 0, 0); nearq(e.orient(), 1, 0, 0, 0); q := from_euler(mkeu(0.3, -0.7, 1.9));"
          " neare(q.euler(), 0.3, -0.7, 1.9); e := mkeu(0.3, -0.7, 1.9); neare(from_orient(e.orient()), 0.3, -0.7, 1.9);",
          "true|true|true|"},

@@ -167,7 +167,8 @@ Orient normalizedOrient(Orient q)
 double angleAt(Pos a, Pos b, Pos c)
 {
     const Pos u = b - a, v = c - a;
-    return std::acos(dot(u, v) / (length(u) * length(v)));
+    // rounding can push the cosine of collinear vectors just past 1
+    return std::acos(std::clamp(dot(u, v) / (length(u) * length(v)), -1.0, 1.0));
 }
 Orient eulerToOrient(Euler e)
 {
