@@ -1,5 +1,6 @@
 #include "ulvar/lib/BuiltinTypes.h"
 
+#include "ulvar/lib/BuiltinMatrix.h"
 #include "ulvar/lib/UlvarNative.h"
 #include "ulvar/lib/basic/Task.h"
 #include "ulvar/lib/basic/Type.h"
@@ -10,6 +11,7 @@
 #include "ulvar/lib/vmcore/Operand.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -315,7 +317,7 @@ void* fn(F* function)
     return reinterpret_cast<void*>(function);
 }
 
-const ulvar_opaque_function Table[] = {
+const ulvar_opaque_function PoseRoutines[] = {
     {"pos.normalize", fn(posNormalize), nullptr},
     {"pos.normalized", fn(posNormalized), nullptr},
     {"pos.length", fn(posLength), nullptr},
@@ -341,12 +343,22 @@ const ulvar_opaque_function Table[] = {
     {"orient.to_string", fn(toString), nullptr},
     {"pose.inverse", fn(poseInverse), nullptr},
     {"pose.to_string", fn(toString), nullptr},
-    {nullptr, nullptr, nullptr},
 };
 
 } // namespace
 
-const ulvar_opaque_function* builtinTypesFunctionTable() { return Table; }
+// the pose routines, then those of the vector and matrix types, then the
+// terminator; built once and kept for the life of the process
+const ulvar_opaque_function* builtinTypesFunctionTable()
+{
+    static const auto table = [] {
+        std::array<ulvar_opaque_function, std::size(PoseRoutines) + MatrixRoutineCount + 1> all{};
+        auto next = std::copy(std::begin(PoseRoutines), std::end(PoseRoutines), all.begin());
+        std::copy(std::begin(MatrixRoutines), std::end(MatrixRoutines), next);
+        return all;
+    }();
+    return table.data();
+}
 
 void registerBuiltinTypes(Task* task)
 {
@@ -384,7 +396,8 @@ void registerBuiltinTypes(Task* task)
         d->addOperator(OpMul, pose, pose, pose_mul_pose_f);
         d->addOperator(OpMul, pos, pos, pose_mul_pos_f);
     }
-    task->d()->addNativeTable("__builtin_types__", Table);
+    registerMatrixOperators(root);
+    task->d()->addNativeTable("__builtin_types__", builtinTypesFunctionTable());
 }
 
 } // namespace ulvar

@@ -283,7 +283,8 @@ std::optional<Type*> TypePrivate::elementTypeAt(Type* aggregate, std::int32_t po
     if (!real || !real->isAggregate())
         return report(callback, OpElementAt, OpIllegalOperand), std::nullopt;
     if (position < 0) {
-        if (real->kind() == RecordKind)
+        const TupleType* tuple = real->d()->asTuple();
+        if (!tuple || !tuple->homogeneous)
             return std::nullopt;
         position = 0;
     }
