@@ -6,6 +6,7 @@
 #include "ulvar/lib/basic/private/Field.h"
 #include "ulvar/lib/basic/private/TypePrivate.h"
 #include "ulvar/lib/common/Arena.h"
+#include "ulvar/lib/common/CharClass.h"
 #include "ulvar/lib/vmcore/Operand.h"
 
 #include <charconv>
@@ -19,36 +20,11 @@ namespace {
 
 constexpr std::string_view Source = "src/ulvar/lib/basic/Value";
 
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool isLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool isNameChar(char c)
-{
-    return isLetter(c) || isDigit(c) || c == '_';
-}
-
-int hexDigit(char c)
-{
-    if (isDigit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
+using chars::isDigit;
+using chars::isLetter;
+using chars::isSpace;
+constexpr bool isNameChar(char c) { return chars::isIdentifierChar(c); }
+constexpr int hexDigit(char c) { return chars::hexValue(c); }
 
 // Elements of an aggregate value, through its type's count operator. The
 // elements of an open array are not in the value's storage: its count
@@ -519,20 +495,11 @@ bool Value::getStringFromStream(TextReader& in, std::string& text)
         if (in.atEnd())
             return false;
         c = in.get();
+        if (const int escaped = chars::simpleEscape(c); escaped >= 0) {
+            text += static_cast<char>(escaped);
+            continue;
+        }
         switch (c) {
-        case '"':
-        case '\'':
-        case '?':
-        case '\\':
-            text += c;
-            break;
-        case 'a': text += '\a'; break;
-        case 'b': text += '\b'; break;
-        case 'f': text += '\f'; break;
-        case 'n': text += '\n'; break;
-        case 'r': text += '\r'; break;
-        case 't': text += '\t'; break;
-        case 'v': text += '\v'; break;
         case 'x': {
             int value = -1;
             for (int digits = 0; digits < 2 && !in.atEnd() && hexDigit(in.peek()) >= 0; ++digits)

@@ -1,6 +1,7 @@
 #include "ulvar/lib/frontend/ulvar/UlvarScanner.h"
 
 #include "ulvar/lib/BaseError.h"
+#include "ulvar/lib/common/CharClass.h"
 #include "ulvar/lib/common/private/StringTable.h"
 #include "ulvar/lib/frontend/private/NumberRecognizer.h"
 
@@ -17,42 +18,12 @@ namespace {
 constexpr std::string_view Source = "src/ulvar/lib/frontend/ulvar/UlvarScanner";
 constexpr double LargestExactInteger = 9007199254740991.0;
 
-// All classes are ASCII classes: a byte of 0x80 or above belongs to none.
-bool isSpace(int c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-bool isDigit(int c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool isLetter(int c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool isIdentifierStart(int c)
-{
-    return isLetter(c) || c == '_';
-}
-
-bool isIdentifierChar(int c)
-{
-    return isIdentifierStart(c) || isDigit(c);
-}
-
-int hexValue(int c)
-{
-    if (isDigit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
+using chars::hexValue;
+using chars::isDigit;
+using chars::isIdentifierChar;
+using chars::isIdentifierStart;
+using chars::isLetter;
+using chars::isSpace;
 
 } // namespace
 
@@ -363,34 +334,11 @@ std::unique_ptr<Token> UlvarScanner::scanString()
         advance(false);
         if (failed() || endsLine(ch))
             break;
+        if (const int escaped = chars::simpleEscape(ch); escaped >= 0) {
+            store(escaped);
+            continue;
+        }
         switch (ch) {
-        case '"':
-        case '\'':
-        case '?':
-        case '\\':
-            store(ch);
-            continue;
-        case 'a':
-            store(7);
-            continue;
-        case 'b':
-            store(8);
-            continue;
-        case 't':
-            store(9);
-            continue;
-        case 'n':
-            store(10);
-            continue;
-        case 'v':
-            store(11);
-            continue;
-        case 'f':
-            store(12);
-            continue;
-        case 'r':
-            store(13);
-            continue;
         case 'x':
             break;
         default:
