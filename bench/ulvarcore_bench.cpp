@@ -2,6 +2,7 @@
 #include "ulvar/lib/common/Diagnostic.h"
 #include "ulvar/lib/frontend/Compiler.h"
 #include "ulvar/lib/basic/Task.h"
+#include "ulvar/lib/debug/Debugger.h"
 #include "ulvar/lib/vmcore/Executor.h"
 #include "ulvar/lib/vmcore/TaskStatus.h"
 #include "ulvar/lib/vmcore/private/ExecuteContext.h"
@@ -160,12 +161,46 @@ void runProgram(benchmark::State& state, const char* source)
 }
 
 void BM_RunNumericLoop(benchmark::State& state) { runProgram(state, NumericLoop); }
+
+// The numeric loop run by the debugger without breakpoints: the cost of its
+// instruction hooks, to compare with BM_RunNumericLoop.
+void BM_RunNumericLoopUnderDebugger(benchmark::State& state)
+{
+    Folder folder;
+    std::filesystem::create_directories(folder.path / "m");
+    std::ofstream(folder.path / "m" / "main.u") << NumericLoop;
+    QuietClient client;
+    ulvar::SetDiagnosticClient(&client);
+    ulvar::Compiler compiler;
+    compiler.addInput(folder.path / "m");
+    compiler.setOutput(folder.path / "task.ubin");
+    const int result = compiler.execute();
+    ulvar::SetDiagnosticClient(nullptr);
+    if (result != 0) {
+        state.SkipWithError("the program did not compile");
+        return;
+    }
+    ulvar::Executor* executor = ulvar::Executor::inst();
+    ulvar::Debugger debugger(executor);
+    for (auto _ : state) {
+        ulvar::Task* task = executor->addTask("bench");
+        task->setBin(folder.path / "task.ubin");
+        const ulvar::DebugStatus status = debugger.run(task);
+        debugger.reset();
+        executor->removeTask(task);
+        if (status != ulvar::DebugStatus::Finished) {
+            state.SkipWithError("the program did not finish under the debugger");
+            break;
+        }
+    }
+}
 void BM_RunRecursiveFib(benchmark::State& state) { runProgram(state, RecursiveFib); }
 void BM_RunElementLoop(benchmark::State& state) { runProgram(state, ElementLoop); }
 
 } // namespace
 
 BENCHMARK(BM_RunNumericLoop)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_RunNumericLoopUnderDebugger)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_RunRecursiveFib)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_RunElementLoop)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_CompilePer1000Lines)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

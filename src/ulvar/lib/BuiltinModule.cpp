@@ -578,6 +578,8 @@ void registerInterruptKinds(Task* task)
     d->setKindHandlers(ExecuteContext::TimerKind, nullptr, timerRelease, timerToText, timerFromText);
     d->setKindHandlers(ExecuteContext::PersKind, nullptr, nullptr, persToText, persFromText);
     d->setKindConflict(ExecuteContext::PersKind, sameData);
+    // the snapshot request on "snapint"; never written into a snapshot
+    d->setKindHandlers(ExecuteContext::SnapshotKind, nullptr, nullptr, nullptr, nullptr);
     d->setKindHandlers(ExecuteContext::ErrorKind, nullptr, nullptr, errorToText, errorFromText);
     d->setKindConflict(ExecuteContext::ErrorKind, sameData);
 }
@@ -618,6 +620,8 @@ void fnITimer(Ctx c, Arg periodArg, Arg ino, Arg modeArg)
     if (!(period >= 0.001))
         period = 0.001;
     InterruptHandler* handler = c->addInterruptHandler(ExecuteContext::TimerKind, mode, var, 0);
+    if (!handler)
+        return;
     // the request stays, silent, until IDelete; the program learns at once
     if (!startTimer(handler, period))
         ulvar_throw_error(c, "err_lib_syscall");

@@ -156,6 +156,8 @@ void notifyChanged(ExecuteContext* context, Value* value)
     Type* type = value->realType();
     if (type && !type->isProto() && context->storeHook)
         context->storeHook(context, value, value);
+    if (type && !type->isProto() && context->hasWpCallback())
+        context->notifyValueChanged(value, nullptr);
 }
 
 } // namespace

@@ -204,6 +204,32 @@ void Executor::ackSignal(double*)
         context->notifyAll();
 }
 
+void Executor::triggerSnapshot()
+{
+    std::lock_guard<std::mutex> lock(executorMutex());
+    for (const auto& [task, context] : m_d->contexts)
+        context->requestSnapshot();
+}
+
+bool Executor::recover(Task* task, std::istream& in)
+{
+    ExecuteContext* context = m_d->findContext(task);
+    if (!context)
+        throw std::out_of_range("task not in the executor's table");
+    return context->recover(in);
+}
+
+bool Executor::recoverExec(Task* task, std::istream& in)
+{
+    ExecuteContext* context = m_d->findContext(task);
+    if (!context)
+        throw std::out_of_range("task not in the executor's table");
+    if (!context->recover(in))
+        return false;
+    m_d->startThread(context, ExecutorPrivate::Body::Resume);
+    return true;
+}
+
 std::optional<Task*> Executor::preloadTask(Task* parent, std::string_view name,
                                            std::filesystem::path& bin, bool breakOnEntry,
                                            const std::vector<std::string>& libs,
@@ -239,6 +265,13 @@ void Executor::setDatabase(std::shared_ptr<DatabaseInstance> database)
 }
 
 DatabaseInstance* Executor::getDatabase() const { return m_d->database.get(); }
+
+void Executor::setWpCallbackInNonDebug(Task* task,
+                                       const std::function<void(VarView&&)>& callback)
+{
+    if (ExecuteContext* context = m_d->findContext(task))
+        context->wpCallback = callback;
+}
 
 void Executor::setPrintClient(Task* task, PrintClient* client)
 {

@@ -3,6 +3,8 @@
 #include "ulvar/lib/vmcore/TaskStatus.h"
 
 #include <filesystem>
+#include <functional>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +16,7 @@ namespace ulvar {
 class DatabaseInstance;
 class ExecutorPrivate;
 class PrintClient;
+class VarView;
 class Task;
 
 // Process-wide owner of the running robot-language tasks: one execution
@@ -52,6 +55,14 @@ public:
     void resumeTasks(Task* except);
     // wakes every waiting task; the argument is not used
     void ackSignal(double* signal);
+    // every task writes its snapshot file at its next line start and ends
+    void triggerSnapshot();
+    // Restores a task that was added and not linked from a snapshot, on the
+    // calling thread; false (the task in Error, no thread) when it does not fit.
+    // std::out_of_range for a task not in the table.
+    bool recover(Task* task, std::istream& in);
+    // recover, then runs the task on from the restored frames on a thread of its own
+    bool recoverExec(Task* task, std::istream& in);
 
     // a child task of the parent's context, linked and waiting to be started
     std::optional<Task*> preloadTask(Task* parent, std::string_view name, std::filesystem::path& bin,
@@ -65,6 +76,10 @@ public:
     DatabaseInstance* getDatabase() const;
     // only before the task is linked; later the task goes to Error
     void setPrintClient(Task* task, PrintClient* client);
+    // The value-watch callback of a task that runs without the debugger: it
+    // gets a view of every watched variable that changes or leaves its scope,
+    // on the thread that changed it. Set it before the task is executed.
+    void setWpCallbackInNonDebug(Task* task, const std::function<void(VarView&&)>& callback);
     std::vector<Task*> tasks() const;
 
     // Ends every task (stopped and joined), stores the persistent variables

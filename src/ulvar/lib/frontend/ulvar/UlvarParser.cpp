@@ -11,10 +11,13 @@
 #include "ulvar/lib/common/Arena.h"
 #include "ulvar/lib/common/private/SymbolTable.h"
 #include "ulvar/lib/frontend/private/ParseContext.h"
+#include "ulvar/lib/frontend/ulvar/ExprEvaluator.h"
+#include "ulvar/lib/vmcore/private/ExecuteContext.h"
 
 #include <algorithm>
 #include <fstream>
 #include <memory_resource>
+#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -135,10 +138,30 @@ bool UlvarParser::checkBuiltinCall(std::string_view routineName, CallExpr* call)
     return true;
 }
 
-std::optional<Value> UlvarParser::evaluate(ExecuteContext*, Frame*, std::string_view)
+std::optional<Value> UlvarParser::evaluate(ExecuteContext* context, Frame* frame,
+                                          std::string_view text)
 {
-    // The debugger's evaluator is not part of the compiler front end yet.
-    return std::nullopt;
+    // Names and string literals live in a scratch arena for the length of one
+    // evaluation (breakpoint conditions run it on every pass), not in an arena
+    // that only grows. A string literal that is itself the result gets a
+    // durable copy, one per distinct text, kept by the task's context.
+    std::byte initial[2048];
+    std::pmr::monotonic_buffer_resource scratch(initial, sizeof initial);
+    const std::string copy(text);
+    std::istringstream stream(copy);
+    ExprScanner scanner(context, &stream, &scratch);
+    ExprEvaluator evaluator(scanner, context, frame);
+    std::optional<Value> result = evaluator.evaluate();
+    if (!result)
+        return result;
+    Type* type = result->realType();
+    if (type && type->isString() && !result->isAllocated()) {
+        if (!context)
+            return std::nullopt;
+        const char* literal = result->getString();
+        result->set(context->internText(literal ? literal : ""));
+    }
+    return result;
 }
 
 // --- token primitives --------------------------------------------------------------

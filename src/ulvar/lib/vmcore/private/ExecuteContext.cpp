@@ -1,6 +1,7 @@
 #include "ulvar/lib/vmcore/private/ExecuteContext.h"
 
 #include "ulvar/lib/BaseError.h"
+#include "ulvar/lib/NativeInterface.h"
 #include "ulvar/lib/SocketRoutines.h"
 #include "ulvar/lib/basic/Function.h"
 #include "ulvar/lib/basic/Module.h"
@@ -87,6 +88,7 @@ ExecuteContext::ExecuteContext(Executor* executor, Arena* arena, Task* task)
 
 ExecuteContext::~ExecuteContext()
 {
+    clearWatchPoints();
     if (m_thread && m_thread->joinable()) {
         if (m_thread->get_id() == std::this_thread::get_id())
             std::terminate(); // a context destroyed by its own thread cannot outlive it
@@ -95,6 +97,7 @@ ExecuteContext::~ExecuteContext()
     m_thread.reset();
     releaseInterruptHandlers();
     releaseContextSockets(this);
+    forgetMotionPointer(this);
 }
 
 // --- status -------------------------------------------------------------------
@@ -217,6 +220,10 @@ bool ExecuteContext::pushFrame(Function* fn, int kind, unsigned argc)
         popFrame();
         throw;
     }
+    if (!watchLocals(m_frames.front())) {
+        popFrame();
+        return false;
+    }
     m_registers.resize(m_registers.size() + fn->regSize());
     return true;
 }
@@ -226,6 +233,7 @@ void ExecuteContext::popFrame()
     Frame* f = currentFrame();
     if (!f)
         ThrowUnexpected(Source, __LINE__);
+    unwatchLocals(*f);
     if (f->regBase < m_registers.size())
         m_registers.erase(m_registers.begin() + f->regBase, m_registers.end());
     if (f->localBase < m_locals.size())
@@ -528,12 +536,14 @@ void ExecuteContext::link(bool recovering)
                 Var* real = var->isExtern() ? var->realVar() : var;
                 Type* type = real ? real->type() : nullptr;
                 // routine holders keep their routine in the value itself
-                if (!real || real->isAllocated() || !type || type->realType()->isProto() ||
-                    real->size() == 0)
-                    continue;
-                real->d()->allocate();
-                initValue(*real->value());
+                if (real && !real->isAllocated() && type && !type->realType()->isProto() &&
+                    real->size() != 0) {
+                    real->d()->allocate();
+                    initValue(*real->value());
+                }
             }
+            if (!watchGlobal(module, var))
+                return;
         }
     }
     if (status() != Created) {

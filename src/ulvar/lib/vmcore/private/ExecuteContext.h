@@ -2,6 +2,7 @@
 
 #include "ulvar/lib/basic/ContextInterface.h"
 #include "ulvar/lib/basic/Value.h"
+#include "ulvar/lib/debug/Breakpoint.h"
 #include "ulvar/lib/vmcore/PrintClient.h"
 #include "ulvar/lib/vmcore/TaskStatus.h"
 #include "ulvar/lib/vmcore/private/OpRunner.h"
@@ -14,7 +15,9 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <iosfwd>
 #include <list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -31,6 +34,7 @@ class Executor;
 class ExecutorPrivate;
 class Function;
 struct KindHandler;
+class Module;
 class TimerQueue;
 class PrintClient;
 class Task;
@@ -123,6 +127,8 @@ public:
     Executor* executor() const { return m_executor; }
     Task* task() const { return m_task; }
     ExecuteContext* parent() const { return m_parent; }
+    // whether a thread was started for the task and not yet joined by waitTasks
+    bool hasThread() const { return m_thread != nullptr; }
     void setParent(ExecuteContext* parent) { m_parent = parent; }
     Function* entry() const { return m_entry; }
     // the task's native callbacks for objects of that kind; null outside 0 to 9
@@ -171,6 +177,37 @@ public:
     void pushRecordRetValue(const void* data);
     std::string_view currentSourceFile() const;
     unsigned currentLine() const;
+
+    // --- value watching (only while wpCallback is set) ------------------------------
+    // Orders values by the storage they designate; overlapping storage is
+    // equivalent, so a field or element finds the variable that contains it.
+    struct StorageOrder {
+        bool operator()(const Value* a, const Value* b) const;
+    };
+    using WatchPoints = std::multimap<Value*, Watchpoint, StorageOrder>;
+    bool hasWpCallback() const { return static_cast<bool>(wpCallback); }
+    // reports every watched variable whose storage holds the slot's; leaving
+    // names the variable that goes out of scope (reported without a value)
+    void notifyValueChanged(Value* slot, Var* leaving);
+    // runs updater on the slot and reports the change when it returns true
+    bool updateValue(Value* slot, const std::function<bool(Value*)>& updater);
+    // watches the variables of every frame again (after a reload)
+    void rewatchLocals();
+    // adds a watch point keyed by the slot
+    void watch(Value* slot, Var* var);
+    bool isWatched(Value* slot, Var* var) const;
+    // the watch points of a frame's variables (after pushFrame, before popFrame);
+    // false when a variable has no storage (the task is then in Error)
+    bool watchLocals(const Frame& frame);
+    void unwatchLocals(const Frame& frame);
+    // a module variable at link time, unless its module was given with the input flag
+    bool watchGlobal(Module* module, Var* var);
+    void clearWatchPoints();
+    const WatchPoints& watchPoints() const { return m_watchPoints; }
+    // A durable copy of a text made outside the run (a debugger expression's
+    // string literal): equal texts share one copy in the context's arena, so
+    // repeated evaluations do not grow it.
+    char* internText(std::string_view text);
 
     // --- waiting (task thread) --------------------------------------------------
     // sleeps until the next notification or a status other than Running
@@ -233,8 +270,27 @@ public:
     void processInterrupts();
     // handlers of one kind whose data matches, not sleeping (a copy of the variables)
     std::vector<double*> activeHandlers(int kind, std::uint64_t data);
-    // writes the snapshot at a line start; true when the task may end
-    std::function<bool(ExecuteContext*)> snapshotWriter;
+    // the frame whose native call is in progress on this thread, or null
+    Frame* nativeCallFrame() const;
+
+    // --- snapshots -------------------------------------------------------------------
+    // Writes the task's state (handlers, connections, globals, frames). False,
+    // with the output incomplete, when an entry cannot be written; the status
+    // does not change.
+    bool writeSnapshot(std::ostream& out);
+    // Restores a task that was added and not linked (links it, recovering);
+    // false, with the task in Error, when the snapshot does not fit the task.
+    bool recover(std::istream& in);
+    // the reading after the compiled file path and the task name
+    void readSnapshot(std::istream& in);
+    // one variable entry (type name and value line); false sets Error
+    bool readValue(std::istream& in, Var* var, Value& value, Module* module);
+    // one variable entry (header and value line); false when it cannot be written
+    bool writeValue(std::ostream& out, Var* var, const Value& value);
+    // the first module-level variable whose storage starts at p, or null
+    Var* findGlobalByAddress(const void* p) const;
+    // the first variable of the frame's routine whose slot has data pointer p, or null
+    Var* findLocalByAddress(std::uint64_t p, const Frame& frame);
 
     // --- native calls -------------------------------------------------------------------
     // One native call with the last argc locals as arguments; entry points at
@@ -277,15 +333,24 @@ public:
     std::function<void(ExecuteContext*)> postInstructionHook;
     std::function<void(ExecuteContext*)> breakHook;
     std::function<void(ExecuteContext*, Value* target, Value* value)> storeHook;
+    // the value-watch callback; runs on the thread that changed the value
+    std::function<void(VarView&&)> wpCallback;
     // starts a child task that loadTask loaded
     std::function<void(Task*)> loadTaskCallback;
     bool errorHandled = false;
+    // set when the debugger turned this task's unhandled error into a halt
+    bool handleErrorExecuted = false;
 
 private:
     friend class Executor;
     friend class ExecutorPrivate;
 
     static bool hasErrorHandler(const Function* fn);
+    // the snapshot request: true when the task ended (Finished after the
+    // snapshot file was written, Error when it could not be); false when the
+    // task is not at a line start yet
+    bool takeRequestedSnapshot();
+    bool writeSnapshotFile();
 
     std::atomic<int> m_status{Created};
     Executor* m_executor = nullptr;
@@ -305,6 +370,13 @@ private:
     std::uint64_t m_notifications = 0;
     std::array<std::unique_ptr<OpRunner>, RunnerCount> m_runners;
     std::uint32_t m_maxCallDepth = 0;
+
+    // value watching; the lock lets a shared variable be reported from
+    // another thread while the task's own thread adds and removes its locals
+    mutable std::mutex m_watchMutex;
+    WatchPoints m_watchPoints;
+    std::mutex m_internMutex;
+    std::unordered_map<std::string_view, char*> m_internedTexts;
 
     // interrupts
     mutable std::mutex m_handlerMutex;
@@ -326,6 +398,10 @@ private:
     // after the outermost one began, so queued raises keep their order
     int m_deliveryDepth = 0;
     std::uint32_t m_deliveryBarrier = 0;
+    // while a snapshot is written: the frame whose native call is cut short
+    // and the start of its call's line, where the restored task goes on
+    const Frame* m_snapshotCallFrame = nullptr;
+    std::uint32_t m_snapshotCallPc = 0;
 };
 
 // Marks the current thread as executing a task (and which frame receives

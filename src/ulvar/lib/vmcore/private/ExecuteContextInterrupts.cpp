@@ -123,13 +123,18 @@ Frame* ExecuteContext::returnFrame()
 
 bool ExecuteContext::isExecutingThread() const { return t_context == this; }
 
+Frame* ExecuteContext::nativeCallFrame() const { return t_context == this ? t_returnFrame : nullptr; }
+
 // --- requests ------------------------------------------------------------------------------
 
 InterruptHandler* ExecuteContext::addInterruptHandler(int kind, int mode, double* var, std::uint64_t data)
 {
     const KindHandler* entry = kindEntry(kind);
-    if (!entry || !entry->enabled)
+    // outside a run the error does not throw: the request is refused all the same
+    if (!entry || !entry->enabled) {
         raiseError("err_unkino");
+        return nullptr;
+    }
     bool conflict = false;
     {
         std::lock_guard<std::mutex> lock(m_handlerMutex);
@@ -138,8 +143,10 @@ InterruptHandler* ExecuteContext::addInterruptHandler(int kind, int mode, double
                        (handler.kind == kind && entry->conflict && entry->conflict(&handler, data));
         }
     }
-    if (conflict)
+    if (conflict) {
         raiseError("err_unkino");
+        return nullptr;
+    }
     std::lock_guard<std::mutex> lock(m_handlerMutex);
     InterruptHandler& handler = m_handlers.emplace_back();
     handler.kind = kind;
@@ -373,14 +380,8 @@ void ExecuteContext::processInterrupts()
         if (kind < 0)
             continue; // the request was deleted after its raise
         if (kind == SnapshotKind) {
-            if (!snapshotWriter) {
-                std::cerr << "snapshot requested, but the task has no snapshot writer\n";
-                continue;
-            }
-            if (snapshotWriter(this)) {
-                setStatus(Finished);
+            if (takeRequestedSnapshot())
                 return;
-            }
             m_requests.clear();
             m_requests.push(*var);
             return;

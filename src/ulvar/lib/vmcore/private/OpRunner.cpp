@@ -278,6 +278,10 @@ void StoreRunner::execute(ExecuteContext& context, Frame& frame, std::uint32_t i
         if (var->isConst())
             ThrowUnexpected(Source, 140);
     }
+    // watch points are found by storage: a store into a component reports
+    // the variable that contains it
+    if (context.hasWpCallback() && !target->type()->realType()->isProto())
+        context.notifyValueChanged(target, nullptr);
     if (var && var->isPers() && context.hasPersHandlers()) {
         const auto data = reinterpret_cast<std::uint64_t>(var->dataPtr(0));
         for (double* ino : context.activeHandlers(ExecuteContext::PersKind, data))
