@@ -216,15 +216,14 @@ TEST_F(InspectionTest, SharedVariableWithoutTask)
 
 TEST_F(InspectionTest, TaskWithoutFrames)
 {
-    Arena arena;
-    ExecuteContext context(Executor::inst(), &arena);
-    EXPECT_TRUE(inspect::callStack(&context, 0).empty());
-    EXPECT_TRUE(inspect::frameVarView(&context, 0).locals.empty());
-    EXPECT_FALSE(inspect::findVar(&context, "x").has_value());
-    EXPECT_FALSE(inspect::evalExpr(&context, "1").has_value());
-    EXPECT_EQ(inspect::currentModule(&context), nullptr);
-    EXPECT_EQ(inspect::currentLineNum(&context), 0u);
-    EXPECT_FALSE(inspect::setValue(Executor::inst(), &context, "", "x", "1"));
+    ExecuteContext* context = contextOf(Executor::inst()->addTask("idle"));
+    EXPECT_TRUE(inspect::callStack(context, 0).empty());
+    EXPECT_TRUE(inspect::frameVarView(context, 0).locals.empty());
+    EXPECT_FALSE(inspect::findVar(context, "x").has_value());
+    EXPECT_FALSE(inspect::evalExpr(context, "1").has_value());
+    EXPECT_EQ(inspect::currentModule(context), nullptr);
+    EXPECT_EQ(inspect::currentLineNum(context), 0u);
+    EXPECT_FALSE(inspect::setValue(Executor::inst(), context, "", "x", "1"));
 }
 
 } // namespace
