@@ -130,9 +130,10 @@ std::uint64_t runOnce(const std::filesystem::path& bin, bool count)
     return executed;
 }
 
-void runProgram(benchmark::State& state, const char* source)
+// Compiles one module of source into folder/task.ubin; false (and the
+// benchmark skipped) when it does not compile.
+bool compileProgram(benchmark::State& state, const Folder& folder, const char* source)
 {
-    Folder folder;
     std::filesystem::create_directories(folder.path / "m");
     std::ofstream(folder.path / "m" / "main.u") << source;
     QuietClient client;
@@ -142,10 +143,16 @@ void runProgram(benchmark::State& state, const char* source)
     compiler.setOutput(folder.path / "task.ubin");
     const int result = compiler.execute();
     ulvar::SetDiagnosticClient(nullptr);
-    if (result != 0) {
+    if (result != 0)
         state.SkipWithError("the program did not compile");
+    return result == 0;
+}
+
+void runProgram(benchmark::State& state, const char* source)
+{
+    Folder folder;
+    if (!compileProgram(state, folder, source))
         return;
-    }
     try {
         const std::uint64_t instructions = runOnce(folder.path / "task.ubin", true);
         for (auto _ : state)
@@ -167,19 +174,8 @@ void BM_RunNumericLoop(benchmark::State& state) { runProgram(state, NumericLoop)
 void BM_RunNumericLoopUnderDebugger(benchmark::State& state)
 {
     Folder folder;
-    std::filesystem::create_directories(folder.path / "m");
-    std::ofstream(folder.path / "m" / "main.u") << NumericLoop;
-    QuietClient client;
-    ulvar::SetDiagnosticClient(&client);
-    ulvar::Compiler compiler;
-    compiler.addInput(folder.path / "m");
-    compiler.setOutput(folder.path / "task.ubin");
-    const int result = compiler.execute();
-    ulvar::SetDiagnosticClient(nullptr);
-    if (result != 0) {
-        state.SkipWithError("the program did not compile");
+    if (!compileProgram(state, folder, NumericLoop))
         return;
-    }
     ulvar::Executor* executor = ulvar::Executor::inst();
     ulvar::Debugger debugger(executor);
     for (auto _ : state) {
