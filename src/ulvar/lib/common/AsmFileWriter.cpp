@@ -10,6 +10,7 @@
 #include "ulvar/lib/basic/private/FunctionPrivate.h"
 #include "ulvar/lib/basic/private/ModulePrivate.h"
 #include "ulvar/lib/basic/private/TypePrivate.h"
+#include "ulvar/lib/common/private/ReplaceFile.h"
 
 #include <cmath>
 #include <cstdint>
@@ -17,7 +18,6 @@
 #include <locale>
 #include <sstream>
 #include <system_error>
-#include <unistd.h>
 
 namespace ulvar {
 
@@ -33,17 +33,6 @@ const char* stmtKindName(std::int32_t kind)
     if (kind < 1 || kind > 14)
         ThrowUnexpected(Source, __LINE__);
     return names[kind - 1];
-}
-
-std::filesystem::path temporaryBeside(const std::filesystem::path& output)
-{
-    // unique in the output's folder, so that the rename stays on one file system
-    std::string pattern = (output.parent_path() / ("." + output.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        return {};
-    ::close(fd);
-    return pattern;
 }
 
 } // namespace
@@ -76,9 +65,7 @@ bool AsmFileWriter::close()
     const bool good = m_out.good() && !m_temporary.empty();
     m_out.close();
     std::error_code error;
-    if (good)
-        std::filesystem::rename(m_temporary, m_output, error);
-    if (!good || error) {
+    if (!good || !replaceWith(m_temporary, m_output).empty()) {
         std::filesystem::remove(m_temporary, error);
         m_closeResult = false;
         return false;

@@ -14,11 +14,9 @@
 #include "ulvar/lib/basic/private/TypePrivate.h"
 #include "ulvar/lib/basic/private/VarPrivate.h"
 #include "ulvar/lib/common/private/ModuleImage.h"
+#include "ulvar/lib/common/private/ReplaceFile.h"
 #include "ulvar/lib/vmcore/Operand.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zip.h>
 
 #include <cerrno>
@@ -52,19 +50,12 @@ BinaryFileWriter::BinaryFileWriter(const std::filesystem::path& output)
     : m_output(output), m_archiveName(output.stem().string()),
       m_image(std::make_unique<ModuleImage>())
 {
-    std::filesystem::path folder = output.parent_path();
-    if (folder.empty())
-        folder = ".";
-    std::string pattern = (folder / ("." + output.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
+    m_temporary = temporaryBeside(output);
+    if (m_temporary.empty()) {
         fail("cannot create a temporary file beside " + output.string() + ": "
              + std::strerror(errno));
         return;
     }
-    ::fchmod(fd, 0644);
-    ::close(fd);
-    m_temporary = pattern;
     m_zip = zipOpen64(m_temporary.c_str(), APPEND_STATUS_CREATE);
     if (!m_zip)
         fail("cannot create the archive " + m_temporary.string());
@@ -95,20 +86,11 @@ bool BinaryFileWriter::close()
             fail("cannot finish the archive " + m_output.string());
         m_zip = nullptr;
     }
+    if (!m_failed) {
+        if (std::string reason = replaceWith(m_temporary, m_output); !reason.empty())
+            fail(std::move(reason));
+    }
     std::error_code error;
-    if (!m_failed) {
-        // the data reaches the disk before the name does
-        const int fd = ::open(m_temporary.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0 || ::fsync(fd) != 0)
-            fail("cannot flush " + m_temporary.string());
-        if (fd >= 0)
-            ::close(fd);
-    }
-    if (!m_failed) {
-        std::filesystem::rename(m_temporary, m_output, error);
-        if (error)
-            fail("cannot replace " + m_output.string() + ": " + error.message());
-    }
     if (m_failed && !m_temporary.empty())
         std::filesystem::remove(m_temporary, error);
     m_closeResult = !m_failed;

@@ -16,6 +16,7 @@
 #include "ulvar/lib/basic/private/ModulePrivate.h"
 #include "ulvar/lib/basic/private/TaskPrivate.h"
 #include "ulvar/lib/basic/private/TypePrivate.h"
+#include "ulvar/lib/common/private/ReplaceFile.h"
 #include "ulvar/lib/common/private/SymbolTable.h"
 #include "ulvar/lib/vmcore/private/ExecuteContext.h"
 
@@ -30,10 +31,6 @@
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace ulvar {
 
@@ -361,33 +358,15 @@ bool ExecuteContext::writeSnapshotFile()
     const std::filesystem::path target(std::string(m_task->snapshotFile()));
     std::error_code error;
     bool written = false;
-    std::string temporary;
+    std::filesystem::path temporary;
     if (!m_task->bin().empty() && std::filesystem::exists(std::string(m_task->bin()), error) &&
         !target.empty()) {
-        // written beside the target and renamed over it only when complete
-        std::filesystem::path folder = target.parent_path();
-        if (folder.empty())
-            folder = ".";
-        std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-        const int fd = ::mkstemp(pattern.data());
-        if (fd >= 0) {
-            ::fchmod(fd, 0644);
-            ::close(fd);
-            temporary = pattern;
+        temporary = temporaryBeside(target);
+        if (!temporary.empty()) {
             std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
             written = out && writeSnapshot(out);
             out.close();
-            written = written && !out.fail();
-            if (written) {
-                const int sync = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
-                written = sync >= 0 && ::fsync(sync) == 0;
-                if (sync >= 0)
-                    ::close(sync);
-            }
-            if (written) {
-                std::filesystem::rename(temporary, target, error);
-                written = !error;
-            }
+            written = written && !out.fail() && replaceWith(temporary, target).empty();
         }
     }
     if (!temporary.empty() && !written)
