@@ -172,6 +172,15 @@ public:
         return G3dBoundingBox<T>::FromPoints(low, high);
     }
 
+    // Throws "index out of range" when a triangle refers past the points;
+    // operations call it before they change anything.
+    void CheckTriangleCorners() const
+    {
+        for (const Triangle& triangle : *triangles)
+            for (int k = 0; k < 3; ++k)
+                CheckPointIndex(triangle.GetPointIndex(k));
+    }
+
     T GetTolerance() const { return tolerance; }
     void SetTolerance(T tolerance_) { tolerance = tolerance_; }
 
@@ -188,14 +197,6 @@ protected:
     {
         if (i >= points->size())
             throw std::logic_error("index out of range");
-    }
-    // Refuses a mesh whose triangles refer past its points before anything
-    // is changed.
-    void CheckTriangleCorners() const
-    {
-        for (const Triangle& triangle : *triangles)
-            for (int k = 0; k < 3; ++k)
-                CheckPointIndex(triangle.GetPointIndex(k));
     }
     void CheckTriangleIndex(std::size_t i) const
     {
