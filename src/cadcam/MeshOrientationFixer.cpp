@@ -1,5 +1,7 @@
 #include "cadcam/MeshOrientationFixer.h"
 
+#include "cadcam/PointHash.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -26,14 +28,6 @@ bool RunsAlong(const std::array<std::uint32_t, 3>& w, const std::array<std::uint
 
 } // namespace
 
-std::size_t MeshOrientationFixer::TriangleKeyHash::operator()(const TriangleEdges& key) const
-{
-    std::size_t h = 0;
-    for (std::uint32_t v : key)
-        h ^= std::hash<std::uint32_t>()(v) + 0x9e3779b9 + (h << 6) + (h >> 2);
-    return h;
-}
-
 MeshOrientationFixer::MeshOrientationFixer(bool removeDuplicates_, int orientationRule_, bool inward_,
                                            double foldAngle_)
     : removeDuplicates(removeDuplicates_), orientationRule(orientationRule_), inward(inward_), foldAngle(foldAngle_),
@@ -43,22 +37,31 @@ MeshOrientationFixer::MeshOrientationFixer(bool removeDuplicates_, int orientati
 
 void MeshOrientationFixer::Reserve(std::size_t n)
 {
-    points->reserve(3 * n);
-    pointIndex.reserve(3 * n);
-    edgeIndex.reserve(3 * n);
+    // The own points are reserved only once triangles arrive by points.
+    reservedTriangles = n;
+    // A closed mesh has 1.5 edges per triangle; a soup grows the table.
+    edgeIndex.Reserve(2 * n);
     edges.reserve(3 * n);
     edgeTriangles.reserve(3 * n);
     triangles.reserve(n);
     flags.reserve(n);
+    if (removeDuplicates)
+        triangleKeys.Reserve(n);
 }
 
 void MeshOrientationFixer::AddTriangle(const Point& a, const Point& b, const Point& c)
 {
+    if (points->empty() && reservedTriangles > 0) {
+        points->reserve(3 * reservedTriangles);
+        pointIndex.Reserve(3 * reservedTriangles);
+    }
     auto weld = [&](const Point& p) {
-        const auto [at, inserted] = pointIndex.try_emplace(p, static_cast<std::uint32_t>(points->size()));
+        const auto [index, inserted] = pointIndex.FindOrInsert(
+            PointHash()(p), [&](std::uint32_t i) { return (*points)[i] == p; },
+            static_cast<std::uint32_t>(points->size()));
         if (inserted)
             points->push_back(p);
-        return at->second;
+        return index;
     };
     const std::uint32_t ia = weld(a), ib = weld(b), ic = weld(c);
     AddTriangle(ia, ib, ic);
@@ -68,12 +71,14 @@ std::uint32_t MeshOrientationFixer::EdgeOf(std::uint32_t u, std::uint32_t v)
 {
     const std::uint32_t low = std::min(u, v), high = std::max(u, v);
     const std::uint64_t key = (std::uint64_t(low) << 32) | high;
-    const auto [at, inserted] = edgeIndex.try_emplace(key, static_cast<std::uint32_t>(edges.size()));
+    const auto [index, inserted] = edgeIndex.FindOrInsert(
+        key, [&](std::uint32_t e) { return edges[e][0] == low && edges[e][1] == high; },
+        static_cast<std::uint32_t>(edges.size()));
     if (inserted) {
         edges.push_back({low, high});
         edgeTriangles.push_back({noTriangle, noTriangle});
     }
-    return at->second;
+    return index;
 }
 
 void MeshOrientationFixer::AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c)
@@ -83,7 +88,9 @@ void MeshOrientationFixer::AddTriangle(std::uint32_t a, std::uint32_t b, std::ui
     TriangleEdges stored{e1, e2, e3};
     if (removeDuplicates) {
         std::sort(stored.begin(), stored.end());
-        if (!triangleKeys.insert(stored).second)
+        const std::size_t hash = (std::size_t(stored[0]) * 0x9e3779b97f4a7c15ULL) ^ (std::size_t(stored[1]) << 21)
+                                 ^ (std::size_t(stored[2]) << 42) ^ stored[2];
+        if (!triangleKeys.FindOrInsert(hash, [&](std::uint32_t t) { return triangles[t] == stored; }, n).second)
             return;
     }
     triangles.push_back(stored);
@@ -274,12 +281,12 @@ void FeedFixer(MeshOrientationFixer& fixer, const TMesh<double>& mesh)
     const auto& triangles = *mesh.GetTriangles();
     fixer.Reserve(triangles.size());
     std::vector<std::uint32_t> firstOf(pts.size(), noTriangle);
-    std::unordered_map<Point, std::uint32_t, PointHash> indexOf;
-    indexOf.reserve(pts.size());
+    IndexHashTable indexOf;
+    indexOf.Reserve(pts.size());
     auto first = [&](std::uint32_t p) {
         std::uint32_t& known = firstOf[p];
         if (known == noTriangle)
-            known = indexOf.try_emplace(pts[p], p).first->second;
+            known = indexOf.FindOrInsert(PointHash()(pts[p]), [&](std::uint32_t q) { return pts[q] == pts[p]; }, p).first;
         return known;
     };
     for (const auto& triangle : triangles) {

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "cadcam/PointHash.h"
+#include "cadcam/IndexHashTable.h"
 #include "cadcam/TMesh.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace cadcam {
@@ -47,11 +45,6 @@ private:
     using Edge = std::array<std::uint32_t, 2>;        // lower vertex, higher vertex
     using TriangleEdges = std::array<std::uint32_t, 3>;
 
-    struct TriangleKeyHash
-    {
-        std::size_t operator()(const TriangleEdges& key) const;
-    };
-
     std::uint32_t EdgeOf(std::uint32_t u, std::uint32_t v);
     void RegisterEdgeTriangle(std::uint32_t triangle, std::uint32_t edge);
     void MarkFoldedEdges(const std::vector<Point>& points);
@@ -62,15 +55,16 @@ private:
     int orientationRule;
     bool inward;
     double foldAngle;
+    std::size_t reservedTriangles = 0;
     std::shared_ptr<std::vector<Point>> points;
-    std::unordered_map<Point, std::uint32_t, PointHash> pointIndex;
-    std::unordered_map<std::uint64_t, std::uint32_t> edgeIndex;
+    IndexHashTable pointIndex;   // of points, by exact coordinates
+    IndexHashTable edgeIndex;    // of edges, by their two vertices
     std::vector<Edge> edges;
     std::vector<TriangleEdges> triangles;
     std::vector<bool> flags;   // input order runs along the first edge from higher to lower vertex
     std::vector<std::array<std::uint32_t, 2>> edgeTriangles;
     std::vector<std::vector<std::uint32_t>> lists;
-    std::unordered_set<TriangleEdges, TriangleKeyHash> triangleKeys;
+    IndexHashTable triangleKeys; // of triangles, by their sorted edges (only when duplicates are removed)
 };
 
 // One mesh with every piece oriented; it shares the input's points.

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <numeric>
 #include <stdexcept>
 
 namespace cadcam {
@@ -46,17 +45,22 @@ void TMesh<T>::AssignFromBuilder(const TMeshBuilder<T>& builder)
     // run whose first point it equals per axis within the point tolerance.
     struct Entry
     {
-        Point point;
+        std::uint64_t key[3];
         std::uint32_t index;
     };
     std::vector<Entry> sorted(soup.size());
-    for (std::size_t i = 0; i < soup.size(); ++i)
-        sorted[i] = {soup[i], static_cast<std::uint32_t>(i)};
+    for (std::size_t i = 0; i < soup.size(); ++i) {
+        const Point& p = soup[i];
+        sorted[i] = {{OrderedCoordinateKey(p.GetX()), OrderedCoordinateKey(p.GetY()), OrderedCoordinateKey(p.GetZ())},
+                     static_cast<std::uint32_t>(i)};
+    }
     std::sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) {
-        if (IsPointLessExact(a.point, b.point))
-            return true;
-        if (IsPointLessExact(b.point, a.point))
-            return false;
+        if (a.key[0] != b.key[0])
+            return a.key[0] < b.key[0];
+        if (a.key[1] != b.key[1])
+            return a.key[1] < b.key[1];
+        if (a.key[2] != b.key[2])
+            return a.key[2] < b.key[2];
         return a.index < b.index;
     });
 
@@ -64,8 +68,9 @@ void TMesh<T>::AssignFromBuilder(const TMeshBuilder<T>& builder)
     PointContainer merged;
     const T pointTolerance = T(DefaultPointTolerance());
     for (const Entry& entry : sorted) {
-        if (merged.empty() || !AreCoordinatesEqual(entry.point, merged.back(), pointTolerance))
-            merged.push_back(entry.point);
+        const Point& p = soup[entry.index];
+        if (merged.empty() || !AreCoordinatesEqual(p, merged.back(), pointTolerance))
+            merged.push_back(p);
         runOf[entry.index] = static_cast<std::uint32_t>(merged.size() - 1);
     }
 
@@ -156,11 +161,8 @@ void TMesh<T>::MergeMeshes(const std::vector<const TMesh*>& others)
     };
     auto pointOf = [&](const Cursor& c) -> const Point& { return (*sources[c.source].points)[c.position]; };
     auto later = [&](const Cursor& a, const Cursor& b) {
-        if (IsPointLessExact(pointOf(b), pointOf(a)))
-            return true;
-        if (IsPointLessExact(pointOf(a), pointOf(b)))
-            return false;
-        return a.source > b.source;
+        const int order = ComparePointsExact(pointOf(a), pointOf(b));
+        return order != 0 ? order > 0 : a.source > b.source;
     };
     std::vector<Cursor> heap;
     for (std::size_t s = 0; s < sources.size(); ++s)

@@ -137,6 +137,28 @@ TEST(MeshOrientationFixer, WeldsPointsAndHandlesEmptyInput)
     EXPECT_EQ(oriented->GetTriangleCount(), 0u);
 }
 
+// Enough points and edges that the welding tables grow several times.
+TEST(MeshOrientationFixer, WeldsALargeGridIntoOneComponent)
+{
+    cadcam::MeshOrientationFixer fixer(true, 1, false, 0);
+    const int n = 40;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const P3 a(i, j, 0), b(i + 1, j, 0), c(i + 1, j + 1, 0), d(i, j + 1, 0);
+            fixer.AddTriangle(a, b, c);
+            fixer.AddTriangle(a, c, d);
+            fixer.AddTriangle(c, a, b); // a duplicate, dropped
+        }
+    Mesh fixed;
+    bool changed = true;
+    fixer.Fix(fixed, changed);
+    EXPECT_EQ(fixed.GetPointCount(), std::size_t((n + 1) * (n + 1)));
+    EXPECT_EQ(fixed.GetTriangleCount(), std::size_t(2 * n * n));
+    EXPECT_FALSE(changed);
+    for (std::size_t i = 0; i < fixed.GetTriangleCount(); ++i)
+        EXPECT_GT(fixed.GetTriangleNormal(i).GetZ(), 0);
+}
+
 TEST(MergeCoincidentPoints, MergesDuplicatesInOrderOfFirstUseAndDropsUnusedPoints)
 {
     Mesh mesh = MakeMesh({P3(9, 9, 9), P3(1, 0, 0), P3(0, 0, 0), P3(0, 1, 0), P3(1, 0, 0), P3(0, 1, 0), P3(1, 1, 0)},
