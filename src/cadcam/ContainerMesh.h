@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace cadcam {
@@ -61,6 +62,14 @@ public:
         : points(std::make_shared<PointContainer>(*other.points)),
           triangles(std::make_shared<TriangleContainer>(*other.triangles)),
           normals(std::make_shared<NormalContainer>(*other.normals)), tolerance(other.tolerance)
+    {
+    }
+
+    // Takes the other's vectors and leaves it with new empty ones.
+    ContainerMesh(ContainerMesh&& other)
+        : points(std::exchange(other.points, std::make_shared<PointContainer>())),
+          triangles(std::exchange(other.triangles, std::make_shared<TriangleContainer>())),
+          normals(std::exchange(other.normals, std::make_shared<NormalContainer>())), tolerance(other.tolerance)
     {
     }
 

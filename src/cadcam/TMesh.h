@@ -38,6 +38,12 @@ public:
     // A deep copy.
     TMesh(const TMesh& other) : Base(other), G3dObject<T>(other), box(other.box), boxStale(other.boxStale) {}
 
+    TMesh(TMesh&& other)
+        : Base(std::move(other)), G3dObject<T>(other), box(other.box), boxStale(other.boxStale)
+    {
+        other.boxStale = true;
+    }
+
     // A shallow copy: shares the other mesh's vectors.
     TMesh& operator=(const TMesh& other)
     {

@@ -139,3 +139,14 @@ TEST(TMesh, VisitorReachesTheMeshEntry)
     EXPECT_EQ(counter.constMeshes, 1);
     EXPECT_EQ(counter.curves, 0);
 }
+
+TEST(TMesh, MovingTakesTheVectorsAndLeavesAnEmptyMesh)
+{
+    Mesh mesh = MakeMesh({P3(0, 0, 0), P3(1, 0, 0), P3(0, 1, 0)}, {{0, 1, 2}});
+    const auto points = mesh.GetPoints();
+    Mesh moved(std::move(mesh));
+    EXPECT_EQ(moved.GetPoints(), points);
+    EXPECT_EQ(mesh.GetPointCount(), 0u);
+    EXPECT_NE(mesh.GetPoints(), points);
+    EXPECT_FALSE(mesh.GetBoundingBox().IsInitialized());
+}
