@@ -3,8 +3,19 @@
 #include "smartcomp/SmartComponent.h"
 
 #include "sdformat/SdfManager.h"
+#include "station/Manager.h"
+#include "station/StationData.h"
+
+#include <memory>
 
 namespace vtl::smartcomp {
+
+// The open station's element; null once it is closed (its element outlives
+// the closing). Components stand only over the open station.
+inline std::shared_ptr<sdf::Element> OpenStationElem()
+{
+    return vtl::station::IsOpen() ? vtl::GetStationElem() : nullptr;
+}
 
 // Lets a component go without touching the document: it is unregistered
 // when it is the object registered under its id, then deleted. For failed

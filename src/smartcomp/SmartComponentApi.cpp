@@ -30,13 +30,21 @@ void releaseAll(ManagerPrivate& d)
 ManagerPrivate& current()
 {
     ManagerPrivate& d = ManagerAccess::d();
-    const auto station = vtl::station::IsOpen() ? vtl::GetStationElem() : nullptr;
+    const auto station = OpenStationElem();
     if (d.station.lock() != station || !station) {
         releaseAll(d);
         d.station = station;
     }
     StationLogic::releaseIfStale();
     return d;
+}
+
+std::shared_ptr<sdf::Element> openStation()
+{
+    auto station = OpenStationElem();
+    if (!station)
+        throw std::logic_error("no station opened");
+    return station;
 }
 
 Aggregation* aggregationAt(unsigned id)
@@ -54,6 +62,8 @@ SmartComponent* enter(ManagerPrivate& d, SmartComponent* component)
     if (!component)
         throw std::logic_error("the component type made no component");
     try {
+        if (component->getId() == 0)
+            throw std::runtime_error("smart component '" + component->getName() + "' has no id");
         sdf::SdfManager::Add(component);
         component->readPropertyValues();
     } catch (...) {
@@ -87,7 +97,7 @@ void remove(unsigned id, bool leaveParent)
 void Load()
 {
     ManagerPrivate& d = current();
-    const auto station = vtl::GetStationElem();
+    const auto station = openStation();
     std::vector<SmartComponent*> made;
     try {
         for (const auto& child : station->children("smart_component")) {
@@ -132,7 +142,7 @@ SmartComponent* Build(const std::string& type, unsigned id, const std::string& n
     parent->addChildComponent(id);
     std::shared_ptr<sdf::Element> element;
     try {
-        element = vtl::GetStationElem()->appendObject("smart_component", id, name);
+        element = openStation()->appendObject("smart_component", id, name);
         element->Set("type", type);
         element->Set("parent", parentId);
         return enter(d, build(element));
@@ -160,7 +170,7 @@ SmartComponent* Recover(std::shared_ptr<sdf::Element> element,
                         const std::optional<std::pair<int, int>>& position)
 {
     ManagerPrivate& d = current();
-    const auto station = vtl::GetStationElem();
+    const auto station = openStation();
     std::vector<std::shared_ptr<sdf::Element>> appended;
     std::vector<SmartComponent*> made;
     try {

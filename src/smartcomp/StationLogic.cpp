@@ -28,15 +28,6 @@ struct StationLogic::Holder {
     }
 };
 
-namespace {
-
-std::shared_ptr<sdf::Element> openStation()
-{
-    return vtl::station::IsOpen() ? vtl::GetStationElem() : nullptr;
-}
-
-} // namespace
-
 StationLogic::StationLogic(std::shared_ptr<sdf::Element> element)
     : Aggregation(std::move(element), sdf::ObjectType::StationLogic)
 {
@@ -52,7 +43,7 @@ void StationLogic::releaseIfStale()
     const std::lock_guard lock(holder.mutex);
     if (!holder.logic)
         return;
-    const auto station = openStation();
+    const auto station = OpenStationElem();
     if (station && holder.station.lock() == station)
         return;
     release();
@@ -73,7 +64,9 @@ StationLogic* StationLogic::inst()
     releaseIfStale();
     if (holder.logic)
         return holder.logic;
-    const auto station = vtl::GetStationElem();
+    const auto station = OpenStationElem();
+    if (!station)
+        throw std::logic_error("no station opened");
     const auto element = vtl::GetStationLogicElem();
     if (!element)
         throw std::logic_error("the station has no station logic");

@@ -96,6 +96,10 @@ TEST_F(ComponentTest, Create_OfATakenIdRegistersNothingAndKeepsTheElement)
     EXPECT_EQ(sdf::SdfManager::Get(component->getId()), component);
     EXPECT_EQ(copy->parent(), station);
     EXPECT_EQ(GetAllSmartComponents().size(), 1u);
+
+    copy->setId(0);
+    EXPECT_THROW(Create(copy), std::runtime_error);
+    EXPECT_FALSE(sdf::SdfManager::ExistsAs(0));
 }
 
 TEST_F(ComponentTest, SavedAndReopenedStationGivesTheSameComponents)
@@ -230,6 +234,7 @@ TEST_F(ComponentTest, ComponentsOfAClosedStationLeaveTheList)
     vtl::station::Close();
     EXPECT_TRUE(GetAllSmartComponents().empty());
     EXPECT_FALSE(sdf::SdfManager::ExistsAs(id));
+    EXPECT_THROW(StationLogic::inst(), std::logic_error);
 }
 
 TEST_F(ComponentTest, DeleteSignalDetachesItsEntryDeletePropertyDoesNot)
