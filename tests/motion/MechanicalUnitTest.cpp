@@ -252,6 +252,20 @@ TEST_F(UnitTest, RemovingUnitsFromTheGroupAndTheManager)
     EXPECT_THROW(RemoveMechanicalUnit(controllerId, 20403), std::out_of_range);
 }
 
+TEST(MotionSettings, PluginDefaultsHoldUntilTheSettingsAreGiven)
+{
+    EXPECT_EQ(vtl::GetFinePointTolerance(), 0.5);
+    EXPECT_EQ(vtl::GetSingularityAngleDegreeTolerance(), 5.0);
+    EXPECT_EQ(vtl::GetSingularityDistanceTolerance(), 1.0);
+    EXPECT_EQ(vtl::GetControllerPrefetchTime(), 0.5);
+    InitSettings({0.1, 2.0, 3.0, 0.25});
+    EXPECT_EQ(vtl::GetFinePointTolerance(), 0.1);
+    EXPECT_EQ(vtl::GetSingularityAngleDegreeTolerance(), 2.0);
+    EXPECT_EQ(vtl::GetSingularityDistanceTolerance(), 3.0);
+    EXPECT_EQ(vtl::GetControllerPrefetchTime(), 0.25);
+    InitSettings(Settings{});
+}
+
 class MountingFrameTest : public physicstest::KinematicTest {};
 
 TEST_F(MountingFrameTest, FollowsTheTaskFrameWhileBaseFramesStay)
