@@ -19,7 +19,7 @@ public:
     Pose getBasePose(unsigned, const vtl::rob::ExtJoint&) override { return {}; }
     Pose getBasePose(unsigned) override { return {}; }
     Pose getLinkPose(unsigned, const vtl::rob::RobJointA&, unsigned) override { return {}; }
-    const std::map<unsigned, vtl::SignalInterface*>& getSignals() const override { return signals; }
+    const std::map<unsigned, vtl::SignalInterface*>& getSignals() const override { return signalMap; }
     vtl::SignalInterface* getSignal(unsigned) const override { return nullptr; }
     void setSignalValue(unsigned, std::variant<int, double>, bool) override {}
     void clearTaskConfigs() override {}
@@ -83,7 +83,7 @@ public:
 
     std::string name;
     Pose taskFrame;
-    std::map<unsigned, vtl::SignalInterface*> signals;
+    std::map<unsigned, vtl::SignalInterface*> signalMap;
 };
 
 } // namespace testsupport
