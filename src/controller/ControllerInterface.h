@@ -29,6 +29,8 @@ struct Move;
 
 namespace vtl {
 
+// I/O signal kinds; the values are the texts' positions, as stored documents
+// and peers expect them.
 enum class SignalType : int {
     AnalogInput = 0,
     AnalogOutput = 1,
@@ -69,7 +71,9 @@ inline SignalType SignalTypeFromString(std::string_view text)
     throw std::invalid_argument("unknown signal type \"" + std::string(text) + "\"");
 }
 
-// A digital signal holds an int, analog and group signals a double.
+// A signal as connections see it, whether it belongs to a smart component or
+// to a controller, so that a value can be delivered to either. A digital
+// signal holds an int, analog and group signals a double.
 class SignalInterface {
 public:
     using Value = std::variant<int, double>;
@@ -78,29 +82,29 @@ public:
 
     virtual void setName(std::string name) = 0;
     virtual const std::string& getName() const = 0;
-    virtual SignalType getType() = 0;
-    virtual std::string getTypeString() { return SignalTypeToString(getType()); }
+    virtual SignalType getType() const = 0;
+    virtual std::string getTypeString() const { return SignalTypeToString(getType()); }
     virtual void setValue(Value value) = 0;
     virtual void setValue(const std::string& text) = 0;
-    virtual Value getValue() = 0;
+    virtual Value getValue() const = 0;
     virtual int getDigitalValue() const = 0;
-    virtual std::string getValueString() = 0;
-    virtual bool isDigital()
+    virtual std::string getValueString() const = 0;
+    virtual bool isDigital() const
     {
         const SignalType type = getType();
         return type == SignalType::DigitalInput || type == SignalType::DigitalOutput;
     }
-    virtual bool isAnalog()
+    virtual bool isAnalog() const
     {
         const SignalType type = getType();
         return type == SignalType::AnalogInput || type == SignalType::AnalogOutput;
     }
-    virtual bool isInput()
+    virtual bool isInput() const
     {
         const SignalType type = getType();
         return type == SignalType::AnalogInput || type == SignalType::DigitalInput || type == SignalType::GroupInput;
     }
-    virtual bool isOutput()
+    virtual bool isOutput() const
     {
         const SignalType type = getType();
         return type == SignalType::AnalogOutput || type == SignalType::DigitalOutput
@@ -138,7 +142,9 @@ public:
     virtual Pose getLinkPose(unsigned taskId, const rob::RobJointA& joints, unsigned link) = 0;
     virtual const std::map<unsigned, SignalInterface*>& getSignals() const = 0;
     virtual SignalInterface* getSignal(unsigned signalId) const = 0;
-    virtual void setSignalValue(unsigned signalId, std::variant<int, double> value, bool notify) = 0;
+    // Sets the I/O signal signalId; an unchanged value does nothing. An output
+    // passes the value on, dynamic selecting the event path over the static one.
+    virtual void setSignalValue(unsigned signalId, std::variant<int, double> value, bool dynamic) = 0;
     virtual void clearTaskConfigs() = 0;
     virtual void addTaskConfig(unsigned taskId, const std::string& taskName, const std::string& entry) = 0;
     virtual void run(bool debug) = 0;

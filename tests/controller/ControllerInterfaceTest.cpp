@@ -14,12 +14,12 @@ public:
     explicit KindOnly(SignalType type_) : type(type_) {}
     void setName(std::string) override {}
     const std::string& getName() const override { return name; }
-    SignalType getType() override { return type; }
+    SignalType getType() const override { return type; }
     void setValue(Value) override {}
     void setValue(const std::string&) override {}
-    Value getValue() override { return 0; }
+    Value getValue() const override { return 0; }
     int getDigitalValue() const override { return 0; }
-    std::string getValueString() override { return {}; }
+    std::string getValueString() const override { return {}; }
 
     SignalType type;
     std::string name;
