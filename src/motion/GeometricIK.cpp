@@ -75,6 +75,9 @@ void GeometricIK::computeTargetConfigurations(const rob::PosTemplate<double>& po
     targetX = rotation * unitX;
     targetZ = rotation * unitZ;
     const double e = config.getElbowAngleRad();
+    // Two shoulders, two elbows, two wrists.
+    targetConfigurations.joints.reserve(targetConfigurations.joints.size() + 8);
+    targetConfigurations.confs.reserve(targetConfigurations.confs.size() + 8);
 
     double theta = 0, beta = 0, gamma = 0;
     if (computeJ1(theta, beta, gamma, true)) {
