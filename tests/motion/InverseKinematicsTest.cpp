@@ -3,9 +3,15 @@
 #include "motion/GeometricIK.h"
 #include "motion/NumericalIK.h"
 
+#include "common/AppLogger.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace motiontest;
@@ -21,6 +27,16 @@ RobJoint randomJoints(std::mt19937_64& random, const Limits& limits)
     for (int i = 0; i < 6; ++i)
         q[i] = std::uniform_real_distribution<double>(limits.lower[i], limits.upper[i])(random);
     return RobJoint(q[0], q[1], q[2], q[3], q[4], q[5]);
+}
+
+std::size_t occurrences(const std::filesystem::path& file, const std::string& text)
+{
+    std::ifstream in(file);
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t count = 0;
+    for (std::size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1))
+        ++count;
+    return count;
 }
 
 bool listed(const std::vector<RobJoint>& solutions, const RobJoint& q, double tolerance)
@@ -251,9 +267,20 @@ TEST(NumericalIK, SeedAtTheTargetIsTheSolution)
 TEST(NumericalIK, UnreachablePoseAndOutOfLimitResultsGiveNothing)
 {
     RobotConfig model = arm({}, 50);
+    const Pose outOfReach(Pos(4000, 0, 500), vtl::rob::Orient());
+    vtl::AppLogger& log = vtl::AppLogger::inst();
+    const vtl::LogLevel level = log.level();
+    log.setLevel(vtl::LogLevel::debug);
+    const std::size_t before = occurrences(log.file(), "Max loop exceeded");
     NumericalIK far(model, false);
-    far.computeTargetConfigurations(Pose(Pos(4000, 0, 500), vtl::rob::Orient()));
+    far.computeTargetConfigurations(outOfReach);
+    log.setLevel(level);
     EXPECT_TRUE(far.targetConfigurations.hasNoSolution());
+    // Every geometric seed runs out of iterations, and says so.
+    const std::size_t seeds = geometric(model, outOfReach).size();
+    ASSERT_GT(seeds, 0u);
+    if (!log.file().empty())
+        EXPECT_EQ(occurrences(log.file(), "Max loop exceeded") - before, seeds);
 
     // The seed converges onto a pose whose joints lie outside the limits.
     Limits tight;
