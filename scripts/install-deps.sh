@@ -30,6 +30,10 @@ packages=(
   libocct-data-exchange-dev libocct-ocaf-dev
   # kinematic world: joint-coupling formulas
   libmuparser-dev
+  # CAM kernel: halfedge meshes
+  libopenmesh-dev
+  # motion benchmark: the inverse-kinematics solvers it measures beside
+  liborocos-kdl-dev
 )
 
 missing=()
