@@ -2,7 +2,10 @@
 
 #include "geodesic/GeodesicT.h"
 
+#include <gtest/gtest.h>
+
 #include <array>
+#include <cmath>
 #include <vector>
 
 // Small OpenMesh meshes and a propagator set-up for the geodesic tests.
@@ -54,5 +57,28 @@ inline Mesh Grid(int n)
         }
     return MakeMesh(points, faces);
 }
+
+// The propagator on the diamond, with windows on its middle edge (length 3).
+class GeodesicEdgeTest : public ::testing::Test
+{
+protected:
+    double zero = 0;
+    Mesh mesh = Diamond();
+    Geodesic g{&mesh, 1.0, false, zero, zero};
+    OpenMesh::EdgeHandle edge = EdgeBetween(mesh, 0, 1);
+    OpenMesh::HalfedgeHandle h0 = mesh.halfedge_handle(edge, 0);
+    OpenMesh::HalfedgeHandle h1 = mesh.halfedge_handle(edge, 1);
+
+    Window Make(int kind, double b0, double b1, double d0, double d1, double sigma = 0, bool first = false)
+    {
+        return Window(g.windowCounter_++, kind, b0, b1, d0, d1, sigma, first ? h0 : h1);
+    }
+
+    // A point-source window over [b0, b1] seen from (sx, sy) on halfedge 1.
+    Window FromSource(double b0, double b1, double sx, double sy, double sigma = 0)
+    {
+        return Make(0, b0, b1, std::hypot(b0 - sx, sy), std::hypot(b1 - sx, sy), sigma);
+    }
+};
 
 } // namespace geodesicfixtures

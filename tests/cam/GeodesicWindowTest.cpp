@@ -8,33 +8,7 @@
 
 using namespace geodesicfixtures;
 
-namespace {
-
-double Zero = 0;
-
-// The propagator on the diamond, with windows on its middle edge (length 3).
-class GeodesicWindowTest : public ::testing::Test
-{
-protected:
-    Mesh mesh = Diamond();
-    Geodesic g{&mesh, 1.0, false, Zero, Zero};
-    OpenMesh::EdgeHandle edge = EdgeBetween(mesh, 0, 1);
-    OpenMesh::HalfedgeHandle h0 = mesh.halfedge_handle(edge, 0);
-    OpenMesh::HalfedgeHandle h1 = mesh.halfedge_handle(edge, 1);
-
-    Window Make(int kind, double b0, double b1, double d0, double d1, double sigma = 0, bool first = false)
-    {
-        return Window(g.windowCounter_++, kind, b0, b1, d0, d1, sigma, first ? h0 : h1);
-    }
-
-    // A point-source window over [b0, b1] seen from (sx, sy) on halfedge 1.
-    Window FromSource(double b0, double b1, double sx, double sy, double sigma = 0)
-    {
-        return Make(0, b0, b1, std::hypot(b0 - sx, sy), std::hypot(b1 - sx, sy), sigma);
-    }
-};
-
-} // namespace
+using GeodesicWindowTest = GeodesicEdgeTest;
 
 TEST_F(GeodesicWindowTest, PointSourcePositionAndDistance)
 {
@@ -146,7 +120,7 @@ TEST_F(GeodesicWindowTest, UnfoldFaceAndReverse)
 
     // A flat face lies on its edge instead of giving no number.
     Mesh flat = MakeMesh({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {{0, 1, 2}});
-    Geodesic onFlat(&flat, 1.0, false, Zero, Zero);
+    Geodesic onFlat(&flat, 1.0, false, zero, zero);
     for (auto h : flat.halfedges()) {
         if (flat.is_boundary(h))
             continue;
