@@ -349,6 +349,9 @@ protected:
         ASSERT_NE(window(), nullptr);
         window()->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+        // Shortcuts reach only the active window.
+        window()->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
     }
 
     QObject* dialog(const QString& name) const { return window()->findChild<QObject*>(name); }
