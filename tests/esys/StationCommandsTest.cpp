@@ -434,6 +434,14 @@ TEST_F(StationWindowTest, SaveAsDialog_SavesTypedNamesPathsAndPickedFiles)
     EXPECT_NE(visibleItem(QString(), QStringLiteral("Save")), nullptr);
     EXPECT_EQ(visibleItem(QString(), QStringLiteral("Open")), nullptr);
     screenshot(window(), QStringLiteral("save-as-dialog"));
+    // Its path bar is drawn dark, so its light folder names read.
+    QList<QQuickItem*> items;
+    collectItems(window()->contentItem(), QString(), items);
+    const auto bar = std::find_if(items.cbegin(), items.cend(), [](QQuickItem* item) {
+        return item->isVisible() && QString::fromLatin1(item->metaObject()->className()).startsWith("FolderBreadcrumbBar");
+    });
+    ASSERT_NE(bar, items.cend());
+    EXPECT_LT((*bar)->property("background").value<QQuickItem*>()->property("color").value<QColor>().lightness(), 100);
     typeInto(QStringLiteral("fileNameTextField"), QStringLiteral("Copy"));
     QTest::keyClick(window(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return stationFile() == path(QStringLiteral("ws/Copy.msln")); })) << message().toStdString();
