@@ -235,3 +235,28 @@ TEST(GeodesicQuadratic, RootsTable)
             EXPECT_NEAR(c.r2, r2, 1e-12);
     }
 }
+
+TEST_F(GeodesicWindowTest, BracketSearchOnCorruptWindowsEndsWithAnError)
+{
+    // A bound that is no number never closes a search direction.
+    Window w0 = Make(0, 0, 1, 1, 2);
+    w0.b0 = std::numeric_limits<double>::quiet_NaN();
+    const Window w1 = Make(0, 0, 1, 2, 1.5, 1);
+    db::EdgePoint2 lower{-1, -1};
+    db::EdgePoint2 upper{-1, -1};
+    EXPECT_EQ("APPROXIMATION_ERROR_BRACKET_SEARCH_DID_NOT_END",
+              MessageOf([&] { g.BracketEqualDistance(w0, w1, {0.5, 1}, lower, upper); }));
+}
+
+TEST(GeodesicQueue, NearerFirstThenOlderFirst)
+{
+    using Handle = OpenMesh::HalfedgeHandle;
+    Window a(0, 0, 0, 1, 2, 3, 0, Handle());
+    Window b(1, 0, 0, 1, 2, 3, 0, Handle());
+    Window c(2, 0, 0, 1, 1, 3, 0, Handle());
+    Geodesic::Queue queue{&b, &a, &c};
+    std::vector<int> order;
+    for (const Window* w : queue)
+        order.push_back(w->id);
+    EXPECT_EQ((std::vector<int>{2, 0, 1}), order);
+}
