@@ -198,14 +198,26 @@ TEST_F(GeodesicInsertTest, SplitsConsumeSerialNumbersEvenForDroppedPieces)
     ExpectStored({{0, 0, 1}, {1, 1, 3}});
     EXPECT_EQ(3, g.windowCounter_);
 
-    // A crossing inside a stored window takes a number first, then uses it.
-    g.ResetPropagation();
-    Window wide = FromSource(0, 3, 3, 1);
-    g.AddWindow(wide);
-    Window narrow = FromSource(0.5, 2.5, 0.5, 0.5, 0.5);
-    g.AddWindow(narrow);
-    EXPECT_EQ(3, g.windowCounter_);
-    ExpectConsistent();
-    for (auto w = List().begin(); std::next(w) != List().end(); ++w)
-        EXPECT_NEAR(w->b1, std::next(w)->b0, 1e-12);
+    // A crossing inside a stored window takes a number first, then uses it
+    // for the stored window's far piece; either side may be the nearer one.
+    struct Case
+    {
+        const char* name;
+        double wideSource, narrowSource;
+    } cases[] = {{"new window nearer on the left", 3, 0.5}, {"new window nearer on the right", 0, 2.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g.ResetPropagation();
+        Window wide = FromSource(0, 3, c.wideSource, 1);
+        g.AddWindow(wide);
+        Window narrow = FromSource(0.5, 2.5, c.narrowSource, 0.5, 0.5);
+        g.AddWindow(narrow);
+        EXPECT_EQ(3, g.windowCounter_);
+        ASSERT_EQ(3u, List().size());
+        EXPECT_EQ(1, std::next(List().begin())->id);
+        EXPECT_EQ(3u, g.queue_->size());
+        ExpectConsistent();
+        for (auto w = List().begin(); std::next(w) != List().end(); ++w)
+            EXPECT_NEAR(w->b1, std::next(w)->b0, 1e-12);
+    }
 }
