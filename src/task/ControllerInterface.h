@@ -26,6 +26,14 @@ public:
     // current axes when none of them is in use.
     virtual rob::PoseTemplate<double> getWobjWorldPose(unsigned taskId, const rob::WObjData& wobj,
                                                        const rob::ExtJoint& axes) = 0;
+    // The controller's object id; 0 for a controller that is no station object.
+    virtual unsigned getId() const { return 0; }
+    // The controller's task frame in world coordinates.
+    virtual const rob::PoseTemplate<double>& getTaskFramePose() const
+    {
+        static const rob::PoseTemplate<double> identity;
+        return identity;
+    }
 
 protected:
     ControllerInterface() = default;

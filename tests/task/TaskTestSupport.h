@@ -33,6 +33,8 @@ public:
     {
     }
 
+    unsigned getId() const override { return SdfObject::getId(); }
+
     unsigned getMountingFrameId(unsigned taskId, std::string_view ufmec) const override
     {
         mountingAsked.emplace_back(taskId, std::string(ufmec));

@@ -7,6 +7,7 @@
 #include "esys/PluginManager.h"
 #include "esys/PluginSpec.h"
 #include "network/WebDownloader.h"
+#include "qmlgui/ViewTypes.h"
 
 #include <QCommandLineOption>
 #include <QEventLoop>
@@ -116,6 +117,7 @@ int main(int argc, char* argv[])
         vtl::CommandLineParser::AddOptions(programOptions());
 
         QGuiApplication application(argc, argv);
+        vtl::gui::RegisterViewTypes();
         QGuiApplication::setDesktopFileName("korvelle");
         vtl::InterruptWatcher::attach();
         vtl::network::WebDownloader::Init();

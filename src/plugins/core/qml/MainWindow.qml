@@ -417,6 +417,13 @@ ApplicationWindow {
                         font.bold: true
                         color: ui.borderColor
                     }
+                    // The station in 3D, behind the editors.
+                    Loader {
+                        objectName: "stationViewLoader"
+                        anchors.fill: parent
+                        active: vtlstation.stationOpen
+                        source: "qrc:/vtlgui/StationView.qml"
+                    }
                     Repeater {
                         model: vtlcore.editors
                         Loader {

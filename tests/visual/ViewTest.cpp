@@ -1,0 +1,177 @@
+// The station as a user sees it: the real main window opens the fixture
+// station, the 3D view draws it, and the mouse moves the camera.
+#include "FixtureStation.h"
+
+#include "visual/Camera.h"
+#include "visual/Scene.h"
+#include "visual/Visual.h"
+
+#include "esys/ActionManager.h"
+#include "esys/CommandLineParser.h"
+#include "esys/PluginManager.h"
+#include "esys/PluginSpec.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+QQuickItem* findItem(QQuickItem* item, const QString& name)
+{
+    if (!item || item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+struct HueCount
+{
+    int orange = 0;  // robot links
+    int blue = 0;    // block body
+    int green = 0;   // block top face
+    int yellow = 0;  // point cloud
+    int magenta = 0; // hidden part
+};
+
+HueCount countHues(const QImage& image, const QRect& area)
+{
+    HueCount count;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int r = c.red(), g = c.green(), b = c.blue();
+            if (r > g + 50 && g > b + 20 && r > 120)
+                ++count.orange;
+            if (b > r + 60 && b > g + 30)
+                ++count.blue;
+            if (g > r + 60 && g > b + 40)
+                ++count.green;
+            if (r > 180 && g > 180 && b < 140)
+                ++count.yellow;
+            if (r > 150 && b > 150 && g < 90)
+                ++count.magenta;
+        }
+    }
+    return count;
+}
+
+class ViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "drawing needs a display";
+        engine = std::make_unique<QQmlApplicationEngine>();
+        qApp->setProperty("qmlengine", QVariant::fromValue(engine.get()));
+        vtl::CommandLineParser::Parse({QStringLiteral("korvelle")});
+        const QString plugins = QDir(dir.path()).filePath(QStringLiteral("plugins"));
+        QDir().mkpath(plugins);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(CORE_PLUGIN_FILE),
+                                plugins + QLatin1Char('/') + QFileInfo(QStringLiteral(CORE_PLUGIN_FILE)).fileName()));
+        vtl::PluginManager::SetIID(QStringLiteral("io.stavrin.KorvellePlugin"));
+        vtl::PluginManager::SetPluginPaths({plugins});
+        ASSERT_TRUE(vtl::PluginManager::LoadPlugin(QStringLiteral("Core")));
+        const auto roots = engine->rootObjects();
+        ASSERT_FALSE(roots.isEmpty());
+        window = qobject_cast<QQuickWindow*>(roots.last());
+        ASSERT_NE(window, nullptr);
+        window->resize(1200, 760);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+
+    void TearDown() override
+    {
+        if (!window)
+            return;
+        vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.closeStation"), {});
+        vtl::PluginManager::inst()->shutdown();
+        engine.reset();
+    }
+
+    QQuickItem* view() const { return findItem(window->contentItem(), QStringLiteral("ogreItem")); }
+
+    // Frames until the scene has run everything posted so far.
+    QImage settle()
+    {
+        QImage image;
+        for (int i = 0; i < 6; ++i) {
+            if (QQuickItem* item = view())
+                item->update();
+            image = window->grabWindow();
+            QTest::qWait(30);
+        }
+        return image;
+    }
+
+    QRect viewRect() const
+    {
+        QQuickItem* item = view();
+        const QPointF topLeft = item->mapToScene(QPointF(0, 0));
+        return QRectF(topLeft, QSizeF(item->width(), item->height())).toRect().adjusted(2, 2, -2, -2);
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    QQuickWindow* window = nullptr;
+};
+
+TEST_F(ViewTest, OpenedStation_IsDrawnInItsColoursAndTheWheelZoomsTowardTheGround)
+{
+    const auto file = std::filesystem::path(dir.path().toStdString()) / "Cell.msln";
+    visualtest::WriteFixtureStation(file);
+    ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"),
+                                                       {QString::fromStdString(file.string())}),
+              QVariant(true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view() && view()->property("sceneReady").toBool(); }, 10000))
+        << (view() ? view()->property("startError").toString().toStdString() : "no view");
+    const QImage image = settle();
+    if (const QByteArray shots = qgetenv("KORVELLE_SCREENSHOT_DIR"); !shots.isEmpty())
+        image.save(QString::fromLocal8Bit(shots) + QStringLiteral("/station-view.png"));
+
+    const QRect area = viewRect();
+    const QColor background = image.pixelColor(area.right() - 5, area.top() + 5);
+    EXPECT_NEAR(background.red(), 115, 2);
+    EXPECT_NEAR(background.green(), 115, 2);
+    EXPECT_NEAR(background.blue(), 115, 2);
+
+    const HueCount hues = countHues(image, area);
+    EXPECT_GT(hues.orange, 500) << "robot links";
+    EXPECT_GT(hues.blue, 500) << "block";
+    EXPECT_GT(hues.green, 200) << "block top face in its own colour";
+    EXPECT_GT(hues.yellow, 20) << "point cloud";
+    EXPECT_EQ(hues.magenta, 0) << "the part listed invisible";
+
+    QQuickItem* item = view();
+    double before = 0;
+    QMetaObject::invokeMethod(item, "eyeDistance", Q_RETURN_ARG(double, before));
+    EXPECT_NEAR(before, 3464.1, 0.5);
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QWheelEvent wheel(centre, window->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window, &wheel);
+    settle();
+    double after = 0;
+    QMetaObject::invokeMethod(item, "eyeDistance", Q_RETURN_ARG(double, after));
+    EXPECT_NEAR(after, 2909.8, 0.5);
+}
+
+} // namespace
