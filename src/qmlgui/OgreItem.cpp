@@ -106,6 +106,16 @@ void OgreItem::loadStation()
     update();
 }
 
+void OgreItem::closeStation()
+{
+    loadPending = false;
+    if (auto* scene = ready ? visual::Scene::Get() : nullptr; scene && loaded) {
+        scene->closeStation();
+        loaded = false;
+    }
+    update();
+}
+
 void OgreItem::startRotating(qreal x, qreal y)
 {
     if (auto* camera = ready ? visual::Camera::Get() : nullptr)
@@ -137,6 +147,16 @@ double OgreItem::eyeDistance() const
         return 0;
     std::lock_guard lock(scene->mutex());
     return double(visual::Camera::Get()->getWorldPosition().length());
+}
+
+QVector3D OgreItem::eyePosition() const
+{
+    visual::Scene* scene = visual::Scene::Get();
+    if (!ready || !scene)
+        return {};
+    std::lock_guard lock(scene->mutex());
+    const auto p = visual::Camera::Get()->getWorldPosition();
+    return {p.x, p.y, p.z};
 }
 
 QSGNode* OgreItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)

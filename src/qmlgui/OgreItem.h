@@ -2,6 +2,7 @@
 
 #include <QQuickItem>
 #include <QString>
+#include <QVector3D>
 
 #include <atomic>
 
@@ -44,8 +45,11 @@ public:
     Q_INVOKABLE void zoom(qreal x, qreal y, qreal deltaX, qreal deltaY);
     // The camera's eye distance to the origin (for tests and the status line).
     Q_INVOKABLE double eyeDistance() const;
+    Q_INVOKABLE QVector3D eyePosition() const;
     // Builds the open station's visuals (after the scene exists).
     Q_INVOKABLE void loadStation();
+    // Removes the closed station's visuals.
+    Q_INVOKABLE void closeStation();
 
 signals:
     void frameSizeChanged();
@@ -72,11 +76,11 @@ private:
 
     double pixelRatio = 0;
     bool pixelRatioKnown = false;
-    bool ready = false;
+    std::atomic<bool> ready{false};
     bool failed = false;
     QString error;
     std::atomic<bool> loadPending{false};
-    bool loaded = false;
+    std::atomic<bool> loaded{false};
     int frameSize;
     int wobjSize;
     int targetSize;

@@ -24,6 +24,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVector3D>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -122,6 +123,26 @@ protected:
         return image;
     }
 
+    void drag(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF from, QPointF by)
+    {
+        auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, window->mapToGlobal(at), button, buttons, modifiers);
+            QCoreApplication::sendEvent(window, &event);
+        };
+        send(QEvent::MouseButtonPress, from, button);
+        for (int step = 1; step <= 4; ++step)
+            send(QEvent::MouseMove, from + by * (step / 4.0), button);
+        send(QEvent::MouseButtonRelease, from + by, Qt::NoButton);
+        settle();
+    }
+
+    QVector3D eye() const
+    {
+        QVector3D position;
+        QMetaObject::invokeMethod(view(), "eyePosition", Q_RETURN_ARG(QVector3D, position));
+        return position;
+    }
+
     QRect viewRect() const
     {
         QQuickItem* item = view();
@@ -172,6 +193,23 @@ TEST_F(ViewTest, OpenedStation_IsDrawnInItsColoursAndTheWheelZoomsTowardTheGroun
     double after = 0;
     QMetaObject::invokeMethod(item, "eyeDistance", Q_RETURN_ARG(double, after));
     EXPECT_NEAR(after, 2909.8, 0.5);
+
+    // Middle drag orbits about the ground point under the cursor.
+    const QVector3D beforeOrbit = eye();
+    drag(Qt::MiddleButton, Qt::NoModifier, centre, QPointF(120, 0));
+    const QVector3D orbited = eye();
+    EXPECT_GT((orbited - beforeOrbit).length(), 100) << "the camera swings round";
+    EXPECT_NEAR(orbited.length(), 2909.8, 1.0) << "at the same distance from the focal point";
+
+    // Ctrl+left drag pans: the camera moves across its view direction.
+    drag(Qt::LeftButton, Qt::ControlModifier, centre, QPointF(80, 0));
+    const QVector3D panned = eye();
+    EXPECT_GT((panned - orbited).length(), 50);
+    EXPECT_NEAR(QVector3D::dotProduct((panned - orbited).normalized(), orbited.normalized()), 0, 0.01);
+
+    // A plain left drag leaves the camera alone.
+    drag(Qt::LeftButton, Qt::NoModifier, centre, QPointF(80, 40));
+    EXPECT_EQ(eye(), panned);
 }
 
 } // namespace

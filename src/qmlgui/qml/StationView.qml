@@ -7,6 +7,16 @@ OgreItem {
     id: view
     objectName: "ogreItem"
 
+    // Loading is announced by the station's load; closing only by its state.
+    Connections {
+        target: typeof vtlstation !== "undefined" ? vtlstation : null
+        ignoreUnknownSignals: true
+        function onStationChanged() {
+            if (!vtlstation.stationOpen)
+                view.closeStation()
+        }
+    }
+
     MouseArea {
         id: mouseArea
         objectName: "ogreitemMouseArea"

@@ -417,11 +417,10 @@ ApplicationWindow {
                         font.bold: true
                         color: ui.borderColor
                     }
-                    // The station in 3D, behind the editors.
+                    // The 3D view, behind the editors; it shows the station once loaded.
                     Loader {
                         objectName: "stationViewLoader"
                         anchors.fill: parent
-                        active: vtlstation.stationOpen
                         source: "qrc:/vtlgui/StationView.qml"
                     }
                     Repeater {
