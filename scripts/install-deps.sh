@@ -30,6 +30,8 @@ packages=(
   libocct-data-exchange-dev libocct-ocaf-dev
   # kinematic world: joint-coupling formulas
   libmuparser-dev
+  # CAM kernel: halfedge meshes
+  libopenmesh-dev
   # the 3D view: OGRE with its OpenGL 3+ render system; DejaVu Sans for the text meshes
   libogre-1.12-dev fonts-dejavu-core
 )

@@ -11,6 +11,7 @@
 #include "common/AppLogger.h"
 #include "sdformat/SdfNode.h"
 #include "selection/VisualSelection.h"
+#include "smartcomp/StationLogic.h"
 
 #include <Ogre.h>
 
@@ -162,11 +163,20 @@ void Scene::deleteVisual(Visual* visual)
 Visual* Scene::buildChildVisual(const sdf::SdfNode* node) const
 {
     const std::uint32_t parent = node->getVisParentId();
-    if (parent != 0) {
+    if (parent != 0 && parent != stationLogicId()) {
         if (auto it = visuals.find(parent); it != visuals.end())
             return it->second;
     }
     return worldVisual;
+}
+
+std::uint32_t Scene::stationLogicId()
+{
+    try {
+        return smartcomp::StationLogic::inst()->getId();
+    } catch (const std::exception&) {
+        return 0;  // a station without logic
+    }
 }
 
 bool Scene::isSelected(const Visual* visual) const

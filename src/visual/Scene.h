@@ -24,6 +24,10 @@ namespace sdf {
 class SdfNode;
 }
 
+namespace vtl::smartcomp {
+class SmartComponent;
+}
+
 namespace vtl::visual {
 
 class Camera;
@@ -81,6 +85,7 @@ public:
     void addBody(sdf::SdfNode* part, sdf::SdfNode* body);
     void addFrame(sdf::SdfNode* node);
     void addPointCloud(sdf::SdfNode* node);
+    void buildVisual(smartcomp::SmartComponent* component);
     void addTaskFrame(std::uint32_t id, const rob::PoseTemplate<double>& pose);
     void removeVisual(std::uint32_t id);
     void setVisualPose(std::uint32_t id, const rob::PoseTemplate<float>& pose);
@@ -108,6 +113,9 @@ private:
     void doSetVisualVisible(std::uint32_t id, bool visible);
     void doAddAttachment(std::uint32_t sourceId, std::uint32_t targetId, const rob::PoseTemplate<double>& pose);
     void doSetVisible(const std::function<bool(Visual*)>& predicate, bool visible);
+    void doBuildVisual(smartcomp::SmartComponent* component);
+    // The station logic's id; 0 while there is none.
+    static std::uint32_t stationLogicId();
     // Runs f with the node behind id when it still exists.
     void withNode(std::uint32_t id, const std::function<void(sdf::SdfNode*)>& f);
 

@@ -17,6 +17,8 @@
 #include "sdformat/SdfManager.h"
 #include "sdformat/SdfNode.h"
 #include "selection/VisualSelection.h"
+#include "smartcomp/SmartComponent.h"
+#include "smartcomp/SmartComponentApi.h"
 #include "task/ControllerInterface.h"
 
 #include <exception>
@@ -96,6 +98,9 @@ void Scene::doLoadStation()
             buildOne(device, [&] { DeviceVisual::Build(buildChildVisual(device), device, true); });
     for (layout::Frame* frame : layout->frames())
         buildOne(frame, [&] { FrameVisual::Build(buildChildVisual(frame), frame); });
+    for (smartcomp::SmartComponent* component : smartcomp::GetAllSmartComponents())
+        if (component->isTopLevel())
+            buildOne(component, [&] { doBuildVisual(component); });
 
     if (!isIdentity(layout->lastViewPointPose()))
         Camera::Get()->setWorldPose(toFloat(layout->lastViewPointPose()));
@@ -193,6 +198,23 @@ void Scene::addPointCloud(sdf::SdfNode* node)
 {
     const std::uint32_t id = node->getId();
     addRenderTask([this, id] { withNode(id, [&](sdf::SdfNode* n) { PointCloudVisual::Build(worldVisual, n); }); });
+}
+
+void Scene::buildVisual(smartcomp::SmartComponent* component)
+{
+    const std::uint32_t id = component->getId();
+    addRenderTask([this, id] {
+        if (!sdf::SdfManager::Exists(id))
+            return;
+        if (auto* component = sdf::SdfManager::Get<smartcomp::SmartComponent>(id))
+            doBuildVisual(component);
+    });
+}
+
+void Scene::doBuildVisual(smartcomp::SmartComponent* component)
+{
+    if (component->hasVisual())
+        smartcomp::BuildVisual(component, buildChildVisual(component));
 }
 
 void Scene::addTaskFrame(std::uint32_t id, const rob::PoseTemplate<double>& pose)
