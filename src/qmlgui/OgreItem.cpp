@@ -12,6 +12,7 @@
 #include "common/Format.h"
 
 #include <QGuiApplication>
+#include <QOpenGLContext>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QSettings>
@@ -171,6 +172,17 @@ QSGNode* OgreItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
         }, Qt::QueuedConnection);
         return oldNode;
     }
+    // OGRE's objects live in the GL context of the window that first showed
+    // the scene; another window cannot draw them.
+    static QOpenGLContext* sceneContext = nullptr;
+    if (sceneContext && sceneContext != QOpenGLContext::currentContext()) {
+        failed = true;
+        QMetaObject::invokeMethod(this, [this] {
+            error = tr("The 3D view is shown in another window");
+            emit startErrorChanged();
+        }, Qt::QueuedConnection);
+        return oldNode;
+    }
     if (!pixelRatioKnown) {
         pixelRatio = window()->devicePixelRatio();
         pixelRatioKnown = true;
@@ -220,6 +232,7 @@ QSGNode* OgreItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
             return oldNode;
         }
         ready = true;
+        sceneContext = QOpenGLContext::currentContext();
         QMetaObject::invokeMethod(this, [this] { emit sceneReadyChanged(); }, Qt::QueuedConnection);
     }
 

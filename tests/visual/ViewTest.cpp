@@ -29,6 +29,7 @@
 
 #include <cmath>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -76,36 +77,43 @@ HueCount countHues(const QImage& image, const QRect& area)
 class ViewTest : public ::testing::Test
 {
 protected:
+    // One main window for all tests: the scene lives as long as the process,
+    // in the GL context of the first window that showed it.
+    static void SetUpTestSuite()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return;
+        engine = new QQmlApplicationEngine();
+        qApp->setProperty("qmlengine", QVariant::fromValue(engine));
+        vtl::CommandLineParser::Parse({QStringLiteral("korvelle")});
+        pluginDir = new QTemporaryDir();
+        const QString plugins = QDir(pluginDir->path()).filePath(QStringLiteral("plugins"));
+        QDir().mkpath(plugins);
+        QFile::copy(QStringLiteral(CORE_PLUGIN_FILE),
+                    plugins + QLatin1Char('/') + QFileInfo(QStringLiteral(CORE_PLUGIN_FILE)).fileName());
+        vtl::PluginManager::SetIID(QStringLiteral("io.stavrin.KorvellePlugin"));
+        vtl::PluginManager::SetPluginPaths({plugins});
+        if (!vtl::PluginManager::LoadPlugin(QStringLiteral("Core")) || engine->rootObjects().isEmpty())
+            return;
+        window = qobject_cast<QQuickWindow*>(engine->rootObjects().last());
+        if (!window)
+            return;
+        window->resize(1200, 760);
+        window->show();
+        QTest::qWaitForWindowExposed(window);
+    }
+
     void SetUp() override
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "drawing needs a display";
-        engine = std::make_unique<QQmlApplicationEngine>();
-        qApp->setProperty("qmlengine", QVariant::fromValue(engine.get()));
-        vtl::CommandLineParser::Parse({QStringLiteral("korvelle")});
-        const QString plugins = QDir(dir.path()).filePath(QStringLiteral("plugins"));
-        QDir().mkpath(plugins);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(CORE_PLUGIN_FILE),
-                                plugins + QLatin1Char('/') + QFileInfo(QStringLiteral(CORE_PLUGIN_FILE)).fileName()));
-        vtl::PluginManager::SetIID(QStringLiteral("io.stavrin.KorvellePlugin"));
-        vtl::PluginManager::SetPluginPaths({plugins});
-        ASSERT_TRUE(vtl::PluginManager::LoadPlugin(QStringLiteral("Core")));
-        const auto roots = engine->rootObjects();
-        ASSERT_FALSE(roots.isEmpty());
-        window = qobject_cast<QQuickWindow*>(roots.last());
-        ASSERT_NE(window, nullptr);
-        window->resize(1200, 760);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_NE(window, nullptr) << "the main window did not come up";
     }
 
     void TearDown() override
     {
-        if (!window)
-            return;
-        vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.closeStation"), {});
-        vtl::PluginManager::inst()->shutdown();
-        engine.reset();
+        if (window)
+            vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.closeStation"), {});
     }
 
     QQuickItem* view() const { return findItem(window->contentItem(), QStringLiteral("ogreItem")); }
@@ -151,8 +159,9 @@ protected:
     }
 
     QTemporaryDir dir;
-    std::unique_ptr<QQmlApplicationEngine> engine;
-    QQuickWindow* window = nullptr;
+    static inline QQmlApplicationEngine* engine = nullptr;
+    static inline QTemporaryDir* pluginDir = nullptr;
+    static inline QQuickWindow* window = nullptr;
 };
 
 TEST_F(ViewTest, OpenedStation_IsDrawnInItsColoursAndTheWheelZoomsTowardTheGround)
@@ -210,6 +219,59 @@ TEST_F(ViewTest, OpenedStation_IsDrawnInItsColoursAndTheWheelZoomsTowardTheGroun
     // A plain left drag leaves the camera alone.
     drag(Qt::LeftButton, Qt::NoModifier, centre, QPointF(80, 40));
     EXPECT_EQ(eye(), panned);
+}
+
+// The load builds every object's visual under the right parent, then runs the
+// queued load tasks once, then hides what the station lists as invisible;
+// closing the station removes its visuals.
+TEST_F(ViewTest, StationLoad_BuildsInOrderRunsLoadTasksOnceAndHidesAfterBuilding)
+{
+    using visualtest::FixtureIds;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view() && view()->property("sceneReady").toBool(); }, 10000));
+    vtl::visual::Scene* scene = vtl::visual::Scene::Get();
+    ASSERT_NE(scene, nullptr);
+    int runs = 0;
+    bool builtFirst = false;
+    scene->addLoadTask([&] {
+        ++runs;
+        builtFirst = scene->HasVisual(FixtureIds::robot) && scene->HasVisual(FixtureIds::block);
+    });
+
+    const auto file = std::filesystem::path(dir.path().toStdString()) / "Cell.msln";
+    visualtest::WriteFixtureStation(file);
+    ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"),
+                                                       {QString::fromStdString(file.string())}),
+              QVariant(true));
+    settle();
+    {
+        std::lock_guard lock(scene->mutex());
+        EXPECT_EQ(runs, 1);
+        EXPECT_TRUE(builtFirst) << "load tasks run after the visuals are built";
+        ASSERT_TRUE(scene->HasVisual(FixtureIds::firstLinkPart + 2));
+        EXPECT_EQ(scene->GetVisual(FixtureIds::firstLinkPart + 2)->getParent(),
+                  scene->GetVisual(FixtureIds::firstLink + 2))
+            << "a part on a link hangs below the link";
+        EXPECT_EQ(scene->GetVisual(FixtureIds::block)->getParent(), scene->GetWorldVisual());
+        ASSERT_TRUE(scene->HasVisual(FixtureIds::hidden));
+        EXPECT_FALSE(scene->GetVisual(FixtureIds::hidden)->isVisible());
+        EXPECT_TRUE(scene->GetVisual(FixtureIds::block)->isVisible());
+    }
+
+    ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.closeStation"), {}), QVariant(true));
+    settle();
+    {
+        std::lock_guard lock(scene->mutex());
+        EXPECT_FALSE(scene->HasVisual(FixtureIds::robot));
+        EXPECT_FALSE(scene->HasVisual(FixtureIds::firstLinkPart));
+        EXPECT_FALSE(scene->HasVisual(FixtureIds::block));
+    }
+    ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"),
+                                                       {QString::fromStdString(file.string())}),
+              QVariant(true));
+    settle();
+    std::lock_guard lock(scene->mutex());
+    EXPECT_EQ(runs, 1) << "a load task runs with one load only";
+    EXPECT_TRUE(scene->HasVisual(FixtureIds::robot));
 }
 
 } // namespace
