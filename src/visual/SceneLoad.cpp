@@ -19,7 +19,7 @@
 #include "selection/VisualSelection.h"
 #include "smartcomp/SmartComponent.h"
 #include "smartcomp/SmartComponentApi.h"
-#include "task/ControllerInterface.h"
+#include "controller/ControllerInterface.h"
 
 #include <exception>
 #include <vector>
