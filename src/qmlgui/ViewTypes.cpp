@@ -6,6 +6,11 @@
 
 namespace vtl::gui {
 
-void RegisterViewTypes() { qmlRegisterType<OgreItem>("vtl.gui", 1, 0, "OgreItem"); }
+void RegisterViewTypes()
+{
+    // Both the core plug-in and test hosts call this; one registration is enough.
+    static const int once = qmlRegisterType<OgreItem>("vtl.gui", 1, 0, "OgreItem");
+    (void)once;
+}
 
 } // namespace vtl::gui
