@@ -1,8 +1,10 @@
 #include "cadcam/DistCalcPolyLineOpt.h"
 
 #include "cadcam/MinSquaredDistance.h"
+#include "cadcam/SegmentProjection.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -18,6 +20,7 @@ using Box = G3dBoundingBox<double>;
 constexpr std::uint64_t ignoreMark = std::numeric_limits<std::uint64_t>::max();
 constexpr int treeDepth = 8;
 constexpr std::size_t leafSize = 5;
+constexpr std::int32_t noChild = -1;
 // The single-precision value of 1e-6, kept as the grid has always used it.
 constexpr double inflation = 9.999999974752427e-7;
 
@@ -69,6 +72,21 @@ int OctantCode(const Point& q, const Box& box)
     return k;
 }
 
+inline double BoxDistance2(const Point& p, const Box& box)
+{
+    const auto axis = [](double v, double lo, double hi) {
+        if (v <= lo)
+            return lo - v;
+        if (v >= hi)
+            return v - hi;
+        return 0.0;
+    };
+    const double dx = axis(p.GetX(), box.GetMinX(), box.GetMaxX());
+    const double dy = axis(p.GetY(), box.GetMinY(), box.GetMaxY());
+    const double dz = axis(p.GetZ(), box.GetMinZ(), box.GetMaxZ());
+    return dx * dx + dy * dy + dz * dz;
+}
+
 } // namespace
 
 bool SegmentIntersectsBox(const Point& p, const Point& q, const Box& box)
@@ -98,17 +116,7 @@ bool SegmentIntersectsBox(const Point& p, const Point& q, const Box& box)
 
 double PointBoxSquaredDistance(const Point& p, const Box& box)
 {
-    const auto axis = [](double v, double lo, double hi) {
-        if (v <= lo)
-            return lo - v;
-        if (v >= hi)
-            return v - hi;
-        return 0.0;
-    };
-    const double dx = axis(p.GetX(), box.GetMinX(), box.GetMaxX());
-    const double dy = axis(p.GetY(), box.GetMinY(), box.GetMaxY());
-    const double dz = axis(p.GetZ(), box.GetMinZ(), box.GetMaxZ());
-    return dx * dx + dy * dy + dz * dz;
+    return BoxDistance2(p, box);
 }
 
 std::shared_ptr<DistCalcPolyLineOpt::PolylineOctree>
@@ -200,6 +208,10 @@ void DistCalcPolyLineOpt::Init()
     nz = std::max(count(box.GetSizeZ()), 1);
     cells.clear();
     cellBoxes.clear();
+    ends.clear();
+    ends.reserve(lines.size());
+    for (const Line& line : lines)
+        ends.push_back({line.GetStartPoint(), line.GetEndPoint()});
     const Point& m = box.GetMin();
     for (int iz = 0; iz < nz; ++iz)
         for (int iy = 0; iy < ny; ++iy)
@@ -215,7 +227,33 @@ void DistCalcPolyLineOpt::Init()
                         inside.push_back(s);
                 cells.push_back(PolylineOctree::Build(lines, cell, std::move(inside), treeDepth, leafSize));
             }
+    if (lines.size() > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("too many segments");
+    packedNodes.clear();
+    packedIndices.clear();
+    packedCells.clear();
+    for (const auto& tree : cells)
+        packedCells.push_back(Pack(tree.get()));
     initDone = true;
+}
+
+std::int32_t DistCalcPolyLineOpt::Pack(const PolylineOctree* node)
+{
+    if (!node)
+        return noChild;
+    if (packedNodes.size() >= std::size_t(std::numeric_limits<std::int32_t>::max()))
+        throw std::length_error("too many octree nodes");
+    const auto at = static_cast<std::int32_t>(packedNodes.size());
+    packedNodes.push_back({node->box, {noChild, noChild, noChild, noChild, noChild, noChild, noChild, noChild},
+                           static_cast<std::uint32_t>(packedIndices.size()),
+                           static_cast<std::uint32_t>(node->indices.size())});
+    for (std::uint64_t s : node->indices)
+        packedIndices.push_back(static_cast<std::uint32_t>(s));
+    for (std::size_t c = 0; c < node->children.size(); ++c) {
+        const std::int32_t child = Pack(node->children[c].get());
+        packedNodes[at].children[c] = child;
+    }
+    return at;
 }
 
 void DistCalcPolyLineOpt::SetMaxDistance(double distance)
@@ -234,7 +272,7 @@ void DistCalcPolyLineOpt::GrowStamps()
 struct DistCalcPolyLineOpt::Search
 {
     const Point& q;
-    const std::vector<Line>& lines;
+    const std::vector<std::array<Point, 2>>& ends;
     std::vector<std::uint64_t>& stamps;
     std::uint64_t stamp;
     bool foundSomething;
@@ -242,24 +280,46 @@ struct DistCalcPolyLineOpt::Search
     bool accepted = false;
     std::uint64_t& index;
 
-    void Visit(const PolylineOctree& node)
+    const std::vector<PackedNode>& nodes;
+    const std::vector<std::uint32_t>& nodeIndices;
+
+    void Visit(const PackedNode& node)
     {
-        if (!node.children.empty()) {
+        {
             static constexpr int order[8] = {0, 1, 2, 4, 3, 6, 5, 7};
             const int k = OctantCode(q, node.box);
+            // A child's box follows from its parent's, so a pruned child is
+            // never loaded.
+            const Point& lo = node.box.GetMin();
+            const Point& hi = node.box.GetMax();
+            const Point center = (lo + hi) * 0.5;
+            const auto axis = [](double v, double low, double mid, double high, bool upper) {
+                const double a = upper ? mid : low, b = upper ? high : mid;
+                return v <= a ? a - v : v >= b ? v - b : 0.0;
+            };
             for (int o : order) {
-                const PolylineOctree* child = node.children[o ^ k].get();
-                if (child && (!foundSomething || PointBoxSquaredDistance(q, child->box) < best))
-                    Visit(*child);
+                const int octant = o ^ k;
+                const std::int32_t child = node.children[octant];
+                if (child < 0)
+                    continue;
+                if (foundSomething) {
+                    const double dx = axis(q.GetX(), lo.GetX(), center.GetX(), hi.GetX(), octant & 1);
+                    const double dy = axis(q.GetY(), lo.GetY(), center.GetY(), hi.GetY(), octant & 2);
+                    const double dz = axis(q.GetZ(), lo.GetZ(), center.GetZ(), hi.GetZ(), octant & 4);
+                    if (!(dx * dx + dy * dy + dz * dz < best))
+                        continue;
+                }
+                Visit(nodes[child]);
             }
         }
-        for (std::uint64_t s : node.indices) {
+        for (std::uint32_t i = node.first; i < node.first + node.count; ++i) {
+            const std::uint32_t s = nodeIndices[i];
             if (!(stamps[s] < stamp))
                 continue;
             stamps[s] = stamp;
             double t;
             Point foot;
-            const double d2 = MinSquaredDistance::Calculate(q, lines[s], t, foot);
+            const double d2 = ProjectOnSegment(q, ends[s][0], ends[s][1], t, foot);
             if (!foundSomething || d2 < best) {
                 foundSomething = true;
                 accepted = true;
@@ -291,8 +351,8 @@ double DistCalcPolyLineOpt::CalcMinDistance(const Point& q, Point& foot, double&
         start[a] = static_cast<int>(std::clamp(cell, 0.0, static_cast<double>(sizes[a] - 1)));
     }
 
-    Search search{q, lines, query.stamps, query.stampCounter, query.limit,
-                  query.limit ? query.maxDistance * query.maxDistance : 0, false, index};
+    Search search{q, ends, query.stamps, query.stampCounter, query.limit,
+                  query.limit ? query.maxDistance * query.maxDistance : 0, false, index, packedNodes, packedIndices};
     const int maxShell = std::max({start[0], nx - 1 - start[0], start[1], ny - 1 - start[1], start[2],
                                    nz - 1 - start[2]});
     for (int shell = 0; shell <= maxShell; ++shell) {
@@ -305,15 +365,15 @@ double DistCalcPolyLineOpt::CalcMinDistance(const Point& q, Point& foot, double&
                     if (!search.foundSomething)
                         foundInShell = true;
                     const std::size_t cellIndex = std::size_t(nx) * (ny * iz + iy) + ix;
-                    const PolylineOctree* tree = cells[cellIndex].get();
-                    if (!tree)
+                    const std::int32_t tree = packedCells[cellIndex];
+                    if (tree < 0)
                         continue;
                     if (search.foundSomething) {
-                        if (!(PointBoxSquaredDistance(q, cellBoxes[cellIndex]) < search.best))
+                        if (!(BoxDistance2(q, cellBoxes[cellIndex]) < search.best))
                             continue;
                         foundInShell = true;
                     }
-                    search.Visit(*tree);
+                    search.Visit(packedNodes[tree]);
                 }
         if (search.foundSomething && !foundInShell)
             break;

@@ -4,6 +4,7 @@
 #include "cadcam/G3dLine.h"
 #include "cadcam/G3dPolyLine.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -93,6 +94,16 @@ private:
         std::uint64_t stampCounter = 0;
     };
     struct Search;
+    // The trees packed into one array in depth-first order, so that a query
+    // touches few cache lines; same boxes, same order, same results.
+    struct PackedNode
+    {
+        Box box;
+        std::int32_t children[8];
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+    };
+    std::int32_t Pack(const PolylineOctree* node);
 
     void CheckInitDone() const;
     void CheckNotInitDone() const;
@@ -105,6 +116,11 @@ private:
     std::vector<std::shared_ptr<PolylineOctree>> cells;
     std::vector<Box> cellBoxes;
     std::vector<Line> lines;
+    // The segments' end points, packed for the query loop.
+    std::vector<std::array<Point, 2>> ends;
+    std::vector<PackedNode> packedNodes;
+    std::vector<std::uint32_t> packedIndices;
+    std::vector<std::int32_t> packedCells;
     bool initDone = false;
     QueryState query;
 };

@@ -1,32 +1,13 @@
 #include "cadcam/MinSquaredDistance.h"
 
+#include "cadcam/SegmentProjection.h"
+
 #include <cmath>
 #include <stdexcept>
 
 namespace cadcam {
 
 namespace {
-
-template <typename Point>
-double ProjectOnSegment(const Point& p, const Point& a, const Point& b, double& parameter, Point& foot)
-{
-    const Point d = b - a;
-    const double w = Dot(d, p - a);
-    if (w <= 0) {
-        parameter = 0;
-        foot = a;
-    } else {
-        const double length2 = Dot(d, d);
-        if (length2 <= w) {
-            parameter = 1;
-            foot = b;
-        } else {
-            parameter = w / length2;
-            foot = a + d * parameter;
-        }
-    }
-    return (foot - p).Length2();
-}
 
 template <typename Point>
 double DistanceToLine(const Point& p, const Point& a, const Point& b, double& parameter, Point& foot)
