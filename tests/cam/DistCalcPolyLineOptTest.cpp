@@ -2,6 +2,7 @@
 #include "cadcam/MinSquaredDistance.h"
 
 #include "CamTestSupport.h"
+#include "CurveFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +19,6 @@ using PolyLine = cadcam::G3dPolyLine<double>;
 using Calculator = cadcam::DistCalcPolyLineOpt;
 
 namespace {
-
-PolyLine MakePolyLine(std::initializer_list<P3> points)
-{
-    PolyLine polyline;
-    for (const P3& p : points)
-        polyline.AddPoint(p);
-    return polyline;
-}
 
 // A helix of n segments with a radius that grows, so that segments of
 // neighbouring turns come close.
@@ -155,7 +148,7 @@ TEST(DistCalcPolyLineOpt, IgnoredSegmentsAreSkippedUntilUnignored)
     EXPECT_FALSE(calculator.IsLineIgnored(0));
     EXPECT_EQ(calculator.GetDistance(calculator.GetLine(0).GetStartPoint()), 0);
 
-    Calculator single(MakePolyLine({P3(0, 0, 0), P3(1, 0, 0)}));
+    Calculator single(MakePolyLine3d({P3(0, 0, 0), P3(1, 0, 0)}));
     single.IgnoreLine(0);
     P3 foot;
     double t;
@@ -183,7 +176,7 @@ TEST(DistCalcPolyLineOpt, TiesKeepTheSegmentFoundFirst)
 
 TEST(DistCalcPolyLineOpt, PolylinesWithoutSegments)
 {
-    Calculator calculator(MakePolyLine({P3(1, 2, 3)}));
+    Calculator calculator(MakePolyLine3d({P3(1, 2, 3)}));
     EXPECT_EQ(calculator.GetLineCount(), 0u);
     P3 foot;
     double t = 4;
@@ -193,8 +186,8 @@ TEST(DistCalcPolyLineOpt, PolylinesWithoutSegments)
     EXPECT_EQ(t, 0);
     EXPECT_EQ(index, 0u);
 
-    const PolyLine segment = MakePolyLine({P3(0, 0, 0), P3(1, 0, 0)});
-    EXPECT_EQ(cadcam::PolyLineDistance(MakePolyLine({P3(1, 2, 3)}), segment), 0);
+    const PolyLine segment = MakePolyLine3d({P3(0, 0, 0), P3(1, 0, 0)});
+    EXPECT_EQ(cadcam::PolyLineDistance(MakePolyLine3d({P3(1, 2, 3)}), segment), 0);
     EXPECT_EQ(MessageOf([&] { cadcam::PolyLineDistance(PolyLine(), PolyLine()); }), "polyline1 must not be empty!");
     EXPECT_EQ(MessageOf([&] { cadcam::PolyLineDistance(segment, PolyLine()); }), "polyline2 must not be empty!");
     EXPECT_EQ(MessageOf([] { Calculator().Init(); }), "trying to inflate uninitialized bounding box");
@@ -219,19 +212,19 @@ TEST(DistCalcPolyLineOpt, LifecycleAndIndexChecksHoldInEveryBuild)
     degenerate.AddLine(Line(P3(1, 1, 1), P3(1, 1, 1)));
     degenerate.Init();
     EXPECT_FALSE(degenerate.IsClosed());
-    EXPECT_TRUE(Calculator(MakePolyLine({P3(0, 0, 0), P3(1, 0, 0), P3(0, 1, 0), P3(0, 0, 0)})).IsClosed());
+    EXPECT_TRUE(Calculator(MakePolyLine3d({P3(0, 0, 0), P3(1, 0, 0), P3(0, 1, 0), P3(0, 0, 0)})).IsClosed());
 }
 
 TEST(DistCalcPolyLineOpt, PolylineAndSetDistancesMeasureVerticesOnly)
 {
-    const PolyLine a = MakePolyLine({P3(0, 0, 0), P3(2, 0, 0)});
-    const PolyLine b = MakePolyLine({P3(1, 3, 0), P3(1, 1, 0)});
+    const PolyLine a = MakePolyLine3d({P3(0, 0, 0), P3(2, 0, 0)});
+    const PolyLine b = MakePolyLine3d({P3(1, 3, 0), P3(1, 1, 0)});
     EXPECT_EQ(cadcam::PolyLineDistance(a, b), 1);
     // Crossing segments without a vertex near the other polyline.
-    const PolyLine crossing = MakePolyLine({P3(1, -1, 0), P3(1, 1, 0)});
+    const PolyLine crossing = MakePolyLine3d({P3(1, -1, 0), P3(1, 1, 0)});
     EXPECT_EQ(cadcam::PolyLineDistance(a, crossing), 1);
 
-    const PolyLine c = MakePolyLine({P3(0, 5, 0), P3(2, 5, 0)});
+    const PolyLine c = MakePolyLine3d({P3(0, 5, 0), P3(2, 5, 0)});
     // For each of {a, c} the nearest of {b}; the farthest of those.
     EXPECT_EQ(cadcam::PolyLineSetDistance({a, c}, {b}), 2);
     EXPECT_EQ(cadcam::PolyLineSetDistance({}, {b}), -1e308);

@@ -5,6 +5,7 @@
 #include "cadcam/MinSquaredDistance.h"
 
 #include "CamTestSupport.h"
+#include "CurveFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -20,26 +21,9 @@ using PolyLine3 = cadcam::G3dPolyLine<double>;
 namespace msd = cadcam::MinSquaredDistance;
 namespace eval = cadcam::GeometryEvaluator;
 
-namespace {
-
-PolyLine MakePolyLine(std::initializer_list<P2> points)
-{
-    return PolyLine(points.begin(), points.end());
-}
-
-PolyLine3 MakePolyLine3(std::initializer_list<P3> points)
-{
-    PolyLine3 polyline;
-    for (const P3& p : points)
-        polyline.AddPoint(p);
-    return polyline;
-}
-
-} // namespace
-
 TEST(PointFromParameter, PolylineWalksFromTheNearerEnd)
 {
-    const PolyLine polyline = MakePolyLine({P2(0, 0), P2(1, 0), P2(1, 1)});
+    const PolyLine polyline = MakePolyLine2d({P2(0, 0), P2(1, 0), P2(1, 1)});
     const struct
     {
         double parameter;
@@ -52,7 +36,7 @@ TEST(PointFromParameter, PolylineWalksFromTheNearerEnd)
     EXPECT_EQ(MessageOf([&] { eval::PointFromParameter(polyline, 1.5); }), "Param should be within [0, 1] range");
     EXPECT_EQ(MessageOf([&] { eval::PointFromParameter(polyline, -0.5); }), "Param should be within [0, 1] range");
 
-    const PolyLine3 polyline3 = MakePolyLine3({P3(0, 0, 0), P3(0, 0, 2), P3(0, 2, 2)});
+    const PolyLine3 polyline3 = MakePolyLine3d({P3(0, 0, 0), P3(0, 0, 2), P3(0, 2, 2)});
     EXPECT_EQ(eval::PointFromParameter(polyline3, 0.75), P3(0, 1, 2));
 }
 
@@ -62,7 +46,7 @@ TEST(PointFromParameter, LinesExtrapolateAndZeroLengthIsRefused)
     EXPECT_EQ(eval::PointFromParameter(Line3(P3(0, 0, 0), P3(0, 0, 2)), 0.25), P3(0, 0, 0.5));
 
     const std::string zeroLength = "Impossible to evaluate zero-length geometry.";
-    PolyLine collapsed = MakePolyLine({P2(1, 1), P2(2, 1)});
+    PolyLine collapsed = MakePolyLine2d({P2(1, 1), P2(2, 1)});
     collapsed.AddPoint(P2(3, 1));
     collapsed.RemovePoint(1);
     collapsed.RemovePoint(1);
@@ -104,7 +88,7 @@ TEST(MinSquaredDistance, PointToLineAndPolyline)
         EXPECT_EQ(witness, c.witness);
     }
 
-    const PolyLine polyline = MakePolyLine({P2(0, 0), P2(1, 0), P2(1, 1)});
+    const PolyLine polyline = MakePolyLine2d({P2(0, 0), P2(1, 0), P2(1, 1)});
     double parameter;
     P2 witness;
     EXPECT_EQ(msd::Calculate(P2(2, 0.5), polyline, parameter, witness), 1);
@@ -114,7 +98,7 @@ TEST(MinSquaredDistance, PointToLineAndPolyline)
     EXPECT_EQ(msd::Calculate(P2(1, 0), polyline, parameter, witness), 0);
     EXPECT_EQ(parameter, 1);
 
-    EXPECT_EQ(msd::Calculate(P2(3, 4), MakePolyLine({P2(0, 0)}), parameter, witness), 25);
+    EXPECT_EQ(msd::Calculate(P2(3, 4), MakePolyLine2d({P2(0, 0)}), parameter, witness), 25);
     EXPECT_EQ(parameter, 0);
     EXPECT_EQ(witness, P2(0, 0));
     EXPECT_EQ(MessageOf([&] { msd::Calculate(P2(0, 0), PolyLine(), parameter, witness); }),
@@ -147,11 +131,11 @@ TEST(MinSquaredDistance, SegmentToSegment)
     }
 
     P3 onP(7, 7, 7), onQ(7, 7, 7);
-    const PolyLine3 a = MakePolyLine3({P3(0, 0, 0), P3(2, 0, 0), P3(2, 2, 0)});
-    const PolyLine3 b = MakePolyLine3({P3(5, 5, 5), P3(3, 1, 0), P3(3, -1, 0)});
+    const PolyLine3 a = MakePolyLine3d({P3(0, 0, 0), P3(2, 0, 0), P3(2, 2, 0)});
+    const PolyLine3 b = MakePolyLine3d({P3(5, 5, 5), P3(3, 1, 0), P3(3, -1, 0)});
     EXPECT_EQ(msd::Calculate(a, b, onP, onQ), 1);
     EXPECT_EQ(onQ.GetX(), 3);
-    EXPECT_EQ(msd::Calculate(a, MakePolyLine3({P3(1, 1, 1)}), onP, onQ), 1e308);
+    EXPECT_EQ(msd::Calculate(a, MakePolyLine3d({P3(1, 1, 1)}), onP, onQ), 1e308);
 }
 
 TEST(MinSquaredDistance, PointToInfiniteLine)

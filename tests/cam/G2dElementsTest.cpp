@@ -7,6 +7,7 @@
 #include "cadcam/ScaleCalculator.h"
 
 #include "CamTestSupport.h"
+#include "CurveFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +21,6 @@ using Contour = cadcam::G2dContour<double>;
 using Point = cadcam::G2dPoint<double>;
 
 namespace {
-
-PolyLine MakePolyLine(std::initializer_list<P2> points)
-{
-    return PolyLine(points.begin(), points.end());
-}
 
 // Handles lines only; everything else reaches the default handler.
 class LineOnlyVisitor : public cadcam::G2dGeometryConstVisitorParam<double>
@@ -50,13 +46,13 @@ TEST(G2dPolyLine, EmptyAndShortPolylines)
     EXPECT_EQ(MessageOf([&] { empty.GetEndPoint(); }), "EMPTY_POLYLINE_DOESNT_HAVE_STARTENDPOINTS");
     EXPECT_EQ(MessageOf([&] { empty.IsClosed(); }), "CANNOT_DEFINE_IF_EMPTY_CONTOUR_IS_CLOSED");
 
-    const PolyLine single = MakePolyLine({P2(1, 2)});
+    const PolyLine single = MakePolyLine2d({P2(1, 2)});
     EXPECT_EQ(single.GetSegmentCount(), 0u);
     EXPECT_TRUE(single.SegmentsBegin() == single.SegmentsEnd());
     EXPECT_EQ(single.GetLength(), 0);
     EXPECT_EQ(MessageOf([&] { *single.SegmentsEnd(); }), "Dereference of bad pointer");
 
-    const PolyLine two = MakePolyLine({P2(0, 0), P2(3, 4)});
+    const PolyLine two = MakePolyLine2d({P2(0, 0), P2(3, 4)});
     EXPECT_EQ(std::distance(two.SegmentsBegin(), two.SegmentsEnd()), 1);
     EXPECT_EQ(two.GetLength(), 5);
     auto last = two.SegmentsEnd();
@@ -66,7 +62,7 @@ TEST(G2dPolyLine, EmptyAndShortPolylines)
 
 TEST(G2dPolyLine, AddPointDropsOnlyPointsWithinThePointTolerance)
 {
-    PolyLine polyline = MakePolyLine({P2(1, 1)});
+    PolyLine polyline = MakePolyLine2d({P2(1, 1)});
     polyline.AddPoint(P2(1 + 1e-13, 1));
     EXPECT_EQ(polyline.GetPointCount(), 1u);
     polyline.AddPoint(P2(1 + 1e-11, 1));
@@ -75,28 +71,28 @@ TEST(G2dPolyLine, AddPointDropsOnlyPointsWithinThePointTolerance)
 
 TEST(G2dPolyLine, CloseReplacesEndsNearTheStart)
 {
-    PolyLine closed = MakePolyLine({P2(0, 0), P2(1, 0), P2(1, 1), P2(0, 0)});
+    PolyLine closed = MakePolyLine2d({P2(0, 0), P2(1, 0), P2(1, 1), P2(0, 0)});
     closed.Close();
     EXPECT_EQ(closed.GetPointCount(), 4u);
 
-    PolyLine nearlyClosed = MakePolyLine({P2(0, 0), P2(1, 0), P2(1e-13, 0)});
+    PolyLine nearlyClosed = MakePolyLine2d({P2(0, 0), P2(1, 0), P2(1e-13, 0)});
     nearlyClosed.Close();
     ASSERT_EQ(nearlyClosed.GetPointCount(), 3u);
     EXPECT_EQ(nearlyClosed[2], P2(0, 0));
     EXPECT_TRUE(nearlyClosed.IsClosed());
 
     // Two points that coincide within the tolerance cannot form a loop.
-    PolyLine collapsing = MakePolyLine({P2(0, 0), P2(1, 0), P2(1e-13, 0)});
+    PolyLine collapsing = MakePolyLine2d({P2(0, 0), P2(1, 0), P2(1e-13, 0)});
     collapsing.RemovePoint(1);
     EXPECT_EQ(MessageOf([&] { collapsing.Close(); }), "CANNOT_CLOSE_POLY_LINE");
 
-    PolyLine single = MakePolyLine({P2(0, 0)});
+    PolyLine single = MakePolyLine2d({P2(0, 0)});
     EXPECT_EQ(MessageOf([&] { single.Close(); }), "Cannot close polyline");
 }
 
 TEST(G2dPolyLine, RemovingPoints)
 {
-    PolyLine polyline = MakePolyLine({P2(0, 0), P2(1, 0), P2(2, 0)});
+    PolyLine polyline = MakePolyLine2d({P2(0, 0), P2(1, 0), P2(2, 0)});
     EXPECT_EQ(polyline.RemovePoint(1), 1u);
     EXPECT_EQ(polyline[1], P2(2, 0));
     EXPECT_EQ(MessageOf([&] { polyline.RemovePoint(2); }), "Index of point to remove is out of range");
@@ -140,7 +136,7 @@ TEST(G2dContour, ConnectionAndClosureFollowTheTolerance)
 TEST(G2dVisitors, ParamVisitorRunsItsDefaultForUnhandledKinds)
 {
     LineOnlyVisitor visitor;
-    MakePolyLine({P2(0, 0), P2(1, 0)}).Accept(visitor);
+    MakePolyLine2d({P2(0, 0), P2(1, 0)}).Accept(visitor);
     Line().Accept(visitor);
     Point(P2(0, 0)).Accept(visitor);
     EXPECT_EQ(visitor.lines, 1);
@@ -175,7 +171,7 @@ TEST(G2dVisitors, ScaleIsTheLargestAbsoluteCoordinate)
 {
     using cadcam::ScaleCalculator::GetScale;
     EXPECT_EQ(GetScale(Line(P2(-3, 1), P2(2, -5))), 5);
-    EXPECT_EQ(GetScale(MakePolyLine({P2(0.5, -0.25)})), 0.5);
+    EXPECT_EQ(GetScale(MakePolyLine2d({P2(0.5, -0.25)})), 0.5);
     EXPECT_EQ(GetScale(PolyLine()), 0);
     EXPECT_EQ(MessageOf([] { GetScale(Point(P2(1, 1))); }), "Not implemented");
     EXPECT_EQ(MessageOf([] { GetScale(Contour()); }), "Not implemented");
@@ -183,7 +179,7 @@ TEST(G2dVisitors, ScaleIsTheLargestAbsoluteCoordinate)
 
 TEST(G2dVisitors, KindCensusAndArcTestSeeOnlyLines)
 {
-    const PolyLine polyline = MakePolyLine({P2(0, 0), P2(1, 0), P2(1, 1)});
+    const PolyLine polyline = MakePolyLine2d({P2(0, 0), P2(1, 0), P2(1, 1)});
     cadcam::G2dContourCheckGeometriesTypeVisitor census;
     for (auto s = polyline.SegmentsBegin(); s != polyline.SegmentsEnd(); ++s)
         s->Accept(census);

@@ -4,6 +4,7 @@
 #include "cadcam/MinSquaredDistance.h"
 
 #include "CamTestSupport.h"
+#include "CurveFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -17,19 +18,14 @@ namespace ii = cadcam::IsIntersect;
 
 namespace {
 
-PolyLine MakePolyLine(std::initializer_list<P2> points)
-{
-    return PolyLine(points.begin(), points.end());
-}
-
 PolyLine UnitSquare()
 {
-    return MakePolyLine({P2(0, 0), P2(1, 0), P2(1, 1), P2(0, 1), P2(0, 0)});
+    return MakePolyLine2d({P2(0, 0), P2(1, 0), P2(1, 1), P2(0, 1), P2(0, 0)});
 }
 
 PolyLine Square(double x0, double y0, double side)
 {
-    return MakePolyLine({P2(x0, y0), P2(x0 + side, y0), P2(x0 + side, y0 + side), P2(x0, y0 + side), P2(x0, y0)});
+    return MakePolyLine2d({P2(x0, y0), P2(x0 + side, y0), P2(x0 + side, y0 + side), P2(x0, y0 + side), P2(x0, y0)});
 }
 
 } // namespace
@@ -83,7 +79,7 @@ TEST(IsIntersect, ElementDispatchKeepsTheFirstParameterOnTheFirstElement)
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[1].firstParameter, 0.25);
 
-    const PolyLine polyline = MakePolyLine({P2(0, 0), P2(1, 1)});
+    const PolyLine polyline = MakePolyLine2d({P2(0, 0), P2(1, 1)});
     EXPECT_EQ(MessageOf([&] { ii::Intersect(polyline, a); }), "Not implemented");
     EXPECT_EQ(MessageOf([&] { ii::Intersect(a, polyline); }), "Not implemented");
 }
@@ -102,11 +98,11 @@ TEST(IsIntersect, NearlyParallelCrossingLandsOnBothSegments)
 
 TEST(IsIntersect, PolylinesAndPointsOnThem)
 {
-    const PolyLine zigzag = MakePolyLine({P2(0, 0), P2(2, 0), P2(2, 2)});
-    EXPECT_TRUE(ii::PolyLinesIntersect(zigzag, MakePolyLine({P2(1, 0)})));
-    EXPECT_FALSE(ii::PolyLinesIntersect(zigzag, MakePolyLine({P2(1, 1e-11)})));
-    EXPECT_TRUE(ii::PolyLinesIntersect(zigzag, MakePolyLine({P2(3, 1), P2(1, 1)})));
-    EXPECT_FALSE(ii::PolyLinesIntersect(zigzag, MakePolyLine({P2(3, 3), P2(4, 4)})));
+    const PolyLine zigzag = MakePolyLine2d({P2(0, 0), P2(2, 0), P2(2, 2)});
+    EXPECT_TRUE(ii::PolyLinesIntersect(zigzag, MakePolyLine2d({P2(1, 0)})));
+    EXPECT_FALSE(ii::PolyLinesIntersect(zigzag, MakePolyLine2d({P2(1, 1e-11)})));
+    EXPECT_TRUE(ii::PolyLinesIntersect(zigzag, MakePolyLine2d({P2(3, 1), P2(1, 1)})));
+    EXPECT_FALSE(ii::PolyLinesIntersect(zigzag, MakePolyLine2d({P2(3, 3), P2(4, 4)})));
     EXPECT_FALSE(ii::PolyLinesIntersect(zigzag, PolyLine()));
     EXPECT_TRUE(ii::IsPointOnPolyLine(P2(2, 1), zigzag));
     EXPECT_FALSE(ii::IsPointOnPolyLine(P2(1, 1), zigzag));
@@ -122,20 +118,20 @@ TEST(IsIntersect, PolylinesAndPointsOnThem)
 TEST(IsIntersect, ParametersOnASegment)
 {
     std::vector<double> params;
-    EXPECT_TRUE(ii::CollectIntersectionParameters(Line(P2(0, 0), P2(2, 0)), MakePolyLine({P2(1, 0), P2(3, 0)}), params));
+    EXPECT_TRUE(ii::CollectIntersectionParameters(Line(P2(0, 0), P2(2, 0)), MakePolyLine2d({P2(1, 0), P2(3, 0)}), params));
     EXPECT_EQ(params, std::vector<double>{0.75});
 
     params = {-1};
-    cadcam::CollectPointParametersOnSegment(P2(0, 0), P2(10, 0), MakePolyLine({P2(0, 0), P2(5, 0), P2(5, 5)}), params);
+    cadcam::CollectPointParametersOnSegment(P2(0, 0), P2(10, 0), MakePolyLine2d({P2(0, 0), P2(5, 0), P2(5, 5)}), params);
     EXPECT_EQ(params, (std::vector<double>{-1, 0, 0.5}));
-    cadcam::CollectPointParametersOnSegment(P2(0, 10), P2(10, 10), MakePolyLine({P2(0, 0), P2(5, 0)}), params);
+    cadcam::CollectPointParametersOnSegment(P2(0, 10), P2(10, 10), MakePolyLine2d({P2(0, 0), P2(5, 0)}), params);
     EXPECT_EQ(params.size(), 3u);
 }
 
 TEST(IsIntersect, PiecesInsideAndOutsideAClosedPolyline)
 {
     const PolyLine square = UnitSquare();
-    const PolyLine across = MakePolyLine({P2(-1, 0.5), P2(0.5, 0.5)});
+    const PolyLine across = MakePolyLine2d({P2(-1, 0.5), P2(0.5, 0.5)});
     std::vector<double> params{0, 1};
     ii::CollectIntersectionParameters(Line(P2(-1, 0.5), P2(0.5, 0.5)), square, params);
     ASSERT_EQ(params.size(), 3u);
@@ -143,15 +139,15 @@ TEST(IsIntersect, PiecesInsideAndOutsideAClosedPolyline)
 
     EXPECT_TRUE(ii::HasPartOutside(across, square));
     EXPECT_TRUE(ii::HasPartInside(across, square));
-    const PolyLine inside = MakePolyLine({P2(0.25, 0.5), P2(0.75, 0.5)});
+    const PolyLine inside = MakePolyLine2d({P2(0.25, 0.5), P2(0.75, 0.5)});
     EXPECT_FALSE(ii::HasPartOutside(inside, square));
     EXPECT_TRUE(ii::HasPartInside(inside, square));
     // A piece along the boundary is neither inside nor outside.
-    const PolyLine onEdge = MakePolyLine({P2(0, 0), P2(1, 0)});
+    const PolyLine onEdge = MakePolyLine2d({P2(0, 0), P2(1, 0)});
     EXPECT_FALSE(ii::HasPartOutside(onEdge, square));
     EXPECT_FALSE(ii::HasPartInside(onEdge, square));
 
-    EXPECT_EQ(MessageOf([&] { ii::HasPartOutside(across, MakePolyLine({P2(0, 0), P2(1, 0), P2(1, 1)})); }),
+    EXPECT_EQ(MessageOf([&] { ii::HasPartOutside(across, MakePolyLine2d({P2(0, 0), P2(1, 0), P2(1, 1)})); }),
               "Open polylines not supported");
 }
 
@@ -176,15 +172,15 @@ TEST(Containment, PointsAgainstTheUnitSquare)
     }
 
     // Rays through the vertices of a diamond count each vertex once.
-    const PolyLine diamond = MakePolyLine({P2(0, 0), P2(1, 1), P2(2, 0), P2(1, -1), P2(0, 0)});
+    const PolyLine diamond = MakePolyLine2d({P2(0, 0), P2(1, 1), P2(2, 0), P2(1, -1), P2(0, 0)});
     EXPECT_EQ(cadcam::IsInsidePolyLine(P2(-1, 0), diamond, 0), cadcam::Outside);
     EXPECT_EQ(cadcam::IsInsidePolyLine(P2(1, 0), diamond, 0), cadcam::Inside);
 
-    EXPECT_EQ(MessageOf([] { cadcam::IsInsidePolyLine(P2(0, 0), MakePolyLine({P2(0, 0), P2(1, 0), P2(1, 1)}), 0); }),
+    EXPECT_EQ(MessageOf([] { cadcam::IsInsidePolyLine(P2(0, 0), MakePolyLine2d({P2(0, 0), P2(1, 0), P2(1, 1)}), 0); }),
               "Open polylines not supported");
     EXPECT_EQ(MessageOf([] { cadcam::IsInsidePolyLine(P2(0, 0), PolyLine(), 0); }),
               "CANNOT_DEFINE_IF_EMPTY_CONTOUR_IS_CLOSED");
-    EXPECT_EQ(cadcam::IsInsidePolyLine(P2(1e-7, 0), MakePolyLine({P2(0, 0)}), 1e-6), cadcam::OnBoundary);
+    EXPECT_EQ(cadcam::IsInsidePolyLine(P2(1e-7, 0), MakePolyLine2d({P2(0, 0)}), 1e-6), cadcam::OnBoundary);
 }
 
 TEST(Containment, PolygonInsidePolygon)
@@ -195,11 +191,11 @@ TEST(Containment, PolygonInsidePolygon)
     EXPECT_FALSE(cadcam::IsPolygonInsidePolygon(square, Square(0.5, 0.5, 1)));
     EXPECT_FALSE(cadcam::IsPolygonInsidePolygon(square, Square(2, 2, 0.5)));
     // Starts inside, leaves and comes back only through the corner region.
-    EXPECT_FALSE(cadcam::IsPolygonInsidePolygon(square, MakePolyLine({P2(0.5, 0.5), P2(0.5, 1), P2(0.5, 2), P2(0.5, 0.5)})));
+    EXPECT_FALSE(cadcam::IsPolygonInsidePolygon(square, MakePolyLine2d({P2(0.5, 0.5), P2(0.5, 1), P2(0.5, 2), P2(0.5, 0.5)})));
     EXPECT_FALSE(cadcam::IsPolygonInsidePolygon(PolyLine(), square));
     EXPECT_EQ(MessageOf([&] { cadcam::IsPolygonInsidePolygon(square, PolyLine()); }),
               "IsPolygonInsidePolygon: empty inner polygon isn't supported.");
-    EXPECT_EQ(MessageOf([&] { cadcam::IsPolygonInsidePolygon(MakePolyLine({P2(0, 0), P2(1, 0)}), square); }),
+    EXPECT_EQ(MessageOf([&] { cadcam::IsPolygonInsidePolygon(MakePolyLine2d({P2(0, 0), P2(1, 0)}), square); }),
               "IsPolygonInsidePolygon: provided outer polygon is open.");
 }
 
