@@ -7,6 +7,8 @@
 #include <limits>
 #include <new>
 
+#include <sys/mman.h>
+
 namespace ulvar {
 
 namespace {
@@ -37,8 +39,18 @@ Arena::~Arena()
 Arena::Block* Arena::newBlock(std::size_t capacity, std::size_t alignment)
 {
     alignment = std::max(alignment, MinBufferAlignment);
-    auto* buffer = static_cast<std::byte*>(::operator new(capacity, std::align_val_t(alignment)));
-    std::memset(buffer, 0, capacity);
+    std::byte* buffer = nullptr;
+    if (alignment == MinBufferAlignment) {
+        // Fresh anonymous pages are zero already and page aligned; filling
+        // them by hand would touch every page of every block up front.
+        void* pages = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (pages == MAP_FAILED)
+            throw std::bad_alloc();
+        buffer = static_cast<std::byte*>(pages);
+    } else {
+        buffer = static_cast<std::byte*>(::operator new(capacity, std::align_val_t(alignment)));
+        std::memset(buffer, 0, capacity);
+    }
     auto* block = new Block;
     block->buffer = buffer;
     block->capacity = capacity;
@@ -48,7 +60,10 @@ Arena::Block* Arena::newBlock(std::size_t capacity, std::size_t alignment)
 
 void Arena::freeBlock(Block* block)
 {
-    ::operator delete(block->buffer, std::align_val_t(block->bufferAlignment));
+    if (block->bufferAlignment == MinBufferAlignment)
+        ::munmap(block->buffer, block->capacity);
+    else
+        ::operator delete(block->buffer, std::align_val_t(block->bufferAlignment));
     delete block;
 }
 
