@@ -30,6 +30,8 @@ packages=(
   libocct-data-exchange-dev libocct-ocaf-dev
   # kinematic world: joint-coupling formulas
   libmuparser-dev
+  # CAM kernel: halfedge meshes
+  libopenmesh-dev
   # the forward-kinematics benchmark's reference (linked into that benchmark only)
   liborocos-kdl-dev
 )
