@@ -5,8 +5,8 @@
 #
 #   bench/ulvarc-vs-luac.sh [build-dir] [lines...]
 #
-# Prints per size: ulvarc seconds and lines per second, luac seconds and the
-# ratio. Each time is the best of three runs.
+# Prints per size: ulvarc wall and CPU seconds and lines per second of each,
+# the same for luac, and the ratios. Each time is the best of three runs.
 set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
@@ -57,32 +57,38 @@ generate() { # lines language file
   }' > "$3"
 }
 
-# best wall time of three runs of the command, in seconds
+# best of three runs of the command: "wall cpu" seconds (cpu = user + system,
+# which a busy machine disturbs less than the wall time)
 best_of_three() {
-  local best="" t0 t1 t
+  local best_wall="" best_cpu="" t wall cpu
   for _ in 1 2 3; do
-    t0=$(date +%s.%N)
-    "$@" > "$work/out.txt" 2>&1 || { cat "$work/out.txt" >&2; return 1; }
-    t1=$(date +%s.%N)
-    t=$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')
-    if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$t; fi
+    t=$( { TIMEFORMAT='%R %U %S'; time "$@" > "$work/out.txt" 2>&1; } 2>&1 ) \
+      || { cat "$work/out.txt" >&2; return 1; }
+    wall=$(awk '{ print $1 }' <<< "$t")
+    cpu=$(awk '{ print $2 + $3 }' <<< "$t")
+    if [ -z "$best_wall" ] || awk -v a="$wall" -v b="$best_wall" 'BEGIN { exit !(a < b) }'; then best_wall=$wall; fi
+    if [ -z "$best_cpu" ] || awk -v a="$cpu" -v b="$best_cpu" 'BEGIN { exit !(a < b) }'; then best_cpu=$cpu; fi
   done
-  printf '%.4f' "$best"
+  echo "$best_wall $best_cpu"
 }
 
-printf '%8s %10s %12s %10s %8s\n' lines ulvarc_s ulvarc_l/s luac_s ratio
+printf '%8s %9s %9s %11s %11s %9s %9s %7s %7s\n' lines ulvarc_s ulvarc_cpu ulvarc_l/s ulvarc_cl/s \
+  luac_s luac_cpu ratio cpu_rat
 for lines in "${sizes[@]}"; do
   mkdir -p "$work/m$lines/bench_mod"
   generate "$lines" ulvar "$work/m$lines/bench_mod/main.u"
   actual=$(wc -l < "$work/m$lines/bench_mod/main.u")
-  ours=$(best_of_three "$ulvarc" -o "$work/m$lines/task.ubin" "$work/m$lines/bench_mod")
+  read -r ours ours_cpu < <(best_of_three "$ulvarc" -o "$work/m$lines/task.ubin" "$work/m$lines/bench_mod")
   rate=$(awk -v a="$actual" -v b="$ours" 'BEGIN { print a / b }')
+  cpu_rate=$(awk -v a="$actual" -v b="$ours_cpu" 'BEGIN { print (b > 0) ? a / b : 0 }')
   if [ -n "$luac" ]; then
     generate "$lines" lua "$work/m$lines/main.lua"
-    peer=$(best_of_three "$luac" -o "$work/m$lines/main.luac" "$work/m$lines/main.lua")
+    read -r peer peer_cpu < <(best_of_three "$luac" -o "$work/m$lines/main.luac" "$work/m$lines/main.lua")
     ratio=$(awk -v a="$ours" -v b="$peer" 'BEGIN { print a / b }')
-    printf '%8d %10.4f %12.0f %10.4f %8.2f\n' "$actual" "$ours" "$rate" "$peer" "$ratio"
+    cpu_ratio=$(awk -v a="$ours_cpu" -v b="$peer_cpu" 'BEGIN { print (b > 0) ? a / b : 0 }')
+    printf '%8d %9.3f %9.3f %11.0f %11.0f %9.3f %9.3f %7.2f %7.2f\n' "$actual" "$ours" "$ours_cpu" "$rate" \
+      "$cpu_rate" "$peer" "$peer_cpu" "$ratio" "$cpu_ratio"
   else
-    printf '%8d %10.4f %12.0f %10s %8s\n' "$actual" "$ours" "$rate" - -
+    printf '%8d %9.3f %9.3f %11.0f %11.0f %9s %9s %7s %7s\n' "$actual" "$ours" "$ours_cpu" "$rate" "$cpu_rate" - - - -
   fi
 done

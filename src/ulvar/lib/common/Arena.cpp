@@ -71,7 +71,9 @@ void Arena::freeAll(bool wipe)
 {
     for (Block* block = m_first; block;) {
         Block* next = block->next;
-        if (wipe)
+        // pages handed back to the system need no wiping: nothing of this
+        // process sees them again
+        if (wipe && block->bufferAlignment != MinBufferAlignment)
             std::memset(block->buffer, 0, block->used);
         freeBlock(block);
         block = next;

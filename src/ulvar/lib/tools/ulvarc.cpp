@@ -6,6 +6,8 @@
 #include "ulvar/lib/frontend/Compiler.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <iostream>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -43,7 +45,12 @@ int main(int argc, char** argv)
             return 2;
         }
         // diagnostics go to the default client, which prints them
-        return compiler.execute();
+        const int result = compiler.execute();
+        // The output is written and closed: leave without taking the syntax
+        // tree and the task apart piece by piece, as compilers commonly do.
+        std::cout.flush();
+        std::fflush(nullptr);
+        std::_Exit(result);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "ulvarc: %s\n", error.what());
         return 1;

@@ -133,6 +133,14 @@ Token UlvarScanner::scan()
 {
     ch = ' ';
     while (isSpace(ch)) {
+        if (m_next != m_end && (*m_next == ' ' || *m_next == '\t')) {
+            // a blank inside a line: all that advance(true) does for it
+            charPos = position();
+            ch = static_cast<unsigned char>(*m_next++);
+            peek = peekByte();
+            ++column;
+            continue;
+        }
         advance(true);
         if (failed())
             return Token(TK_EOF, Location(fileName, static_cast<int>(charPos), line, column, line, column));
@@ -163,11 +171,21 @@ Token UlvarScanner::scanIdentifier()
     };
 
     collect(ch);
-    while (isIdentifierChar(peek)) {
-        advance(true);
-        if (failed())
-            break;
-        collect(ch);
+    // The rest of the name at once: its bytes are ASCII letters, digits and
+    // underscores, which advance(true) would only count as columns.
+    if (!failed()) {
+        const char* end = m_next;
+        while (end != m_end && isIdentifierChar(static_cast<unsigned char>(*end)))
+            ++end;
+        if (end != m_next) {
+            for (const char* p = m_next; p != end; ++p)
+                collect(static_cast<unsigned char>(*p));
+            column += static_cast<std::int32_t>(end - m_next);
+            m_next = end;
+            charPos = position() - 1;
+            ch = static_cast<unsigned char>(end[-1]);
+            peek = peekByte();
+        }
     }
 
     // "Mod::Fn(" is one name: a call of a routine of a named module. Anything
