@@ -116,22 +116,32 @@ void ForwardKinematicsOverSixSinCos(benchmark::State& state)
 BENCHMARK(ForwardKinematicsOverSixSinCos);
 
 #ifdef KORVELLE_BENCH_KDL
-// The same arm as a KDL chain: every joint turns about its axis line in the
-// base frame at zero, then the fixed flange.
+// The same arm as a KDL chain in the form KDL models best: a frame at each
+// joint's axis point, joints about the frame's own x, y or z axis, and fixed
+// offsets from one axis point to the next, then to the flange.
 KDL::Chain kdlArm()
 {
     KDL::Chain chain;
+    const Pos& first = kArm.jointPoints[0];
+    chain.addSegment(KDL::Segment(KDL::Joint(KDL::Joint::Fixed), KDL::Frame(KDL::Vector(first.x, first.y, first.z))));
     for (unsigned i = 0; i < 6; ++i) {
-        const Pos& p = kArm.jointPoints[i];
         const Dir& a = kArm.jointAxes[i];
-        chain.addSegment(KDL::Segment(KDL::Joint(KDL::Vector(p.x, p.y, p.z), KDL::Vector(a.x, a.y, a.z),
-                                                 KDL::Joint::RotAxis)));
+        const KDL::Joint joint = a.x == 1 ? KDL::Joint(KDL::Joint::RotX)
+                                 : a.y == 1 ? KDL::Joint(KDL::Joint::RotY)
+                                 : a.z == 1 ? KDL::Joint(KDL::Joint::RotZ)
+                                            : KDL::Joint(KDL::Vector(), KDL::Vector(a.x, a.y, a.z), KDL::Joint::RotAxis);
+        const Pos& p = kArm.jointPoints[i];
+        KDL::Frame tip;
+        if (i < 5) {
+            const Pos& next = kArm.jointPoints[i + 1];
+            tip = KDL::Frame(KDL::Vector(next.x - p.x, next.y - p.y, next.z - p.z));
+        } else {
+            const Transform& m = kArm.zeroTcpPose;
+            tip = KDL::Frame(KDL::Rotation::Quaternion(m.rotation.x, m.rotation.y, m.rotation.z, m.rotation.w),
+                             KDL::Vector(m.translation.x - p.x, m.translation.y - p.y, m.translation.z - p.z));
+        }
+        chain.addSegment(KDL::Segment(joint, tip));
     }
-    const Transform& m = kArm.zeroTcpPose;
-    chain.addSegment(KDL::Segment(KDL::Joint(KDL::Joint::Fixed),
-                                  KDL::Frame(KDL::Rotation::Quaternion(m.rotation.x, m.rotation.y, m.rotation.z,
-                                                                       m.rotation.w),
-                                             KDL::Vector(m.translation.x, m.translation.y, m.translation.z))));
     return chain;
 }
 
