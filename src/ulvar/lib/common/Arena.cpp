@@ -18,6 +18,7 @@ constexpr std::size_t SizeWord = sizeof(std::uint64_t);
 // Block buffers start on a page boundary, so an offset rounded up inside a
 // block gives an address with the same alignment (up to this value).
 constexpr std::size_t MinBufferAlignment = 4096;
+constexpr std::size_t HugePage = std::size_t(2) << 20;
 
 std::uintptr_t alignUp(std::uintptr_t value, std::size_t alignment)
 {
@@ -41,12 +42,23 @@ Arena::Block* Arena::newBlock(std::size_t capacity, std::size_t alignment)
     alignment = std::max(alignment, MinBufferAlignment);
     std::byte* buffer = nullptr;
     if (alignment == MinBufferAlignment) {
-        // Fresh anonymous pages are zero already and page aligned; filling
-        // them by hand would touch every page of every block up front.
-        void* pages = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-        if (pages == MAP_FAILED)
-            throw std::bad_alloc();
-        buffer = static_cast<std::byte*>(pages);
+        // Fresh anonymous pages are zero already; filling them by hand would
+        // touch every page of every block up front.
+        if (capacity > m_spareSize) {
+            const std::size_t size = alignUp(capacity, HugePage);
+            void* base = ::mmap(nullptr, size + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (base == MAP_FAILED)
+                throw std::bad_alloc();
+            m_chunks.push_back({base, size + HugePage});
+            auto* start = reinterpret_cast<std::byte*>(alignUp(reinterpret_cast<std::uintptr_t>(base), HugePage));
+            // only advice: without huge pages the chunk works the same
+            ::madvise(start, size, MADV_HUGEPAGE);
+            m_spare = start;
+            m_spareSize = size;
+        }
+        buffer = m_spare;
+        m_spare += capacity;
+        m_spareSize -= capacity;
     } else {
         buffer = static_cast<std::byte*>(::operator new(capacity, std::align_val_t(alignment)));
         std::memset(buffer, 0, capacity);
@@ -60,9 +72,8 @@ Arena::Block* Arena::newBlock(std::size_t capacity, std::size_t alignment)
 
 void Arena::freeBlock(Block* block)
 {
-    if (block->bufferAlignment == MinBufferAlignment)
-        ::munmap(block->buffer, block->capacity);
-    else
+    // blocks cut from chunks go with their chunk
+    if (block->bufferAlignment != MinBufferAlignment)
         ::operator delete(block->buffer, std::align_val_t(block->bufferAlignment));
     delete block;
 }
@@ -79,6 +90,11 @@ void Arena::freeAll(bool wipe)
         block = next;
     }
     m_first = m_last = nullptr;
+    for (const Chunk& chunk : m_chunks)
+        ::munmap(chunk.base, chunk.size);
+    m_chunks.clear();
+    m_spare = nullptr;
+    m_spareSize = 0;
 }
 
 void* Arena::do_allocate(std::size_t bytes, std::size_t alignment)

@@ -5,6 +5,7 @@
 #include "ulvar/lib/common/Diagnostic.h"
 #include "ulvar/lib/frontend/Compiler.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -12,8 +13,43 @@
 #include <string>
 #include <string_view>
 
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+// A compilation builds one large syntax tree and task and walks it again and
+// again; where small pages make those walks dear (virtual machines above
+// all), huge pages cut the time severalfold. The heap is reserved in one
+// stretch up front and offered them; the arenas offer their own.
+void offerHugePagesToTheHeap()
+{
+    constexpr std::size_t hugePage = std::size_t(2) << 20;
+    constexpr int reserve = 256 << 20;
+    // blocks of up to 32 MiB come from the heap, which grows by the reserve
+    // at a time and is never trimmed back
+    ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 2 * reserve);
+    ::mallopt(M_TOP_PAD, reserve);
+    const auto before = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+    // larger than what the heap has free, so that it grows by the reserve
+    // now (volatile: the pair must not be optimised away)
+    void* volatile probe = std::malloc(hugePage);
+    std::free(probe);
+    const auto after = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+    const std::uintptr_t start = (before + hugePage - 1) & ~(hugePage - 1);
+    const std::uintptr_t end = after & ~(hugePage - 1);
+    // only advice: without huge pages the heap works the same
+    if (before != std::uintptr_t(-1) && end > start)
+        ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    offerHugePagesToTheHeap();
     try {
         ulvar::StdoutDiagnosticClient client;
         ulvar::Compiler compiler;
