@@ -93,6 +93,8 @@ struct Fixture
 
     Fixture()
     {
+        // as the application does at start-up, before any import
+        vtl::geometry::InstallStepDefaults();
         std::string pattern = (vtl::common::GetPrivateTempDir() / "geometry-bench-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             throw std::runtime_error("no temporary folder");
@@ -167,7 +169,6 @@ BENCHMARK(BM_ImportStep)->Unit(benchmark::kMillisecond);
 void BM_OpenCascadeReadAndMesh(benchmark::State& state)
 {
     const fs::path file = fixture().cell;
-    vtl::geometry::PrepareStepResources();
     for (auto _ : state)
         readAndMeshWithOpenCascade(file);
 }
@@ -179,7 +180,6 @@ BENCHMARK(BM_OpenCascadeReadAndMesh)->Unit(benchmark::kMillisecond);
 void BM_PlantImportOverOpenCascade(benchmark::State& state)
 {
     const fs::path file = fixture().plant;
-    vtl::geometry::PrepareStepResources();
     struct Best
     {
         double cpu = 1e300;

@@ -6,7 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-#ifdef KORVELLE_BENCH_KDL
+#ifdef KORVELLE_WITH_KDL
 #include <kdl/chain.hpp>
 #include <kdl/chainfksolverpos_recursive.hpp>
 #include <kdl/frames.hpp>
@@ -115,7 +115,7 @@ void ForwardKinematicsOverSixSinCos(benchmark::State& state)
 }
 BENCHMARK(ForwardKinematicsOverSixSinCos);
 
-#ifdef KORVELLE_BENCH_KDL
+#ifdef KORVELLE_WITH_KDL
 // The same arm as a KDL chain in the form KDL models best: a frame at each
 // joint's axis point, joints about the frame's own x, y or z axis, and fixed
 // offsets from one axis point to the next, then to the flange.

@@ -32,7 +32,7 @@ packages=(
   libmuparser-dev
   # CAM kernel: halfedge meshes
   libopenmesh-dev
-  # the forward-kinematics benchmark's reference (linked into that benchmark only)
+  # kinematics and motion benchmarks: the solvers they measure beside (linked into them only)
   liborocos-kdl-dev
 )
 

@@ -10,6 +10,7 @@
 
 #include "common/AppLogger.h"
 #include "common/Format.h"
+#include "geometry/GeometryImport.h"
 
 #include <QCoreApplication>
 #include <QQmlApplicationEngine>
@@ -90,6 +91,7 @@ QQmlEngine* CorePlugin::engine()
 
 bool CorePlugin::initialize()
 {
+    vtl::geometry::InstallStepDefaults();
     QQmlContext* context = engine()->rootContext();
     context->setContextProperty(QStringLiteral("ui"), m_theme);
     context->setContextProperty(QStringLiteral("vtl"), m_actions);
