@@ -195,9 +195,15 @@ void BM_PlantImportOverOpenCascade(benchmark::State& state)
         best.cpu = std::min(best.cpu, double(c1.tv_sec - c0.tv_sec) + 1e-9 * double(c1.tv_nsec - c0.tv_nsec));
         best.wall = std::min(best.wall, std::chrono::duration<double>(w1 - w0).count());
     };
+    bool oursFirst = true;
     for (auto _ : state) {
-        measure(ours, [&] { importWithLoader(file); });
+        // the order alternates, so that neither always follows the other
+        if (oursFirst)
+            measure(ours, [&] { importWithLoader(file); });
         measure(peer, [&] { readAndMeshWithOpenCascade(file); });
+        if (!oursFirst)
+            measure(ours, [&] { importWithLoader(file); });
+        oursFirst = !oursFirst;
     }
     state.counters["ours_cpu_s"] = ours.cpu;
     state.counters["occt_cpu_s"] = peer.cpu;
@@ -206,6 +212,6 @@ void BM_PlantImportOverOpenCascade(benchmark::State& state)
     state.counters["occt_wall_s"] = peer.wall;
     state.counters["wall_ratio"] = ours.wall / peer.wall;
 }
-BENCHMARK(BM_PlantImportOverOpenCascade)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_PlantImportOverOpenCascade)->Unit(benchmark::kSecond)->Iterations(4)->UseRealTime();
 
 } // namespace
