@@ -243,7 +243,7 @@ TEST_F(LifecycleTest, Load_ReplacesItsOwnLeftoverWorkingFolder)
     vtl::station::Create(archive);
     vtl::station::Close();
     // As left by a program that ended without closing the station.
-    vtl::station::WorkingFolder::Make(dir / "Cell");
+    writeFile(dir / "Cell" / vtl::station::WorkingFolder::MarkerName, "");
     writeFile(dir / "Cell" / "data" / "stale.txt", "stale");
 
     vtl::station::Load(archive);
