@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# Runs three programs in Ulvar and in Lua 5.4 side by side: a summing loop of
+# 10^7 iterations, recursive fib(32), and filling and summing an array of 10^7
+# numbers. Ulvar programs are compiled with ulvarc and run by bench/ulvar_run;
+# both are whole processes timed by wall clock (best of REPEAT runs, default 1).
+# Checks that both print the same result, then prints times and the ratio.
+#   usage: bench/ulvar-vs-lua.sh [build-dir]        (default: build)
+set -euo pipefail
+
+build=$(cd "${1:-build}" && pwd)
+ulvarc=$build/bin/ulvarc
+runner=$build/bench/ulvar_run
+lua=$(command -v lua5.4 || true)
+repeat=${REPEAT:-1}
+for tool in "$ulvarc" "$runner"; do
+  [ -x "$tool" ] || { echo "missing $tool: build the targets ulvarc and ulvar_run" >&2; exit 2; }
+done
+[ -n "$lua" ] || { echo "missing lua5.4 (scripts/install-deps.sh installs it)" >&2; exit 2; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/ulvar-vs-lua.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+names=(loop fib array)
+titles=("s := s + i, 10^7 iterations" "recursive fib(32)" "fill and sum 10^7 NUM array")
+
+ulvar_source() {
+  case $1 in
+    loop) cat <<'U'
+VOID main()
+  NUM s := 0;
+  FOR (NUM i := 1; i <= 10000000; i := i + 1)
+    s := s + i;
+  ENDFOR
+  Print("{}\n", s);
+END
+U
+    ;;
+    fib) cat <<'U'
+NUM fib(NUM n)
+  IF (n < 2)
+    RETURN n;
+  ENDIF
+  RETURN fib(n - 1) + fib(n - 2);
+END
+
+VOID main()
+  Print("{}\n", fib(32));
+END
+U
+    ;;
+    array) cat <<'U'
+NUM a[10000000];
+
+VOID main()
+  NUM s := 0;
+  FOR (NUM i := 0; i < 10000000; i := i + 1)
+    a[i] := i;
+  ENDFOR
+  FOR (NUM i := 0; i < 10000000; i := i + 1)
+    s := s + a[i];
+  ENDFOR
+  Print("{}\n", s);
+END
+U
+    ;;
+  esac
+}
+
+lua_source() {
+  case $1 in
+    loop) cat <<'L'
+local s = 0
+for i = 1, 10000000 do
+  s = s + i
+end
+print(string.format("%.14g", s))
+L
+    ;;
+    fib) cat <<'L'
+local function fib(n)
+  if n < 2 then return n end
+  return fib(n - 1) + fib(n - 2)
+end
+print(string.format("%.14g", fib(32)))
+L
+    ;;
+    array) cat <<'L'
+local a = {}
+for i = 0, 10000000 - 1 do
+  a[i + 1] = i
+end
+local s = 0
+for i = 0, 10000000 - 1 do
+  s = s + a[i + 1]
+end
+print(string.format("%.14g", s))
+L
+    ;;
+  esac
+}
+
+# best wall time of $repeat runs of the command; its output goes to $out
+timed() {
+  local out=$1; shift
+  local best=
+  for ((r = 0; r < repeat; ++r)); do
+    local start=$EPOCHREALTIME
+    "$@" >"$out" 2>"$out.err" || { echo "failed: $* ($(cat "$out.err"))" >&2; exit 1; }
+    local end=$EPOCHREALTIME
+    local t
+    t=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }')
+    if [ -z "$best" ] || awk -v t="$t" -v b="$best" 'BEGIN { exit !(t < b) }'; then best=$t; fi
+  done
+  echo "$best"
+}
+
+printf '%-30s %10s %10s %8s  %s\n' program "ulvar s" "lua s" ratio result
+status=0
+for k in "${!names[@]}"; do
+  name=${names[$k]}
+  mkdir -p "$work/$name/m"
+  ulvar_source "$name" >"$work/$name/m/main.u"
+  lua_source "$name" >"$work/$name/main.lua"
+  "$ulvarc" -o "$work/$name/task.ubin" "$work/$name/m" >"$work/$name/compile.log" 2>&1 ||
+    { echo "ulvarc failed for $name:" >&2; cat "$work/$name/compile.log" >&2; exit 1; }
+  tu=$(timed "$work/$name/ulvar.out" "$runner" "$work/$name/task.ubin")
+  tl=$(timed "$work/$name/lua.out" "$lua" "$work/$name/main.lua")
+  result=$(cat "$work/$name/ulvar.out")
+  if [ "$result" != "$(cat "$work/$name/lua.out")" ]; then
+    echo "outputs differ for $name: ulvar '$result', lua '$(cat "$work/$name/lua.out")'" >&2
+    status=1
+  fi
+  ratio=$(awk -v u="$tu" -v l="$tl" 'BEGIN { printf "%.1f", u / (l > 0 ? l : 0.001) }')
+  printf '%-30s %10s %10s %7sx  %s\n' "${titles[$k]}" "$tu" "$tl" "$ratio" "$result"
+done
+exit $status
