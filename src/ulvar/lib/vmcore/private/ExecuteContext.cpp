@@ -84,6 +84,15 @@ ExecuteContext::ExecuteContext(Executor* executor, Arena* arena, Task* task)
     m_runners[OpcodeIBreak] = std::make_unique<IBreakRunner>();
     m_runners[OpcodeNop] = std::make_unique<NopRunner>();
     m_extCallWrappers = makeExtCallWrappers(std::make_index_sequence<MaxNativeSlots>{});
+    m_ownRunner.fill(true);
+    m_opCallback = [this](OpKind kind, OpError error) -> ContextInterface* {
+        if (error == OpNoError)
+            return this;
+        reportOpError(kind, error, Location());
+        return nullptr;
+    };
+    m_numType = numType();
+    m_boolType = boolType();
 }
 
 ExecuteContext::~ExecuteContext()
@@ -519,6 +528,7 @@ void ExecuteContext::link(bool recovering)
     findEntry();
     if (!m_entry)
         return;
+    decodeRoutines();
 
     ExecutorPrivate* owner = m_executor ? m_executor->d() : nullptr;
     DatabaseInstance* database = m_executor ? m_executor->getDatabase() : nullptr;
@@ -679,11 +689,13 @@ void ExecuteContext::dispatch(Frame& frame, std::uint32_t insn)
         if (after == Error || after == Suspended)
             return;
     }
-    OpRunner* op = runner(DecodeOpcode(insn));
+    DecodedInsn* decoded = decodedAt(frame, insn);
+    OpRunner* op = decoded ? m_runners[decoded->opcode].get() : runner(DecodeOpcode(insn));
     if (!op)
         ThrowUnexpected(Source, __LINE__); // no such opcode: the word is not an instruction
     try {
-        op->execute(*this, frame, insn);
+        if (!decoded || !executeDecoded(frame, *decoded))
+            op->execute(*this, frame, insn);
     } catch (const UlvarError&) {
         if (!enterErrorHandler())
             setStatus(Error);
@@ -710,6 +722,7 @@ void ExecuteContext::setRunner(std::uint32_t opcode, std::unique_ptr<OpRunner> r
     if (opcode >= RunnerCount)
         ThrowUnexpected(Source, __LINE__);
     m_runners[opcode] = std::move(runner);
+    m_ownRunner[opcode] = false;
 }
 
 const KindHandler* ExecuteContext::kindEntry(int kind) const

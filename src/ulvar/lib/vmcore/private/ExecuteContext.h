@@ -5,6 +5,7 @@
 #include "ulvar/lib/debug/Breakpoint.h"
 #include "ulvar/lib/vmcore/PrintClient.h"
 #include "ulvar/lib/vmcore/TaskStatus.h"
+#include "ulvar/lib/vmcore/private/DecodedCode.h"
 #include "ulvar/lib/vmcore/private/OpRunner.h"
 #include "ulvar/lib/vmcore/private/VirtualMachine.h"
 
@@ -30,10 +31,13 @@
 namespace ulvar {
 
 class Arena;
+struct DecodedInsn;
+struct DecodedRoutine;
 class Executor;
 class ExecutorPrivate;
 class Function;
 struct KindHandler;
+struct OperatorEntry;
 class Module;
 class TimerQueue;
 class PrintClient;
@@ -99,6 +103,8 @@ struct Frame {
     // the instruction whose error the handler is handling, or -1
     std::int32_t errPc = -1;
     Function* fn = nullptr;
+    // the routine's decoded instructions, found at the frame's first instruction
+    DecodedRoutine* code = nullptr;
 };
 
 // Everything one run of one task needs beyond the compiled program: frames,
@@ -239,6 +245,11 @@ public:
     // it; null for another instruction or an empty routine value
     Function* calleeOf(Frame& frame, std::uint32_t insn);
     void setRunner(std::uint32_t opcode, std::unique_ptr<OpRunner> runner);
+    // The decoded form of a routine's instructions, made on first use (or at
+    // link time) and made again when its instruction vector changed.
+    DecodedRoutine* decodedRoutine(Function* fn);
+    // decodes every routine of the task's modules
+    void decodeRoutines();
 
     // --- interrupts (raising on any thread, delivery on the executing thread)
     InterruptHandler* addInterruptHandler(int kind, int mode, double* var, std::uint64_t data);
@@ -346,6 +357,19 @@ private:
     friend class ExecutorPrivate;
 
     static bool hasErrorHandler(const Function* fn);
+    // the decoded instruction the frame's last fetched word came from; null
+    // when the word is another (a breakpoint's saved word) or its runner was
+    // replaced
+    DecodedInsn* decodedAt(Frame& frame, std::uint32_t insn);
+    // Runs the instruction on the typed paths; false, with nothing changed,
+    // when the case needs the opcode's runner (errors, hooks, shared storage,
+    // types without a typed path).
+    bool executeDecoded(Frame& frame, DecodedInsn& insn);
+    Value* operandValue(Frame& frame, const DecodedInsn& insn, int field);
+    const OperatorEntry* siteOperator(DecodedInsn& insn, Value* left, Value& right);
+    bool binaryOperator(Frame& frame, DecodedInsn& insn);
+    bool unaryOperator(Frame& frame, DecodedInsn& insn);
+    bool elementPointer(Frame& frame, DecodedInsn& insn);
     // the snapshot request: true when the task ended (Finished after the
     // snapshot file was written, Error when it could not be); false when the
     // task is not at a line start yet
@@ -369,6 +393,13 @@ private:
     // counts notifications, so that a waiter never misses one given before it sleeps
     std::uint64_t m_notifications = 0;
     std::array<std::unique_ptr<OpRunner>, RunnerCount> m_runners;
+    // the runner table still holds the runner the context was built with
+    std::array<bool, RunnerCount> m_ownRunner{};
+    std::unordered_map<const Function*, std::unique_ptr<DecodedRoutine>> m_decoded;
+    // the operator error callback of the typed paths, made once
+    OpErrorCallback m_opCallback;
+    Type* m_numType = nullptr;
+    Type* m_boolType = nullptr;
     std::uint32_t m_maxCallDepth = 0;
 
     // value watching; the lock lets a shared variable be reported from

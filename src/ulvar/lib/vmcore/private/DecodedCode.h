@@ -1,0 +1,117 @@
+#pragma once
+
+#include "ulvar/lib/basic/Value.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace ulvar {
+
+class Field;
+class Function;
+class Type;
+class Var;
+struct OperatorEntry;
+
+// One instruction word decoded once, with what does not change between its
+// executions resolved: module variables and literals to their values, and the
+// operator or element layout last used at this site (keyed by the operand
+// types seen, found again when they differ).
+struct DecodedInsn {
+    std::uint32_t word = 0;
+    std::uint8_t opcode = 0;
+    std::uint8_t count = 0;
+    std::uint8_t kind[3] = {};
+    std::uint32_t field[3] = {};
+    // module variables and literals; registers and locals depend on the frame
+    Value* fixed[3] = {};
+    // the variable an operand names (locals and module variables)
+    Var* var[3] = {};
+    // jmp: the offset field sign-extended
+    std::int32_t displacement = 0;
+    // store: what the target variable is (a constant, a persistent variable)
+    enum : std::uint8_t { ConstTarget = 1, PersTarget = 2 };
+    std::uint8_t targetFlags = 0;
+
+    // operator site: operand types (as stored in the values) and what they found
+    Type* leftType = nullptr;
+    Type* rightType = nullptr;
+    const OperatorEntry* entry = nullptr;
+
+    // scalar site (load, store): the value type and its byte size (0: not a scalar)
+    Type* scalarType = nullptr;
+    std::uint32_t scalarSize = 0;
+
+    // element site (getptr): aggregate type, element type, element size or
+    // record, element count
+    Type* aggregateType = nullptr;
+    Type* elementType = nullptr;
+    std::int64_t elementSize = 0;
+    std::int64_t elementCount = 0;
+    const std::vector<Field*>* fields = nullptr;
+    bool isRecord = false;
+};
+
+// The decoded instructions of one routine, made from its instruction vector;
+// remade when that vector is not the one it was made from.
+struct DecodedRoutine {
+    const Function* fn = nullptr;
+    const std::uint32_t* words = nullptr;
+    std::size_t size = 0;
+    std::vector<DecodedInsn> insns;
+};
+
+// Unchecked access to a value's parts for the typed paths of the virtual
+// machine; every caller has tested the type first.
+struct ValueAccess {
+    static Type* type(const Value& v) { return v.m_type; }
+    static void* data(const Value& v) { return v.m_data; }
+    static const void* storage(const Value& v)
+    {
+        return v.m_data ? v.m_data : static_cast<const void*>(&v.m_immediate);
+    }
+    static void* storage(Value& v) { return v.m_data ? v.m_data : static_cast<void*>(&v.m_immediate); }
+    static double num(const Value& v)
+    {
+        double x;
+        std::memcpy(&x, storage(v), sizeof x);
+        return x;
+    }
+    static bool truth(const Value& v)
+    {
+        bool b;
+        std::memcpy(&b, storage(v), sizeof b);
+        return b;
+    }
+    // a fresh result of that type holding the number (as the operators leave it)
+    static void setNumResult(Value& v, Type* type, double x)
+    {
+        v.m_type = type;
+        v.m_data = nullptr;
+        v.m_immediate.num = x;
+    }
+    static void setBoolResult(Value& v, Type* type, bool b)
+    {
+        v.m_type = type;
+        v.m_data = nullptr;
+        v.m_immediate.bits = 0;
+        v.m_immediate.truth = b;
+    }
+    // a register loaded with a copy of a scalar of size bytes
+    static void loadScalar(Value& to, const Value& from, std::uint32_t size)
+    {
+        to.m_type = from.m_type;
+        to.m_data = nullptr;
+        std::memmove(&to.m_immediate, storage(from), size);
+    }
+    // a view of the storage at data
+    static void view(Value& v, Type* type, void* data)
+    {
+        v.m_type = type;
+        v.m_data = data;
+        v.m_immediate.bits = 0;
+    }
+};
+
+} // namespace ulvar
