@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <vector>
 
 namespace ulvar {
@@ -51,6 +52,11 @@ struct DecodedInsn {
     std::int64_t elementCount = 0;
     const std::vector<Field*>* fields = nullptr;
     bool isRecord = false;
+
+    // call site: the routine and argument types whose checks passed last
+    static constexpr unsigned CachedArguments = 4;
+    Function* callee = nullptr;
+    Type* argumentTypes[CachedArguments] = {};
 };
 
 // The decoded instructions of one routine, made from its instruction vector;
@@ -60,6 +66,46 @@ struct DecodedRoutine {
     const std::uint32_t* words = nullptr;
     std::size_t size = 0;
     std::vector<DecodedInsn> insns;
+};
+
+// The value slots of one frame: its registers and its first locals by number
+// while a run of its instructions can take them from here (no frame is pushed
+// or popped meanwhile, so deque entries stay where they are), else through
+// the context's deques.
+struct FrameSlots {
+    static constexpr std::uint32_t CachedLocals = 32;
+    FrameSlots(std::deque<Value>& registers, std::deque<Value>& locals, std::uint32_t regBase,
+               std::uint32_t localBase)
+        : registerDeque(registers), localDeque(locals), regBase(regBase), localBase(localBase)
+    {
+    }
+    // fills the tables for the frame's register count and variable count
+    void cache(std::uint32_t registerCount, std::size_t localCount)
+    {
+        for (std::uint32_t r = 1; r <= registerCount && r < 16; ++r)
+            regs[r] = &registerDeque[regBase + r - 1];
+        cachedRegisters = registerCount < 16;
+        cachedLocals = static_cast<std::uint32_t>(localCount < CachedLocals ? localCount : CachedLocals);
+        for (std::uint32_t i = 0; i < cachedLocals; ++i)
+            locals[i] = &localDeque[localBase + i];
+    }
+    Value* reg(std::uint32_t r)
+    {
+        if (r == 0)
+            return nullptr;
+        return cachedRegisters ? regs[r] : &registerDeque[regBase + r - 1];
+    }
+    Value* local(std::uint32_t i) { return i < cachedLocals ? locals[i] : &localDeque[localBase + i]; }
+
+    std::deque<Value>& registerDeque;
+    std::deque<Value>& localDeque;
+    std::uint32_t regBase;
+    std::uint32_t localBase;
+    bool cachedRegisters = false;
+    std::uint32_t cachedLocals = 0;
+    // filled by cache() up to the counts above; not read beyond them
+    Value* regs[16];
+    Value* locals[CachedLocals];
 };
 
 // Unchecked access to a value's parts for the typed paths of the virtual
@@ -103,8 +149,12 @@ struct ValueAccess {
     {
         to.m_type = from.m_type;
         to.m_data = nullptr;
-        std::memmove(&to.m_immediate, storage(from), size);
+        if (size == 8)
+            std::memcpy(&to.m_immediate, storage(from), 8);
+        else
+            std::memmove(&to.m_immediate, storage(from), size);
     }
+    static void setData(Value& v, void* data) { v.m_data = data; }
     // a view of the storage at data
     static void view(Value& v, Type* type, void* data)
     {

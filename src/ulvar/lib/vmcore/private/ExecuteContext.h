@@ -73,6 +73,12 @@ public:
     std::uint32_t counter() const;
     bool empty() const { return m_count.load(std::memory_order_acquire) == 0; }
     void clear();
+    // a word whose bit is set while raises wait (the context's attention word)
+    void setAttention(std::atomic<std::uint32_t>* word, std::uint32_t bit)
+    {
+        m_attention = word;
+        m_attentionBit = bit;
+    }
     // the counter is process-visible only for tests of its wrap-around
     void setCounter(std::uint32_t value);
 
@@ -86,6 +92,10 @@ private:
     std::deque<Raise> m_queue;
     std::atomic<std::size_t> m_count{0};
     std::uint32_t m_counter = 0;
+    std::atomic<std::uint32_t>* m_attention = nullptr;
+    std::uint32_t m_attentionBit = 0;
+    // keeps the attention bit in step with the queue; under the queue's lock
+    void updateAttention();
 };
 
 class ExtCallWrapperInterface;
@@ -357,6 +367,13 @@ private:
     friend class ExecutorPrivate;
 
     static bool hasErrorHandler(const Function* fn);
+    // Runs the frame's instructions on the typed paths while nothing needs
+    // attention between two of them; returns after the first instruction
+    // that needs more (a runner, another frame, a status change, a raise).
+    void runDecoded(Frame& frame);
+    // what follows every instruction: the pause wait, interrupt delivery and
+    // the debugger's post-instruction hook
+    void finishInstruction();
     // the decoded instruction the frame's last fetched word came from; null
     // when the word is another (a breakpoint's saved word) or its runner was
     // replaced
@@ -364,12 +381,15 @@ private:
     // Runs the instruction on the typed paths; false, with nothing changed,
     // when the case needs the opcode's runner (errors, hooks, shared storage,
     // types without a typed path).
-    bool executeDecoded(Frame& frame, DecodedInsn& insn);
-    Value* operandValue(Frame& frame, const DecodedInsn& insn, int field);
+    bool executeDecoded(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
     const OperatorEntry* siteOperator(DecodedInsn& insn, Value* left, Value& right);
-    bool binaryOperator(Frame& frame, DecodedInsn& insn);
-    bool unaryOperator(Frame& frame, DecodedInsn& insn);
-    bool elementPointer(Frame& frame, DecodedInsn& insn);
+    bool binaryOperator(FrameSlots& slots, DecodedInsn& insn);
+    bool unaryOperator(FrameSlots& slots, DecodedInsn& insn);
+    bool elementPointer(FrameSlots& slots, DecodedInsn& insn);
+    bool pushArgument(FrameSlots& slots, DecodedInsn& insn);
+    bool callRoutine(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
+    bool returnValue(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
+    bool popResult(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
     // the snapshot request: true when the task ended (Finished after the
     // snapshot file was written, Error when it could not be); false when the
     // task is not at a line start yet
@@ -377,6 +397,11 @@ private:
     bool writeSnapshotFile();
 
     std::atomic<int> m_status{Created};
+    // Everything that must be looked at between two instructions, in one
+    // word: the status is not Running, or raised interrupts wait.
+    static constexpr std::uint32_t NotRunningBit = 1;
+    static constexpr std::uint32_t PendingBit = 2;
+    std::atomic<std::uint32_t> m_attention{NotRunningBit};
     Executor* m_executor = nullptr;
     Arena* m_arena = nullptr;
     Task* m_task = nullptr;
@@ -385,6 +410,8 @@ private:
     std::unique_ptr<std::thread> m_thread;
     PrintClient* m_printClient = nullptr;
     std::list<Frame> m_frames;
+    // records of popped frames, for the next calls
+    std::list<Frame> m_spareFrames;
     std::deque<Value> m_registers;
     std::deque<Value> m_locals;
     VirtualMachine m_vm;
@@ -396,6 +423,8 @@ private:
     // the runner table still holds the runner the context was built with
     std::array<bool, RunnerCount> m_ownRunner{};
     std::unordered_map<const Function*, std::unique_ptr<DecodedRoutine>> m_decoded;
+    // this context's number among all contexts of the process (never 0)
+    const std::uint64_t m_codeId;
     // the operator error callback of the typed paths, made once
     OpErrorCallback m_opCallback;
     Type* m_numType = nullptr;

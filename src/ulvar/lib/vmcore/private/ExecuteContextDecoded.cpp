@@ -13,6 +13,7 @@
 #include "ulvar/lib/basic/private/TypePrivate.h"
 #include "ulvar/lib/vmcore/Insn.h"
 #include "ulvar/lib/vmcore/Operand.h"
+#include "ulvar/lib/vmcore/UlvarError.h"
 #include "ulvar/lib/vmcore/private/DecodedCode.h"
 #include "ulvar/lib/vmcore/private/ExecuteContext.h"
 #include "ulvar/lib/vmcore/private/ExecutorPrivate.h"
@@ -57,6 +58,21 @@ void applySiteOperator(const OperatorEntry& entry, const DecodedInsn& d, Value& 
     Operand second(&right);
     TypePrivate::applyEntry(entry, static_cast<OpKind>(d.opcode - OpcodeAdd), result, first, second,
                             callback);
+}
+
+inline Value* operandValue(FrameSlots& slots, const DecodedInsn& d, int i)
+{
+    switch (d.kind[i]) {
+    case FieldRegister:
+        return slots.reg(d.field[i]);
+    case FieldLocal:
+        return slots.local(d.field[i]);
+    case FieldModuleVar:
+    case FieldLiteral:
+        return d.fixed[i];
+    default:
+        return nullptr;
+    }
 }
 
 // an opcode outside the table: never taken by the typed paths
@@ -113,6 +129,25 @@ void decodeWord(const Function* fn, std::uint32_t word, DecodedInsn& d)
     if (d.opcode == OpcodeStore && d.var[0])
         d.targetFlags = static_cast<std::uint8_t>((d.var[0]->isConst() ? DecodedInsn::ConstTarget : 0) |
                                                   (d.var[0]->isPers() ? DecodedInsn::PersTarget : 0));
+}
+
+// copies of the scalar sizes, each one move (source and target never overlap
+// in part: they are the same storage or apart)
+inline void copyScalar(void* to, const void* from, std::uint32_t size)
+{
+    switch (size) {
+    case 8:
+        std::memmove(to, from, 8);
+        return;
+    case 4:
+        std::memmove(to, from, 4);
+        return;
+    case 1:
+        std::memmove(to, from, 1);
+        return;
+    default:
+        std::memmove(to, from, size);
+    }
 }
 
 // the byte size of a scalar that a register holds in its immediate word
@@ -181,10 +216,16 @@ bool elementSite(DecodedInsn& d, Type* type)
 
 DecodedRoutine* ExecuteContext::decodedRoutine(Function* fn)
 {
+    FunctionPrivate* f = fn->d();
+    const std::vector<std::uint32_t>& words = f->insns;
+    if (f->decodedBy == m_codeId && f->decoded->words == words.data() && f->decoded->size == words.size())
+        return f->decoded;
     std::unique_ptr<DecodedRoutine>& code = m_decoded[fn];
-    const std::vector<std::uint32_t>& words = fn->d()->insns;
-    if (code && code->words == words.data() && code->size == words.size())
+    f->decodedBy = m_codeId;
+    if (code && code->words == words.data() && code->size == words.size()) {
+        f->decoded = code.get();
         return code.get();
+    }
     if (!code)
         code = std::make_unique<DecodedRoutine>();
     code->fn = fn;
@@ -193,6 +234,7 @@ DecodedRoutine* ExecuteContext::decodedRoutine(Function* fn)
     code->insns.resize(words.size());
     for (std::size_t k = 0; k < words.size(); ++k)
         decodeWord(fn, words[k], code->insns[k]);
+    f->decoded = code.get();
     return code.get();
 }
 
@@ -228,22 +270,61 @@ DecodedInsn* ExecuteContext::decodedAt(Frame& frame, std::uint32_t insn)
     return &d;
 }
 
-// --- typed paths ------------------------------------------------------------------------
-
-inline Value* ExecuteContext::operandValue(Frame& frame, const DecodedInsn& d, int i)
+void ExecuteContext::runDecoded(Frame& first)
 {
-    switch (d.kind[i]) {
-    case FieldRegister:
-        return d.field[i] ? &m_registers[frame.regBase + d.field[i] - 1] : nullptr;
-    case FieldLocal:
-        return &m_locals[frame.localBase + d.field[i]];
-    case FieldModuleVar:
-    case FieldLiteral:
-        return d.fixed[i];
-    default:
-        return nullptr;
+    Frame* frame = &first;
+    for (;;) {
+        const std::vector<std::uint32_t>& words = frame->fn->d()->insns;
+        DecodedRoutine* code = frame->code;
+        if (!code || code->fn != frame->fn || code->words != words.data() || code->size != words.size())
+            code = frame->code = decodedRoutine(frame->fn);
+        FrameSlots slots(m_registers, m_locals, frame->regBase, frame->localBase);
+        slots.cache(frame->fn->d()->regSize, frame->fn->d()->vars.size());
+        for (;;) {
+            const std::uint32_t pc = frame->pc;
+            // anything unusual goes through the step, which fails or runs it as before
+            if (pc >= code->size) {
+                step(*frame);
+                return;
+            }
+            DecodedInsn& d = code->insns[pc];
+            if (d.word != words[pc] || d.opcode >= RunnerCount || !m_ownRunner[d.opcode]) {
+                step(*frame);
+                return;
+            }
+            frame->pc = pc + 1;
+            bool done;
+            try {
+                done = executeDecoded(*frame, slots, d);
+            } catch (const UlvarError&) {
+                if (!enterErrorHandler())
+                    setStatus(Error);
+                // the handler may go on in another frame
+                finishInstruction();
+                return;
+            }
+            if (!done) {
+                dispatch(*frame, d.word);
+                return;
+            }
+            // what dispatch does after an instruction, once anything asks for it
+            if (m_attention.load(std::memory_order_acquire) != 0 || preInstructionHook ||
+                postInstructionHook) {
+                finishInstruction();
+                return;
+            }
+            // calls, returns and pops (with the store they may run) leave
+            // another frame, or other slots, current
+            if (d.opcode == OpcodeCall || d.opcode == OpcodeReturn || d.opcode == OpcodePop)
+                break;
+        }
+        frame = currentFrame();
+        if (!frame)
+            return;
     }
 }
+
+// --- typed paths ------------------------------------------------------------------------
 
 const OperatorEntry* ExecuteContext::siteOperator(DecodedInsn& d, Value* left, Value& right)
 {
@@ -264,11 +345,11 @@ const OperatorEntry* ExecuteContext::siteOperator(DecodedInsn& d, Value* left, V
     return entry;
 }
 
-bool ExecuteContext::binaryOperator(Frame& frame, DecodedInsn& d)
+bool ExecuteContext::binaryOperator(FrameSlots& slots, DecodedInsn& d)
 {
-    Value* out = operandValue(frame, d, 0);
-    Value* a = operandValue(frame, d, 1);
-    Value* b = operandValue(frame, d, 2);
+    Value* out = operandValue(slots, d, 0);
+    Value* a = operandValue(slots, d, 1);
+    Value* b = operandValue(slots, d, 2);
     if (!out || !a || !b || inSharedStorage(*a) || inSharedStorage(*b))
         return false;
     const OperatorEntry* entry = siteOperator(d, a, *b);
@@ -357,10 +438,10 @@ bool ExecuteContext::binaryOperator(Frame& frame, DecodedInsn& d)
     }
 }
 
-bool ExecuteContext::unaryOperator(Frame& frame, DecodedInsn& d)
+bool ExecuteContext::unaryOperator(FrameSlots& slots, DecodedInsn& d)
 {
-    Value* out = operandValue(frame, d, 0);
-    Value* x = operandValue(frame, d, 1);
+    Value* out = operandValue(slots, d, 0);
+    Value* x = operandValue(slots, d, 1);
     if (!out || !x || out == x || inSharedStorage(*x))
         return false;
     const OperatorEntry* entry = siteOperator(d, nullptr, *x);
@@ -401,10 +482,10 @@ bool ExecuteContext::unaryOperator(Frame& frame, DecodedInsn& d)
     }
 }
 
-bool ExecuteContext::elementPointer(Frame& frame, DecodedInsn& d)
+bool ExecuteContext::elementPointer(FrameSlots& slots, DecodedInsn& d)
 {
-    Value* reg = operandValue(frame, d, 0);
-    Value* aggregate = operandValue(frame, d, 1);
+    Value* reg = operandValue(slots, d, 0);
+    Value* aggregate = operandValue(slots, d, 1);
     if (!reg || !aggregate || ValueAccess::type(*reg) != m_numType)
         return false;
     auto* base = static_cast<std::byte*>(ValueAccess::data(*aggregate));
@@ -428,14 +509,109 @@ bool ExecuteContext::elementPointer(Frame& frame, DecodedInsn& d)
     return true;
 }
 
-bool ExecuteContext::executeDecoded(Frame& frame, DecodedInsn& d)
+bool ExecuteContext::pushArgument(FrameSlots& slots, DecodedInsn& d)
+{
+    Value* argument = operandValue(slots, d, 1);
+    if (!argument)
+        return false;
+    if (d.field[0] == 1) {
+        m_locals.push_back(*argument);
+        return true;
+    }
+    Type* type = ValueAccess::type(*argument);
+    const std::uint32_t size = scalarSize(d, type);
+    if (size == 0)
+        return false;
+    // a scalar's alignment is its size
+    void* data = m_vm.alloc(*this, size, size);
+    if (!data)
+        return false; // the runner fails the same way
+    copyScalar(data, ValueAccess::storage(*argument), size);
+    m_locals.emplace_back(type, data);
+    return true;
+}
+
+// A call of a routine with code: the checks of the call runner, skipped when
+// the same routine is called with arguments of the same types as last time.
+bool ExecuteContext::callRoutine(Frame& frame, FrameSlots& slots, DecodedInsn& d)
+{
+    if (d.kind[0] == FieldRegister)
+        return false;
+    Value* callee = operandValue(slots, d, 0);
+    Type* calleeType = callee ? ValueAccess::type(*callee) : nullptr;
+    if (!calleeType || calleeType->realType()->kind() != ProtoKind)
+        return false;
+    Function* fn = Value::ValueToFunction(callee);
+    const unsigned argc = d.field[1];
+    if (!fn || fn->d()->opaque || argc > m_locals.size() || argc > DecodedInsn::CachedArguments)
+        return false;
+    const std::size_t first = m_locals.size() - argc;
+    bool same = fn == d.callee;
+    for (unsigned i = 0; i < argc && same; ++i)
+        same = ValueAccess::type(m_locals[first + i]) == d.argumentTypes[i];
+    if (!same) {
+        if (fn->d()->vargs)
+            return false;
+        if (argc != fn->paramsCount())
+            return false;
+        for (unsigned i = 0; i < argc; ++i) {
+            Type* param = fn->getVar(i)->type();
+            Type* arg = ValueAccess::type(m_locals[first + i]);
+            if (!arg || !(arg->isVoid() || (param && param->isEquivalent(arg))))
+                return false;
+        }
+        d.callee = fn;
+        for (unsigned i = 0; i < argc; ++i)
+            d.argumentTypes[i] = ValueAccess::type(m_locals[first + i]);
+    }
+    if (!pushFrame(fn, frame.kind, argc))
+        setStatus(Error);
+    return true;
+}
+
+bool ExecuteContext::returnValue(Frame& frame, FrameSlots& slots, DecodedInsn& d)
+{
+    Value* value = operandValue(slots, d, 0);
+    if (value) {
+        Frame* caller = callerFrame();
+        if (!caller)
+            return false;
+        Value& target = caller->retValue;
+        Type* type = ValueAccess::type(target);
+        if (type != ValueAccess::type(*value))
+            return false;
+        const std::uint32_t size = scalarSize(d, type);
+        if (size == 0)
+            return false;
+        copyScalar(ValueAccess::storage(target), ValueAccess::storage(*value), size);
+    }
+    (void)frame;
+    popFrame();
+    return true;
+}
+
+bool ExecuteContext::popResult(Frame& frame, FrameSlots& slots, DecodedInsn& d)
+{
+    Value* target = operandValue(slots, d, 0);
+    if (!target)
+        return false;
+    *target = frame.retValue;
+    ValueAccess::setData(frame.retValue, nullptr);
+    // no interrupt may come between the result and the store that takes it
+    const std::vector<std::uint32_t>& words = frame.fn->d()->insns;
+    if (frame.pc < words.size() && DecodeOpcode(words[frame.pc]) == OpcodeStore)
+        step(frame);
+    return true;
+}
+
+bool ExecuteContext::executeDecoded(Frame& frame, FrameSlots& slots, DecodedInsn& d)
 {
     switch (d.opcode) {
     case OpcodeNop:
         return true;
     case OpcodeLoad: {
-        Value* to = operandValue(frame, d, 0);
-        Value* from = operandValue(frame, d, 1);
+        Value* to = operandValue(slots, d, 0);
+        Value* from = operandValue(slots, d, 1);
         if (!to || !from || !ValueAccess::data(*from))
             return false;
         const std::uint32_t size = scalarSize(d, ValueAccess::type(*from));
@@ -445,8 +621,8 @@ bool ExecuteContext::executeDecoded(Frame& frame, DecodedInsn& d)
         return true;
     }
     case OpcodeStore: {
-        Value* target = operandValue(frame, d, 0);
-        Value* value = operandValue(frame, d, 1);
+        Value* target = operandValue(slots, d, 0);
+        Value* value = operandValue(slots, d, 1);
         if (!target || !value || !ValueAccess::data(*target) || storeHook || hasWpCallback())
             return false;
         Type* type = ValueAccess::type(*target);
@@ -461,19 +637,19 @@ bool ExecuteContext::executeDecoded(Frame& frame, DecodedInsn& d)
                            ((d.targetFlags & DecodedInsn::PersTarget) && hasPersHandlers())
                      : hasPersHandlers())
             return false;
-        std::memmove(ValueAccess::data(*target), ValueAccess::storage(*value), size);
+        copyScalar(ValueAccess::data(*target), ValueAccess::storage(*value), size);
         return true;
     }
     case OpcodeMove: {
-        Value* to = operandValue(frame, d, 0);
-        Value* from = operandValue(frame, d, 1);
+        Value* to = operandValue(slots, d, 0);
+        Value* from = operandValue(slots, d, 1);
         if (!to || !from)
             return false;
         *to = *from;
         return true;
     }
     case OpcodeGetPtr:
-        return elementPointer(frame, d);
+        return elementPointer(slots, d);
     case OpcodeJmp: {
         if (d.word == IdleInsn)
             return false;
@@ -482,7 +658,7 @@ bool ExecuteContext::executeDecoded(Frame& frame, DecodedInsn& d)
             break;
         case JumpIfTrue:
         case JumpIfFalse: {
-            Value* test = operandValue(frame, d, 2);
+            Value* test = operandValue(slots, d, 2);
             if (!test)
                 return false;
             if (ValueAccess::truth(*test) != (d.field[0] == JumpIfTrue))
@@ -498,13 +674,21 @@ bool ExecuteContext::executeDecoded(Frame& frame, DecodedInsn& d)
         frame.pc = static_cast<std::uint32_t>(target);
         return true;
     }
+    case OpcodePush:
+        return pushArgument(slots, d);
+    case OpcodeCall:
+        return callRoutine(frame, slots, d);
+    case OpcodeReturn:
+        return returnValue(frame, slots, d);
+    case OpcodePop:
+        return popResult(frame, slots, d);
     default:
         break;
     }
     if (d.opcode >= OpcodeAdd && d.opcode <= OpcodeXor)
-        return binaryOperator(frame, d);
+        return binaryOperator(slots, d);
     if (d.opcode >= OpcodeUMinus && d.opcode <= OpcodePostDec)
-        return unaryOperator(frame, d);
+        return unaryOperator(slots, d);
     return false;
 }
 
