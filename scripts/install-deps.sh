@@ -32,6 +32,8 @@ packages=(
   libmuparser-dev
   # the robot language benchmark's peer (bench/ulvar-vs-lua.sh)
   lua5.4
+  # CAM kernel: halfedge meshes
+  libopenmesh-dev
 )
 
 missing=()

@@ -1,0 +1,230 @@
+#pragma once
+
+#include "cadcam/G3dLine.h"
+#include "cadcam/Tolerances.h"
+
+#include <cstddef>
+#include <iterator>
+#include <stdexcept>
+#include <vector>
+
+namespace cadcam {
+
+// An open or closed chain of straight segments. It is closed when its first
+// and last points are exactly equal; there is no flag.
+template <typename T>
+class G3dPolyLine : public G3dGeometry<T>
+{
+public:
+    using Point = TPoint3d<T>;
+    using PointContainer = std::vector<Point>;
+    using iterator = typename PointContainer::iterator;
+    using const_iterator = typename PointContainer::const_iterator;
+    using G3dGeometry<T>::Accept;
+
+    // Walks the segments as lines without storing them. The end iterator
+    // designates the last point, so n points give n - 1 segments.
+    class SegmentIterator
+    {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = G3dLine<T>;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const G3dLine<T>*;
+        using reference = const G3dLine<T>&;
+
+        SegmentIterator() = default;
+        SegmentIterator(const PointContainer* points_, std::ptrdiff_t position_) : position(position_), points(points_)
+        {
+            const auto size = points ? static_cast<std::ptrdiff_t>(points->size()) : 0;
+            if (position == size && size > 0)
+                --position;
+        }
+
+        const G3dLine<T>& operator*() const
+        {
+            if (lineStale) {
+                if (!points || position < 0 || static_cast<std::ptrdiff_t>(points->size()) - position < 2)
+                    throw std::logic_error("Dereference of bad pointer");
+                line.SetPoints((*points)[position], (*points)[position + 1]);
+                lineStale = false;
+            }
+            return line;
+        }
+        const G3dLine<T>* operator->() const { return &**this; }
+
+        SegmentIterator& operator++()
+        {
+            ++position;
+            lineStale = true;
+            return *this;
+        }
+        SegmentIterator operator++(int)
+        {
+            SegmentIterator before(*this);
+            ++*this;
+            return before;
+        }
+
+        bool operator==(const SegmentIterator& other) const { return position == other.position; }
+        bool operator!=(const SegmentIterator& other) const { return position != other.position; }
+
+        // Index of the segment's first point.
+        std::ptrdiff_t GetPosition() const { return position; }
+
+    private:
+        std::ptrdiff_t position = 0;
+        mutable bool lineStale = true;
+        mutable G3dLine<T> line;
+        const PointContainer* points = nullptr;
+    };
+
+    G3dPolyLine() = default;
+
+    const G3dBoundingBox<T>& GetBoundingBox() const override
+    {
+        G3dBoundingBox<T> fresh;
+        for (const Point& p : points)
+            fresh.Enlarge(p);
+        box = fresh;
+        return box;
+    }
+
+    T GetLength() const override
+    {
+        T length = 0;
+        for (auto s = SegmentsBegin(), e = SegmentsEnd(); s != e; ++s)
+            length += s->GetLength();
+        return length;
+    }
+
+    const Point& GetStartPoint() const override
+    {
+        if (points.empty())
+            throw std::logic_error("");
+        return points.front();
+    }
+    const Point& GetEndPoint() const override
+    {
+        if (points.empty())
+            throw std::logic_error("");
+        return points.back();
+    }
+
+    void Accept(G3dGeometryConstVisitor<T>& visitor) const override { visitor.Visit(*this); }
+    void Accept(G3dGeometryConstVisitorParam<T>& visitor) const override { visitor.Visit(*this); }
+
+    std::size_t GetPointCount() const { return points.size(); }
+    const PointContainer& GetPoints() const { return points; }
+    iterator begin() { return points.begin(); }
+    iterator end() { return points.end(); }
+    const_iterator begin() const { return points.begin(); }
+    const_iterator end() const { return points.end(); }
+
+    // A point that coincides with the last one is dropped.
+    void AddPoint(const Point& p)
+    {
+        if (points.empty() || !IsEqual(p, points.back(), T(DefaultPointTolerance())))
+            points.push_back(p);
+    }
+
+    void Clear() { points.clear(); }
+
+    bool IsClosed() const
+    {
+        if (points.empty())
+            throw std::logic_error("empty");
+        return points.front() == points.back();
+    }
+
+    // Ends that coincide with the start are replaced by an exact copy of the
+    // start. On failure the polyline is unchanged.
+    void Close()
+    {
+        if (points.size() < 2)
+            throw std::logic_error("cannot close");
+        if (IsClosed())
+            return;
+        std::size_t keep = points.size();
+        while (keep > 0 && IsEqual(points[keep - 1], points.front(), T(DefaultPointTolerance())))
+            --keep;
+        if (keep < 2)
+            throw std::logic_error("less than 2 points");
+        points.resize(keep);
+        AddPoint(Point(points.front()));
+    }
+
+    iterator Erase(iterator position)
+    {
+        if (position == points.end())
+            throw std::logic_error("bad argument");
+        return points.erase(position);
+    }
+
+    std::size_t RemovePoint(std::size_t index)
+    {
+        if (index >= points.size())
+            throw std::logic_error("3d polyline point to remove index is out of bounds");
+        points.erase(points.begin() + static_cast<std::ptrdiff_t>(index));
+        return index;
+    }
+
+    // Inserts [first, last) before position, skipping points that coincide
+    // with their neighbour on either side of the insertion.
+    template <typename InputIt>
+    void InsertPoints(InputIt first, InputIt last, iterator position)
+    {
+        const T tol = T(DefaultPointTolerance());
+        PointContainer range(first, last);
+        const auto at = static_cast<std::size_t>(position - points.begin());
+        if (at < points.size())
+            while (!range.empty() && IsEqual(range.back(), points[at], tol))
+                range.pop_back();
+        PointContainer accepted;
+        accepted.reserve(range.size());
+        for (const Point& p : range) {
+            const Point* before = !accepted.empty() ? &accepted.back() : (at > 0 ? &points[at - 1] : nullptr);
+            if (before && IsEqual(p, *before, tol))
+                continue;
+            accepted.push_back(p);
+        }
+        points.insert(points.begin() + static_cast<std::ptrdiff_t>(at), accepted.begin(), accepted.end());
+    }
+
+    // The first segment of greatest length; 0 for a single point.
+    std::size_t GetLongestSegmentIndex() const
+    {
+        if (points.empty())
+            throw std::logic_error("Empty polyline");
+        std::size_t best = 0;
+        T bestLength = -1;
+        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+            const T length = (points[i + 1] - points[i]).GetLength();
+            if (length > bestLength) {
+                bestLength = length;
+                best = i;
+            }
+        }
+        return best;
+    }
+
+    Point GetLongestSegmentMidPoint() const
+    {
+        const std::size_t i = GetLongestSegmentIndex();
+        if (points.size() == 1)
+            return points.front();
+        return (points[i] + points[i + 1]) * T(0.5);
+    }
+
+    SegmentIterator SegmentsBegin() const { return SegmentIterator(&points, 0); }
+    SegmentIterator SegmentsEnd() const
+    {
+        return SegmentIterator(&points, static_cast<std::ptrdiff_t>(points.size()));
+    }
+
+private:
+    PointContainer points;
+    mutable G3dBoundingBox<T> box;
+};
+
+} // namespace cadcam

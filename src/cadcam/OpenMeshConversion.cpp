@@ -1,0 +1,79 @@
+#include "cadcam/OpenMeshConversion.h"
+
+#include "cadcam/MergeCoincidentPoints.h"
+#include "cadcam/TMeshBuilder.h"
+
+#include <OpenMesh/Core/IO/importer/ImporterT.hh>
+
+namespace cadcam {
+
+namespace {
+
+template <typename Mesh>
+void ConvertInto(Mesh& out, const TMesh<double>& mesh)
+{
+    TMesh<double> copy(mesh);
+    MergeCoincidentPoints(copy, 0);
+    OpenMesh::IO::ImporterT<Mesh> importer(out);
+    const int base = static_cast<int>(out.n_vertices());
+    for (const auto& p : *copy.GetPoints())
+        importer.add_vertex(OpenMesh::Vec3d(p.GetX(), p.GetY(), p.GetZ()));
+    OpenMesh::IO::BaseImporter::VHandles corners(3);
+    for (const auto& triangle : *copy.GetTriangles()) {
+        const int a = static_cast<int>(triangle.GetPointIndex(0)) + base;
+        const int b = static_cast<int>(triangle.GetPointIndex(1)) + base;
+        const int c = static_cast<int>(triangle.GetPointIndex(2)) + base;
+        if (a == b || b == c || c == a)
+            continue;
+        corners[0] = OpenMesh::VertexHandle(a);
+        corners[1] = OpenMesh::VertexHandle(b);
+        corners[2] = OpenMesh::VertexHandle(c);
+        importer.add_face(corners);
+    }
+    importer.finish();
+}
+
+} // namespace
+
+void ConvertTMeshToOpenMesh(OpenMesh::TriMesh_ArrayKernelT<MyTraits>& out, const TMesh<double>& mesh)
+{
+    ConvertInto(out, mesh);
+}
+
+void ConvertTMeshToOpenMesh(OpenMesh::TriMesh_ArrayKernelT<MeshTraits>& out, const TMesh<double>& mesh)
+{
+    ConvertInto(out, mesh);
+}
+
+void ConvertOpenMeshToTMesh(const OpenMesh::TriMesh_ArrayKernelT<MeshTraits>& in, TMesh<double>& mesh)
+{
+    TMeshBuilder<double> builder;
+    builder.ReservePoints(in.n_faces() + 2);
+    const bool hasStatus = in.has_face_status();
+    for (const auto face : in.all_faces()) {
+        if (hasStatus && in.status(face).deleted())
+            continue;
+        TPoint3d<double> corners[3];
+        int k = 0;
+        for (auto v = in.cfv_iter(face); v.is_valid() && k < 3; ++v, ++k) {
+            const auto& p = in.point(*v);
+            corners[k] = TPoint3d<double>(p[0], p[1], p[2]);
+        }
+        if (k == 3)
+            builder.AddTriangle(corners[0], corners[1], corners[2]);
+    }
+    mesh.AssignFromBuilder(builder);
+}
+
+bool IsMeshClosed(const TMesh<double>& mesh)
+{
+    OpenMesh::TriMesh_ArrayKernelT<MyTraits> converted;
+    ConvertTMeshToOpenMesh(converted, mesh);
+    for (const auto edge : converted.edges())
+        if (converted.is_boundary(converted.halfedge_handle(edge, 0))
+            || converted.is_boundary(converted.halfedge_handle(edge, 1)))
+            return false;
+    return true;
+}
+
+} // namespace cadcam

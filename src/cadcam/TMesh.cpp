@@ -1,0 +1,225 @@
+#include "cadcam/TMesh.h"
+
+#include "cadcam/PointCompare.h"
+#include "cadcam/TMeshBuilder.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <stdexcept>
+
+namespace cadcam {
+
+namespace {
+
+// Rewrites every point index of the triangles through the map, appending
+// them to the output.
+template <typename T>
+void AppendRemapped(const std::vector<TTriangle<T>>& triangles, const std::vector<std::uint32_t>& map,
+                    std::vector<TTriangle<T>>& out)
+{
+    for (TTriangle<T> triangle : triangles) {
+        for (int k = 0; k < 3; ++k)
+            triangle.SetPointIndex(k, map[triangle.GetPointIndex(k)]);
+        out.push_back(triangle);
+    }
+}
+
+} // namespace
+
+template <typename T>
+void TMesh<T>::AssignFromBuilder(const TMeshBuilder<T>& builder)
+{
+    const PointContainer& soup = *builder.GetPoints();
+    const TriangleContainer& soupTriangles = *builder.GetTriangles();
+    if (soupTriangles.empty()) {
+        Clear();
+        return;
+    }
+    for (const Triangle& triangle : soupTriangles)
+        for (int k = 0; k < 3; ++k)
+            if (triangle.GetPointIndex(k) >= soup.size())
+                throw std::logic_error("index out of range");
+
+    // Sorted by the exact coordinate order (ties by index, so that the
+    // result does not depend on the sort), then grouped: a point joins the
+    // run whose first point it equals per axis within the point tolerance.
+    struct Entry
+    {
+        std::uint64_t key[3];
+        std::uint32_t index;
+    };
+    std::vector<Entry> sorted(soup.size());
+    for (std::size_t i = 0; i < soup.size(); ++i) {
+        const Point& p = soup[i];
+        sorted[i] = {{OrderedCoordinateKey(p.GetX()), OrderedCoordinateKey(p.GetY()), OrderedCoordinateKey(p.GetZ())},
+                     static_cast<std::uint32_t>(i)};
+    }
+    std::sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) {
+        if (a.key[0] != b.key[0])
+            return a.key[0] < b.key[0];
+        if (a.key[1] != b.key[1])
+            return a.key[1] < b.key[1];
+        if (a.key[2] != b.key[2])
+            return a.key[2] < b.key[2];
+        return a.index < b.index;
+    });
+
+    std::vector<std::uint32_t> runOf(soup.size());
+    PointContainer merged;
+    const T pointTolerance = T(DefaultPointTolerance());
+    for (const Entry& entry : sorted) {
+        const Point& p = soup[entry.index];
+        if (merged.empty() || !AreCoordinatesEqual(p, merged.back(), pointTolerance))
+            merged.push_back(p);
+        runOf[entry.index] = static_cast<std::uint32_t>(merged.size() - 1);
+    }
+
+    this->tolerance = builder.GetTolerance();
+    if (builder.GetTriangles() != this->triangles) {
+        this->triangles->clear();
+        this->triangles->reserve(soupTriangles.size());
+        AppendRemapped(soupTriangles, runOf, *this->triangles);
+    } else {
+        for (Triangle& triangle : *this->triangles)
+            for (int k = 0; k < 3; ++k)
+                triangle.SetPointIndex(k, runOf[triangle.GetPointIndex(k)]);
+    }
+    if (builder.GetPoints() == this->points)
+        this->points = std::make_shared<PointContainer>(std::move(merged));
+    else
+        *this->points = std::move(merged);
+    if (builder.GetNormals() != this->normals)
+        *this->normals = *builder.GetNormals();
+    boxStale = true;
+}
+
+template <typename T>
+void TMesh<T>::MergeMeshes(const std::vector<const TMesh*>& others)
+{
+    for (const TMesh* other : others)
+        if (std::fabs(other->tolerance - this->tolerance) > T(1e-12))
+            throw std::logic_error("Could not merge two meshes with different point coordinates precision");
+    this->CheckTriangleCorners();
+    for (const TMesh* other : others)
+        other->CheckTriangleCorners();
+
+    // Every source with points, this mesh first. A source that shares this
+    // mesh's vectors is copied before this mesh's contents are taken out.
+    struct Source
+    {
+        const PointContainer* points = nullptr;
+        const TriangleContainer* triangles = nullptr;
+        PointContainer ownPoints;
+        TriangleContainer ownTriangles;
+        bool owned = false;
+        std::vector<std::uint32_t> newIndex;
+    };
+    std::vector<Source> sources(1);
+    sources.reserve(others.size() + 1);
+    for (const TMesh* other : others) {
+        if (other->points->empty())
+            continue;
+        Source& source = sources.emplace_back();
+        source.points = other->points.get();
+        source.triangles = other->triangles.get();
+        if (other->points == this->points || other->triangles == this->triangles) {
+            source.ownPoints = *other->points;
+            source.ownTriangles = *other->triangles;
+            source.owned = true;
+        }
+    }
+    if (!this->points->empty()) {
+        sources.front().ownPoints.swap(*this->points);
+        sources.front().ownTriangles.swap(*this->triangles);
+        sources.front().owned = true;
+    } else {
+        this->triangles->clear();
+        sources.erase(sources.begin());
+    }
+    std::size_t totalPoints = 0, totalTriangles = 0;
+    for (Source& source : sources) {
+        if (source.owned) {
+            source.points = &source.ownPoints;
+            source.triangles = &source.ownTriangles;
+        }
+        source.newIndex.reserve(source.points->size());
+        totalPoints += source.points->size();
+        totalTriangles += source.triangles->size();
+    }
+
+    PointContainer& outPoints = *this->points;
+    TriangleContainer& outTriangles = *this->triangles;
+    outPoints.reserve(totalPoints);
+    outTriangles.reserve(totalTriangles);
+
+    // A min-heap of cursors by exact point order; the source number breaks
+    // ties so that the order is total.
+    struct Cursor
+    {
+        std::size_t source;
+        std::size_t position;
+    };
+    auto pointOf = [&](const Cursor& c) -> const Point& { return (*sources[c.source].points)[c.position]; };
+    auto later = [&](const Cursor& a, const Cursor& b) {
+        const int order = ComparePointsExact(pointOf(a), pointOf(b));
+        return order != 0 ? order > 0 : a.source > b.source;
+    };
+    std::vector<Cursor> heap;
+    for (std::size_t s = 0; s < sources.size(); ++s)
+        heap.push_back({s, 0});
+    std::make_heap(heap.begin(), heap.end(), later);
+
+    auto finish = [&](Source& source) {
+        AppendRemapped(*source.triangles, source.newIndex, outTriangles);
+        source.ownPoints = PointContainer();
+        source.ownTriangles = TriangleContainer();
+        source.newIndex = std::vector<std::uint32_t>();
+    };
+
+    std::vector<Cursor> group;
+    while (heap.size() > 1) {
+        // The group: the least cursor and those whose points equal it per
+        // axis within the tolerance.
+        group.clear();
+        std::pop_heap(heap.begin(), heap.end(), later);
+        group.push_back(heap.back());
+        heap.pop_back();
+        const Point representativeCandidate = pointOf(group.front());
+        while (!heap.empty() && AreCoordinatesEqual(pointOf(heap.front()), representativeCandidate, this->tolerance)) {
+            std::pop_heap(heap.begin(), heap.end(), later);
+            group.push_back(heap.back());
+            heap.pop_back();
+        }
+        std::sort(group.begin(), group.end(), [](const Cursor& a, const Cursor& b) { return a.source < b.source; });
+        const Point representative = pointOf(group.front());
+        const auto newIndex = static_cast<std::uint32_t>(outPoints.size());
+        // Highest source first, so that sources running out in the same step
+        // hand over their triangles in descending order.
+        for (auto c = group.rbegin(); c != group.rend(); ++c) {
+            Source& source = sources[c->source];
+            source.newIndex.push_back(newIndex);
+            if (++c->position == source.points->size()) {
+                finish(source);
+                continue;
+            }
+            heap.push_back(*c);
+            std::push_heap(heap.begin(), heap.end(), later);
+        }
+        outPoints.push_back(representative);
+    }
+    if (!heap.empty()) {
+        Cursor last = heap.front();
+        Source& source = sources[last.source];
+        for (; last.position < source.points->size(); ++last.position) {
+            source.newIndex.push_back(static_cast<std::uint32_t>(outPoints.size()));
+            outPoints.push_back((*source.points)[last.position]);
+        }
+        finish(source);
+    }
+    outPoints.shrink_to_fit();
+    boxStale = true;
+}
+
+template class TMesh<double>;
+
+} // namespace cadcam
