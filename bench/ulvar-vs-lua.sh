@@ -4,12 +4,19 @@
 # numbers. Ulvar programs are compiled with ulvarc and run by bench/ulvar_run;
 # both are whole processes timed by wall clock (best of REPEAT runs, default 1).
 # Checks that both print the same result, then prints times and the ratio.
-#   usage: bench/ulvar-vs-lua.sh [build-dir]        (default: build)
+# With a second build folder (an earlier build), its runner is timed in the
+# same run too, so that before and after are measured side by side.
+#   usage: bench/ulvar-vs-lua.sh [build-dir [earlier-build-dir]]   (default: build)
 set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
 ulvarc=$build/bin/ulvarc
 runner=$build/bench/ulvar_run
+earlier=
+if [ -n "${2:-}" ]; then
+  earlier=$(cd "$2" && pwd)/bench/ulvar_run
+  [ -x "$earlier" ] || { echo "missing $earlier" >&2; exit 2; }
+fi
 lua=$(command -v lua5.4 || true)
 repeat=${REPEAT:-1}
 for tool in "$ulvarc" "$runner"; do
@@ -114,7 +121,11 @@ timed() {
   echo "$best"
 }
 
-printf '%-30s %10s %10s %8s  %s\n' program "ulvar s" "lua s" ratio result
+if [ -n "$earlier" ]; then
+  printf '%-30s %10s %8s %10s %10s %8s  %s\n' program "before s" ratio "ulvar s" "lua s" ratio result
+else
+  printf '%-30s %10s %10s %8s  %s\n' program "ulvar s" "lua s" ratio result
+fi
 status=0
 for k in "${!names[@]}"; do
   name=${names[$k]}
@@ -131,6 +142,14 @@ for k in "${!names[@]}"; do
     status=1
   fi
   ratio=$(awk -v u="$tu" -v l="$tl" 'BEGIN { printf "%.1f", u / (l > 0 ? l : 0.001) }')
-  printf '%-30s %10s %10s %7sx  %s\n' "${titles[$k]}" "$tu" "$tl" "$ratio" "$result"
+  if [ -n "$earlier" ]; then
+    tb=$(timed "$work/$name/before.out" "$earlier" "$work/$name/task.ubin")
+    [ "$(cat "$work/$name/before.out")" = "$result" ] ||
+      { echo "the earlier build printed '$(cat "$work/$name/before.out")' for $name" >&2; status=1; }
+    rb=$(awk -v u="$tb" -v l="$tl" 'BEGIN { printf "%.1f", u / (l > 0 ? l : 0.001) }')
+    printf '%-30s %10s %7sx %10s %10s %7sx  %s\n' "${titles[$k]}" "$tb" "$rb" "$tu" "$tl" "$ratio" "$result"
+  else
+    printf '%-30s %10s %10s %7sx  %s\n' "${titles[$k]}" "$tu" "$tl" "$ratio" "$result"
+  fi
 done
 exit $status

@@ -2,6 +2,7 @@
 
 #include "ulvar/lib/basic/Value.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -23,6 +24,9 @@ struct DecodedInsn {
     std::uint32_t word = 0;
     std::uint8_t opcode = 0;
     std::uint8_t count = 0;
+    // instructions from this one on that may run as one step: loads, moves,
+    // stores, operators and element access, ended by at most one jump
+    std::uint8_t run = 1;
     std::uint8_t kind[3] = {};
     std::uint32_t field[3] = {};
     // module variables and literals; registers and locals depend on the frame
@@ -82,12 +86,21 @@ struct FrameSlots {
     // fills the tables for the frame's register count and variable count
     void cache(std::uint32_t registerCount, std::size_t localCount)
     {
-        for (std::uint32_t r = 1; r <= registerCount && r < 16; ++r)
-            regs[r] = &registerDeque[regBase + r - 1];
-        cachedRegisters = registerCount < 16;
-        cachedLocals = static_cast<std::uint32_t>(localCount < CachedLocals ? localCount : CachedLocals);
-        for (std::uint32_t i = 0; i < cachedLocals; ++i)
-            locals[i] = &localDeque[localBase + i];
+        // one index into each deque, then iterator steps (an index divides)
+        cachedRegisters = registerCount < 16 && regBase + registerCount <= registerDeque.size();
+        if (cachedRegisters && registerCount > 0) {
+            auto at = registerDeque.begin() + regBase;
+            for (std::uint32_t r = 1; r <= registerCount; ++r, ++at)
+                regs[r] = &*at;
+        }
+        const std::size_t available = localDeque.size() > localBase ? localDeque.size() - localBase : 0;
+        cachedLocals = static_cast<std::uint32_t>(
+            std::min<std::size_t>(std::min<std::size_t>(localCount, CachedLocals), available));
+        if (cachedLocals > 0) {
+            auto at = localDeque.begin() + localBase;
+            for (std::uint32_t i = 0; i < cachedLocals; ++i, ++at)
+                locals[i] = &*at;
+        }
     }
     Value* reg(std::uint32_t r)
     {

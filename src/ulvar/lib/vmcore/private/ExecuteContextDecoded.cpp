@@ -18,6 +18,7 @@
 #include "ulvar/lib/vmcore/private/ExecuteContext.h"
 #include "ulvar/lib/vmcore/private/ExecutorPrivate.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -60,7 +61,7 @@ void applySiteOperator(const OperatorEntry& entry, const DecodedInsn& d, Value& 
                             callback);
 }
 
-inline Value* operandValue(FrameSlots& slots, const DecodedInsn& d, int i)
+[[gnu::always_inline]] inline Value* operandValue(FrameSlots& slots, const DecodedInsn& d, int i)
 {
     switch (d.kind[i]) {
     case FieldRegister:
@@ -150,12 +151,43 @@ inline void copyScalar(void* to, const void* from, std::uint32_t size)
     }
 }
 
+// Instructions that change no frame, call nothing and wait for nothing: a
+// sequence of them (and a jump at its end) runs as one step when nothing
+// watches between its instructions.
+bool joinsRun(const DecodedInsn& d)
+{
+    return d.opcode == OpcodeLoad || d.opcode == OpcodeMove || d.opcode == OpcodeStore ||
+           d.opcode == OpcodeGetPtr || d.opcode == OpcodeNop ||
+           (d.opcode >= OpcodeAdd && d.opcode <= OpcodePostDec);
+}
+
+void markRuns(DecodedRoutine& code)
+{
+    constexpr unsigned MaxRun = 32;
+    unsigned next = 0; // run length of the instruction after k
+    for (std::size_t k = code.insns.size(); k-- > 0;) {
+        DecodedInsn& d = code.insns[k];
+        unsigned run = 1;
+        if (joinsRun(d))
+            run = std::min(MaxRun, 1 + next);
+        d.run = static_cast<std::uint8_t>(run);
+        next = joinsRun(d) || (d.opcode == OpcodeJmp && d.word != ExecuteContext::IdleInsn) ? run : 0;
+    }
+}
+
 // the byte size of a scalar that a register holds in its immediate word
 // (bool, num, string, enumeration); 0 for anything else
-std::uint32_t scalarSize(DecodedInsn& d, Type* type)
+std::uint32_t findScalarSize(DecodedInsn& d, Type* type);
+
+[[gnu::always_inline]] inline std::uint32_t scalarSize(DecodedInsn& d, Type* type)
 {
     if (type == d.scalarType && type)
         return d.scalarSize;
+    return findScalarSize(d, type);
+}
+
+std::uint32_t findScalarSize(DecodedInsn& d, Type* type)
+{
     Type* real = type ? type->realType() : nullptr;
     std::uint32_t size = 0;
     if (real) {
@@ -234,6 +266,7 @@ DecodedRoutine* ExecuteContext::decodedRoutine(Function* fn)
     code->insns.resize(words.size());
     for (std::size_t k = 0; k < words.size(); ++k)
         decodeWord(fn, words[k], code->insns[k]);
+    markRuns(*code);
     f->decoded = code.get();
     return code.get();
 }
@@ -281,31 +314,45 @@ void ExecuteContext::runDecoded(Frame& first)
         FrameSlots slots(m_registers, m_locals, frame->regBase, frame->localBase);
         slots.cache(frame->fn->d()->regSize, frame->fn->d()->vars.size());
         for (;;) {
-            const std::uint32_t pc = frame->pc;
+            const std::uint32_t start = frame->pc;
             // anything unusual goes through the step, which fails or runs it as before
-            if (pc >= code->size) {
+            if (start >= code->size) {
                 step(*frame);
                 return;
             }
-            DecodedInsn& d = code->insns[pc];
-            if (d.word != words[pc] || d.opcode >= RunnerCount || !m_ownRunner[d.opcode]) {
+            DecodedInsn* d = &code->insns[start];
+            if (d->word != words[start] || d->opcode >= RunnerCount || !m_ownRunner[d->opcode]) {
                 step(*frame);
                 return;
             }
-            frame->pc = pc + 1;
-            bool done;
-            try {
-                done = executeDecoded(*frame, slots, d);
-            } catch (const UlvarError&) {
-                if (!enterErrorHandler())
-                    setStatus(Error);
-                // the handler may go on in another frame
-                finishInstruction();
-                return;
-            }
-            if (!done) {
-                dispatch(*frame, d.word);
-                return;
+            // A run of simple instructions is one step: nothing can watch
+            // between them. While anything asks for attention (an interrupt
+            // waits, a pause, a stop) every instruction is a step of its own.
+            const unsigned run =
+                m_attention.load(std::memory_order_relaxed) == 0 ? d->run : 1u;
+            for (unsigned i = 0;;) {
+                frame->pc = start + i + 1;
+                bool done;
+                try {
+                    done = executeDecoded(*frame, slots, *d);
+                } catch (const UlvarError&) {
+                    if (!enterErrorHandler())
+                        setStatus(Error);
+                    // the handler may go on in another frame
+                    finishInstruction();
+                    return;
+                }
+                if (!done) {
+                    dispatch(*frame, d->word);
+                    return;
+                }
+                // the run ends early at a jump taken, or at a word that is
+                // not the decoded one (a breakpoint set inside the run)
+                if (++i == run || frame->pc != start + i)
+                    break;
+                d = &code->insns[start + i];
+                if (d->word != words[start + i] || !m_ownRunner[d->opcode])
+                    break;
             }
             // what dispatch does after an instruction, once anything asks for it
             if (m_attention.load(std::memory_order_acquire) != 0 || preInstructionHook ||
@@ -315,7 +362,7 @@ void ExecuteContext::runDecoded(Frame& first)
             }
             // calls, returns and pops (with the store they may run) leave
             // another frame, or other slots, current
-            if (d.opcode == OpcodeCall || d.opcode == OpcodeReturn || d.opcode == OpcodePop)
+            if (d->opcode == OpcodeCall || d->opcode == OpcodeReturn || d->opcode == OpcodePop)
                 break;
         }
         frame = currentFrame();
