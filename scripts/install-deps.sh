@@ -34,6 +34,8 @@ packages=(
   lua5.4
   # CAM kernel: halfedge meshes
   libopenmesh-dev
+  # motion benchmark: the inverse-kinematics solvers it measures beside
+  liborocos-kdl-dev
 )
 
 missing=()

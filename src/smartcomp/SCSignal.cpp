@@ -18,7 +18,7 @@ SCSignal::SCSignal(std::shared_ptr<sdf::Element> signalElement)
         throw std::runtime_error("a signal has the id 0");
     name = element->get("name", "");
     typeName = element->get("type", "");
-    signalType = vtl::toSignalType(typeName);
+    signalType = vtl::SignalTypeFromString(typeName);
     const auto valueEntry = element->get("value");
     if (holdsReal())
         value = valueEntry ? readReal(*valueEntry, 0.0) : 0.0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "smartcomp/SignalInterface.h"
+#include "controller/ControllerInterface.h"
 
 #include "layout/AttachableNode.h"
 #include "rob/Vec3.h"

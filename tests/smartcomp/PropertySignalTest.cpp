@@ -127,10 +127,10 @@ TEST_F(PropertySignalTest, SignalTypeNames)
         SCOPED_TRACE(name);
         auto* signal = SCSignal::Create(component, addSignal(element, id++, name, name));
         EXPECT_EQ(signal->getTypeString(), name);
-        EXPECT_EQ(static_cast<int>(vtl::toSignalType(name)), static_cast<int>(signal->getType()));
+        EXPECT_EQ(static_cast<int>(vtl::SignalTypeFromString(name)), static_cast<int>(signal->getType()));
     }
-    EXPECT_THROW(vtl::toSignalType("Digital"), std::invalid_argument);
-    EXPECT_EQ(vtl::signalTypeName(static_cast<vtl::SignalType>(9)), "");
+    EXPECT_THROW(vtl::SignalTypeFromString("Digital"), std::invalid_argument);
+    EXPECT_EQ(vtl::SignalTypeToString(static_cast<vtl::SignalType>(9)), "");
 }
 
 TEST_F(PropertySignalTest, SignalSettersOnMissingEntries)

@@ -16,6 +16,7 @@
 #include "sdformat/SdfManager.h"
 #include "station/Manager.h"
 #include "station/StationData.h"
+#include "support/ControllerStub.h"
 
 #include <QObject>
 
@@ -198,19 +199,16 @@ inline void registerTestTypes()
 }
 
 // A controller as the station sees it: a registered object with signals.
-class FakeController : public sdf::SdfObject, public vtl::ControllerInterface
+class FakeController : public sdf::SdfObject, public testsupport::ControllerStub
 {
 public:
     explicit FakeController(unsigned id)
         : SdfObject(std::make_shared<sdf::Element>()->setId(id), sdf::ObjectType::Controller)
     {
     }
-    unsigned getMountingFrameId(unsigned, std::string_view) const override { return 0; }
-    vtl::rob::WObjData getAnchoredWobjdata(unsigned, const vtl::rob::WObjData& wobj) override { return wobj; }
-    vtl::rob::PoseTemplate<double> getWobjWorldPose(unsigned, const vtl::rob::WObjData&, const vtl::rob::ExtJoint&) override
-    {
-        return {};
-    }
+    // Both bases name them; the controller's are its object's.
+    unsigned getId() const override { return SdfObject::getId(); }
+    const std::string& getName() const override { return SdfObject::getName(); }
     void setSignalValue(unsigned signalId, std::variant<int, double> value, bool dynamic) override
     {
         deliveries().push_back({getId(), signalId, value, dynamic});
