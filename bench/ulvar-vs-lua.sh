@@ -2,7 +2,8 @@
 # Runs three programs in Ulvar and in Lua 5.4 side by side: a summing loop of
 # 10^7 iterations, recursive fib(32), and filling and summing an array of 10^7
 # numbers. Ulvar programs are compiled with ulvarc and run by bench/ulvar_run;
-# both are whole processes timed by wall clock (best of REPEAT runs, default 1).
+# both are whole processes timed by wall clock, or by their processor time with
+# CLOCK=cpu (best of REPEAT runs, default 1).
 # Checks that both print the same result, then prints times and the ratio.
 # With a second build folder (an earlier build), its runner is timed in the
 # same run too, so that before and after are measured side by side.
@@ -19,6 +20,9 @@ if [ -n "${2:-}" ]; then
 fi
 lua=$(command -v lua5.4 || true)
 repeat=${REPEAT:-1}
+# wall (default) or cpu: user and system time of the process, steadier on a
+# busy machine
+clock=${CLOCK:-wall}
 for tool in "$ulvarc" "$runner"; do
   [ -x "$tool" ] || { echo "missing $tool: build the targets ulvarc and ulvar_run" >&2; exit 2; }
 done
@@ -111,11 +115,15 @@ timed() {
   local out=$1; shift
   local best=
   for ((r = 0; r < repeat; ++r)); do
-    local start=$EPOCHREALTIME
-    "$@" >"$out" 2>"$out.err" || { echo "failed: $* ($(cat "$out.err"))" >&2; exit 1; }
-    local end=$EPOCHREALTIME
+    local TIMEFORMAT='%3R %3U %3S'
+    { time "$@" >"$out" 2>"$out.err"; } 2>"$out.time" ||
+      { echo "failed: $* ($(cat "$out.err"))" >&2; exit 1; }
     local t
-    t=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }')
+    if [ "$clock" = cpu ]; then
+      t=$(awk '{ printf "%.3f", $2 + $3 }' "$out.time")
+    else
+      t=$(awk '{ printf "%.3f", $1 }' "$out.time")
+    fi
     if [ -z "$best" ] || awk -v t="$t" -v b="$best" 'BEGIN { exit !(t < b) }'; then best=$t; fi
   done
   echo "$best"

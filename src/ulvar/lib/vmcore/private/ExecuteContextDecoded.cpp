@@ -399,7 +399,11 @@ bool ExecuteContext::binaryOperator(FrameSlots& slots, DecodedInsn& d)
     Value* b = operandValue(slots, d, 2);
     if (!out || !a || !b || inSharedStorage(*a) || inSharedStorage(*b))
         return false;
-    const OperatorEntry* entry = siteOperator(d, a, *b);
+    // the site's last operand types: no call
+    const OperatorEntry* entry =
+        d.entry && ValueAccess::type(*a) == d.leftType && ValueAccess::type(*b) == d.rightType
+            ? d.entry
+            : siteOperator(d, a, *b);
     if (!entry)
         return false;
     Type* type = entry->resultType;
