@@ -36,6 +36,8 @@ packages=(
   libopenmesh-dev
   # motion benchmark: the inverse-kinematics solvers it measures beside
   liborocos-kdl-dev
+  # the 3D view: OGRE with its OpenGL 3+ render system; DejaVu Sans for the text meshes
+  libogre-1.12-dev fonts-dejavu-core
 )
 
 missing=()

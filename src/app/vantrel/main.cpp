@@ -7,6 +7,7 @@
 #include "esys/PluginManager.h"
 #include "esys/PluginSpec.h"
 #include "network/WebDownloader.h"
+#include "qmlgui/ViewTypes.h"
 
 #include <QCommandLineOption>
 #include <QEventLoop>
@@ -182,6 +183,7 @@ int main(int argc, char* argv[])
         previousHandler = qInstallMessageHandler(startupMessageHandler);
         QGuiApplication application(argc, argv);
         qInstallMessageHandler(previousHandler);
+        vtl::gui::RegisterViewTypes();
         QGuiApplication::setDesktopFileName("korvelle");
         vtl::InterruptWatcher::attach();
         vtl::network::WebDownloader::Init();
