@@ -30,6 +30,8 @@ packages=(
   libocct-data-exchange-dev libocct-ocaf-dev
   # kinematic world: joint-coupling formulas
   libmuparser-dev
+  # the robot language benchmark's peer (bench/ulvar-vs-lua.sh)
+  lua5.4
   # CAM kernel: halfedge meshes
   libopenmesh-dev
   # kinematics and motion benchmarks: the solvers they measure beside (linked into them only)

@@ -447,5 +447,51 @@ TEST_F(DebuggerTest, NonDebugTasksRunBesideWithoutTheDebugger)
     EXPECT_EQ(Executor::inst()->tasks(), std::vector<Task*>{debugged});
 }
 
+// Without the debugger the statements of the loop body run as one step; under
+// the debugger a breakpoint inside that run halts at its own line, and steps
+// go one line at a time with every value as single instructions leave it.
+TEST_F(DebuggerTest, SteppingThroughARunOfSimpleStatements)
+{
+    const char* const source = "NUM a;\n"                                  // 1
+                               "NUM b;\n"                                  // 2
+                               "NUM c;\n"                                  // 3
+                               "VOID main()\n"                             // 4
+                               "  FOR (NUM i := 0; i < 3; i := i + 1)\n"   // 5
+                               "    a := a + 1;\n"                         // 6
+                               "    b := a * 2;\n"                         // 7
+                               "    c := b + a;\n"                         // 8
+                               "  ENDFOR\n"                                // 9
+                               "END\n";                                    // 10
+    Task* plain = load("plain", source);
+    Executor::inst()->execute(plain);
+    Executor::inst()->waitTasks();
+    EXPECT_EQ(contextOf(plain)->status(), Finished);
+    EXPECT_EQ(numOf(plain, "a"), 3);
+    EXPECT_EQ(numOf(plain, "b"), 6);
+    EXPECT_EQ(numOf(plain, "c"), 9);
+    Executor::inst()->clearTasks();
+
+    Task* task = load("t", source);
+    ASSERT_TRUE(debugger.addBreakpoint(task, sourceOf("t"), 7, true, 0, "", ""));
+    ASSERT_EQ(debugger.run(task), DebugStatus::Halted);
+    EXPECT_EQ(where(task), (Place{DebugStatus::Halted, "main", 7}));
+    EXPECT_EQ(numOf(task, "a"), 1);
+    EXPECT_EQ(numOf(task, "b"), 0);
+    EXPECT_EQ(debugger.stepOver(task), DebugStatus::Halted);
+    EXPECT_EQ(where(task), (Place{DebugStatus::Halted, "main", 8}));
+    EXPECT_EQ(numOf(task, "b"), 2);
+    EXPECT_EQ(numOf(task, "c"), 0);
+    // the next pass halts at the breakpoint again, in the middle of the body
+    ASSERT_EQ(debugger.debugContinue(task), DebugStatus::Halted);
+    EXPECT_EQ(where(task), (Place{DebugStatus::Halted, "main", 7}));
+    EXPECT_EQ(numOf(task, "a"), 2);
+    EXPECT_EQ(numOf(task, "b"), 2);
+    EXPECT_EQ(numOf(task, "c"), 3);
+    finish(task);
+    EXPECT_EQ(numOf(task, "a"), 3);
+    EXPECT_EQ(numOf(task, "b"), 6);
+    EXPECT_EQ(numOf(task, "c"), 9);
+}
+
 } // namespace
 } // namespace ulvar::test

@@ -7,10 +7,13 @@
 #include "ulvar/lib/basic/Value.h"
 #include "ulvar/lib/basic/Var.h"
 #include "ulvar/lib/basic/private/FunctionPrivate.h"
+#include "ulvar/lib/basic/private/TaskPrivate.h"
+#include "ulvar/lib/vmcore/Insn.h"
 #include "ulvar/lib/vmcore/UlvarError.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
 
 namespace ulvar::test {
@@ -470,6 +473,84 @@ TEST_F(BlockTest, RetryAndTryNextTargets)
     context->errorHandlerEnd();
     EXPECT_EQ(context->status(), Stopped);
     EXPECT_EQ(client.errorTexts().back(), "the end of user defined error handler is reached, at main\n");
+}
+
+
+// One operator instruction executed again and again with operands of other
+// types each time: every execution must use the operator of its own operand
+// types, also after another type pair went through the same instruction.
+TEST_F(ContextTest, OperatorInstructionFollowsItsOperandTypes)
+{
+    ExecuteContext* context =
+        linked("t", "RECORD pt { NUM x; NUM y; } pt p; pt q; pt other; VOID main() END");
+    Task* task = context->task();
+    Value* p = task->d()->findVar("p")->value();
+    Value* q = task->d()->findVar("q")->value();
+    Value* other = task->d()->findVar("other")->value();
+    Value(numType(), p->ptr()).set(1.0);
+    Value(numType(), q->ptr()).set(1.0);
+    Value(numType(), other->ptr()).set(2.0);
+    auto text = [context](const char* t) { return Value(context->arena()->copyString(t)); };
+
+    struct Case {
+        std::uint32_t opcode;
+        Value left;
+        Value right;
+        const char* result; // text of the result, or the error number's name
+        bool error;
+    };
+    const Case cases[] = {
+        {OpcodeEq, Value(2.0), Value(2.0), "true", false},
+        {OpcodeEq, text("ab"), text("ab"), "true", false},
+        {OpcodeEq, Value(true), Value(false), "false", false},
+        {OpcodeEq, Value(1.0), Value(2.0), "false", false},
+        {OpcodeEq, *p, *q, "true", false},
+        {OpcodeEq, *p, *other, "false", false},
+        {OpcodeEq, text("ab"), text("cd"), "false", false},
+        {OpcodeAdd, Value(2.0), Value(3.0), "5", false},
+        {OpcodeAdd, text("ab"), text("cd"), "abcd", false},
+        {OpcodeAdd, Value(-1.5), Value(0.25), "-1.25", false},
+        {OpcodeDiv, Value(1.0), Value(4.0), "0.25", false},
+        {OpcodeDiv, Value(1.0), Value(0.0), "err_divzero", true},
+        {OpcodeDiv, Value(3.0), Value(2.0), "1.5", false},
+        {OpcodeMod, Value(-7.0), Value(2.0), "-1", false},
+        {OpcodeMod, Value(7.5), Value(2.0), "err_notintval", true},
+        {OpcodeAnd, Value(6.0), Value(3.0), "2", false},
+        {OpcodeNe, Value(true), Value(false), "true", false},
+        {OpcodeNe, text("ab"), text("ab"), "false", false},
+        {OpcodeNe, Value(1.0), Value(1.0), "false", false},
+        {OpcodeXor, Value(5.0), Value(3.0), "6", false},
+    };
+    Function* fn = context->entry();
+    fn->d()->regSize = 3;
+    // one instruction per opcode, each executed for all its cases
+    std::map<std::uint32_t, std::uint32_t> at;
+    fn->d()->insns.clear();
+    for (const Case& c : cases) {
+        if (at.emplace(c.opcode, static_cast<std::uint32_t>(fn->d()->insns.size())).second)
+            fn->d()->insns.push_back(EncodeInsnB22C18D14(c.opcode, 1, 2, 3));
+    }
+    ASSERT_TRUE(context->pushFrame(fn, 0, 0));
+    Frame* frame = context->currentFrame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(OpcodeName(EncodeInsnB22C18D14(c.opcode, 1, 2, 3))) + " " +
+                     c.left.toString(true) + ", " + c.right.toString(true));
+        context->setStatus(Running);
+        context->setErrno(0);
+        std::deque<Value>& registers = context->registers();
+        registers[frame->regBase] = Value();
+        registers[frame->regBase + 1] = c.left;
+        registers[frame->regBase + 2] = c.right;
+        frame->pc = at[c.opcode];
+        context->step(*frame);
+        if (c.error) {
+            EXPECT_EQ(context->status(), Error);
+            EXPECT_EQ(context->currentErrno(), task->getErrno(c.result));
+        } else {
+            EXPECT_EQ(context->status(), Running);
+            EXPECT_EQ(registers[frame->regBase].toString(false), c.result);
+        }
+    }
 }
 
 } // namespace

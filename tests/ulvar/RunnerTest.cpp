@@ -15,6 +15,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 
@@ -497,6 +499,19 @@ TEST_F(RunnerTest, BreakWordWithoutDebuggerEndsInError)
     EXPECT_EQ(context->status(), Error);
     ASSERT_FALSE(client.errorTexts().empty());
     EXPECT_EQ(client.errorTexts()[0].rfind("internal error", 0), 0u) << client.errorTexts()[0];
+    // the report names the check that failed: its file and its real line
+    const std::string report = client.errorTexts()[0];
+    const std::size_t in = report.find(", in ");
+    const std::size_t colon = report.find(':', in);
+    ASSERT_NE(colon, std::string::npos) << report;
+    const std::string file = report.substr(in + 5, colon - in - 5);
+    const int line = std::stoi(report.substr(colon + 1));
+    std::ifstream source(std::filesystem::path(ULVAR_PROJECT_SOURCE_DIR) / (file + ".cpp"));
+    ASSERT_TRUE(source) << file;
+    std::string text;
+    for (int i = 0; i < line && std::getline(source, text); ++i) {
+    }
+    EXPECT_NE(text.find("ThrowUnexpected"), std::string::npos) << file << ":" << line << ": " << text;
 }
 
 // --- shared storage --------------------------------------------------------------------------

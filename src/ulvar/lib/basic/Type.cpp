@@ -9,6 +9,7 @@
 #include "ulvar/lib/common/private/SymbolTable.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -465,6 +466,9 @@ namespace {
 struct Builtin {
     Type type;
     std::once_flag once;
+    // set once the type is complete: later look-ups are one load, without
+    // call_once and its thread-local bookkeeping
+    std::atomic<bool> ready{false};
 
     Builtin(std::int32_t kind, std::string_view name)
         : type(kind, name, nullptr, SharedScope, Location())
@@ -475,7 +479,10 @@ struct Builtin {
 template <typename Setup>
 Type* builtin(Builtin& entry, Setup setup)
 {
-    std::call_once(entry.once, [&] { setup(entry.type); });
+    if (!entry.ready.load(std::memory_order_acquire)) {
+        std::call_once(entry.once, [&] { setup(entry.type); });
+        entry.ready.store(true, std::memory_order_release);
+    }
     return &entry.type;
 }
 

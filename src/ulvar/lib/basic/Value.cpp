@@ -81,7 +81,9 @@ private:
 
 // --- construction and access -------------------------------------------------
 
-Value::Value() : m_type(voidType())
+// the global is set once the built-in types exist; values made before that
+// (during static initialisation) ask the getter
+Value::Value() : m_type(void_type ? void_type : voidType())
 {
 }
 

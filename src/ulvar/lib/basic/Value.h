@@ -76,6 +76,7 @@ public:
     }
 
 private:
+    friend struct ValueAccess;
     explicit Value(Function* function);
     void* storage() const;
     void printToStream(std::string& out, bool printable) const;

@@ -14,6 +14,7 @@
 namespace ulvar {
 
 class FuncDecl;
+struct DecodedRoutine;
 
 // The instructions one generated statement produced; kind is the statement's
 // kind (9 also for the implicit final return).
@@ -108,6 +109,11 @@ public:
     bool vargs = false;
     bool noCode = false;
     Function* owner = nullptr;
+    // the virtual machine's decoded form of the code and the number of the
+    // context that made it (one context at a time keeps it here; others look
+    // it up); numbers are never reused, so a gone context never matches
+    std::uint64_t decodedBy = 0;
+    DecodedRoutine* decoded = nullptr;
 };
 
 } // namespace ulvar

@@ -202,7 +202,17 @@ void TypePrivate::applyOperator(OpKind opKind, Operand& result, Operand& left, O
         opKind, leftValue ? leftValue->realType() : nullptr, rightValue->realType());
     if (!entry)
         ThrowUnexpected(Source, __LINE__);
+    applyEntry(*entry, opKind, result, left, right, callback);
+}
 
+void TypePrivate::applyEntry(const OperatorEntry& found, OpKind opKind, Operand& result,
+                             Operand& left, Operand& right, const OpErrorCallback& callback)
+{
+    const OperatorEntry* entry = &found;
+    Value* leftValue = left.isValid() ? left.getTmp() : nullptr;
+    Value* rightValue = right.getTmp();
+    if ((left.isValid() && !leftValue) || !rightValue)
+        ThrowUnexpected(Source, __LINE__);
     Value& out = valueOf(result);
     // The result may be one of the operands (a register that receives its own
     // sum): the operand is read from a copy before the result is reset.
@@ -298,6 +308,13 @@ std::optional<Type*> TypePrivate::elementTypeAt(Type* aggregate, std::int32_t po
 
 // --- built-in operators --------------------------------------------------------
 
+namespace {
+
+// marks the entry just registered as one the virtual machine computes inline
+void markFast(TypePrivate* d, FastOp fast) { d->operators.back().fast = fast; }
+
+} // namespace
+
 void RegisterBoolOperators(Type* type)
 {
     TypePrivate* d = type->d();
@@ -308,13 +325,18 @@ void RegisterBoolOperators(Type* type)
         };
     };
     d->addOperator(OpOr, b, b, binary([](bool x, bool y) { return x || y; }));
+    markFast(d, FastOp::BoolOr);
     d->addOperator(OpAnd, b, b, binary([](bool x, bool y) { return x && y; }));
+    markFast(d, FastOp::BoolAnd);
     d->addOperator(OpEq, b, b, binary([](bool x, bool y) { return x == y; }));
+    markFast(d, FastOp::BoolEq);
     d->addOperator(OpNe, b, b, binary([](bool x, bool y) { return x != y; }));
+    markFast(d, FastOp::BoolNe);
     d->addOperator(OpNot, b, nullptr,
                    [](Operand& result, Operand& x, Operand&, const OpErrorCallback&) {
                        valueOf(result).set(!valueOf(x).getBool());
                    });
+    markFast(d, FastOp::BoolNot);
 }
 
 void RegisterNumOperators(Type* type)
@@ -323,8 +345,11 @@ void RegisterNumOperators(Type* type)
     Type* n = type;
     Type* b = boolType();
     d->addOperator(OpAdd, n, n, numArithmetic([](double x, double y) { return x + y; }));
+    markFast(d, FastOp::NumAdd);
     d->addOperator(OpSub, n, n, numArithmetic([](double x, double y) { return x - y; }));
+    markFast(d, FastOp::NumSub);
     d->addOperator(OpMul, n, n, numArithmetic([](double x, double y) { return x * y; }));
+    markFast(d, FastOp::NumMul);
     d->addOperator(OpDiv, n, n,
                    [](Operand& result, Operand& a, Operand& c, const OpErrorCallback& callback) {
                        const double x = valueOf(a).getNum();
@@ -333,20 +358,32 @@ void RegisterNumOperators(Type* type)
                            return (void)report(callback, OpDiv, OpDivideByZero);
                        valueOf(result).set(x / y);
                    });
+    markFast(d, FastOp::NumDiv);
     d->addOperator(OpIDiv, n, n, numIntegerDivision(OpIDiv));
+    markFast(d, FastOp::NumIDiv);
     d->addOperator(OpMod, n, n, numIntegerDivision(OpMod));
+    markFast(d, FastOp::NumMod);
     d->addOperator(OpLt, b, n, numComparison([](double x, double y) { return x < y; }));
+    markFast(d, FastOp::NumLt);
     d->addOperator(OpLe, b, n, numComparison([](double x, double y) { return x <= y; }));
+    markFast(d, FastOp::NumLe);
     d->addOperator(OpGt, b, n, numComparison([](double x, double y) { return x > y; }));
+    markFast(d, FastOp::NumGt);
     d->addOperator(OpGe, b, n, numComparison([](double x, double y) { return x >= y; }));
+    markFast(d, FastOp::NumGe);
     d->addOperator(OpEq, b, n, numComparison([](double x, double y) { return x == y; }));
+    markFast(d, FastOp::NumEq);
     d->addOperator(OpNe, b, n, numComparison([](double x, double y) { return !(x == y); }));
+    markFast(d, FastOp::NumNe);
     d->addOperator(OpBitAnd, n, n,
                    numBitwise(OpBitAnd, [](std::int32_t x, std::int32_t y) { return x & y; }));
+    markFast(d, FastOp::NumBitAnd);
     d->addOperator(OpBitOr, n, n,
                    numBitwise(OpBitOr, [](std::int32_t x, std::int32_t y) { return x | y; }));
+    markFast(d, FastOp::NumBitOr);
     d->addOperator(OpBitXor, n, n,
                    numBitwise(OpBitXor, [](std::int32_t x, std::int32_t y) { return x ^ y; }));
+    markFast(d, FastOp::NumBitXor);
     d->addOperator(OpCompl, n, nullptr,
                    [](Operand& result, Operand& a, Operand&, const OpErrorCallback& callback) {
                        const double x = valueOf(a).getNum();
@@ -354,14 +391,20 @@ void RegisterNumOperators(Type* type)
                            return (void)report(callback, OpCompl, OpNotInteger);
                        valueOf(result).set(static_cast<double>(~toInt32(x)));
                    });
+    markFast(d, FastOp::NumCompl);
     d->addOperator(OpUMinus, n, nullptr,
                    [](Operand& result, Operand& a, Operand&, const OpErrorCallback&) {
                        valueOf(result).set(-1 * valueOf(a).getNum());
                    });
+    markFast(d, FastOp::NumNeg);
     d->addOperator(OpPreInc, n, nullptr, numStep(OpPreInc, 1, false));
+    markFast(d, FastOp::NumPreInc);
     d->addOperator(OpPreDec, n, nullptr, numStep(OpPreDec, -1, false));
+    markFast(d, FastOp::NumPreDec);
     d->addOperator(OpPostInc, n, nullptr, numStep(OpPostInc, 1, true));
+    markFast(d, FastOp::NumPostInc);
     d->addOperator(OpPostDec, n, nullptr, numStep(OpPostDec, -1, true));
+    markFast(d, FastOp::NumPostDec);
 }
 
 void RegisterStringOperators(Type* type)

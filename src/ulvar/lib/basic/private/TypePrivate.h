@@ -30,6 +30,17 @@ class RecordDecl;
 // error callback). Operands wrap temporary values.
 using OperatorImpl = std::function<void(Operand&, Operand&, Operand&, const OpErrorCallback&)>;
 
+// Built-in operators the virtual machine may compute inline, without the
+// callable; an entry registered later (replacing one) has None.
+enum class FastOp : std::uint8_t {
+    None,
+    NumAdd, NumSub, NumMul, NumDiv, NumIDiv, NumMod,
+    NumLt, NumLe, NumGt, NumGe, NumEq, NumNe,
+    NumBitAnd, NumBitOr, NumBitXor, NumCompl, NumNeg,
+    NumPreInc, NumPreDec, NumPostInc, NumPostDec,
+    BoolOr, BoolAnd, BoolEq, BoolNe, BoolNot,
+};
+
 // One operator a type carries.
 struct OperatorEntry {
     OpKind kind = OpAdd;
@@ -40,6 +51,7 @@ struct OperatorEntry {
     // the other operand's type; null for a unary operator (matches anything)
     Type* rhsType = nullptr;
     OperatorImpl impl;
+    FastOp fast = FastOp::None;
 };
 
 // Private part of a type. Behaviour switches on the kind; the only virtual
@@ -63,6 +75,9 @@ public:
     // result without a callback
     static void applyOperator(OpKind kind, Operand& result, Operand& left, Operand& right,
                               const OpErrorCallback& callback);
+    // applyOperator with the entry already found for the operands' real types
+    static void applyEntry(const OperatorEntry& entry, OpKind kind, Operand& result, Operand& left,
+                           Operand& right, const OpErrorCallback& callback);
     // element at a position of an aggregate (operator 27), viewing its storage
     static std::optional<Value> elementAt(Operand& aggregate, double position,
                                           const OpErrorCallback& callback);

@@ -36,6 +36,12 @@ constexpr std::string_view Source = "src/ulvar/lib/vmcore/private/ExecuteContext
 
 bool isFinal(int status) { return status == Finished || status == Stopped; }
 
+std::uint64_t nextContextNumber()
+{
+    static std::atomic<std::uint64_t> counter{0};
+    return ++counter;
+}
+
 bool needsInit(Type* type)
 {
     Type* real = type ? type->realType() : nullptr;
@@ -48,7 +54,7 @@ bool needsInit(Type* type)
 
 ExecuteContext::ExecuteContext(Executor* executor, Arena* arena, Task* task)
     : m_executor(executor), m_arena(arena), m_task(task),
-      m_vm(executor ? executor->stackSize() : 0x100000)
+      m_vm(executor ? executor->stackSize() : 0x100000), m_codeId(nextContextNumber())
 {
     if (!arena)
         ThrowUnexpected(Source, __LINE__);
@@ -84,6 +90,16 @@ ExecuteContext::ExecuteContext(Executor* executor, Arena* arena, Task* task)
     m_runners[OpcodeIBreak] = std::make_unique<IBreakRunner>();
     m_runners[OpcodeNop] = std::make_unique<NopRunner>();
     m_extCallWrappers = makeExtCallWrappers(std::make_index_sequence<MaxNativeSlots>{});
+    m_ownRunner.fill(true);
+    m_requests.setAttention(&m_attention, PendingBit);
+    m_opCallback = [this](OpKind kind, OpError error) -> ContextInterface* {
+        if (error == OpNoError)
+            return this;
+        reportOpError(kind, error, Location());
+        return nullptr;
+    };
+    m_numType = numType();
+    m_boolType = boolType();
 }
 
 ExecuteContext::~ExecuteContext()
@@ -110,6 +126,14 @@ void ExecuteContext::setStatus(int status)
         if (isFinal(current))
             return;
     } while (!m_status.compare_exchange_weak(current, status));
+    {
+        // under the lock, so that the last of two racing changes sets the bit
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_status.load() == Running)
+            m_attention.fetch_and(~NotRunningBit, std::memory_order_release);
+        else
+            m_attention.fetch_or(NotRunningBit, std::memory_order_release);
+    }
     // waits on the task's sockets end; the records stay for the task's thread
     if (status == Error || status == Stopped)
         shutdownContextSockets(this);
@@ -205,7 +229,13 @@ bool ExecuteContext::pushFrame(Function* fn, int kind, unsigned argc)
     frame.kind = kind;
     frame.localBase = static_cast<std::uint32_t>(firstArg);
     frame.regBase = static_cast<std::uint32_t>(m_registers.size());
-    m_frames.push_front(frame);
+    // frame records are reused: a call allocates no list node
+    if (m_spareFrames.empty()) {
+        m_frames.push_front(frame);
+    } else {
+        m_frames.splice(m_frames.begin(), m_spareFrames, m_spareFrames.begin());
+        m_frames.front() = frame;
+    }
     // A call whose locals cannot be set up leaves no half-built frame: the
     // error belongs to the caller, at its call instruction.
     try {
@@ -235,16 +265,16 @@ void ExecuteContext::popFrame()
         ThrowUnexpected(Source, __LINE__);
     unwatchLocals(*f);
     if (f->regBase < m_registers.size())
-        m_registers.erase(m_registers.begin() + f->regBase, m_registers.end());
+        m_registers.resize(f->regBase);
     if (f->localBase < m_locals.size())
-        m_locals.erase(m_locals.begin() + f->localBase, m_locals.end());
-    m_frames.pop_front();
+        m_locals.resize(f->localBase);
+    m_spareFrames.splice(m_spareFrames.begin(), m_frames, m_frames.begin());
     m_vm.restoreFrom(currentFrame());
 }
 
 std::uint32_t ExecuteContext::nextInsn(Frame& frame)
 {
-    const std::vector<std::uint32_t>& insns = frame.fn->insns();
+    const std::vector<std::uint32_t>& insns = frame.fn->d()->insns;
     if (frame.pc >= insns.size())
         ThrowUnexpected(Source, __LINE__);
     return insns[frame.pc++];
@@ -522,6 +552,7 @@ void ExecuteContext::link(bool recovering)
     findEntry();
     if (!m_entry)
         return;
+    decodeRoutines();
 
     ExecutorPrivate* owner = m_executor ? m_executor->d() : nullptr;
     DatabaseInstance* database = m_executor ? m_executor->getDatabase() : nullptr;
@@ -646,7 +677,10 @@ void ExecuteContext::runLoop()
         }
         if (s != Running)
             break;
-        step(*f);
+        if (preInstructionHook || postInstructionHook)
+            step(*f);
+        else
+            runDecoded(*f);
         f = currentFrame();
     }
     if (!breakHook && status() == Error && f) {
@@ -682,15 +716,23 @@ void ExecuteContext::dispatch(Frame& frame, std::uint32_t insn)
         if (after == Error || after == Suspended)
             return;
     }
-    OpRunner* op = runner(DecodeOpcode(insn));
+    DecodedInsn* decoded = decodedAt(frame, insn);
+    OpRunner* op = decoded ? m_runners[decoded->opcode].get() : runner(DecodeOpcode(insn));
     if (!op)
         ThrowUnexpected(Source, __LINE__); // no such opcode: the word is not an instruction
     try {
-        op->execute(*this, frame, insn);
+        FrameSlots slots(m_registers, m_locals, frame.regBase, frame.localBase);
+        if (!decoded || !executeDecoded(frame, slots, *decoded))
+            op->execute(*this, frame, insn);
     } catch (const UlvarError&) {
         if (!enterErrorHandler())
             setStatus(Error);
     }
+    finishInstruction();
+}
+
+void ExecuteContext::finishInstruction()
+{
     // a fused store inside a shared operation neither pauses nor delivers:
     // the operation's own instruction does both once the lock is released
     if (m_deferInterrupts == 0) {
@@ -713,6 +755,7 @@ void ExecuteContext::setRunner(std::uint32_t opcode, std::unique_ptr<OpRunner> r
     if (opcode >= RunnerCount)
         ThrowUnexpected(Source, __LINE__);
     m_runners[opcode] = std::move(runner);
+    m_ownRunner[opcode] = false;
 }
 
 const KindHandler* ExecuteContext::kindEntry(int kind) const

@@ -5,6 +5,7 @@
 #include "ulvar/lib/debug/Breakpoint.h"
 #include "ulvar/lib/vmcore/PrintClient.h"
 #include "ulvar/lib/vmcore/TaskStatus.h"
+#include "ulvar/lib/vmcore/private/DecodedCode.h"
 #include "ulvar/lib/vmcore/private/OpRunner.h"
 #include "ulvar/lib/vmcore/private/VirtualMachine.h"
 
@@ -30,10 +31,13 @@
 namespace ulvar {
 
 class Arena;
+struct DecodedInsn;
+struct DecodedRoutine;
 class Executor;
 class ExecutorPrivate;
 class Function;
 struct KindHandler;
+struct OperatorEntry;
 class Module;
 class TimerQueue;
 class PrintClient;
@@ -69,6 +73,12 @@ public:
     std::uint32_t counter() const;
     bool empty() const { return m_count.load(std::memory_order_acquire) == 0; }
     void clear();
+    // a word whose bit is set while raises wait (the context's attention word)
+    void setAttention(std::atomic<std::uint32_t>* word, std::uint32_t bit)
+    {
+        m_attention = word;
+        m_attentionBit = bit;
+    }
     // the counter is process-visible only for tests of its wrap-around
     void setCounter(std::uint32_t value);
 
@@ -82,6 +92,10 @@ private:
     std::deque<Raise> m_queue;
     std::atomic<std::size_t> m_count{0};
     std::uint32_t m_counter = 0;
+    std::atomic<std::uint32_t>* m_attention = nullptr;
+    std::uint32_t m_attentionBit = 0;
+    // keeps the attention bit in step with the queue; under the queue's lock
+    void updateAttention();
 };
 
 class ExtCallWrapperInterface;
@@ -99,6 +113,8 @@ struct Frame {
     // the instruction whose error the handler is handling, or -1
     std::int32_t errPc = -1;
     Function* fn = nullptr;
+    // the routine's decoded instructions, found at the frame's first instruction
+    DecodedRoutine* code = nullptr;
 };
 
 // Everything one run of one task needs beyond the compiled program: frames,
@@ -239,6 +255,11 @@ public:
     // it; null for another instruction or an empty routine value
     Function* calleeOf(Frame& frame, std::uint32_t insn);
     void setRunner(std::uint32_t opcode, std::unique_ptr<OpRunner> runner);
+    // The decoded form of a routine's instructions, made on first use (or at
+    // link time) and made again when its instruction vector changed.
+    DecodedRoutine* decodedRoutine(Function* fn);
+    // decodes every routine of the task's modules
+    void decodeRoutines();
 
     // --- interrupts (raising on any thread, delivery on the executing thread)
     InterruptHandler* addInterruptHandler(int kind, int mode, double* var, std::uint64_t data);
@@ -346,6 +367,29 @@ private:
     friend class ExecutorPrivate;
 
     static bool hasErrorHandler(const Function* fn);
+    // Runs the frame's instructions on the typed paths while nothing needs
+    // attention between two of them; returns after the first instruction
+    // that needs more (a runner, another frame, a status change, a raise).
+    void runDecoded(Frame& frame);
+    // what follows every instruction: the pause wait, interrupt delivery and
+    // the debugger's post-instruction hook
+    void finishInstruction();
+    // the decoded instruction the frame's last fetched word came from; null
+    // when the word is another (a breakpoint's saved word) or its runner was
+    // replaced
+    DecodedInsn* decodedAt(Frame& frame, std::uint32_t insn);
+    // Runs the instruction on the typed paths; false, with nothing changed,
+    // when the case needs the opcode's runner (errors, hooks, shared storage,
+    // types without a typed path).
+    bool executeDecoded(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
+    const OperatorEntry* siteOperator(DecodedInsn& insn, Value* left, Value& right);
+    bool binaryOperator(FrameSlots& slots, DecodedInsn& insn);
+    bool unaryOperator(FrameSlots& slots, DecodedInsn& insn);
+    bool elementPointer(FrameSlots& slots, DecodedInsn& insn);
+    bool pushArgument(FrameSlots& slots, DecodedInsn& insn);
+    bool callRoutine(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
+    bool returnValue(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
+    bool popResult(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
     // the snapshot request: true when the task ended (Finished after the
     // snapshot file was written, Error when it could not be); false when the
     // task is not at a line start yet
@@ -353,6 +397,11 @@ private:
     bool writeSnapshotFile();
 
     std::atomic<int> m_status{Created};
+    // Everything that must be looked at between two instructions, in one
+    // word: the status is not Running, or raised interrupts wait.
+    static constexpr std::uint32_t NotRunningBit = 1;
+    static constexpr std::uint32_t PendingBit = 2;
+    std::atomic<std::uint32_t> m_attention{NotRunningBit};
     Executor* m_executor = nullptr;
     Arena* m_arena = nullptr;
     Task* m_task = nullptr;
@@ -361,6 +410,8 @@ private:
     std::unique_ptr<std::thread> m_thread;
     PrintClient* m_printClient = nullptr;
     std::list<Frame> m_frames;
+    // records of popped frames, for the next calls
+    std::list<Frame> m_spareFrames;
     std::deque<Value> m_registers;
     std::deque<Value> m_locals;
     VirtualMachine m_vm;
@@ -369,6 +420,15 @@ private:
     // counts notifications, so that a waiter never misses one given before it sleeps
     std::uint64_t m_notifications = 0;
     std::array<std::unique_ptr<OpRunner>, RunnerCount> m_runners;
+    // the runner table still holds the runner the context was built with
+    std::array<bool, RunnerCount> m_ownRunner{};
+    std::unordered_map<const Function*, std::unique_ptr<DecodedRoutine>> m_decoded;
+    // this context's number among all contexts of the process (never 0)
+    const std::uint64_t m_codeId;
+    // the operator error callback of the typed paths, made once
+    OpErrorCallback m_opCallback;
+    Type* m_numType = nullptr;
+    Type* m_boolType = nullptr;
     std::uint32_t m_maxCallDepth = 0;
 
     // value watching; the lock lets a shared variable be reported from

@@ -50,6 +50,7 @@ unsigned RequestQueue::push(double* var, bool store)
         *var = static_cast<double>(m_counter);
     m_queue.push_back({var, m_counter, store});
     m_count.store(m_queue.size(), std::memory_order_release);
+    updateAttention();
     return m_counter;
 }
 
@@ -63,6 +64,7 @@ std::optional<double*> RequestQueue::tryPop(std::uint32_t* number)
         *number = m_queue.front().stored ? 0 : m_queue.front().number;
     m_queue.pop_front();
     m_count.store(m_queue.size(), std::memory_order_release);
+    updateAttention();
     return var;
 }
 
@@ -77,6 +79,7 @@ std::optional<double*> RequestQueue::tryPopAfter(std::uint32_t barrier, std::uin
         *number = m_queue.front().stored ? 0 : m_queue.front().number;
     m_queue.pop_front();
     m_count.store(m_queue.size(), std::memory_order_release);
+    updateAttention();
     return var;
 }
 
@@ -91,6 +94,17 @@ void RequestQueue::clear()
     std::lock_guard<std::mutex> lock(m_mutex);
     m_queue.clear();
     m_count.store(0, std::memory_order_release);
+    updateAttention();
+}
+
+void RequestQueue::updateAttention()
+{
+    if (!m_attention)
+        return;
+    if (m_queue.empty())
+        m_attention->fetch_and(~m_attentionBit, std::memory_order_release);
+    else
+        m_attention->fetch_or(m_attentionBit, std::memory_order_release);
 }
 
 void RequestQueue::setCounter(std::uint32_t value)

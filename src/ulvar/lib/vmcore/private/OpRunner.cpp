@@ -122,7 +122,7 @@ Function* CalleeGetter::callee() const
     Type* real = value->realType();
     if (real && real->isProto())
         return Value::ValueToFunction(value);
-    ThrowUnexpected(Source, 95);
+    ThrowUnexpected(Source, __LINE__);
 }
 
 Function* ExecuteContext::calleeOf(Frame& frame, std::uint32_t insn)
@@ -179,7 +179,7 @@ void GetPtrRunner::execute(ExecuteContext& context, Frame& frame, std::uint32_t 
         // the report already ended the task (an operand that is no aggregate)
         if (context.status() == Error)
             return;
-        ThrowUnexpected(Source, 172);
+        ThrowUnexpected(Source, __LINE__);
     }
     *vals[0] = *element;
 }
@@ -244,13 +244,13 @@ void StoreRunner::execute(ExecuteContext& context, Frame& frame, std::uint32_t i
     Value* target = vals[0];
     Value* value = vals[1];
     if (!target || !target->isAllocated())
-        ThrowUnexpected(Source, 109);
+        ThrowUnexpected(Source, __LINE__);
     if (!value || !target->type() || !target->type()->isEquivalent(value->type())) {
         if (value && ArrayType::differInLengthOnly(target->type(), value->type())) {
             context.raiseError("err_arrsize");
             return;
         }
-        ThrowUnexpected(Source, 110);
+        ThrowUnexpected(Source, __LINE__);
     }
     if (context.storeHook)
         context.storeHook(&context, target, value);
@@ -262,7 +262,7 @@ void StoreRunner::execute(ExecuteContext& context, Frame& frame, std::uint32_t i
     Var* var = operands[0].getVar();
     if (var) {
         if (var->isConst())
-            ThrowUnexpected(Source, 140);
+            ThrowUnexpected(Source, __LINE__);
     } else if (context.hasPersHandlers()) {
         const void* address = target->ptr();
         const std::vector<Var*>& locals = frame.fn->vars();
@@ -279,9 +279,9 @@ void StoreRunner::execute(ExecuteContext& context, Frame& frame, std::uint32_t i
             }
         }
         if (!var)
-            ThrowUnexpected(Source, 139);
+            ThrowUnexpected(Source, __LINE__);
         if (var->isConst())
-            ThrowUnexpected(Source, 140);
+            ThrowUnexpected(Source, __LINE__);
     }
     // watch points are found by storage: a store into a component reports
     // the variable that contains it
@@ -308,11 +308,11 @@ void PushRunner::execute(ExecuteContext& context, Frame& frame, std::uint32_t in
     const std::int32_t size = type ? type->size() : 0;
     const std::int32_t align = type ? type->align() : 0;
     if (size <= 0 || align <= 0)
-        ThrowUnexpected(Source, 282);
+        ThrowUnexpected(Source, __LINE__);
     void* data = context.vm().alloc(context, static_cast<std::uint32_t>(size),
                                     static_cast<std::uint32_t>(align));
     if (!data)
-        ThrowUnexpected(Source, 285);
+        ThrowUnexpected(Source, __LINE__);
     context.locals().emplace_back(argument->type(), data);
     context.locals().back().assign(argument);
 }
@@ -333,10 +333,10 @@ void ReturnRunner::execute(ExecuteContext& context, Frame& frame, std::uint32_t 
     if (operands[0].isValid()) {
         Frame* caller = context.callerFrame();
         if (!caller)
-            ThrowUnexpected(Source, 212);
+            ThrowUnexpected(Source, __LINE__);
         Type* type = caller->retValue.realType();
         if (type && type->isRecord() && !caller->retValue.isAllocated())
-            ThrowUnexpected(Source, 216);
+            ThrowUnexpected(Source, __LINE__);
         caller->retValue.assign(vals[0]);
     }
     context.popFrame();
@@ -386,7 +386,7 @@ void IBreakRunner::execute(ExecuteContext& context, Frame& frame, std::uint32_t 
 {
     OpRunner::execute(context, frame, insn);
     if (!context.breakHook)
-        ThrowUnexpected(Source, 402);
+        ThrowUnexpected(Source, __LINE__);
     context.breakHook(&context);
 }
 
@@ -396,7 +396,7 @@ void CallRunner::execute(ExecuteContext& context, Frame& frame, std::uint32_t in
 {
     OpRunner::execute(context, frame, insn);
     if (fieldKind(0) == FieldRegister)
-        ThrowUnexpected(Source, 306);
+        ThrowUnexpected(Source, __LINE__);
     // everything needed is read before anything can run other instructions
     const unsigned argc = field(1);
     Function* fn = Value::ValueToFunction(vals[0]);

@@ -1,0 +1,180 @@
+#pragma once
+
+#include "ulvar/lib/basic/Value.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+namespace ulvar {
+
+class Field;
+class Function;
+class Type;
+class Var;
+struct OperatorEntry;
+
+// One instruction word decoded once, with what does not change between its
+// executions resolved: module variables and literals to their values, and the
+// operator or element layout last used at this site (keyed by the operand
+// types seen, found again when they differ).
+struct DecodedInsn {
+    std::uint32_t word = 0;
+    std::uint8_t opcode = 0;
+    std::uint8_t count = 0;
+    // instructions from this one on that may run as one step: loads, moves,
+    // stores, operators and element access, ended by at most one jump
+    std::uint8_t run = 1;
+    std::uint8_t kind[3] = {};
+    std::uint32_t field[3] = {};
+    // module variables and literals; registers and locals depend on the frame
+    Value* fixed[3] = {};
+    // the variable an operand names (locals and module variables)
+    Var* var[3] = {};
+    // jmp: the offset field sign-extended
+    std::int32_t displacement = 0;
+    // store: what the target variable is (a constant, a persistent variable)
+    enum : std::uint8_t { ConstTarget = 1, PersTarget = 2 };
+    std::uint8_t targetFlags = 0;
+
+    // operator site: operand types (as stored in the values) and what they found
+    Type* leftType = nullptr;
+    Type* rightType = nullptr;
+    const OperatorEntry* entry = nullptr;
+
+    // scalar site (load, store): the value type and its byte size (0: not a scalar)
+    Type* scalarType = nullptr;
+    std::uint32_t scalarSize = 0;
+
+    // element site (getptr): aggregate type, element type, element size or
+    // record, element count
+    Type* aggregateType = nullptr;
+    Type* elementType = nullptr;
+    std::int64_t elementSize = 0;
+    std::int64_t elementCount = 0;
+    const std::vector<Field*>* fields = nullptr;
+    bool isRecord = false;
+
+    // call site: the routine and argument types whose checks passed last
+    static constexpr unsigned CachedArguments = 4;
+    Function* callee = nullptr;
+    Type* argumentTypes[CachedArguments] = {};
+};
+
+// The decoded instructions of one routine, made from its instruction vector;
+// remade when that vector is not the one it was made from.
+struct DecodedRoutine {
+    const Function* fn = nullptr;
+    const std::uint32_t* words = nullptr;
+    std::size_t size = 0;
+    std::vector<DecodedInsn> insns;
+};
+
+// The value slots of one frame: its registers and its first locals by number
+// while a run of its instructions can take them from here (no frame is pushed
+// or popped meanwhile, so deque entries stay where they are), else through
+// the context's deques.
+struct FrameSlots {
+    static constexpr std::uint32_t CachedLocals = 32;
+    FrameSlots(std::deque<Value>& registers, std::deque<Value>& locals, std::uint32_t regBase,
+               std::uint32_t localBase)
+        : registerDeque(registers), localDeque(locals), regBase(regBase), localBase(localBase)
+    {
+    }
+    // fills the tables for the frame's register count and variable count
+    void cache(std::uint32_t registerCount, std::size_t localCount)
+    {
+        // one index into each deque, then iterator steps (an index divides)
+        cachedRegisters = registerCount < 16 && regBase + registerCount <= registerDeque.size();
+        if (cachedRegisters && registerCount > 0) {
+            auto at = registerDeque.begin() + regBase;
+            for (std::uint32_t r = 1; r <= registerCount; ++r, ++at)
+                regs[r] = &*at;
+        }
+        const std::size_t available = localDeque.size() > localBase ? localDeque.size() - localBase : 0;
+        cachedLocals = static_cast<std::uint32_t>(
+            std::min<std::size_t>(std::min<std::size_t>(localCount, CachedLocals), available));
+        if (cachedLocals > 0) {
+            auto at = localDeque.begin() + localBase;
+            for (std::uint32_t i = 0; i < cachedLocals; ++i, ++at)
+                locals[i] = &*at;
+        }
+    }
+    Value* reg(std::uint32_t r)
+    {
+        if (r == 0)
+            return nullptr;
+        return cachedRegisters ? regs[r] : &registerDeque[regBase + r - 1];
+    }
+    Value* local(std::uint32_t i) { return i < cachedLocals ? locals[i] : &localDeque[localBase + i]; }
+
+    std::deque<Value>& registerDeque;
+    std::deque<Value>& localDeque;
+    std::uint32_t regBase;
+    std::uint32_t localBase;
+    bool cachedRegisters = false;
+    std::uint32_t cachedLocals = 0;
+    // filled by cache() up to the counts above; not read beyond them
+    Value* regs[16];
+    Value* locals[CachedLocals];
+};
+
+// Unchecked access to a value's parts for the typed paths of the virtual
+// machine; every caller has tested the type first.
+struct ValueAccess {
+    static Type* type(const Value& v) { return v.m_type; }
+    static void* data(const Value& v) { return v.m_data; }
+    static const void* storage(const Value& v)
+    {
+        return v.m_data ? v.m_data : static_cast<const void*>(&v.m_immediate);
+    }
+    static void* storage(Value& v) { return v.m_data ? v.m_data : static_cast<void*>(&v.m_immediate); }
+    static double num(const Value& v)
+    {
+        double x;
+        std::memcpy(&x, storage(v), sizeof x);
+        return x;
+    }
+    static bool truth(const Value& v)
+    {
+        bool b;
+        std::memcpy(&b, storage(v), sizeof b);
+        return b;
+    }
+    // a fresh result of that type holding the number (as the operators leave it)
+    static void setNumResult(Value& v, Type* type, double x)
+    {
+        v.m_type = type;
+        v.m_data = nullptr;
+        v.m_immediate.num = x;
+    }
+    static void setBoolResult(Value& v, Type* type, bool b)
+    {
+        v.m_type = type;
+        v.m_data = nullptr;
+        v.m_immediate.bits = 0;
+        v.m_immediate.truth = b;
+    }
+    // a register loaded with a copy of a scalar of size bytes
+    static void loadScalar(Value& to, const Value& from, std::uint32_t size)
+    {
+        to.m_type = from.m_type;
+        to.m_data = nullptr;
+        if (size == 8)
+            std::memcpy(&to.m_immediate, storage(from), 8);
+        else
+            std::memmove(&to.m_immediate, storage(from), size);
+    }
+    static void setData(Value& v, void* data) { v.m_data = data; }
+    // a view of the storage at data
+    static void view(Value& v, Type* type, void* data)
+    {
+        v.m_type = type;
+        v.m_data = data;
+        v.m_immediate.bits = 0;
+    }
+};
+
+} // namespace ulvar

@@ -1,0 +1,746 @@
+// The decoded form of routines and the typed paths that run it. Every path
+// here does exactly what the opcode's runner does for the cases it takes, and
+// hands every other case (errors to report, hooks, shared storage, types
+// without a typed path) to the runner before it changes anything.
+#include "ulvar/lib/basic/Function.h"
+#include "ulvar/lib/basic/Module.h"
+#include "ulvar/lib/basic/Task.h"
+#include "ulvar/lib/basic/Type.h"
+#include "ulvar/lib/basic/Var.h"
+#include "ulvar/lib/basic/private/Field.h"
+#include "ulvar/lib/basic/private/FunctionPrivate.h"
+#include "ulvar/lib/basic/private/ModulePrivate.h"
+#include "ulvar/lib/basic/private/TypePrivate.h"
+#include "ulvar/lib/vmcore/Insn.h"
+#include "ulvar/lib/vmcore/Operand.h"
+#include "ulvar/lib/vmcore/UlvarError.h"
+#include "ulvar/lib/vmcore/private/DecodedCode.h"
+#include "ulvar/lib/vmcore/private/ExecuteContext.h"
+#include "ulvar/lib/vmcore/private/ExecutorPrivate.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace ulvar {
+
+namespace {
+
+constexpr double TwoTo63 = 9223372036854775808.0;
+
+// the integral test of the number operators: truncation gives the number back
+inline bool isIntegral(double x)
+{
+    if (!(x > -TwoTo63 && x < TwoTo63))
+        return false;
+    return static_cast<double>(static_cast<std::int64_t>(x)) == x;
+}
+
+// the processor's conversion, as the bitwise operators use it
+inline std::int32_t toInt32(double x)
+{
+    if (!(x > -2147483649.0 && x < 2147483648.0))
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(x);
+}
+
+inline bool inSharedStorage(const Value& value)
+{
+    const void* data = ValueAccess::data(value);
+    return data && ExecutorPrivate::isSharedStorage(data);
+}
+
+// any operator without a typed path: its implementation, without the search
+void applySiteOperator(const OperatorEntry& entry, const DecodedInsn& d, Value& out, Value* left,
+                       Value& right, const OpErrorCallback& callback)
+{
+    Operand result(&out);
+    Operand first = left ? Operand(left) : Operand();
+    Operand second(&right);
+    TypePrivate::applyEntry(entry, static_cast<OpKind>(d.opcode - OpcodeAdd), result, first, second,
+                            callback);
+}
+
+[[gnu::always_inline]] inline Value* operandValue(FrameSlots& slots, const DecodedInsn& d, int i)
+{
+    switch (d.kind[i]) {
+    case FieldRegister:
+        return slots.reg(d.field[i]);
+    case FieldLocal:
+        return slots.local(d.field[i]);
+    case FieldModuleVar:
+    case FieldLiteral:
+        return d.fixed[i];
+    default:
+        return nullptr;
+    }
+}
+
+// an opcode outside the table: never taken by the typed paths
+constexpr std::uint8_t NoOpcode = 0xFF;
+
+void decodeWord(const Function* fn, std::uint32_t word, DecodedInsn& d)
+{
+    d = DecodedInsn{};
+    d.word = word;
+    std::uint32_t out[9];
+    const int count = DecodeOperands(word, out);
+    if (out[0] >= OpcodeCount || count < 0 || count > 3) {
+        d.opcode = NoOpcode;
+        return;
+    }
+    d.opcode = static_cast<std::uint8_t>(out[0]);
+    d.count = static_cast<std::uint8_t>(count);
+    Module* module = fn->module();
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t index = out[1 + i];
+        d.kind[i] = static_cast<std::uint8_t>(out[5 + i]);
+        d.field[i] = index;
+        switch (out[5 + i]) {
+        case FieldRegister:
+            if (index > fn->d()->regSize)
+                d.opcode = NoOpcode;
+            break;
+        case FieldLocal:
+            if (index >= fn->d()->vars.size())
+                d.opcode = NoOpcode;
+            else
+                d.var[i] = fn->d()->vars[index];
+            break;
+        case FieldModuleVar:
+            if (!module || index >= module->d()->vars.size()) {
+                d.opcode = NoOpcode;
+            } else {
+                d.var[i] = module->getVar(index);
+                d.fixed[i] = d.var[i]->value();
+            }
+            break;
+        case FieldLiteral:
+            if (!module || index >= module->d()->literals.size())
+                d.opcode = NoOpcode;
+            else
+                d.fixed[i] = const_cast<Value*>(module->d()->getLiteral(index));
+            break;
+        default:
+            break;
+        }
+    }
+    if (d.opcode == OpcodeJmp)
+        d.displacement = JumpDisplacement(d.field[1]);
+    if (d.opcode == OpcodeStore && d.var[0])
+        d.targetFlags = static_cast<std::uint8_t>((d.var[0]->isConst() ? DecodedInsn::ConstTarget : 0) |
+                                                  (d.var[0]->isPers() ? DecodedInsn::PersTarget : 0));
+}
+
+// copies of the scalar sizes, each one move (source and target never overlap
+// in part: they are the same storage or apart)
+inline void copyScalar(void* to, const void* from, std::uint32_t size)
+{
+    switch (size) {
+    case 8:
+        std::memmove(to, from, 8);
+        return;
+    case 4:
+        std::memmove(to, from, 4);
+        return;
+    case 1:
+        std::memmove(to, from, 1);
+        return;
+    default:
+        std::memmove(to, from, size);
+    }
+}
+
+// Instructions that change no frame, call nothing and wait for nothing: a
+// sequence of them (and a jump at its end) runs as one step when nothing
+// watches between its instructions.
+bool joinsRun(const DecodedInsn& d)
+{
+    return d.opcode == OpcodeLoad || d.opcode == OpcodeMove || d.opcode == OpcodeStore ||
+           d.opcode == OpcodeGetPtr || d.opcode == OpcodeNop ||
+           (d.opcode >= OpcodeAdd && d.opcode <= OpcodePostDec);
+}
+
+void markRuns(DecodedRoutine& code)
+{
+    constexpr unsigned MaxRun = 32;
+    unsigned next = 0; // run length of the instruction after k
+    for (std::size_t k = code.insns.size(); k-- > 0;) {
+        DecodedInsn& d = code.insns[k];
+        unsigned run = 1;
+        if (joinsRun(d))
+            run = std::min(MaxRun, 1 + next);
+        d.run = static_cast<std::uint8_t>(run);
+        next = joinsRun(d) || (d.opcode == OpcodeJmp && d.word != ExecuteContext::IdleInsn) ? run : 0;
+    }
+}
+
+// the byte size of a scalar that a register holds in its immediate word
+// (bool, num, string, enumeration); 0 for anything else
+std::uint32_t findScalarSize(DecodedInsn& d, Type* type);
+
+[[gnu::always_inline]] inline std::uint32_t scalarSize(DecodedInsn& d, Type* type)
+{
+    if (type == d.scalarType && type)
+        return d.scalarSize;
+    return findScalarSize(d, type);
+}
+
+std::uint32_t findScalarSize(DecodedInsn& d, Type* type)
+{
+    Type* real = type ? type->realType() : nullptr;
+    std::uint32_t size = 0;
+    if (real) {
+        switch (real->kind()) {
+        case BoolKind:
+        case NumKind:
+        case StringKind:
+        case EnumKind:
+            size = static_cast<std::uint32_t>(real->size());
+            break;
+        default:
+            break;
+        }
+    }
+    d.scalarType = type;
+    d.scalarSize = size;
+    return size;
+}
+
+// the element layout of an aggregate type for getptr; false when the type
+// has no typed path (open arrays, routine elements, no elements)
+bool elementSite(DecodedInsn& d, Type* type)
+{
+    d.aggregateType = nullptr;
+    Type* real = type ? type->realType() : nullptr;
+    if (!real)
+        return false;
+    if (real->kind() == ArrayKind) {
+        const ArrayType* array = real->d()->asArray();
+        if (array->isUnbounded() || !array->element || array->dimension <= 0 ||
+            array->element->isProto())
+            return false;
+        d.isRecord = false;
+        d.fields = nullptr;
+        d.elementType = array->element;
+        d.elementSize = array->element->size();
+        d.elementCount = array->dimension;
+    } else if (real->kind() == RecordKind) {
+        const std::vector<Field*>& fields = real->d()->asRecord()->fields;
+        if (fields.empty())
+            return false;
+        real->size(); // the layout sets the field offsets
+        d.isRecord = true;
+        d.fields = &fields;
+        d.elementType = nullptr;
+        d.elementSize = 0;
+        d.elementCount = static_cast<std::int64_t>(fields.size());
+    } else {
+        return false;
+    }
+    d.aggregateType = type;
+    return true;
+}
+
+} // namespace
+
+// --- decoded routines -----------------------------------------------------------------
+
+DecodedRoutine* ExecuteContext::decodedRoutine(Function* fn)
+{
+    FunctionPrivate* f = fn->d();
+    const std::vector<std::uint32_t>& words = f->insns;
+    if (f->decodedBy == m_codeId && f->decoded->words == words.data() && f->decoded->size == words.size())
+        return f->decoded;
+    std::unique_ptr<DecodedRoutine>& code = m_decoded[fn];
+    f->decodedBy = m_codeId;
+    if (code && code->words == words.data() && code->size == words.size()) {
+        f->decoded = code.get();
+        return code.get();
+    }
+    if (!code)
+        code = std::make_unique<DecodedRoutine>();
+    code->fn = fn;
+    code->words = words.data();
+    code->size = words.size();
+    code->insns.resize(words.size());
+    for (std::size_t k = 0; k < words.size(); ++k)
+        decodeWord(fn, words[k], code->insns[k]);
+    markRuns(*code);
+    f->decoded = code.get();
+    return code.get();
+}
+
+void ExecuteContext::decodeRoutines()
+{
+    for (Module* module : m_task->modules()) {
+        for (Function* fn : module->functions()) {
+            if (fn && fn->module() == module && !fn->d()->insns.empty())
+                decodedRoutine(fn);
+        }
+    }
+}
+
+DecodedInsn* ExecuteContext::decodedAt(Frame& frame, std::uint32_t insn)
+{
+    DecodedRoutine* code = frame.code;
+    const std::vector<std::uint32_t>& words = frame.fn->d()->insns;
+    if (!code || code->fn != frame.fn || code->words != words.data() || code->size != words.size())
+        code = frame.code = decodedRoutine(frame.fn);
+    const std::uint32_t k = frame.pc - 1; // pc already points past the word
+    if (k >= code->size)
+        return nullptr;
+    DecodedInsn& d = code->insns[k];
+    if (d.word != insn) {
+        // the routine's word changed (a breakpoint came or went): decode it
+        // again; another word (a breakpoint's saved one) runs on its runner
+        if (words[k] != insn)
+            return nullptr;
+        decodeWord(frame.fn, insn, d);
+    }
+    if (d.opcode >= RunnerCount || !m_ownRunner[d.opcode])
+        return nullptr;
+    return &d;
+}
+
+void ExecuteContext::runDecoded(Frame& first)
+{
+    Frame* frame = &first;
+    for (;;) {
+        const std::vector<std::uint32_t>& words = frame->fn->d()->insns;
+        DecodedRoutine* code = frame->code;
+        if (!code || code->fn != frame->fn || code->words != words.data() || code->size != words.size())
+            code = frame->code = decodedRoutine(frame->fn);
+        FrameSlots slots(m_registers, m_locals, frame->regBase, frame->localBase);
+        slots.cache(frame->fn->d()->regSize, frame->fn->d()->vars.size());
+        for (;;) {
+            const std::uint32_t start = frame->pc;
+            // anything unusual goes through the step, which fails or runs it as before
+            if (start >= code->size) {
+                step(*frame);
+                return;
+            }
+            DecodedInsn* d = &code->insns[start];
+            if (d->word != words[start] || d->opcode >= RunnerCount || !m_ownRunner[d->opcode]) {
+                step(*frame);
+                return;
+            }
+            // A run of simple instructions is one step: nothing can watch
+            // between them. While anything asks for attention (an interrupt
+            // waits, a pause, a stop) every instruction is a step of its own.
+            const unsigned run =
+                m_attention.load(std::memory_order_relaxed) == 0 ? d->run : 1u;
+            for (unsigned i = 0;;) {
+                frame->pc = start + i + 1;
+                bool done;
+                try {
+                    done = executeDecoded(*frame, slots, *d);
+                } catch (const UlvarError&) {
+                    if (!enterErrorHandler())
+                        setStatus(Error);
+                    // the handler may go on in another frame
+                    finishInstruction();
+                    return;
+                }
+                if (!done) {
+                    dispatch(*frame, d->word);
+                    return;
+                }
+                // the run ends early at a jump taken, or at a word that is
+                // not the decoded one (a breakpoint set inside the run)
+                if (++i == run || frame->pc != start + i)
+                    break;
+                d = &code->insns[start + i];
+                if (d->word != words[start + i] || !m_ownRunner[d->opcode])
+                    break;
+            }
+            // what dispatch does after an instruction, once anything asks for it
+            if (m_attention.load(std::memory_order_acquire) != 0 || preInstructionHook ||
+                postInstructionHook) {
+                finishInstruction();
+                return;
+            }
+            // calls, returns and pops (with the store they may run) leave
+            // another frame, or other slots, current
+            if (d->opcode == OpcodeCall || d->opcode == OpcodeReturn || d->opcode == OpcodePop)
+                break;
+        }
+        frame = currentFrame();
+        if (!frame)
+            return;
+    }
+}
+
+// --- typed paths ------------------------------------------------------------------------
+
+const OperatorEntry* ExecuteContext::siteOperator(DecodedInsn& d, Value* left, Value& right)
+{
+    Type* leftType = left ? ValueAccess::type(*left) : nullptr;
+    Type* rightType = ValueAccess::type(right);
+    if (d.entry && leftType == d.leftType && rightType == d.rightType)
+        return d.entry;
+    if (!rightType || (left && !leftType))
+        return nullptr;
+    const auto kind = static_cast<OpKind>(d.opcode - OpcodeAdd);
+    const OperatorEntry* entry =
+        TypePrivate::findOperator(kind, leftType ? leftType->realType() : nullptr, rightType->realType());
+    if (!entry)
+        return nullptr; // the runner reports it
+    d.leftType = leftType;
+    d.rightType = rightType;
+    d.entry = entry;
+    return entry;
+}
+
+bool ExecuteContext::binaryOperator(FrameSlots& slots, DecodedInsn& d)
+{
+    Value* out = operandValue(slots, d, 0);
+    Value* a = operandValue(slots, d, 1);
+    Value* b = operandValue(slots, d, 2);
+    if (!out || !a || !b || inSharedStorage(*a) || inSharedStorage(*b))
+        return false;
+    // the site's last operand types: no call
+    const OperatorEntry* entry =
+        d.entry && ValueAccess::type(*a) == d.leftType && ValueAccess::type(*b) == d.rightType
+            ? d.entry
+            : siteOperator(d, a, *b);
+    if (!entry)
+        return false;
+    Type* type = entry->resultType;
+    switch (entry->fast) {
+    case FastOp::NumAdd:
+        ValueAccess::setNumResult(*out, type, ValueAccess::num(*a) + ValueAccess::num(*b));
+        return true;
+    case FastOp::NumSub:
+        ValueAccess::setNumResult(*out, type, ValueAccess::num(*a) - ValueAccess::num(*b));
+        return true;
+    case FastOp::NumMul:
+        ValueAccess::setNumResult(*out, type, ValueAccess::num(*a) * ValueAccess::num(*b));
+        return true;
+    case FastOp::NumDiv: {
+        const double y = ValueAccess::num(*b);
+        if (y == 0)
+            return false;
+        ValueAccess::setNumResult(*out, type, ValueAccess::num(*a) / y);
+        return true;
+    }
+    case FastOp::NumIDiv:
+    case FastOp::NumMod: {
+        const double x = ValueAccess::num(*a);
+        const double y = ValueAccess::num(*b);
+        if (!isIntegral(x) || !isIntegral(y))
+            return false;
+        const auto i = static_cast<std::int64_t>(x);
+        const auto j = static_cast<std::int64_t>(y);
+        if (j == 0 || (i == std::numeric_limits<std::int64_t>::min() && j == -1))
+            return false;
+        ValueAccess::setNumResult(*out, type,
+                                  static_cast<double>(entry->fast == FastOp::NumIDiv ? i / j : i % j));
+        return true;
+    }
+    case FastOp::NumLt:
+        ValueAccess::setBoolResult(*out, type, ValueAccess::num(*a) < ValueAccess::num(*b));
+        return true;
+    case FastOp::NumLe:
+        ValueAccess::setBoolResult(*out, type, ValueAccess::num(*a) <= ValueAccess::num(*b));
+        return true;
+    case FastOp::NumGt:
+        ValueAccess::setBoolResult(*out, type, ValueAccess::num(*a) > ValueAccess::num(*b));
+        return true;
+    case FastOp::NumGe:
+        ValueAccess::setBoolResult(*out, type, ValueAccess::num(*a) >= ValueAccess::num(*b));
+        return true;
+    case FastOp::NumEq:
+        ValueAccess::setBoolResult(*out, type, ValueAccess::num(*a) == ValueAccess::num(*b));
+        return true;
+    case FastOp::NumNe:
+        ValueAccess::setBoolResult(*out, type, !(ValueAccess::num(*a) == ValueAccess::num(*b)));
+        return true;
+    case FastOp::NumBitAnd:
+    case FastOp::NumBitOr:
+    case FastOp::NumBitXor: {
+        const double x = ValueAccess::num(*a);
+        const double y = ValueAccess::num(*b);
+        if (!isIntegral(x) || !isIntegral(y))
+            return false;
+        const std::int32_t i = toInt32(x);
+        const std::int32_t j = toInt32(y);
+        const std::int32_t r = entry->fast == FastOp::NumBitAnd  ? (i & j)
+                               : entry->fast == FastOp::NumBitOr ? (i | j)
+                                                                 : (i ^ j);
+        ValueAccess::setNumResult(*out, type, static_cast<double>(r));
+        return true;
+    }
+    case FastOp::BoolOr:
+        ValueAccess::setBoolResult(*out, type, ValueAccess::truth(*a) || ValueAccess::truth(*b));
+        return true;
+    case FastOp::BoolAnd:
+        ValueAccess::setBoolResult(*out, type, ValueAccess::truth(*a) && ValueAccess::truth(*b));
+        return true;
+    case FastOp::BoolEq:
+        ValueAccess::setBoolResult(*out, type, ValueAccess::truth(*a) == ValueAccess::truth(*b));
+        return true;
+    case FastOp::BoolNe:
+        ValueAccess::setBoolResult(*out, type, ValueAccess::truth(*a) != ValueAccess::truth(*b));
+        return true;
+    default:
+        applySiteOperator(*entry, d, *out, a, *b, m_opCallback);
+        return true;
+    }
+}
+
+bool ExecuteContext::unaryOperator(FrameSlots& slots, DecodedInsn& d)
+{
+    Value* out = operandValue(slots, d, 0);
+    Value* x = operandValue(slots, d, 1);
+    if (!out || !x || out == x || inSharedStorage(*x))
+        return false;
+    const OperatorEntry* entry = siteOperator(d, nullptr, *x);
+    if (!entry)
+        return false;
+    Type* type = entry->resultType;
+    switch (entry->fast) {
+    case FastOp::NumNeg:
+        ValueAccess::setNumResult(*out, type, -1 * ValueAccess::num(*x));
+        return true;
+    case FastOp::BoolNot:
+        ValueAccess::setBoolResult(*out, type, !ValueAccess::truth(*x));
+        return true;
+    case FastOp::NumCompl: {
+        const double v = ValueAccess::num(*x);
+        if (!isIntegral(v))
+            return false;
+        ValueAccess::setNumResult(*out, type, static_cast<double>(~toInt32(v)));
+        return true;
+    }
+    case FastOp::NumPreInc:
+    case FastOp::NumPreDec:
+    case FastOp::NumPostInc:
+    case FastOp::NumPostDec: {
+        const double old = ValueAccess::num(*x);
+        if (!isIntegral(old))
+            return false;
+        const bool up = entry->fast == FastOp::NumPreInc || entry->fast == FastOp::NumPostInc;
+        const bool post = entry->fast == FastOp::NumPostInc || entry->fast == FastOp::NumPostDec;
+        const double now = old + (up ? 1 : -1);
+        std::memcpy(ValueAccess::storage(*x), &now, sizeof now);
+        ValueAccess::setNumResult(*out, type, post ? old : now);
+        return true;
+    }
+    default:
+        applySiteOperator(*entry, d, *out, nullptr, *x, m_opCallback);
+        return true;
+    }
+}
+
+bool ExecuteContext::elementPointer(FrameSlots& slots, DecodedInsn& d)
+{
+    Value* reg = operandValue(slots, d, 0);
+    Value* aggregate = operandValue(slots, d, 1);
+    if (!reg || !aggregate || ValueAccess::type(*reg) != m_numType)
+        return false;
+    auto* base = static_cast<std::byte*>(ValueAccess::data(*aggregate));
+    if (!base)
+        return false;
+    Type* type = ValueAccess::type(*aggregate);
+    if (type != d.aggregateType && !elementSite(d, type))
+        return false;
+    const double at = ValueAccess::num(*reg);
+    if (!isIntegral(at))
+        return false;
+    const auto n = static_cast<std::int64_t>(at);
+    if (n < 0 || n >= d.elementCount)
+        return false;
+    if (d.isRecord) {
+        const Field* field = (*d.fields)[static_cast<std::size_t>(n)];
+        ValueAccess::view(*reg, field->type, base + field->offset);
+    } else {
+        ValueAccess::view(*reg, d.elementType, base + n * d.elementSize);
+    }
+    return true;
+}
+
+bool ExecuteContext::pushArgument(FrameSlots& slots, DecodedInsn& d)
+{
+    Value* argument = operandValue(slots, d, 1);
+    if (!argument)
+        return false;
+    if (d.field[0] == 1) {
+        m_locals.push_back(*argument);
+        return true;
+    }
+    Type* type = ValueAccess::type(*argument);
+    const std::uint32_t size = scalarSize(d, type);
+    if (size == 0)
+        return false;
+    // a scalar's alignment is its size
+    void* data = m_vm.alloc(*this, size, size);
+    if (!data)
+        return false; // the runner fails the same way
+    copyScalar(data, ValueAccess::storage(*argument), size);
+    m_locals.emplace_back(type, data);
+    return true;
+}
+
+// A call of a routine with code: the checks of the call runner, skipped when
+// the same routine is called with arguments of the same types as last time.
+bool ExecuteContext::callRoutine(Frame& frame, FrameSlots& slots, DecodedInsn& d)
+{
+    if (d.kind[0] == FieldRegister)
+        return false;
+    Value* callee = operandValue(slots, d, 0);
+    Type* calleeType = callee ? ValueAccess::type(*callee) : nullptr;
+    if (!calleeType || calleeType->realType()->kind() != ProtoKind)
+        return false;
+    Function* fn = Value::ValueToFunction(callee);
+    const unsigned argc = d.field[1];
+    if (!fn || fn->d()->opaque || argc > m_locals.size() || argc > DecodedInsn::CachedArguments)
+        return false;
+    const std::size_t first = m_locals.size() - argc;
+    bool same = fn == d.callee;
+    for (unsigned i = 0; i < argc && same; ++i)
+        same = ValueAccess::type(m_locals[first + i]) == d.argumentTypes[i];
+    if (!same) {
+        if (fn->d()->vargs)
+            return false;
+        if (argc != fn->paramsCount())
+            return false;
+        for (unsigned i = 0; i < argc; ++i) {
+            Type* param = fn->getVar(i)->type();
+            Type* arg = ValueAccess::type(m_locals[first + i]);
+            if (!arg || !(arg->isVoid() || (param && param->isEquivalent(arg))))
+                return false;
+        }
+        d.callee = fn;
+        for (unsigned i = 0; i < argc; ++i)
+            d.argumentTypes[i] = ValueAccess::type(m_locals[first + i]);
+    }
+    if (!pushFrame(fn, frame.kind, argc))
+        setStatus(Error);
+    return true;
+}
+
+bool ExecuteContext::returnValue(Frame& frame, FrameSlots& slots, DecodedInsn& d)
+{
+    Value* value = operandValue(slots, d, 0);
+    if (value) {
+        Frame* caller = callerFrame();
+        if (!caller)
+            return false;
+        Value& target = caller->retValue;
+        Type* type = ValueAccess::type(target);
+        if (type != ValueAccess::type(*value))
+            return false;
+        const std::uint32_t size = scalarSize(d, type);
+        if (size == 0)
+            return false;
+        copyScalar(ValueAccess::storage(target), ValueAccess::storage(*value), size);
+    }
+    (void)frame;
+    popFrame();
+    return true;
+}
+
+bool ExecuteContext::popResult(Frame& frame, FrameSlots& slots, DecodedInsn& d)
+{
+    Value* target = operandValue(slots, d, 0);
+    if (!target)
+        return false;
+    *target = frame.retValue;
+    ValueAccess::setData(frame.retValue, nullptr);
+    // no interrupt may come between the result and the store that takes it
+    const std::vector<std::uint32_t>& words = frame.fn->d()->insns;
+    if (frame.pc < words.size() && DecodeOpcode(words[frame.pc]) == OpcodeStore)
+        step(frame);
+    return true;
+}
+
+bool ExecuteContext::executeDecoded(Frame& frame, FrameSlots& slots, DecodedInsn& d)
+{
+    switch (d.opcode) {
+    case OpcodeNop:
+        return true;
+    case OpcodeLoad: {
+        Value* to = operandValue(slots, d, 0);
+        Value* from = operandValue(slots, d, 1);
+        if (!to || !from || !ValueAccess::data(*from))
+            return false;
+        const std::uint32_t size = scalarSize(d, ValueAccess::type(*from));
+        if (size == 0)
+            return false;
+        ValueAccess::loadScalar(*to, *from, size);
+        return true;
+    }
+    case OpcodeStore: {
+        Value* target = operandValue(slots, d, 0);
+        Value* value = operandValue(slots, d, 1);
+        if (!target || !value || !ValueAccess::data(*target) || storeHook || hasWpCallback())
+            return false;
+        Type* type = ValueAccess::type(*target);
+        if (type != ValueAccess::type(*value))
+            return false;
+        const std::uint32_t size = scalarSize(d, type);
+        if (size == 0)
+            return false;
+        // constants fail after the write, persistent variables may raise
+        // their change interrupts: both on the runner
+        if (d.var[0] ? (d.targetFlags & DecodedInsn::ConstTarget) ||
+                           ((d.targetFlags & DecodedInsn::PersTarget) && hasPersHandlers())
+                     : hasPersHandlers())
+            return false;
+        copyScalar(ValueAccess::data(*target), ValueAccess::storage(*value), size);
+        return true;
+    }
+    case OpcodeMove: {
+        Value* to = operandValue(slots, d, 0);
+        Value* from = operandValue(slots, d, 1);
+        if (!to || !from)
+            return false;
+        *to = *from;
+        return true;
+    }
+    case OpcodeGetPtr:
+        return elementPointer(slots, d);
+    case OpcodeJmp: {
+        if (d.word == IdleInsn)
+            return false;
+        switch (d.field[0]) {
+        case JumpAlways:
+            break;
+        case JumpIfTrue:
+        case JumpIfFalse: {
+            Value* test = operandValue(slots, d, 2);
+            if (!test)
+                return false;
+            if (ValueAccess::truth(*test) != (d.field[0] == JumpIfTrue))
+                return true;
+            break;
+        }
+        default:
+            return false;
+        }
+        const std::int64_t target = std::int64_t(frame.pc) + d.displacement;
+        if (target < 0 || static_cast<std::uint64_t>(target) > frame.code->size)
+            return false;
+        frame.pc = static_cast<std::uint32_t>(target);
+        return true;
+    }
+    case OpcodePush:
+        return pushArgument(slots, d);
+    case OpcodeCall:
+        return callRoutine(frame, slots, d);
+    case OpcodeReturn:
+        return returnValue(frame, slots, d);
+    case OpcodePop:
+        return popResult(frame, slots, d);
+    default:
+        break;
+    }
+    if (d.opcode >= OpcodeAdd && d.opcode <= OpcodeXor)
+        return binaryOperator(slots, d);
+    if (d.opcode >= OpcodeUMinus && d.opcode <= OpcodePostDec)
+        return unaryOperator(slots, d);
+    return false;
+}
+
+} // namespace ulvar
