@@ -1,11 +1,8 @@
 #include "motion/MotionRunner.h"
+#include "motion/SegmentBuilder.h"
 
 #include "broker/SignalBrokerPrivate.h"
 
-#include <Geom_BSplineCurve.hxx>
-#include <TColStd_Array1OfInteger.hxx>
-#include <TColStd_Array1OfReal.hxx>
-#include <TColgp_Array1OfPnt.hxx>
 
 #include <QObject>
 
@@ -206,17 +203,7 @@ std::unique_ptr<CornerSegment> corner(Pos from, Pos at, Pos to, std::int64_t ble
                                       std::uint32_t instId)
 {
     auto segment = std::make_unique<CornerSegment>();
-    TColgp_Array1OfPnt poles(1, 3);
-    poles.SetValue(1, gp_Pnt(from.x, from.y, from.z));
-    poles.SetValue(2, gp_Pnt(at.x, at.y, at.z));
-    poles.SetValue(3, gp_Pnt(to.x, to.y, to.z));
-    TColStd_Array1OfReal knots(1, 2);
-    knots.SetValue(1, 0);
-    knots.SetValue(2, 1);
-    TColStd_Array1OfInteger multiplicities(1, 2);
-    multiplicities.SetValue(1, 3);
-    multiplicities.SetValue(2, 3);
-    segment->curve = new Geom_BSplineCurve(poles, knots, multiplicities, 2);
+    segment->curve = vtl::motion::SegmentBuilder::makeCurve({from, at, to});
     segment->startPos = from;
     segment->endPos = to;
     segment->blendStartOffset = blendStartMs * Ms;
