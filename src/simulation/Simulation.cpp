@@ -1,6 +1,7 @@
 #include "simulation/Simulation.h"
 
 #include "broker/SignalBroker.h"
+#include "broker/SignalBrokerPrivate.h"
 #include "collision/CollisionSystem.h"
 #include "common/AppLogger.h"
 #include "common/Format.h"
@@ -40,6 +41,9 @@ void guarded(const char* what, Function&& function)
 
 Simulation* Simulation::inst()
 {
+    // Made first, so it is destroyed last: the thread emits until it is joined.
+    static const bool brokerFirst = (vtl::broker::SignalBrokerPrivate::inst(), true);
+    (void)brokerFirst;
     static Simulation engine;
     return &engine;
 }
