@@ -41,6 +41,8 @@ struct Fixture
 
     Fixture()
     {
+        // as the application does at start-up, before any import
+        vtl::geometry::InstallStepDefaults();
         std::string pattern = (vtl::common::GetPrivateTempDir() / "geometry-bench-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             throw std::runtime_error("no temporary folder");
@@ -95,7 +97,6 @@ BENCHMARK(BM_ImportStep)->Unit(benchmark::kMillisecond);
 void BM_OpenCascadeReadAndMesh(benchmark::State& state)
 {
     const fs::path file = fixture().file;
-    vtl::geometry::PrepareStepResources();
     for (auto _ : state) {
         STEPCAFControl_Reader reader;
         reader.SetColorMode(true);

@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -386,17 +387,63 @@ TEST_F(CadImportTest, UnusableModelsFailWithTheirDetail)
     }
 }
 
-TEST(StepResources, DefaultsComeFromTheResourceArchive)
+// Restores an environment variable when the test ends.
+class SavedVariable
+{
+public:
+    explicit SavedVariable(const char* name) : name(name)
+    {
+        if (const char* value = std::getenv(name))
+            saved = value;
+    }
+    ~SavedVariable()
+    {
+        if (saved)
+            ::setenv(name, saved->c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+
+private:
+    const char* name;
+    std::optional<std::string> saved;
+};
+
+std::string textOf(const fs::path& file)
+{
+    std::ifstream in(file);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(CadImportTest, StepDefaults_InstalledIntoTheUserConfigFolderAtStartUpOnly)
 {
     ASSERT_TRUE(resourcesGiven);
-    if (const char* preset = std::getenv("CSF_STEPDefaults"); preset && fs::path(preset) != PrepareStepResources())
-        GTEST_SKIP() << "the environment names its own STEP defaults";
-    const fs::path folder = PrepareStepResources();
-    ASSERT_FALSE(folder.empty());
+    SavedVariable home("HOME");
+    SavedVariable defaults("CSF_STEPDefaults");
+    ::setenv("HOME", (dir / "home").c_str(), 1);
+    ::unsetenv("CSF_STEPDefaults");
+
+    // An import never sets the variable: that belongs to start-up, before
+    // any thread reads the environment.
+    CadDocument doc;
+    doc.add(fixtures::box(10), "Bracket");
+    doc.writeStep(dir / "fixture.step");
+    importStep(dir / "fixture.step", pose, 1.0, 20.0, false, 1, 1);
+    EXPECT_EQ(std::getenv("CSF_STEPDefaults"), nullptr);
+
+    const fs::path folder = dir / "home" / ".config" / "Stavrin";
+    EXPECT_EQ(InstallStepDefaults(), folder);
+    ASSERT_NE(std::getenv("CSF_STEPDefaults"), nullptr);
     EXPECT_EQ(fs::path(std::getenv("CSF_STEPDefaults")), folder);
-    std::ifstream in(folder / "STEP");
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("read.step.product.mode"), std::string::npos);
+    EXPECT_NE(textOf(folder / "STEP").find("read.step.product.mode"), std::string::npos);
+
+    // The user's edits survive the next start; a deleted file comes back.
+    vtl::common::writeFileAtomically(folder / "STEP", "read.step.product.mode : 0\n");
+    EXPECT_EQ(InstallStepDefaults(), folder);
+    EXPECT_EQ(textOf(folder / "STEP"), "read.step.product.mode : 0\n");
+    fs::remove(folder / "STEP");
+    InstallStepDefaults();
+    EXPECT_NE(textOf(folder / "STEP").find("read.step.product.mode"), std::string::npos);
 }
 
 // Every broker event of one import, as text.
