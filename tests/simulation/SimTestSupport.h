@@ -6,10 +6,12 @@
 
 #include <QObject>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -43,25 +45,29 @@ inline void drain()
 
 // The engine's broker events in order, recorded on whatever thread emits
 // them: "Updating"/"Updated" (the render status at renderStatusChanged),
-// "notifyScene", "time:<ms>", plus any note a test adds.
+// "notifyScene", "time:<ms>", plus any note a test adds. The record lives as
+// long as a connection may still be running on the simulation thread.
 class EngineEvents {
 public:
-    EngineEvents()
+    EngineEvents() : record(std::make_shared<Record>())
     {
         using B = vtl::broker::SignalBrokerPrivate;
         auto* broker = B::inst();
+        auto shared = record;
         connections.push_back(QObject::connect(
             broker, &B::renderStatusChanged, broker,
-            [this] {
+            [shared] {
                 static const char* names[] = {"Idle", "Rendering", "Updating", "Updated"};
-                add(names[static_cast<int>(Simulation::inst()->getRenderStatus())]);
+                shared->add(names[static_cast<int>(Simulation::inst()->getRenderStatus())]);
             },
             Qt::DirectConnection));
         connections.push_back(QObject::connect(
-            broker, &B::notifyScene, broker, [this] { add("notifyScene"); }, Qt::DirectConnection));
+            broker, &B::notifyScene, broker, [shared] { shared->add("notifyScene"); }, Qt::DirectConnection));
         connections.push_back(QObject::connect(
             broker, &B::simulationTimeChanged, broker,
-            [this](double seconds) { add("time:" + std::to_string(static_cast<long long>(seconds * 1000 + 0.5))); },
+            [shared](double seconds) {
+                shared->add("time:" + std::to_string(static_cast<long long>(seconds * 1000 + 0.5)));
+            },
             Qt::DirectConnection));
     }
     ~EngineEvents()
@@ -72,21 +78,17 @@ public:
     EngineEvents(const EngineEvents&) = delete;
     EngineEvents& operator=(const EngineEvents&) = delete;
 
-    void add(const std::string& event)
-    {
-        std::lock_guard lock(mutex);
-        log.push_back(event);
-    }
+    void add(const std::string& event) { record->add(event); }
     std::vector<std::string> events() const
     {
-        std::lock_guard lock(mutex);
-        return log;
+        std::lock_guard lock(record->mutex);
+        return record->log;
     }
     int count(const std::string& event) const
     {
-        std::lock_guard lock(mutex);
+        std::lock_guard lock(record->mutex);
         int n = 0;
-        for (const auto& e : log)
+        for (const auto& e : record->log)
             n += e == event;
         return n;
     }
@@ -96,15 +98,37 @@ public:
     }
     void clear()
     {
-        std::lock_guard lock(mutex);
-        log.clear();
+        std::lock_guard lock(record->mutex);
+        record->log.clear();
     }
 
 private:
-    mutable std::mutex mutex;
-    std::vector<std::string> log;
+    struct Record {
+        void add(const std::string& event)
+        {
+            std::lock_guard lock(mutex);
+            log.push_back(event);
+        }
+        std::mutex mutex;
+        std::vector<std::string> log;
+    };
+
+    std::shared_ptr<Record> record;
     std::vector<QMetaObject::Connection> connections;
 };
+
+// Returns once every job posted before it has run and the pass that ran
+// them has ended.
+inline void settle()
+{
+    EngineEvents events;
+    Simulation::inst()->addJob([&events] { events.add("drained"); });
+    waitUntil([&] {
+        const auto log = events.events();
+        const auto drained = std::find(log.begin(), log.end(), "drained");
+        return std::find(drained, log.end(), "notifyScene") != log.end();
+    });
+}
 
 // Leaves the engine stopped, without components, with its switches at their
 // defaults and every pass that was under way finished.
@@ -116,10 +140,7 @@ inline void resetEngine()
     engine->setSimulationEnabled(true);
     engine->setPathEditorSpeedFactor(1.0);
     engine->addJob([engine] { engine->clearRunningComponents(); });
-    EngineEvents events;
-    drain();
-    // The pass that ran the drain job ends with notifyScene.
-    events.waitCount("notifyScene", 1);
+    settle();
 }
 
 } // namespace simtest

@@ -124,7 +124,7 @@ TEST_F(EngineTest, SteppingRunsOneTickedPassOverActiveComponentsThenPauses)
         engine->addRunningComponent(idle);
     });
     engine->restartClock();
-    drain();
+    settle();
 
     EngineEvents events;
     step(events);
