@@ -11,6 +11,7 @@
 #include "common/AppLogger.h"
 #include "common/Format.h"
 #include "geometry/GeometryImport.h"
+#include "qmlgui/ViewTypes.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -95,6 +96,7 @@ QQmlEngine* CorePlugin::engine()
 bool CorePlugin::initialize()
 {
     vtl::geometry::InstallStepDefaults();
+    vtl::gui::RegisterViewTypes();
     QQmlContext* context = engine()->rootContext();
     context->setContextProperty(QStringLiteral("ui"), m_theme);
     context->setContextProperty(QStringLiteral("vtl"), m_actions);

@@ -543,6 +543,12 @@ ApplicationWindow {
                         font.bold: true
                         color: ui.borderColor
                     }
+                    // The 3D view, behind the editors; it shows the station once loaded.
+                    Loader {
+                        objectName: "stationViewLoader"
+                        anchors.fill: parent
+                        source: "qrc:/vtlgui/StationView.qml"
+                    }
                     Repeater {
                         model: vtlcore.editors
                         Loader {
