@@ -3,6 +3,7 @@
 #include "motion/Manager.h"
 #include "motion/MechanicalUnit.h"
 #include "motion/MechanicalUnitGroup.h"
+#include "motion/SegmentBuilder.h"
 #include "layout/Device.h"
 #include "physics/World.h"
 #include "sdformat/Element.h"
@@ -223,6 +224,29 @@ TEST_F(UnitTest, DocumentJointsThatDoNotFitTheChainAreRefused)
     const std::string xml = "<controller id=\"20300\">" +
                             unitXml(20301, "ZERO", "Device", jointXml(1, 1, 1, "revolute", "0 0 0")) + "</controller>";
     EXPECT_THROW(Load(20300, Pose(), layouttest::parseStation(xml)->get("controller")), std::overflow_error);
+}
+
+TEST_F(UnitTest, ATrackAxisBoundsTheSegmentDuration)
+{
+    load(20501);
+    const SegmentBuilder builder(0.2, group, nullptr);
+    vtl::rob::SpeedData speed;
+    speed.v_tcp = 1000;
+    speed.v_leax = 5000;
+    speed.v_reax = 1;
+    vtl::rob::RobTarget from;
+    vtl::rob::RobTarget to;
+    to.pos = vtl::rob::Pos(10, 0, 0);
+    from.extJoint.setJointValue(1, 0);
+    to.extJoint.setJointValue(1, 500);
+    // 500 mm of track at 5000 mm/s outlasts 10 mm at 1000 mm/s; the slow
+    // rotary speed is not looked at for a prismatic joint.
+    EXPECT_EQ(builder.computeDuration(from, to, 10, speed), 100000000);
+
+    // An axis unset at one end adds nothing.
+    to.extJoint = vtl::rob::ExtJoint();
+    to.extJoint.setJointValue(2, 5);
+    EXPECT_EQ(builder.computeDuration(from, to, 10, speed), 10000000);
 }
 
 TEST_F(UnitTest, RemovingUnitsFromTheGroupAndTheManager)

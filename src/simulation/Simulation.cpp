@@ -1,0 +1,264 @@
+#include "simulation/Simulation.h"
+
+#include "broker/SignalBroker.h"
+#include "broker/SignalBrokerPrivate.h"
+#include "collision/CollisionSystem.h"
+#include "common/AppLogger.h"
+#include "common/Format.h"
+#include "controller/ControllerInterface.h"
+#include "physics/World.h"
+#include "sdformat/SdfManager.h"
+#include "smartcomp/SmartComponent.h"
+
+#include <exception>
+#include <stdexcept>
+#include <variant>
+#include <string>
+
+namespace vtl::simulation {
+
+namespace {
+
+bool cycles(Simulation::MotionStatus status)
+{
+    return status == Simulation::MotionStatus::Running || status == Simulation::MotionStatus::Stepping;
+}
+
+// Runs one piece of the cycle; a failure is logged and the thread goes on.
+template <typename Function>
+void guarded(const char* what, Function&& function)
+{
+    try {
+        function();
+    } catch (const std::exception& e) {
+        vtl::AppLogger::inst().error(vtl::common::format("simulation: {} failed: {}", what, e.what()));
+    } catch (...) {
+        vtl::AppLogger::inst().error(vtl::common::format("simulation: {} failed with an unknown exception", what));
+    }
+}
+
+} // namespace
+
+Simulation* Simulation::inst()
+{
+    // Made first, so it is destroyed last: the thread emits until it is joined.
+    static const bool brokerFirst = (vtl::broker::SignalBrokerPrivate::inst(), true);
+    (void)brokerFirst;
+    static Simulation engine;
+    return &engine;
+}
+
+Simulation::Simulation() : thread([this] { doJob(); }) {}
+
+Simulation::~Simulation()
+{
+    quit.store(true);
+    // Wakes a paced tick and the wait for work alike.
+    sleepTimer.stop();
+    addJob([] {});
+    if (thread.joinable())
+        thread.join();
+}
+
+void Simulation::addJob(std::function<void()>&& job)
+{
+    {
+        std::lock_guard lock(jobStatusMutex);
+        jobs.push_back(std::move(job));
+    }
+    jobCondition.notify_one();
+}
+
+std::size_t Simulation::pendingJobs() const
+{
+    std::lock_guard lock(jobStatusMutex);
+    return jobs.size();
+}
+
+void Simulation::setRobJoint(unsigned mechanismId, const vtl::rob::RobJointA& joints)
+{
+    addJob([mechanismId, joints] { vtl::physics::SetRobJoint(mechanismId, joints); });
+}
+
+void Simulation::jogJoint(unsigned mechanismId, unsigned jointIndex, double value)
+{
+    addJob([=] { vtl::physics::JogJoint(mechanismId, jointIndex, value); });
+}
+
+void Simulation::addJointCommand(const vtl::rob::JointCommand& command)
+{
+    addJob([command] { vtl::physics::AddJointCommand(command); });
+}
+
+void Simulation::setJointValues(unsigned mechanismId, const vtl::physics::Mechanism::JointValues& values)
+{
+    addJob([mechanismId, values] { vtl::physics::SetJointValues(mechanismId, values); });
+}
+
+void Simulation::addMechanism(vtl::layout::Mechanism* mechanism)
+{
+    addJob([mechanism] { vtl::physics::CreateMechanism(mechanism); });
+}
+
+void Simulation::removeMechanism(unsigned mechanismId)
+{
+    addJob([mechanismId] { vtl::physics::RemoveMechanism(mechanismId); });
+}
+
+vtl::rob::RobJointA Simulation::getRobJoint(unsigned mechanismId) const
+{
+    return vtl::physics::GetRobJoint(mechanismId);
+}
+
+double Simulation::getJointValue(unsigned mechanismId, unsigned jointIndex) const
+{
+    return vtl::physics::GetJointValue(mechanismId, jointIndex);
+}
+
+void Simulation::signalChange(unsigned objectId, unsigned signalId, int value)
+{
+    addJob([this, objectId, signalId, value] {
+        if (!sdf::SdfManager::Exists(objectId))
+            throw std::out_of_range(vtl::common::format("signal {} changed for object {}, which does not exist",
+                                                        signalId, objectId));
+        if (auto* component = sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(objectId)) {
+            component->handleSignalValue(signalId, value, getElapsedMs());
+            return;
+        }
+        auto* controller = sdf::SdfManager::Get<vtl::ControllerInterface>(objectId);
+        if (!controller)
+            throw std::logic_error(vtl::common::format("object {} is neither a smart component nor a controller",
+                                                       objectId));
+        controller->setSignalValue(signalId, std::variant<int, double>(value), true);
+    });
+}
+
+bool Simulation::setRenderStatus(RenderStatus s)
+{
+    return renderStatus.exchange(s) != s;
+}
+
+void Simulation::setRenderStatusAndAnnounce(RenderStatus s, bool waitForFrame)
+{
+    bool changed = false;
+    {
+        std::unique_lock lock(renderMutex);
+        if (waitForFrame)
+            renderCondition.wait(lock, [this] { return renderStatus.load() != RenderStatus::Rendering; });
+        changed = setRenderStatus(s);
+    }
+    if (s == RenderStatus::Updated)
+        renderCondition.notify_all();
+    if (changed)
+        vtl::broker::SignalBroker::renderStatusChanged();
+}
+
+void Simulation::beginFrame()
+{
+    bool changed = false;
+    {
+        std::unique_lock lock(renderMutex);
+        renderCondition.wait(lock, [this] { return renderStatus.load() != RenderStatus::Updating; });
+        changed = setRenderStatus(RenderStatus::Rendering);
+    }
+    if (changed)
+        vtl::broker::SignalBroker::renderStatusChanged();
+}
+
+void Simulation::endFrame()
+{
+    bool changed = false;
+    {
+        std::lock_guard lock(renderMutex);
+        changed = setRenderStatus(RenderStatus::Idle);
+    }
+    renderCondition.notify_all();
+    if (changed)
+        vtl::broker::SignalBroker::renderStatusChanged();
+}
+
+Simulation::MotionStatus Simulation::getRunStatus() const
+{
+    std::lock_guard lock(jobStatusMutex);
+    return runStatus;
+}
+
+void Simulation::setRunStatus(MotionStatus status)
+{
+    {
+        std::lock_guard lock(jobStatusMutex);
+        runStatus = status;
+    }
+    jobCondition.notify_one();
+}
+
+void Simulation::restartClock()
+{
+    sleepTimer.setElapsed(0);
+    sleepTimer.start();
+}
+
+void Simulation::addRunningComponent(vtl::smartcomp::SmartComponent* component)
+{
+    runningComponents.push_back(component);
+}
+
+void Simulation::clearRunningComponents()
+{
+    runningComponents.clear();
+}
+
+void Simulation::doJob()
+{
+    std::deque<std::function<void()>> taken;
+    while (!quit.load()) {
+        {
+            std::unique_lock lock(jobStatusMutex);
+            jobCondition.wait(lock, [this] { return quit.load() || cycles(runStatus) || !jobs.empty(); });
+            // Taken whole: jobs run unlocked, so a job may post more, which
+            // wait for the next pass.
+            taken.swap(jobs);
+        }
+        guarded("a cycle", [&] { cycle(taken); });
+        taken.clear();
+    }
+}
+
+void Simulation::cycle(std::deque<std::function<void()>>& taken)
+{
+    setRenderStatusAndAnnounce(RenderStatus::Updating, true);
+
+    while (!taken.empty()) {
+        auto job = std::move(taken.front());
+        taken.pop_front();
+        if (job)
+            guarded("a job", job);
+    }
+
+    const bool running = cycles(getRunStatus());
+    if (running) {
+        for (auto* component : runningComponents) {
+            if (component->isActivated())
+                guarded("a smart component", [&] { component->execute(sleepTimer.getElapsedMs()); });
+        }
+    }
+
+    if ((running || pathEditorRunning.load()) && simulationEnabled.load()) {
+        if (auto* collisions = vtl::collision::CollisionSystem::Get())
+            guarded("the collision check", [&] { collisions->detectCollisions(); });
+    }
+
+    setRenderStatusAndAnnounce(RenderStatus::Updated, false);
+    vtl::broker::SignalBroker::notifyScene();
+
+    if (!cycles(getRunStatus()))
+        return;
+    if (!sleepTimer.tick())
+        return;
+    vtl::broker::SignalBroker::simulationTimeChanged(sleepTimer.getElapsedSec());
+    std::lock_guard lock(jobStatusMutex);
+    if (runStatus == MotionStatus::Stepping)
+        runStatus = MotionStatus::Paused;
+}
+
+} // namespace vtl::simulation
