@@ -1,0 +1,285 @@
+#include "DistTool/TriMeshBSPT.h"
+
+#include <Eigen/Eigenvalues>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace dist {
+
+namespace {
+
+// The first bound of a slot: the largest single-precision value, as the
+// warm start of a fresh slot.
+constexpr double firstBound = 3.4028234663852886e38;
+
+// Axes from the covariance of the points about their mean (a Gaussian
+// fit), centre and extents from the extreme projections on them. The
+// extents get a little slack so that rounding never puts a corner outside.
+OrientedBox FitBox(const std::vector<Vec3d>& points)
+{
+    Eigen::Vector3d mean = Eigen::Vector3d::Zero();
+    for (const Vec3d& p : points)
+        mean += Eigen::Vector3d(p.x, p.y, p.z);
+    mean /= double(points.size());
+    Eigen::Matrix3d covariance = Eigen::Matrix3d::Zero();
+    for (const Vec3d& p : points) {
+        const Eigen::Vector3d d = Eigen::Vector3d(p.x, p.y, p.z) - mean;
+        covariance += d * d.transpose();
+    }
+    covariance /= double(points.size());
+    Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> solver(covariance);
+    Eigen::Matrix3d axes = Eigen::Matrix3d::Identity();
+    if (solver.info() == Eigen::Success && solver.eigenvectors().allFinite())
+        axes = solver.eigenvectors();
+
+    OrientedBox box;
+    Vec3d center(mean.x(), mean.y(), mean.z());
+    for (int i = 0; i < 3; ++i) {
+        const Vec3d axis(axes(0, i), axes(1, i), axes(2, i));
+        double low = std::numeric_limits<double>::max(), high = std::numeric_limits<double>::lowest();
+        for (const Vec3d& p : points) {
+            const double t = dot(axis, p - Vec3d(mean.x(), mean.y(), mean.z()));
+            low = std::min(low, t);
+            high = std::max(high, t);
+        }
+        box.axis[i] = axis;
+        center += axis * (0.5 * (low + high));
+        box.extent[i] = 0.5 * (high - low);
+        box.extent[i] += 1e-12 * std::max(1.0, box.extent[i] + std::fabs(0.5 * (low + high)));
+    }
+    // Slack for the distance of the centre from the mean as well.
+    const double reach = (center - Vec3d(mean.x(), mean.y(), mean.z())).norm();
+    for (double& e : box.extent)
+        e += 1e-12 * reach;
+    box.center = center;
+    return box;
+}
+
+} // namespace
+
+template <typename Mesh>
+TriMeshBSPT<Mesh>::~TriMeshBSPT() = default;
+
+template <typename Mesh>
+void TriMeshBSPT<Mesh>::prepare_face_data(FaceHandle fh)
+{
+    Vec3d p0, p1, p2;
+    triangle_points(fh, p0, p1, p2);
+    const_cast<Mesh*>(mesh)->face(fh).data.init(p0, p1, p2);
+}
+
+template <typename Mesh>
+void TriMeshBSPT<Mesh>::triangle_points(FaceHandle fh, Vec3d& p0, Vec3d& p1, Vec3d& p2) const
+{
+    const auto& f = mesh->face(fh);
+    p0 = mesh->point(f.v[0]);
+    p1 = mesh->point(f.v[1]);
+    p2 = mesh->point(f.v[2]);
+}
+
+template <typename Mesh>
+double TriMeshBSPT<Mesh>::sqr_distance(FaceHandle fh, const Vec3d& p, Vec3d& nearest) const
+{
+    const auto& f = mesh->face(fh);
+    return PointTriangleSqrDistance(p, mesh->point(f.v[0]), mesh->point(f.v[1]), mesh->point(f.v[2]), f.data,
+                                    nearest);
+}
+
+template <typename Mesh>
+double TriMeshBSPT<Mesh>::box_sqr_distance(const Vec3d& p, const OrientedBox& box)
+{
+    Vec3d v = p - box.center;
+    double t[3];
+    for (int i = 0; i < 3; ++i)
+        t[i] = dot(box.axis[i], v);
+    for (int i = 0; i < 3; ++i) {
+        const double e = box.extent[i];
+        if (t[i] <= -e)
+            v += box.axis[i] * e;
+        else if (t[i] >= e)
+            v -= box.axis[i] * e;
+        else
+            v -= box.axis[i] * t[i];
+    }
+    return dot(v, v);
+}
+
+template <typename Mesh>
+void TriMeshBSPT<Mesh>::build(int leafSize, int maxDepth, unsigned threadCount)
+{
+    root.reset();
+    root = std::make_unique<Node>();
+    root->faces = std::move(inputFaces);
+    inputFaces = {};
+    for (FaceHandle fh : root->faces)
+        prepare_face_data(fh);
+    build_node(*root, leafSize, std::max(maxDepth, 0), threadCount);
+    threadRecords.assign(threadCount, ThreadRecord());
+}
+
+template <typename Mesh>
+void TriMeshBSPT<Mesh>::build_node(Node& node, int leafSize, int depth, unsigned threadCount)
+{
+    const std::size_t n = node.faces.size();
+    std::vector<Vec3d> corners(3 * n);
+    for (std::size_t i = 0; i < n; ++i)
+        triangle_points(node.faces[i], corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]);
+
+    // The median corner coordinate per axis, and how many faces straddle it.
+    double median[3];
+    std::size_t straddling[3];
+    std::vector<double> coordinates(3 * n);
+    for (int a = 0; a < 3; ++a) {
+        for (std::size_t i = 0; i < 3 * n; ++i)
+            coordinates[i] = corners[i][a];
+        const auto middle = coordinates.begin() + std::ptrdiff_t(3 * n / 2);
+        if (n > 0)
+            std::nth_element(coordinates.begin(), middle, coordinates.end());
+        median[a] = n > 0 ? *middle : 0;
+        straddling[a] = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double c0 = corners[3 * i][a], c1 = corners[3 * i + 1][a], c2 = corners[3 * i + 2][a];
+            const bool low = c0 < median[a] || c1 < median[a] || c2 < median[a];
+            const bool high = c0 >= median[a] || c1 >= median[a] || c2 >= median[a];
+            straddling[a] += low && high;
+        }
+    }
+    int axis = 0;
+    for (int a = 1; a < 3; ++a)
+        if (straddling[a] < straddling[axis])
+            axis = a;
+    node.splitValue = median[axis];
+    node.splitAxis = static_cast<std::int8_t>(axis);
+
+    std::vector<FaceHandle> lowerFaces, upperFaces;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double c0 = corners[3 * i][axis], c1 = corners[3 * i + 1][axis], c2 = corners[3 * i + 2][axis];
+        const double m = median[axis];
+        if (c0 < m || c1 < m || c2 < m)
+            lowerFaces.push_back(node.faces[i]);
+        if (c0 >= m || c1 >= m || c2 >= m)
+            upperFaces.push_back(node.faces[i]);
+    }
+
+    const bool leaf = depth == 0 || n <= std::size_t(std::max(leafSize, 0)) ||
+                      double(lowerFaces.size()) / double(n) > maxChildShare ||
+                      double(upperFaces.size()) / double(n) > maxChildShare;
+    if (leaf) {
+        if (n > 0)
+            node.box = FitBox(corners);
+        CacheEntry fresh{};
+        fresh.distance = -1;
+        node.caches.assign(threadCount, std::vector<CacheEntry>(n, fresh));
+        return;
+    }
+
+    node.faces = {};
+    corners = {};
+    coordinates = {};
+    node.lower = std::make_unique<Node>();
+    node.upper = std::make_unique<Node>();
+    node.lower->parent = &node;
+    node.upper->parent = &node;
+    node.lower->faces = std::move(lowerFaces);
+    node.upper->faces = std::move(upperFaces);
+    build_node(*node.lower, leafSize, depth - 1, threadCount);
+    build_node(*node.upper, leafSize, depth - 1, threadCount);
+}
+
+template <typename Mesh>
+typename TriMeshBSPT<Mesh>::NearestResult TriMeshBSPT<Mesh>::nearest(const Vec3d& p, unsigned slot)
+{
+    ThreadRecord& record = threadRecords[slot];
+    QueryState state;
+    state.point = p;
+    state.face = FaceHandle();
+    // A slot whose last query found nothing starts afresh: its record holds
+    // no face that would meet a warm-start bound.
+    if (record.firstQuery || record.face.value < 0) {
+        state.bestSqrDistance = firstBound;
+        state.bestDistance = std::sqrt(firstBound);
+        record.firstQuery = false;
+    } else {
+        // Raised a little so that rounding cannot reject the previous face.
+        state.bestSqrDistance = (record.nearest - p).sqrnorm() + 1e-6;
+        state.bestDistance = std::sqrt(state.bestSqrDistance);
+        state.face = record.face;
+        state.nearest = record.nearest;
+        state.normal = record.normal;
+    }
+    record.faceTests = 0;
+    if (root)
+        search(*root, state, slot);
+    if (state.face.value < 0) {
+        state.nearest = p;
+        state.normal = Vec3d(0, 0, 0);
+    }
+    record.nearest = state.nearest;
+    record.normal = state.normal;
+    record.face = state.face;
+    return {state.face, state.bestDistance, state.nearest, state.normal};
+}
+
+template <typename Mesh>
+void TriMeshBSPT<Mesh>::search(Node& node, QueryState& state, unsigned slot)
+{
+    const Vec3d& p = state.point;
+    if (!node.is_leaf()) {
+        const double d = node.splitValue - p[node.splitAxis];
+        Node& first = d > 0 ? *node.lower : *node.upper;
+        Node& second = d > 0 ? *node.upper : *node.lower;
+        search(first, state, slot);
+        if (d * d < state.bestSqrDistance)
+            search(second, state, slot);
+        return;
+    }
+    if (node.faces.empty() || box_sqr_distance(p, node.box) > state.bestSqrDistance)
+        return;
+    std::vector<CacheEntry>& cache = node.caches[slot];
+    ThreadRecord& record = threadRecords[slot];
+    for (std::size_t i = 0; i < node.faces.size(); ++i) {
+        CacheEntry& e = cache[i];
+        if (e.valid()) {
+            const Vec3d moved = p - e.point;
+            if (moved.sqrnorm() < e.squaredDistance) {
+                // The face lies behind the plane through its previous nearest
+                // point perpendicular to the direction, so b bounds its distance.
+                const double b = e.distance - dot(moved, e.direction);
+                if (state.bestSqrDistance < b * b)
+                    continue;
+            }
+        }
+        const FaceHandle fh = node.faces[i];
+        Vec3d x;
+        double q = sqr_distance(fh, p, x);
+        ++record.faceTests;
+        double r = std::sqrt(q);
+        e.point = p;
+        e.squaredDistance = q;
+        e.distance = r;
+        e.direction = x - p;
+        if (std::fabs(r) > 1e-12) {
+            e.direction /= r;
+        } else {
+            e.direction = Vec3d(0, 0, 0);
+            q = r = 0;
+        }
+        if (q < state.bestSqrDistance) {
+            state.bestSqrDistance = q;
+            state.bestDistance = r;
+            state.face = fh;
+            state.nearest = x;
+            Vec3d p0, p1, p2;
+            triangle_points(fh, p0, p1, p2);
+            state.normal = cross(p2 - p1, p0 - p1);
+            if (q == 0)
+                return;
+        }
+    }
+}
+
+template class TriMeshBSPT<TriMesh>;
+
+} // namespace dist
