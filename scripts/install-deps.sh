@@ -32,6 +32,8 @@ packages=(
   libmuparser-dev
   # CAM kernel: halfedge meshes
   libopenmesh-dev
+  # the reference of the point-to-mesh distance benchmark (AABB tree)
+  libcgal-dev
 )
 
 missing=()

@@ -116,6 +116,8 @@ void TriMeshBSPT<Mesh>::build(int leafSize, int maxDepth, unsigned threadCount)
     for (FaceHandle fh : root->faces)
         prepare_face_data(fh);
     build_node(*root, leafSize, std::max(maxDepth, 0), threadCount);
+    scratchCorners = {};
+    scratchCoordinates = {};
     threadRecords.assign(threadCount, ThreadRecord());
 }
 
@@ -123,14 +125,18 @@ template <typename Mesh>
 void TriMeshBSPT<Mesh>::build_node(Node& node, int leafSize, int depth, unsigned threadCount)
 {
     const std::size_t n = node.faces.size();
-    std::vector<Vec3d> corners(3 * n);
+    // Scratch shared by all nodes: a node is done with it before its
+    // children are built.
+    std::vector<Vec3d>& corners = scratchCorners;
+    std::vector<double>& coordinates = scratchCoordinates;
+    corners.resize(3 * n);
+    coordinates.resize(3 * n);
     for (std::size_t i = 0; i < n; ++i)
         triangle_points(node.faces[i], corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]);
 
     // The median corner coordinate per axis, and how many faces straddle it.
     double median[3];
     std::size_t straddling[3];
-    std::vector<double> coordinates(3 * n);
     for (int a = 0; a < 3; ++a) {
         for (std::size_t i = 0; i < 3 * n; ++i)
             coordinates[i] = corners[i][a];
@@ -176,8 +182,6 @@ void TriMeshBSPT<Mesh>::build_node(Node& node, int leafSize, int depth, unsigned
     }
 
     node.faces = {};
-    corners = {};
-    coordinates = {};
     node.lower = std::make_unique<Node>();
     node.upper = std::make_unique<Node>();
     node.lower->parent = &node;

@@ -105,6 +105,8 @@ private:
     const Mesh* mesh;
     std::vector<FaceHandle> inputFaces;
     std::unique_ptr<Node> root;
+    std::vector<Vec3d> scratchCorners;
+    std::vector<double> scratchCoordinates;
 };
 
 extern template class TriMeshBSPT<TriMesh>;
