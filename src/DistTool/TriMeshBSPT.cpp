@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <new>
+#include <type_traits>
+#include <stdexcept>
 
 namespace dist {
 
@@ -63,6 +67,12 @@ template <typename Mesh>
 TriMeshBSPT<Mesh>::~TriMeshBSPT() = default;
 
 template <typename Mesh>
+void TriMeshBSPT<Mesh>::FreeBlock::operator()(CacheEntry* p) const
+{
+    std::free(p);
+}
+
+template <typename Mesh>
 void TriMeshBSPT<Mesh>::prepare_face_data(FaceHandle fh)
 {
     Vec3d p0, p1, p2;
@@ -110,6 +120,8 @@ template <typename Mesh>
 void TriMeshBSPT<Mesh>::build(int leafSize, int maxDepth, unsigned threadCount)
 {
     root.reset();
+    caches.clear();
+    cacheEntries = 0;
     root = std::make_unique<Node>();
     root->faces = std::move(inputFaces);
     inputFaces = {};
@@ -118,6 +130,13 @@ void TriMeshBSPT<Mesh>::build(int leafSize, int maxDepth, unsigned threadCount)
     build_node(*root, leafSize, std::max(maxDepth, 0), threadCount);
     scratchCorners = {};
     scratchCoordinates = {};
+    static_assert(std::is_trivially_default_constructible_v<CacheEntry>);
+    for (unsigned t = 0; t < threadCount; ++t) {
+        auto* block = static_cast<CacheEntry*>(std::calloc(std::max<std::size_t>(cacheEntries, 1), sizeof(CacheEntry)));
+        if (!block)
+            throw std::bad_alloc();
+        caches.emplace_back(block);
+    }
     threadRecords.assign(threadCount, ThreadRecord());
 }
 
@@ -175,9 +194,8 @@ void TriMeshBSPT<Mesh>::build_node(Node& node, int leafSize, int depth, unsigned
     if (leaf) {
         if (n > 0)
             node.box = FitBox(corners);
-        CacheEntry fresh{};
-        fresh.distance = -1;
-        node.caches.assign(threadCount, std::vector<CacheEntry>(n, fresh));
+        node.cacheOffset = cacheEntries;
+        cacheEntries += n;
         return;
     }
 
@@ -195,6 +213,10 @@ void TriMeshBSPT<Mesh>::build_node(Node& node, int leafSize, int depth, unsigned
 template <typename Mesh>
 typename TriMeshBSPT<Mesh>::NearestResult TriMeshBSPT<Mesh>::nearest(const Vec3d& p, unsigned slot)
 {
+    // Slots are sized at build time; a slot beyond them would write past
+    // every per-slot array.
+    if (slot >= threadRecords.size())
+        throw std::logic_error("Initialized for smaller amount of threads.");
     ThreadRecord& record = threadRecords[slot];
     QueryState state;
     state.point = p;
@@ -241,19 +263,17 @@ void TriMeshBSPT<Mesh>::search(Node& node, QueryState& state, unsigned slot)
     }
     if (node.faces.empty() || box_sqr_distance(p, node.box) > state.bestSqrDistance)
         return;
-    std::vector<CacheEntry>& cache = node.caches[slot];
+    CacheEntry* cache = caches[slot].get() + node.cacheOffset;
     ThreadRecord& record = threadRecords[slot];
     for (std::size_t i = 0; i < node.faces.size(); ++i) {
         CacheEntry& e = cache[i];
-        if (e.valid()) {
-            const Vec3d moved = p - e.point;
-            if (moved.sqrnorm() < e.squaredDistance) {
-                // The face lies behind the plane through its previous nearest
-                // point perpendicular to the direction, so b bounds its distance.
-                const double b = e.distance - dot(moved, e.direction);
-                if (state.bestSqrDistance < b * b)
-                    continue;
-            }
+        const Vec3d moved = p - e.point;
+        if (moved.sqrnorm() < e.squaredDistance) {
+            // The face lies behind the plane through its previous nearest
+            // point perpendicular to the direction, so b bounds its distance.
+            const double b = e.distance - dot(moved, e.direction);
+            if (state.bestSqrDistance < b * b)
+                continue;
         }
         const FaceHandle fh = node.faces[i];
         Vec3d x;

@@ -25,13 +25,15 @@ template <typename Mesh>
 class TriMeshBSPT
 {
 public:
+    // All bytes zero is a fresh entry: its squared distance 0 never lets
+    // the face be skipped, so the caches come from zero pages that the
+    // system maps only when a slot first writes to them.
     struct CacheEntry
     {
         Vec3d point;     // query point of the last computation
         Vec3d direction; // unit vector towards the face's nearest point, or zero
         double squaredDistance;
-        double distance; // negative until the first computation
-        bool valid() const { return distance >= 0; }
+        double distance;
     };
 
     struct Node
@@ -42,7 +44,7 @@ public:
         Node* parent = nullptr;
         std::unique_ptr<Node> lower, upper;
         OrientedBox box;
-        std::vector<std::vector<CacheEntry>> caches; // per thread slot, one entry per face
+        std::size_t cacheOffset = 0; // of the leaf's entries in each slot's cache block
 
         bool is_leaf() const { return !lower; }
     };
@@ -92,6 +94,11 @@ public:
 
     const Node* root_node() const { return root.get(); }
     std::uint64_t face_tests(unsigned slot) const { return threadRecords.at(slot).faceTests; }
+    // The cache entries of a leaf for a slot, in the order of its faces.
+    const CacheEntry* leaf_cache(const Node& leaf, unsigned slot) const
+    {
+        return caches.at(slot).get() + leaf.cacheOffset;
+    }
 
 private:
     void prepare_face_data(FaceHandle fh);
@@ -105,6 +112,13 @@ private:
     const Mesh* mesh;
     std::vector<FaceHandle> inputFaces;
     std::unique_ptr<Node> root;
+    struct FreeBlock
+    {
+        void operator()(CacheEntry* p) const;
+    };
+    // Per thread slot, the entries of all leaves, one per face of each leaf.
+    std::vector<std::unique_ptr<CacheEntry[], FreeBlock>> caches;
+    std::size_t cacheEntries = 0;
     std::vector<Vec3d> scratchCorners;
     std::vector<double> scratchCoordinates;
 };

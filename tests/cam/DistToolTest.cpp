@@ -158,8 +158,6 @@ TEST(TriMeshBSPT, SplitsAtTheMedianRankAndKeepsEveryFace)
     EXPECT_GT(leaves.size(), 4u);
     std::vector<int> seen(sphere.GetTriangleCount(), 0);
     for (const Tree::Node* leaf : leaves) {
-        EXPECT_EQ(leaf->caches.size(), 1u);
-        EXPECT_EQ(leaf->caches[0].size(), leaf->faces.size());
         for (dist::FaceHandle f : leaf->faces)
             ++seen[std::size_t(f.index())];
     }
@@ -210,6 +208,7 @@ TEST(TriMeshBSPT, RepeatedQueryAnswersAlikeAndSkipsCachedFaces)
     const auto after = fresh.tree.nearest(Vec3d(2, 0, 0), 0);
     EXPECT_GE(after.face.value, 0);
     EXPECT_NEAR(after.distance, BruteDistance(sphere, P3(2, 0, 0)), 1e-12);
+    EXPECT_THROW(fresh.tree.nearest(far, 1), std::logic_error);
 }
 
 TEST(DistToolMeshPoint, MatchesBruteForceOnTwoOpenMpThreads)
