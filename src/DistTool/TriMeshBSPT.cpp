@@ -1,10 +1,10 @@
 #include "DistTool/TriMeshBSPT.h"
 
 #include <Eigen/Eigenvalues>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <new>
 #include <type_traits>
@@ -67,9 +67,18 @@ template <typename Mesh>
 TriMeshBSPT<Mesh>::~TriMeshBSPT() = default;
 
 template <typename Mesh>
-void TriMeshBSPT<Mesh>::FreeBlock::operator()(CacheEntry* p) const
+TriMeshBSPT<Mesh>::CacheBlock::CacheBlock(std::size_t entries) : bytes(std::max<std::size_t>(entries, 1) * sizeof(CacheEntry))
 {
-    std::free(p);
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    data = static_cast<CacheEntry*>(p);
+}
+
+template <typename Mesh>
+TriMeshBSPT<Mesh>::CacheBlock::~CacheBlock()
+{
+    munmap(data, bytes);
 }
 
 template <typename Mesh>
@@ -131,12 +140,8 @@ void TriMeshBSPT<Mesh>::build(int leafSize, int maxDepth, unsigned threadCount)
     scratchCorners = {};
     scratchCoordinates = {};
     static_assert(std::is_trivially_default_constructible_v<CacheEntry>);
-    for (unsigned t = 0; t < threadCount; ++t) {
-        auto* block = static_cast<CacheEntry*>(std::calloc(std::max<std::size_t>(cacheEntries, 1), sizeof(CacheEntry)));
-        if (!block)
-            throw std::bad_alloc();
-        caches.emplace_back(block);
-    }
+    for (unsigned t = 0; t < threadCount; ++t)
+        caches.push_back(std::make_unique<CacheBlock>(cacheEntries));
     threadRecords.assign(threadCount, ThreadRecord());
 }
 
@@ -263,7 +268,7 @@ void TriMeshBSPT<Mesh>::search(Node& node, QueryState& state, unsigned slot)
     }
     if (node.faces.empty() || box_sqr_distance(p, node.box) > state.bestSqrDistance)
         return;
-    CacheEntry* cache = caches[slot].get() + node.cacheOffset;
+    CacheEntry* cache = caches[slot]->get() + node.cacheOffset;
     ThreadRecord& record = threadRecords[slot];
     for (std::size_t i = 0; i < node.faces.size(); ++i) {
         CacheEntry& e = cache[i];

@@ -97,7 +97,7 @@ public:
     // The cache entries of a leaf for a slot, in the order of its faces.
     const CacheEntry* leaf_cache(const Node& leaf, unsigned slot) const
     {
-        return caches.at(slot).get() + leaf.cacheOffset;
+        return caches.at(slot)->get() + leaf.cacheOffset;
     }
 
 private:
@@ -112,12 +112,24 @@ private:
     const Mesh* mesh;
     std::vector<FaceHandle> inputFaces;
     std::unique_ptr<Node> root;
-    struct FreeBlock
+    // Zero pages mapped straight from the system: the allocator would clear
+    // memory it reuses, which costs more than the whole tree at a million
+    // faces and eight slots.
+    class CacheBlock
     {
-        void operator()(CacheEntry* p) const;
+    public:
+        explicit CacheBlock(std::size_t entries);
+        ~CacheBlock();
+        CacheBlock(const CacheBlock&) = delete;
+        CacheBlock& operator=(const CacheBlock&) = delete;
+        CacheEntry* get() const { return data; }
+
+    private:
+        CacheEntry* data;
+        std::size_t bytes;
     };
     // Per thread slot, the entries of all leaves, one per face of each leaf.
-    std::vector<std::unique_ptr<CacheEntry[], FreeBlock>> caches;
+    std::vector<std::unique_ptr<CacheBlock>> caches;
     std::size_t cacheEntries = 0;
     std::vector<Vec3d> scratchCorners;
     std::vector<double> scratchCoordinates;
