@@ -32,6 +32,8 @@ packages=(
   libmuparser-dev
   # CAM kernel: halfedge meshes
   libopenmesh-dev
+  # motion benchmark: the inverse-kinematics solvers it measures beside
+  liborocos-kdl-dev
   # the reference of the point-to-mesh distance benchmark (AABB tree)
   libcgal-dev
 )

@@ -1,6 +1,6 @@
 #include "task/FeatureOperation.h"
 
-#include "task/ControllerInterface.h"
+#include "controller/ControllerInterface.h"
 #include "task/FeatureShapeBuilder.h"
 #include "task/StationElement.h"
 #include "task/Task.h"

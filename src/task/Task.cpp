@@ -1,6 +1,6 @@
 #include "task/Task.h"
 
-#include "task/ControllerInterface.h"
+#include "controller/ControllerInterface.h"
 #include "task/DataItem.h"
 #include "task/Manager.h"
 #include "task/MoveInst.h"

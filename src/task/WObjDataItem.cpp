@@ -1,6 +1,6 @@
 #include "task/WObjDataItem.h"
 
-#include "task/ControllerInterface.h"
+#include "controller/ControllerInterface.h"
 #include "task/Task.h"
 
 #include "broker/SignalBroker.h"

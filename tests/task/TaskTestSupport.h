@@ -1,6 +1,6 @@
 #pragma once
 
-#include "task/ControllerInterface.h"
+#include "support/ControllerStub.h"
 #include "task/DataItem.h"
 #include "task/Manager.h"
 #include "task/StationElement.h"
@@ -25,13 +25,17 @@ namespace tasktest {
 using ElementPtr = std::shared_ptr<sdf::Element>;
 
 // The controller as the task model sees it: a registered station object.
-class FakeController : public sdf::SdfObject, public vtl::ControllerInterface
+class FakeController : public sdf::SdfObject, public testsupport::ControllerStub
 {
 public:
     explicit FakeController(unsigned id)
         : SdfObject(std::make_shared<sdf::Element>()->setId(id), sdf::ObjectType::Controller)
     {
     }
+
+    // Both bases name them; the controller's are its object's.
+    unsigned getId() const override { return SdfObject::getId(); }
+    const std::string& getName() const override { return SdfObject::getName(); }
 
     unsigned getMountingFrameId(unsigned taskId, std::string_view ufmec) const override
     {

@@ -12,11 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <mutex>
 #include <thread>
 #include <memory>
 #include <string>
+
+#include <sys/wait.h>
 
 using namespace ulvar;
 using namespace ulvar::test;
@@ -89,7 +92,9 @@ TEST(CompilerDriver, ResultsAndDiagnostics)
         {"no input fails without a report", [](Compiler&, const TempDir&) {}, 1, {}, {}},
         {"a folder named my-mod is refused",
          [](Compiler& c, const TempDir& d) { c.addInput(moduleFolder(d, "src/my-mod")); }, 1,
-         {"path %d/src/my-mod is not supported"}, {}},
+         {"path %d/src/my-mod is not supported",
+          "a module folder's name may hold only the letters A to Z and a to z, the digits 0 to 9 and '_'"},
+         {}},
         {"two folders of one name",
          [](Compiler& c, const TempDir& d) {
              c.addInput(moduleFolder(d, "a/mod"));
@@ -108,7 +113,10 @@ TEST(CompilerDriver, ResultsAndDiagnostics)
              writeText(d / "plain.u", "NUM n;\n");
              c.addInput(d / "plain.u");
          },
-         1, {"path %d/missing does not exist", "path %d/plain.u is not supported"}, {}},
+         1,
+         {"path %d/missing does not exist", "path %d/plain.u is not supported",
+          "a module folder is expected here; this path is not a folder"},
+         {}},
         {"parse-only stops before linking and writes nothing",
          [](Compiler& c, const TempDir& d) {
              c.addInput(moduleFolder(d, "src/m", "NUM n := undefined_name;\n"));
@@ -456,4 +464,50 @@ TEST(CompilerDriver, ConstantsOutliveTheCompiler)
     EXPECT_STREQ(module->findVar("joined", false)->value()->getString(), "abcd");
     EXPECT_EQ(module->findVar("grid", false)->value()->toString(true), "{1, 5}");
     destroy(task);
+}
+
+namespace {
+
+struct CommandResult {
+    int exitCode = -1;
+    std::string output; // standard output and standard error
+};
+
+CommandResult runUlvarc(const std::string& arguments)
+{
+    CommandResult result;
+    const std::string command = std::string("'") + ULVARC + "' " + arguments + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return result;
+    char buffer[512];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        result.output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+} // namespace
+
+TEST(CompilerCommand, HelpPrintsTheUsageAndSucceeds)
+{
+    struct Case {
+        const char* arguments;
+        int exitCode;
+        const char* output; // the output begins with it
+    };
+    const Case cases[] = {
+        {"--help", 0, "usage: ulvarc [-i] [-L dir]... -o output module-folder...\n"},
+        {"-h", 0, "usage: ulvarc [-i] [-L dir]... -o output module-folder...\n"},
+        {"-o out.ubin --help", 0, "usage: ulvarc"},
+        {"--bogus", 2, "ulvarc: unknown option --bogus"},
+        {"", 2, "usage: ulvarc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const CommandResult result = runUlvarc(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_EQ(result.output.rfind(c.output, 0), 0u) << result.output;
+    }
 }

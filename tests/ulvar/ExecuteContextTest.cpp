@@ -196,7 +196,10 @@ TEST_F(ContextTest, WaitsEndOnNotificationsAndStops)
 {
     ExecuteContext* context = linked("t", "VOID main() END");
     context->setStatus(Running);
-    EXPECT_LT(context->timedWait(0), 1000000000u);
+    // unwoken, a wait lasts its whole time and says so; a notification
+    // (here a status change) ends it early
+    EXPECT_GE(context->timedWait(2'000'000), 2'000'000u);
+    EXPECT_TRUE(pokeEndsWait(context, [context] { context->setStatus(Running); }));
     context->sleepFor(10, 100); // below the slice: returns at once
     // a stop that came before the wait ends it at once: no lost wake-up
     context->setStatus(Stopped);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
@@ -18,6 +20,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace ulvar::test {
@@ -137,6 +140,26 @@ inline void compileTask(const std::filesystem::path& folder, const std::string& 
 }
 
 inline ExecuteContext* contextOf(Task* task) { return Executor::inst()->d()->findContext(task); }
+
+// Whether poke wakes a thread that waits on the context: the thread waits up
+// to 20 s and is poked until its wait returns, so a poke that wakes nobody
+// leaves it waiting the whole time (and the answer is false).
+inline bool pokeEndsWait(ExecuteContext* context, const std::function<void()>& poke)
+{
+    constexpr std::chrono::seconds limit(20);
+    std::atomic<bool> done{false};
+    const auto start = std::chrono::steady_clock::now();
+    std::thread waiter([&] {
+        context->timedWait(std::chrono::nanoseconds(limit).count());
+        done = true;
+    });
+    while (!done) {
+        poke();
+        std::this_thread::yield();
+    }
+    waiter.join();
+    return std::chrono::steady_clock::now() - start < limit;
+}
 
 // Every test leaves the process-wide executor empty.
 class ExecutorTest : public ::testing::Test {

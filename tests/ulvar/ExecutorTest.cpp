@@ -119,7 +119,17 @@ TEST_F(ExecutorTest, BroadcastsSkipFinalTasksAndTheExcludedOne)
     // nothing was started: waiting returns at once, twice
     executor->waitTasks();
     executor->waitTasks();
-    executor->ackSignal(nullptr);
+}
+
+TEST_F(ExecutorTest, AckSignalWakesEveryWaitingTask)
+{
+    Executor* executor = Executor::inst();
+    Task* first = addTask("first");
+    Task* second = addTask("second");
+    for (Task* task : {first, second}) {
+        SCOPED_TRACE(task->name());
+        EXPECT_TRUE(pokeEndsWait(contextOf(task), [executor] { executor->ackSignal(nullptr); }));
+    }
 }
 
 TEST_F(ExecutorTest, ConfigurationOnlyBeforeLinking)

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -548,11 +549,18 @@ TEST(Parser, TokenSoupNeverThrowsOrHangs)
         SCOPED_TRACE(source);
         RecordingClient client;
         Compilation c;
+        bool parsed = true;
         EXPECT_NO_THROW({
-            c.parse(source);
+            parsed = c.parse(source);
             c.passes();
             c.ctx->generateFunctions();
         });
+        // garbage is rejected with a diagnostic, never silently
+        const bool reported = std::any_of(client.reported.begin(), client.reported.end(), [](const Reported& r) {
+            return r.level == DiagnosticLevel::Error || r.level == DiagnosticLevel::Fatal;
+        });
+        if (!parsed || source.find('$') != std::string::npos)
+            EXPECT_TRUE(reported);
     }
 }
 

@@ -238,6 +238,63 @@ TEST_F(RunnerTest, ErrorHandlersContinueOrPassTheErrorOn)
     EXPECT_EQ(num("after"), 1);
 }
 
+TEST_F(RunnerTest, TryNextAfterTheLastStatementOfAForBodyGoesOnWithTheStep)
+{
+    // The handler gives up after 10 errors, so that resuming at the
+    // initialisation (an endless loop) ends as well.
+    const std::string handler = "CATCH h := h + 1; IF (h > 10) RETURN; ENDIF TryNext(); ENDCATCH END";
+    struct Case {
+        const char* what;
+        std::string loop;
+    };
+    const Case cases[] = {
+        {"counting up", "FOR (NUM i := 0; i < 3; i++) n := n + 1; x := 1 / zero; ENDFOR"},
+        {"counting down", "FOR (NUM i := 3; i > 0; i--) n := n + 1; x := 1 / zero; ENDFOR"},
+        {"step written as an assignment", "FOR (NUM i := 0; i < 3; i := i + 1) n := n + 1; x := 1 / zero; ENDFOR"},
+        {"no step", "FOR (NUM i := 0; i < 3;) i := i + 1; n := n + 1; x := 1 / zero; ENDFOR"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(run("NUM n; NUM h; NUM x; NUM zero; NUM after; VOID main() " + c.loop + " after := 1; " + handler),
+                  Finished);
+        EXPECT_EQ(num("n"), 3);
+        EXPECT_EQ(num("h"), 3);
+        EXPECT_EQ(num("after"), 1);
+        Executor::inst()->clearTasks();
+    }
+}
+
+TEST_F(RunnerTest, ArraySizeMismatchAtRunTimeIsACatchableError)
+{
+    const std::string copy = "VOID f(NUM a[*]) NUM x[3]; x := a; done := 1; ";
+    const std::string main = "VOID main() NUM v[4]; f(v); after := 1; END";
+    // unhandled: the task ends in Error with the error's number
+    EXPECT_EQ(run("NUM done; NUM after;\n" + copy + "END\n" + main), Error);
+    EXPECT_EQ(contextOf(task)->currentErrno(), task->getErrno("err_arrsize"));
+    EXPECT_NE(task->getErrno("err_arrsize"), 0);
+    EXPECT_EQ(num("done"), 0);
+    Executor::inst()->clearTasks();
+
+    // handled like any other run-time error
+    EXPECT_EQ(run("NUM done; NUM after; NUM seen;\n" + copy + "CATCH seen := errno; TryNext(); ENDCATCH END\n" + main),
+              Finished);
+    EXPECT_EQ(num("seen"), task->getErrno("err_arrsize"));
+    EXPECT_EQ(num("done"), 1);
+    EXPECT_EQ(num("after"), 1);
+    Executor::inst()->clearTasks();
+
+    // a mismatch in an inner level is found as well
+    EXPECT_EQ(run("VOID f(NUM a[*][*]) NUM x[2][3]; x := a; END\nVOID main() NUM v[2][4]; f(v); END"), Error);
+    EXPECT_EQ(contextOf(task)->currentErrno(), task->getErrno("err_arrsize"));
+    Executor::inst()->clearTasks();
+
+    // arrays of the same size still copy
+    EXPECT_EQ(run("NUM s;\nVOID f(NUM a[*]) NUM x[3]; x := a; s := x[0] + x[2]; END\n"
+                  "VOID main() NUM v[3]; v[0] := 1; v[2] := 5; f(v); END"),
+              Finished);
+    EXPECT_EQ(num("s"), 6);
+}
+
 // --- linking ----------------------------------------------------------------------------------
 
 TEST_F(RunnerTest, LinkFailuresAreReported)
@@ -283,6 +340,46 @@ TEST_F(RunnerTest, LinkFailuresAreReported)
     Executor::inst()->waitTasks();
     EXPECT_EQ(contextOf(t)->status(), Error);
     EXPECT_EQ(client.errorTexts(), std::vector<std::string>{"multiple 'main' functions found\n"});
+}
+
+// A host that forgot the library folder learns what is missing and where
+// the task looked.
+TEST_F(RunnerTest, UnresolvedSymbolsAreNamedWithTheFoldersSearched)
+{
+    const auto libs = dir.path / "libs";
+    std::filesystem::create_directories(dir.path / "lib" / "helpers");
+    std::ofstream(dir.path / "lib" / "helpers" / "helpers.u") << "VOID helper() END\n";
+    Compiler library;
+    library.addInput(dir.path / "lib" / "helpers", true);
+    library.setOutput(libs / "extra.ubin");
+    ASSERT_EQ(library.execute(), 0);
+    std::filesystem::create_directories(dir.path / "app" / "m");
+    std::ofstream(dir.path / "app" / "m" / "main.u") << "VOID main() helper(); END\n";
+    Compiler compiler;
+    compiler.addLibDir(libs);
+    compiler.addImport("extra");
+    compiler.addInput(dir.path / "app" / "m", true);
+    compiler.setOutput(dir.path / "app.ubin");
+    ASSERT_EQ(compiler.execute(), 0);
+
+    Task* t = addTask("app", dir.path / "app.ubin");
+    testing::internal::CaptureStderr();
+    Executor::inst()->execute(t);
+    Executor::inst()->waitTasks();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(contextOf(t)->status(), Error);
+    EXPECT_EQ(client.errorTexts(), std::vector<std::string>{"failed to load task binary\n"});
+    EXPECT_NE(log.find("unresolved symbols: helper"), std::string::npos) << log;
+    EXPECT_NE(log.find("library folders searched:"), std::string::npos) << log;
+    EXPECT_EQ(log.find(libs.string()), std::string::npos) << log;
+    Executor::inst()->clearTasks();
+
+    // with the folder the same file links and runs
+    Task* again = addTask("again", dir.path / "app.ubin");
+    again->addLibDir(libs);
+    Executor::inst()->execute(again);
+    Executor::inst()->waitTasks();
+    EXPECT_EQ(contextOf(again)->status(), Finished);
 }
 
 // Compiled files are outside input: a damaged instruction word is found when

@@ -893,9 +893,18 @@ TEST(StatementGrammar, StatementSoupNeverThrowsOrHangs)
         const std::uint32_t length = 1 + random(30);
         for (std::uint32_t i = 0; i < length; ++i)
             body += words[random(static_cast<std::uint32_t>(words.size()))] + " ";
+        // now and then a character that begins no token: certainly garbage
+        if (round % 5 == 0)
+            body.insert(0, "$ ");
         const std::string source = "NUM y; VOID g() END VOID f(NUM x) " + body + " END\n";
         SCOPED_TRACE(source);
-        EXPECT_NO_THROW(compile(source));
+        Compiled compiled;
+        EXPECT_NO_THROW(compiled = compile(source));
+        // a failed compilation says why; garbage never compiles
+        if (compiled.result != 0)
+            EXPECT_FALSE(compiled.messages.empty());
+        if (round % 5 == 0)
+            EXPECT_NE(compiled.result, 0);
     }
 }
 
@@ -917,7 +926,7 @@ TEST(BuiltinLibrary, DeclaresWhatTheMachineNeeds)
                             "err_orient_unnormalized", "err_outofbnd", "err_sock_addr_inuse",
                             "err_sock_already_bound", "err_sock_closed", "err_sock_net_unreach",
                             "err_sock_timeout", "err_type_invalid", "err_unkino",
-                            "err_wait_maxtime", "err_motion", "err_aliasio_def"};
+                            "err_wait_maxtime", "err_motion", "err_aliasio_def", "err_arrsize"};
     std::set<int> numbers;
     for (const char* name : errors) {
         SCOPED_TRACE(name);

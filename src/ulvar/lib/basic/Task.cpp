@@ -3,6 +3,7 @@
 #include "ulvar/lib/BaseError.h"
 #include "ulvar/lib/basic/Function.h"
 #include "ulvar/lib/basic/Module.h"
+#include "ulvar/lib/basic/Symbol.h"
 #include "ulvar/lib/basic/Type.h"
 #include "ulvar/lib/basic/Value.h"
 #include "ulvar/lib/basic/Var.h"
@@ -207,6 +208,31 @@ bool TaskPrivate::resolveSymbols(bool report)
             resolved = false;
     }
     return resolved;
+}
+
+std::string TaskPrivate::unresolvedSymbolsText() const
+{
+    std::string names;
+    for (Module* module : modules) {
+        for (const auto& entry : module->d()->symbolTable()->entries()) {
+            const Symbol* symbol = entry.second;
+            if (!symbol->isUndefined())
+                continue;
+            names += names.empty() ? "" : ", ";
+            names += std::string(symbol->name()) + " (used in " + std::string(module->name()) + ")";
+        }
+    }
+    std::string text = "unresolved symbols";
+    if (!names.empty())
+        text += ": " + names;
+    if (libDirs.empty()) {
+        text += "; no library folder was given to search";
+    } else {
+        text += "; library folders searched:";
+        for (const std::string& dir : libDirs)
+            text += " " + dir;
+    }
+    return text;
 }
 
 void TaskPrivate::setSourceRoot()

@@ -49,6 +49,13 @@ bool isRoot(std::string_view text)
     return text.size() == 3 && text[1] == ':' && text[2] == '\\';
 }
 
+// The fixed text does not say why; the note after it does.
+void reportUnsupportedPath(const std::string& path, std::string_view why)
+{
+    ReportDiagnostic(Location(), 3, path);
+    ReportDiagnostic(Location(), 0, why);
+}
+
 struct Counts {
     std::size_t vars;
     std::size_t functions;
@@ -208,7 +215,8 @@ bool CompilerPrivate::parseInput(CompilerInput& input)
     const std::filesystem::path named(folderText);
     const std::string name = named.filename().string();
     if (name.empty() || name.find_first_not_of(IdentifierCharacters) != std::string::npos) {
-        ReportDiagnostic(Location(), 3, input.path);
+        reportUnsupportedPath(input.path, "a module folder's name may hold only the letters A to Z and a to z, "
+                                          "the digits 0 to 9 and '_'");
         return false;
     }
     Module* module = task->addModule(name, folderText);
@@ -387,7 +395,10 @@ void Compiler::addInput(const std::filesystem::path& path, bool inputFlag, bool 
     if (!exists || !std::filesystem::is_directory(path, error)) {
         // not while another compilation counts its errors
         DiagnosticSession session;
-        ReportDiagnostic(Location(), exists ? 3 : 1, path.string());
+        if (exists)
+            reportUnsupportedPath(path.string(), "a module folder is expected here; this path is not a folder");
+        else
+            ReportDiagnostic(Location(), 1, path.string());
         return;
     }
     CompilerInput input;

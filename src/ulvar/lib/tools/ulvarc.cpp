@@ -10,6 +10,12 @@
 #include <string>
 #include <string_view>
 
+namespace {
+
+const char* const Usage = "usage: ulvarc [-i] [-L dir]... -o output module-folder...\n";
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     try {
@@ -21,6 +27,15 @@ int main(int argc, char** argv)
         bool haveInput = false;
         for (int i = 1; i < argc; ++i) {
             const std::string_view arg = argv[i];
+            if (arg == "-h" || arg == "--help") {
+                std::fputs(Usage, stdout);
+                std::fputs("  -i          the module folders after it are input modules\n"
+                           "  -L dir      search dir for imported libraries (builtin.ubin, ...)\n"
+                           "  -o output   the compiled task file (.ubin) or listing (.asm)\n"
+                           "  -h, --help  print this help\n",
+                           stdout);
+                return 0;
+            }
             if (arg == "-i") {
                 inputFlag = true;
             } else if ((arg == "-o" || arg == "-L") && i + 1 < argc) {
@@ -31,7 +46,7 @@ int main(int argc, char** argv)
                     compiler.addLibDir(argv[++i]);
                 }
             } else if (!arg.empty() && arg.front() == '-') {
-                std::fprintf(stderr, "ulvarc: unknown option %s\n", argv[i]);
+                std::fprintf(stderr, "ulvarc: unknown option %s (see ulvarc --help)\n", argv[i]);
                 return 2;
             } else {
                 compiler.addInput(argv[i], inputFlag);
@@ -39,7 +54,7 @@ int main(int argc, char** argv)
             }
         }
         if (!haveOutput || !haveInput) {
-            std::fprintf(stderr, "usage: ulvarc [-i] [-L dir]... -o output module-folder...\n");
+            std::fputs(Usage, stderr);
             return 2;
         }
         // diagnostics go to the default client, which prints them

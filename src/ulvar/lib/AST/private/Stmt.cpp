@@ -610,11 +610,20 @@ void ForStmt::generate(FuncDecl* fd)
     if (body)
         generateStatement(body, fd->ctx, fd);
     fd->placeLabel(continueLabel);
-    if (stepExpr)
-        fd->releaseOperand(stepExpr->generateValue(fd, 7));
-    else if (stepStmt)
+    if (stepStmt) {
         generateStatement(stepStmt, fd->ctx, fd);
-    jump(fd, location, 0, headLabel, nullptr);
+        jump(fd, location, 0, headLabel, nullptr);
+    } else {
+        // A step expression, or the bare jump back to the test, is a statement
+        // of its own, so that TryNext after the body's last statement resumes
+        // here rather than at the initialisation.
+        FunctionPrivate* function = fd->function->d();
+        CodeBlock* stepBlock = function->openBlock(ExprStmtKind);
+        if (stepExpr)
+            fd->releaseOperand(stepExpr->generateValue(fd, 7));
+        jump(fd, location, 0, headLabel, nullptr);
+        stepBlock->last = static_cast<std::uint32_t>(function->insns.size()) - 1;
+    }
     fd->placeLabel(endLabel);
     // held over the body and the step so that they cannot clobber it
     if (r)

@@ -46,6 +46,9 @@ public:
     int getErrno(std::string_view name) const;
     // false when any module still has undefined symbols
     bool resolveSymbols(bool report);
+    // why resolveSymbols failed, for a host to act on: the names still
+    // undefined and the library folders that were searched
+    std::string unresolvedSymbolsText() const;
 
     // the common folder of the compiled modules, ending in '/'
     void setSourceRoot();

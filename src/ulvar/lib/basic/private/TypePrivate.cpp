@@ -189,6 +189,26 @@ bool ArrayType::equals(const ArrayType& other) const
     return mine && mine->isEquivalent(other.elementType());
 }
 
+bool ArrayType::differInLengthOnly(Type* a, Type* b)
+{
+    if (!a || !b)
+        return false;
+    a = a->realType();
+    b = b->realType();
+    if (!a->isArray() || !b->isArray() || a->isEquivalent(b))
+        return false;
+    while (a->isArray() && b->isArray()) {
+        const ArrayType* left = a->d()->asArray();
+        const ArrayType* right = b->d()->asArray();
+        // an open array hides its levels: nothing to compare it with
+        if (left->dimension == -2 || right->dimension == -2 || !left->element || !right->element)
+            return false;
+        a = left->element->realType();
+        b = right->element->realType();
+    }
+    return !a->isArray() && !b->isArray() && a->isEquivalent(b);
+}
+
 std::string ArrayType::makeName(const Type* element, std::int32_t dimension)
 {
     if (!element)

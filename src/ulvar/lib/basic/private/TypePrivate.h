@@ -129,6 +129,10 @@ public:
     // the dimension value of level n, counting from 1
     std::int32_t sizeAt(int level) const;
     bool equals(const ArrayType& other) const;
+    // Same element type and levels, some length differs: what a store from
+    // an open-array parameter meets at run time, the compiler not knowing
+    // the argument's length.
+    static bool differInLengthOnly(Type* a, Type* b);
 
     // NUM[3], NUM[2][3], NUM[][3], NUM[*]
     static std::string makeName(const Type* element, std::int32_t dimension);

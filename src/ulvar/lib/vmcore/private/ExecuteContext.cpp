@@ -498,8 +498,11 @@ void ExecuteContext::link(bool recovering)
         try {
             BinaryFileLoader loader;
             loaded = loader.load(m_task, std::filesystem::path(m_task->bin()));
-            reason = loaded ? "unresolved symbols" : loader.errorText();
-            loaded = loaded && m_task->d()->resolveSymbols(false);
+            reason = loaded ? std::string() : loader.errorText();
+            if (loaded && !m_task->d()->resolveSymbols(false)) {
+                loaded = false;
+                reason = m_task->d()->unresolvedSymbolsText();
+            }
             if (loaded && !verifyRoutines()) {
                 loaded = false;
                 reason = "invalid instruction";

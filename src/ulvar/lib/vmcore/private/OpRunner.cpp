@@ -245,8 +245,13 @@ void StoreRunner::execute(ExecuteContext& context, Frame& frame, std::uint32_t i
     Value* value = vals[1];
     if (!target || !target->isAllocated())
         ThrowUnexpected(Source, 109);
-    if (!value || !target->type() || !target->type()->isEquivalent(value->type()))
+    if (!value || !target->type() || !target->type()->isEquivalent(value->type())) {
+        if (value && ArrayType::differInLengthOnly(target->type(), value->type())) {
+            context.raiseError("err_arrsize");
+            return;
+        }
         ThrowUnexpected(Source, 110);
+    }
     if (context.storeHook)
         context.storeHook(&context, target, value);
     target->assign(value);
