@@ -21,18 +21,22 @@ constexpr double firstBound = 3.4028234663852886e38;
 // Axes from the covariance of the points about their mean (a Gaussian
 // fit), centre and extents from the extreme projections on them. The
 // extents get a little slack so that rounding never puts a corner outside.
-OrientedBox FitBox(const std::vector<Vec3d>& points)
+template <typename Faces>
+OrientedBox FitBox(const Faces& faces)
 {
+    const double count = 3.0 * double(faces.size());
     Eigen::Vector3d mean = Eigen::Vector3d::Zero();
-    for (const Vec3d& p : points)
-        mean += Eigen::Vector3d(p.x, p.y, p.z);
-    mean /= double(points.size());
+    for (const auto& f : faces)
+        for (const Vec3d& p : f.corner)
+            mean += Eigen::Vector3d(p.x, p.y, p.z);
+    mean /= count;
     Eigen::Matrix3d covariance = Eigen::Matrix3d::Zero();
-    for (const Vec3d& p : points) {
-        const Eigen::Vector3d d = Eigen::Vector3d(p.x, p.y, p.z) - mean;
-        covariance += d * d.transpose();
-    }
-    covariance /= double(points.size());
+    for (const auto& f : faces)
+        for (const Vec3d& p : f.corner) {
+            const Eigen::Vector3d d = Eigen::Vector3d(p.x, p.y, p.z) - mean;
+            covariance += d * d.transpose();
+        }
+    covariance /= count;
     Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> solver(covariance);
     Eigen::Matrix3d axes = Eigen::Matrix3d::Identity();
     if (solver.info() == Eigen::Success && solver.eigenvectors().allFinite())
@@ -43,11 +47,12 @@ OrientedBox FitBox(const std::vector<Vec3d>& points)
     for (int i = 0; i < 3; ++i) {
         const Vec3d axis(axes(0, i), axes(1, i), axes(2, i));
         double low = std::numeric_limits<double>::max(), high = std::numeric_limits<double>::lowest();
-        for (const Vec3d& p : points) {
-            const double t = dot(axis, p - Vec3d(mean.x(), mean.y(), mean.z()));
-            low = std::min(low, t);
-            high = std::max(high, t);
-        }
+        for (const auto& f : faces)
+            for (const Vec3d& p : f.corner) {
+                const double t = dot(axis, p - Vec3d(mean.x(), mean.y(), mean.z()));
+                low = std::min(low, t);
+                high = std::max(high, t);
+            }
         box.axis[i] = axis;
         center += axis * (0.5 * (low + high));
         box.extent[i] = 0.5 * (high - low);
@@ -132,12 +137,14 @@ void TriMeshBSPT<Mesh>::build(int leafSize, int maxDepth, unsigned threadCount)
     caches.clear();
     cacheEntries = 0;
     root = std::make_unique<Node>();
-    root->faces = std::move(inputFaces);
+    std::vector<BuildFace> faces(inputFaces.size());
+    for (std::size_t i = 0; i < inputFaces.size(); ++i) {
+        prepare_face_data(inputFaces[i]);
+        faces[i].face = inputFaces[i];
+        triangle_points(inputFaces[i], faces[i].corner[0], faces[i].corner[1], faces[i].corner[2]);
+    }
     inputFaces = {};
-    for (FaceHandle fh : root->faces)
-        prepare_face_data(fh);
-    build_node(*root, leafSize, std::max(maxDepth, 0), threadCount);
-    scratchCorners = {};
+    build_node(*root, std::move(faces), leafSize, std::max(maxDepth, 0), threadCount);
     scratchCoordinates = {};
     static_assert(std::is_trivially_default_constructible_v<CacheEntry>);
     for (unsigned t = 0; t < threadCount; ++t)
@@ -146,31 +153,28 @@ void TriMeshBSPT<Mesh>::build(int leafSize, int maxDepth, unsigned threadCount)
 }
 
 template <typename Mesh>
-void TriMeshBSPT<Mesh>::build_node(Node& node, int leafSize, int depth, unsigned threadCount)
+void TriMeshBSPT<Mesh>::build_node(Node& node, std::vector<BuildFace> faces, int leafSize, int depth,
+                                   unsigned threadCount)
 {
-    const std::size_t n = node.faces.size();
-    // Scratch shared by all nodes: a node is done with it before its
-    // children are built.
-    std::vector<Vec3d>& corners = scratchCorners;
+    const std::size_t n = faces.size();
+    // Shared by all nodes: a node is done with it before its children are built.
     std::vector<double>& coordinates = scratchCoordinates;
-    corners.resize(3 * n);
     coordinates.resize(3 * n);
-    for (std::size_t i = 0; i < n; ++i)
-        triangle_points(node.faces[i], corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]);
 
     // The median corner coordinate per axis, and how many faces straddle it.
     double median[3];
     std::size_t straddling[3];
     for (int a = 0; a < 3; ++a) {
-        for (std::size_t i = 0; i < 3 * n; ++i)
-            coordinates[i] = corners[i][a];
+        for (std::size_t i = 0; i < n; ++i)
+            for (int k = 0; k < 3; ++k)
+                coordinates[3 * i + std::size_t(k)] = faces[i].corner[k][a];
         const auto middle = coordinates.begin() + std::ptrdiff_t(3 * n / 2);
         if (n > 0)
             std::nth_element(coordinates.begin(), middle, coordinates.end());
         median[a] = n > 0 ? *middle : 0;
         straddling[a] = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            const double c0 = corners[3 * i][a], c1 = corners[3 * i + 1][a], c2 = corners[3 * i + 2][a];
+        for (const BuildFace& f : faces) {
+            const double c0 = f.corner[0][a], c1 = f.corner[1][a], c2 = f.corner[2][a];
             const bool low = c0 < median[a] || c1 < median[a] || c2 < median[a];
             const bool high = c0 >= median[a] || c1 >= median[a] || c2 >= median[a];
             straddling[a] += low && high;
@@ -183,36 +187,46 @@ void TriMeshBSPT<Mesh>::build_node(Node& node, int leafSize, int depth, unsigned
     node.splitValue = median[axis];
     node.splitAxis = static_cast<std::int8_t>(axis);
 
-    std::vector<FaceHandle> lowerFaces, upperFaces;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double c0 = corners[3 * i][axis], c1 = corners[3 * i + 1][axis], c2 = corners[3 * i + 2][axis];
-        const double m = median[axis];
-        if (c0 < m || c1 < m || c2 < m)
-            lowerFaces.push_back(node.faces[i]);
-        if (c0 >= m || c1 >= m || c2 >= m)
-            upperFaces.push_back(node.faces[i]);
+    const double m = median[axis];
+    std::size_t lowerCount = 0, upperCount = 0;
+    for (const BuildFace& f : faces) {
+        const double c0 = f.corner[0][axis], c1 = f.corner[1][axis], c2 = f.corner[2][axis];
+        lowerCount += c0 < m || c1 < m || c2 < m;
+        upperCount += c0 >= m || c1 >= m || c2 >= m;
     }
 
     const bool leaf = depth == 0 || n <= std::size_t(std::max(leafSize, 0)) ||
-                      double(lowerFaces.size()) / double(n) > maxChildShare ||
-                      double(upperFaces.size()) / double(n) > maxChildShare;
+                      double(lowerCount) / double(n) > maxChildShare ||
+                      double(upperCount) / double(n) > maxChildShare;
     if (leaf) {
+        node.faces.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+            node.faces[i] = faces[i].face;
         if (n > 0)
-            node.box = FitBox(corners);
+            node.box = FitBox(faces);
         node.cacheOffset = cacheEntries;
         cacheEntries += n;
         return;
     }
 
+    std::vector<BuildFace> lowerFaces, upperFaces;
+    lowerFaces.reserve(lowerCount);
+    upperFaces.reserve(upperCount);
+    for (const BuildFace& f : faces) {
+        const double c0 = f.corner[0][axis], c1 = f.corner[1][axis], c2 = f.corner[2][axis];
+        if (c0 < m || c1 < m || c2 < m)
+            lowerFaces.push_back(f);
+        if (c0 >= m || c1 >= m || c2 >= m)
+            upperFaces.push_back(f);
+    }
+    faces = {};
     node.faces = {};
     node.lower = std::make_unique<Node>();
     node.upper = std::make_unique<Node>();
     node.lower->parent = &node;
     node.upper->parent = &node;
-    node.lower->faces = std::move(lowerFaces);
-    node.upper->faces = std::move(upperFaces);
-    build_node(*node.lower, leafSize, depth - 1, threadCount);
-    build_node(*node.upper, leafSize, depth - 1, threadCount);
+    build_node(*node.lower, std::move(lowerFaces), leafSize, depth - 1, threadCount);
+    build_node(*node.upper, std::move(upperFaces), leafSize, depth - 1, threadCount);
 }
 
 template <typename Mesh>

@@ -104,7 +104,14 @@ private:
     void prepare_face_data(FaceHandle fh);
     double sqr_distance(FaceHandle fh, const Vec3d& p, Vec3d& nearest) const;
     static double box_sqr_distance(const Vec3d& p, const OrientedBox& box);
-    void build_node(Node& node, int leafSize, int depth, unsigned threadCount);
+    // A face with its corners, carried down the build so that every level
+    // streams through its faces instead of gathering corners from the mesh.
+    struct BuildFace
+    {
+        FaceHandle face;
+        Vec3d corner[3];
+    };
+    void build_node(Node& node, std::vector<BuildFace> faces, int leafSize, int depth, unsigned threadCount);
     void search(Node& node, QueryState& state, unsigned slot);
 
     std::vector<ThreadRecord> threadRecords;
@@ -131,7 +138,6 @@ private:
     // Per thread slot, the entries of all leaves, one per face of each leaf.
     std::vector<std::unique_ptr<CacheBlock>> caches;
     std::size_t cacheEntries = 0;
-    std::vector<Vec3d> scratchCorners;
     std::vector<double> scratchCoordinates;
 };
 
