@@ -1,5 +1,6 @@
-// Importing a STEP file of a few hundred faces into station elements, against
-// reading and meshing the same file with OpenCASCADE alone.
+// Importing STEP assemblies into station elements (a 60-part cell and a
+// 1,600-part plant), against reading and meshing the same files with
+// OpenCASCADE alone.
 
 #include "geometry/CADLoader.h"
 #include "geometry/GeometryImport.h"
@@ -23,7 +24,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -33,36 +37,72 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// 40 boxes and 20 cylinders as parts of one assembly: 300 faces.
+// A box or a cylinder whose size follows its number, so that no two are alike.
+TopoDS_Shape partShape(int i)
+{
+    if (i % 3 == 2)
+        return BRepPrimAPI_MakeCylinder(5.0 + 0.01 * i, 40.0).Shape();
+    return BRepPrimAPI_MakeBox(10.0 + 0.01 * i, 20.0, 30.0).Shape();
+}
+
+TDF_Label namedPart(const Handle(XCAFDoc_ShapeTool)& shapes, int i)
+{
+    const TDF_Label part = shapes->AddShape(partShape(i), false);
+    TDataStd_Name::Set(part, TCollection_ExtendedString(("Part" + std::to_string(i)).c_str()));
+    return part;
+}
+
+TopLoc_Location placed(double x, double y)
+{
+    gp_Trsf place;
+    place.SetTranslation(gp_Vec(x, y, 0));
+    return TopLoc_Location(place);
+}
+
+// A STEP file of `groups` sub-assemblies of `perGroup` distinct parts each;
+// with one group, the parts sit directly in the top assembly.
+void writeAssembly(const fs::path& file, int groups, int perGroup)
+{
+    Handle(TDocStd_Document) document = new TDocStd_Document("BinXCAF");
+    XCAFDoc_DocumentTool::Set(document->Main(), false);
+    const Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(document->Main());
+    const TDF_Label top = shapes->NewShape();
+    for (int g = 0; g < groups; ++g) {
+        TDF_Label group = top;
+        if (groups > 1) {
+            group = shapes->NewShape();
+            TDataStd_Name::Set(group, TCollection_ExtendedString(("Station" + std::to_string(g)).c_str()));
+        }
+        for (int i = 0; i < perGroup; ++i)
+            shapes->AddComponent(group, namedPart(shapes, g * perGroup + i), placed(100.0 * i, 0));
+        if (groups > 1)
+            shapes->AddComponent(top, group, placed(0, 200.0 * g));
+    }
+    shapes->UpdateAssemblies();
+    STEPCAFControl_Writer writer;
+    if (!writer.Transfer(document, STEPControl_AsIs) || writer.Write(file.c_str()) != IFSelect_RetDone)
+        throw std::runtime_error("STEP file not written");
+}
+
+// 60 parts of one assembly (300 faces), and 1,600 parts in 40 stations.
 struct Fixture
 {
     fs::path dir;
-    fs::path file;
+    fs::path cell;
+    fs::path plant;
 
     Fixture()
     {
+        // as the application does at start-up, before any import
+        vtl::geometry::InstallStepDefaults();
         std::string pattern = (vtl::common::GetPrivateTempDir() / "geometry-bench-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             throw std::runtime_error("no temporary folder");
         dir = pattern;
-        file = dir / "cell.step";
-        Handle(TDocStd_Document) document = new TDocStd_Document("BinXCAF");
-        XCAFDoc_DocumentTool::Set(document->Main(), false);
-        const Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(document->Main());
-        const TDF_Label assembly = shapes->NewShape();
-        for (int i = 0; i < 60; ++i) {
-            const TopoDS_Shape shape = i < 40 ? BRepPrimAPI_MakeBox(10.0 + i, 20.0, 30.0).Shape()
-                                              : BRepPrimAPI_MakeCylinder(5.0 + i, 40.0).Shape();
-            const TDF_Label part = shapes->AddShape(shape, false);
-            TDataStd_Name::Set(part, TCollection_ExtendedString(("Part" + std::to_string(i)).c_str()));
-            gp_Trsf place;
-            place.SetTranslation(gp_Vec(100.0 * i, 0, 0));
-            shapes->AddComponent(assembly, part, TopLoc_Location(place));
-        }
-        shapes->UpdateAssemblies();
-        STEPCAFControl_Writer writer;
-        if (!writer.Transfer(document, STEPControl_AsIs) || writer.Write(file.c_str()) != IFSelect_RetDone)
-            throw std::runtime_error("STEP file not written");
+        cell = dir / "cell.step";
+        plant = dir / "plant.step";
+        writeAssembly(cell, 1, 60);
+        writeAssembly(plant, 40, 40);
         vtl::station::Create(dir / "Bench.x");
     }
 
@@ -80,51 +120,98 @@ Fixture& fixture()
     return instance;
 }
 
-void BM_ImportStep(benchmark::State& state)
+void importWithLoader(const fs::path& file)
 {
-    const fs::path file = fixture().file;
-    for (auto _ : state) {
-        auto loader = vtl::geometry::importStep(file, {}, 1.0, 20.0, false, 1, 1);
-        benchmark::DoNotOptimize(loader->topLevelEl);
-    }
+    auto loader = vtl::geometry::importStep(file, {}, 1.0, 20.0, false, 1, 1);
+    benchmark::DoNotOptimize(loader->topLevelEl);
 }
-BENCHMARK(BM_ImportStep)->Unit(benchmark::kMillisecond);
 
 // The same reading and meshing (deflection rule and angle alike) without the
 // element building.
+void readAndMeshWithOpenCascade(const fs::path& file)
+{
+    STEPCAFControl_Reader reader;
+    reader.SetColorMode(true);
+    reader.SetNameMode(true);
+    reader.SetLayerMode(true);
+    reader.SetSHUOMode(true);
+    if (reader.ReadFile(file.c_str()) != IFSelect_RetDone)
+        throw std::runtime_error("read failed");
+    Handle(TDocStd_Document) document = new TDocStd_Document("BinXCAF");
+    XCAFDoc_DocumentTool::Set(document->Main(), false);
+    reader.Transfer(document);
+    TDF_LabelSequence labels;
+    XCAFDoc_DocumentTool::ShapeTool(document->Main())->GetFreeShapes(labels);
+    for (int i = 1; i <= labels.Length(); ++i) {
+        const TopoDS_Shape shape = XCAFDoc_ShapeTool::GetShape(labels.Value(i));
+        Bnd_Box box;
+        BRepBndLib::Add(shape, box, true);
+        box.SetGap(0.0);
+        double x0, y0, z0, x1, y1, z1;
+        box.Get(x0, y0, z0, x1, y1, z1);
+        IMeshTools_Parameters params;
+        params.Deflection = ((x1 - x0) + (y1 - y0) + (z1 - z0)) / 300.0;
+        params.Angle = 20.0 / 180.0 * M_PI;
+        params.AllowQualityDecrease = true;
+        BRepMesh_IncrementalMesh(shape, params);
+    }
+    benchmark::DoNotOptimize(document);
+}
+
+void BM_ImportStep(benchmark::State& state)
+{
+    const fs::path file = fixture().cell;
+    for (auto _ : state)
+        importWithLoader(file);
+}
+BENCHMARK(BM_ImportStep)->Unit(benchmark::kMillisecond);
+
 void BM_OpenCascadeReadAndMesh(benchmark::State& state)
 {
-    const fs::path file = fixture().file;
-    vtl::geometry::PrepareStepResources();
-    for (auto _ : state) {
-        STEPCAFControl_Reader reader;
-        reader.SetColorMode(true);
-        reader.SetNameMode(true);
-        reader.SetLayerMode(true);
-        reader.SetSHUOMode(true);
-        if (reader.ReadFile(file.c_str()) != IFSelect_RetDone)
-            state.SkipWithError("read failed");
-        Handle(TDocStd_Document) document = new TDocStd_Document("BinXCAF");
-        XCAFDoc_DocumentTool::Set(document->Main(), false);
-        reader.Transfer(document);
-        TDF_LabelSequence labels;
-        XCAFDoc_DocumentTool::ShapeTool(document->Main())->GetFreeShapes(labels);
-        for (int i = 1; i <= labels.Length(); ++i) {
-            const TopoDS_Shape shape = XCAFDoc_ShapeTool::GetShape(labels.Value(i));
-            Bnd_Box box;
-            BRepBndLib::Add(shape, box, true);
-            box.SetGap(0.0);
-            double x0, y0, z0, x1, y1, z1;
-            box.Get(x0, y0, z0, x1, y1, z1);
-            IMeshTools_Parameters params;
-            params.Deflection = ((x1 - x0) + (y1 - y0) + (z1 - z0)) / 300.0;
-            params.Angle = 20.0 / 180.0 * M_PI;
-            params.AllowQualityDecrease = true;
-            BRepMesh_IncrementalMesh(shape, params);
-        }
-        benchmark::DoNotOptimize(document);
-    }
+    const fs::path file = fixture().cell;
+    for (auto _ : state)
+        readAndMeshWithOpenCascade(file);
 }
 BENCHMARK(BM_OpenCascadeReadAndMesh)->Unit(benchmark::kMillisecond);
+
+// The 1,600-part plant: our import and OpenCASCADE's read + mesh taken in
+// turns, so that a busy machine disturbs both alike; the best run of each
+// counts, in process CPU time and in wall time.
+void BM_PlantImportOverOpenCascade(benchmark::State& state)
+{
+    const fs::path file = fixture().plant;
+    struct Best
+    {
+        double cpu = 1e300;
+        double wall = 1e300;
+    } ours, peer;
+    auto measure = [](Best& best, auto&& work) {
+        timespec c0{}, c1{};
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c0);
+        const auto w0 = std::chrono::steady_clock::now();
+        work();
+        const auto w1 = std::chrono::steady_clock::now();
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c1);
+        best.cpu = std::min(best.cpu, double(c1.tv_sec - c0.tv_sec) + 1e-9 * double(c1.tv_nsec - c0.tv_nsec));
+        best.wall = std::min(best.wall, std::chrono::duration<double>(w1 - w0).count());
+    };
+    bool oursFirst = true;
+    for (auto _ : state) {
+        // the order alternates, so that neither always follows the other
+        if (oursFirst)
+            measure(ours, [&] { importWithLoader(file); });
+        measure(peer, [&] { readAndMeshWithOpenCascade(file); });
+        if (!oursFirst)
+            measure(ours, [&] { importWithLoader(file); });
+        oursFirst = !oursFirst;
+    }
+    state.counters["ours_cpu_s"] = ours.cpu;
+    state.counters["occt_cpu_s"] = peer.cpu;
+    state.counters["cpu_ratio"] = ours.cpu / peer.cpu;
+    state.counters["ours_wall_s"] = ours.wall;
+    state.counters["occt_wall_s"] = peer.wall;
+    state.counters["wall_ratio"] = ours.wall / peer.wall;
+}
+BENCHMARK(BM_PlantImportOverOpenCascade)->Unit(benchmark::kSecond)->Iterations(4)->UseRealTime();
 
 } // namespace

@@ -6,8 +6,20 @@
 
 #include <benchmark/benchmark.h>
 
+#ifdef KORVELLE_WITH_KDL
+#include <kdl/chain.hpp>
+#include <kdl/chainfksolverpos_recursive.hpp>
+#include <kdl/frames.hpp>
+#include <kdl/jntarray.hpp>
+#endif
+
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <cmath>
+#include <limits>
 #include <numbers>
+#include <stdexcept>
 
 using namespace vtl::rob;
 
@@ -35,6 +47,8 @@ RobotConfig arm()
 const RobotConfig kArm = arm();
 const RobJoint kJoints(30, -45, 60, 90, -30, 120);
 
+constexpr double kDegToRad = std::numbers::pi / 180;
+
 void ForwardKinematics(benchmark::State& state)
 {
     RobJoint q = kJoints;
@@ -45,6 +59,122 @@ void ForwardKinematics(benchmark::State& state)
     }
 }
 BENCHMARK(ForwardKinematics);
+
+// The floor of forward kinematics: one sine and cosine per joint of the same
+// joint values, nothing else.
+inline void sixSinCos(const RobJoint& q)
+{
+    const std::array<double, 6> angles{q.j1, q.j2, q.j3, q.j4, q.j5, q.j6};
+    for (double a : angles) {
+        const double half = 0.5 * (a * kDegToRad);
+        double s = std::sin(half);
+        double c = std::cos(half);
+        benchmark::DoNotOptimize(s);
+        benchmark::DoNotOptimize(c);
+    }
+}
+
+void SixSinCos(benchmark::State& state)
+{
+    RobJoint q = kJoints;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(q);
+        sixSinCos(q);
+    }
+}
+BENCHMARK(SixSinCos);
+
+// Forward kinematics over its floor, in alternating short batches so that a
+// busy machine disturbs both alike; the best batch of each counts.
+void ForwardKinematicsOverSixSinCos(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr int batch = 200;
+    RobJoint q = kJoints;
+    double bestKinematics = std::numeric_limits<double>::infinity();
+    double bestSinCos = bestKinematics;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int k = 0; k < batch; ++k) {
+            benchmark::DoNotOptimize(q);
+            Transform pose = kArm.getWristPoseInBase(q);
+            benchmark::DoNotOptimize(pose);
+        }
+        const auto t1 = Clock::now();
+        for (int k = 0; k < batch; ++k) {
+            benchmark::DoNotOptimize(q);
+            sixSinCos(q);
+        }
+        const auto t2 = Clock::now();
+        bestKinematics = std::min(bestKinematics, std::chrono::duration<double, std::nano>(t1 - t0).count());
+        bestSinCos = std::min(bestSinCos, std::chrono::duration<double, std::nano>(t2 - t1).count());
+    }
+    state.counters["fk_ns"] = bestKinematics / batch;
+    state.counters["sincos_ns"] = bestSinCos / batch;
+    state.counters["ratio"] = bestKinematics / bestSinCos;
+}
+BENCHMARK(ForwardKinematicsOverSixSinCos);
+
+#ifdef KORVELLE_WITH_KDL
+// The same arm as a KDL chain in the form KDL models best: a frame at each
+// joint's axis point, joints about the frame's own x, y or z axis, and fixed
+// offsets from one axis point to the next, then to the flange.
+KDL::Chain kdlArm()
+{
+    KDL::Chain chain;
+    const Pos& first = kArm.jointPoints[0];
+    chain.addSegment(KDL::Segment(KDL::Joint(KDL::Joint::Fixed), KDL::Frame(KDL::Vector(first.x, first.y, first.z))));
+    for (unsigned i = 0; i < 6; ++i) {
+        const Dir& a = kArm.jointAxes[i];
+        const KDL::Joint joint = a.x == 1 ? KDL::Joint(KDL::Joint::RotX)
+                                 : a.y == 1 ? KDL::Joint(KDL::Joint::RotY)
+                                 : a.z == 1 ? KDL::Joint(KDL::Joint::RotZ)
+                                            : KDL::Joint(KDL::Vector(), KDL::Vector(a.x, a.y, a.z), KDL::Joint::RotAxis);
+        const Pos& p = kArm.jointPoints[i];
+        KDL::Frame tip;
+        if (i < 5) {
+            const Pos& next = kArm.jointPoints[i + 1];
+            tip = KDL::Frame(KDL::Vector(next.x - p.x, next.y - p.y, next.z - p.z));
+        } else {
+            const Transform& m = kArm.zeroTcpPose;
+            tip = KDL::Frame(KDL::Rotation::Quaternion(m.rotation.x, m.rotation.y, m.rotation.z, m.rotation.w),
+                             KDL::Vector(m.translation.x - p.x, m.translation.y - p.y, m.translation.z - p.z));
+        }
+        chain.addSegment(KDL::Segment(joint, tip));
+    }
+    return chain;
+}
+
+void KdlChainFkSolverPosRecursive(benchmark::State& state)
+{
+    const KDL::Chain chain = kdlArm();
+    KDL::ChainFkSolverPos_recursive solver(chain);
+    KDL::JntArray q(6);
+    const std::array<double, 6> angles{kJoints.j1, kJoints.j2, kJoints.j3, kJoints.j4, kJoints.j5, kJoints.j6};
+    for (unsigned i = 0; i < 6; ++i)
+        q(i) = angles[i] * kDegToRad;
+    KDL::Frame pose;
+    // Both must compute the same pose, or the comparison says nothing.
+    solver.JntToCart(q, pose);
+    const Transform ours = kArm.getWristPoseInBase(kJoints);
+    double x, y, z, w;
+    pose.M.GetQuaternion(x, y, z, w);
+    const double sign = (w * ours.rotation.w + x * ours.rotation.x + y * ours.rotation.y + z * ours.rotation.z) < 0
+                            ? -1 : 1;
+    if (std::abs(pose.p.x() - ours.translation.x) > 1e-9 || std::abs(pose.p.y() - ours.translation.y) > 1e-9
+        || std::abs(pose.p.z() - ours.translation.z) > 1e-9 || std::abs(sign * w - ours.rotation.w) > 1e-9
+        || std::abs(sign * x - ours.rotation.x) > 1e-9) {
+        state.SkipWithError("KDL and the arm model disagree");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(q);
+        solver.JntToCart(q, pose);
+        benchmark::DoNotOptimize(pose);
+    }
+}
+BENCHMARK(KdlChainFkSolverPosRecursive);
+#endif
 
 void SpaceJacobian(benchmark::State& state)
 {

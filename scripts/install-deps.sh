@@ -32,8 +32,10 @@ packages=(
   libmuparser-dev
   # CAM kernel: halfedge meshes
   libopenmesh-dev
-  # motion benchmark: the inverse-kinematics solvers it measures beside
+  # kinematics and motion benchmarks: the solvers they measure beside (linked into them only)
   liborocos-kdl-dev
+  # the 3D view: OGRE with its OpenGL 3+ render system; DejaVu Sans for the text meshes
+  libogre-1.12-dev fonts-dejavu-core
   # the reference of the point-to-mesh distance benchmark (AABB tree)
   libcgal-dev
 )

@@ -50,11 +50,16 @@ public:
     T GetSizeX() const { return IsInitialized() ? maxCorner.GetX() - minCorner.GetX() : T(0); }
     T GetSizeY() const { return IsInitialized() ? maxCorner.GetY() - minCorner.GetY() : T(0); }
 
-    // Unlike the 3D box, a box inflated below zero size becomes empty.
-    void Inflate(T dx, T dy)
+    void CheckInitialized() const
     {
         if (!IsInitialized())
             throw std::logic_error("Uninitialized bounding box used");
+    }
+
+    // Unlike the 3D box, a box inflated below zero size becomes empty.
+    void Inflate(T dx, T dy)
+    {
+        CheckInitialized();
         minCorner = Point(minCorner.GetX() - dx, minCorner.GetY() - dy);
         maxCorner = Point(maxCorner.GetX() + dx, maxCorner.GetY() + dy);
         if (GetSizeX() < 0 || GetSizeY() < 0)

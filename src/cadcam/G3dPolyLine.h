@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cadcam/G3dLine.h"
+#include "cadcam/PolyLineSegmentIterator.h"
 #include "cadcam/Tolerances.h"
 
 #include <cstddef>
@@ -22,62 +23,7 @@ public:
     using const_iterator = typename PointContainer::const_iterator;
     using G3dGeometry<T>::Accept;
 
-    // Walks the segments as lines without storing them. The end iterator
-    // designates the last point, so n points give n - 1 segments.
-    class SegmentIterator
-    {
-    public:
-        using iterator_category = std::input_iterator_tag;
-        using value_type = G3dLine<T>;
-        using difference_type = std::ptrdiff_t;
-        using pointer = const G3dLine<T>*;
-        using reference = const G3dLine<T>&;
-
-        SegmentIterator() = default;
-        SegmentIterator(const PointContainer* points_, std::ptrdiff_t position_) : position(position_), points(points_)
-        {
-            const auto size = points ? static_cast<std::ptrdiff_t>(points->size()) : 0;
-            if (position == size && size > 0)
-                --position;
-        }
-
-        const G3dLine<T>& operator*() const
-        {
-            if (lineStale) {
-                if (!points || position < 0 || static_cast<std::ptrdiff_t>(points->size()) - position < 2)
-                    throw std::logic_error("Dereference of bad pointer");
-                line.SetPoints((*points)[position], (*points)[position + 1]);
-                lineStale = false;
-            }
-            return line;
-        }
-        const G3dLine<T>* operator->() const { return &**this; }
-
-        SegmentIterator& operator++()
-        {
-            ++position;
-            lineStale = true;
-            return *this;
-        }
-        SegmentIterator operator++(int)
-        {
-            SegmentIterator before(*this);
-            ++*this;
-            return before;
-        }
-
-        bool operator==(const SegmentIterator& other) const { return position == other.position; }
-        bool operator!=(const SegmentIterator& other) const { return position != other.position; }
-
-        // Index of the segment's first point.
-        std::ptrdiff_t GetPosition() const { return position; }
-
-    private:
-        std::ptrdiff_t position = 0;
-        mutable bool lineStale = true;
-        mutable G3dLine<T> line;
-        const PointContainer* points = nullptr;
-    };
+    using SegmentIterator = PolyLineSegmentIterator<G3dLine<T>, PointContainer>;
 
     G3dPolyLine() = default;
 

@@ -20,6 +20,19 @@ public:
     void SetX(T v) { coords[0] = v; }
     void SetY(T v) { coords[1] = v; }
 
+    TPoint2d& operator+=(const TPoint2d& v)
+    {
+        coords[0] += v.coords[0];
+        coords[1] += v.coords[1];
+        return *this;
+    }
+    TPoint2d& operator-=(const TPoint2d& v)
+    {
+        coords[0] -= v.coords[0];
+        coords[1] -= v.coords[1];
+        return *this;
+    }
+
     TPoint2d Negate() const { return {-coords[0], -coords[1]}; }
     T Length2() const { return coords[0] * coords[0] + coords[1] * coords[1]; }
     T GetLength() const { return std::sqrt(Length2()); }
@@ -50,6 +63,12 @@ template <typename T>
 bool operator==(const TPoint2d<T>& a, const TPoint2d<T>& b)
 {
     return a.GetX() == b.GetX() && a.GetY() == b.GetY();
+}
+
+template <typename T>
+T Dot(const TPoint2d<T>& a, const TPoint2d<T>& b)
+{
+    return a.GetX() * b.GetX() + a.GetY() * b.GetY();
 }
 
 // The z component of the spatial cross product.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -36,13 +37,28 @@ std::runtime_error zipError(std::string_view pattern, const Args&... args)
     return std::runtime_error(format(pattern, args...));
 }
 
+// Why minizip could not open archive.
+std::string openFailure(const fs::path& archive)
+{
+    std::error_code ec;
+    const auto status = fs::status(archive, ec);
+    if (!fs::exists(status))
+        return "no such file";
+    if (fs::is_directory(status))
+        return "it is a folder";
+    std::ifstream in(archive, std::ios::binary);
+    if (!in)
+        return std::strerror(errno);
+    return "not a zip archive";
+}
+
 // Closes an unzip handle on every path out.
 class Reader {
 public:
     explicit Reader(const fs::path& archive) : archive_(archive), file_(unzOpen64(archive.c_str()))
     {
         if (!file_)
-            throw zipError("Cannot open archive {}", archive);
+            throw zipError("Cannot open archive {}: {}", archive, openFailure(archive));
     }
     ~Reader() { unzClose(file_); }
     Reader(const Reader&) = delete;

@@ -10,6 +10,7 @@
 #include "sdformat/ElementTemplate.h"
 #include "sdformat/SdfManager.h"
 
+#include <NCollection_DataMap.hxx>
 #include <Quantity_ColorRGBA.hxx>
 #include <TCollection_AsciiString.hxx>
 #include <TDF_Label.hxx>
@@ -20,6 +21,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_MapOfShape.hxx>
+#include <TopTools_ShapeMapHasher.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
@@ -46,6 +48,10 @@ struct CADLoader::State
     TopTools_IndexedMapOfShape registeredShapes;
     std::optional<std::string> compoundColor;
     std::vector<std::pair<TopoDS_Shape, std::string>> subShapeColors;
+    // Every assembly component's placed shape (same shape, same location) to
+    // its label, the first one in document order winning; made on first use.
+    NCollection_DataMap<TopoDS_Shape, TDF_Label, TopTools_ShapeMapHasher> components;
+    bool componentsMapped = false;
     // Assembly and part elements are made below this private station element,
     // never below the live one, which other threads may be reading.
     std::shared_ptr<sdf::Element> scratchParent;
@@ -251,6 +257,8 @@ void CADLoader::processFreeShapes(const vtl::rob::PoseTemplate<double>& pose)
         sendSignal("Finish generating descriptions of the model.");
     });
     // The results stand alone: the document is not needed any more.
+    state->components.Clear();
+    state->componentsMapped = false;
     state->shapeTool.Nullify();
     state->colorTool.Nullify();
     state->document.Nullify();
@@ -272,8 +280,7 @@ std::shared_ptr<sdf::Element> CADLoader::loadAssembly(const TDF_Label& label, co
         const TopoDS_Shape& sub = it.Value();
         if (isEmpty(sub))
             continue;
-        TDF_Label found;
-        state->shapeTool->Search(sub, found, true, true, false);
+        TDF_Label found = findComponentLabel(sub);
         if (!found.IsNull() && XCAFDoc_ShapeTool::IsReference(found)) {
             TDF_Label referred;
             if (XCAFDoc_ShapeTool::GetReferredShape(found, referred))
@@ -288,6 +295,39 @@ std::shared_ptr<sdf::Element> CADLoader::loadAssembly(const TDF_Label& label, co
         ++count;
     }
     return count == 0 ? nullptr : element;
+}
+
+// Finds what the shape tool's Search (instances and components, no
+// sub-shapes) finds, in the same order of preference. Search scans every
+// component of every assembly on each call, which makes large assemblies
+// quadratic; the components are looked up in a map made once instead.
+TDF_Label CADLoader::findComponentLabel(const TopoDS_Shape& shape)
+{
+    TDF_Label found;
+    if (!shape.Location().IsIdentity()) {
+        if (state->shapeTool->FindShape(shape, found, true))
+            return found;
+        if (!state->componentsMapped) {
+            TDF_LabelSequence labels;
+            state->shapeTool->GetShapes(labels);
+            for (int i = 1; i <= labels.Length(); ++i) {
+                if (!XCAFDoc_ShapeTool::IsAssembly(labels.Value(i)))
+                    continue;
+                TDF_LabelSequence components;
+                XCAFDoc_ShapeTool::GetComponents(labels.Value(i), components);
+                for (int j = 1; j <= components.Length(); ++j) {
+                    const TopoDS_Shape placed = XCAFDoc_ShapeTool::GetShape(components.Value(j));
+                    if (!placed.IsNull() && !state->components.IsBound(placed))
+                        state->components.Bind(placed, components.Value(j));
+                }
+            }
+            state->componentsMapped = true;
+        }
+        if (const TDF_Label* component = state->components.Seek(shape))
+            return *component;
+    }
+    state->shapeTool->FindShape(shape, found, false);
+    return found;
 }
 
 std::shared_ptr<sdf::Element> CADLoader::loadPart(const TDF_Label& label, const TopoDS_Shape& shape)

@@ -75,6 +75,7 @@ private:
     struct State;
 
     std::shared_ptr<sdf::Element> loadAssembly(const TDF_Label& label, const TopoDS_Shape& shape);
+    TDF_Label findComponentLabel(const TopoDS_Shape& shape);
     std::shared_ptr<sdf::Element> loadPart(const TDF_Label& label, const TopoDS_Shape& shape);
     void loadBody(const TDF_Label& partLabel, const TDF_Label& bodyLabel, const TopoDS_Shape& shape,
                   const std::shared_ptr<sdf::Element>& partEl, bool reuse, std::vector<ShapeFile>& list);

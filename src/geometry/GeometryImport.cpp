@@ -6,16 +6,14 @@
 
 #include "broker/SignalBroker.h"
 #include "common/AppLogger.h"
-#include "common/AtomicFile.h"
 #include "common/Format.h"
+#include "common/Paths.h"
 #include "common/ZipManager.h"
 #include "station/StationData.h"
-#include "station/Uri.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <mutex>
 
 namespace vtl::geometry {
 
@@ -26,34 +24,26 @@ namespace {
 const std::string dataUri = "station://data/";
 const std::string fileType = "brep";
 
-fs::path prepareStepResourcesOnce()
-{
-    if (const char* given = std::getenv("CSF_STEPDefaults"); given && *given)
-        return given;
-    try {
-        const auto buffer = vtl::ReadFileFromURI("resource://occ/STEP");
-        if (!buffer || buffer->empty())
-            throw std::runtime_error("empty resource");
-        // One folder per user: every process writes the same bytes, atomically.
-        const fs::path folder = common::GetPrivateTempDir() / "occ-step";
-        fs::create_directories(folder);
-        common::writeFileAtomically(folder / "STEP", buffer->view());
-        ::setenv("CSF_STEPDefaults", folder.c_str(), 1);
-        return folder;
-    } catch (const std::exception& e) {
-        vtl::AppLogger::inst().warn(
-            common::format("STEP reader defaults not found ({}), using the reader's own", e.what()));
-        return {};
-    }
-}
-
 } // namespace
 
-fs::path PrepareStepResources()
+fs::path InstallStepDefaults()
 {
-    static std::once_flag once;
-    static fs::path folder;
-    std::call_once(once, [] { folder = prepareStepResourcesOnce(); });
+    const fs::path folder = common::GetConfigDir();
+    const fs::path file = folder / "STEP";
+    try {
+        fs::create_directories(folder);
+        // A user's own edits survive: an existing file is never replaced.
+        if (!fs::exists(file))
+            common::ZipManager::CopyToFileFromZip(file, common::GetResourcePath(), "occ/STEP");
+    } catch (const std::exception& e) {
+        vtl::AppLogger::inst().warn(common::format("STEP reader defaults not installed: {}", e.what()));
+    }
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) {
+        vtl::AppLogger::inst().warn("no STEP reader defaults file, the reader keeps its own defaults");
+        return {};
+    }
+    ::setenv("CSF_STEPDefaults", folder.c_str(), 1);
     return folder;
 }
 

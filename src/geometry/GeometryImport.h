@@ -30,12 +30,13 @@ std::unique_ptr<CADLoader> importStep(const std::filesystem::path& path, const v
                                       double linearDeflection, double angularDeflection, bool singleBody,
                                       unsigned asmIndex, unsigned partIndex);
 
-// Points CSF_STEPDefaults at the application's STEP reader defaults (the
-// resource archive's "occ/STEP", copied into a private folder) unless the
-// environment names a folder already. Call once at start-up, before threads
-// import; the loaders call it too, once per process. Returns the folder in
-// use, empty when the resource could not be read (the reader then keeps
-// OpenCASCADE's built-in defaults).
-std::filesystem::path PrepareStepResources();
+// Installs the STEP reader's defaults for this user, once at start-up and
+// before any thread starts (the environment is not safe to change while other
+// threads read it): copies the resource archive's "occ/STEP" to "STEP" in
+// ~/.config/Stavrin when that file is missing (an existing one, perhaps edited
+// by the user, is kept) and points CSF_STEPDefaults at that folder. Returns
+// the folder, or empty when there is no defaults file (the reader then keeps
+// OpenCASCADE's own defaults and the variable is left alone).
+std::filesystem::path InstallStepDefaults();
 
 } // namespace vtl::geometry

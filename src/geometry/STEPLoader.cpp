@@ -1,6 +1,5 @@
 #include "geometry/STEPLoader.h"
 
-#include "geometry/GeometryImport.h"
 #include "geometry/OccGuard.h"
 
 #include "common/AppLogger.h"
@@ -25,7 +24,6 @@ STEPLoader::~STEPLoader() = default;
 
 void STEPLoader::loadFile(const std::filesystem::path& path, const vtl::rob::PoseTemplate<double>& pose)
 {
-    PrepareStepResources();
     const std::u8string u8 = path.u8string();
     const std::string text(u8.begin(), u8.end());
     auto& log = vtl::AppLogger::inst();

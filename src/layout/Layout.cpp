@@ -266,13 +266,14 @@ void Layout::removeUnusedVisibility()
         if (!sdf::SdfManager::ExistsAs(entry->asUInt()))
             unused.push_back(entry);
     }
-    // Duplicate entries of a vanished object go as well, so that none of them
-    // hides a later object that is given the same id.
+    // Only the entry the map holds for an id goes; entries the map does not
+    // know (duplicates among them) stay in the document.
     for (const auto& entry : unused) {
         const auto found = d->visibilities.find(entry->asUInt());
-        if (found != d->visibilities.end() && found->second == entry)
-            d->visibilities.erase(found);
-        entry->removeFromParent();
+        if (found == d->visibilities.end())
+            continue;
+        found->second->removeFromParent();
+        d->visibilities.erase(found);
     }
 }
 

@@ -33,8 +33,8 @@ bool hasNaN(const vtl::rob::PosTemplate<float>& point)
 }
 
 // Drops the points with a NaN coordinate (and their normals, when there is one
-// per point); reports the drop once.
-void dropNaNPoints(Points& points, Normals& normals)
+// per point); true when any was dropped.
+bool dropNaNPoints(Points& points, Normals& normals)
 {
     const bool pairedNormals = normals.size() == points.size();
     std::size_t kept = 0;
@@ -47,11 +47,11 @@ void dropNaNPoints(Points& points, Normals& normals)
         ++kept;
     }
     if (kept == points.size())
-        return;
+        return false;
     points.resize(kept);
     if (pairedNormals)
         normals.resize(kept);
-    broker::SignalBroker::reportEvent("70002", "", "", "");
+    return true;
 }
 
 } // namespace
@@ -80,7 +80,10 @@ PointCloud::PointCloud(std::shared_ptr<sdf::Element> element_, const Points& giv
     }
 
     cloudPoints = givenPoints;
-    dropNaNPoints(cloudPoints, cloudNormals);
+    // Only points handed to Build are reported; a stored file is cleaned
+    // silently on every load.
+    if (dropNaNPoints(cloudPoints, cloudNormals))
+        broker::SignalBroker::reportEvent("70002", "", "", "");
     if (cloudPoints.empty())
         throw std::runtime_error(readError);
     writeFile(UriToFilePath(uri));

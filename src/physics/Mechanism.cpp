@@ -218,8 +218,7 @@ Mechanism::Mechanism(vtl::layout::Mechanism* layoutMechanism)
         if (joint->isActive())
             active.emplace_back(joint->index(), joint->value());
     }
-    bool started = false;
-    changeJointValues(active, started);
+    changeJointValues(active);
     recomputePoses();
 }
 
@@ -295,25 +294,17 @@ void Mechanism::jogJoint(unsigned index, double value)
 
 void Mechanism::setJointValues(const JointValues& values)
 {
-    bool started = false;
-    try {
-        changeJointValues(values, started);
-    } catch (...) {
-        // A coupling that names a missing joint fails after earlier values
-        // were stored: the poses must still follow what was stored.
-        if (started)
-            updateAllLinksPose();
-        throw;
-    }
+    // A failed propagation (a coupling that names a missing joint) leaves the
+    // poses and the notifications as they were.
+    changeJointValues(values);
     updateAllLinksPose();
 }
 
-void Mechanism::changeJointValues(const JointValues& values, bool& started)
+void Mechanism::changeJointValues(const JointValues& values)
 {
     const std::lock_guard lock(mutex);
     for (const auto& pair : values)
         getJoint(pair.first);
-    started = true;
     for (const auto& [index, value] : values) {
         std::set<unsigned> visited;
         updateJointValue(index, value, visited);

@@ -176,8 +176,8 @@ private:
 
     static double CalculateFormula(const std::string& formula, const std::vector<double>& values);
 
-    // Sets started once every index was found and values may change.
-    void changeJointValues(const JointValues& values, bool& started);
+    // Sets and propagates the values under the lock; poses are not touched.
+    void changeJointValues(const JointValues& values);
     void recomputePoses();
     void moveBelow(const Joint& joint, const vtl::rob::PoseTemplate<double>& motion);
     void checkTree() const;

@@ -94,13 +94,92 @@ Transform RobotConfig::getLinkPose(const RobJoint& q, unsigned int n) const
         n = dof;
     if (n == 0)
         return Transform();
+    // The same product as composing getJointTransform(q_i, i) one by one,
+    // taken from the flange inwards in plain numbers: the translation is the
+    // flange's origin (for a link pose: the base origin) carried through each
+    // joint's turn about its axis line, the rotation the joints' quaternions
+    // multiplied in from the left. Per joint one sincos and no
+    // renormalising: unit factors keep the product unit, so it is
+    // normalised (if at all) once at the end.
     const std::array<double, 6> values = jointValues(q);
-    Transform pose = getJointTransform(values[0], 0);
-    for (unsigned i = 1; i < n; ++i)
-        pose = pose * getJointTransform(values[i], i);
-    if (n == dof)
-        pose = pose * zeroTcpPose;
-    return pose;
+    double c[dof];
+    double s[dof];
+    for (unsigned i = 0; i < n; ++i) {
+        const double half = 0.5 * (values[i] * degToRad);
+        s[i] = std::sin(half);
+        c[i] = std::cos(half);
+    }
+    double qw = 1, qx = 0, qy = 0, qz = 0;
+    // the carried point, relative to the axis point of the joint at hand
+    double dx = -jointPoints[n - 1].x;
+    double dy = -jointPoints[n - 1].y;
+    double dz = -jointPoints[n - 1].z;
+    if (n == dof) {
+        qw = zeroTcpPose.rotation.w;
+        qx = zeroTcpPose.rotation.x;
+        qy = zeroTcpPose.rotation.y;
+        qz = zeroTcpPose.rotation.z;
+        dx += zeroTcpPose.translation.x;
+        dy += zeroTcpPose.translation.y;
+        dz += zeroTcpPose.translation.z;
+    }
+    for (unsigned i = n; i-- > 0;) {
+        const Vec3Template<double>& a = jointAxes[i];
+        const double ch = c[i];
+        const double sh = s[i];
+        // the full angle's cosine and sine from the half angle's
+        const double cosine = ch * ch - sh * sh;
+        const double sine = 2 * sh * ch;
+        // Most arms turn about axes along the base axes at zero: those take
+        // a fraction of the work and give the same numbers. For base axis k
+        // (sign t) and the other two i, j in cyclic order:
+        auto turnAboutBaseAxis = [&](double t, double& qk, double& qi, double& qj, double& di, double& dj) {
+            const double b = sh * t;
+            const double w = qw;
+            qw = ch * w - b * qk;
+            qk = ch * qk + b * w;
+            const double ri = ch * qi - b * qj;
+            qj = ch * qj + b * qi;
+            qi = ri;
+            const double st = sine * t;
+            const double rd = cosine * di - st * dj;
+            dj = st * di + cosine * dj;
+            di = rd;
+        };
+        if (a.y == 0 && a.z == 0 && std::abs(a.x) == 1) {
+            turnAboutBaseAxis(a.x, qx, qy, qz, dy, dz);
+        } else if (a.x == 0 && a.z == 0 && std::abs(a.y) == 1) {
+            turnAboutBaseAxis(a.y, qy, qz, qx, dz, dx);
+        } else if (a.x == 0 && a.y == 0 && std::abs(a.z) == 1) {
+            turnAboutBaseAxis(a.z, qz, qx, qy, dx, dy);
+        } else {
+            const double w = qw;
+            const double bx = sh * a.x;
+            const double by = sh * a.y;
+            const double bz = sh * a.z;
+            const double x = (ch * qx + bx * w) + (by * qz - bz * qy);
+            const double y = (ch * qy + by * w) + (bz * qx - bx * qz);
+            const double z = (ch * qz + bz * w) + (bx * qy - by * qx);
+            qw = (ch * w - bx * qx) - (by * qy + bz * qz);
+            qx = x;
+            qy = y;
+            qz = z;
+            // Rodrigues' formula
+            const double k = (1 - cosine) * (a.x * dx + a.y * dy + a.z * dz);
+            const double rx = cosine * dx + sine * (a.y * dz - a.z * dy) + k * a.x;
+            const double ry = cosine * dy + sine * (a.z * dx - a.x * dz) + k * a.y;
+            dz = cosine * dz + sine * (a.x * dy - a.y * dx) + k * a.z;
+            dx = rx;
+            dy = ry;
+        }
+        // on to the axis point of the joint before (the base origin after the first)
+        const PosTemplate<double>& point = jointPoints[i];
+        const PosTemplate<double> before = i > 0 ? jointPoints[i - 1] : PosTemplate<double>();
+        dx += point.x - before.x;
+        dy += point.y - before.y;
+        dz += point.z - before.z;
+    }
+    return Transform(RotationTemplate<double>(qw, qx, qy, qz), dx, dy, dz);
 }
 
 GeometricJacobian RobotConfig::getSpaceJacobian(const RobJoint& q) const

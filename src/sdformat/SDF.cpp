@@ -7,6 +7,9 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -19,14 +22,49 @@ SDF::SDF(std::shared_ptr<Element> root)
 {
 }
 
+namespace {
+
+// Where in the text the element being read starts, for the file's errors.
+thread_local std::ptrdiff_t readingOffset = -1;
+
+std::size_t lineAt(const std::string& text, std::ptrdiff_t offset)
+{
+    const auto end = text.begin() + std::min<std::ptrdiff_t>(std::max<std::ptrdiff_t>(offset, 0), text.size());
+    return 1 + static_cast<std::size_t>(std::count(text.begin(), end, '\n'));
+}
+
+} // namespace
+
 std::shared_ptr<SDF> SDF::ReadSdfFromFile(const std::filesystem::path& path)
 {
-    if (path.empty() || !std::filesystem::exists(path))
-        throw std::logic_error("read sdf file failed");
+    const std::string failed = "read sdf file failed";
+    if (path.empty())
+        throw std::logic_error(failed + ": no file given");
+    std::ifstream in(path, std::ios::binary);
+    if (!std::filesystem::is_regular_file(path) || !in)
+        throw std::logic_error(failed + ": " + path.string() + ": "
+                               + (std::filesystem::exists(path) ? "cannot be read" : "no such file"));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     pugi::xml_document document;
-    if (!document.load_file(path.c_str(), pugi::parse_default, pugi::encoding_auto))
-        throw std::logic_error("read sdf file failed");
-    return Read(document);
+    const pugi::xml_parse_result parsed =
+        document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
+    if (!parsed)
+        throw std::logic_error(failed + ": " + path.string() + ": line " + std::to_string(lineAt(text, parsed.offset))
+                               + ": " + parsed.description());
+    if (!document.child("sdf"))
+        throw std::runtime_error("ReadDoc error: " + path.string() + ": no <sdf> element");
+    // The document's own errors keep their kind and say where they are.
+    readingOffset = -1;
+    const auto place = [&] {
+        return path.string() + (readingOffset >= 0 ? ": line " + std::to_string(lineAt(text, readingOffset)) : "");
+    };
+    try {
+        return Read(document);
+    } catch (const std::runtime_error& error) {
+        throw std::runtime_error(failed + ": " + place() + ": " + error.what());
+    } catch (const std::logic_error& error) {
+        throw std::logic_error(failed + ": " + place() + ": " + error.what());
+    }
 }
 
 std::shared_ptr<SDF> SDF::ReadSdfFromString(std::string_view text)
@@ -71,6 +109,7 @@ std::shared_ptr<Element> SDF::ReadXml(const pugi::xml_node& node, std::shared_pt
 {
     if (!node)
         throw std::runtime_error("null xml node?");
+    readingOffset = node.offset_debug();
     // pugixml keeps repeated attributes, which XML forbids; the checks below
     // would read the first and the loop would store the last.
     std::set<std::string_view> attributeNames;

@@ -21,7 +21,10 @@ class Element;
 class SDF
 {
 public:
-    // std::logic_error "read sdf file failed" for a missing or unreadable file.
+    // std::logic_error "read sdf file failed: <file>: <reason>" for a missing
+    // or unreadable file or text that is not XML ("... line 3: ..."); errors
+    // of the document itself keep their kind and get the file and line after
+    // "read sdf file failed".
     static std::shared_ptr<SDF> ReadSdfFromFile(const std::filesystem::path& path);
     // std::logic_error "read sdf string failed" for text that is not XML.
     static std::shared_ptr<SDF> ReadSdfFromString(std::string_view text);

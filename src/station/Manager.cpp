@@ -5,12 +5,15 @@
 #include "station/WorkingFolder.h"
 
 #include "common/AppLogger.h"
+#include "common/AtomicFile.h"
 #include "common/Format.h"
+#include "common/Paths.h"
 #include "common/ZipManager.h"
 #include "sdformat/Element.h"
 #include "sdformat/SDF.h"
 #include "sdformat/SdfManager.h"
 
+#include <functional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -40,6 +43,11 @@ fs::path stationPath(const fs::path& file)
     // Without an extension the archive and its working folder would share one name.
     if (path.extension().empty() || path.stem().empty())
         throw std::invalid_argument(common::format("The station file {} needs a name and an extension", path));
+    // The working folder would be the archive's own folder or its parent.
+    if (path.stem() == "." || path.stem() == "..")
+        throw std::invalid_argument(
+            common::format("The station file {} has no usable name: \"{}\" cannot name its working folder", path,
+                           path.stem()));
     return path;
 }
 
@@ -72,34 +80,102 @@ void requireOpen(const ManagerPrivate& d)
 
 void pack(const fs::path& folder, const fs::path& archive)
 {
-    common::ZipManager::Pack(folder, archive, [](std::string_view name) { return WorkingFolder::IsMarkerEntry(name); });
+    common::ZipManager::Pack(folder, archive,
+                             [](std::string_view name) { return WorkingFolder::IsPrivateEntry(name); });
 }
 
-// First step of every open and of the second half of SaveAs. The caller has
-// checked that the working folder may be replaced.
+std::size_t digest(const ManagerPrivate& d)
+{
+    return std::hash<std::string>{}(d.document->Root()->toXMLString());
+}
+
+// A station log that cannot be written beside the archive (a folder the user
+// may read but not write) goes to the per-user log folder: it never keeps a
+// station from opening.
+void openLog(ManagerPrivate& d, const fs::path& file)
+{
+    if (d.logger)
+        return;
+    const fs::path log = logFor(file);
+    std::error_code ec;
+    const bool existed = fs::exists(fs::symlink_status(log, ec));
+    try {
+        d.logger = ManagerAccess::makeLogger(log);
+        d.logCreated = !existed;
+        return;
+    } catch (const std::exception& error) {
+        d.logCreated = false;
+        const fs::path folder = common::GetLogDir();
+        const fs::path fallback = folder / log.filename();
+        try {
+            common::ensurePrivateDir(folder);
+            d.logger = ManagerAccess::makeLogger(fallback);
+            AppLogger::inst().warn(common::format("{}; the station log is written to {}", error.what(), fallback));
+        } catch (const std::exception& second) {
+            d.logger = ManagerAccess::makeLogger({});
+            AppLogger::inst().warn(common::format("{}; {}; the station log is not written", error.what(),
+                                                  second.what()));
+        }
+    }
+}
+
+// The log of a station being replaced is kept as "<name>.log.1" (older ones
+// shift up to ".5").
+void rotateLog(const fs::path& log)
+{
+    constexpr int kept = 5;
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(log, ec)))
+        return;
+    const auto numbered = [&log](int n) { return fs::path(log.native() + "." + std::to_string(n)); };
+    for (int n = kept - 1; n >= 1; --n) {
+        if (fs::exists(fs::symlink_status(numbered(n), ec)))
+            fs::rename(numbered(n), numbered(n + 1));
+    }
+    fs::rename(log, numbered(1));
+}
+
+void removeAutosave(const fs::path& archive)
+{
+    const fs::path autosave = autosaveFor(archive);
+    if (fs::is_regular_file(fs::symlink_status(autosave)))
+        fs::remove(autosave);
+}
+
+// First step of every open and of the second half of SaveAs: the log, and the
+// working folder claimed (made, locked and emptied).
 void prepare(ManagerPrivate& d, const fs::path& file)
 {
     d.name = file.stem().string();
     d.stationFile = file;
-    if (!d.logger)
-        d.logger = ManagerAccess::makeLogger(logFor(file));
+    openLog(d, file);
     d.folder = folderFor(file);
     SetCurrentStationFolder(d.folder);
-    WorkingFolder::Remove(d.folder, file);
     d.sdfFile = d.folder / "station.sdf";
     d.dataDir = d.folder / "data";
     d.systemDir = d.folder / "system";
+    WorkingFolder::Claim(d.folder, file);
 }
 
-// After a failed open: nothing half-made stays behind.
+// After a failed open: nothing half-made stays behind, not even a log beside
+// a file that turned out not to be a station.
 void abandon(ManagerPrivate& d, std::string_view what, const std::exception& error)
 {
     d.open = false;
+    d.recovered = false;
+    d.keepAutosave = false;
     trace(d, common::format("station {} failed: {}", what, error.what()));
+    const fs::path log = d.logger ? d.logger->file() : fs::path();
     d.logger.reset();
     std::error_code ignored;
-    if (WorkingFolder::IsOurs(d.folder))
-        fs::remove_all(d.folder, ignored);
+    if (d.logCreated && !log.empty())
+        fs::remove(log, ignored);
+    d.logCreated = false;
+    try {
+        WorkingFolder::Remove(d.folder);
+    } catch (const std::exception& cleanup) {
+        AppLogger::inst().warn(common::format("Cannot remove {}: {}", d.folder, cleanup.what()));
+    }
 }
 
 void ensureFolders(const ManagerPrivate& d)
@@ -235,10 +311,17 @@ void write(ManagerPrivate& d, const fs::path& target, bool autosave)
 
     d.document->Write(d.sdfFile);
     pack(d.folder, target.empty() ? d.stationFile : target);
-    if (!autosave && !target.empty()) {
+    if (autosave)
+        return;
+    if (!target.empty()) {
         d.stationFile = target;
         d.name = target.stem().string();
     }
+    // The archive now holds everything an autosave could.
+    removeAutosave(d.stationFile);
+    d.keepAutosave = false;
+    d.recovered = false;
+    d.savedDigest = digest(d);
 }
 
 void closeStation(ManagerPrivate& d)
@@ -248,15 +331,15 @@ void closeStation(ManagerPrivate& d)
         d.logger.reset();
     }
     d.open = false;
-    if (!d.stationFile.empty()) {
-        const fs::path autosave = autosaveFor(d.stationFile);
-        if (fs::is_regular_file(fs::symlink_status(autosave)))
-            fs::remove(autosave);
-    }
+    d.logCreated = false;
+    d.recovered = false;
+    if (!d.stationFile.empty() && !d.keepAutosave)
+        removeAutosave(d.stationFile);
+    d.keepAutosave = false;
     if (d.folder.empty())
         return;
     if (WorkingFolder::IsOurs(d.folder))
-        fs::remove_all(d.folder);
+        WorkingFolder::Remove(d.folder);
     else if (fs::exists(fs::symlink_status(d.folder)))
         AppLogger::inst().warn(common::format("Closing the station: {} was left in place, it is not its working folder",
                                               d.folder));
@@ -303,9 +386,15 @@ void Create(const fs::path& file)
     const fs::path path = stationPath(file);
     WorkingFolder::CheckReplaceable(folderFor(path), path);
     d.open = false;
-    prepare(d, path);
+    d.recovered = false;
+    d.keepAutosave = false;
+    // Replacing a station: its archive is replaced only once the new one is
+    // written (packing renames over it); its log is kept.
+    const bool replacing = fs::exists(fs::symlink_status(path));
+    if (replacing && !d.logger)
+        rotateLog(logFor(path));
     try {
-        WorkingFolder::Make(d.folder);
+        prepare(d, path);
         ensureFolders(d);
         auto document = newStationDocument(d.name);
         document->Write(d.sdfFile);
@@ -313,26 +402,38 @@ void Create(const fs::path& file)
         d.document = std::move(document);
         d.stationElem = d.document->Root()->get("station");
         sdf::SdfManager::SetNextId(4);
+        d.savedDigest = digest(d);
         d.open = true;
     } catch (const std::exception& error) {
         abandon(d, "creation", error);
         throw;
     }
+    // An autosave of the replaced station is not this station's.
+    removeAutosave(path);
     d.logger->trace("station created");
 }
 
-void Load(const fs::path& file)
+namespace {
+
+void openExisting(const fs::path& file, bool recover)
 {
     ManagerPrivate& d = data();
     const fs::path path = stationPath(file);
     if (!fs::is_regular_file(path))
         throw std::runtime_error(common::format("Cannot open the station {}: there is no such file", path));
+    const fs::path source = recover ? autosaveFor(path) : path;
+    if (recover && !fs::is_regular_file(source))
+        throw std::runtime_error(common::format("Cannot recover the station {}: there is no autosave {}", path, source));
     WorkingFolder::CheckReplaceable(folderFor(path), path);
+    const bool newerAutosave = HasNewerAutosave(path);
     d.open = false;
-    prepare(d, path);
+    d.recovered = false;
+    d.keepAutosave = false;
     try {
-        common::ZipManager::Unpack(d.stationFile, d.folder);
-        WorkingFolder::Mark(d.folder);
+        prepare(d, path);
+        common::ZipManager::Unpack(source, d.folder);
+        if (!fs::is_regular_file(d.sdfFile))
+            throw std::runtime_error(common::format("read sdf file failed: {}: station.sdf missing", source));
         ensureFolders(d);
         auto document = sdf::SDF::ReadSdfFromFile(d.sdfFile);
         if (!document || !document->Root())
@@ -344,12 +445,43 @@ void Load(const fs::path& file)
         sdf::SdfManager::SetNextIdAfterLoad(storedNextId, *document->Root());
         d.document = std::move(document);
         d.stationElem = std::move(station);
+        d.savedDigest = digest(d);
+        d.recovered = recover;
+        d.keepAutosave = recover || newerAutosave;
         d.open = true;
     } catch (const std::exception& error) {
         abandon(d, "loading", error);
         throw;
     }
     d.logger->trace("station loaded");
+    if (recover)
+        d.logger->trace(common::format("station recovered from {}", source));
+}
+
+} // namespace
+
+void Load(const fs::path& file)
+{
+    openExisting(file, false);
+}
+
+void Recover(const fs::path& file)
+{
+    openExisting(file, true);
+}
+
+bool HasNewerAutosave(const fs::path& file)
+{
+    if (file.empty())
+        return false;
+    const fs::path path = fs::absolute(file).lexically_normal();
+    std::error_code ec;
+    const fs::path autosave = autosaveFor(path);
+    if (!fs::is_regular_file(autosave, ec))
+        return false;
+    if (!fs::is_regular_file(path, ec))
+        return true;
+    return fs::last_write_time(autosave, ec) > fs::last_write_time(path, ec);
 }
 
 void Save()
@@ -375,10 +507,9 @@ void SaveAs(const fs::path& file)
 
     write(d, path, false);
     closeStation(d);
-    prepare(d, path);
     try {
+        prepare(d, path);
         common::ZipManager::Unpack(d.stationFile, d.folder);
-        WorkingFolder::Mark(d.folder);
         ensureFolders(d);
         d.open = true;
     } catch (const std::exception& error) {
@@ -404,6 +535,21 @@ void Close()
 bool IsOpen()
 {
     return data().open;
+}
+
+bool IsModified()
+{
+    const ManagerPrivate& d = data();
+    if (!d.open || !d.document || !d.document->Root())
+        return false;
+    return d.recovered || digest(d) != d.savedDigest;
+}
+
+void MarkUnmodified()
+{
+    ManagerPrivate& d = data();
+    if (d.open && d.document && d.document->Root())
+        d.savedDigest = digest(d);
 }
 
 StationLogger* Logger()

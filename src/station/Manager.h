@@ -46,8 +46,14 @@ private:
 
 // Makes a new station at file and opens it.
 void Create(const std::filesystem::path& file);
-// Opens the station archive file.
+// Opens the station archive file. An autosave newer than the archive is
+// kept until the next successful save.
 void Load(const std::filesystem::path& file);
+// Opens the station archive file with the content of its autosave, as a
+// station with unsaved changes.
+void Recover(const std::filesystem::path& file);
+// Whether file has an autosave written after the archive.
+bool HasNewerAutosave(const std::filesystem::path& file);
 // Saves the open station to its archive, removing data files nothing refers to.
 void Save();
 // Saves the open station as file and continues with that archive; the old
@@ -56,10 +62,16 @@ void SaveAs(const std::filesystem::path& file);
 // Writes a backup beside the archive (its path with ".autosave" appended);
 // removes nothing. Does nothing while no station is open.
 void AutoSave();
-// Closes the open station: removes its autosave and working folder.
+// Closes the open station: removes its working folder and its autosave
+// (unless one found at opening is kept).
 void Close();
 // Whether a station is open.
 bool IsOpen();
+// Whether the open station's document differs from its state when it was
+// last opened, saved or marked unmodified, or it was recovered and not saved.
+bool IsModified();
+// Takes the document as it is now for the unmodified state.
+void MarkUnmodified();
 // The open station's log; std::logic_error "no station opened" when none is.
 StationLogger* Logger();
 

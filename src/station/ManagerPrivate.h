@@ -4,6 +4,7 @@
 #include "station/StationLogger.h"
 
 #include <filesystem>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,15 @@ struct ManagerPrivate {
     std::shared_ptr<sdf::Element> stationElem;
     std::unique_ptr<StationLogger> logger;
     bool open = false;
+    // The log file was made by this open (removed again when the open fails).
+    bool logCreated = false;
+    // An autosave newer than the archive was found at opening: it is kept
+    // (not removed at closing) until the next successful save.
+    bool keepAutosave = false;
+    // Opened from the autosave: unsaved until saved.
+    bool recovered = false;
+    // Digest of the document as last opened or saved.
+    std::size_t savedDigest = 0;
 };
 
 // The station library's own way into the manager's record.

@@ -74,7 +74,7 @@ std::string GetVendorData(const std::string& vendor, const std::string& name)
             if (!hasText(entry, "name", name))
                 continue;
             if (const auto value = entry->get("value"))
-                return value->Get<std::string>();
+                return value->getStringFromValue();
         }
     }
     return {};

@@ -1,37 +1,58 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace vtl::station {
 
 // A station's working folder is made by this library beside the archive and
 // carries a marker file, so that a folder of the same name that the user made
-// is never taken for it (and never deleted). The marker is not packed into
-// the archive.
+// is never taken for it (and never deleted). The marker is written before
+// anything else goes in and removed after everything else is gone, so a
+// folder left half-made or half-removed is still recognised as ours.
+//
+// An open station also holds a lock file in its folder naming the host and
+// process that opened it: a second program refuses to open the same station
+// while that process lives. Neither file is packed into the archive.
 class WorkingFolder {
 public:
     static constexpr std::string_view MarkerName = ".korvelle-station";
+    static constexpr std::string_view LockName = ".korvelle-lock";
+
+    // The process named by a lock file.
+    struct Owner {
+        std::string host;
+        long pid = 0;
+    };
 
     // Whether folder is a real folder (not a link) that holds the marker.
     static bool IsOurs(const std::filesystem::path& folder);
 
     // Throws std::runtime_error when something other than a working folder of
-    // ours exists at folder, before anything is changed.
+    // ours exists at folder, or when another living process holds its lock,
+    // before anything is changed.
     static void CheckReplaceable(const std::filesystem::path& folder, const std::filesystem::path& archive);
 
-    // Removes folder with its content when it is ours; nothing when it does
-    // not exist. Throws std::runtime_error (as CheckReplaceable) otherwise.
-    static void Remove(const std::filesystem::path& folder, const std::filesystem::path& archive);
+    // Makes folder ours and empty for the station archive: creates and marks
+    // it when missing, takes its lock (exclusively; a lock whose process is
+    // gone is taken over) and removes everything else in it. Throws
+    // std::runtime_error (as CheckReplaceable) when it may not.
+    static void Claim(const std::filesystem::path& folder, const std::filesystem::path& archive);
 
-    // Creates folder (with missing parents) and marks it as ours.
-    static void Make(const std::filesystem::path& folder);
+    // Removes folder when it is ours: its content, then its lock, then the
+    // marker, then the folder. Nothing when it does not exist or another
+    // living process holds its lock. When the
+    // content cannot be removed the lock is still given up and the marker
+    // stays; the error propagates.
+    static void Remove(const std::filesystem::path& folder);
 
-    // Marks an existing folder, such as one just unpacked, as ours.
-    static void Mark(const std::filesystem::path& folder);
+    // The lock's owner, when folder holds a readable lock.
+    static std::optional<Owner> LockOwner(const std::filesystem::path& folder);
 
-    // Whether an archive entry name is the marker (left out when packing).
-    static bool IsMarkerEntry(std::string_view name) { return name == MarkerName; }
+    // Whether an archive entry name is the marker or the lock (left out when packing).
+    static bool IsPrivateEntry(std::string_view name) { return name == MarkerName || name == LockName; }
 };
 
 } // namespace vtl::station

@@ -163,21 +163,50 @@ TEST_F(ProgramTest, Arguments_HookOnlyForWholeAutomationOptions)
     }
 }
 
-TEST_F(ProgramTest, Interrupt_EndsTheLoopWithZero)
+TEST_F(ProgramTest, InterruptOrTerminate_EndsTheLoopWithZero)
 {
     SKIP_WITHOUT_CORE_PLUGIN();
-    QProcess process;
-    start(process, {}, {{"KORVELLE_TEST_WAIT_INTERRUPT", "1"}});
-    QByteArray out;
-    while (!out.contains("ready\n")) {
-        ASSERT_TRUE(process.waitForReadyRead(kWaitMs))
-            << "the program did not reach its event loop: " << process.readAllStandardError().toStdString();
-        out += process.readAllStandardOutput();
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        QProcess process;
+        start(process, {}, {{"KORVELLE_TEST_WAIT_INTERRUPT", "1"}});
+        QByteArray out;
+        while (!out.contains("ready\n")) {
+            ASSERT_TRUE(process.waitForReadyRead(kWaitMs))
+                << "the program did not reach its event loop: " << process.readAllStandardError().toStdString();
+            out += process.readAllStandardOutput();
+        }
+        ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), signal), 0);
+        const Outcome run = finish(process);
+        EXPECT_EQ(run.exitStatus, QProcess::NormalExit) << run.err.toStdString();
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     }
-    ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), SIGINT), 0);
-    const Outcome run = finish(process);
-    EXPECT_EQ(run.exitStatus, QProcess::NormalExit) << run.err.toStdString();
-    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+}
+
+// Without a display: the options are still answered, and the GUI start fails
+// with Qt's message and exit code 1 instead of a crash report.
+TEST_F(ProgramTest, WithoutDisplay_HelpAndVersionWorkAndTheStartFailsPlainly)
+{
+    SKIP_WITHOUT_CORE_PLUGIN();
+    const QMap<QString, QString> noDisplay{{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
+
+    const Outcome help = runProgram({"--help"}, noDisplay);
+    EXPECT_EQ(help.exitStatus, QProcess::NormalExit);
+    EXPECT_EQ(help.exitCode, 0) << help.err.toStdString();
+    for (const char* option : {"--help", "--version", "-s, --size <size>", "-a, --assist <port>", "--sdktest <dll>",
+                               "--gamma <json>", "Set the window size in format <width>x<height>"})
+        EXPECT_TRUE(help.out.contains(option)) << option << "\n" << help.out.toStdString();
+
+    const Outcome version = runProgram({"--version"}, noDisplay);
+    EXPECT_EQ(version.exitCode, 0) << version.err.toStdString();
+    EXPECT_TRUE(version.out.startsWith("korvelle ")) << version.out.toStdString();
+
+    const Outcome start = runProgram({}, noDisplay);
+    EXPECT_EQ(start.exitStatus, QProcess::NormalExit) << start.err.toStdString();
+    EXPECT_EQ(start.exitCode, 1) << start.err.toStdString();
+    EXPECT_TRUE(start.err.contains("could not connect to display") || start.err.contains("platform plugin"))
+        << start.err.toStdString();
+    EXPECT_FALSE(start.err.contains("Stack trace")) << start.err.toStdString();
 }
 
 } // namespace

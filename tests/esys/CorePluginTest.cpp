@@ -6,11 +6,14 @@
 #include "esys/MethodAction.h"
 #include "esys/PluginManager.h"
 #include "esys/PluginSpec.h"
+#include "plugins/core/CorePlugin.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -20,6 +23,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 using vtl::PluginManager;
@@ -180,7 +184,12 @@ TEST_F(CorePluginTest, SizeOption_AppliedWhenWellFormed)
         int width;
         int height;
     };
-    const Case cases[] = {{"800x600", 800, 600}, {"abc", 1280, 800}, {"800x", 1280, 800}, {"0x600", 1280, 800}};
+    // Without a valid option: 1280x800 shrunk to the screen's available area.
+    const QSize fitted = QSize(1280, 800).boundedTo(QGuiApplication::primaryScreen()->availableSize());
+    const Case cases[] = {{"2000x1500", 2000, 1500},
+                          {"abc", fitted.width(), fitted.height()},
+                          {"800x", fitted.width(), fitted.height()},
+                          {"0x600", fitted.width(), fitted.height()}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         load(QString::fromLatin1(c.size));
@@ -189,6 +198,26 @@ TEST_F(CorePluginTest, SizeOption_AppliedWhenWellFormed)
         EXPECT_EQ(window()->height(), c.height);
         PluginManager::inst()->shutdown();
     }
+}
+
+TEST(CorePlugin, FirstWindowSize_FitsTheScreenUnlessTheOptionSaysOtherwise)
+{
+    using plugin::core::CorePlugin;
+    const QSize preferred(1280, 800);
+    struct Case {
+        std::optional<QSize> requested;
+        QSize available;
+        QSize expected;
+    };
+    const Case cases[] = {
+        {std::nullopt, QSize(1920, 1080), preferred},
+        {std::nullopt, QSize(1280, 770), QSize(1280, 770)},  // a panel takes 30 px
+        {std::nullopt, QSize(1024, 740), QSize(1024, 740)},
+        {std::nullopt, QSize(), preferred},                   // no screen known
+        {QSize(1600, 1000), QSize(1280, 770), QSize(1600, 1000)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CorePlugin::FirstWindowSize(c.requested, preferred, c.available), c.expected);
 }
 
 TEST_F(CorePluginTest, QmlActionObject_InvokesNamedActions_FailuresReachTheStatusBar)

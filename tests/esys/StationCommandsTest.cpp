@@ -4,13 +4,21 @@
 #include "broker/SignalBrokerPrivate.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandLineParser.h"
+#include "esys/CommandManager.h"
 #include "esys/IPlugin.h"
 #include "esys/PluginManager.h"
 #include "esys/PluginSpec.h"
+#include "sdformat/Element.h"
+#include "station/StationData.h"
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QImage>
+#include <QUndoCommand>
 #include <QDir>
 #include <QFile>
 #include <QQmlApplicationEngine>
@@ -22,6 +30,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -278,13 +288,23 @@ TEST_F(StationByClicksTest, UserCreatesSavesClosesAndReopensAStation)
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("ws/Line1/station.sdf"))));
     EXPECT_EQ(visibleItem(QStringLiteral("stationNameInput")), nullptr) << "the dialog stays open";
 
-    QSignalSpy saved(station, SIGNAL(stationSaved(QString)));
-    ASSERT_TRUE(click(QStringLiteral("saveStationButton")));
-    EXPECT_EQ(saved.count(), 1);
-
+    // A change: closing asks whether to save it.
+    vtl::GetStationElem()->Set("name", std::string("Renamed"));
     ASSERT_TRUE(click(QStringLiteral("fileMenuButton")));
     ASSERT_TRUE(click(QStringLiteral("fileMenuPane_MenuItem"), QStringLiteral("Close station")));
-    ASSERT_TRUE(click(QStringLiteral("closeStationDiscardButton")));
+    ASSERT_NE(visibleItem(QStringLiteral("closeStationSaveButton")), nullptr);
+    QSignalSpy saved(station, SIGNAL(stationSaved(QString)));
+    ASSERT_TRUE(click(QStringLiteral("closeStationSaveButton")));
+    EXPECT_EQ(saved.count(), 1);
+    EXPECT_FALSE(station->property("stationOpen").toBool());
+    ASSERT_EQ(invoke("vtl.openStation", {path(QStringLiteral("ws/") + file)}), QVariant(true));
+
+    // Saved and unchanged: closing asks nothing.
+    ASSERT_TRUE(click(QStringLiteral("saveStationButton")));
+    EXPECT_EQ(saved.count(), 2);
+    ASSERT_TRUE(click(QStringLiteral("fileMenuButton")));
+    ASSERT_TRUE(click(QStringLiteral("fileMenuPane_MenuItem"), QStringLiteral("Close station")));
+    EXPECT_EQ(visibleItem(QStringLiteral("closeStationDiscardButton")), nullptr);
     EXPECT_FALSE(station->property("stationOpen").toBool());
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("ws/Line1"))));
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("ws/") + file)));
@@ -305,6 +325,357 @@ TEST_F(StationByClicksTest, UserCreatesSavesClosesAndReopensAStation)
     EXPECT_TRUE(station->property("stationOpen").toBool());
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("ws/Line1/station.sdf"))));
     EXPECT_TRUE(window()->title().endsWith(QStringLiteral("Line1")));
+}
+
+}  // namespace
+
+namespace {
+
+// Screenshots for a person to look at, when KORVELLE_SCREENSHOT_DIR names a folder.
+void screenshot(QQuickWindow* window, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("KORVELLE_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    window->grabWindow().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+class StationWindowTest : public StationByClicksTest {
+protected:
+    void SetUp() override
+    {
+        StationByClicksTest::SetUp();
+        ASSERT_NE(window(), nullptr);
+        window()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+        // Shortcuts reach only the active window.
+        window()->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    }
+
+    QObject* dialog(const QString& name) const { return window()->findChild<QObject*>(name); }
+    // Visible and done opening, so that it takes clicks.
+    bool waitClosed(const QString& name) const
+    {
+        return QTest::qWaitFor([&] {
+            QObject* found = dialog(name);
+            return found && !found->property("visible").toBool();
+        });
+    }
+
+    bool dialogVisible(const QString& name) const
+    {
+        QCoreApplication::processEvents();
+        QObject* found = dialog(name);
+        if (!found || !found->property("visible").toBool())
+            return false;
+        if (!found->property("opened").isValid())
+            return true; // Qt's own dialogs
+        if (!QTest::qWaitFor([found] { return found->property("opened").toBool(); }))
+            return false;
+        QTest::qWait(50); // its buttons are laid out on the next frame
+        return true;
+    }
+    QString message() const { return core->property("message").toString(); }
+    QString stationFile() const { return station->property("stationFile").toString(); }
+
+    // The Save As dialog opened by its shortcut, with the name field ready.
+    void openSaveAs()
+    {
+        QTest::keyClick(window(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogVisible(QStringLiteral("saveStationAsDialog")); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return visibleItem(QStringLiteral("fileNameTextField")) != nullptr; }));
+        QTest::qWait(100); // the dialog's items are mended once shown
+    }
+
+    // The last visible button showing text: the one of the dialog on top.
+    bool clickButton(const QString& text)
+    {
+        QCoreApplication::processEvents();
+        QList<QQuickItem*> found;
+        collectItems(window()->contentItem(), QString(), found);
+        for (auto it = found.crbegin(); it != found.crend(); ++it) {
+            QQuickItem* button = *it;
+            if (button->isVisible() && button->inherits("QQuickAbstractButton")
+                && button->property("text").toString() == text) {
+                if (!button->isEnabled())
+                    return false;
+                const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+                QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+                QCoreApplication::processEvents();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void clickText(const QString& text)
+    {
+        QQuickItem* entry = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (entry = visibleText(text)) != nullptr; })) << text.toStdString();
+        const QPointF centre = entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2));
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        QCoreApplication::processEvents();
+    }
+};
+
+// Qt's own save dialog, driven as a user does: a typed name with Enter or the
+// button, a full path, and an existing file with the question to replace it.
+TEST_F(StationWindowTest, SaveAsDialog_SavesTypedNamesPathsAndPickedFiles)
+{
+    ASSERT_EQ(invoke("vtl.newStation", {QStringLiteral("Cell"), path(QStringLiteral("ws"))}), QVariant(true));
+    ASSERT_TRUE(QFile::copy(path(QStringLiteral("ws/Cell.msln")), path(QStringLiteral("ws/Other.msln"))));
+    const QString otherBefore = QString::number(QFileInfo(path(QStringLiteral("ws/Other.msln"))).size());
+
+    openSaveAs();
+    QObject* saveAs = dialog(QStringLiteral("saveStationAsDialog"));
+    EXPECT_EQ(saveAs->property("currentFolder").toUrl().toLocalFile(), path(QStringLiteral("ws")));
+    EXPECT_NE(visibleItem(QString(), QStringLiteral("Save")), nullptr);
+    EXPECT_EQ(visibleItem(QString(), QStringLiteral("Open")), nullptr);
+    screenshot(window(), QStringLiteral("save-as-dialog"));
+    // Its path bar is drawn dark, so its light folder names read.
+    QList<QQuickItem*> items;
+    collectItems(window()->contentItem(), QString(), items);
+    const auto bar = std::find_if(items.cbegin(), items.cend(), [](QQuickItem* item) {
+        return item->isVisible() && QString::fromLatin1(item->metaObject()->className()).startsWith("FolderBreadcrumbBar");
+    });
+    ASSERT_NE(bar, items.cend());
+    EXPECT_LT((*bar)->property("background").value<QQuickItem*>()->property("color").value<QColor>().lightness(), 100);
+    typeInto(QStringLiteral("fileNameTextField"), QStringLiteral("Copy"));
+    QTest::keyClick(window(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stationFile() == path(QStringLiteral("ws/Copy.msln")); })) << message().toStdString();
+    EXPECT_FALSE(dialogVisible(QStringLiteral("saveStationAsDialog")));
+    EXPECT_TRUE(message().startsWith(QStringLiteral("Station saved as"))) << message().toStdString();
+
+    openSaveAs();
+    typeInto(QStringLiteral("fileNameTextField"), QStringLiteral("Copy2.msln"));
+    ASSERT_TRUE(clickButton(QStringLiteral("Save")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stationFile() == path(QStringLiteral("ws/Copy2.msln")); }))
+        << message().toStdString();
+
+    QDir().mkpath(path(QStringLiteral("elsewhere")));
+    openSaveAs();
+    typeInto(QStringLiteral("fileNameTextField"), path(QStringLiteral("elsewhere/Full")));
+    QTest::keyClick(window(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stationFile() == path(QStringLiteral("elsewhere/Full.msln")); }))
+        << message().toStdString();
+
+    // After a failure the dialog still opens in the station's folder.
+    EXPECT_EQ(invoke("vtl.saveStationAs", {QStringLiteral(".msln")}), QVariant(false));
+    QTest::keyClick(window(), Qt::Key_Escape);
+    openSaveAs();
+    EXPECT_EQ(dialog(QStringLiteral("saveStationAsDialog"))->property("currentFolder").toUrl().toLocalFile(),
+              path(QStringLiteral("elsewhere")));
+    QTest::keyClick(window(), Qt::Key_Escape);
+
+    // Picking an existing file asks first; the default answer keeps it.
+    ASSERT_EQ(invoke("vtl.saveStationAs", {path(QStringLiteral("ws/Copy2.msln")), true}), QVariant(true));
+    openSaveAs();
+    clickText(QStringLiteral("Other.msln"));
+    ASSERT_TRUE(clickButton(QStringLiteral("Save")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogVisible(QStringLiteral("replaceDialog")); }));
+    EXPECT_TRUE(visibleItem(QStringLiteral("keepButton"))->hasActiveFocus());
+    ASSERT_TRUE(click(QStringLiteral("keepButton")));
+    ASSERT_TRUE(waitClosed(QStringLiteral("replaceDialog")));
+    EXPECT_EQ(stationFile(), path(QStringLiteral("ws/Copy2.msln")));
+    EXPECT_EQ(QString::number(QFileInfo(path(QStringLiteral("ws/Other.msln"))).size()), otherBefore);
+
+    openSaveAs();
+    clickText(QStringLiteral("Other.msln"));
+    ASSERT_TRUE(clickButton(QStringLiteral("Save")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogVisible(QStringLiteral("replaceDialog")); }));
+    ASSERT_TRUE(click(QStringLiteral("replaceButton")));
+    EXPECT_EQ(stationFile(), path(QStringLiteral("ws/Other.msln"))) << message().toStdString();
+}
+
+// Every command replaces the status with its own outcome.
+TEST_F(StationWindowTest, StatusLine_ShowsTheOutcomeOfTheLastCommand)
+{
+    ASSERT_EQ(invoke("vtl.newStation", {QStringLiteral("Cell"), path(QStringLiteral("ws"))}), QVariant(true));
+    EXPECT_EQ(message(), QStringLiteral("Station Cell created"));
+    EXPECT_EQ(invoke("vtl.saveStationAs", {QString()}), QVariant(false));
+    QTest::keyClick(window(), Qt::Key_Escape);
+    EXPECT_TRUE(message().contains(QStringLiteral("failed")));
+    ASSERT_EQ(invoke("vtl.saveStation"), QVariant(true));
+    EXPECT_TRUE(message().startsWith(QStringLiteral("Station saved at "))) << message().toStdString();
+
+    // Autosave leaves the status alone and shows a quiet note.
+    const QString before = message();
+    ASSERT_TRUE(QMetaObject::invokeMethod(station, "autoSave"));
+    EXPECT_EQ(message(), before);
+    EXPECT_TRUE(station->property("note").toString().startsWith(QStringLiteral("Autosaved at ")));
+    EXPECT_NE(visibleItem(QStringLiteral("statusNote")), nullptr);
+}
+
+// A station whose autosave is newer than its archive is offered for recovery.
+TEST_F(StationWindowTest, OpeningAStationWithANewerAutosave_OffersToRecoverIt)
+{
+    ASSERT_EQ(invoke("vtl.newStation", {QStringLiteral("Cell"), path(QStringLiteral("ws"))}), QVariant(true));
+    vtl::GetStationElem()->appendObject("part", 40, "Unsaved");
+    ASSERT_TRUE(QMetaObject::invokeMethod(station, "autoSave"));
+    // What a crash leaves behind.
+    QDir().mkpath(path(QStringLiteral("crash")));
+    const QString crashed = path(QStringLiteral("crash/Cell.msln"));
+    ASSERT_TRUE(QFile::copy(path(QStringLiteral("ws/Cell.msln")), crashed));
+    ASSERT_TRUE(QFile::copy(path(QStringLiteral("ws/Cell.msln.autosave")), crashed + QStringLiteral(".autosave")));
+    QFile autosave(crashed + QStringLiteral(".autosave"));
+    ASSERT_TRUE(autosave.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(autosave.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+    autosave.close();
+    ASSERT_EQ(invoke("vtl.closeStation"), QVariant(true));
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(window(), "openStationFile", Q_ARG(QVariant, QVariant(crashed))));
+    ASSERT_TRUE(dialogVisible(QStringLiteral("recoverDialog")));
+    EXPECT_FALSE(station->property("stationOpen").toBool());
+    screenshot(window(), QStringLiteral("recover-dialog"));
+    ASSERT_TRUE(click(QStringLiteral("recoverButton")));
+    ASSERT_TRUE(station->property("stationOpen").toBool()) << message().toStdString();
+    EXPECT_TRUE(vtl::GetStationElem()->get("part") != nullptr);
+    bool modified = false;
+    QMetaObject::invokeMethod(station, "isModified", Q_RETURN_ARG(bool, modified));
+    EXPECT_TRUE(modified);
+    EXPECT_TRUE(message().contains(QStringLiteral("recovered")));
+
+    // Closing asks, since the recovered changes are not saved yet.
+    ASSERT_TRUE(QMetaObject::invokeMethod(window(), "closeStation"));
+    EXPECT_TRUE(dialogVisible(QStringLiteral("closeStationDialog")));
+    ASSERT_TRUE(click(QStringLiteral("closeStationDiscardButton")));
+    EXPECT_TRUE(QFile::exists(crashed + QStringLiteral(".autosave")));
+}
+
+// Creating a station over an existing one asks first (default: no).
+TEST_F(StationWindowTest, NewStationOverAnExistingOne_AsksBeforeReplacingIt)
+{
+    ASSERT_EQ(invoke("vtl.newStation", {QStringLiteral("Cell"), path(QStringLiteral("ws"))}), QVariant(true));
+    vtl::GetStationElem()->appendObject("part", 40, "Work");
+    ASSERT_EQ(invoke("vtl.saveStation"), QVariant(true));
+    ASSERT_EQ(invoke("vtl.closeStation"), QVariant(true));
+    QFile archive(path(QStringLiteral("ws/Cell.msln")));
+    ASSERT_TRUE(archive.open(QIODevice::ReadOnly));
+    const QByteArray saved = archive.readAll();
+    archive.close();
+
+    // Without being told to replace, the command refuses.
+    EXPECT_EQ(invoke("vtl.newStation", {QStringLiteral("Cell"), path(QStringLiteral("ws"))}), QVariant(false));
+    EXPECT_TRUE(message().contains(QStringLiteral("already exists")));
+
+    for (const bool replace : {false, true}) {
+        ASSERT_TRUE(QMetaObject::invokeMethod(window(), "newStation"));
+        typeInto(QStringLiteral("stationNameInput"), QStringLiteral("Cell"));
+        typeInto(QStringLiteral("workspacePathInput"), path(QStringLiteral("ws")));
+        EXPECT_TRUE(visibleItem(QStringLiteral("newStationTarget"))->property("text").toString().contains(
+            QStringLiteral("already exists")));
+        ASSERT_TRUE(click(QStringLiteral("createButton")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogVisible(QStringLiteral("replaceDialog")); }));
+        if (!replace)
+            screenshot(window(), QStringLiteral("replace-station"));
+        ASSERT_TRUE(click(replace ? QStringLiteral("replaceButton") : QStringLiteral("keepButton")));
+        ASSERT_TRUE(waitClosed(QStringLiteral("replaceDialog")));
+        if (!replace) {
+            EXPECT_FALSE(station->property("stationOpen").toBool());
+            ASSERT_TRUE(archive.open(QIODevice::ReadOnly));
+            EXPECT_EQ(archive.readAll(), saved);
+            archive.close();
+            QTest::keyClick(window(), Qt::Key_Escape);
+            ASSERT_TRUE(waitClosed(QStringLiteral("newStationDialog")));
+        }
+    }
+    ASSERT_TRUE(station->property("stationOpen").toBool()) << message().toStdString();
+    EXPECT_EQ(vtl::GetStationElem()->get("part"), nullptr);
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("ws/Cell.log.1"))));
+}
+
+// A relative folder is taken inside the folder the dialog shows.
+TEST_F(StationWindowTest, NewStationInARelativeFolder_GoesInsideTheShownFolder)
+{
+    station->setProperty("workspaceFolder", path(QStringLiteral("ws")));
+    ASSERT_NE(QDir::currentPath(), path(QStringLiteral("ws")));
+    ASSERT_EQ(invoke("vtl.newStation", {QStringLiteral("Rel"), QStringLiteral("sub")}), QVariant(true));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("ws/sub/Rel.msln"))));
+    EXPECT_EQ(station->property("workspaceFolder").toString(), path(QStringLiteral("ws/sub")));
+}
+
+// Changes made through the undo stack count as unsaved changes too.
+TEST_F(StationWindowTest, UndoStackChanges_MakeTheStationModifiedUntilSaved)
+{
+    ASSERT_EQ(invoke("vtl.newStation", {QStringLiteral("Cell"), path(QStringLiteral("ws"))}), QVariant(true));
+    const auto modified = [this] {
+        bool value = false;
+        QMetaObject::invokeMethod(station, "isModified", Q_RETURN_ARG(bool, value));
+        return value;
+    };
+    EXPECT_FALSE(modified());
+    vtl::CommandManager::inst()->pushInternal(new QUndoCommand(QStringLiteral("edit")));
+    EXPECT_TRUE(modified());
+    ASSERT_EQ(invoke("vtl.saveStation"), QVariant(true));
+    EXPECT_FALSE(modified());
+}
+
+// Disabled items look disabled, placeholders and the top bar read well, long
+// names wrap, and a dialog shows its own error instead of being covered.
+TEST_F(StationWindowTest, Look_DisabledItemsPlaceholdersTopBarAndErrors)
+{
+    QQuickItem* save = visibleItem(QStringLiteral("saveStationButton"));
+    QQuickItem* file = visibleItem(QStringLiteral("fileMenuButton"));
+    ASSERT_TRUE(save && file);
+    EXPECT_FALSE(save->isEnabled());
+    // What the user sees: the brightest pixel of each button is its text.
+    const QImage shot = window()->grabWindow();
+    const auto brightest = [&shot, this](QQuickItem* item) {
+        const qreal ratio = window()->effectiveDevicePixelRatio();
+        const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        int best = 0;
+        for (int y = int(area.top() * ratio); y < int(area.bottom() * ratio); ++y)
+            for (int x = int(area.left() * ratio); x < int(area.right() * ratio); ++x)
+                best = std::max(best, shot.pixelColor(x, y).lightness());
+        return best;
+    };
+    EXPECT_LT(brightest(save), brightest(file) - 60) << "disabled looks like enabled";
+
+    // The top bar's buttons stay inside it.
+    const qreal barBottom = visibleItem(QStringLiteral("toolGroupBar"))->mapToScene(QPointF(0, 0)).y();
+    for (QQuickItem* button : {save, file})
+        EXPECT_LE(button->mapToScene(QPointF(0, button->height())).y(), barBottom + 0.5);
+
+    ASSERT_TRUE(click(QStringLiteral("fileMenuButton")));
+    screenshot(window(), QStringLiteral("file-menu-no-station"));
+    QTest::keyClick(window(), Qt::Key_Escape);
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(window(), "newStation"));
+    QQuickItem* name = visibleItem(QStringLiteral("stationNameInput"));
+    ASSERT_NE(name, nullptr);
+    const QColor placeholder = name->property("placeholderTextColor").value<QColor>();
+    const QColor field = name->property("background").value<QQuickItem*>()->property("color").value<QColor>();
+    EXPECT_GT(std::abs(placeholder.lightness() - field.lightness()), 80) << "placeholder hardly visible";
+    screenshot(window(), QStringLiteral("new-station-dialog"));
+
+    // An error while the dialog is open shows in it, not in a dialog on top.
+    const QString longName = QString(QLatin1Char('x')).repeated(300);
+    typeInto(QStringLiteral("stationNameInput"), longName);
+    typeInto(QStringLiteral("workspacePathInput"), path(QStringLiteral("plainfile")));
+    QFile plain(path(QStringLiteral("plainfile")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    ASSERT_TRUE(click(QStringLiteral("createButton")));
+    EXPECT_FALSE(dialogVisible(QStringLiteral("stationErrorDialog")));
+    QQuickItem* error = visibleItem(QStringLiteral("newStationError"));
+    ASSERT_NE(error, nullptr);
+    EXPECT_LE(error->property("contentWidth").toReal(), error->width() + 0.5) << "the error runs out of its dialog";
+    screenshot(window(), QStringLiteral("new-station-error"));
+    QTest::keyClick(window(), Qt::Key_Escape);
+
+    // Alone, an error gets its dialog, and a long name wraps inside it.
+    EXPECT_EQ(invoke("vtl.openStation", {path(longName + QStringLiteral(".msln"))}), QVariant(false));
+    ASSERT_TRUE(dialogVisible(QStringLiteral("stationErrorDialog")));
+    screenshot(window(), QStringLiteral("error-dialog"));
+    QQuickItem* dialogItem = qobject_cast<QQuickItem*>(
+        dialog(QStringLiteral("stationErrorDialog"))->property("contentItem").value<QObject*>());
+    ASSERT_NE(dialogItem, nullptr);
+    const auto labels = dialogItem->childItems();
+    ASSERT_FALSE(labels.isEmpty());
+    EXPECT_LE(labels.first()->property("contentWidth").toReal(), labels.first()->width() + 0.5);
+    QTest::keyClick(window(), Qt::Key_Escape);
 }
 
 }  // namespace

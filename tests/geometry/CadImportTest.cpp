@@ -23,9 +23,12 @@
 
 #include <QObject>
 
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -202,6 +205,81 @@ TEST_F(CadImportTest, RepeatedProductSharesItsGeometryFiles)
     EXPECT_EQ(firstBodies[0]->asString("geometry/uri"), secondBodies[0]->asString("geometry/uri"));
     ASSERT_EQ(loader->shapeFiles.size(), 1u);
     EXPECT_EQ(loader->shapeFiles.begin()->second.size(), 1u);
+}
+
+// The loaded tree as text, depth first along the child ids: kind, name,
+// position, and per body its name, colour and which geometry file (numbered
+// by first appearance) it names.
+std::string describeTree(const CADLoader& loader)
+{
+    std::map<unsigned, ElementPtr> byId;
+    for (const auto& list : {loader.assemblyEls, loader.partEls}) {
+        for (const auto& element : list)
+            byId[element->getId(true)] = element;
+    }
+    std::map<std::string, int> files;
+    std::string text;
+    std::function<void(const ElementPtr&, int)> visit = [&](const ElementPtr& element, int depth) {
+        const auto at = element->asPose("pose").pos;
+        text += std::string(2 * depth, ' ') + element->label() + " " + element->asString("name") + " ("
+                + std::to_string(std::lround(at.x)) + "," + std::to_string(std::lround(at.y)) + ","
+                + std::to_string(std::lround(at.z)) + ")";
+        for (const auto& body : bodiesOf(element)) {
+            const auto file = files.emplace(body->asString("geometry/uri"), static_cast<int>(files.size()) + 1).first;
+            text += " [" + body->asString("name") + " " + loader.colorInfos.at(body).bodyColor + " file"
+                    + std::to_string(file->second) + "]";
+        }
+        text += "\n";
+        for (unsigned id : childIds(element)) {
+            const ElementPtr& child = byId.at(id);
+            EXPECT_EQ(child->asUInt("parent"), element->getId(true));
+            visit(child, depth + 1);
+        }
+    };
+    visit(loader.topLevelEl, 0);
+    return text;
+}
+
+TEST_F(CadImportTest, InstancedSubAssembliesKeepTheirStructure)
+{
+    // A cell of two placed copies of one station and a loose pin placed as
+    // the stations place their first pin; each station holds two pins and a plate.
+    CadDocument doc;
+    const TDF_Label pin = doc.add(fixtures::box(2), "Pin");
+    doc.color(pin, fixtures::rgb(1, 0, 0));
+    const TDF_Label plate = doc.add(fixtures::box(8), "Plate");
+    const TDF_Label station = doc.shapes->NewShape();
+    CadDocument::setName(station, "Station");
+    doc.shapes->AddComponent(station, pin, fixtures::translation(1, 0, 0).Transformation());
+    doc.shapes->AddComponent(station, pin, fixtures::translation(0, 1, 0).Transformation());
+    doc.shapes->AddComponent(station, plate, fixtures::translation(0, 0, 1).Transformation());
+    const TDF_Label cell = doc.shapes->NewShape();
+    CadDocument::setName(cell, "Cell");
+    doc.shapes->AddComponent(cell, station, fixtures::translation(100, 0, 0).Transformation());
+    doc.shapes->AddComponent(cell, station, fixtures::translation(0, 100, 0).Transformation());
+    doc.shapes->AddComponent(cell, pin, fixtures::translation(1, 0, 0).Transformation());
+    doc.shapes->UpdateAssemblies();
+    doc.writeStep(dir / "cell.step");
+
+    const auto loader = importStep(dir / "cell.step", Pose(), 1.0, 20.0, false, 1, 1);
+    ASSERT_TRUE(loader->topLevelEl);
+    EXPECT_EQ(describeTree(*loader), "assembly cell (0,0,0)\n"
+                                     "  assembly Station (100,0,0)\n"
+                                     "    part Pin (1,0,0) [Pin #FF0000 file1]\n"
+                                     "    part Pin (0,1,0) [Pin #FF0000 file1]\n"
+                                     "    part Plate (0,0,1) [Plate #30DFF3 file2]\n"
+                                     "  assembly Station (0,100,0)\n"
+                                     "    part Pin (1,0,0) [Pin #FF0000 file1]\n"
+                                     "    part Pin (0,1,0) [Pin #FF0000 file1]\n"
+                                     "    part Plate (0,0,1) [Plate #30DFF3 file2]\n"
+                                     "  part Pin (1,0,0) [Pin #FF0000 file1]\n");
+    EXPECT_EQ(loader->assemblyEls.size(), 2u);
+    EXPECT_EQ(loader->partEls.size(), 7u);
+    // inner elements before the ones that hold them
+    EXPECT_EQ(loader->partEls.front()->asUInt("parent"), loader->assemblyEls.front()->getId(true));
+    ASSERT_EQ(loader->shapeFiles.size(), 2u);
+    for (const auto& [shape, files] : loader->shapeFiles)
+        EXPECT_EQ(files.size(), 1u);
 }
 
 // A compound of three solids, two red and one blue, given as sub-shapes of the part.
@@ -386,17 +464,63 @@ TEST_F(CadImportTest, UnusableModelsFailWithTheirDetail)
     }
 }
 
-TEST(StepResources, DefaultsComeFromTheResourceArchive)
+// Restores an environment variable when the test ends.
+class SavedVariable
+{
+public:
+    explicit SavedVariable(const char* name) : name(name)
+    {
+        if (const char* value = std::getenv(name))
+            saved = value;
+    }
+    ~SavedVariable()
+    {
+        if (saved)
+            ::setenv(name, saved->c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+
+private:
+    const char* name;
+    std::optional<std::string> saved;
+};
+
+std::string textOf(const fs::path& file)
+{
+    std::ifstream in(file);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(CadImportTest, StepDefaults_InstalledIntoTheUserConfigFolderAtStartUpOnly)
 {
     ASSERT_TRUE(resourcesGiven);
-    if (const char* preset = std::getenv("CSF_STEPDefaults"); preset && fs::path(preset) != PrepareStepResources())
-        GTEST_SKIP() << "the environment names its own STEP defaults";
-    const fs::path folder = PrepareStepResources();
-    ASSERT_FALSE(folder.empty());
+    SavedVariable home("HOME");
+    SavedVariable defaults("CSF_STEPDefaults");
+    ::setenv("HOME", (dir / "home").c_str(), 1);
+    ::unsetenv("CSF_STEPDefaults");
+
+    // An import never sets the variable: that belongs to start-up, before
+    // any thread reads the environment.
+    CadDocument doc;
+    doc.add(fixtures::box(10), "Bracket");
+    doc.writeStep(dir / "fixture.step");
+    importStep(dir / "fixture.step", pose, 1.0, 20.0, false, 1, 1);
+    EXPECT_EQ(std::getenv("CSF_STEPDefaults"), nullptr);
+
+    const fs::path folder = dir / "home" / ".config" / "Stavrin";
+    EXPECT_EQ(InstallStepDefaults(), folder);
+    ASSERT_NE(std::getenv("CSF_STEPDefaults"), nullptr);
     EXPECT_EQ(fs::path(std::getenv("CSF_STEPDefaults")), folder);
-    std::ifstream in(folder / "STEP");
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("read.step.product.mode"), std::string::npos);
+    EXPECT_NE(textOf(folder / "STEP").find("read.step.product.mode"), std::string::npos);
+
+    // The user's edits survive the next start; a deleted file comes back.
+    vtl::common::writeFileAtomically(folder / "STEP", "read.step.product.mode : 0\n");
+    EXPECT_EQ(InstallStepDefaults(), folder);
+    EXPECT_EQ(textOf(folder / "STEP"), "read.step.product.mode : 0\n");
+    fs::remove(folder / "STEP");
+    InstallStepDefaults();
+    EXPECT_NE(textOf(folder / "STEP").find("read.step.product.mode"), std::string::npos);
 }
 
 // Every broker event of one import, as text.

@@ -183,7 +183,10 @@ TEST(MfgVectors, LookupsBelowAboveAndBetweenVectors)
 
     expectDir(set.findMfgVector(0.0), set.vectors[0].getDir(xEdge()));
     expectDir(set.findMfgVector(10.0), set.vectors[1].getDir(xEdge()));
-    expectDir(set.findMfgVector(5.0), set.vectors[0].getDir(xEdge()).slerp(set.vectors[1].getDir(xEdge()), 0.5));
+    // Halfway between +z and +y twisted by 0.4 about the tangent +x, i.e. the
+    // angles pi/2 and 0.4 from +y in the y-z plane.
+    expectDir(set.vectors[1].getDir(xEdge()), Dir(0, std::cos(0.4), std::sin(0.4)));
+    expectDir(set.findMfgVector(5.0), Dir(0, std::cos(pi / 4 + 0.2), std::sin(pi / 4 + 0.2)));
 
     const MfgVectors empty;
     EXPECT_TRUE(empty.empty());

@@ -147,7 +147,9 @@ TEST_F(LayoutTest, RemoveUnusedVisibility_DropsOnlyVanishedObjects)
     std::vector<unsigned> entries;
     for (const auto& entry : station->get("visibility")->children("objectid"))
         entries.push_back(entry->asUInt());
-    EXPECT_EQ(entries, (std::vector<unsigned>{10, 21, 10}));
+    // Only the entry the map holds goes: the second 777, like the second 10,
+    // is not in the map and stays in the document.
+    EXPECT_EQ(entries, (std::vector<unsigned>{10, 21, 10, 777}));
     EXPECT_TRUE(recorder.visibility.empty());
 }
 

@@ -149,6 +149,13 @@ TEST_F(PointCloudTest, NaNPoints_AreDroppedAndReportedOnce)
     }
     EXPECT_EQ(objectIds("pointcloud").size(), pointclouds);
     EXPECT_FALSE(sdf::SdfManager::ExistsAs(701));
+
+    // A stored file is cleaned of its NaN points on every load, silently (too
+    // few points for normals, so the file keeps its NaN point).
+    writeAsciiPcd(folder / "data" / "holes.pcd", {{0, 0, 0}, {0, nan, 0}, {1, 0, 0}});
+    EXPECT_EQ(create(702, "station://data/holes.pcd")->points().size(), 2u);
+    EXPECT_EQ(create(703, "station://data/holes.pcd")->points().size(), 2u);
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"70002"}));
 }
 
 TEST_F(PointCloudTest, FailedImports_AddNothing)

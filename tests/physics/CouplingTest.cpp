@@ -164,12 +164,13 @@ TEST_F(CouplingFixture, BadFormulas_GiveZeroWithinTheLimits)
     EXPECT_EQ(mechanism->getJointValue(2), 6);
 }
 
-TEST_F(CouplingFixture, DependencyOnAMissingJoint_ReportsItAndPosesFollowTheStoredValues)
+TEST_F(CouplingFixture, DependencyOnAMissingJoint_ReportsItAndLeavesThePoses)
 {
     // Inactive, so that building the model does not propagate it already.
     auto joints = star(10700, 1);
     joints[0].active = false;
     auto* mechanism = build(10700, joints, factorXml(9, 1, 2));
+    const auto before = mechanism->getLinkPose(10702);
     Events events;
     try {
         mechanism->jogJoint(1, 90);
@@ -177,10 +178,11 @@ TEST_F(CouplingFixture, DependencyOnAMissingJoint_ReportsItAndPosesFollowTheStor
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "cannot find joint: 9");
     }
-    // Joint 1 was stored before the coupling failed; its link follows.
+    // Joint 1 was stored before the coupling failed, but the failed
+    // propagation neither moves its link nor announces anything.
     EXPECT_EQ(mechanism->getJointValue(1), 90);
-    EXPECT_TRUE(samePose(mechanism->getLinkPose(10702), turned(0, 0, 0, 90, vtl::rob::Dir(0, 0, 1))));
-    EXPECT_EQ(events.log, Events::moved(10700));
+    EXPECT_TRUE(samePose(mechanism->getLinkPose(10702), before));
+    EXPECT_TRUE(events.log.empty());
 }
 
 TEST_F(CouplingFixture, InitialValues_OfActiveJointsArePropagatedWhenBuilt)

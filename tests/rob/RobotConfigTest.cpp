@@ -11,9 +11,11 @@
 #include <Eigen/Geometry>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -122,6 +124,62 @@ TEST(RobotConfig, ForwardKinematicsMatchesProductOfExponentials)
             const Eigen::Isometry3d expected = expectedWristPose(model, q);
             expectPose(model.getWristPoseInBase(q), expected, 1e-9);
             expectPose(model.getLinkPose(q, 6), expected, 1e-9);
+        }
+    }
+}
+
+// The plain composition of the joint displacements, one Transform product
+// per joint, as forward kinematics is defined; getLinkPose takes a shorter
+// road to the same numbers.
+Transform composedLinkPose(const RobotConfig& model, const RobJoint& q, unsigned n)
+{
+    const std::array<double, 6> angles = values(q);
+    Transform pose;
+    for (unsigned i = 0; i < std::min(n, 6u); ++i)
+        pose = pose * model.getJointTransform(angles[i], i);
+    return n >= 6 ? pose * model.zeroTcpPose : pose;
+}
+
+TEST(RobotConfig, LinkPosesAgreeWithComposedJointTransforms)
+{
+    std::mt19937 random(20261217);
+    std::uniform_real_distribution<double> angle(-400, 400);
+    std::uniform_real_distribution<double> coordinate(-1500, 1500);
+    // The arm, the arm with some axes reversed, and arms whose axes point
+    // anywhere and whose flange is turned anyhow.
+    std::vector<RobotConfig> models{armModel(), armModel()};
+    models[1].jointAxes[0] = Dir(0, 0, -1);
+    models[1].jointAxes[2] = Dir(0, -1, 0);
+    models[1].jointAxes[3] = Dir(-1, 0, 0);
+    for (int m = 0; m < 3; ++m) {
+        RobotConfig model;
+        for (unsigned i = 0; i < 6; ++i) {
+            model.jointAxes[i] = Dir(coordinate(random), coordinate(random), coordinate(random));
+            model.jointPoints[i] = Pos(coordinate(random), coordinate(random), coordinate(random));
+        }
+        model.zeroTcpPose = Transform(Rotation(angle(random) * degToRad, Dir(1, coordinate(random), 2)),
+                                      Vec3(coordinate(random), coordinate(random), coordinate(random)));
+        models.push_back(model);
+    }
+    for (const RobotConfig& model : models) {
+        for (int k = 0; k < 200; ++k) {
+            const RobJoint q(angle(random), angle(random), angle(random), angle(random), angle(random), angle(random));
+            for (unsigned n = 0; n <= 7; ++n) {
+                SCOPED_TRACE(q.toString() + " link " + std::to_string(n));
+                const Transform lean = model.getLinkPose(q, n);
+                const Transform composed = composedLinkPose(model, q, n);
+                // same quaternion, sign included
+                EXPECT_NEAR(lean.rotation.w, composed.rotation.w, 1e-12);
+                EXPECT_NEAR(lean.rotation.x, composed.rotation.x, 1e-12);
+                EXPECT_NEAR(lean.rotation.y, composed.rotation.y, 1e-12);
+                EXPECT_NEAR(lean.rotation.z, composed.rotation.z, 1e-12);
+                // relative to the size of the numbers, millimetres here
+                const Vec3& t = composed.translation;
+                const double scale = 1 + std::abs(t.x) + std::abs(t.y) + std::abs(t.z);
+                EXPECT_NEAR(lean.translation.x, t.x, 1e-12 * scale);
+                EXPECT_NEAR(lean.translation.y, t.y, 1e-12 * scale);
+                EXPECT_NEAR(lean.translation.z, t.z, 1e-12 * scale);
+            }
         }
     }
 }

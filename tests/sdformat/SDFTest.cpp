@@ -174,7 +174,42 @@ TEST(SDF, ReaderErrorsHaveTheirTextsAndCategories)
             SDF::ReadSdfFromFile(path);
             ADD_FAILURE() << "no error";
         } catch (const std::logic_error& error) {
-            EXPECT_STREQ(error.what(), "read sdf file failed");
+            EXPECT_TRUE(std::string_view(error.what()).starts_with("read sdf file failed: ")) << error.what();
+            EXPECT_NE(std::string_view(error.what()).find(path.empty() ? "no file given" : "/no/such/station.sdf: no such file"),
+                      std::string_view::npos) << error.what();
+        }
+    }
+}
+
+// A file's errors name the file, the line and the reason after the system's text.
+TEST_F(SdfFiles, FileErrorsNameTheFileLineAndReason)
+{
+    struct Case
+    {
+        const char* text;
+        bool runtime;
+        std::string expected; // after "<file>"
+    };
+    const std::vector<Case> cases{
+        {"<sdf version='1.0'>\n<station>\n<name>x</nam>\n</station></sdf>", false, ": line 3: Start-end tags mismatch"},
+        {"<other version='1.0'/>", true, ": no <sdf> element"},
+        {"<sdf version='1.0'>\n<station>\n<frame colour='red'/>\n</station></sdf>", true,
+         ": line 3: invalid element 'frame' of 'station'"},
+    };
+    const fs::path file = folder / "station.sdf";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        writeText(file, c.text);
+        const std::string prefix = c.expected == ": no <sdf> element" ? "ReadDoc error: " : "read sdf file failed: ";
+        try {
+            SDF::ReadSdfFromFile(file);
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& error) {
+            EXPECT_TRUE(c.runtime);
+            EXPECT_EQ(error.what(), prefix + file.string() + c.expected);
+        } catch (const std::logic_error& error) {
+            EXPECT_FALSE(c.runtime);
+            EXPECT_EQ(error.what(), prefix + file.string() + c.expected);
         }
     }
 }

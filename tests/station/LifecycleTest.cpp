@@ -243,7 +243,7 @@ TEST_F(LifecycleTest, Load_ReplacesItsOwnLeftoverWorkingFolder)
     vtl::station::Create(archive);
     vtl::station::Close();
     // As left by a program that ended without closing the station.
-    vtl::station::WorkingFolder::Make(dir / "Cell");
+    writeFile(dir / "Cell" / vtl::station::WorkingFolder::MarkerName, "");
     writeFile(dir / "Cell" / "data" / "stale.txt", "stale");
 
     vtl::station::Load(archive);
@@ -316,19 +316,28 @@ TEST_F(LifecycleTest, FailedSave_KeepsThePreviousArchiveAndReportsTheError)
     EXPECT_EQ(vtl::GetStationFile(), archive);
     EXPECT_TRUE(vtl::station::IsOpen());
 
-    // A read-only archive folder (permissions do not hold for root).
-    if (::geteuid() != 0) {
-        vtl::GetStationElem()->Set("name", std::string("changed"));
-        fs::permissions(dir / "D", fs::perms::owner_read | fs::perms::owner_exec);
-        EXPECT_THROW(vtl::station::Save(), std::runtime_error);
-        fs::permissions(dir / "D", fs::perms::owner_all);
-        EXPECT_EQ(readFile(archive), before);
-    }
-
     // Once the cause is gone, saving works again.
     vtl::station::Save();
     EXPECT_NE(readFile(archive), std::string());
     EXPECT_TRUE(vtl::common::ZipManager::Exists(archive, "station.sdf"));
+}
+
+TEST_F(LifecycleTest, FailedSave_InAReadOnlyFolderKeepsThePreviousArchive)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "folder permissions do not bind root, so the folder cannot be made read-only";
+    const fs::path archive = dir / "D" / "Cell.x";
+    vtl::station::Create(archive);
+    const std::string before = readFile(archive);
+
+    vtl::GetStationElem()->Set("name", std::string("changed"));
+    fs::permissions(dir / "D", fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_THROW(vtl::station::Save(), std::runtime_error);
+    fs::permissions(dir / "D", fs::perms::owner_all);
+    EXPECT_EQ(readFile(archive), before);
+
+    vtl::station::Save();
+    EXPECT_NE(readFile(archive), before);
 }
 
 TEST_F(LifecycleTest, SaveAs_RefusesAForeignFolderBeforeWritingAnything)
@@ -417,6 +426,14 @@ TEST_F(LifecycleTest, VendorData_KeepsOneValuePerName)
     EXPECT_EQ(std::ranges::distance(second->children("entry")), 1);
     EXPECT_EQ(vtl::GetVendorData("acme", "d"), "5");
 
+    // A value annotated with another type reads as its text.
+    auto typed = station->append("vendor_data");
+    typed->Set("vendor", std::string("typed"));
+    auto number = typed->append("entry");
+    number->Set("name", std::string("gain"));
+    number->Set("value", 2.5);
+    EXPECT_EQ(vtl::GetVendorData("typed", "gain"), "2.5");
+
     // The values survive saving and reopening.
     vtl::station::Save();
     vtl::station::Close();
@@ -424,6 +441,7 @@ TEST_F(LifecycleTest, VendorData_KeepsOneValuePerName)
     EXPECT_EQ(vtl::GetVendorData("acme", "a"), "3");
     EXPECT_EQ(vtl::GetVendorData("acme", "c"), "4");
     EXPECT_EQ(vtl::GetVendorData("other", "a"), "x");
+    EXPECT_EQ(vtl::GetVendorData("typed", "gain"), "2.5");
 }
 
 } // namespace

@@ -443,9 +443,14 @@ TEST(EdgeMfgShape, LookupFindsExactAndInterpolatedVectors)
     EXPECT_NEAR(mid.twistAngle, 0.1, 1e-12);
 
     // Across chains: the tool directions blended, set on the point's own edge.
+    // The ends: (0, 1, 0) tilted by 0.4 about -z, then twisted by 0.2 about
+    // the tangent +x; and (0, 0, 1) tilted by 0.3 about -x. Their great-circle
+    // blend at 3/7 was worked out by hand from the spherical formula.
+    expectDir(toolDir(s, 0, 1), Dir(std::sin(0.4), std::cos(0.4) * std::cos(0.2), std::cos(0.4) * std::sin(0.2)));
+    expectDir(toolDir(s, 1, 0), Dir(0, std::sin(0.3), std::cos(0.3)));
     const MfgVector across = s.getMfgVector({1, 1.0}); // arc 11, between 8 and 15
-    const Dir expected = toolDir(s, 0, 1).slerp(toolDir(s, 1, 0), 3.0 / 7.0);
-    expectDir(across.getDir(s.getMfgVectors()[1].getEdge()), expected);
+    expectDir(across.getDir(s.getMfgVectors()[1].getEdge()),
+              Dir(0.257891487356138, 0.749086985488791, 0.610213625643147));
 
     // Before the first vector of an open path (away from its start): the
     // first vector's tool direction, no angles.
@@ -473,12 +478,14 @@ TEST(EdgeMfgShape, LookupAcrossTheClosingSeam)
     ASSERT_TRUE(s.setClosed(true));
     s.setStartDis(20.0);
     // Arc 1 lies between the last vector (35, taken as -5) and the first (5).
+    // The last vector leans 0.6 from +z towards -y (tilted about +x on the
+    // side running in -y), the first is +z: blends stay in the y-z plane.
+    expectDir(toolDir(s, 3, 0), Dir(0, -std::sin(0.6), std::cos(0.6)));
     const MfgVector v = s.getMfgVector({0, 1.0});
-    const Dir expected = toolDir(s, 3, 0).slerp(toolDir(s, 0, 0), 0.6);
-    expectDir(v.getDir(s.getMfgVectors()[0].getEdge()), expected);
+    expectDir(v.getDir(s.getMfgVectors()[0].getEdge()), Dir(0, -std::sin(0.24), std::cos(0.24)));
     // Arc 38: after the last vector, the first taken as 45.
     const MfgVector w = s.getMfgVector({3, 8.0});
-    expectDir(w.getDir(s.getMfgVectors()[3].getEdge()), toolDir(s, 3, 0).slerp(toolDir(s, 0, 0), 0.3));
+    expectDir(w.getDir(s.getMfgVectors()[3].getEdge()), Dir(0, -std::sin(0.42), std::cos(0.42)));
 }
 
 TEST(EdgeMfgShape, PathWithoutVectorsHasNoVectorToRead)
@@ -901,7 +908,8 @@ TEST(EdgeMfgShape, ResetTiltsZerosAnglesAndReaveragesJoints)
     s.tiltEV({0, START}, 0.7);
     s.resetTilts();
     expectDir(toolDir(s, 0, 1), toolDir(s, 1, 0));
-    expectDir(toolDir(s, 0, 1), Dir(0, 0, 1).slerp(Dir(1, 0, 1), 0.5));
+    // halfway between +z and (1, 0, 1): pi/8 from +z towards +x
+    expectDir(toolDir(s, 0, 1), Dir(std::sin(pi / 8), 0, std::cos(pi / 8)));
     EXPECT_EQ(s.getMfgVectors()[1].vectors[1].tiltAngle, 0.0);
     EXPECT_NEAR(s.getStartTilts().tilt, 0.0, 1e-12);
 }
@@ -913,7 +921,7 @@ TEST(EdgeMfgShape, InterpolationCountsEveryEdgeAsOneUnit)
                                            chain(line(Q, P1), {up(0), MfgVector(9, Dir(0, 1, 1), 0, 0)})},
                    0);
     ASSERT_TRUE(s.interpolateEVsInRange({0, 0.0}, {1, 9.0}));
-    const Dir half = Dir(0, 0, 1).slerp(Dir(0, 1, 1), 0.5);
+    const Dir half(0, std::sin(pi / 8), std::cos(pi / 8)); // halfway between +z and (0, 1, 1)
     expectDir(toolDir(s, 0, 1), half);
     expectDir(toolDir(s, 1, 0), half);
     expectDir(toolDir(s, 0, 0), Dir(0, 0, 1));

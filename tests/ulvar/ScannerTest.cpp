@@ -153,6 +153,54 @@ TEST(Scanner, EndOfFileRepeats)
         EXPECT_EQ(scanner.next()->kind, TK_EOF);
 }
 
+// A text scanned where it lies in memory and the same text read from a
+// stream that stands some bytes in give the same tokens, the stream's
+// offsets counting from where it stood.
+TEST(Scanner, TextInMemoryAndStreamAgree)
+{
+    static const std::string file = "same.u";
+    const std::vector<std::string> sources = {
+        "VAR x := Mod::Fn(1) + Mod::y; // note",
+        "a//c\nb",
+        "\"open\n\"esc\\q\" 1e x 9007199254740993 \xC3\xA9 ...$",
+        "IF (a <= .5) x := 0x1F; ENDIF",
+        "Mod::",
+        "\"unterminated",
+    };
+    for (const std::string& source : sources) {
+        SCOPED_TRACE(source);
+        StringTable strings;
+        std::vector<Token> viaText;
+        std::vector<Reported> textReports;
+        {
+            RecordingClient fromText;
+            UlvarScanner textScanner(&file, std::string_view(source), &strings);
+            do
+                viaText.push_back(textScanner.scan());
+            while (!viaText.back().isEof() && viaText.size() < 100);
+            textReports = fromText.reported;
+        }
+
+        RecordingClient fromStream;
+        std::istringstream input("skip" + source);
+        input.seekg(4);
+        UlvarScanner streamScanner(&file, &input, &strings);
+        for (const Token& expected : viaText) {
+            const auto token = streamScanner.next();
+            EXPECT_EQ(token->kind, expected.kind);
+            EXPECT_EQ(token->location.position, expected.location.position + 4);
+            EXPECT_EQ(token->location.line, expected.location.line);
+            EXPECT_EQ(token->location.column, expected.location.column);
+            EXPECT_EQ(token->location.endColumn, expected.location.endColumn);
+            EXPECT_EQ(token->text, expected.text);
+            EXPECT_EQ(token->number, expected.number);
+        }
+        ASSERT_EQ(fromStream.reported.size(), textReports.size());
+        for (std::size_t i = 0; i < textReports.size(); ++i)
+            EXPECT_EQ(fromStream.reported[i].message, textReports[i].message);
+    }
+}
+
 TEST(Scanner, NumberLiterals)
 {
     struct Case {

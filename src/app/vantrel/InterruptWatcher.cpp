@@ -36,7 +36,8 @@ bool InterruptWatcher::install()
     action.sa_handler = &onInterrupt;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    return ::sigaction(SIGINT, &action, nullptr) == 0;
+    // SIGTERM (a session ending, `kill`) ends the program as SIGINT does.
+    return ::sigaction(SIGINT, &action, nullptr) == 0 && ::sigaction(SIGTERM, &action, nullptr) == 0;
 }
 
 void InterruptWatcher::attach()

@@ -2,7 +2,7 @@
 
 namespace vtl {
 
-// Ends the event loop with 0 on SIGINT. The signal handler only writes a byte
+// Ends the event loop with 0 on SIGINT or SIGTERM. The signal handler only writes a byte
 // to a socket pair; the GUI thread reads it and calls QCoreApplication::exit(0).
 class InterruptWatcher
 {

@@ -19,7 +19,11 @@
 
 #include <cfenv>
 #include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -33,6 +37,58 @@ QList<QCommandLineOption> programOptions()
         QCommandLineOption(QStringList{"sdktest"}, "Specify a dynamic library to run sdk test", "dll", ""),
         QCommandLineOption(QStringList{"gamma"}, "Specify a gamma script to run gamma test", "json", ""),
     };
+}
+
+// "--help" and "--version" are answered before any Qt object exists, so
+// they work without a display.
+bool hasArgument(int argc, char* argv[], std::initializer_list<std::string_view> names)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        if (argument == "--")
+            return false;
+        for (const std::string_view name : names) {
+            if (argument == name)
+                return true;
+        }
+    }
+    return false;
+}
+
+void printHelp()
+{
+    std::string text = "Usage: korvelle [options]\n"
+                       "Offline programming and simulation of robot cells.\n\n"
+                       "Options:\n";
+    const auto line = [&text](const QString& names, const QString& description) {
+        const std::string left = "  " + names.toStdString();
+        text += left + std::string(left.size() < 26 ? 26 - left.size() : 1, ' ') + description.toStdString() + "\n";
+    };
+    line("-h, --help", "Displays help on commandline options.");
+    line("-v, --version", "Displays version information.");
+    for (const QCommandLineOption& option : programOptions()) {
+        QStringList names;
+        for (const QString& name : option.names())
+            names << (name.size() == 1 ? "-" : "--") + name;
+        line(names.join(", ") + " <" + option.valueName() + ">", option.description());
+    }
+    std::fputs(text.c_str(), stdout);
+    std::fflush(stdout);
+}
+
+// While the application object is made: a platform that cannot start (no
+// display) is a plain error with Qt's message and exit code 1, not a crash.
+QtMessageHandler previousHandler = nullptr;
+
+void startupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtFatalMsg) {
+        previousHandler(type, context, message);
+        return;
+    }
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    std::fflush(stderr);
+    std::_Exit(1);
 }
 
 // Platforms without a screen or a user: nobody could close a dialog there.
@@ -105,6 +161,14 @@ int main(int argc, char* argv[])
 {
     // Only the rounding mode; exception masks and denormal handling stay as they are.
     std::fesetround(FE_TONEAREST);
+    if (hasArgument(argc, argv, {"-h", "--help", "-?"})) {
+        printHelp();
+        return 0;
+    }
+    if (hasArgument(argc, argv, {"-v", "--version"})) {
+        std::printf("korvelle %s\n", KORVELLE_VERSION);
+        return 0;
+    }
     vtl::InterruptWatcher::install();
 
     int result = 0;
@@ -115,7 +179,9 @@ int main(int argc, char* argv[])
         vtl::PluginManager::ConfigApplication();
         vtl::CommandLineParser::AddOptions(programOptions());
 
+        previousHandler = qInstallMessageHandler(startupMessageHandler);
         QGuiApplication application(argc, argv);
+        qInstallMessageHandler(previousHandler);
         QGuiApplication::setDesktopFileName("korvelle");
         vtl::InterruptWatcher::attach();
         vtl::network::WebDownloader::Init();

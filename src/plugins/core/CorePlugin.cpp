@@ -10,16 +10,21 @@
 
 #include "common/AppLogger.h"
 #include "common/Format.h"
+#include "geometry/GeometryImport.h"
+#include "qmlgui/ViewTypes.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSettings>
 
 #include <algorithm>
+#include <memory>
 
 namespace plugin::core {
 
@@ -90,6 +95,8 @@ QQmlEngine* CorePlugin::engine()
 
 bool CorePlugin::initialize()
 {
+    vtl::geometry::InstallStepDefaults();
+    vtl::gui::RegisterViewTypes();
     QQmlContext* context = engine()->rootContext();
     context->setContextProperty(QStringLiteral("ui"), m_theme);
     context->setContextProperty(QStringLiteral("vtl"), m_actions);
@@ -134,13 +141,15 @@ void CorePlugin::createWindow()
     if (m_window)
         return;
     const QString sizeText = vtl::CommandLineParser::GetValue(QStringLiteral("size"));
+    std::optional<QSize> requested;
     if (!sizeText.isEmpty()) {
-        if (auto size = ParseWindowSize(sizeText))
-            m_windowSize = *size;
-        else
+        requested = ParseWindowSize(sizeText);
+        if (!requested)
             logger().warn(vtl::common::format("Ignoring the window size \"{}\": expected <width>x<height>",
                                               str(sizeText)));
     }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    m_windowSize = FirstWindowSize(requested, m_windowSize, screen ? screen->availableSize() : QSize());
 
     QQmlEngine* qml = engine();
     if (auto* appEngine = qobject_cast<QQmlApplicationEngine*>(qml)) {
@@ -157,6 +166,24 @@ void CorePlugin::createWindow()
     if (!m_window) {
         logger().error("The main window could not be created");
         return;
+    }
+    if (auto* window = qobject_cast<QQuickWindow*>(m_window.data()); window && !requested) {
+        // A window manager adds its frame only once the window is shown: the
+        // whole frame must fit the available area too.
+        auto fitted = std::make_shared<QMetaObject::Connection>();
+        *fitted = connect(window, &QQuickWindow::frameSwapped, this, [window, fitted] {
+            QObject::disconnect(*fitted);
+            const QScreen* screen = window->screen();
+            if (!screen)
+                return;
+            const QRect area = screen->availableGeometry();
+            const QMargins frame = window->frameMargins();
+            const QSize outer = window->size().grownBy(frame);
+            if (outer.width() <= area.width() && outer.height() <= area.height())
+                return;
+            window->resize(window->size().boundedTo(area.size().shrunkBy(frame)));
+            window->setFramePosition(area.topLeft());
+        });
     }
     if (auto* window = qobject_cast<QQuickWindow*>(m_window.data())) {
         // Without a receiver Qt aborts the process on a scene-graph error.

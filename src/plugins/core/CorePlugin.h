@@ -93,6 +93,17 @@ public:
 
     // "<width>x<height>" with both in 1..32767; nothing otherwise.
     static std::optional<QSize> ParseWindowSize(const QString& text);
+    // The first size of the main window: the "size" option when given, else
+    // the default shrunk to fit the screen's available area.
+    static QSize FirstWindowSize(const std::optional<QSize>& requested, const QSize& preferred,
+                                 const QSize& available)
+    {
+        if (requested)
+            return *requested;
+        if (!available.isValid() || available.isEmpty())
+            return preferred;
+        return preferred.boundedTo(available);
+    }
 
 signals:
     void currentToolGroupChanged();

@@ -3,6 +3,7 @@
 #include "broker/SignalBroker.h"
 #include "broker/SignalBrokerPrivate.h"
 #include "esys/ActionManager.h"
+#include "esys/CommandManager.h"
 #include "esys/MethodAction.h"
 #include "station/Manager.h"
 
@@ -12,6 +13,8 @@
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTime>
+#include <QUndoStack>
 #include <QUrl>
 
 #include <algorithm>
@@ -52,6 +55,16 @@ void checkStationName(const QString& name)
                                                         name.toStdString()));
 }
 
+QString now()
+{
+    return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+}
+
+QUndoStack* undoStack()
+{
+    return vtl::CommandManager::inst()->undoStack();
+}
+
 }  // namespace
 
 const QStringList StationCommands::LoadActions = {
@@ -87,27 +100,40 @@ void StationCommands::registerActions(std::function<void(const QString&)> report
     auto arg = [this](int n) { return vtl::MethodAction::GetArgs(this, n); };
     auto result = [this](bool ok) { vtl::MethodAction::InjectReturn(this, ok); };
     actions->registerSlot(QStringLiteral("vtl.newStation"), this,
-                          [=, this] { result(newStation(arg(0).toString(), arg(1).toString())); });
-    actions->registerSlot(QStringLiteral("vtl.openStation"), this, [=, this] { result(openStation(arg(0))); });
+                          [=, this] { result(newStation(arg(0).toString(), arg(1).toString(), arg(2).toBool())); });
+    actions->registerSlot(QStringLiteral("vtl.openStation"), this,
+                          [=, this] { result(openStation(arg(0), arg(1).toBool())); });
     actions->registerSlot(QStringLiteral("vtl.saveStation"), this, [=, this] { result(saveStation()); },
                           Qt::makePropertyBinding(m_open));
-    actions->registerSlot(QStringLiteral("vtl.saveStationAs"), this, [=, this] { result(saveStationAs(arg(0))); },
-                          Qt::makePropertyBinding(m_open));
+    actions->registerSlot(QStringLiteral("vtl.saveStationAs"), this,
+                          [=, this] { result(saveStationAs(arg(0), arg(1).toBool())); }, Qt::makePropertyBinding(m_open));
     actions->registerSlot(QStringLiteral("vtl.closeStation"), this, [=, this] { result(closeStation()); },
                           Qt::makePropertyBinding(m_open));
 }
 
+// A station without unsaved changes is closed as usual; one with changes
+// (the program is ending without the question, e.g. on a signal) is backed up
+// to its autosave archive for the next start to offer.
 void StationCommands::shutdown()
 {
     m_autosaveTimer.stop();
-    if (m_open.value())
+    if (!m_open.value())
+        return;
+    if (isModified())
         autoSave();
+    else
+        closeStation();
 }
 
 QString StationCommands::toLocalPath(const QVariant& file) const
 {
-    if (file.typeId() == QMetaType::QUrl)
-        return file.toUrl().toLocalFile();
+    if (file.typeId() == QMetaType::QUrl) {
+        const QUrl url = file.toUrl();
+        // Qt's save dialog may answer with a URL without scheme: a bare path.
+        if (url.scheme().isEmpty())
+            return url.path(QUrl::FullyDecoded);
+        return url.toLocalFile();
+    }
     const QString text = file.toString();
     if (text.startsWith(QLatin1String("file:")))
         return QUrl(text).toLocalFile();
@@ -131,6 +157,11 @@ QString StationCommands::fileExtension() const
     return kExtension;
 }
 
+QString StationCommands::stationFolder() const
+{
+    return m_open.value() ? toText(vtl::GetStationFile().parent_path()) : m_workspaceFolder;
+}
+
 void StationCommands::setWorkspaceFolder(const QString& folder)
 {
     if (folder == m_workspaceFolder)
@@ -150,32 +181,102 @@ void StationCommands::setAutosaveInterval(int milliseconds)
     emit autosaveIntervalChanged();
 }
 
-bool StationCommands::newStation(const QString& name, const QString& folder)
+// A relative folder is taken inside the folder the dialog shows, not the
+// program's working directory.
+fs::path StationCommands::resolveFolder(const QString& folder) const
+{
+    const fs::path typed = toPath(toLocalPath(folder.trimmed()));
+    if (typed.is_absolute())
+        return typed.lexically_normal();
+    const fs::path base = fs::absolute(toPath(m_workspaceFolder));
+    return (base / typed).lexically_normal();
+}
+
+QString StationCommands::newStationFile(const QString& name, const QString& folder) const
+{
+    const QString trimmed = name.trimmed();
+    try {
+        checkStationName(trimmed);
+    } catch (const std::invalid_argument&) {
+        return {};
+    }
+    if (folder.trimmed().isEmpty() || toLocalPath(folder.trimmed()).isEmpty())
+        return {};
+    return toText(resolveFolder(folder) / toPath(trimmed + QLatin1Char('.') + kExtension));
+}
+
+QString StationCommands::saveAsFile(const QVariant& file, const QVariant& folder) const
+{
+    const QString path = toLocalPath(file);
+    if (path.isEmpty())
+        return {};
+    fs::path target = toPath(path);
+    if (target.is_relative()) {
+        const QString base = toLocalPath(folder);
+        target = fs::absolute(toPath(base.isEmpty() ? stationFolder() : base)) / target;
+    }
+    target = target.lexically_normal();
+    const QString fileName = toText(target.filename());
+    // A bare extension (".msln") or a folder names no station.
+    if (fileName.isEmpty() || fileName.startsWith(QLatin1Char('.')))
+        return {};
+    if (target.extension().empty())
+        target += "." + kExtension.toStdString();
+    return toText(target);
+}
+
+bool StationCommands::fileExists(const QVariant& file) const
+{
+    const QString path = toLocalPath(file);
+    std::error_code ec;
+    return !path.isEmpty() && fs::exists(toPath(path), ec);
+}
+
+bool StationCommands::hasNewerAutosave(const QVariant& file) const
+{
+    const QString path = toLocalPath(file);
+    return !path.isEmpty() && vtl::station::HasNewerAutosave(toPath(path));
+}
+
+bool StationCommands::isModified() const
+{
+    return m_open.value() && (vtl::station::IsModified() || !undoStack()->isClean());
+}
+
+bool StationCommands::newStation(const QString& name, const QString& folder, bool replace)
 {
     return run(tr("Creating the station"), [&] {
         const QString trimmed = name.trimmed();
         checkStationName(trimmed);
         if (folder.trimmed().isEmpty())
             throw std::invalid_argument("no folder given for the new station");
-        const fs::path base = fs::absolute(toPath(toLocalPath(folder.trimmed())));
-        fs::create_directories(base);
+        const fs::path base = resolveFolder(folder);
         const fs::path file = base / toPath(trimmed + QLatin1Char('.') + kExtension);
+        std::error_code ec;
+        if (!replace && fs::exists(fs::symlink_status(file, ec)))
+            throw std::runtime_error(vtl::common::format("The station {} already exists", file));
+        fs::create_directories(base);
         closeOpenStation();
         vtl::station::Create(file);
         setWorkspaceFolder(toText(base));
-        afterOpen();
+        afterOpen(tr("Station %1 created").arg(toText(file.stem())));
     });
 }
 
-bool StationCommands::openStation(const QVariant& file)
+bool StationCommands::openStation(const QVariant& file, bool recover)
 {
     return run(tr("Opening the station"), [&] {
         const QString path = toLocalPath(file);
         if (path.isEmpty())
             throw std::invalid_argument("no station file given");
         closeOpenStation();
-        vtl::station::Load(toPath(path));
-        afterOpen();
+        if (recover)
+            vtl::station::Recover(toPath(path));
+        else
+            vtl::station::Load(toPath(path));
+        afterOpen(recover ? tr("Station %1 is open, recovered from its autosave: save it to keep the changes")
+                                .arg(toText(toPath(path).stem()))
+                          : tr("Station %1 is open").arg(toText(toPath(path).stem())));
     });
 }
 
@@ -185,22 +286,29 @@ bool StationCommands::saveStation()
         if (!m_open.value())
             throw std::logic_error("no station is open");
         vtl::station::Save();
+        markSaved();
+        report(tr("Station saved at %1").arg(now()));
         emit stationSaved(stationFile());
     });
 }
 
-bool StationCommands::saveStationAs(const QVariant& file)
+bool StationCommands::saveStationAs(const QVariant& file, bool replace)
 {
     return run(tr("Saving the station"), [&] {
         if (!m_open.value())
             throw std::logic_error("no station is open");
-        QString path = toLocalPath(file);
+        const QString path = saveAsFile(file, QVariant());
         if (path.isEmpty())
-            throw std::invalid_argument("no station file given");
-        if (toPath(path).extension().empty())
-            path += QLatin1Char('.') + kExtension;
-        vtl::station::SaveAs(toPath(path));
+            throw std::invalid_argument(vtl::common::format("no station file given (\"{}\" names none)",
+                                                            toLocalPath(file).toStdString()));
+        const fs::path target = toPath(path);
+        std::error_code ec;
+        if (!replace && target != vtl::GetStationFile() && fs::exists(fs::symlink_status(target, ec)))
+            throw std::runtime_error(vtl::common::format("The file {} already exists", target));
+        vtl::station::SaveAs(target);
+        markSaved();
         emit stationChanged();
+        report(tr("Station saved as %1 at %2").arg(path, now()));
         emit stationSaved(stationFile());
     });
 }
@@ -216,7 +324,10 @@ bool StationCommands::autoSave()
         return false;
     return run(tr("Autosaving the station"), [&] {
         vtl::station::AutoSave();
-        emit autosaved(toText(vtl::GetStationFile()) + QStringLiteral(".autosave"));
+        const QString file = toText(vtl::GetStationFile()) + QStringLiteral(".autosave");
+        logger().info(vtl::common::format("Station autosaved to {}", file.toStdString()));
+        setNote(tr("Autosaved at %1").arg(now()));
+        emit autosaved(file);
     });
 }
 
@@ -235,17 +346,17 @@ bool StationCommands::run(const QString& what, const std::function<void()>& body
             updateTimer();
             emit stationChanged();
         }
-        if (m_report)
-            m_report(tr("%1 failed: %2").arg(what, message));
+        report(tr("%1 failed: %2").arg(what, message));
         emit commandFailed(what, message);
         return false;
     }
 }
 
-void StationCommands::afterOpen()
+void StationCommands::afterOpen(const QString& outcome)
 {
     m_open = true;
     updateTimer();
+    setNote({});
     emit stationChanged();
     logger().info(vtl::common::format("Station opened: {}", vtl::GetStationFile()));
     auto* actions = vtl::ActionManager::inst();
@@ -254,8 +365,29 @@ void StationCommands::afterOpen()
             actions->invokeAction(action);
     }
     vtl::broker::SignalBroker::stationLoaded();
+    // What the load actions filled in is the station as opened.
+    markSaved();
+    report(outcome);
+}
+
+void StationCommands::markSaved()
+{
+    vtl::station::MarkUnmodified();
+    undoStack()->setClean();
+}
+
+void StationCommands::report(const QString& text)
+{
     if (m_report)
-        m_report(tr("Station %1 is open").arg(stationName()));
+        m_report(text);
+}
+
+void StationCommands::setNote(const QString& text)
+{
+    if (text == m_note)
+        return;
+    m_note = text;
+    emit noteChanged();
 }
 
 void StationCommands::closeOpenStation()
@@ -269,10 +401,11 @@ void StationCommands::closeOpenStation()
     const QString name = stationName();
     m_open = false;
     updateTimer();
+    setNote({});
     emit stationChanged();
     vtl::station::Close();
-    if (m_report && !name.isEmpty())
-        m_report(tr("Station %1 is closed").arg(name));
+    if (!name.isEmpty())
+        report(tr("Station %1 is closed").arg(name));
 }
 
 void StationCommands::updateTimer()

@@ -28,6 +28,10 @@ class StationCommands : public QObject {
     Q_PROPERTY(QString workspaceFolder READ workspaceFolder WRITE setWorkspaceFolder NOTIFY workspaceFolderChanged)
     Q_PROPERTY(QString fileExtension READ fileExtension CONSTANT)
     Q_PROPERTY(int autosaveInterval READ autosaveInterval WRITE setAutosaveInterval NOTIFY autosaveIntervalChanged)
+    // The folder of the open station's archive (else the workspace folder).
+    Q_PROPERTY(QString stationFolder READ stationFolder NOTIFY stationChanged)
+    // A quiet note for the status bar (the last autosave).
+    Q_PROPERTY(QString note READ note NOTIFY noteChanged)
 
 public:
     // Controllers first: work objects ask their controller while being built.
@@ -42,16 +46,35 @@ public:
     // autosave archive and left for the next start to replace.
     void shutdown();
 
-    // Each returns false after reporting what went wrong.
-    // A new station "<name>.msln" in folder (with its working folder "<name>").
-    Q_INVOKABLE bool newStation(const QString& name, const QString& folder);
-    Q_INVOKABLE bool openStation(const QVariant& file);
+    // Each returns false after reporting what went wrong, and replaces the
+    // status message with its outcome.
+    // A new station "<name>.msln" in folder (with its working folder "<name>");
+    // a relative folder is taken inside the workspace folder. An existing
+    // station there is replaced only when `replace` is true.
+    Q_INVOKABLE bool newStation(const QString& name, const QString& folder, bool replace = false);
+    // `recover` opens the content of the station's autosave instead.
+    Q_INVOKABLE bool openStation(const QVariant& file, bool recover = false);
     Q_INVOKABLE bool saveStation();
-    Q_INVOKABLE bool saveStationAs(const QVariant& file);
+    // An existing file other than the open station's is replaced only when
+    // `replace` is true.
+    Q_INVOKABLE bool saveStationAs(const QVariant& file, bool replace = false);
     Q_INVOKABLE bool closeStation();
     Q_INVOKABLE bool autoSave();
     // A local path for a path or file URL from a dialog; empty for other URLs.
     Q_INVOKABLE QString toLocalPath(const QVariant& file) const;
+    // The archive newStation would make for these inputs; empty when they
+    // cannot name one.
+    Q_INVOKABLE QString newStationFile(const QString& name, const QString& folder) const;
+    // The archive a save dialog's answer names: a name without its folder is
+    // taken in `folder`, one without extension gets ".msln"; empty when the
+    // answer names no station file.
+    Q_INVOKABLE QString saveAsFile(const QVariant& file, const QVariant& folder) const;
+    Q_INVOKABLE bool fileExists(const QVariant& file) const;
+    // Whether the station file has an autosave newer than itself.
+    Q_INVOKABLE bool hasNewerAutosave(const QVariant& file) const;
+    // Whether the open station has changes not saved (its document or the
+    // undo stack since the last open or save).
+    Q_INVOKABLE bool isModified() const;
 
     bool stationOpen() const { return m_open.value(); }
     QString stationFile() const;
@@ -59,6 +82,8 @@ public:
     QString workspaceFolder() const { return m_workspaceFolder; }
     void setWorkspaceFolder(const QString& folder);
     QString fileExtension() const;
+    QString stationFolder() const;
+    QString note() const { return m_note; }
     int autosaveInterval() const { return m_autosaveTimer.interval(); }
     // Milliseconds; 0 turns autosave off.
     void setAutosaveInterval(int milliseconds);
@@ -67,6 +92,7 @@ signals:
     void stationChanged();
     void workspaceFolderChanged();
     void autosaveIntervalChanged();
+    void noteChanged();
     void stationSaved(const QString& file);
     void autosaved(const QString& file);
     // For the window's error dialog.
@@ -74,13 +100,18 @@ signals:
 
 private:
     bool run(const QString& what, const std::function<void()>& body);
-    void afterOpen();
+    void afterOpen(const QString& outcome);
+    void markSaved();
+    void report(const QString& text);
+    void setNote(const QString& text);
+    std::filesystem::path resolveFolder(const QString& folder) const;
     void closeOpenStation();
     void updateTimer();
 
     QProperty<bool> m_open{false};
     QTimer m_autosaveTimer;
     QString m_workspaceFolder;
+    QString m_note;
     std::function<void(const QString&)> m_report;
 };
 

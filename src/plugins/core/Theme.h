@@ -17,6 +17,7 @@ class Theme : public QObject {
     Q_PROPERTY(QColor borderColor MEMBER borderColor CONSTANT)
     Q_PROPERTY(QColor textColor MEMBER textColor CONSTANT)
     Q_PROPERTY(QColor textDimColor MEMBER textDimColor CONSTANT)
+    Q_PROPERTY(QColor disabledTextColor MEMBER disabledTextColor CONSTANT)
     Q_PROPERTY(QColor accentColor MEMBER accentColor CONSTANT)
     Q_PROPERTY(QColor accentHoverColor MEMBER accentHoverColor CONSTANT)
     Q_PROPERTY(QColor selectionColor MEMBER selectionColor CONSTANT)
@@ -51,6 +52,7 @@ public:
     QColor borderColor{0x3a, 0x40, 0x4a};
     QColor textColor{0xd7, 0xdc, 0xe2};
     QColor textDimColor{0x8b, 0x95, 0xa3};
+    QColor disabledTextColor{0x58, 0x60, 0x6b};
     QColor accentColor{0x3d, 0x8f, 0xd6};
     QColor accentHoverColor{0x5a, 0xa5, 0xe6};
     QColor selectionColor{0x2f, 0x5f, 0x8a};

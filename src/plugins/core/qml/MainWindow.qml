@@ -32,24 +32,133 @@ ApplicationWindow {
     palette.light: ui.hoverColor
     palette.toolTipBase: ui.panelAltColor
     palette.toolTipText: ui.textColor
+    palette.placeholderText: ui.textDimColor
 
     // Station commands run as named actions; each reports its own failure
     // (status bar and error dialog) and returns whether it succeeded.
     function newStation() { runAfterClosing(function() { newStationDialog.open() }) }
     function openStation() { runAfterClosing(function() { openStationDialog.open() }) }
     function saveStation() { return vtl.invoke("saveStation") === true }
-    function saveStationAs() { saveStationAsDialog.open() }
+    function saveStationAs() {
+        // Always in the station's folder, whatever an earlier attempt left.
+        // A previous answer without its folder would make the dialog open in
+        // the program's working directory.
+        const folder = "file://" + vtlstation.stationFolder
+        saveStationAsDialog.selectedFile = vtlstation.stationFile !== "" ? "file://" + vtlstation.stationFile : ""
+        saveStationAsDialog.currentFolder = folder
+        saveStationAsDialog.open()
+        saveStationAsDialog.currentFolder = folder
+    }
     function closeStation() { runAfterClosing(function() {}) }
 
-    // Asks whether to save the open station before it is closed, closes it
-    // and then runs `next`; with no station open, runs `next` at once.
+    // Asks whether to save the open station before it is closed when it has
+    // unsaved changes, closes it and then runs `next`; with no station open,
+    // runs `next` at once.
     function runAfterClosing(next) {
         if (!vtlstation.stationOpen) {
             next()
             return
         }
+        if (!vtlstation.isModified()) {
+            if (vtl.invoke("closeStation") === true)
+                next()
+            return
+        }
         closeStationDialog.next = next
         closeStationDialog.open()
+    }
+
+    // Opens a station file, first asking whether to recover a newer autosave.
+    function openStationFile(file) {
+        if (vtlstation.hasNewerAutosave(file)) {
+            recoverDialog.file = file
+            recoverDialog.open()
+            return
+        }
+        vtl.invoke("openStation", [file, false])
+    }
+
+    // Saves as the file a save dialog answered, asking before replacing one.
+    function saveStationAsFile(selected, folder) {
+        const file = vtlstation.saveAsFile(selected, folder)
+        if (file === "") {
+            vtl.invoke("saveStationAs", [selected, false])
+            return
+        }
+        if (file !== vtlstation.stationFile && vtlstation.fileExists(file)) {
+            replaceDialog.ask(file, function() { vtl.invoke("saveStationAs", [file, true]) })
+            return
+        }
+        vtl.invoke("saveStationAs", [file, false])
+    }
+
+    // Qt's own file dialogs (6.4) neither accept a typed name on Enter nor
+    // enable their button before the name is committed, and draw their path
+    // bar light on white: mended here once a dialog is shown.
+    function firstItem(item, test) {
+        if (!item || !item.visible)
+            return null
+        if (test(item))
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = firstItem(item.children[i], test)
+            if (found)
+                return found
+        }
+        return null
+    }
+    // Returns whether the dialog's items were there to mend.
+    function adaptFileDialog(dialog) {
+        if (!dialog.visible)
+            return true
+        const bar = firstItem(window.contentItem.parent, function(item) {
+            return String(item).startsWith("FolderBreadcrumbBar")
+        })
+        if (bar && bar.background) {
+            bar.background.color = ui.panelAltColor
+            bar.background.border.color = ui.borderColor
+        }
+        const field = firstItem(window.contentItem.parent, function(item) { return item.objectName === "fileNameTextField" })
+        if (!bar)
+            return false
+        if (!field || dialog.nameField === field)
+            return true
+        dialog.nameField = field
+        // A plain name is handed over as it is typed, so the button works; a
+        // path would make the dialog wander through its folders.
+        field.textEdited.connect(function() {
+            dialog.typed = [field.text.trim(), dialog.currentFolder]
+            if (field.text.indexOf("/") < 0)
+                field.editingFinished()
+        })
+        // Enter takes what was typed, in the folder shown while typing (the
+        // dialog itself has rewritten both by now).
+        field.accepted.connect(function() {
+            const typed = dialog.typed
+            dialog.typed = null
+            if (!dialog.visible || !typed || typed[0] === "" || !dialog.typedNameAccepted)
+                return
+            dialog.close()
+            dialog.typedNameAccepted(typed[0], typed[1])
+        })
+        return true
+    }
+    // The dialog's items appear only once it has opened.
+    Timer {
+        id: fileDialogAdapter
+        property var dialog: null
+        property int tries: 0
+        interval: 20
+        repeat: true
+        onTriggered: {
+            if (window.adaptFileDialog(dialog) || ++tries > 50)
+                stop()
+        }
+        function adapt(target) {
+            dialog = target
+            tries = 0
+            restart()
+        }
     }
 
     property bool quitConfirmed: false
@@ -63,11 +172,22 @@ ApplicationWindow {
     Shortcut { sequences: [StandardKey.New]; onActivated: window.newStation() }
     Shortcut { sequences: [StandardKey.Open]; onActivated: window.openStation() }
     Shortcut { sequences: [StandardKey.Save]; enabled: vtlstation.stationOpen; onActivated: window.saveStation() }
-    Shortcut { sequences: [StandardKey.SaveAs]; enabled: vtlstation.stationOpen; onActivated: window.saveStationAs() }
+    // Not every platform theme binds Save As to a key.
+    Shortcut {
+        sequences: [StandardKey.SaveAs, "Ctrl+Shift+S"]
+        enabled: vtlstation.stationOpen
+        onActivated: window.saveStationAs()
+    }
 
     // Id of the activity whose pane is open; empty when none is.
     property string activeActivity: ""
     property int currentPanel: 0
+
+    // Disabled items must look it: the style's own controls here show no
+    // difference.
+    component WindowMenuItem: MenuItem { opacity: enabled ? 1.0 : 0.4 }
+    component WindowToolButton: ToolButton { opacity: enabled ? 1.0 : 0.4 }
+    component WindowButton: Button { opacity: enabled ? 1.0 : 0.4 }
 
     component PlainLabel: Text {
         color: ui.textColor
@@ -173,10 +293,12 @@ ApplicationWindow {
             height: ui.titleBarHeight
             spacing: 0
 
-            ToolButton {
+            WindowToolButton {
                 id: fileMenuButton
                 objectName: "fileMenuButton"
                 Layout.leftMargin: 4
+                Layout.preferredHeight: titleRow.height
+                Layout.maximumHeight: titleRow.height
                 text: qsTr("File")
                 font.pixelSize: ui.smallFontSize
                 onClicked: fileMenu.open()
@@ -184,29 +306,29 @@ ApplicationWindow {
                     id: fileMenu
                     objectName: "fileMenuPane"
                     y: fileMenuButton.height
-                    MenuItem {
+                    WindowMenuItem {
                         objectName: "fileMenuPane_MenuItem"
                         text: qsTr("Create new station")
                         onTriggered: window.newStation()
                     }
-                    MenuItem {
+                    WindowMenuItem {
                         objectName: "fileMenuPane_MenuItem"
                         text: qsTr("Open station")
                         onTriggered: window.openStation()
                     }
-                    MenuItem {
+                    WindowMenuItem {
                         objectName: "fileMenuPane_MenuItem"
                         text: qsTr("Save station")
                         enabled: vtlstation.stationOpen
                         onTriggered: window.saveStation()
                     }
-                    MenuItem {
+                    WindowMenuItem {
                         objectName: "fileMenuPane_MenuItem"
                         text: qsTr("Save station as")
                         enabled: vtlstation.stationOpen
                         onTriggered: window.saveStationAs()
                     }
-                    MenuItem {
+                    WindowMenuItem {
                         objectName: "fileMenuPane_MenuItem"
                         text: qsTr("Close station")
                         enabled: vtlstation.stationOpen
@@ -214,8 +336,10 @@ ApplicationWindow {
                     }
                 }
             }
-            ToolButton {
+            WindowToolButton {
                 objectName: "saveStationButton"
+                Layout.preferredHeight: titleRow.height
+                Layout.maximumHeight: titleRow.height
                 text: qsTr("Save")
                 font.pixelSize: ui.smallFontSize
                 enabled: vtlstation.stationOpen
@@ -243,8 +367,10 @@ ApplicationWindow {
                     }
                 }
             }
-            ToolButton {
+            WindowToolButton {
                 objectName: "optionsButton"
+                Layout.preferredHeight: titleRow.height
+                Layout.maximumHeight: titleRow.height
                 visible: vtlcore.optionPages.count > 0
                 text: qsTr("Options")
                 font.pixelSize: ui.smallFontSize
@@ -417,6 +543,12 @@ ApplicationWindow {
                         font.bold: true
                         color: ui.borderColor
                     }
+                    // The 3D view, behind the editors; it shows the station once loaded.
+                    Loader {
+                        objectName: "stationViewLoader"
+                        anchors.fill: parent
+                        source: "qrc:/vtlgui/StationView.qml"
+                    }
                     Repeater {
                         model: vtlcore.editors
                         Loader {
@@ -517,6 +649,13 @@ ApplicationWindow {
                 font.pixelSize: ui.smallFontSize
                 color: ui.textDimColor
             }
+            PlainLabel {
+                objectName: "statusNote"
+                visible: vtlstation.note !== ""
+                text: vtlstation.note
+                font.pixelSize: ui.smallFontSize
+                color: ui.disabledTextColor
+            }
             Repeater {
                 model: vtlcore.statusControls
                 Loader {
@@ -540,14 +679,29 @@ ApplicationWindow {
         modal: true
         anchors.centerIn: parent
         width: Math.min(520, window.width - 80)
+        property string error: ""
+        // The archive the inputs name, and whether it is there already.
+        readonly property string target: vtlstation.newStationFile(stationNameInput.text, workspacePathInput.text)
+        property bool targetExists: false
+        onTargetChanged: { targetExists = target !== "" && vtlstation.fileExists(target); error = "" }
         onAboutToShow: {
             stationNameInput.text = ""
             workspacePathInput.text = vtlstation.workspaceFolder
+            error = ""
             stationNameInput.forceActiveFocus()
         }
 
         function create() {
-            if (vtl.invoke("newStation", [stationNameInput.text, workspacePathInput.text]) === true)
+            targetExists = target !== "" && vtlstation.fileExists(target)
+            if (targetExists) {
+                replaceDialog.ask(target, function() { newStationDialog.run(true) })
+                return
+            }
+            run(false)
+        }
+        function run(replace) {
+            error = ""
+            if (vtl.invoke("newStation", [stationNameInput.text, workspacePathInput.text, replace]) === true)
                 close()
         }
 
@@ -577,18 +731,31 @@ ApplicationWindow {
                 onClicked: workspaceFolderDialog.open()
             }
             PlainLabel {
+                objectName: "newStationTarget"
                 Layout.columnSpan: 3
                 Layout.fillWidth: true
                 font.pixelSize: ui.smallFontSize
-                color: ui.textDimColor
-                text: stationNameInput.text.length > 0
-                      ? qsTr("Creates %1").arg(workspacePathInput.text + "/" + stationNameInput.text + "." + vtlstation.fileExtension)
-                      : ""
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                elide: Text.ElideNone
+                color: newStationDialog.targetExists ? ui.warningColor : ui.textDimColor
+                text: newStationDialog.target === "" ? ""
+                      : newStationDialog.targetExists ? qsTr("%1 already exists: creating replaces it").arg(newStationDialog.target)
+                      : qsTr("Creates %1").arg(newStationDialog.target)
+            }
+            PlainLabel {
+                objectName: "newStationError"
+                visible: newStationDialog.error !== ""
+                Layout.columnSpan: 3
+                Layout.fillWidth: true
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                elide: Text.ElideNone
+                color: ui.errorColor
+                text: newStationDialog.error
             }
             RowLayout {
                 Layout.columnSpan: 3
                 Layout.alignment: Qt.AlignRight
-                Button {
+                WindowButton {
                     objectName: "createButton"
                     text: qsTr("Create")
                     enabled: stationNameInput.text.trim().length > 0 && workspacePathInput.text.trim().length > 0
@@ -606,6 +773,10 @@ ApplicationWindow {
         id: workspaceFolderDialog
         title: qsTr("Folder of the new station")
         currentFolder: "file://" + workspacePathInput.text
+        property var nameField: null
+        property var typed: null
+        property var typedNameAccepted: null
+        onVisibleChanged: if (visible) fileDialogAdapter.adapt(workspaceFolderDialog)
         onAccepted: workspacePathInput.text = vtlstation.toLocalPath(selectedFolder)
     }
 
@@ -616,7 +787,12 @@ ApplicationWindow {
         fileMode: FileDialog.OpenFile
         nameFilters: [qsTr("Stations (*.%1)").arg(vtlstation.fileExtension), qsTr("All files (*)")]
         currentFolder: "file://" + vtlstation.workspaceFolder
-        onAccepted: vtl.invoke("openStation", [selectedFile])
+        acceptLabel: qsTr("Open")
+        property var nameField: null
+        property var typed: null
+        property var typedNameAccepted: null
+        onVisibleChanged: if (visible) fileDialogAdapter.adapt(openStationDialog)
+        onAccepted: window.openStationFile(selectedFile)
     }
 
     FileDialog {
@@ -624,10 +800,91 @@ ApplicationWindow {
         objectName: "saveStationAsDialog"
         title: qsTr("Save station as")
         fileMode: FileDialog.SaveFile
+        acceptLabel: qsTr("Save")
         defaultSuffix: vtlstation.fileExtension
         nameFilters: [qsTr("Stations (*.%1)").arg(vtlstation.fileExtension)]
-        currentFolder: "file://" + vtlstation.workspaceFolder
-        onAccepted: vtl.invoke("saveStationAs", [selectedFile])
+        property var nameField: null
+        property var typed: null
+        property var typedNameAccepted: window.saveStationAsFile
+        onVisibleChanged: if (visible) fileDialogAdapter.adapt(saveStationAsDialog)
+        onAccepted: window.saveStationAsFile(selectedFile, currentFolder)
+    }
+
+    // Asks before a file is replaced; the safe answer is the default.
+    Dialog {
+        id: replaceDialog
+        objectName: "replaceDialog"
+        property string file: ""
+        property var then: null
+        title: qsTr("Replace station")
+        modal: true
+        anchors.centerIn: parent
+        width: Math.min(460, window.width - 80)
+        function ask(target, next) {
+            file = target
+            then = next
+            open()
+            keepButton.forceActiveFocus()
+        }
+        PlainLabel {
+            anchors.fill: parent
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+            elide: Text.ElideNone
+            text: qsTr("%1 already exists. Replace it? Its content is lost.").arg(replaceDialog.file)
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "replaceButton"
+                text: qsTr("Replace")
+                onClicked: {
+                    const next = replaceDialog.then
+                    replaceDialog.then = null
+                    replaceDialog.close()
+                    if (next)
+                        next()
+                }
+            }
+            Button {
+                id: keepButton
+                objectName: "keepButton"
+                text: qsTr("Cancel")
+                onClicked: { replaceDialog.then = null; replaceDialog.close() }
+            }
+        }
+    }
+
+    // A station whose autosave is newer than its archive: recover or not.
+    Dialog {
+        id: recoverDialog
+        objectName: "recoverDialog"
+        property var file: ""
+        title: qsTr("Recover station")
+        modal: true
+        anchors.centerIn: parent
+        width: Math.min(480, window.width - 80)
+        function finish(recover) {
+            close()
+            vtl.invoke("openStation", [file, recover])
+        }
+        PlainLabel {
+            anchors.fill: parent
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+            elide: Text.ElideNone
+            text: qsTr("%1 has an autosave with changes that were never saved. Recover them?")
+                  .arg(vtlstation.toLocalPath(recoverDialog.file))
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "recoverButton"
+                text: qsTr("Recover")
+                onClicked: recoverDialog.finish(true)
+            }
+            Button {
+                objectName: "openSavedButton"
+                text: qsTr("Open the saved station")
+                onClicked: recoverDialog.finish(false)
+            }
+        }
     }
 
     Dialog {
@@ -651,7 +908,7 @@ ApplicationWindow {
 
         PlainLabel {
             anchors.fill: parent
-            wrapMode: Text.WordWrap
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
             elide: Text.ElideNone
             text: qsTr("Save the changes to the station %1 before closing it?").arg(vtlstation.stationName)
         }
@@ -683,13 +940,19 @@ ApplicationWindow {
         property string message: ""
         PlainLabel {
             anchors.fill: parent
-            wrapMode: Text.WordWrap
+            // Paths and names may be one long word.
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
             elide: Text.ElideNone
             text: stationErrorDialog.message
         }
         Connections {
             target: vtlstation
             function onCommandFailed(what, message) {
+                // A dialog still open shows its own error instead of being covered.
+                if (newStationDialog.visible) {
+                    newStationDialog.error = message
+                    return
+                }
                 stationErrorDialog.title = what
                 stationErrorDialog.message = message
                 stationErrorDialog.open()

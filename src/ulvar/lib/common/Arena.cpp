@@ -7,6 +7,8 @@
 #include <limits>
 #include <new>
 
+#include <sys/mman.h>
+
 namespace ulvar {
 
 namespace {
@@ -16,6 +18,7 @@ constexpr std::size_t SizeWord = sizeof(std::uint64_t);
 // Block buffers start on a page boundary, so an offset rounded up inside a
 // block gives an address with the same alignment (up to this value).
 constexpr std::size_t MinBufferAlignment = 4096;
+constexpr std::size_t HugePage = std::size_t(2) << 20;
 
 std::uintptr_t alignUp(std::uintptr_t value, std::size_t alignment)
 {
@@ -37,8 +40,29 @@ Arena::~Arena()
 Arena::Block* Arena::newBlock(std::size_t capacity, std::size_t alignment)
 {
     alignment = std::max(alignment, MinBufferAlignment);
-    auto* buffer = static_cast<std::byte*>(::operator new(capacity, std::align_val_t(alignment)));
-    std::memset(buffer, 0, capacity);
+    std::byte* buffer = nullptr;
+    if (alignment == MinBufferAlignment) {
+        // Fresh anonymous pages are zero already; filling them by hand would
+        // touch every page of every block up front.
+        if (capacity > m_spareSize) {
+            const std::size_t size = alignUp(capacity, HugePage);
+            void* base = ::mmap(nullptr, size + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (base == MAP_FAILED)
+                throw std::bad_alloc();
+            m_chunks.push_back({base, size + HugePage});
+            auto* start = reinterpret_cast<std::byte*>(alignUp(reinterpret_cast<std::uintptr_t>(base), HugePage));
+            // only advice: without huge pages the chunk works the same
+            ::madvise(start, size, MADV_HUGEPAGE);
+            m_spare = start;
+            m_spareSize = size;
+        }
+        buffer = m_spare;
+        m_spare += capacity;
+        m_spareSize -= capacity;
+    } else {
+        buffer = static_cast<std::byte*>(::operator new(capacity, std::align_val_t(alignment)));
+        std::memset(buffer, 0, capacity);
+    }
     auto* block = new Block;
     block->buffer = buffer;
     block->capacity = capacity;
@@ -48,7 +72,9 @@ Arena::Block* Arena::newBlock(std::size_t capacity, std::size_t alignment)
 
 void Arena::freeBlock(Block* block)
 {
-    ::operator delete(block->buffer, std::align_val_t(block->bufferAlignment));
+    // blocks cut from chunks go with their chunk
+    if (block->bufferAlignment != MinBufferAlignment)
+        ::operator delete(block->buffer, std::align_val_t(block->bufferAlignment));
     delete block;
 }
 
@@ -56,12 +82,19 @@ void Arena::freeAll(bool wipe)
 {
     for (Block* block = m_first; block;) {
         Block* next = block->next;
-        if (wipe)
+        // pages handed back to the system need no wiping: nothing of this
+        // process sees them again
+        if (wipe && block->bufferAlignment != MinBufferAlignment)
             std::memset(block->buffer, 0, block->used);
         freeBlock(block);
         block = next;
     }
     m_first = m_last = nullptr;
+    for (const Chunk& chunk : m_chunks)
+        ::munmap(chunk.base, chunk.size);
+    m_chunks.clear();
+    m_spare = nullptr;
+    m_spareSize = 0;
 }
 
 void* Arena::do_allocate(std::size_t bytes, std::size_t alignment)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory_resource>
 #include <string_view>
+#include <vector>
 
 namespace ulvar {
 
@@ -46,12 +47,22 @@ private:
         std::size_t bufferAlignment = 0;
     };
 
-    static Block* newBlock(std::size_t capacity, std::size_t alignment);
+    // A mapping that blocks are cut from: 2 MiB aligned, so that the system
+    // can back it with huge pages (page walks weigh heavily on a large tree).
+    struct Chunk {
+        void* base = nullptr;
+        std::size_t size = 0;
+    };
+
+    Block* newBlock(std::size_t capacity, std::size_t alignment);
     static void freeBlock(Block* block);
     void freeAll(bool wipe);
 
     Block* m_first = nullptr;
     Block* m_last = nullptr;
+    std::vector<Chunk> m_chunks;
+    std::byte* m_spare = nullptr; // the unused rest of the last chunk
+    std::size_t m_spareSize = 0;
 };
 
 // The process-wide arena (created on first use, never deleted): syntax trees

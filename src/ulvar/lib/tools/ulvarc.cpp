@@ -5,12 +5,45 @@
 #include "ulvar/lib/common/Diagnostic.h"
 #include "ulvar/lib/frontend/Compiler.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <iostream>
 #include <string>
 #include <string_view>
 
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace {
+
+// A compilation builds one large syntax tree and task and walks it again and
+// again; where small pages make those walks dear (virtual machines above
+// all), huge pages cut the time severalfold. The heap is reserved in one
+// stretch up front and offered them; the arenas offer their own.
+void offerHugePagesToTheHeap()
+{
+    constexpr std::size_t hugePage = std::size_t(2) << 20;
+    constexpr int reserve = 256 << 20;
+    // blocks of up to 32 MiB come from the heap, which grows by the reserve
+    // at a time and is never trimmed back
+    ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 2 * reserve);
+    ::mallopt(M_TOP_PAD, reserve);
+    const auto before = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+    // larger than what the heap has free, so that it grows by the reserve
+    // now (volatile: the pair must not be optimised away)
+    void* volatile probe = std::malloc(hugePage);
+    std::free(probe);
+    const auto after = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+    const std::uintptr_t start = (before + hugePage - 1) & ~(hugePage - 1);
+    const std::uintptr_t end = after & ~(hugePage - 1);
+    // only advice: without huge pages the heap works the same
+    if (before != std::uintptr_t(-1) && end > start)
+        ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
 
 const char* const Usage = "usage: ulvarc [-i] [-L dir]... -o output module-folder...\n";
 
@@ -18,6 +51,7 @@ const char* const Usage = "usage: ulvarc [-i] [-L dir]... -o output module-folde
 
 int main(int argc, char** argv)
 {
+    offerHugePagesToTheHeap();
     try {
         ulvar::StdoutDiagnosticClient client;
         ulvar::Compiler compiler;
@@ -58,7 +92,12 @@ int main(int argc, char** argv)
             return 2;
         }
         // diagnostics go to the default client, which prints them
-        return compiler.execute();
+        const int result = compiler.execute();
+        // The output is written and closed: leave without taking the syntax
+        // tree and the task apart piece by piece, as compilers commonly do.
+        std::cout.flush();
+        std::fflush(nullptr);
+        std::_Exit(result);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "ulvarc: %s\n", error.what());
         return 1;

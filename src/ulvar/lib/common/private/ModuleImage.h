@@ -53,7 +53,9 @@ struct ModuleImage {
     {
         auto& list = sections[section];
         const std::size_t start = list.size();
-        list.resize(start + RecordWords[section], 0);
+        // word by word: resize takes the general insertion road every time
+        for (std::uint32_t i = 0; i < RecordWords[section]; ++i)
+            list.push_back(0);
         return list.data() + start;
     }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <iterator>
+#include <vector>
 
 namespace ulvar {
 
@@ -57,9 +58,22 @@ std::string_view tokenKindName(int kind)
 
 int keywordKind(std::string_view text)
 {
-    for (const Keyword& keyword : Keywords) {
-        if (keyword.text == text)
-            return keyword.kind;
+    // Every name of a source passes here: only the keywords that share its
+    // first byte are compared.
+    struct Groups {
+        std::array<std::vector<const Keyword*>, 128> byFirst;
+        Groups()
+        {
+            for (const Keyword& keyword : Keywords)
+                byFirst[static_cast<unsigned char>(keyword.text[0])].push_back(&keyword);
+        }
+    };
+    static const Groups groups;
+    if (text.empty() || static_cast<unsigned char>(text[0]) >= 128)
+        return 0;
+    for (const Keyword* keyword : groups.byFirst[static_cast<unsigned char>(text[0])]) {
+        if (keyword->text == text)
+            return keyword->kind;
     }
     return 0;
 }

@@ -78,12 +78,19 @@ bool UlvarParser::parseDirectory(const std::filesystem::path& dir)
             files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
+    std::string text;
     for (const auto& path : files) {
         const std::string* fileName = module->d()->stringTable().intern(path.string());
-        std::ifstream input(path, std::ios::binary);
-        if (!input)
+        // the whole file at once; the scanner works in memory
+        std::ifstream input(path, std::ios::binary | std::ios::ate);
+        const std::streamoff size = input ? static_cast<std::streamoff>(input.tellg()) : -1;
+        if (size < 0)
             throw std::runtime_error("cannot open source file " + path.string());
-        if (!parseStream(fileName, input))
+        text.resize(static_cast<std::size_t>(size));
+        input.seekg(0);
+        if (!input.read(text.data(), size))
+            throw std::runtime_error("cannot read source file " + path.string());
+        if (!parseText(fileName, text))
             return false;
     }
     return true;
@@ -92,6 +99,19 @@ bool UlvarParser::parseDirectory(const std::filesystem::path& dir)
 bool UlvarParser::parseStream(const std::string* fileName, std::istream& input)
 {
     begin();
+    scanner = std::make_unique<UlvarScanner>(fileName, &input, &module->d()->stringTable());
+    return parseScanned();
+}
+
+bool UlvarParser::parseText(const std::string* fileName, std::string_view text)
+{
+    begin();
+    scanner = std::make_unique<UlvarScanner>(fileName, text, &module->d()->stringTable());
+    return parseScanned();
+}
+
+bool UlvarParser::parseScanned()
+{
     // The tables live in the arena, which never runs their destructors: a
     // declaration cut off by the end of the file (or by a refusal below)
     // must not keep its scopes open past it.
@@ -99,7 +119,6 @@ bool UlvarParser::parseStream(const std::string* fileName, std::istream& input)
         UlvarParser* parser;
         ~ScopeCloser() { parser->closeOpenScopes(); }
     } closer{this};
-    scanner = std::make_unique<UlvarScanner>(fileName, &input, &module->d()->stringTable());
     current.reset();
     next.reset();
     advance();
@@ -169,22 +188,22 @@ std::optional<Value> UlvarParser::evaluate(ExecuteContext* context, Frame* frame
 void UlvarParser::advance()
 {
     current = std::move(next);
-    next = scanner->next();
+    next = scanner->scan();
 }
 
-std::unique_ptr<Token> UlvarParser::take()
+std::optional<Token> UlvarParser::take()
 {
-    std::unique_ptr<Token> token = std::move(current);
+    std::optional<Token> token = std::move(current);
     advance();
     return token;
 }
 
-std::unique_ptr<Token> UlvarParser::expect(TokenKind kind)
+std::optional<Token> UlvarParser::expect(TokenKind kind)
 {
     if (is(kind))
         return take();
     current->location.report(5, current->toString(), tokenKindName(kind));
-    return nullptr;
+    return std::nullopt;
 }
 
 void UlvarParser::skipUntil(TokenKind kind)

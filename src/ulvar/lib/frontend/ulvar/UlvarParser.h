@@ -8,6 +8,7 @@
 #include "ulvar/lib/frontend/ulvar/UlvarScanner.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,8 @@ public:
     bool parseDirectory(const std::filesystem::path& dir) override;
     bool isSourceFile(const std::filesystem::path& file) override;
     bool parseStream(const std::string* fileName, std::istream& input) override;
+    // parses a source text held in memory, which must outlive the call
+    bool parseText(const std::string* fileName, std::string_view text);
     bool checkBuiltinCall(std::string_view routineName, CallExpr* call) override;
     std::optional<Value> evaluate(ExecuteContext* context, Frame* frame,
                                   std::string_view text) override;
@@ -45,8 +48,8 @@ public:
 
     // token primitives
     void advance();
-    std::unique_ptr<Token> take();
-    std::unique_ptr<Token> expect(TokenKind kind);
+    std::optional<Token> take();
+    std::optional<Token> expect(TokenKind kind);
     void skipUntil(TokenKind kind);
     void reportUnexpected(const Token& token);
     void discardUnexpected();
@@ -99,6 +102,8 @@ public:
 
 private:
     void begin();
+    // parses with the scanner just made
+    bool parseScanned();
     Expr* parseLevel(std::size_t level);
     Expr* parseUnary();
     Expr* parsePostfix();
@@ -109,8 +114,8 @@ private:
     bool is(TokenKind kind) const { return current && current->kind == kind; }
     bool nextIs(TokenKind kind) const { return next && next->kind == kind; }
 
-    std::unique_ptr<Token> current;
-    std::unique_ptr<Token> next;
+    std::optional<Token> current;
+    std::optional<Token> next;
     std::unique_ptr<UlvarScanner> scanner;
     ParseContext* ctx = nullptr;
     Module* module = nullptr;

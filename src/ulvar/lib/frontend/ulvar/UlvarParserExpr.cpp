@@ -1,4 +1,5 @@
-// Expression grammar: one function per precedence level, loosest first.
+// Expression grammar: binary operators by precedence climbing over ten levels,
+// loosest first.
 #include "ulvar/lib/frontend/ulvar/UlvarParser.h"
 
 #include "ulvar/lib/AST/private/Decl.h"
@@ -12,6 +13,7 @@
 #include "ulvar/lib/common/private/SymbolTable.h"
 #include "ulvar/lib/frontend/private/ParseContext.h"
 
+#include <array>
 #include <memory_resource>
 #include <string>
 
@@ -28,42 +30,46 @@ Expr* makeBinary(Arena* arena, ParseContext* ctx, Expr* left, Expr* right, const
 }
 
 struct Operator {
-    TokenKind token;
-    Maker make;
+    std::size_t level = 0; // from the loosest
+    Maker make = nullptr;  // null: not a binary operator
 };
 
-// the operators of one chain or comparison level
-const Operator* findOperator(const std::vector<Operator>& level, int kind)
-{
-    for (const Operator& op : level) {
-        if (op.token == kind)
-            return &op;
-    }
-    return nullptr;
-}
+constexpr std::size_t LevelCount = 10;
 
-// Levels from the loosest; XOR compares two truth values for inequality.
-const std::vector<std::vector<Operator>>& levels()
+// The binary operator a token stands for, by levels from the loosest; XOR
+// compares two truth values for inequality. Built once, looked up by kind.
+const Operator& binaryOperator(int kind)
 {
-    static const std::vector<std::vector<Operator>> table = {
-        {{TK_XOR, makeBinary<NeOpExpr>}},
-        {{TK_OR, makeBinary<OrOpExpr>}},
-        {{TK_AND, makeBinary<AndOpExpr>}},
-        {{TK_R_OR, makeBinary<BitOrOpExpr>}},
-        {{TK_R_XOR, makeBinary<BitXOrOpExpr>}},
-        {{TK_R_AND, makeBinary<BitAndOpExpr>}},
-        {{TK_EqualEqual, makeBinary<EqOpExpr>}, {TK_NotEqual, makeBinary<NeOpExpr>}},
-        {{TK_Less, makeBinary<LtOpExpr>},
-         {TK_LessEqual, makeBinary<LeOpExpr>},
-         {TK_Greater, makeBinary<GtOpExpr>},
-         {TK_GreaterEqual, makeBinary<GeOpExpr>}},
-        {{TK_Plus, makeBinary<AddOpExpr>}, {TK_Minus, makeBinary<SubOpExpr>}},
-        {{TK_Star, makeBinary<MulOpExpr>},
-         {TK_Slash, makeBinary<DivOpExpr>},
-         {TK_DIV, makeBinary<IDivOpExpr>},
-         {TK_MOD, makeBinary<ModOpExpr>}},
+    struct Table {
+        std::array<Operator, TokenKindCount> byKind{};
+        void set(TokenKind token, std::size_t level, Maker make) { byKind[token - TK_EOF] = {level, make}; }
+        Table()
+        {
+            set(TK_XOR, 0, makeBinary<NeOpExpr>);
+            set(TK_OR, 1, makeBinary<OrOpExpr>);
+            set(TK_AND, 2, makeBinary<AndOpExpr>);
+            set(TK_R_OR, 3, makeBinary<BitOrOpExpr>);
+            set(TK_R_XOR, 4, makeBinary<BitXOrOpExpr>);
+            set(TK_R_AND, 5, makeBinary<BitAndOpExpr>);
+            set(TK_EqualEqual, 6, makeBinary<EqOpExpr>);
+            set(TK_NotEqual, 6, makeBinary<NeOpExpr>);
+            set(TK_Less, 7, makeBinary<LtOpExpr>);
+            set(TK_LessEqual, 7, makeBinary<LeOpExpr>);
+            set(TK_Greater, 7, makeBinary<GtOpExpr>);
+            set(TK_GreaterEqual, 7, makeBinary<GeOpExpr>);
+            set(TK_Plus, 8, makeBinary<AddOpExpr>);
+            set(TK_Minus, 8, makeBinary<SubOpExpr>);
+            set(TK_Star, 9, makeBinary<MulOpExpr>);
+            set(TK_Slash, 9, makeBinary<DivOpExpr>);
+            set(TK_DIV, 9, makeBinary<IDivOpExpr>);
+            set(TK_MOD, 9, makeBinary<ModOpExpr>);
+        }
     };
-    return table;
+    static const Table table;
+    static const Operator none;
+    if (kind < TK_EOF || kind > TK_Identifier)
+        return none;
+    return table.byKind[static_cast<std::size_t>(kind - TK_EOF)];
 }
 
 constexpr std::size_t EqualityLevel = 6;
@@ -102,30 +108,36 @@ Expr* UlvarParser::parseAdditiveExpr()
     return parseLevel(AdditiveLevel);
 }
 
+// Operators of level `level` and tighter, each level's chain taken from the
+// left (precedence climbing: one pass over the operators instead of one call
+// per level for every operand).
 Expr* UlvarParser::parseLevel(std::size_t level)
 {
-    if (level >= levels().size())
-        return parseUnary();
-    const std::vector<Operator>& operators = levels()[level];
-    Expr* left = parseLevel(level + 1);
+    Expr* left = parseUnary();
     if (!left)
         return nullptr;
-    // comparisons do not chain: a second one is left to the enclosing construct
-    const bool single = level == EqualityLevel || level == RelationalLevel;
+    // Operators at or above this level are not taken any more: after a
+    // level's chain, only looser operators may follow, and comparisons do not
+    // chain, so a second one is left to the enclosing construct.
+    std::size_t ceiling = LevelCount;
     while (!is(TK_EOF)) {
-        const Operator* op = findOperator(operators, current->kind);
-        if (!op)
+        const Operator& op = binaryOperator(current->kind);
+        if (!op.make || op.level < level || op.level >= ceiling)
             break;
         const Location at = current->location;
         advance();
-        Expr* right = parseLevel(level + 1);
+        Expr* right = parseLevel(op.level + 1);
         if (!right) {
+            // the chain of this level ends in a placeholder; looser
+            // operators may still take it as their operand
             current->location.report(113);
-            return voidPlaceholder(at);
+            left = voidPlaceholder(at);
+            ceiling = op.level;
+            continue;
         }
-        left = op->make(arena, ctx, left, right, at);
-        if (single)
-            break;
+        left = op.make(arena, ctx, left, right, at);
+        const bool single = op.level == EqualityLevel || op.level == RelationalLevel;
+        ceiling = single ? op.level : op.level + 1;
     }
     return left;
 }
@@ -178,7 +190,7 @@ Expr* UlvarParser::parsePostfix()
                                               Location::span(e->location, index->location));
         } else if (is(TK_Dot)) {
             advance();
-            std::unique_ptr<Token> name = expect(TK_Identifier);
+            std::optional<Token> name = expect(TK_Identifier);
             if (!name)
                 return voidPlaceholder(e->location);
             if (is(TK_LeftParen))
@@ -250,7 +262,7 @@ Expr* UlvarParser::parsePrimary()
         const std::string first(current->text);
         advance();
         advance();
-        std::unique_ptr<Token> second = expect(TK_Identifier);
+        std::optional<Token> second = expect(TK_Identifier);
         if (!second)
             return voidPlaceholder(at);
         if (is(TK_LeftParen))

@@ -8,7 +8,6 @@
 #include <charconv>
 #include <cstring>
 #include <istream>
-#include <limits>
 #include <system_error>
 
 namespace ulvar {
@@ -27,45 +26,46 @@ using chars::isSpace;
 
 } // namespace
 
+UlvarScanner::UlvarScanner(const std::string* fileName, std::string_view text, StringTable* strings)
+    : fileName(fileName), strings(strings), m_begin(text.data()), m_end(text.data() + text.size()),
+      m_next(text.data())
+{
+    if (!strings)
+        ThrowUnexpected(Source, __LINE__);
+}
+
 UlvarScanner::UlvarScanner(const std::string* fileName, std::istream* input, StringTable* strings)
-    : fileName(fileName), input(input), strings(strings)
+    : fileName(fileName), strings(strings)
 {
     if (!input || !strings)
         ThrowUnexpected(Source, __LINE__);
     const auto start = input->tellg();
-    m_position = start < 0 ? 0 : static_cast<std::int64_t>(start);
-    charPos = m_position;
-}
-
-int UlvarScanner::readByte()
-{
-    if (m_failed)
-        return -1;
-    const auto c = input->get();
-    if (c == std::char_traits<char>::eof()) {
-        m_failed = true;
-        return -1;
+    m_base = start < 0 ? 0 : static_cast<std::int64_t>(start);
+    char block[65536];
+    while (*input) {
+        input->read(block, sizeof block);
+        m_owned.append(block, static_cast<std::size_t>(input->gcount()));
     }
-    ++m_position;
-    return c;
+    m_begin = m_owned.data();
+    m_end = m_begin + m_owned.size();
+    m_next = m_begin;
+    charPos = m_base;
 }
 
-void UlvarScanner::seek(std::int64_t position)
+void UlvarScanner::seek(std::int64_t offset)
 {
-    input->clear();
-    input->seekg(position);
-    m_position = position;
-    m_failed = !*input;
+    m_next = m_begin + (offset - m_base);
+    m_failed = false;
 }
 
 void UlvarScanner::advance(bool track)
 {
-    charPos = m_position;
+    charPos = position();
     const std::int64_t leadPosition = charPos;
     ch = readByte();
     if (m_failed)
         return;
-    peek = input->peek();
+    peek = peekByte();
     int extra = 0;
     if (track && ch >= 0x80) {
         if ((ch & 0xE0) == 0xC0)
@@ -78,14 +78,15 @@ void UlvarScanner::advance(bool track)
             ch = readByte();
             if (m_failed)
                 return;
-            peek = input->peek();
+            peek = peekByte();
         }
     }
     if (!track)
         return;
     if (ch == '/' && peek == '/') {
-        input->ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-        m_position += input->gcount();
+        // the rest of the line, its line feed included
+        const void* end = std::memchr(m_next, '\n', static_cast<std::size_t>(m_end - m_next));
+        m_next = end ? static_cast<const char*>(end) + 1 : m_end;
         ch = ' ';
         peek = ' ';
         ++line;
@@ -121,27 +122,28 @@ Location UlvarScanner::pointLocation(std::int64_t position) const
     return Location(fileName, static_cast<int>(position), line, at, line, at);
 }
 
-std::unique_ptr<Token> UlvarScanner::make(TokenKind kind) const
+Token UlvarScanner::makeUndefined(int byte) const
 {
-    return std::make_unique<Token>(kind, tokenLocation());
-}
-
-std::unique_ptr<Token> UlvarScanner::makeUndefined(int byte) const
-{
-    auto token = make(TK_LexUndefined);
-    token->character = static_cast<char>(byte);
+    Token token = make(TK_LexUndefined);
+    token.character = static_cast<char>(byte);
     return token;
 }
 
-std::unique_ptr<Token> UlvarScanner::next()
+Token UlvarScanner::scan()
 {
     ch = ' ';
     while (isSpace(ch)) {
-        advance(true);
-        if (failed()) {
-            return std::make_unique<Token>(
-                TK_EOF, Location(fileName, static_cast<int>(charPos), line, column, line, column));
+        if (m_next != m_end && (*m_next == ' ' || *m_next == '\t')) {
+            // a blank inside a line: all that advance(true) does for it
+            charPos = position();
+            ch = static_cast<unsigned char>(*m_next++);
+            peek = peekByte();
+            ++column;
+            continue;
         }
+        advance(true);
+        if (failed())
+            return Token(TK_EOF, Location(fileName, static_cast<int>(charPos), line, column, line, column));
         if (ch >= 0x80)
             return makeUndefined(ch);
     }
@@ -157,7 +159,7 @@ std::unique_ptr<Token> UlvarScanner::next()
     return scanOperator();
 }
 
-std::unique_ptr<Token> UlvarScanner::scanIdentifier()
+Token UlvarScanner::scanIdentifier()
 {
     std::size_t length = 0;
     bool overflow = false;
@@ -169,17 +171,27 @@ std::unique_ptr<Token> UlvarScanner::scanIdentifier()
     };
 
     collect(ch);
-    while (isIdentifierChar(peek)) {
-        advance(true);
-        if (failed())
-            break;
-        collect(ch);
+    // The rest of the name at once: its bytes are ASCII letters, digits and
+    // underscores, which advance(true) would only count as columns.
+    if (!failed()) {
+        const char* end = m_next;
+        while (end != m_end && isIdentifierChar(static_cast<unsigned char>(*end)))
+            ++end;
+        if (end != m_next) {
+            for (const char* p = m_next; p != end; ++p)
+                collect(static_cast<unsigned char>(*p));
+            column += static_cast<std::int32_t>(end - m_next);
+            m_next = end;
+            charPos = position() - 1;
+            ch = static_cast<unsigned char>(end[-1]);
+            peek = peekByte();
+        }
     }
 
     // "Mod::Fn(" is one name: a call of a routine of a named module. Anything
     // else after the colons is scanned again as separate tokens.
     if (!failed() && peek == ':') {
-        const std::int64_t savedPosition = m_position;
+        const std::int64_t savedPosition = position();
         const std::int32_t savedLine = line;
         const std::int32_t savedColumn = column;
         const int savedCh = ch;
@@ -216,22 +228,17 @@ std::unique_ptr<Token> UlvarScanner::scanIdentifier()
 
     const std::string_view text(m_identifierBuffer, length);
     const int keyword = keywordKind(text);
-    std::unique_ptr<Token> token;
-    if (keyword == TK_BoolLiteral) {
-        token = make(TK_BoolLiteral);
-        token->boolean = text == "true";
-    } else if (keyword != 0) {
-        token = make(static_cast<TokenKind>(keyword));
-    } else {
-        token = make(TK_Identifier);
-        token->text = *strings->intern(text);
-    }
+    Token token = make(keyword == 0 ? TK_Identifier : static_cast<TokenKind>(keyword));
+    if (keyword == TK_BoolLiteral)
+        token.boolean = text == "true";
+    else if (keyword == 0)
+        token.text = *strings->intern(text);
     if (overflow)
-        token->location.report(4, "identifier longer than 127 characters");
+        token.location.report(4, "identifier longer than 127 characters");
     return token;
 }
 
-std::unique_ptr<Token> UlvarScanner::scanNumber()
+Token UlvarScanner::scanNumber()
 {
     if (failed())
         ThrowUnexpected(Source, __LINE__);
@@ -256,12 +263,12 @@ std::unique_ptr<Token> UlvarScanner::scanNumber()
     std::int64_t consumed = 1;
     bool malformed = false;
     for (;;) {
-        const auto next = input->peek();
-        if (next == std::char_traits<char>::eof()) {
+        const int next = peekByte();
+        if (next < 0) {
             malformed = !NumberRecognizer::isAccepting(numberState);
             break;
         }
-        const int c = static_cast<unsigned char>(next);
+        const int c = next;
         if (c == '.' || c == 'e' || c == 'E')
             integerLike = false;
         const int state = NumberRecognizer::next(numberState, NumberRecognizer::classify(c));
@@ -288,30 +295,30 @@ std::unique_ptr<Token> UlvarScanner::scanNumber()
         tokenLocation().report(4, "number literal longer than 511 characters");
     if (malformed) {
         start.report(22);
-        return std::make_unique<Token>(TK_NumberLiteral, start);
+        return Token(TK_NumberLiteral, start);
     }
 
     double value = 0.0;
     const auto result = std::from_chars(m_numberBuffer, m_numberBuffer + length, value);
     if (result.ec == std::errc::result_out_of_range) {
         start.report(21);
-        return std::make_unique<Token>(TK_NumberLiteral, start);
+        return Token(TK_NumberLiteral, start);
     }
     if (result.ec != std::errc())
         value = 0.0; // only a cut-off text fails here, and that was reported
 
     if (integerLike && value > LargestExactInteger) {
         start.report(23, "9007199254740991");
-        auto token = std::make_unique<Token>(TK_NumberLiteral, start);
-        token->number = value;
+        Token token(TK_NumberLiteral, start);
+        token.number = value;
         return token;
     }
-    auto token = make(TK_NumberLiteral);
-    token->number = value;
+    Token token = make(TK_NumberLiteral);
+    token.number = value;
     return token;
 }
 
-std::unique_ptr<Token> UlvarScanner::scanString()
+Token UlvarScanner::scanString()
 {
     std::size_t length = 0;
     bool overflow = false;
@@ -362,13 +369,12 @@ std::unique_ptr<Token> UlvarScanner::scanString()
         pointLocation(digitPosition).report(20);
     }
 
-    std::unique_ptr<Token> token;
+    Location where = tokenLocation();
     if (!failed() && ch == '"') {
-        column = static_cast<std::int32_t>(tokenStartColumn + (m_position - tokenStart));
-        token = make(TK_StringLiteral);
+        column = static_cast<std::int32_t>(tokenStartColumn + (position() - tokenStart));
+        where = tokenLocation();
     } else {
-        const std::int64_t stop = charPos;
-        const Location where = pointLocation(stop);
+        where = pointLocation(charPos);
         where.report(18);
         if (!failed() && ch == '\n') {
             ++line;
@@ -376,16 +382,16 @@ std::unique_ptr<Token> UlvarScanner::scanString()
         } else {
             column = where.column + 1;
         }
-        token = std::make_unique<Token>(TK_StringLiteral, where);
     }
+    Token token(TK_StringLiteral, where);
     if (overflow)
-        token->location.report(4, "string literal longer than 1023 bytes");
+        token.location.report(4, "string literal longer than 1023 bytes");
     // an escaped NUL ends the text
-    token->text = *strings->intern(std::string_view(m_stringBuffer, strnlen(m_stringBuffer, length)));
+    token.text = *strings->intern(std::string_view(m_stringBuffer, strnlen(m_stringBuffer, length)));
     return token;
 }
 
-std::unique_ptr<Token> UlvarScanner::scanOperator()
+Token UlvarScanner::scanOperator()
 {
     auto pair = [&](int second, TokenKind both, TokenKind single) {
         if (peek == second) {

@@ -1,0 +1,16 @@
+#include "qmlgui/ViewTypes.h"
+
+#include "qmlgui/OgreItem.h"
+
+#include <QtQml/qqml.h>
+
+namespace vtl::gui {
+
+void RegisterViewTypes()
+{
+    // Both the core plug-in and test hosts call this; one registration is enough.
+    static const int once = qmlRegisterType<OgreItem>("vtl.gui", 1, 0, "OgreItem");
+    (void)once;
+}
+
+} // namespace vtl::gui

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace vtl::gui {
+
+// Registers, once, the 3D view's QML types (import vtl.gui). Qt Quick draws through
+// OpenGL 3.3 core (set up by the plug-in manager), which the view shares.
+void RegisterViewTypes();
+
+} // namespace vtl::gui

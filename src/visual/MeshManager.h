@@ -1,0 +1,103 @@
+#pragma once
+
+#include "visual/Mesh.h"
+
+#include "rob/Color.h"
+#include "rob/Pose.h"
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class TopoDS_Face;
+class TopoDS_Shape;
+
+namespace vtl {
+struct ColorInfo;
+}
+
+namespace vtl::visual {
+
+class SolidVisual;
+
+// A body that gives nothing to draw.
+class NoTriangleMesh : public std::exception
+{
+public:
+    const char* what() const noexcept override { return "no triangle mesh"; }
+};
+
+// The one owner of the scene's meshes. A mesh record and the OGRE mesh made
+// from it share one name, which is how visuals find their geometry. Render
+// thread only, except CreateMesh and CreateTextMesh.
+class MeshManager
+{
+public:
+    MeshManager();
+
+    static MeshManager* Get();
+
+    bool hasMesh(const std::string& name) const { return meshes.contains(name); }
+    Mesh* getMesh(const std::string& name) const;
+    bool hasGlobalMesh(const std::string& name) const { return globalMeshes.contains(name); }
+    Mesh* getGlobalMesh(const std::string& name) const;
+
+    // Reads, registers and uploads an STL file once per URI.
+    Mesh* loadStl(const std::string& uri);
+    void addMesh(Mesh* mesh);
+    // STL meshes count the visuals that draw them; the last one to go frees it.
+    void acquireStl(const std::string& name) { ++stlUsers[name]; }
+    void releaseStl(const std::string& name);
+    void deleteMesh(Mesh* mesh);
+
+    static std::unique_ptr<Mesh> CreateMesh(std::string name, const std::vector<rob::PosTemplate<float>>& points,
+                                            const std::vector<std::uint32_t>& indices);
+    static std::unique_ptr<Mesh> CreateTextMesh(std::string text, double size);
+
+    // Shape meshes: one GPU mesh per current mesh name of a solid visual,
+    // counted by its users, with per-vertex colours from the body's colours.
+    static std::unique_ptr<Mesh> getShapeMesh(const SolidVisual* visual, const ColorInfo* colors);
+    void loadShape(SolidVisual* visual, const ColorInfo& colors);
+    void loadShape(SolidVisual* visual);
+    void removeOgreMesh(const std::string& name);
+    std::uint32_t shapeUsers(const std::string& name) const;
+    static void SetColor(const std::string& name, const rob::ColorTemplate<float>& color);
+    static void SetFaceColor(const SolidVisual* visual, std::uint32_t face, const rob::ColorTemplate<float>& color);
+    static rob::ColorTemplate<float> GetFaceColor(const SolidVisual* visual, std::uint32_t face);
+    static void ColorReset(SolidVisual* visual);
+
+    // "#RRGGBB" as three channels in 0..1; empty when the text is no colour.
+    static bool ParseColor(const std::string& text, float rgb[3]);
+
+    // Primitive builders (also used by tests through the meshes they register).
+    static std::unique_ptr<Mesh> MakeSphere(const std::string& name, float radius, int rings, int segments);
+    static std::unique_ptr<Mesh> MakeCylinder(const std::string& name, float radius, float height, int rings,
+                                              int segments);
+    Mesh* createSphereComponent(const std::string& name, float radius, int rings, int segments);
+    Mesh* createCylinderComponent(const std::string& name, float radius, float height, int rings, int segments);
+    Mesh* createConeComponent(const std::string& name, float radius, float height);
+    // Appends the triangulation the face carries (placed by its location,
+    // wound by its orientation), each vertex in `color` when one is given.
+    // Returns the number of vertices added: 0 for a face without one.
+    static std::size_t AppendFace(Mesh& mesh, const TopoDS_Face& face, const rob::ColorTemplate<float>* color);
+    static void mergeMesh(Mesh& target, const Mesh& part, const rob::PoseTemplate<float>& pose);
+
+    // Uploads the record as an OGRE mesh of its name unless one exists.
+    static void loadToGpu(const Mesh* mesh);
+
+private:
+    void createGlobleMeshes();
+    void createGlobalFrameMesh();
+    void createFrameOgreMesh(const std::string& name);
+    Mesh* registerGlobal(std::unique_ptr<Mesh> mesh);
+
+    std::unordered_map<std::string, Mesh*> globalMeshes;
+    std::unordered_map<std::string, Mesh*> meshes;
+    std::unordered_map<std::string, std::uint32_t> meshRefCount;
+    std::unordered_map<std::string, std::uint32_t> stlUsers;
+};
+
+} // namespace vtl::visual

@@ -1,0 +1,194 @@
+#include "visual/MeshManager.h"
+
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
+#include <BRep_Tool.hxx>
+#include <Poly_Triangulation.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Face.hxx>
+
+#include <Ogre.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace vtl::visual {
+
+namespace {
+
+constexpr float twoPi = 2 * std::numbers::pi_v<float>;
+
+// The triangles of a grid of (rows + 1) × (columns + 1) vertices, two per
+// vertex of every row but the last, in the order the vertices were added.
+void addGridTriangles(Mesh& mesh, std::uint32_t first, int rows, int columns)
+{
+    const std::uint32_t m = std::uint32_t(columns);
+    for (std::uint32_t k = first; k < first + std::uint32_t(rows) * (m + 1); ++k) {
+        for (std::uint32_t i : {k + m + 1, k, k + m})
+            mesh.addIndex(i);
+        for (std::uint32_t i : {k + m + 1, k + 1, k})
+            mesh.addIndex(i);
+    }
+}
+
+std::array<float, 3> unit(float x, float y, float z)
+{
+    const float length = std::sqrt(x * x + y * y + z * z);
+    return length > 0 ? std::array<float, 3>{x / length, y / length, z / length} : std::array<float, 3>{0, 0, 0};
+}
+
+void addCap(Mesh& mesh, float radius, float z, int segments, float normalZ)
+{
+    const float step = twoPi / float(segments);
+    for (int j = 0; j <= segments; ++j) {
+        mesh.addVertex(radius * std::sin(float(j) * step), radius * std::cos(float(j) * step), z);
+        mesh.addNormal(0, 0, normalZ);
+    }
+    mesh.addVertex(0, 0, z);
+    mesh.addNormal(0, 0, normalZ);
+    const auto c0 = std::uint32_t(mesh.getVertexCount() - 1);
+    const auto d = std::uint32_t(segments);
+    for (std::uint32_t l = 0; l < d; ++l) {
+        if (normalZ > 0) {
+            for (std::uint32_t i : {c0, c0 + l - d, c0 + l - d - 1})
+                mesh.addIndex(i);
+        } else {
+            for (std::uint32_t i : {c0, c0 + l - d - 1, c0 + l - d})
+                mesh.addIndex(i);
+        }
+    }
+}
+
+} // namespace
+
+Mesh* MeshManager::createSphereComponent(const std::string& name, float radius, int rings, int segments)
+{
+    Mesh* record = registerGlobal(MakeSphere(name, radius, rings, segments));
+    loadToGpu(record);
+    return record;
+}
+
+std::unique_ptr<Mesh> MeshManager::MakeSphere(const std::string& name, float radius, int rings, int segments)
+{
+    auto mesh = std::make_unique<Mesh>(name);
+    const float ringStep = std::numbers::pi_v<float> / float(rings);
+    const float segmentStep = twoPi / float(segments);
+    for (int i = 0; i <= rings; ++i) {
+        const float r = radius * std::sin(float(i) * ringStep);
+        const float y = radius * std::cos(float(i) * ringStep);
+        for (int j = 0; j <= segments; ++j) {
+            const float x = r * std::sin(float(j) * segmentStep);
+            const float z = r * std::cos(float(j) * segmentStep);
+            mesh->addVertex(x, y, z);
+            mesh->addNormal(unit(x, y, z));
+        }
+    }
+    addGridTriangles(*mesh, 0, rings, segments);
+    return mesh;
+}
+
+Mesh* MeshManager::createCylinderComponent(const std::string& name, float radius, float height, int rings,
+                                           int segments)
+{
+    return registerGlobal(MakeCylinder(name, radius, height, rings, segments));
+}
+
+std::unique_ptr<Mesh> MeshManager::MakeCylinder(const std::string& name, float radius, float height, int rings,
+                                                int segments)
+{
+    auto mesh = std::make_unique<Mesh>(name);
+    const float step = twoPi / float(segments);
+    for (int i = 0; i <= rings; ++i) {
+        const float z = float(i) * height / float(rings);
+        for (int j = 0; j <= segments; ++j) {
+            const float x = radius * std::sin(float(j) * step);
+            const float y = radius * std::cos(float(j) * step);
+            mesh->addVertex(x, y, z);
+            mesh->addNormal(unit(x, y, 0));
+        }
+    }
+    addGridTriangles(*mesh, 0, rings, segments);
+    addCap(*mesh, radius, height, segments, 1);
+    addCap(*mesh, radius, 0, segments, -1);
+    return mesh;
+}
+
+Mesh* MeshManager::createConeComponent(const std::string& name, float radius, float height)
+{
+    auto mesh = std::make_unique<Mesh>(name);
+    const TopoDS_Shape cone = BRepPrimAPI_MakeCone(radius, 0, height).Shape();
+    BRepMesh_IncrementalMesh(cone, 0.25, false, 0.3490658503988659, false);
+    TopTools_IndexedMapOfShape faces;
+    TopExp::MapShapes(cone, TopAbs_FACE, faces);
+    for (int f = 1; f <= faces.Extent(); ++f)
+        AppendFace(*mesh, TopoDS::Face(faces(f)), nullptr);
+    return registerGlobal(std::move(mesh));
+}
+
+void MeshManager::mergeMesh(Mesh& target, const Mesh& part, const rob::PoseTemplate<float>& pose)
+{
+    const auto base = std::uint32_t(target.getVertexCount());
+    const bool identity = pose.isIdentity();
+    const rob::RotationTemplate<float> rotation = pose.rotation();
+    for (std::size_t i = 0; i < part.getVertexCount(); ++i) {
+        target.addVertex(identity ? part.vertices[i] : pose * part.vertices[i]);
+        if (i < part.normals.size()) {
+            const auto& n = part.normals[i];
+            if (identity) {
+                target.addNormal(n);
+            } else {
+                const auto turned = rotation * rob::Vec3Template<float>(n[0], n[1], n[2]);
+                target.addNormal(turned.x, turned.y, turned.z);
+            }
+        }
+    }
+    for (const auto& c : part.colors)
+        target.addColor(c[0], c[1], c[2]);
+    for (std::uint32_t index : part.indices)
+        target.addIndex(index + base);
+}
+
+void MeshManager::createGlobalFrameMesh()
+{
+    loadToGpu(createCylinderComponent("frame_axis_x_shaft", 0.5f, 10, 1, 16));
+    loadToGpu(createConeComponent("frame_axis_head", 1, 3));
+}
+
+void MeshManager::createGlobleMeshes()
+{
+    createGlobalFrameMesh();
+    createCylinderComponent("HandleShaft", 3, 200, 1, 16);
+    createConeComponent("HandleHead", 10, 45);
+    loadToGpu(createConeComponent("joint_arrow_head", 20, 200));
+    loadToGpu(createConeComponent("path_arrow_head", 5, 20));
+    createFrameOgreMesh("VTL_FrameMesh");
+}
+
+// A unit frame of three coloured lines, drawn through instancing.
+void MeshManager::createFrameOgreMesh(const std::string& name)
+{
+    auto& ogreMeshes = Ogre::MeshManager::getSingleton();
+    if (ogreMeshes.resourceExists(name, Ogre::RGN_DEFAULT))
+        return;
+    Ogre::MeshPtr mesh = ogreMeshes.createManual(name, Ogre::RGN_DEFAULT);
+    Ogre::SubMesh* sub = mesh->createSubMesh();
+    sub->useSharedVertices = false;
+    sub->operationType = Ogre::RenderOperation::OT_LINE_LIST;
+    sub->vertexData = new Ogre::VertexData();
+    auto* declaration = sub->vertexData->vertexDeclaration;
+    declaration->addElement(0, 0, Ogre::VET_FLOAT3, Ogre::VES_POSITION);
+    declaration->addElement(0, 12, Ogre::VET_FLOAT3, Ogre::VES_DIFFUSE);
+    const float data[6][6] = {{0, 0, 0, 1, 0, 0}, {1, 0, 0, 1, 0, 0}, {0, 0, 0, 0, 1, 0},
+                              {0, 1, 0, 0, 1, 0}, {0, 0, 0, 0, 0, 1}, {0, 0, 1, 0, 0, 1}};
+    sub->vertexData->vertexCount = 6;
+    auto buffer = Ogre::HardwareBufferManager::getSingleton().createVertexBuffer(
+        24, 6, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, false);
+    buffer->writeData(0, sizeof data, data, true);
+    sub->vertexData->vertexBufferBinding->setBinding(0, buffer);
+    mesh->_setBounds(Ogre::AxisAlignedBox(0, 0, 0, 1, 1, 1), false);
+    mesh->load();
+}
+
+} // namespace vtl::visual

@@ -1,0 +1,180 @@
+#include "visual/OrbitViewController.h"
+
+#include "visual/Camera.h"
+#include "visual/Scene.h"
+
+#include "broker/SignalBroker.h"
+#include "selection/VisualSelection.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vtl::visual {
+
+namespace {
+
+using Pos = OrbitViewController::Pos;
+
+float component(const Pos& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
+
+Pos along(const Pos& o, const Pos& d, float t) { return {o.x + d.x * t, o.y + d.y * t, o.z + d.z * t}; }
+
+Pos groundPoint(const Pos& o, const Pos& d, int upAxis)
+{
+    return along(o, d, -component(o, upAxis) / component(d, upAxis));
+}
+
+int upAxis()
+{
+    const Scene* scene = Scene::Get();
+    return scene ? scene->getSettings().gridNormalDir : 2;
+}
+
+} // namespace
+
+OrbitViewController::OrbitViewController(Camera* camera, const std::string&) : camera(camera)
+{
+    const Scene* scene = Scene::Get();
+    const SceneSettings settings = scene ? scene->getSettings() : SceneSettings();
+    maxAmount = settings.cameraMaxAmount;
+    minDistance = settings.cameraMinDistance;
+    fixedZoomDistance = settings.cameraFixedZoomDistance;
+}
+
+Pos OrbitViewController::RotateFallback(const Pos& o, const Pos& d, int k)
+{
+    if (component(d, k) >= -0.1f)
+        return along(o, d, 100);
+    return groundPoint(o, d, k);
+}
+
+Pos OrbitViewController::PanFallback(const Pos& o, const Pos& d, int k)
+{
+    const float dk = component(d, k);
+    if (dk >= -0.1f && dk < 0.1f)
+        return {0, 0, 0};
+    return groundPoint(o, d, k);
+}
+
+Pos OrbitViewController::ZoomFallback(const Pos& o, const Pos& d, int k)
+{
+    const float dk = component(d, k);
+    if (std::abs(dk) > 0.1f) {
+        const float t = -component(o, k) / dk;
+        if (t > 0)
+            return along(o, d, t);
+    }
+    return along(o, d, 5000);
+}
+
+std::optional<Pos> OrbitViewController::ZoomEye(const Pos& eye, const Pos& focal, float deltaY, float maxAmount,
+                                                float minDistance, bool hitObject)
+{
+    const float s = deltaY > 0 ? 1.0f : -1.0f;
+    const float dist = eye.distance(focal);
+    const float step = std::clamp(s * 80 * 0.01f * (dist / 5), -maxAmount, maxAmount);
+    float newDist = dist - step;
+    if (newDist < minDistance && step > 0) {
+        if (hitObject)
+            return std::nullopt;
+        newDist = minDistance;
+    }
+    const auto toEye = (focal - eye).normalized();
+    return Pos(focal.x - toEye.x * newDist, focal.y - toEye.y * newDist, focal.z - toEye.z * newDist);
+}
+
+rob::PoseTemplate<float> OrbitViewController::Orbit(const rob::PoseTemplate<float>& cameraPose, const Pos& focal,
+                                                    float a, float b)
+{
+    const rob::RotationTemplate<float> r = cameraPose.rotation();
+    rob::PoseTemplate<float> frame(focal, rob::OrientTemplate<float>(r));
+    const rob::PoseTemplate<float> relative = cameraPose.relativeTo(frame);
+    const rob::RotationTemplate<float> q = rob::RotationTemplate<float>(a, rob::Vec3Template<float>(0, 1, 0)) *
+                                           rob::RotationTemplate<float>(b, rob::Vec3Template<float>(1, 0, 0));
+    frame.orient = rob::OrientTemplate<float>(r * q);
+    return frame * relative;
+}
+
+void OrbitViewController::ray(float x, float y, Pos& origin, Pos& direction) const
+{
+    camera->cameraToViewportRay(x, y, origin, direction);
+}
+
+bool OrbitViewController::pickFocalPoint(float x, float y, Pos& point, bool* hitObject) const
+{
+    auto* selection = selection::VisualSelection::Get();
+    if (auto hit = selection->select(x, y)) {
+        if (hitObject)
+            *hitObject = true;
+        point = *hit;
+        return true;
+    }
+    if (auto hit = selection->selectPointInCloud(x, y)) {
+        point = *hit;
+        return true;
+    }
+    return false;
+}
+
+void OrbitViewController::startRotating(float x, float y)
+{
+    if (hasPivot || pickFocalPoint(x, y, focalPoint, nullptr))
+        return;
+    Pos o, d;
+    ray(x, y, o, d);
+    focalPoint = RotateFallback(o, d, upAxis());
+}
+
+void OrbitViewController::rotateScene(float dx, float dy)
+{
+    camera->setWorldPose(Orbit(camera->getWorldPose(), focalPoint, -dx * 0.004f, -dy * 0.004f));
+    broker::SignalBroker::updateScene();
+}
+
+void OrbitViewController::translateScene(float x, float y, float dx, float dy)
+{
+    if (!hasPivot && !pickFocalPoint(x, y, focalPoint, nullptr)) {
+        Pos o, d;
+        ray(x, y, o, d);
+        focalPoint = PanFallback(o, d, upAxis());
+    }
+    const Pos p = camera->getWorldPosition();
+    const float dist = std::max(10.0f, p.distance(focalPoint));
+    const float v = camera->getVFOV();
+    const float h = 2 * std::atan(std::tan(v / 2) * camera->getAspectRatio());
+    const float w = float(camera->viewportWidth());
+    const float hgt = float(camera->viewportHeight());
+    const float moveX = -(dx / w) * dist * std::tan(h / 2) * 2;
+    const float moveY = (dy / hgt) * dist * std::tan(v / 2) * 2;
+    const auto offset = camera->getWorldRotation() * rob::Vec3Template<float>(moveX, moveY, 0);
+    camera->setWorldPosition(p + offset);
+    broker::SignalBroker::updateScene();
+}
+
+void OrbitViewController::zoom(float x, float y, float, float deltaY)
+{
+    bool hitObject = false;
+    if (!hasPivot && !pickFocalPoint(x, y, focalPoint, &hitObject)) {
+        Pos o, d;
+        ray(x, y, o, d);
+        focalPoint = ZoomFallback(o, d, upAxis());
+    }
+    const Pos eye = camera->getWorldPosition();
+    if (eye.distance(focalPoint) < 1e-6f)
+        return;
+    if (auto next = ZoomEye(eye, focalPoint, deltaY, maxAmount, minDistance, hitObject)) {
+        camera->setWorldPosition(*next);
+        broker::SignalBroker::updateScene();
+    }
+}
+
+void OrbitViewController::setOrbitPivot(const rob::PoseTemplate<float>& pivot)
+{
+    orbitPivotFrame = pivot;
+    hasPivot = true;
+    focalPoint = pivot.pos;
+}
+
+void OrbitViewController::clearOrbitPivot() { hasPivot = false; }
+
+} // namespace vtl::visual

@@ -1,0 +1,257 @@
+#include "visual/Scene.h"
+
+#include "visual/Camera.h"
+#include "visual/Grid.h"
+#include "visual/RenderEngine.h"
+#include "visual/Visual.h"
+#include "visual/VisualStateManager.h"
+#include "visual/Visuals.h"
+
+#include "broker/SignalBroker.h"
+#include "common/AppLogger.h"
+#include "sdformat/SdfNode.h"
+#include "selection/VisualSelection.h"
+#include "smartcomp/StationLogic.h"
+
+#include <Ogre.h>
+
+#include <cassert>
+
+namespace vtl::visual {
+
+
+namespace {
+
+Scene* theScene = nullptr;
+
+// Clears the depth before the overlays' render-queue group, so they are drawn
+// over the scene.
+class DepthClearListener : public Ogre::RenderQueueListener
+{
+public:
+    void renderQueueStarted(Ogre::uint8 queueGroupId, const Ogre::String&, bool&) override
+    {
+        if (queueGroupId != 80)
+            return;
+        Ogre::RenderSystem* system = Ogre::Root::getSingleton().getRenderSystem();
+        system->clearFrameBuffer(Ogre::FBT_DEPTH, Ogre::ColourValue::Black, 1.0f, 0);
+    }
+};
+
+Ogre::Quaternion lightRotation(int upAxis)
+{
+    switch (upAxis) {
+    case 0:
+        return {0.5f, 0.5f, 0.5f, 0.5f};
+    case 1:
+        return {-0.5f, 0.5f, 0.5f, 0.5f};
+    default:
+        return Ogre::Quaternion::IDENTITY;
+    }
+}
+
+} // namespace
+
+Scene* Scene::Get() { return theScene; }
+
+Scene::Scene(std::string sceneName)
+    : name(std::move(sceneName)), stateManager(std::make_unique<VisualStateManager>()),
+      renderTasks([] { broker::SignalBroker::updateScene(); })
+{
+    sceneManager = Ogre::Root::getSingleton().getSceneManager("VTL_SceneManager");
+    sceneManager->addRenderQueueListener(new DepthClearListener());
+}
+
+void Scene::Init(const SceneSettings& sceneSettings)
+{
+    selection::Init();
+    theScene = new Scene("Korvelle Scene");
+    Scene* scene = theScene;
+    scene->settings = sceneSettings;
+    scene->worldVisual = new Visual(scene);
+    scene->createCamera("camera0");
+    auto* origin = new FrameVisual(scene->worldVisual, float(sceneSettings.frameSize));
+    scene->registerVisual(origin);
+    scene->originFrameId = origin->getId();
+    scene->setAmbientLight(0.3f, 0.3f, 0.3f);
+    const Ogre::Quaternion rotation = lightRotation(sceneSettings.gridNormalDir);
+    struct LightSpec
+    {
+        const char* name;
+        float diffuse;
+        float specular;
+        Ogre::Vector3 direction;
+    };
+    const LightSpec lights[4] = {{"light1", 0.3f, 0.3f, {-1.5f, 0, 0.3f}},
+                                 {"light2", 0.4f, 0.3f, {0.5f, -1, 1}},
+                                 {"light3", 0.3f, 0.25f, {2, 1, 1.75f}},
+                                 {"light4", 0.1f, 0.0f, {0, 0, -1}}};
+    for (const auto& spec : lights) {
+        Ogre::Light* light = scene->sceneManager->createLight(spec.name);
+        light->setType(Ogre::Light::LT_DIRECTIONAL);
+        light->setDiffuseColour(Ogre::ColourValue(spec.diffuse, spec.diffuse, spec.diffuse, 1));
+        light->setSpecularColour(Ogre::ColourValue(spec.specular, spec.specular, spec.specular, 1));
+        Ogre::SceneNode* node = scene->sceneManager->getRootSceneNode()->createChildSceneNode();
+        node->attachObject(light);
+        node->setDirection(rotation * spec.direction, Ogre::Node::TS_WORLD);
+    }
+}
+
+Camera* Scene::createCamera(const std::string& cameraName) { return new Camera(cameraName, this); }
+
+Visual* Scene::GetVisual(std::uint32_t id) const { return visuals.at(id); }
+
+bool Scene::HasVisual(std::uint32_t id) const { return visuals.contains(id); }
+
+void Scene::addRenderTask(std::function<void()> task, std::uint64_t key) { renderTasks.add(std::move(task), key); }
+
+void Scene::processMsgs()
+{
+    selection::VisualSelection::Get()->MarkRenderThread();
+    std::lock_guard lock(sceneMutex);
+    renderTasks.drain();
+    if (instancesDirty) {
+        instancesDirty = false;
+        broker::SignalBroker::updateScene();
+    }
+}
+
+void Scene::addLoadTask(std::function<void()> task)
+{
+    std::lock_guard lock(loadTaskMutex);
+    loadTasks.push_back(std::move(task));
+}
+
+void Scene::setGrid(bool on)
+{
+    assert(on && !grid);
+    if (!on || grid)
+        return;
+    gridCellCount = 20;
+    gridCellLength = 1000;
+    grid = std::make_unique<Grid>(this, int(gridCellCount), int(gridCellLength));
+}
+
+void Scene::setAmbientLight(float r, float g, float b)
+{
+    sceneManager->setAmbientLight(Ogre::ColourValue(r, g, b, 1));
+    broker::SignalBroker::updateScene();
+}
+
+void Scene::setLightEnable(int index, bool on)
+{
+    sceneManager->getLight("light" + std::to_string(index))->setVisible(on);
+    broker::SignalBroker::updateScene();
+}
+
+void Scene::registerVisual(Visual* visual)
+{
+    assert(visual->getId() != 0 && "v->id != 0");
+    visuals[visual->getId()] = visual;
+}
+
+void Scene::deleteVisual(Visual* visual)
+{
+    if (auto it = visuals.find(visual->getId()); it != visuals.end() && it->second == visual)
+        visuals.erase(it);
+    visual->clearChildren();
+    selection::VisualSelection::Get()->removeCompoundObject(visual);
+    stateManager->remove(visual);
+    delete visual;
+}
+
+Visual* Scene::buildChildVisual(const sdf::SdfNode* node) const
+{
+    const std::uint32_t parent = node->getVisParentId();
+    if (parent != 0 && parent != stationLogicId()) {
+        if (auto it = visuals.find(parent); it != visuals.end())
+            return it->second;
+    }
+    return worldVisual;
+}
+
+std::uint32_t Scene::stationLogicId()
+{
+    try {
+        return smartcomp::StationLogic::inst()->getId();
+    } catch (const std::exception&) {
+        return 0;  // a station without logic
+    }
+}
+
+bool Scene::isSelected(const Visual* visual) const
+{
+    std::lock_guard lock(sceneMutex);
+    for (const Visual* current = visual; current; current = current->getParent()) {
+        if (selectedVisuals.contains(current->getId()))
+            return true;
+        if (current->isTopLevel())
+            return false;
+    }
+    return false;
+}
+
+void Scene::setVisualSelected(std::uint32_t id, bool selected)
+{
+    addRenderTask([this, id, selected] {
+        auto it = visuals.find(id);
+        if (it == visuals.end())
+            return;
+        if (selected)
+            selectedVisuals.insert(id);
+        else
+            selectedVisuals.erase(id);
+        stateManager->setLayer(it->second, VisualStateLayer::Selected, selected);
+        stateManager->refresh(it->second);
+    });
+}
+
+void Scene::setDisplayMode(DisplayMode mode)
+{
+    addRenderTask([this, mode] {
+        const auto solid = [](Visual* v) { return v->isType(VisualType::Solid); };
+        const auto wire = [](Visual* v) { return v->isType(VisualType::WireFrame); };
+        Ogre::Camera* camera = Camera::Get()->ogreCamera();
+        switch (mode) {
+        case DisplayMode::Shading:
+            camera->setPolygonMode(Ogre::PM_SOLID);
+            doSetVisible(solid, true);
+            doSetVisible(wire, false);
+            break;
+        case DisplayMode::ShadingWithWireFrame:
+            camera->setPolygonMode(Ogre::PM_SOLID);
+            doSetVisible([&](Visual* v) { return solid(v) || wire(v); }, true);
+            break;
+        case DisplayMode::WireFrame:
+            camera->setPolygonMode(Ogre::PM_SOLID);
+            doSetVisible(solid, false);
+            doSetVisible(wire, true);
+            break;
+        case DisplayMode::Triangulation:
+            camera->setPolygonMode(Ogre::PM_WIREFRAME);
+            doSetVisible(solid, true);
+            doSetVisible(wire, false);
+            break;
+        }
+    });
+}
+
+void Scene::doSetVisible(const std::function<bool(Visual*)>& predicate, bool visible)
+{
+    std::deque<Visual*> pending{worldVisual};
+    while (!pending.empty()) {
+        Visual* current = pending.front();
+        pending.pop_front();
+        if (predicate(current))
+            current->setVisible(visible, false);
+        for (Visual* child : current->getChildren())
+            pending.push_back(child);
+    }
+}
+
+void Scene::setCameraPose(const rob::PoseTemplate<float>& pose)
+{
+    addRenderTask([pose] { Camera::Get()->setWorldPose(pose); });
+}
+
+} // namespace vtl::visual

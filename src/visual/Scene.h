@@ -1,0 +1,140 @@
+#pragma once
+
+#include "visual/RenderTaskQueue.h"
+#include "visual/SceneSettings.h"
+
+#include "rob/Pose.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace Ogre {
+class SceneManager;
+}
+
+namespace sdf {
+class SdfNode;
+}
+
+namespace vtl::smartcomp {
+class SmartComponent;
+}
+
+namespace vtl::visual {
+
+class Camera;
+class Grid;
+class Visual;
+class VisualStateManager;
+
+// What the 3D view shows. Other threads change it by posting render tasks;
+// the render thread runs them once per frame (processMsgs) and draws. The
+// scene's state (registry, visuals) is guarded by `sceneMutex`, which the
+// render thread holds while it drains tasks and draws a frame, and which
+// readers on other threads take for their queries.
+class Scene
+{
+public:
+    enum class DisplayMode { Shading = 0, ShadingWithWireFrame = 1, WireFrame = 2, Triangulation = 3 };
+
+    // Render thread, once: the scene, its camera, origin frame and lights.
+    static void Init(const SceneSettings& settings);
+    static Scene* Get();
+
+    Camera* createCamera(const std::string& name);
+    Visual* GetVisual(std::uint32_t id) const;
+    bool HasVisual(std::uint32_t id) const;
+    Visual* GetWorldVisual() const { return worldVisual; }
+    std::string GetName() const { return name; }
+    Ogre::SceneManager* GetSceneManager() const { return sceneManager; }
+    VisualStateManager* GetStateManager() const { return stateManager.get(); }
+    std::uint32_t GetGridCellCount() const { return gridCellCount; }
+    std::uint32_t GetGridCellLength() const { return gridCellLength; }
+    const SceneSettings& getSettings() const { return settings; }
+
+    void addRenderTask(std::function<void()> task, std::uint64_t key = 0);
+    void processMsgs();
+    void addLoadTask(std::function<void()> task);
+    void instanceDirty() { instancesDirty = true; }
+
+    void setGrid(bool on);
+    void setAmbientLight(float r, float g, float b);
+    void setLightEnable(int index, bool on);
+
+    void registerVisual(Visual* visual);
+    void deleteVisual(Visual* visual);
+    // The parent visual for a node by its visual-parent id: the visual of that
+    // id when there is one, else the world visual.
+    Visual* buildChildVisual(const sdf::SdfNode* node) const;
+
+    // Station objects (posted).
+    void LoadStation();
+    // Removes the visuals of every station object (posted).
+    void closeStation();
+    void addMechanism(sdf::SdfNode* node, bool withChildren);
+    void addAssembly(sdf::SdfNode* node);
+    void addPart(sdf::SdfNode* node);
+    void addBody(sdf::SdfNode* part, sdf::SdfNode* body);
+    void addFrame(sdf::SdfNode* node);
+    void addPointCloud(sdf::SdfNode* node);
+    void buildVisual(smartcomp::SmartComponent* component);
+    void addTaskFrame(std::uint32_t id, const rob::PoseTemplate<double>& pose);
+    void removeVisual(std::uint32_t id);
+    void setVisualPose(std::uint32_t id, const rob::PoseTemplate<float>& pose);
+    void setVisualWorldPose(std::uint32_t id, const rob::PoseTemplate<float>& pose);
+    void addAttachment(std::uint32_t sourceId, std::uint32_t targetId, const rob::PoseTemplate<double>& pose);
+    void deleteAttachment(std::uint32_t sourceId, std::uint32_t targetId, std::uint32_t newParentId,
+                          const rob::PoseTemplate<double>& pose);
+    void setDisplayMode(DisplayMode mode);
+    void setCameraPose(const rob::PoseTemplate<float>& pose);
+
+    // Visibility and selection.
+    void setVisualVisible(std::uint32_t id, bool visible);
+    bool isSelected(const Visual* visual) const;
+    void setVisualSelected(std::uint32_t id, bool selected);
+
+    // Held by the render thread for a whole frame; take it to read the scene
+    // from another thread.
+    std::recursive_mutex& mutex() { return sceneMutex; }
+    std::condition_variable_any renderCondition;
+
+private:
+    explicit Scene(std::string name);
+    void doLoadStation();
+    void doRemoveVisual(std::uint32_t id);
+    void doSetVisualVisible(std::uint32_t id, bool visible);
+    void doAddAttachment(std::uint32_t sourceId, std::uint32_t targetId, const rob::PoseTemplate<double>& pose);
+    void doSetVisible(const std::function<bool(Visual*)>& predicate, bool visible);
+    void doBuildVisual(smartcomp::SmartComponent* component);
+    // The station logic's id; 0 while there is none.
+    static std::uint32_t stationLogicId();
+    // Runs f with the node behind id when it still exists.
+    void withNode(std::uint32_t id, const std::function<void(sdf::SdfNode*)>& f);
+
+    std::unordered_map<std::uint32_t, Visual*> visuals;
+    SceneSettings settings;
+    std::string name;
+    Ogre::SceneManager* sceneManager = nullptr;
+    Visual* worldVisual = nullptr;
+    std::unique_ptr<Grid> grid;
+    std::unique_ptr<VisualStateManager> stateManager;
+    RenderTaskQueue renderTasks;
+    std::mutex loadTaskMutex;
+    std::deque<std::function<void()>> loadTasks;
+    std::unordered_set<std::uint32_t> selectedVisuals;
+    std::uint32_t originFrameId = 0;
+    std::uint32_t gridCellCount = 0;
+    std::uint32_t gridCellLength = 0;
+    bool instancesDirty = false;
+    mutable std::recursive_mutex sceneMutex;
+};
+
+} // namespace vtl::visual

@@ -1,0 +1,297 @@
+#include "visual/Camera.h"
+#include "visual/Scene.h"
+#include "visual/Visual.h"
+#include "visual/VisualStateManager.h"
+#include "visual/Visuals.h"
+
+#include "common/AppLogger.h"
+#include "layout/Assembly.h"
+#include "layout/Attachment.h"
+#include "layout/Device.h"
+#include "layout/Frame.h"
+#include "layout/Layout.h"
+#include "layout/Manipulator.h"
+#include "layout/Part.h"
+#include "layout/PointCloud.h"
+#include "layout/Tool.h"
+#include "sdformat/SdfManager.h"
+#include "sdformat/SdfNode.h"
+#include "selection/VisualSelection.h"
+#include "smartcomp/SmartComponent.h"
+#include "smartcomp/SmartComponentApi.h"
+#include "controller/ControllerInterface.h"
+
+#include <exception>
+#include <vector>
+
+namespace vtl::visual {
+
+namespace {
+
+rob::PoseTemplate<float> toFloat(const rob::PoseTemplate<double>& pose) { return rob::PoseTemplate<float>(pose); }
+
+bool isIdentity(const rob::PoseTemplate<double>& pose)
+{
+    const rob::PoseTemplate<double> identity;
+    return pose.pos.squaredDistance(identity.pos) < 1e-5 && pose.rotation().isApprox(identity.rotation());
+}
+
+// One object's visual; a failure is logged and the load goes on.
+template <typename F>
+void buildOne(const sdf::SdfObject* object, F&& build)
+{
+    try {
+        build();
+    } catch (const std::exception& error) {
+        AppLogger::inst().error("cannot draw " + object->getName() + ": " + error.what());
+    }
+}
+
+} // namespace
+
+void Scene::withNode(std::uint32_t id, const std::function<void(sdf::SdfNode*)>& f)
+{
+    if (!sdf::SdfManager::Exists(id))
+        return;
+    if (auto* node = sdf::SdfManager::Get<sdf::SdfNode>(id))
+        f(node);
+}
+
+void Scene::LoadStation()
+{
+    addRenderTask([this] { doLoadStation(); });
+    std::vector<std::uint32_t> hidden;
+    for (unsigned id : layout::Layout::inst()->visibilities())
+        hidden.push_back(id);
+    for (std::uint32_t id : hidden)
+        setVisualVisible(id, false);
+}
+
+void Scene::doLoadStation()
+{
+    layout::Layout* layout = layout::Layout::inst();
+    for (layout::Manipulator* robot : layout->manipulators()) {
+        buildOne(robot, [&] { CreateManipulatorVisual(buildChildVisual(robot), robot, true); });
+        ControllerInterface* controller = robot->getController();
+        if (!controller || controller->getId() == 0) {
+            AppLogger::inst().warn("robot " + robot->getName() + " has no controller: no task frame drawn");
+            continue;
+        }
+        buildOne(robot, [&] {
+            FrameVisual::Build(worldVisual, controller->getId(), toFloat(controller->getTaskFramePose()));
+        });
+    }
+    for (layout::Assembly* assembly : layout->assemblies())
+        if (assembly->isStandalone())
+            buildOne(assembly, [&] { AssemblyVisual::Build(buildChildVisual(assembly), assembly); });
+    for (layout::Part* part : layout->parts())
+        if (part->isStandalone())
+            buildOne(part, [&] { PartVisual::Build(buildChildVisual(part), part); });
+    for (layout::PointCloud* cloud : layout->pointclouds())
+        if (cloud->isStandalone())
+            buildOne(cloud, [&] { PointCloudVisual::Build(buildChildVisual(cloud), cloud); });
+    for (layout::Tool* tool : layout->tools())
+        if (tool->isStandalone())
+            buildOne(tool, [&] { ToolVisual::Build(buildChildVisual(tool), tool, true); });
+    for (layout::Device* device : layout->devices())
+        if (device->isStandalone())
+            buildOne(device, [&] { DeviceVisual::Build(buildChildVisual(device), device, true); });
+    for (layout::Frame* frame : layout->frames())
+        buildOne(frame, [&] { FrameVisual::Build(buildChildVisual(frame), frame); });
+    for (smartcomp::SmartComponent* component : smartcomp::GetAllSmartComponents())
+        if (component->isTopLevel())
+            buildOne(component, [&] { doBuildVisual(component); });
+
+    if (!isIdentity(layout->lastViewPointPose()))
+        Camera::Get()->setWorldPose(toFloat(layout->lastViewPointPose()));
+    for (layout::Attachment* attachment : layout->attachments()) {
+        try {
+            doAddAttachment(attachment->getSourceId(), attachment->getTargetId(), attachment->getPose());
+        } catch (const std::exception& error) {
+            AppLogger::inst().error(std::string("cannot show an attachment: ") + error.what());
+        }
+    }
+    std::deque<std::function<void()>> tasks;
+    {
+        std::lock_guard lock(loadTaskMutex);
+        tasks.swap(loadTasks);
+    }
+    for (auto& task : tasks) {
+        try {
+            task();
+        } catch (const std::exception& error) {
+            AppLogger::inst().error(std::string("load task failed: ") + error.what());
+        }
+    }
+}
+
+void Scene::closeStation()
+{
+    addRenderTask([this] {
+        // Every registered top-level visual but the origin frame stands for
+        // an object of the station (task frames included).
+        std::vector<Visual*> stationVisuals;
+        for (Visual* child : worldVisual->getChildren()) {
+            auto it = visuals.find(child->getId());
+            if (it != visuals.end() && it->second == child && child->getId() != originFrameId)
+                stationVisuals.push_back(child);
+        }
+        for (Visual* visual : stationVisuals) {
+            stateManager->remove(visual);
+            deleteVisual(visual);
+        }
+        selectedVisuals.clear();
+    });
+}
+
+void Scene::addMechanism(sdf::SdfNode* node, bool withChildren)
+{
+    const std::uint32_t id = node->getId();
+    addRenderTask([this, id, withChildren] {
+        withNode(id, [&](sdf::SdfNode* n) {
+            if (n->isType(sdf::ObjectType::Manipulator))
+                CreateManipulatorVisual(buildChildVisual(n), n, withChildren);
+            else if (n->isType(sdf::ObjectType::Tool))
+                ToolVisual::Build(buildChildVisual(n), n, withChildren);
+            else if (n->isType(sdf::ObjectType::Device))
+                DeviceVisual::Build(buildChildVisual(n), n, withChildren);
+        });
+    });
+}
+
+void Scene::addAssembly(sdf::SdfNode* node)
+{
+    const std::uint32_t id = node->getId();
+    addRenderTask([this, id] { withNode(id, [&](sdf::SdfNode* n) { AssemblyVisual::Build(buildChildVisual(n), n); }); });
+}
+
+void Scene::addPart(sdf::SdfNode* node)
+{
+    const std::uint32_t id = node->getId();
+    addRenderTask([this, id] { withNode(id, [&](sdf::SdfNode* n) { PartVisual::Build(buildChildVisual(n), n); }); });
+}
+
+void Scene::addBody(sdf::SdfNode* part, sdf::SdfNode* body)
+{
+    const std::uint32_t partId = part->getId();
+    const std::uint32_t bodyId = body->getId();
+    addRenderTask([this, partId, bodyId] {
+        auto it = visuals.find(partId);
+        if (it == visuals.end())
+            return;
+        withNode(bodyId, [&](sdf::SdfNode* n) { PartVisual::BuildBody(it->second, n); });
+    });
+}
+
+void Scene::addFrame(sdf::SdfNode* node)
+{
+    const std::uint32_t id = node->getId();
+    addRenderTask([this, id] {
+        withNode(id, [&](sdf::SdfNode* n) {
+            Visual* parent = n->getVisParentId() != 0 ? GetVisual(n->getVisParentId()) : worldVisual;
+            FrameVisual::Build(parent, n);
+        });
+    });
+}
+
+void Scene::addPointCloud(sdf::SdfNode* node)
+{
+    const std::uint32_t id = node->getId();
+    addRenderTask([this, id] { withNode(id, [&](sdf::SdfNode* n) { PointCloudVisual::Build(worldVisual, n); }); });
+}
+
+void Scene::buildVisual(smartcomp::SmartComponent* component)
+{
+    const std::uint32_t id = component->getId();
+    addRenderTask([this, id] {
+        if (!sdf::SdfManager::Exists(id))
+            return;
+        if (auto* component = sdf::SdfManager::Get<smartcomp::SmartComponent>(id))
+            doBuildVisual(component);
+    });
+}
+
+void Scene::doBuildVisual(smartcomp::SmartComponent* component)
+{
+    if (component->hasVisual())
+        smartcomp::BuildVisual(component, buildChildVisual(component));
+}
+
+void Scene::addTaskFrame(std::uint32_t id, const rob::PoseTemplate<double>& pose)
+{
+    addRenderTask([this, id, pose] { FrameVisual::Build(worldVisual, id, toFloat(pose)); });
+}
+
+void Scene::removeVisual(std::uint32_t id) { addRenderTask([this, id] { doRemoveVisual(id); }); }
+
+void Scene::doRemoveVisual(std::uint32_t id)
+{
+    auto it = visuals.find(id);
+    if (it == visuals.end() || it->second == worldVisual)
+        return;
+    Visual* visual = it->second;
+    stateManager->remove(visual);
+    selectedVisuals.erase(id);
+    deleteVisual(visual);
+}
+
+void Scene::setVisualPose(std::uint32_t id, const rob::PoseTemplate<float>& pose)
+{
+    addRenderTask([this, id, pose] {
+        if (auto it = visuals.find(id); it != visuals.end())
+            it->second->setPose(pose);
+    });
+}
+
+void Scene::setVisualWorldPose(std::uint32_t id, const rob::PoseTemplate<float>& pose)
+{
+    addRenderTask([this, id, pose] { GetVisual(id)->setWorldPose(pose); });
+}
+
+void Scene::addAttachment(std::uint32_t sourceId, std::uint32_t targetId, const rob::PoseTemplate<double>& pose)
+{
+    addRenderTask([this, sourceId, targetId, pose] { doAddAttachment(sourceId, targetId, pose); });
+}
+
+void Scene::doAddAttachment(std::uint32_t sourceId, std::uint32_t targetId, const rob::PoseTemplate<double>& pose)
+{
+    Visual* source = GetVisual(sourceId);
+    GetVisual(targetId)->attachVisual(source);
+    source->setPose(toFloat(pose));
+    source->setAttachState(true);
+}
+
+void Scene::deleteAttachment(std::uint32_t sourceId, std::uint32_t, std::uint32_t newParentId,
+                             const rob::PoseTemplate<double>& pose)
+{
+    addRenderTask([this, sourceId, newParentId, pose] {
+        Visual* source = GetVisual(sourceId);
+        Visual* parent = newParentId != 0 ? GetVisual(newParentId) : worldVisual;
+        parent->attachVisual(source);
+        source->setPose(toFloat(pose));
+        source->setAttachState(false);
+    });
+}
+
+void Scene::setVisualVisible(std::uint32_t id, bool visible)
+{
+    if (!sdf::SdfManager::Exists(id))
+        return;
+    addRenderTask([this, id, visible] { doSetVisualVisible(id, visible); });
+}
+
+void Scene::doSetVisualVisible(std::uint32_t id, bool visible)
+{
+    auto it = visuals.find(id);
+    if (it == visuals.end())
+        return;
+    Visual* visual = it->second;
+    visual->setVisible(visible, true);
+    using enum VisualType;
+    if (visual->isType({Part, Assembly, Manipulator, Tool, Device, Link, WObj, Path, MoveInstruction}))
+        selection::VisualSelection::Get()->setCompoundObjectEnabled(visual, visible);
+    else
+        selection::VisualSelection::Get()->setObjectEnabled(visual, visible);
+}
+
+} // namespace vtl::visual

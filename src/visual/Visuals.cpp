@@ -1,0 +1,685 @@
+#include "visual/Visuals.h"
+
+#include "visual/Mesh.h"
+#include "visual/MeshManager.h"
+#include "visual/Scene.h"
+
+#include "common/AppLogger.h"
+#include "geometry/BodyColorTool.h"
+#include "layout/Body.h"
+#include "layout/Joint.h"
+#include "layout/Link.h"
+#include "layout/Manipulator.h"
+#include "layout/Mechanism.h"
+#include "layout/Part.h"
+#include "layout/PointCloud.h"
+#include "layout/Tool.h"
+#include "layout/ToolFrame.h"
+#include "layout/Device.h"
+#include "layout/DeviceFrame.h"
+#include "layout/Wrist.h"
+#include "sdformat/Element.h"
+#include "sdformat/SdfContainer.h"
+#include "sdformat/SdfManager.h"
+#include "selection/VisualSelection.h"
+
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <BRepBndLib.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Shape.hxx>
+
+#include <Ogre.h>
+
+#include <algorithm>
+#include <cassert>
+#include <iostream>
+
+namespace vtl::visual {
+
+namespace {
+
+Ogre::SceneManager* manager() { return Scene::Get()->GetSceneManager(); }
+
+void setEntityColour(Ogre::Entity* entity, const Ogre::Vector4& colour)
+{
+    for (auto* sub : entity->getSubEntities())
+        sub->setCustomParameter(0, colour);
+}
+
+rob::PoseTemplate<float> toFloat(const rob::PoseTemplate<double>& pose) { return rob::PoseTemplate<float>(pose); }
+
+} // namespace
+
+// ---------------------------------------------------------------- lines
+
+LineVisual::~LineVisual()
+{
+    for (DynamicLines* line : lines) {
+        if (line->getParentSceneNode())
+            line->getParentSceneNode()->detachObject(line);
+        delete line;
+    }
+}
+
+DynamicLines* LineVisual::createDynamicLine(RenderOpType type)
+{
+    auto* line = new DynamicLines(type);
+    lines.push_back(line);
+    attachObject(line);
+    return line;
+}
+
+void LineVisual::update()
+{
+    if (!isVisible())
+        return;
+    for (DynamicLines* line : lines)
+        line->update();
+}
+
+std::uint32_t FrameVisual::FrameSizeOfType(VisualType kind)
+{
+    const SceneSettings& s = Scene::Get()->getSettings();
+    switch (kind) {
+    case VisualType::Frame:
+        return s.frameSize;
+    case VisualType::Tcp:
+        return s.tcpFrameSize;
+    case VisualType::Robtarget:
+        return s.instanceFrameSize;
+    case VisualType::JointTarget:
+        return s.jointTargetFrameSize;
+    case VisualType::WObjUserFrame:
+    case VisualType::WObjObjectFrame:
+        return s.wobjFrameSize;
+    default:
+        assert(0);
+        return s.frameSize;
+    }
+}
+
+FrameVisual::FrameVisual(Visual* parent, unsigned frameId, const std::string& name, VisualType kind)
+    : LineVisual(name.empty() ? "__FRAME_" + std::to_string(frameId) + "__" : name, parent)
+{
+    id = frameId;
+    type = kind;
+    buildAxes(float(FrameSizeOfType(kind)));
+}
+
+FrameVisual::FrameVisual(Visual* parent, float size) : LineVisual(parent)
+{
+    type = VisualType::Frame;
+    buildAxes(size);
+}
+
+void FrameVisual::buildAxes(float size)
+{
+    for (int axis = 0; axis < 3; ++axis) {
+        axes[axis] = createDynamicLine(RenderOpType::LineList);
+        axes[axis]->addPoint(0, 0, 0);
+        axes[axis]->addPoint(axis == 0 ? size : 0, axis == 1 ? size : 0, axis == 2 ? size : 0);
+    }
+    resetAppearance();
+    update();
+}
+
+void FrameVisual::setAxisMaterials(const char* x, const char* y, const char* z)
+{
+    const char* names[3] = {x, y, z};
+    for (int axis = 0; axis < 3; ++axis)
+        axes[axis]->setMaterial(
+            Ogre::MaterialManager::getSingleton().getByName(names[axis], Ogre::RGN_AUTODETECT));
+}
+
+void FrameVisual::resetAppearance() { setAxisMaterials("RedFrameLine", "GreenFrameLine", "BlueFrameLine"); }
+void FrameVisual::setSelected()
+{
+    setAxisMaterials("RedFrameLineSelected", "GreenFrameLineSelected", "BlueFrameLineSelected");
+}
+void FrameVisual::setHighlighted() { setAxisMaterials("WhiteFrameLine", "WhiteFrameLine", "WhiteFrameLine"); }
+
+void FrameVisual::setFrameSize(std::uint32_t size)
+{
+    for (int axis = 0; axis < 3; ++axis)
+        axes[axis]->setPoint(1, {axis == 0 ? float(size) : 0, axis == 1 ? float(size) : 0, axis == 2 ? float(size) : 0});
+    update();
+}
+
+FrameVisual* FrameVisual::Build(Visual* parent, sdf::SdfNode* node)
+{
+    auto* frame = new FrameVisual(parent, node->getId(), node->getName(), VisualType::Frame);
+    Scene::Get()->registerVisual(frame);
+    frame->setPose(toFloat(node->getPose()));
+    selection::VisualSelection::Get()->addLineVisual(frame);
+    return frame;
+}
+
+FrameVisual* FrameVisual::Build(Visual* parent, unsigned frameId, const rob::PoseTemplate<float>& pose)
+{
+    auto* frame = new FrameVisual(parent, frameId, "task frame for controller", VisualType::Frame);
+    Scene::Get()->registerVisual(frame);
+    frame->setPose(pose);
+    return frame;
+}
+
+// ---------------------------------------------------------------- meshes
+
+MeshVisual::MeshVisual(const std::string& name, Visual* parent) : Visual(name, parent) { type = VisualType::Mesh; }
+
+MeshVisual::MeshVisual(Visual* parent, sdf::SdfNode* body) : Visual(body, parent) { type = VisualType::Mesh; }
+
+MeshVisual::~MeshVisual()
+{
+    if (entity) {
+        if (entity->getParentSceneNode())
+            entity->getParentSceneNode()->detachObject(entity);
+        manager()->destroyEntity(entity);
+    }
+    if (!copied && countedStl)
+        MeshManager::Get()->releaseStl(meshName);
+}
+
+Ogre::Entity* MeshVisual::attachMesh(const std::string& name)
+{
+    meshName = name;
+    MeshManager* meshes = MeshManager::Get();
+    if (meshes->hasGlobalMesh(name)) {
+        mesh = meshes->getGlobalMesh(name);
+    } else if (meshes->hasMesh(name)) {
+        mesh = meshes->getMesh(name);
+    } else {
+        mesh = meshes->loadStl(name);
+    }
+    if (!copied && !meshes->hasGlobalMesh(name)) {
+        meshes->acquireStl(name);
+        countedStl = true;
+    }
+    entity = manager()->createEntity(name + std::to_string(id), name, Ogre::RGN_AUTODETECT);
+    setEntityColour(entity, Ogre::Vector4(0.8f, 0.8f, 0.8f, 1.0f));
+    attachObject(entity);
+    return entity;
+}
+
+void MeshVisual::setColor(const std::string& color)
+{
+    float rgb[3] = {0.8f, 0.8f, 0.8f};
+    if (!MeshManager::ParseColor(color, rgb))
+        AppLogger::inst().warn("bad colour text \"" + color + "\": the default colour is used");
+    setColor({rgb[0], rgb[1], rgb[2]}, 1.0f);
+}
+
+void MeshVisual::setColor(const rob::ColorTemplate<float>& color, float alpha)
+{
+    if (entity)
+        setEntityColour(entity, Ogre::Vector4(color[0], color[1], color[2], alpha));
+}
+
+void MeshVisual::resetColor()
+{
+    if (sdf::SdfManager::Exists(id))
+        setColor(geometry::BodyColorTool::GetBodyColor(id));
+}
+
+MeshVisual* MeshVisual::Build(Visual* parent, sdf::SdfNode* node)
+{
+    auto* body = dynamic_cast<layout::Body*>(node);
+    auto* visual = new MeshVisual(parent, node);
+    Scene::Get()->registerVisual(visual);
+    try {
+        visual->attachMesh(body ? body->getGeometryUri() : std::string());
+    } catch (const std::exception& error) {
+        AppLogger::inst().error("cannot draw " + node->getName() + ": " + error.what());
+        return visual;
+    }
+    visual->setColor(geometry::BodyColorTool::GetBodyColor(node->getElement()));
+    const std::string material = body ? body->getMaterialName() : "MeshBody";
+    visual->setMaterial(material, material + "Selected", material + "Highlighted");
+    selection::VisualSelection::Get()->addObject(visual);
+    return visual;
+}
+
+std::optional<Visual*> MeshVisual::copy(Visual* parent)
+{
+    auto* result = new MeshVisual(getName(), parent);
+    result->copied = true;
+    result->attachMesh(meshName);
+    result->setMaterial("TransBody", "TransBody", "TransBody");
+    return result;
+}
+
+namespace {
+template <typename F>
+std::uint64_t sumSubMeshes(Ogre::Entity* entity, F&& count)
+{
+    if (!entity)
+        return 0;
+    std::uint64_t sum = 0;
+    for (auto* sub : entity->getMesh()->getSubMeshes())
+        sum += count(sub);
+    return sum;
+}
+} // namespace
+
+std::uint64_t MeshVisual::getTrianglesNum()
+{
+    return sumSubMeshes(entity, [](Ogre::SubMesh* sub) { return sub->indexData->indexCount / 3; });
+}
+
+std::uint64_t MeshVisual::getVerticesNum()
+{
+    return sumSubMeshes(entity, [](Ogre::SubMesh* sub) { return sub->vertexData ? sub->vertexData->vertexCount : 0; });
+}
+
+// ---------------------------------------------------------------- solids
+
+struct SolidVisual::Geometry
+{
+    TopoDS_Shape shape;
+    TopTools_IndexedMapOfShape faces;
+};
+
+SolidVisual::SolidVisual(Visual* parent, unsigned solidId, const std::string& name, const TopoDS_Shape& shape)
+    : Visual(solidId, name, parent), geometry(std::make_unique<Geometry>())
+{
+    type = VisualType::Solid;
+    geometry->shape = shape;
+    TopExp::MapShapes(shape, TopAbs_FACE, geometry->faces);
+    meshName = "solid_" + std::to_string(solidId);
+}
+
+SolidVisual::~SolidVisual()
+{
+    if (entity) {
+        if (entity->getParentSceneNode())
+            entity->getParentSceneNode()->detachObject(entity);
+        manager()->destroyEntity(entity);
+        if (!copied)
+            MeshManager::Get()->removeOgreMesh(entityMesh);
+    }
+}
+
+const TopoDS_Shape& SolidVisual::getShape() const { return geometry->shape; }
+const SolidVisual::FaceMap& SolidVisual::getFaceMap() const { return geometry->faces; }
+
+std::string SolidVisual::getCurrentMeshName() const
+{
+    std::string name = meshName;
+    for (std::uint64_t face : hiddenFaces)
+        name += "_" + std::to_string(face);
+    return name;
+}
+
+bool SolidVisual::isFaceVisible(std::uint64_t face) const
+{
+    return std::find(hiddenFaces.begin(), hiddenFaces.end(), face) == hiddenFaces.end();
+}
+
+void SolidVisual::setHiddenFaces(std::vector<std::uint64_t> faces) { hiddenFaces = std::move(faces); }
+
+void SolidVisual::attachShapeMesh()
+{
+    // Bodies read from files may come without triangulations.
+    bool triangulated = false;
+    for (int i = 1; i <= geometry->faces.Extent() && !triangulated; ++i) {
+        TopLoc_Location location;
+        triangulated = !BRep_Tool::Triangulation(TopoDS::Face(geometry->faces(i)), location).IsNull();
+    }
+    if (!triangulated && geometry->faces.Extent() > 0) {
+        Bnd_Box box;
+        BRepBndLib::Add(geometry->shape, box);
+        const double size = box.IsVoid() ? 1.0 : std::sqrt(box.SquareExtent());
+        BRepMesh_IncrementalMesh(geometry->shape, std::max(0.01, size * 0.002), false, 0.35, false);
+    }
+    try {
+        MeshManager::Get()->loadShape(this);
+    } catch (const NoTriangleMesh&) {
+        std::cout << "no mesh: " << getName() << std::endl;
+        return;
+    }
+    entityMesh = getCurrentMeshName();
+    entity = manager()->createEntity(getName() + "_entity", entityMesh, Ogre::RGN_AUTODETECT);
+    // A negative red channel makes the body shader use the vertex colours.
+    setEntityColour(entity, Ogre::Vector4(-1, 0, 0, 1));
+    attachObject(entity);
+}
+
+SolidVisual* SolidVisual::Build(Visual* parent, sdf::SdfNode* node, const TopoDS_Shape& shape)
+{
+    auto* visual = new SolidVisual(parent, node->getId(), node->getName() + "_" + std::to_string(node->getId()), shape);
+    Scene::Get()->registerVisual(visual);
+    visual->attachShapeMesh();
+    auto* body = dynamic_cast<layout::Body*>(node);
+    const std::string material = body ? body->getMaterialName() : "MeshBody";
+    visual->setMaterial(material, material + "Selected", material + "Highlighted");
+    selection::VisualSelection::Get()->addObject(visual);
+    return visual;
+}
+
+SolidVisual* SolidVisual::Build(Visual* parent, const TopoDS_Shape& shape, const std::string& name)
+{
+    auto* visual = new SolidVisual(parent, sdf::SdfManager::GenerateTransientId(), name, shape);
+    visual->attachShapeMesh();
+    visual->setMaterial("MeshBody", "MeshBodySelected", "MeshBodyHighlighted");
+    return visual;
+}
+
+void SolidVisual::setBodyColor(const rob::ColorTemplate<float>& color, float)
+{
+    MeshManager::SetColor(getCurrentMeshName(), color);
+}
+
+void SolidVisual::resetColor() { MeshManager::ColorReset(this); }
+
+void SolidVisual::setFaceColor(std::uint32_t face, const std::string& color)
+{
+    float rgb[3];
+    if (!MeshManager::ParseColor(color, rgb)) {
+        AppLogger::inst().warn("bad colour text \"" + color + "\": the face keeps its colour");
+        return;
+    }
+    MeshManager::SetFaceColor(this, face, {rgb[0], rgb[1], rgb[2]});
+}
+
+std::uint32_t SolidVisual::getFacesNum() { return entity ? std::uint32_t(geometry->faces.Extent()) : 0; }
+
+std::uint64_t SolidVisual::getTrianglesNum()
+{
+    return sumSubMeshes(entity, [](Ogre::SubMesh* sub) { return sub->indexData->indexCount / 3; });
+}
+
+std::uint64_t SolidVisual::getVerticesNum()
+{
+    return sumSubMeshes(entity, [](Ogre::SubMesh* sub) { return sub->vertexData ? sub->vertexData->vertexCount : 0; });
+}
+
+// ---------------------------------------------------------------- parts and assemblies
+
+PartVisual::PartVisual(sdf::SdfNode* node, Visual* parent) : Visual(node, parent) { type = VisualType::Part; }
+
+Visual* PartVisual::BuildBody(Visual* part, sdf::SdfNode* node)
+{
+    auto* body = dynamic_cast<layout::Body*>(node);
+    if (!body)
+        return nullptr;
+    const std::string fileType = body->getGeometryType();
+    if (fileType == "stl")
+        return MeshVisual::Build(part, node);
+    if (fileType != "brep")
+        throw std::runtime_error("File format is not brep or stl");
+    body->ensureShapeLoaded();
+    const TopoDS_Shape shape = body->getShape();
+    if (shape.IsNull())
+        return nullptr;
+    switch (shape.ShapeType()) {
+    case TopAbs_SHAPE:
+        assert(0);
+        return nullptr;
+    case TopAbs_WIRE:
+    case TopAbs_EDGE:
+    case TopAbs_VERTEX:
+        // Curve and point bodies are drawn once their visuals exist.
+        AppLogger::inst().info("body " + node->getName() + " is a curve or point: not drawn yet");
+        return nullptr;
+    default:
+        return SolidVisual::Build(part, node, shape);
+    }
+}
+
+PartVisual* PartVisual::Build(Visual* parent, sdf::SdfNode* node)
+{
+    auto* visual = new PartVisual(node, parent);
+    Scene::Get()->registerVisual(visual);
+    auto* localFrame = new FrameVisual(visual, 0, "Local Frame", VisualType::Frame);
+    localFrame->setVisible(false, true);
+    if (auto* part = dynamic_cast<layout::Part*>(node)) {
+        for (layout::Body* body : part->getBodies()) {
+            try {
+                BuildBody(visual, body);
+            } catch (const std::exception& error) {
+                AppLogger::inst().error("cannot draw body " + body->getName() + ": " + error.what());
+            }
+        }
+    }
+    return visual;
+}
+
+AssemblyVisual::AssemblyVisual(sdf::SdfNode* node, Visual* parent) : Visual(node, parent)
+{
+    type = VisualType::Assembly;
+}
+
+AssemblyVisual* AssemblyVisual::Build(Visual* parent, sdf::SdfNode* node)
+{
+    auto* visual = new AssemblyVisual(node, parent);
+    Scene::Get()->registerVisual(visual);
+    auto* localFrame = new FrameVisual(visual, 0, "Local Frame", VisualType::Frame);
+    localFrame->setVisible(false, true);
+    if (auto* container = dynamic_cast<sdf::SdfContainer*>(node)) {
+        for (sdf::SdfObject* child : container->getChildren()) {
+            auto* childNode = dynamic_cast<sdf::SdfNode*>(child);
+            if (!childNode)
+                continue;
+            if (child->isType(sdf::ObjectType::Assembly))
+                AssemblyVisual::Build(Scene::Get()->buildChildVisual(childNode), childNode);
+            else if (child->isType(sdf::ObjectType::Part))
+                PartVisual::Build(Scene::Get()->buildChildVisual(childNode), childNode);
+        }
+    }
+    return visual;
+}
+
+// ---------------------------------------------------------------- point clouds
+
+PointCloudVisual::PointCloudVisual(sdf::SdfNode* node, Visual* parent) : Visual(node, parent)
+{
+    type = VisualType::PointCloud;
+}
+
+PointCloudVisual::~PointCloudVisual()
+{
+    if (cloud) {
+        if (cloud->getParentSceneNode())
+            cloud->getParentSceneNode()->detachObject(cloud);
+        manager()->destroyManualObject(cloud);
+    }
+}
+
+PointCloudVisual* PointCloudVisual::Build(Visual* parent, sdf::SdfNode* node)
+{
+    auto* visual = new PointCloudVisual(node, parent);
+    Scene::Get()->registerVisual(visual);
+    auto* cloud = dynamic_cast<layout::PointCloud*>(node);
+    if (!cloud || cloud->points().empty())
+        return visual;
+    visual->cloud = manager()->createManualObject();
+    visual->cloud->begin("PointCloud", Ogre::RenderOperation::OT_POINT_LIST, Ogre::RGN_AUTODETECT);
+    for (const auto& p : cloud->points()) {
+        visual->cloud->position(p.x, p.y, p.z);
+        visual->cloud->colour(0.95f, 0.95f, 0.35f, 1.0f);
+    }
+    visual->cloud->end();
+    visual->count = cloud->points().size();
+    visual->attachObject(visual->cloud);
+    selection::VisualSelection::Get()->addObject(visual);
+    return visual;
+}
+
+void PointCloudVisual::useMaterial(const std::string& name)
+{
+    if (cloud && Ogre::MaterialManager::getSingleton().resourceExists(name, Ogre::RGN_AUTODETECT))
+        cloud->setMaterialName(0, name, Ogre::RGN_AUTODETECT);
+}
+
+// ---------------------------------------------------------------- mechanisms
+
+LinkVisual::LinkVisual(sdf::SdfNode* link, Visual* parent) : Visual(link, parent) { type = VisualType::Link; }
+
+LinkVisual* LinkVisual::Build(sdf::SdfNode* link, Visual* parent, bool withChildren)
+{
+    auto* visual = new LinkVisual(link, parent);
+    Scene::Get()->registerVisual(visual);
+    auto* container = dynamic_cast<sdf::SdfContainer*>(link);
+    if (!withChildren || !container)
+        return visual;
+    for (sdf::SdfObject* child : container->getChildren()) {
+        auto* node = dynamic_cast<sdf::SdfNode*>(child);
+        assert(node && "node");
+        if (!node)
+            continue;
+        if (child->isType(sdf::ObjectType::Part))
+            PartVisual::Build(Scene::Get()->buildChildVisual(node), node);
+        else if (child->isType(sdf::ObjectType::Assembly))
+            AssemblyVisual::Build(Scene::Get()->buildChildVisual(node), node);
+    }
+    return visual;
+}
+
+template <typename F>
+void LinkVisual::forPartsAndAssemblies(F&& f)
+{
+    for (Visual* child : getChildren())
+        if (child->isType({VisualType::Part, VisualType::Assembly}) && !child->isAttached())
+            f(child);
+}
+
+void LinkVisual::resetAppearance()
+{
+    forPartsAndAssemblies([](Visual* v) { v->resetAppearance(); });
+}
+void LinkVisual::setSelected()
+{
+    forPartsAndAssemblies([](Visual* v) { v->setSelected(); });
+}
+void LinkVisual::setHighlighted()
+{
+    forPartsAndAssemblies([](Visual* v) {
+        if (!Scene::Get()->isSelected(v))
+            v->setHighlighted();
+    });
+}
+void LinkVisual::clearHighlightOrSelect()
+{
+    forPartsAndAssemblies([](Visual* v) { v->clearHighlightOrSelect(); });
+}
+
+MechanismVisual::MechanismVisual(sdf::SdfNode* node, Visual* parent, bool withChildren) : Visual(node, parent)
+{
+    auto* mechanism = dynamic_cast<layout::Mechanism*>(node);
+    if (mechanism) {
+        for (layout::Link* link : mechanism->links)
+            LinkVisual::Build(link, this, withChildren);
+        for (layout::Joint* joint : mechanism->joints)
+            Scene::Get()->registerVisual(new Visual(joint, this));
+    }
+    baseFrame = new FrameVisual(this, 0, "Base Frame", VisualType::Frame);
+    baseFrame->setVisible(false, true);
+}
+
+template <typename F>
+void MechanismVisual::forLinksAndFrames(bool skipSelected, F&& f)
+{
+    for (Visual* child : getChildren()) {
+        if (child->isType(VisualType::Link) && !child->isAttached()) {
+            if (!skipSelected || !Scene::Get()->isSelected(child))
+                f(child);
+        } else if (child->isType(VisualType::Frame)) {
+            f(child);
+        }
+    }
+}
+
+void MechanismVisual::resetAppearance()
+{
+    forLinksAndFrames(false, [](Visual* v) { v->resetAppearance(); });
+    baseFrame->setVisible(false, true);
+}
+void MechanismVisual::setSelected()
+{
+    forLinksAndFrames(false, [](Visual* v) { v->setSelected(); });
+    baseFrame->setVisible(true, true);
+}
+void MechanismVisual::setHighlighted()
+{
+    forLinksAndFrames(true, [](Visual* v) { v->setHighlighted(); });
+}
+void MechanismVisual::clearHighlightOrSelect()
+{
+    forLinksAndFrames(false, [](Visual* v) { v->clearHighlightOrSelect(); });
+    baseFrame->setVisible(false, true);
+}
+
+std::string ManipulatorVisual::VendorMaterial(const std::string& vendor)
+{
+    if (vendor == "abb")
+        return "ABB";
+    if (vendor == "kuka")
+        return "KUKA";
+    if (vendor == "fanuc")
+        return "FANUC";
+    if (vendor == "yaskawa")
+        return "YASKAWA";
+    return "Mechanism";
+}
+
+ManipulatorVisual::ManipulatorVisual(Visual* parent, sdf::SdfNode* node, bool withChildren)
+    : MechanismVisual(node, parent, withChildren)
+{
+    type = VisualType::Manipulator;
+}
+
+void CreateManipulatorVisual(Visual* parent, sdf::SdfNode* node, bool withChildren)
+{
+    auto* visual = new ManipulatorVisual(parent, node, withChildren);
+    const auto& element = node->getElement();
+    const std::string vendor = element && element->get("vendor") ? element->asString("vendor") : std::string();
+    const std::string base = ManipulatorVisual::VendorMaterial(vendor);
+    visual->setMaterial(base, base + "Selected", base + "Highlighted");
+    Scene::Get()->registerVisual(visual);
+}
+
+ToolVisual::ToolVisual(Visual* parent, sdf::SdfNode* tool, bool withChildren)
+    : MechanismVisual(tool, parent, withChildren)
+{
+    type = VisualType::Tool;
+}
+
+void ToolVisual::Build(Visual* parent, sdf::SdfNode* node, bool withChildren)
+{
+    auto* visual = new ToolVisual(parent, node, withChildren);
+    Scene::Get()->registerVisual(visual);
+    if (auto* tool = dynamic_cast<layout::Tool*>(node)) {
+        for (layout::ToolFrame* frame : tool->getToolFrames()) {
+            auto* frameVisual = new FrameVisual(visual, frame->getId(), "Tool Frame", VisualType::Frame);
+            Scene::Get()->registerVisual(frameVisual);
+            frameVisual->setPose(toFloat(frame->getToolData().tframe));
+            selection::VisualSelection::Get()->addLineVisual(frameVisual);
+        }
+    }
+}
+
+DeviceVisual::DeviceVisual(Visual* parent, sdf::SdfNode* device, bool withChildren)
+    : MechanismVisual(device, parent, withChildren)
+{
+    type = VisualType::Device;
+}
+
+void DeviceVisual::Build(Visual* parent, sdf::SdfNode* node, bool withChildren)
+{
+    auto* visual = new DeviceVisual(parent, node, withChildren);
+    Scene::Get()->registerVisual(visual);
+    if (auto* device = dynamic_cast<layout::Device*>(node)) {
+        for (layout::DeviceFrame* frame : device->getDeviceFrames()) {
+            Visual* frameParent = Scene::Get()->GetVisual(frame->getVisParentId());
+            auto* frameVisual = new FrameVisual(frameParent, frame->getId(), "Device Frame", VisualType::Frame);
+            frameVisual->setPose(toFloat(frame->getPose()));
+            Scene::Get()->registerVisual(frameVisual);
+            selection::VisualSelection::Get()->addLineVisual(frameVisual);
+        }
+    }
+}
+
+} // namespace vtl::visual

@@ -1,0 +1,246 @@
+#pragma once
+
+#include "visual/DynamicLines.h"
+#include "visual/Visual.h"
+
+#include "rob/Color.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TopoDS_Shape;
+class TopTools_ShapeMapHasher;
+template <class TheKeyType, class Hasher>
+class NCollection_IndexedMap;
+
+namespace Ogre {
+class Entity;
+class ManualObject;
+} // namespace Ogre
+
+namespace vtl::visual {
+
+class Mesh;
+
+// A visual drawn as dynamic line renderables, which it owns.
+class LineVisual : public Visual
+{
+public:
+    LineVisual(const std::string& name, Visual* parent) : Visual(name, parent) {}
+    LineVisual(sdf::SdfNode* node, Visual* parent) : Visual(node, parent) {}
+    explicit LineVisual(Visual* parent) : Visual(parent) {}
+    ~LineVisual() override;
+
+    DynamicLines* createDynamicLine(RenderOpType type);
+    void update() override;
+
+protected:
+    std::vector<DynamicLines*> lines;
+};
+
+// Three axis lines along +x, +y and +z.
+class FrameVisual : public LineVisual
+{
+public:
+    FrameVisual(Visual* parent, unsigned id, const std::string& name, VisualType kind);
+    FrameVisual(Visual* parent, float size);
+
+    static FrameVisual* Build(Visual* parent, sdf::SdfNode* node);
+    static FrameVisual* Build(Visual* parent, unsigned id, const rob::PoseTemplate<float>& pose);
+
+    void setFrameSize(std::uint32_t size);
+    void resetAppearance() override;
+    void setSelected() override;
+    void setHighlighted() override;
+
+    // The axis length the settings give frames of that kind.
+    static std::uint32_t FrameSizeOfType(VisualType kind);
+
+private:
+    void buildAxes(float size);
+    void setAxisMaterials(const char* x, const char* y, const char* z);
+
+    DynamicLines* axes[3] = {nullptr, nullptr, nullptr};
+};
+
+// The body of a part whose geometry is a mesh resource (an STL file).
+class MeshVisual : public Visual
+{
+public:
+    MeshVisual(const std::string& name, Visual* parent);
+    ~MeshVisual() override;
+
+    static MeshVisual* Build(Visual* parent, sdf::SdfNode* body);
+
+    Ogre::Entity* attachMesh(const std::string& name);
+    void setColor(const std::string& color);
+    void setColor(const rob::ColorTemplate<float>& color, float alpha);
+    void setBodyColor(const rob::ColorTemplate<float>& color, float alpha) { setColor(color, alpha); }
+    void resetColor();
+    Ogre::Entity* getEntity() const { return entity; }
+    const std::string& getMeshName() const { return meshName; }
+    Mesh* getMesh() const { return mesh; }
+
+    std::optional<Visual*> copy(Visual* parent) override;
+    std::uint32_t getBodiesNum() override { return entity ? 1 : 0; }
+    std::uint32_t getFacesNum() override { return entity ? 1 : 0; }
+    std::uint64_t getTrianglesNum() override;
+    std::uint64_t getVerticesNum() override;
+
+private:
+    MeshVisual(Visual* parent, sdf::SdfNode* body);
+
+    std::string meshName;
+    Ogre::Entity* entity = nullptr;
+    Mesh* mesh = nullptr;
+    bool countedStl = false;
+};
+
+// The body of a part whose geometry is a B-rep shape, drawn from the shape's
+// face triangulations in the body's colours.
+class SolidVisual : public Visual
+{
+public:
+    using FaceMap = NCollection_IndexedMap<TopoDS_Shape, TopTools_ShapeMapHasher>;
+
+    ~SolidVisual() override;
+
+    static SolidVisual* Build(Visual* parent, sdf::SdfNode* node, const TopoDS_Shape& shape);
+    static SolidVisual* Build(Visual* parent, const TopoDS_Shape& shape, const std::string& name);
+
+    const TopoDS_Shape& getShape() const;
+    const FaceMap& getFaceMap() const;
+    const std::string& getMeshName() const { return meshName; }
+    // The mesh name followed by "_<index>" for each hidden face, in list order.
+    std::string getCurrentMeshName() const;
+    bool isFaceVisible(std::uint64_t face) const;
+    void setHiddenFaces(std::vector<std::uint64_t> faces);
+    bool hasNoEntity() const { return entity == nullptr; }
+    Ogre::Entity* getEntity() const { return entity; }
+
+    void setBodyColor(const rob::ColorTemplate<float>& color, float alpha);
+    void resetColor();
+    void setFaceColor(std::uint32_t face, const std::string& color);
+
+    std::uint32_t getBodiesNum() override { return entity ? 1 : 0; }
+    std::uint32_t getFacesNum() override;
+    std::uint64_t getTrianglesNum() override;
+    std::uint64_t getVerticesNum() override;
+
+private:
+    SolidVisual(Visual* parent, unsigned id, const std::string& name, const TopoDS_Shape& shape);
+    void attachShapeMesh();
+
+    struct Geometry;
+    std::unique_ptr<Geometry> geometry;
+    std::string meshName;
+    std::vector<std::uint64_t> hiddenFaces;
+    Ogre::Entity* entity = nullptr;
+    std::string entityMesh;
+};
+
+// A part: its bodies and a hidden local frame.
+class PartVisual : public Visual
+{
+public:
+    static PartVisual* Build(Visual* parent, sdf::SdfNode* node);
+    // Builds the visual of one body below the part's visual.
+    static Visual* BuildBody(Visual* part, sdf::SdfNode* body);
+
+private:
+    PartVisual(sdf::SdfNode* node, Visual* parent);
+};
+
+// An assembly: its child assemblies and parts.
+class AssemblyVisual : public Visual
+{
+public:
+    static AssemblyVisual* Build(Visual* parent, sdf::SdfNode* node);
+
+private:
+    AssemblyVisual(sdf::SdfNode* node, Visual* parent);
+};
+
+// The points of a point cloud.
+class PointCloudVisual : public Visual
+{
+public:
+    ~PointCloudVisual() override;
+    static PointCloudVisual* Build(Visual* parent, sdf::SdfNode* node);
+    std::size_t pointCount() const { return count; }
+
+protected:
+    void useMaterial(const std::string& name) override;
+
+private:
+    PointCloudVisual(sdf::SdfNode* node, Visual* parent);
+    Ogre::ManualObject* cloud = nullptr;
+    std::size_t count = 0;
+};
+
+class LinkVisual : public Visual
+{
+public:
+    static LinkVisual* Build(sdf::SdfNode* link, Visual* parent, bool withChildren);
+    void resetAppearance() override;
+    void setSelected() override;
+    void setHighlighted() override;
+    void clearHighlightOrSelect() override;
+
+private:
+    LinkVisual(sdf::SdfNode* link, Visual* parent);
+    template <typename F>
+    void forPartsAndAssemblies(F&& f);
+};
+
+// A robot, tool or device: its links, joints and a base frame shown while
+// it is selected.
+class MechanismVisual : public Visual
+{
+public:
+    void resetAppearance() override;
+    void setSelected() override;
+    void setHighlighted() override;
+    void clearHighlightOrSelect() override;
+    FrameVisual* getBaseFrame() const { return baseFrame; }
+
+protected:
+    MechanismVisual(sdf::SdfNode* node, Visual* parent, bool withChildren);
+
+private:
+    template <typename F>
+    void forLinksAndFrames(bool skipSelected, F&& f);
+    FrameVisual* baseFrame = nullptr;
+};
+
+class ManipulatorVisual : public MechanismVisual
+{
+public:
+    ManipulatorVisual(Visual* parent, sdf::SdfNode* node, bool withChildren);
+    // The base material name of the robot's maker ("Mechanism" for others).
+    static std::string VendorMaterial(const std::string& vendor);
+};
+
+class ToolVisual : public MechanismVisual
+{
+public:
+    static void Build(Visual* parent, sdf::SdfNode* tool, bool withChildren);
+
+private:
+    ToolVisual(Visual* parent, sdf::SdfNode* tool, bool withChildren);
+};
+
+class DeviceVisual : public MechanismVisual
+{
+public:
+    static void Build(Visual* parent, sdf::SdfNode* device, bool withChildren);
+
+private:
+    DeviceVisual(Visual* parent, sdf::SdfNode* device, bool withChildren);
+};
+
+void CreateManipulatorVisual(Visual* parent, sdf::SdfNode* node, bool withChildren);
+
+} // namespace vtl::visual

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "geodesic/GeodesicT.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+// Small OpenMesh meshes and a propagator set-up for the geodesic tests.
+namespace geodesicfixtures {
+
+using Mesh = db::GeodesicMesh;
+using Geodesic = db::GeodesicT<Mesh>;
+using Window = Geodesic::WindowT;
+
+inline Mesh MakeMesh(const std::vector<Mesh::Point>& points, const std::vector<std::array<int, 3>>& faces)
+{
+    Mesh mesh;
+    std::vector<Mesh::VertexHandle> v;
+    for (const auto& p : points)
+        v.push_back(mesh.add_vertex(p));
+    for (const auto& f : faces)
+        mesh.add_face(v[f[0]], v[f[1]], v[f[2]]);
+    return mesh;
+}
+
+// Two triangles on either side of the edge from (0,0,0) to (3,0,0).
+inline Mesh Diamond()
+{
+    return MakeMesh({{0, 0, 0}, {3, 0, 0}, {1.5, 2, 0}, {1.5, -2, 0}}, {{0, 1, 2}, {0, 3, 1}});
+}
+
+// The edge between vertices 0 and 1.
+inline OpenMesh::EdgeHandle EdgeBetween(const Mesh& mesh, int a, int b)
+{
+    for (auto h : mesh.halfedges())
+        if (mesh.from_vertex_handle(h).idx() == a && mesh.to_vertex_handle(h).idx() == b)
+            return mesh.edge_handle(h);
+    return OpenMesh::EdgeHandle();
+}
+
+// A flat grid of n x n unit squares, each split into two triangles.
+inline Mesh Grid(int n)
+{
+    std::vector<Mesh::Point> points;
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i)
+            points.push_back({double(i), double(j), 0});
+    std::vector<std::array<int, 3>> faces;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const int a = j * (n + 1) + i;
+            faces.push_back({a, a + 1, a + n + 2});
+            faces.push_back({a, a + n + 2, a + n + 1});
+        }
+    return MakeMesh(points, faces);
+}
+
+// The propagator on the diamond, with windows on its middle edge (length 3).
+class GeodesicEdgeTest : public ::testing::Test
+{
+protected:
+    double zero = 0;
+    Mesh mesh = Diamond();
+    Geodesic g{&mesh, 1.0, false, zero, zero};
+    OpenMesh::EdgeHandle edge = EdgeBetween(mesh, 0, 1);
+    OpenMesh::HalfedgeHandle h0 = mesh.halfedge_handle(edge, 0);
+    OpenMesh::HalfedgeHandle h1 = mesh.halfedge_handle(edge, 1);
+
+    Window Make(int kind, double b0, double b1, double d0, double d1, double sigma = 0, bool first = false)
+    {
+        return Window(g.windowCounter_++, kind, b0, b1, d0, d1, sigma, first ? h0 : h1);
+    }
+
+    // A point-source window over [b0, b1] seen from (sx, sy) on halfedge 1.
+    Window FromSource(double b0, double b1, double sx, double sy, double sigma = 0)
+    {
+        return Make(0, b0, b1, std::hypot(b0 - sx, sy), std::hypot(b1 - sx, sy), sigma);
+    }
+};
+
+} // namespace geodesicfixtures

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+
+namespace visualtest {
+
+// Ids of the fixture station's objects.
+struct FixtureIds
+{
+    static constexpr unsigned robot = 100;
+    static constexpr unsigned firstLink = 101;   // 101..107
+    static constexpr unsigned firstLinkPart = 201; // one STL part per link
+    static constexpr unsigned block = 400;       // B-rep part with one coloured face
+    static constexpr unsigned blockBody = 401;
+    static constexpr unsigned cloud = 500;
+    static constexpr unsigned frame = 600;
+    static constexpr unsigned hidden = 700;      // listed invisible
+};
+
+// Writes a saved station at `file` (closed afterwards): a six-axis robot with
+// an orange STL box on each link, a blue B-rep block whose top face is green,
+// a yellow point cloud, a frame and a magenta part listed as invisible.
+void WriteFixtureStation(const std::filesystem::path& file);
+
+// A binary STL box of the given size with its minimum corner at the origin.
+void WriteStlBox(const std::filesystem::path& file, float x, float y, float z);
+
+} // namespace visualtest

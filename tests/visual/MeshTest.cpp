@@ -1,0 +1,95 @@
+#include "visual/DynamicLines.h"
+#include "visual/Grid.h"
+#include "visual/Mesh.h"
+#include "visual/MeshManager.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace vtl::visual;
+using Pos = vtl::rob::PosTemplate<float>;
+
+TEST(MeshRecord, BoundsFollowEveryAddedVertex)
+{
+    Mesh mesh;
+    EXPECT_TRUE(mesh.getName().empty());
+    EXPECT_FALSE(mesh.hasNormal() || mesh.hasColor() || mesh.getBoundingBox().isValid());
+    mesh.addVertex(0, 0, 0);
+    mesh.addVertex(1, 1, 1);
+    EXPECT_EQ(mesh.getBoundingBox().max.x, 1);
+    mesh.addVertex(5, -2, 0);
+    EXPECT_EQ(mesh.getBoundingBox().max.x, 5) << "a vertex added after the first query still counts";
+    EXPECT_EQ(mesh.getBoundingBox().min.y, -2);
+    for (int i = 0; i < 7; ++i)
+        mesh.addIndex(0);
+    EXPECT_EQ(mesh.getTriangleCount(), 2u);
+
+    PaintMesh paint;
+    paint.addColor(0, 0, 1);
+    EXPECT_TRUE(paint.hasColor());
+    EXPECT_EQ(paint.color(0)[3], 0.0f);
+}
+
+TEST(MeshRecord, FlatMeshesAndTextMeshes)
+{
+    const std::vector<Pos> points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    const auto flat = MeshManager::CreateMesh("tri", points, {2, 1, 0});
+    ASSERT_EQ(flat->getVertexCount(), 3u);
+    EXPECT_EQ(flat->getVertex(0).y, 1);
+    EXPECT_EQ(flat->getIndices(), (std::vector<std::uint32_t>{0, 1, 2}));
+    EXPECT_EQ(flat->getNormal(2), (std::array<float, 3>{0, 0, -1})) << "(p1 - p2) x (p0 - p1)";
+
+    const auto a = MeshManager::CreateTextMesh("A", 1);
+    const auto ab = MeshManager::CreateTextMesh("A\nB", 1);
+    ASSERT_GT(a->getVertexCount(), 0u);
+    EXPECT_NEAR(a->getBoundingBox().getExtent(1), 1.04, 0.05) << "capitals about one unit high";
+    const Pos firstOfB = ab->getVertex(unsigned(a->getVertexCount()));
+    EXPECT_LT(firstOfB.y, -0.3f) << "the line feed lowers the pen by 1.4";
+    EXPECT_LT(firstOfB.x, 0.5f) << "and returns it to x = 0";
+    EXPECT_EQ(ab->getIndex(unsigned(a->getIndexCount())) >= a->getVertexCount(), true);
+    EXPECT_EQ(MeshManager::CreateTextMesh("A\t\xC3\xA4", 1)->getVertexCount(), a->getVertexCount());
+}
+
+TEST(MeshRecord, PrimitiveSizes)
+{
+    const auto shaft = MeshManager::MakeCylinder("HandleShaft", 3, 200, 1, 16);
+    EXPECT_EQ(shaft->getVertexCount(), 70u);
+    EXPECT_EQ(shaft->getTriangleCount(), 66u);
+    const auto sphere = MeshManager::MakeSphere("s", 1, 4, 8);
+    EXPECT_EQ(sphere->getVertexCount(), 5u * 9u);
+    EXPECT_EQ(sphere->getTriangleCount(), 2u * 4u * 9u);
+}
+
+TEST(MeshRecord, ColourTexts)
+{
+    float rgb[3];
+    ASSERT_TRUE(MeshManager::ParseColor("#FFA725", rgb));
+    EXPECT_FLOAT_EQ(rgb[0], 1.0f);
+    EXPECT_FLOAT_EQ(rgb[1], 167.0f / 255);
+    EXPECT_FLOAT_EQ(rgb[2], 37.0f / 255);
+    EXPECT_TRUE(MeshManager::ParseColor("#FFA72580", rgb));
+    for (const char* bad : {"", "FFA725", "#FFA72", "#GGA725", "red"})
+        EXPECT_FALSE(MeshManager::ParseColor(bad, rgb)) << bad;
+}
+
+TEST(DynamicLines, CapacitiesArePowersOfTwoThatShrinkByHalves)
+{
+    std::uint64_t capacity = 0;
+    std::vector<std::uint64_t> seen;
+    for (std::uint64_t count : {2, 3, 5, 9, 9, 3}) {
+        capacity = DynamicRenderable::NextCapacity(capacity, count);
+        seen.push_back(capacity);
+    }
+    EXPECT_EQ(seen, (std::vector<std::uint64_t>{2, 4, 8, 16, 16, 4}));
+}
+
+TEST(Grid, DefaultGridHas84VerticesSpanningTenThousandEachWay)
+{
+    const auto vertices = Grid::LineVertices(20, 1000, 0);
+    ASSERT_EQ(vertices.size(), 84u);
+    EXPECT_EQ(vertices.front().x, 10000);
+    EXPECT_EQ(vertices.front().y, -10000);
+    EXPECT_EQ(vertices.back().x, 10000);
+    EXPECT_EQ(vertices.back().y, -10000);
+}

@@ -1,0 +1,277 @@
+// The station as a user sees it: the real main window opens the fixture
+// station, the 3D view draws it, and the mouse moves the camera.
+#include "FixtureStation.h"
+
+#include "visual/Camera.h"
+#include "visual/Scene.h"
+#include "visual/Visual.h"
+
+#include "esys/ActionManager.h"
+#include "esys/CommandLineParser.h"
+#include "esys/PluginManager.h"
+#include "esys/PluginSpec.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVector3D>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+QQuickItem* findItem(QQuickItem* item, const QString& name)
+{
+    if (!item || item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+struct HueCount
+{
+    int orange = 0;  // robot links
+    int blue = 0;    // block body
+    int green = 0;   // block top face
+    int yellow = 0;  // point cloud
+    int magenta = 0; // hidden part
+};
+
+HueCount countHues(const QImage& image, const QRect& area)
+{
+    HueCount count;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int r = c.red(), g = c.green(), b = c.blue();
+            if (r > g + 50 && g > b + 20 && r > 120)
+                ++count.orange;
+            if (b > r + 60 && b > g + 30)
+                ++count.blue;
+            if (g > r + 60 && g > b + 40)
+                ++count.green;
+            if (r > 180 && g > 180 && b < 140)
+                ++count.yellow;
+            if (r > 150 && b > 150 && g < 90)
+                ++count.magenta;
+        }
+    }
+    return count;
+}
+
+class ViewTest : public ::testing::Test
+{
+protected:
+    // One main window for all tests: the scene lives as long as the process,
+    // in the GL context of the first window that showed it.
+    static void SetUpTestSuite()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return;
+        engine = new QQmlApplicationEngine();
+        qApp->setProperty("qmlengine", QVariant::fromValue(engine));
+        vtl::CommandLineParser::Parse({QStringLiteral("korvelle")});
+        pluginDir = new QTemporaryDir();
+        const QString plugins = QDir(pluginDir->path()).filePath(QStringLiteral("plugins"));
+        QDir().mkpath(plugins);
+        QFile::copy(QStringLiteral(CORE_PLUGIN_FILE),
+                    plugins + QLatin1Char('/') + QFileInfo(QStringLiteral(CORE_PLUGIN_FILE)).fileName());
+        vtl::PluginManager::SetIID(QStringLiteral("io.stavrin.KorvellePlugin"));
+        vtl::PluginManager::SetPluginPaths({plugins});
+        if (!vtl::PluginManager::LoadPlugin(QStringLiteral("Core")) || engine->rootObjects().isEmpty())
+            return;
+        window = qobject_cast<QQuickWindow*>(engine->rootObjects().last());
+        if (!window)
+            return;
+        window->resize(1200, 760);
+        window->show();
+        QTest::qWaitForWindowExposed(window);
+    }
+
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "drawing needs a display";
+        ASSERT_NE(window, nullptr) << "the main window did not come up";
+    }
+
+    void TearDown() override
+    {
+        if (window)
+            vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.closeStation"), {});
+    }
+
+    QQuickItem* view() const { return findItem(window->contentItem(), QStringLiteral("ogreItem")); }
+
+    // Frames until the scene has run everything posted so far.
+    QImage settle()
+    {
+        QImage image;
+        for (int i = 0; i < 6; ++i) {
+            if (QQuickItem* item = view())
+                item->update();
+            image = window->grabWindow();
+            QTest::qWait(30);
+        }
+        return image;
+    }
+
+    void drag(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF from, QPointF by)
+    {
+        auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, window->mapToGlobal(at), button, buttons, modifiers);
+            QCoreApplication::sendEvent(window, &event);
+        };
+        send(QEvent::MouseButtonPress, from, button);
+        for (int step = 1; step <= 4; ++step)
+            send(QEvent::MouseMove, from + by * (step / 4.0), button);
+        send(QEvent::MouseButtonRelease, from + by, Qt::NoButton);
+        settle();
+    }
+
+    QVector3D eye() const
+    {
+        QVector3D position;
+        QMetaObject::invokeMethod(view(), "eyePosition", Q_RETURN_ARG(QVector3D, position));
+        return position;
+    }
+
+    QRect viewRect() const
+    {
+        QQuickItem* item = view();
+        const QPointF topLeft = item->mapToScene(QPointF(0, 0));
+        return QRectF(topLeft, QSizeF(item->width(), item->height())).toRect().adjusted(2, 2, -2, -2);
+    }
+
+    QTemporaryDir dir;
+    static inline QQmlApplicationEngine* engine = nullptr;
+    static inline QTemporaryDir* pluginDir = nullptr;
+    static inline QQuickWindow* window = nullptr;
+};
+
+TEST_F(ViewTest, OpenedStation_IsDrawnInItsColoursAndTheWheelZoomsTowardTheGround)
+{
+    const auto file = std::filesystem::path(dir.path().toStdString()) / "Cell.msln";
+    visualtest::WriteFixtureStation(file);
+    ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"),
+                                                       {QString::fromStdString(file.string())}),
+              QVariant(true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view() && view()->property("sceneReady").toBool(); }, 10000))
+        << (view() ? view()->property("startError").toString().toStdString() : "no view");
+    const QImage image = settle();
+    if (const QByteArray shots = qgetenv("KORVELLE_SCREENSHOT_DIR"); !shots.isEmpty())
+        image.save(QString::fromLocal8Bit(shots) + QStringLiteral("/station-view.png"));
+
+    const QRect area = viewRect();
+    const QColor background = image.pixelColor(area.right() - 5, area.top() + 5);
+    EXPECT_NEAR(background.red(), 115, 2);
+    EXPECT_NEAR(background.green(), 115, 2);
+    EXPECT_NEAR(background.blue(), 115, 2);
+
+    const HueCount hues = countHues(image, area);
+    EXPECT_GT(hues.orange, 500) << "robot links";
+    EXPECT_GT(hues.blue, 500) << "block";
+    EXPECT_GT(hues.green, 200) << "block top face in its own colour";
+    EXPECT_GT(hues.yellow, 20) << "point cloud";
+    EXPECT_EQ(hues.magenta, 0) << "the part listed invisible";
+
+    QQuickItem* item = view();
+    double before = 0;
+    QMetaObject::invokeMethod(item, "eyeDistance", Q_RETURN_ARG(double, before));
+    EXPECT_NEAR(before, 3464.1, 0.5);
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QWheelEvent wheel(centre, window->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window, &wheel);
+    settle();
+    double after = 0;
+    QMetaObject::invokeMethod(item, "eyeDistance", Q_RETURN_ARG(double, after));
+    EXPECT_NEAR(after, 2909.8, 0.5);
+
+    // Middle drag orbits about the ground point under the cursor.
+    const QVector3D beforeOrbit = eye();
+    drag(Qt::MiddleButton, Qt::NoModifier, centre, QPointF(120, 0));
+    const QVector3D orbited = eye();
+    EXPECT_GT((orbited - beforeOrbit).length(), 100) << "the camera swings round";
+    EXPECT_NEAR(orbited.length(), 2909.8, 1.0) << "at the same distance from the focal point";
+
+    // Ctrl+left drag pans: the camera moves across its view direction.
+    drag(Qt::LeftButton, Qt::ControlModifier, centre, QPointF(80, 0));
+    const QVector3D panned = eye();
+    EXPECT_GT((panned - orbited).length(), 50);
+    EXPECT_NEAR(QVector3D::dotProduct((panned - orbited).normalized(), orbited.normalized()), 0, 0.01);
+
+    // A plain left drag leaves the camera alone.
+    drag(Qt::LeftButton, Qt::NoModifier, centre, QPointF(80, 40));
+    EXPECT_EQ(eye(), panned);
+}
+
+// The load builds every object's visual under the right parent, then runs the
+// queued load tasks once, then hides what the station lists as invisible;
+// closing the station removes its visuals.
+TEST_F(ViewTest, StationLoad_BuildsInOrderRunsLoadTasksOnceAndHidesAfterBuilding)
+{
+    using visualtest::FixtureIds;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view() && view()->property("sceneReady").toBool(); }, 10000));
+    vtl::visual::Scene* scene = vtl::visual::Scene::Get();
+    ASSERT_NE(scene, nullptr);
+    int runs = 0;
+    bool builtFirst = false;
+    scene->addLoadTask([&] {
+        ++runs;
+        builtFirst = scene->HasVisual(FixtureIds::robot) && scene->HasVisual(FixtureIds::block);
+    });
+
+    const auto file = std::filesystem::path(dir.path().toStdString()) / "Cell.msln";
+    visualtest::WriteFixtureStation(file);
+    ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"),
+                                                       {QString::fromStdString(file.string())}),
+              QVariant(true));
+    settle();
+    {
+        std::lock_guard lock(scene->mutex());
+        EXPECT_EQ(runs, 1);
+        EXPECT_TRUE(builtFirst) << "load tasks run after the visuals are built";
+        ASSERT_TRUE(scene->HasVisual(FixtureIds::firstLinkPart + 2));
+        EXPECT_EQ(scene->GetVisual(FixtureIds::firstLinkPart + 2)->getParent(),
+                  scene->GetVisual(FixtureIds::firstLink + 2))
+            << "a part on a link hangs below the link";
+        EXPECT_EQ(scene->GetVisual(FixtureIds::block)->getParent(), scene->GetWorldVisual());
+        ASSERT_TRUE(scene->HasVisual(FixtureIds::hidden));
+        EXPECT_FALSE(scene->GetVisual(FixtureIds::hidden)->isVisible());
+        EXPECT_TRUE(scene->GetVisual(FixtureIds::block)->isVisible());
+    }
+
+    ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.closeStation"), {}), QVariant(true));
+    settle();
+    {
+        std::lock_guard lock(scene->mutex());
+        EXPECT_FALSE(scene->HasVisual(FixtureIds::robot));
+        EXPECT_FALSE(scene->HasVisual(FixtureIds::firstLinkPart));
+        EXPECT_FALSE(scene->HasVisual(FixtureIds::block));
+    }
+    ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"),
+                                                       {QString::fromStdString(file.string())}),
+              QVariant(true));
+    settle();
+    std::lock_guard lock(scene->mutex());
+    EXPECT_EQ(runs, 1) << "a load task runs with one load only";
+    EXPECT_TRUE(scene->HasVisual(FixtureIds::robot));
+}
+
+} // namespace
