@@ -1,0 +1,246 @@
+// Point-to-mesh distance against an AABB tree with accelerated distance
+// queries as the reference: the build, then queries at random points of
+// the enlarged bounding box and along a path of small steps, on one and two
+// OpenMP threads. Meshes: geodesic spheres of about 10k, 100k and 1M
+// triangles, and a flat grid of about 200k triangles (which the tree keeps
+// in a single leaf, since no split of a flat mesh leaves 90 % or fewer of
+// its faces on one side).
+#include "DistTool/DistToolMeshPoint.h"
+#include "cadcam/TMesh.h"
+#include "cadcam/TMeshBuilder.h"
+#include "vtlcam_distance_cgal.h"
+
+#include <benchmark/benchmark.h>
+#include <omp.h>
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using P3 = cadcam::TPoint3d<double>;
+using Mesh = cadcam::TMesh<double>;
+
+struct TestMesh
+{
+    std::shared_ptr<Mesh> mesh;
+    std::vector<CgalDistance::Point> points;
+    std::vector<std::array<std::uint32_t, 3>> triangles;
+    P3 low, high;
+};
+
+TestMesh Finish(cadcam::TMeshBuilder<double>& builder)
+{
+    TestMesh t;
+    t.mesh = std::make_shared<Mesh>();
+    t.mesh->AssignFromBuilder(builder);
+    for (std::size_t i = 0; i < t.mesh->GetPointCount(); ++i) {
+        const P3& p = t.mesh->GetPoint(i);
+        t.points.push_back({p.GetX(), p.GetY(), p.GetZ()});
+    }
+    for (std::size_t i = 0; i < t.mesh->GetTriangleCount(); ++i) {
+        const auto& tri = t.mesh->GetTriangle(i);
+        t.triangles.push_back({tri.GetPointIndex(0), tri.GetPointIndex(1), tri.GetPointIndex(2)});
+    }
+    const auto& box = t.mesh->GetBoundingBox();
+    t.low = box.GetMin();
+    t.high = box.GetMax();
+    return t;
+}
+
+// The icosahedron's faces split into frequency^2 triangles each, pushed
+// onto the unit sphere: 20 * frequency^2 triangles.
+TestMesh GeodesicSphere(int frequency)
+{
+    const double g = (1 + std::sqrt(5.0)) / 2;
+    const P3 v[12] = {{-1, g, 0}, {1, g, 0}, {-1, -g, 0}, {1, -g, 0}, {0, -1, g}, {0, 1, g},
+                      {0, -1, -g}, {0, 1, -g}, {g, 0, -1}, {g, 0, 1}, {-g, 0, -1}, {-g, 0, 1}};
+    const int f[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+                          {11, 10, 2}, {10, 7, 6}, {7, 1, 8},   {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
+                          {3, 8, 9},  {4, 9, 5},  {2, 4, 11},  {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+    cadcam::TMeshBuilder<double> builder;
+    builder.ReservePoints(std::size_t(60) * frequency * frequency);
+    const int n = frequency;
+    for (const auto& face : f) {
+        const P3 a = v[face[0]], b = v[face[1]], c = v[face[2]];
+        const auto at = [&](int i, int j) {
+            return (a + (b - a) * (double(i) / n) + (c - a) * (double(j) / n)).Normalized();
+        };
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; i + j < n; ++j) {
+                builder.AddTriangle(at(i, j), at(i + 1, j), at(i, j + 1));
+                if (i + j + 2 <= n)
+                    builder.AddTriangle(at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
+            }
+    }
+    return Finish(builder);
+}
+
+TestMesh FlatGrid(int cells)
+{
+    cadcam::TMeshBuilder<double> builder;
+    builder.ReservePoints(std::size_t(6) * cells * cells);
+    const auto at = [&](int i, int j) { return P3(double(i) / cells, double(j) / cells, 0); };
+    for (int i = 0; i < cells; ++i)
+        for (int j = 0; j < cells; ++j) {
+            builder.AddTriangle(at(i, j), at(i + 1, j), at(i + 1, j + 1));
+            builder.AddTriangle(at(i, j), at(i + 1, j + 1), at(i, j + 1));
+        }
+    return Finish(builder);
+}
+
+enum MeshId { Sphere10k, Sphere100k, Sphere1M, Flat200k };
+const char* const meshNames[] = {"sphere10k", "sphere100k", "sphere1M", "flat200k"};
+
+const TestMesh& GetMesh(MeshId id)
+{
+    static std::map<MeshId, TestMesh> meshes;
+    auto found = meshes.find(id);
+    if (found == meshes.end()) {
+        switch (id) {
+        case Sphere10k: found = meshes.emplace(id, GeodesicSphere(22)).first; break;    // 9,680
+        case Sphere100k: found = meshes.emplace(id, GeodesicSphere(71)).first; break;   // 100,820
+        case Sphere1M: found = meshes.emplace(id, GeodesicSphere(224)).first; break;    // 1,003,520
+        case Flat200k: found = meshes.emplace(id, FlatGrid(317)).first; break;          // 200,978
+        }
+    }
+    return found->second;
+}
+
+// Random points of the bounding box enlarged by a fifth, or a closed
+// Lissajous path through it whose steps are about 3e-5 of the box size.
+std::vector<P3> Queries(const TestMesh& t, bool path, int count)
+{
+    const P3 centre = (t.low + t.high) * 0.5;
+    P3 half = (t.high - t.low) * 0.6;
+    half = P3(std::max(half.GetX(), 0.1), std::max(half.GetY(), 0.1), std::max(half.GetZ(), 0.1));
+    std::vector<P3> queries(count);
+    std::mt19937_64 random(42);
+    std::uniform_real_distribution<double> u(-1, 1);
+    for (int i = 0; i < count; ++i) {
+        if (path) {
+            const double s = 2 * 3.141592653589793 * i / count;
+            queries[i] = centre + P3(half.GetX() * std::sin(3 * s), half.GetY() * std::sin(4 * s + 0.5),
+                                     half.GetZ() * std::sin(5 * s + 1));
+        } else {
+            queries[i] = centre + P3(half.GetX() * u(random), half.GetY() * u(random), half.GetZ() * u(random));
+        }
+    }
+    return queries;
+}
+
+// A million queries, except where that would take many minutes: the flat
+// mesh answers from one leaf of all its faces, and random points inside
+// the largest sphere are far from every face. The rate is what counts.
+int QueryCount(MeshId id, bool path)
+{
+    if (id == Flat200k)
+        return 2000;
+    return id == Sphere1M && !path ? 100000 : 1000000;
+}
+
+void BuildOurs(benchmark::State& state, MeshId id)
+{
+    const TestMesh& t = GetMesh(id);
+    // Untimed first run: the process's first touch of that much memory is
+    // not what a build costs.
+    disttool::MakeDistCalcMesh(t.mesh.get(), false, 100, 100, true);
+    for (auto _ : state) {
+        auto calculator = disttool::MakeDistCalcMesh(t.mesh.get(), false, 100, 100, true);
+        benchmark::DoNotOptimize(calculator.get());
+    }
+    state.counters["triangles"] = double(t.triangles.size());
+}
+
+void BuildCgal(benchmark::State& state, MeshId id)
+{
+    const TestMesh& t = GetMesh(id);
+    { CgalDistance warmUp(t.points, t.triangles); }
+    for (auto _ : state) {
+        CgalDistance reference(t.points, t.triangles);
+        benchmark::DoNotOptimize(&reference);
+    }
+    state.counters["triangles"] = double(t.triangles.size());
+}
+
+// Each thread walks its own contiguous share of the queries, so a path
+// stays a path per thread.
+template <typename Query>
+double RunQueries(const std::vector<P3>& queries, int threads, Query&& query)
+{
+    double sum = 0;
+#pragma omp parallel num_threads(threads) reduction(+ : sum)
+    {
+        const int n = int(queries.size()), t = omp_get_thread_num(), count = omp_get_num_threads();
+        const int begin = n * t / count, end = n * (t + 1) / count;
+        P3 previous = queries[begin];
+        for (int i = begin; i < end; ++i)
+            sum += query(queries[i], previous);
+    }
+    return sum;
+}
+
+void QueryOurs(benchmark::State& state, MeshId id, bool path, int threads)
+{
+    const TestMesh& t = GetMesh(id);
+    const auto calculator = disttool::MakeDistCalcMesh(t.mesh.get(), false, 100, 100, true);
+    const auto queries = Queries(t, path, QueryCount(id, path));
+    for (auto _ : state) {
+        const double sum = RunQueries(queries, threads, [&](const P3& p, P3& previous) {
+            return calculator->CalcDistance(p, previous);
+        });
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(queries.size()));
+}
+
+void QueryCgal(benchmark::State& state, MeshId id, bool path, int threads)
+{
+    const TestMesh& t = GetMesh(id);
+    const CgalDistance reference(t.points, t.triangles);
+    const auto queries = Queries(t, path, QueryCount(id, path));
+    for (auto _ : state) {
+        const double sum = RunQueries(queries, threads, [&](const P3& p, P3& previous) {
+            const CgalDistance::Point q{p.GetX(), p.GetY(), p.GetZ()};
+            // Along a path the previous answer is the natural hint.
+            const CgalDistance::Point c =
+                path ? reference.Closest(q, {previous.GetX(), previous.GetY(), previous.GetZ()}) : reference.Closest(q);
+            previous = P3(c[0], c[1], c[2]);
+            return (previous - p).GetLength();
+        });
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(queries.size()));
+}
+
+int RegisterAll()
+{
+    for (MeshId id : {Sphere10k, Sphere100k, Sphere1M, Flat200k}) {
+        const std::string mesh = meshNames[id];
+        benchmark::RegisterBenchmark(("Build/ours/" + mesh).c_str(), BuildOurs, id)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(0.5);
+        benchmark::RegisterBenchmark(("Build/cgal/" + mesh).c_str(), BuildCgal, id)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(0.5);
+        for (bool path : {false, true})
+            for (int threads : {1, 2})
+                for (bool ours : {true, false}) {
+                    const std::string name = std::string("Query/") + (ours ? "ours/" : "cgal/") + mesh +
+                                             (path ? "/path/" : "/random/") + std::to_string(threads) + "t";
+                    auto* b = ours ? benchmark::RegisterBenchmark(name.c_str(), QueryOurs, id, path, threads)
+                                   : benchmark::RegisterBenchmark(name.c_str(), QueryCgal, id, path, threads);
+                    b->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+                }
+    }
+    return 0;
+}
+
+const int registered = RegisterAll();
+
+} // namespace

@@ -1,0 +1,328 @@
+#include "DistTool/TriMeshBSPT.h"
+
+#include <Eigen/Eigenvalues>
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <new>
+#include <type_traits>
+#include <stdexcept>
+
+namespace dist {
+
+namespace {
+
+// The first bound of a slot: the largest single-precision value, as the
+// warm start of a fresh slot.
+constexpr double firstBound = 3.4028234663852886e38;
+
+// Axes from the covariance of the points about their mean (a Gaussian
+// fit), centre and extents from the extreme projections on them. The
+// extents get a little slack so that rounding never puts a corner outside.
+template <typename Faces>
+OrientedBox FitBox(const Faces& faces)
+{
+    const double count = 3.0 * double(faces.size());
+    Eigen::Vector3d mean = Eigen::Vector3d::Zero();
+    for (const auto& f : faces)
+        for (const Vec3d& p : f.corner)
+            mean += Eigen::Vector3d(p.x, p.y, p.z);
+    mean /= count;
+    Eigen::Matrix3d covariance = Eigen::Matrix3d::Zero();
+    for (const auto& f : faces)
+        for (const Vec3d& p : f.corner) {
+            const Eigen::Vector3d d = Eigen::Vector3d(p.x, p.y, p.z) - mean;
+            covariance += d * d.transpose();
+        }
+    covariance /= count;
+    Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> solver(covariance);
+    Eigen::Matrix3d axes = Eigen::Matrix3d::Identity();
+    if (solver.info() == Eigen::Success && solver.eigenvectors().allFinite())
+        axes = solver.eigenvectors();
+
+    OrientedBox box;
+    Vec3d center(mean.x(), mean.y(), mean.z());
+    for (int i = 0; i < 3; ++i) {
+        const Vec3d axis(axes(0, i), axes(1, i), axes(2, i));
+        double low = std::numeric_limits<double>::max(), high = std::numeric_limits<double>::lowest();
+        for (const auto& f : faces)
+            for (const Vec3d& p : f.corner) {
+                const double t = dot(axis, p - Vec3d(mean.x(), mean.y(), mean.z()));
+                low = std::min(low, t);
+                high = std::max(high, t);
+            }
+        box.axis[i] = axis;
+        center += axis * (0.5 * (low + high));
+        box.extent[i] = 0.5 * (high - low);
+        box.extent[i] += 1e-12 * std::max(1.0, box.extent[i] + std::fabs(0.5 * (low + high)));
+    }
+    // Slack for the distance of the centre from the mean as well.
+    const double reach = (center - Vec3d(mean.x(), mean.y(), mean.z())).norm();
+    for (double& e : box.extent)
+        e += 1e-12 * reach;
+    box.center = center;
+    return box;
+}
+
+} // namespace
+
+template <typename Mesh>
+TriMeshBSPT<Mesh>::~TriMeshBSPT() = default;
+
+template <typename Mesh>
+TriMeshBSPT<Mesh>::CacheBlock::CacheBlock(std::size_t entries) : bytes(std::max<std::size_t>(entries, 1) * sizeof(CacheEntry))
+{
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    data = static_cast<CacheEntry*>(p);
+}
+
+template <typename Mesh>
+TriMeshBSPT<Mesh>::CacheBlock::~CacheBlock()
+{
+    munmap(data, bytes);
+}
+
+template <typename Mesh>
+void TriMeshBSPT<Mesh>::prepare_face_data(FaceHandle fh)
+{
+    Vec3d p0, p1, p2;
+    triangle_points(fh, p0, p1, p2);
+    const_cast<Mesh*>(mesh)->face(fh).data.init(p0, p1, p2);
+}
+
+template <typename Mesh>
+void TriMeshBSPT<Mesh>::triangle_points(FaceHandle fh, Vec3d& p0, Vec3d& p1, Vec3d& p2) const
+{
+    const auto& f = mesh->face(fh);
+    p0 = mesh->point(f.v[0]);
+    p1 = mesh->point(f.v[1]);
+    p2 = mesh->point(f.v[2]);
+}
+
+template <typename Mesh>
+double TriMeshBSPT<Mesh>::sqr_distance(FaceHandle fh, const Vec3d& p, Vec3d& nearest) const
+{
+    const auto& f = mesh->face(fh);
+    return PointTriangleSqrDistance(p, mesh->point(f.v[0]), mesh->point(f.v[1]), mesh->point(f.v[2]), f.data,
+                                    nearest);
+}
+
+template <typename Mesh>
+double TriMeshBSPT<Mesh>::box_sqr_distance(const Vec3d& p, const OrientedBox& box)
+{
+    Vec3d v = p - box.center;
+    double t[3];
+    for (int i = 0; i < 3; ++i)
+        t[i] = dot(box.axis[i], v);
+    for (int i = 0; i < 3; ++i) {
+        const double e = box.extent[i];
+        if (t[i] <= -e)
+            v += box.axis[i] * e;
+        else if (t[i] >= e)
+            v -= box.axis[i] * e;
+        else
+            v -= box.axis[i] * t[i];
+    }
+    return dot(v, v);
+}
+
+template <typename Mesh>
+void TriMeshBSPT<Mesh>::build(int leafSize, int maxDepth, unsigned threadCount)
+{
+    root.reset();
+    caches.clear();
+    cacheEntries = 0;
+    root = std::make_unique<Node>();
+    std::vector<BuildFace> faces(inputFaces.size());
+    for (std::size_t i = 0; i < inputFaces.size(); ++i) {
+        prepare_face_data(inputFaces[i]);
+        faces[i].face = inputFaces[i];
+        triangle_points(inputFaces[i], faces[i].corner[0], faces[i].corner[1], faces[i].corner[2]);
+    }
+    inputFaces = {};
+    build_node(*root, std::move(faces), leafSize, std::max(maxDepth, 0), threadCount);
+    scratchCoordinates = {};
+    static_assert(std::is_trivially_default_constructible_v<CacheEntry>);
+    for (unsigned t = 0; t < threadCount; ++t)
+        caches.push_back(std::make_unique<CacheBlock>(cacheEntries));
+    threadRecords.assign(threadCount, ThreadRecord());
+}
+
+template <typename Mesh>
+void TriMeshBSPT<Mesh>::build_node(Node& node, std::vector<BuildFace> faces, int leafSize, int depth,
+                                   unsigned threadCount)
+{
+    const std::size_t n = faces.size();
+    // Shared by all nodes: a node is done with it before its children are built.
+    std::vector<double>& coordinates = scratchCoordinates;
+    coordinates.resize(3 * n);
+
+    // The median corner coordinate per axis, and how many faces straddle it.
+    double median[3];
+    std::size_t straddling[3];
+    for (int a = 0; a < 3; ++a) {
+        for (std::size_t i = 0; i < n; ++i)
+            for (int k = 0; k < 3; ++k)
+                coordinates[3 * i + std::size_t(k)] = faces[i].corner[k][a];
+        const auto middle = coordinates.begin() + std::ptrdiff_t(3 * n / 2);
+        if (n > 0)
+            std::nth_element(coordinates.begin(), middle, coordinates.end());
+        median[a] = n > 0 ? *middle : 0;
+        straddling[a] = 0;
+        for (const BuildFace& f : faces) {
+            const double c0 = f.corner[0][a], c1 = f.corner[1][a], c2 = f.corner[2][a];
+            const bool low = c0 < median[a] || c1 < median[a] || c2 < median[a];
+            const bool high = c0 >= median[a] || c1 >= median[a] || c2 >= median[a];
+            straddling[a] += low && high;
+        }
+    }
+    int axis = 0;
+    for (int a = 1; a < 3; ++a)
+        if (straddling[a] < straddling[axis])
+            axis = a;
+    node.splitValue = median[axis];
+    node.splitAxis = static_cast<std::int8_t>(axis);
+
+    const double m = median[axis];
+    std::size_t lowerCount = 0, upperCount = 0;
+    for (const BuildFace& f : faces) {
+        const double c0 = f.corner[0][axis], c1 = f.corner[1][axis], c2 = f.corner[2][axis];
+        lowerCount += c0 < m || c1 < m || c2 < m;
+        upperCount += c0 >= m || c1 >= m || c2 >= m;
+    }
+
+    const bool leaf = depth == 0 || n <= std::size_t(std::max(leafSize, 0)) ||
+                      double(lowerCount) / double(n) > maxChildShare ||
+                      double(upperCount) / double(n) > maxChildShare;
+    if (leaf) {
+        node.faces.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+            node.faces[i] = faces[i].face;
+        if (n > 0)
+            node.box = FitBox(faces);
+        node.cacheOffset = cacheEntries;
+        cacheEntries += n;
+        return;
+    }
+
+    std::vector<BuildFace> lowerFaces, upperFaces;
+    lowerFaces.reserve(lowerCount);
+    upperFaces.reserve(upperCount);
+    for (const BuildFace& f : faces) {
+        const double c0 = f.corner[0][axis], c1 = f.corner[1][axis], c2 = f.corner[2][axis];
+        if (c0 < m || c1 < m || c2 < m)
+            lowerFaces.push_back(f);
+        if (c0 >= m || c1 >= m || c2 >= m)
+            upperFaces.push_back(f);
+    }
+    faces = {};
+    node.faces = {};
+    node.lower = std::make_unique<Node>();
+    node.upper = std::make_unique<Node>();
+    node.lower->parent = &node;
+    node.upper->parent = &node;
+    build_node(*node.lower, std::move(lowerFaces), leafSize, depth - 1, threadCount);
+    build_node(*node.upper, std::move(upperFaces), leafSize, depth - 1, threadCount);
+}
+
+template <typename Mesh>
+typename TriMeshBSPT<Mesh>::NearestResult TriMeshBSPT<Mesh>::nearest(const Vec3d& p, unsigned slot)
+{
+    // Slots are sized at build time; a slot beyond them would write past
+    // every per-slot array.
+    if (slot >= threadRecords.size())
+        throw std::logic_error("Initialized for smaller amount of threads.");
+    ThreadRecord& record = threadRecords[slot];
+    QueryState state;
+    state.point = p;
+    state.face = FaceHandle();
+    // A slot whose last query found nothing starts afresh: its record holds
+    // no face that would meet a warm-start bound.
+    if (record.firstQuery || record.face.value < 0) {
+        state.bestSqrDistance = firstBound;
+        state.bestDistance = std::sqrt(firstBound);
+        record.firstQuery = false;
+    } else {
+        // Raised a little so that rounding cannot reject the previous face.
+        state.bestSqrDistance = (record.nearest - p).sqrnorm() + 1e-6;
+        state.bestDistance = std::sqrt(state.bestSqrDistance);
+        state.face = record.face;
+        state.nearest = record.nearest;
+        state.normal = record.normal;
+    }
+    record.faceTests = 0;
+    if (root)
+        search(*root, state, slot);
+    if (state.face.value < 0) {
+        state.nearest = p;
+        state.normal = Vec3d(0, 0, 0);
+    }
+    record.nearest = state.nearest;
+    record.normal = state.normal;
+    record.face = state.face;
+    return {state.face, state.bestDistance, state.nearest, state.normal};
+}
+
+template <typename Mesh>
+void TriMeshBSPT<Mesh>::search(Node& node, QueryState& state, unsigned slot)
+{
+    const Vec3d& p = state.point;
+    if (!node.is_leaf()) {
+        const double d = node.splitValue - p[node.splitAxis];
+        Node& first = d > 0 ? *node.lower : *node.upper;
+        Node& second = d > 0 ? *node.upper : *node.lower;
+        search(first, state, slot);
+        if (d * d < state.bestSqrDistance)
+            search(second, state, slot);
+        return;
+    }
+    if (node.faces.empty() || box_sqr_distance(p, node.box) > state.bestSqrDistance)
+        return;
+    CacheEntry* cache = caches[slot]->get() + node.cacheOffset;
+    ThreadRecord& record = threadRecords[slot];
+    for (std::size_t i = 0; i < node.faces.size(); ++i) {
+        CacheEntry& e = cache[i];
+        const Vec3d moved = p - e.point;
+        if (moved.sqrnorm() < e.squaredDistance) {
+            // The face lies behind the plane through its previous nearest
+            // point perpendicular to the direction, so b bounds its distance.
+            const double b = e.distance - dot(moved, e.direction);
+            if (state.bestSqrDistance < b * b)
+                continue;
+        }
+        const FaceHandle fh = node.faces[i];
+        Vec3d x;
+        double q = sqr_distance(fh, p, x);
+        ++record.faceTests;
+        double r = std::sqrt(q);
+        e.point = p;
+        e.squaredDistance = q;
+        e.distance = r;
+        e.direction = x - p;
+        if (std::fabs(r) > 1e-12) {
+            e.direction /= r;
+        } else {
+            e.direction = Vec3d(0, 0, 0);
+            q = r = 0;
+        }
+        if (q < state.bestSqrDistance) {
+            state.bestSqrDistance = q;
+            state.bestDistance = r;
+            state.face = fh;
+            state.nearest = x;
+            Vec3d p0, p1, p2;
+            triangle_points(fh, p0, p1, p2);
+            state.normal = cross(p2 - p1, p0 - p1);
+            if (q == 0)
+                return;
+        }
+    }
+}
+
+template class TriMeshBSPT<TriMesh>;
+
+} // namespace dist
