@@ -91,14 +91,16 @@ void RenderEngine::initialiseResources()
     // The render system has no fixed function: OGRE's fallback materials
     // draw through our flat-colour programs.
     auto& materials = Ogre::MaterialManager::getSingleton();
-    if (Ogre::MaterialPtr white = materials.getByName("WhiteFrameLine", Ogre::RGN_AUTODETECT)) {
-        for (const char* name : {"BaseWhite", "BaseWhiteNoLighting"})
-            if (Ogre::MaterialPtr fallback = materials.getByName(name, Ogre::RGN_AUTODETECT))
-            {
-                white->copyDetailsTo(fallback);
-                fallback->load();
-            }
-    }
+    // Visuals set these materials unchecked: without them (no resource
+    // archive) the scene must not start at all.
+    Ogre::MaterialPtr white = materials.getByName("WhiteFrameLine", Ogre::RGN_AUTODETECT);
+    if (!white)
+        throw std::runtime_error("The scene's materials are missing from the resource archive");
+    for (const char* name : {"BaseWhite", "BaseWhiteNoLighting"})
+        if (Ogre::MaterialPtr fallback = materials.getByName(name, Ogre::RGN_AUTODETECT)) {
+            white->copyDetailsTo(fallback);
+            fallback->load();
+        }
     initialised = true;
     frameTimer = std::make_unique<FrameTimer>();
     root->addFrameListener(frameTimer.get());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -207,6 +208,42 @@ TEST_F(ProgramTest, WithoutDisplay_HelpAndVersionWorkAndTheStartFailsPlainly)
     EXPECT_TRUE(start.err.contains("could not connect to display") || start.err.contains("platform plugin"))
         << start.err.toStdString();
     EXPECT_FALSE(start.err.contains("Stack trace")) << start.err.toStdString();
+}
+
+
+// On a display, a missing resource archive stops only the 3D view, which says
+// why; the program runs on and ends normally.
+TEST_F(ProgramTest, WithoutResourceArchive_TheViewSaysWhyAndTheProgramRunsOn)
+{
+    SKIP_WITHOUT_CORE_PLUGIN();
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs a display server (the tests run under xvfb-run)";
+    QProcess process;
+    start(process, {},
+          {{"QT_QPA_PLATFORM", "xcb"},
+           {"KORVELLE_RESOURCES", dir.filePath("missing.zip")},
+           {"KORVELLE_TEST_WAIT_INTERRUPT", "1"}});
+    // The program log is the one unbuffered witness of what the view said.
+    const QDir logs(dir.filePath("home/logs"));
+    const auto reported = [&logs] {
+        for (const QFileInfo& entry : logs.entryInfoList(QDir::Files)) {
+            QFile log(entry.filePath());
+            if (log.open(QIODevice::ReadOnly) && log.readAll().contains("The scene's materials are missing"))
+                return true;
+        }
+        return false;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (!reported()) {
+        ASSERT_EQ(process.state(), QProcess::Running) << process.readAllStandardError().toStdString();
+        ASSERT_LT(waited.elapsed(), kWaitMs) << "the view did not report";
+        process.waitForFinished(50);
+    }
+    ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), SIGTERM), 0);
+    const Outcome run = finish(process);
+    EXPECT_EQ(run.exitStatus, QProcess::NormalExit) << run.err.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
 }
 
 } // namespace

@@ -186,6 +186,9 @@ void CorePlugin::createWindow()
         });
     }
     if (auto* window = qobject_cast<QQuickWindow*>(m_window.data())) {
+        // Without a window manager nothing else gives the window the keyboard,
+        // and its shortcuts would stay dead until the first click.
+        window->requestActivate();
         // Without a receiver Qt aborts the process on a scene-graph error.
         connect(window, &QQuickWindow::sceneGraphError, this,
                 [](QQuickWindow::SceneGraphError, const QString& message) {
