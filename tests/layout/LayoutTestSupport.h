@@ -9,6 +9,7 @@
 #include "sdformat/SdfManager.h"
 #include "station/Manager.h"
 #include "station/StationData.h"
+#include "support/OwnedObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -82,11 +83,7 @@ protected:
         for (const unsigned source : sources)
             manager->detachSource(source, vtl::rob::Pose());
         EXPECT_TRUE(sources.empty()) << "attachments left over";
-        for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
-            if (sdf::SdfManager::ExistsAs((*it)->getId()) && sdf::SdfManager::Get((*it)->getId()) == *it)
-                sdf::SdfManager::Remove((*it)->getId());
-            delete *it;
-        }
+        korvelle::test::DeleteOwnedObjects(owned);
         vtl::station::Close();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);

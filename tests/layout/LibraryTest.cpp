@@ -13,6 +13,7 @@
 #include "layout/Wrist.h"
 
 #include "station/Uri.h"
+#include "support/OwnedObjects.h"
 
 #include <map>
 #include <stdexcept>
@@ -98,12 +99,7 @@ protected:
     // Unregisters and deletes the objects made so far, as removing them would.
     void dropObjects()
     {
-        for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
-            if (sdf::SdfManager::ExistsAs((*it)->getId()) && sdf::SdfManager::Get((*it)->getId()) == *it)
-                sdf::SdfManager::Remove((*it)->getId());
-            delete *it;
-        }
-        owned.clear();
+        korvelle::test::DeleteOwnedObjects(owned);
     }
 
     // The assemblies and parts of the station, created in document order.

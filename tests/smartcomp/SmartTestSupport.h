@@ -17,6 +17,7 @@
 #include "station/Manager.h"
 #include "station/StationData.h"
 #include "support/ControllerStub.h"
+#include "support/OwnedObjects.h"
 
 #include <QObject>
 
@@ -291,11 +292,7 @@ protected:
     void TearDown() override
     {
         vtl::smartcomp::ResetSmartComponents();
-        for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
-            if (sdf::SdfManager::ExistsAs((*it)->getId()) && sdf::SdfManager::Get((*it)->getId()) == *it)
-                sdf::SdfManager::Remove((*it)->getId());
-            delete *it;
-        }
+        korvelle::test::DeleteOwnedObjects(owned);
         vtl::station::Close();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
