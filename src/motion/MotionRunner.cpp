@@ -125,6 +125,13 @@ bool MotionRunner::hasSegments() const
     return !queue.empty();
 }
 
+void MotionRunner::visitQueue(const std::function<void(const Segment&)>& visit) const
+{
+    std::lock_guard lock(mutex);
+    for (const auto& segment : queue)
+        visit(*segment);
+}
+
 bool MotionRunner::hasNewSegments() const
 {
     std::lock_guard lock(mutex);

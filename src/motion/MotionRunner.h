@@ -117,6 +117,8 @@ public:
     InstructionSegment* getLastSegment() const;
     bool hasSegments() const;
     bool hasNewSegments() const;
+    // Shows each queued segment, front first, under the runner's lock.
+    void visitQueue(const std::function<void(const Segment&)>& visit) const;
     void removeFrontSegment();
 
     // Clears the queue and sets the status by mode; std::logic_error
