@@ -883,6 +883,19 @@ Pose MotionController::wristPoseFor(bool robholdWobj, const rob::RobTarget& targ
 // ---------------------------------------------------------------------------
 // Reachability and configurations
 
+rob::TargetConfiguration MotionController::reaching(const rob::TargetConfiguration& solutions,
+                                                   const Pose& wristInBase) const
+{
+    // The closed-form solver completes a stretched arm for a pose out of
+    // reach; such an answer does not reach the pose and is no solution.
+    rob::TargetConfiguration kept;
+    for (std::size_t i = 0; i < solutions.joints.size(); ++i) {
+        if (fromTransform(config.getWristPoseInBase(solutions.joints[i])).isApprox(wristInBase))
+            kept.add(solutions.joints[i], solutions.confs[i]);
+    }
+    return kept;
+}
+
 rob::TargetConfiguration MotionController::solve(const Pose& wristInBase, bool multiTurn) const
 {
     // The solvers read the model only.
@@ -890,11 +903,11 @@ rob::TargetConfiguration MotionController::solve(const Pose& wristInBase, bool m
     if (config.sphericalWrist) {
         GeometricIK solver(model, multiTurn);
         solver.computeTargetConfigurations(wristInBase);
-        return std::move(solver.targetConfigurations);
+        return reaching(solver.targetConfigurations, wristInBase);
     }
     NumericalIK solver(model, multiTurn);
     solver.computeTargetConfigurations(wristInBase);
-    return std::move(solver.targetConfigurations);
+    return reaching(solver.targetConfigurations, wristInBase);
 }
 
 std::optional<rob::RobJointA> MotionController::computeNominalRobJoint(const rob::RobTarget& target,
@@ -1014,7 +1027,7 @@ void MotionController::moveToPose(const Pose& wrist, const rob::ExtJoint& axes, 
     } else {
         NumericalIK solver(config, present);
         solver.computeTargetConfigurations(inBase);
-        solutions = std::move(solver.targetConfigurations);
+        solutions = reaching(solver.targetConfigurations, inBase);
     }
     if (solutions.hasNoSolution())
         throw MotionError{instId, "50002"};

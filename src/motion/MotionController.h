@@ -183,7 +183,8 @@ public:
     rob::SingularityType isConfSingularA(const rob::RobJointA& joints, const Pose& wrist) const;
     bool isConfSingular(const rob::RobJointA& joints, const rob::RobTarget& target, const rob::WObjData& wobj,
                         const rob::ToolData& tool) const;
-    // The inverse-kinematics solutions of a wrist pose in the robot base.
+    // The inverse-kinematics solutions of a wrist pose in the robot base that
+    // reach it.
     rob::TargetConfiguration solve(const Pose& wristInBase, bool multiTurn) const;
 
     // Queued on the task queue; they return at once.
@@ -211,6 +212,7 @@ private:
     template <typename MoveType>
     void addProgramMove(MoveType* move, void (TrajectoryPlanner::*plan)(MoveType&, bool));
     rob::RobJoint robJointOf(const rob::Move& move) const;
+    rob::TargetConfiguration reaching(const rob::TargetConfiguration& solutions, const Pose& wristInBase) const;
     Pose wristPoseFor(bool robholdChoice, const rob::RobTarget& target, const rob::WObjData& wobj,
                       const rob::ToolData& tool) const;
     std::unique_ptr<Segment> previewMove(const MovePtr& move);

@@ -210,7 +210,7 @@ protected:
         controller->getRunner().visitQueue([&](const vtl::motion::Segment& s) {
             std::string line = names[s.kind];
             if (s.isError())
-                line += " " + static_cast<const vtl::motion::ErrorSegment&>(s).code + (std::getenv("QUEUE_TEXT") ? static_cast<const vtl::motion::ErrorSegment&>(s).text : std::string());
+                line += " " + static_cast<const vtl::motion::ErrorSegment&>(s).code;
             kinds.push_back(line + " " + std::to_string(s.instId));
         });
         return kinds;
