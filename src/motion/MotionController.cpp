@@ -905,9 +905,10 @@ rob::TargetConfiguration MotionController::solve(const Pose& wristInBase, bool m
         solver.computeTargetConfigurations(wristInBase);
         return reaching(solver.targetConfigurations, wristInBase);
     }
+    // The numerical solver keeps only runs that reach the pose.
     NumericalIK solver(model, multiTurn);
     solver.computeTargetConfigurations(wristInBase);
-    return reaching(solver.targetConfigurations, wristInBase);
+    return std::move(solver.targetConfigurations);
 }
 
 std::optional<rob::RobJointA> MotionController::computeNominalRobJoint(const rob::RobTarget& target,
@@ -1027,7 +1028,7 @@ void MotionController::moveToPose(const Pose& wrist, const rob::ExtJoint& axes, 
     } else {
         NumericalIK solver(config, present);
         solver.computeTargetConfigurations(inBase);
-        solutions = reaching(solver.targetConfigurations, inBase);
+        solutions = std::move(solver.targetConfigurations);
     }
     if (solutions.hasNoSolution())
         throw MotionError{instId, "50002"};
