@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <stdexcept>
 
 namespace cadcam {
 
@@ -90,6 +91,9 @@ PolyLineSmoother::PolyLineSmoother(bool resample_, double baseLength_, double ma
       searchLength(12 * baseLength_),
       reserveAngle(2.6179938779914944)
 {
+    // The base length sets the sample count of every run.
+    if (!(baseLength > 0) || !std::isfinite(baseLength))
+        throw std::logic_error("PolyLineSmoother: the base length must be positive and finite");
 }
 
 void PolyLineSmoother::SmoothPolyLines(const std::vector<std::shared_ptr<G3dPolyLine<double>>>& polylines) const

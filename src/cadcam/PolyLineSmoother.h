@@ -28,7 +28,8 @@ public:
 
     // resample: give runs a new point count at spacing near baseLength
     // (else keep each run's point count); maxShift: the furthest a spike
-    // vertex moves.
+    // vertex moves. Throws std::logic_error for a base length that is not
+    // positive and finite.
     PolyLineSmoother(bool resample_, double baseLength_, double maxShift_);
 
     void SmoothPolyLines(const std::vector<std::shared_ptr<G3dPolyLine<double>>>& polylines) const;

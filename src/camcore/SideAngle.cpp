@@ -79,7 +79,9 @@ double AngleFromSide(const Point& up, const Point& side)
     CheckUp(up);
     if (std::fabs(side.Length2() - 1) > 1e-12)
         throw std::logic_error("side not normalized");
-    if (std::fabs(Dot(up, side)) > 1e-16)
+    // Sides built for a tilted axis are perpendicular only up to a few
+    // rounding steps, which often exceed 1e-16; 1e-12 matches the unit checks.
+    if (std::fabs(Dot(up, side)) > 1e-12)
         throw std::logic_error("up and side don't have right angle");
     const TiltFrame frame(up);
     const Point sideInXYPlane = frame.IsTilted() ? frame.Rotate(side, -frame.GetTilt()) : side;

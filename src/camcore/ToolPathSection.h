@@ -13,6 +13,7 @@ public:
     ToolPathSection& operator=(ToolPathSection&&) = default;
     virtual ~ToolPathSection() = default;
 
+    // Completes the section once its content is in place.
     virtual void Finish() = 0;
 };
 

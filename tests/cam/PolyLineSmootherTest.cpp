@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 using cadcam::PolyLineSmoother;
@@ -47,6 +48,8 @@ TEST(PolyLineSmoother, ConstructorDerivesItsParameters)
     EXPECT_EQ(resampling.GetCornerAngle(), 45 * 0.017453292519943295);
     EXPECT_EQ(resampling.GetMaxShift(), 0.5);
     EXPECT_EQ(PolyLineSmoother(false, 2, 0.5).GetCornerAngle(), 36 * 0.017453292519943295);
+    for (double base : {0.0, -1.0, std::nan(""), HUGE_VAL})
+        EXPECT_THROW(PolyLineSmoother(true, base, 1), std::logic_error) << base;
 }
 
 TEST(PolyLineSmoother, ResampledRunsAreEvenlySpacedAndHalved)

@@ -43,8 +43,15 @@ TEST(SideAngle, SideFromAngleAboutWorldZ)
 
 TEST(SideAngle, AngleFromSideInvertsSideFromAngleForTiltedAxes)
 {
-    const std::vector<P3> ups = {P3(1, 0, 0), P3(0, 1, 1).Normalized(), P3(1, -2, 0.5).Normalized(),
-                                 P3(-0.3, 0.2, -1).Normalized(), P3(0, 0, 1)};
+    // Axes over the whole sphere: the side is perpendicular to up only up to
+    // rounding, which the right-angle check must tolerate.
+    std::vector<P3> ups = {P3(1, 0, 0), P3(0, 0, 1), P3(0, 0, -1)};
+    for (int i = 1; i < 12; ++i)
+        for (int j = 0; j < 24; ++j) {
+            const double polar = pi * i / 12, azimuth = 2 * pi * j / 24 + 0.1;
+            ups.push_back(P3(std::sin(polar) * std::cos(azimuth), std::sin(polar) * std::sin(azimuth), std::cos(polar))
+                              .Normalized());
+        }
     const std::vector<double> angles = {-3.1, -pi / 2, -0.4, 0, 0.7, 2.0, 3.1};
     for (const P3& up : ups)
         for (double angle : angles) {
@@ -52,7 +59,9 @@ TEST(SideAngle, AngleFromSideInvertsSideFromAngleForTiltedAxes)
             const P3 side = SideFromAngle(up, angle);
             EXPECT_NEAR(side.GetLength(), 1, 1e-12);
             EXPECT_NEAR(Dot(side, up), 0, 1e-15);
-            EXPECT_NEAR(AngleFromSide(up, side), angle, 1e-9);
+            double back = 0;
+            EXPECT_EQ(MessageOf([&] { back = AngleFromSide(up, side); }), "no exception");
+            EXPECT_NEAR(back, angle, 1e-9);
         }
 }
 
