@@ -10,12 +10,13 @@
 
 namespace camcore {
 
-// Tool-axis parameters shared with the side-tilt definer.
+// Tool-axis parameters shared with the side-tilt definer. Side tilt is
+// asked for with mode 1 or 10 and a sub-mode other than 2.
 struct ToolAxisControlParams
 {
-    std::int32_t firstInteger = 1;
-    std::int32_t secondInteger = 0;
-    std::int32_t thirdInteger = 2;
+    std::int32_t mode = 1;
+    std::int32_t subMode = 0;
+    std::int32_t sideTiltKind = 2;
     double firstValue = 0;
     double secondValue = 0;
 };
@@ -126,8 +127,8 @@ public:
     AxisControlSettings();
 
     const std::shared_ptr<ToolAxisControlParams>& GetParams() const { return params; }
-    std::int32_t GetParamsFirstInteger() const { return params->firstInteger; }
-    std::int32_t GetParamsSecondInteger() const { return params->secondInteger; }
+    std::int32_t GetParamsFirstInteger() const { return params->mode; }
+    std::int32_t GetParamsSecondInteger() const { return params->subMode; }
 
     // Each creator sets its own mode; mode 8 makes every user-given
     // collision operation required.

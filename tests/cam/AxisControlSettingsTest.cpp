@@ -24,7 +24,7 @@ TEST(AxisControlSettings, FreshSettingsHoldTheirDefaults)
     ASSERT_TRUE(settings.GetParams());
     EXPECT_EQ(settings.GetParamsFirstInteger(), 1);
     EXPECT_EQ(settings.GetParamsSecondInteger(), 0);
-    EXPECT_EQ(settings.GetParams()->thirdInteger, 2);
+    EXPECT_EQ(settings.GetParams()->sideTiltKind, 2);
     const auto& vector = settings.collOperations;
     ASSERT_EQ(vector.operations.size(), 4u);
     EXPECT_EQ(vector.values, (std::array<double, 7>{0.2, 0, 0.5, 0.5, 2.0, 2.0, 0}));
