@@ -174,7 +174,14 @@ TEST_F(RunControlTest, RunTable_EachOperationActsOnlyFromItsStatuses)
 TEST_F(RunControlTest, StepPausesAfterOnePass_AndSteppingStatusDoesSoFromStopped)
 {
     const auto tasks = runWithTasks(1);
+    // Listeners may call back into run control: nothing is emitted under the lock.
+    bool inSimulation = true;
+    auto connection = QObject::connect(vtl::broker::SignalBrokerPrivate::inst(),
+                                       &vtl::broker::SignalBrokerPrivate::setMotionPaused,
+                                       [&] { inSimulation = engine->isInSimulation(); });
     engine->pause();
+    QObject::disconnect(connection);
+    EXPECT_FALSE(inSimulation);
     log.clear();
     engine->step();
     EXPECT_TRUE(log.contains("stepMotion:" + std::to_string(tasks[0])));

@@ -1,5 +1,9 @@
 #include "RunTestSupport.h"
 
+#include "layout/Joint.h"
+
+#include <map>
+#include <sstream>
 #include <stdexcept>
 
 namespace simtest {
@@ -230,6 +234,75 @@ TEST_F(ScenarioTest, SettersWriteThroughAndRunModeReadsExactly)
     RenameScenario(3, "Renamed");
     EXPECT_EQ(scenario->getName(), "Renamed");
     EXPECT_EQ(scenario->getElement()->asString("name"), "Renamed");
+}
+
+// The manager's content as text, in id order.
+std::string describeManager()
+{
+    std::ostringstream out;
+    std::map<unsigned, Scenario*> scenarios(GetScenarios().begin(), GetScenarios().end());
+    for (const auto& [id, scenario] : scenarios) {
+        out << "scenario " << id << " " << scenario->getName() << " mode "
+            << static_cast<int>(scenario->getTimeMode()) << "\n";
+        std::map<unsigned, Controller*> controllers(scenario->controllers().begin(), scenario->controllers().end());
+        for (const auto& [controllerId, controller] : controllers) {
+            out << " controller " << controllerId << " " << controller->isSimulated() << " "
+                << controller->isContinuousMode() << "\n";
+            for (const Task* task : controller->tasks())
+                out << "  task " << task->getId() << " " << task->isSimulated() << " " << task->entry() << "\n";
+        }
+        std::map<unsigned, SmartComponent*> components(scenario->smartComponents().begin(),
+                                                       scenario->smartComponents().end());
+        for (const auto& [componentId, component] : components)
+            out << " component " << componentId << " " << component->isSimulated() << "\n";
+    }
+    std::map<unsigned, State*> states(GetStates().begin(), GetStates().end());
+    for (const auto& [id, state] : states) {
+        out << "state " << id << " " << state->getName() << " " << state->getDescription() << " "
+            << state->timestamp << " " << state->isAutoSaved() << "\n"
+            << state->toString();
+    }
+    out << "active " << GetActiveScenarioId() << " auto " << (GetAutoSavedState() ? GetAutoSavedState()->getId() : 0);
+    return out.str();
+}
+
+TEST_F(ScenarioTest, ScenariosAndStatesSavedWithTheStationReloadEqual_AndLeaveWithTheClosedStation)
+{
+    auto* feeder = build("Feeder");
+    auto* sensor = build("Sensor");
+    const unsigned taskA = taskId();
+    const unsigned taskB = taskId();
+    auto* robot = controller("IRB", {taskA, taskB});
+    robot->addSignal(4, "doGrip", 1.5);
+    auto* track = device(15000);
+    track->joints.front()->setValue(42);
+    part("Box", layouttest::makePose(1, 2, 3));
+    const unsigned id = sdf::SdfManager::GenerateNextId();
+    BuildScenario(id, "Production");
+    Scenario* scenario = GetScenario(id);
+    scenario->setTimeMode(Scenario::TimeMode::TimeSlice);
+    scenario->getController(robot->getId())->setContinuousMode(true);
+    scenario->getController(robot->getId())->tasks()[1]->setEntry("cycle");
+    scenario->getController(robot->getId())->tasks()[0]->setSimulated(false);
+    scenario->getSmartComponent(sensor->getId())->setSimulated(false);
+    SetActiveScenarioId(id);
+    State::Build(sdf::SdfManager::GenerateNextId(), "Before", "before the run", StateOption(true, true, true, false));
+    State::CreateAutoSaved();
+    (void)feeder;
+    const std::string before = describeManager();
+    ASSERT_NE(before.find("state"), std::string::npos);
+
+    reopen();
+    // Nothing of the closed station is left to a run.
+    EXPECT_TRUE(GetScenarios().empty());
+    EXPECT_TRUE(GetStates().empty());
+    EXPECT_EQ(GetActiveScenario(), nullptr);
+    EXPECT_EQ(GetAutoSavedState(), nullptr);
+    EXPECT_FALSE(sdf::SdfManager::Exists(id));
+
+    Load();
+    EXPECT_EQ(describeManager(), before);
+    EXPECT_EQ(GetStationElem()->asUInt("simulation/active_scenario_id"), id);
 }
 
 } // namespace
