@@ -4,6 +4,7 @@
 #include "simulation/State.h"
 
 #include "broker/SignalBroker.h"
+#include "common/Format.h"
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
 #include "station/Manager.h"
@@ -117,7 +118,14 @@ void Load()
             stateElements.push_back(element);
 
         for (const auto& element : scenarioElements) {
-            Scenario* scenario = Scenario::Create(element);
+            Scenario* scenario = nullptr;
+            try {
+                scenario = Scenario::Create(element);
+            } catch (const std::logic_error& error) {
+                throw std::runtime_error(vtl::common::format(
+                    "The station's scenario {} cannot be read: its id is taken ({})", element->getId(false),
+                    error.what()));
+            }
             d.scenarios[scenario->getId()] = scenario;
             if (scenario->getId() == activeId)
                 d.activeScenario = scenario;

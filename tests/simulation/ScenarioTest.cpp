@@ -68,6 +68,16 @@ TEST_F(ScenarioTest, LoadTakesTheStoredActiveScenario)
     EXPECT_EQ(sdf::SdfManager::Get(3), GetActiveScenario());
 }
 
+TEST_F(ScenarioTest, AStationWithTwoScenariosOfOneIdFailsToLoadAndLeavesNothing)
+{
+    auto simulation = GetStationElem()->get("simulation");
+    simulation->append(simulation->get("scenario")->clone());
+    EXPECT_THROW(Load(), std::runtime_error);
+    EXPECT_TRUE(GetScenarios().empty());
+    EXPECT_EQ(GetActiveScenario(), nullptr);
+    EXPECT_FALSE(sdf::SdfManager::Exists(3));
+}
+
 TEST_F(ScenarioTest, Build_ListsComponentsButTheStationLogic_AndControllersWithTheirTaskIds)
 {
     auto* first = build("First");
