@@ -1,6 +1,7 @@
 #include "simulation/Manager.h"
 
 #include "simulation/Scenario.h"
+#include "simulation/OpenStation.h"
 #include "simulation/State.h"
 
 #include "broker/SignalBroker.h"
@@ -69,7 +70,7 @@ ManagerPrivate& data()
 ManagerPrivate& dataForChange()
 {
     ManagerPrivate& d = data();
-    d.station = vtl::GetStationElem();
+    d.station = OpenStationElem();
     return d;
 }
 
@@ -106,9 +107,9 @@ void Load()
 {
     ManagerPrivate& d = ManagerAccess::get();
     d.free();
-    d.station = vtl::GetStationElem();
+    d.station = OpenStationElem();
     try {
-        auto simulation = vtl::GetStationElem()->touch("simulation");
+        auto simulation = OpenStationElem()->touch("simulation");
         const unsigned activeId = simulation->asUInt("active_scenario_id");
         std::vector<std::shared_ptr<sdf::Element>> scenarioElements;
         for (const auto& element : simulation->children("scenario"))
@@ -154,7 +155,7 @@ void SetActiveScenarioId(unsigned id)
         return;
     Scenario* scenario = d.scenarios.at(id);
     d.activeScenario = scenario;
-    vtl::GetStationElem()->Set("simulation/active_scenario_id", id);
+    OpenStationElem()->Set("simulation/active_scenario_id", id);
     vtl::broker::SignalBroker::setActiveScenario(id);
 }
 

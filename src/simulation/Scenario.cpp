@@ -1,5 +1,7 @@
 #include "simulation/Scenario.h"
 
+#include "simulation/OpenStation.h"
+
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
 #include "smartcomp/SmartComponent.h"
@@ -89,7 +91,7 @@ void Scenario::setTimeMode(TimeMode mode)
 
 Scenario* Scenario::Build(unsigned scenarioId, const std::string& scenarioName)
 {
-    auto simulation = vtl::GetStationElem()->touch("simulation");
+    auto simulation = OpenStationElem()->touch("simulation");
     auto scenarioElement = simulation->appendObject("scenario", scenarioId, scenarioName);
     try {
         scenarioElement->Set("time_mode", std::string("FreeRun"));

@@ -1,6 +1,7 @@
 #include "simulation/State.h"
 
 #include "simulation/Manager.h"
+#include "simulation/OpenStation.h"
 #include "simulation/Simulation.h"
 
 #include "broker/SignalBroker.h"
@@ -180,7 +181,7 @@ State::~State() = default;
 
 std::shared_ptr<sdf::Element> State::appendStateElement()
 {
-    return vtl::GetStationElem()->touch("simulation")->append("state");
+    return OpenStationElem()->touch("simulation")->append("state");
 }
 
 State* State::Build(unsigned id, const std::string& name, const std::string& description, StateOption option)

@@ -78,6 +78,20 @@ TEST_F(ScenarioTest, AStationWithTwoScenariosOfOneIdFailsToLoadAndLeavesNothing)
     EXPECT_FALSE(sdf::SdfManager::Exists(3));
 }
 
+TEST_F(ScenarioTest, NothingIsWrittenIntoAClosedStation)
+{
+    State::CreateAutoSaved();
+    vtl::station::Close();
+    EXPECT_TRUE(GetScenarios().empty());
+    EXPECT_EQ(GetAutoSavedState(), nullptr);
+    const auto simulation = GetStationElem()->get("simulation");
+    const auto children = simulation->count();
+    EXPECT_THROW(BuildScenario(sdf::SdfManager::GenerateNextId(), "Late"), std::logic_error);
+    EXPECT_THROW(State::Build(sdf::SdfManager::GenerateNextId(), "Late", "", StateOption()), std::logic_error);
+    EXPECT_THROW(Simulation::inst()->start(0), std::logic_error);
+    EXPECT_EQ(simulation->count(), children);
+}
+
 TEST_F(ScenarioTest, Build_ListsComponentsButTheStationLogic_AndControllersWithTheirTaskIds)
 {
     auto* first = build("First");
