@@ -187,19 +187,14 @@ std::shared_ptr<sdf::Element> State::appendStateElement()
 State* State::Build(unsigned id, const std::string& name, const std::string& description, StateOption option)
 {
     auto element = appendStateElement();
-    std::unique_ptr<State> state;
     try {
         generateStaticSdf(element, id, name, description, false);
         generateDynamicSdf(element, option);
-        state.reset(new State(element));
+        return Create(element);
     } catch (...) {
         element->removeFromParent();
         throw;
     }
-    AddState(state.get());
-    State* added = state.release();
-    vtl::broker::SignalBroker::savedStatesChanged();
-    return added;
 }
 
 State* State::Create(std::shared_ptr<sdf::Element> element)
@@ -231,15 +226,16 @@ State* State::CreateAutoSaved()
 {
     const unsigned id = sdf::SdfManager::GenerateNextId();
     auto element = appendStateElement();
+    State* state = nullptr;
     try {
         generateStaticSdf(element, id, "Auto saved state", "The state automatically saved before starting the simulation",
                           true);
         generateDynamicSdf(element, StateOption());
+        state = Create(element);
     } catch (...) {
         element->removeFromParent();
         throw;
     }
-    State* state = Create(element);
     SetAutoSavedState(state);
     return state;
 }
