@@ -104,8 +104,8 @@ public:
     // Run control. A run simulates the active scenario: its controllers run
     // their tasks, its smart components are started and stepped, and time
     // advances while the status is Running or Stepping. Callable from any
-    // thread but the simulation thread's jobs; controllers are called and
-    // broker events emitted with no engine lock held.
+    // thread; controllers are called and broker events emitted with no
+    // engine lock held.
     //
     // Saves the station into the auto-saved state and starts a run, from
     // Stopped or Error only (a run going on is left alone). std::logic_error
