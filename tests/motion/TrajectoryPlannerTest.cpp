@@ -246,5 +246,28 @@ TEST_F(TrajectoryPlannerTest, CircleCheck)
     }
 }
 
+TEST_F(TrajectoryPlannerTest, CircularPathModeAppliesToTheCirclesQueuedAfterIt)
+{
+    build(home);
+    restart();
+    // Half circles there and back.
+    const auto arcTo = [&](double dx, double viaDy, std::uint32_t id) {
+        auto* arc = move<MoveC>(shifted(home, dx), id);
+        arc->circlePoint = shifted(home, 30, viaDy);
+        return arc;
+    };
+    controller->addMovec(arcTo(60, 30, 1));
+    controller->setCirPathMode(vtl::rob::ObjectFrame);
+    controller->addMovec(arcTo(0, -30, 2));
+    EXPECT_EQ(queue(), (Strings{"FineCircular 1", "FineCircular 2"}));
+    std::vector<unsigned> modes;
+    controller->waitIdle();
+    controller->getRunner().visitQueue([&](const vtl::motion::Segment& s) {
+        if (s.isCircular())
+            modes.push_back(static_cast<const vtl::motion::CircularSegment&>(s).cirPathMode);
+    });
+    EXPECT_EQ(modes, (std::vector<unsigned>{vtl::rob::PathFrame, vtl::rob::ObjectFrame}));
+}
+
 } // namespace
 } // namespace motiontest
