@@ -166,18 +166,23 @@ void MotionController::addProgramMove(MoveType* raw, void (TrajectoryPlanner::*p
         foldWorkObject(*move, nullptr);
     bool onlyFine = false;
     std::uint32_t index = 0;
+    std::uint64_t since = 0;
     {
         std::lock_guard lock(mutex);
         addHistoryLocked(move);
         curMoveIndex = static_cast<std::uint32_t>(history.size() - 1);
         index = curMoveIndex;
         onlyFine = fineOnly;
+        since = resets;
     }
-    addTask([this, move, plan, onlyFine, index] {
+    addTask([this, move, plan, onlyFine, index, since] {
         {
+            std::lock_guard lock(mutex);
+            // A reset since dropped the move.
+            if (resets != since)
+                return;
             // Planned from the entry before its own, however many moves
             // were added since.
-            std::lock_guard lock(mutex);
             planningIndex = index;
         }
         std::string failure;
@@ -333,6 +338,7 @@ void MotionController::resetMotion(vtl::MotionMode mode)
         oldHistory.swap(history);
         oldSegments.swap(plannedSegments);
         history.push_back(std::move(start));
+        ++resets;
         curMoveIndex = 0;
         curSegIdx = 0;
         fineOnly = mode != vtl::MotionMode::Program;

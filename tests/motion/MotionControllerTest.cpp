@@ -26,60 +26,88 @@ const RobJoint q2(25, 20, -15, 30, 50, 20);
 const RobJoint q3(30, 25, -12, 28, 48, 25);
 const RobJoint q4(35, 22, -8, 26, 46, 30);
 
-int motionEvents(const Strings& lines)
-{
-    int n = 0;
-    for (const auto& line : lines)
-        n += line.rfind("motion ", 0) == 0;
-    return n;
-}
+class MotionControllerTest : public ControllerCell {
+protected:
+    // MoveAbsJ and MoveJ in zones, a zone MoveL given in a work object and a
+    // fine MoveC, with a tool, as a program hands them over (instruction id 0).
+    void addProgramMove(int k)
+    {
+        const Pose tool(Pos(0, 0, 120));
+        switch (k) {
+        case 0: {
+            auto* toJoints = absj(q1, 0, false);
+            toJoints->tool.tframe = tool;
+            controller->addMoveabsj(toJoints);
+            break;
+        }
+        case 1:
+            controller->addMovej(move<MoveJ>(target(q2, tool), 0, false, tool));
+            break;
+        case 2: {
+            auto* line = move<MoveL>(target(q3, tool), 0, false, tool);
+            line->wobj.uframe = physicstest::turned(200, 100, 50, 20, vtl::rob::Dir(1, 0, 0));
+            line->target.setPose(line->wobj.uframe.inverse() * line->target.getPose());
+            controller->addMovel(line);
+            break;
+        }
+        default: {
+            auto* arc = move<MoveC>(target(q4, tool), 0, true, tool);
+            const Pos from = target(q3, tool).pos;
+            const Pos to = target(q4, tool).pos;
+            arc->circlePoint = target(q4, tool);
+            arc->circlePoint.pos =
+                (from + to) * 0.5 + (to - from).cross(vtl::rob::Vec3(0, 0, 1)).normalized() * 15.0;
+            controller->addMovec(arc);
+            break;
+        }
+        }
+    }
 
-using MotionControllerTest = ControllerCell;
+    void expectAtTheLastTarget()
+    {
+        EXPECT_LT(jointDistance(present(), q4), Tolerance);
+        // The kinematic world keeps its poses in single precision.
+        const Pose world = controller->getWristWorldPose();
+        const Pose expected = taskFrame * flange(controller->getConfig(), q4);
+        EXPECT_LT(positionError(world, expected), 1e-3);
+        EXPECT_LT(orientationError(world, expected), 1e-6);
+    }
+};
 
-TEST_F(MotionControllerTest, ProgramMovesEndAtTheLastTargetWithOneReleaseEachAndCornersBetweenZoneMoves)
+TEST_F(MotionControllerTest, ProgramMovesEndAtTheLastTargetWithOneReleaseEach)
 {
     build(q0);
-    const Pose tool(Pos(0, 0, 120));
     // A gate call runs with no controller lock held.
     gate.onNext = [this] { EXPECT_GE(controller->historySize(), 2u); };
     Simulation::inst()->setRunStatus(Simulation::MotionStatus::Running);
 
-    // Program moves carry instruction id 0.
-    auto* toJoints = absj(q1, 0, false);
-    toJoints->tool.tframe = tool;
-    auto* joint = move<MoveJ>(target(q2, tool), 0, false, tool);
-    // Given in a work object: the controller folds it into the target.
-    auto* line = move<MoveL>(target(q3, tool), 0, false, tool);
-    line->wobj.uframe = physicstest::turned(200, 100, 50, 20, vtl::rob::Dir(1, 0, 0));
-    line->target.setPose(line->wobj.uframe.inverse() * line->target.getPose());
-    auto* arc = move<MoveC>(target(q4, tool), 0, true, tool);
-    const Pos from = target(q3, tool).pos;
-    const Pos to = target(q4, tool).pos;
-    const vtl::rob::Vec3 across = (to - from).cross(vtl::rob::Vec3(0, 0, 1)).normalized() * 15.0;
-    arc->circlePoint = target(q4, tool);
-    arc->circlePoint.pos = (from + to) * 0.5 + across;
+    // Each move once the one before has released the program.
+    for (int k = 0; k < 4; ++k) {
+        addProgramMove(k);
+        ASSERT_TRUE(gate.waitForNexts(k + 1)) << ::testing::PrintToString(events.lines());
+    }
+    controller->waitMotion();
+    expectAtTheLastTarget();
+    EXPECT_EQ(gate.nexts(), 4);
+    EXPECT_EQ(gate.cancels(), 0);
+    // The zone moves blended into their successors: only the fine end was reached.
+    EXPECT_EQ(events.withoutTimes(), Strings{"target"});
+}
 
+TEST_F(MotionControllerTest, ZoneMovesAreJoinedByCorners)
+{
+    build(q0);
     controller->pauseMotion();
-    controller->addMoveabsj(toJoints);
-    controller->addMovej(joint);
-    controller->addMovel(line);
-    controller->addMovec(arc);
+    for (int k = 0; k < 4; ++k)
+        addProgramMove(k);
     EXPECT_EQ(queue(), (Strings{"Joint 0", "Corner 0", "Joint 0", "Corner 0", "Linear 0", "Corner 0",
                                 "FineCircular 0"}));
     EXPECT_EQ(controller->historySize(), 5u);
-
     controller->resumeMotion();
-    ASSERT_TRUE(gate.waitForNexts(4)) << ::testing::PrintToString(events.lines());
+    ASSERT_TRUE(gate.waitForNexts(4));
     controller->waitMotion();
-    EXPECT_LT(jointDistance(present(), q4), Tolerance);
-    // The kinematic world keeps its poses in single precision.
-    const Pose world = controller->getWristWorldPose();
-    const Pose expected = taskFrame * flange(controller->getConfig(), q4);
-    EXPECT_LT(positionError(world, expected), 1e-3);
-    EXPECT_LT(orientationError(world, expected), 1e-6);
-    EXPECT_EQ(gate.nexts(), 4);
-    EXPECT_EQ(gate.cancels(), 0);
-    EXPECT_EQ(motionEvents(events.lines()), 0) << ::testing::PrintToString(events.lines());
+    expectAtTheLastTarget();
+    EXPECT_EQ(events.withoutTimes(), Strings{"target"});
 }
 
 TEST_F(MotionControllerTest, PlanningThatThrowsBecomesAnErrorThatAbortsTheInstruction)
@@ -211,10 +239,14 @@ TEST_F(PlaybackTest, ForwardResumesAPausedSegmentWhileToTargetRestartsItAfterABa
 TEST_F(MotionControllerTest, EmptyPathIsRefusedButResetsAndPlaybackStaysPut)
 {
     build(q0);
-    controller->addMovej(move<MoveJ>(target(q1), 1));
+    controller->pauseMotion();
+    controller->addMovej(move<MoveJ>(target(q1), 0));
     EXPECT_EQ(controller->historySize(), 2u);
     EXPECT_FALSE(controller->planMoves({}));
     EXPECT_EQ(controller->historySize(), 1u);
+    // The program move's planning went with the reset.
+    controller->waitIdle();
+    EXPECT_FALSE(controller->getRunner().hasSegments());
     EXPECT_EQ(controller->getLastMove(), nullptr);
     EXPECT_TRUE(controller->getPlannedTime().empty());
 
