@@ -893,11 +893,29 @@ rob::TargetConfiguration MotionController::reaching(const rob::TargetConfigurati
                                                    const Pose& wristInBase) const
 {
     // The closed-form solver completes a stretched arm for a pose out of
-    // reach; such an answer does not reach the pose and is no solution.
+    // reach; such an answer does not reach the pose and is no solution. The
+    // wrist joints are exact for any arm position, so one check per arm
+    // position (joints 1 to 3) decides for all its wrist variants.
+    struct Checked {
+        double j1, j2, j3;
+        bool reaches;
+    };
+    std::vector<Checked> checked;
     rob::TargetConfiguration kept;
     for (std::size_t i = 0; i < solutions.joints.size(); ++i) {
-        if (fromTransform(config.getWristPoseInBase(solutions.joints[i])).isApprox(wristInBase))
-            kept.add(solutions.joints[i], solutions.confs[i]);
+        const rob::RobJoint& q = solutions.joints[i];
+        const auto known = std::find_if(checked.begin(), checked.end(), [&](const Checked& c) {
+            return c.j1 == q.j1 && c.j2 == q.j2 && c.j3 == q.j3;
+        });
+        bool reaches = false;
+        if (known != checked.end()) {
+            reaches = known->reaches;
+        } else {
+            reaches = fromTransform(config.getWristPoseInBase(q)).isApprox(wristInBase);
+            checked.push_back({q.j1, q.j2, q.j3, reaches});
+        }
+        if (reaches)
+            kept.add(q, solutions.confs[i]);
     }
     return kept;
 }
