@@ -166,23 +166,23 @@ void MotionController::addProgramMove(MoveType* raw, void (TrajectoryPlanner::*p
         foldWorkObject(*move, nullptr);
     bool onlyFine = false;
     std::uint32_t index = 0;
-    std::uint64_t since = 0;
+    const std::uint64_t epoch = runner->getResetCount();
     {
         std::lock_guard lock(mutex);
         addHistoryLocked(move);
         curMoveIndex = static_cast<std::uint32_t>(history.size() - 1);
         index = curMoveIndex;
         onlyFine = fineOnly;
-        since = resets;
     }
-    addTask([this, move, plan, onlyFine, index, since] {
+    addTask([this, move, plan, onlyFine, index, epoch] {
+        // A reset since took the move; one during planning drops its segments.
+        if (runner->getResetCount() != epoch)
+            return;
+        planner->setRunnerEpoch(epoch);
         {
-            std::lock_guard lock(mutex);
-            // A reset since dropped the move.
-            if (resets != since)
-                return;
             // Planned from the entry before its own, however many moves
             // were added since.
+            std::lock_guard lock(mutex);
             planningIndex = index;
         }
         std::string failure;
@@ -197,7 +197,7 @@ void MotionController::addProgramMove(MoveType* raw, void (TrajectoryPlanner::*p
         // The instruction waits for this move: the runner aborts it when it
         // reaches the error.
         vtl::AppLogger::inst().info(vtl::common::format("planning move {} failed: {}", move->instructionId, failure));
-        runner->addSegment(SegmentBuilder::makeErrorSegment(move->instructionId, "50023", failure).release());
+        runner->addSegment(SegmentBuilder::makeErrorSegment(move->instructionId, "50023", failure).release(), epoch);
     });
 }
 
@@ -338,7 +338,6 @@ void MotionController::resetMotion(vtl::MotionMode mode)
         oldHistory.swap(history);
         oldSegments.swap(plannedSegments);
         history.push_back(std::move(start));
-        ++resets;
         curMoveIndex = 0;
         curSegIdx = 0;
         fineOnly = mode != vtl::MotionMode::Program;

@@ -242,8 +242,6 @@ private:
     std::uint32_t curSegIdx{4294967295u};
     // The history entry of the program move being planned on the task queue.
     std::uint32_t planningIndex{0};
-    // Counts resets: planning queued before the last one is dropped.
-    std::uint64_t resets{0};
     bool fineOnly{false};
 };
 

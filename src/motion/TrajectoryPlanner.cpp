@@ -94,6 +94,7 @@ TrajectoryPlanner::TrajectoryPlanner(MotionController& controller_, rob::RobotCo
     , controller(&controller_)
     , runner(&runner_)
     , finePointTolerance(GetFinePointTolerance())
+    , runnerEpoch(MotionRunner::AnyReset)
 {
 }
 
@@ -250,7 +251,7 @@ void TrajectoryPlanner::place(const Placement& placement, bool fineOnly, bool to
     };
 
     if (placement.fineTolerance && distance < finePointTolerance) {
-        runner->addSegment(build(placement.start, placement.startJoints, true).release());
+        runner->addSegment(build(placement.start, placement.startJoints, true).release(), runnerEpoch);
         if (!fineZone)
             vtl::broker::SignalBroker::reportMotionEvent("50010", move.instructionId, "");
         return;
@@ -324,17 +325,18 @@ void TrajectoryPlanner::place(const Placement& placement, bool fineOnly, bool to
             result.corner = std::move(corner);
             return result;
         };
-        if (runner->appendBlended(blend))
+        if (runner->appendBlended(blend, runnerEpoch))
             return;
     }
-    runner->addSegment(build(placement.start, placement.startJoints, fineZone || fineOnly).release());
+    runner->addSegment(build(placement.start, placement.startJoints, fineZone || fineOnly).release(),
+                       runnerEpoch);
 }
 
 void TrajectoryPlanner::planMoveJ(rob::MoveJ& move, bool fineOnly)
 {
     rob::RobJoint chosen;
     if (auto failure = solveJoint(move, true, chosen)) {
-        runner->addSegment(failure.release());
+        runner->addSegment(failure.release(), runnerEpoch);
         return;
     }
     Placement placement{Placement::Joint, move, getStartTarget(move)};
@@ -356,7 +358,7 @@ std::unique_ptr<Segment> TrajectoryPlanner::planMoveJPreview(unsigned index, rob
 void TrajectoryPlanner::planMoveAbsJ(rob::MoveAbsJ& move, bool fineOnly)
 {
     if (!controller->isJointTargetReachable(move.jointTarget.toJointTargetA())) {
-        runner->addSegment(error(move, "50019").release());
+        runner->addSegment(error(move, "50019").release(), runnerEpoch);
         return;
     }
     computeAbsJTarget(move);
@@ -381,7 +383,7 @@ void TrajectoryPlanner::planMoveL(rob::MoveL& move, bool fineOnly)
 {
     const rob::RobTarget start = getStartTarget(move);
     if (auto failure = checkConfL(move, start, controller->getLastRobJoint())) {
-        runner->addSegment(failure.release());
+        runner->addSegment(failure.release(), runnerEpoch);
         return;
     }
     place(Placement{Placement::Linear, move, start}, fineOnly, true);
@@ -399,11 +401,11 @@ void TrajectoryPlanner::planMoveC(rob::MoveC& move, bool fineOnly)
 {
     const rob::RobTarget start = getStartTarget(move);
     if (auto failure = checkConfL(move, start, controller->getLastRobJoint())) {
-        runner->addSegment(failure.release());
+        runner->addSegment(failure.release(), runnerEpoch);
         return;
     }
     if (auto failure = checkCircle(start.pos, move)) {
-        runner->addSegment(failure.release());
+        runner->addSegment(failure.release(), runnerEpoch);
         return;
     }
     if (collinear(start.pos, move.circlePoint.pos, move.target.pos)) {

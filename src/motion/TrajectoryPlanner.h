@@ -8,6 +8,7 @@
 #include "rob/RobTarget.h"
 #include "rob/TargetConfiguration.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -34,6 +35,9 @@ public:
     TrajectoryPlanner(MotionController& controller, rob::RobotConfig& robotConfig, MotionRunner& runner);
 
     void setUnitGroup(MechanicalUnitGroup* group) { unitGroup = group; }
+    // The runner's reset count the next execution planning belongs to: its
+    // segments are dropped once the runner was reset again.
+    void setRunnerEpoch(std::uint64_t epoch) { runnerEpoch = epoch; }
 
     void planMoveL(rob::MoveL& move, bool fineOnly);
     void planMoveJ(rob::MoveJ& move, bool fineOnly);
@@ -78,6 +82,7 @@ private:
     MotionController* controller;
     MotionRunner* runner;
     double finePointTolerance;
+    std::uint64_t runnerEpoch;
 };
 
 } // namespace vtl::motion

@@ -33,20 +33,27 @@ protected:
     void addProgramMove(int k)
     {
         const Pose tool(Pos(0, 0, 120));
+        // Slow enough that the next move is planned long before a blend is due.
+        const vtl::rob::SpeedData slow(250, 100, 250, 100);
         switch (k) {
         case 0: {
             auto* toJoints = absj(q1, 0, false);
             toJoints->tool.tframe = tool;
+            toJoints->speed = slow;
             controller->addMoveabsj(toJoints);
             break;
         }
-        case 1:
-            controller->addMovej(move<MoveJ>(target(q2, tool), 0, false, tool));
+        case 1: {
+            auto* joint = move<MoveJ>(target(q2, tool), 0, false, tool);
+            joint->speed = slow;
+            controller->addMovej(joint);
             break;
+        }
         case 2: {
             auto* line = move<MoveL>(target(q3, tool), 0, false, tool);
             line->wobj.uframe = physicstest::turned(200, 100, 50, 20, vtl::rob::Dir(1, 0, 0));
             line->target.setPose(line->wobj.uframe.inverse() * line->target.getPose());
+            line->speed = slow;
             controller->addMovel(line);
             break;
         }
@@ -57,6 +64,7 @@ protected:
             arc->circlePoint = target(q4, tool);
             arc->circlePoint.pos =
                 (from + to) * 0.5 + (to - from).cross(vtl::rob::Vec3(0, 0, 1)).normalized() * 15.0;
+            arc->speed = slow;
             controller->addMovec(arc);
             break;
         }

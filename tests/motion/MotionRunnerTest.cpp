@@ -388,6 +388,22 @@ TEST_F(MotionRunnerTest, HandOffOnlyBehindAZoneSegment)
     EXPECT_THROW(runner.getLastSegment(), std::logic_error);
 }
 
+TEST_F(MotionRunnerTest, SegmentsPlannedBeforeAResetAreDropped)
+{
+    runner.pause();
+    const std::uint64_t before = runner.getResetCount();
+    runner.reset(vtl::MotionMode::Program);
+    runner.pause();
+    runner.addSegment(linear(Segment::FineLinear, Pos(0, 0, 0), Pos(100, 0, 0), 100, 1), before);
+    EXPECT_FALSE(runner.hasSegments());
+    EXPECT_TRUE(runner.appendBlended([](InstructionSegment&) -> MotionRunner::Blend {
+        throw std::logic_error("not to be called");
+    }, before));
+    runner.addSegment(linear(Segment::Linear, Pos(0, 0, 0), Pos(100, 0, 0), 100, 2), runner.getResetCount());
+    EXPECT_TRUE(runner.hasSegments());
+    EXPECT_TRUE(owner.lines().empty()) << "nothing released or aborted";
+}
+
 TEST_F(MotionRunnerTest, ResetWaitsForTheTickUnderWay)
 {
     owner.setGate(true);
