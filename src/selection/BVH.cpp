@@ -147,8 +147,9 @@ private:
     std::size_t size = 0;
 };
 
-// Depth first over the nodes whose boxes pass `test`; at an inner node the
-// left child goes first when `leftFirst(axis)` says so.
+// Depth first over the nodes whose boxes pass `test` (given a box's minimum
+// and maximum corners); at an inner node the left child goes first when
+// `leftFirst(axis)` says so.
 template <typename Test, typename LeftFirst>
 std::size_t walk(const BVHNode* root, Test&& test, LeftFirst&& leftFirst, std::vector<BVHPrimitive*>& hits)
 {
@@ -160,12 +161,12 @@ std::size_t walk(const BVHNode* root, Test&& test, LeftFirst&& leftFirst, std::v
     while (!stack.empty()) {
         const BVHNode* node = stack.pop();
         ++visited;
-        if (!test(node->box))
+        if (!test(node->box.min, node->box.max))
             continue;
         if (node->isLeaf()) {
             const auto* leaf = static_cast<const BVHLeaf*>(node);
             for (std::uint32_t i = 0; i < leaf->count; ++i)
-                if (test(leaf->primitives[i]->box))
+                if (test(leaf->bounds[i].min, leaf->bounds[i].max))
                     hits.push_back(leaf->primitives[i]);
             continue;
         }
@@ -181,15 +182,17 @@ std::size_t walk(const BVHNode* root, Test&& test, LeftFirst&& leftFirst, std::v
     return visited;
 }
 
+using Pos = rob::PosTemplate<float>;
+
 } // namespace
 
 std::size_t BVH::rayQuery(const visual::Ray& ray, std::vector<BVHPrimitive*>& hits) const
 {
-    const rob::PosTemplate<float> origin = ray.origin;
+    const Pos origin = ray.origin;
     const rob::Vec3Template<float> direction = ray.direction;
     const float limit = ray.limit;
     return walk(
-        root, [&](const visual::Box& b) { return b.intersectRay(origin, direction, limit); },
+        root, [&](const Pos& lo, const Pos& hi) { return visual::Box::SlabHit(lo, hi, origin, direction, limit); },
         [&](std::uint32_t axis) { return direction[axis] > 0; }, hits);
 }
 
@@ -197,22 +200,32 @@ std::size_t BVH::triangleQuery(const rob::TriangleTemplate<float>& triangle, std
 {
     const rob::Vec3Template<float> normal = (triangle.p2 - triangle.p1).cross(triangle.p3 - triangle.p1);
     return walk(
-        root, [&](const visual::Box& b) { return b.intersect(triangle); },
+        root,
+        [&](const Pos& lo, const Pos& hi) { return visual::Box(lo.x, lo.y, lo.z, hi.x, hi.y, hi.z).intersect(triangle); },
         [&](std::uint32_t axis) { return normal[axis] > 0; }, hits);
 }
 
 std::size_t BVH::lineQuery(const rob::LineTemplate<float>& segment, std::vector<BVHPrimitive*>& hits) const
 {
-    const rob::Vec3Template<float> direction = segment.end - segment.start;
+    if (!root)
+        return 0;
+    const rob::Vec3Template<float> direction = segment.getDirection();
+    const float length = segment.getLength();
     return walk(
-        root, [&](const visual::Box& b) { return b.intersect(segment); },
+        root,
+        [&](const Pos& lo, const Pos& hi) { return visual::Box::SlabHit(lo, hi, segment.start, direction, length); },
         [&](std::uint32_t axis) { return direction[axis] > 0; }, hits);
 }
 
 std::size_t BVH::boxQuery(const visual::Box& box, std::vector<BVHPrimitive*>& hits) const
 {
     return walk(
-        root, [&](const visual::Box& b) { return b.intersect(box); }, [](std::uint32_t) { return true; }, hits);
+        root,
+        [&](const Pos& lo, const Pos& hi) {
+            return hi.x >= box.min.x && box.max.x >= lo.x && hi.y >= box.min.y && box.max.y >= lo.y
+                && hi.z >= box.min.z && box.max.z >= lo.z;
+        },
+        [](std::uint32_t) { return true; }, hits);
 }
 
 // --- Container ---------------------------------------------------------------
@@ -295,68 +308,99 @@ BVH BVHBuilder::build()
         return tree;
     indices.clear();
     indices.reserve(primitives.size());
-    for (std::uint32_t i = 0; i < primitives.size(); ++i)
-        if (primitives[i]->enabled)
-            indices.push_back(i);
+    refs.clear();
+    for (std::uint32_t i = 0; i < primitives.size(); ++i) {
+        if (!primitives[i]->enabled)
+            continue;
+        indices.push_back(i);
+        const visual::Box& b = primitives[i]->box;
+        refs.push_back({b.min, b.max, Pos((b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2, (b.min.z + b.max.z) / 2)});
+    }
     if (indices.empty())
         return tree;
     tree.root = buildNode(*tree.arena, 0, std::uint32_t(indices.size()));
     return tree;
 }
 
-float BVHBuilder::centre(std::uint32_t index, unsigned axis) const
+void BVHBuilder::swap(std::uint32_t i, std::uint32_t j)
 {
-    const visual::Box& b = primitives[indices[index]]->box;
-    return (b.min[axis] + b.max[axis]) / 2;
+    std::swap(indices[i], indices[j]);
+    std::swap(refs[i], refs[j]);
 }
 
 BVHBuilder::SplitPlan BVHBuilder::planSplit(std::uint32_t start, std::uint32_t end) const
 {
-    const std::uint32_t primNum = end - start;
     SplitPlan plan;
-    visual::Box centroids;
-    for (std::uint32_t i = start; i < end; ++i)
-        centroids.addPoint({centre(i, 0), centre(i, 1), centre(i, 2)});
-    centroids.updateCenter();
+    Pos lo = refs[start].centre, hi = lo;
+    for (std::uint32_t i = start + 1; i < end; ++i) {
+        const Pos& c = refs[i].centre;
+        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
+        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
+    }
+    const visual::Box centroids(lo.x, lo.y, lo.z, hi.x, hi.y, hi.z);
     plan.axis = centroids.maxDim();
-    const float width = centroids.getExtent(plan.axis) / 8;
+    const unsigned axis = plan.axis;
+    const float width = centroids.getExtent(axis) / 8;
     if (width < 5) {
         plan.halved = true;
         return plan;
     }
 
+    // Buckets by centre along the axis; a bucket's box is the union of its
+    // primitives' boxes.
     struct BucketInfo
     {
         std::uint32_t count = 0;
-        visual::Box box;
+        Pos min{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+        Pos max{-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                -std::numeric_limits<float>::max()};
+        void add(const Pos& a, const Pos& b)
+        {
+            min = {std::min(min.x, a.x), std::min(min.y, a.y), std::min(min.z, a.z)};
+            max = {std::max(max.x, b.x), std::max(max.y, b.y), std::max(max.z, b.z)};
+        }
+        float area() const
+        {
+            const float dx = max.x - min.x, dy = max.y - min.y, dz = max.z - min.z;
+            return 2 * dx * dy + 2 * dx * dz + 2 * dy * dz;
+        }
     };
     std::array<BucketInfo, 8> bucketInfo;
-    const float lo = centroids.min[plan.axis];
+    const float origin = lo[axis];
     for (std::uint32_t i = start; i < end; ++i) {
-        const int b = std::clamp(int((centre(i, plan.axis) - lo) / width), 0, 7);
+        const int b = std::clamp(int((refs[i].centre[axis] - origin) / width), 0, 7);
         ++bucketInfo[b].count;
-        bucketInfo[b].box.addBox(primitives[indices[i]]->box);
+        bucketInfo[b].add(refs[i].min, refs[i].max);
     }
 
-    std::array<std::uint32_t, 7> leftCounts{}, rightCounts{};
-    std::array<visual::Box, 7> leftBoxes, rightBoxes;
+    // Sweeps from both sides give the left and right unions of every split.
+    std::array<BucketInfo, 7> left, right;
+    BucketInfo sweep;
     for (unsigned i = 0; i < 7; ++i) {
-        for (unsigned b = 0; b < 8; ++b) {
-            if (bucketInfo[b].count == 0)
-                continue;
-            (b <= i ? leftCounts[i] : rightCounts[i]) += bucketInfo[b].count;
-            (b <= i ? leftBoxes[i] : rightBoxes[i]).addBox(bucketInfo[b].box);
+        if (bucketInfo[i].count) {
+            sweep.count += bucketInfo[i].count;
+            sweep.add(bucketInfo[i].min, bucketInfo[i].max);
         }
-        assert(leftCounts[i] + rightCounts[i] == primNum && "leftCounts[i] + rightCounts[i] == primNum");
-        plan.costs[i] = leftCounts[i] == 0 || rightCounts[i] == 0
-            ? std::numeric_limits<float>::max()
-            : leftBoxes[i].getArea() * float(leftCounts[i]) + rightBoxes[i].getArea() * float(rightCounts[i]);
+        left[i] = sweep;
     }
-    (void)primNum;
+    sweep = BucketInfo();
+    for (unsigned i = 7; i > 0; --i) {
+        if (bucketInfo[i].count) {
+            sweep.count += bucketInfo[i].count;
+            sweep.add(bucketInfo[i].min, bucketInfo[i].max);
+        }
+        right[i - 1] = sweep;
+    }
+    for (unsigned i = 0; i < 7; ++i) {
+        assert(left[i].count + right[i].count == end - start && "leftCounts[i] + rightCounts[i] == primNum");
+        plan.costs[i] = left[i].count == 0 || right[i].count == 0
+            ? std::numeric_limits<float>::max()
+            : left[i].area() * float(left[i].count) + right[i].area() * float(right[i].count);
+    }
     for (unsigned i = 1; i < 7; ++i)
         if (plan.costs[i] < plan.costs[plan.best])
             plan.best = i;
-    plan.splitPos = lo + width * float(plan.best + 1);
+    plan.splitPos = origin + width * float(plan.best + 1);
     return plan;
 }
 
@@ -369,10 +413,15 @@ BVHNode* BVHBuilder::buildNode(Arena& arena, std::uint32_t start, std::uint32_t 
     if (primNum <= BVHLeaf::capacity) {
         auto* leaf = alloc.new_object<BVHLeaf>();
         leaf->count = primNum;
+        Pos lo = refs[start].min, hi = refs[start].max;
         for (std::uint32_t i = 0; i < primNum; ++i) {
+            const Ref& ref = refs[start + i];
             leaf->primitives[i] = primitives[indices[start + i]];
-            leaf->box.addBox(leaf->primitives[i]->box);
+            leaf->bounds[i] = {ref.min, ref.max};
+            lo = {std::min(lo.x, ref.min.x), std::min(lo.y, ref.min.y), std::min(lo.z, ref.min.z)};
+            hi = {std::max(hi.x, ref.max.x), std::max(hi.y, ref.max.y), std::max(hi.z, ref.max.z)};
         }
+        leaf->box.set(lo.x, lo.y, lo.z, hi.x, hi.y, hi.z);
         return leaf;
     }
 
@@ -387,7 +436,7 @@ BVHNode* BVHBuilder::buildNode(Arena& arena, std::uint32_t start, std::uint32_t 
                 --j;
             if (i >= j)
                 break;
-            std::swap(indices[i], indices[j]);
+            swap(i, j);
             ++i;
             --j;
         }

@@ -99,6 +99,13 @@ public:
 
     std::array<BVHPrimitive*, capacity> primitives{};
     std::uint32_t count = 0;
+    // The primitives' boxes as they were at the build, beside the pointers,
+    // so a leaf visit reads no primitive.
+    struct Bounds
+    {
+        rob::PosTemplate<float> min, max;
+    };
+    std::array<Bounds, capacity> bounds{};
 };
 
 // A bounding-volume hierarchy over axis-aligned boxes. Each query appends
@@ -165,7 +172,7 @@ public:
 
     // How the range start..end-1 of `indices` (more than four entries) is
     // split: halved in its current order when the centres spread less than 40
-    // units, else at the bucket boundary of least cost.
+    // units, else at the bucket boundary of least cost. Valid after build.
     struct SplitPlan
     {
         std::uint32_t axis = 0;
@@ -180,7 +187,16 @@ public:
 
 private:
     BVHNode* buildNode(Arena& arena, std::uint32_t start, std::uint32_t end);
-    float centre(std::uint32_t index, unsigned axis) const;
+    float centre(std::uint32_t i, unsigned axis) const { return refs[i].centre[axis]; }
+    void swap(std::uint32_t i, std::uint32_t j);
+
+    // The boxes and centres of the entries of `indices`, kept in step with
+    // it, so splitting reads contiguous memory instead of the primitives.
+    struct Ref
+    {
+        rob::PosTemplate<float> min, max, centre;
+    };
+    std::vector<Ref> refs;
 
     std::vector<BVHPrimitive*>& primitives;
 };

@@ -44,24 +44,7 @@ bool Box::intersect(const Ray& ray) const { return intersectRay(ray.origin, ray.
 bool Box::intersect(const rob::LineTemplate<float>& segment) const
 {
     assert(isValid());
-    const Vec direction = segment.getDirection();
-    float tNear = 0, tFar = segment.getLength();
-    for (unsigned i = 0; i < 3; ++i) {
-        const float o = segment.start[i], d = direction[i];
-        if (std::abs(d) < 0.001f) {
-            if (o < std::min(min[i], max[i]) || o > std::max(min[i], max[i]))
-                return false;
-            continue;
-        }
-        float t1 = (min[i] - o) / d, t2 = (max[i] - o) / d;
-        if (t2 < t1)
-            std::swap(t1, t2);
-        tNear = std::max(tNear, t1);
-        tFar = std::min(tFar, t2);
-        if (tFar < tNear)
-            return false;
-    }
-    return true;
+    return SlabHit(min, max, segment.start, segment.getDirection(), segment.getLength());
 }
 
 bool Box::intersect(const Vec& normal, const Pos& vertex) const

@@ -143,22 +143,30 @@ struct Box
                       float limit) const
     {
         assert(isValid());
-        float tNear = 0, tFar = limit;
+        return SlabHit(min, max, origin, direction, limit);
+    }
+    // The slab test of the boxes lo..hi: whether the line from `origin` along
+    // the unit `direction` meets the box between 0 and `tFar`. Directions
+    // within 0.001 of a slab count as parallel to it.
+    static bool SlabHit(const rob::PosTemplate<float>& lo, const rob::PosTemplate<float>& hi,
+                        const rob::PosTemplate<float>& origin, const rob::Vec3Template<float>& direction, float tFar)
+    {
+        float tNear = 0;
         for (unsigned i = 0; i < 3; ++i) {
-            const float o = origin[i], d = direction[i], lo = min[i], hi = max[i];
+            const float o = origin[i], d = direction[i], l = lo[i], h = hi[i];
             if (std::abs(d) < 0.001f) {
-                if (o < std::min(lo, hi) || o > std::max(lo, hi))
+                if (o < std::min(l, h) || o > std::max(l, h))
                     return false;
                 continue;
             }
-            const float t1 = ((d > 0 ? lo : hi) - o) / d;
-            const float t2 = ((d > 0 ? hi : lo) - o) / d;
+            const float t1 = ((d > 0 ? l : h) - o) / d;
+            const float t2 = ((d > 0 ? h : l) - o) / d;
             tNear = std::max(tNear, t1);
             tFar = std::min(tFar, t2);
             if (tNear > tFar)
-                break;
+                return false;
         }
-        return tNear <= tFar;
+        return true;
     }
 
     void dump(std::ostream& os) const;

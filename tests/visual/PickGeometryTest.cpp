@@ -253,7 +253,7 @@ TEST(PickBuilder, TenCubesSplitAtTheCheapestBucket)
         ten.container.add(cube(10.0f * i));
     ten.container.buildTree();
     BVHBuilder builder(ten.container.primitives);
-    builder.indices = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    builder.build();
     const auto plan = builder.planSplit(0, 10);
     EXPECT_FALSE(plan.halved);
     EXPECT_EQ(plan.axis, 0u);
@@ -278,7 +278,7 @@ TEST(PickBuilder, TenCubesSplitAtTheCheapestBucket)
     Built two;
     two.build({cube(0), cube(1), cube(2), cube(88), cube(89), cube(90)});
     BVHBuilder again(two.container.primitives);
-    again.indices = {0, 1, 2, 3, 4, 5};
+    again.build();
     const auto tie = again.planSplit(0, 6);
     EXPECT_EQ(tie.costs[0], tie.costs[6]);
     EXPECT_EQ(tie.best, 0u);
