@@ -133,6 +133,13 @@ TEST(PickMath, PointInTriangleAndTolerances)
     EXPECT_FLOAT_EQ(Math::DistancePointLine(Pos{0, 3, 0}, Pos{-1, 0, 0}, Pos{1, 0, 0}), 3);
     EXPECT_FLOAT_EQ(Math::SignedDistancePointPlane({0, 0, -2}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}), -2);
     EXPECT_THROW(Math::DistancePointLine({0, 3, 0}, {1, 0, 0}, Pos{1, 0, 0}), std::overflow_error);
+
+    // A common point of two crossing triangles lies in both.
+    const Pos common = Math::GetIntersectionPoint({0, 0, 0}, {4, 0, 0}, {0, 4, 0}, {1, 1, -1}, {1, 1, 1}, {3, 1, 1});
+    EXPECT_NEAR(common.z, 0, 1e-6);
+    EXPECT_TRUE(Math::pointInTriangle3D(common, {0, 0, 0}, {4, 0, 0}, {0, 4, 0}));
+    EXPECT_EQ(Math::PointOutsideOfPlane({0, 0, 2}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}), std::pair(true, 2.0f));
+    EXPECT_FALSE(Math::PointOutsideOfPlane({0, 0, -2}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}).first);
 }
 
 TEST(PickMath, FaceEdgeWithoutCameraUsesTwentyFiveWorldUnits)

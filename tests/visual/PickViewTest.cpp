@@ -21,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -49,10 +50,13 @@ protected:
                 return view && view->property("sceneReady").toBool();
             },
             10000));
+        QImage image;
         for (int i = 0; i < 3; ++i) {
             visualtest::ViewItem()->update();
-            visualtest::MainWindow()->grabWindow();
+            image = visualtest::MainWindow()->grabWindow();
         }
+        if (const QByteArray shots = qgetenv("KORVELLE_SCREENSHOT_DIR"); !shots.isEmpty())
+            image.save(QString::fromLocal8Bit(shots) + QStringLiteral("/pick-view.png"));
         ASSERT_NE(Camera::Get(), nullptr);
     }
 
