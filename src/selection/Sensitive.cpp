@@ -141,9 +141,10 @@ void SensitiveTriangleSet::query(const visual::Box& box, Visitor visitor) const
     tree.boxQuery(box, hits);
     const auto count = static_cast<std::int64_t>(hits.size());
     // A visitor's exception must not leave the parallel region: the first one
-    // is kept and thrown once every call has returned.
+    // is kept and thrown once every call has returned. A few triangles are
+    // not worth waking the thread team.
     std::exception_ptr failure;
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (count > 256)
     for (std::int64_t i = 0; i < count; ++i) {
         try {
             visitor(static_cast<const SensitiveIndexedTriangle*>(hits[std::size_t(i)])->triangleIndex);
