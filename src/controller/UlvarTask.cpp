@@ -100,7 +100,11 @@ UlvarTask::UlvarTask(TaskOwner* owner, std::shared_ptr<sdf::Element> elem)
         throw std::runtime_error("a task element without task id");
     compiled = element->Get<bool>("compiled", false);
     programDir = MakeTaskDir(std::to_string(controllerId), taskDirName(id));
-    taskFile = confined(UriToFilePath(element->get("binary", "task.ubin")));
+    // without its own entry the task file has its standard place
+    if (element->get("binary"))
+        taskFile = confined(UriToFilePath(element->get("binary", "")));
+    else
+        taskFile = confined(GetControllerDir(controllerId) / "bin" / (taskDirName(id) + ".ubin"));
     for (const auto& uri : element->children("uri"))
         modules.push_back(confined(UriToFilePath(uri->getStringFromValue())));
 }
@@ -158,18 +162,20 @@ void UlvarTask::addModule(const fs::path& moduleDir)
 void UlvarTask::removeModule(const fs::path& moduleDir)
 {
     const fs::path full = resolved(moduleDir);
+    std::shared_ptr<sdf::Element> found;
     for (const auto& uri : element->children("uri")) {
-        fs::path path;
         try {
-            path = resolved(UriToFilePath(uri->getStringFromValue()));
+            if (resolved(UriToFilePath(uri->getStringFromValue())) == full) {
+                found = uri;
+                break;
+            }
         } catch (const std::exception&) {
             continue;
         }
-        if (path == full) {
-            uri->removeFromParent();
-            break;
-        }
     }
+    // held here: the parent's list was the entry's last owner
+    if (found)
+        found->removeFromParent();
     modules.remove(full);
 }
 
