@@ -3,10 +3,14 @@
 #include "controller/InstructionManager.h"
 
 #include "common/AppLogger.h"
+#include "motion/MotionController.h"
+#include "motion/Segment.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <stdexcept>
 #include <thread>
 
@@ -192,6 +196,38 @@ TEST_F(Gate, AnAbortedMoveIsLoggedExceptAnAbsoluteJointMove)
     const int ignored = logged("InstructionManager::notifyCancelExec(): vmStatus is not Wait, return");
     gate.notifyCancelExec();
     EXPECT_EQ(logged("InstructionManager::notifyCancelExec(): vmStatus is not Wait, return"), ignored + 1);
+}
+
+// A real motion controller whose runner met a motion error takes no more
+// moves: the next instruction is aborted at once instead of waiting forever.
+TEST(GateWithMotion, AMoveAfterAMotionErrorAbortsAtOnce)
+{
+    InstructionManager gate;
+    vtl::motion::MotionController controller(&gate);
+    vtl::controller::MotionControllerReceiver receiver(controller);
+    gate.init(&receiver);
+    auto* error = new vtl::motion::ErrorSegment("50002", "no solution");
+    error->instId = 1;
+    controller.getRunner().addSegment(error);
+    controller.getRunner().waitMotion();
+    using Status = vtl::motion::MotionRunner::MotionStatus;
+    for (int i = 0; i < 2000 && controller.getRunner().getMotionStatus() != Status::Error; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(controller.getRunner().getMotionStatus(), Status::Error);
+
+    auto outcome = std::async(std::launch::async, [&gate] {
+        try {
+            moveJ(gate);
+        } catch (const std::runtime_error& e) {
+            return std::string(e.what());
+        }
+        return std::string("returned");
+    });
+    if (outcome.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        gate.notifyStop(); // let the thread go before failing
+        FAIL() << "the move waits at the gate";
+    }
+    EXPECT_EQ(outcome.get(), "err_motion");
 }
 
 } // namespace
