@@ -27,6 +27,8 @@ bool IsClosed(const cadcam::DistCalcPolyLineOpt& d)
 // The unit tangent of D where S projects onto it, and that projection.
 bool NearestTangent(cadcam::DistCalcPolyLineOpt& d, const Point& s, Point& tangent, Point& nearest)
 {
+    if (d.GetLineCount() == 0)
+        return false; // a curve of one point has no direction
     double parameter = 0;
     std::uint64_t segment = 0;
     d.CalcMinDistance(s, nearest, parameter, segment);

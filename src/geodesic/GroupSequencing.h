@@ -65,6 +65,8 @@ FindBestGroupPath(const typename OrderConstraintsGraphDefinition<Group>::Graph& 
     using Point = typename Group::Point;
 
     const std::size_t count = boost::num_vertices(graph);
+    if (count == 0)
+        return {};
     const auto groupOf = [](const Graph& g, Vertex v) -> const Group& { return *boost::get(vertex_data_t(), g, v); };
 
     std::vector<Vertex> firsts;

@@ -105,6 +105,9 @@ TEST(DirectionAgreement, ReversedCurvesDisagree)
     }
     cadcam::DistCalcPolyLineOpt a(*Arc(8));
     EXPECT_FALSE(geodesic::PolylineDirectionsDisagree(false, 0.1, a, Line({P3(5, 0, 0)})));
+    // Against a curve of one point no sample counts.
+    cadcam::DistCalcPolyLineOpt dot(*Line({P3(5, 0, 0)}));
+    EXPECT_FALSE(geodesic::DirectionsDisagree(true, 0.1, dot, a));
     EXPECT_TRUE(geodesic::PolylineDirectionsDisagree(false, 0.1, a, Reversed(Arc(8))));
 }
 

@@ -189,6 +189,7 @@ std::vector<std::uint64_t> Sequence(const GroupGraph& g, std::shared_ptr<P3> sta
 TEST(GroupSequencing, ShortestTravelWins)
 {
     EXPECT_TRUE(Sequence(GroupGraph()).empty());
+    EXPECT_TRUE(Sequence(GroupGraph(), std::make_shared<P3>(1, 2, 3)).empty());
 
     const OrderingPolyline a = Tagged(LineX(0, 10, 0), 0, 0);
     const OrderingPolyline b = Tagged(LineX(11, 20, 0), 0, 1);
