@@ -1,0 +1,126 @@
+#include "MainWindow.h"
+
+#include "visual/Scene.h"
+
+#include "esys/CommandLineParser.h"
+#include "esys/PluginManager.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <exception>
+#include <stdexcept>
+
+namespace visualtest {
+
+namespace {
+
+QQuickItem* findItem(QQuickItem* item, const QString& name)
+{
+    if (!item || item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+QQuickWindow* startWindow()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto* engine = new QQmlApplicationEngine();
+    qApp->setProperty("qmlengine", QVariant::fromValue(engine));
+    vtl::CommandLineParser::Parse({QStringLiteral("korvelle")});
+    static QTemporaryDir pluginDir;
+    const QString plugins = QDir(pluginDir.path()).filePath(QStringLiteral("plugins"));
+    QDir().mkpath(plugins);
+    QFile::copy(QStringLiteral(CORE_PLUGIN_FILE),
+                plugins + QLatin1Char('/') + QFileInfo(QStringLiteral(CORE_PLUGIN_FILE)).fileName());
+    vtl::PluginManager::SetIID(QStringLiteral("io.stavrin.KorvellePlugin"));
+    vtl::PluginManager::SetPluginPaths({plugins});
+    if (!vtl::PluginManager::LoadPlugin(QStringLiteral("Core")) || engine->rootObjects().isEmpty())
+        return nullptr;
+    auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().last());
+    if (!window)
+        return nullptr;
+    window->resize(1200, 760);
+    window->show();
+    QTest::qWaitForWindowExposed(window);
+    return window;
+}
+
+} // namespace
+
+QQuickWindow* MainWindow()
+{
+    static QQuickWindow* window = startWindow();
+    return window;
+}
+
+QQuickItem* OgreView()
+{
+    QQuickWindow* window = MainWindow();
+    return window ? findItem(window->contentItem(), QStringLiteral("ogreItem")) : nullptr;
+}
+
+bool WaitForScene()
+{
+    return QTest::qWaitFor(
+        [] {
+            QQuickItem* view = OgreView();
+            if (view)
+                view->update();
+            return view && view->property("sceneReady").toBool();
+        },
+        10000);
+}
+
+void OnRenderThread(const std::function<void()>& work)
+{
+    std::atomic<bool> done{false};
+    std::exception_ptr error;
+    vtl::visual::Scene::Get()->addRenderTask([&] {
+        try {
+            work();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done = true;
+    });
+    const bool ran = QTest::qWaitFor(
+        [&] {
+            if (QQuickItem* view = OgreView())
+                view->update();
+            return done.load();
+        },
+        10000);
+    if (!ran)
+        throw std::runtime_error("the render thread did not run the task");
+    if (error)
+        std::rethrow_exception(error);
+}
+
+QImage Settle()
+{
+    QImage image;
+    for (int i = 0; i < 6; ++i) {
+        if (QQuickItem* view = OgreView())
+            view->update();
+        image = MainWindow()->grabWindow();
+        QTest::qWait(30);
+    }
+    return image;
+}
+
+} // namespace visualtest
