@@ -224,7 +224,7 @@ void TcpTraceVisual::addColorPoint(const rob::PosTemplate<double>& position, con
 
 void TcpTraceVisual::update()
 {
-    if (points.size() > 1 && manual->getNumSections() > 0)
+    if (points.size() > 1 && !manual->getSections().empty())
         manual->beginUpdate(0);
     else
         manual->begin("TcpTrace", Ogre::RenderOperation::OT_LINE_STRIP, Ogre::RGN_DEFAULT);

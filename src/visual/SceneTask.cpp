@@ -86,9 +86,18 @@ void Scene::buildTask(std::uint32_t taskId)
     for (task::DataItem* item : task->getDataItems())
         if (item->isType(sdf::ObjectType::WObjDataItem))
             guarded(item->getName(), [&] { CreateWObjVisual(buildChildVisual(item), item); });
-    for (task::DataItem* item : task->getDataItems())
-        if (item->isType(sdf::ObjectType::ToolDataItem))
-            guarded(item->getName(), [&] { CreateTcpVisual(GetVisual(item->getVisParentId()), item); });
+    for (task::DataItem* item : task->getDataItems()) {
+        if (!item->isType(sdf::ObjectType::ToolDataItem))
+            continue;
+        // A tool on a holder that is not drawn (a robot without wrist
+        // visual) has nowhere to show its centre point.
+        if (!HasVisual(item->getVisParentId())) {
+            AppLogger::inst().warn("tool data " + item->getName() + " is not drawn: its holder "
+                                   + std::to_string(item->getVisParentId()) + " has no visual");
+            continue;
+        }
+        guarded(item->getName(), [&] { CreateTcpVisual(GetVisual(item->getVisParentId()), item); });
+    }
     for (task::Path* path : task->getPaths()) {
         guarded(path->getName(), [&] { CreatePathVisual(path); });
         task::MoveInst* previous = nullptr;
