@@ -104,6 +104,14 @@ void WriteProgramStation(const std::filesystem::path& file)
     auto* task = vtl::task::Task::Build(sdf::SdfManager::GenerateNextId(), robot->getName(), robot, robot->getWrist(),
                                         ProgramIds::controller);
     AddProgram(task);
+    // The view opens looking at the program from above its front corner.
+    const vtl::rob::Vec3Template<double> target(200, 0, 150), eye(1100, -1300, 1050);
+    const vtl::rob::DirTemplate<double> back(eye - target);
+    const vtl::rob::DirTemplate<double> right(vtl::rob::Vec3Template<double>(0, 0, 1).cross(back));
+    const vtl::rob::DirTemplate<double> up(back.cross(right));
+    const auto turn = vtl::rob::RotationTemplate<double>::FromAxes(right, up, back);
+    vtl::layout::Layout::inst()->updateLastViewPoint(
+        PoseTemplate<double>(PosTemplate<double>(eye.x, eye.y, eye.z), vtl::rob::OrientTemplate<double>(turn)));
     vtl::station::Save();
     vtl::task::Remove(task->getId());
     sdf::SdfManager::Remove(ProgramIds::controller);

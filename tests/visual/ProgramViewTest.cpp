@@ -11,6 +11,7 @@
 #include "task/PathTestSupport.h"
 
 #include "esys/ActionManager.h"
+#include "task/Manager.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 using namespace vtl::visual;
@@ -358,4 +360,90 @@ TEST_F(ProgramScene, RemovedModelObjectsAreSkippedByPostedWork)
     scene()->updatePath(path->getId());
     path->removeInstruction(gone);  // freed before the posted work runs
     OnRenderThread([&] { EXPECT_FALSE(scene()->HasVisual(goneId)); });
+}
+
+namespace {
+
+// Pixels of the path lines' yellow and the arrows' orange.
+struct ProgramHues
+{
+    int yellow = 0;
+    int orange = 0;
+};
+
+ProgramHues countProgramHues(const QImage& image)
+{
+    ProgramHues hues;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 220 && c.green() > 200 && c.blue() < 80)
+                ++hues.yellow;
+            if (c.red() > 150 && c.green() > 40 && c.green() < 130 && c.blue() < 40)
+                ++hues.orange;
+        }
+    }
+    return hues;
+}
+
+} // namespace
+
+// The whole road: a saved station with a controller and a task is opened in
+// the main window, whose load actions make the controller and the task.
+TEST(ProgramStation, OpenedStationShowsWorkObjectsToolTargetsAndPath)
+{
+    if (!visualtest::MainWindow())
+        GTEST_SKIP() << "drawing needs a display";
+    QTemporaryDir dir;
+    const auto file = std::filesystem::path(dir.path().toStdString()) / "Program.msln";
+    visualtest::WriteProgramStation(file);
+    QObject loaders;
+    visualtest::RegisterProgramLoadActions(&loaders);
+    auto* actions = vtl::ActionManager::inst();
+    ASSERT_EQ(actions->invokeAction(QStringLiteral("vtl.openStation"), {QString::fromStdString(file.string())}),
+              QVariant(true));
+    ASSERT_TRUE(visualtest::WaitForScene());
+    const QImage image = visualtest::Settle();
+    if (const QByteArray shots = qgetenv("KORVELLE_SCREENSHOT_DIR"); !shots.isEmpty())
+        image.save(QString::fromLocal8Bit(shots) + QStringLiteral("/program-view.png"));
+
+    ASSERT_EQ(vtl::task::GetAllTasks().size(), 1u);
+    vtl::task::Task* task = vtl::task::GetAllTasks().front();
+    vtl::task::Path* path = task->getPaths().front();
+    const std::vector<vtl::task::MoveInst*> moves = path->getMoveInstructions();
+    ASSERT_EQ(moves.size(), 4u);
+    OnRenderThread([&] {
+        Visual* taskFrame = scene()->GetVisual(ProgramIds::controller);
+        EXPECT_TRUE(near(taskFrame->getWorldPosition(), visualtest::ProgramTaskFrame().pos));
+        for (unsigned wobj : {ProgramIds::wobj, ProgramIds::wobj2}) {
+            auto* visual = visualOf<WObjVisual>(wobj);
+            ASSERT_NE(visual, nullptr) << wobj;
+            EXPECT_EQ(visual->getParent(), taskFrame);
+        }
+        EXPECT_EQ(FrameVisual::FrameSizeOfType(vtl::VisualType::WObjUserFrame), 80u);
+        auto* tcp = visualOf<TcpVisual>(ProgramIds::tool);
+        ASSERT_NE(tcp, nullptr);
+        EXPECT_EQ(tcp->getParent(), taskFrame);
+        for (vtl::task::MoveInst* move : moves) {
+            auto* marker = visualOf<InstanceFrameVisual>(move->getTargetItemId());
+            ASSERT_NE(marker, nullptr);
+            EXPECT_FLOAT_EQ(marker->getFrameSize(), 50);
+        }
+        const auto lines = visualOf<PathVisual>(path->getId())->getLineVisuals();
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_TRUE(lines[0]->isJointMove());
+        EXPECT_EQ(lines[0]->getLine()->getNumPoints(), 10u) << "five dashes from p1 to p2";
+        EXPECT_FALSE(lines[1]->isJointMove());
+        EXPECT_EQ(lines[1]->getLine()->getNumPoints(), 2u) << "a solid line from p2 to p3";
+        for (PathLineVisual* line : lines)
+            EXPECT_EQ(line->getParent(), scene()->GetVisual(ProgramIds::oframe));
+        EXPECT_NE(visualOf<MoveInstructionVisual>(moves[1]->getId())->getArrowVisual(), nullptr);
+        EXPECT_NE(visualOf<MoveInstructionVisual>(moves[2]->getId())->getArrowVisual(), nullptr);
+        EXPECT_EQ(visualOf<MoveInstructionVisual>(moves[3]->getId())->getArrowVisual(), nullptr)
+            << "nothing joins the two work objects";
+    });
+    const ProgramHues hues = countProgramHues(image);
+    EXPECT_GT(hues.yellow, 40) << "path lines";
+    EXPECT_GT(hues.orange, 10) << "path arrows";
+    actions->invokeAction(QStringLiteral("vtl.closeStation"), {});
 }
