@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlApplicationEngine>
+#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -31,6 +32,18 @@ QQuickItem* findItem(QQuickItem* item, const QString& name)
         return item;
     for (QQuickItem* child : item->childItems())
         if (QQuickItem* found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+QQuickItem* findShown(QQuickItem* item, const QString& text)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->property("text").toString() == text && item->width() > 0)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findShown(child, text))
             return found;
     return nullptr;
 }
@@ -121,6 +134,38 @@ QImage Settle()
         QTest::qWait(30);
     }
     return image;
+}
+
+} // namespace visualtest
+
+namespace visualtest {
+
+bool ClickText(const QString& text, bool twice)
+{
+    QQuickWindow* window = MainWindow();
+    QQuickItem* item = nullptr;
+    if (!QTest::qWaitFor([&] { return (item = findShown(window->contentItem(), text)) != nullptr; },
+                         5000))
+        return false;
+    QTest::qWait(100);  // popups finish opening
+    const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    if (twice)
+        QTest::mouseDClick(window, Qt::LeftButton, {}, centre);
+    else
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre);
+    return true;
+}
+
+bool OpenThroughFileMenu(const QString& file)
+{
+    auto* engine = qvariant_cast<QQmlApplicationEngine*>(qApp->property("qmlengine"));
+    QObject* station = engine->rootContext()->contextProperty(QStringLiteral("vtlstation")).value<QObject*>();
+    const QFileInfo info(file);
+    station->setProperty("workspaceFolder", info.absolutePath());
+    if (!ClickText(QStringLiteral("File")) || !ClickText(QStringLiteral("Open station"))
+        || !ClickText(info.fileName(), true))
+        return false;
+    return QTest::qWaitFor([&] { return station->property("stationOpen").toBool(); }, 10000);
 }
 
 } // namespace visualtest

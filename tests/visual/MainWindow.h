@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <QString>
+
 class QImage;
 class QQuickItem;
 class QQuickWindow;
@@ -24,5 +26,14 @@ void OnRenderThread(const std::function<void()>& work);
 
 // Draws frames until everything posted so far has run; the last frame.
 QImage Settle();
+
+// Clicks the first shown item of the window (menus and dialogs included)
+// whose text is `text`, twice for a double click; false when none appears
+// within a few seconds.
+bool ClickText(const QString& text, bool twice = false);
+
+// Opens the station file as a user does: File, "Open station", then the
+// file in the dialog, which shows the file's folder.
+bool OpenThroughFileMenu(const QString& file);
 
 } // namespace visualtest

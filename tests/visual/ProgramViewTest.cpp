@@ -388,8 +388,9 @@ ProgramHues countProgramHues(const QImage& image)
 
 } // namespace
 
-// The whole road: a saved station with a controller and a task is opened in
-// the main window, whose load actions make the controller and the task.
+// The whole road: a saved station with a controller and a task is opened
+// through the main window's File menu and open dialog; the load actions make
+// the controller and the task.
 TEST(ProgramStation, OpenedStationShowsWorkObjectsToolTargetsAndPath)
 {
     if (!visualtest::MainWindow())
@@ -400,8 +401,7 @@ TEST(ProgramStation, OpenedStationShowsWorkObjectsToolTargetsAndPath)
     QObject loaders;
     visualtest::RegisterProgramLoadActions(&loaders);
     auto* actions = vtl::ActionManager::inst();
-    ASSERT_EQ(actions->invokeAction(QStringLiteral("vtl.openStation"), {QString::fromStdString(file.string())}),
-              QVariant(true));
+    ASSERT_TRUE(visualtest::OpenThroughFileMenu(QString::fromStdString(file.string())));
     ASSERT_TRUE(visualtest::WaitForScene());
     const QImage image = visualtest::Settle();
     if (const QByteArray shots = qgetenv("KORVELLE_SCREENSHOT_DIR"); !shots.isEmpty())
