@@ -351,6 +351,22 @@ TEST_F(ProgramScene, PathLinesFollowTheSettingAndTheModel)
     OnRenderThread([&] { EXPECT_NE(visualOf<InstanceFrameVisual>(p1->getTargetItemId()), nullptr); });
 }
 
+TEST_F(ProgramScene, LinesGoneWithTheirWorkObjectAreNotDeletedAgain)
+{
+    const unsigned wobj = addWObj(0);
+    vtl::task::Path* path = newPath();
+    move(path, "MoveL", 0, wobj);
+    move(path, "MoveL", 100, wobj);
+    scene()->addTask(task->getId());
+    OnRenderThread([&] { ASSERT_EQ(visualOf<PathVisual>(path->getId())->getLineVisuals().size(), 1u); });
+    scene()->removeVisual(wobj);  // its object frame takes the line with it
+    scene()->updatePath(path->getId());
+    OnRenderThread([&] {
+        EXPECT_TRUE(visualOf<PathVisual>(path->getId())->getLineVisuals().empty());
+        scene()->deleteVisual(scene()->GetVisual(path->getId()));
+    });
+}
+
 TEST_F(ProgramScene, RemovedModelObjectsAreSkippedByPostedWork)
 {
     vtl::task::Path* path = newPath();
