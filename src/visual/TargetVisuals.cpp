@@ -227,7 +227,12 @@ MoveInstructionVisual::MoveInstructionVisual(Visual* parent, task::MoveInst* mov
     : Visual(move->getId(), "INSTRUCTION_" + std::to_string(move->getId()), parent), instruction(move)
 {
     type = VisualType::MoveInstruction;
-    updateTargetMarkers();
+    try {
+        updateTargetMarkers();
+    } catch (...) {
+        deleteMarkers();  // a failed build leaves no marker registered
+        throw;
+    }
 }
 
 MoveInstructionVisual::~MoveInstructionVisual() = default;

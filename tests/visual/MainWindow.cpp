@@ -145,9 +145,14 @@ bool ClickText(const QString& text, bool twice)
     QQuickWindow* window = MainWindow();
     QQuickItem* item = nullptr;
     if (!QTest::qWaitFor([&] { return (item = findShown(window->contentItem(), text)) != nullptr; },
-                         5000))
+                         10000))
         return false;
-    QTest::qWait(100);  // popups finish opening
+    // Popups finish opening, and views may make their delegates again
+    // meanwhile: the item is looked up once more.
+    QTest::qWait(150);
+    item = findShown(window->contentItem(), text);
+    if (!item)
+        return false;
     const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     if (twice)
         QTest::mouseDClick(window, Qt::LeftButton, {}, centre);
@@ -165,7 +170,12 @@ bool OpenThroughFileMenu(const QString& file)
     if (!ClickText(QStringLiteral("File")) || !ClickText(QStringLiteral("Open station"))
         || !ClickText(info.fileName(), true))
         return false;
-    return QTest::qWaitFor([&] { return station->property("stationOpen").toBool(); }, 10000);
+    auto opened = [&] { return station->property("stationOpen").toBool(); };
+    if (QTest::qWaitFor(opened, 5000))
+        return true;
+    // A slow machine may take the double click for two clicks, which only
+    // select the file: the dialog's button opens it then.
+    return ClickText(QStringLiteral("Open")) && QTest::qWaitFor(opened, 10000);
 }
 
 } // namespace visualtest

@@ -122,6 +122,11 @@ TEST_F(ProgramScene, EachMoveHangsUnderItsOwnWorkObject)
         }
         EXPECT_TRUE(visualOf<PathVisual>(path->getId())->getLineVisuals().empty());
     });
+    // The first move changes its work object: its visual follows.
+    scene()->upadateInstructionParent(moves[0]->getId(), oframeOf(b));
+    OnRenderThread([&] {
+        EXPECT_EQ(scene()->GetVisual(moves[0]->getId())->getParent(), scene()->GetVisual(oframeOf(b)));
+    });
 }
 
 TEST_F(ProgramScene, JointTargetMoveBuiltAloneHangsUnderTheTaskFrame)
