@@ -333,7 +333,23 @@ TEST_F(ProgramScene, PathLinesFollowTheSettingAndTheModel)
         pathVisual->clearHighlightOrSelect();
     });
     scene()->setDrawSegVisual(true);
-    OnRenderThread([&] { EXPECT_EQ(visualOf<PathVisual>(path->getId())->getLineVisuals().size(), 1u); });
+    OnRenderThread([&] {
+        auto* pathVisual = visualOf<PathVisual>(path->getId());
+        ASSERT_EQ(pathVisual->getLineVisuals().size(), 1u);
+        pathVisual->setVisible(false, true);
+        EXPECT_FALSE(visualOf<InstanceFrameVisual>(p1->getTargetItemId())->isVisible());
+        EXPECT_FALSE(pathVisual->getLineVisuals()[0]->isVisible());
+        pathVisual->setVisible(true, true);
+        EXPECT_TRUE(visualOf<InstanceFrameVisual>(p1->getTargetItemId())->getEntity()->getVisible());
+    });
+
+    scene()->setDrawPathArrow(false);
+    OnRenderThread([&] { EXPECT_EQ(visualOf<MoveInstructionVisual>(p2->getId())->getArrowVisual(), nullptr); });
+    scene()->setDrawPathArrow(true);
+    OnRenderThread([&] {
+        EXPECT_EQ(visualOf<MoveInstructionVisual>(p1->getId())->getArrowVisual(), nullptr) << "the first has none";
+        EXPECT_NE(visualOf<MoveInstructionVisual>(p2->getId())->getArrowVisual(), nullptr);
+    });
 
     // A moved target: its marker and the legs on both sides are drawn again.
     const auto moved = Translation(100, 300, 0);
