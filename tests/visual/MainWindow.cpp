@@ -5,7 +5,6 @@
 #include "esys/CommandLineParser.h"
 #include "esys/PluginManager.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,7 +47,7 @@ QQuickItem* findShown(QQuickItem* item, const QString& text)
     return nullptr;
 }
 
-QQuickWindow* startWindow()
+QQuickWindow* openMainWindow()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return nullptr;
@@ -69,7 +68,7 @@ QQuickWindow* startWindow()
         return nullptr;
     window->resize(1200, 760);
     window->show();
-    QTest::qWaitForWindowExposed(window);
+    (void)QTest::qWaitForWindowExposed(window);
     return window;
 }
 
@@ -77,11 +76,11 @@ QQuickWindow* startWindow()
 
 QQuickWindow* MainWindow()
 {
-    static QQuickWindow* window = startWindow();
+    static QQuickWindow* const window = openMainWindow();
     return window;
 }
 
-QQuickItem* OgreView()
+QQuickItem* ViewItem()
 {
     QQuickWindow* window = MainWindow();
     return window ? findItem(window->contentItem(), QStringLiteral("ogreItem")) : nullptr;
@@ -91,7 +90,7 @@ bool WaitForScene()
 {
     return QTest::qWaitFor(
         [] {
-            QQuickItem* view = OgreView();
+            QQuickItem* view = ViewItem();
             if (view)
                 view->update();
             return view && view->property("sceneReady").toBool();
@@ -113,7 +112,7 @@ void OnRenderThread(const std::function<void()>& work)
     });
     const bool ran = QTest::qWaitFor(
         [&] {
-            if (QQuickItem* view = OgreView())
+            if (QQuickItem* view = ViewItem())
                 view->update();
             return done.load();
         },
@@ -128,7 +127,7 @@ QImage Settle()
 {
     QImage image;
     for (int i = 0; i < 6; ++i) {
-        if (QQuickItem* view = OgreView())
+        if (QQuickItem* view = ViewItem())
             view->update();
         image = MainWindow()->grabWindow();
         QTest::qWait(30);
@@ -136,16 +135,11 @@ QImage Settle()
     return image;
 }
 
-} // namespace visualtest
-
-namespace visualtest {
-
 bool ClickText(const QString& text, bool twice)
 {
     QQuickWindow* window = MainWindow();
     QQuickItem* item = nullptr;
-    if (!QTest::qWaitFor([&] { return (item = findShown(window->contentItem(), text)) != nullptr; },
-                         10000))
+    if (!QTest::qWaitFor([&] { return (item = findShown(window->contentItem(), text)) != nullptr; }, 10000))
         return false;
     // Popups finish opening, and views may make their delegates again
     // meanwhile: the item is looked up once more.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <functional>
-
 #include <QString>
+
+#include <functional>
 
 class QImage;
 class QQuickItem;
@@ -10,12 +10,13 @@ class QQuickWindow;
 
 namespace visualtest {
 
-// The real main window (the core plug-in's), made once per process and
-// shown; null without a display or when it did not come up.
+// The real main window with the core plug-in loaded, made once per process
+// (the scene lives in the GL context of the first window that showed it);
+// null without a display or when it did not come up.
 QQuickWindow* MainWindow();
 
-// Its 3D view item.
-QQuickItem* OgreView();
+// The 3D view item of the main window, or null.
+QQuickItem* ViewItem();
 
 // Waits until the view has started its scene.
 bool WaitForScene();
