@@ -137,6 +137,9 @@ ScintillaItem::ScintillaItem(QQuickItem* parent) : QQuickPaintedItem(parent)
     sci->document()->AddWatcher(docWatcher, this);
 
     connect(this, &QQuickItem::windowChanged, this, &ScintillaItem::onWindowChanged);
+    // Made with a parent already in a window: that window change came before the connection.
+    if (window())
+        initEditor();
     connect(this, &QQuickItem::widthChanged, this, [this] { sci->ChangeSize(); });
     connect(this, &QQuickItem::heightChanged, this, [this] { sci->ChangeSize(); });
     connect(sci, &ScintillaQtQuick::notifyParent, this, &ScintillaItem::onNotifyParent);

@@ -53,6 +53,7 @@ public:
     vtl::editor::ScintillaItem* editorItem() const noexcept { return item; }
     Status status() const noexcept { return errorStatus; }
     bool idleRunning() const noexcept { return idler.state; }
+    const void* idleTimer() const noexcept { return idler.idlerID; }
 
     // The engine's input and sizing operations, for the item's event handlers.
     using Editor::ButtonDownWithModifiers;
@@ -62,6 +63,8 @@ public:
     using Editor::KeyDownWithModifiers;
     using Editor::SetFocusState;
     using ScintillaBase::InsertCharacter;
+    using Editor::CaseMapping;
+    using Editor::TickReason;
 
     // Overrides of the engine's platform hooks; public so the item and tests reach them.
     void Finalise() override;
