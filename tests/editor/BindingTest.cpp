@@ -231,3 +231,30 @@ TEST_F(Binding, PasteWithAnEmptyClipboardStillDeletesTheSelectionAsOneStep)
     sendTo(item, Message::Undo);
     EXPECT_EQ(textOf(item), "abc");
 }
+
+TEST(Lexer, StylesOnlyTheRangeAskedForWithStyleZero)
+{
+    vtl::editor::ScintillaItem item;
+    setText(item, "MODULE m\n");
+    sendTo(item, Message::StartStyling, 0);
+    sendTo(item, Message::SetStyling, 9, 7);
+    vtl::editor::UlvarLexer lexer("m.mod");
+    lexer.Lex(2, 3, 0, item.engine()->document());
+    std::string styles;
+    for (int pos = 0; pos < 9; ++pos)
+        styles += char('0' + sendTo(item, Message::GetStyleAt, pos));
+    EXPECT_EQ(styles, "770007777");
+
+    EXPECT_EQ(lexer.PropertySet("fold", "1"), -1);
+    EXPECT_EQ(lexer.WordListSet(0, "MODULE"), -1);
+    EXPECT_STREQ(lexer.GetName(), "ulvar");
+    EXPECT_EQ(lexer.GetIdentifier(), 999);
+}
+
+TEST(Lexer, AnEmptyDocumentGetsNoStyleBytes)
+{
+    vtl::editor::ScintillaItem item;
+    vtl::editor::UlvarLexer lexer("m.mod");
+    lexer.Lex(0, 0, 0, item.engine()->document());
+    EXPECT_EQ(sendTo(item, Message::GetEndStyled), 0);
+}

@@ -261,5 +261,7 @@ TEST(Item, ShowsTheFileInAWindowAndTypingMakesItDirty)
     QTest::keyClick(&window, Qt::Key_X);
     EXPECT_FALSE(item->isClean());
     EXPECT_NE(textOf(*item).find('x'), std::string::npos);
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(item->isClean()) << "undo back to the save point";
     item->onDestroyed();
 }

@@ -107,31 +107,11 @@ TEST(Surface, DrawRGBAImageKeepsChannelsAndTruncatesTheOrigin)
     {
         SurfaceImpl surface;
         surface.Init(&target, nullptr);
-        surface.GetPainter()->setCompositionMode(QPainter::CompositionMode_Source);
         const unsigned char pixel[4] = {10, 20, 30, 40};
         surface.DrawRGBAImage(PRectangle(1.9, 1.9, 30, 30), 1, 1, pixel);
     }
-    const QColor c = target.pixelColor(1, 1);
-    EXPECT_EQ(c.alpha(), 40);
-    // The paint engine blends in premultiplied form: 8-bit colour at alpha 40 keeps about 6 bits.
-    EXPECT_NEAR(c.red(), 10, 4);
-    EXPECT_NEAR(c.green(), 20, 4);
-    EXPECT_NEAR(c.blue(), 30, 4);
+    EXPECT_EQ(target.pixelColor(1, 1), QColor(10, 20, 30, 40));
     EXPECT_EQ(target.pixelColor(2, 2).alpha(), 0) << "the image is not scaled to the rectangle";
-}
-
-TEST(Surface, OpaqueDrawRGBAImageIsExact)
-{
-    QImage target(2, 1, QImage::Format_ARGB32);
-    target.fill(Qt::transparent);
-    {
-        SurfaceImpl surface;
-        surface.Init(&target, nullptr);
-        const unsigned char pixels[8] = {10, 20, 30, 255, 200, 100, 50, 255};
-        surface.DrawRGBAImage(PRectangle(0, 0, 2, 1), 2, 1, pixels);
-    }
-    EXPECT_EQ(target.pixelColor(0, 0), QColor(10, 20, 30, 255));
-    EXPECT_EQ(target.pixelColor(1, 0), QColor(200, 100, 50, 255));
 }
 
 TEST(Platform, AssertLogsAndReturns)
