@@ -231,6 +231,8 @@ bool ScintillaItem::save()
     send(Message::GetText, n + 1, reinterpret_cast<Scintilla::sptr_t>(text.data()));
     text.resize(n);
     try {
+        if (path.empty())
+            throw std::runtime_error("the editor has no file");
         vtl::common::writeFileAtomically(path, withLfLineEnds(text));
     } catch (const std::exception& e) {
         vtl::AppLogger::inst().error("Editor: cannot save \"" + path.string() + "\": " + e.what());

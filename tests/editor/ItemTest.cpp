@@ -149,6 +149,12 @@ TEST(Item, AFailedSaveStaysDirtyAndSendsNothing)
     EXPECT_FALSE(item.isClean());
     EXPECT_TRUE(log.events.empty());
     EXPECT_TRUE(std::filesystem::is_directory(file));
+
+    ScintillaItem unnamed;
+    korvelle::test::setText(unnamed, "MODULE m\n");
+    EXPECT_FALSE(unnamed.save());
+    EXPECT_FALSE(unnamed.isClean());
+    EXPECT_TRUE(log.events.empty());
 }
 
 TEST(Item, SaveStationRewritesEveryOpenItem)
