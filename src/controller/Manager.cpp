@@ -19,6 +19,8 @@ Manager::~Manager() = default;
 
 UlvarTask* Manager::addUlvarTask(UlvarTask* task)
 {
+    if (!task)
+        throw std::invalid_argument("cannot enter a null task");
     std::unique_ptr<UlvarTask> given(task);
     std::lock_guard<std::mutex> lock(mutex);
     const auto [at, entered] = tasks.try_emplace(given->getId(), nullptr);

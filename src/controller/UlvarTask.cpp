@@ -122,10 +122,9 @@ fs::path UlvarTask::confined(const fs::path& path) const
 
 std::string UlvarTask::getName() const
 {
-    auto* object = sdf::Get<sdf::SdfObject>(id);
-    if (!object)
+    if (!sdf::Contains(id))
         throw std::logic_error("no object is registered for task " + std::to_string(id));
-    return object->getName();
+    return sdf::Get<sdf::SdfObject>(id)->getName();
 }
 
 bool UlvarTask::isModuleNameInUse(const std::string& name) const

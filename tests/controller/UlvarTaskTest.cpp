@@ -87,6 +87,12 @@ TEST_F(Tasks, CompilingReportsSuccessOrFailure)
     EXPECT_FALSE(task->getElement()->Get<bool>("compiled"));
     EXPECT_EQ(events.lines(), (std::vector<std::string>{"event 40003 T_ROB1", "event 40004 T_ROB1"}));
 
+    // a task whose task-model task is gone cannot name itself: nothing is compiled
+    sdf::SdfManager::Remove(3);
+    EXPECT_THROW(task->compile(), std::logic_error);
+    EXPECT_FALSE(task->isCompiled());
+    sdf::SdfManager::Add(robotTask);
+
     // without modules: false, and nothing is reported or stored
     task->removeModule(controllerDir() / "program/task_3/module1");
     EXPECT_TRUE(task->getModules().empty());
