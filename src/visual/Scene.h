@@ -3,6 +3,7 @@
 #include "visual/RenderTaskQueue.h"
 #include "visual/SceneSettings.h"
 
+#include "rob/Dir.h"
 #include "rob/Pose.h"
 
 #include <condition_variable>
@@ -15,6 +16,8 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace Ogre {
 class SceneManager;
@@ -32,6 +35,7 @@ namespace vtl::visual {
 
 class Camera;
 class Grid;
+class ManipulatorVisual;
 class Visual;
 class VisualStateManager;
 
@@ -101,6 +105,26 @@ public:
     bool isSelected(const Visual* visual) const;
     void setVisualSelected(std::uint32_t id, bool selected);
 
+    // Curve arrows and a robot's reach envelopes (posted).
+    void addCurveArrow(std::uint32_t id, bool reversed);
+    void clearCurveArrow(std::uint32_t id);
+    void addWorkEnvelopeVisual(std::uint32_t robotId, std::uint32_t anchorId,
+                               const std::vector<rob::PosTemplate<double>>& points,
+                               const std::vector<rob::DirTemplate<double>>& directions, float a, float b);
+    void removeWorkEnvelopeVisual(std::uint32_t robotId);
+    void updateWorkEnvelopeVisual(std::uint32_t robotId, bool show2d, bool show3d);
+    void previewTriangleMesh(
+        const std::vector<std::pair<rob::PosTemplate<float>, rob::PosTemplate<float>>>& segments,
+        std::uint32_t parentId);
+
+    // Camera poses that frame the scene or one visual; they read the scene
+    // under its mutex, so they may be called from any thread.
+    rob::PoseTemplate<float> getViewPoseForDir(const rob::DirTemplate<float>& dir);
+    rob::PoseTemplate<float> getViewPoseForDir(const rob::DirTemplate<float>& dir, const rob::DirTemplate<float>& up);
+    rob::PoseTemplate<float> getViewAllPose();
+    rob::PoseTemplate<float> getViewCenterPose();
+    rob::PoseTemplate<float> getVisualFocusPose(std::uint32_t visualId);
+
     // Held by the render thread for a whole frame; take it to read the scene
     // from another thread.
     std::recursive_mutex& mutex() { return sceneMutex; }
@@ -116,6 +140,7 @@ private:
     void doBuildVisual(smartcomp::SmartComponent* component);
     // The station logic's id; 0 while there is none.
     static std::uint32_t stationLogicId();
+    ManipulatorVisual* findManipulatorVisual(std::uint32_t robotId) const;
     // Runs f with the node behind id when it still exists.
     void withNode(std::uint32_t id, const std::function<void(sdf::SdfNode*)>& f);
 
