@@ -10,7 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-KORVELLE_BENCH_EXPORT="$work/stl" "$build/bench/vtlvisual_bench" --benchmark_format=json >"$work/ours.json"
+KORVELLE_RESOURCES=${KORVELLE_RESOURCES:-$build/bin/resource.zip} KORVELLE_BENCH_EXPORT="$work/stl" "$build/bench/vtlvisual_bench" --benchmark_format=json >"$work/ours.json"
 ours=$(python3 -c '
 import json, sys
 b = json.load(open(sys.argv[1]))["benchmarks"][0]
@@ -67,7 +67,7 @@ for n in range(361):
 PY
 
 cc -shared -fPIC -O2 -o "$work/stamps.so" "$here/glx_frame_stamps.c" -ldl
-KORVELLE_FRAME_STAMPS="$work/osg_stamps.txt" OSG_RUN_FRAME_COUNT=331 OSG_WINDOW="0 0 1280 800" \
+KORVELLE_FRAME_STAMPS="$work/osg_stamps.txt" OSG_RUN_FRAME_COUNT=332 OSG_WINDOW="0 0 1280 800" \
     LD_PRELOAD="$work/stamps.so" osgviewer -p "$work/orbit.path" "$work"/osg/*.osgb >/dev/null 2>&1
 
 python3 - "$work/osg_stamps.txt" "$ours" <<'PY'

@@ -126,7 +126,12 @@ void BM_OrbitFrames(benchmark::State& state)
     }, Qt::DirectConnection);
     view.show();
     QTest::qWaitForWindowExposed(&view);
-    QTest::qWaitFor([&] { return item->property("sceneReady").toBool(); }, 20000);
+    if (!QTest::qWaitFor([&] { return item->property("sceneReady").toBool(); }, 20000)) {
+        state.SkipWithError(("the view did not start: " + item->property("startError").toString().toStdString() +
+                             " (is KORVELLE_RESOURCES set?)")
+                                .c_str());
+        return;
+    }
     QMetaObject::invokeMethod(item, "loadStation");
     QTest::qWait(3000);  // the station's meshes upload
     for (auto _ : state) {
