@@ -20,35 +20,6 @@
 
 namespace visualtest {
 
-QQuickWindow* MainWindow()
-{
-    static QQuickWindow* window = [] () -> QQuickWindow* {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            return nullptr;
-        auto* engine = new QQmlApplicationEngine();
-        qApp->setProperty("qmlengine", QVariant::fromValue(engine));
-        vtl::CommandLineParser::Parse({QStringLiteral("korvelle")});
-        static QTemporaryDir pluginDir;
-        const QString plugins = QDir(pluginDir.path()).filePath(QStringLiteral("plugins"));
-        QDir().mkpath(plugins);
-        QFile::copy(QStringLiteral(CORE_PLUGIN_FILE),
-                    plugins + QLatin1Char('/') + QFileInfo(QStringLiteral(CORE_PLUGIN_FILE)).fileName());
-        vtl::PluginManager::SetIID(QStringLiteral("io.stavrin.KorvellePlugin"));
-        vtl::PluginManager::SetPluginPaths({plugins});
-        if (!vtl::PluginManager::LoadPlugin(QStringLiteral("Core")) || engine->rootObjects().isEmpty())
-            return nullptr;
-        auto* shown = qobject_cast<QQuickWindow*>(engine->rootObjects().last());
-        if (!shown)
-            return nullptr;
-        shown->resize(1200, 760);
-        shown->show();
-        if (!QTest::qWaitForWindowExposed(shown))
-            return nullptr;
-        return shown;
-    }();
-    return window;
-}
-
 QQuickItem* FindItem(QQuickItem* item, const QString& name)
 {
     if (!item || item->objectName() == name)
@@ -59,10 +30,51 @@ QQuickItem* FindItem(QQuickItem* item, const QString& name)
     return nullptr;
 }
 
+namespace {
+
+QQuickWindow* openMainWindow()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto* engine = new QQmlApplicationEngine();
+    qApp->setProperty("qmlengine", QVariant::fromValue(engine));
+    vtl::CommandLineParser::Parse({QStringLiteral("korvelle")});
+    static QTemporaryDir pluginDir;
+    const QString plugins = QDir(pluginDir.path()).filePath(QStringLiteral("plugins"));
+    QDir().mkpath(plugins);
+    QFile::copy(QStringLiteral(CORE_PLUGIN_FILE),
+                plugins + QLatin1Char('/') + QFileInfo(QStringLiteral(CORE_PLUGIN_FILE)).fileName());
+    vtl::PluginManager::SetIID(QStringLiteral("io.stavrin.KorvellePlugin"));
+    vtl::PluginManager::SetPluginPaths({plugins});
+    if (!vtl::PluginManager::LoadPlugin(QStringLiteral("Core")) || engine->rootObjects().isEmpty())
+        return nullptr;
+    auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().last());
+    if (!window)
+        return nullptr;
+    window->resize(1200, 760);
+    window->show();
+    (void)QTest::qWaitForWindowExposed(window);
+    return window;
+}
+
+} // namespace
+
+QQuickWindow* MainWindow()
+{
+    static QQuickWindow* const window = openMainWindow();
+    return window;
+}
+
+QQuickItem* ViewItem()
+{
+    QQuickWindow* window = MainWindow();
+    return window ? FindItem(window->contentItem(), QStringLiteral("ogreItem")) : nullptr;
+}
+
 QQuickItem* ReadyView(QQuickWindow* window)
 {
     QQuickItem* view = nullptr;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             view = FindItem(window->contentItem(), QStringLiteral("ogreItem"));
             return view && view->property("sceneReady").toBool();

@@ -10,10 +10,13 @@ class QQuickWindow;
 
 namespace visualtest {
 
-// The real main window with the core plug-in loaded, shown once per test
-// program: the scene lives as long as the process, in the GL context of the
-// first window that showed it. Null without a display or when it failed.
+// The real main window with the core plug-in loaded, made once per process
+// (the scene lives in the GL context of the first window that showed it);
+// null without a display or when it did not come up.
 QQuickWindow* MainWindow();
+
+// The 3D view item of the main window, or null.
+QQuickItem* ViewItem();
 
 QQuickItem* FindItem(QQuickItem* item, const QString& name);
 // The 3D view of the main window, once its scene has started (waits).

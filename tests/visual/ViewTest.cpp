@@ -79,7 +79,7 @@ protected:
             vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.closeStation"), {});
     }
 
-    QQuickItem* view() const { return visualtest::FindItem(window->contentItem(), QStringLiteral("ogreItem")); }
+    QQuickItem* view() const { return visualtest::ViewItem(); }
 
     QImage settle() { return visualtest::Settle(window); }
 
