@@ -32,8 +32,8 @@ packages=(
   libmuparser-dev
   # the robot language benchmark's peer (bench/ulvar-vs-lua.sh)
   lua5.4
-  # CAM kernel: halfedge meshes
-  libopenmesh-dev
+  # CAM kernel: halfedge meshes; the graph of order constraints between cuts
+  libopenmesh-dev libboost-graph-dev
   # kinematics and motion benchmarks: the solvers they measure beside (linked into them only)
   liborocos-kdl-dev
   # the 3D view: OGRE with its OpenGL 3+ render system; DejaVu Sans for the text meshes

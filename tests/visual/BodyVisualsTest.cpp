@@ -135,13 +135,13 @@ protected:
             GTEST_SKIP() << "drawing needs a display";
         window = visualtest::MainWindow();
         ASSERT_NE(window, nullptr) << "the main window did not come up";
-        ASSERT_NE(visualtest::ReadyView(window), nullptr);
+        ASSERT_TRUE(visualtest::WaitForScene());
         const auto file = std::filesystem::path(dir.path().toStdString()) / "Cell.msln";
         visualtest::WriteFixtureStation(file);
         ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"),
                                                            {QString::fromStdString(file.string())}),
                   QVariant(true));
-        visualtest::Settle(window);
+        visualtest::Settle();
     }
 
     void TearDown() override
@@ -150,9 +150,13 @@ protected:
             vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.closeStation"), {});
     }
 
-    void onRenderThread(const std::function<void()>& task)
+    static void onRenderThread(const std::function<void()>& task)
     {
-        ASSERT_TRUE(visualtest::RunOnRenderThread(window, task)) << "the render task did not run";
+        try {
+            visualtest::OnRenderThread(task);
+        } catch (const std::exception& error) {
+            FAIL() << error.what();
+        }
     }
 
     static Scene* scene() { return Scene::Get(); }
@@ -254,7 +258,7 @@ TEST_F(BodyVisualsTest, BodiesAreDrawnByTheirShapeType)
 TEST_F(BodyVisualsTest, CurveArrowsMarkTheStartOrTheReversedEnd)
 {
     scene()->addCurveArrow(FixtureIds::curveBody, false);
-    visualtest::Settle(window);
+    visualtest::Settle();
     onRenderThread([&] {
         const auto edges = visual<CurveVisual>(FixtureIds::curveBody)->edgeVisuals();
         ASSERT_EQ(edges.size(), 3u);
@@ -271,7 +275,7 @@ TEST_F(BodyVisualsTest, CurveArrowsMarkTheStartOrTheReversedEnd)
     });
     scene()->clearCurveArrow(FixtureIds::curveBody);
     scene()->addCurveArrow(FixtureIds::curveBody, true);
-    visualtest::Settle(window);
+    visualtest::Settle();
     onRenderThread([&] {
         const auto edges = visual<CurveVisual>(FixtureIds::curveBody)->edgeVisuals();
         EXPECT_EQ(edges.front()->getArrow(), nullptr);
@@ -335,7 +339,7 @@ TEST_F(BodyVisualsTest, RobotHasItsWristAndItsReachEnvelopes)
     scene()->addWorkEnvelopeVisual(FixtureIds::robot, anchor, profile, normals, 0, float(M_PI));
     // Adding again replaces the pair.
     scene()->addWorkEnvelopeVisual(FixtureIds::robot, anchor, profile, normals, 0, float(M_PI));
-    visualtest::Settle(window);
+    visualtest::Settle();
     WorkEnvelope2DVisual* flat = nullptr;
     WorkEnvelope3DVisual* swept = nullptr;
     onRenderThread([&] {
@@ -362,16 +366,16 @@ TEST_F(BodyVisualsTest, RobotHasItsWristAndItsReachEnvelopes)
         EXPECT_EQ(envelopes, 1) << "one surface after adding twice";
     });
     scene()->updateWorkEnvelopeVisual(FixtureIds::robot, false, true);
-    visualtest::Settle(window);
+    visualtest::Settle();
     onRenderThread([&] {
         EXPECT_FALSE(flat->isVisible());
         EXPECT_TRUE(swept->isVisible());
     });
-    const QImage shown = visualtest::Settle(window);
+    const QImage shown = visualtest::Settle();
     if (const QByteArray shots = qgetenv("KORVELLE_SCREENSHOT_DIR"); !shots.isEmpty())
         shown.save(QString::fromLocal8Bit(shots) + QStringLiteral("/work-envelope.png"));
     scene()->removeWorkEnvelopeVisual(FixtureIds::robot);
-    visualtest::Settle(window);
+    visualtest::Settle();
     onRenderThread([&] {
         auto* robot = visual<ManipulatorVisual>(FixtureIds::robot);
         EXPECT_EQ(robot->getWorkEnvelope2DVisual(), nullptr);
@@ -430,7 +434,7 @@ TEST_F(BodyVisualsTest, ViewPosesFrameTheSceneOrOneVisual)
 
     // Placing the camera at once.
     scene()->setCameraPose(onBlock);
-    visualtest::Settle(window);
+    visualtest::Settle();
     std::lock_guard lock(scene()->mutex());
     EXPECT_LT((camera->getWorldPosition() - onBlock.pos).length(), 1e-2);
 }

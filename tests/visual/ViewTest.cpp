@@ -81,7 +81,7 @@ protected:
 
     QQuickItem* view() const { return visualtest::ViewItem(); }
 
-    QImage settle() { return visualtest::Settle(window); }
+    QImage settle() { return visualtest::Settle(); }
 
     void drag(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF from, QPointF by)
     {
