@@ -107,7 +107,12 @@ ulvar::Task* UlvarTaskManager::prepareTask(unsigned taskId, const std::string& n
     std::error_code error;
     if (!std::filesystem::exists(file, error))
         return nullptr;
-    MotionTask* motionTask = GetMotionTask(taskId);
+    MotionTask* motionTask = nullptr;
+    try {
+        motionTask = GetMotionTask(taskId);
+    } catch (const std::out_of_range&) {
+        // a program without motion task runs without the vendor routines
+    }
     ulvar::Task* task = nullptr;
     try {
         task = executor->addTask(name);
@@ -191,6 +196,7 @@ void UlvarTaskManager::runJob()
             try {
                 if (MotionTask* motionTask = GetMotionTask(config.taskId))
                     motionTask->waitMotion();
+            } catch (const std::out_of_range&) {
             } catch (const std::exception& error) {
                 vtl::AppLogger::inst().error(std::string("controller: waiting for motion failed: ") + error.what());
             }
