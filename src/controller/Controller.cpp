@@ -421,7 +421,10 @@ void Remove(unsigned controllerId)
 void StopAll()
 {
     std::vector<Controller*> all;
-    sdf::SdfManager::ForEach<Controller>([&all](unsigned, Controller* controller) { all.push_back(controller); });
+    sdf::SdfManager::ForEach(sdf::ObjectType::Controller, [&all](unsigned, sdf::SdfObject* object) {
+        if (auto* controller = dynamic_cast<Controller*>(object))
+            all.push_back(controller);
+    });
     for (Controller* controller : all) {
         sdf::SdfManager::Remove(controller->getId());
         delete controller;

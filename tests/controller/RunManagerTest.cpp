@@ -16,16 +16,6 @@ namespace {
 
 using vtl::controller::UlvarTaskManager;
 
-bool waitUntilTrue(const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 2000; ++i) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-}
-
 // What reaches the output pane and the task status reports, in order.
 class Reports {
 public:
