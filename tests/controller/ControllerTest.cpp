@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <thread>
@@ -47,6 +48,18 @@ std::string robtarget(const std::string& n, const vtl::rob::RobTarget& t)
     for (const char* axis : {"a", "b", "c", "d", "e", "f"})
         text += "    " + n + ".extax.eax_" + axis + " := 9e9;";
     return text + "\n";
+}
+
+// Poses that went through the station's elements: a micrometre and a
+// microradian of slack.
+::testing::AssertionResult closePose(const vtl::rob::Pose& actual, const vtl::rob::Pose& expected)
+{
+    const auto& a = actual.orient;
+    const auto& e = expected.orient;
+    const double dot = a.q1 * e.q1 + a.q2 * e.q2 + a.q3 * e.q3 + a.q4 * e.q4;
+    if (actual.pos.distance(expected.pos) < 1e-3 && std::abs(std::abs(dot) - 1) < 1e-6)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << actual.toString() << " is not " << expected.toString();
 }
 
 bool contains(const std::vector<std::string>& lines, const std::string& line)
@@ -339,6 +352,88 @@ TEST_F(Controllers, RemoveAndItsUndoLeaveNothingStale)
     EXPECT_FALSE(sdf::SdfManager::ExistsAs<sdf::SdfObject>(id));
     EXPECT_THROW(vtl::controller::GetUlvarTask(taskId), std::out_of_range);
     EXPECT_EQ(unitCount(), 0);
+}
+
+TEST_F(Controllers, ABareControllerReportsItselfAndKeepsTheFirstOfTwoSignalsWithOneId)
+{
+    BrokerEvents events;
+    auto element = station->appendObject("controller", 79001, "Bare");
+    for (const char* name : {"first", "second"})
+        element->appendObject("signal", 5, name)->Set("type", std::string("DigitalInput"));
+    Controller* bare = Controller::Create(element);
+    EXPECT_TRUE(contains(events.lines(), "event 40001 "));
+    ASSERT_EQ(bare->getSignals().size(), 1u);
+    EXPECT_EQ(bare->getSignal(5)->getName(), "first");
+    EXPECT_TRUE(bare->getTasks().empty());
+    EXPECT_TRUE(vtl::controller::IsAllTasksCompiled(79001));
+
+    EXPECT_FALSE(bare->hasRunningTask());
+    bare->addTaskConfig(1, "T", "main");
+    EXPECT_TRUE(bare->hasRunningTask());
+    bare->clearTaskConfigs();
+    EXPECT_FALSE(bare->hasRunningTask());
+    vtl::controller::Remove(79001);
+}
+
+TEST_F(Controllers, TheTaskFrameMovesTheRobotOnlyWhenItIsNotKept)
+{
+    cell(RobJoint(5, 10, -5, 20, 40, 10));
+    const auto robotInWorld = [&] { return ctrl->getTaskFramePose() * ctrl->getBasePose(taskId); };
+    const vtl::rob::Pose before = robotInWorld();
+    const vtl::rob::Pose frame = ctrl->getTaskFramePose();
+
+    const vtl::rob::Pose shifted = frame * layouttest::makePose(100, 50, 0, std::cos(M_PI / 8), 0, 0, std::sin(M_PI / 8));
+    ctrl->setTaskFrame(shifted, true);
+    EXPECT_TRUE(closePose(robotInWorld(), before));
+    EXPECT_LT(ctrl->getElement()->Get<vtl::rob::Pose>("task_frame").pos.distance(shifted.pos), 1e-6);
+
+    ctrl->setTaskFrame(frame, true);
+    EXPECT_TRUE(closePose(robotInWorld(), before));
+    ctrl->setTaskFrame(shifted, false);
+    EXPECT_TRUE(closePose(robotInWorld(), shifted * (frame.inverse() * before)));
+}
+
+TEST_F(Controllers, WorkObjectsAndPoseMovesGoThroughTheTaskFrame)
+{
+    cell(RobJoint(5, 10, -5, 20, 40, 10));
+    vtl::rob::WObjData wobj;
+    wobj.uframe = layouttest::makePose(100, 0, 20);
+    // invalid axes: the robot's own are used
+    const vtl::rob::ExtJoint unset;
+    EXPECT_TRUE(closePose(ctrl->getWobjWorldPose(taskId, wobj, unset),
+                                      ctrl->getTaskFramePose() * wobj.uframe));
+    EXPECT_TRUE(closePose(ctrl->getWobjTaskPose(taskId, wobj, unset), wobj.uframe));
+
+    EXPECT_FALSE(ctrl->moveToPose(taskId, layouttest::makePose(1e5, 0, 0), unset));
+    EXPECT_THROW(ctrl->getBasePose(taskId + 1000), std::out_of_range);
+}
+
+TEST_F(Controllers, AFailedBuildLeavesNothingBehind)
+{
+    cell(RobJoint(5, 10, -5, 20, 40, 10));
+    const auto controllersInStation = [&] {
+        return std::distance(station->children("controller").begin(), station->children("controller").end());
+    };
+    const auto before = controllersInStation();
+    const auto units = vtl::motion::Manager::inst()->getAllMechanicalUnits().size();
+    // the id is taken by the robot's controller
+    EXPECT_THROW(Controller::Build(ctrl->getId(), arm, taskFrame), std::logic_error);
+    EXPECT_EQ(controllersInStation(), before);
+    EXPECT_EQ(vtl::motion::Manager::inst()->getAllMechanicalUnits().size(), units);
+    EXPECT_EQ(arm->getController(), ctrl);
+}
+
+TEST_F(Controllers, TheManagerKeepsTheFirstTaskOfAnIdAndTellsMotionTasksApart)
+{
+    cell(RobJoint(5, 10, -5, 20, 40, 10));
+    vtl::controller::UlvarTask* plain = vtl::controller::UlvarTask::Build(ctrl, base + 70);
+    EXPECT_EQ(vtl::controller::UlvarTask::Create(ctrl, plain->getElement()), plain);
+    EXPECT_EQ(vtl::controller::GetUlvarTask(base + 70), plain);
+    EXPECT_EQ(vtl::controller::GetMotionTask(base + 70), nullptr);
+    EXPECT_EQ(vtl::controller::GetMotionTask(taskId), task);
+    EXPECT_THROW(vtl::controller::GetMotionTask(base + 71), std::out_of_range);
+    EXPECT_EQ(ctrl->getTasks().size(), 2u);
+    EXPECT_FALSE(vtl::controller::IsAllTasksCompiled(ctrl->getId()));
 }
 
 } // namespace
