@@ -212,7 +212,9 @@ CurveMfgTargetPoseGenerator::collectTargetDataFromEdgeMfg(const vtl::task::EdgeM
 
     auto curveData = [&](std::size_t i, double first, double last, bool isLast) {
         CurveData d{BRepAdaptor_Curve(vectors[i].getEdge()), first, last, 0.0, vectors[i].isEdgeReversed(), isLast};
-        d.length = curveArcLength(d.curve, d.curve.FirstParameter(), d.curve.LastParameter());
+        // Linear sampling never carries spacing over, so it needs no edge length.
+        if (pathGen.approximationType != ApproximationType::Linear)
+            d.length = curveArcLength(d.curve, d.curve.FirstParameter(), d.curve.LastParameter());
         return d;
     };
 
@@ -367,7 +369,66 @@ void CurveMfgTargetPoseGenerator::appendCurveData(const CurveData& data, const v
 
 namespace {
 
-TargetData sampleAt(const BRepAdaptor_Curve& curve, bool reversed, const vtl::geometry::MfgVectors& vectors, double u)
+// The edge's manufacturing vector at a parameter, as MfgVectors::findMfgVector
+// gives it (blended by arc length between the neighbouring vectors), with the
+// vectors' directions and spans measured once per segment instead of per sample.
+class VectorLookup
+{
+public:
+    VectorLookup(const Adaptor3d_Curve& curve_, const vtl::geometry::MfgVectors& vectors_)
+        : curve(curve_)
+        , vectors(vectors_)
+    {
+        if (vectors.vectors.empty())
+            throw std::runtime_error("Cannot find a vector on an empty edge");
+        for (const auto& v : vectors.vectors)
+            dirs.push_back(v.getDir(vectors.getEdge()));
+        spans.assign(dirs.size(), -1.0);
+    }
+
+    Dir operator()(double u)
+    {
+        const auto& v = vectors.vectors;
+        const auto at = std::lower_bound(v.begin(), v.end(), u,
+                                         [](const vtl::geometry::MfgVector& m, double x) { return m.param < x; });
+        const std::size_t i = static_cast<std::size_t>(at - v.begin());
+        if (i == 0)
+            return dirs.front();
+        if (i == v.size())
+            return dirs.back();
+        const Dir& a = dirs[i - 1];
+        const Dir& b = dirs[i];
+        if (a.x == b.x && a.y == b.y && a.z == b.z)
+            return a; // any blend of one direction is that direction
+        if (spans[i] < 0.0)
+            spans[i] = curveArcLength(curve, v[i - 1].param, v[i].param);
+        if (spans[i] <= 1e-12)
+            return a;
+        // Samples arrive in travel order: measure on from the previous one.
+        double length = 0.0;
+        if (i == lastSpan) {
+            const double step = curveArcLength(curve, lastU, u);
+            length = lastLength + (u >= lastU ? step : -step);
+        } else {
+            length = curveArcLength(curve, v[i - 1].param, u);
+        }
+        lastSpan = i;
+        lastU = u;
+        lastLength = length;
+        return a.slerp(b, length / spans[i]);
+    }
+
+private:
+    const Adaptor3d_Curve& curve;
+    const vtl::geometry::MfgVectors& vectors;
+    std::vector<Dir> dirs;
+    std::vector<double> spans;
+    std::size_t lastSpan = 0; // 0: none, since span i > 0 ends at vector i
+    double lastU = 0.0;
+    double lastLength = 0.0;
+};
+
+TargetData sampleAt(const BRepAdaptor_Curve& curve, bool reversed, VectorLookup& vectors, double u)
 {
     gp_Pnt p;
     gp_Vec d;
@@ -375,7 +436,7 @@ TargetData sampleAt(const BRepAdaptor_Curve& curve, bool reversed, const vtl::ge
     Dir tangent(toVec(d));
     if (reversed)
         tangent = negated(tangent);
-    return linearTarget(toPos(p), tangent, vectors.findMfgVector(u));
+    return linearTarget(toPos(p), tangent, vectors(u));
 }
 
 void appendUnlessRepeated(std::vector<TargetData>& targets, const TargetData& t)
@@ -413,17 +474,19 @@ void CurveMfgTargetPoseGenerator::genLinear(const CurveData& data, const vtl::ge
 }
 
 void CurveMfgTargetPoseGenerator::collectEndsTargetData(const CurveData& data,
-                                                        const vtl::geometry::MfgVectors& vectors, Targets& targets)
+                                                        const vtl::geometry::MfgVectors& mfgVectors, Targets& targets)
 {
+    VectorLookup vectors(data.curve, mfgVectors);
     appendUnlessRepeated(targets, sampleAt(data.curve, data.reversed, vectors, data.first));
     targets.push_back(sampleAt(data.curve, data.reversed, vectors, data.last));
     pendingOffset = 0.0;
 }
 
 void CurveMfgTargetPoseGenerator::collectTargetDataForLinear(const CurveData& data,
-                                                             const vtl::geometry::MfgVectors& vectors,
+                                                             const vtl::geometry::MfgVectors& mfgVectors,
                                                              Targets& targets)
 {
+    VectorLookup vectors(data.curve, mfgVectors);
     const double lo = std::min(data.first, data.last), hi = std::max(data.first, data.last);
     GCPnts_TangentialDeflection deflection(data.curve, lo, hi, 1.0, pathGen.tolerance, 1, 1e-6,
                                            pathGen.minDistance);
@@ -479,9 +542,10 @@ double squaredDistanceToCircle(const Adaptor3d_Curve& span, const gp_Circ& circl
 } // namespace
 
 void CurveMfgTargetPoseGenerator::collectTargetDataForCircular(const CurveData& data,
-                                                               const vtl::geometry::MfgVectors& vectors,
+                                                               const vtl::geometry::MfgVectors& mfgVectors,
                                                                Targets& targets)
 {
+    VectorLookup vectors(data.curve, mfgVectors);
     const auto& c = data.curve;
     auto at = [&](double u) { return sampleAt(c, data.reversed, vectors, u); };
     double u0 = data.first, u1 = data.last;
@@ -537,9 +601,11 @@ void CurveMfgTargetPoseGenerator::collectTargetDataForCircular(const CurveData& 
     pendingOffset = 0.0;
 }
 
-void CurveMfgTargetPoseGenerator::genBiArcTargetData(const CurveData& data, const vtl::geometry::MfgVectors& vectors,
-                                                     Targets& targets, const std::vector<vtl::geometry::BiArc>& arcs)
+void CurveMfgTargetPoseGenerator::genBiArcTargetData(const CurveData& data,
+                                                     const vtl::geometry::MfgVectors& mfgVectors, Targets& targets,
+                                                     const std::vector<vtl::geometry::BiArc>& arcs)
 {
+    VectorLookup vectors(data.curve, mfgVectors);
     if (targets.empty())
         targets.push_back(sampleAt(data.curve, data.reversed, vectors, data.first));
     Handle(Geom_Curve) edgeCurve;
@@ -556,7 +622,7 @@ void CurveMfgTargetPoseGenerator::genBiArcTargetData(const CurveData& data, cons
             tangent = negated(tangent);
         GeomAPI_ProjectPointOnCurve projection(p, edgeCurve);
         const double u = projection.NbPoints() > 0 ? projection.LowerDistanceParameter() : data.first;
-        return linearTarget(toPos(p), tangent, vectors.findMfgVector(u));
+        return linearTarget(toPos(p), tangent, vectors(u));
     };
     auto moveTo = [&](const TargetData& end, const TargetData& via) {
         appendMoveCOrTwoMoveL(targets, end.position, end.tangent, end.mfgVector, via.position, via.tangent,
@@ -593,19 +659,24 @@ void CurveMfgTargetPoseGenerator::genBiArcTargetData(const CurveData& data, cons
     pendingOffset = 0.0;
 }
 
-void CurveMfgTargetPoseGenerator::genConstant(const CurveData& data, const vtl::geometry::MfgVectors& vectors,
+void CurveMfgTargetPoseGenerator::genConstant(const CurveData& data, const vtl::geometry::MfgVectors& mfgVectors,
                                               Targets& targets)
 {
+    VectorLookup vectors(data.curve, mfgVectors);
     const double spacing = pathGen.targetSpacing;
     const double sigma = data.reversed ? -spacing : spacing;
     const double pendingAtStart = pendingOffset;
     std::size_t placed = 0;
+    // Each target one spacing on from the one before: the same points as
+    // offsets of i spacings from the start, without walking the curve again.
+    double u = data.first;
     for (std::size_t i = 0;; ++i) {
-        double u = 0.0;
-        try {
-            u = vtl::geometry::GetParameterByOffset(data.curve, sigma * static_cast<double>(i), data.first);
-        } catch (const std::out_of_range&) {
-            break; // past the curve's end
+        if (i > 0) {
+            try {
+                u = vtl::geometry::GetParameterByOffset(data.curve, sigma, u);
+            } catch (const std::out_of_range&) {
+                break; // past the curve's end
+            }
         }
         if (data.reversed ? u < data.last + 1e-6 : u > data.last - 1e-6)
             break;
