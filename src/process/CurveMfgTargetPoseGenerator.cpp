@@ -495,6 +495,7 @@ void CurveMfgTargetPoseGenerator::collectTargetDataForLinear(const CurveData& da
         params.push_back(deflection.Parameter(i));
     if (data.reversed)
         std::reverse(params.begin(), params.end());
+    targets.reserve(targets.size() + params.size());
     for (std::size_t i = 0; i < params.size(); ++i) {
         const TargetData t = sampleAt(data.curve, data.reversed, vectors, params[i]);
         if (i == 0)
