@@ -673,11 +673,16 @@ void CurveMfgTargetPoseGenerator::genConstant(const CurveData& data, const vtl::
     double u = data.first;
     for (std::size_t i = 0;; ++i) {
         if (i > 0) {
-            try {
-                u = vtl::geometry::GetParameterByOffset(data.curve, sigma, u);
-            } catch (const std::out_of_range&) {
+            // Newton starts from the parameter the local speed points at.
+            gp_Pnt p;
+            gp_Vec d;
+            data.curve.D1(u, p, d);
+            const double speed = d.Magnitude();
+            const double guess = speed > 1e-12 ? u + sigma / speed : u;
+            GCPnts_AbscissaPoint step(data.curve, sigma, u, guess, 1e-9);
+            if (!step.IsDone())
                 break; // past the curve's end
-            }
+            u = step.Parameter();
         }
         if (data.reversed ? u < data.last + 1e-6 : u > data.last - 1e-6)
             break;
