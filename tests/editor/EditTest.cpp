@@ -10,6 +10,9 @@
 #include <QTextCharFormat>
 
 #include <string>
+#include <thread>
+
+#include <QCoreApplication>
 
 using korvelle::test::sendTo;
 using korvelle::test::setText;
@@ -273,4 +276,37 @@ TEST(Input, ImeIndicatorTable)
             f.setBackground(Qt::yellow);
         EXPECT_EQ(vtl::editor::ImeIndicatorForFormat(f), c.indicator) << int(c.style);
     }
+}
+
+TEST(Diagnostics, AClientOnAnotherThreadQueuesItsMarksToTheGuiThread)
+{
+    ScintillaItem a;
+    a.setPath("/nowhere/T.mod");
+    setText(a, "x\n");
+    const std::string file = "/nowhere/T.mod";
+    vtl::editor::StudioDiagnosticClient client;
+    std::thread compile([&] { client.handle(ulvar::DiagnosticLevel::Error, ulvar::Location(&file, 0, 1, 1, 1, 1), "bad"); });
+    compile.join();
+    EXPECT_EQ(client.errorCount(), 1u);
+    EXPECT_EQ(sendTo(a, Message::MarkerGet, 0), 0) << "nothing touched off the GUI thread";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sendTo(a, Message::MarkerGet, 0), 1 << ScintillaItem::DiagnosticErrorMarker);
+    a.onDestroyed();
+}
+
+TEST(Input, LineNumberWidthFollowsTheLineCountOnly)
+{
+    ScintillaItem::SetLineNumbers(true);
+    ScintillaItem item;
+    std::string text(98, '\n'); // 99 lines
+    setText(item, text);
+    const auto expected = sendTo(item, Message::TextWidth, STYLE_LINENUMBER, reinterpret_cast<Scintilla::sptr_t>("100")) + 8;
+    EXPECT_EQ(sendTo(item, Message::GetMarginWidthN, ScintillaItem::LineNumberMargin), expected);
+    sendTo(item, Message::SetMarginWidthN, ScintillaItem::LineNumberMargin, 1);
+    sendTo(item, Message::InsertText, 0, reinterpret_cast<Scintilla::sptr_t>("abc"));
+    EXPECT_EQ(sendTo(item, Message::GetMarginWidthN, ScintillaItem::LineNumberMargin), 1) << "no line added";
+    sendTo(item, Message::InsertText, 0, reinterpret_cast<Scintilla::sptr_t>("\n"));
+    EXPECT_GT(sendTo(item, Message::GetMarginWidthN, ScintillaItem::LineNumberMargin), 1);
+    ScintillaItem::SetLineNumbers(false);
+    item.onDestroyed();
 }

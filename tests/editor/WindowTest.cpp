@@ -1,4 +1,6 @@
 // The editor as a user drives it in a window: real key, mouse and wheel events.
+#include "ulvar/lib/common/Diagnostic.h"
+
 #include "Helpers.h"
 
 #include "support/Files.h"
@@ -164,4 +166,50 @@ TEST(Window, KoreanPreeditShowsABlockCaretAndCommitInserts)
     EXPECT_EQ(textOf(item).substr(0, 5), "한x1");
     EXPECT_EQ(static_cast<QQuickItem&>(item).inputMethodQuery(Qt::ImCursorRectangle).toRect(), rect)
         << "the last preedit position is kept after the composition";
+}
+
+TEST(Window, ShowsAProgramErrorWithMarkerSquiggleAndMessage)
+{
+    Shown s;
+    auto& item = *s.item;
+    item.clearProgramErrors();
+    item.addProgramError(ulvar::DiagnosticLevel::Error, 3, 5, "msg");
+    item.setProgramPointer(5);
+    QTest::qWait(20);
+    const QImage shot = s.window.grabWindow();
+    shot.save(QStringLiteral(SCREENSHOT_DIR "/vtleditor_marks.png"));
+    const int lineHeight = int(sendTo(item, Message::TextHeight, 2));
+    auto redIn = [&](int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                n += c.red() > 180 && c.green() < 90 && c.blue() < 90;
+            }
+        return n;
+    };
+    EXPECT_GT(redIn(0, 16, 2 * lineHeight, 3 * lineHeight), 10) << "the error marker in the diagnostic margin";
+    EXPECT_EQ(redIn(0, 16, 3 * lineHeight, 4 * lineHeight), 0);
+    EXPECT_GT(redIn(60, 300, 2 * lineHeight, 3 * lineHeight), 3) << "the squiggle under the word";
+    char text[16] = {};
+    sendTo(item, Message::EOLAnnotationGetText, 2, reinterpret_cast<Scintilla::sptr_t>(text));
+    EXPECT_STREQ(text, "msg");
+}
+
+TEST(Window, EachBarKeepsItsOwnScrollSize)
+{
+    Shown big;
+    QQuickItem* bar = big.item->verticalScrollBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->property("policy").toInt(), 2) << "200 lines: always on";
+    // A short document in a second editor turns only its own bar off.
+    auto* small = new ScintillaItem(big.window.contentItem());
+    small->setSize(QSizeF(200, 200));
+    korvelle::test::setText(*small, "a\nb\n");
+    QTest::qWait(20);
+    korvelle::test::setText(*big.item, std::string(300, '\n'));
+    QTest::qWait(20);
+    EXPECT_EQ(bar->property("policy").toInt(), 2);
+    small->onDestroyed();
+    delete small;
 }
