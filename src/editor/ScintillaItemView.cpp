@@ -262,10 +262,21 @@ void ScintillaItem::createScrolls(QQuickWindow* window)
         component.completeCreate();
         return bar;
     };
-    if (!vScroll)
+    // Sizes the engine reported before the bars existed still decide their policy.
+    auto start = [this](QQuickItem* bar, double size) {
+        if (size < 1) {
+            setBarProperty(bar, "policy", 2);
+            setBarProperty(bar, "size", size);
+        }
+    };
+    if (!vScroll) {
         vScroll = make(verticalBarQml);
-    if (!hScroll)
+        start(vScroll, vScrollSize);
+    }
+    if (!hScroll) {
         hScroll = make(horizontalBarQml);
+        start(hScroll, hScrollSize);
+    }
 }
 
 void ScintillaItem::setBarPolicy(QQuickItem* bar, double& last, double size)

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
@@ -212,4 +213,29 @@ TEST(Window, EachBarKeepsItsOwnScrollSize)
     EXPECT_EQ(bar->property("policy").toInt(), 2);
     small->onDestroyed();
     delete small;
+}
+
+TEST(Window, RightClickKeepsTheSelectionAndDroppedFilesInsertNothing)
+{
+    Shown s;
+    auto& item = *s.item;
+    sendTo(item, Message::SetSelection, 2, 0); // "x1" on line 1
+    const auto lineHeight = int(sendTo(item, Message::TextHeight, 0));
+    const auto textLeft = int(sendTo(item, Message::GetMarginWidthN, 0) + sendTo(item, Message::GetMarginWidthN, 1) +
+                              sendTo(item, Message::GetMarginWidthN, 2) + sendTo(item, Message::GetMarginWidthN, 3));
+    QTest::mouseClick(&s.window, Qt::RightButton, {}, QPoint(textLeft + 3, lineHeight / 2));
+    EXPECT_EQ(sendTo(item, Message::GetSelectionStart), 0);
+    EXPECT_EQ(sendTo(item, Message::GetSelectionEnd), 2) << "a right click inside the selection keeps it";
+    QTest::mouseClick(&s.window, Qt::RightButton, {}, QPoint(textLeft + 3, lineHeight * 3 + lineHeight / 2));
+    EXPECT_EQ(sendTo(item, Message::LineFromPosition, Scintilla::uptr_t(sendTo(item, Message::GetCurrentPos))), 3)
+        << "outside it the caret moves there";
+    EXPECT_EQ(sendTo(item, Message::GetSelectionStart), sendTo(item, Message::GetSelectionEnd));
+
+    const std::string before = textOf(item);
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile("/tmp/a.mod")});
+    QDropEvent drop(QPointF(200, 100), Qt::CopyAction, &files, Qt::LeftButton, {});
+    QGuiApplication::sendEvent(&item, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(textOf(item), before);
 }
