@@ -4,6 +4,10 @@
 #include "task/MfgShape.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <GeomAPI_PointsToBSpline.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Circ.hxx>
 
@@ -245,6 +249,70 @@ TEST(CurveTargets, SamplingValuesThatNeverFinishAreRefused)
     p.path.minDistance = 0;
     p.path.tolerance = 0;
     EXPECT_THROW(p.run({circle(5)}), std::invalid_argument);
+}
+
+double movementAngleDeg(const TargetPose& t)
+{
+    const Vec3 x = t.pose.rotation() * Vec3(1, 0, 0);
+    return std::atan2(x.y, x.x) * 180 / M_PI;
+}
+
+TEST(CurveTargets, CircularFitsBiArcsOnFreeFormEdges)
+{
+    TColgp_Array1OfPnt points(1, 9);
+    for (int i = 1; i <= 9; ++i)
+        points.SetValue(i, gp_Pnt((i - 1) * 10.0, 8.0 * std::sin((i - 1) * 0.6), 0));
+    const Handle(Geom_BSplineCurve) curve = GeomAPI_PointsToBSpline(points).Curve();
+    Params p;
+    p.path.approximationType = ApproximationType::Circular;
+    p.path.minDistance = 0.1;
+    p.path.tolerance = 0.01;
+    p.path.maxAngle = 0;
+    const Paths paths =
+        p.run({edges({chain(BRepBuilderAPI_MakeEdge(curve).Edge(), curve->FirstParameter(), curve->LastParameter())})});
+    int arcs = 0;
+    for (const auto& t : paths.at(0)) {
+        arcs += t.moveType == 2;
+        GeomAPI_ProjectPointOnCurve onCurve(gp_Pnt(t.pose.pos.x, t.pose.pos.y, t.pose.pos.z), curve);
+        ASSERT_GT(onCurve.NbPoints(), 0);
+        EXPECT_LT(onCurve.LowerDistance(), 0.02);
+    }
+    EXPECT_GT(arcs, 0);
+    expectAt(paths[0].front(), 0, 0, 0, 0);
+    EXPECT_NEAR(paths[0].back().pose.pos.x, 80, 1e-6);
+}
+
+TEST(CurveTargets, SphericalReferenceTurnsOverTheWholeOperation)
+{
+    Params p;
+    p.path.sphericalInterpolation = true;
+    p.path.zRotation = true;
+    p.path.sphEndSpinAngle = 90;
+    const Paths paths = p.run({polyline(MfgShape::Plain, {{0, 0, 0, 0, 0, 1}, {10, 0, 0, 0, 0, 1}, {20, 0, 0, 0, 0, 1}}),
+                               polyline(MfgShape::Plain, {{0, 5, 0, 0, 0, 1}, {10, 5, 0, 0, 0, 1}})});
+    const double expected[] = {0, 22.5, 45, 67.5, 90};
+    int k = 0;
+    for (const auto& path : paths)
+        for (const auto& t : path)
+            EXPECT_NEAR(movementAngleDeg(t), expected[k++], 1e-9);
+    EXPECT_EQ(k, 5);
+}
+
+TEST(CurveTargets, AlternatingFlipsAndZigzagSwapsTheBlend)
+{
+    Params p;
+    p.path.linearInterpolation = true;
+    p.path.endSpinAngle = 90;
+    const Shapes two{edges({line(0, 0, 100, 0)}), edges({line(0, 5, 100, 5)})};
+    Paths paths = p.run(two, true);
+    EXPECT_NEAR(movementAngleDeg(paths[0].front()), 0, 1e-9);
+    EXPECT_NEAR(movementAngleDeg(paths[0].back()), 90, 1e-9);
+    EXPECT_NEAR(movementAngleDeg(paths[1].front()), 90, 1e-9); // blend runs from the end angles
+    EXPECT_NEAR(movementAngleDeg(paths[1].back()), 0, 1e-9);
+    p.path.alternating = true;
+    paths = p.run(two, false);
+    EXPECT_NEAR(std::abs(movementAngleDeg(paths[1].front())), 180, 1e-9); // against the travel
+    EXPECT_NEAR(movementAngleDeg(paths[0].front()), 0, 1e-9);
 }
 
 TEST(EntryExit, TangentLinesExtendThePathBothWays)
