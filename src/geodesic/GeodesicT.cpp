@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <stdexcept>
 
@@ -91,6 +92,8 @@ void GeodesicT<MeshT>::ResetPropagation()
     queue_ = std::make_unique<Queue>();
     repairMode_ = false;
     windowCounter_ = 0;
+    windowCount_ = 0;
+    peakWindowCount_ = 0;
 }
 
 template <class MeshT>
@@ -588,7 +591,7 @@ void GeodesicT<MeshT>::AddWindow(WindowT& w)
                 // Out of the queue by its old key before the key changes.
                 const bool queued = queue_->erase(&*it) > 0;
                 if (!IsValidWindow(stored)) {
-                    it = list.erase(it);
+                    it = EraseWindows(list, it, std::next(it));
                     continue;
                 }
                 stored.UpdateMinDistance();
@@ -605,7 +608,7 @@ void GeodesicT<MeshT>::AddWindow(WindowT& w)
     }
     if (insert && IsValidWindow(w)) {
         w.UpdateMinDistance();
-        auto stored = list.insert(position, w);
+        auto stored = StoreWindow(list, position, w);
         queue_->insert(&*stored);
     }
     for (auto& piece : cutOff)
