@@ -21,6 +21,11 @@ bool GeodesicT<MeshT>::MergeWindows(WindowT& w, const WindowT& other)
 {
     if (w.halfedge != other.halfedge)
         return false;
+    // Without a tolerance only a merge at a distance below 1e-8 can stand,
+    // and only where one of the two comes that close to its source: spare
+    // the rest the work.
+    if (!(mergeTolerance_ > 0) && WindowMinDistance(w) >= kEps && WindowMinDistance(other) >= kEps)
+        return false;
     const WindowT saved = w;
     bool merged = false;
     if (w.kind == 0 && other.kind == 0) {
@@ -99,6 +104,12 @@ bool GeodesicT<MeshT>::PS_MERGE(const WindowT& left, const WindowT& right, doubl
     const double A = e * e - 1;
     const double B = 2 * e * (h - il) + 2 * b0;
     const double C = (il - h) * (il - h) - b0 * b0;
+    // On the edge itself y^2 is 0 by construction; rounding must not turn
+    // that into a failure.
+    const auto Height2 = [&](double x) {
+        const double y2 = A * x * x + B * x + C;
+        return y2 < 0 && y2 >= -kSlack ? 0.0 : y2;
+    };
     // It must lie in the wedge of the two old pseudo-sources.
     const double n0x = c0.y, n0y = b0 - c0.x;
     const double n1x = -c1.y, n1y = c1.x - b1;
@@ -116,7 +127,7 @@ bool GeodesicT<MeshT>::PS_MERGE(const WindowT& left, const WindowT& right, doubl
         const int count = SolveQuadratic(q[0], q[1], q[2], roots[0], roots[1], kSlack);
         for (int i = 0; i < count; ++i) {
             const double t = roots[i];
-            const double y2 = A * t * t + B * t + C;
+            const double y2 = Height2(t);
             if (y2 < 0)
                 return false;
             const double y = std::sqrt(y2);
@@ -146,7 +157,7 @@ bool GeodesicT<MeshT>::PS_MERGE(const WindowT& left, const WindowT& right, doubl
         hi = std::min(hi, -h / e);
         x = hi;
     }
-    const double y2 = A * x * x + B * x + C;
+    const double y2 = Height2(x);
     if (!(y2 >= 0) || !inWedge(x, std::sqrt(y2)))
         return false;
     sigma = e * x + h;

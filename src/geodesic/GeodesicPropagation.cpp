@@ -51,6 +51,41 @@ bool GeodesicT<MeshT>::Unqueue(const WindowT& w)
 }
 
 template <class MeshT>
+typename GeodesicT<MeshT>::WindowList::iterator GeodesicT<MeshT>::Locate(WindowList& list, const WindowT& w)
+{
+    if (w.b0 > 0.5 * EdgeLengthOf(w.halfedge)) {
+        for (auto it = list.end(); it != list.begin();) {
+            --it;
+            if (it->b0 == w.b0)
+                return it;
+            if (it->b0 < w.b0)
+                break;
+        }
+        return list.end();
+    }
+    for (auto it = list.begin(); it != list.end() && !(it->b0 > w.b0); ++it)
+        if (it->b0 == w.b0)
+            return it;
+    return list.end();
+}
+
+template <class MeshT>
+typename GeodesicT<MeshT>::WindowList::iterator GeodesicT<MeshT>::FirstEndingAfter(WindowList& list, double x,
+                                                                                   double edgeLength)
+{
+    auto it = list.begin();
+    if (x > 0.5 * edgeLength) {
+        it = list.end();
+        while (it != list.begin() && std::prev(it)->b1 > x)
+            --it;
+        return it;
+    }
+    while (it != list.end() && !(it->b1 > x))
+        ++it;
+    return it;
+}
+
+template <class MeshT>
 typename GeodesicT<MeshT>::WindowList::iterator
 GeodesicT<MeshT>::StoreWindow(WindowList& list, typename WindowList::iterator position, const WindowT& w)
 {
@@ -123,9 +158,7 @@ template <class MeshT>
 void GeodesicT<MeshT>::CloseGapsToNeighbours(WindowT& w)
 {
     WindowList& list = mesh_->property(ep_windows_, mesh_->edge_handle(w.halfedge));
-    auto it = list.begin();
-    while (it != list.end() && it->b0 != w.b0)
-        ++it;
+    const auto it = Locate(list, w);
     if (it == list.end())
         return;
     const double length = EdgeLengthOf(w.halfedge);
@@ -160,9 +193,7 @@ void GeodesicT<MeshT>::MergeWithNeighbours(WindowT& w)
     if (w.kind != 0 && w.kind != 1)
         return;
     WindowList& list = mesh_->property(ep_windows_, mesh_->edge_handle(w.halfedge));
-    auto it = list.begin();
-    while (it != list.end() && it->b0 != w.b0)
-        ++it;
+    const auto it = Locate(list, w);
     if (it == list.end())
         return;
     if (it != list.begin()) {
@@ -247,9 +278,11 @@ void GeodesicT<MeshT>::PropagateAcrossFace(WindowT& w)
         CreateWindowOnSide(w, e2c0, e2c1, true, rays.d2);
     if (e2c1.a > face.e2 || e2c1.a < 0)
         CreateWindowOnSide(w, e1c1, e1c0, false, rays.d2);
+    // Gap windows have sigma 0 unless their neighbours touch, so the far
+    // vertex's distance they are given must include w's sigma.
     Gap gap;
     if (GapCheck(w, rays.c0.dir.x, rays.c1.dir.x, face.x2, face.y2, gap))
-        MakeGapWindows(gap, h, face.e1, face.e2, rays.d2, re2, re1);
+        MakeGapWindows(gap, h, face.e1, face.e2, rays.d2 + w.sigma, re2, re1);
 }
 
 namespace {
@@ -302,10 +335,8 @@ bool GeodesicT<MeshT>::GapCheck(WindowT& w, double dirX0, double dirX1, double x
     WindowList& list = mesh_->property(ep_windows_, mesh_->edge_handle(w.halfedge));
     if (list.size() < 2)
         return false;
-    auto it = list.begin();
-    while (it != list.end() && &*it != &w)
-        ++it;
-    if (it == list.end())
+    const auto it = Locate(list, w);
+    if (it == list.end() || &*it != &w)
         return false;
     const WindowT* before = it == list.begin() ? nullptr : &*std::prev(it);
     const WindowT* after = std::next(it) == list.end() ? nullptr : &*std::next(it);
@@ -387,6 +418,10 @@ void GeodesicT<MeshT>::MakeGapWindows(const Gap& gap, OpenMesh::HalfedgeHandle h
     const auto e2R = RayIntersection(re2, right);
     const auto e1L = RayIntersection(re1, left);
     const auto e1R = RayIntersection(re1, right);
+    // Touching neighbours make their common end point the pseudo-source:
+    // the far vertex then lies straight away from it.
+    if (gap.leftB1 == gap.rightB0)
+        d2 = std::hypot(re2.start.x + e2 * re2.dir.x - gap.leftB1, re2.start.y + e2 * re2.dir.y);
     if (e1L.a > e1 || e1L.a < 0)
         MakeGapWindow(gap, h, true, e2, e2L, e2R, d2);
     if (e2R.a > e2 || e2R.a < 0)
@@ -480,6 +515,8 @@ GeodesicT<MeshT>::FindRaisedRuns(const std::vector<WindowJump>& jumps)
 using G = GeodesicT<GeodesicMesh>;
 using W = G::WindowT;
 
+template G::WindowList::iterator G::Locate(WindowList&, const W&);
+template G::WindowList::iterator G::FirstEndingAfter(WindowList&, double, double);
 template bool G::IsQueued(const W&) const;
 template bool G::Unqueue(const W&);
 template G::WindowList::iterator G::StoreWindow(WindowList&, WindowList::iterator, const W&);

@@ -311,6 +311,16 @@ void GeodesicT<MeshT>::RepairEdgeBumps(OpenMesh::EdgeHandle e, WindowList& list)
 }
 
 template <class MeshT>
+void GeodesicT<MeshT>::EraseRange(const WindowJump& range, WindowList& list)
+{
+    // The queue is empty after a run; should it not be, it must not keep
+    // pointers to erased windows.
+    for (auto it = range.leftIt; it != range.rightIt; ++it)
+        Unqueue(*it);
+    EraseWindows(list, range.leftIt, range.rightIt);
+}
+
+template <class MeshT>
 bool GeodesicT<MeshT>::ReplaceRangeByWindow(const WindowJump& range, WindowList& list)
 {
     const WindowT& before = *std::prev(range.leftIt);
@@ -319,7 +329,7 @@ bool GeodesicT<MeshT>::ReplaceRangeByWindow(const WindowJump& range, WindowList&
                     before.halfedge, std::max(before.mergeError, next.mergeError), false);
     if (!IsValidWindow(w))
         return false;
-    EraseWindows(list, range.leftIt, range.rightIt);
+    EraseRange(range, list);
     StoreWindow(list, range.rightIt, w);
     return true;
 }
@@ -339,7 +349,7 @@ bool GeodesicT<MeshT>::ExtendNeighboursOverRange(const WindowJump& range, Window
     IntersectWindows(left, right, leftChanged, rightChanged, extra);
     if (!(leftChanged || rightChanged) || !extra.empty() || !IsValidWindow(left) || !IsValidWindow(right))
         return false;
-    EraseWindows(list, range.leftIt, range.rightIt);
+    EraseRange(range, list);
     left.UpdateMinDistance();
     right.UpdateMinDistance();
     *beforeIt = left;
@@ -413,6 +423,7 @@ template void G::ComputeVertexDistances();
 template void G::VertexDistancesFromWindows();
 template void G::RepairDistanceBumps();
 template void G::RepairEdgeBumps(OpenMesh::EdgeHandle, WindowList&);
+template void G::EraseRange(const WindowJump&, WindowList&);
 template bool G::ReplaceRangeByWindow(const WindowJump&, WindowList&);
 template bool G::ExtendNeighboursOverRange(const WindowJump&, WindowList&);
 template void G::AdjustWindowBounds(W&, double, double);

@@ -12,6 +12,7 @@
 
 #include <list>
 #include <memory>
+#include <memory_resource>
 #include <set>
 #include <vector>
 
@@ -25,8 +26,10 @@ class GeodesicT
 public:
     using Mesh = MeshT;
     using WindowT = Window<OpenMesh::HalfedgeHandle>;
-    using WindowList = std::list<WindowT>;
-    using Queue = std::set<WindowT*, WindowOrder<OpenMesh::HalfedgeHandle>>;
+    // Lists and queue take their nodes from one pool of the object: a run
+    // makes and drops millions of them.
+    using WindowList = std::pmr::list<WindowT>;
+    using Queue = std::pmr::set<WindowT*, WindowOrder<OpenMesh::HalfedgeHandle>>;
 
     // The flag is accepted for callers that pass it; it changes nothing.
     GeodesicT(Mesh* mesh, double targetEdgeLength, bool flag, const double& limit, const double& margin);
@@ -150,9 +153,16 @@ public:
     void RepairDistanceBumps();
     void RepairEdgeBumps(OpenMesh::EdgeHandle e, WindowList& list);
     bool ReplaceRangeByWindow(const WindowJump& range, WindowList& list);
+    void EraseRange(const WindowJump& range, WindowList& list);
     bool ExtendNeighboursOverRange(const WindowJump& range, WindowList& list);
     void AdjustWindowBounds(WindowT& w, double a, double b);
     void MarkLimitRegion();
+
+    // The stored window that starts where w starts, and the first stored
+    // window that ends after x; end() when there is none. Both walk the
+    // sorted list from the end nearer to the place sought.
+    typename WindowList::iterator Locate(WindowList& list, const WindowT& w);
+    typename WindowList::iterator FirstEndingAfter(WindowList& list, double x, double edgeLength);
 
     // Queue membership by identity (the queue finds by key).
     bool IsQueued(const WindowT& w) const;
@@ -168,6 +178,7 @@ public:
     OpenMesh::VPropHandleT<VertexData> vdata_;
     OpenMesh::EPropHandleT<EdgeData> edata_;
     OpenMesh::HPropHandleT<HalfedgeData> hdata_;
+    std::unique_ptr<std::pmr::memory_resource> windowMemory_;
     std::unique_ptr<Queue> queue_;
     OpenMesh::EPropHandleT<WindowList> ep_windows_;
     OpenMesh::EPropHandleT<WindowList> ep_windows_ref_;

@@ -116,6 +116,21 @@ inline Mesh Tube(int sides, int rings, double height)
     return MakeMesh(points, faces);
 }
 
+// The edge parameter of vertex v on edge e: 0 or the edge length.
+inline double ParameterOf(const Mesh& mesh, Geodesic& g, OpenMesh::EdgeHandle e, OpenMesh::VertexHandle v)
+{
+    return mesh.to_vertex_handle(mesh.halfedge_handle(e, 0)) == v ? 0 : g.EdgeLengthOf(e);
+}
+
+// A vertex mask marking the given vertices.
+inline std::vector<bool> MaskOf(const Mesh& mesh, const std::vector<int>& vertices)
+{
+    std::vector<bool> mask(mesh.n_vertices(), false);
+    for (int v : vertices)
+        mask[std::size_t(v)] = true;
+    return mask;
+}
+
 // The vertex distances after reset, sources from the mask, a run with the
 // merge tolerance and the vertex distance pass.
 inline std::vector<double> VertexDistances(Mesh& mesh, const std::vector<bool>& mask, double tolerance)

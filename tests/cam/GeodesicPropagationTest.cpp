@@ -11,14 +11,6 @@ using namespace geodesicfixtures;
 
 namespace {
 
-std::vector<bool> MaskOf(const Mesh& mesh, const std::vector<int>& vertices)
-{
-    std::vector<bool> mask(mesh.n_vertices(), false);
-    for (int v : vertices)
-        mask[std::size_t(v)] = true;
-    return mask;
-}
-
 // Every used vertex gets the expected distance within the allowance;
 // allowance(exact) may grow with the distance.
 void ExpectDistances(const Mesh& mesh, const std::vector<double>& got,
