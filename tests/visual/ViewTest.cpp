@@ -1,6 +1,7 @@
 // The station as a user sees it: the real main window opens the fixture
 // station, the 3D view draws it, and the mouse moves the camera.
 #include "FixtureStation.h"
+#include "MainWindow.h"
 
 #include "visual/Camera.h"
 #include "visual/Scene.h"
@@ -32,16 +33,6 @@
 #include <mutex>
 
 namespace {
-
-QQuickItem* findItem(QQuickItem* item, const QString& name)
-{
-    if (!item || item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    return nullptr;
-}
 
 struct HueCount
 {
@@ -77,31 +68,7 @@ HueCount countHues(const QImage& image, const QRect& area)
 class ViewTest : public ::testing::Test
 {
 protected:
-    // One main window for all tests: the scene lives as long as the process,
-    // in the GL context of the first window that showed it.
-    static void SetUpTestSuite()
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            return;
-        engine = new QQmlApplicationEngine();
-        qApp->setProperty("qmlengine", QVariant::fromValue(engine));
-        vtl::CommandLineParser::Parse({QStringLiteral("korvelle")});
-        pluginDir = new QTemporaryDir();
-        const QString plugins = QDir(pluginDir->path()).filePath(QStringLiteral("plugins"));
-        QDir().mkpath(plugins);
-        QFile::copy(QStringLiteral(CORE_PLUGIN_FILE),
-                    plugins + QLatin1Char('/') + QFileInfo(QStringLiteral(CORE_PLUGIN_FILE)).fileName());
-        vtl::PluginManager::SetIID(QStringLiteral("io.stavrin.KorvellePlugin"));
-        vtl::PluginManager::SetPluginPaths({plugins});
-        if (!vtl::PluginManager::LoadPlugin(QStringLiteral("Core")) || engine->rootObjects().isEmpty())
-            return;
-        window = qobject_cast<QQuickWindow*>(engine->rootObjects().last());
-        if (!window)
-            return;
-        window->resize(1200, 760);
-        window->show();
-        QTest::qWaitForWindowExposed(window);
-    }
+    static void SetUpTestSuite() { window = visualtest::MainWindow(); }
 
     void SetUp() override
     {
@@ -116,7 +83,7 @@ protected:
             vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.closeStation"), {});
     }
 
-    QQuickItem* view() const { return findItem(window->contentItem(), QStringLiteral("ogreItem")); }
+    QQuickItem* view() const { return visualtest::ViewItem(); }
 
     // Frames until the scene has run everything posted so far.
     QImage settle()
@@ -159,8 +126,6 @@ protected:
     }
 
     QTemporaryDir dir;
-    static inline QQmlApplicationEngine* engine = nullptr;
-    static inline QTemporaryDir* pluginDir = nullptr;
     static inline QQuickWindow* window = nullptr;
 };
 
