@@ -301,7 +301,8 @@ int Register()
         cases.push_back({"sphere1.3M", 8, 0});
     }
     for (const auto& c : cases) {
-        const int iterations = c.levels > 6 ? 1 : 3;
+        // Runs take seconds to minutes: one each keeps the default run short.
+        const int iterations = 1;
         // The reference first: its distances are kept for the comparison.
         benchmark::RegisterBenchmark((std::string("Cgal/") + c.name + "/vertex").c_str(),
                                      [=](benchmark::State& s) { Cgal(s, c); })

@@ -643,8 +643,10 @@ void GeodesicT<MeshT>::AddWindow(WindowT& w)
     auto position = list.end();
     std::vector<WindowT> cutOff;
     bool insert = true;
+    // Valid at the gate; checked again only when an intersection changed it.
+    bool valid = true;
     while (it != list.end()) {
-        if (std::abs(w.b1 - w.b0) < kEps || !IsValidWindow(w)) {
+        if (std::abs(w.b1 - w.b0) < kEps || !valid) {
             insert = false;
             break;
         }
@@ -653,6 +655,8 @@ void GeodesicT<MeshT>::AddWindow(WindowT& w)
             bool wChanged = false;
             bool storedChanged = false;
             IntersectWindows(w, stored, wChanged, storedChanged, cutOff);
+            if (wChanged)
+                valid = IsValidWindow(w);
             if (storedChanged) {
                 // Out of the queue by its old key before the key changes.
                 const bool queued = queue_->erase(&*it) > 0;
@@ -672,7 +676,7 @@ void GeodesicT<MeshT>::AddWindow(WindowT& w)
         }
         ++it;
     }
-    if (insert && IsValidWindow(w)) {
+    if (insert && valid) {
         w.UpdateMinDistance();
         auto stored = StoreWindow(list, position, w);
         queue_->insert(&*stored);
