@@ -2,7 +2,9 @@
 // merge tolerance 0 and 1e-4, against CGAL's exact surface shortest paths
 // (vertex source only) as the reference. Meshes: a flat grid and
 // geodesic spheres of 81,920 triangles; with KORVELLE_GEODESIC_LARGE=1 in
-// the environment also spheres of 327,680 and 1,310,720 triangles.
+// the environment also spheres of 327,680 and 1,310,720 triangles (there
+// the reference takes many minutes and more than 16 GB; filter it out with
+// --benchmark_filter=Ours/ to time ours alone).
 //
 // Each case runs from scratch: set-up, sources, propagation and vertex
 // distances for ours; sequence tree and vertex distances for the
@@ -241,14 +243,6 @@ Prepared& Prepare(const Case& c)
     return *slot;
 }
 
-const std::vector<double>& Reference(const Case& c)
-{
-    Prepared& p = Prepare(c);
-    if (p.reference.empty())
-        p.reference = CgalGeodesic(p.test.points, p.test.triangles).Distances(p.test.source);
-    return p.reference;
-}
-
 void Ours(benchmark::State& state, const Case& c, bool loop, double tolerance)
 {
     Prepared& p = Prepare(c);
@@ -274,8 +268,10 @@ void Ours(benchmark::State& state, const Case& c, bool loop, double tolerance)
     state.counters["triangles"] = double(p.test.triangles.size());
     state.counters["peak_windows"] = double(peak);
     state.counters["max_error"] = LargestDifference(distances, loop ? p.analyticLoop : p.analyticVertex);
-    if (!loop)
-        state.counters["max_vs_cgal"] = LargestDifference(distances, Reference(c));
+    // The reference's case runs first for each mesh; filtered out, there is
+    // nothing to compare with.
+    if (!loop && !p.reference.empty())
+        state.counters["max_vs_cgal"] = LargestDifference(distances, p.reference);
 }
 
 void Cgal(benchmark::State& state, const Case& c)
