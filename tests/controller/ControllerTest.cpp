@@ -54,12 +54,7 @@ std::string robtarget(const std::string& n, const vtl::rob::RobTarget& t)
 // microradian of slack.
 ::testing::AssertionResult closePose(const vtl::rob::Pose& actual, const vtl::rob::Pose& expected)
 {
-    const auto& a = actual.orient;
-    const auto& e = expected.orient;
-    const double dot = a.q1 * e.q1 + a.q2 * e.q2 + a.q3 * e.q3 + a.q4 * e.q4;
-    if (actual.pos.distance(expected.pos) < 1e-3 && std::abs(std::abs(dot) - 1) < 1e-6)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << actual.toString() << " is not " << expected.toString();
+    return physicstest::samePose(actual, expected, 1e-3, 1e-6);
 }
 
 bool contains(const std::vector<std::string>& lines, const std::string& line)
