@@ -183,6 +183,22 @@ TEST_F(RunnerTest, ProgramsLeaveTheirResults)
          {{"x", 99}}, Finished, nullptr},
         {"native routine with a result", std::string(NativeDeclarations) + "NUM r; VOID main() r := Twice(21) + 1; END",
          {{"r", 43}}, Finished, nullptr},
+        // four-instruction sequences (two loads, an operator, a store or a
+        // conditional jump) run as one once their sites have seen the types
+        {"fused comparisons in both directions and fused stores",
+         "NUM lt; NUM le; NUM gt; NUM ge; NUM eq; NUM ne; NUM down; NUM prod; NUM half;\n"
+         "VOID main() NUM p := 1; NUM h := 96; FOR (NUM i := 0; i < 6; i := i + 1) "
+         "IF (i < 3) lt := lt + 1; ENDIF IF (i <= 3) le := le + 1; ENDIF IF (i > 3) gt := gt + 1; ENDIF "
+         "IF (i >= 3) ge := ge + 1; ENDIF IF (i == 3) eq := eq + 1; ENDIF IF (i != 3) ne := ne + 1; ENDIF "
+         "down := down - i; p := p * 2; h := h / 2; ENDFOR prod := p; half := h; END",
+         {{"lt", 3}, {"le", 4}, {"gt", 2}, {"ge", 3}, {"eq", 1}, {"ne", 5}, {"down", -15}, {"prod", 64},
+          {"half", 1.5}},
+         Finished, nullptr},
+        {"a persistent variable changed in a fused sequence raises its interrupt each time",
+         "PERS NUM watched; NUM w; NUM hits; VOID tr() hits := hits + 1; END\n"
+         "VOID main() IConnect(w, tr); IPers(watched, w, SINGLEMODE::REPEAT); "
+         "FOR (NUM i := 0; i < 5; i := i + 1) watched := watched + 1; ENDFOR END",
+         {{"watched", 5}, {"hits", 5}}, Finished, nullptr},
         {"division by zero", "NUM x; NUM y; NUM zero; VOID main() y := 1; x := 1 / zero; y := 2; END", {{"y", 1}}, Error,
          "err_divzero"},
         {"MOD by zero", "NUM x; NUM zero; VOID main() x := 5 MOD zero; END", {}, Error, "err_divzero"},

@@ -27,6 +27,12 @@ struct DecodedInsn {
     // instructions from this one on that may run as one step: loads, moves,
     // stores, operators and element access, ended by at most one jump
     std::uint8_t run = 1;
+    // The first of four instructions that may run as one when their operands
+    // have the types last seen at each of them: two loads or literal moves
+    // into registers, a NUM operator on those registers, and a store of its
+    // result or a conditional jump on it.
+    enum : std::uint8_t { FuseNone, FuseStore, FuseBranch };
+    std::uint8_t fuse = FuseNone;
     std::uint8_t kind[3] = {};
     std::uint32_t field[3] = {};
     // module variables and literals; registers and locals depend on the frame

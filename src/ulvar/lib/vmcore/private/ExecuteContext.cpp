@@ -756,6 +756,7 @@ void ExecuteContext::setRunner(std::uint32_t opcode, std::unique_ptr<OpRunner> r
         ThrowUnexpected(Source, __LINE__);
     m_runners[opcode] = std::move(runner);
     m_ownRunner[opcode] = false;
+    m_allOwnRunners = false;
 }
 
 const KindHandler* ExecuteContext::kindEntry(int kind) const

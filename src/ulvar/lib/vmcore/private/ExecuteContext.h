@@ -382,6 +382,10 @@ private:
     // when the case needs the opcode's runner (errors, hooks, shared storage,
     // types without a typed path).
     bool executeDecoded(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
+    // Runs four instructions marked for fusion as one, with the effects of
+    // running them one by one; false, with nothing changed, when any of them
+    // would not take its typed path with the types cached at it.
+    bool executeFused(Frame& frame, FrameSlots& slots, DecodedInsn* insns);
     const OperatorEntry* siteOperator(DecodedInsn& insn, Value* left, Value& right);
     bool binaryOperator(FrameSlots& slots, DecodedInsn& insn);
     bool unaryOperator(FrameSlots& slots, DecodedInsn& insn);
@@ -422,6 +426,8 @@ private:
     std::array<std::unique_ptr<OpRunner>, RunnerCount> m_runners;
     // the runner table still holds the runner the context was built with
     std::array<bool, RunnerCount> m_ownRunner{};
+    // no runner was replaced (fused instructions need their own runners)
+    bool m_allOwnRunners = true;
     std::unordered_map<const Function*, std::unique_ptr<DecodedRoutine>> m_decoded;
     // this context's number among all contexts of the process (never 0)
     const std::uint64_t m_codeId;

@@ -175,6 +175,47 @@ void markRuns(DecodedRoutine& code)
     }
 }
 
+// a load from a variable or a move of a literal into a register
+bool fusableSource(const DecodedInsn& d)
+{
+    if (d.count != 2 || d.kind[0] != FieldRegister || d.field[0] == 0)
+        return false;
+    if (d.opcode == OpcodeLoad)
+        return d.kind[1] == FieldLocal || d.kind[1] == FieldModuleVar;
+    return d.opcode == OpcodeMove && d.kind[1] == FieldLiteral;
+}
+
+void markFusions(DecodedRoutine& code)
+{
+    const std::size_t size = code.insns.size();
+    for (std::size_t k = 0; k + 4 <= size; ++k) {
+        DecodedInsn& a = code.insns[k];
+        const DecodedInsn& b = code.insns[k + 1];
+        const DecodedInsn& op = code.insns[k + 2];
+        const DecodedInsn& last = code.insns[k + 3];
+        a.fuse = DecodedInsn::FuseNone;
+        if (a.run < 4 || !fusableSource(a) || !fusableSource(b) || a.field[0] == b.field[0])
+            continue;
+        if (op.opcode < OpcodeAdd || op.opcode > OpcodeNe || op.count != 3 ||
+            op.kind[0] != FieldRegister || op.kind[1] != FieldRegister ||
+            op.kind[2] != FieldRegister || op.field[0] == 0 || op.field[1] != a.field[0] ||
+            op.field[2] != b.field[0])
+            continue;
+        if (last.opcode == OpcodeStore && last.count == 2 &&
+            (last.kind[0] == FieldLocal || last.kind[0] == FieldModuleVar) &&
+            last.kind[1] == FieldRegister && last.field[1] == op.field[0]) {
+            a.fuse = DecodedInsn::FuseStore;
+        } else if (last.opcode == OpcodeJmp && last.word != ExecuteContext::IdleInsn &&
+                   last.count == 3 && (last.field[0] == JumpIfTrue || last.field[0] == JumpIfFalse) &&
+                   last.kind[2] == FieldRegister && last.field[2] == op.field[0]) {
+            // only jumps that land inside the routine
+            const std::int64_t target = std::int64_t(k + 4) + last.displacement;
+            if (target >= 0 && static_cast<std::uint64_t>(target) <= size)
+                a.fuse = DecodedInsn::FuseBranch;
+        }
+    }
+}
+
 // the byte size of a scalar that a register holds in its immediate word
 // (bool, num, string, enumeration); 0 for anything else
 std::uint32_t findScalarSize(DecodedInsn& d, Type* type);
@@ -267,6 +308,7 @@ DecodedRoutine* ExecuteContext::decodedRoutine(Function* fn)
     for (std::size_t k = 0; k < words.size(); ++k)
         decodeWord(fn, words[k], code->insns[k]);
     markRuns(*code);
+    markFusions(*code);
     f->decoded = code.get();
     return code.get();
 }
@@ -331,6 +373,20 @@ void ExecuteContext::runDecoded(Frame& first)
             const unsigned run =
                 m_attention.load(std::memory_order_relaxed) == 0 ? d->run : 1u;
             for (unsigned i = 0;;) {
+                if (d->fuse != DecodedInsn::FuseNone && run - i >= 4 && m_allOwnRunners &&
+                    d[1].word == words[start + i + 1] && d[2].word == words[start + i + 2] &&
+                    d[3].word == words[start + i + 3]) {
+                    frame->pc = start + i + 4;
+                    if (executeFused(*frame, slots, d)) {
+                        i += 4;
+                        if (i == run || frame->pc != start + i)
+                            break;
+                        d = &code->insns[start + i];
+                        if (d->word != words[start + i] || !m_ownRunner[d->opcode])
+                            break;
+                        continue;
+                    }
+                }
                 frame->pc = start + i + 1;
                 bool done;
                 try {
@@ -652,6 +708,112 @@ bool ExecuteContext::popResult(Frame& frame, FrameSlots& slots, DecodedInsn& d)
     const std::vector<std::uint32_t>& words = frame.fn->d()->insns;
     if (frame.pc < words.size() && DecodeOpcode(words[frame.pc]) == OpcodeStore)
         step(frame);
+    return true;
+}
+
+bool ExecuteContext::executeFused(Frame& frame, FrameSlots& slots, DecodedInsn* d)
+{
+    DecodedInsn& a = d[0];
+    DecodedInsn& b = d[1];
+    DecodedInsn& op = d[2];
+    DecodedInsn& last = d[3];
+    Value* x = operandValue(slots, a, 1);
+    Value* y = operandValue(slots, b, 1);
+    if (!x || !y)
+        return false;
+    Type* xType = ValueAccess::type(*x);
+    Type* yType = ValueAccess::type(*y);
+    // each load would take its typed path with the size cached at it
+    if (a.opcode == OpcodeLoad && (!ValueAccess::data(*x) || xType != a.scalarType || a.scalarSize != 8))
+        return false;
+    if (b.opcode == OpcodeLoad && (!ValueAccess::data(*y) || yType != b.scalarType || b.scalarSize != 8))
+        return false;
+    // the operator would find its cached entry (registers loaded from
+    // variables hold their number themselves; literals are never shared)
+    const OperatorEntry* entry = op.entry;
+    if (!entry || xType != op.leftType || yType != op.rightType)
+        return false;
+    if ((a.opcode == OpcodeMove && inSharedStorage(*x)) || (b.opcode == OpcodeMove && inSharedStorage(*y)))
+        return false;
+    const double u = ValueAccess::num(*x);
+    const double v = ValueAccess::num(*y);
+    double number = 0;
+    bool truth = false;
+    bool isNumber = true;
+    switch (entry->fast) {
+    case FastOp::NumAdd:
+        number = u + v;
+        break;
+    case FastOp::NumSub:
+        number = u - v;
+        break;
+    case FastOp::NumMul:
+        number = u * v;
+        break;
+    case FastOp::NumLt:
+        truth = u < v;
+        isNumber = false;
+        break;
+    case FastOp::NumLe:
+        truth = u <= v;
+        isNumber = false;
+        break;
+    case FastOp::NumGt:
+        truth = u > v;
+        isNumber = false;
+        break;
+    case FastOp::NumGe:
+        truth = u >= v;
+        isNumber = false;
+        break;
+    case FastOp::NumEq:
+        truth = u == v;
+        isNumber = false;
+        break;
+    case FastOp::NumNe:
+        truth = !(u == v);
+        isNumber = false;
+        break;
+    default:
+        return false;
+    }
+    Type* resultType = entry->resultType;
+    Value* target = nullptr;
+    if (a.fuse == DecodedInsn::FuseStore) {
+        // the store's own conditions, with the result's type in place of the register's
+        if (!isNumber || storeHook || hasWpCallback())
+            return false;
+        target = operandValue(slots, last, 0);
+        if (!target || !ValueAccess::data(*target) || ValueAccess::type(*target) != resultType ||
+            resultType != last.scalarType || last.scalarSize != 8)
+            return false;
+        if (last.var[0] ? (last.targetFlags & DecodedInsn::ConstTarget) ||
+                              ((last.targetFlags & DecodedInsn::PersTarget) && hasPersHandlers())
+                        : hasPersHandlers())
+            return false;
+    } else if (isNumber) {
+        return false;
+    }
+    // the four instructions' effects in their order
+    Value* first = slots.reg(a.field[0]);
+    Value* second = slots.reg(b.field[0]);
+    Value* result = slots.reg(op.field[0]);
+    if (a.opcode == OpcodeLoad)
+        ValueAccess::loadScalar(*first, *x, 8);
+    else
+        *first = *x;
+    if (b.opcode == OpcodeLoad)
+        ValueAccess::loadScalar(*second, *y, 8);
+    else
+        *second = *y;
+    if (target) {
+        ValueAccess::setNumResult(*result, resultType, number);
+        std::memcpy(ValueAccess::data(*target), &number, sizeof number);
+        return true;
+    }
+    ValueAccess::setBoolResult(*result, resultType, truth);
+    if (truth == (last.field[0] == JumpIfTrue))
+        frame.pc = static_cast<std::uint32_t>(std::int64_t(frame.pc) + last.displacement);
     return true;
 }
 
