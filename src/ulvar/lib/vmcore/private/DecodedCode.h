@@ -1,11 +1,11 @@
 #pragma once
 
 #include "ulvar/lib/basic/Value.h"
+#include "ulvar/lib/vmcore/private/SlotStack.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <vector>
 
 namespace ulvar {
@@ -78,53 +78,24 @@ struct DecodedRoutine {
     std::vector<DecodedInsn> insns;
 };
 
-// The value slots of one frame: its registers and its first locals by number
-// while a run of its instructions can take them from here (no frame is pushed
-// or popped meanwhile, so deque entries stay where they are), else through
-// the context's deques.
+// The value slots of one frame: its registers and its locals by number.
 struct FrameSlots {
-    static constexpr std::uint32_t CachedLocals = 32;
-    FrameSlots(std::deque<Value>& registers, std::deque<Value>& locals, std::uint32_t regBase,
-               std::uint32_t localBase)
-        : registerDeque(registers), localDeque(locals), regBase(regBase), localBase(localBase)
+    FrameSlots(SlotStack& registers, SlotStack& locals, std::uint32_t regBase, std::uint32_t localBase)
+        : registerStack(registers), localStack(locals), regBase(regBase), localBase(localBase)
     {
-    }
-    // fills the tables for the frame's register count and variable count
-    void cache(std::uint32_t registerCount, std::size_t localCount)
-    {
-        // one index into each deque, then iterator steps (an index divides)
-        cachedRegisters = registerCount < 16 && regBase + registerCount <= registerDeque.size();
-        if (cachedRegisters && registerCount > 0) {
-            auto at = registerDeque.begin() + regBase;
-            for (std::uint32_t r = 1; r <= registerCount; ++r, ++at)
-                regs[r] = &*at;
-        }
-        const std::size_t available = localDeque.size() > localBase ? localDeque.size() - localBase : 0;
-        cachedLocals = static_cast<std::uint32_t>(
-            std::min<std::size_t>(std::min<std::size_t>(localCount, CachedLocals), available));
-        if (cachedLocals > 0) {
-            auto at = localDeque.begin() + localBase;
-            for (std::uint32_t i = 0; i < cachedLocals; ++i, ++at)
-                locals[i] = &*at;
-        }
     }
     Value* reg(std::uint32_t r)
     {
         if (r == 0)
             return nullptr;
-        return cachedRegisters ? regs[r] : &registerDeque[regBase + r - 1];
+        return &registerStack[regBase + r - 1];
     }
-    Value* local(std::uint32_t i) { return i < cachedLocals ? locals[i] : &localDeque[localBase + i]; }
+    Value* local(std::uint32_t i) { return &localStack[localBase + i]; }
 
-    std::deque<Value>& registerDeque;
-    std::deque<Value>& localDeque;
+    SlotStack& registerStack;
+    SlotStack& localStack;
     std::uint32_t regBase;
     std::uint32_t localBase;
-    bool cachedRegisters = false;
-    std::uint32_t cachedLocals = 0;
-    // filled by cache() up to the counts above; not read beyond them
-    Value* regs[16];
-    Value* locals[CachedLocals];
 };
 
 // Unchecked access to a value's parts for the typed paths of the virtual

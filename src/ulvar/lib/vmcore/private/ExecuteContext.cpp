@@ -167,15 +167,6 @@ void ExecuteContext::setMaxCallDepth(std::uint32_t depth)
 
 // --- frames -------------------------------------------------------------------
 
-Frame* ExecuteContext::currentFrame() { return m_frames.empty() ? nullptr : &m_frames.front(); }
-
-Frame* ExecuteContext::callerFrame()
-{
-    if (m_frames.size() < 2)
-        return nullptr;
-    return &*std::next(m_frames.begin());
-}
-
 bool ExecuteContext::pushFrame(Function* fn, int kind, unsigned argc)
 {
     if (!fn)

@@ -7,6 +7,7 @@
 #include "ulvar/lib/vmcore/TaskStatus.h"
 #include "ulvar/lib/vmcore/private/DecodedCode.h"
 #include "ulvar/lib/vmcore/private/OpRunner.h"
+#include "ulvar/lib/vmcore/private/SlotStack.h"
 #include "ulvar/lib/vmcore/private/VirtualMachine.h"
 
 #include <array>
@@ -166,9 +167,14 @@ public:
     void printError(const char* format, Args... args) const;
 
     // --- frames and slots ---------------------------------------------------
-    Frame* currentFrame();
+    Frame* currentFrame() { return m_frames.empty() ? nullptr : &m_frames.front(); }
     // the frame below the current one
-    Frame* callerFrame();
+    Frame* callerFrame()
+    {
+        if (m_frames.size() < 2)
+            return nullptr;
+        return &*std::next(m_frames.begin());
+    }
     const std::list<Frame>& frames() const { return m_frames; }
     // argc 0 means all parameters of fn; false when no call is made
     bool pushFrame(Function* fn, int kind, unsigned argc);
@@ -181,8 +187,8 @@ public:
     void initValue(Value& value);
     // Slots keep their addresses while others are added and removed, so
     // pointers into them stay valid for the life of the slot.
-    std::deque<Value>& locals() { return m_locals; }
-    std::deque<Value>& registers() { return m_registers; }
+    SlotStack& locals() { return m_locals; }
+    SlotStack& registers() { return m_registers; }
     VirtualMachine& vm() { return m_vm; }
 
     // --- values seen from outside --------------------------------------------
@@ -416,8 +422,8 @@ private:
     std::list<Frame> m_frames;
     // records of popped frames, for the next calls
     std::list<Frame> m_spareFrames;
-    std::deque<Value> m_registers;
-    std::deque<Value> m_locals;
+    SlotStack m_registers;
+    SlotStack m_locals;
     VirtualMachine m_vm;
     mutable std::mutex m_mutex;
     std::condition_variable m_condition;

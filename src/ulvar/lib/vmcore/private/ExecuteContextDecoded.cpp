@@ -354,7 +354,6 @@ void ExecuteContext::runDecoded(Frame& first)
         if (!code || code->fn != frame->fn || code->words != words.data() || code->size != words.size())
             code = frame->code = decodedRoutine(frame->fn);
         FrameSlots slots(m_registers, m_locals, frame->regBase, frame->localBase);
-        slots.cache(frame->fn->d()->regSize, frame->fn->d()->vars.size());
         for (;;) {
             const std::uint32_t start = frame->pc;
             // anything unusual goes through the step, which fails or runs it as before

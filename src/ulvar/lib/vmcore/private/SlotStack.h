@@ -1,0 +1,66 @@
+#pragma once
+
+#include "ulvar/lib/basic/Value.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace ulvar {
+
+// The value slots of a task's frames (registers or locals), one stack.
+// Slots live in fixed blocks of a power-of-two size, so a slot keeps its
+// address while others are added and removed (pointers into it stay valid
+// for the life of the slot) and finding slot i is a shift and a mask.
+class SlotStack {
+public:
+    static constexpr std::size_t BlockBits = 8;
+    static constexpr std::size_t BlockSize = std::size_t(1) << BlockBits;
+
+    SlotStack() = default;
+    SlotStack(const SlotStack&) = delete;
+    SlotStack& operator=(const SlotStack&) = delete;
+
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    Value& operator[](std::size_t i) { return m_blocks[i >> BlockBits][i & (BlockSize - 1)]; }
+    const Value& operator[](std::size_t i) const { return m_blocks[i >> BlockBits][i & (BlockSize - 1)]; }
+    Value& back() { return (*this)[m_size - 1]; }
+
+    void push_back(const Value& value) { grow() = value; }
+    template <typename... Args>
+    Value& emplace_back(Args&&... args)
+    {
+        Value& slot = grow();
+        slot = Value(std::forward<Args>(args)...);
+        return slot;
+    }
+    // new slots hold empty values, as a fresh stack's would
+    void resize(std::size_t size)
+    {
+        if (size > m_blocks.size() * BlockSize)
+            reserveBlocks(size);
+        for (std::size_t i = m_size; i < size; ++i)
+            (*this)[i] = Value();
+        m_size = size;
+    }
+    void clear() { m_size = 0; }
+
+private:
+    Value& grow()
+    {
+        if (m_size == m_blocks.size() * BlockSize)
+            reserveBlocks(m_size + 1);
+        return (*this)[m_size++];
+    }
+    void reserveBlocks(std::size_t size)
+    {
+        while (m_blocks.size() * BlockSize < size)
+            m_blocks.push_back(std::make_unique<Value[]>(BlockSize));
+    }
+
+    std::vector<std::unique_ptr<Value[]>> m_blocks;
+    std::size_t m_size = 0;
+};
+
+} // namespace ulvar
