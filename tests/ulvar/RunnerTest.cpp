@@ -194,11 +194,12 @@ TEST_F(RunnerTest, ProgramsLeaveTheirResults)
          {{"lt", 3}, {"le", 4}, {"gt", 2}, {"ge", 3}, {"eq", 1}, {"ne", 5}, {"down", -15}, {"prod", 64},
           {"half", 1.5}},
          Finished, nullptr},
-        {"a persistent variable changed in a fused sequence raises its interrupt each time",
+        {"a persistent variable changed in a fused sequence raises its interrupt each time, also once "
+         "the sequence ran as one before the request",
          "PERS NUM watched; NUM w; NUM hits; VOID tr() hits := hits + 1; END\n"
-         "VOID main() IConnect(w, tr); IPers(watched, w, SINGLEMODE::REPEAT); "
-         "FOR (NUM i := 0; i < 5; i := i + 1) watched := watched + 1; ENDFOR END",
-         {{"watched", 5}, {"hits", 5}}, Finished, nullptr},
+         "VOID main() IConnect(w, tr); FOR (NUM i := 0; i < 6; i := i + 1) "
+         "IF (i == 3) IPers(watched, w, SINGLEMODE::REPEAT); ENDIF watched := watched + 1; ENDFOR END",
+         {{"watched", 6}, {"hits", 3}}, Finished, nullptr},
         {"division by zero", "NUM x; NUM y; NUM zero; VOID main() y := 1; x := 1 / zero; y := 2; END", {{"y", 1}}, Error,
          "err_divzero"},
         {"MOD by zero", "NUM x; NUM zero; VOID main() x := 5 MOD zero; END", {}, Error, "err_divzero"},

@@ -33,6 +33,16 @@ struct DecodedInsn {
     // result or a conditional jump on it.
     enum : std::uint8_t { FuseNone, FuseStore, FuseBranch };
     std::uint8_t fuse = FuseNone;
+    // Set once the four ran as one with the operand types below: then only
+    // those types, the storage and the store conditions are tested again.
+    bool armed = false;
+    std::uint8_t armedOp = 0;
+    // the store's target may raise change interrupts (persistent, or not a
+    // variable of its own)
+    bool armedPers = false;
+    Type* armedLeft = nullptr;
+    Type* armedRight = nullptr;
+    Type* armedResult = nullptr;
     std::uint8_t kind[3] = {};
     std::uint32_t field[3] = {};
     // module variables and literals; registers and locals depend on the frame
@@ -41,6 +51,8 @@ struct DecodedInsn {
     Var* var[3] = {};
     // jmp: the offset field sign-extended
     std::int32_t displacement = 0;
+    // unconditional jmp: the instruction it goes to, or -1 when outside the routine
+    std::int32_t target = -1;
     // store: what the target variable is (a constant, a persistent variable)
     enum : std::uint8_t { ConstTarget = 1, PersTarget = 2 };
     std::uint8_t targetFlags = 0;
@@ -84,18 +96,39 @@ struct FrameSlots {
         : registerStack(registers), localStack(locals), regBase(regBase), localBase(localBase)
     {
     }
+    // The frame's registers, and its locals, are often in one block: then
+    // they are found from their first one.
+    void cache(std::uint32_t registerCount, std::size_t localCount)
+    {
+        constexpr std::size_t Mask = ~(SlotStack::BlockSize - 1);
+        firstRegister = registerCount > 0 && regBase + registerCount <= registerStack.size() &&
+                                (regBase & Mask) == ((regBase + registerCount - 1) & Mask)
+                            ? &registerStack[regBase] - 1
+                            : nullptr;
+        firstLocal = localCount > 0 && localBase + localCount <= localStack.size() &&
+                             (localBase & Mask) == ((localBase + localCount - 1) & Mask)
+                         ? &localStack[localBase]
+                         : nullptr;
+        registers = firstRegister ? registerCount : 0;
+        locals = firstLocal ? static_cast<std::uint32_t>(localCount) : 0;
+    }
     Value* reg(std::uint32_t r)
     {
         if (r == 0)
             return nullptr;
-        return &registerStack[regBase + r - 1];
+        return r <= registers ? firstRegister + r : &registerStack[regBase + r - 1];
     }
-    Value* local(std::uint32_t i) { return &localStack[localBase + i]; }
+    Value* local(std::uint32_t i) { return i < locals ? firstLocal + i : &localStack[localBase + i]; }
 
     SlotStack& registerStack;
     SlotStack& localStack;
     std::uint32_t regBase;
     std::uint32_t localBase;
+    // register 1 is firstRegister[1]
+    Value* firstRegister = nullptr;
+    Value* firstLocal = nullptr;
+    std::uint32_t registers = 0;
+    std::uint32_t locals = 0;
 };
 
 // Unchecked access to a value's parts for the typed paths of the virtual

@@ -392,6 +392,9 @@ private:
     // running them one by one; false, with nothing changed, when any of them
     // would not take its typed path with the types cached at it.
     bool executeFused(Frame& frame, FrameSlots& slots, DecodedInsn* insns);
+    // the same once the first run armed them: only the types, the storage and
+    // the store's conditions are tested
+    bool executeArmed(Frame& frame, FrameSlots& slots, DecodedInsn* insns);
     const OperatorEntry* siteOperator(DecodedInsn& insn, Value* left, Value& right);
     bool binaryOperator(FrameSlots& slots, DecodedInsn& insn);
     bool unaryOperator(FrameSlots& slots, DecodedInsn& insn);

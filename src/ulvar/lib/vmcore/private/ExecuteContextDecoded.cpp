@@ -188,12 +188,22 @@ bool fusableSource(const DecodedInsn& d)
 void markFusions(DecodedRoutine& code)
 {
     const std::size_t size = code.insns.size();
+    for (std::size_t k = 0; k < size; ++k) {
+        DecodedInsn& d = code.insns[k];
+        d.target = -1;
+        if (d.opcode == OpcodeJmp && d.field[0] == JumpAlways && d.word != ExecuteContext::IdleInsn) {
+            const std::int64_t target = std::int64_t(k + 1) + d.displacement;
+            if (target >= 0 && static_cast<std::uint64_t>(target) <= size)
+                d.target = static_cast<std::int32_t>(target);
+        }
+    }
     for (std::size_t k = 0; k + 4 <= size; ++k) {
         DecodedInsn& a = code.insns[k];
         const DecodedInsn& b = code.insns[k + 1];
         const DecodedInsn& op = code.insns[k + 2];
         const DecodedInsn& last = code.insns[k + 3];
         a.fuse = DecodedInsn::FuseNone;
+        a.armed = false;
         if (a.run < 4 || !fusableSource(a) || !fusableSource(b) || a.field[0] == b.field[0])
             continue;
         if (op.opcode < OpcodeAdd || op.opcode > OpcodeNe || op.count != 3 ||
@@ -354,6 +364,7 @@ void ExecuteContext::runDecoded(Frame& first)
         if (!code || code->fn != frame->fn || code->words != words.data() || code->size != words.size())
             code = frame->code = decodedRoutine(frame->fn);
         FrameSlots slots(m_registers, m_locals, frame->regBase, frame->localBase);
+        slots.cache(frame->fn->d()->regSize, frame->fn->d()->vars.size());
         for (;;) {
             const std::uint32_t start = frame->pc;
             // anything unusual goes through the step, which fails or runs it as before
@@ -376,7 +387,7 @@ void ExecuteContext::runDecoded(Frame& first)
                     d[1].word == words[start + i + 1] && d[2].word == words[start + i + 2] &&
                     d[3].word == words[start + i + 3]) {
                     frame->pc = start + i + 4;
-                    if (executeFused(*frame, slots, d)) {
+                    if ((d->armed && executeArmed(*frame, slots, d)) || executeFused(*frame, slots, d)) {
                         i += 4;
                         if (i == run || frame->pc != start + i)
                             break;
@@ -386,20 +397,25 @@ void ExecuteContext::runDecoded(Frame& first)
                         continue;
                     }
                 }
-                frame->pc = start + i + 1;
-                bool done;
-                try {
-                    done = executeDecoded(*frame, slots, *d);
-                } catch (const UlvarError&) {
-                    if (!enterErrorHandler())
-                        setStatus(Error);
-                    // the handler may go on in another frame
-                    finishInstruction();
-                    return;
-                }
-                if (!done) {
-                    dispatch(*frame, d->word);
-                    return;
+                if (d->target >= 0) {
+                    // an unconditional jump inside the routine
+                    frame->pc = static_cast<std::uint32_t>(d->target);
+                } else {
+                    frame->pc = start + i + 1;
+                    bool done;
+                    try {
+                        done = executeDecoded(*frame, slots, *d);
+                    } catch (const UlvarError&) {
+                        if (!enterErrorHandler())
+                            setStatus(Error);
+                        // the handler may go on in another frame
+                        finishInstruction();
+                        return;
+                    }
+                    if (!done) {
+                        dispatch(*frame, d->word);
+                        return;
+                    }
                 }
                 // the run ends early at a jump taken, or at a word that is
                 // not the decoded one (a breakpoint set inside the run)
@@ -805,12 +821,104 @@ bool ExecuteContext::executeFused(Frame& frame, FrameSlots& slots, DecodedInsn* 
         ValueAccess::loadScalar(*second, *y, 8);
     else
         *second = *y;
+    // Later runs test only what can differ for the same operand types: what
+    // the operator finds, the loads' sizes and a literal's storage depend on
+    // the types and the instructions alone.
+    a.armed = true;
+    a.armedOp = static_cast<std::uint8_t>(entry->fast);
+    a.armedPers = !last.var[0] || (last.targetFlags & DecodedInsn::PersTarget);
+    a.armedLeft = xType;
+    a.armedRight = yType;
+    a.armedResult = resultType;
     if (target) {
         ValueAccess::setNumResult(*result, resultType, number);
         std::memcpy(ValueAccess::data(*target), &number, sizeof number);
         return true;
     }
     ValueAccess::setBoolResult(*result, resultType, truth);
+    if (truth == (last.field[0] == JumpIfTrue))
+        frame.pc = static_cast<std::uint32_t>(std::int64_t(frame.pc) + last.displacement);
+    return true;
+}
+
+// the source of a fused load or literal move
+[[gnu::always_inline]] inline Value* fusedSource(FrameSlots& slots, const DecodedInsn& d)
+{
+    return d.kind[1] == FieldLocal ? slots.local(d.field[1]) : d.fixed[1];
+}
+
+// a fused load's register takes the number; a literal move copies the value
+[[gnu::always_inline]] inline void fusedLoad(Value& reg, const DecodedInsn& d, const Value& from,
+                                             Type* type, double x)
+{
+    if (d.opcode == OpcodeLoad)
+        ValueAccess::setNumResult(reg, type, x);
+    else
+        reg = from;
+}
+
+bool ExecuteContext::executeArmed(Frame& frame, FrameSlots& slots, DecodedInsn* d)
+{
+    DecodedInsn& a = d[0];
+    DecodedInsn& b = d[1];
+    DecodedInsn& last = d[3];
+    Value* x = fusedSource(slots, a);
+    Value* y = fusedSource(slots, b);
+    if (ValueAccess::type(*x) != a.armedLeft || ValueAccess::type(*y) != a.armedRight ||
+        (a.opcode == OpcodeLoad && !ValueAccess::data(*x)) ||
+        (b.opcode == OpcodeLoad && !ValueAccess::data(*y)))
+        return false;
+    const double u = ValueAccess::num(*x);
+    const double v = ValueAccess::num(*y);
+    Type* resultType = a.armedResult;
+    if (a.fuse == DecodedInsn::FuseStore) {
+        Value* target = last.kind[0] == FieldLocal ? slots.local(last.field[0]) : last.fixed[0];
+        void* data = ValueAccess::data(*target);
+        if (!data || ValueAccess::type(*target) != resultType || storeHook || hasWpCallback() ||
+            (a.armedPers && hasPersHandlers()))
+            return false;
+        double number;
+        switch (static_cast<FastOp>(a.armedOp)) {
+        case FastOp::NumAdd:
+            number = u + v;
+            break;
+        case FastOp::NumSub:
+            number = u - v;
+            break;
+        default:
+            number = u * v;
+            break;
+        }
+        fusedLoad(*slots.reg(a.field[0]), a, *x, a.armedLeft, u);
+        fusedLoad(*slots.reg(b.field[0]), b, *y, a.armedRight, v);
+        ValueAccess::setNumResult(*slots.reg(d[2].field[0]), resultType, number);
+        std::memcpy(data, &number, sizeof number);
+        return true;
+    }
+    bool truth;
+    switch (static_cast<FastOp>(a.armedOp)) {
+    case FastOp::NumLt:
+        truth = u < v;
+        break;
+    case FastOp::NumLe:
+        truth = u <= v;
+        break;
+    case FastOp::NumGt:
+        truth = u > v;
+        break;
+    case FastOp::NumGe:
+        truth = u >= v;
+        break;
+    case FastOp::NumEq:
+        truth = u == v;
+        break;
+    default:
+        truth = !(u == v);
+        break;
+    }
+    fusedLoad(*slots.reg(a.field[0]), a, *x, a.armedLeft, u);
+    fusedLoad(*slots.reg(b.field[0]), b, *y, a.armedRight, v);
+    ValueAccess::setBoolResult(*slots.reg(d[2].field[0]), resultType, truth);
     if (truth == (last.field[0] == JumpIfTrue))
         frame.pc = static_cast<std::uint32_t>(std::int64_t(frame.pc) + last.displacement);
     return true;
