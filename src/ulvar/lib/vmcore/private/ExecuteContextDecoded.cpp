@@ -175,6 +175,30 @@ void markRuns(DecodedRoutine& code)
     }
 }
 
+// the NUM operators fused sequences take (add, subtract, multiply; the comparisons)
+inline double fusedNumber(FastOp op, double u, double v)
+{
+    return op == FastOp::NumAdd ? u + v : op == FastOp::NumSub ? u - v : u * v;
+}
+
+inline bool fusedTruth(FastOp op, double u, double v)
+{
+    switch (op) {
+    case FastOp::NumLt:
+        return u < v;
+    case FastOp::NumLe:
+        return u <= v;
+    case FastOp::NumGt:
+        return u > v;
+    case FastOp::NumGe:
+        return u >= v;
+    case FastOp::NumEq:
+        return u == v;
+    default:
+        return !(u == v);
+    }
+}
+
 // a load from a variable or a move of a literal into a register
 bool fusableSource(const DecodedInsn& d)
 {
@@ -752,46 +776,12 @@ bool ExecuteContext::executeFused(Frame& frame, FrameSlots& slots, DecodedInsn* 
         return false;
     const double u = ValueAccess::num(*x);
     const double v = ValueAccess::num(*y);
-    double number = 0;
-    bool truth = false;
-    bool isNumber = true;
-    switch (entry->fast) {
-    case FastOp::NumAdd:
-        number = u + v;
-        break;
-    case FastOp::NumSub:
-        number = u - v;
-        break;
-    case FastOp::NumMul:
-        number = u * v;
-        break;
-    case FastOp::NumLt:
-        truth = u < v;
-        isNumber = false;
-        break;
-    case FastOp::NumLe:
-        truth = u <= v;
-        isNumber = false;
-        break;
-    case FastOp::NumGt:
-        truth = u > v;
-        isNumber = false;
-        break;
-    case FastOp::NumGe:
-        truth = u >= v;
-        isNumber = false;
-        break;
-    case FastOp::NumEq:
-        truth = u == v;
-        isNumber = false;
-        break;
-    case FastOp::NumNe:
-        truth = !(u == v);
-        isNumber = false;
-        break;
-    default:
+    const FastOp fast = entry->fast;
+    const bool isNumber = fast == FastOp::NumAdd || fast == FastOp::NumSub || fast == FastOp::NumMul;
+    if (!isNumber && !(fast >= FastOp::NumLt && fast <= FastOp::NumNe))
         return false;
-    }
+    const double number = isNumber ? fusedNumber(fast, u, v) : 0;
+    const bool truth = !isNumber && fusedTruth(fast, u, v);
     Type* resultType = entry->resultType;
     Value* target = nullptr;
     if (a.fuse == DecodedInsn::FuseStore) {
@@ -877,45 +867,14 @@ bool ExecuteContext::executeArmed(Frame& frame, FrameSlots& slots, DecodedInsn* 
         if (!data || ValueAccess::type(*target) != resultType || storeHook || hasWpCallback() ||
             (a.armedPers && hasPersHandlers()))
             return false;
-        double number;
-        switch (static_cast<FastOp>(a.armedOp)) {
-        case FastOp::NumAdd:
-            number = u + v;
-            break;
-        case FastOp::NumSub:
-            number = u - v;
-            break;
-        default:
-            number = u * v;
-            break;
-        }
+        const double number = fusedNumber(static_cast<FastOp>(a.armedOp), u, v);
         fusedLoad(*slots.reg(a.field[0]), a, *x, a.armedLeft, u);
         fusedLoad(*slots.reg(b.field[0]), b, *y, a.armedRight, v);
         ValueAccess::setNumResult(*slots.reg(d[2].field[0]), resultType, number);
         std::memcpy(data, &number, sizeof number);
         return true;
     }
-    bool truth;
-    switch (static_cast<FastOp>(a.armedOp)) {
-    case FastOp::NumLt:
-        truth = u < v;
-        break;
-    case FastOp::NumLe:
-        truth = u <= v;
-        break;
-    case FastOp::NumGt:
-        truth = u > v;
-        break;
-    case FastOp::NumGe:
-        truth = u >= v;
-        break;
-    case FastOp::NumEq:
-        truth = u == v;
-        break;
-    default:
-        truth = !(u == v);
-        break;
-    }
+    const bool truth = fusedTruth(static_cast<FastOp>(a.armedOp), u, v);
     fusedLoad(*slots.reg(a.field[0]), a, *x, a.armedLeft, u);
     fusedLoad(*slots.reg(b.field[0]), b, *y, a.armedRight, v);
     ValueAccess::setBoolResult(*slots.reg(d[2].field[0]), resultType, truth);
