@@ -220,6 +220,36 @@ TEST_F(RunnerTest, ProgramsLeaveTheirResults)
     }
 }
 
+// Call sites remember their routine and argument types; later calls through
+// them build the frame directly. Results, by-reference arguments, the value
+// stack and the call depth limit must come out as on the first call.
+TEST_F(RunnerTest, RepeatedCallsThroughOneSite)
+{
+    EXPECT_EQ(run("NUM acc; NUM t; NUM deep;\n"
+                  "NUM g(NUM &r, NUM v, STRING s) r := r + v; RETURN v * 2; END\n"
+                  "NUM h(NUM n) NUM k := n; IF (n <= 0) RETURN 0; ENDIF RETURN k + h(n - 1); END\n"
+                  "VOID main() FOR (NUM i := 1; i <= 100000; i := i + 1) t := t + g(acc, i, \"x\"); ENDFOR "
+                  "deep := h(300); END"),
+              Finished);
+    // more calls than the value stack could hold if a call kept its arguments' storage
+    EXPECT_EQ(num("acc"), 5000050000.0);
+    EXPECT_EQ(num("t"), 10000100000.0);
+    EXPECT_EQ(num("deep"), 45150);
+    Executor::inst()->clearTasks();
+
+    // the limit holds for calls after the site was cached, and the error can be handled
+    task = prepare("NUM reached; NUM handled; NUM r;\n"
+                   "NUM down(NUM n) reached := n; RETURN down(n + 1); CATCH handled := errno; RETURN n; ENDCATCH END\n"
+                   "VOID main() r := down(1); END");
+    contextOf(task)->setMaxCallDepth(50);
+    Executor::inst()->execute(task);
+    Executor::inst()->waitTasks();
+    EXPECT_EQ(contextOf(task)->status(), Finished);
+    EXPECT_EQ(num("reached"), 49);
+    EXPECT_EQ(num("r"), 49);
+    EXPECT_EQ(num("handled"), task->getErrno("err_callstack_depth_exceeded"));
+}
+
 TEST_F(RunnerTest, UnhandledErrorPrintsOneLine)
 {
     EXPECT_EQ(run("NUM x;\nNUM zero;\nVOID main()\n  x := 1 / zero;\nEND\n"), Error);

@@ -79,6 +79,15 @@ struct DecodedInsn {
     static constexpr unsigned CachedArguments = 4;
     Function* callee = nullptr;
     Type* argumentTypes[CachedArguments] = {};
+    // The callee's frame needs nothing but its parameters (no further
+    // locals, no vargs, no record result): the call builds it directly.
+    bool leanCall = false;
+    // the first by-value parameter and its argument's size (-1: none)
+    std::int32_t leanArgument = -1;
+    std::int32_t leanArgumentSize = 0;
+    // the callee's result type (null for VOID) and register count
+    Type* leanResult = nullptr;
+    std::uint32_t leanRegisters = 0;
 };
 
 // The decoded instructions of one routine, made from its instruction vector;

@@ -401,6 +401,7 @@ private:
     bool elementPointer(FrameSlots& slots, DecodedInsn& insn);
     bool pushArgument(FrameSlots& slots, DecodedInsn& insn);
     bool callRoutine(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
+    void pushLeanFrame(Frame& caller, Function* fn, const DecodedInsn& insn, std::size_t first);
     bool returnValue(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
     bool popResult(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
     // the snapshot request: true when the task ended (Finished after the

@@ -668,12 +668,12 @@ bool ExecuteContext::pushArgument(FrameSlots& slots, DecodedInsn& d)
     const std::uint32_t size = scalarSize(d, type);
     if (size == 0)
         return false;
-    // a scalar's alignment is its size
-    void* data = m_vm.alloc(*this, size, size);
+    // a scalar's alignment is its size; the copy fills all of it
+    void* data = m_vm.allocScalar(size);
     if (!data)
         return false; // the runner fails the same way
     copyScalar(data, ValueAccess::storage(*argument), size);
-    m_locals.emplace_back(type, data);
+    ValueAccess::view(m_locals.pushSlot(), type, data);
     return true;
 }
 
@@ -709,10 +709,59 @@ bool ExecuteContext::callRoutine(Frame& frame, FrameSlots& slots, DecodedInsn& d
         d.callee = fn;
         for (unsigned i = 0; i < argc; ++i)
             d.argumentTypes[i] = ValueAccess::type(m_locals[first + i]);
+        FunctionPrivate* f = fn->d();
+        Type* result = fn->type();
+        d.leanCall = f->vars.size() == argc && !(result && result->isRecord());
+        d.leanResult = result && !result->isVoid() ? result : nullptr;
+        d.leanRegisters = f->regSize;
+        d.leanArgument = -1;
+        for (unsigned i = 0; i < argc; ++i) {
+            if (f->vars[i]->isByRef())
+                continue;
+            Type* type = d.argumentTypes[i];
+            d.leanArgument = static_cast<std::int32_t>(i);
+            d.leanArgumentSize = type ? type->size() : 0;
+            break;
+        }
+    }
+    if (d.leanCall && !hasWpCallback() && (m_maxCallDepth == 0 || m_frames.size() < m_maxCallDepth)) {
+        pushLeanFrame(frame, fn, d, first);
+        return true;
     }
     if (!pushFrame(fn, frame.kind, argc))
         setStatus(Error);
     return true;
+}
+
+// What pushFrame does for a routine whose locals are its parameters, with
+// what depends only on the routine and the argument types taken from the site.
+void ExecuteContext::pushLeanFrame(Frame& caller, Function* fn, const DecodedInsn& d, std::size_t first)
+{
+    caller.savedStack = m_vm.offset();
+    if (d.leanArgument >= 0) {
+        // by-value arguments were allocated one after another downwards: the
+        // first one's top is where the call's storage begins
+        const Value& argument = m_locals[first + static_cast<std::size_t>(d.leanArgument)];
+        if (ValueAccess::data(argument) && ValueAccess::type(argument)) {
+            const std::int64_t top =
+                static_cast<std::byte*>(ValueAccess::data(argument)) + d.leanArgumentSize - m_vm.base();
+            if (top >= 0 && top <= std::int64_t(m_vm.size()))
+                caller.savedStack = static_cast<std::int32_t>(top);
+        }
+    }
+    if (d.leanResult)
+        caller.retValue.setType(d.leanResult);
+    if (m_spareFrames.empty())
+        m_frames.emplace_front();
+    else
+        m_frames.splice(m_frames.begin(), m_spareFrames, m_spareFrames.begin());
+    Frame& callee = m_frames.front();
+    callee = Frame();
+    callee.fn = fn;
+    callee.kind = caller.kind;
+    callee.localBase = static_cast<std::uint32_t>(first);
+    callee.regBase = static_cast<std::uint32_t>(m_registers.size());
+    m_registers.resize(m_registers.size() + d.leanRegisters);
 }
 
 bool ExecuteContext::returnValue(Frame& frame, FrameSlots& slots, DecodedInsn& d)

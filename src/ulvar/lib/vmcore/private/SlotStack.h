@@ -28,6 +28,8 @@ public:
     Value& back() { return (*this)[m_size - 1]; }
 
     void push_back(const Value& value) { grow() = value; }
+    // one more slot, holding whatever it held last (the caller sets it)
+    Value& pushSlot() { return grow(); }
     template <typename... Args>
     Value& emplace_back(Args&&... args)
     {
@@ -40,8 +42,11 @@ public:
     {
         if (size > m_blocks.size() * BlockSize)
             reserveBlocks(size);
-        for (std::size_t i = m_size; i < size; ++i)
-            (*this)[i] = Value();
+        if (size > m_size) {
+            const Value empty;
+            for (std::size_t i = m_size; i < size; ++i)
+                (*this)[i] = empty;
+        }
         m_size = size;
     }
     void clear() { m_size = 0; }
