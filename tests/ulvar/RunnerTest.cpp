@@ -248,6 +248,18 @@ TEST_F(RunnerTest, RepeatedCallsThroughOneSite)
     EXPECT_EQ(num("reached"), 49);
     EXPECT_EQ(num("r"), 49);
     EXPECT_EQ(num("handled"), task->getErrno("err_callstack_depth_exceeded"));
+    Executor::inst()->clearTasks();
+
+    // without a limit the arguments fill the value stack: the push that
+    // does not fit raises, and nothing of it is left behind
+    EXPECT_EQ(run("NUM reached; NUM handled; NUM r;\n"
+                  "NUM down(NUM n) reached := n; RETURN down(n + 1); CATCH handled := errno; RETURN n; ENDCATCH END\n"
+                  "VOID main() r := down(1); END"),
+              Finished);
+    EXPECT_EQ(num("handled"), task->getErrno("err_nomem"));
+    // one NUM argument per call: the stack holds that many
+    EXPECT_EQ(num("reached"), Executor::inst()->stackSize() / 8.0);
+    EXPECT_EQ(num("r"), num("reached"));
 }
 
 TEST_F(RunnerTest, UnhandledErrorPrintsOneLine)

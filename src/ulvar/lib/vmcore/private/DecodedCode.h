@@ -25,13 +25,14 @@ struct DecodedInsn {
     std::uint8_t opcode = 0;
     std::uint8_t count = 0;
     // instructions from this one on that may run as one step: loads, moves,
-    // stores, operators and element access, ended by at most one jump
+    // stores, operators, element access and argument pushes, ended by at
+    // most one jump
     std::uint8_t run = 1;
     // The first of four instructions that may run as one when their operands
     // have the types last seen at each of them: two loads or literal moves
     // into registers, a NUM operator on those registers, and a store of its
-    // result or a conditional jump on it.
-    enum : std::uint8_t { FuseNone, FuseStore, FuseBranch };
+    // result, a conditional jump on it or a push of it as an argument.
+    enum : std::uint8_t { FuseNone, FuseStore, FuseBranch, FusePush };
     std::uint8_t fuse = FuseNone;
     // Set once the four ran as one with the operand types below: then only
     // those types, the storage and the store conditions are tested again.

@@ -157,7 +157,7 @@ inline void copyScalar(void* to, const void* from, std::uint32_t size)
 bool joinsRun(const DecodedInsn& d)
 {
     return d.opcode == OpcodeLoad || d.opcode == OpcodeMove || d.opcode == OpcodeStore ||
-           d.opcode == OpcodeGetPtr || d.opcode == OpcodeNop ||
+           d.opcode == OpcodeGetPtr || d.opcode == OpcodeNop || d.opcode == OpcodePush ||
            (d.opcode >= OpcodeAdd && d.opcode <= OpcodePostDec);
 }
 
@@ -239,6 +239,9 @@ void markFusions(DecodedRoutine& code)
             (last.kind[0] == FieldLocal || last.kind[0] == FieldModuleVar) &&
             last.kind[1] == FieldRegister && last.field[1] == op.field[0]) {
             a.fuse = DecodedInsn::FuseStore;
+        } else if (last.opcode == OpcodePush && last.count == 2 && last.field[0] == 0 &&
+                   last.kind[1] == FieldRegister && last.field[1] == op.field[0]) {
+            a.fuse = DecodedInsn::FusePush;
         } else if (last.opcode == OpcodeJmp && last.word != ExecuteContext::IdleInsn &&
                    last.count == 3 && (last.field[0] == JumpIfTrue || last.field[0] == JumpIfFalse) &&
                    last.kind[2] == FieldRegister && last.field[2] == op.field[0]) {
@@ -833,6 +836,7 @@ bool ExecuteContext::executeFused(Frame& frame, FrameSlots& slots, DecodedInsn* 
     const bool truth = !isNumber && fusedTruth(fast, u, v);
     Type* resultType = entry->resultType;
     Value* target = nullptr;
+    void* pushed = nullptr;
     if (a.fuse == DecodedInsn::FuseStore) {
         // the store's own conditions, with the result's type in place of the register's
         if (!isNumber || storeHook || hasWpCallback())
@@ -844,6 +848,14 @@ bool ExecuteContext::executeFused(Frame& frame, FrameSlots& slots, DecodedInsn* 
         if (last.var[0] ? (last.targetFlags & DecodedInsn::ConstTarget) ||
                               ((last.targetFlags & DecodedInsn::PersTarget) && hasPersHandlers())
                         : hasPersHandlers())
+            return false;
+    } else if (a.fuse == DecodedInsn::FusePush) {
+        // the push's own conditions; its slot is taken first, so that nothing
+        // changes when the value stack is full (the runner raises then)
+        if (!isNumber || resultType != last.scalarType || last.scalarSize != 8)
+            return false;
+        pushed = m_vm.allocScalar(8);
+        if (!pushed)
             return false;
     } else if (isNumber) {
         return false;
@@ -869,9 +881,11 @@ bool ExecuteContext::executeFused(Frame& frame, FrameSlots& slots, DecodedInsn* 
     a.armedLeft = xType;
     a.armedRight = yType;
     a.armedResult = resultType;
-    if (target) {
+    if (target || pushed) {
         ValueAccess::setNumResult(*result, resultType, number);
-        std::memcpy(ValueAccess::data(*target), &number, sizeof number);
+        std::memcpy(target ? ValueAccess::data(*target) : pushed, &number, sizeof number);
+        if (pushed)
+            ValueAccess::view(m_locals.pushSlot(), resultType, pushed);
         return true;
     }
     ValueAccess::setBoolResult(*result, resultType, truth);
@@ -910,17 +924,26 @@ bool ExecuteContext::executeArmed(Frame& frame, FrameSlots& slots, DecodedInsn* 
     const double u = ValueAccess::num(*x);
     const double v = ValueAccess::num(*y);
     Type* resultType = a.armedResult;
-    if (a.fuse == DecodedInsn::FuseStore) {
-        Value* target = last.kind[0] == FieldLocal ? slots.local(last.field[0]) : last.fixed[0];
-        void* data = ValueAccess::data(*target);
-        if (!data || ValueAccess::type(*target) != resultType || storeHook || hasWpCallback() ||
-            (a.armedPers && hasPersHandlers()))
-            return false;
+    if (a.fuse != DecodedInsn::FuseBranch) {
+        void* data;
+        if (a.fuse == DecodedInsn::FuseStore) {
+            Value* target = last.kind[0] == FieldLocal ? slots.local(last.field[0]) : last.fixed[0];
+            data = ValueAccess::data(*target);
+            if (!data || ValueAccess::type(*target) != resultType || storeHook || hasWpCallback() ||
+                (a.armedPers && hasPersHandlers()))
+                return false;
+        } else {
+            data = m_vm.allocScalar(8);
+            if (!data)
+                return false;
+        }
         const double number = fusedNumber(static_cast<FastOp>(a.armedOp), u, v);
         fusedLoad(*slots.reg(a.field[0]), a, *x, a.armedLeft, u);
         fusedLoad(*slots.reg(b.field[0]), b, *y, a.armedRight, v);
         ValueAccess::setNumResult(*slots.reg(d[2].field[0]), resultType, number);
         std::memcpy(data, &number, sizeof number);
+        if (a.fuse == DecodedInsn::FusePush)
+            ValueAccess::view(m_locals.pushSlot(), resultType, data);
         return true;
     }
     const bool truth = fusedTruth(static_cast<FastOp>(a.armedOp), u, v);
