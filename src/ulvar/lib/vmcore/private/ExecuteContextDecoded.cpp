@@ -458,9 +458,10 @@ void ExecuteContext::runDecoded(Frame& first)
                 finishInstruction();
                 return;
             }
-            // calls, returns and pops (with the store they may run) leave
-            // another frame, or other slots, current
-            if (d->opcode == OpcodeCall || d->opcode == OpcodeReturn || d->opcode == OpcodePop)
+            // calls and returns leave another frame current, and so may the
+            // store a pop runs (through its step)
+            if (d->opcode == OpcodeCall || d->opcode == OpcodeReturn ||
+                (d->opcode == OpcodePop && currentFrame() != frame))
                 break;
         }
         frame = currentFrame();
