@@ -19,6 +19,7 @@
 
 #include <zip.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -474,6 +475,12 @@ bool BinaryFileWriter::writeImage()
         const auto& words = image.sections[section];
         if (words.empty())
             continue;
+        // the file's words are little-endian: on such a machine they are written as they are
+        if constexpr (std::endian::native == std::endian::little) {
+            if (!write(words.data(), words.size() * 4))
+                return false;
+            continue;
+        }
         bytes.resize(words.size() * 4);
         for (std::size_t i = 0; i < words.size(); ++i) {
             for (int b = 0; b < 4; ++b)
