@@ -382,6 +382,67 @@ DecodedInsn* ExecuteContext::decodedAt(Frame& frame, std::uint32_t insn)
     return &d;
 }
 
+// the source of a fused load or literal move
+[[gnu::always_inline]] inline Value* fusedSource(FrameSlots& slots, const DecodedInsn& d)
+{
+    return d.kind[1] == FieldLocal ? slots.local(d.field[1]) : d.fixed[1];
+}
+
+// a fused load's register takes the number; a literal move copies the value
+[[gnu::always_inline]] inline void fusedLoad(Value& reg, const DecodedInsn& d, const Value& from,
+                                             Type* type, double x)
+{
+    if (d.opcode == OpcodeLoad)
+        ValueAccess::setNumResult(reg, type, x);
+    else
+        reg = from;
+}
+
+[[gnu::always_inline]] inline bool ExecuteContext::executeArmed(Frame& frame, FrameSlots& slots, DecodedInsn* d)
+{
+    DecodedInsn& a = d[0];
+    DecodedInsn& b = d[1];
+    DecodedInsn& last = d[3];
+    Value* x = fusedSource(slots, a);
+    Value* y = fusedSource(slots, b);
+    if (ValueAccess::type(*x) != a.armedLeft || ValueAccess::type(*y) != a.armedRight ||
+        (a.opcode == OpcodeLoad && !ValueAccess::data(*x)) ||
+        (b.opcode == OpcodeLoad && !ValueAccess::data(*y)))
+        return false;
+    const double u = ValueAccess::num(*x);
+    const double v = ValueAccess::num(*y);
+    Type* resultType = a.armedResult;
+    if (a.fuse != DecodedInsn::FuseBranch) {
+        void* data;
+        if (a.fuse == DecodedInsn::FuseStore) {
+            Value* target = last.kind[0] == FieldLocal ? slots.local(last.field[0]) : last.fixed[0];
+            data = ValueAccess::data(*target);
+            if (!data || ValueAccess::type(*target) != resultType || storeHook || hasWpCallback() ||
+                (a.armedPers && hasPersHandlers()))
+                return false;
+        } else {
+            data = m_vm.allocScalar(8);
+            if (!data)
+                return false;
+        }
+        const double number = fusedNumber(static_cast<FastOp>(a.armedOp), u, v);
+        fusedLoad(*slots.reg(a.field[0]), a, *x, a.armedLeft, u);
+        fusedLoad(*slots.reg(b.field[0]), b, *y, a.armedRight, v);
+        ValueAccess::setNumResult(*slots.reg(d[2].field[0]), resultType, number);
+        std::memcpy(data, &number, sizeof number);
+        if (a.fuse == DecodedInsn::FusePush)
+            ValueAccess::view(m_locals.pushSlot(), resultType, data);
+        return true;
+    }
+    const bool truth = fusedTruth(static_cast<FastOp>(a.armedOp), u, v);
+    fusedLoad(*slots.reg(a.field[0]), a, *x, a.armedLeft, u);
+    fusedLoad(*slots.reg(b.field[0]), b, *y, a.armedRight, v);
+    ValueAccess::setBoolResult(*slots.reg(d[2].field[0]), resultType, truth);
+    if (truth == (last.field[0] == JumpIfTrue))
+        frame.pc = static_cast<std::uint32_t>(std::int64_t(frame.pc) + last.displacement);
+    return true;
+}
+
 void ExecuteContext::runDecoded(Frame& first)
 {
     Frame* frame = &first;
@@ -890,67 +951,6 @@ bool ExecuteContext::executeFused(Frame& frame, FrameSlots& slots, DecodedInsn* 
         return true;
     }
     ValueAccess::setBoolResult(*result, resultType, truth);
-    if (truth == (last.field[0] == JumpIfTrue))
-        frame.pc = static_cast<std::uint32_t>(std::int64_t(frame.pc) + last.displacement);
-    return true;
-}
-
-// the source of a fused load or literal move
-[[gnu::always_inline]] inline Value* fusedSource(FrameSlots& slots, const DecodedInsn& d)
-{
-    return d.kind[1] == FieldLocal ? slots.local(d.field[1]) : d.fixed[1];
-}
-
-// a fused load's register takes the number; a literal move copies the value
-[[gnu::always_inline]] inline void fusedLoad(Value& reg, const DecodedInsn& d, const Value& from,
-                                             Type* type, double x)
-{
-    if (d.opcode == OpcodeLoad)
-        ValueAccess::setNumResult(reg, type, x);
-    else
-        reg = from;
-}
-
-bool ExecuteContext::executeArmed(Frame& frame, FrameSlots& slots, DecodedInsn* d)
-{
-    DecodedInsn& a = d[0];
-    DecodedInsn& b = d[1];
-    DecodedInsn& last = d[3];
-    Value* x = fusedSource(slots, a);
-    Value* y = fusedSource(slots, b);
-    if (ValueAccess::type(*x) != a.armedLeft || ValueAccess::type(*y) != a.armedRight ||
-        (a.opcode == OpcodeLoad && !ValueAccess::data(*x)) ||
-        (b.opcode == OpcodeLoad && !ValueAccess::data(*y)))
-        return false;
-    const double u = ValueAccess::num(*x);
-    const double v = ValueAccess::num(*y);
-    Type* resultType = a.armedResult;
-    if (a.fuse != DecodedInsn::FuseBranch) {
-        void* data;
-        if (a.fuse == DecodedInsn::FuseStore) {
-            Value* target = last.kind[0] == FieldLocal ? slots.local(last.field[0]) : last.fixed[0];
-            data = ValueAccess::data(*target);
-            if (!data || ValueAccess::type(*target) != resultType || storeHook || hasWpCallback() ||
-                (a.armedPers && hasPersHandlers()))
-                return false;
-        } else {
-            data = m_vm.allocScalar(8);
-            if (!data)
-                return false;
-        }
-        const double number = fusedNumber(static_cast<FastOp>(a.armedOp), u, v);
-        fusedLoad(*slots.reg(a.field[0]), a, *x, a.armedLeft, u);
-        fusedLoad(*slots.reg(b.field[0]), b, *y, a.armedRight, v);
-        ValueAccess::setNumResult(*slots.reg(d[2].field[0]), resultType, number);
-        std::memcpy(data, &number, sizeof number);
-        if (a.fuse == DecodedInsn::FusePush)
-            ValueAccess::view(m_locals.pushSlot(), resultType, data);
-        return true;
-    }
-    const bool truth = fusedTruth(static_cast<FastOp>(a.armedOp), u, v);
-    fusedLoad(*slots.reg(a.field[0]), a, *x, a.armedLeft, u);
-    fusedLoad(*slots.reg(b.field[0]), b, *y, a.armedRight, v);
-    ValueAccess::setBoolResult(*slots.reg(d[2].field[0]), resultType, truth);
     if (truth == (last.field[0] == JumpIfTrue))
         frame.pc = static_cast<std::uint32_t>(std::int64_t(frame.pc) + last.displacement);
     return true;
