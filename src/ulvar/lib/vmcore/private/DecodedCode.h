@@ -79,6 +79,8 @@ struct DecodedInsn {
     // call site: the routine and argument types whose checks passed last
     static constexpr unsigned CachedArguments = 4;
     Function* callee = nullptr;
+    // the type of the routine value that named the callee
+    Type* calleeType = nullptr;
     Type* argumentTypes[CachedArguments] = {};
     // The callee's frame needs nothing but its parameters (no further
     // locals, no vargs, no record result): the call builds it directly.
@@ -188,6 +190,8 @@ struct ValueAccess {
             std::memmove(&to.m_immediate, storage(from), size);
     }
     static void setData(Value& v, void* data) { v.m_data = data; }
+    // the routine a routine value holds in its immediate word
+    static Function* function(const Value& v) { return v.m_immediate.function; }
     // a view of the storage at data
     static void view(Value& v, Type* type, void* data)
     {

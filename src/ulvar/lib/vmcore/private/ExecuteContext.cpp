@@ -254,7 +254,8 @@ void ExecuteContext::popFrame()
     Frame* f = currentFrame();
     if (!f)
         ThrowUnexpected(Source, __LINE__);
-    unwatchLocals(*f);
+    if (hasWpCallback())
+        unwatchLocals(*f);
     if (f->regBase < m_registers.size())
         m_registers.resize(f->regBase);
     if (f->localBase < m_locals.size())

@@ -118,6 +118,11 @@ struct Frame {
     DecodedRoutine* code = nullptr;
 };
 
+inline void VirtualMachine::restoreFrom(const Frame* frame)
+{
+    m_offset = frame ? frame->savedStack : static_cast<std::int32_t>(m_size);
+}
+
 // Everything one run of one task needs beyond the compiled program: frames,
 // value slots, the value stack, the status, the error state and the hooks.
 // Frames, slots and the value stack belong to the thread that runs the task;

@@ -750,9 +750,15 @@ bool ExecuteContext::callRoutine(Frame& frame, FrameSlots& slots, DecodedInsn& d
         return false;
     Value* callee = operandValue(slots, d, 0);
     Type* calleeType = callee ? ValueAccess::type(*callee) : nullptr;
-    if (!calleeType || calleeType->realType()->kind() != ProtoKind)
-        return false;
-    Function* fn = Value::ValueToFunction(callee);
+    Function* fn;
+    if (calleeType && calleeType == d.calleeType && ValueAccess::function(*callee) == d.callee) {
+        // the routine value this site checked last
+        fn = d.callee;
+    } else {
+        if (!calleeType || calleeType->realType()->kind() != ProtoKind)
+            return false;
+        fn = Value::ValueToFunction(callee);
+    }
     const unsigned argc = d.field[1];
     if (!fn || fn->d()->opaque || argc > m_locals.size() || argc > DecodedInsn::CachedArguments)
         return false;
@@ -772,6 +778,7 @@ bool ExecuteContext::callRoutine(Frame& frame, FrameSlots& slots, DecodedInsn& d
                 return false;
         }
         d.callee = fn;
+        d.calleeType = calleeType;
         for (unsigned i = 0; i < argc; ++i)
             d.argumentTypes[i] = ValueAccess::type(m_locals[first + i]);
         FunctionPrivate* f = fn->d();
@@ -823,6 +830,9 @@ void ExecuteContext::pushLeanFrame(Frame& caller, Function* fn, const DecodedIns
     Frame& callee = m_frames.front();
     callee = Frame();
     callee.fn = fn;
+    // the routine's decoded form when this context made it last
+    if (fn->d()->decodedBy == m_codeId)
+        callee.code = fn->d()->decoded;
     callee.kind = caller.kind;
     callee.localBase = static_cast<std::uint32_t>(first);
     callee.regBase = static_cast<std::uint32_t>(m_registers.size());

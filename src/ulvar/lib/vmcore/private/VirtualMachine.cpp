@@ -37,10 +37,5 @@ void* VirtualMachine::alloc(ExecuteContext& context, std::uint32_t size, std::ui
 
 void VirtualMachine::saveTo(Frame& frame) const { frame.savedStack = m_offset; }
 
-void VirtualMachine::restoreFrom(const Frame* frame)
-{
-    m_offset = frame ? frame->savedStack : static_cast<std::int32_t>(m_size);
-}
-
 
 } // namespace ulvar
