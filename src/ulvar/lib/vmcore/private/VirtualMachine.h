@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 namespace ulvar {
@@ -40,7 +41,11 @@ public:
     std::uint32_t size() const { return m_size; }
 
 private:
-    std::unique_ptr<std::byte[]> m_buffer;
+    struct Free {
+        void operator()(std::byte* p) const { std::free(p); }
+    };
+    // from calloc: a large buffer comes as fresh zero pages, touched only where used
+    std::unique_ptr<std::byte[], Free> m_buffer;
     std::uint32_t m_size = 0;
     std::int32_t m_offset = 0;
 };
