@@ -219,7 +219,8 @@ bool ExecuteContext::pushFrame(Function* fn, int kind, unsigned argc)
     frame.fn = fn;
     frame.kind = kind;
     frame.localBase = static_cast<std::uint32_t>(firstArg);
-    frame.regBase = static_cast<std::uint32_t>(m_registers.size());
+    // a frame's registers lie in one block of the stack
+    frame.regBase = static_cast<std::uint32_t>(m_registers.blockStart(fn->regSize()));
     // frame records are reused: a call allocates no list node
     if (m_spareFrames.empty()) {
         m_frames.push_front(frame);

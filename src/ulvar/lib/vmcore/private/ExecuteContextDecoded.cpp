@@ -403,6 +403,10 @@ DecodedInsn* ExecuteContext::decodedAt(Frame& frame, std::uint32_t insn)
     DecodedInsn& a = d[0];
     DecodedInsn& b = d[1];
     DecodedInsn& last = d[3];
+    // the frame's registers are in one block (see blockStart), found from the first
+    Value* registers = slots.firstRegister;
+    if (!registers)
+        return false;
     Value* x = fusedSource(slots, a);
     Value* y = fusedSource(slots, b);
     if (ValueAccess::type(*x) != a.armedLeft || ValueAccess::type(*y) != a.armedRight ||
@@ -426,18 +430,18 @@ DecodedInsn* ExecuteContext::decodedAt(Frame& frame, std::uint32_t insn)
                 return false;
         }
         const double number = fusedNumber(static_cast<FastOp>(a.armedOp), u, v);
-        fusedLoad(*slots.reg(a.field[0]), a, *x, a.armedLeft, u);
-        fusedLoad(*slots.reg(b.field[0]), b, *y, a.armedRight, v);
-        ValueAccess::setNumResult(*slots.reg(d[2].field[0]), resultType, number);
+        fusedLoad(registers[a.field[0]], a, *x, a.armedLeft, u);
+        fusedLoad(registers[b.field[0]], b, *y, a.armedRight, v);
+        ValueAccess::setNumResult(registers[d[2].field[0]], resultType, number);
         std::memcpy(data, &number, sizeof number);
         if (a.fuse == DecodedInsn::FusePush)
             ValueAccess::view(m_locals.pushSlot(), resultType, data);
         return true;
     }
     const bool truth = fusedTruth(static_cast<FastOp>(a.armedOp), u, v);
-    fusedLoad(*slots.reg(a.field[0]), a, *x, a.armedLeft, u);
-    fusedLoad(*slots.reg(b.field[0]), b, *y, a.armedRight, v);
-    ValueAccess::setBoolResult(*slots.reg(d[2].field[0]), resultType, truth);
+    fusedLoad(registers[a.field[0]], a, *x, a.armedLeft, u);
+    fusedLoad(registers[b.field[0]], b, *y, a.armedRight, v);
+    ValueAccess::setBoolResult(registers[d[2].field[0]], resultType, truth);
     if (truth == (last.field[0] == JumpIfTrue))
         frame.pc = static_cast<std::uint32_t>(std::int64_t(frame.pc) + last.displacement);
     return true;
@@ -835,7 +839,7 @@ void ExecuteContext::pushLeanFrame(Frame& caller, Function* fn, const DecodedIns
         callee.code = fn->d()->decoded;
     callee.kind = caller.kind;
     callee.localBase = static_cast<std::uint32_t>(first);
-    callee.regBase = static_cast<std::uint32_t>(m_registers.size());
+    callee.regBase = static_cast<std::uint32_t>(m_registers.blockStart(d.leanRegisters));
     m_registers.resize(m_registers.size() + d.leanRegisters);
 }
 

@@ -50,6 +50,15 @@ public:
         m_size = size;
     }
     void clear() { m_size = 0; }
+    // Pads the stack with empty slots when count more would cross into the
+    // next block; the size after that, where count slots in one block begin.
+    std::size_t blockStart(std::size_t count)
+    {
+        const std::size_t used = m_size & (BlockSize - 1);
+        if (count > 0 && count <= BlockSize && used + count > BlockSize)
+            resize((m_size | (BlockSize - 1)) + 1);
+        return m_size;
+    }
 
 private:
     Value& grow()
