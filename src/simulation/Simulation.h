@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -100,8 +101,41 @@ public:
     double getPathEditorSpeedFactor() const { return pathEditorSpeedFactor.load(); }
     void setPathEditorSpeedFactor(double factor) { pathEditorSpeedFactor.store(factor); }
 
-    // Run control sets the status; Running and Stepping make the thread cycle.
+    // Run control. A run simulates the active scenario: its controllers run
+    // their tasks, its smart components are started and stepped, and time
+    // advances while the status is Running or Stepping. Callable from any
+    // thread; controllers are called and broker events emitted with no
+    // engine lock held.
+    //
+    // Saves the station into the auto-saved state and starts a run, from
+    // Stopped or Error only (a run going on is left alone). std::logic_error
+    // without an active scenario, changing nothing.
+    void start(int undoIndex);
+    // Ends a Running or Paused run.
+    void stopByUser();
+    // The final status of a task (Stopped or Error); the run ends when no
+    // task runs any more, or with Error, stopping the others, when one failed.
+    void stopByController(unsigned taskId, MotionStatus status);
+    // A task stopped by the user; never ends the run.
+    void taskStopped(unsigned taskId);
+    void pause();
+    void resume();
+    // One cycle of a Paused run, after which it is Paused again.
+    void step();
+    // For the path editor: the next pass runs as one step of a Paused or
+    // Stopped engine, which is Paused afterwards.
+    void setSteppingStatus();
+    bool isInSimulation() const;
+    // Puts the station back as it was when the last run started and resets
+    // the active scenario's smart components. std::logic_error without an
+    // active scenario or an auto-saved state, changing nothing.
+    void restore();
+    // The status of every task of the current run.
+    std::unordered_map<unsigned, MotionStatus> getTaskStatus() const;
+
     MotionStatus getRunStatus() const;
+    // Sets the status without anything else of run control (tests step the
+    // engine by hand with it).
     void setRunStatus(MotionStatus status);
     // Simulated time starts again from 0 (the start of a run).
     void restartClock();
@@ -125,12 +159,28 @@ private:
 
     void doJob();
     void cycle(std::deque<std::function<void()>>& taken);
+
+    void startControllers();
+    // A job: initialises and starts the listed components in order, then the
+    // clock of the run.
+    void startSmartComponents(const std::vector<unsigned>& componentIds);
+    void resetSmartComponents();
+    // Posts the job that stops and forgets the run's components.
+    void postStopJob();
+    // The ids of the tasks whose status passes the test, under the lock held.
+    template <typename Test>
+    std::vector<unsigned> tasksWhere(Test test) const;
     void setRenderStatusAndAnnounce(RenderStatus s, bool waitForFrame);
 
     const std::int64_t stepTimeNs = 20000000;
     std::vector<vtl::smartcomp::SmartComponent*> runningComponents;
     vtl::common::SleepTimer sleepTimer{stepTimeNs};
+    std::unordered_map<unsigned, MotionStatus> taskStatus;
     MotionStatus runStatus = MotionStatus::Stopped;
+    // A start is under way (guarded by jobStatusMutex): a second one waits
+    // for no one and does nothing.
+    bool starting = false;
+    int undoIndex = 0;
     std::atomic<double> pathEditorSpeedFactor{1.0};
     std::atomic<bool> quit{false};
     std::atomic<bool> simulationEnabled{true};

@@ -2,6 +2,8 @@
 
 #include "simulation/Simulation.h"
 
+#include "smartcomp/SmartTestSupport.h"
+
 #include "broker/SignalBrokerPrivate.h"
 
 #include <QObject>
@@ -128,6 +130,20 @@ inline void settle()
         const auto drained = std::find(log.begin(), log.end(), "drained");
         return std::find(drained, log.end(), "notifyScene") != log.end();
     });
+}
+
+// Registers a test component type once per process; built components get
+// the test defaults.
+template <typename Component>
+void registerComponentType(const char* type, const char* description)
+{
+    vtl::smartcomp::Manager::inst()->registerType(
+        type, [](smarttest::ElementPtr e) { return new Component(std::move(e)); },
+        [](smarttest::ElementPtr e) {
+            smarttest::addTestDefaults(e);
+            return new Component(std::move(e));
+        },
+        [description] { return QString(description); });
 }
 
 // Leaves the engine stopped, without components, with its switches at their

@@ -80,15 +80,7 @@ protected:
     {
         SmartStationTest::SetUp();
         static std::once_flag once;
-        std::call_once(once, [] {
-            vtl::smartcomp::Manager::inst()->registerType(
-                "Counting", [](smarttest::ElementPtr e) { return new CountingComponent(std::move(e)); },
-                [](smarttest::ElementPtr e) {
-                    smarttest::addTestDefaults(e);
-                    return new CountingComponent(std::move(e));
-                },
-                [] { return QString("counts its updates"); });
-        });
+        std::call_once(once, [] { registerComponentType<CountingComponent>("Counting", "counts its updates"); });
         resetEngine();
     }
     void TearDown() override

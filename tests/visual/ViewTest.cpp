@@ -1,25 +1,19 @@
 // The station as a user sees it: the real main window opens the fixture
 // station, the 3D view draws it, and the mouse moves the camera.
 #include "FixtureStation.h"
+#include "MainWindow.h"
 
 #include "visual/Camera.h"
 #include "visual/Scene.h"
 #include "visual/Visual.h"
 
 #include "esys/ActionManager.h"
-#include "esys/CommandLineParser.h"
-#include "esys/PluginManager.h"
-#include "esys/PluginSpec.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -33,16 +27,6 @@
 
 namespace {
 
-QQuickItem* findItem(QQuickItem* item, const QString& name)
-{
-    if (!item || item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    return nullptr;
-}
-
 struct HueCount
 {
     int orange = 0;  // robot links
@@ -50,6 +34,7 @@ struct HueCount
     int green = 0;   // block top face
     int yellow = 0;  // point cloud
     int magenta = 0; // hidden part
+    int teal = 0;    // curve body
 };
 
 HueCount countHues(const QImage& image, const QRect& area)
@@ -69,6 +54,8 @@ HueCount countHues(const QImage& image, const QRect& area)
                 ++count.yellow;
             if (r > 150 && b > 150 && g < 90)
                 ++count.magenta;
+            if (r < 60 && g > r + 60 && b > r + 60 && std::abs(g - b) < 40)
+                ++count.teal;
         }
     }
     return count;
@@ -77,31 +64,7 @@ HueCount countHues(const QImage& image, const QRect& area)
 class ViewTest : public ::testing::Test
 {
 protected:
-    // One main window for all tests: the scene lives as long as the process,
-    // in the GL context of the first window that showed it.
-    static void SetUpTestSuite()
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            return;
-        engine = new QQmlApplicationEngine();
-        qApp->setProperty("qmlengine", QVariant::fromValue(engine));
-        vtl::CommandLineParser::Parse({QStringLiteral("korvelle")});
-        pluginDir = new QTemporaryDir();
-        const QString plugins = QDir(pluginDir->path()).filePath(QStringLiteral("plugins"));
-        QDir().mkpath(plugins);
-        QFile::copy(QStringLiteral(CORE_PLUGIN_FILE),
-                    plugins + QLatin1Char('/') + QFileInfo(QStringLiteral(CORE_PLUGIN_FILE)).fileName());
-        vtl::PluginManager::SetIID(QStringLiteral("io.stavrin.KorvellePlugin"));
-        vtl::PluginManager::SetPluginPaths({plugins});
-        if (!vtl::PluginManager::LoadPlugin(QStringLiteral("Core")) || engine->rootObjects().isEmpty())
-            return;
-        window = qobject_cast<QQuickWindow*>(engine->rootObjects().last());
-        if (!window)
-            return;
-        window->resize(1200, 760);
-        window->show();
-        QTest::qWaitForWindowExposed(window);
-    }
+    static void SetUpTestSuite() { window = visualtest::MainWindow(); }
 
     void SetUp() override
     {
@@ -116,20 +79,9 @@ protected:
             vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.closeStation"), {});
     }
 
-    QQuickItem* view() const { return findItem(window->contentItem(), QStringLiteral("ogreItem")); }
+    QQuickItem* view() const { return visualtest::ViewItem(); }
 
-    // Frames until the scene has run everything posted so far.
-    QImage settle()
-    {
-        QImage image;
-        for (int i = 0; i < 6; ++i) {
-            if (QQuickItem* item = view())
-                item->update();
-            image = window->grabWindow();
-            QTest::qWait(30);
-        }
-        return image;
-    }
+    QImage settle() { return visualtest::Settle(); }
 
     void drag(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF from, QPointF by)
     {
@@ -159,8 +111,6 @@ protected:
     }
 
     QTemporaryDir dir;
-    static inline QQmlApplicationEngine* engine = nullptr;
-    static inline QTemporaryDir* pluginDir = nullptr;
     static inline QQuickWindow* window = nullptr;
 };
 
@@ -189,6 +139,7 @@ TEST_F(ViewTest, OpenedStation_IsDrawnInItsColoursAndTheWheelZoomsTowardTheGroun
     EXPECT_GT(hues.green, 200) << "block top face in its own colour";
     EXPECT_GT(hues.yellow, 20) << "point cloud";
     EXPECT_EQ(hues.magenta, 0) << "the part listed invisible";
+    EXPECT_GT(hues.teal, 100) << "the curve body's edges";
 
     QQuickItem* item = view();
     double before = 0;
