@@ -1,7 +1,13 @@
 #include "controller/Manager.h"
 
+#include "controller/Controller.h"
 #include "controller/MotionTask.h"
 #include "controller/UlvarTask.h"
+
+#include "motion/MechanicalUnitGroup.h"
+#include "sdformat/SdfManager.h"
+#include "task/Task.h"
+#include "task/WObjDataItem.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -71,6 +77,14 @@ UlvarTask* GetUlvarTask(unsigned taskId) { return Manager::inst().getTask(taskId
 
 MotionTask* GetMotionTask(unsigned taskId) { return dynamic_cast<MotionTask*>(Manager::inst().getTask(taskId)); }
 
+Controller* GetControllerFromTask(unsigned taskId)
+{
+    const auto* task = sdf::SdfManager::Get<vtl::task::Task>(taskId);
+    if (!task)
+        throw std::logic_error("object " + std::to_string(taskId) + " is no task");
+    return sdf::SdfManager::Get<Controller>(task->getControllerId());
+}
+
 bool CompileTask(unsigned taskId) { return GetUlvarTask(taskId)->compile(); }
 
 bool IsModuleNameInUse(unsigned taskId, const std::string& name)
@@ -106,6 +120,69 @@ bool IsAllTasksCompiled(unsigned controllerId)
             return false;
     }
     return true;
+}
+
+bool IsMechanicalUnitInUse(unsigned controllerId, vtl::motion::MechanicalUnitGroup* group, unsigned unitId)
+{
+    if (group->hasManipulatorUnit() && group->getManipulatorUnit()->baseFrameMovedBy == unitId)
+        return true;
+    for (UlvarTask* languageTask : Manager::inst().getTasks(controllerId)) {
+        // a language task without a station task has no work objects
+        if (!sdf::SdfManager::ExistsAs<vtl::task::Task>(languageTask->getId()))
+            continue;
+        const auto* task = sdf::SdfManager::Get<vtl::task::Task>(languageTask->getId());
+        for (const vtl::task::DataItem* item : task->getDataItems()) {
+            const auto* wobjItem = dynamic_cast<const vtl::task::WObjDataItem*>(item);
+            if (!wobjItem)
+                continue;
+            const vtl::rob::WObjData wobj = wobjItem->getWobjDataAsIs();
+            if (!wobj.ufprog && group->getMechanicalUnit(wobj.ufmec)->getId() == unitId)
+                return true;
+        }
+    }
+    return false;
+}
+
+void AddBreakpoint(unsigned taskId, const std::filesystem::path& file, int line, bool enabled, unsigned hitCount,
+                   std::string_view condition, std::string_view text)
+{
+    GetUlvarTask(taskId)->addBreakpoint(file, line, enabled, hitCount, condition, text);
+}
+
+void RemoveBreakpoint(unsigned taskId, const std::filesystem::path& file, int line)
+{
+    GetUlvarTask(taskId)->deleteBreakpoint(file, line);
+}
+
+void RemoveBreakpoints(unsigned taskId) { GetUlvarTask(taskId)->removeBreakpoints(); }
+
+void RemoveBreakpoints(unsigned taskId, const std::filesystem::path& file)
+{
+    GetUlvarTask(taskId)->removeBreakpoints(file);
+}
+
+void ClearBreakpoints(unsigned controllerId)
+{
+    for (UlvarTask* task : Manager::inst().getTasks(controllerId))
+        task->removeBreakpoints();
+}
+
+void AddWatchpoint(unsigned taskId, const std::filesystem::path& file, unsigned line, std::string_view expression)
+{
+    GetUlvarTask(taskId)->addWatchpoint(file, line, expression);
+}
+
+void RemoveWatchpoint(unsigned taskId, const std::filesystem::path& file, unsigned line, std::string_view expression)
+{
+    GetUlvarTask(taskId)->deleteWatchpoint(file, line, expression);
+}
+
+void RemoveWatchpoints(unsigned taskId) { GetUlvarTask(taskId)->removeWatchpoints(); }
+
+void ClearWatchpoints(unsigned controllerId)
+{
+    for (UlvarTask* task : Manager::inst().getTasks(controllerId))
+        task->removeWatchpoints();
 }
 
 } // namespace vtl::controller

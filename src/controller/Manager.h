@@ -4,12 +4,18 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
 
+namespace vtl::motion {
+class MechanicalUnitGroup;
+}
+
 namespace vtl::controller {
 
+class Controller;
 class MotionTask;
 class UlvarTask;
 
@@ -41,6 +47,11 @@ private:
 UlvarTask* GetUlvarTask(unsigned taskId);
 // Null when the task is no motion task; std::out_of_range for an unknown id.
 MotionTask* GetMotionTask(unsigned taskId);
+// The controller that runs the station task of that id: null when the object
+// under the task's controller id is no controller; std::out_of_range when
+// nothing is registered under either id, std::logic_error when the object
+// under the task id is no task.
+Controller* GetControllerFromTask(unsigned taskId);
 
 // Forwards to the task of that id (std::out_of_range for an unknown id).
 bool CompileTask(unsigned taskId);
@@ -53,5 +64,23 @@ void AddFile(unsigned taskId, const std::filesystem::path& file, const std::vect
 void DeleteFile(unsigned taskId, const std::filesystem::path& file);
 // True when every task of the controller compiled (also with none).
 bool IsAllTasksCompiled(unsigned controllerId);
+// True when the unit carries the group's robot, or carries the user frame of
+// a work object of one of the controller's tasks (ufprog false, ufmec naming
+// it in the group). A ufmec naming no unit of the group: the group's
+// std::logic_error "ufmec error".
+bool IsMechanicalUnitInUse(unsigned controllerId, vtl::motion::MechanicalUnitGroup* group, unsigned unitId);
+
+// Breakpoints and watchpoints go to the task of that id (std::out_of_range
+// for an unknown id), the Clear ones to every task of the controller.
+void AddBreakpoint(unsigned taskId, const std::filesystem::path& file, int line, bool enabled, unsigned hitCount,
+                   std::string_view condition, std::string_view text);
+void RemoveBreakpoint(unsigned taskId, const std::filesystem::path& file, int line);
+void RemoveBreakpoints(unsigned taskId);
+void RemoveBreakpoints(unsigned taskId, const std::filesystem::path& file);
+void ClearBreakpoints(unsigned controllerId);
+void AddWatchpoint(unsigned taskId, const std::filesystem::path& file, unsigned line, std::string_view expression);
+void RemoveWatchpoint(unsigned taskId, const std::filesystem::path& file, unsigned line, std::string_view expression);
+void RemoveWatchpoints(unsigned taskId);
+void ClearWatchpoints(unsigned controllerId);
 
 } // namespace vtl::controller

@@ -12,7 +12,9 @@
 #include "sdformat/WristInterface.h"
 #include "simulation/Manager.h"
 #include "simulation/Simulation.h"
+#include "motion/MechanicalUnitGroup.h"
 #include "task/Task.h"
+#include "task/WObjDataItem.h"
 
 #include <gtest/gtest.h>
 
@@ -429,6 +431,76 @@ TEST_F(Controllers, TheManagerKeepsTheFirstTaskOfAnIdAndTellsMotionTasksApart)
     EXPECT_THROW(vtl::controller::GetMotionTask(base + 71), std::out_of_range);
     EXPECT_EQ(ctrl->getTasks().size(), 2u);
     EXPECT_FALSE(vtl::controller::IsAllTasksCompiled(ctrl->getId()));
+}
+
+TEST_F(Controllers, AUnitIsInUseWhenItCarriesTheRobotOrAWorkObject)
+{
+    cell(RobJoint(5, 10, -5, 20, 40, 10));
+    const unsigned id = ctrl->getId();
+    vtl::motion::MechanicalUnitGroup* group = (*vtl::motion::GetMechanicalUnitGroups(id).begin()).second;
+    auto positionerElement = ctrl->getElement()->appendObject("mechanical_unit", base + 91, "STN1");
+    positionerElement->Set("type", std::string("Device"));
+    group->addMechanicalUnit(vtl::motion::AddMechanicalUnit(id, taskFrame, positionerElement));
+
+    // only wobj0, whose user frame is fixed
+    EXPECT_FALSE(vtl::controller::IsMechanicalUnitInUse(id, group, base + 90));
+    EXPECT_FALSE(vtl::controller::IsMechanicalUnitInUse(id, group, base + 91));
+
+    group->getManipulatorUnit()->baseFrameMovedBy = base + 90;
+    EXPECT_TRUE(vtl::controller::IsMechanicalUnitInUse(id, group, base + 90));
+    group->getManipulatorUnit()->baseFrameMovedBy = 0;
+
+    vtl::rob::WObjData carried;
+    carried.ufprog = false;
+    carried.ufmec = "STN1";
+    auto* wobj = vtl::task::WObjDataItem::Build(robotTask, base + 92, carried, "wobjStn", 0);
+    EXPECT_TRUE(vtl::controller::IsMechanicalUnitInUse(id, group, base + 91));
+    EXPECT_FALSE(vtl::controller::IsMechanicalUnitInUse(id, group, base + 90));
+
+    carried.ufmec = "NOWHERE";
+    wobj->updateData(carried);
+    try {
+        vtl::controller::IsMechanicalUnitInUse(id, group, base + 91);
+        ADD_FAILURE() << "a ufmec naming no unit was accepted";
+    } catch (const std::logic_error& error) {
+        EXPECT_STREQ(error.what(), "ufmec error");
+    }
+    group->removeMechanicalUnit(base + 91);
+}
+
+TEST_F(Controllers, ATaskLeadsToItsControllerAndDebugRequestsNeedAKnownTask)
+{
+    cell(RobJoint(5, 10, -5, 20, 40, 10));
+    EXPECT_EQ(vtl::controller::GetControllerFromTask(taskId), ctrl);
+    EXPECT_THROW(vtl::controller::GetControllerFromTask(base + 99), std::out_of_range);
+    // the controller's own id is registered, but as no task
+    EXPECT_THROW(vtl::controller::GetControllerFromTask(ctrl->getId()), std::logic_error);
+
+    // the debugger keeps breakpoints and watchpoints; the task accepts them
+    const auto file = task->getModules().front() / "program.u";
+    EXPECT_NO_THROW({
+        vtl::controller::AddBreakpoint(taskId, file, 3, true, 0, "", "");
+        vtl::controller::AddWatchpoint(taskId, file, 3, "x");
+        vtl::controller::RemoveBreakpoint(taskId, file, 3);
+        vtl::controller::RemoveWatchpoint(taskId, file, 3, "x");
+        vtl::controller::RemoveBreakpoints(taskId, file);
+        vtl::controller::RemoveBreakpoints(taskId);
+        vtl::controller::RemoveWatchpoints(taskId);
+        vtl::controller::ClearBreakpoints(ctrl->getId());
+        vtl::controller::ClearWatchpoints(ctrl->getId());
+    });
+    const unsigned unknown = base + 99;
+    const std::vector<std::function<void()>> requests = {
+        [&] { vtl::controller::AddBreakpoint(unknown, file, 3, true, 0, "", ""); },
+        [&] { vtl::controller::RemoveBreakpoint(unknown, file, 3); },
+        [&] { vtl::controller::RemoveBreakpoints(unknown); },
+        [&] { vtl::controller::RemoveBreakpoints(unknown, file); },
+        [&] { vtl::controller::AddWatchpoint(unknown, file, 3, "x"); },
+        [&] { vtl::controller::RemoveWatchpoint(unknown, file, 3, "x"); },
+        [&] { vtl::controller::RemoveWatchpoints(unknown); },
+    };
+    for (const auto& request : requests)
+        EXPECT_THROW(request(), std::out_of_range);
 }
 
 } // namespace
