@@ -40,6 +40,8 @@ packages=(
   libogre-1.12-dev fonts-dejavu-core
   # the reference of the point-to-mesh distance benchmark (AABB tree)
   libcgal-dev
+  # CAM kernel: polygon offsetting and unions of mesh outlines
+  libpolyclipping-dev
 )
 
 missing=()
