@@ -285,6 +285,7 @@ bool Decimator::CheckPlaneDistances(OpenMesh::VertexHandle r, OpenMesh::Halfedge
     const auto fr = mesh.face_handle(mesh.opposite_halfedge_handle(h));
     const auto& pr = mesh.point(r);
     double m = 0;
+    double nearest2 = DBL_MAX;
     for (auto f : mesh.vf_range(r)) {
         if (f == fl || f == fr)
             continue;
@@ -300,8 +301,15 @@ bool Decimator::CheckPlaneDistances(OpenMesh::VertexHandle r, OpenMesh::Halfedge
         m = std::max(m, d);
         if (!(maxError - a > d))
             return false;
+        nearest2 = std::min(nearest2, SquaredDistanceToTriangle(pr, c[0], c[1], c[2]));
     }
-    error = m;
+    // R near a plane can still lie far outside its new faces (where the
+    // one-ring is not flat); its distance to the faces themselves must keep
+    // within the bound too, and is the error handed on.
+    const double nearest = std::sqrt(nearest2);
+    if (!(maxError - a > nearest))
+        return false;
+    error = std::max(m, nearest);
     return true;
 }
 
