@@ -40,6 +40,7 @@ void Decimator::Run(bool globalPass)
     std::vector<VertexList> regions;
     grower.Segment(mesh, regions);
     region = grower.RegionProperty();
+    regionOf.Attach(mesh, region);
 
     if (regions.size() > 1) {
         for (std::size_t i = 0; i < regions.size(); ++i)
@@ -66,16 +67,26 @@ void Decimator::InitProperties()
     mesh.add_property(target);
     mesh.add_property(priority);
     mesh.add_property(heapPosition);
+    if (accumulate)
+        accumulatedErrorOf.Attach(mesh, accumulatedError);
+    else
+        faceSamplesOf.Attach(mesh, faceSamples);
+    collapseErrorOf.Attach(mesh, collapseError);
+    targetOf.Attach(mesh, target);
+    priorityOf.Attach(mesh, priority);
+    heapPositionOf.Attach(mesh, heapPosition);
+    points = mesh.points();
     for (auto v : mesh.all_vertices()) {
         if (accumulate)
-            mesh.property(accumulatedError, v) = 0;
-        mesh.property(collapseError, v) = 0;
-        mesh.property(target, v) = OpenMesh::HalfedgeHandle();
-        mesh.property(priority, v) = -0.5;
-        mesh.property(heapPosition, v) = -1;
+            accumulatedErrorOf[v] = 0;
+        collapseErrorOf[v] = 0;
+        targetOf[v] = OpenMesh::HalfedgeHandle();
+        priorityOf[v] = -0.5;
+        heapPositionOf[v] = -1;
     }
     mesh.request_face_normals();
     mesh.update_normals();
+    faceNormalOf.Attach(mesh, mesh.face_normals_pph());
     InitQuadrics();
 }
 
@@ -83,14 +94,15 @@ void Decimator::InitQuadrics()
 {
     if (!mesh.get_property_handle(quadric, "decimator_quadric"))
         mesh.add_property(quadric, "decimator_quadric");
+    quadricOf.Attach(mesh, quadric);
     for (auto v : mesh.all_vertices())
-        mesh.property(quadric, v).clear();
+        quadricOf[v].clear();
     for (auto f : mesh.faces()) {
         auto fv = mesh.cfv_iter(f);
         const auto v0 = *fv;
         const auto v1 = *++fv;
         const auto v2 = *++fv;
-        const auto &p0 = mesh.point(v0), &p1 = mesh.point(v1), &p2 = mesh.point(v2);
+        const auto &p0 = points[v0.idx()], &p1 = points[v1.idx()], &p2 = points[v2.idx()];
         OpenMesh::Vec3d n = OpenMesh::cross(p1 - p0, p2 - p0);
         double area = n.norm();
         if (area > static_cast<double>(FLT_MIN)) {
@@ -99,9 +111,9 @@ void Decimator::InitQuadrics()
         }
         OpenMesh::Geometry::QuadricT<double> q(n[0], n[1], n[2], -OpenMesh::dot(p0, n));
         q *= area;
-        mesh.property(quadric, v0) += q;
-        mesh.property(quadric, v1) += q;
-        mesh.property(quadric, v2) += q;
+        quadricOf[v0] += q;
+        quadricOf[v1] += q;
+        quadricOf[v2] += q;
     }
 }
 
@@ -110,14 +122,14 @@ VertexList Decimator::CollectAllVertices(int k)
     VertexList list;
     list.reserve(mesh.n_vertices());
     for (auto v : mesh.vertices()) {
-        if (mesh.property(region, v) == k)
+        if (regionOf[v] == k)
             continue;
         list.push_back(v);
-        mesh.property(region, v) = k;
+        regionOf[v] = k;
         for (auto w : mesh.vv_range(v))
-            if (mesh.property(region, w) != k) {
+            if (regionOf[w] != k) {
                 list.push_back(w);
-                mesh.property(region, w) = k;
+                regionOf[w] = k;
             }
     }
     return list;
@@ -125,7 +137,7 @@ VertexList Decimator::CollectAllVertices(int k)
 
 std::size_t Decimator::DecimatePass(const VertexList* list, int regionMode, int regionId, bool limitedTries)
 {
-    VertexHeap passHeap(VertexHeapInterface(mesh, priority, heapPosition));
+    VertexHeap passHeap(VertexHeapInterface(priorityOf, heapPositionOf));
     heap = &passHeap;
     candidates.clear();
     samples.clear();
@@ -137,9 +149,9 @@ std::size_t Decimator::DecimatePass(const VertexList* list, int regionMode, int 
     auto enter = [this](OpenMesh::VertexHandle v) {
         if (mesh.status(v).deleted())
             return;
-        if (!mesh.property(target, v).is_valid())
+        if (!targetOf[v].is_valid())
             FindCollapseTarget(v);
-        mesh.property(heapPosition, v) = -1;
+        heapPositionOf[v] = -1;
         UpdateHeap(v);
     };
     if (list)
@@ -153,13 +165,13 @@ std::size_t Decimator::DecimatePass(const VertexList* list, int regionMode, int 
     while (!passHeap.empty()) {
         const auto v = passHeap.front();
         passHeap.pop_front();
-        if (mesh.property(target, v).is_valid()) {
+        if (targetOf[v].is_valid()) {
             CollapseVertex(v);
             ++count;
             continue;
         }
         FindCollapseTarget(v);
-        if (mesh.property(target, v).is_valid() && std::fabs(mesh.property(collapseError, v)) < minError) {
+        if (targetOf[v].is_valid() && std::fabs(collapseErrorOf[v]) < minError) {
             CollapseVertex(v);
             ++count;
         } else {
@@ -172,7 +184,7 @@ std::size_t Decimator::DecimatePass(const VertexList* list, int regionMode, int 
 
 void Decimator::UpdateHeap(OpenMesh::VertexHandle v)
 {
-    if (mesh.property(target, v).is_valid()) {
+    if (targetOf[v].is_valid()) {
         if (heap->is_stored(v))
             heap->update(v);
         else
@@ -184,22 +196,22 @@ void Decimator::UpdateHeap(OpenMesh::VertexHandle v)
 
 bool Decimator::InScope(OpenMesh::VertexHandle v) const
 {
-    return passRegionMode == 0 || mesh.property(region, v) == passRegionId;
+    return passRegionMode == 0 || regionOf[v] == passRegionId;
 }
 
 double Decimator::MaxNeighbourError(OpenMesh::VertexHandle v) const
 {
-    double a = mesh.property(accumulatedError, v);
+    double a = accumulatedErrorOf[v];
     for (auto w : mesh.vv_range(v))
-        a = std::max(a, mesh.property(accumulatedError, w));
+        a = std::max(a, accumulatedErrorOf[w]);
     return a;
 }
 
 void Decimator::FindCollapseTarget(OpenMesh::VertexHandle v)
 {
     auto noTarget = [this, v] {
-        mesh.property(priority, v) = -1;
-        mesh.property(target, v) = OpenMesh::HalfedgeHandle();
+        priorityOf[v] = -1;
+        targetOf[v] = OpenMesh::HalfedgeHandle();
     };
     if (mesh.is_boundary(v)) {
         noTarget();
@@ -207,16 +219,16 @@ void Decimator::FindCollapseTarget(OpenMesh::VertexHandle v)
     }
     candidates.clear();
     bool allowed = true;
-    const auto& qv = mesh.property(quadric, v);
+    const auto& qv = quadricOf[v];
     for (auto h : mesh.voh_range(v)) {
         const auto to = mesh.to_vertex_handle(h);
-        if (passHasList && passRegionMode == 1 && mesh.property(region, to) != passRegionId) {
+        if (passHasList && passRegionMode == 1 && regionOf[to] != passRegionId) {
             allowed = false;
             break;
         }
-        auto q = mesh.property(quadric, to);
+        auto q = quadricOf[to];
         q += qv;
-        candidates.push_back({std::fabs(q(mesh.point(to))), h});
+        candidates.push_back({std::fabs(q(points[to.idx()])), h});
     }
     if (candidates.size() > maxCandidates)
         allowed = false;
@@ -253,19 +265,19 @@ void Decimator::FindCollapseTarget(OpenMesh::VertexHandle v)
         noTarget();
         return;
     }
-    mesh.property(target, v) = chosen;
-    mesh.property(collapseError, v) = error;
-    mesh.property(priority, v) = accumulate ? error + mesh.property(accumulatedError, v) : error;
+    targetOf[v] = chosen;
+    collapseErrorOf[v] = error;
+    priorityOf[v] = accumulate ? error + accumulatedErrorOf[v] : error;
 }
 
 void Decimator::NewFaceCorners(OpenMesh::FaceHandle f, OpenMesh::VertexHandle r, OpenMesh::VertexHandle k,
                                OpenMesh::Vec3d (&c)[3]) const
 {
-    int i = 0;
-    for (auto v : mesh.fv_range(f)) {
-        if (i == 3)
-            break;
-        c[i++] = v == r ? mesh.point(k) : mesh.point(v);
+    // Face-vertex order, walked along the halfedges (the circulator's order).
+    auto h = mesh.halfedge_handle(f);
+    for (int i = 0; i < 3; ++i, h = mesh.next_halfedge_handle(h)) {
+        const auto v = mesh.to_vertex_handle(h);
+        c[i] = v == r ? points[k.idx()] : points[v.idx()];
     }
 }
 
@@ -283,7 +295,7 @@ bool Decimator::CheckPlaneDistances(OpenMesh::VertexHandle r, OpenMesh::Halfedge
     const auto k = mesh.to_vertex_handle(h);
     const auto fl = mesh.face_handle(h);
     const auto fr = mesh.face_handle(mesh.opposite_halfedge_handle(h));
-    const auto& pr = mesh.point(r);
+    const auto& pr = points[r.idx()];
     double m = 0;
     double nearest2 = DBL_MAX;
     for (auto f : mesh.vf_range(r)) {
@@ -295,7 +307,7 @@ bool Decimator::CheckPlaneDistances(OpenMesh::VertexHandle r, OpenMesh::Halfedge
         const double length = n.norm();
         if (length != 0)
             n /= length;
-        if (!(OpenMesh::dot(mesh.normal(f), n) >= minNormalDot))
+        if (!(OpenMesh::dot(faceNormalOf[f], n) >= minNormalDot))
             return false;
         const double d = std::fabs(OpenMesh::dot(n, pr - c[0]));
         m = std::max(m, d);
@@ -316,9 +328,9 @@ bool Decimator::CheckPlaneDistances(OpenMesh::VertexHandle r, OpenMesh::Halfedge
 void Decimator::CollectSamples(OpenMesh::VertexHandle v)
 {
     samples.clear();
-    samples.push_back({mesh.point(v), OpenMesh::FaceHandle(), noDistance});
+    samples.push_back({points[v.idx()], OpenMesh::FaceHandle(), noDistance});
     for (auto f : mesh.vf_range(v)) {
-        const auto& stored = mesh.property(faceSamples, f);
+        const auto& stored = faceSamplesOf[f];
         const std::size_t step = stored.size() > maxFaceSamples ? 2 : 1;
         for (std::size_t i = 0; i < stored.size(); i += step)
             samples.push_back({stored[i], f, noDistance});
@@ -330,10 +342,10 @@ bool Decimator::CheckSampleDistances(OpenMesh::VertexHandle r, OpenMesh::Halfedg
     const auto k = mesh.to_vertex_handle(h);
     const auto fl = mesh.face_handle(h);
     const auto fr = mesh.face_handle(mesh.opposite_halfedge_handle(h));
-    const auto pr = mesh.point(r);
+    const auto pr = points[r.idx()];
     const std::size_t kept = samples.size();
     for (auto w : mesh.vv_range(r)) {
-        const auto d = mesh.point(w) - pr;
+        const auto d = points[w.idx()] - pr;
         if (d.norm() > maxError)
             samples.push_back({pr + d * 0.5, OpenMesh::FaceHandle(), noDistance});
     }
@@ -350,7 +362,7 @@ bool Decimator::CheckSampleDistances(OpenMesh::VertexHandle r, OpenMesh::Halfedg
         if (!(OpenMesh::dot(n, n) >= 1e-12))
             return done(false);
         n.normalize();
-        if (!(OpenMesh::dot(mesh.normal(f), n) >= minNormalDot))
+        if (!(OpenMesh::dot(faceNormalOf[f], n) >= minNormalDot))
             return done(false);
     }
     for (auto f : mesh.vf_range(r)) {
@@ -381,46 +393,46 @@ bool Decimator::CheckSampleDistances(OpenMesh::VertexHandle r, OpenMesh::Halfedg
 
 void Decimator::DistributeError(OpenMesh::VertexHandle r, OpenMesh::VertexHandle k, double x)
 {
-    const auto pr = mesh.point(r);
-    const OpenMesh::Vec3d dir = mesh.point(k) - pr;
+    const auto pr = points[r.idx()];
+    const OpenMesh::Vec3d dir = points[k.idx()] - pr;
     const double length2 = OpenMesh::dot(dir, dir);
     double low = noDistance;
     for (auto w : mesh.vv_range(r))
-        low = std::min(low, OpenMesh::dot(dir, mesh.point(w) - pr));
+        low = std::min(low, OpenMesh::dot(dir, points[w.idx()] - pr));
     const double range = std::fabs(length2 - low);
     if (range > 1e-12) {
         for (auto w : mesh.vv_range(r)) {
-            double t = (OpenMesh::dot(dir, mesh.point(w) - pr) - low) / range;
+            double t = (OpenMesh::dot(dir, points[w.idx()] - pr) - low) / range;
             if (t > 1 + 1e-12)
                 t = 1;
             if (t < -1e-12)
                 t = 0;
-            mesh.property(accumulatedError, w) += x * t;
+            accumulatedErrorOf[w] += x * t;
         }
     } else {
         for (auto w : mesh.vv_range(r))
-            mesh.property(accumulatedError, w) += x;
+            accumulatedErrorOf[w] += x;
     }
 }
 
 void Decimator::CollapseVertex(OpenMesh::VertexHandle r)
 {
-    const auto h = mesh.property(target, r);
+    const auto h = targetOf[r];
     const auto k = mesh.to_vertex_handle(h);
-    const double x = mesh.property(collapseError, r);
+    const double x = collapseErrorOf[r];
     if (accumulate) {
         DistributeError(r, k, x);
     } else {
         CollectSamples(r);
         for (auto f : mesh.vf_range(r))
-            mesh.property(faceSamples, f).clear();
+            faceSamplesOf[f].clear();
     }
-    mesh.property(quadric, k) += mesh.property(quadric, r);
-    mesh.property(target, r) = OpenMesh::HalfedgeHandle();
+    quadricOf[k] += quadricOf[r];
+    targetOf[r] = OpenMesh::HalfedgeHandle();
     mesh.collapse(h);
 
     for (auto f : mesh.vf_range(k)) {
-        mesh.set_normal(f, mesh.calc_face_normal(f));
+        faceNormalOf[f] = mesh.calc_face_normal(f);
         if (!accumulate) {
             OpenMesh::Vec3d c[3];
             NewFaceCorners(f, k, k, c);
@@ -436,7 +448,7 @@ void Decimator::CollapseVertex(OpenMesh::VertexHandle r)
     if (!accumulate) {
         for (const auto& s : samples)
             if (s.face.is_valid())
-                mesh.property(faceSamples, s.face).push_back(s.point);
+                faceSamplesOf[s.face].push_back(s.point);
         samples.clear();
     }
 
@@ -445,14 +457,14 @@ void Decimator::CollapseVertex(OpenMesh::VertexHandle r)
         // when they come off the heap.
         for (auto u : mesh.vv_range(k)) {
             if (heap->is_stored(u)) {
-                mesh.property(target, u) = OpenMesh::HalfedgeHandle();
+                targetOf[u] = OpenMesh::HalfedgeHandle();
             } else if (InScope(u)) {
                 FindCollapseTarget(u);
                 UpdateHeap(u);
             }
         }
         if (heap->is_stored(k)) {
-            mesh.property(target, k) = OpenMesh::HalfedgeHandle();
+            targetOf[k] = OpenMesh::HalfedgeHandle();
             return;
         }
     } else {

@@ -13,27 +13,39 @@ namespace OpenMeshUtils::MeshDecimator {
 
 using VertexList = std::vector<OpenMesh::VertexHandle>;
 
-// Heap interface over vertex handles: a double key property, smaller first,
-// and the heap position in an int property.
+// Per-element data read straight from a property's array: the library's
+// own property lookup checks the type by name on every access.
+template <typename T>
+struct ElementData
+{
+    T* data = nullptr;
+
+    template <typename Mesh, typename Handle>
+    void Attach(Mesh& mesh, Handle property)
+    {
+        data = mesh.property(property).data_vector().data();
+    }
+    template <typename ElementHandle>
+    T& operator[](ElementHandle h) const
+    {
+        return data[h.idx()];
+    }
+};
+
+// Heap interface over vertex handles: a double key, smaller first, and the
+// heap position, both per vertex.
 class VertexHeapInterface
 {
 public:
-    VertexHeapInterface(TriMesh& mesh_, OpenMesh::VPropHandleT<double> key_, OpenMesh::VPropHandleT<int> position_)
-        : mesh(&mesh_), key(key_), position(position_)
-    {
-    }
-    bool less(OpenMesh::VertexHandle a, OpenMesh::VertexHandle b) { return mesh->property(key, a) < mesh->property(key, b); }
-    bool greater(OpenMesh::VertexHandle a, OpenMesh::VertexHandle b)
-    {
-        return mesh->property(key, a) > mesh->property(key, b);
-    }
-    int get_heap_position(OpenMesh::VertexHandle v) { return mesh->property(position, v); }
-    void set_heap_position(OpenMesh::VertexHandle v, int i) { mesh->property(position, v) = i; }
+    VertexHeapInterface(ElementData<double> key_, ElementData<int> position_) : key(key_), position(position_) {}
+    bool less(OpenMesh::VertexHandle a, OpenMesh::VertexHandle b) { return key[a] < key[b]; }
+    bool greater(OpenMesh::VertexHandle a, OpenMesh::VertexHandle b) { return key[a] > key[b]; }
+    int get_heap_position(OpenMesh::VertexHandle v) { return position[v]; }
+    void set_heap_position(OpenMesh::VertexHandle v, int i) { position[v] = i; }
 
 private:
-    TriMesh* mesh;
-    OpenMesh::VPropHandleT<double> key;
-    OpenMesh::VPropHandleT<int> position;
+    ElementData<double> key;
+    ElementData<int> position;
 };
 
 using VertexHeap = OpenMesh::Utils::HeapT<OpenMesh::VertexHandle, VertexHeapInterface>;
@@ -74,6 +86,11 @@ private:
     OpenMesh::VPropHandleT<double> height;
     OpenMesh::VPropHandleT<int> region;
     OpenMesh::VPropHandleT<int> heapPosition;
+    ElementData<double> heightOf;
+    ElementData<int> regionOf;
+    ElementData<int> heapPositionOf;
+    const OpenMesh::Vec3d* points = nullptr;
+    const OpenMesh::Vec3d* vertexNormals = nullptr;
 };
 
 struct CollapseCandidate
@@ -144,6 +161,16 @@ private:
     OpenMesh::VPropHandleT<double> priority;
     OpenMesh::VPropHandleT<int> heapPosition;
     OpenMesh::VPropHandleT<int> region;
+    ElementData<OpenMesh::Geometry::QuadricT<double>> quadricOf;
+    ElementData<double> accumulatedErrorOf;
+    ElementData<std::vector<OpenMesh::Vec3d>> faceSamplesOf;
+    ElementData<double> collapseErrorOf;
+    ElementData<OpenMesh::HalfedgeHandle> targetOf;
+    ElementData<double> priorityOf;
+    ElementData<int> heapPositionOf;
+    ElementData<int> regionOf;
+    const OpenMesh::Vec3d* points = nullptr;
+    ElementData<OpenMesh::Vec3d> faceNormalOf;
 
     // Working state of the current pass.
     VertexHeap* heap = nullptr;

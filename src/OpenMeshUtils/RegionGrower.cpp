@@ -21,14 +21,19 @@ std::size_t RegionGrower::Segment(TriMesh& mesh_, std::vector<VertexList>& regio
     mesh->add_property(height);
     mesh->add_property(region);
     mesh->add_property(heapPosition);
+    heightOf.Attach(*mesh, height);
+    regionOf.Attach(*mesh, region);
+    heapPositionOf.Attach(*mesh, heapPosition);
+    points = mesh->points();
     for (auto v : mesh->vertices()) {
-        mesh->property(height, v) = 0;
-        mesh->property(region, v) = Unassigned;
-        mesh->property(heapPosition, v) = -1;
+        heightOf[v] = 0;
+        regionOf[v] = Unassigned;
+        heapPositionOf[v] = -1;
     }
     mesh->request_vertex_normals();
     mesh->request_face_normals();
     mesh->update_normals();
+    vertexNormals = mesh->property(mesh->vertex_normals_pph()).data_vector().data();
 
     maxRegionSize = sizeDivisor >= 1 ? mesh->n_vertices() / static_cast<std::size_t>(sizeDivisor) : INT32_MAX;
     if (sizeFloor != 0 && maxRegionSize < sizeFloor)
@@ -55,11 +60,11 @@ std::size_t RegionGrower::Segment(TriMesh& mesh_, std::vector<VertexList>& regio
 
 bool RegionGrower::IsFree(OpenMesh::VertexHandle w, int number) const
 {
-    const int r = mesh->property(region, w);
+    const int r = regionOf[w];
     if (r != Unassigned && r != number)
         return false;
     for (auto x : mesh->vv_range(w)) {
-        const int rx = mesh->property(region, x);
+        const int rx = regionOf[x];
         if (rx != Unassigned && rx != number)
             return false;
     }
@@ -68,20 +73,20 @@ bool RegionGrower::IsFree(OpenMesh::VertexHandle w, int number) const
 
 double RegionGrower::HeightStep(OpenMesh::VertexHandle w, OpenMesh::VertexHandle u) const
 {
-    return std::fabs(OpenMesh::dot(mesh->point(w) - mesh->point(u), mesh->normal(w)));
+    return std::fabs(OpenMesh::dot(points[w.idx()] - points[u.idx()], vertexNormals[w.idx()]));
 }
 
 bool RegionGrower::IsCompatible(OpenMesh::VertexHandle w, OpenMesh::VertexHandle u) const
 {
-    if (OpenMesh::dot(mesh->normal(u), mesh->normal(w)) < minNormalCosine)
+    if (OpenMesh::dot(vertexNormals[u.idx()], vertexNormals[w.idx()]) < minNormalCosine)
         return false;
-    return mesh->property(height, u) + HeightStep(w, u) <= maxHeight;
+    return heightOf[u] + HeightStep(w, u) <= maxHeight;
 }
 
 bool RegionGrower::CanGrow(OpenMesh::VertexHandle u, int number) const
 {
     for (auto w : mesh->vv_range(u))
-        if (mesh->property(region, w) != number && (!IsFree(w, number) || !IsCompatible(w, u)))
+        if (regionOf[w] != number && (!IsFree(w, number) || !IsCompatible(w, u)))
             return false;
     return true;
 }
@@ -89,21 +94,21 @@ bool RegionGrower::CanGrow(OpenMesh::VertexHandle u, int number) const
 void RegionGrower::AddNeighbours(OpenMesh::VertexHandle u, int number, VertexList& list, VertexHeap& heap)
 {
     for (auto w : mesh->vv_range(u)) {
-        if (mesh->property(region, w) == number)
+        if (regionOf[w] == number)
             continue;
-        mesh->property(height, w) = mesh->property(height, u) + HeightStep(w, u);
+        heightOf[w] = heightOf[u] + HeightStep(w, u);
         if (heap.is_stored(w))
             heap.update(w);
         else
             heap.insert(w);
-        mesh->property(region, w) = number;
+        regionOf[w] = number;
         list.push_back(w);
     }
 }
 
 VertexList RegionGrower::Grow(OpenMesh::VertexHandle seed, int number)
 {
-    VertexHeap heap(VertexHeapInterface(*mesh, height, heapPosition));
+    VertexHeap heap(VertexHeapInterface(heightOf, heapPositionOf));
     VertexList list{seed};
     heap.insert(seed);
     bool first = true;
@@ -114,11 +119,11 @@ VertexList RegionGrower::Grow(OpenMesh::VertexHandle seed, int number)
             AddNeighbours(u, number, list, heap);
             if (first) {
                 first = false;
-                mesh->property(region, seed) = number;
+                regionOf[seed] = number;
             }
         }
         // On exactly flat ground the size limit does not stop the growth.
-        if (list.size() > maxRegionSize && mesh->property(height, u) > flatHeight) {
+        if (list.size() > maxRegionSize && heightOf[u] > flatHeight) {
             while (!heap.empty())
                 heap.pop_front();
         }
@@ -132,7 +137,7 @@ void RegionGrower::DropSmallRegion(VertexList& list)
     if (list.size() >= minRegionSize)
         return;
     for (auto v : list)
-        mesh->property(region, v) = Unassigned;
+        regionOf[v] = Unassigned;
     list.clear();
 }
 

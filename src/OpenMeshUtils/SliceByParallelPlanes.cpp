@@ -56,15 +56,24 @@ public:
     void ComputeSections(const std::vector<double>& heights, double d0, double s)
     {
         const int count = static_cast<int>(planes.size());
-        for (auto e : mesh.edges()) {
+        const OpenMesh::Vec3d* points = mesh.points();
+        // The status array read once: a per-element status lookup costs more
+        // than the test itself on large meshes.
+        const OpenMesh::Attributes::StatusInfo* status =
+            mesh.has_edge_status() ? mesh.property(mesh.edge_status_pph()).data_vector().data() : nullptr;
+        const int edgeCount = static_cast<int>(mesh.n_edges());
+        for (int ei = 0; ei < edgeCount; ++ei) {
+            if (status && status[ei].deleted())
+                continue;
+            const OpenMesh::EdgeHandle e(ei);
             const auto h0 = mesh.halfedge_handle(e, 0);
-            auto a = mesh.from_vertex_handle(h0), b = mesh.to_vertex_handle(h0);
+            auto a = mesh.to_vertex_handle(mesh.halfedge_handle(e, 1)), b = mesh.to_vertex_handle(h0);
             bool rising = true;
-            if (heights[b.idx()] < heights[a.idx()]) {
+            if (heights[static_cast<std::size_t>(b.idx())] < heights[static_cast<std::size_t>(a.idx())]) {
                 std::swap(a, b);
                 rising = false;
             }
-            const double lo = heights[a.idx()], hi = heights[b.idx()];
+            const double lo = heights[static_cast<std::size_t>(a.idx())], hi = heights[static_cast<std::size_t>(b.idx())];
             if (!(lo < hi))
                 continue;
             // The planes with lo <= d_k < hi, found from an estimate and
@@ -78,9 +87,11 @@ public:
                     continue;
                 first = std::max(0, static_cast<int>(std::floor(k0)) - 1);
                 last = std::min(count - 1, static_cast<int>(std::ceil(k1)) + 1);
+            } else if (!(lo <= planes[0].offset && planes[0].offset < hi)) {
+                continue;
             }
-            const auto& pa = mesh.point(a);
-            const OpenMesh::Vec3d delta = mesh.point(b) - pa;
+            const auto& pa = points[a.idx()];
+            const OpenMesh::Vec3d delta = points[b.idx()] - pa;
             for (int k = first; k <= last; ++k) {
                 SlicePlane& plane = planes[static_cast<std::size_t>(k)];
                 const double d = plane.offset;
@@ -269,9 +280,11 @@ void SliceByParallelPlanes(const TriMesh& mesh, const cadcam::TPoint3d<double>& 
         return;
 
     const OpenMesh::Vec3d direction(n.GetX(), n.GetY(), n.GetZ());
-    std::vector<double> heights(mesh.n_vertices(), 0.0);
-    for (auto v : mesh.vertices())
-        heights[static_cast<std::size_t>(v.idx())] = OpenMesh::dot(direction, mesh.point(v));
+    // Heights of all vertices, deleted ones included (no live edge reads them).
+    std::vector<double> heights(mesh.n_vertices());
+    const OpenMesh::Vec3d* points = mesh.points();
+    for (std::size_t v = 0; v < heights.size(); ++v)
+        heights[v] = OpenMesh::dot(direction, points[v]);
     const double d0 = n.GetX() * p.GetX() + n.GetY() * p.GetY() + n.GetZ() * p.GetZ();
 
     PlaneSlicer slicer(mesh, gapTolerance, !orientedGaps);
