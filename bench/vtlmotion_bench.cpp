@@ -5,7 +5,19 @@
 // single calls (p99_us) and the worst residual of its answers (mm, rad).
 
 #include "motion/GeometricIK.h"
+#include "motion/Manager.h"
+#include "motion/MechanicalUnitGroup.h"
+#include "motion/MotionController.h"
 #include "motion/NumericalIK.h"
+#include "common/AtomicFile.h"
+#include "layout/Manipulator.h"
+#include "physics/World.h"
+#include "rob/Move.h"
+#include "sdformat/Element.h"
+#include "sdformat/SDF.h"
+#include "simulation/Simulation.h"
+#include "station/Manager.h"
+#include "station/StationData.h"
 #include "rob/RobotConfig.h"
 #include "rob/ScrewAxis.h"
 #include "rob/Transform.h"
@@ -17,14 +29,22 @@
 #include <kdl/chainfksolverpos_recursive.hpp>
 #include <kdl/chainiksolverpos_nr_jl.hpp>
 #include <kdl/chainiksolvervel_pinv.hpp>
+#include <kdl/path_roundedcomposite.hpp>
+#include <kdl/rotational_interpolation_sa.hpp>
+#include <kdl/trajectory_segment.hpp>
+#include <kdl/velocityprofile_trap.hpp>
 #endif
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <future>
 #include <memory>
 #include <random>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 using namespace vtl::rob;
@@ -332,6 +352,265 @@ void KdlNewtonRaphsonJointLimitedOffsetWrist(benchmark::State& state)
     kdlInverse(state, 50, offsetCases);
 }
 BENCHMARK(KdlNewtonRaphsonJointLimitedOffsetWrist);
+
+#endif
+
+
+// ---------------------------------------------------------------------------
+// Path planning and commanding through a motion controller of the spherical
+// arm, standing in a station with its kinematic world and unit group.
+
+// A station with the arm at a turned task frame and a controller over it.
+class ControllerCell {
+public:
+    ControllerCell()
+    {
+        std::string pattern = (vtl::common::GetPrivateTempDir() / "motion-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("no temporary folder");
+        vtl::station::Create(std::filesystem::path(pattern) / "Bench.x");
+        const unsigned id = 70000;
+        auto manipulator = stationChild(armXml(id), "manipulator");
+        auto* robot = vtl::layout::Manipulator::Create(vtl::GetStationElem()->append(manipulator));
+        vtl::physics::CreateMechanism(robot);
+        const Pose taskFrame = vtl::physics::GetWorldPose(id);
+        std::string joints;
+        for (unsigned i = 1; i <= 6; ++i)
+            joints += "<joint><order>" + std::to_string(i) + "</order><index>" + std::to_string(i) +
+                      "</index><type>revolute</type><soft_upper>" + std::to_string(upper[i - 1]) +
+                      "</soft_upper><soft_lower>" + std::to_string(lower[i - 1]) + "</soft_lower></joint>";
+        const auto controllerElement = stationChild(
+            "<controller id=\"70100\"><name>Bench</name><mechanical_unit id=\"70101\"><name>ROB_1</name><type>Robot"
+            "</type><use_mechanism>70000</use_mechanism>" + joints + "<activated>true</activated></mechanical_unit>"
+            "<mechanical_unit_group id=\"70102\"><name>G</name><robot_unit>70101</robot_unit>"
+            "</mechanical_unit_group></controller>",
+            "controller");
+        vtl::motion::Load(70100, taskFrame, controllerElement);
+        controller = std::make_unique<vtl::motion::MotionController>(nullptr);
+        controller->addMechanicalUnitGroup(vtl::motion::GetMechanicalUnitGroup(70100, 70102));
+        place(home);
+    }
+
+    void place(const RobJoint& q)
+    {
+        controller->setRobJoint(q);
+        drain();
+    }
+
+    static void drain()
+    {
+        std::promise<void> done;
+        vtl::simulation::Simulation::inst()->addJob([&done] { done.set_value(); });
+        done.get_future().wait();
+    }
+
+    static inline const RobJoint home{20, 15, -10, 40, 50, 40};
+    std::unique_ptr<vtl::motion::MotionController> controller;
+
+private:
+    static std::shared_ptr<sdf::Element> stationChild(const std::string& xml, const std::string& tag)
+    {
+        const auto document =
+            sdf::SDF::ReadSdfFromString("<?xml version=\"1.0\"?><sdf version=\"1.0\"><station>" + xml + "</station></sdf>");
+        auto element = document->Root()->get("station")->get(tag);
+        element->removeFromParent();
+        return element;
+    }
+
+    // The spherical arm above, links at the origin, turned 30 degrees about z.
+    static std::string armXml(unsigned id)
+    {
+        std::string xml = "<manipulator id=\"" + std::to_string(id) + "\"><name>Arm</name><pose>1000 -500 200 "
+                          "0.96592582628906831 0 0 0.25881904510252074</pose>"
+                          "<kinematic_configuration>RRRRRR</kinematic_configuration>";
+        for (unsigned i = 0; i <= 6; ++i)
+            xml += "<link id=\"" + std::to_string(id + 1 + i) + "\"><name>L" + std::to_string(i) +
+                   "</name><pose>0 0 0 1 0 0 0</pose></link>";
+        for (unsigned i = 0; i < 6; ++i)
+            xml += "<joint id=\"" + std::to_string(id + 20 + i) + "\"><name>J" + std::to_string(i + 1) + "</name><index>" +
+                   std::to_string(i + 1) + "</index><parent>" + std::to_string(id + 1 + i) + "</parent><child>" +
+                   std::to_string(id + 2 + i) + "</child><type>revolute</type><pose>" + std::to_string(points[i].x) +
+                   " 0 " + std::to_string(points[i].z) + " 1 0 0 0</pose><axis><xyz>" + std::to_string(axes[i].x) +
+                   " " + std::to_string(axes[i].y) + " " + std::to_string(axes[i].z) + "</xyz><limit><lower>" +
+                   std::to_string(lower[i]) + "</lower><upper>" + std::to_string(upper[i]) +
+                   "</upper></limit></axis></joint>";
+        xml += "<wrist id=\"" + std::to_string(id + 40) + "\"><name>Wrist</name><parent>" + std::to_string(id + 7) +
+               "</parent><pose>900 0 1250 0.7071067811865476 0 0.7071067811865476 0</pose></wrist>";
+        return xml + "</manipulator>";
+    }
+};
+
+ControllerCell& controllerCell()
+{
+    static ControllerCell instance;
+    return instance;
+}
+
+constexpr std::size_t PathLength = 1000;
+
+// The joints of path point k: a smooth closed loop around the cell's home.
+RobJoint pathJoints(std::size_t k)
+{
+    const double a = 2 * pi * static_cast<double>(k) / 50;
+    const RobJoint& h = ControllerCell::home;
+    return RobJoint(h.j1 + 12 * std::sin(a), h.j2 + 8 * std::sin(2 * a), h.j3 + 6 * std::cos(a), h.j4 + 5 * std::sin(a),
+                    h.j5 + 6 * std::cos(2 * a), h.j6 + 5 * std::cos(a));
+}
+
+RobTarget pathTarget(std::size_t k)
+{
+    RobTarget t(toPose(sphericalArm.getWristPoseInBase(pathJoints(k))));
+    t.confData = ConfData::FromRobJoint(pathJoints(k), sphericalArm);
+    return t;
+}
+
+// Linear, joint, linear and circular moves in turn, z10, through the loop.
+std::vector<vtl::rob::Move*> mixedPath(bool linesOnly)
+{
+    std::vector<vtl::rob::Move*> moves;
+    for (std::size_t k = 1; k <= PathLength; ++k) {
+        vtl::rob::Move* move = nullptr;
+        const int kind = linesOnly ? 0 : static_cast<int>(k % 4);
+        if (kind == 1) {
+            move = new vtl::rob::MoveJ;
+        } else if (kind == 3) {
+            auto* arc = new vtl::rob::MoveC;
+            const Pos from = pathTarget(k - 1).pos;
+            const Pos to = pathTarget(k).pos;
+            arc->circlePoint = pathTarget(k);
+            arc->circlePoint.pos =
+                (from + to) * 0.5 + (to - from).cross(Vec3(0, 0, 1)).normalized() * (0.3 * from.distance(to));
+            move = arc;
+        } else {
+            move = new vtl::rob::MoveL;
+        }
+        move->target = pathTarget(k);
+        move->instructionId = static_cast<std::uint32_t>(k);
+        move->speed = vtl::rob::SpeedData(500, 200, 500, 200);
+        move->zone = vtl::rob::ZoneData::z10;
+        moves.push_back(move);
+    }
+    return moves;
+}
+
+// Planning time per move, and planned motion time over planning time, of
+// all runs: the measured seconds and the planned seconds they produced.
+void reportPlanning(benchmark::State& state, double seconds, double planned)
+{
+    state.counters["us_per_move"] = seconds / static_cast<double>(state.iterations()) / PathLength * 1e6;
+    state.counters["real_time_factor"] = planned / seconds;
+}
+
+// planMoves of 1000 mixed zone moves: the path editor's whole-path planning.
+void PlanMovesMixedZonePath(benchmark::State& state)
+{
+    auto& controller = *controllerCell().controller;
+    controllerCell().place(pathJoints(0));
+    double planned = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto moves = mixedPath(false);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        const bool ok = controller.planMoves(std::move(moves));
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!ok) {
+            state.SkipWithError("the path could not be planned");
+            return;
+        }
+        state.PauseTiming();
+        for (const auto duration : controller.getPlannedTime())
+            planned += static_cast<double>(duration) * 1e-9;
+        state.ResumeTiming();
+    }
+    reportPlanning(state, seconds, planned);
+    state.SetLabel("goal: at most 20 us per move");
+}
+BENCHMARK(PlanMovesMixedZonePath)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Program moves with their corners, as a running program hands them over:
+// 1000 z10 MoveL through the same loop, planned into a paused runner.
+void ProgramLinearMovesWithCorners(benchmark::State& state)
+{
+    auto& controller = *controllerCell().controller;
+    controllerCell().place(pathJoints(0));
+    double planned = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        controller.resetMotion(vtl::MotionMode::Program);
+        controller.pauseMotion();
+        auto moves = mixedPath(true);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        for (auto* move : moves)
+            controller.addMovel(static_cast<vtl::rob::MoveL*>(move));
+        controller.waitIdle();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        int errors = 0;
+        controller.getRunner().visitQueue([&](const vtl::motion::Segment& s) {
+            if (s.isError())
+                ++errors;
+            else if (s.isInstruction())
+                planned += static_cast<double>(static_cast<const vtl::motion::InstructionSegment&>(s).duration) * 1e-9;
+        });
+        if (errors) {
+            state.SkipWithError("a move could not be planned");
+            return;
+        }
+        controller.resetMotion(vtl::MotionMode::Program);
+        state.ResumeTiming();
+    }
+    reportPlanning(state, seconds, planned);
+}
+BENCHMARK(ProgramLinearMovesWithCorners)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One runner tick's command: the wrist pose solved, checked and posted.
+void MoveToPosePerTick(benchmark::State& state)
+{
+    auto& controller = *controllerCell().controller;
+    controllerCell().place(ControllerCell::home);
+    const Pose start = toPose(sphericalArm.getWristPoseInBase(ControllerCell::home));
+    std::size_t k = 0;
+    for (auto _ : state) {
+        // Back and forth along 100 mm in 0.5 mm steps.
+        const double s = static_cast<double>(k < 200 ? k : 400 - k) * 0.5;
+        k = (k + 1) % 400;
+        controller.moveToPose(start * Pose(Pos(0, s, 0)), vtl::rob::ExtJoint(), 0, true);
+    }
+    ControllerCell::drain();
+    state.SetLabel("goal: at most 50 us per tick");
+}
+BENCHMARK(MoveToPosePerTick)->UseRealTime();
+
+#ifdef KORVELLE_WITH_KDL
+
+// The peer: the same 1000 linear corners as one rounded composite path with
+// a trapezoidal velocity profile (radius 10 mm, the same TCP speed).
+void KdlRoundedCompositeTrapezoid(benchmark::State& state)
+{
+    std::vector<KDL::Frame> frames;
+    for (std::size_t k = 0; k <= PathLength; ++k)
+        frames.push_back(kdlFrame(pathTarget(k).getPose()));
+    double planned = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        auto* path = new KDL::Path_RoundedComposite(10, 100, new KDL::RotationalInterpolation_SingleAxis());
+        for (const auto& frame : frames)
+            path->Add(frame);
+        path->Finish();
+        auto* profile = new KDL::VelocityProfile_Trap(500, 5000);
+        profile->SetProfile(0, path->PathLength());
+        KDL::Trajectory_Segment trajectory(path, profile);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        planned += trajectory.Duration();
+    }
+    reportPlanning(state, seconds, planned);
+}
+BENCHMARK(KdlRoundedCompositeTrapezoid)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #endif
 

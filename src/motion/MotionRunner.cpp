@@ -69,10 +69,12 @@ void MotionRunner::refuse(std::unique_lock<std::mutex>& lock, MotionStatus statu
         owner.releaseOnStop();
 }
 
-void MotionRunner::addSegment(Segment* segment)
+void MotionRunner::addSegment(Segment* segment, std::uint64_t planned)
 {
     std::unique_ptr<Segment> owned(segment);
     std::unique_lock lock(mutex);
+    if (planned != AnyReset && planned != resets)
+        return;
     if (motionStatus == Status::Stopped || motionStatus == Status::Error) {
         refuse(lock, motionStatus);
         return;
@@ -82,9 +84,12 @@ void MotionRunner::addSegment(Segment* segment)
     notify();
 }
 
-bool MotionRunner::appendBlended(const std::function<Blend(InstructionSegment& last)>& build)
+bool MotionRunner::appendBlended(const std::function<Blend(InstructionSegment& last)>& build,
+                                 std::uint64_t planned)
 {
     std::unique_lock lock(mutex);
+    if (planned != AnyReset && planned != resets)
+        return true;
     if (motionStatus == Status::Stopped || motionStatus == Status::Error) {
         refuse(lock, motionStatus);
         return true;
@@ -105,6 +110,12 @@ bool MotionRunner::appendBlended(const std::function<Blend(InstructionSegment& l
     return true;
 }
 
+std::uint64_t MotionRunner::getResetCount() const
+{
+    std::lock_guard lock(mutex);
+    return resets;
+}
+
 bool MotionRunner::needCornerSegment() const
 {
     std::lock_guard lock(mutex);
@@ -123,6 +134,13 @@ bool MotionRunner::hasSegments() const
 {
     std::lock_guard lock(mutex);
     return !queue.empty();
+}
+
+void MotionRunner::visitQueue(const std::function<void(const Segment&)>& visit) const
+{
+    std::lock_guard lock(mutex);
+    for (const auto& segment : queue)
+        visit(*segment);
 }
 
 bool MotionRunner::hasNewSegments() const
@@ -171,6 +189,7 @@ void MotionRunner::reset(vtl::MotionMode mode)
         std::unique_lock lock(mutex);
         waitForNoTick(lock);
         clearQueue();
+        ++resets;
         switch (mode) {
         case vtl::MotionMode::Program:
         case vtl::MotionMode::Playback:

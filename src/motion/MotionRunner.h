@@ -94,6 +94,9 @@ public:
         std::unique_ptr<Segment> next;
     };
 
+    // For segments that belong to no particular reset.
+    static constexpr std::uint64_t AnyReset = ~std::uint64_t{0};
+
     explicit MotionRunner(MotionRunnerOwner& owner);
     ~MotionRunner();
 
@@ -102,7 +105,9 @@ public:
 
     // Takes ownership. Refused (destroyed) while Stopped or in Error: the
     // instruction waiting for it is then released as a stop does, or aborted.
-    void addSegment(Segment* segment);
+    // A segment planned before the reset count moved past `planned` is
+    // dropped: the reset took its instruction.
+    void addSegment(Segment* segment, std::uint64_t planned = AnyReset);
     // The hand-off after a zone move, in one step under the runner's lock:
     // when the back of the queue is a zone segment whose blend is still open,
     // build gets it (it may lower its zone) and what it returns is appended;
@@ -110,13 +115,18 @@ public:
     // has been played past its zone start, or the queue ends otherwise. While
     // Stopped or in Error nothing is taken, the instruction is released or
     // aborted as by addSegment, and the answer is true.
-    bool appendBlended(const std::function<Blend(InstructionSegment& last)>& build);
+    // A blend planned before a later reset is dropped (true).
+    bool appendBlended(const std::function<Blend(InstructionSegment& last)>& build,
+                       std::uint64_t planned = AnyReset);
+    std::uint64_t getResetCount() const;
     bool needCornerSegment() const;
     // The back segment, an instruction segment. The pointer is only safe
     // while the runner cannot reach it; appendBlended is the safe hand-off.
     InstructionSegment* getLastSegment() const;
     bool hasSegments() const;
     bool hasNewSegments() const;
+    // Shows each queued segment, front first, under the runner's lock.
+    void visitQueue(const std::function<void(const Segment&)>& visit) const;
     void removeFrontSegment();
 
     // Clears the queue and sets the status by mode; std::logic_error
@@ -170,6 +180,7 @@ private:
     std::atomic<std::uint32_t> instStatus{InstIdle};
     bool quit = false;
     bool ticking = false;
+    std::uint64_t resets = 0;
     int replacing = 0;
     common::SleepTimer timer{StepTime};
     rob::CirPathMode cirPathMode{rob::PathFrame};

@@ -147,9 +147,12 @@ rob::ExtJoint InstructionSegment::getExtJoint(std::int64_t time) const
 void InstructionSegment::dump() const
 {
     AppLogger& log = AppLogger::inst();
-    log.info(common::format("==== Segment ==== \n\nkind: {}\nduration: {}\n", static_cast<std::uint32_t>(kind),
-                            duration));
-    log.info(common::format("{}\n{}\n\n", startTarget.toUIString(), endTarget.toUIString()));
+    if (!log.isEnabled(LogLevel::info))
+        return;
+    // One entry: every planned segment is dumped, and each entry costs a flush.
+    log.info(common::format("==== Segment ==== \n\nkind: {}\nduration: {}\n{}\n{}\n\n",
+                            static_cast<std::uint32_t>(kind), duration, startTarget.toUIString(),
+                            endTarget.toUIString()));
 }
 
 double InstructionSegment::getTcpSpeed() const
@@ -361,11 +364,12 @@ rob::ExtJoint CornerSegment::getExtJoint(std::int64_t time) const
 void CornerSegment::dump() const
 {
     AppLogger& log = AppLogger::inst();
+    if (!log.isEnabled(LogLevel::info))
+        return;
     log.info(common::format("==== Segment: ====\nkind: {}\nduration: {}\n", static_cast<std::uint32_t>(kind),
-                            duration));
-    log.info(braces(startPos) + "\n" + braces(endPos) + "\n");
-    log.info(braces(startOrient) + "\n" + braces(endOrient) + "\n");
-    log.info(startExtJoint.toString() + "\n" + endExtJoint.toString() + "\n");
+                            duration) +
+             braces(startPos) + "\n" + braces(endPos) + "\n" + braces(startOrient) + "\n" + braces(endOrient) + "\n" +
+             startExtJoint.toString() + "\n" + endExtJoint.toString() + "\n");
 }
 
 // --- ErrorSegment ---

@@ -49,6 +49,13 @@ void VisualSelection::addLineVisual(visual::Visual* visual)
     rebuild = true;
 }
 
+void VisualSelection::addFrameVisual(visual::Visual* visual)
+{
+    std::lock_guard lock(mutex);
+    entries[visual];
+    rebuild = true;
+}
+
 void VisualSelection::markDirty(visual::Visual* visual)
 {
     std::lock_guard lock(mutex);

@@ -32,6 +32,8 @@ public:
     void setCompoundObjectEnabled(visual::Visual* visual, bool enabled);
     void setObjectEnabled(visual::Visual* visual, bool enabled);
     void addLineVisual(visual::Visual* visual);
+    // A target marker, picked by the frame its size gives.
+    void addFrameVisual(visual::Visual* visual);
     bool isEnabled(visual::Visual* visual) const;
     bool contains(visual::Visual* visual) const;
     bool needsRebuild() const { return rebuild; }

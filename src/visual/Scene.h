@@ -2,6 +2,7 @@
 
 #include "visual/RenderTaskQueue.h"
 #include "visual/SceneSettings.h"
+#include "visual/VisualType.h"
 
 #include "rob/Pose.h"
 
@@ -13,12 +14,15 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace Ogre {
+class InstanceManager;
 class SceneManager;
-}
+} // namespace Ogre
 
 namespace sdf {
 class SdfNode;
@@ -28,10 +32,16 @@ namespace vtl::smartcomp {
 class SmartComponent;
 }
 
+namespace vtl::task {
+class MoveInst;
+class Path;
+} // namespace vtl::task
+
 namespace vtl::visual {
 
 class Camera;
 class Grid;
+class TcpTraceVisual;
 class Visual;
 class VisualStateManager;
 
@@ -101,6 +111,44 @@ public:
     bool isSelected(const Visual* visual) const;
     void setVisualSelected(std::uint32_t id, bool selected);
 
+    // Robot programs: work objects, tool data, paths and move instructions.
+    // Posted unless marked "render thread"; tasks hold ids and skip objects
+    // that are gone by the time they run.
+    static Ogre::InstanceManager* GetInstanceMgr(const std::string& name);
+    void addTask(std::uint32_t taskId);
+    void buildTask(std::uint32_t taskId);  // render thread
+    void addPath(task::Path* path);
+    void updatePath(std::uint32_t pathId);
+    void updatePaths(std::vector<std::uint32_t> pathIds);
+    void updateInstruction(std::uint32_t instructionId);
+    void doUpdatePath(std::uint32_t pathId);                // render thread
+    void doUpdateInstruction(std::uint32_t instructionId);  // render thread
+    void buildMoveInstruction(task::MoveInst* instruction);
+    // Each entry: previous move (or null), the move, the parent visual's id.
+    void buildMoveInstructions(std::vector<std::tuple<task::MoveInst*, task::MoveInst*, std::uint32_t>>&& list);
+    void upadateInstructionParent(std::uint32_t instructionId, std::uint32_t parentId);
+    void removePathVisual(std::uint32_t pathId);
+    void setDrawSegVisual(bool on);
+    void setDrawPathArrow(bool on);
+    void setDrawTargetVisual(bool on);
+    void setDrawTargetZAxisOnly(bool on);
+    void setFrameSize(std::uint32_t size, VisualType type);
+    void doSetFramesSize(std::uint32_t size, VisualType type);  // render thread
+    void addToolData(std::uint32_t id);
+    void updateToolData(std::uint32_t id);
+    void addWObj(sdf::SdfNode* node);
+    void updateWObj(std::uint32_t id);
+    void setFrameVisualVisible(bool visible);
+    void setTcpVisualVisible(bool visible);
+    void setWObjVisualVisible(bool visible);
+    void drawPolyline(const std::vector<rob::PosTemplate<float>>& points, std::uint32_t parentId, bool withArrow);
+    void drawPolylines(const std::vector<std::vector<rob::PosTemplate<float>>>& lists, std::uint32_t parentId,
+                       bool withArrow);
+    void removePolylines();
+    void clearTcpTrace();
+    // The simulation's TCP trace; its owner creates it under the world visual.
+    TcpTraceVisual* tcpTraceVisual = nullptr;
+
     // Held by the render thread for a whole frame; take it to read the scene
     // from another thread.
     std::recursive_mutex& mutex() { return sceneMutex; }
@@ -134,6 +182,9 @@ private:
     std::uint32_t gridCellCount = 0;
     std::uint32_t gridCellLength = 0;
     bool instancesDirty = false;
+    std::vector<Visual*> visualsOfType(VisualType type) const;
+    void setVisibleOfType(VisualType type, bool visible, bool recursive);
+    std::vector<Visual*> polylines;
     mutable std::recursive_mutex sceneMutex;
 };
 

@@ -20,6 +20,8 @@
 #include "smartcomp/SmartComponent.h"
 #include "smartcomp/SmartComponentApi.h"
 #include "controller/ControllerInterface.h"
+#include "task/Manager.h"
+#include "task/Task.h"
 
 #include <exception>
 #include <vector>
@@ -101,6 +103,8 @@ void Scene::doLoadStation()
     for (smartcomp::SmartComponent* component : smartcomp::GetAllSmartComponents())
         if (component->isTopLevel())
             buildOne(component, [&] { doBuildVisual(component); });
+    for (task::Task* task : task::GetAllTasks())
+        buildOne(task, [&] { buildTask(task->getId()); });
 
     if (!isIdentity(layout->lastViewPointPose()))
         Camera::Get()->setWorldPose(toFloat(layout->lastViewPointPose()));

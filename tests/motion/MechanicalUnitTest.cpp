@@ -228,7 +228,7 @@ TEST_F(UnitTest, DocumentJointsThatDoNotFitTheChainAreRefused)
 
 TEST_F(UnitTest, ATrackAxisBoundsTheSegmentDuration)
 {
-    load(20501);
+    load(20701);
     const SegmentBuilder builder(0.2, group, nullptr);
     vtl::rob::SpeedData speed;
     speed.v_tcp = 1000;

@@ -1,10 +1,7 @@
 #include "motion/MotionRunner.h"
 #include "motion/SegmentBuilder.h"
 
-#include "broker/SignalBrokerPrivate.h"
-
-
-#include <QObject>
+#include "MotionEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -125,62 +122,7 @@ private:
     bool gateClosed = false;
 };
 
-// The broker's motion events as "motion code id text", "simulation code id",
-// "event code" and "pathError".
-class MotionEvents {
-public:
-    MotionEvents()
-    {
-        using B = vtl::broker::SignalBrokerPrivate;
-        auto* broker = B::inst();
-        connections.push_back(QObject::connect(
-            broker, &B::reportMotionEvent, broker,
-            [this](std::string code, uint id, std::string text) {
-                add("motion " + code + " " + std::to_string(id) + " " + text);
-            },
-            Qt::DirectConnection));
-        connections.push_back(QObject::connect(
-            broker, &B::reportSimulationEvent, broker,
-            [this](std::string code, uint id) { add("simulation " + code + " " + std::to_string(id)); },
-            Qt::DirectConnection));
-        connections.push_back(QObject::connect(
-            broker, &B::reportEvent, broker,
-            [this](std::string code, std::string, std::string, std::string) { add("event " + code); },
-            Qt::DirectConnection));
-        connections.push_back(
-            QObject::connect(broker, &B::pathError, broker, [this] { add("pathError"); }, Qt::DirectConnection));
-    }
-    ~MotionEvents()
-    {
-        for (const auto& connection : connections)
-            QObject::disconnect(connection);
-    }
-    Strings lines()
-    {
-        std::lock_guard lock(mutex);
-        return log;
-    }
-    bool waitForCount(std::size_t n)
-    {
-        std::unique_lock lock(mutex);
-        return waitFor(changed, lock, [&] { return log.size() >= n; });
-    }
-
-private:
-    void add(const std::string& line)
-    {
-        {
-            std::lock_guard lock(mutex);
-            log.push_back(line);
-        }
-        changed.notify_all();
-    }
-
-    std::mutex mutex;
-    std::condition_variable changed;
-    Strings log;
-    std::vector<QMetaObject::Connection> connections;
-};
+using motiontest::MotionEvents;
 
 // A straight move along the given points, timed in milliseconds.
 LinearSegment* linear(Segment::Kind kind, Pos from, Pos to, std::int64_t durationMs, std::uint32_t instId,
@@ -444,6 +386,22 @@ TEST_F(MotionRunnerTest, HandOffOnlyBehindAZoneSegment)
     EXPECT_EQ(zone->zoneData.pzoneTcp, 5);
     EXPECT_FALSE(runner.needCornerSegment());
     EXPECT_THROW(runner.getLastSegment(), std::logic_error);
+}
+
+TEST_F(MotionRunnerTest, SegmentsPlannedBeforeAResetAreDropped)
+{
+    runner.pause();
+    const std::uint64_t before = runner.getResetCount();
+    runner.reset(vtl::MotionMode::Program);
+    runner.pause();
+    runner.addSegment(linear(Segment::FineLinear, Pos(0, 0, 0), Pos(100, 0, 0), 100, 1), before);
+    EXPECT_FALSE(runner.hasSegments());
+    EXPECT_TRUE(runner.appendBlended([](InstructionSegment&) -> MotionRunner::Blend {
+        throw std::logic_error("not to be called");
+    }, before));
+    runner.addSegment(linear(Segment::Linear, Pos(0, 0, 0), Pos(100, 0, 0), 100, 2), runner.getResetCount());
+    EXPECT_TRUE(runner.hasSegments());
+    EXPECT_TRUE(owner.lines().empty()) << "nothing released or aborted";
 }
 
 TEST_F(MotionRunnerTest, ResetWaitsForTheTickUnderWay)

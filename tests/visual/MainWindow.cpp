@@ -1,5 +1,7 @@
 #include "MainWindow.h"
 
+#include "visual/Scene.h"
+
 #include "esys/CommandLineParser.h"
 #include "esys/PluginManager.h"
 
@@ -7,11 +9,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QQmlApplicationEngine>
+#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
+#include <exception>
+#include <stdexcept>
 
 namespace visualtest {
 
@@ -23,6 +31,18 @@ QQuickItem* findItem(QQuickItem* item, const QString& name)
         return item;
     for (QQuickItem* child : item->childItems())
         if (QQuickItem* found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+QQuickItem* findShown(QQuickItem* item, const QString& text)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->property("text").toString() == text && item->width() > 0)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findShown(child, text))
             return found;
     return nullptr;
 }
@@ -64,6 +84,92 @@ QQuickItem* ViewItem()
 {
     QQuickWindow* window = MainWindow();
     return window ? findItem(window->contentItem(), QStringLiteral("ogreItem")) : nullptr;
+}
+
+bool WaitForScene()
+{
+    return QTest::qWaitFor(
+        [] {
+            QQuickItem* view = ViewItem();
+            if (view)
+                view->update();
+            return view && view->property("sceneReady").toBool();
+        },
+        10000);
+}
+
+void OnRenderThread(const std::function<void()>& work)
+{
+    std::atomic<bool> done{false};
+    std::exception_ptr error;
+    vtl::visual::Scene::Get()->addRenderTask([&] {
+        try {
+            work();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done = true;
+    });
+    const bool ran = QTest::qWaitFor(
+        [&] {
+            if (QQuickItem* view = ViewItem())
+                view->update();
+            return done.load();
+        },
+        10000);
+    if (!ran)
+        throw std::runtime_error("the render thread did not run the task");
+    if (error)
+        std::rethrow_exception(error);
+}
+
+QImage Settle()
+{
+    QImage image;
+    for (int i = 0; i < 6; ++i) {
+        if (QQuickItem* view = ViewItem())
+            view->update();
+        image = MainWindow()->grabWindow();
+        QTest::qWait(30);
+    }
+    return image;
+}
+
+bool ClickText(const QString& text, bool twice)
+{
+    QQuickWindow* window = MainWindow();
+    QQuickItem* item = nullptr;
+    if (!QTest::qWaitFor([&] { return (item = findShown(window->contentItem(), text)) != nullptr; }, 10000))
+        return false;
+    // Popups finish opening, and views may make their delegates again
+    // meanwhile: the item is looked up once more.
+    QTest::qWait(150);
+    item = findShown(window->contentItem(), text);
+    if (!item)
+        return false;
+    const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    if (twice)
+        QTest::mouseDClick(window, Qt::LeftButton, {}, centre);
+    else
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre);
+    return true;
+}
+
+bool OpenThroughFileMenu(const QString& file)
+{
+    auto* engine = qvariant_cast<QQmlApplicationEngine*>(qApp->property("qmlengine"));
+    QObject* station = engine->rootContext()->contextProperty(QStringLiteral("vtlstation")).value<QObject*>();
+    const QFileInfo info(file);
+    station->setProperty("workspaceFolder", info.absolutePath());
+    if (!ClickText(QStringLiteral("File")) || !ClickText(QStringLiteral("Open station"))
+        || !ClickText(info.fileName(), true))
+        return false;
+    auto opened = [&] { return station->property("stationOpen").toBool(); };
+    if (QTest::qWaitFor(opened, 5000))
+        return true;
+    // A slow machine may take the double click for two clicks, which only
+    // select the file: the dialog's button opens it then.
+    return ClickText(QStringLiteral("Open")) && QTest::qWaitFor(opened, 10000);
 }
 
 } // namespace visualtest

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QString>
+
+#include <functional>
+
+class QImage;
 class QQuickItem;
 class QQuickWindow;
 
@@ -12,5 +17,24 @@ QQuickWindow* MainWindow();
 
 // The 3D view item of the main window, or null.
 QQuickItem* ViewItem();
+
+// Waits until the view has started its scene.
+bool WaitForScene();
+
+// Runs `work` on the render thread inside a render task and waits for it;
+// an exception it throws is rethrown here.
+void OnRenderThread(const std::function<void()>& work);
+
+// Draws frames until everything posted so far has run; the last frame.
+QImage Settle();
+
+// Clicks the first shown item of the window (menus and dialogs included)
+// whose text is `text`, twice for a double click; false when none appears
+// within a few seconds.
+bool ClickText(const QString& text, bool twice = false);
+
+// Opens the station file as a user does: File, "Open station", then the
+// file in the dialog, which shows the file's folder.
+bool OpenThroughFileMenu(const QString& file);
 
 } // namespace visualtest

@@ -1,0 +1,374 @@
+// The scene's operations on robot programs: the visuals of a task's work
+// objects, tool data, paths and move instructions, and the path display
+// switches.
+#include "visual/ProgramVisuals.h"
+#include "visual/Scene.h"
+#include "visual/TargetVisuals.h"
+#include "visual/Visual.h"
+
+#include "common/AppLogger.h"
+#include "sdformat/SdfManager.h"
+#include "sdformat/SdfNode.h"
+#include "task/DataItem.h"
+#include "task/MoveInst.h"
+#include "task/Path.h"
+#include "task/Task.h"
+#include "task/WObjDataItem.h"
+
+#include <exception>
+#include <string>
+
+namespace vtl::visual {
+
+namespace {
+
+// The object of that id as a T; null when it is gone or of another kind.
+template <typename T>
+T* findObject(std::uint32_t id)
+{
+    if (id == 0 || !sdf::SdfManager::Exists(id))
+        return nullptr;
+    return sdf::SdfManager::Get<T>(id);
+}
+
+template <typename T>
+T* findVisual(const Scene& scene, std::uint32_t id)
+{
+    return scene.HasVisual(id) ? dynamic_cast<T*>(scene.GetVisual(id)) : nullptr;
+}
+
+// One object's visual; a failure is logged and the others are still built.
+template <typename F>
+void guarded(const std::string& what, F&& build)
+{
+    try {
+        build();
+    } catch (const std::exception& error) {
+        AppLogger::inst().error("cannot draw " + what + ": " + error.what());
+    }
+}
+
+std::uint32_t oframeIdOf(const task::MoveInst& move)
+{
+    const task::WObjDataItem* wobj = move.getWObjItem();
+    return wobj ? wobj->oframe()->getId() : 0;
+}
+
+} // namespace
+
+std::vector<Visual*> Scene::visualsOfType(VisualType kind) const
+{
+    std::vector<Visual*> found;
+    for (const auto& [id, visual] : visuals)
+        if (visual->isType(kind))
+            found.push_back(visual);
+    return found;
+}
+
+void Scene::setVisibleOfType(VisualType kind, bool visible, bool recursive)
+{
+    addRenderTask([this, kind, visible, recursive] {
+        for (Visual* visual : visualsOfType(kind))
+            visual->setVisible(visible, recursive);
+    });
+}
+
+void Scene::addTask(std::uint32_t taskId)
+{
+    addRenderTask([this, taskId] { buildTask(taskId); });
+}
+
+void Scene::buildTask(std::uint32_t taskId)
+{
+    auto* task = findObject<task::Task>(taskId);
+    if (!task)
+        return;
+    for (task::DataItem* item : task->getDataItems())
+        if (item->isType(sdf::ObjectType::WObjDataItem))
+            guarded(item->getName(), [&] { CreateWObjVisual(buildChildVisual(item), item); });
+    for (task::DataItem* item : task->getDataItems()) {
+        if (!item->isType(sdf::ObjectType::ToolDataItem))
+            continue;
+        // A tool on a holder that is not drawn (a robot without wrist
+        // visual) has nowhere to show its centre point.
+        if (!HasVisual(item->getVisParentId())) {
+            AppLogger::inst().warn("tool data " + item->getName() + " is not drawn: its holder "
+                                   + std::to_string(item->getVisParentId()) + " has no visual");
+            continue;
+        }
+        guarded(item->getName(), [&] { CreateTcpVisual(GetVisual(item->getVisParentId()), item); });
+    }
+    for (task::Path* path : task->getPaths()) {
+        guarded(path->getName(), [&] { CreatePathVisual(path); });
+        task::MoveInst* previous = nullptr;
+        for (task::MoveInst* move : path->getMoveInstructions()) {
+            guarded(move->getName(), [&] { CreateMoveInstructionVisual(GetVisual(oframeIdOf(*move)), previous, move); });
+            previous = move;
+        }
+    }
+}
+
+void Scene::addPath(task::Path* path)
+{
+    const std::uint32_t pathId = path->getId();
+    addRenderTask([this, pathId] {
+        if (auto* shown = findObject<task::Path>(pathId))
+            CreatePathVisual(shown);
+    });
+    std::uint32_t previousId = 0;
+    for (task::MoveInst* move : path->getMoveInstructions()) {
+        const std::uint32_t moveId = move->getId();
+        addRenderTask([this, moveId, previousId] {
+            auto* current = findObject<task::MoveInst>(moveId);
+            if (!current)
+                return;
+            CreateMoveInstructionVisual(GetVisual(oframeIdOf(*current)), findObject<task::MoveInst>(previousId),
+                                        current);
+        });
+        previousId = moveId;
+    }
+}
+
+void Scene::updatePath(std::uint32_t pathId)
+{
+    addRenderTask([this, pathId] { doUpdatePath(pathId); });
+}
+
+void Scene::updatePaths(std::vector<std::uint32_t> pathIds)
+{
+    addRenderTask([this, pathIds = std::move(pathIds)] {
+        for (std::uint32_t pathId : pathIds)
+            doUpdatePath(pathId);
+    });
+}
+
+void Scene::updateInstruction(std::uint32_t instructionId)
+{
+    addRenderTask([this, instructionId] { doUpdateInstruction(instructionId); });
+}
+
+void Scene::doUpdatePath(std::uint32_t pathId)
+{
+    auto* path = findObject<task::Path>(pathId);
+    if (!path || path->moveInstructionCount() == 0)
+        return;
+    for (task::Instruction* instruction : path->getInstructions()) {
+        auto* move = dynamic_cast<task::MoveInst*>(instruction);
+        if (auto* visual = move ? findVisual<MoveInstructionVisual>(*this, move->getId()) : nullptr)
+            visual->updateFromInstruction(move);
+    }
+    if (auto* pathVisual = findVisual<PathVisual>(*this, pathId))
+        pathVisual->buildPathLines();
+}
+
+void Scene::doUpdateInstruction(std::uint32_t instructionId)
+{
+    auto* visual = findVisual<MoveInstructionVisual>(*this, instructionId);
+    auto* move = findObject<task::MoveInst>(instructionId);
+    if (!visual || !move)
+        return;
+    visual->updateFromInstruction(move);
+    if (auto* pathVisual = findVisual<PathVisual>(*this, move->getPathId()))
+        pathVisual->buildPathLines();
+}
+
+void Scene::buildMoveInstruction(task::MoveInst* instruction)
+{
+    const std::uint32_t moveId = instruction->getId();
+    const std::uint32_t parentId =
+        instruction->isRobTargetInst() ? oframeIdOf(*instruction) : instruction->getTask()->getControllerId();
+    addRenderTask([this, moveId, parentId] {
+        if (auto* move = findObject<task::MoveInst>(moveId))
+            CreateMoveInstructionVisual(GetVisual(parentId), nullptr, move);
+    });
+}
+
+void Scene::buildMoveInstructions(std::vector<std::tuple<task::MoveInst*, task::MoveInst*, std::uint32_t>>&& list)
+{
+    std::vector<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>> ids;
+    for (const auto& [previous, move, parentId] : list)
+        ids.emplace_back(previous ? previous->getId() : 0, move->getId(), parentId);
+    addRenderTask([this, ids = std::move(ids)] {
+        std::uint32_t lastPathId = 0;
+        for (const auto& [previousId, moveId, parentId] : ids) {
+            auto* move = findObject<task::MoveInst>(moveId);
+            if (!move)
+                continue;
+            CreateMoveInstructionVisual(GetVisual(parentId), findObject<task::MoveInst>(previousId), move);
+            lastPathId = move->getPathId();
+        }
+        if (auto* pathVisual = lastPathId ? findVisual<PathVisual>(*this, lastPathId) : nullptr)
+            pathVisual->buildPathLines();
+    });
+}
+
+void Scene::upadateInstructionParent(std::uint32_t instructionId, std::uint32_t parentId)
+{
+    addRenderTask([this, instructionId, parentId] { GetVisual(parentId)->attachVisual(GetVisual(instructionId)); });
+}
+
+void Scene::removePathVisual(std::uint32_t pathId)
+{
+    if (auto* path = findObject<task::Path>(pathId))
+        for (task::MoveInst* move : path->getMoveInstructions())
+            removeVisual(move->getId());
+    removeVisual(pathId);
+}
+
+void Scene::setDrawSegVisual(bool on)
+{
+    settings.drawSegVisual = on;
+    addRenderTask([this] {
+        for (Visual* path : visualsOfType(VisualType::Path))
+            doUpdatePath(path->getId());
+    });
+}
+
+void Scene::setDrawPathArrow(bool on)
+{
+    settings.drawPathArrow = on;
+    addRenderTask([this] {
+        for (Visual* pathVisual : visualsOfType(VisualType::Path)) {
+            auto* path = findObject<task::Path>(pathVisual->getId());
+            if (!path || path->moveInstructionCount() == 0)
+                continue;
+            task::MoveInst* previous = nullptr;
+            for (task::Instruction* instruction : path->getInstructions()) {
+                auto* move = dynamic_cast<task::MoveInst*>(instruction);
+                auto* visual = move ? findVisual<MoveInstructionVisual>(*this, move->getId()) : nullptr;
+                if (!visual)
+                    continue;
+                visual->updatePathLine(previous);
+                previous = move;
+            }
+        }
+    });
+    if (on)
+        instanceDirty();
+}
+
+void Scene::setDrawTargetVisual(bool on)
+{
+    settings.drawTargetVisual = on;
+    addRenderTask([this] {
+        for (Visual* visual : visualsOfType(VisualType::MoveInstruction))
+            static_cast<MoveInstructionVisual*>(visual)->updateTargetMarkers();
+    });
+}
+
+void Scene::setDrawTargetZAxisOnly(bool on)
+{
+    settings.drawTargetZAxisOnly = on;
+    if (!settings.drawTargetVisual)
+        return;
+    addRenderTask([this, on] {
+        for (VisualType kind : {VisualType::Robtarget, VisualType::JointTarget})
+            for (Visual* visual : visualsOfType(kind))
+                static_cast<InstanceFrameVisual*>(visual)->updateEntity(on);
+    });
+}
+
+void Scene::setFrameSize(std::uint32_t size, VisualType kind)
+{
+    addRenderTask([this, size, kind] { doSetFramesSize(size, kind); });
+}
+
+void Scene::doSetFramesSize(std::uint32_t size, VisualType kind)
+{
+    std::uint32_t* setting = nullptr;
+    switch (kind) {
+    case VisualType::Frame:
+        setting = &settings.frameSize;
+        break;
+    case VisualType::Tcp:
+        setting = &settings.tcpFrameSize;
+        break;
+    case VisualType::Robtarget:
+        setting = &settings.instanceFrameSize;
+        break;
+    case VisualType::JointTarget:
+        setting = &settings.jointTargetFrameSize;
+        break;
+    case VisualType::WObj:
+        setting = &settings.wobjFrameSize;
+        break;
+    default:
+        return;
+    }
+    for (Visual* visual : visualsOfType(kind)) {
+        *setting = size;
+        if (auto* frame = dynamic_cast<FrameVisual*>(visual)) {
+            frame->setFrameSize(size);
+        } else if (auto* marker = dynamic_cast<InstanceFrameVisual*>(visual)) {
+            marker->setFrameSize(size);
+        } else if (auto* wobj = dynamic_cast<WObjVisual*>(visual)) {
+            wobj->getUFrameVisual()->setFrameSize(size);
+            wobj->getOFrameVisual()->setFrameSize(size);
+        }
+    }
+}
+
+void Scene::addToolData(std::uint32_t id)
+{
+    addRenderTask([this, id] {
+        withNode(id, [&](sdf::SdfNode* node) { CreateTcpVisual(GetVisual(node->getVisParentId()), node); });
+    });
+}
+
+void Scene::updateToolData(std::uint32_t id)
+{
+    addRenderTask([this, id] {
+        doRemoveVisual(id);
+        withNode(id, [&](sdf::SdfNode* node) { CreateTcpVisual(GetVisual(node->getVisParentId()), node); });
+    });
+}
+
+void Scene::addWObj(sdf::SdfNode* node)
+{
+    const std::uint32_t id = node->getId();
+    addRenderTask([this, id] { withNode(id, [&](sdf::SdfNode* n) { CreateWObjVisual(buildChildVisual(n), n); }); });
+}
+
+void Scene::updateWObj(std::uint32_t id)
+{
+    addRenderTask([this, id] { GetVisual(id)->update(); });
+}
+
+void Scene::setFrameVisualVisible(bool visible) { setVisibleOfType(VisualType::Frame, visible, false); }
+void Scene::setTcpVisualVisible(bool visible) { setVisibleOfType(VisualType::Tcp, visible, false); }
+void Scene::setWObjVisualVisible(bool visible) { setVisibleOfType(VisualType::WObj, visible, true); }
+
+void Scene::drawPolyline(const std::vector<rob::PosTemplate<float>>& points, std::uint32_t parentId, bool withArrow)
+{
+    drawPolylines({points}, parentId, withArrow);
+}
+
+void Scene::drawPolylines(const std::vector<std::vector<rob::PosTemplate<float>>>& lists, std::uint32_t parentId,
+                          bool withArrow)
+{
+    addRenderTask([this, lists, parentId, withArrow] {
+        Visual* parent = parentId == 0 ? worldVisual : GetVisual(parentId);
+        for (const auto& points : lists)
+            polylines.push_back(CreatePolylineVisual(parent, points, withArrow));
+    });
+}
+
+void Scene::removePolylines()
+{
+    addRenderTask([this] {
+        for (Visual* polyline : polylines)
+            deleteVisual(polyline);
+        polylines.clear();
+    });
+}
+
+void Scene::clearTcpTrace()
+{
+    addRenderTask([this] {
+        if (tcpTraceVisual)
+            deleteVisual(tcpTraceVisual);
+        tcpTraceVisual = nullptr;
+    });
+}
+
+} // namespace vtl::visual

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "visual/DynamicLines.h"
+#include "visual/Visual.h"
+
+#include "rob/Pos.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Ogre {
+class InstancedEntity;
+}
+
+namespace vtl::task {
+class JointTargetDataItem;
+class MoveInst;
+} // namespace vtl::task
+
+namespace vtl::visual {
+
+// A polyline of preview points, optionally with the orange direction arrow
+// on its first point.
+class PolylineVisual : public Visual
+{
+public:
+    PolylineVisual(unsigned id, const std::string& name, Visual* parent);
+    ~PolylineVisual() override;
+    void update() override;
+    DynamicLines& getLines() { return lines; }
+
+private:
+    DynamicLines lines{RenderOpType::LineStrip};
+};
+
+Visual* CreatePolylineVisual(Visual* parent, std::vector<rob::PosTemplate<float>> points, bool withArrow);
+
+// The small cone in the middle of a path leg: one instance of the shared
+// "path_arrow_head" mesh.
+class PathArrowVisual : public Visual
+{
+public:
+    explicit PathArrowVisual(Visual* parent);
+    ~PathArrowVisual() override;
+
+    void setVisible(bool visible, bool recursive) override;
+    void setScale(double x, double y, double z) override;
+    Ogre::InstancedEntity* getEntity() const { return arrowEntity; }
+
+private:
+    Ogre::InstancedEntity* arrowEntity = nullptr;
+};
+
+// A target marker: one instance of the shared frame mesh, with a highlight
+// and a selected instance made on first use and swapped in by visibility.
+class InstanceFrameVisual : public Visual
+{
+public:
+    InstanceFrameVisual(Visual* parent, unsigned id, const std::string& name, VisualType kind,
+                        const std::string& materialName);
+    ~InstanceFrameVisual() override;
+
+    void setVisible(bool visible, bool recursive) override;
+    void resetAppearance() override;
+    void setSelected() override;
+    void setHighlighted() override;
+    void clearHighlightOrSelect() override;
+    virtual void updateEntity(bool zAxisOnly);
+
+    void setFrameSize(std::uint32_t size);
+    float getFrameSize() const;
+
+    Ogre::InstancedEntity* getEntity() const { return instancedEntity; }
+    Ogre::InstancedEntity* getHighlightEntity() const { return highlightEntity; }
+    Ogre::InstancedEntity* getSelectedEntity() const { return selectedEntity; }
+
+private:
+    Ogre::InstancedEntity* makeEntity(const std::string& manager, const std::string& material);
+    void applyScale(Ogre::InstancedEntity* entity, float size) const;
+    void show(Ogre::InstancedEntity* shown);
+
+    std::string materialName;
+    Ogre::InstancedEntity* instancedEntity = nullptr;
+    Ogre::InstancedEntity* highlightEntity = nullptr;
+    Ogre::InstancedEntity* selectedEntity = nullptr;
+};
+
+class RobtargetVisual : public InstanceFrameVisual
+{
+public:
+    RobtargetVisual(Visual* parent, unsigned targetId);
+    ~RobtargetVisual() override = default;
+
+    // The marker of a registered target, registered under its id and posed.
+    static RobtargetVisual* Build(Visual* parent, unsigned targetId);
+
+    void preview() { resetAppearance(); }
+    void cancelPreview() { resetAppearance(); }
+};
+
+class JointTargetVisual : public InstanceFrameVisual
+{
+public:
+    JointTargetVisual(Visual* parent, unsigned targetId);
+    ~JointTargetVisual() override = default;
+};
+
+Visual* CreateJointTargetVisual(Visual* parent, task::JointTargetDataItem* item);
+
+// One move instruction: its target marker, its circle point's marker and
+// the arrow mid-way from the previous target.
+class MoveInstructionVisual : public Visual
+{
+public:
+    MoveInstructionVisual(Visual* parent, task::MoveInst* instruction);
+    ~MoveInstructionVisual() override;
+
+    void setVisible(bool visible, bool recursive) override;
+    void resetAppearance() override;
+    void setSelected() override;
+    void setHighlighted() override;
+    void clearHighlightOrSelect() override;
+
+    void updateTargetMarkers();
+    void updateFromInstruction(task::MoveInst* instruction);
+    void updatePathLine(task::MoveInst* previous);
+
+    task::MoveInst* getInstruction() const { return instruction; }
+    InstanceFrameVisual* getTargetVisual() const { return targetVisual; }
+    InstanceFrameVisual* getCircleVisual() const { return circleVisual; }
+    PathArrowVisual* getArrowVisual() const { return arrowVisual; }
+
+private:
+    void deleteArrow();
+    void deleteMarkers();
+
+    task::MoveInst* instruction = nullptr;
+    InstanceFrameVisual* targetVisual = nullptr;
+    InstanceFrameVisual* circleVisual = nullptr;
+    PathArrowVisual* arrowVisual = nullptr;
+};
+
+// Whether the leg from previous to instruction gets an arrow: both move to
+// robot targets in the same work object.
+bool SharesLeg(const task::MoveInst& previous, const task::MoveInst& instruction);
+
+MoveInstructionVisual* CreateMoveInstructionVisual(Visual* parent, task::MoveInst* previous,
+                                                   task::MoveInst* instruction);
+
+} // namespace vtl::visual
