@@ -470,6 +470,6 @@ void BM_OutlineClipperUnion(benchmark::State& state)
     state.counters["loops"] = double(loops);
     state.counters["area"] = area;
 }
-BENCHMARK(BM_OutlineClipperUnion)->Arg(4)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OutlineClipperUnion)->Arg(4)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
