@@ -187,8 +187,62 @@ void BM_BareSaveCrlf(benchmark::State& state)
     item->onDestroyed();
 }
 
+// Beautifying 5 000 one-line loops (each becomes three indented lines) beside
+// the bare engine making the same number of line deletions and insertions
+// by messages, with no formatter: the ratio is the formatter's own cost.
+constexpr int kLoops = 5000;
+
+std::string loops()
+{
+    std::string text;
+    for (int i = 0; i < kLoops; ++i)
+        text += "while n" + std::to_string(i) + " > 0 do n" + std::to_string(i) + " = n" + std::to_string(i) +
+                " - 1; end\n";
+    return text;
+}
+
+void BM_ItemBeautifyDoc(benchmark::State& state)
+{
+    ensureApp();
+    ScintillaItem::SetIndentWidth(4);
+    auto item = makeItem();
+    const std::string text = loops();
+    for (auto _ : state) {
+        send(*item, Message::SetText, 0, reinterpret_cast<Scintilla::sptr_t>(text.c_str()));
+        item->beautifyDoc();
+    }
+    if (send(*item, Message::GetLineCount) != 3 * kLoops + 1)
+        state.SkipWithError("the loops were not broken into three lines each");
+    ScintillaItem::SetIndentWidth(0);
+    item->onDestroyed();
+}
+
+void BM_BareRewriteLines(benchmark::State& state)
+{
+    ensureApp();
+    auto item = makeItem();
+    const std::string text = loops();
+    for (auto _ : state) {
+        send(*item, Message::SetText, 0, reinterpret_cast<Scintilla::sptr_t>(text.c_str()));
+        send(*item, Message::BeginUndoAction);
+        for (int line = 0; line < kLoops; ++line) {
+            const auto start = send(*item, Message::PositionFromLine, Scintilla::uptr_t(line));
+            const auto len = send(*item, Message::LineLength, Scintilla::uptr_t(line));
+            std::string old(size_t(len) + 1, '\0');
+            send(*item, Message::GetLine, Scintilla::uptr_t(line), reinterpret_cast<Scintilla::sptr_t>(old.data()));
+            old.resize(size_t(len));
+            send(*item, Message::DeleteRange, Scintilla::uptr_t(start), len);
+            send(*item, Message::InsertText, Scintilla::uptr_t(start), reinterpret_cast<Scintilla::sptr_t>(old.c_str()));
+        }
+        send(*item, Message::EndUndoAction);
+    }
+    item->onDestroyed();
+}
+
 } // namespace
 
+BENCHMARK(BM_ItemBeautifyDoc)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareRewriteLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ItemOpenToPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareOpenToPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ItemKeystrokeToPaint)->Unit(benchmark::kMillisecond);

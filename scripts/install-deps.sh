@@ -38,6 +38,8 @@ packages=(
   liborocos-kdl-dev
   # the 3D view: OGRE with its OpenGL 3+ render system; DejaVu Sans for the text meshes
   libogre-1.12-dev fonts-dejavu-core
+  # the code editor's margin marker images
+  qt6-svg-dev
   # the reference of the point-to-mesh distance benchmark (AABB tree)
   libcgal-dev
   # CAM kernel: polygon offsetting and unions of mesh outlines

@@ -65,6 +65,27 @@ public:
     using ScintillaBase::InsertCharacter;
     using Editor::CaseMapping;
     using Editor::TickReason;
+    using Editor::ScrollTo;
+    using Editor::HorizontalScrollTo;
+    using Editor::PointInSelection;
+    using Editor::PointInSelMargin;
+    using Editor::PositionFromLocation;
+    using Editor::LocationFromPosition;
+    using Editor::SetEmptySelection;
+    using Editor::DisplayCursor;
+    using Editor::EnsureCaretVisible;
+    using Editor::ShowCaretAtCurrentPosition;
+    using Editor::ClearBeforeTentativeStart;
+    using ScintillaBase::ShouldDisplayPopup;
+    using ScintillaBase::ContextMenu;
+    using ScintillaBase::RightButtonDownWithModifiers;
+
+    Sci::Line topLineNow() const noexcept { return topLine; }
+    int xOffsetNow() const noexcept { return xOffset; }
+    Selection& selection() noexcept { return sel; }
+    Sci::Position currentPosition() const { return sel.MainCaret(); }
+    void setImeBlockCaret(bool on) noexcept { view.imeCaretBlockOverride = on; }
+    bool imeBlockCaret() const noexcept { return view.imeCaretBlockOverride; }
 
     // Overrides of the engine's platform hooks; public so the item and tests reach them.
     void Finalise() override;

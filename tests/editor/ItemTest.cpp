@@ -216,8 +216,9 @@ TEST(Item, TheRegistryHoldsLiveItemsOnly)
     EXPECT_TRUE(ScintillaItem::GetEditors().count(raw));
     raw->onDestroyed();
     EXPECT_FALSE(ScintillaItem::GetEditors().count(raw));
+    raw->onDestroyed(); // from QML: logged, never thrown into Qt
     try {
-        raw->onDestroyed();
+        raw->removeFromEditors();
         FAIL() << "a second onDestroyed must throw";
     } catch (const std::logic_error& e) {
         EXPECT_STREQ(e.what(), "editor item not found");
@@ -253,12 +254,12 @@ TEST(Item, ShowsTheFileInAWindowAndTypingMakesItDirty)
     int dark = 0;
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 200; ++x)
-            dark += qGray(shot.pixel(x, y)) < 128;
-    EXPECT_GT(dark, 30) << "the first line is drawn at the top";
+            dark += qGray(shot.pixel(x, y)) > 128;
+    EXPECT_GT(dark, 30) << "the first line is drawn at the top in light text";
     int below = 0;
     for (int y = 120; y < 200; ++y)
         for (int x = 0; x < 200; ++x)
-            below += qGray(shot.pixel(x, y)) < 128;
+            below += qGray(shot.pixel(x, y)) > 128;
     EXPECT_EQ(below, 0) << "five short lines leave the lower part empty";
 
     EXPECT_TRUE(item->isClean());
