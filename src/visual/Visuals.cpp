@@ -238,7 +238,7 @@ MeshVisual* MeshVisual::Build(Visual* parent, sdf::SdfNode* node)
     visual->setColor(geometry::BodyColorTool::GetBodyColor(node->getElement()));
     const std::string material = body ? body->getMaterialName() : "MeshBody";
     visual->setMaterial(material, material + "Selected", material + "Highlighted");
-    selection::VisualSelection::Get()->addObject(visual);
+    selection::VisualSelection::Get()->addMeshVisual(visual);
     return visual;
 }
 
@@ -355,7 +355,7 @@ SolidVisual* SolidVisual::Build(Visual* parent, sdf::SdfNode* node, const TopoDS
     auto* body = dynamic_cast<layout::Body*>(node);
     const std::string material = body ? body->getMaterialName() : "MeshBody";
     visual->setMaterial(material, material + "Selected", material + "Highlighted");
-    selection::VisualSelection::Get()->addObject(visual);
+    selection::VisualSelection::Get()->addShape(visual->getShape(), visual, true);
     return visual;
 }
 
@@ -497,14 +497,18 @@ PointCloudVisual* PointCloudVisual::Build(Visual* parent, sdf::SdfNode* node)
         return visual;
     visual->cloud = manager()->createManualObject();
     visual->cloud->begin("PointCloud", Ogre::RenderOperation::OT_POINT_LIST, Ogre::RGN_AUTODETECT);
+    visual->points.reserve(cloud->points().size());
     for (const auto& p : cloud->points()) {
+        visual->points.emplace_back(float(p.x), float(p.y), float(p.z));
+        visual->bounds.addPoint(visual->points.back());
         visual->cloud->position(p.x, p.y, p.z);
         visual->cloud->colour(0.95f, 0.95f, 0.35f, 1.0f);
     }
+    visual->bounds.updateCenter();
     visual->cloud->end();
     visual->count = cloud->points().size();
     visual->attachObject(visual->cloud);
-    selection::VisualSelection::Get()->addObject(visual);
+    selection::VisualSelection::Get()->addPointCloudVisual(visual);
     return visual;
 }
 

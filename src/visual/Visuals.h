@@ -35,6 +35,7 @@ public:
 
     DynamicLines* createDynamicLine(RenderOpType type);
     void update() override;
+    const std::vector<DynamicLines*>& getLines() const { return lines; }
 
 protected:
     std::vector<DynamicLines*> lines;
@@ -170,6 +171,10 @@ public:
     ~PointCloudVisual() override;
     static PointCloudVisual* Build(Visual* parent, sdf::SdfNode* node);
     std::size_t pointCount() const { return count; }
+    // The points in the cloud's own coordinates and their box; they do not
+    // change after the build.
+    const std::vector<rob::PosTemplate<float>>& getPoints() const { return points; }
+    const Box& getBoundingBox() const { return bounds; }
 
 protected:
     void useMaterial(const std::string& name) override;
@@ -178,6 +183,8 @@ private:
     PointCloudVisual(sdf::SdfNode* node, Visual* parent);
     Ogre::ManualObject* cloud = nullptr;
     std::size_t count = 0;
+    std::vector<rob::PosTemplate<float>> points;
+    Box bounds;
 };
 
 class LinkVisual : public Visual
