@@ -32,10 +32,10 @@ Ogre::Matrix4 toMatrix(const std::array<float, 16>& a)
     return m;
 }
 
-void setMatrices(CameraSnapshot& s, const Ogre::Matrix4& viewProjection)
+void setMatrices(CameraSnapshot& s, const Ogre::Matrix4& projection, const Ogre::Matrix4& view)
 {
-    s.viewProjection = toArray(viewProjection);
-    s.inverseViewProjection = toArray(viewProjection.inverse());
+    s.viewProjection = toArray(projection * view);
+    s.inverseProjection = toArray(projection.inverse());
 }
 
 } // namespace
@@ -51,9 +51,9 @@ std::optional<CameraSnapshot> CameraSnapshot::Take(const visual::Camera& camera)
         return std::nullopt;
     const Ogre::Camera* c = camera.ogreCamera();
     s.vfov = c->getFOVy().valueRadians();
-    s.perspective = c->getProjectionType() == Ogre::PT_PERSPECTIVE;
-    s.eye = camera.getWorldPosition();
-    setMatrices(s, c->getProjectionMatrix() * c->getViewMatrix());
+    s.eye = visual::fromOgre(c->getDerivedPosition());
+    s.rotation = visual::rotationFromOgre(c->getDerivedOrientation());
+    setMatrices(s, c->getProjectionMatrix(), c->getViewMatrix());
     return s;
 }
 
@@ -65,6 +65,7 @@ CameraSnapshot CameraSnapshot::Perspective(const rob::PoseTemplate<float>& eye, 
     s.height = height;
     s.vfov = vfov;
     s.eye = eye.pos;
+    s.rotation = eye.rotation();
     Ogre::Matrix3 rotation;
     visual::toOgre(eye.orient).ToRotationMatrix(rotation);
     const Ogre::Matrix3 r = rotation.Transpose();
@@ -75,7 +76,7 @@ CameraSnapshot CameraSnapshot::Perspective(const rob::PoseTemplate<float>& eye, 
     const float cot = 1 / std::tan(vfov / 2);
     const Ogre::Matrix4 projection(cot / aspect, 0, 0, 0, 0, cot, 0, 0, 0, 0, -(f + n) / (f - n), -2 * f * n / (f - n),
                                    0, 0, -1, 0);
-    setMatrices(s, projection * view);
+    setMatrices(s, projection, view);
     return s;
 }
 
@@ -97,12 +98,14 @@ void CameraSnapshot::Publish(std::optional<CameraSnapshot> snapshot)
 visual::Ray CameraSnapshot::viewportRay(float x, float y) const
 {
     const float nx = 2 * x / float(width) - 1, ny = 1 - 2 * y / float(height);
-    const Ogre::Matrix4 inverse = toMatrix(inverseViewProjection);
+    const Ogre::Matrix4 inverse = toMatrix(inverseProjection);
     const Ogre::Vector3 nearPoint = inverse * Ogre::Vector3(nx, ny, -1);
     const Ogre::Vector3 midPoint = inverse * Ogre::Vector3(nx, ny, 0);
-    const Ogre::Vector3 direction = (midPoint - nearPoint).normalisedCopy();
-    const rob::PosTemplate<float> origin = perspective ? eye : visual::fromOgre(nearPoint);
-    return visual::Ray(origin, rob::DirTemplate<float>(direction.x, direction.y, direction.z));
+    const Ogre::Vector3 d = (midPoint - nearPoint).normalisedCopy();
+    // From the near plane, as the camera's own viewport rays: the walls of a
+    // rectangle volume need distinct corner origins.
+    const rob::PosTemplate<float> origin = eye + rotation * rob::Vec3Template<float>(nearPoint.x, nearPoint.y, nearPoint.z);
+    return visual::Ray(origin, rotation * rob::DirTemplate<float>(d.x, d.y, d.z));
 }
 
 std::array<float, 4> CameraSnapshot::project(const rob::PosTemplate<float>& p) const

@@ -3,6 +3,7 @@
 #include "visual/Camera.h"
 
 #include "rob/Pos.h"
+#include "rob/Rotation.h"
 
 #include <array>
 #include <memory>
@@ -18,12 +19,14 @@ struct CameraSnapshot
     int width = 0;
     int height = 0;
     float vfov = 0;
-    bool perspective = true;
     rob::PosTemplate<float> eye;
-    // Column-major 4x4: world to clip space (projection times view), and its
-    // inverse.
+    // Camera to world (the camera looks along its -z).
+    rob::RotationTemplate<float> rotation;
+    // Column-major 4x4: world to clip space (projection times view), and the
+    // inverse of the projection alone: rays are made in camera space, where
+    // coordinates stay small, and only then carried into the world.
     std::array<float, 16> viewProjection{};
-    std::array<float, 16> inverseViewProjection{};
+    std::array<float, 16> inverseProjection{};
 
     // The live scene camera; empty without a camera or a viewport. Render
     // thread.
@@ -37,7 +40,8 @@ struct CameraSnapshot
     static std::shared_ptr<const CameraSnapshot> Current();
     static void Publish(std::optional<CameraSnapshot> snapshot);
 
-    // The ray through a viewport pixel (origin top left, y down).
+    // The ray through a viewport pixel (origin top left, y down), from the
+    // near plane.
     visual::Ray viewportRay(float x, float y) const;
     // Clip coordinates (x, y, z, w) of a world point.
     std::array<float, 4> project(const rob::PosTemplate<float>& p) const;

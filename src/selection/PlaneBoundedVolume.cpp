@@ -67,10 +67,13 @@ PlaneBoundedVolume::PlaneBoundedVolume(const CameraSnapshot& camera, float x0, f
     };
     const Corner a = corner(x0, y0), b = corner(x1, y0), c = corner(x0, y1), e = corner(x1, y1);
     planes.reserve(4);
-    planes.emplace_back(a.o, b.o, b.f); // top
-    planes.emplace_back(c.o, a.o, a.f); // left
-    planes.emplace_back(e.o, c.o, c.f); // bottom
-    planes.emplace_back(b.o, e.o, e.f); // right
+    // Each wall through one corner's origin and the far points of both of its
+    // corners: the two origins lie a fraction of a unit apart on the near
+    // plane, too close to give the wall's direction.
+    planes.emplace_back(a.o, b.f, a.f); // top
+    planes.emplace_back(c.o, a.f, c.f); // left
+    planes.emplace_back(e.o, c.f, e.f); // bottom
+    planes.emplace_back(b.o, e.f, b.f); // right
 }
 
 PlaneBoundedVolume::Intersection PlaneBoundedVolume::intersects(const visual::Box& box) const

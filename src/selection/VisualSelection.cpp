@@ -86,6 +86,24 @@ void VisualSelection::checkThread() const
     }
 }
 
+// glibc's reader-writer lock lets a stream of readers starve a writer; a
+// writer that waits holds new readers back, so the render thread's
+// registrations never wait behind a busy query loop.
+std::unique_lock<std::shared_mutex> VisualSelection::writeLock() const
+{
+    ++writersWaiting;
+    std::unique_lock lock(mutex);
+    --writersWaiting;
+    return lock;
+}
+
+std::shared_lock<std::shared_mutex> VisualSelection::readLock() const
+{
+    while (writersWaiting > 0)
+        std::this_thread::yield();
+    return std::shared_lock(mutex);
+}
+
 std::size_t VisualSelection::containerOf(const visual::Visual* visual)
 {
     return visual->isType(VisualType::PointCloud) ? 1 : 0;
@@ -93,19 +111,19 @@ std::size_t VisualSelection::containerOf(const visual::Visual* visual)
 
 bool VisualSelection::hasVisual(visual::Visual* visual) const
 {
-    std::shared_lock lock(mutex);
+    auto lock = readLock();
     return visToObject.contains(visual);
 }
 
 const SelectableObject* VisualSelection::getObject(visual::Visual* visual) const
 {
-    std::shared_lock lock(mutex);
+    auto lock = readLock();
     return visToObject.at(visual);
 }
 
 bool VisualSelection::isEnabled(visual::Visual* visual) const
 {
-    std::shared_lock lock(mutex);
+    auto lock = readLock();
     const auto it = visToObject.find(visual);
     return it != visToObject.end() && it->second->enabled;
 }
@@ -123,7 +141,7 @@ void VisualSelection::addObject(V* visual, std::size_t container)
 void VisualSelection::addShape(const TopoDS_Shape& shape, visual::SolidVisual* visual, bool detectable)
 {
     checkThread();
-    std::unique_lock lock(mutex);
+    auto lock = writeLock();
     dirty = true;
     if (visToObject.contains(visual))
         return;
@@ -136,7 +154,7 @@ void VisualSelection::addShape(const TopoDS_Shape& shape, visual::SolidVisual* v
 void VisualSelection::addMeshVisual(visual::Visual* root, bool detectable, bool priority)
 {
     checkThread();
-    std::unique_lock lock(mutex);
+    auto lock = writeLock();
     dirty = true;
     walk(root, [&](visual::Visual* v) {
         auto* mesh = dynamic_cast<visual::MeshVisual*>(v);
@@ -153,7 +171,7 @@ void VisualSelection::addMeshVisual(visual::Visual* root, bool detectable, bool 
 void VisualSelection::addFrameVisual(visual::InstanceFrameVisual* visual)
 {
     checkThread();
-    std::unique_lock lock(mutex);
+    auto lock = writeLock();
     dirty = true;
     addObject<LineObject>(visual, 0);
 }
@@ -161,7 +179,7 @@ void VisualSelection::addFrameVisual(visual::InstanceFrameVisual* visual)
 void VisualSelection::addLineVisual(visual::LineVisual* visual)
 {
     checkThread();
-    std::unique_lock lock(mutex);
+    auto lock = writeLock();
     dirty = true;
     addObject<LineObject>(visual, 0);
 }
@@ -169,7 +187,7 @@ void VisualSelection::addLineVisual(visual::LineVisual* visual)
 void VisualSelection::addPointCloudVisual(visual::PointCloudVisual* visual, bool detectable)
 {
     checkThread();
-    std::unique_lock lock(mutex);
+    auto lock = writeLock();
     dirty = true;
     if (visToObject.contains(visual))
         return;
@@ -197,13 +215,13 @@ void VisualSelection::removeLocked(visual::Visual* visual)
 void VisualSelection::removeObject(visual::Visual* visual)
 {
     checkThread();
-    std::unique_lock lock(mutex);
+    auto lock = writeLock();
     removeLocked(visual);
 }
 
 void VisualSelection::removeCompoundObject(visual::Visual* visual)
 {
-    std::unique_lock lock(mutex);
+    auto lock = writeLock();
     dirty = true;
     if (visToObject.empty())
         return;
@@ -213,7 +231,7 @@ void VisualSelection::removeCompoundObject(visual::Visual* visual)
 void VisualSelection::setObjectEnabled(visual::Visual* visual, bool enabled)
 {
     checkThread();
-    std::unique_lock lock(mutex);
+    auto lock = writeLock();
     if (const auto it = visToObject.find(visual); it != visToObject.end()) {
         dirty = true;
         it->second->enabled = enabled;
@@ -222,7 +240,7 @@ void VisualSelection::setObjectEnabled(visual::Visual* visual, bool enabled)
 
 void VisualSelection::setCompoundObjectEnabled(visual::Visual* visual, bool enabled)
 {
-    std::unique_lock lock(mutex);
+    auto lock = writeLock();
     dirty = true;
     walk(
         visual,
@@ -236,7 +254,7 @@ void VisualSelection::setCompoundObjectEnabled(visual::Visual* visual, bool enab
 void VisualSelection::setDetectable(visual::Visual* visual, bool detectable)
 {
     checkThread();
-    std::unique_lock lock(mutex);
+    auto lock = writeLock();
     if (const auto it = visToObject.find(visual); it != visToObject.end())
         it->second->detectable = detectable;
 }
@@ -245,7 +263,7 @@ void VisualSelection::setDetectable(visual::Visual* visual, bool detectable)
 // reads the visual under the scene's lock.
 void VisualSelection::setLineEnabled(bool enabled)
 {
-    std::unique_lock lock(mutex);
+    auto lock = writeLock();
     bool changed = false;
     for (auto& [visual, object] : visToObject) {
         if (object->kind != SelectableObject::Line)
@@ -263,7 +281,7 @@ void VisualSelection::updateShapeFaces(visual::SolidVisual* visual)
 {
     bool detectable = false;
     {
-        std::shared_lock lock(mutex);
+        auto lock = readLock();
         detectable = visToObject.at(visual)->detectable;
     }
     removeCompoundObject(visual);
@@ -272,7 +290,7 @@ void VisualSelection::updateShapeFaces(visual::SolidVisual* visual)
 
 void VisualSelection::markDirty(visual::Visual* visual)
 {
-    std::unique_lock lock(mutex);
+    auto lock = writeLock();
     if (visToObject.empty())
         return;
     walk(visual, [this](visual::Visual* v) {
@@ -286,7 +304,7 @@ void VisualSelection::markDirty(visual::Visual* visual)
 void VisualSelection::update()
 {
     {
-        std::unique_lock lock(mutex);
+        auto lock = writeLock();
         if (!dirty)
             return;
         for (PrimitiveContainer& container : containers)
@@ -333,7 +351,7 @@ Result VisualSelection::pick(const visual::Ray& ray, std::size_t container) cons
 
 Result VisualSelection::select(const visual::Ray& ray) const
 {
-    std::shared_lock lock(mutex);
+    auto lock = readLock();
     if (dirty)
         return {};
     Result best = pick(ray, 0);
@@ -361,7 +379,7 @@ Result VisualSelection::select(float x, float y) const
 
 Result VisualSelection::selectPointInCloud(const visual::Ray& ray) const
 {
-    std::shared_lock lock(mutex);
+    auto lock = readLock();
     if (dirty)
         return {};
     return pick(ray, 1);
@@ -378,7 +396,7 @@ Result VisualSelection::selectPointInCloud(float x, float y) const
 template <typename Shape>
 Result VisualSelection::senseWith(const Shape& shape, TreeQuery<Shape> query) const
 {
-    std::shared_lock lock(mutex);
+    auto lock = readLock();
     Result result;
     if (dirty) {
         result.valid = false;
@@ -410,7 +428,7 @@ std::vector<visual::Visual*> VisualSelection::boxSelect(float x0, float y0, floa
 {
     std::vector<visual::Visual*> out;
     const auto camera = CameraSnapshot::Current();
-    std::shared_lock lock(mutex);
+    auto lock = readLock();
     if (dirty || !camera)
         return out;
     const PlaneBoundedVolume volume(*camera, x0, y0, x1, y1);
@@ -426,7 +444,7 @@ VisualSelection::PointSelection VisualSelection::boxSelectPointCloud(float x0, f
 {
     PointSelection out;
     const auto camera = CameraSnapshot::Current();
-    std::shared_lock lock(mutex);
+    auto lock = readLock();
     if (dirty || !camera)
         return out;
     const PlaneBoundedVolume volume(*camera, x0, y0, x1, y1);
@@ -446,7 +464,7 @@ VisualSelection::PointSelection VisualSelection::lassoSelectPointCloud(const std
 {
     PointSelection out;
     const auto camera = CameraSnapshot::Current();
-    std::shared_lock lock(mutex);
+    auto lock = readLock();
     if (dirty || !camera)
         return out;
     const LassoSelector selector(*camera, lasso);

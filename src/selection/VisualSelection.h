@@ -108,6 +108,8 @@ public:
 private:
     VisualSelection() = default;
     void checkThread() const;
+    std::unique_lock<std::shared_mutex> writeLock() const;
+    std::shared_lock<std::shared_mutex> readLock() const;
     template <typename Object, typename V>
     void addObject(V* visual, std::size_t container);
     void removeLocked(visual::Visual* visual);
@@ -119,6 +121,7 @@ private:
     Result senseWith(const Shape& shape, TreeQuery<Shape> query) const;
 
     mutable std::shared_mutex mutex;
+    mutable std::atomic<int> writersWaiting{0};
     std::unordered_map<visual::Visual*, SelectableObject*> visToObject;
     std::array<PrimitiveContainer, 2> containers;
     std::atomic<bool> dirty{false};
