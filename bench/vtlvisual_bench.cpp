@@ -4,9 +4,9 @@
 // median and 95th percentile of the time from one finished frame to the next.
 #include "qmlgui/ViewTypes.h"
 
+#include "support/StationXml.h"
+
 #include "esys/PluginManager.h"
-#include "sdformat/Element.h"
-#include "sdformat/SDF.h"
 #include "station/Manager.h"
 #include "station/StationData.h"
 
@@ -25,7 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -35,75 +35,66 @@ namespace {
 // A binary STL sphere of rings × segments × 2 triangles.
 void writeSphere(const std::filesystem::path& file, float radius, int rings, int segments)
 {
-    std::vector<float> records;
     auto point = [&](int i, int j) {
         const float theta = float(M_PI) * float(i) / float(rings);
         const float phi = 2 * float(M_PI) * float(j) / float(segments);
         return std::array<float, 3>{radius * std::sin(theta) * std::cos(phi), radius * std::sin(theta) * std::sin(phi),
                                     radius * std::cos(theta)};
     };
-    std::ofstream out(file, std::ios::binary);
-    const std::string header(80, ' ');
-    out.write(header.data(), 80);
-    const std::uint32_t count = std::uint32_t(rings * segments * 2);
-    out.write(reinterpret_cast<const char*>(&count), 4);
-    auto facet = [&](const std::array<float, 3>& a, const std::array<float, 3>& b, const std::array<float, 3>& c) {
-        const float n[3] = {a[0] + b[0] + c[0], a[1] + b[1] + c[1], a[2] + b[2] + c[2]};
-        out.write(reinterpret_cast<const char*>(n), 12);
-        for (const auto* p : {&a, &b, &c})
-            out.write(reinterpret_cast<const char*>(p->data()), 12);
-        out.write("\0\0", 2);
-    };
+    std::vector<korvelle::test::StlTriangle> triangles;
     for (int i = 0; i < rings; ++i)
         for (int j = 0; j < segments; ++j) {
-            facet(point(i, j), point(i + 1, j), point(i + 1, j + 1));
-            facet(point(i, j), point(i + 1, j + 1), point(i, j + 1));
+            triangles.push_back({point(i, j), point(i + 1, j), point(i + 1, j + 1)});
+            triangles.push_back({point(i, j), point(i + 1, j + 1), point(i, j + 1)});
         }
-}
-
-std::string pose(double x, double y, double z)
-{
-    return "<pose>" + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z) + " 1 0 0 0</pose>";
+    korvelle::test::WriteBinaryStl(file, triangles);
 }
 
 // A station with a robot carrying a sphere on each link and 100 spheres of
-// 10 000 triangles each on a 10 × 10 grid.
+// 10 000 triangles each on a 10 × 10 grid. With KORVELLE_BENCH_EXPORT set to
+// a folder, the STL files and a list of where each one is placed ("file x y
+// z" per line) are written there too, for measuring another viewer on the
+// same triangles.
 void writeStation(const std::filesystem::path& file)
 {
+    using korvelle::test::PoseXml;
     vtl::station::Create(file);
     const auto data = vtl::GetDataDir();
     std::filesystem::create_directories(data);
     writeSphere(data / "part.stl", 120, 50, 100);
     writeSphere(data / "link.stl", 80, 20, 40);
+    std::string placements;
     std::string xml = "<manipulator id=\"100\"><name>Robot</name>";
     for (unsigned i = 0; i <= 6; ++i)
         xml += "<link id=\"" + std::to_string(101 + i) + "\"><name>L" + std::to_string(i) + "</name>" +
-               pose(0, 0, 150.0 * i) + "<child>" + std::to_string(201 + i) + "</child></link>";
+               PoseXml(0, 0, 150.0 * i) + "<child>" + std::to_string(201 + i) + "</child></link>";
     for (unsigned i = 1; i <= 6; ++i)
         xml += "<joint id=\"" + std::to_string(110 + i) + "\"><name>J" + std::to_string(i) + "</name><index>" +
                std::to_string(i) + "</index><parent>" + std::to_string(100 + i) + "</parent><child>" +
                std::to_string(101 + i) + "</child></joint>";
-    xml += "<wrist id=\"120\"><name>Wrist</name><parent>107</parent>" + pose(0, 0, 1000) + "</wrist></manipulator>";
-    auto part = [&](unsigned id, unsigned parent, const std::string& where, const std::string& stl) {
+    xml += "<wrist id=\"120\"><name>Wrist</name><parent>107</parent>" + PoseXml(0, 0, 1000) + "</wrist></manipulator>";
+    auto part = [&](unsigned id, unsigned parent, double x, double y, double z, const std::string& stl) {
         xml += "<part id=\"" + std::to_string(id) + "\"><name>P" + std::to_string(id) + "</name><parent>" +
-               std::to_string(parent) + "</parent>" + where + "<body id=\"" + std::to_string(id + 1000) +
+               std::to_string(parent) + "</parent>" + PoseXml(x, y, z) + "<body id=\"" + std::to_string(id + 1000) +
                "\"><name>B</name><geometry><file_type>stl</file_type><uri>station://data/" + stl +
                "</uri></geometry></body></part>";
     };
-    for (unsigned i = 0; i <= 6; ++i)
-        part(201 + i, 101 + i, pose(0, 0, 0), "link.stl");
-    for (unsigned i = 0; i < 100; ++i)
-        part(3000 + i, 0, pose(-2250.0 + 500.0 * (i % 10), -2250.0 + 500.0 * (i / 10), 120), "part.stl");
-    const auto document =
-        sdf::SDF::ReadSdfFromString("<?xml version=\"1.0\"?><sdf version=\"1.0\"><station>" + xml + "</station></sdf>");
-    const auto station = vtl::GetStationElem();
-    std::vector<std::shared_ptr<sdf::Element>> elements = document->Root()->get("station")->elements();
-    for (const auto& element : elements) {
-        if (element->label() == "visibility" || element->label() == "last_viewpoint_pose" ||
-            element->label() == "name")
-            continue;
-        element->removeFromParent();
-        station->append(element);
+    for (unsigned i = 0; i <= 6; ++i) {
+        part(201 + i, 101 + i, 0, 0, 0, "link.stl");
+        placements += "link.stl 0 0 " + std::to_string(150.0 * i) + "\n";
+    }
+    for (unsigned i = 0; i < 100; ++i) {
+        const double x = -2250.0 + 500.0 * (i % 10), y = -2250.0 + 500.0 * (i / 10);
+        part(3000 + i, 0, x, y, 120, "part.stl");
+        placements += "part.stl " + std::to_string(x) + " " + std::to_string(y) + " 120\n";
+    }
+    korvelle::test::AppendToStation(xml);
+    if (const char* folder = std::getenv("KORVELLE_BENCH_EXPORT")) {
+        const std::filesystem::path out(folder);
+        std::filesystem::create_directories(out);
+        for (const char* stl : {"part.stl", "link.stl"})
+            std::filesystem::copy_file(data / stl, out / stl, std::filesystem::copy_options::overwrite_existing);
+        std::ofstream(out / "placements.txt") << placements;
     }
 }
 
@@ -135,7 +126,12 @@ void BM_OrbitFrames(benchmark::State& state)
     }, Qt::DirectConnection);
     view.show();
     QTest::qWaitForWindowExposed(&view);
-    QTest::qWaitFor([&] { return item->property("sceneReady").toBool(); }, 20000);
+    if (!QTest::qWaitFor([&] { return item->property("sceneReady").toBool(); }, 20000)) {
+        state.SkipWithError(("the view did not start: " + item->property("startError").toString().toStdString() +
+                             " (is KORVELLE_RESOURCES set?)")
+                                .c_str());
+        return;
+    }
     QMetaObject::invokeMethod(item, "loadStation");
     QTest::qWait(3000);  // the station's meshes upload
     for (auto _ : state) {

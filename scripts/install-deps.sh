@@ -38,19 +38,51 @@ packages=(
   liborocos-kdl-dev
   # the 3D view: OGRE with its OpenGL 3+ render system; DejaVu Sans for the text meshes
   libogre-1.12-dev fonts-dejavu-core
+  # the code editor's margin marker images
+  qt6-svg-dev
   # the reference of the point-to-mesh distance benchmark (AABB tree)
   libcgal-dev
+  # unpacks the text-editing engine's source package (see fetch_editor_engine)
+  dpkg-dev
 )
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The code editor's text engine (Scintilla 5.3.3 with Lexilla 5.2.2) has no
+# development package: Debian ships it inside the scite source package. Its
+# source is unpacked into a cache outside the repository, where CMake's
+# KORVELLE_SCITE_DIR (same default) finds it and builds the engine's core.
+fetch_editor_engine() {
+  local cache=${KORVELLE_SCITE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/korvelle/scite}
+  [ -f "$cache/src/scintilla/src/Editor.cxx" ] && [ -f "$cache/src/lexilla/lexlib/DefaultLexer.cxx" ] && return 0
+  if ! apt-get source --download-only --print-uris scite >/dev/null 2>&1; then
+    local list=/etc/apt/sources.list.d/korvelle-src.sources
+    echo "Adding Debian source packages ($list)"
+    printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' 'Suites: bookworm' \
+      'Components: main' 'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
+      "${sudo_cmd[@]}" tee "$list" >/dev/null
+    "${sudo_cmd[@]}" apt-get update -qq
+  fi
+  local work
+  work=$(mktemp -d)
+  chmod 755 "$work" # apt downloads as its own user
+  (cd "$work" && apt-get source --download-only -qq scite=5.3.3-1 &&
+    dpkg-source -x scite_5.3.3-1.dsc src >/dev/null)
+  mkdir -p "$cache"
+  rm -rf "$cache/src"
+  mv "$work/src" "$cache/src"
+  rm -rf "$work"
+}
+fetch_editor_engine

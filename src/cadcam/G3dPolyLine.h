@@ -107,6 +107,16 @@ public:
         return points.erase(position);
     }
 
+    // Inserts before the point at index (so it cannot append) and returns
+    // the index of the inserted point.
+    std::size_t InsertPoint(const Point& p, std::size_t index)
+    {
+        if (index >= points.size())
+            throw std::logic_error("3d polyline point to insert index is out of bounds");
+        points.insert(points.begin() + static_cast<std::ptrdiff_t>(index), p);
+        return index;
+    }
+
     std::size_t RemovePoint(std::size_t index)
     {
         if (index >= points.size())

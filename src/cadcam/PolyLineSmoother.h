@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cadcam/G3dPolyLine.h"
+#include "geodesic/ExtendedPolyLine.h"
 
 #include <cstddef>
 #include <memory>
@@ -13,11 +14,19 @@ namespace cadcam {
 // and replaces their interior by segment midpoints, while corners stay
 // exactly where they are. Closed polylines (first point equal to the last)
 // use wrap-around neighbours.
+//
+// It smooths plain 3D polylines and the drive curves of the geodesic code
+// (extended polylines) alike. On drive curves, duplicates are points within
+// 0.001 of their predecessor, points flagged first or skipped are corners,
+// normals are normalised before sampling, and new points are blends of
+// their neighbours, so they carry normals, values and common flags.
 class PolyLineSmoother
 {
 public:
     using Point = TPoint3d<double>;
     using Points = std::vector<Point>;
+    using ExtendedPoints = std::vector<geodesic::ExtendedPoint>;
+    using ExtendedPolyLineList = std::vector<std::shared_ptr<geodesic::ExtendedPolyLine>>;
 
     // A stretch between two corners, by point index; both ends are kept.
     struct Run
@@ -31,9 +40,20 @@ public:
     // vertex moves. Throws std::logic_error for a base length that is not
     // positive and finite.
     PolyLineSmoother(bool resample_, double baseLength_, double maxShift_);
+    // The drive-curve code's form; the third value is not used.
+    PolyLineSmoother(bool resample_, double baseLength_, double unused, double maxShift_);
 
     void SmoothPolyLines(const std::vector<std::shared_ptr<G3dPolyLine<double>>>& polylines) const;
     void SmoothPolyLine(G3dPolyLine<double>& polyline) const;
+
+    // Drive curves: drops null and repeated entries of the (copied) list,
+    // then smooths every curve left in place; headers stay.
+    void Smooth(ExtendedPolyLineList polylines) const;
+    // Of repeated entries only the last stays; null entries go.
+    static void RemoveDuplicatePolylines(ExtendedPolyLineList& polylines);
+    // Smooths the curve at the index. A blend over a zero normal throws
+    // std::logic_error; the curve keeps the points of its last finished step.
+    void SmoothPolyLine(std::size_t index, const ExtendedPolyLineList& polylines) const;
 
     // The steps of SmoothPolyLine, in order.
     void noDuplicates(Points& points) const;
@@ -46,6 +66,15 @@ public:
     void sampledPoints(Points& points, std::vector<Run>& runs) const;
     void smoothSections(Points& points, const std::vector<Run>& runs) const;
 
+    // The same steps on the points of a drive curve; normalizeNormals runs
+    // between isPointCorner and sectionsToSample.
+    void noDuplicates(ExtendedPoints& points) const;
+    std::vector<bool> isPointCorner(ExtendedPoints& points) const;
+    static void normalizeNormals(ExtendedPoints& points);
+    std::vector<Run> sectionsToSample(const ExtendedPoints& points, const std::vector<bool>& corners) const;
+    void sampledPoints(ExtendedPoints& points, std::vector<Run>& runs) const;
+    void smoothSections(ExtendedPoints& points, const std::vector<Run>& runs) const;
+
     bool GetResample() const { return resample; }
     double GetBaseLength() const { return baseLength; }
     double GetSpikeArmLength() const { return spikeArmLength; }
@@ -57,7 +86,8 @@ public:
     double GetReserveAngle() const { return reserveAngle; }
 
 private:
-    Points SampleRun(const Points& points, const Run& run, std::size_t count) const;
+    template <typename Traits>
+    friend class SmootherSteps;
 
     bool resample;
     double baseLength;
@@ -71,3 +101,8 @@ private:
 };
 
 } // namespace cadcam
+
+namespace geodesic {
+// The drive-curve code smooths with the kernel's one smoother.
+using cadcam::PolyLineSmoother;
+} // namespace geodesic

@@ -35,6 +35,9 @@ struct CollOperationParams
     };
     struct LimitRecord
     {
+        LimitRecord() = default;
+        explicit LimitRecord(double limit_) : limit(limit_) {}
+
         double limit = 100.0;
         double value = 0;
         bool enabled = true;

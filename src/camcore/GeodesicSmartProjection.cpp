@@ -39,4 +39,21 @@ GeodesicSmartProjection::GeodesicSmartProjection(MeshDistCalcHolder& holder_, do
     mesh.update_face_normals();
 }
 
+void GeodesicSmartProjection::SnapPolyLine(const cadcam::G3dPolyLine<double>& input, bool onFirstMesh,
+                                           cadcam::G3dPolyLine<double>& output)
+{
+    const std::shared_ptr<MeshDistCalcHolder::DistCalc> calculator =
+        onFirstMesh ? holder->GetDistCalc() : holder->GetSecondDistCalc();
+    const std::vector<Point> points = input.GetPoints();
+    auto distances = std::make_shared<std::vector<double>>();
+    distances->reserve(points.size());
+    output.Clear();
+    for (const Point& p : points) {
+        Point nearest;
+        distances->push_back(calculator->CalcDistance(p, nearest));
+        output.AddPoint(nearest);
+    }
+    snapDistances = std::move(distances);
+}
+
 } // namespace camcore

@@ -25,6 +25,14 @@ public:
     GeodesicSmartProjection(MeshDistCalcHolder& holder_, double offsetValue_, double tolerance_, double stepover_,
                             const Point& direction_, PolyLineList* emptyPolylines_);
 
+    // Replaces the output by the input's points moved to their nearest
+    // points on the holder's first mesh (or its second one when the flag is
+    // clear), dropping a point that coincides with the one before; the
+    // snapping distances are recorded in snapDistances. The input may be the
+    // output.
+    void SnapPolyLine(const cadcam::G3dPolyLine<double>& input, bool onFirstMesh,
+                      cadcam::G3dPolyLine<double>& output);
+
     double limitAngle;
     double offsetValue;
     double tolerance;

@@ -4,6 +4,7 @@
 #include "selection/Sensitive.h"
 
 #include "visual/Camera.h"
+#include "visual/CurveVisuals.h"
 #include "visual/Scene.h"
 #include "visual/TargetVisuals.h"
 #include "visual/Visuals.h"
@@ -225,6 +226,68 @@ void MeshObject::query(const visual::Box& world, BVHPrimitive::Visitor visitor)
         local.addPoint(toLocal(world.getCorner(i)));
     local.updateCenter();
     PrimitiveContainer::query(local, std::move(visitor));
+}
+
+// --- Curves and points -------------------------------------------------------
+
+CurveObject::CurveObject(const TopoDS_Shape& s, visual::CurveVisual* curve)
+    : SelectableObject(Curve, curve), shape(MakeShapePtr(s))
+{
+}
+
+void CurveObject::build()
+{
+    for (visual::Visual* child : visual->getChildren()) {
+        if (!child->isType(VisualType::Edge))
+            continue;
+        if (auto* edge = dynamic_cast<visual::EdgeVisual*>(child))
+            add(new SensitiveEdge(edge, edge->lineObject().getPoints(), edge->getEdge()));
+    }
+    buildTree();
+}
+
+Result CurveObject::select(const visual::Ray& ray)
+{
+    visual::Ray local = ray.transformed(inverseWorldPose);
+    local.limit = std::numeric_limits<float>::max();
+    Result r = PrimitiveContainer::select(local);
+    if (r.hit) {
+        r.point = worldPose * r.point;
+        r.pose = worldPose;
+        r.shape = shape;
+        r.visual = visual;
+    }
+    return r;
+}
+
+PointObject::PointObject(visual::PointVisual* point) : SelectableObject(Point, point) {}
+
+// The pose at the point; the box holds 5 units around it.
+void PointObject::update()
+{
+    if (!dirty)
+        return;
+    const auto* point = static_cast<visual::PointVisual*>(visual);
+    worldPose = visual->getWorldPose() * rob::PoseTemplate<float>(point->getPntPos(), {});
+    inverseWorldPose = worldPose.inverse();
+    const Pos& p = worldPose.pos;
+    box = visual::Box(p.x - 5, p.y - 5, p.z - 5, p.x + 5, p.y + 5, p.z + 5);
+    dirty = false;
+}
+
+// Read from the pose of the last update, not from the visual: the render
+// thread may be moving it.
+Result PointObject::select(const visual::Ray& ray)
+{
+    Result r;
+    const Pos& p = worldPose.pos;
+    if (Math::DistancePointLine(p, ray.origin, ray.direction) < 2.0f) {
+        r.hit = true;
+        r.point = p;
+        r.visual = visual;
+        r.depth = std::abs(Vec(p - ray.origin).dot(Vec(ray.direction)));
+    }
+    return r;
 }
 
 // --- Point clouds ------------------------------------------------------------

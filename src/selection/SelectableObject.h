@@ -18,6 +18,8 @@ class MeshVisual;
 class LineVisual;
 class InstanceFrameVisual;
 class PointCloudVisual;
+class PointVisual;
+class CurveVisual;
 } // namespace vtl::visual
 
 namespace vtl::selection {
@@ -103,7 +105,31 @@ private:
     rob::PosTemplate<float> toWorld(const rob::PosTemplate<float>& p) const;
 };
 
-// The points of a cloud in clusters of at most 1000 by halving boxes.
+// The edges of a curve: picked, never sensed.
+class CurveObject : public SelectableObject
+{
+public:
+    CurveObject(const TopoDS_Shape& shape, visual::CurveVisual* visual);
+
+    Result select(const visual::Ray& ray) override;
+
+    ShapePtr shape;
+
+private:
+    void build() override;
+};
+
+// A single point, picked within 2 units of the ray's line; no entities.
+class PointObject : public SelectableObject
+{
+public:
+    explicit PointObject(visual::PointVisual* visual);
+
+    Result select(const visual::Ray& ray) override;
+    void update() override;
+};
+
+// The points of a cloud of at most 1000 by halving boxes.
 class PointCloudObject : public SelectableObject
 {
 public:

@@ -6,6 +6,7 @@
 #include "selection/SelectableObject.h"
 
 #include "visual/Camera.h"
+#include "visual/CurveVisuals.h"
 #include "visual/Scene.h"
 #include "visual/TargetVisuals.h"
 #include "visual/Visual.h"
@@ -194,6 +195,32 @@ void VisualSelection::addPointCloudVisual(visual::PointCloudVisual* visual, bool
     auto* object = new PointCloudObject(visual);
     object->detectable = detectable;
     containers[containerOf(visual)].add(object);
+    visToObject.emplace(visual, object);
+}
+
+void VisualSelection::addPointVisual(visual::PointVisual* visual, bool detectable)
+{
+    checkThread();
+    auto lock = writeLock();
+    dirty = true;
+    if (visToObject.contains(visual))
+        return;
+    auto* object = new PointObject(visual);
+    object->detectable = detectable;
+    containers[0].add(object);
+    visToObject.emplace(visual, object);
+}
+
+void VisualSelection::addCurveVisual(const TopoDS_Shape& shape, visual::CurveVisual* visual, bool detectable)
+{
+    checkThread();
+    auto lock = writeLock();
+    dirty = true;
+    if (visToObject.contains(visual))
+        return;
+    auto* object = new CurveObject(shape, visual);
+    object->detectable = detectable;
+    containers[0].add(object);
     visToObject.emplace(visual, object);
 }
 

@@ -24,6 +24,8 @@ class SolidVisual;
 class LineVisual;
 class InstanceFrameVisual;
 class PointCloudVisual;
+class PointVisual;
+class CurveVisual;
 struct Ray;
 } // namespace vtl::visual
 
@@ -64,6 +66,8 @@ public:
     void addFrameVisual(visual::InstanceFrameVisual* visual);
     void addLineVisual(visual::LineVisual* visual);
     void addPointCloudVisual(visual::PointCloudVisual* visual, bool detectable = true);
+    void addPointVisual(visual::PointVisual* visual, bool detectable = true);
+    void addCurveVisual(const TopoDS_Shape& shape, visual::CurveVisual* visual, bool detectable = true);
 
     void removeObject(visual::Visual* visual);
     void removeCompoundObject(visual::Visual* visual);

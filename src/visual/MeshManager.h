@@ -91,6 +91,7 @@ public:
 private:
     void createGlobleMeshes();
     void createGlobalFrameMesh();
+    void createMfgArrow();
     void createFrameOgreMesh(const std::string& name);
     Mesh* registerGlobal(std::unique_ptr<Mesh> mesh);
 

@@ -163,7 +163,21 @@ void MeshManager::createGlobleMeshes()
     createConeComponent("HandleHead", 10, 45);
     loadToGpu(createConeComponent("joint_arrow_head", 20, 200));
     loadToGpu(createConeComponent("path_arrow_head", 5, 20));
+    createMfgArrow();
     createFrameOgreMesh("VTL_FrameMesh");
+}
+
+// The direction arrow: a thin cone from its tip at the origin to z = 25,
+// then the head up to z = 33.
+void MeshManager::createMfgArrow()
+{
+    const Mesh* shaft = createConeComponent("mfg_arrow_shaft", 1, 25);
+    const Mesh* head = createConeComponent("mfg_arrow_head", 2, 8);
+    auto arrow = std::make_unique<Mesh>("mfg_arrow");
+    const rob::OrientTemplate<float> halfTurn(rob::RotationTemplate<float>(float(M_PI), rob::DirTemplate<float>(-1, 0, 0)));
+    mergeMesh(*arrow, *shaft, rob::PoseTemplate<float>(rob::PosTemplate<float>(0, 0, 25), halfTurn));
+    mergeMesh(*arrow, *head, rob::PoseTemplate<float>(rob::PosTemplate<float>(0, 0, 25)));
+    loadToGpu(registerGlobal(std::move(arrow)));
 }
 
 // A unit frame of three coloured lines, drawn through instancing.

@@ -4,6 +4,7 @@
 #include "visual/SceneSettings.h"
 #include "visual/VisualType.h"
 
+#include "rob/Dir.h"
 #include "rob/Pose.h"
 
 #include <condition_variable>
@@ -17,6 +18,7 @@
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace Ogre {
@@ -41,6 +43,7 @@ namespace vtl::visual {
 
 class Camera;
 class Grid;
+class ManipulatorVisual;
 class TcpTraceVisual;
 class Visual;
 class VisualStateManager;
@@ -111,6 +114,26 @@ public:
     bool isSelected(const Visual* visual) const;
     void setVisualSelected(std::uint32_t id, bool selected);
 
+    // Curve arrows and a robot's reach envelopes (posted).
+    void addCurveArrow(std::uint32_t id, bool reversed);
+    void clearCurveArrow(std::uint32_t id);
+    void addWorkEnvelopeVisual(std::uint32_t robotId, std::uint32_t anchorId,
+                               const std::vector<rob::PosTemplate<double>>& points,
+                               const std::vector<rob::DirTemplate<double>>& directions, float a, float b);
+    void removeWorkEnvelopeVisual(std::uint32_t robotId);
+    void updateWorkEnvelopeVisual(std::uint32_t robotId, bool show2d, bool show3d);
+    void previewTriangleMesh(
+        const std::vector<std::pair<rob::PosTemplate<float>, rob::PosTemplate<float>>>& segments,
+        std::uint32_t parentId);
+
+    // Camera poses that frame the scene or one visual; they read the scene
+    // under its mutex, so they may be called from any thread.
+    rob::PoseTemplate<float> getViewPoseForDir(const rob::DirTemplate<float>& dir);
+    rob::PoseTemplate<float> getViewPoseForDir(const rob::DirTemplate<float>& dir, const rob::DirTemplate<float>& up);
+    rob::PoseTemplate<float> getViewAllPose();
+    rob::PoseTemplate<float> getViewCenterPose();
+    rob::PoseTemplate<float> getVisualFocusPose(std::uint32_t visualId);
+
     // Robot programs: work objects, tool data, paths and move instructions.
     // Posted unless marked "render thread"; tasks hold ids and skip objects
     // that are gone by the time they run.
@@ -164,6 +187,7 @@ private:
     void doBuildVisual(smartcomp::SmartComponent* component);
     // The station logic's id; 0 while there is none.
     static std::uint32_t stationLogicId();
+    ManipulatorVisual* findManipulatorVisual(std::uint32_t robotId) const;
     // Runs f with the node behind id when it still exists.
     void withNode(std::uint32_t id, const std::function<void(sdf::SdfNode*)>& f);
 

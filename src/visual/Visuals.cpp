@@ -1,5 +1,8 @@
 #include "visual/Visuals.h"
 
+#include "visual/CurveVisuals.h"
+#include "visual/EnvelopeVisuals.h"
+
 #include "visual/Mesh.h"
 #include "visual/MeshManager.h"
 #include "visual/Scene.h"
@@ -276,6 +279,14 @@ std::uint64_t MeshVisual::getVerticesNum()
 
 // ---------------------------------------------------------------- solids
 
+void MeshForDisplay(const TopoDS_Shape& shape)
+{
+    Bnd_Box box;
+    BRepBndLib::Add(shape, box);
+    const double size = box.IsVoid() ? 1.0 : std::sqrt(box.SquareExtent());
+    BRepMesh_IncrementalMesh(shape, std::max(0.01, size * 0.002), false, 0.35, false);
+}
+
 struct SolidVisual::Geometry
 {
     TopoDS_Shape shape;
@@ -328,12 +339,8 @@ void SolidVisual::attachShapeMesh()
         TopLoc_Location location;
         triangulated = !BRep_Tool::Triangulation(TopoDS::Face(geometry->faces(i)), location).IsNull();
     }
-    if (!triangulated && geometry->faces.Extent() > 0) {
-        Bnd_Box box;
-        BRepBndLib::Add(geometry->shape, box);
-        const double size = box.IsVoid() ? 1.0 : std::sqrt(box.SquareExtent());
-        BRepMesh_IncrementalMesh(geometry->shape, std::max(0.01, size * 0.002), false, 0.35, false);
-    }
+    if (!triangulated && geometry->faces.Extent() > 0)
+        MeshForDisplay(geometry->shape);
     try {
         MeshManager::Get()->loadShape(this);
     } catch (const NoTriangleMesh&) {
@@ -356,6 +363,8 @@ SolidVisual* SolidVisual::Build(Visual* parent, sdf::SdfNode* node, const TopoDS
     const std::string material = body ? body->getMaterialName() : "MeshBody";
     visual->setMaterial(material, material + "Selected", material + "Highlighted");
     selection::VisualSelection::Get()->addShape(visual->getShape(), visual, true);
+    if (visual->entity)
+        WireFrameVisual::Build(visual, shape);
     return visual;
 }
 
@@ -364,6 +373,7 @@ SolidVisual* SolidVisual::Build(Visual* parent, const TopoDS_Shape& shape, const
     auto* visual = new SolidVisual(parent, sdf::SdfManager::GenerateTransientId(), name, shape);
     visual->attachShapeMesh();
     visual->setMaterial("MeshBody", "MeshBodySelected", "MeshBodyHighlighted");
+    WireFrameVisual::Build(visual, shape);
     return visual;
 }
 
@@ -420,10 +430,12 @@ Visual* PartVisual::BuildBody(Visual* part, sdf::SdfNode* node)
         return nullptr;
     case TopAbs_WIRE:
     case TopAbs_EDGE:
-    case TopAbs_VERTEX:
-        // Curve and point bodies are drawn once their visuals exist.
-        AppLogger::inst().info("body " + node->getName() + " is a curve or point: not drawn yet");
-        return nullptr;
+        CurveVisual::Build(part, node, shape);
+        return Scene::Get()->GetVisual(node->getId());
+    case TopAbs_VERTEX: {
+        const gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(shape));
+        return PointVisual::Build(part, node, rob::PosTemplate<float>(float(p.X()), float(p.Y()), float(p.Z())));
+    }
     default:
         return SolidVisual::Build(part, node, shape);
     }
@@ -661,6 +673,8 @@ void CreateManipulatorVisual(Visual* parent, sdf::SdfNode* node, bool withChildr
     const std::string base = ManipulatorVisual::VendorMaterial(vendor);
     visual->setMaterial(base, base + "Selected", base + "Highlighted");
     Scene::Get()->registerVisual(visual);
+    if (auto* robot = dynamic_cast<layout::Manipulator*>(node); robot && robot->getWrist())
+        CreateWristVisual(Scene::Get()->GetVisual(robot->getWrist()->getVisParentId()), robot->getWrist());
 }
 
 ToolVisual::ToolVisual(Visual* parent, sdf::SdfNode* tool, bool withChildren)

@@ -4,6 +4,7 @@
 #include "visual/Visual.h"
 
 #include "rob/Color.h"
+#include "rob/Dir.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,6 +30,7 @@ class LineVisual : public Visual
 {
 public:
     LineVisual(const std::string& name, Visual* parent) : Visual(name, parent) {}
+    LineVisual(unsigned id, const std::string& name, Visual* parent) : Visual(id, name, parent) {}
     LineVisual(sdf::SdfNode* node, Visual* parent) : Visual(node, parent) {}
     explicit LineVisual(Visual* parent) : Visual(parent) {}
     ~LineVisual() override;
@@ -74,6 +76,9 @@ public:
     ~MeshVisual() override;
 
     static MeshVisual* Build(Visual* parent, sdf::SdfNode* body);
+    // The orange direction arrow "mfg_arrow" at a point along a direction.
+    static MeshVisual* BuildArrow(Visual* parent, const rob::PosTemplate<float>& position,
+                                  const rob::DirTemplate<float>& direction);
 
     Ogre::Entity* attachMesh(const std::string& name);
     void setColor(const std::string& color);
@@ -232,6 +237,18 @@ public:
     ManipulatorVisual(Visual* parent, sdf::SdfNode* node, bool withChildren);
     // The base material name of the robot's maker ("Mechanism" for others).
     static std::string VendorMaterial(const std::string& vendor);
+
+    // The reach envelopes; only clearWorkEnvelopeVisuals deletes them.
+    void setWorkEnvelope2DVisual(Visual* visual) { workEnvelope2D = visual; }
+    void setWorkEnvelope3DVisual(Visual* visual) { workEnvelope3D = visual; }
+    Visual* getWorkEnvelope2DVisual() const { return workEnvelope2D; }
+    Visual* getWorkEnvelope3DVisual() const { return workEnvelope3D; }
+    void setWorkEnvelopeVisible(bool show2d, bool show3d);
+    void clearWorkEnvelopeVisuals();
+
+private:
+    Visual* workEnvelope2D = nullptr;
+    Visual* workEnvelope3D = nullptr;
 };
 
 class ToolVisual : public MechanismVisual
@@ -251,6 +268,10 @@ public:
 private:
     DeviceVisual(Visual* parent, sdf::SdfNode* device, bool withChildren);
 };
+
+// Meshes a B-rep shape read without triangulations or edge polygons, with a
+// deflection relative to its size.
+void MeshForDisplay(const TopoDS_Shape& shape);
 
 void CreateManipulatorVisual(Visual* parent, sdf::SdfNode* node, bool withChildren);
 

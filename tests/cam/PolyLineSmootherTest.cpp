@@ -1,5 +1,7 @@
 #include "cadcam/PolyLineSmoother.h"
 
+#include "CurveFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,15 +23,6 @@ PolyLine MakePolyLine(const Points& points)
     for (const P3& p : points)
         polyline.AddPoint(p);
     return polyline;
-}
-
-// Points from a to b (both included) every step.
-void AddStraight(Points& points, P3 a, P3 b, double step)
-{
-    const double length = (b - a).GetLength();
-    const auto count = static_cast<int>(std::lround(length / step));
-    for (int k = points.empty() ? 0 : 1; k <= count; ++k)
-        points.push_back(a + (b - a) * (k / static_cast<double>(count)));
 }
 
 bool Contains(const PolyLine& polyline, const P3& p)
@@ -112,13 +105,7 @@ TEST(PolyLineSmoother, SpikeMovesOntoItsNeighboursMidpoint)
 TEST(PolyLineSmoother, ClosedPolylineWrapsAroundItsRepeatedEnd)
 {
     // A spike at index 0 is only seen through its wrapped neighbour n - 2.
-    Points points{P3(5, 0.2, 0)};
-    AddStraight(points, P3(5, 0, 0), P3(10, 0, 0), 0.1);
-    AddStraight(points, P3(10, 0, 0), P3(10, 6, 0), 0.1);
-    AddStraight(points, P3(10, 6, 0), P3(0, 6, 0), 0.1);
-    AddStraight(points, P3(0, 6, 0), P3(0, 0, 0), 0.1);
-    AddStraight(points, P3(0, 0, 0), P3(4.9, 0, 0), 0.1);
-    points.push_back(points.front());
+    const Points points = SeamSpikeRectangle();
     const PolyLineSmoother smoother(true, 0.4, 0.4);
 
     Points classified = points;

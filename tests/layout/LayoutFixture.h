@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MechanismTestSupport.h"
+#include "support/StationXml.h"
 
 #include "layout/Layout.h"
 
@@ -30,20 +31,7 @@ protected:
     }
 
     // Moves the station children of the text into the open station.
-    void addXml(const std::string& children)
-    {
-        const auto parsed = parseStation(children);
-        const std::vector<std::shared_ptr<sdf::Element>> elements = parsed->elements();
-        for (const auto& element : elements) {
-            // The parser adds the station's required children; the open
-            // station has its own.
-            if (element->label() == "visibility" || element->label() == "last_viewpoint_pose" ||
-                element->label() == "name")
-                continue;
-            element->removeFromParent();
-            station->append(element);
-        }
-    }
+    void addXml(const std::string& children) { korvelle::test::AppendToStation(children); }
 
     void reopen()
     {

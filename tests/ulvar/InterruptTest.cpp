@@ -44,11 +44,12 @@ TEST_F(Interrupts, TimersRaiseTheirTrap)
         {"repeating", "IConnect(ino, tr); ITimer(0, ino, SINGLEMODE::REPEAT); WaitUntil(count >= 5, 0.001, 0);"
                       "IDelete(ino); before := count; WaitTime(0.05); Print(\"{}\", count == before);",
          "true"},
-        // ticks while sleeping are lost; after IWatch they count again
-        {"sleep", "IConnect(ino, tr); ITimer(0.0002, ino, SINGLEMODE::REPEAT); ISleep(ino); WaitTime(0.05);"
-                  "Print(\"{} \", count); IWatch(ino); WaitUntil(count > 0, 0.001, 0); IDelete(ino);"
-                  "Print(\"watched\");",
-         "0 watched"},
+        // ticks while sleeping are lost; after IWatch they count again (a tick may land before
+        // ISleep on a busy machine, so only what arrives after it is counted)
+        {"sleep", "IConnect(ino, tr); ITimer(0.0002, ino, SINGLEMODE::REPEAT); ISleep(ino); other := count;"
+                  "WaitTime(0.05); Print(\"{} \", count == other); IWatch(ino); WaitUntil(count > other, 0.001, 0);"
+                  "IDelete(ino); Print(\"watched\");",
+         "true watched"},
         // while disabled raises stay queued; IEnable delivers them
         {"disabled", "IConnect(ino, tr); IDisable(); IDisable(); ITimer(0.001, ino, SINGLEMODE::SINGLE); WaitTime(0.05);"
                      "Print(\"{} \", count); IEnable(); WaitUntil(count > 0, 0.001, 0); Print(\"{}\", count);",

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,4 +91,28 @@ TEST(ResourceArchive, MissingPackageListsNothingAndWritableArchivesAreRefused)
     std::unique_ptr<Ogre::Archive> readOnly(factory.createInstance("resource://material", true));
     ASSERT_NE(readOnly, nullptr);
     EXPECT_THROW(VantrelResourceArchive("material", "VantrelResource"), std::logic_error);
+}
+
+TEST(ResourceArchive, CorruptEntryTableIsAnError)
+{
+    Package package({"material/a.material"});
+    // Claim a file name far longer than what follows the entry's header.
+    std::string bytes;
+    {
+        std::ifstream in(package.path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const auto header = bytes.find(std::string("PK\x01\x02", 4));
+    ASSERT_NE(header, std::string::npos);
+    bytes[header + 28] = '\xff';
+    bytes[header + 29] = '\x7f';
+    std::ofstream(package.path, std::ios::binary | std::ios::trunc) << bytes;
+
+    VantrelResourceArchive archive("resource://material", "VantrelResource");
+    try {
+        archive.find("*.material");
+        FAIL() << "a corrupt entry table was read";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "Get current file info failed");
+    }
 }

@@ -1,12 +1,18 @@
 #include "FixtureStation.h"
 
+#include "support/StationXml.h"
+
 #include "sdformat/Element.h"
-#include "sdformat/SDF.h"
 #include "station/Manager.h"
 #include "station/StationData.h"
 
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BinTools.hxx>
+#include <GC_MakeArcOfCircle.hxx>
+#include <gp_Pnt.hxx>
 
 #include <array>
 #include <cstdint>
@@ -18,13 +24,6 @@
 namespace visualtest {
 
 namespace {
-
-void put(std::ofstream& out, float v)
-{
-    char bytes[4];
-    std::memcpy(bytes, &v, 4);
-    out.write(bytes, 4);
-}
 
 std::string colorFile(const std::string& body, const std::vector<std::pair<int, std::string>>& faces = {})
 {
@@ -40,7 +39,13 @@ void writeText(const std::filesystem::path& file, const std::string& text)
     out << text;
 }
 
-std::string pose(double x, double y, double z) { return "<pose>" + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z) + " 1 0 0 0</pose>"; }
+using korvelle::test::PoseXml;
+
+void writeShape(const std::filesystem::path& file, const TopoDS_Shape& shape)
+{
+    std::ofstream out(file, std::ios::binary);
+    BinTools::Write(shape, out);
+}
 
 std::string bodyXml(unsigned id, const std::string& type, const std::string& uri, const std::string& colorUri)
 {
@@ -63,25 +68,10 @@ void WriteStlBox(const std::filesystem::path& file, float x, float y, float z)
                                                     {0, 0, z}, {x, 0, z}, {x, y, z}, {0, y, z}}};
     const int faces[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
                               {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
-    std::ofstream out(file, std::ios::binary);
-    const std::string header(80, ' ');
-    out.write(header.data(), 80);
-    const std::uint32_t count = 12;
-    out.write(reinterpret_cast<const char*>(&count), 4);
-    for (const auto& f : faces) {
-        const auto& a = c[f[0]];
-        const auto& b = c[f[1]];
-        const auto& d = c[f[2]];
-        const float u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-        const float v[3] = {d[0] - a[0], d[1] - a[1], d[2] - a[2]};
-        const float n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
-        for (float value : n)
-            put(out, value);
-        for (int k = 0; k < 3; ++k)
-            for (float value : c[f[k]])
-                put(out, value);
-        out.write("\0\0", 2);
-    }
+    std::vector<korvelle::test::StlTriangle> triangles;
+    for (const auto& f : faces)
+        triangles.push_back({c[f[0]], c[f[1]], c[f[2]]});
+    korvelle::test::WriteBinaryStl(file, triangles);
 }
 
 void WriteFixtureStation(const std::filesystem::path& file)
@@ -94,10 +84,16 @@ void WriteFixtureStation(const std::filesystem::path& file)
     WriteStlBox(data / "hidden.stl", 300, 300, 300);
     writeText(data / "link_color.xml", colorFile("#E06010"));
     writeText(data / "hidden_color.xml", colorFile("#FF00FF"));
+    writeShape(data / "block.brep", BRepPrimAPI_MakeBox(500.0, 400.0, 300.0).Shape());
+    // A wire of a line, a half circle and a line, lying on the ground.
     {
-        std::ofstream out(data / "block.brep", std::ios::binary);
-        BinTools::Write(BRepPrimAPI_MakeBox(500.0, 400.0, 300.0).Shape(), out);
+        const gp_Pnt a(0, 0, 0), b(600, 0, 0), c(600, 400, 0), d(0, 400, 0);
+        BRepBuilderAPI_MakeWire wire(BRepBuilderAPI_MakeEdge(a, b).Edge());
+        wire.Add(BRepBuilderAPI_MakeEdge(GC_MakeArcOfCircle(b, gp_Pnt(800, 200, 0), c).Value()).Edge());
+        wire.Add(BRepBuilderAPI_MakeEdge(c, d).Edge());
+        writeShape(data / "curve.brep", wire.Wire());
     }
+    writeShape(data / "point.brep", BRepBuilderAPI_MakeVertex(gp_Pnt(25, 50, 75)).Vertex());
     // Face 6 of the box is its top (z = 300).
     writeText(data / "block_color.xml", colorFile("#2050D0", {{6, "#10C030"}}));
     {
@@ -116,36 +112,31 @@ void WriteFixtureStation(const std::filesystem::path& file)
     for (unsigned i = 0; i <= 6; ++i) {
         const unsigned link = FixtureIds::firstLink + i;
         xml += "<link id=\"" + std::to_string(link) + "\"><name>Link_" + std::to_string(i) + "</name>" +
-               pose(0, 0, 110.0 * i) + "<child>" + std::to_string(FixtureIds::firstLinkPart + i) + "</child></link>";
+               PoseXml(0, 0, 110.0 * i) + "<child>" + std::to_string(FixtureIds::firstLinkPart + i) + "</child></link>";
     }
     for (unsigned i = 1; i <= 6; ++i)
         xml += "<joint id=\"" + std::to_string(110 + i) + "\"><name>Joint_" + std::to_string(i) + "</name><index>" +
                std::to_string(i) + "</index><parent>" + std::to_string(FixtureIds::firstLink + i - 1) +
                "</parent><child>" + std::to_string(FixtureIds::firstLink + i) + "</child></joint>";
     xml += "<wrist id=\"120\"><name>Wrist</name><parent>" + std::to_string(FixtureIds::firstLink + 6) +
-           "</parent>" + pose(0, 0, 770) + "</wrist></manipulator>";
+           "</parent>" + PoseXml(0, 0, 770) + "</wrist></manipulator>";
     for (unsigned i = 0; i <= 6; ++i)
-        xml += partXml(FixtureIds::firstLinkPart + i, FixtureIds::firstLink + i, pose(-80, -80, 0),
+        xml += partXml(FixtureIds::firstLinkPart + i, FixtureIds::firstLink + i, PoseXml(-80, -80, 0),
                        bodyXml(301 + i, "stl", "station://data/link.stl", "station://data/link_color.xml"));
-    xml += partXml(FixtureIds::block, 0, pose(700, -200, 0),
+    xml += partXml(FixtureIds::block, 0, PoseXml(700, -200, 0),
                    bodyXml(FixtureIds::blockBody, "brep", "station://data/block.brep", "station://data/block_color.xml"));
     xml += "<pointcloud id=\"" + std::to_string(FixtureIds::cloud) +
            "\"><name>Cloud</name><geometry><file_type>pcd</file_type><uri>station://data/cloud.pcd</uri></geometry></pointcloud>";
-    xml += "<frame id=\"" + std::to_string(FixtureIds::frame) + "\"><name>Frame</name>" + pose(0, 900, 0) + "</frame>";
-    xml += partXml(FixtureIds::hidden, 0, pose(-300, -1400, 0),
+    xml += "<frame id=\"" + std::to_string(FixtureIds::frame) + "\"><name>Frame</name>" + PoseXml(0, 900, 0) + "</frame>";
+    xml += partXml(FixtureIds::hidden, 0, PoseXml(-300, -1400, 0),
                    bodyXml(701, "stl", "station://data/hidden.stl", "station://data/hidden_color.xml"));
 
-    const auto document =
-        sdf::SDF::ReadSdfFromString("<?xml version=\"1.0\"?><sdf version=\"1.0\"><station>" + xml + "</station></sdf>");
+    xml += partXml(FixtureIds::curve, 0, PoseXml(-1500, 800, 0),
+                   bodyXml(FixtureIds::curveBody, "brep", "station://data/curve.brep", ""));
+    xml += partXml(FixtureIds::point, 0, PoseXml(300, -900, 0),
+                   bodyXml(FixtureIds::pointBody, "brep", "station://data/point.brep", ""));
+    korvelle::test::AppendToStation(xml);
     const auto station = vtl::GetStationElem();
-    std::vector<std::shared_ptr<sdf::Element>> elements = document->Root()->get("station")->elements();
-    for (const auto& element : elements) {
-        if (element->label() == "visibility" || element->label() == "last_viewpoint_pose" ||
-            element->label() == "name")
-            continue;
-        element->removeFromParent();
-        station->append(element);
-    }
     station->touch("visibility")->append("objectid")->Set(FixtureIds::hidden);
     vtl::station::Save();
     vtl::station::Close();

@@ -8,7 +8,9 @@
 #include "selection/Sensitive.h"
 #include "selection/VisualSelection.h"
 
+#include "sdformat/SdfManager.h"
 #include "visual/Camera.h"
+#include "visual/CurveVisuals.h"
 #include "visual/Scene.h"
 #include "visual/Visuals.h"
 
@@ -16,6 +18,7 @@
 
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
@@ -307,6 +310,36 @@ TEST_F(SelectionTest, LinesBecomeSegmentsAndSwitchOffTogether)
     EXPECT_TRUE(service()->isDirty());
     service()->update();
     EXPECT_TRUE(service()->select(down(80050, 25)).hit);
+}
+
+TEST_F(SelectionTest, PointsArePickedWithinTwoUnitsAndCurvesAreNeverSensed)
+{
+    Visual* point = nullptr;
+    vtl::visual::CurveVisual* curve = nullptr;
+    visualtest::OnRenderThread([&] {
+        point = keep(vtl::visual::PointVisual::Build(world(), Pos(120000, 0, 0)));
+        service()->addPointVisual(static_cast<vtl::visual::PointVisual*>(point));
+        const TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(gp_Pnt(121000, 0, 0), gp_Pnt(121000, 500, 0)).Edge();
+        curve = keep(new vtl::visual::CurveVisual("PickCurve", world(), edge));
+        auto* line = new vtl::visual::EdgeVisual(curve, sdf::SdfManager::GenerateTransientId(), "PickEdge", edge, false);
+        line->addPoint(121000, 0, 0);
+        line->addPoint(121000, 500, 0);
+        service()->addCurveVisual(edge, curve, true);
+    });
+    rebuild();
+    const Result near = service()->select(down(120001.9f, 0, 50));
+    ASSERT_TRUE(near.hit);
+    EXPECT_EQ(near.visual, point);
+    EXPECT_NEAR(near.depth, 50, 1e-3);
+    EXPECT_FALSE(service()->select(down(120002.1f, 0, 50)).hit);
+
+    ASSERT_TRUE(service()->hasVisual(curve));
+    const Result onCurve = service()->select(down(121000, 250, 100));
+    ASSERT_TRUE(onCurve.hit);
+    EXPECT_EQ(onCurve.visual, curve);
+    ASSERT_TRUE(onCurve.edge);
+    EXPECT_FALSE(service()->sense(vtl::rob::LineTemplate<float>(Pos(121000, 250, 100), Pos(121000, 250, -100))).hit);
+    EXPECT_TRUE(service()->getObject(curve)->getName().empty());
 }
 
 TEST_F(SelectionTest, MeshVisualsBelowAPartAreRegisteredNotThePart)

@@ -11,19 +11,12 @@
 #include "visual/Visual.h"
 
 #include "esys/ActionManager.h"
-#include "esys/CommandLineParser.h"
-#include "esys/PluginManager.h"
-#include "esys/PluginSpec.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -44,6 +37,7 @@ struct HueCount
     int green = 0;   // block top face
     int yellow = 0;  // point cloud
     int magenta = 0; // hidden part
+    int teal = 0;    // curve body
 };
 
 HueCount countHues(const QImage& image, const QRect& area)
@@ -63,6 +57,8 @@ HueCount countHues(const QImage& image, const QRect& area)
                 ++count.yellow;
             if (r > 150 && b > 150 && g < 90)
                 ++count.magenta;
+            if (r < 60 && g > r + 60 && b > r + 60 && std::abs(g - b) < 40)
+                ++count.teal;
         }
     }
     return count;
@@ -88,18 +84,7 @@ protected:
 
     QQuickItem* view() const { return visualtest::ViewItem(); }
 
-    // Frames until the scene has run everything posted so far.
-    QImage settle()
-    {
-        QImage image;
-        for (int i = 0; i < 6; ++i) {
-            if (QQuickItem* item = view())
-                item->update();
-            image = window->grabWindow();
-            QTest::qWait(30);
-        }
-        return image;
-    }
+    QImage settle() { return visualtest::Settle(); }
 
     void drag(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF from, QPointF by)
     {
@@ -157,6 +142,7 @@ TEST_F(ViewTest, OpenedStation_IsDrawnInItsColoursAndTheWheelZoomsTowardTheBodyU
     EXPECT_GT(hues.green, 200) << "block top face in its own colour";
     EXPECT_GT(hues.yellow, 20) << "point cloud";
     EXPECT_EQ(hues.magenta, 0) << "the part listed invisible";
+    EXPECT_GT(hues.teal, 100) << "the curve body's edges";
 
     // The wheel zooms toward what lies under the cursor: the robot's base.
     QQuickItem* item = view();

@@ -1,5 +1,7 @@
 // The view tests draw: with a display they run on it through OpenGL; without
 // one they run offscreen and the drawing tests skip.
+#include "FixtureStation.h"
+
 #include "qmlgui/ViewTypes.h"
 
 #include "esys/PluginManager.h"
@@ -10,8 +12,15 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include <string>
+
 int main(int argc, char** argv)
 {
+    // "--write-fixture FILE" writes the fixture station for a look by hand.
+    if (argc == 3 && std::string(argv[1]) == "--write-fixture") {
+        visualtest::WriteFixtureStation(argv[2]);
+        return 0;
+    }
     const bool display = qEnvironmentVariableIsSet("DISPLAY") && !qgetenv("DISPLAY").isEmpty();
     qputenv("QT_QPA_PLATFORM", display ? "xcb" : "offscreen");
     QTemporaryDir home;

@@ -1,0 +1,170 @@
+// Target generation along edges beside OpenCASCADE's own samplers on the same
+// edges: Linear against GCPnts_TangentialDeflection, Circular against the
+// same, Constant against GCPnts_UniformAbscissa. Also a 100k-point polyline.
+
+#include "process/CurveMfgTargetPoseGenerator.h"
+#include "task/EdgeMfgShape.h"
+#include "task/MfgShape.h"
+
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <GCPnts_TangentialDeflection.hxx>
+#include <GCPnts_UniformAbscissa.hxx>
+#include <GeomAPI_PointsToBSpline.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Circ.hxx>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace vtl::process;
+
+vtl::geometry::MfgVectors chainOf(const TopoDS_Edge& edge)
+{
+    vtl::geometry::MfgVectors c;
+    c.setEdge(edge);
+    BRepAdaptor_Curve curve(edge);
+    c.vectors = {vtl::geometry::MfgVector(curve.FirstParameter(), Dir(0, 0, 1), 0, 0),
+                 vtl::geometry::MfgVector(curve.LastParameter(), Dir(0, 0, 1), 0, 0)};
+    return c;
+}
+
+// About 2 m: a wavy B-spline of about 1.1 m and four circles of radius 40 mm.
+std::vector<TopoDS_Edge> makeEdges()
+{
+    std::vector<TopoDS_Edge> edges;
+    TColgp_Array1OfPnt points(1, 41);
+    for (int i = 1; i <= 41; ++i) {
+        const double x = (i - 1) * 25.0;
+        points.SetValue(i, gp_Pnt(x, 30.0 * std::sin(x / 60.0), 10.0 * std::cos(x / 90.0)));
+    }
+    edges.push_back(BRepBuilderAPI_MakeEdge(GeomAPI_PointsToBSpline(points).Curve()).Edge());
+    for (int k = 0; k < 4; ++k)
+        edges.push_back(
+            BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(gp_Pnt(k * 100.0, 200, 0), gp_Dir(0, 0, 1)), 40.0)).Edge());
+    return edges;
+}
+
+const std::vector<TopoDS_Edge>& edges()
+{
+    static const std::vector<TopoDS_Edge> e = makeEdges();
+    return e;
+}
+
+std::vector<std::shared_ptr<vtl::task::MfgShape>> shapes()
+{
+    std::vector<std::shared_ptr<vtl::task::MfgShape>> out;
+    for (const auto& e : edges())
+        out.push_back(std::make_shared<vtl::task::EdgeMfgShape>(chainOf(e), 0u));
+    return out;
+}
+
+PathGenParams params(ApproximationType type)
+{
+    PathGenParams p;
+    p.approximationType = type;
+    p.tolerance = 0.01;
+    p.minDistance = 0.01;
+    p.targetSpacing = 0.5;
+    p.maxDistance = 0;
+    p.maxAngle = 0;
+    return p;
+}
+
+void runProject(benchmark::State& state, ApproximationType type)
+{
+    const auto input = shapes();
+    ApproachRetractParams noApproach;
+    noApproach.enabled = false;
+    std::size_t targets = 0;
+    for (auto _ : state) {
+        CurveMfgTargetPoseGenerator gen(params(type), EntryAndExitParams(), noApproach);
+        const auto paths = gen.project(input, false);
+        targets = 0;
+        for (const auto& p : paths)
+            targets += p.size();
+        benchmark::DoNotOptimize(paths.data());
+    }
+    state.counters["targets"] = double(targets);
+    state.counters["us_per_10k"] =
+        benchmark::Counter(double(targets) * double(state.iterations()) / 1e4, benchmark::Counter::kIsRate |
+                                                                                  benchmark::Counter::kInvert);
+}
+
+void BM_Project_Linear(benchmark::State& state) { runProject(state, ApproximationType::Linear); }
+void BM_Project_Circular(benchmark::State& state) { runProject(state, ApproximationType::Circular); }
+void BM_Project_Constant(benchmark::State& state) { runProject(state, ApproximationType::Constant); }
+
+void BM_Occ_TangentialDeflection(benchmark::State& state)
+{
+    std::size_t points = 0;
+    for (auto _ : state) {
+        points = 0;
+        for (const auto& e : edges()) {
+            BRepAdaptor_Curve c(e);
+            GCPnts_TangentialDeflection d(c, c.FirstParameter(), c.LastParameter(), 1.0, 0.01, 1, 1e-6, 0.01);
+            for (int i = 1; i <= d.NbPoints(); ++i) {
+                gp_Pnt p;
+                gp_Vec v;
+                c.D1(d.Parameter(i), p, v);
+                benchmark::DoNotOptimize(v);
+            }
+            points += d.NbPoints();
+        }
+    }
+    state.counters["targets"] = double(points);
+}
+
+void BM_Occ_UniformAbscissa(benchmark::State& state)
+{
+    std::size_t points = 0;
+    for (auto _ : state) {
+        points = 0;
+        for (const auto& e : edges()) {
+            BRepAdaptor_Curve c(e);
+            GCPnts_UniformAbscissa a(c, 0.5, c.FirstParameter(), c.LastParameter());
+            for (int i = 1; i <= a.NbPoints(); ++i) {
+                gp_Pnt p;
+                gp_Vec v;
+                c.D1(a.Parameter(i), p, v);
+                benchmark::DoNotOptimize(v);
+            }
+            points += a.NbPoints();
+        }
+    }
+    state.counters["targets"] = double(points);
+}
+
+void BM_Project_Polyline100k(benchmark::State& state)
+{
+    std::vector<cadcam::ExtPoint> points;
+    for (int i = 0; i < 100000; ++i)
+        points.push_back({i * 0.02, 5.0 * std::sin(i * 0.001), 0, 0, 0, 1});
+    const std::vector<std::shared_ptr<vtl::task::MfgShape>> input{
+        std::make_shared<vtl::task::PolylineMfgShape>(vtl::task::MfgShape::Plain, points, 0u)};
+    ApproachRetractParams noApproach;
+    noApproach.enabled = false;
+    for (auto _ : state) {
+        CurveMfgTargetPoseGenerator gen(params(ApproximationType::Linear), EntryAndExitParams(), noApproach);
+        benchmark::DoNotOptimize(gen.project(input, false));
+    }
+    state.counters["targets"] = 100000;
+    state.counters["us_per_10k"] = benchmark::Counter(10.0 * double(state.iterations()),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+} // namespace
+
+BENCHMARK(BM_Project_Linear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Occ_TangentialDeflection)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Project_Circular)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Project_Constant)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Occ_UniformAbscissa)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Project_Polyline100k)->Unit(benchmark::kMillisecond);

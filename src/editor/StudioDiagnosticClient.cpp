@@ -1,0 +1,66 @@
+#include "editor/StudioDiagnosticClient.h"
+
+#include "editor/ItemSupport.h"
+#include "editor/ScintillaItem.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <string>
+
+namespace vtl::editor {
+
+namespace {
+
+// Editors live on the GUI thread; a compile on another thread queues its marks there.
+template <typename F>
+void onGuiThread(F&& work)
+{
+    auto* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        detail::guarded("diagnostics", work);
+        return;
+    }
+    QMetaObject::invokeMethod(app, [work = std::forward<F>(work)] { detail::guarded("diagnostics", work); },
+                              Qt::QueuedConnection);
+}
+
+} // namespace
+
+StudioDiagnosticClient::StudioDiagnosticClient()
+{
+    resetDiagnostic();
+}
+
+StudioDiagnosticClient::~StudioDiagnosticClient() = default;
+
+void StudioDiagnosticClient::print(std::string_view) {}
+
+void StudioDiagnosticClient::handle(ulvar::DiagnosticLevel level, const ulvar::Location& location,
+                                    std::string_view message)
+{
+    DiagnosticClient::handle(level, location, message);
+    if (!location.hasFile())
+        return;
+    const QString file = QString::fromLocal8Bit(location.file->data(), qsizetype(location.file->size()));
+    const auto line = unsigned(location.line);
+    const auto column = unsigned(location.column);
+    onGuiThread([file, level, line, column, text = std::string(message)] {
+        for (ScintillaItem* editor : ScintillaItem::GetEditors()) {
+            if (editor->getPathString() == file) {
+                editor->addProgramError(level, line, column, text);
+                return;
+            }
+        }
+    });
+}
+
+void StudioDiagnosticClient::resetDiagnostic()
+{
+    onGuiThread([] {
+        for (ScintillaItem* editor : ScintillaItem::GetEditors())
+            editor->clearProgramErrors();
+    });
+}
+
+} // namespace vtl::editor

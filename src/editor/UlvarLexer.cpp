@@ -1,0 +1,82 @@
+#include "editor/UlvarLexer.h"
+
+#include <cstddef>
+#include <string>
+
+#include "Scintilla.h"
+
+
+namespace vtl::editor {
+
+UlvarLexer::UlvarLexer(std::string_view documentPath)
+    : DefaultLexer("ulvar", Identifier, nullptr, 0), path(documentPath)
+{
+}
+
+UlvarLexer::~UlvarLexer() = default;
+
+int SCI_METHOD UlvarLexer::Version() const
+{
+    return Scintilla::lvRelease5;
+}
+
+void SCI_METHOD UlvarLexer::Release()
+{
+    delete this;
+}
+
+const char* SCI_METHOD UlvarLexer::PropertyNames()
+{
+    return nullptr;
+}
+
+int SCI_METHOD UlvarLexer::PropertyType(const char*)
+{
+    return -1;
+}
+
+const char* SCI_METHOD UlvarLexer::DescribeProperty(const char*)
+{
+    return nullptr;
+}
+
+Sci_Position SCI_METHOD UlvarLexer::PropertySet(const char*, const char*)
+{
+    return -1;
+}
+
+const char* SCI_METHOD UlvarLexer::DescribeWordListSets()
+{
+    return nullptr;
+}
+
+Sci_Position SCI_METHOD UlvarLexer::WordListSet(int, const char*)
+{
+    return -1;
+}
+
+// Styles exactly the range the engine asks for: the whole text stays style 0
+// while a keystroke costs only its own line, not the document.
+void SCI_METHOD UlvarLexer::Lex(Sci_PositionU startPos, Sci_Position lengthDoc, int, Scintilla::IDocument* pAccess)
+{
+    Lexilla::LexAccessor styler(pAccess);
+    const auto start = static_cast<Sci_Position>(startPos);
+    styler.StartAt(startPos);
+    styler.StartSegment(startPos);
+    styler.ColourTo(start + lengthDoc - 1, 0);
+    styler.Flush();
+}
+
+void SCI_METHOD UlvarLexer::Fold(Sci_PositionU, Sci_Position, int, Scintilla::IDocument*) {}
+
+void* SCI_METHOD UlvarLexer::PrivateCall(int, void*)
+{
+    return nullptr;
+}
+
+const char* SCI_METHOD UlvarLexer::PropertyGet(const char*)
+{
+    return nullptr;
+}
+
+} // namespace vtl::editor

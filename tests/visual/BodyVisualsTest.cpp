@@ -1,0 +1,442 @@
+// Curve, point, edge, wire-frame, wrist and reach-envelope visuals, and the
+// camera poses that frame the scene, on the fixture station in the real main
+// window.
+#include "FixtureStation.h"
+#include "MainWindow.h"
+
+#include "visual/Camera.h"
+#include "visual/CurveVisuals.h"
+#include "visual/EnvelopeVisuals.h"
+#include "visual/Scene.h"
+#include "visual/ViewPoses.h"
+
+#include "esys/ActionManager.h"
+
+#include <gtest/gtest.h>
+
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <Poly_PolygonOnTriangulation.hxx>
+#include <Poly_Triangulation.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <Poly_Polygon3D.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TopoDS_Edge.hxx>
+#include <gp_Pnt.hxx>
+
+#include <OgreMaterial.h>
+#include <OgreSceneNode.h>
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <limits>
+#include <mutex>
+
+using namespace vtl::visual;
+using visualtest::FixtureIds;
+using Pos = vtl::rob::PosTemplate<float>;
+using Dir = vtl::rob::DirTemplate<float>;
+
+namespace {
+
+// ---------------------------------------------------------------- without a scene
+
+TEST(WorkEnvelopeSweep, RingsAndTrianglesFollowTheProfile)
+{
+    using P = vtl::rob::PosTemplate<double>;
+    using D = vtl::rob::DirTemplate<double>;
+    const struct
+    {
+        std::vector<P> profile;
+        std::size_t vertices;
+        std::size_t triangles;
+    } cases[] = {
+        {{P(1000, 0, 0), P(1200, 0, 500), P(900, 0, 1100)}, 153, 200},
+        {{P(1000, 0, 0), P(1000, 0, 800)}, 102, 100},
+        {{P(1000, 0, 0)}, 51, 0},
+    };
+    for (const auto& c : cases) {
+        const std::vector<D> normals(c.profile.size(), D(1, 0, 0));
+        const auto sweep = WorkEnvelope3DVisual::SweepProfile(c.profile, normals, 0, float(M_PI));
+        EXPECT_EQ(sweep.vertices.size(), c.vertices);
+        EXPECT_EQ(sweep.indices.size() / 3, c.triangles);
+        for (std::uint32_t index : sweep.indices)
+            ASSERT_LT(index, sweep.vertices.size());
+    }
+
+    const std::vector<P> profile{P(1000, 0, 0), P(1000, 0, 800)};
+    const std::vector<D> normals{D(1, 0, 0), D(1, 0, 0)};
+    // The first ring lies at the start angle, the last at the end angle.
+    auto sweep = WorkEnvelope3DVisual::SweepProfile(profile, normals, float(M_PI / 2), float(M_PI));
+    EXPECT_NEAR(sweep.vertices.front().y, 1000, 1e-3);
+    EXPECT_NEAR(sweep.vertices.back().x, -1000, 1e-3);
+    EXPECT_NEAR(sweep.normals.back().x, -1, 1e-6);
+    // An end below the start sweeps the other way about Z.
+    sweep = WorkEnvelope3DVisual::SweepProfile(profile, normals, 0, -float(M_PI / 2));
+    EXPECT_NEAR(sweep.vertices.back().y, -1000, 1e-3);
+    // Equal angles give coincident rings, not an error.
+    sweep = WorkEnvelope3DVisual::SweepProfile(profile, normals, 1, 1);
+    EXPECT_EQ(sweep.vertices.size(), 102u);
+    EXPECT_NEAR(sweep.vertices[0].x, sweep.vertices[100].x, 1e-9);
+
+    EXPECT_THROW(WorkEnvelope3DVisual::SweepProfile(profile, {D(1, 0, 0)}, 0, 1), std::invalid_argument);
+}
+
+TEST(ViewPoses, DistanceFramesTheBoxInTheVerticalFieldOfView)
+{
+    const float vfov = 0.6280f;
+    const Dir along(0, 1, 0);
+    const auto distance = [&](float halfSize, float aspect, float factor) {
+        return (Pos(0, 0, 0) - ViewPositionForBox(Pos(0, 0, 0), halfSize, along, vfov, aspect, factor)).length();
+    };
+    EXPECT_NEAR(distance(173.2f, 2, 1), 173.2f / std::sin(vfov / 2), 0.01);
+    EXPECT_FLOAT_EQ(distance(3, 2, 1), distance(10, 2, 1)) << "tiny boxes count as half-size 10";
+    EXPECT_FLOAT_EQ(distance(100, 0.5f, 1), 2 * distance(100, 2, 1)) << "portrait views stand back by 1/aspect";
+    EXPECT_GT(distance(100, 2, 0.5f), 1.9f * distance(100, 2, 1)) << "half the angle stays farther away";
+    const Pos p = ViewPositionForBox(Pos(10, 20, 30), 100, along, vfov, 2, 1);
+    EXPECT_NEAR(p.x, 10, 1e-4);
+    EXPECT_LT(p.y, 20) << "the camera stands behind the centre, looking along the direction";
+}
+
+TEST(ViewPoses, SmallestTurnTowardsADirection)
+{
+    const vtl::rob::RotationTemplate<float> current(0.3f, Dir(0, 1, 0));
+    const vtl::rob::Vec3Template<float> looking = current * vtl::rob::Vec3Template<float>(0, 0, -1);
+    EXPECT_TRUE(SmallestTurnTo(current, Dir(looking)).isApprox(current)) << "already looking there";
+
+    const auto back = SmallestTurnTo(current, Dir(-looking));
+    const auto backLooking = back * vtl::rob::Vec3Template<float>(0, 0, -1);
+    EXPECT_NEAR(backLooking.dot(-looking), 1, 1e-5);
+    const auto xBefore = current * vtl::rob::Vec3Template<float>(1, 0, 0);
+    const auto xAfter = back * vtl::rob::Vec3Template<float>(1, 0, 0);
+    EXPECT_NEAR(xBefore.dot(xAfter), 1, 1e-5) << "a half turn about the camera's own X axis";
+
+    const Dir target(1, 1, -1);
+    const auto turned = SmallestTurnTo(current, target) * vtl::rob::Vec3Template<float>(0, 0, -1);
+    EXPECT_NEAR(turned.dot(target), 1, 1e-5);
+}
+
+// ---------------------------------------------------------------- in the main window
+
+class BodyVisualsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "drawing needs a display";
+        window = visualtest::MainWindow();
+        ASSERT_NE(window, nullptr) << "the main window did not come up";
+        ASSERT_TRUE(visualtest::WaitForScene());
+        const auto file = std::filesystem::path(dir.path().toStdString()) / "Cell.msln";
+        visualtest::WriteFixtureStation(file);
+        ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"),
+                                                           {QString::fromStdString(file.string())}),
+                  QVariant(true));
+        visualtest::Settle();
+    }
+
+    void TearDown() override
+    {
+        if (window)
+            vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.closeStation"), {});
+    }
+
+    static void onRenderThread(const std::function<void()>& task)
+    {
+        try {
+            visualtest::OnRenderThread(task);
+        } catch (const std::exception& error) {
+            FAIL() << error.what();
+        }
+    }
+
+    static Scene* scene() { return Scene::Get(); }
+
+    template <typename T>
+    static T* visual(std::uint32_t id)
+    {
+        return scene()->HasVisual(id) ? dynamic_cast<T*>(scene()->GetVisual(id)) : nullptr;
+    }
+
+    static std::string materialOf(const DynamicLines& line)
+    {
+        return line.getMaterial() ? line.getMaterial()->getName() : std::string();
+    }
+
+    QTemporaryDir dir;
+    QQuickWindow* window = nullptr;
+};
+
+TEST_F(BodyVisualsTest, BodiesAreDrawnByTheirShapeType)
+{
+    onRenderThread([&] {
+        // A wire of three edges gives three edge visuals, in wire order.
+        auto* curve = visual<CurveVisual>(FixtureIds::curveBody);
+        ASSERT_NE(curve, nullptr);
+        EXPECT_EQ(curve->getType(), vtl::VisualType::Curve);
+        EXPECT_EQ(curve->getParent(), scene()->GetVisual(FixtureIds::curve));
+        const auto edges = curve->edgeVisuals();
+        ASSERT_EQ(edges.size(), 3u);
+        EXPECT_EQ(edges[0]->lineObject().getNumPoints(), 2u) << "a straight edge";
+        EXPECT_GT(edges[1]->lineObject().getNumPoints(), 5u) << "the half circle";
+        EXPECT_EQ(edges[0]->getName().rfind("station://data/curve.brep", 0), 0u) << edges[0]->getName();
+
+        curve->setSelected();
+        for (EdgeVisual* edge : edges)
+            EXPECT_EQ(materialOf(edge->lineObject()), "BodyCurveSelected");
+        curve->clearHighlightOrSelect();
+        for (EdgeVisual* edge : edges)
+            EXPECT_EQ(materialOf(edge->lineObject()), "BodyCurve");
+
+        auto* point = visual<PointVisual>(FixtureIds::pointBody);
+        ASSERT_NE(point, nullptr);
+        EXPECT_EQ(point->getType(), vtl::VisualType::Point);
+        EXPECT_LT((point->getPntPos() - Pos(25, 50, 75)).length(), 1e-6);
+        EXPECT_EQ(point->getColor(), vtl::rob::ColorTemplate<float>(0.8f, 0.8f, 0.8f));
+        point->setSelected();
+        EXPECT_EQ(point->getColor(), vtl::rob::ColorTemplate<float>(0, 0.184f, 0.655f));
+        point->clearHighlightOrSelect();
+        EXPECT_EQ(point->getColor(), vtl::rob::ColorTemplate<float>(0.8f, 0.8f, 0.8f));
+
+        // A preview point is gold and keeps its material when selected.
+        auto* preview = static_cast<PointVisual*>(PointVisual::Build(scene()->GetWorldVisual(), Pos(1, 2, 3)));
+        EXPECT_EQ(preview->getColor(), vtl::rob::ColorTemplate<float>(1, 0.843f, 0));
+        preview->setSelected();
+        EXPECT_EQ(preview->getColor(), vtl::rob::ColorTemplate<float>(0, 0.184f, 0.655f));
+        scene()->deleteVisual(preview);
+
+        // The block's wire frame draws the box's twelve edges once each.
+        Visual* block = scene()->GetVisual(FixtureIds::blockBody);
+        WireFrameVisual* frame = nullptr;
+        for (Visual* child : block->getChildren())
+            if (child->isType(vtl::VisualType::WireFrame))
+                frame = static_cast<WireFrameVisual*>(child);
+        ASSERT_NE(frame, nullptr);
+        // Every box edge is met twice by the explorer (two faces), drawn once.
+        const TopoDS_Shape& box = static_cast<SolidVisual*>(block)->getShape();
+        TopTools_IndexedMapOfShape boxEdges;
+        TopExp::MapShapes(box, TopAbs_EDGE, boxEdges);
+        ASSERT_EQ(boxEdges.Extent(), 12);
+        std::size_t points = 0;
+        for (int i = 1; i <= boxEdges.Extent(); ++i) {
+            TopTools_IndexedDataMapOfShapeListOfShape faces;
+            TopExp::MapShapesAndAncestors(box, TopAbs_EDGE, TopAbs_FACE, faces);
+            TopLoc_Location location;
+            const TopoDS_Face& face = TopoDS::Face(faces.FindFromKey(boxEdges(i)).First());
+            const auto triangulation = BRep_Tool::Triangulation(face, location);
+            const auto polygon = BRep_Tool::PolygonOnTriangulation(TopoDS::Edge(boxEdges(i)), triangulation, location);
+            ASSERT_FALSE(polygon.IsNull());
+            points += 2 * std::size_t(polygon->NbNodes() - 1);
+
+        }
+        EXPECT_EQ(frame->lineObject().getNumPoints(), points);
+        EXPECT_EQ(materialOf(frame->lineObject()), "WireFrame");
+        // Each set of hidden faces names its own mesh.
+        auto* solid = static_cast<SolidVisual*>(block);
+        solid->setHiddenFaces({3, 1});
+        EXPECT_EQ(solid->getCurrentMeshName(), solid->getMeshName() + "_3_1");
+        EXPECT_FALSE(solid->isFaceVisible(3));
+        solid->setHiddenFaces({1});
+        EXPECT_EQ(solid->getCurrentMeshName(), solid->getMeshName() + "_1");
+        EXPECT_TRUE(solid->isFaceVisible(3));
+        solid->setHiddenFaces({});
+        // A part passing its look down leaves the lines their own.
+        scene()->GetVisual(FixtureIds::block)->setMaterial("MeshBody", "MeshBodySelected", "MeshBodyHighlighted");
+        EXPECT_EQ(materialOf(frame->lineObject()), "WireFrame");
+    });
+}
+
+TEST_F(BodyVisualsTest, CurveArrowsMarkTheStartOrTheReversedEnd)
+{
+    scene()->addCurveArrow(FixtureIds::curveBody, false);
+    visualtest::Settle();
+    onRenderThread([&] {
+        const auto edges = visual<CurveVisual>(FixtureIds::curveBody)->edgeVisuals();
+        ASSERT_EQ(edges.size(), 3u);
+        MeshVisual* arrow = edges.front()->getArrow();
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_EQ(edges.back()->getArrow(), nullptr);
+        EXPECT_EQ(arrow->getMeshName(), "mfg_arrow");
+        // The first edge runs from (0, 0, 0) to (600, 0, 0): the tail sits on
+        // its start and the tip 33 units along +x.
+        const auto pose = arrow->getPose();
+        EXPECT_LT((pose.pos - Pos(0, 0, 0)).length(), 1e-3);
+        const Pos tip = pose * Pos(0, 0, 33);
+        EXPECT_LT((tip - Pos(33, 0, 0)).length(), 1e-3);
+    });
+    scene()->clearCurveArrow(FixtureIds::curveBody);
+    scene()->addCurveArrow(FixtureIds::curveBody, true);
+    visualtest::Settle();
+    onRenderThread([&] {
+        const auto edges = visual<CurveVisual>(FixtureIds::curveBody)->edgeVisuals();
+        EXPECT_EQ(edges.front()->getArrow(), nullptr);
+        MeshVisual* arrow = edges.back()->getArrow();
+        ASSERT_NE(arrow, nullptr);
+        // The last edge runs from (600, 400, 0) to (0, 400, 0): the tail on
+        // its end, pointing back along it (+x).
+        const auto pose = arrow->getPose();
+        EXPECT_LT((pose.pos - Pos(0, 400, 0)).length(), 1e-3);
+        EXPECT_LT((pose * Pos(0, 0, 33) - Pos(33, 400, 0)).length(), 1e-3);
+    });
+}
+
+TEST_F(BodyVisualsTest, EdgePolylinesDropPointsThatAreNotFinite)
+{
+    onRenderThread([&] {
+        const double inf = std::numeric_limits<double>::infinity();
+        TColgp_Array1OfPnt nodes(1, 5);
+        const gp_Pnt points[5] = {gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(inf, 0, 0), gp_Pnt(3, 0, 0),
+                                  gp_Pnt(4, 0, 0)};
+        for (int i = 0; i < 5; ++i)
+            nodes(i + 1) = points[i];
+        TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(4, 0, 0)).Edge();
+        BRep_Builder().UpdateEdge(edge, new Poly_Polygon3D(nodes));
+
+        // The wire frame drops both segments touching the node; the edge
+        // visual only the node, joining its neighbours.
+        auto* frame = WireFrameVisual::Build(scene()->GetWorldVisual(), edge);
+        EXPECT_EQ(frame->lineObject().getNumPoints(), 4u);
+        const auto built = CreateEdgeVisual(scene()->GetWorldVisual(), "test_edge_", edge, "BodyCurve",
+                                            "BodyCurveHighlighted", "BodyCurveSelected", true);
+        ASSERT_TRUE(built.has_value());
+        EXPECT_EQ((*built)->lineObject().getNumPoints(), 4u);
+        EXPECT_EQ((*built)->getType(), vtl::VisualType::GeneratedEdge);
+        (*built)->setHighlighted();
+        EXPECT_EQ(materialOf((*built)->lineObject()), "BodyCurveHighlighted") << "highlighted name comes first";
+
+        // One node gives no segment; no polygon gives no edge visual.
+        TColgp_Array1OfPnt one(1, 1);
+        one(1) = gp_Pnt(0, 0, 0);
+        TopoDS_Edge single = BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0)).Edge();
+        BRep_Builder().UpdateEdge(single, new Poly_Polygon3D(one));
+        auto* empty = WireFrameVisual::Build(scene()->GetWorldVisual(), single);
+        EXPECT_EQ(empty->lineObject().getNumPoints(), 0u);
+        const TopoDS_Edge bare = BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0)).Edge();
+        EXPECT_FALSE(CreateEdgeVisual(scene()->GetWorldVisual(), "x", bare, "a", "b", "c", false).has_value());
+
+        for (Visual* v : {static_cast<Visual*>(frame), static_cast<Visual*>(*built), static_cast<Visual*>(empty)})
+            scene()->deleteVisual(v);
+    });
+}
+
+TEST_F(BodyVisualsTest, RobotHasItsWristAndItsReachEnvelopes)
+{
+    using P = vtl::rob::PosTemplate<double>;
+    using D = vtl::rob::DirTemplate<double>;
+    const std::uint32_t wristId = 120;
+    const std::uint32_t anchor = FixtureIds::firstLink + 1;
+    const std::vector<P> profile{P(300, 0, 100), P(600, 0, 500), P(200, 0, 900)};
+    const std::vector<D> normals(3, D(1, 0, 0));
+    scene()->addWorkEnvelopeVisual(FixtureIds::robot, anchor, profile, normals, 0, float(M_PI));
+    // Adding again replaces the pair.
+    scene()->addWorkEnvelopeVisual(FixtureIds::robot, anchor, profile, normals, 0, float(M_PI));
+    visualtest::Settle();
+    WorkEnvelope2DVisual* flat = nullptr;
+    WorkEnvelope3DVisual* swept = nullptr;
+    onRenderThread([&] {
+        Visual* wrist = scene()->GetVisual(wristId);
+        EXPECT_EQ(wrist->getType(), vtl::VisualType::Wrist);
+        EXPECT_EQ(wrist->getParent(), scene()->GetVisual(FixtureIds::firstLink + 6));
+
+        auto* robot = visual<ManipulatorVisual>(FixtureIds::robot);
+        ASSERT_NE(robot, nullptr);
+        flat = dynamic_cast<WorkEnvelope2DVisual*>(robot->getWorkEnvelope2DVisual());
+        swept = dynamic_cast<WorkEnvelope3DVisual*>(robot->getWorkEnvelope3DVisual());
+        ASSERT_NE(flat, nullptr);
+        ASSERT_NE(swept, nullptr);
+        EXPECT_EQ(swept->vertexCount(), 153u);
+        EXPECT_EQ(swept->triangleCount(), 200u);
+        EXPECT_EQ(swept->getParent(), robot);
+        EXPECT_EQ(flat->getParent(), scene()->GetVisual(anchor)) << "the outline turns with the first axis";
+        EXPECT_EQ(flat->pointCount(), 3u);
+        EXPECT_FALSE(swept->isVisible()) << "the surface starts hidden";
+        EXPECT_TRUE(flat->isVisible());
+        int envelopes = 0;
+        for (Visual* child : robot->getChildren())
+            envelopes += child->isType(vtl::VisualType::WorkEnvelope);
+        EXPECT_EQ(envelopes, 1) << "one surface after adding twice";
+    });
+    scene()->updateWorkEnvelopeVisual(FixtureIds::robot, false, true);
+    visualtest::Settle();
+    onRenderThread([&] {
+        EXPECT_FALSE(flat->isVisible());
+        EXPECT_TRUE(swept->isVisible());
+    });
+    const QImage shown = visualtest::Settle();
+    if (const QByteArray shots = qgetenv("KORVELLE_SCREENSHOT_DIR"); !shots.isEmpty())
+        shown.save(QString::fromLocal8Bit(shots) + QStringLiteral("/work-envelope.png"));
+    scene()->removeWorkEnvelopeVisual(FixtureIds::robot);
+    visualtest::Settle();
+    onRenderThread([&] {
+        auto* robot = visual<ManipulatorVisual>(FixtureIds::robot);
+        EXPECT_EQ(robot->getWorkEnvelope2DVisual(), nullptr);
+        EXPECT_EQ(robot->getWorkEnvelope3DVisual(), nullptr);
+        robot->setWorkEnvelopeVisible(true, true);  // nothing to show
+    });
+}
+
+TEST_F(BodyVisualsTest, ViewPosesFrameTheSceneOrOneVisual)
+{
+    Camera* camera = Camera::Get();
+    vtl::rob::PoseTemplate<float> start;
+    {
+        std::lock_guard lock(scene()->mutex());
+        start = camera->getWorldPose();
+    }
+    const auto looking = [](const vtl::rob::PoseTemplate<float>& pose) {
+        return pose.rotation() * vtl::rob::Vec3Template<float>(0, 0, -1);
+    };
+
+    // Looking along the current direction keeps the orientation.
+    const auto all = scene()->getViewAllPose();
+    EXPECT_NEAR(looking(all).dot(looking(start)), 1, 1e-5);
+
+    // Focus on a part keeps the orientation and puts the part ahead.
+    const auto onBlock = scene()->getVisualFocusPose(FixtureIds::block);
+    EXPECT_TRUE(onBlock.rotation().isApprox(start.rotation()));
+    Pos blockCentre;
+    float vfov = 0;
+    {
+        std::lock_guard lock(scene()->mutex());
+        const auto box = scene()->GetVisual(FixtureIds::blockBody)->getSceneNode()->_getWorldAABB();
+        blockCentre = Pos(box.getCenter().x, box.getCenter().y, box.getCenter().z);
+        vfov = camera->getVFOV();
+    }
+    const auto toCentre = blockCentre - onBlock.pos;
+    EXPECT_NEAR(toCentre.length(), std::sqrt(250.0f * 250 + 200 * 200 + 150 * 150) / std::sin(vfov / 2), 1.0f);
+    EXPECT_NEAR(looking(onBlock).dot(toCentre) / toCentre.length(), 1, 1e-4);
+
+    // A frame is framed with half the angle; a joint has nothing to frame.
+    const auto onFrame = scene()->getVisualFocusPose(FixtureIds::frame);
+    EXPECT_TRUE(onFrame.rotation().isApprox(start.rotation()));
+    const auto onJoint = scene()->getVisualFocusPose(111);
+    EXPECT_LT((onJoint.pos - start.pos).length(), 1e-3);
+
+    // A standard view: looking along +y with Z up.
+    const auto fromFront = scene()->getViewPoseForDir(Dir(0, 1, 0), Dir(0, 0, 1));
+    EXPECT_NEAR(looking(fromFront).y, 1, 1e-5);
+    EXPECT_NEAR((fromFront.rotation() * vtl::rob::Vec3Template<float>(0, 1, 0)).z, 1, 1e-5);
+
+    // The view centre turns towards the origin without moving.
+    const auto centre = scene()->getViewCenterPose();
+    EXPECT_LT((centre.pos - start.pos).length(), 1e-3);
+    const auto toOrigin = Pos(0, 0, 0) - start.pos;
+    EXPECT_NEAR(looking(centre).dot(toOrigin) / toOrigin.length(), 1, 1e-5);
+
+    // Placing the camera at once.
+    scene()->setCameraPose(onBlock);
+    visualtest::Settle();
+    std::lock_guard lock(scene()->mutex());
+    EXPECT_LT((camera->getWorldPosition() - onBlock.pos).length(), 1e-2);
+}
+
+} // namespace
