@@ -14,6 +14,7 @@
 #include <memory>
 #include <memory_resource>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -146,6 +147,38 @@ public:
     bool IsMergeErrorAcceptable(WindowT& merged, const WindowT& a, const WindowT& b) const;
     double PointWindowDeviation(const WindowT& merged, const WindowT& w, double& distance) const;
     double PlaneWindowDeviation(const WindowT& merged, const WindowT& w, double& distance) const;
+
+    // Reading the field. The plain forms read the reference lists, the
+    // forms ending in 2 the object's own lists; with no reference lists the
+    // plain forms answer as where no window serves the point.
+    struct PointReading
+    {
+        double distance = 0;
+        EdgePoint2 dir;
+        OpenMesh::EdgeHandle edge;
+    };
+    WindowT FindWindowAt(OpenMesh::HalfedgeHandle h, double x) const;
+    WindowT FindWindowAt2(OpenMesh::HalfedgeHandle h, double x) const;
+    double GetDistanceOnEdge(OpenMesh::EdgeHandle e, const double& x) const;
+    double GetDistanceOnEdge2(OpenMesh::EdgeHandle e, const double& x) const;
+    void GetDirectionOnEdge(OpenMesh::EdgeHandle e, double x, double& dx, double& dy) const;
+    void GetDirectionOnEdge2(OpenMesh::EdgeHandle e, double x, double& dx, double& dy) const;
+    double GetDistanceAtPoint(OpenMesh::FaceHandle f, const typename Mesh::Point& q) const;
+    double GetDistanceAtPoint2(OpenMesh::FaceHandle f, const typename Mesh::Point& q) const;
+    // Unit direction of steepest increase from the own lists; zero at a
+    // source vertex or where nothing serves the point.
+    typename Mesh::Normal GetDirectionAtPoint(OpenMesh::FaceHandle f, const typename Mesh::Point& q) const;
+    // Pairs (cosine, edge parameter) of touching windows whose directions
+    // turn further than cosLimit allows.
+    void FindDirectionJumpsOnEdge(OpenMesh::EdgeHandle e, double cosLimit,
+                                  std::vector<std::pair<double, double>>& out) const;
+    void MaxJunctionDistanceOnEdge(OpenMesh::EdgeHandle e, double& maxDist, double& maxB) const;
+    void WindowDirectionAt(const WindowT& w, double x, double& dx, double& dy) const;
+    const WindowList* WindowsOf(OpenMesh::EdgeHandle e, bool own) const;
+    WindowT FindWindowIn(OpenMesh::HalfedgeHandle h, double x, bool own) const;
+    double DistanceOnEdge(OpenMesh::EdgeHandle e, double x, bool own) const;
+    PointReading ReadAtPoint(OpenMesh::FaceHandle f, const typename Mesh::Point& q, bool own) const;
+    bool IsSourceVertex(OpenMesh::VertexHandle v) const;
 
     // Vertex distances, bump repair and the distance limit.
     void ComputeVertexDistances();
