@@ -180,6 +180,46 @@ public:
     PointReading ReadAtPoint(OpenMesh::FaceHandle f, const typename Mesh::Point& q, bool own) const;
     bool IsSourceVertex(OpenMesh::VertexHandle v) const;
 
+    // Edge refinement. The record of one split: the split edge's former
+    // halfedge 0, its end vertex (parameter 0) and start vertex, the halves
+    // e0 (end vertex to the new vertex) and e1 (new vertex to start vertex).
+    struct SplitHandles
+    {
+        OpenMesh::HalfedgeHandle halfedge;
+        OpenMesh::VertexHandle endVertex;
+        OpenMesh::VertexHandle startVertex;
+        OpenMesh::EdgeHandle e0;
+        OpenMesh::EdgeHandle e1;
+        OpenMesh::VertexHandle newVertex;
+    };
+    using Halfedges = std::vector<OpenMesh::HalfedgeHandle>;
+    void DistributeSplitWindows(WindowList old, OpenMesh::EdgeHandle a, OpenMesh::EdgeHandle b,
+                                OpenMesh::VertexHandle m, const SplitHandles& split, WindowList& listA,
+                                WindowList& listB);
+    void ReframeSplitWindows(OpenMesh::EdgeHandle a, OpenMesh::EdgeHandle b, OpenMesh::VertexHandle m,
+                             const SplitHandles& split, double lengthA, double lengthAB, WindowList& listA,
+                             WindowList& listB);
+    void SnapListEnds(double length, WindowList& list);
+    static WindowT CopyWindowWithNewId(const WindowT& w, int id);
+    void RepointVertexWindow(const Halfedges& halfedges, OpenMesh::VertexHandle v);
+    double InitialSplitThreshold() const;
+    void CornerVertices(std::set<OpenMesh::VertexHandle>& corners) const;
+    bool IsEdgeExcludedFromSplit(OpenMesh::EdgeHandle e) const;
+    bool IsSplitNeeded(OpenMesh::EdgeHandle e, double threshold, const std::set<OpenMesh::VertexHandle>& corners) const;
+    void SplitEdge(OpenMesh::EdgeHandle e, const typename Mesh::Point& point, SplitHandles& split, Halfedges& halfedges);
+    void FindSplitEdges(SplitHandles& split, Halfedges& halfedges) const;
+    void TransferWindowsToSplitEdges(OpenMesh::EdgeHandle e, std::size_t edgeCount, const SplitHandles& split,
+                                     const Halfedges& halfedges);
+    void UpdateSplitEdgeData(const SplitHandles& split, std::size_t edgeCount);
+    void FlipNewEdges(std::size_t firstNewEdge, const std::set<OpenMesh::EdgeHandle>& kept);
+    bool IsFlipShorter(OpenMesh::EdgeHandle e) const;
+    bool AreBaseAnglesAcute(OpenMesh::EdgeHandle e) const;
+    // Rebuilds the field around the edges a pass of splits created.
+    void RepropagateAfterSplits(std::size_t firstNewEdge, const std::set<OpenMesh::EdgeHandle>& kept);
+    void CollectRepairEdges(std::size_t firstNewEdge, const std::set<OpenMesh::EdgeHandle>& kept);
+    void SeedRepairPropagation(const std::set<OpenMesh::EdgeHandle>& kept);
+    void RestoreSourcesInFaces(const std::vector<OpenMesh::FaceHandle>& faces);
+
     // Vertex distances, bump repair and the distance limit.
     void ComputeVertexDistances();
     void VertexDistancesFromWindows();
