@@ -419,8 +419,11 @@ void GeodesicT<MeshT>::SeedRepairPropagation(const std::set<OpenMesh::EdgeHandle
         for (auto h : mesh_->fh_range(f)) {
             if (IsSourceVertex(mesh_->from_vertex_handle(h)) && IsSourceVertex(mesh_->to_vertex_handle(h)))
                 continue;
+            // The windows that enter the face: their pseudo-sources lie
+            // across h, so they carry the field in over the face's sides.
+            const auto across = mesh_->opposite_halfedge_handle(h);
             for (WindowT& w : mesh_->property(ep_windows_, mesh_->edge_handle(h)))
-                if (w.halfedge == h)
+                if (w.halfedge == across)
                     queue_->insert(&w);
         }
         for (auto v : mesh_->fv_range(f))

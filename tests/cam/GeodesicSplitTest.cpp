@@ -346,3 +346,47 @@ TEST(GeodesicProcessingTest, RightAngleSourceTurnIsACorner)
         EXPECT_EQ(got, c.corners);
     }
 }
+
+TEST(GeodesicRepairTest, RepropagationFillsTheNewEdgesAndKeepsTheRest)
+{
+    double zero = 0;
+    Mesh mesh = Grid(4);
+    Geodesic g(&mesh, 0.5, false, zero, zero);
+    Prepare(mesh, g, {0});
+    g.Propagate(0);
+    const Mesh::Point source = mesh.point(mesh.vertex_handle(0));
+    // A far edge, away from the split.
+    const auto far = EdgeBetween(mesh, 23, 24).is_valid() ? EdgeBetween(mesh, 23, 24) : EdgeBetween(mesh, 24, 23);
+    std::vector<std::pair<int, double>> farBefore;
+    for (const Window& w : mesh.property(g.ep_windows_, far))
+        farBefore.emplace_back(w.id, w.b1);
+
+    const auto diagonal = EdgeBetween(mesh, 6, 12).is_valid() ? EdgeBetween(mesh, 6, 12) : EdgeBetween(mesh, 12, 6);
+    const std::size_t firstNew = mesh.n_edges();
+    Geodesic::SplitHandles split;
+    Geodesic::Halfedges halfedges;
+    g.SplitEdge(diagonal, mesh.calc_edge_midpoint(diagonal), split, halfedges);
+    g.TransferWindowsToSplitEdges(diagonal, firstNew, split, halfedges);
+    const std::set<OpenMesh::EdgeHandle> kept{split.e0, split.e1};
+    g.FlipNewEdges(firstNew, kept);
+    g.RepropagateAfterSplits(firstNew, kept);
+
+    EXPECT_FALSE(g.repairMode_);
+    EXPECT_EQ(g.repairEdges_.size(), mesh.n_edges() - firstNew - 1);
+    for (auto e : g.repairEdges_) {
+        EXPECT_FALSE(kept.count(e));
+        const auto h0 = mesh.halfedge_handle(e, 0);
+        const auto origin = mesh.point(mesh.to_vertex_handle(h0));
+        const auto dir = (mesh.point(mesh.from_vertex_handle(h0)) - origin).normalized();
+        for (double x : {0.1, 0.3, 0.6}) {
+            const Mesh::Point p = origin + dir * x;
+            EXPECT_NEAR(g.GetDistanceOnEdge2(e, x), (p - source).norm(), 1e-9) << e.idx();
+        }
+    }
+    std::vector<std::pair<int, double>> farAfter;
+    for (const Window& w : mesh.property(g.ep_windows_, far))
+        farAfter.emplace_back(w.id, w.b1);
+    EXPECT_EQ(farAfter, farBefore);
+    g.ComputeVertexDistances();
+    EXPECT_NEAR(mesh.property(g.vdata_, split.newVertex).distance, (mesh.point(split.newVertex) - source).norm(), 1e-9);
+}
