@@ -390,3 +390,49 @@ TEST(GeodesicRepairTest, RepropagationFillsTheNewEdgesAndKeepsTheRest)
     g.ComputeVertexDistances();
     EXPECT_NEAR(mesh.property(g.vdata_, split.newVertex).distance, (mesh.point(split.newVertex) - source).norm(), 1e-9);
 }
+
+TEST_F(GeodesicSplitTest, SplitNeedFollowsCornersAndTurningField)
+{
+    const std::set<OpenMesh::VertexHandle> none;
+    const std::set<OpenMesh::VertexHandle> corner{mesh.to_vertex_handle(h0)};
+    // No windows: only a corner asks for a split, and only above the threshold.
+    EXPECT_FALSE(g.IsSplitNeeded(edge, 1.0, none));
+    EXPECT_TRUE(g.IsSplitNeeded(edge, 1.0, corner));
+    EXPECT_FALSE(g.IsSplitNeeded(edge, 3.0, corner));
+
+    // One source seen along the whole edge: the field hardly turns.
+    Own(edge).assign({FromSource(0, 3, 1.5, 20)});
+    EXPECT_FALSE(g.IsSplitNeeded(edge, 1.0, none));
+    // Two sources meeting in the middle: the field turns by 74 degrees.
+    Own(edge).assign({FromSource(0, 1.5, 0.75, 1), FromSource(1.5, 3, 2.25, 1)});
+    EXPECT_TRUE(g.IsSplitNeeded(edge, 1.0, none));
+    EXPECT_FALSE(g.IsSplitNeeded(edge, 3.0, none));
+}
+
+TEST(GeodesicFlipTest, FlipChecksRefuseBoundaryAndDegenerateEdges)
+{
+    double zero = 0;
+    // Apex height 1: the cross edge (2) is shorter than the middle one (3);
+    // height 2: it is longer (4).
+    for (double height : {1.0, 2.0}) {
+        Mesh diamond = MakeMesh({{0, 0, 0}, {3, 0, 0}, {1.5, height, 0}, {1.5, -height, 0}}, {{0, 1, 2}, {0, 3, 1}});
+        Geodesic g(&diamond, 1.0, false, zero, zero);
+        g.ComputeEdgeLengths();
+        const auto middle = EdgeBetween(diamond, 0, 1);
+        EXPECT_EQ(g.IsFlipShorter(middle), height == 1.0);
+        // Both opposite corners project inside the edge.
+        EXPECT_TRUE(g.AreBaseAnglesAcute(middle));
+        const auto side = EdgeBetween(diamond, 1, 2).is_valid() ? EdgeBetween(diamond, 1, 2) : EdgeBetween(diamond, 2, 1);
+        EXPECT_FALSE(g.IsFlipShorter(side));
+        EXPECT_FALSE(g.AreBaseAnglesAcute(side));
+    }
+
+    Mesh collapsed = MakeMesh({{0, 0, 0}, {0, 0, 0}, {1, 1, 0}, {1, -1, 0}}, {{0, 1, 2}, {0, 3, 1}});
+    Geodesic c(&collapsed, 1.0, false, zero, zero);
+    try {
+        c.AreBaseAnglesAcute(EdgeBetween(collapsed, 0, 1));
+        FAIL();
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "Produced degenerate edge.");
+    }
+}
