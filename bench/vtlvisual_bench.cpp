@@ -2,7 +2,7 @@
 // triangles (a robot and 100 STL parts), the camera orbiting one step a
 // frame. Run under Xvfb (xvfb-run -a -s "-screen 0 1280x800x24"); reports the
 // median and 95th percentile of the time from one finished frame to the next.
-#include "qmlgui/ViewTypes.h"
+#include "ViewBench.h"
 
 #include "support/StationXml.h"
 
@@ -100,59 +100,21 @@ void writeStation(const std::filesystem::path& file)
 
 void BM_OrbitFrames(benchmark::State& state)
 {
-    static int argc = 1;
-    static char name[] = "vtlvisual_bench";
-    static char* argv[] = {name, nullptr};
-    vtl::PluginManager::ConfigApplication();
-    static QGuiApplication app(argc, argv);
-    vtl::gui::RegisterViewTypes();
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        state.SkipWithError("needs a display (run under xvfb-run)");
+    if (!viewbench::StartApp(state))
         return;
-    }
+    QQuickView view;
+    QQuickItem* item = viewbench::ShowView(state, view);
+    if (!item)
+        return;
     QTemporaryDir dir;
     writeStation(std::filesystem::path(dir.path().toStdString()) / "Bench.msln");
-
-    QQuickView view;
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(1280, 800);
-    view.setSource(QUrl(QStringLiteral("qrc:/vtlgui/StationView.qml")));
-    QQuickItem* item = view.rootObject();
-    QElapsedTimer clock;
-    std::vector<double> stamps;
-    QObject::connect(&view, &QQuickWindow::afterRendering, &view, [&] {
-        QOpenGLContext::currentContext()->functions()->glFinish();
-        stamps.push_back(double(clock.nsecsElapsed()) / 1e6);
-    }, Qt::DirectConnection);
-    view.show();
-    QTest::qWaitForWindowExposed(&view);
-    if (!QTest::qWaitFor([&] { return item->property("sceneReady").toBool(); }, 20000)) {
-        state.SkipWithError(("the view did not start: " + item->property("startError").toString().toStdString() +
-                             " (is KORVELLE_RESOURCES set?)")
-                                .c_str());
-        return;
-    }
     QMetaObject::invokeMethod(item, "loadStation");
     QTest::qWait(3000);  // the station's meshes upload
-    for (auto _ : state) {
-        clock.start();
-        stamps.clear();
-        const int frames = 300;
-        while (int(stamps.size()) < frames + 1) {
-            const std::size_t seen = stamps.size();
-            QMetaObject::invokeMethod(item, "rotateScene", Q_ARG(qreal, 3.0), Q_ARG(qreal, 0.0));
-            QTest::qWaitFor([&] { return stamps.size() > seen; }, 5000);
-        }
-    }
-    std::vector<double> frameTimes;
-    for (std::size_t i = 1; i < stamps.size(); ++i)
-        frameTimes.push_back(stamps[i] - stamps[i - 1]);
-    std::sort(frameTimes.begin(), frameTimes.end());
-    if (!frameTimes.empty()) {
-        state.counters["median_ms"] = frameTimes[frameTimes.size() / 2];
-        state.counters["p95_ms"] = frameTimes[std::min(frameTimes.size() - 1, frameTimes.size() * 95 / 100)];
-        state.counters["frames"] = double(frameTimes.size());
-    }
+    viewbench::FrameTimes times;
+    for (auto _ : state)
+        times = viewbench::OrbitFrames(view, item);
+    state.counters["median_ms"] = times.median;
+    state.counters["p95_ms"] = times.p95;
 }
 BENCHMARK(BM_OrbitFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -4,7 +4,7 @@
 // of the same view before the task was built and with the task's arrows off. Run under Xvfb
 // (xvfb-run -a -s "-screen 0 1280x800x24") with KORVELLE_RESOURCES naming
 // the build's resource.zip.
-#include "qmlgui/ViewTypes.h"
+#include "ViewBench.h"
 #include "visual/Scene.h"
 
 #include "esys/PluginManager.h"
@@ -31,58 +31,14 @@ namespace {
 
 constexpr int MoveCount = 10000;
 
-struct FrameTimes
-{
-    double median = 0;
-    double p95 = 0;
-};
-
-// Frame-to-frame times (after glFinish) of 300 frames, one orbit step each.
-FrameTimes orbitFrames(QQuickView& view, QQuickItem* item)
-{
-    QElapsedTimer clock;
-    std::vector<double> stamps;
-    const auto connection = QObject::connect(&view, &QQuickWindow::afterRendering, &view, [&] {
-        QOpenGLContext::currentContext()->functions()->glFinish();
-        stamps.push_back(double(clock.nsecsElapsed()) / 1e6);
-    }, Qt::DirectConnection);
-    clock.start();
-    while (stamps.size() < 301) {
-        const std::size_t seen = stamps.size();
-        QMetaObject::invokeMethod(item, "rotateScene", Q_ARG(qreal, 3.0), Q_ARG(qreal, 0.0));
-        QTest::qWaitFor([&] { return stamps.size() > seen; }, 5000);
-    }
-    QObject::disconnect(connection);
-    std::vector<double> times;
-    for (std::size_t i = 1; i < stamps.size(); ++i)
-        times.push_back(stamps[i] - stamps[i - 1]);
-    std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], times[std::min(times.size() - 1, times.size() * 95 / 100)]};
-}
-
 void BM_TaskOf10000MoveL(benchmark::State& state)
 {
-    static int argc = 1;
-    static char name[] = "vtlvisual_task_bench";
-    static char* argv[] = {name, nullptr};
-    vtl::PluginManager::ConfigApplication();
-    static QGuiApplication app(argc, argv);
-    vtl::gui::RegisterViewTypes();
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        state.SkipWithError("needs a display (run under xvfb-run)");
+    if (!viewbench::StartApp(state))
         return;
-    }
     QQuickView view;
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(1280, 800);
-    view.setSource(QUrl(QStringLiteral("qrc:/vtlgui/StationView.qml")));
-    QQuickItem* item = view.rootObject();
-    view.show();
-    QTest::qWaitForWindowExposed(&view);
-    if (!QTest::qWaitFor([&] { return item->property("sceneReady").toBool(); }, 20000)) {
-        state.SkipWithError("the view did not start (KORVELLE_RESOURCES names the resource archive)");
+    QQuickItem* item = viewbench::ShowView(state, view);
+    if (!item)
         return;
-    }
     vtl::visual::Scene* scene = vtl::visual::Scene::Get();
 
     // The task: 10 000 MoveL on a 100 x 100 grid in wobj0.
@@ -96,7 +52,7 @@ void BM_TaskOf10000MoveL(benchmark::State& state)
     }
     scene->addTaskFrame(program.s.controllerId, {});
 
-    const FrameTimes empty = orbitFrames(view, item);
+    const viewbench::FrameTimes empty = viewbench::OrbitFrames(view, item);
     double buildMs = 0;
     for (auto _ : state) {
         std::atomic<bool> done{false};
@@ -111,10 +67,10 @@ void BM_TaskOf10000MoveL(benchmark::State& state)
             return done.load();
         }, 120000);
     }
-    const FrameTimes withTask = orbitFrames(view, item);
+    const viewbench::FrameTimes withTask = viewbench::OrbitFrames(view, item);
     // The same task without its 10 000 arrow cones.
     scene->setDrawPathArrow(false);
-    const FrameTimes noArrows = orbitFrames(view, item);
+    const viewbench::FrameTimes noArrows = viewbench::OrbitFrames(view, item);
     state.counters["buildTask_ms"] = buildMs;
     state.counters["frame_median_ms"] = withTask.median;
     state.counters["frame_p95_ms"] = withTask.p95;

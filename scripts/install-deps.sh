@@ -42,6 +42,8 @@ packages=(
   qt6-svg-dev
   # the reference of the point-to-mesh distance benchmark (AABB tree)
   libcgal-dev
+  # CAM kernel: polygon offsetting and unions of mesh outlines
+  libpolyclipping-dev
   # unpacks the text-editing engine's source package (see fetch_editor_engine)
   dpkg-dev
 )

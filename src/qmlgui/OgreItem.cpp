@@ -2,6 +2,9 @@
 
 #include "qmlgui/OgreNode.h"
 
+#include "selection/UpdateThread.h"
+#include "selection/VisualSelection.h"
+
 #include "visual/Camera.h"
 #include "visual/Init.h"
 #include "visual/OgreStateReset.h"
@@ -91,6 +94,7 @@ OgreItem::OgreItem(QQuickItem* parent) : QQuickItem(parent)
 
 OgreItem::~OgreItem()
 {
+    pickingUpdate.reset();
     // The scene outlives the view; the station's visuals go with it.
     if (loaded && visual::Scene::Get())
         visual::Scene::Get()->closeStation();
@@ -259,6 +263,7 @@ QSGNode* OgreItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
                 }
             }
             scene->processMsgs();
+            selection::VisualSelection::Get()->takeCameraSnapshot();
         }
         window()->endExternalCommands();
         if (!prepared) {
@@ -267,6 +272,9 @@ QSGNode* OgreItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
             return oldNode;
         }
     }
+    if (!pickingUpdate)
+        pickingUpdate = std::make_unique<selection::UpdateThread>(selection::UpdatePicking);
+    pickingUpdate->request();
     node->requestFrame();
     node->markDirty(QSGNode::DirtyMaterial);
     return node;

@@ -5,6 +5,11 @@
 #include <QVector3D>
 
 #include <atomic>
+#include <memory>
+
+namespace vtl::selection {
+class UpdateThread;
+}
 
 namespace vtl::gui {
 
@@ -93,6 +98,9 @@ private:
     bool drawTargetVisual;
     int gridNormalDir;
     float handleScale;
+    // Rebuilds the picking trees after every frame, until the simulation's
+    // job queue takes that over.
+    std::unique_ptr<selection::UpdateThread> pickingUpdate;
 };
 
 } // namespace vtl::gui

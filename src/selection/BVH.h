@@ -61,6 +61,7 @@ private:
 };
 
 class BVHPrimitive;
+class PlaneBoundedVolume;
 
 // A node of a hierarchy; nodes live in their tree's arena and are never
 // deleted one by one.
@@ -125,6 +126,9 @@ public:
     std::size_t triangleQuery(const rob::TriangleTemplate<float>& triangle, std::vector<BVHPrimitive*>& hits) const;
     std::size_t lineQuery(const rob::LineTemplate<float>& segment, std::vector<BVHPrimitive*>& hits) const;
     std::size_t boxQuery(const visual::Box& box, std::vector<BVHPrimitive*>& hits) const;
+    // The enabled primitives of every leaf whose box is inside or partly
+    // inside the volume, right child first; primitive boxes are not tested.
+    std::size_t volumeQuery(const PlaneBoundedVolume& volume, std::vector<BVHPrimitive*>& hits) const;
 
     BVHNode* root = nullptr;
     std::unique_ptr<Arena> arena;

@@ -1,5 +1,7 @@
 #include "selection/Math.h"
 
+#include "selection/CameraSnapshot.h"
+
 #include "visual/Camera.h"
 
 #include "geometry/FaceTools.h"
@@ -430,13 +432,10 @@ std::optional<std::pair<double, double>> distanceToEdge(const gp_Pnt& point, con
 
 std::optional<float> pixelSizeAt(float distance)
 {
-    const visual::Camera* camera = visual::Camera::Get();
-    if (!camera || !camera->ogreCamera() || !camera->isRenderTargetValid())
+    const auto camera = CameraSnapshot::Current();
+    if (!camera || camera->height <= 0)
         return std::nullopt;
-    const int height = camera->viewportHeight();
-    if (height == 0)
-        return std::nullopt;
-    return 2 * distance * std::tan(camera->getVFOV() / 2) / float(height);
+    return camera->pixelSizeAt(distance);
 }
 
 std::optional<double> Result::getEdgeParam() const

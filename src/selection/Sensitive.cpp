@@ -62,7 +62,7 @@ void SensitiveTriangleSet::addTriangle(std::uint32_t index, const Pos& a, const 
 }
 
 // The watertight ray-triangle test: the ray is sheared onto its own axis once,
-// and each triangle's edge functions must all be strictly of one sign.
+// and each triangle's edge functions must not differ in sign.
 Result SensitiveTriangleSet::select(const visual::Ray& ray) const
 {
     Result result;
@@ -86,9 +86,14 @@ Result SensitiveTriangleSet::select(const visual::Ray& ray) const
         const float u = bxs * cys - bys * cxs;
         const float v = cxs * ays - cys * axs;
         const float w = axs * bys - ays * bxs;
-        if (!((u > 0 && v > 0 && w > 0) || (u < 0 && v < 0 && w < 0)))
+        // Edge functions of mixed signs miss; zeros count with either sign, so
+        // a ray through the common edge of two triangles hits at least one of
+        // them and a face has no crack along its triangulation.
+        if ((u < 0 || v < 0 || w < 0) && (u > 0 || v > 0 || w > 0))
             continue;
         const float det = u + v + w;
+        if (det == 0)
+            continue;
         const float b0 = u / det, b1 = v / det, b2 = w / det;
         const float t = sz * a[kz] * b0 + sz * b[kz] * b1 + sz * c[kz] * b2;
         if (t > 0 && t < result.depth) {

@@ -59,8 +59,8 @@ class SensitiveTriangleSet : public PrimitiveContainer
 public:
     virtual rob::TriangleTemplate<float> getTriangle(const BVHPrimitive* primitive) const = 0;
 
-    // The nearest triangle the ray passes through strictly inside; a ray
-    // through an edge or a vertex, or starting on the triangle, misses it.
+    // The nearest triangle the ray passes through, edges and vertices
+    // included; a ray starting on the triangle or lying in its plane misses.
     Result select(const visual::Ray& ray) const;
     // Whether any triangle meets the triangle; no depth or point.
     Result sense(const rob::TriangleTemplate<float>& triangle) const;

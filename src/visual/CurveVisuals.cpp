@@ -298,7 +298,7 @@ void CurveVisual::Build(Visual* parent, sdf::SdfNode* node, const TopoDS_Shape& 
     // Read without creating: the document is not changed on the render thread.
     auto* body = dynamic_cast<layout::Body*>(node);
     visual->addEdges(body ? body->getGeometryUri() : node->getName());
-    selection::VisualSelection::Get()->addLineVisual(visual);
+    selection::VisualSelection::Get()->addCurveVisual(visual->getShape(), visual, true);
 }
 
 CurveVisual* CurveVisual::Build(Visual* parent, const TopoDS_Shape& shape)
@@ -308,7 +308,7 @@ CurveVisual* CurveVisual::Build(Visual* parent, const TopoDS_Shape& shape)
         throw std::logic_error("a curve visual of its own needs an edge");
     auto* visual = new CurveVisual(parent->getName() + "_curve_", parent, shape);
     visual->addEdges(visual->getName());
-    selection::VisualSelection::Get()->addLineVisual(visual);
+    selection::VisualSelection::Get()->addCurveVisual(visual->getShape(), visual, true);
     return visual;
 }
 
@@ -388,7 +388,7 @@ Visual* PointVisual::Build(Visual* parent, sdf::SdfNode* node, const rob::PosTem
     visual->buildObject("Point");
     visual->setMaterial("Point", "PointSelected", "PointHighlighted");
     visual->resetAppearance();
-    selection::VisualSelection::Get()->addObject(visual);
+    selection::VisualSelection::Get()->addPointVisual(visual);
     return visual;
 }
 

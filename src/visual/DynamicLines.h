@@ -48,6 +48,8 @@ public:
     void addPoint(float x, float y, float z);
     void setPoint(unsigned index, const rob::PosTemplate<float>& p);
     std::size_t getNumPoints() const { return points.size(); }
+    const std::vector<rob::PosTemplate<float>>& getPoints() const { return points; }
+    RenderOpType getOperationType() const { return opType; }
     void clear();
     // Refills the buffer when the points changed and at least two are held.
     void update();

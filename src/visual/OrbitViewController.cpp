@@ -103,14 +103,14 @@ void OrbitViewController::ray(float x, float y, Pos& origin, Pos& direction) con
 bool OrbitViewController::pickFocalPoint(float x, float y, Pos& point, bool* hitObject) const
 {
     auto* selection = selection::VisualSelection::Get();
-    if (auto hit = selection->select(x, y)) {
+    if (const selection::Result hit = selection->select(x, y); hit.hit) {
         if (hitObject)
             *hitObject = true;
-        point = *hit;
+        point = hit.point;
         return true;
     }
-    if (auto hit = selection->selectPointInCloud(x, y)) {
-        point = *hit;
+    if (const selection::Result hit = selection->selectPointInCloud(x, y); hit.hit) {
+        point = hit.point;
         return true;
     }
     return false;

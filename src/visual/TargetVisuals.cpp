@@ -104,7 +104,7 @@ InstanceFrameVisual::InstanceFrameVisual(Visual* parent, unsigned markerId, cons
 
 InstanceFrameVisual::~InstanceFrameVisual()
 {
-    if (picking()->contains(this))
+    if (picking()->hasVisual(this))
         picking()->removeCompoundObject(this);
     DestroyInstance(instancedEntity);
     DestroyInstance(highlightEntity);
@@ -164,7 +164,7 @@ void InstanceFrameVisual::setFrameSize(std::uint32_t size)
 {
     for (Ogre::InstancedEntity* entity : {instancedEntity, highlightEntity, selectedEntity})
         applyScale(entity, float(size));
-    if (picking()->contains(this)) {
+    if (picking()->hasVisual(this)) {
         picking()->removeCompoundObject(this);
         picking()->addFrameVisual(this);
     }

@@ -241,7 +241,7 @@ MeshVisual* MeshVisual::Build(Visual* parent, sdf::SdfNode* node)
     visual->setColor(geometry::BodyColorTool::GetBodyColor(node->getElement()));
     const std::string material = body ? body->getMaterialName() : "MeshBody";
     visual->setMaterial(material, material + "Selected", material + "Highlighted");
-    selection::VisualSelection::Get()->addObject(visual);
+    selection::VisualSelection::Get()->addMeshVisual(visual);
     return visual;
 }
 
@@ -362,7 +362,7 @@ SolidVisual* SolidVisual::Build(Visual* parent, sdf::SdfNode* node, const TopoDS
     auto* body = dynamic_cast<layout::Body*>(node);
     const std::string material = body ? body->getMaterialName() : "MeshBody";
     visual->setMaterial(material, material + "Selected", material + "Highlighted");
-    selection::VisualSelection::Get()->addObject(visual);
+    selection::VisualSelection::Get()->addShape(visual->getShape(), visual, true);
     if (visual->entity)
         WireFrameVisual::Build(visual, shape);
     return visual;
@@ -507,17 +507,39 @@ PointCloudVisual* PointCloudVisual::Build(Visual* parent, sdf::SdfNode* node)
     auto* cloud = dynamic_cast<layout::PointCloud*>(node);
     if (!cloud || cloud->points().empty())
         return visual;
-    visual->cloud = manager()->createManualObject();
-    visual->cloud->begin("PointCloud", Ogre::RenderOperation::OT_POINT_LIST, Ogre::RGN_AUTODETECT);
-    for (const auto& p : cloud->points()) {
-        visual->cloud->position(p.x, p.y, p.z);
-        visual->cloud->colour(0.95f, 0.95f, 0.35f, 1.0f);
-    }
-    visual->cloud->end();
-    visual->count = cloud->points().size();
-    visual->attachObject(visual->cloud);
-    selection::VisualSelection::Get()->addObject(visual);
+    visual->draw(cloud->points());
+    selection::VisualSelection::Get()->addPointCloudVisual(visual);
     return visual;
+}
+
+PointCloudVisual* PointCloudVisual::Build(Visual* parent, const std::vector<rob::PosTemplate<float>>& points)
+{
+    auto* visual = new PointCloudVisual(parent);
+    if (!points.empty())
+        visual->draw(points);
+    return visual;
+}
+
+PointCloudVisual::PointCloudVisual(Visual* parent) : Visual(parent) { type = VisualType::PointCloud; }
+
+void PointCloudVisual::draw(const std::vector<rob::PosTemplate<float>>& source)
+{
+    cloud = manager()->createManualObject();
+    cloud->begin("PointCloud", Ogre::RenderOperation::OT_POINT_LIST, Ogre::RGN_AUTODETECT);
+    points.reserve(source.size());
+    for (const auto& p : source) {
+        points.emplace_back(float(p.x), float(p.y), float(p.z));
+        // A point that is not finite keeps its number but is not drawn.
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+            continue;
+        bounds.addPoint(points.back());
+        cloud->position(p.x, p.y, p.z);
+        cloud->colour(0.95f, 0.95f, 0.35f, 1.0f);
+    }
+    cloud->end();
+    bounds.updateCenter();
+    count = source.size();
+    attachObject(cloud);
 }
 
 void PointCloudVisual::useMaterial(const std::string& name)

@@ -37,6 +37,7 @@ public:
 
     DynamicLines* createDynamicLine(RenderOpType type);
     void update() override;
+    const std::vector<DynamicLines*>& getLines() const { return lines; }
 
 protected:
     std::vector<DynamicLines*> lines;
@@ -174,15 +175,25 @@ class PointCloudVisual : public Visual
 public:
     ~PointCloudVisual() override;
     static PointCloudVisual* Build(Visual* parent, sdf::SdfNode* node);
+    // A cloud of no station object, registered nowhere; its owner deletes it.
+    static PointCloudVisual* Build(Visual* parent, const std::vector<rob::PosTemplate<float>>& points);
     std::size_t pointCount() const { return count; }
+    // The points in the cloud's own coordinates and their box; they do not
+    // change after the build.
+    const std::vector<rob::PosTemplate<float>>& getPoints() const { return points; }
+    const Box& getBoundingBox() const { return bounds; }
 
 protected:
     void useMaterial(const std::string& name) override;
 
 private:
     PointCloudVisual(sdf::SdfNode* node, Visual* parent);
+    explicit PointCloudVisual(Visual* parent);
+    void draw(const std::vector<rob::PosTemplate<float>>& source);
     Ogre::ManualObject* cloud = nullptr;
     std::size_t count = 0;
+    std::vector<rob::PosTemplate<float>> points;
+    Box bounds;
 };
 
 class LinkVisual : public Visual

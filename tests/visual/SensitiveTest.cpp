@@ -56,15 +56,18 @@ vtl::visual::Mesh square(float size)
     return mesh;
 }
 
-TEST(SensitiveMesh, RayThroughASharedEdgeOrStartingOnATriangleMisses)
+TEST(SensitiveMesh, RayThroughASharedEdgeHitsOneStartingOnATriangleMisses)
 {
     const auto mesh = square(10);
     SensitiveMesh sensitive(&mesh, nullptr, Pose());
     EXPECT_EQ(sensitive.primitives.size(), 2u);
 
-    EXPECT_FALSE(sensitive.select(Ray(5, 5, 10, 0, 0, -1)).hit) << "through the common edge";
+    const Result onEdge = sensitive.select(Ray(5, 5, 10, 0, 0, -1));
+    EXPECT_TRUE(onEdge.hit) << "through the common edge: no crack between the triangles";
+    EXPECT_NEAR(onEdge.depth, 10, 1e-4);
     EXPECT_FALSE(sensitive.select(Ray(-5, 15, 0, 1, -1, 0)).hit) << "along the common edge, in the plane";
-    EXPECT_FALSE(sensitive.select(Ray(0, 0, 10, 0, 0, -1)).hit) << "through a vertex";
+    EXPECT_TRUE(sensitive.select(Ray(0, 0, 10, 0, 0, -1)).hit) << "through a corner vertex";
+    EXPECT_FALSE(sensitive.select(Ray(-0.01f, 0, 10, 0, 0, -1)).hit) << "just outside the corner";
     const Result below = sensitive.select(Ray(4.99f, 4.99f, 10, 0, 0, -1));
     EXPECT_TRUE(below.hit) << "just beside the edge";
     EXPECT_NEAR(below.depth, 10, 1e-4);

@@ -3,6 +3,9 @@
 #include "FixtureStation.h"
 #include "MainWindow.h"
 
+#include "selection/CameraSnapshot.h"
+#include "selection/VisualSelection.h"
+
 #include "visual/Camera.h"
 #include "visual/Scene.h"
 #include "visual/Visual.h"
@@ -114,7 +117,7 @@ protected:
     static inline QQuickWindow* window = nullptr;
 };
 
-TEST_F(ViewTest, OpenedStation_IsDrawnInItsColoursAndTheWheelZoomsTowardTheGround)
+TEST_F(ViewTest, OpenedStation_IsDrawnInItsColoursAndTheWheelZoomsTowardTheBodyUnderTheCursor)
 {
     const auto file = std::filesystem::path(dir.path().toStdString()) / "Cell.msln";
     visualtest::WriteFixtureStation(file);
@@ -141,31 +144,39 @@ TEST_F(ViewTest, OpenedStation_IsDrawnInItsColoursAndTheWheelZoomsTowardTheGroun
     EXPECT_EQ(hues.magenta, 0) << "the part listed invisible";
     EXPECT_GT(hues.teal, 100) << "the curve body's edges";
 
+    // The wheel zooms toward what lies under the cursor: the robot's base.
     QQuickItem* item = view();
     double before = 0;
     QMetaObject::invokeMethod(item, "eyeDistance", Q_RETURN_ARG(double, before));
     EXPECT_NEAR(before, 3464.1, 0.5);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !vtl::selection::VisualSelection::Get()->isDirty(); }, 10000));
+    const auto snapshot = vtl::selection::CameraSnapshot::Current();
+    ASSERT_TRUE(snapshot);
+    const auto picked = vtl::selection::VisualSelection::Get()->select(float(snapshot->width) / 2,
+                                                                       float(snapshot->height) / 2);
+    ASSERT_TRUE(picked.hit);
+    const QVector3D focal(picked.point.x, picked.point.y, picked.point.z);
+    const QVector3D start = eye();
+    const QVector3D zoomed = start + (focal - start) * 0.16f;
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QWheelEvent wheel(centre, window->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(window, &wheel);
     settle();
-    double after = 0;
-    QMetaObject::invokeMethod(item, "eyeDistance", Q_RETURN_ARG(double, after));
-    EXPECT_NEAR(after, 2909.8, 0.5);
+    EXPECT_NEAR((eye() - zoomed).length(), 0, 0.5) << "a sixth of the way to the picked point";
 
-    // Middle drag orbits about the ground point under the cursor.
+    // Middle drag orbits about the point under the cursor.
     const QVector3D beforeOrbit = eye();
     drag(Qt::MiddleButton, Qt::NoModifier, centre, QPointF(120, 0));
     const QVector3D orbited = eye();
     EXPECT_GT((orbited - beforeOrbit).length(), 100) << "the camera swings round";
-    EXPECT_NEAR(orbited.length(), 2909.8, 1.0) << "at the same distance from the focal point";
+    EXPECT_NEAR((orbited - focal).length(), (zoomed - focal).length(), 1.0) << "at the same distance from it";
 
     // Ctrl+left drag pans: the camera moves across its view direction.
     drag(Qt::LeftButton, Qt::ControlModifier, centre, QPointF(80, 0));
     const QVector3D panned = eye();
     EXPECT_GT((panned - orbited).length(), 50);
-    EXPECT_NEAR(QVector3D::dotProduct((panned - orbited).normalized(), orbited.normalized()), 0, 0.01);
+    EXPECT_NEAR(QVector3D::dotProduct((panned - orbited).normalized(), (focal - orbited).normalized()), 0, 0.01);
 
     // A plain left drag leaves the camera alone.
     drag(Qt::LeftButton, Qt::NoModifier, centre, QPointF(80, 40));

@@ -1,0 +1,94 @@
+// The station view in a window of its own, shared by the view's benchmarks.
+#pragma once
+
+#include "qmlgui/ViewTypes.h"
+
+#include "esys/PluginManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace viewbench {
+
+struct FrameTimes
+{
+    double median = 0;
+    double p95 = 0;
+};
+
+// Starts the application once; false (with the reason given to the benchmark) without a display.
+inline bool StartApp(benchmark::State& state)
+{
+    static int argc = 1;
+    static char name[] = "korvelle_bench";
+    static char* argv[] = {name, nullptr};
+    vtl::PluginManager::ConfigApplication();
+    static QGuiApplication app(argc, argv);
+    vtl::gui::RegisterViewTypes();
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        state.SkipWithError("needs a display (run under xvfb-run)");
+        return false;
+    }
+    return true;
+}
+
+// Shows the station view at 1280 x 800; null (with the reason given to the benchmark) when the
+// scene does not start.
+inline QQuickItem* ShowView(benchmark::State& state, QQuickView& view)
+{
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(1280, 800);
+    view.setSource(QUrl(QStringLiteral("qrc:/vtlgui/StationView.qml")));
+    QQuickItem* item = view.rootObject();
+    view.show();
+    if (!QTest::qWaitForWindowExposed(&view)) {
+        state.SkipWithError("the window was never shown");
+        return nullptr;
+    }
+    if (!QTest::qWaitFor([&] { return item->property("sceneReady").toBool(); }, 20000)) {
+        state.SkipWithError(("the view did not start: " + item->property("startError").toString().toStdString() +
+                             " (is KORVELLE_RESOURCES set?)")
+                                .c_str());
+        return nullptr;
+    }
+    return item;
+}
+
+// Frame-to-frame times (after glFinish) of `frames` frames, one orbit step each.
+inline FrameTimes OrbitFrames(QQuickView& view, QQuickItem* item, int frames = 300)
+{
+    QElapsedTimer clock;
+    std::vector<double> stamps;
+    const auto connection = QObject::connect(&view, &QQuickWindow::afterRendering, &view, [&] {
+        QOpenGLContext::currentContext()->functions()->glFinish();
+        stamps.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }, Qt::DirectConnection);
+    clock.start();
+    while (int(stamps.size()) < frames + 1) {
+        const std::size_t seen = stamps.size();
+        QMetaObject::invokeMethod(item, "rotateScene", Q_ARG(qreal, 3.0), Q_ARG(qreal, 0.0));
+        if (!QTest::qWaitFor([&] { return stamps.size() > seen; }, 5000))
+            break;  // the view stopped drawing: report what was measured
+    }
+    QObject::disconnect(connection);
+    std::vector<double> times;
+    for (std::size_t i = 1; i < stamps.size(); ++i)
+        times.push_back(stamps[i] - stamps[i - 1]);
+    if (times.empty())
+        return {};
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], times[std::min(times.size() - 1, times.size() * 95 / 100)]};
+}
+
+} // namespace viewbench

@@ -1,0 +1,520 @@
+#include "OpenMeshUtils/MeshDecimator.h"
+
+#include "OpenMeshUtils/TriangleDistance.h"
+#include "cadcam/OpenMeshConversion.h"
+#include "misc/FloatException.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace OpenMeshUtils::MeshDecimator {
+
+namespace {
+
+constexpr double minError = static_cast<double>(1e-6f);
+constexpr double minNormalDot = static_cast<double>(0.6f);
+constexpr double tinyNormalComponent = static_cast<double>(1e-12f);
+constexpr double noDistance = static_cast<double>(3e38f);
+
+} // namespace
+
+Decimator::Decimator(TriMesh& mesh_, double maxError_, bool accumulate_, double regionAngle_, double regionHeight_,
+                     int regionSizeDivisor_, int minRegionSize_, int regionSizeFloor_, std::uint64_t maxFaceSamples_,
+                     std::uint64_t maxCandidates_, int maxTries_)
+    : maxError(maxError_ < minError ? minError : maxError_), mesh(mesh_), accumulate(accumulate_),
+      regionAngle(regionAngle_), regionHeight(regionHeight_), regionSizeDivisor(regionSizeDivisor_),
+      minRegionSize(minRegionSize_), regionSizeFloor(regionSizeFloor_), maxFaceSamples(maxFaceSamples_),
+      maxCandidates(maxCandidates_), maxTries(maxTries_)
+{
+}
+
+void Decimator::Run(bool globalPass)
+{
+    // Faults in degenerate geometry give infinities and NaNs, which the
+    // checks below reject, instead of exceptions.
+    misc::FloatExceptionGuard guard(false);
+    InitProperties();
+
+    RegionGrower grower(regionHeight, regionAngle, regionSizeDivisor, minRegionSize, regionSizeFloor);
+    std::vector<VertexList> regions;
+    grower.Segment(mesh, regions);
+    region = grower.RegionProperty();
+    regionOf.Attach(mesh, region);
+
+    if (regions.size() > 1) {
+        for (std::size_t i = 0; i < regions.size(); ++i)
+            DecimatePass(&regions[i], 1, static_cast<int>(i), false);
+        if (globalPass) {
+            const VertexList all = CollectAllVertices(static_cast<int>(regions.size()));
+            DecimatePass(&all, 0, static_cast<int>(regions.size()), true);
+        }
+    } else if (globalPass) {
+        DecimatePass(nullptr, 0, 0, true);
+    }
+
+    RemoveProperties();
+    mesh.garbage_collection();
+}
+
+void Decimator::InitProperties()
+{
+    if (accumulate)
+        mesh.add_property(accumulatedError);
+    else
+        mesh.add_property(faceSamples);
+    mesh.add_property(collapseError);
+    mesh.add_property(target);
+    mesh.add_property(priority);
+    mesh.add_property(heapPosition);
+    if (accumulate)
+        accumulatedErrorOf.Attach(mesh, accumulatedError);
+    else
+        faceSamplesOf.Attach(mesh, faceSamples);
+    collapseErrorOf.Attach(mesh, collapseError);
+    targetOf.Attach(mesh, target);
+    priorityOf.Attach(mesh, priority);
+    heapPositionOf.Attach(mesh, heapPosition);
+    points = mesh.points();
+    for (auto v : mesh.all_vertices()) {
+        if (accumulate)
+            accumulatedErrorOf[v] = 0;
+        collapseErrorOf[v] = 0;
+        targetOf[v] = OpenMesh::HalfedgeHandle();
+        priorityOf[v] = -0.5;
+        heapPositionOf[v] = -1;
+    }
+    mesh.request_face_normals();
+    mesh.update_normals();
+    faceNormalOf.Attach(mesh, mesh.face_normals_pph());
+    InitQuadrics();
+}
+
+void Decimator::InitQuadrics()
+{
+    if (!mesh.get_property_handle(quadric, "decimator_quadric"))
+        mesh.add_property(quadric, "decimator_quadric");
+    quadricOf.Attach(mesh, quadric);
+    for (auto v : mesh.all_vertices())
+        quadricOf[v].clear();
+    for (auto f : mesh.faces()) {
+        auto fv = mesh.cfv_iter(f);
+        const auto v0 = *fv;
+        const auto v1 = *++fv;
+        const auto v2 = *++fv;
+        const auto &p0 = points[v0.idx()], &p1 = points[v1.idx()], &p2 = points[v2.idx()];
+        OpenMesh::Vec3d n = OpenMesh::cross(p1 - p0, p2 - p0);
+        double area = n.norm();
+        if (area > static_cast<double>(FLT_MIN)) {
+            n /= area;
+            area *= 0.5;
+        }
+        OpenMesh::Geometry::QuadricT<double> q(n[0], n[1], n[2], -OpenMesh::dot(p0, n));
+        q *= area;
+        quadricOf[v0] += q;
+        quadricOf[v1] += q;
+        quadricOf[v2] += q;
+    }
+}
+
+VertexList Decimator::CollectAllVertices(int k)
+{
+    VertexList list;
+    list.reserve(mesh.n_vertices());
+    for (auto v : mesh.vertices()) {
+        if (regionOf[v] == k)
+            continue;
+        list.push_back(v);
+        regionOf[v] = k;
+        for (auto w : mesh.vv_range(v))
+            if (regionOf[w] != k) {
+                list.push_back(w);
+                regionOf[w] = k;
+            }
+    }
+    return list;
+}
+
+std::size_t Decimator::DecimatePass(const VertexList* list, int regionMode, int regionId, bool limitedTries)
+{
+    VertexHeap passHeap(VertexHeapInterface(priorityOf, heapPositionOf));
+    heap = &passHeap;
+    candidates.clear();
+    samples.clear();
+    passRegionMode = regionMode;
+    passRegionId = regionId;
+    passHasList = list != nullptr;
+    passLimitedTries = limitedTries;
+
+    auto enter = [this](OpenMesh::VertexHandle v) {
+        if (mesh.status(v).deleted())
+            return;
+        if (!targetOf[v].is_valid())
+            FindCollapseTarget(v);
+        heapPositionOf[v] = -1;
+        UpdateHeap(v);
+    };
+    if (list)
+        for (auto v : *list)
+            enter(v);
+    else
+        for (auto v : mesh.vertices())
+            enter(v);
+
+    std::size_t count = 0;
+    while (!passHeap.empty()) {
+        const auto v = passHeap.front();
+        passHeap.pop_front();
+        if (targetOf[v].is_valid()) {
+            CollapseVertex(v);
+            ++count;
+            continue;
+        }
+        FindCollapseTarget(v);
+        if (targetOf[v].is_valid() && std::fabs(collapseErrorOf[v]) < minError) {
+            CollapseVertex(v);
+            ++count;
+        } else {
+            UpdateHeap(v);
+        }
+    }
+    heap = nullptr;
+    return count;
+}
+
+void Decimator::UpdateHeap(OpenMesh::VertexHandle v)
+{
+    if (targetOf[v].is_valid()) {
+        if (heap->is_stored(v))
+            heap->update(v);
+        else
+            heap->insert(v);
+    } else if (heap->is_stored(v)) {
+        heap->remove(v);
+    }
+}
+
+bool Decimator::InScope(OpenMesh::VertexHandle v) const
+{
+    return passRegionMode == 0 || regionOf[v] == passRegionId;
+}
+
+double Decimator::MaxNeighbourError(OpenMesh::VertexHandle v) const
+{
+    double a = accumulatedErrorOf[v];
+    for (auto w : mesh.vv_range(v))
+        a = std::max(a, accumulatedErrorOf[w]);
+    return a;
+}
+
+void Decimator::FindCollapseTarget(OpenMesh::VertexHandle v)
+{
+    auto noTarget = [this, v] {
+        priorityOf[v] = -1;
+        targetOf[v] = OpenMesh::HalfedgeHandle();
+    };
+    if (mesh.is_boundary(v)) {
+        noTarget();
+        return;
+    }
+    candidates.clear();
+    bool allowed = true;
+    const auto& qv = quadricOf[v];
+    for (auto h : mesh.voh_range(v)) {
+        const auto to = mesh.to_vertex_handle(h);
+        if (passHasList && passRegionMode == 1 && regionOf[to] != passRegionId) {
+            allowed = false;
+            break;
+        }
+        auto q = quadricOf[to];
+        q += qv;
+        candidates.push_back({std::fabs(q(points[to.idx()])), h});
+    }
+    if (candidates.size() > maxCandidates)
+        allowed = false;
+
+    OpenMesh::HalfedgeHandle chosen;
+    double error = 0;
+    if (allowed) {
+        double a = 0;
+        if (accumulate)
+            a = MaxNeighbourError(v);
+        else
+            CollectSamples(v);
+        std::sort(candidates.begin(), candidates.end());
+        int tries = 0;
+        for (const auto& c : candidates) {
+            if (passLimitedTries && tries >= maxTries)
+                break;
+            ++tries;
+            if (!accumulate)
+                for (auto& s : samples) {
+                    s.face = OpenMesh::FaceHandle();
+                    s.squaredDistance = noDistance;
+                }
+            double e = 0;
+            const bool ok = accumulate ? CheckPlaneDistances(v, c.halfedge, a, e) : CheckSampleDistances(v, c.halfedge, e);
+            if (ok && mesh.is_collapse_ok(c.halfedge)) {
+                chosen = c.halfedge;
+                error = e;
+                break;
+            }
+        }
+    }
+    if (!chosen.is_valid()) {
+        noTarget();
+        return;
+    }
+    targetOf[v] = chosen;
+    collapseErrorOf[v] = error;
+    priorityOf[v] = accumulate ? error + accumulatedErrorOf[v] : error;
+}
+
+void Decimator::NewFaceCorners(OpenMesh::FaceHandle f, OpenMesh::VertexHandle r, OpenMesh::VertexHandle k,
+                               OpenMesh::Vec3d (&c)[3]) const
+{
+    // Face-vertex order, walked along the halfedges (the circulator's order).
+    auto h = mesh.halfedge_handle(f);
+    for (int i = 0; i < 3; ++i, h = mesh.next_halfedge_handle(h)) {
+        const auto v = mesh.to_vertex_handle(h);
+        c[i] = v == r ? points[k.idx()] : points[v.idx()];
+    }
+}
+
+OpenMesh::Vec3d Decimator::NewFaceNormal(const OpenMesh::Vec3d (&c)[3])
+{
+    OpenMesh::Vec3d n = OpenMesh::cross(c[2] - c[1], c[0] - c[1]);
+    for (int j = 0; j < 3; ++j)
+        if (std::fabs(n[j]) <= tinyNormalComponent)
+            n[j] = 0;
+    return n;
+}
+
+bool Decimator::CheckPlaneDistances(OpenMesh::VertexHandle r, OpenMesh::HalfedgeHandle h, double a, double& error)
+{
+    const auto k = mesh.to_vertex_handle(h);
+    const auto fl = mesh.face_handle(h);
+    const auto fr = mesh.face_handle(mesh.opposite_halfedge_handle(h));
+    const auto& pr = points[r.idx()];
+    double m = 0;
+    double nearest2 = DBL_MAX;
+    for (auto f : mesh.vf_range(r)) {
+        if (f == fl || f == fr)
+            continue;
+        OpenMesh::Vec3d c[3];
+        NewFaceCorners(f, r, k, c);
+        OpenMesh::Vec3d n = NewFaceNormal(c);
+        const double length = n.norm();
+        if (length != 0)
+            n /= length;
+        if (!(OpenMesh::dot(faceNormalOf[f], n) >= minNormalDot))
+            return false;
+        const double d = std::fabs(OpenMesh::dot(n, pr - c[0]));
+        m = std::max(m, d);
+        if (!(maxError - a > d))
+            return false;
+        nearest2 = std::min(nearest2, SquaredDistanceToTriangle(pr, c[0], c[1], c[2]));
+    }
+    // R near a plane can still lie far outside its new faces (where the
+    // one-ring is not flat); its distance to the faces themselves must keep
+    // within the bound too, and is the error handed on.
+    const double nearest = std::sqrt(nearest2);
+    if (!(maxError - a > nearest))
+        return false;
+    error = std::max(m, nearest);
+    return true;
+}
+
+void Decimator::CollectSamples(OpenMesh::VertexHandle v)
+{
+    samples.clear();
+    samples.push_back({points[v.idx()], OpenMesh::FaceHandle(), noDistance});
+    for (auto f : mesh.vf_range(v)) {
+        const auto& stored = faceSamplesOf[f];
+        const std::size_t step = stored.size() > maxFaceSamples ? 2 : 1;
+        for (std::size_t i = 0; i < stored.size(); i += step)
+            samples.push_back({stored[i], f, noDistance});
+    }
+}
+
+bool Decimator::CheckSampleDistances(OpenMesh::VertexHandle r, OpenMesh::HalfedgeHandle h, double& error)
+{
+    const auto k = mesh.to_vertex_handle(h);
+    const auto fl = mesh.face_handle(h);
+    const auto fr = mesh.face_handle(mesh.opposite_halfedge_handle(h));
+    const auto pr = points[r.idx()];
+    const std::size_t kept = samples.size();
+    for (auto w : mesh.vv_range(r)) {
+        const auto d = points[w.idx()] - pr;
+        if (d.norm() > maxError)
+            samples.push_back({pr + d * 0.5, OpenMesh::FaceHandle(), noDistance});
+    }
+    auto done = [this, kept](bool result) {
+        samples.resize(kept);
+        return result;
+    };
+    for (auto f : mesh.vf_range(r)) {
+        if (f == fl || f == fr)
+            continue;
+        OpenMesh::Vec3d c[3];
+        NewFaceCorners(f, r, k, c);
+        OpenMesh::Vec3d n = NewFaceNormal(c);
+        if (!(OpenMesh::dot(n, n) >= 1e-12))
+            return done(false);
+        n.normalize();
+        if (!(OpenMesh::dot(faceNormalOf[f], n) >= minNormalDot))
+            return done(false);
+    }
+    for (auto f : mesh.vf_range(r)) {
+        if (f == fl || f == fr)
+            continue;
+        OpenMesh::Vec3d c[3];
+        NewFaceCorners(f, r, k, c);
+        for (auto& s : samples)
+            if (s.squaredDistance > minError) {
+                const double d = SquaredDistanceToTriangle(s.point, c[0], c[1], c[2]);
+                if (d < s.squaredDistance) {
+                    s.squaredDistance = d;
+                    s.face = f;
+                }
+            }
+    }
+    double m = 0;
+    for (const auto& s : samples)
+        m = std::max(m, s.squaredDistance);
+    samples.resize(kept);
+    if (m > 0)
+        m = std::sqrt(m);
+    if (!(maxError > m))
+        return false;
+    error = m;
+    return true;
+}
+
+void Decimator::DistributeError(OpenMesh::VertexHandle r, OpenMesh::VertexHandle k, double x)
+{
+    const auto pr = points[r.idx()];
+    const OpenMesh::Vec3d dir = points[k.idx()] - pr;
+    const double length2 = OpenMesh::dot(dir, dir);
+    double low = noDistance;
+    for (auto w : mesh.vv_range(r))
+        low = std::min(low, OpenMesh::dot(dir, points[w.idx()] - pr));
+    const double range = std::fabs(length2 - low);
+    if (range > 1e-12) {
+        for (auto w : mesh.vv_range(r)) {
+            double t = (OpenMesh::dot(dir, points[w.idx()] - pr) - low) / range;
+            if (t > 1 + 1e-12)
+                t = 1;
+            if (t < -1e-12)
+                t = 0;
+            accumulatedErrorOf[w] += x * t;
+        }
+    } else {
+        for (auto w : mesh.vv_range(r))
+            accumulatedErrorOf[w] += x;
+    }
+}
+
+void Decimator::CollapseVertex(OpenMesh::VertexHandle r)
+{
+    const auto h = targetOf[r];
+    const auto k = mesh.to_vertex_handle(h);
+    const double x = collapseErrorOf[r];
+    if (accumulate) {
+        DistributeError(r, k, x);
+    } else {
+        CollectSamples(r);
+        for (auto f : mesh.vf_range(r))
+            faceSamplesOf[f].clear();
+    }
+    quadricOf[k] += quadricOf[r];
+    targetOf[r] = OpenMesh::HalfedgeHandle();
+    mesh.collapse(h);
+
+    for (auto f : mesh.vf_range(k)) {
+        faceNormalOf[f] = mesh.calc_face_normal(f);
+        if (!accumulate) {
+            OpenMesh::Vec3d c[3];
+            NewFaceCorners(f, k, k, c);
+            for (auto& s : samples) {
+                const double d = SquaredDistanceToTriangle(s.point, c[0], c[1], c[2]);
+                if (d < s.squaredDistance) {
+                    s.squaredDistance = d;
+                    s.face = f;
+                }
+            }
+        }
+    }
+    if (!accumulate) {
+        for (const auto& s : samples)
+            if (s.face.is_valid())
+                faceSamplesOf[s.face].push_back(s.point);
+        samples.clear();
+    }
+
+    if (x < minError) {
+        // A flat collapse: neighbours already waiting are recomputed lazily
+        // when they come off the heap.
+        for (auto u : mesh.vv_range(k)) {
+            if (heap->is_stored(u)) {
+                targetOf[u] = OpenMesh::HalfedgeHandle();
+            } else if (InScope(u)) {
+                FindCollapseTarget(u);
+                UpdateHeap(u);
+            }
+        }
+        if (heap->is_stored(k)) {
+            targetOf[k] = OpenMesh::HalfedgeHandle();
+            return;
+        }
+    } else {
+        for (auto u : mesh.vv_range(k))
+            if (InScope(u)) {
+                FindCollapseTarget(u);
+                UpdateHeap(u);
+            }
+    }
+    if (!InScope(k))
+        return;
+    FindCollapseTarget(k);
+    UpdateHeap(k);
+}
+
+void Decimator::RemoveProperties()
+{
+    if (accumulate)
+        mesh.remove_property(accumulatedError);
+    else
+        mesh.remove_property(faceSamples);
+    mesh.remove_property(collapseError);
+    mesh.remove_property(target);
+    mesh.remove_property(priority);
+    mesh.remove_property(heapPosition);
+    if (region.is_valid())
+        mesh.remove_property(region);
+    mesh.release_face_normals();
+    mesh.remove_property(quadric);
+}
+
+void DecimateOpenMesh(TriMesh& mesh, double maxError, bool accumulate, bool globalPass, double regionAngle,
+                      double regionHeight, int regionSizeDivisor, int minRegionSize, int regionSizeFloor,
+                      std::uint64_t maxFaceSamples, std::uint64_t maxCandidates, int maxTries)
+{
+    Decimator decimator(mesh, maxError, accumulate, regionAngle, regionHeight, regionSizeDivisor, minRegionSize,
+                        regionSizeFloor, maxFaceSamples, maxCandidates, maxTries);
+    decimator.Run(globalPass);
+}
+
+template <typename T>
+void DecimateMesh(cadcam::TMesh<T>& mesh, double maxError, bool accumulate)
+{
+    TriMesh openMesh;
+    cadcam::ConvertTMeshToOpenMesh(openMesh, mesh);
+    DecimateOpenMesh(openMesh, maxError, accumulate, true, static_cast<double>(1.04f), 10.0, 16, 100, 25000, 100, 150,
+                     5);
+    cadcam::ConvertOpenMeshToTMesh(openMesh, mesh);
+}
+
+template void DecimateMesh<double>(cadcam::TMesh<double>& mesh, double maxError, bool accumulate);
+
+} // namespace OpenMeshUtils::MeshDecimator

@@ -1,0 +1,197 @@
+#pragma once
+
+#include "OpenMeshUtils/OpenMeshUtils.h"
+
+#include <OpenMesh/Core/Geometry/QuadricT.hh>
+#include <OpenMesh/Tools/Utils/HeapT.hh>
+
+#include <climits>
+#include <cstdint>
+#include <vector>
+
+namespace OpenMeshUtils::MeshDecimator {
+
+using VertexList = std::vector<OpenMesh::VertexHandle>;
+
+// Per-element data read straight from a property's array: the library's
+// own property lookup checks the type by name on every access.
+template <typename T>
+struct ElementData
+{
+    T* data = nullptr;
+
+    template <typename Mesh, typename Handle>
+    void Attach(Mesh& mesh, Handle property)
+    {
+        data = mesh.property(property).data_vector().data();
+    }
+    template <typename ElementHandle>
+    T& operator[](ElementHandle h) const
+    {
+        return data[h.idx()];
+    }
+};
+
+// Heap interface over vertex handles: a double key, smaller first, and the
+// heap position, both per vertex.
+class VertexHeapInterface
+{
+public:
+    VertexHeapInterface(ElementData<double> key_, ElementData<int> position_) : key(key_), position(position_) {}
+    bool less(OpenMesh::VertexHandle a, OpenMesh::VertexHandle b) { return key[a] < key[b]; }
+    bool greater(OpenMesh::VertexHandle a, OpenMesh::VertexHandle b) { return key[a] > key[b]; }
+    int get_heap_position(OpenMesh::VertexHandle v) { return position[v]; }
+    void set_heap_position(OpenMesh::VertexHandle v, int i) { position[v] = i; }
+
+private:
+    ElementData<double> key;
+    ElementData<int> position;
+};
+
+using VertexHeap = OpenMesh::Utils::HeapT<OpenMesh::VertexHandle, VertexHeapInterface>;
+
+// Splits a mesh into smooth regions by best-first growth from seed vertices:
+// a region spreads only between vertices whose normals turn by at most the
+// given angle and whose accumulated height above the growth path stays
+// below a limit. Regions smaller than the minimal size are given up.
+class RegionGrower
+{
+public:
+    static constexpr int Unassigned = INT_MIN;
+
+    RegionGrower(double maxHeight, double angle, int sizeDivisor, int minRegionSize, int sizeFloor);
+
+    // Labels the vertices and returns the kept regions, seed first. The
+    // region property stays on the mesh; see RegionProperty.
+    std::size_t Segment(TriMesh& mesh, std::vector<VertexList>& regions);
+    OpenMesh::VPropHandleT<int> RegionProperty() const { return region; }
+    std::uint64_t MaxRegionSize() const { return maxRegionSize; }
+
+private:
+    bool IsFree(OpenMesh::VertexHandle w, int number) const;
+    double HeightStep(OpenMesh::VertexHandle w, OpenMesh::VertexHandle u) const;
+    bool IsCompatible(OpenMesh::VertexHandle w, OpenMesh::VertexHandle u) const;
+    bool CanGrow(OpenMesh::VertexHandle u, int number) const;
+    void AddNeighbours(OpenMesh::VertexHandle u, int number, VertexList& list, VertexHeap& heap);
+    VertexList Grow(OpenMesh::VertexHandle seed, int number);
+    void DropSmallRegion(VertexList& list);
+
+    double maxHeight;
+    double minNormalCosine;
+    std::uint64_t maxRegionSize = INT32_MAX;
+    std::uint64_t minRegionSize;
+    int sizeDivisor;
+    std::uint64_t sizeFloor;
+    TriMesh* mesh = nullptr;
+    OpenMesh::VPropHandleT<double> height;
+    OpenMesh::VPropHandleT<int> region;
+    OpenMesh::VPropHandleT<int> heapPosition;
+    ElementData<double> heightOf;
+    ElementData<int> regionOf;
+    ElementData<int> heapPositionOf;
+    const OpenMesh::Vec3d* points = nullptr;
+    const OpenMesh::Vec3d* vertexNormals = nullptr;
+};
+
+struct CollapseCandidate
+{
+    double error;
+    OpenMesh::HalfedgeHandle halfedge;
+    bool operator<(const CollapseCandidate& other) const { return error < other.error; }
+};
+
+struct ErrorSample
+{
+    OpenMesh::Vec3d point;
+    OpenMesh::FaceHandle face;
+    double squaredDistance;
+};
+
+// Removes vertices by halfedge collapses (the removed vertex R merges into a
+// neighbour K that keeps its position), best first by error, while every
+// removed vertex stays within the maximal error of the result. Border
+// vertices are never removed.
+class Decimator
+{
+public:
+    Decimator(TriMesh& mesh, double maxError, bool accumulate, double regionAngle, double regionHeight,
+              int regionSizeDivisor, int minRegionSize, int regionSizeFloor, std::uint64_t maxFaceSamples,
+              std::uint64_t maxCandidates, int maxTries);
+
+    void Run(bool globalPass);
+
+private:
+    void InitProperties();
+    void InitQuadrics();
+    VertexList CollectAllVertices(int k);
+    std::size_t DecimatePass(const VertexList* list, int regionMode, int regionId, bool limitedTries);
+    void FindCollapseTarget(OpenMesh::VertexHandle v);
+    bool CheckPlaneDistances(OpenMesh::VertexHandle r, OpenMesh::HalfedgeHandle h, double a, double& error);
+    bool CheckSampleDistances(OpenMesh::VertexHandle r, OpenMesh::HalfedgeHandle h, double& error);
+    void CollectSamples(OpenMesh::VertexHandle v);
+    void CollapseVertex(OpenMesh::VertexHandle r);
+    void DistributeError(OpenMesh::VertexHandle r, OpenMesh::VertexHandle k, double x);
+    double MaxNeighbourError(OpenMesh::VertexHandle v) const;
+    void UpdateHeap(OpenMesh::VertexHandle v);
+    bool InScope(OpenMesh::VertexHandle v) const;
+    // The corners of a face around R with R moved onto K, in face order,
+    // and the normal of such a face (tiny components zeroed).
+    void NewFaceCorners(OpenMesh::FaceHandle f, OpenMesh::VertexHandle r, OpenMesh::VertexHandle k,
+                        OpenMesh::Vec3d (&c)[3]) const;
+    static OpenMesh::Vec3d NewFaceNormal(const OpenMesh::Vec3d (&c)[3]);
+    void RemoveProperties();
+
+    double maxError;
+    TriMesh& mesh;
+    bool accumulate;
+    double regionAngle;
+    double regionHeight;
+    int regionSizeDivisor;
+    int minRegionSize;
+    int regionSizeFloor;
+    std::uint64_t maxFaceSamples;
+    std::uint64_t maxCandidates;
+    int maxTries;
+
+    OpenMesh::VPropHandleT<OpenMesh::Geometry::QuadricT<double>> quadric;
+    OpenMesh::VPropHandleT<double> accumulatedError;
+    OpenMesh::FPropHandleT<std::vector<OpenMesh::Vec3d>> faceSamples;
+    OpenMesh::VPropHandleT<double> collapseError;
+    OpenMesh::VPropHandleT<OpenMesh::HalfedgeHandle> target;
+    OpenMesh::VPropHandleT<double> priority;
+    OpenMesh::VPropHandleT<int> heapPosition;
+    OpenMesh::VPropHandleT<int> region;
+    ElementData<OpenMesh::Geometry::QuadricT<double>> quadricOf;
+    ElementData<double> accumulatedErrorOf;
+    ElementData<std::vector<OpenMesh::Vec3d>> faceSamplesOf;
+    ElementData<double> collapseErrorOf;
+    ElementData<OpenMesh::HalfedgeHandle> targetOf;
+    ElementData<double> priorityOf;
+    ElementData<int> heapPositionOf;
+    ElementData<int> regionOf;
+    const OpenMesh::Vec3d* points = nullptr;
+    ElementData<OpenMesh::Vec3d> faceNormalOf;
+
+    // Working state of the current pass.
+    VertexHeap* heap = nullptr;
+    std::vector<CollapseCandidate> candidates;
+    std::vector<ErrorSample> samples;
+    int passRegionMode = 0;
+    int passRegionId = 0;
+    bool passHasList = false;
+    bool passLimitedTries = false;
+};
+
+void DecimateOpenMesh(TriMesh& mesh, double maxError, bool accumulate, bool globalPass, double regionAngle,
+                      double regionHeight, int regionSizeDivisor, int minRegionSize, int regionSizeFloor,
+                      std::uint64_t maxFaceSamples, std::uint64_t maxCandidates, int maxTries);
+
+// Decimates the mesh in place: its content is replaced by the decimated
+// triangles. No surviving vertex moves and border vertices stay. The
+// instance for double is exported for the scene and process libraries.
+template <typename T>
+void DecimateMesh(cadcam::TMesh<T>& mesh, double maxError, bool accumulate);
+
+extern template void DecimateMesh<double>(cadcam::TMesh<double>& mesh, double maxError, bool accumulate);
+
+} // namespace OpenMeshUtils::MeshDecimator

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "OpenMeshUtils/OpenMeshUtils.h"
+#include "cadcam/G3dPolyLine.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace OpenMeshUtils {
+
+// Cuts the mesh with the planes n . x = n . p + k s, k = 0 ... count - 1 (n
+// is not normalised) and fills out with one list of section polylines per
+// plane. Closed sections repeat their first point and run counter-clockwise
+// seen from the tip of n on an outward-oriented closed surface. With
+// closeGaps, open ends nearer than the tolerance are joined (with
+// orientedGaps, only a chain's end to a chain's start). Throws
+// std::logic_error "planeDist can't be 0" for |s| <= 1e-16 and more than
+// one plane.
+void SliceByParallelPlanes(const TriMesh& mesh, const cadcam::TPoint3d<double>& n, const cadcam::TPoint3d<double>& p,
+                           double planeDist, std::uint32_t planeCount, bool closeGaps, double gapTolerance,
+                           bool orientedGaps, std::vector<std::vector<cadcam::G3dPolyLine<double>>>& out);
+
+// The same for a TMesh; refuses a plane distance of 0 whatever the count.
+void SliceTMeshByParallelPlanes(const cadcam::TMesh<double>& mesh, const cadcam::TPoint3d<double>& n,
+                                const cadcam::TPoint3d<double>& p, double planeDist, std::uint32_t planeCount,
+                                bool closeGaps, double gapTolerance, bool orientedGaps,
+                                std::vector<std::vector<cadcam::G3dPolyLine<double>>>& out);
+
+} // namespace OpenMeshUtils

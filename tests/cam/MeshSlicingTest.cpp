@@ -1,0 +1,138 @@
+#include "MeshUtilsFixtures.h"
+
+#include "OpenMeshUtils/SliceByParallelPlanes.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace meshutilsfixtures;
+using OpenMeshUtils::TriMesh;
+using Sections = std::vector<std::vector<cadcam::G3dPolyLine<double>>>;
+
+namespace {
+
+const P3 up(0, 0, 1);
+
+Sections Slice(const Mesh& mesh, const P3& n, const P3& p, double s, std::uint32_t count, bool close = false,
+               double tolerance = 0)
+{
+    Sections out;
+    OpenMeshUtils::SliceTMeshByParallelPlanes(mesh, n, p, s, count, close, tolerance, true, out);
+    return out;
+}
+
+// Twice the signed area of the polyline's shadow on the XY plane.
+double SignedArea2(const cadcam::G3dPolyLine<double>& line)
+{
+    double a = 0;
+    const auto& p = line.GetPoints();
+    for (std::size_t i = 0; i + 1 < p.size(); ++i)
+        a += p[i].GetX() * p[i + 1].GetY() - p[i + 1].GetX() * p[i].GetY();
+    return a;
+}
+
+// The side walls of the unit box without the wall at x = 0: a U-shaped band.
+Mesh OpenBand()
+{
+    const Mesh box = Box(1, 1, 1);
+    std::vector<std::array<std::uint32_t, 3>> corners{{0, 1, 5}, {0, 5, 4}, {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}};
+    return meshfixtures::MakeMesh(*box.GetPoints(), corners);
+}
+
+} // namespace
+
+TEST(SliceByParallelPlanes, AZeroPlaneDistanceIsRefusedWhereItMatters)
+{
+    const Mesh box = Box(1, 1, 1);
+    const TriMesh mesh = OpenMeshUtils::ToOpenMesh(box);
+    Sections out(3);
+    try {
+        OpenMeshUtils::SliceByParallelPlanes(mesh, up, P3(0, 0, 0.5), 0, 2, false, 0, true, out);
+        FAIL() << "no exception";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "planeDist can't be 0");
+    }
+    EXPECT_EQ(out.size(), 3u); // untouched
+    OpenMeshUtils::SliceByParallelPlanes(mesh, up, P3(0, 0, 0.5), 0, 1, false, 0, true, out);
+    EXPECT_EQ(out.size(), 1u);
+    OpenMeshUtils::SliceByParallelPlanes(mesh, up, P3(0, 0, 0.5), 0, 0, false, 0, true, out);
+    EXPECT_TRUE(out.empty());
+    for (std::uint32_t count : {0u, 1u, 3u})
+        EXPECT_THROW(Slice(box, up, P3(0, 0, 0.5), 0, count), std::logic_error);
+    EXPECT_TRUE(Slice(box, up, P3(0, 0, 0.5), 1, 0).empty());
+}
+
+TEST(SliceByParallelPlanes, AClosedBoxGivesOneCounterClockwiseLoopPerPlane)
+{
+    // Planes at z = -0.5, 0.25, 1 and 1.75: below, through, at the top and above.
+    const auto out = Slice(Box(2, 1, 1), up, P3(0, 0, -0.5), 0.75, 4);
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_TRUE(out[0].empty());
+    ASSERT_EQ(out[1].size(), 1u);
+    const auto& loop = out[1][0];
+    EXPECT_TRUE(loop.IsClosed());
+    EXPECT_NEAR(SignedArea2(loop), 4.0, 1e-12);
+    for (const auto& p : loop.GetPoints())
+        EXPECT_DOUBLE_EQ(p.GetZ(), 0.25);
+    EXPECT_TRUE(out[2].empty()); // the top vertices count only from below
+    EXPECT_TRUE(out[3].empty());
+
+    // Seen from below the same loop turns the other way.
+    const auto down = Slice(Box(2, 1, 1), P3(0, 0, -1), P3(0, 0, 0.25), 1, 1);
+    ASSERT_EQ(down[0].size(), 1u);
+    EXPECT_NEAR(SignedArea2(down[0][0]), -4.0, 1e-12);
+}
+
+TEST(SliceByParallelPlanes, APlaneThroughTheLowestVerticesRunsThroughThem)
+{
+    const auto out = Slice(Box(1, 1, 1), up, P3(0, 0, 0), 1, 1);
+    ASSERT_EQ(out[0].size(), 1u);
+    const auto& loop = out[0][0];
+    EXPECT_TRUE(loop.IsClosed());
+    EXPECT_EQ(loop.GetPointCount(), 5u); // the four corners, duplicates dropped
+    EXPECT_NEAR(SignedArea2(loop), 2.0, 1e-12);
+}
+
+TEST(SliceByParallelPlanes, AnOpenStripGivesOneOpenPolylinePerCrossing)
+{
+    const auto out = Slice(Grid(5, 1.0), P3(1, 0, 0), P3(1.5, 0, 0), 1, 2);
+    ASSERT_EQ(out.size(), 2u);
+    for (const auto& plane : out) {
+        ASSERT_EQ(plane.size(), 1u);
+        const auto& line = plane[0];
+        EXPECT_FALSE(line.IsClosed());
+        // From the border at one side to the border at the other.
+        EXPECT_DOUBLE_EQ(std::fabs(line.GetEndPoint().GetY() - line.GetStartPoint().GetY()), 4.0);
+        EXPECT_EQ(line.GetPointCount(), 9u);
+    }
+}
+
+TEST(SliceByParallelPlanes, GapClosingJoinsOnlyGapsShorterThanTheTolerance)
+{
+    // Two strips along y with a gap of exactly 0.25 between them.
+    const Mesh a = Grid(2, 1.0);
+    Mesh b = Grid(2, 1.0);
+    for (auto& p : *b.GetPoints())
+        p = P3(p.GetX(), p.GetY() + 1.25, p.GetZ());
+    Mesh both(a);
+    both.Append(b);
+    const P3 across(1, 0, 0), at(0.5, 0, 0);
+    EXPECT_EQ(Slice(both, across, at, 1, 1, true, 0.25)[0].size(), 2u);
+    const auto joined = Slice(both, across, at, 1, 1, true, 0.26)[0];
+    ASSERT_EQ(joined.size(), 1u);
+    EXPECT_DOUBLE_EQ(joined[0].GetLength(), 2.25);
+
+    // A U-shaped band closes over its open side; a straight strip whose ends
+    // are nearer than the tolerance is never folded into a loop.
+    const auto band = Slice(OpenBand(), up, P3(0, 0, 0.5), 1, 1, true, 1.5)[0];
+    ASSERT_EQ(band.size(), 1u);
+    EXPECT_TRUE(band[0].IsClosed());
+    EXPECT_NEAR(SignedArea2(band[0]), 2.0, 1e-12);
+    const auto open = Slice(OpenBand(), up, P3(0, 0, 0.5), 1, 1, false)[0];
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_FALSE(open[0].IsClosed());
+    const auto strip = Slice(Grid(2, 1.0), across, at, 1, 1, true, 5.0)[0];
+    ASSERT_EQ(strip.size(), 1u);
+    EXPECT_FALSE(strip[0].IsClosed());
+}
