@@ -14,6 +14,7 @@
 #include <memory>
 #include <memory_resource>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -146,6 +147,78 @@ public:
     bool IsMergeErrorAcceptable(WindowT& merged, const WindowT& a, const WindowT& b) const;
     double PointWindowDeviation(const WindowT& merged, const WindowT& w, double& distance) const;
     double PlaneWindowDeviation(const WindowT& merged, const WindowT& w, double& distance) const;
+
+    // Reading the field. The plain forms read the reference lists, the
+    // forms ending in 2 the object's own lists; with no reference lists the
+    // plain forms answer as where no window serves the point.
+    struct PointReading
+    {
+        double distance = 0;
+        EdgePoint2 dir;
+        OpenMesh::EdgeHandle edge;
+    };
+    WindowT FindWindowAt(OpenMesh::HalfedgeHandle h, double x) const;
+    WindowT FindWindowAt2(OpenMesh::HalfedgeHandle h, double x) const;
+    double GetDistanceOnEdge(OpenMesh::EdgeHandle e, const double& x) const;
+    double GetDistanceOnEdge2(OpenMesh::EdgeHandle e, const double& x) const;
+    void GetDirectionOnEdge(OpenMesh::EdgeHandle e, double x, double& dx, double& dy) const;
+    void GetDirectionOnEdge2(OpenMesh::EdgeHandle e, double x, double& dx, double& dy) const;
+    double GetDistanceAtPoint(OpenMesh::FaceHandle f, const typename Mesh::Point& q) const;
+    double GetDistanceAtPoint2(OpenMesh::FaceHandle f, const typename Mesh::Point& q) const;
+    // Unit direction of steepest increase from the own lists; zero at a
+    // source vertex or where nothing serves the point.
+    typename Mesh::Normal GetDirectionAtPoint(OpenMesh::FaceHandle f, const typename Mesh::Point& q) const;
+    // Pairs (cosine, edge parameter) of touching windows whose directions
+    // turn further than cosLimit allows.
+    void FindDirectionJumpsOnEdge(OpenMesh::EdgeHandle e, double cosLimit,
+                                  std::vector<std::pair<double, double>>& out) const;
+    void MaxJunctionDistanceOnEdge(OpenMesh::EdgeHandle e, double& maxDist, double& maxB) const;
+    void WindowDirectionAt(const WindowT& w, double x, double& dx, double& dy) const;
+    const WindowList* WindowsOf(OpenMesh::EdgeHandle e, bool own) const;
+    WindowT FindWindowIn(OpenMesh::HalfedgeHandle h, double x, bool own) const;
+    double DistanceOnEdge(OpenMesh::EdgeHandle e, double x, bool own) const;
+    PointReading ReadAtPoint(OpenMesh::FaceHandle f, const typename Mesh::Point& q, bool own) const;
+    bool IsSourceVertex(OpenMesh::VertexHandle v) const;
+
+    // Edge refinement. The record of one split: the split edge's former
+    // halfedge 0, its end vertex (parameter 0) and start vertex, the halves
+    // e0 (end vertex to the new vertex) and e1 (new vertex to start vertex).
+    struct SplitHandles
+    {
+        OpenMesh::HalfedgeHandle halfedge;
+        OpenMesh::VertexHandle endVertex;
+        OpenMesh::VertexHandle startVertex;
+        OpenMesh::EdgeHandle e0;
+        OpenMesh::EdgeHandle e1;
+        OpenMesh::VertexHandle newVertex;
+    };
+    using Halfedges = std::vector<OpenMesh::HalfedgeHandle>;
+    void DistributeSplitWindows(WindowList old, OpenMesh::EdgeHandle a, OpenMesh::EdgeHandle b,
+                                OpenMesh::VertexHandle m, const SplitHandles& split, WindowList& listA,
+                                WindowList& listB);
+    void ReframeSplitWindows(OpenMesh::EdgeHandle a, OpenMesh::EdgeHandle b, OpenMesh::VertexHandle m,
+                             const SplitHandles& split, double lengthA, double lengthAB, WindowList& listA,
+                             WindowList& listB);
+    void SnapListEnds(double length, WindowList& list);
+    static WindowT CopyWindowWithNewId(const WindowT& w, int id);
+    void RepointVertexWindow(const Halfedges& halfedges, OpenMesh::VertexHandle v);
+    double InitialSplitThreshold() const;
+    void CornerVertices(std::set<OpenMesh::VertexHandle>& corners) const;
+    bool IsEdgeExcludedFromSplit(OpenMesh::EdgeHandle e) const;
+    bool IsSplitNeeded(OpenMesh::EdgeHandle e, double threshold, const std::set<OpenMesh::VertexHandle>& corners) const;
+    void SplitEdge(OpenMesh::EdgeHandle e, const typename Mesh::Point& point, SplitHandles& split, Halfedges& halfedges);
+    void FindSplitEdges(SplitHandles& split, Halfedges& halfedges) const;
+    void TransferWindowsToSplitEdges(OpenMesh::EdgeHandle e, std::size_t edgeCount, const SplitHandles& split,
+                                     const Halfedges& halfedges);
+    void UpdateSplitEdgeData(const SplitHandles& split, std::size_t edgeCount);
+    void FlipNewEdges(std::size_t firstNewEdge, const std::set<OpenMesh::EdgeHandle>& kept);
+    bool IsFlipShorter(OpenMesh::EdgeHandle e) const;
+    bool AreBaseAnglesAcute(OpenMesh::EdgeHandle e) const;
+    // Rebuilds the field around the edges a pass of splits created.
+    void RepropagateAfterSplits(std::size_t firstNewEdge, const std::set<OpenMesh::EdgeHandle>& kept);
+    void CollectRepairEdges(std::size_t firstNewEdge, const std::set<OpenMesh::EdgeHandle>& kept);
+    void SeedRepairPropagation(const std::set<OpenMesh::EdgeHandle>& kept);
+    void RestoreSourcesInFaces(const std::vector<OpenMesh::FaceHandle>& faces);
 
     // Vertex distances, bump repair and the distance limit.
     void ComputeVertexDistances();
