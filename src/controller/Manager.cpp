@@ -71,4 +71,41 @@ UlvarTask* GetUlvarTask(unsigned taskId) { return Manager::inst().getTask(taskId
 
 MotionTask* GetMotionTask(unsigned taskId) { return dynamic_cast<MotionTask*>(Manager::inst().getTask(taskId)); }
 
+bool CompileTask(unsigned taskId) { return GetUlvarTask(taskId)->compile(); }
+
+bool IsModuleNameInUse(unsigned taskId, const std::string& name)
+{
+    return GetUlvarTask(taskId)->isModuleNameInUse(name);
+}
+
+const std::list<std::filesystem::path>& GetModules(unsigned taskId) { return GetUlvarTask(taskId)->getModules(); }
+
+std::filesystem::path CreateModule(unsigned taskId, const std::string& name)
+{
+    return GetUlvarTask(taskId)->createModule(name);
+}
+
+void AddModule(unsigned taskId, const std::filesystem::path& moduleDir) { GetUlvarTask(taskId)->addModule(moduleDir); }
+
+void RemoveModule(unsigned taskId, const std::filesystem::path& moduleDir)
+{
+    GetUlvarTask(taskId)->removeModule(moduleDir);
+}
+
+void AddFile(unsigned taskId, const std::filesystem::path& file, const std::vector<char>& bytes, unsigned count)
+{
+    GetUlvarTask(taskId)->addFile(file, bytes, count);
+}
+
+void DeleteFile(unsigned taskId, const std::filesystem::path& file) { GetUlvarTask(taskId)->deleteFile(file); }
+
+bool IsAllTasksCompiled(unsigned controllerId)
+{
+    for (UlvarTask* task : Manager::inst().getTasks(controllerId)) {
+        if (!task->isCompiled())
+            return false;
+    }
+    return true;
+}
+
 } // namespace vtl::controller

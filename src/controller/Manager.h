@@ -1,6 +1,9 @@
 #pragma once
 
+#include <filesystem>
+#include <list>
 #include <memory>
+#include <string>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -38,5 +41,17 @@ private:
 UlvarTask* GetUlvarTask(unsigned taskId);
 // Null when the task is no motion task; std::out_of_range for an unknown id.
 MotionTask* GetMotionTask(unsigned taskId);
+
+// Forwards to the task of that id (std::out_of_range for an unknown id).
+bool CompileTask(unsigned taskId);
+bool IsModuleNameInUse(unsigned taskId, const std::string& name);
+const std::list<std::filesystem::path>& GetModules(unsigned taskId);
+std::filesystem::path CreateModule(unsigned taskId, const std::string& name);
+void AddModule(unsigned taskId, const std::filesystem::path& moduleDir);
+void RemoveModule(unsigned taskId, const std::filesystem::path& moduleDir);
+void AddFile(unsigned taskId, const std::filesystem::path& file, const std::vector<char>& bytes, unsigned count);
+void DeleteFile(unsigned taskId, const std::filesystem::path& file);
+// True when every task of the controller compiled (also with none).
+bool IsAllTasksCompiled(unsigned controllerId);
 
 } // namespace vtl::controller

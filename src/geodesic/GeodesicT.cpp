@@ -2,6 +2,8 @@
 
 #include <cassert>
 #include <cmath>
+#include <iterator>
+#include <new>
 #include <numbers>
 #include <stdexcept>
 
@@ -33,6 +35,61 @@ double ClampIntoBoth(double x, const W& w0, const W& w1)
     return std::min(x, w1.b1);
 }
 
+// Small blocks of a few fixed sizes (list and queue nodes) from free lists
+// over large chunks; freed blocks are reused and all memory goes back when
+// the object goes.
+class NodePool : public std::pmr::memory_resource
+{
+public:
+    ~NodePool() override
+    {
+        for (void* chunk : chunks)
+            ::operator delete(chunk);
+    }
+
+private:
+    static constexpr std::size_t kGrain = 16;
+    static constexpr std::size_t kClasses = 16;
+    static constexpr std::size_t kChunk = 1 << 16;
+
+    struct FreeBlock
+    {
+        FreeBlock* next;
+    };
+
+    void* do_allocate(std::size_t bytes, std::size_t alignment) override
+    {
+        const std::size_t c = (bytes + kGrain - 1) / kGrain;
+        if (c >= kClasses || alignment > kGrain)
+            return ::operator new(bytes, std::align_val_t(alignment));
+        if (!free[c]) {
+            const std::size_t size = c * kGrain;
+            char* chunk = static_cast<char*>(::operator new(kChunk));
+            chunks.push_back(chunk);
+            for (std::size_t at = 0; at + size <= kChunk; at += size)
+                free[c] = new (chunk + at) FreeBlock{free[c]};
+        }
+        FreeBlock* block = free[c];
+        free[c] = block->next;
+        return block;
+    }
+
+    void do_deallocate(void* p, std::size_t bytes, std::size_t alignment) override
+    {
+        const std::size_t c = (bytes + kGrain - 1) / kGrain;
+        if (c >= kClasses || alignment > kGrain) {
+            ::operator delete(p, std::align_val_t(alignment));
+            return;
+        }
+        free[c] = new (p) FreeBlock{free[c]};
+    }
+
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+
+    FreeBlock* free[kClasses] = {};
+    std::vector<void*> chunks;
+};
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -49,6 +106,15 @@ GeodesicT<MeshT>::GeodesicT(Mesh* mesh, double targetEdgeLength, bool, const dou
         mesh_->add_property(hdata_, "hdata_");
     mesh_->add_property(edata_, "edata_");
     mesh_->add_property(ep_windows_);
+    windowMemory_ = std::make_unique<NodePool>();
+    {
+        std::vector<WindowList>& lists = mesh_->property(ep_windows_).data_vector();
+        std::vector<WindowList> pooled;
+        pooled.reserve(lists.size());
+        for (std::size_t i = 0; i < lists.size(); ++i)
+            pooled.emplace_back(windowMemory_.get());
+        lists.swap(pooled);
+    }
     mesh_->add_property(ep_length_);
     mesh_->add_property(ep_max_face_edge_);
     mesh_->add_property(vp_state_);
@@ -88,9 +154,11 @@ void GeodesicT<MeshT>::ResetPropagation()
         mesh_->property(vp_source_window_, v).reset();
     ComputeSaddleVertexFlags();
     ComputeEdgeLengths();
-    queue_ = std::make_unique<Queue>();
+    queue_ = std::make_unique<Queue>(windowMemory_.get());
     repairMode_ = false;
     windowCounter_ = 0;
+    windowCount_ = 0;
+    peakWindowCount_ = 0;
 }
 
 template <class MeshT>
@@ -570,12 +638,15 @@ void GeodesicT<MeshT>::AddWindow(WindowT& w)
     }
 
     WindowList& list = mesh_->property(ep_windows_, edge);
-    auto it = list.begin();
+    // Windows ending before w starts cannot overlap it.
+    auto it = FirstEndingAfter(list, w.b0, EdgeLengthOf(edge));
     auto position = list.end();
     std::vector<WindowT> cutOff;
     bool insert = true;
+    // Valid at the gate; checked again only when an intersection changed it.
+    bool valid = true;
     while (it != list.end()) {
-        if (std::abs(w.b1 - w.b0) < kEps || !IsValidWindow(w)) {
+        if (std::abs(w.b1 - w.b0) < kEps || !valid) {
             insert = false;
             break;
         }
@@ -584,11 +655,13 @@ void GeodesicT<MeshT>::AddWindow(WindowT& w)
             bool wChanged = false;
             bool storedChanged = false;
             IntersectWindows(w, stored, wChanged, storedChanged, cutOff);
+            if (wChanged)
+                valid = IsValidWindow(w);
             if (storedChanged) {
                 // Out of the queue by its old key before the key changes.
                 const bool queued = queue_->erase(&*it) > 0;
                 if (!IsValidWindow(stored)) {
-                    it = list.erase(it);
+                    it = EraseWindows(list, it, std::next(it));
                     continue;
                 }
                 stored.UpdateMinDistance();
@@ -603,9 +676,9 @@ void GeodesicT<MeshT>::AddWindow(WindowT& w)
         }
         ++it;
     }
-    if (insert && IsValidWindow(w)) {
+    if (insert && valid) {
         w.UpdateMinDistance();
-        auto stored = list.insert(position, w);
+        auto stored = StoreWindow(list, position, w);
         queue_->insert(&*stored);
     }
     for (auto& piece : cutOff)

@@ -12,6 +12,7 @@
 
 #include <list>
 #include <memory>
+#include <memory_resource>
 #include <set>
 #include <vector>
 
@@ -25,8 +26,10 @@ class GeodesicT
 public:
     using Mesh = MeshT;
     using WindowT = Window<OpenMesh::HalfedgeHandle>;
-    using WindowList = std::list<WindowT>;
-    using Queue = std::set<WindowT*, WindowOrder<OpenMesh::HalfedgeHandle>>;
+    // Lists and queue take their nodes from one pool of the object: a run
+    // makes and drops millions of them.
+    using WindowList = std::pmr::list<WindowT>;
+    using Queue = std::pmr::set<WindowT*, WindowOrder<OpenMesh::HalfedgeHandle>>;
 
     // The flag is accepted for callers that pass it; it changes nothing.
     GeodesicT(Mesh* mesh, double targetEdgeLength, bool flag, const double& limit, const double& margin);
@@ -85,10 +88,97 @@ public:
     // flag with its own interval and a new serial number.
     WindowT PieceOf(const WindowT& w, double b0, double b1, double d0, double d1);
 
+    // Sources.
+    void SetSourceVertices(const std::vector<bool>& mask);
+    void UpdateBlockedEdges();
+    void AddSourceEdge(OpenMesh::EdgeHandle e);
+    void AddSegmentSourceWindows(const typename Mesh::Point& p0, const typename Mesh::Point& p1,
+                                 OpenMesh::FaceHandle f);
+    void AddPointSourceInFace(const typename Mesh::Point& p, OpenMesh::FaceHandle f);
+    void AddSourceVertex(OpenMesh::VertexHandle v, double sigma);
+    void OfferEndDistances(const WindowT& w);
+    void OfferVertexDistance(OpenMesh::VertexHandle v, double distance);
+    void SetVertexWindow(OpenMesh::VertexHandle v, double distance);
+
+    // The run: the queue loop and the step of one window.
+    void Propagate(double mergeTolerance);
+    void RunPropagationLoop();
+    void PropagateWindow(WindowT& w);
+    void CloseGapsToNeighbours(WindowT& w);
+    void MergeWithNeighbours(WindowT& w);
+
+    // Propagation across the face behind a window's edge.
+    void PropagateAcrossFace(WindowT& w);
+    WindowRaySet WindowRays(const WindowT& w, double x2, double y2) const;
+    static RayCrossing RayIntersection(const Ray2& a, const Ray2& b);
+    void CreateWindowOnSide(const WindowT& w, const RayCrossing& first, const RayCrossing& second, bool sideE2,
+                            double d2);
+
+    // Gaps between neighbouring windows. The hits are crossings of a side
+    // ray (a, along the side) with a gap ray (b, along the ray).
+    using Gap = GapRecord<OpenMesh::HalfedgeHandle>;
+    struct WindowJump
+    {
+        typename WindowList::iterator leftIt;
+        double leftDistance = 0;
+        typename WindowList::iterator rightIt;
+        double rightDistance = 0;
+    };
+    bool GapCheck(WindowT& w, double dirX0, double dirX1, double x2, double y2, Gap& gap);
+    bool GapTest(const WindowT& left, const WindowT& right, const double* leftDirX, const double* rightDirX,
+                 double x2, double y2, Gap& gap) const;
+    void MakeGapWindows(const Gap& gap, OpenMesh::HalfedgeHandle h, double e1, double e2, double d2, const Ray2& re2,
+                        const Ray2& re1);
+    void MakeGapWindow(const Gap& gap, OpenMesh::HalfedgeHandle h, bool sideE2, double sideLength,
+                       const RayCrossing& first, const RayCrossing& second, double d2);
+    void SnapWindowEnds(WindowT& w);
+    std::vector<WindowJump> FindDiscontinuities(WindowList& list) const;
+    static std::vector<WindowJump> FindRaisedRuns(const std::vector<WindowJump>& jumps);
+
+    // Merging neighbouring windows of one edge.
+    bool MergeWindows(WindowT& w, const WindowT& other);
+    bool MergePointWindows(WindowT& w, const WindowT& other);
+    bool PS_MERGE(const WindowT& left, const WindowT& right, double& sigma) const;
+    static bool MergePlaneWindows(WindowT& w, const WindowT& other);
+    bool IsConvertiblePlaneWindow(const WindowT& w) const;
+    void ConvertPlaneToPointWindow(WindowT& w) const;
+    bool MergeKeepsRayDirections(const WindowT& left, const WindowT& right, const WindowT& merged) const;
+    bool IsMergeErrorAcceptable(WindowT& merged, const WindowT& a, const WindowT& b) const;
+    double PointWindowDeviation(const WindowT& merged, const WindowT& w, double& distance) const;
+    double PlaneWindowDeviation(const WindowT& merged, const WindowT& w, double& distance) const;
+
+    // Vertex distances, bump repair and the distance limit.
+    void ComputeVertexDistances();
+    void VertexDistancesFromWindows();
+    void RepairDistanceBumps();
+    void RepairEdgeBumps(OpenMesh::EdgeHandle e, WindowList& list);
+    bool ReplaceRangeByWindow(const WindowJump& range, WindowList& list);
+    void EraseRange(const WindowJump& range, WindowList& list);
+    bool ExtendNeighboursOverRange(const WindowJump& range, WindowList& list);
+    void AdjustWindowBounds(WindowT& w, double a, double b);
+    void MarkLimitRegion();
+
+    // The stored window that starts where w starts, and the first stored
+    // window that ends after x; end() when there is none. Both walk the
+    // sorted list from the end nearer to the place sought.
+    typename WindowList::iterator Locate(WindowList& list, const WindowT& w);
+    typename WindowList::iterator FirstEndingAfter(WindowList& list, double x, double edgeLength);
+
+    // Queue membership by identity (the queue finds by key).
+    bool IsQueued(const WindowT& w) const;
+    bool Unqueue(const WindowT& w);
+    // Every list insertion and erasure goes through these, so the live
+    // window count stays right.
+    typename WindowList::iterator StoreWindow(WindowList& list, typename WindowList::iterator position,
+                                              const WindowT& w);
+    typename WindowList::iterator EraseWindows(WindowList& list, typename WindowList::iterator first,
+                                               typename WindowList::iterator last);
+
     Mesh* mesh_ = nullptr;
     OpenMesh::VPropHandleT<VertexData> vdata_;
     OpenMesh::EPropHandleT<EdgeData> edata_;
     OpenMesh::HPropHandleT<HalfedgeData> hdata_;
+    std::unique_ptr<std::pmr::memory_resource> windowMemory_;
     std::unique_ptr<Queue> queue_;
     OpenMesh::EPropHandleT<WindowList> ep_windows_;
     OpenMesh::EPropHandleT<WindowList> ep_windows_ref_;
@@ -109,6 +199,12 @@ public:
     std::set<OpenMesh::EdgeHandle> repairEdges_;
     double targetEdgeLength_ = 0;
     int windowCounter_ = 0;
+    // Windows stored in the lists now and at most since the last reset.
+    std::size_t windowCount_ = 0;
+    std::size_t peakWindowCount_ = 0;
+    // The queue loop gives up after this many steps per edge: far above
+    // any real run, it only stops a run that would never end.
+    std::size_t stepLimitPerEdge_ = 100000;
 };
 
 extern template class GeodesicT<GeodesicMesh>;

@@ -70,6 +70,48 @@ struct FaceUnfolding
     double e2 = 0;
 };
 
+// A ray in the 2D frame of an edge: start point and unit direction.
+struct Ray2
+{
+    EdgePoint2 start;
+    EdgePoint2 dir;
+};
+
+// Where two rays A + a*dirA and B + b*dirB meet: count 1 for one crossing,
+// 0 for parallel rays, 2 for parallel rays from the same start; a and b
+// are 1e308 unless count is 1.
+struct RayCrossing
+{
+    double a = 1e308;
+    double b = 1e308;
+    int count = 0;
+};
+
+// The boundary rays of a window through its two ends, and the distance
+// (without sigma) it gives at the third vertex of the face it enters.
+struct WindowRaySet
+{
+    bool ok = false;
+    double d2 = 0;
+    Ray2 c0;
+    Ray2 c1;
+};
+
+// Two neighbouring windows of one edge whose rays leave part of the next
+// face unreached.
+template <class Handle>
+struct GapRecord
+{
+    double leftB1 = 0;
+    double rightB0 = 0;
+    double leftDistance = 0;
+    double rightDistance = 0;
+    double leftDirX = 0;
+    double rightDirX = 0;
+    Handle halfedge;
+    double mergeError = 0;
+};
+
 } // namespace db
 
 // The per-vertex record shared through the property "vdata_"; distance2 is

@@ -126,6 +126,30 @@ void RemoveMechanicalUnit(unsigned /*controllerId*/, unsigned unitId)
     delete unit;
 }
 
+void Unload(unsigned controllerId)
+{
+    auto& groups = data().mechanicalUnitGroups;
+    for (auto it = groups.begin(); it != groups.end();) {
+        if (it->second->controllerId == controllerId) {
+            sdf::SdfManager::Remove(it->first);
+            delete it->second;
+            it = groups.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    auto& units = data().mechanicalUnits;
+    for (auto it = units.begin(); it != units.end();) {
+        if (it->second->controllerId == controllerId) {
+            sdf::SdfManager::Remove(it->first);
+            delete it->second;
+            it = units.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void UpdateTaskFrame(unsigned controllerId, const rob::PoseTemplate<double>& taskFrame)
 {
     for (const auto& [id, unit] : data().mechanicalUnits) {

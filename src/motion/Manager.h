@@ -76,6 +76,9 @@ MechanicalUnit* AddMechanicalUnit(unsigned controllerId, const rob::PoseTemplate
 // Detaches, unregisters and deletes the unit; std::out_of_range for an id
 // that is not registered. Callers take it out of its group first.
 void RemoveMechanicalUnit(unsigned controllerId, unsigned unitId);
+// Unregisters and deletes every group and unit of a controller that goes
+// away; their elements stay where they are.
+void Unload(unsigned controllerId);
 void UpdateTaskFrame(unsigned controllerId, const rob::PoseTemplate<double>& taskFrame);
 
 MechanicalUnit* GetMechanicalUnit(unsigned controllerId, unsigned unitId);

@@ -41,23 +41,6 @@ inline OpenMesh::EdgeHandle EdgeBetween(const Mesh& mesh, int a, int b)
     return OpenMesh::EdgeHandle();
 }
 
-// A flat grid of n x n unit squares, each split into two triangles.
-inline Mesh Grid(int n)
-{
-    std::vector<Mesh::Point> points;
-    for (int j = 0; j <= n; ++j)
-        for (int i = 0; i <= n; ++i)
-            points.push_back({double(i), double(j), 0});
-    std::vector<std::array<int, 3>> faces;
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) {
-            const int a = j * (n + 1) + i;
-            faces.push_back({a, a + 1, a + n + 2});
-            faces.push_back({a, a + n + 2, a + n + 1});
-        }
-    return MakeMesh(points, faces);
-}
-
 // The propagator on the diamond, with windows on its middle edge (length 3).
 class GeodesicEdgeTest : public ::testing::Test
 {
@@ -80,5 +63,88 @@ protected:
         return Make(0, b0, b1, std::hypot(b0 - sx, sy), std::hypot(b1 - sx, sy), sigma);
     }
 };
+
+} // namespace geodesicfixtures
+
+namespace geodesicfixtures {
+
+// A flat n x n grid of unit squares, each split into two triangles, without the cells i >= cut, j >= cut:
+// an L-shaped plate whose reflex corner is the vertex (cut, cut).
+inline Mesh LPlate(int n, int cut)
+{
+    std::vector<Mesh::Point> points;
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i)
+            points.push_back({double(i), double(j), 0});
+    std::vector<std::array<int, 3>> faces;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            if (i >= cut && j >= cut)
+                continue;
+            const int a = j * (n + 1) + i;
+            faces.push_back({a, a + 1, a + n + 2});
+            faces.push_back({a, a + n + 2, a + n + 1});
+        }
+    // Vertices of the removed corner stay unused; the mesh keeps them
+    // isolated, which the propagation must leave alone.
+    return MakeMesh(points, faces);
+}
+
+inline Mesh Grid(int n)
+{
+    return LPlate(n, n);
+}
+
+// An open prism of `sides` flat sides around the z axis with `rings` rows of
+// quads, each of height `height`; circumradius 1.
+inline Mesh Tube(int sides, int rings, double height)
+{
+    std::vector<Mesh::Point> points;
+    for (int j = 0; j <= rings; ++j)
+        for (int i = 0; i < sides; ++i) {
+            const double a = 2 * 3.141592653589793 * i / sides;
+            points.push_back({std::cos(a), std::sin(a), j * height});
+        }
+    std::vector<std::array<int, 3>> faces;
+    for (int j = 0; j < rings; ++j)
+        for (int i = 0; i < sides; ++i) {
+            const int a = j * sides + i;
+            const int b = j * sides + (i + 1) % sides;
+            faces.push_back({a, b, b + sides});
+            faces.push_back({a, b + sides, a + sides});
+        }
+    return MakeMesh(points, faces);
+}
+
+// The edge parameter of vertex v on edge e: 0 or the edge length.
+inline double ParameterOf(const Mesh& mesh, Geodesic& g, OpenMesh::EdgeHandle e, OpenMesh::VertexHandle v)
+{
+    return mesh.to_vertex_handle(mesh.halfedge_handle(e, 0)) == v ? 0 : g.EdgeLengthOf(e);
+}
+
+// A vertex mask marking the given vertices.
+inline std::vector<bool> MaskOf(const Mesh& mesh, const std::vector<int>& vertices)
+{
+    std::vector<bool> mask(mesh.n_vertices(), false);
+    for (int v : vertices)
+        mask[std::size_t(v)] = true;
+    return mask;
+}
+
+// The vertex distances after reset, sources from the mask, a run with the
+// merge tolerance and the vertex distance pass.
+inline std::vector<double> VertexDistances(Mesh& mesh, const std::vector<bool>& mask, double tolerance)
+{
+    double zero = 0;
+    Geodesic g(&mesh, 1.0, false, zero, zero);
+    g.ResetPropagation();
+    g.SetSourceVertices(mask);
+    g.Propagate(tolerance);
+    g.ComputeVertexDistances();
+    std::vector<double> d;
+    for (auto v : mesh.vertices())
+        d.push_back(mesh.property(g.vdata_, v).distance);
+    return d;
+}
 
 } // namespace geodesicfixtures

@@ -24,6 +24,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
+#include <thread>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -34,6 +36,17 @@
 #include <stdlib.h>
 
 namespace controllertest {
+
+// Polls until the condition holds; false after a generous minute.
+inline bool waitUntilTrue(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 6000; ++i) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
 
 inline std::string readFile(const std::filesystem::path& file)
 {

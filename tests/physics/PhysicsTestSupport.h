@@ -41,13 +41,14 @@ inline std::string poseText(const Pose& pose)
            std::to_string(pose.orient.q3) + " " + std::to_string(pose.orient.q4);
 }
 
-inline ::testing::AssertionResult samePose(const Pose& actual, const Pose& expected)
+inline ::testing::AssertionResult samePose(const Pose& actual, const Pose& expected, double posTolerance = 1e-6,
+                                           double rotTolerance = 1e-9)
 {
     // q and -q are one rotation.
     const auto& a = actual.orient;
     const auto& e = expected.orient;
     const double dot = a.q1 * e.q1 + a.q2 * e.q2 + a.q3 * e.q3 + a.q4 * e.q4;
-    if (actual.pos.distance(expected.pos) < 1e-6 && std::abs(std::abs(dot) - 1) < 1e-9)
+    if (actual.pos.distance(expected.pos) < posTolerance && std::abs(std::abs(dot) - 1) < rotTolerance)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << actual.toString() << " is not " << expected.toString();
 }

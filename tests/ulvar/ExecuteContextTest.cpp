@@ -537,7 +537,7 @@ TEST_F(ContextTest, OperatorInstructionFollowsItsOperandTypes)
                      c.left.toString(true) + ", " + c.right.toString(true));
         context->setStatus(Running);
         context->setErrno(0);
-        std::deque<Value>& registers = context->registers();
+        auto& registers = context->registers();
         registers[frame->regBase] = Value();
         registers[frame->regBase + 1] = c.left;
         registers[frame->regBase + 2] = c.right;

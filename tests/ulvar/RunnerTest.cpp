@@ -183,6 +183,23 @@ TEST_F(RunnerTest, ProgramsLeaveTheirResults)
          {{"x", 99}}, Finished, nullptr},
         {"native routine with a result", std::string(NativeDeclarations) + "NUM r; VOID main() r := Twice(21) + 1; END",
          {{"r", 43}}, Finished, nullptr},
+        // four-instruction sequences (two loads, an operator, a store or a
+        // conditional jump) run as one once their sites have seen the types
+        {"fused comparisons in both directions and fused stores",
+         "NUM lt; NUM le; NUM gt; NUM ge; NUM eq; NUM ne; NUM down; NUM prod; NUM half;\n"
+         "VOID main() NUM p := 1; NUM h := 96; FOR (NUM i := 0; i < 6; i := i + 1) "
+         "IF (i < 3) lt := lt + 1; ENDIF IF (i <= 3) le := le + 1; ENDIF IF (i > 3) gt := gt + 1; ENDIF "
+         "IF (i >= 3) ge := ge + 1; ENDIF IF (i == 3) eq := eq + 1; ENDIF IF (i != 3) ne := ne + 1; ENDIF "
+         "down := down - i; p := p * 2; h := h / 2; ENDFOR prod := p; half := h; END",
+         {{"lt", 3}, {"le", 4}, {"gt", 2}, {"ge", 3}, {"eq", 1}, {"ne", 5}, {"down", -15}, {"prod", 64},
+          {"half", 1.5}},
+         Finished, nullptr},
+        {"a persistent variable changed in a fused sequence raises its interrupt each time, also once "
+         "the sequence ran as one before the request",
+         "PERS NUM watched; NUM w; NUM hits; VOID tr() hits := hits + 1; END\n"
+         "VOID main() IConnect(w, tr); FOR (NUM i := 0; i < 6; i := i + 1) "
+         "IF (i == 3) IPers(watched, w, SINGLEMODE::REPEAT); ENDIF watched := watched + 1; ENDFOR END",
+         {{"watched", 6}, {"hits", 3}}, Finished, nullptr},
         {"division by zero", "NUM x; NUM y; NUM zero; VOID main() y := 1; x := 1 / zero; y := 2; END", {{"y", 1}}, Error,
          "err_divzero"},
         {"MOD by zero", "NUM x; NUM zero; VOID main() x := 5 MOD zero; END", {}, Error, "err_divzero"},
@@ -201,6 +218,48 @@ TEST_F(RunnerTest, ProgramsLeaveTheirResults)
         EXPECT_EQ(contextOf(task)->currentErrno(), c.error ? task->getErrno(c.error) : 0);
         Executor::inst()->clearTasks();
     }
+}
+
+// Call sites remember their routine and argument types; later calls through
+// them build the frame directly. Results, by-reference arguments, the value
+// stack and the call depth limit must come out as on the first call.
+TEST_F(RunnerTest, RepeatedCallsThroughOneSite)
+{
+    EXPECT_EQ(run("NUM acc; NUM t; NUM deep;\n"
+                  "NUM g(NUM &r, NUM v, STRING s) r := r + v; RETURN v * 2; END\n"
+                  "NUM h(NUM n) NUM k := n; IF (n <= 0) RETURN 0; ENDIF RETURN k + h(n - 1); END\n"
+                  "VOID main() FOR (NUM i := 1; i <= 100000; i := i + 1) t := t + g(acc, i, \"x\"); ENDFOR "
+                  "deep := h(300); END"),
+              Finished);
+    // more calls than the value stack could hold if a call kept its arguments' storage
+    EXPECT_EQ(num("acc"), 5000050000.0);
+    EXPECT_EQ(num("t"), 10000100000.0);
+    EXPECT_EQ(num("deep"), 45150);
+    Executor::inst()->clearTasks();
+
+    // the limit holds for calls after the site was cached, and the error can be handled
+    task = prepare("NUM reached; NUM handled; NUM r;\n"
+                   "NUM down(NUM n) reached := n; RETURN down(n + 1); CATCH handled := errno; RETURN n; ENDCATCH END\n"
+                   "VOID main() r := down(1); END");
+    contextOf(task)->setMaxCallDepth(50);
+    Executor::inst()->execute(task);
+    Executor::inst()->waitTasks();
+    EXPECT_EQ(contextOf(task)->status(), Finished);
+    EXPECT_EQ(num("reached"), 49);
+    EXPECT_EQ(num("r"), 49);
+    EXPECT_EQ(num("handled"), task->getErrno("err_callstack_depth_exceeded"));
+    Executor::inst()->clearTasks();
+
+    // without a limit the arguments fill the value stack: the push that
+    // does not fit raises, and nothing of it is left behind
+    EXPECT_EQ(run("NUM reached; NUM handled; NUM r;\n"
+                  "NUM down(NUM n) reached := n; RETURN down(n + 1); CATCH handled := errno; RETURN n; ENDCATCH END\n"
+                  "VOID main() r := down(1); END"),
+              Finished);
+    EXPECT_EQ(num("handled"), task->getErrno("err_nomem"));
+    // one NUM argument per call: the stack holds that many
+    EXPECT_EQ(num("reached"), Executor::inst()->stackSize() / 8.0);
+    EXPECT_EQ(num("r"), num("reached"));
 }
 
 TEST_F(RunnerTest, UnhandledErrorPrintsOneLine)

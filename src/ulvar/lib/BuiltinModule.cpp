@@ -164,7 +164,7 @@ void fnPrint(Ctx c, Arg format)
     int count = ulvar_get_vargs_count(c);
     const char* text = ulvar_get_string_value(c, format);
     std::string_view rest = text ? text : "";
-    std::deque<Value>& locals = c->locals();
+    SlotStack& locals = c->locals();
     if (count < 0 || static_cast<std::size_t>(count) > locals.size())
         count = 0;
     std::size_t next = locals.size() - static_cast<std::size_t>(count);

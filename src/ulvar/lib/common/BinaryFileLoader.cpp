@@ -29,7 +29,6 @@ namespace ulvar {
 
 namespace {
 
-constexpr std::size_t InitialBufferSize = 0x100000;
 // Deepest nesting of records, arrays and aliases accepted in a compiled module.
 constexpr std::size_t MaxTypeNesting = 256;
 
@@ -792,7 +791,7 @@ private:
 // --- BinaryFileLoader ------------------------------------------------------------
 
 BinaryFileLoader::BinaryFileLoader()
-    : m_buffer(InitialBufferSize), m_image(std::make_unique<ModuleImage>())
+    : m_image(std::make_unique<ModuleImage>())
 {
 }
 

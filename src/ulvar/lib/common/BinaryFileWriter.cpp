@@ -19,6 +19,7 @@
 
 #include <zip.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -102,7 +103,7 @@ bool BinaryFileWriter::openEntry(const std::string& name)
     if (!m_zip || m_closed)
         return fail("the archive " + m_output.string() + " is not open");
     if (zipOpenNewFileInZip(zip(m_zip), name.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr,
-                            Z_DEFLATED, Z_DEFAULT_COMPRESSION)
+                            Z_DEFLATED, Z_BEST_SPEED)
         != ZIP_OK)
         return fail("cannot add the entry " + name);
     m_entryOpen = true;
@@ -474,6 +475,12 @@ bool BinaryFileWriter::writeImage()
         const auto& words = image.sections[section];
         if (words.empty())
             continue;
+        // the file's words are little-endian: on such a machine they are written as they are
+        if constexpr (std::endian::native == std::endian::little) {
+            if (!write(words.data(), words.size() * 4))
+                return false;
+            continue;
+        }
         bytes.resize(words.size() * 4);
         for (std::size_t i = 0; i < words.size(); ++i) {
             for (int b = 0; b < 4; ++b)

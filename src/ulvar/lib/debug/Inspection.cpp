@@ -71,7 +71,7 @@ FrameVarView frameVarView(ExecuteContext* context, unsigned frameIndex)
     if (!frame)
         return view;
     const std::vector<Var*>& vars = frame->fn->vars();
-    std::deque<Value>& locals = context->locals();
+    SlotStack& locals = context->locals();
     for (std::size_t i = 0; i < vars.size(); ++i) {
         Var* var = vars[i];
         const std::size_t slot = frame->localBase + i;

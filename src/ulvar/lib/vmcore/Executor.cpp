@@ -157,6 +157,19 @@ void Executor::waitTasks()
     joinAll(threads);
 }
 
+void Executor::waitTask(Task* task)
+{
+    std::unique_ptr<std::thread> thread;
+    {
+        std::lock_guard<std::mutex> lock(executorMutex());
+        ExecuteContext* context = m_d->contextOf(task);
+        if (context->m_thread && context->m_thread->get_id() != std::this_thread::get_id())
+            thread = std::move(context->m_thread);
+    }
+    if (thread && thread->joinable())
+        thread->join();
+}
+
 TaskStatus Executor::getTaskStatus(Task* task) const
 {
     std::lock_guard<std::mutex> lock(executorMutex());

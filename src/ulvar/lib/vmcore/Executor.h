@@ -40,6 +40,8 @@ public:
     void execute(Task* task);
     // joins every started thread
     void waitTasks();
+    // Waits for one task's thread only (a no-op when it has none).
+    void waitTask(Task* task);
 
     // std::out_of_range for a task not in the table
     TaskStatus getTaskStatus(Task* task) const;

@@ -28,7 +28,7 @@ SymbolTable::~SymbolTable() = default;
 
 Symbol* SymbolTable::find(std::string_view name, bool searchUp) const
 {
-    if (auto found = m_entries.find(name); found != m_entries.end())
+    if (auto found = m_first.find(name); found != m_first.end())
         return found->second;
     if (searchUp && m_enclosing)
         return m_enclosing->find(name, true);
@@ -37,7 +37,7 @@ Symbol* SymbolTable::find(std::string_view name, bool searchUp) const
 
 Type* SymbolTable::findType(std::string_view name, bool searchUp) const
 {
-    if (auto found = m_entries.find(name); found != m_entries.end())
+    if (auto found = m_first.find(name); found != m_first.end())
         return dynamic_cast<Type*>(found->second);
     if (searchUp && m_enclosing)
         return m_enclosing->findType(name, true);
@@ -83,7 +83,11 @@ void SymbolTable::addSymbol(std::string_view name, Symbol* symbol)
 {
     if (!symbol)
         ThrowUnexpected(Source, __LINE__);
-    const auto add = [&] { m_entries.emplace(std::string(name), symbol); };
+    const auto add = [&] {
+        // equal names keep their order: a later one goes after the first
+        const auto entry = m_entries.emplace(std::string(name), symbol);
+        m_first.try_emplace(std::string_view(entry->first), symbol);
+    };
     if (symbol->isExtern()) {
         add();
         return;

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace ulvar {
@@ -38,7 +39,13 @@ public:
     bool resolveUndefined(bool report);
 
 private:
+    struct Hash {
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+
     Map m_entries;
+    // the first symbol of each name, keyed by the name in its entry
+    std::unordered_map<std::string_view, Symbol*, Hash> m_first;
     SymbolTable* m_enclosing = nullptr;
 };
 

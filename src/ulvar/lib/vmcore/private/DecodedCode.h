@@ -1,11 +1,11 @@
 #pragma once
 
 #include "ulvar/lib/basic/Value.h"
+#include "ulvar/lib/vmcore/private/SlotStack.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <vector>
 
 namespace ulvar {
@@ -25,8 +25,25 @@ struct DecodedInsn {
     std::uint8_t opcode = 0;
     std::uint8_t count = 0;
     // instructions from this one on that may run as one step: loads, moves,
-    // stores, operators and element access, ended by at most one jump
+    // stores, operators, element access and argument pushes, ended by at
+    // most one jump
     std::uint8_t run = 1;
+    // The first of four instructions that may run as one when their operands
+    // have the types last seen at each of them: two loads or literal moves
+    // into registers, a NUM operator on those registers, and a store of its
+    // result, a conditional jump on it or a push of it as an argument.
+    enum : std::uint8_t { FuseNone, FuseStore, FuseBranch, FusePush };
+    std::uint8_t fuse = FuseNone;
+    // Set once the four ran as one with the operand types below: then only
+    // those types, the storage and the store conditions are tested again.
+    bool armed = false;
+    std::uint8_t armedOp = 0;
+    // the store's target may raise change interrupts (persistent, or not a
+    // variable of its own)
+    bool armedPers = false;
+    Type* armedLeft = nullptr;
+    Type* armedRight = nullptr;
+    Type* armedResult = nullptr;
     std::uint8_t kind[3] = {};
     std::uint32_t field[3] = {};
     // module variables and literals; registers and locals depend on the frame
@@ -35,6 +52,8 @@ struct DecodedInsn {
     Var* var[3] = {};
     // jmp: the offset field sign-extended
     std::int32_t displacement = 0;
+    // unconditional jmp: the instruction it goes to, or -1 when outside the routine
+    std::int32_t target = -1;
     // store: what the target variable is (a constant, a persistent variable)
     enum : std::uint8_t { ConstTarget = 1, PersTarget = 2 };
     std::uint8_t targetFlags = 0;
@@ -60,7 +79,18 @@ struct DecodedInsn {
     // call site: the routine and argument types whose checks passed last
     static constexpr unsigned CachedArguments = 4;
     Function* callee = nullptr;
+    // the type of the routine value that named the callee
+    Type* calleeType = nullptr;
     Type* argumentTypes[CachedArguments] = {};
+    // The callee's frame needs nothing but its parameters (no further
+    // locals, no vargs, no record result): the call builds it directly.
+    bool leanCall = false;
+    // the first by-value parameter and its argument's size (-1: none)
+    std::int32_t leanArgument = -1;
+    std::int32_t leanArgumentSize = 0;
+    // the callee's result type (null for VOID) and register count
+    Type* leanResult = nullptr;
+    std::uint32_t leanRegisters = 0;
 };
 
 // The decoded instructions of one routine, made from its instruction vector;
@@ -72,53 +102,45 @@ struct DecodedRoutine {
     std::vector<DecodedInsn> insns;
 };
 
-// The value slots of one frame: its registers and its first locals by number
-// while a run of its instructions can take them from here (no frame is pushed
-// or popped meanwhile, so deque entries stay where they are), else through
-// the context's deques.
+// The value slots of one frame: its registers and its locals by number.
 struct FrameSlots {
-    static constexpr std::uint32_t CachedLocals = 32;
-    FrameSlots(std::deque<Value>& registers, std::deque<Value>& locals, std::uint32_t regBase,
-               std::uint32_t localBase)
-        : registerDeque(registers), localDeque(locals), regBase(regBase), localBase(localBase)
+    FrameSlots(SlotStack& registers, SlotStack& locals, std::uint32_t regBase, std::uint32_t localBase)
+        : registerStack(registers), localStack(locals), regBase(regBase), localBase(localBase)
     {
     }
-    // fills the tables for the frame's register count and variable count
+    // The frame's registers, and its locals, are often in one block: then
+    // they are found from their first one.
     void cache(std::uint32_t registerCount, std::size_t localCount)
     {
-        // one index into each deque, then iterator steps (an index divides)
-        cachedRegisters = registerCount < 16 && regBase + registerCount <= registerDeque.size();
-        if (cachedRegisters && registerCount > 0) {
-            auto at = registerDeque.begin() + regBase;
-            for (std::uint32_t r = 1; r <= registerCount; ++r, ++at)
-                regs[r] = &*at;
-        }
-        const std::size_t available = localDeque.size() > localBase ? localDeque.size() - localBase : 0;
-        cachedLocals = static_cast<std::uint32_t>(
-            std::min<std::size_t>(std::min<std::size_t>(localCount, CachedLocals), available));
-        if (cachedLocals > 0) {
-            auto at = localDeque.begin() + localBase;
-            for (std::uint32_t i = 0; i < cachedLocals; ++i, ++at)
-                locals[i] = &*at;
-        }
+        constexpr std::size_t Mask = ~(SlotStack::BlockSize - 1);
+        firstRegister = registerCount > 0 && regBase + registerCount <= registerStack.size() &&
+                                (regBase & Mask) == ((regBase + registerCount - 1) & Mask)
+                            ? &registerStack[regBase] - 1
+                            : nullptr;
+        firstLocal = localCount > 0 && localBase + localCount <= localStack.size() &&
+                             (localBase & Mask) == ((localBase + localCount - 1) & Mask)
+                         ? &localStack[localBase]
+                         : nullptr;
+        registers = firstRegister ? registerCount : 0;
+        locals = firstLocal ? static_cast<std::uint32_t>(localCount) : 0;
     }
     Value* reg(std::uint32_t r)
     {
         if (r == 0)
             return nullptr;
-        return cachedRegisters ? regs[r] : &registerDeque[regBase + r - 1];
+        return r <= registers ? firstRegister + r : &registerStack[regBase + r - 1];
     }
-    Value* local(std::uint32_t i) { return i < cachedLocals ? locals[i] : &localDeque[localBase + i]; }
+    Value* local(std::uint32_t i) { return i < locals ? firstLocal + i : &localStack[localBase + i]; }
 
-    std::deque<Value>& registerDeque;
-    std::deque<Value>& localDeque;
+    SlotStack& registerStack;
+    SlotStack& localStack;
     std::uint32_t regBase;
     std::uint32_t localBase;
-    bool cachedRegisters = false;
-    std::uint32_t cachedLocals = 0;
-    // filled by cache() up to the counts above; not read beyond them
-    Value* regs[16];
-    Value* locals[CachedLocals];
+    // register 1 is firstRegister[1]
+    Value* firstRegister = nullptr;
+    Value* firstLocal = nullptr;
+    std::uint32_t registers = 0;
+    std::uint32_t locals = 0;
 };
 
 // Unchecked access to a value's parts for the typed paths of the virtual
@@ -168,6 +190,8 @@ struct ValueAccess {
             std::memmove(&to.m_immediate, storage(from), size);
     }
     static void setData(Value& v, void* data) { v.m_data = data; }
+    // the routine a routine value holds in its immediate word
+    static Function* function(const Value& v) { return v.m_immediate.function; }
     // a view of the storage at data
     static void view(Value& v, Type* type, void* data)
     {

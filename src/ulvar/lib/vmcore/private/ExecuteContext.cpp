@@ -167,15 +167,6 @@ void ExecuteContext::setMaxCallDepth(std::uint32_t depth)
 
 // --- frames -------------------------------------------------------------------
 
-Frame* ExecuteContext::currentFrame() { return m_frames.empty() ? nullptr : &m_frames.front(); }
-
-Frame* ExecuteContext::callerFrame()
-{
-    if (m_frames.size() < 2)
-        return nullptr;
-    return &*std::next(m_frames.begin());
-}
-
 bool ExecuteContext::pushFrame(Function* fn, int kind, unsigned argc)
 {
     if (!fn)
@@ -228,7 +219,8 @@ bool ExecuteContext::pushFrame(Function* fn, int kind, unsigned argc)
     frame.fn = fn;
     frame.kind = kind;
     frame.localBase = static_cast<std::uint32_t>(firstArg);
-    frame.regBase = static_cast<std::uint32_t>(m_registers.size());
+    // a frame's registers lie in one block of the stack
+    frame.regBase = static_cast<std::uint32_t>(m_registers.blockStart(fn->regSize()));
     // frame records are reused: a call allocates no list node
     if (m_spareFrames.empty()) {
         m_frames.push_front(frame);
@@ -263,7 +255,8 @@ void ExecuteContext::popFrame()
     Frame* f = currentFrame();
     if (!f)
         ThrowUnexpected(Source, __LINE__);
-    unwatchLocals(*f);
+    if (hasWpCallback())
+        unwatchLocals(*f);
     if (f->regBase < m_registers.size())
         m_registers.resize(f->regBase);
     if (f->localBase < m_locals.size())
@@ -756,6 +749,7 @@ void ExecuteContext::setRunner(std::uint32_t opcode, std::unique_ptr<OpRunner> r
         ThrowUnexpected(Source, __LINE__);
     m_runners[opcode] = std::move(runner);
     m_ownRunner[opcode] = false;
+    m_allOwnRunners = false;
 }
 
 const KindHandler* ExecuteContext::kindEntry(int kind) const

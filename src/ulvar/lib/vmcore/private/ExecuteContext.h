@@ -7,6 +7,7 @@
 #include "ulvar/lib/vmcore/TaskStatus.h"
 #include "ulvar/lib/vmcore/private/DecodedCode.h"
 #include "ulvar/lib/vmcore/private/OpRunner.h"
+#include "ulvar/lib/vmcore/private/SlotStack.h"
 #include "ulvar/lib/vmcore/private/VirtualMachine.h"
 
 #include <array>
@@ -117,6 +118,11 @@ struct Frame {
     DecodedRoutine* code = nullptr;
 };
 
+inline void VirtualMachine::restoreFrom(const Frame* frame)
+{
+    m_offset = frame ? frame->savedStack : static_cast<std::int32_t>(m_size);
+}
+
 // Everything one run of one task needs beyond the compiled program: frames,
 // value slots, the value stack, the status, the error state and the hooks.
 // Frames, slots and the value stack belong to the thread that runs the task;
@@ -166,9 +172,14 @@ public:
     void printError(const char* format, Args... args) const;
 
     // --- frames and slots ---------------------------------------------------
-    Frame* currentFrame();
+    Frame* currentFrame() { return m_frames.empty() ? nullptr : &m_frames.front(); }
     // the frame below the current one
-    Frame* callerFrame();
+    Frame* callerFrame()
+    {
+        if (m_frames.size() < 2)
+            return nullptr;
+        return &*std::next(m_frames.begin());
+    }
     const std::list<Frame>& frames() const { return m_frames; }
     // argc 0 means all parameters of fn; false when no call is made
     bool pushFrame(Function* fn, int kind, unsigned argc);
@@ -181,8 +192,8 @@ public:
     void initValue(Value& value);
     // Slots keep their addresses while others are added and removed, so
     // pointers into them stay valid for the life of the slot.
-    std::deque<Value>& locals() { return m_locals; }
-    std::deque<Value>& registers() { return m_registers; }
+    SlotStack& locals() { return m_locals; }
+    SlotStack& registers() { return m_registers; }
     VirtualMachine& vm() { return m_vm; }
 
     // --- values seen from outside --------------------------------------------
@@ -382,12 +393,20 @@ private:
     // when the case needs the opcode's runner (errors, hooks, shared storage,
     // types without a typed path).
     bool executeDecoded(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
+    // Runs four instructions marked for fusion as one, with the effects of
+    // running them one by one; false, with nothing changed, when any of them
+    // would not take its typed path with the types cached at it.
+    bool executeFused(Frame& frame, FrameSlots& slots, DecodedInsn* insns);
+    // the same once the first run armed them: only the types, the storage and
+    // the store's conditions are tested
+    bool executeArmed(Frame& frame, FrameSlots& slots, DecodedInsn* insns);
     const OperatorEntry* siteOperator(DecodedInsn& insn, Value* left, Value& right);
     bool binaryOperator(FrameSlots& slots, DecodedInsn& insn);
     bool unaryOperator(FrameSlots& slots, DecodedInsn& insn);
     bool elementPointer(FrameSlots& slots, DecodedInsn& insn);
     bool pushArgument(FrameSlots& slots, DecodedInsn& insn);
     bool callRoutine(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
+    void pushLeanFrame(Frame& caller, Function* fn, const DecodedInsn& insn, std::size_t first);
     bool returnValue(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
     bool popResult(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
     // the snapshot request: true when the task ended (Finished after the
@@ -412,8 +431,8 @@ private:
     std::list<Frame> m_frames;
     // records of popped frames, for the next calls
     std::list<Frame> m_spareFrames;
-    std::deque<Value> m_registers;
-    std::deque<Value> m_locals;
+    SlotStack m_registers;
+    SlotStack m_locals;
     VirtualMachine m_vm;
     mutable std::mutex m_mutex;
     std::condition_variable m_condition;
@@ -422,6 +441,8 @@ private:
     std::array<std::unique_ptr<OpRunner>, RunnerCount> m_runners;
     // the runner table still holds the runner the context was built with
     std::array<bool, RunnerCount> m_ownRunner{};
+    // no runner was replaced (fused instructions need their own runners)
+    bool m_allOwnRunners = true;
     std::unordered_map<const Function*, std::unique_ptr<DecodedRoutine>> m_decoded;
     // this context's number among all contexts of the process (never 0)
     const std::uint64_t m_codeId;

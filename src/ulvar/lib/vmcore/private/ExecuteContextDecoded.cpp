@@ -157,7 +157,7 @@ inline void copyScalar(void* to, const void* from, std::uint32_t size)
 bool joinsRun(const DecodedInsn& d)
 {
     return d.opcode == OpcodeLoad || d.opcode == OpcodeMove || d.opcode == OpcodeStore ||
-           d.opcode == OpcodeGetPtr || d.opcode == OpcodeNop ||
+           d.opcode == OpcodeGetPtr || d.opcode == OpcodeNop || d.opcode == OpcodePush ||
            (d.opcode >= OpcodeAdd && d.opcode <= OpcodePostDec);
 }
 
@@ -172,6 +172,84 @@ void markRuns(DecodedRoutine& code)
             run = std::min(MaxRun, 1 + next);
         d.run = static_cast<std::uint8_t>(run);
         next = joinsRun(d) || (d.opcode == OpcodeJmp && d.word != ExecuteContext::IdleInsn) ? run : 0;
+    }
+}
+
+// the NUM operators fused sequences take (add, subtract, multiply; the comparisons)
+inline double fusedNumber(FastOp op, double u, double v)
+{
+    return op == FastOp::NumAdd ? u + v : op == FastOp::NumSub ? u - v : u * v;
+}
+
+inline bool fusedTruth(FastOp op, double u, double v)
+{
+    switch (op) {
+    case FastOp::NumLt:
+        return u < v;
+    case FastOp::NumLe:
+        return u <= v;
+    case FastOp::NumGt:
+        return u > v;
+    case FastOp::NumGe:
+        return u >= v;
+    case FastOp::NumEq:
+        return u == v;
+    default:
+        return !(u == v);
+    }
+}
+
+// a load from a variable or a move of a literal into a register
+bool fusableSource(const DecodedInsn& d)
+{
+    if (d.count != 2 || d.kind[0] != FieldRegister || d.field[0] == 0)
+        return false;
+    if (d.opcode == OpcodeLoad)
+        return d.kind[1] == FieldLocal || d.kind[1] == FieldModuleVar;
+    return d.opcode == OpcodeMove && d.kind[1] == FieldLiteral;
+}
+
+void markFusions(DecodedRoutine& code)
+{
+    const std::size_t size = code.insns.size();
+    for (std::size_t k = 0; k < size; ++k) {
+        DecodedInsn& d = code.insns[k];
+        d.target = -1;
+        if (d.opcode == OpcodeJmp && d.field[0] == JumpAlways && d.word != ExecuteContext::IdleInsn) {
+            const std::int64_t target = std::int64_t(k + 1) + d.displacement;
+            if (target >= 0 && static_cast<std::uint64_t>(target) <= size)
+                d.target = static_cast<std::int32_t>(target);
+        }
+    }
+    for (std::size_t k = 0; k + 4 <= size; ++k) {
+        DecodedInsn& a = code.insns[k];
+        const DecodedInsn& b = code.insns[k + 1];
+        const DecodedInsn& op = code.insns[k + 2];
+        const DecodedInsn& last = code.insns[k + 3];
+        a.fuse = DecodedInsn::FuseNone;
+        a.armed = false;
+        if (a.run < 4 || !fusableSource(a) || !fusableSource(b) || a.field[0] == b.field[0])
+            continue;
+        if (op.opcode < OpcodeAdd || op.opcode > OpcodeNe || op.count != 3 ||
+            op.kind[0] != FieldRegister || op.kind[1] != FieldRegister ||
+            op.kind[2] != FieldRegister || op.field[0] == 0 || op.field[1] != a.field[0] ||
+            op.field[2] != b.field[0])
+            continue;
+        if (last.opcode == OpcodeStore && last.count == 2 &&
+            (last.kind[0] == FieldLocal || last.kind[0] == FieldModuleVar) &&
+            last.kind[1] == FieldRegister && last.field[1] == op.field[0]) {
+            a.fuse = DecodedInsn::FuseStore;
+        } else if (last.opcode == OpcodePush && last.count == 2 && last.field[0] == 0 &&
+                   last.kind[1] == FieldRegister && last.field[1] == op.field[0]) {
+            a.fuse = DecodedInsn::FusePush;
+        } else if (last.opcode == OpcodeJmp && last.word != ExecuteContext::IdleInsn &&
+                   last.count == 3 && (last.field[0] == JumpIfTrue || last.field[0] == JumpIfFalse) &&
+                   last.kind[2] == FieldRegister && last.field[2] == op.field[0]) {
+            // only jumps that land inside the routine
+            const std::int64_t target = std::int64_t(k + 4) + last.displacement;
+            if (target >= 0 && static_cast<std::uint64_t>(target) <= size)
+                a.fuse = DecodedInsn::FuseBranch;
+        }
     }
 }
 
@@ -267,6 +345,7 @@ DecodedRoutine* ExecuteContext::decodedRoutine(Function* fn)
     for (std::size_t k = 0; k < words.size(); ++k)
         decodeWord(fn, words[k], code->insns[k]);
     markRuns(*code);
+    markFusions(*code);
     f->decoded = code.get();
     return code.get();
 }
@@ -303,6 +382,71 @@ DecodedInsn* ExecuteContext::decodedAt(Frame& frame, std::uint32_t insn)
     return &d;
 }
 
+// the source of a fused load or literal move
+[[gnu::always_inline]] inline Value* fusedSource(FrameSlots& slots, const DecodedInsn& d)
+{
+    return d.kind[1] == FieldLocal ? slots.local(d.field[1]) : d.fixed[1];
+}
+
+// a fused load's register takes the number; a literal move copies the value
+[[gnu::always_inline]] inline void fusedLoad(Value& reg, const DecodedInsn& d, const Value& from,
+                                             Type* type, double x)
+{
+    if (d.opcode == OpcodeLoad)
+        ValueAccess::setNumResult(reg, type, x);
+    else
+        reg = from;
+}
+
+[[gnu::always_inline]] inline bool ExecuteContext::executeArmed(Frame& frame, FrameSlots& slots, DecodedInsn* d)
+{
+    DecodedInsn& a = d[0];
+    DecodedInsn& b = d[1];
+    DecodedInsn& last = d[3];
+    // the frame's registers are in one block (see blockStart), found from the first
+    Value* registers = slots.firstRegister;
+    if (!registers)
+        return false;
+    Value* x = fusedSource(slots, a);
+    Value* y = fusedSource(slots, b);
+    if (ValueAccess::type(*x) != a.armedLeft || ValueAccess::type(*y) != a.armedRight ||
+        (a.opcode == OpcodeLoad && !ValueAccess::data(*x)) ||
+        (b.opcode == OpcodeLoad && !ValueAccess::data(*y)))
+        return false;
+    const double u = ValueAccess::num(*x);
+    const double v = ValueAccess::num(*y);
+    Type* resultType = a.armedResult;
+    if (a.fuse != DecodedInsn::FuseBranch) {
+        void* data;
+        if (a.fuse == DecodedInsn::FuseStore) {
+            Value* target = last.kind[0] == FieldLocal ? slots.local(last.field[0]) : last.fixed[0];
+            data = ValueAccess::data(*target);
+            if (!data || ValueAccess::type(*target) != resultType || storeHook || hasWpCallback() ||
+                (a.armedPers && hasPersHandlers()))
+                return false;
+        } else {
+            data = m_vm.allocScalar(8);
+            if (!data)
+                return false;
+        }
+        const double number = fusedNumber(static_cast<FastOp>(a.armedOp), u, v);
+        fusedLoad(registers[a.field[0]], a, *x, a.armedLeft, u);
+        fusedLoad(registers[b.field[0]], b, *y, a.armedRight, v);
+        ValueAccess::setNumResult(registers[d[2].field[0]], resultType, number);
+        std::memcpy(data, &number, sizeof number);
+        if (a.fuse == DecodedInsn::FusePush)
+            ValueAccess::view(m_locals.pushSlot(), resultType, data);
+        return true;
+    }
+    const bool truth = fusedTruth(static_cast<FastOp>(a.armedOp), u, v);
+    fusedLoad(registers[a.field[0]], a, *x, a.armedLeft, u);
+    fusedLoad(registers[b.field[0]], b, *y, a.armedRight, v);
+    ValueAccess::setBoolResult(registers[d[2].field[0]], resultType, truth);
+    if (truth == (last.field[0] == JumpIfTrue))
+        frame.pc = static_cast<std::uint32_t>(std::int64_t(frame.pc) + last.displacement);
+    return true;
+}
+
 void ExecuteContext::runDecoded(Frame& first)
 {
     Frame* frame = &first;
@@ -331,20 +475,39 @@ void ExecuteContext::runDecoded(Frame& first)
             const unsigned run =
                 m_attention.load(std::memory_order_relaxed) == 0 ? d->run : 1u;
             for (unsigned i = 0;;) {
-                frame->pc = start + i + 1;
-                bool done;
-                try {
-                    done = executeDecoded(*frame, slots, *d);
-                } catch (const UlvarError&) {
-                    if (!enterErrorHandler())
-                        setStatus(Error);
-                    // the handler may go on in another frame
-                    finishInstruction();
-                    return;
+                if (d->fuse != DecodedInsn::FuseNone && run - i >= 4 && m_allOwnRunners &&
+                    d[1].word == words[start + i + 1] && d[2].word == words[start + i + 2] &&
+                    d[3].word == words[start + i + 3]) {
+                    frame->pc = start + i + 4;
+                    if ((d->armed && executeArmed(*frame, slots, d)) || executeFused(*frame, slots, d)) {
+                        i += 4;
+                        if (i == run || frame->pc != start + i)
+                            break;
+                        d = &code->insns[start + i];
+                        if (d->word != words[start + i] || !m_ownRunner[d->opcode])
+                            break;
+                        continue;
+                    }
                 }
-                if (!done) {
-                    dispatch(*frame, d->word);
-                    return;
+                if (d->target >= 0) {
+                    // an unconditional jump inside the routine
+                    frame->pc = static_cast<std::uint32_t>(d->target);
+                } else {
+                    frame->pc = start + i + 1;
+                    bool done;
+                    try {
+                        done = executeDecoded(*frame, slots, *d);
+                    } catch (const UlvarError&) {
+                        if (!enterErrorHandler())
+                            setStatus(Error);
+                        // the handler may go on in another frame
+                        finishInstruction();
+                        return;
+                    }
+                    if (!done) {
+                        dispatch(*frame, d->word);
+                        return;
+                    }
                 }
                 // the run ends early at a jump taken, or at a word that is
                 // not the decoded one (a breakpoint set inside the run)
@@ -360,9 +523,10 @@ void ExecuteContext::runDecoded(Frame& first)
                 finishInstruction();
                 return;
             }
-            // calls, returns and pops (with the store they may run) leave
-            // another frame, or other slots, current
-            if (d->opcode == OpcodeCall || d->opcode == OpcodeReturn || d->opcode == OpcodePop)
+            // calls and returns leave another frame current, and so may the
+            // store a pop runs (through its step)
+            if (d->opcode == OpcodeCall || d->opcode == OpcodeReturn ||
+                (d->opcode == OpcodePop && currentFrame() != frame))
                 break;
         }
         frame = currentFrame();
@@ -573,12 +737,12 @@ bool ExecuteContext::pushArgument(FrameSlots& slots, DecodedInsn& d)
     const std::uint32_t size = scalarSize(d, type);
     if (size == 0)
         return false;
-    // a scalar's alignment is its size
-    void* data = m_vm.alloc(*this, size, size);
+    // a scalar's alignment is its size; the copy fills all of it
+    void* data = m_vm.allocScalar(size);
     if (!data)
         return false; // the runner fails the same way
     copyScalar(data, ValueAccess::storage(*argument), size);
-    m_locals.emplace_back(type, data);
+    ValueAccess::view(m_locals.pushSlot(), type, data);
     return true;
 }
 
@@ -590,9 +754,15 @@ bool ExecuteContext::callRoutine(Frame& frame, FrameSlots& slots, DecodedInsn& d
         return false;
     Value* callee = operandValue(slots, d, 0);
     Type* calleeType = callee ? ValueAccess::type(*callee) : nullptr;
-    if (!calleeType || calleeType->realType()->kind() != ProtoKind)
-        return false;
-    Function* fn = Value::ValueToFunction(callee);
+    Function* fn;
+    if (calleeType && calleeType == d.calleeType && ValueAccess::function(*callee) == d.callee) {
+        // the routine value this site checked last
+        fn = d.callee;
+    } else {
+        if (!calleeType || calleeType->realType()->kind() != ProtoKind)
+            return false;
+        fn = Value::ValueToFunction(callee);
+    }
     const unsigned argc = d.field[1];
     if (!fn || fn->d()->opaque || argc > m_locals.size() || argc > DecodedInsn::CachedArguments)
         return false;
@@ -612,12 +782,65 @@ bool ExecuteContext::callRoutine(Frame& frame, FrameSlots& slots, DecodedInsn& d
                 return false;
         }
         d.callee = fn;
+        d.calleeType = calleeType;
         for (unsigned i = 0; i < argc; ++i)
             d.argumentTypes[i] = ValueAccess::type(m_locals[first + i]);
+        FunctionPrivate* f = fn->d();
+        Type* result = fn->type();
+        d.leanCall = f->vars.size() == argc && !(result && result->isRecord());
+        d.leanResult = result && !result->isVoid() ? result : nullptr;
+        d.leanRegisters = f->regSize;
+        d.leanArgument = -1;
+        for (unsigned i = 0; i < argc; ++i) {
+            if (f->vars[i]->isByRef())
+                continue;
+            Type* type = d.argumentTypes[i];
+            d.leanArgument = static_cast<std::int32_t>(i);
+            d.leanArgumentSize = type ? type->size() : 0;
+            break;
+        }
+    }
+    if (d.leanCall && !hasWpCallback() && (m_maxCallDepth == 0 || m_frames.size() < m_maxCallDepth)) {
+        pushLeanFrame(frame, fn, d, first);
+        return true;
     }
     if (!pushFrame(fn, frame.kind, argc))
         setStatus(Error);
     return true;
+}
+
+// What pushFrame does for a routine whose locals are its parameters, with
+// what depends only on the routine and the argument types taken from the site.
+void ExecuteContext::pushLeanFrame(Frame& caller, Function* fn, const DecodedInsn& d, std::size_t first)
+{
+    caller.savedStack = m_vm.offset();
+    if (d.leanArgument >= 0) {
+        // by-value arguments were allocated one after another downwards: the
+        // first one's top is where the call's storage begins
+        const Value& argument = m_locals[first + static_cast<std::size_t>(d.leanArgument)];
+        if (ValueAccess::data(argument) && ValueAccess::type(argument)) {
+            const std::int64_t top =
+                static_cast<std::byte*>(ValueAccess::data(argument)) + d.leanArgumentSize - m_vm.base();
+            if (top >= 0 && top <= std::int64_t(m_vm.size()))
+                caller.savedStack = static_cast<std::int32_t>(top);
+        }
+    }
+    if (d.leanResult)
+        caller.retValue.setType(d.leanResult);
+    if (m_spareFrames.empty())
+        m_frames.emplace_front();
+    else
+        m_frames.splice(m_frames.begin(), m_spareFrames, m_spareFrames.begin());
+    Frame& callee = m_frames.front();
+    callee = Frame();
+    callee.fn = fn;
+    // the routine's decoded form when this context made it last
+    if (fn->d()->decodedBy == m_codeId)
+        callee.code = fn->d()->decoded;
+    callee.kind = caller.kind;
+    callee.localBase = static_cast<std::uint32_t>(first);
+    callee.regBase = static_cast<std::uint32_t>(m_registers.blockStart(d.leanRegisters));
+    m_registers.resize(m_registers.size() + d.leanRegisters);
 }
 
 bool ExecuteContext::returnValue(Frame& frame, FrameSlots& slots, DecodedInsn& d)
@@ -652,6 +875,98 @@ bool ExecuteContext::popResult(Frame& frame, FrameSlots& slots, DecodedInsn& d)
     const std::vector<std::uint32_t>& words = frame.fn->d()->insns;
     if (frame.pc < words.size() && DecodeOpcode(words[frame.pc]) == OpcodeStore)
         step(frame);
+    return true;
+}
+
+bool ExecuteContext::executeFused(Frame& frame, FrameSlots& slots, DecodedInsn* d)
+{
+    DecodedInsn& a = d[0];
+    DecodedInsn& b = d[1];
+    DecodedInsn& op = d[2];
+    DecodedInsn& last = d[3];
+    Value* x = operandValue(slots, a, 1);
+    Value* y = operandValue(slots, b, 1);
+    if (!x || !y)
+        return false;
+    Type* xType = ValueAccess::type(*x);
+    Type* yType = ValueAccess::type(*y);
+    // each load would take its typed path with the size cached at it
+    if (a.opcode == OpcodeLoad && (!ValueAccess::data(*x) || xType != a.scalarType || a.scalarSize != 8))
+        return false;
+    if (b.opcode == OpcodeLoad && (!ValueAccess::data(*y) || yType != b.scalarType || b.scalarSize != 8))
+        return false;
+    // the operator would find its cached entry (registers loaded from
+    // variables hold their number themselves; literals are never shared)
+    const OperatorEntry* entry = op.entry;
+    if (!entry || xType != op.leftType || yType != op.rightType)
+        return false;
+    if ((a.opcode == OpcodeMove && inSharedStorage(*x)) || (b.opcode == OpcodeMove && inSharedStorage(*y)))
+        return false;
+    const double u = ValueAccess::num(*x);
+    const double v = ValueAccess::num(*y);
+    const FastOp fast = entry->fast;
+    const bool isNumber = fast == FastOp::NumAdd || fast == FastOp::NumSub || fast == FastOp::NumMul;
+    if (!isNumber && !(fast >= FastOp::NumLt && fast <= FastOp::NumNe))
+        return false;
+    const double number = isNumber ? fusedNumber(fast, u, v) : 0;
+    const bool truth = !isNumber && fusedTruth(fast, u, v);
+    Type* resultType = entry->resultType;
+    Value* target = nullptr;
+    void* pushed = nullptr;
+    if (a.fuse == DecodedInsn::FuseStore) {
+        // the store's own conditions, with the result's type in place of the register's
+        if (!isNumber || storeHook || hasWpCallback())
+            return false;
+        target = operandValue(slots, last, 0);
+        if (!target || !ValueAccess::data(*target) || ValueAccess::type(*target) != resultType ||
+            resultType != last.scalarType || last.scalarSize != 8)
+            return false;
+        if (last.var[0] ? (last.targetFlags & DecodedInsn::ConstTarget) ||
+                              ((last.targetFlags & DecodedInsn::PersTarget) && hasPersHandlers())
+                        : hasPersHandlers())
+            return false;
+    } else if (a.fuse == DecodedInsn::FusePush) {
+        // the push's own conditions; its slot is taken first, so that nothing
+        // changes when the value stack is full (the runner raises then)
+        if (!isNumber || resultType != last.scalarType || last.scalarSize != 8)
+            return false;
+        pushed = m_vm.allocScalar(8);
+        if (!pushed)
+            return false;
+    } else if (isNumber) {
+        return false;
+    }
+    // the four instructions' effects in their order
+    Value* first = slots.reg(a.field[0]);
+    Value* second = slots.reg(b.field[0]);
+    Value* result = slots.reg(op.field[0]);
+    if (a.opcode == OpcodeLoad)
+        ValueAccess::loadScalar(*first, *x, 8);
+    else
+        *first = *x;
+    if (b.opcode == OpcodeLoad)
+        ValueAccess::loadScalar(*second, *y, 8);
+    else
+        *second = *y;
+    // Later runs test only what can differ for the same operand types: what
+    // the operator finds, the loads' sizes and a literal's storage depend on
+    // the types and the instructions alone.
+    a.armed = true;
+    a.armedOp = static_cast<std::uint8_t>(entry->fast);
+    a.armedPers = !last.var[0] || (last.targetFlags & DecodedInsn::PersTarget);
+    a.armedLeft = xType;
+    a.armedRight = yType;
+    a.armedResult = resultType;
+    if (target || pushed) {
+        ValueAccess::setNumResult(*result, resultType, number);
+        std::memcpy(target ? ValueAccess::data(*target) : pushed, &number, sizeof number);
+        if (pushed)
+            ValueAccess::view(m_locals.pushSlot(), resultType, pushed);
+        return true;
+    }
+    ValueAccess::setBoolResult(*result, resultType, truth);
+    if (truth == (last.field[0] == JumpIfTrue))
+        frame.pc = static_cast<std::uint32_t>(std::int64_t(frame.pc) + last.displacement);
     return true;
 }
 

@@ -404,7 +404,7 @@ void CallRunner::execute(ExecuteContext& context, Frame& frame, std::uint32_t in
         context.raiseError("err_call");
         return;
     }
-    std::deque<Value>& locals = context.locals();
+    SlotStack& locals = context.locals();
     if (argc > locals.size())
         ThrowUnexpected(Source, __LINE__);
     if (!fn->hasVargs()) {
@@ -442,9 +442,9 @@ void CallRunner::execute(ExecuteContext& context, Frame& frame, std::uint32_t in
         // took the arguments with it
         if (context.currentFrame() != &frame)
             return;
-        std::deque<Value>& slots = context.locals();
+        SlotStack& slots = context.locals();
         if (!slots.empty() && argc <= slots.size())
-            slots.erase(slots.end() - argc, slots.end());
+            slots.resize(slots.size() - argc);
         context.vm().restoreFrom(&frame);
     };
     try {

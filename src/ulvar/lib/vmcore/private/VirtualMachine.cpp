@@ -3,6 +3,7 @@
 #include "ulvar/lib/BaseError.h"
 #include "ulvar/lib/vmcore/private/ExecuteContext.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace ulvar {
@@ -12,10 +13,10 @@ constexpr std::string_view Source = "src/ulvar/lib/vmcore/private/VirtualMachine
 }
 
 VirtualMachine::VirtualMachine(std::uint32_t size)
-    : m_buffer(std::make_unique<std::byte[]>(size)), m_size(size),
+    : m_buffer(static_cast<std::byte*>(std::calloc(size == 0 ? 1 : size, 1))), m_size(size),
       m_offset(static_cast<std::int32_t>(size))
 {
-    if (size > 0x7FFFFFFFu)
+    if (size > 0x7FFFFFFFu || !m_buffer)
         ThrowUnexpected(Source, __LINE__);
 }
 
@@ -36,11 +37,6 @@ void* VirtualMachine::alloc(ExecuteContext& context, std::uint32_t size, std::ui
 }
 
 void VirtualMachine::saveTo(Frame& frame) const { frame.savedStack = m_offset; }
-
-void VirtualMachine::restoreFrom(const Frame* frame)
-{
-    m_offset = frame ? frame->savedStack : static_cast<std::int32_t>(m_size);
-}
 
 
 } // namespace ulvar

@@ -1,0 +1,114 @@
+#include "controller/Synchronizer.h"
+
+// The language's parse tree first: Qt's keyword macros must not reach it.
+#include "ulvar/lib/AST/private/Decl.h"
+#include "ulvar/lib/basic/Module.h"
+#include "ulvar/lib/common/Diagnostic.h"
+#include "ulvar/lib/basic/Task.h"
+#include "ulvar/lib/frontend/Compiler.h"
+#include "ulvar/lib/frontend/private/CompilerPrivate.h"
+#include "ulvar/lib/frontend/private/ParseContext.h"
+
+#include "broker/SignalBroker.h"
+#include "common/AppLogger.h"
+#include "common/AtomicFile.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace vtl::controller {
+
+Synchronizer::Synchronizer(std::filesystem::path sourceFile) : file(std::move(sourceFile)) {}
+
+void Synchronizer::syncCode(const std::string& name, std::string text)
+{
+    ulvar::Compiler compiler(std::vector<std::string>{});
+    compiler.setParseOnly(true);
+    compiler.addInput(file.parent_path(), false, false, false);
+    // parse-only goes on past syntax errors: they count too
+    if (compiler.execute() != 0 || ulvar::HasErrors())
+        return;
+    ulvar::Task* task = compiler.d()->task;
+    if (!task)
+        return;
+    ulvar::ParseContext* module = nullptr;
+    for (ulvar::Module* candidate : task->modules()) {
+        if (candidate->decl()) {
+            module = candidate->decl();
+            break;
+        }
+    }
+    if (!module)
+        return;
+
+    Edit edit;
+    edit.name = name;
+    edit.text = std::move(text);
+    bool found = false;
+    // without functions: at the end of the module's text
+    std::size_t firstFunction = std::string::npos;
+    bool functionSeen = false;
+    for (const ulvar::Decl* decl : module->decls) {
+        if (!found && decl->kind == ulvar::VarDeclKind && decl->name == name) {
+            edit.first = static_cast<std::size_t>(decl->sourceFirst);
+            edit.last = static_cast<std::size_t>(decl->sourceLast);
+            found = true;
+        }
+        if (!functionSeen && decl->kind == ulvar::FuncDeclKind) {
+            firstFunction = static_cast<std::size_t>(decl->sourceFirst);
+            functionSeen = true;
+        }
+    }
+    if (!found) {
+        edit.insert = true;
+        edit.first = firstFunction;
+    }
+    // a second edit of one name replaces the first: edits never overlap
+    edits.erase(std::remove_if(edits.begin(), edits.end(), [&](const Edit& e) { return e.name == name; }),
+                edits.end());
+    edits.push_back(std::move(edit));
+}
+
+std::string Synchronizer::apply(std::string text) const
+{
+    std::vector<Edit> sorted = edits;
+    // npos (the end) sorts last
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Edit& a, const Edit& b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        return a.insert && !b.insert;
+    });
+    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
+        if (it->insert) {
+            text.insert(std::min(it->first, text.size()), it->text);
+        } else if (it->last < text.size()) {
+            // the parsed range ends before the declaration's ";"
+            std::size_t last = it->last;
+            if (last + 1 < text.size() && text[last + 1] == ';')
+                ++last;
+            text.replace(it->first, last - it->first + 1, it->text);
+        }
+    }
+    return text;
+}
+
+Synchronizer::~Synchronizer()
+{
+    try {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream read;
+        read << in.rdbuf();
+        if (!in || in.bad()) {
+            vtl::AppLogger::inst().error("cannot read " + file.string() + ": the file is left as it was");
+            return;
+        }
+        const std::string text = read.str();
+        vtl::common::writeFileAtomically(file, apply(text));
+        vtl::broker::SignalBroker::ulvarSourceFileChanged(file);
+    } catch (const std::exception& error) {
+        vtl::AppLogger::inst().error("cannot write " + file.string() + ": " + error.what());
+    }
+}
+
+} // namespace vtl::controller

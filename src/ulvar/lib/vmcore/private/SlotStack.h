@@ -1,0 +1,80 @@
+#pragma once
+
+#include "ulvar/lib/basic/Value.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace ulvar {
+
+// The value slots of a task's frames (registers or locals), one stack.
+// Slots live in fixed blocks of a power-of-two size, so a slot keeps its
+// address while others are added and removed (pointers into it stay valid
+// for the life of the slot) and finding slot i is a shift and a mask.
+class SlotStack {
+public:
+    static constexpr std::size_t BlockBits = 8;
+    static constexpr std::size_t BlockSize = std::size_t(1) << BlockBits;
+
+    SlotStack() = default;
+    SlotStack(const SlotStack&) = delete;
+    SlotStack& operator=(const SlotStack&) = delete;
+
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    Value& operator[](std::size_t i) { return m_blocks[i >> BlockBits][i & (BlockSize - 1)]; }
+    const Value& operator[](std::size_t i) const { return m_blocks[i >> BlockBits][i & (BlockSize - 1)]; }
+    Value& back() { return (*this)[m_size - 1]; }
+
+    void push_back(const Value& value) { grow() = value; }
+    // one more slot, holding whatever it held last (the caller sets it)
+    Value& pushSlot() { return grow(); }
+    template <typename... Args>
+    Value& emplace_back(Args&&... args)
+    {
+        Value& slot = grow();
+        slot = Value(std::forward<Args>(args)...);
+        return slot;
+    }
+    // new slots hold empty values, as a fresh stack's would
+    void resize(std::size_t size)
+    {
+        if (size > m_blocks.size() * BlockSize)
+            reserveBlocks(size);
+        if (size > m_size) {
+            const Value empty;
+            for (std::size_t i = m_size; i < size; ++i)
+                (*this)[i] = empty;
+        }
+        m_size = size;
+    }
+    void clear() { m_size = 0; }
+    // Pads the stack with empty slots when count more would cross into the
+    // next block; the size after that, where count slots in one block begin.
+    std::size_t blockStart(std::size_t count)
+    {
+        const std::size_t used = m_size & (BlockSize - 1);
+        if (count > 0 && count <= BlockSize && used + count > BlockSize)
+            resize((m_size | (BlockSize - 1)) + 1);
+        return m_size;
+    }
+
+private:
+    Value& grow()
+    {
+        if (m_size == m_blocks.size() * BlockSize)
+            reserveBlocks(m_size + 1);
+        return (*this)[m_size++];
+    }
+    void reserveBlocks(std::size_t size)
+    {
+        while (m_blocks.size() * BlockSize < size)
+            m_blocks.push_back(std::make_unique<Value[]>(BlockSize));
+    }
+
+    std::vector<std::unique_ptr<Value[]>> m_blocks;
+    std::size_t m_size = 0;
+};
+
+} // namespace ulvar

@@ -1,0 +1,76 @@
+#include "ControllerTestSupport.h"
+
+#include "controller/Synchronizer.h"
+
+#include <gtest/gtest.h>
+
+namespace controllertest {
+namespace {
+
+using vtl::controller::Synchronizer;
+
+class Synchronizing : public StationTest {
+protected:
+    void SetUp() override
+    {
+        StationTest::SetUp();
+        std::filesystem::create_directories(dir / "module1");
+        file = dir / "module1" / "program.u";
+    }
+
+    std::string sync(const std::string& source, const std::vector<std::pair<std::string, std::string>>& items)
+    {
+        std::ofstream(file, std::ios::binary) << source;
+        {
+            Synchronizer synchronizer(file);
+            for (const auto& [name, text] : items)
+                synchronizer.syncCode(name, text);
+        }
+        return readFile(file);
+    }
+
+    std::filesystem::path file;
+};
+
+TEST_F(Synchronizing, DeclarationsAreReplacedOrInsertedInPlace)
+{
+    const std::string data = "NUM tool1 := 1;\nNUM other := 2;\n";
+    const std::string function = "VOID main()\n    other := 3;\nEND\n";
+    struct Case {
+        const char* what;
+        std::string source;
+        std::vector<std::pair<std::string, std::string>> items;
+        std::string expected;
+    };
+    const std::vector<Case> cases{
+        {"replaced", data + function, {{"tool1", "NUM tool1 := 42;"}},
+         "NUM tool1 := 42;\nNUM other := 2;\n" + function},
+        {"the second edit of a name wins", data + function, {{"tool1", "NUM tool1 := 5;"}, {"tool1", "NUM tool1 := 6;"}},
+         "NUM tool1 := 6;\nNUM other := 2;\n" + function},
+        {"inserted before the first function", data + function, {{"fresh", "NUM fresh := 7;\n"}},
+         data + "NUM fresh := 7;\n" + function},
+        {"a file that does not parse stays", "NUM := ;\n", {{"tool1", "NUM tool1 := 1;"}}, "NUM := ;\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sync(c.source, c.items), c.expected) << c.what;
+}
+
+TEST_F(Synchronizing, WithoutFunctionsTheTextGoesToTheModuleEnd)
+{
+    const std::string result = sync("NUM a := 1;\n", {{"b", "NUM b := 2;\n"}});
+    EXPECT_EQ(result.find("NUM a := 1;"), 0u) << result;
+    EXPECT_NE(result.find("NUM b := 2;"), std::string::npos) << result;
+    EXPECT_GT(result.find("NUM b := 2;"), result.find("NUM a := 1;")) << result;
+}
+
+TEST_F(Synchronizing, AMissingFileIsNotCreated)
+{
+    {
+        Synchronizer synchronizer(file);
+        synchronizer.syncCode("tool1", "NUM tool1 := 1;");
+    }
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+} // namespace
+} // namespace controllertest
