@@ -262,9 +262,15 @@ std::optional<double> paramAtDistance(const TopoDS_Edge& edge, double length, do
     if (!(distance >= 0.0 && distance <= length + 1e-9))
         return std::nullopt;
     return vtl::geometry::detail::occGuard([&]() -> std::optional<double> {
-        BRepAdaptor_Curve curve(edge);
         const bool atFirst =
             fromStart ? edge.Orientation() == TopAbs_FORWARD : edge.Orientation() == TopAbs_REVERSED;
+        if (distance == 0.0) {
+            // Most paths start and end on their edges' ends.
+            double first = 0.0, last = 0.0;
+            BRep_Tool::Range(edge, first, last);
+            return atFirst ? first : last;
+        }
+        BRepAdaptor_Curve curve(edge);
         GCPnts_AbscissaPoint point(curve, atFirst ? distance : -distance,
                                    atFirst ? curve.FirstParameter() : curve.LastParameter());
         if (!point.IsDone())
