@@ -439,6 +439,15 @@ TargetData sampleAt(const BRepAdaptor_Curve& curve, bool reversed, VectorLookup&
     return linearTarget(toPos(p), tangent, vectors(u));
 }
 
+// Room for `extra` more targets, growing geometrically so that chains of many
+// edges do not copy the list once per edge.
+void reserveMore(std::vector<TargetData>& targets, std::size_t extra)
+{
+    const std::size_t needed = targets.size() + extra;
+    if (needed > targets.capacity())
+        targets.reserve(std::max(needed, 2 * targets.capacity()));
+}
+
 void appendUnlessRepeated(std::vector<TargetData>& targets, const TargetData& t)
 {
     if (!targets.empty() && targets.back().position.distance(t.position) <= 1e-6)
@@ -490,14 +499,12 @@ void CurveMfgTargetPoseGenerator::collectTargetDataForLinear(const CurveData& da
     const double lo = std::min(data.first, data.last), hi = std::max(data.first, data.last);
     GCPnts_TangentialDeflection deflection(data.curve, lo, hi, 1.0, pathGen.tolerance, 1, 1e-6,
                                            pathGen.minDistance);
-    std::vector<double> params;
-    for (int i = 1; i <= deflection.NbPoints(); ++i)
-        params.push_back(deflection.Parameter(i));
-    if (data.reversed)
-        std::reverse(params.begin(), params.end());
-    targets.reserve(targets.size() + params.size());
-    for (std::size_t i = 0; i < params.size(); ++i) {
-        const TargetData t = sampleAt(data.curve, data.reversed, vectors, params[i]);
+    // The sampler's parameters ascend; a reversed edge is travelled from the top.
+    const int count = deflection.NbPoints();
+    reserveMore(targets, static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const TargetData t =
+            sampleAt(data.curve, data.reversed, vectors, deflection.Parameter(data.reversed ? count - i : i + 1));
         if (i == 0)
             appendUnlessRepeated(targets, t);
         else
@@ -667,6 +674,8 @@ void CurveMfgTargetPoseGenerator::genConstant(const CurveData& data, const vtl::
     const double spacing = pathGen.targetSpacing;
     const double sigma = data.reversed ? -spacing : spacing;
     const double pendingAtStart = pendingOffset;
+    if (data.length > pendingAtStart)
+        reserveMore(targets, static_cast<std::size_t>((data.length - pendingAtStart) / spacing) + 2);
     std::size_t placed = 0;
     // Each target one spacing on from the one before: the same points as
     // offsets of i spacings from the start, without walking the curve again.

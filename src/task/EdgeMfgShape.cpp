@@ -3,6 +3,7 @@
 #include "task/FeatureShape.h"
 
 #include "geometry/EdgeTools.h"
+#include "geometry/OccGuard.h"
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
@@ -251,6 +252,35 @@ double EdgeMfgShape::distanceFromEnd(const PathPoint& point) const
     return d + arcLength(chain.getEdge(), curveRange(chain.getEdge()).p1, point.param);
 }
 
+namespace {
+
+// The parameter `distance` along the edge from its travel start (or end), as
+// the edge tools give it, but checked against the chain's cached length so the
+// edge is not measured again on every call.
+std::optional<double> paramAtDistance(const TopoDS_Edge& edge, double length, double distance, bool fromStart)
+{
+    if (!(distance >= 0.0 && distance <= length + 1e-9))
+        return std::nullopt;
+    return vtl::geometry::detail::occGuard([&]() -> std::optional<double> {
+        const bool atFirst =
+            fromStart ? edge.Orientation() == TopAbs_FORWARD : edge.Orientation() == TopAbs_REVERSED;
+        if (distance == 0.0) {
+            // Most paths start and end on their edges' ends.
+            double first = 0.0, last = 0.0;
+            BRep_Tool::Range(edge, first, last);
+            return atFirst ? first : last;
+        }
+        BRepAdaptor_Curve curve(edge);
+        GCPnts_AbscissaPoint point(curve, atFirst ? distance : -distance,
+                                   atFirst ? curve.FirstParameter() : curve.LastParameter());
+        if (!point.IsDone())
+            return std::nullopt;
+        return point.Parameter();
+    });
+}
+
+} // namespace
+
 PathPoint EdgeMfgShape::pointFromStart(double distance) const
 {
     double d = distance;
@@ -260,7 +290,7 @@ PathPoint EdgeMfgShape::pointFromStart(double distance) const
             d -= length;
             continue;
         }
-        if (const auto u = vtl::geometry::GetParamFromStart(mfgVectors[i].getEdge(), d))
+        if (const auto u = paramAtDistance(mfgVectors[i].getEdge(), length, d, true))
             return {i, *u};
         d -= length;
     }
@@ -276,7 +306,7 @@ PathPoint EdgeMfgShape::pointFromEnd(double distance) const
             d -= length;
             continue;
         }
-        if (const auto u = vtl::geometry::GetParamFromEnd(mfgVectors[i].getEdge(), d))
+        if (const auto u = paramAtDistance(mfgVectors[i].getEdge(), length, d, false))
             return {i, *u};
         d -= length;
     }

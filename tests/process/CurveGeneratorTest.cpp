@@ -7,6 +7,7 @@
 #include <GeomAPI_PointsToBSpline.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <TopoDS.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Circ.hxx>
@@ -280,6 +281,43 @@ TEST(CurveTargets, CircularFitsBiArcsOnFreeFormEdges)
     EXPECT_GT(arcs, 0);
     expectAt(paths[0].front(), 0, 0, 0, 0);
     EXPECT_NEAR(paths[0].back().pose.pos.x, 80, 1e-6);
+}
+
+TEST(CurveTargets, ReversedFreeFormEdgeRunsTheSameBiArcsBackwards)
+{
+    TColgp_Array1OfPnt points(1, 9);
+    for (int i = 1; i <= 9; ++i)
+        points.SetValue(i, gp_Pnt((i - 1) * 10.0, 8.0 * std::sin((i - 1) * 0.6), 0));
+    const Handle(Geom_BSplineCurve) curve = GeomAPI_PointsToBSpline(points).Curve();
+    const TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(curve).Edge();
+    Params p;
+    p.path.approximationType = ApproximationType::Circular;
+    p.path.minDistance = 0.1;
+    p.path.tolerance = 0.01;
+    p.path.maxAngle = 0;
+    auto run = [&](const TopoDS_Edge& e) {
+        return p.run({edges({chain(e, curve->FirstParameter(), curve->LastParameter())})}).at(0);
+    };
+    const auto forward = run(edge);
+    const auto backward = run(TopoDS::Edge(edge.Reversed()));
+    ASSERT_EQ(backward.size(), forward.size());
+    // The end points mirror; every move's via point lies between its ends
+    // along x; the tool travels towards -x.
+    for (std::size_t k = 0; k < forward.size(); ++k) {
+        const Pos& a = forward[forward.size() - 1 - k].pose.pos;
+        const Pos& b = backward[k].pose.pos;
+        EXPECT_NEAR(a.distance(b), 0, 1e-6) << k;
+        if (k == 0)
+            continue;
+        EXPECT_LT(b.x, backward[k - 1].pose.pos.x) << k;
+        if (backward[k].moveType == 2) {
+            EXPECT_LT(backward[k].viaPose.pos.x, backward[k - 1].pose.pos.x) << k;
+            EXPECT_GT(backward[k].viaPose.pos.x, b.x) << k;
+        }
+        EXPECT_LT((backward[k].pose.rotation() * Vec3(1, 0, 0)).x, 0) << k;
+    }
+    EXPECT_NEAR(backward.front().pose.pos.x, 80, 1e-6);
+    EXPECT_NEAR(backward.back().pose.pos.distance(Pos(0, 0, 0)), 0, 1e-6);
 }
 
 TEST(CurveTargets, SphericalReferenceTurnsOverTheWholeOperation)
