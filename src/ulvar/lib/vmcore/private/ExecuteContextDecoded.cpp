@@ -831,12 +831,15 @@ void ExecuteContext::pushLeanFrame(Frame& caller, Function* fn, const DecodedIns
         m_frames.emplace_front();
     else
         m_frames.splice(m_frames.begin(), m_spareFrames, m_spareFrames.begin());
+    // every field set as a fresh frame has it, without making one
     Frame& callee = m_frames.front();
-    callee = Frame();
+    callee.retValue = m_registers.emptyValue();
+    callee.savedStack = 0;
+    callee.pc = 0;
+    callee.errPc = -1;
     callee.fn = fn;
     // the routine's decoded form when this context made it last
-    if (fn->d()->decodedBy == m_codeId)
-        callee.code = fn->d()->decoded;
+    callee.code = fn->d()->decodedBy == m_codeId ? fn->d()->decoded : nullptr;
     callee.kind = caller.kind;
     callee.localBase = static_cast<std::uint32_t>(first);
     callee.regBase = static_cast<std::uint32_t>(m_registers.blockStart(d.leanRegisters));

@@ -43,9 +43,8 @@ public:
         if (size > m_blocks.size() * BlockSize)
             reserveBlocks(size);
         if (size > m_size) {
-            const Value empty;
             for (std::size_t i = m_size; i < size; ++i)
-                (*this)[i] = empty;
+                (*this)[i] = m_empty;
         }
         m_size = size;
     }
@@ -59,6 +58,8 @@ public:
             resize((m_size | (BlockSize - 1)) + 1);
         return m_size;
     }
+    // an empty value, made once: new frames and slots start from it
+    const Value& emptyValue() const { return m_empty; }
 
 private:
     Value& grow()
@@ -75,6 +76,7 @@ private:
 
     std::vector<std::unique_ptr<Value[]>> m_blocks;
     std::size_t m_size = 0;
+    const Value m_empty;
 };
 
 } // namespace ulvar
