@@ -162,6 +162,27 @@ void GeodesicT<MeshT>::CloseGapsToNeighbours(WindowT& w)
     if (it == list.end())
         return;
     const double length = EdgeLengthOf(w.halfedge);
+    // A sliver within the reach at an edge end held only by windows that
+    // give larger distances there than this one is taken back: otherwise
+    // the vertex reads the larger value.
+    const auto beats = [&](auto first, auto last) {
+        for (auto p = first; p != last; ++p)
+            if ((p->kind != 0 && p->kind != 1 && p->kind != 3)
+                || !(DistanceAtParameter(w, p->b0) < p->d0 + p->sigma)
+                || !(DistanceAtParameter(w, p->b1) < p->d1 + p->sigma))
+                return false;
+        return true;
+    };
+    const auto reclaim = [&](auto first, auto last) {
+        for (auto p = first; p != last; ++p)
+            Unqueue(*p);
+        EraseWindows(list, first, last);
+    };
+    if (it != list.begin() && w.b0 > 0 && w.b0 < kGapReach && beats(list.begin(), it))
+        reclaim(list.begin(), it);
+    if (std::next(it) != list.end() && w.b1 < length && w.b1 > length - kGapReach
+        && beats(std::next(it), list.end()))
+        reclaim(std::next(it), list.end());
     double b0 = w.b0;
     double b1 = w.b1;
     if (it == list.begin()) {

@@ -83,6 +83,12 @@ TEST_F(GeodesicStepTest, GapClosingMovesTheNearEndToTheNeighbourAndTheFarEndLitt
          1,
          1.5 - 1e-5,
          2.5},
+        // A sliver within the reach of an edge end held by a window that is
+        // farther there goes back to the nearer window; a nearer one stays.
+        {"farther sliver at the start", {FromSource(0, 6e-6, 0.5, 1, 0.01), FromSource(6e-6, 2, 0.5, 1)}, 1, 0, 2},
+        {"farther sliver at the end", {FromSource(1, 3 - 6e-6, 2.5, 1), FromSource(3 - 6e-6, 3, 2.5, 1, 0.01)}, 0, 1,
+         3},
+        {"nearer sliver at the start", {FromSource(0, 6e-6, 0, 0.5), FromSource(6e-6, 2, 0.5, 1)}, 1, 6e-6, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,6 +103,10 @@ TEST_F(GeodesicStepTest, GapClosingMovesTheNearEndToTheNeighbourAndTheFarEndLitt
         // The end distances follow the window's own pseudo-source.
         EXPECT_NEAR(g.WindowDistance(before, c.b0), w.d0, 1e-12);
         EXPECT_NEAR(g.WindowDistance(before, c.b1), w.d1, 1e-12);
+        // No other window is left over the range the window now holds.
+        for (const auto& other : ListOf(edge))
+            if (&other != &w)
+                EXPECT_TRUE(other.b1 <= w.b0 || other.b0 >= w.b1);
     }
 }
 
