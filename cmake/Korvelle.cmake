@@ -16,7 +16,7 @@ endfunction()
 # The GoogleTest executable <target>_tests, registered with CTest under the
 # label <target>. Qt tests run offscreen unless they set their own platform.
 function(korvelle_tests target)
-  cmake_parse_arguments(ARG "OWN_MAIN" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_MAIN" "RESOURCE_LOCK" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   set(exe ${target}_tests)
   add_executable(${exe} ${ARG_SOURCES})
   target_link_libraries(${exe} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock Threads::Threads)
@@ -32,10 +32,16 @@ function(korvelle_tests target)
   # all but its first entry on its way through test discovery.
   set_target_properties(${exe} PROPERTIES CROSSCOMPILING_EMULATOR
     "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;${ARG_ENVIRONMENT}")
+  # Tests sharing something outside their process (the display's clipboard)
+  # name it as a lock, so ctest never runs two of them at once.
+  set(lock)
+  if(ARG_RESOURCE_LOCK)
+    set(lock RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  endif()
   gtest_discover_tests(${exe}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${target} TIMEOUT 300)
+    PROPERTIES LABELS ${target} TIMEOUT 300 ${lock})
 endfunction()
 
 # korvelle_plugin(<target> SOURCES ... [LIBS ...] [OUTPUT_DIR dir])
