@@ -102,44 +102,41 @@ void BM_Project_Linear(benchmark::State& state) { runProject(state, Approximatio
 void BM_Project_Circular(benchmark::State& state) { runProject(state, ApproximationType::Circular); }
 void BM_Project_Constant(benchmark::State& state) { runProject(state, ApproximationType::Constant); }
 
-void BM_Occ_TangentialDeflection(benchmark::State& state)
+// OpenCASCADE's own sampler on the same edges, with the tangent read at each
+// point as ours reads it: the peer of the projections above.
+template <class Sampler>
+void runOccSampler(benchmark::State& state, Sampler sample)
 {
     std::size_t points = 0;
     for (auto _ : state) {
         points = 0;
         for (const auto& e : edges()) {
             BRepAdaptor_Curve c(e);
-            GCPnts_TangentialDeflection d(c, c.FirstParameter(), c.LastParameter(), 1.0, 0.01, 1, 1e-6, 0.01);
-            for (int i = 1; i <= d.NbPoints(); ++i) {
+            const auto sampled = sample(c);
+            for (int i = 1; i <= sampled.NbPoints(); ++i) {
                 gp_Pnt p;
                 gp_Vec v;
-                c.D1(d.Parameter(i), p, v);
+                c.D1(sampled.Parameter(i), p, v);
                 benchmark::DoNotOptimize(v);
             }
-            points += d.NbPoints();
+            points += sampled.NbPoints();
         }
     }
     state.counters["targets"] = double(points);
 }
 
+void BM_Occ_TangentialDeflection(benchmark::State& state)
+{
+    runOccSampler(state, [](const BRepAdaptor_Curve& c) {
+        return GCPnts_TangentialDeflection(c, c.FirstParameter(), c.LastParameter(), 1.0, 0.01, 1, 1e-6, 0.01);
+    });
+}
+
 void BM_Occ_UniformAbscissa(benchmark::State& state)
 {
-    std::size_t points = 0;
-    for (auto _ : state) {
-        points = 0;
-        for (const auto& e : edges()) {
-            BRepAdaptor_Curve c(e);
-            GCPnts_UniformAbscissa a(c, 0.5, c.FirstParameter(), c.LastParameter());
-            for (int i = 1; i <= a.NbPoints(); ++i) {
-                gp_Pnt p;
-                gp_Vec v;
-                c.D1(a.Parameter(i), p, v);
-                benchmark::DoNotOptimize(v);
-            }
-            points += a.NbPoints();
-        }
-    }
-    state.counters["targets"] = double(points);
+    runOccSampler(state, [](const BRepAdaptor_Curve& c) {
+        return GCPnts_UniformAbscissa(c, 0.5, c.FirstParameter(), c.LastParameter());
+    });
 }
 
 void BM_Project_Polyline100k(benchmark::State& state)
