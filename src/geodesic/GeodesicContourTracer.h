@@ -86,7 +86,11 @@ public:
     // (leaving along u) must not be used.
     static bool RejectsBlendPoint(const Point3& p, const Point3& q, const Point3& r, const Point3& s,
                                   const Point3& u, double factor, double gap, double span);
+    // Whether q lies on the stretch from p to r, which wraps past the loop's
+    // end when r is not after p.
     static bool IsBetween(const ContainmentPosition& p, const ContainmentPosition& q, const ContainmentPosition& r);
+    // True when no interior point of the contour (the midpoint of a
+    // two-point contour) projects onto the containment between a and b.
     static bool IsContourOffStretch(cadcam::DistCalcPolyLineOpt& containment, const IsoContour& contour,
                                     const ContainmentPosition& a, const ContainmentPosition& b);
     bool EdgeNearClearanceLines(OpenMesh::VertexHandle a, OpenMesh::VertexHandle b) const;

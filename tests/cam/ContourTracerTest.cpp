@@ -609,19 +609,21 @@ TEST(DriveCurveBand, GrowsOnlyFromTheRegionBorder)
 {
     Tracing t(Grid(8), false, 0, 0, 0.6);
     for (auto v : t.mesh.vertices())
-        t.mesh.property(t.tracer.vertexDataProperty, v).inside = t.mesh.point(v)[0] <= 2;
-    // One curve beside the border, one near the far side.
-    t.AddDriveCurve({{2.5, -1, 0}, {2.5, 9, 0}});
+        t.mesh.property(t.tracer.vertexDataProperty, v).inside = t.mesh.point(v)[0] <= 4;
+    // One curve beside the region's border, and one near each side of the
+    // plate, inside and outside the region, that the band cannot reach.
+    t.AddDriveCurve({{4.5, -1, 0}, {4.5, 9, 0}});
+    t.AddDriveCurve({{0.2, -1, 0}, {0.2, 9, 0}});
     t.AddDriveCurve({{7.8, -1, 0}, {7.8, 9, 0}});
     t.tracer.MarkDriveCurveBand();
     for (auto f : t.mesh.faces()) {
         const double x = t.mesh.calc_face_centroid(f)[0];
         SCOPED_TRACE(x);
-        EXPECT_EQ(t.mesh.property(t.tracer.faceEvaluateProperty, f), x > 1 && x < 4);
+        EXPECT_EQ(t.mesh.property(t.tracer.faceEvaluateProperty, f), x > 3 && x < 6);
     }
     EXPECT_FALSE(t.mesh.has_face_status());
     EXPECT_TRUE(t.tracer.IsVertexNearDriveCurves(OpenMesh::VertexHandle(8)));
-    EXPECT_FALSE(t.tracer.IsVertexNearDriveCurves(OpenMesh::VertexHandle(4)));
+    EXPECT_FALSE(t.tracer.IsVertexNearDriveCurves(OpenMesh::VertexHandle(2)));
     EXPECT_NEAR(t.tracer.DistanceToDriveCurves({7, 3, 0}), 0.8, 1e-12);
 
     // Without drive curves every vertex counts as near and no face enters.
@@ -630,7 +632,7 @@ TEST(DriveCurveBand, GrowsOnlyFromTheRegionBorder)
     for (auto f : t.mesh.faces())
         EXPECT_FALSE(t.mesh.property(t.tracer.faceEvaluateProperty, f));
     EXPECT_EQ(t.tracer.DistanceToDriveCurves({0, 0, 0}), 1e308);
-    EXPECT_TRUE(t.tracer.IsVertexNearDriveCurves(OpenMesh::VertexHandle(4)));
+    EXPECT_TRUE(t.tracer.IsVertexNearDriveCurves(OpenMesh::VertexHandle(2)));
 }
 
 TEST(DriveCurveBand, FillUnreachedValues)
