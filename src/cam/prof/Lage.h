@@ -1,0 +1,34 @@
+#pragma once
+
+// A pose of the tool: the transforms between world and tool frame. A
+// default pose is not valid, and every transform of an invalid pose throws
+// TippunktFehler.
+namespace prof {
+
+class Lage
+{
+public:
+    // Rows are the tool frame's x, y and z axes in world coordinates; a
+    // world point p has tool coordinates rotation * p + translation.
+    double welt_nach_werkzeug_rotation[9] = {};
+    double welt_nach_werkzeug_translation[3] = {};
+    // The transpose, and the tool origin in world coordinates.
+    double werkzeug_nach_welt_rotation[9] = {};
+    double werkzeug_nach_welt_translation[3] = {};
+    bool gueltig = false;
+
+    void nach_werkzeug(const double p[3], double out[3]) const;
+    void nach_welt(const double p[3], double out[3]) const;
+    void richtung_nach_werkzeug(const double v[3], double out[3]) const;
+    void richtung_nach_welt(const double v[3], double out[3]) const;
+
+    // Fills the pose from the tool origin and the unit tool axis. The tool's
+    // x axis is horizontal; a vertical axis keeps the world axes, turned half
+    // about x when it points down.
+    void aus_achse(const double ursprung[3], const double achse[3]);
+
+    // The axis frame rule alone: the world-to-tool rotation of a unit axis.
+    static void achsen_rotation(const double achse[3], double rotation[9]);
+};
+
+} // namespace prof
