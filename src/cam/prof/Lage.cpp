@@ -1,43 +1,8 @@
 #include "cam/prof/Lage.h"
 
-#include "cam/prof/Fehler.h"
 #include "cam/prof/VectorOps.h"
 
 namespace prof {
-
-void Lage::nach_werkzeug(const double p[3], double out[3]) const
-{
-    if (!gueltig)
-        throw TippunktFehler();
-    matvec3(welt_nach_werkzeug_rotation, p, out);
-    out[0] += welt_nach_werkzeug_translation[0];
-    out[1] += welt_nach_werkzeug_translation[1];
-    out[2] += welt_nach_werkzeug_translation[2];
-}
-
-void Lage::nach_welt(const double p[3], double out[3]) const
-{
-    if (!gueltig)
-        throw TippunktFehler();
-    matvec3(werkzeug_nach_welt_rotation, p, out);
-    out[0] += werkzeug_nach_welt_translation[0];
-    out[1] += werkzeug_nach_welt_translation[1];
-    out[2] += werkzeug_nach_welt_translation[2];
-}
-
-void Lage::richtung_nach_werkzeug(const double v[3], double out[3]) const
-{
-    if (!gueltig)
-        throw TippunktFehler();
-    matvec3(welt_nach_werkzeug_rotation, v, out);
-}
-
-void Lage::richtung_nach_welt(const double v[3], double out[3]) const
-{
-    if (!gueltig)
-        throw TippunktFehler();
-    matvec3(werkzeug_nach_welt_rotation, v, out);
-}
 
 void Lage::achsen_rotation(const double a[3], double r[9])
 {

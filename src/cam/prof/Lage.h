@@ -1,5 +1,8 @@
 #pragma once
 
+#include "cam/prof/Fehler.h"
+#include "cam/prof/VectorOps.h"
+
 // A pose of the tool: the transforms between world and tool frame. A
 // default pose is not valid, and every transform of an invalid pose throws
 // TippunktFehler.
@@ -17,10 +20,23 @@ public:
     double werkzeug_nach_welt_translation[3] = {};
     bool gueltig = false;
 
-    void nach_werkzeug(const double p[3], double out[3]) const;
-    void nach_welt(const double p[3], double out[3]) const;
-    void richtung_nach_werkzeug(const double v[3], double out[3]) const;
-    void richtung_nach_welt(const double v[3], double out[3]) const;
+    // Inline: the distance evaluations call them several times per query.
+    void nach_werkzeug(const double p[3], double out[3]) const
+    {
+        transformiere(welt_nach_werkzeug_rotation, welt_nach_werkzeug_translation, p, out);
+    }
+    void nach_welt(const double p[3], double out[3]) const
+    {
+        transformiere(werkzeug_nach_welt_rotation, werkzeug_nach_welt_translation, p, out);
+    }
+    void richtung_nach_werkzeug(const double v[3], double out[3]) const
+    {
+        transformiere(welt_nach_werkzeug_rotation, nullptr, v, out);
+    }
+    void richtung_nach_welt(const double v[3], double out[3]) const
+    {
+        transformiere(werkzeug_nach_welt_rotation, nullptr, v, out);
+    }
 
     // Fills the pose from the tool origin and the unit tool axis. The tool's
     // x axis is horizontal; a vertical axis keeps the world axes, turned half
@@ -29,6 +45,19 @@ public:
 
     // The axis frame rule alone: the world-to-tool rotation of a unit axis.
     static void achsen_rotation(const double achse[3], double rotation[9]);
+
+private:
+    void transformiere(const double* rotation, const double* translation, const double p[3], double out[3]) const
+    {
+        if (!gueltig)
+            throw TippunktFehler();
+        matvec3(rotation, p, out);
+        if (translation) {
+            out[0] += translation[0];
+            out[1] += translation[1];
+            out[2] += translation[2];
+        }
+    }
 };
 
 } // namespace prof
