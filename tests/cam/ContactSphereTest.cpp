@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <string>
 
 using namespace prof;
 
@@ -199,4 +201,24 @@ TEST(ContactSphere, EdgeCrossingChecksTheTouchingPoints)
     EXPECT_EQ(mu_ein, -1);
     EXPECT_EQ(t_aus, -1);
     EXPECT_EQ(mu_aus, -1);
+}
+
+TEST(ContactSphere, DiagnosticsKeepTheDecimalPointInAnyLocale)
+{
+    const char* vorher = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string alt = vorher ? vorher : "C";
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no German locale on this machine";
+    const Kugel k(1, -1);
+    const double d[3] = {1, 0, 0}, n[3] = {0, 0, 1}, q[3] = {1, 0, 0};
+    const double A[3] = {5, 3, 0}, B[3] = {5, 3.5, 0};
+    const Kante kante(A, B);
+    double t_ein, mu_ein, t_aus, mu_aus;
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(k.schnitt_kante(kante, d, n, 0, q, -5, t_ein, 0, mu_ein, t_aus, 0, mu_aus, 0, nullptr, 0, nullptr,
+                                 nullptr),
+                 WerkzeugFehler);
+    const std::string meldung = testing::internal::GetCapturedStderr();
+    std::setlocale(LC_NUMERIC, alt.c_str());
+    EXPECT_EQ(meldung, "lambda_ein passt nicht: -6.0000000000\n");
 }
