@@ -390,3 +390,55 @@ TEST(ContactSphere, MatchesBruteForceNearestDistance)
     }
     RecordProperty("largest_error", ::testing::PrintToString(schlechtester));
 }
+
+// Random edges swept past a sphere: the interval's ends are where the
+// moving edge touches the sphere, and a miss means it never comes within r.
+TEST(ContactEdge, SweepMatchesTheTouchingParameters)
+{
+    std::mt19937_64 zufall(17);
+    std::uniform_real_distribution<double> gleich(-1, 1);
+    Kugel k(1, -1); // centre at the tool origin
+    const Lage lage = identitaet();
+    const double mitte[3] = {0, 0, 0};
+    int getroffen = 0;
+    for (int n = 0; n < 10000; ++n) {
+        double A[3], B[3], v[3];
+        for (int i = 0; i < 3; ++i) {
+            A[i] = 3 * gleich(zufall);
+            B[i] = 3 * gleich(zufall);
+            v[i] = gleich(zufall);
+        }
+        if (betrag3(v) < 0.1)
+            continue;
+        // The edge at parameter t, moved by -t*v, as seen from the centre.
+        const auto lueck = [&](double t) {
+            double a[3], b[3];
+            linkomb3(1, A, -t, v, a);
+            linkomb3(1, B, -t, v, b);
+            return abstand_zur_strecke(mitte, a, b) - 1;
+        };
+        Kante kante(A, B);
+        double t[2] = {0, 0};
+        const int ergebnis = kante.schnitt_strahl(lage, k, v, t);
+        if (ergebnis == 2) {
+            ++getroffen;
+            ASSERT_LE(t[0], t[1] + 1e-12) << n;
+            ASSERT_NEAR(lueck(t[0]), 0, 1e-9) << n;
+            ASSERT_NEAR(lueck(t[1]), 0, 1e-9) << n;
+            ASSERT_LE(lueck((t[0] + t[1]) / 2), 1e-9) << n;
+        } else {
+            ASSERT_EQ(ergebnis, 0);
+            // The gap is convex in t: its minimum by golden-section search.
+            double lo = -100, hi = 100;
+            for (int i = 0; i < 200; ++i) {
+                const double m1 = lo + (hi - lo) * 0.382, m2 = lo + (hi - lo) * 0.618;
+                if (lueck(m1) < lueck(m2))
+                    hi = m2;
+                else
+                    lo = m1;
+            }
+            ASSERT_GT(lueck((lo + hi) / 2), -1e-9) << n;
+        }
+    }
+    EXPECT_GT(getroffen, 1000);
+}
