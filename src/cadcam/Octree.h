@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
+#include <unordered_set>
 #include <vector>
 
 namespace cadcam {
@@ -24,6 +25,14 @@ struct Cube
 };
 
 using CubeList = std::vector<Cube>;
+
+struct CubeHash
+{
+    std::size_t operator()(const Cube& c) const
+    {
+        return std::hash<std::uint64_t>()((c.x * 0x9E3779B97F4A7C15ull) ^ (c.y * 0xC2B2AE3D27D4EB4Full) ^ c.z);
+    }
+};
 
 // A sparse, fixed uniform grid of side x side x side cubes (side = 2^depth)
 // whose occupied parts hang in a tree of nodes made on demand. Values are
@@ -177,21 +186,28 @@ public:
         std::erase_if(cubes, [this](const Cube& c) { return !IsInside(c); });
     }
 
-    static void RemoveDuplicateCubes(CubeList& cubes) { RemoveRepeats(cubes); }
+    static void RemoveDuplicateCubes(CubeList& cubes) { RemoveRepeats<Cube, CubeHash>(cubes); }
 
 protected:
     bool IsInside(const Cube& c) const { return c.x < side && c.y < side && c.z < side; }
 
-    // Later repeats go, the order stays. Lists are short, so a quadratic
-    // scan over the kept prefix beats hashing.
-    template <typename E>
+    // Later repeats go, the order stays. Short lists are scanned; long ones
+    // (many values in the leaves of a long segment) go through a hash set.
+    template <typename E, typename Hash = std::hash<E>>
     static void RemoveRepeats(std::vector<E>& list)
     {
         std::size_t kept = 0;
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            if (std::find(list.begin(), list.begin() + std::ptrdiff_t(kept), list[i]) != list.begin() + std::ptrdiff_t(kept))
-                continue;
-            list[kept++] = list[i];
+        if (list.size() <= 32) {
+            for (std::size_t i = 0; i < list.size(); ++i)
+                if (std::find(list.begin(), list.begin() + std::ptrdiff_t(kept), list[i])
+                    == list.begin() + std::ptrdiff_t(kept))
+                    list[kept++] = list[i];
+        } else {
+            std::unordered_set<E, Hash> seen;
+            seen.reserve(list.size());
+            for (std::size_t i = 0; i < list.size(); ++i)
+                if (seen.insert(list[i]).second)
+                    list[kept++] = list[i];
         }
         list.resize(kept);
     }
