@@ -48,6 +48,8 @@ packages=(
   dpkg-dev
   # the boundary benchmark's STEP input (its Idf library models)
   freecad-common
+  # the reference of the sphere-triangle contact benchmark
+  libfcl-dev
 )
 
 missing=()
