@@ -1,4 +1,4 @@
-#include "cadcam/PolylineSetSnapping.h"
+#include "OpenMeshUtils/PolylineSetSnapping.h"
 
 #include <algorithm>
 #include <cmath>
