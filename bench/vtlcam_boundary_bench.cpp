@@ -6,9 +6,7 @@
 // with merging are measured against CGAL's stitch_borders followed by
 // extract_boundary_cycles on the same soup (when CGAL is there). A third
 // run shifts every face by a few nanometres, so that no seam welds and the
-// merging closes all of them. Without the file the benchmarks skip; the
-// package is not in the install script (130 MB for one model), so install
-// it by hand to run them.
+// merging closes all of them. Without the file the benchmarks skip.
 #include "OpenMeshAdapters/BoundaryCurveFromOpenMesh.h"
 #include "cadcam/TMesh.h"
 
