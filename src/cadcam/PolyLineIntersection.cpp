@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
-#include <map>
 #include <set>
 #include <stdexcept>
 
@@ -91,16 +90,17 @@ bool HasSelfContact(const G2dPolyLine<double>& polyline)
 // the probes that look up a position.
 struct SweepEntry
 {
-    Line segment;
+    Point start;
+    Point end;
     long bornTime = 0;
     std::size_t polyline = 0;
 };
 
 // Height of a segment at the x of the current event point; a vertical
 // segment is at the event's own height. The ends give their own y exactly.
-double HeightAt(const Line& segment, const Point& event)
+double HeightAt(const SweepEntry& segment, const Point& event)
 {
-    const Point &a = segment.GetStartPoint(), &b = segment.GetEndPoint();
+    const Point &a = segment.start, &b = segment.end;
     if (a.GetX() == b.GetX())
         return event.GetY();
     if (event.GetX() == a.GetX())
@@ -118,7 +118,7 @@ public:
 
     bool operator()(const SweepEntry& a, const SweepEntry& b) const
     {
-        const double ya = HeightAt(a.segment, *event), yb = HeightAt(b.segment, *event);
+        const double ya = HeightAt(a, *event), yb = HeightAt(b, *event);
         if (ya != yb)
             return ya > yb;
         return a.bornTime < b.bornTime;
@@ -139,9 +139,9 @@ struct EventOrder
     }
 };
 
-bool ContainsPoint(const Line& segment, const Point& c)
+bool ContainsPoint(const SweepEntry& segment, const Point& c)
 {
-    const Point &a = segment.GetStartPoint(), &b = segment.GetEndPoint();
+    const Point &a = segment.start, &b = segment.end;
     return Cross(b - a, c - a) == 0 && std::min(a.GetX(), b.GetX()) <= c.GetX()
            && c.GetX() <= std::max(a.GetX(), b.GetX()) && std::min(a.GetY(), b.GetY()) <= c.GetY()
            && c.GetY() <= std::max(a.GetY(), b.GetY());
@@ -149,7 +149,14 @@ bool ContainsPoint(const Line& segment, const Point& c)
 
 SweepEntry Probe(const Point& c, double dy)
 {
-    return {Line(Point(c.GetX() - 1, c.GetY() + dy), Point(c.GetX() + 1, c.GetY() + dy)), -1, 0};
+    return {Point(c.GetX() - 1, c.GetY() + dy), Point(c.GetX() + 1, c.GetY() + dy), -1, 0};
+}
+
+// Segments whose boxes are apart cannot touch; most neighbours are.
+bool Touches(const SweepEntry& a, const SweepEntry& b)
+{
+    return IsIntersect::SegmentBoxesOverlap(a.start, a.end, b.start, b.end)
+           && TouchesInInterior(Line(a.start, a.end), Line(b.start, b.end));
 }
 
 } // namespace
@@ -190,9 +197,6 @@ bool HasIntersectionsPairwise(const PolyLines& polylines)
 
 bool HasIntersectionsBySweep(const PolyLines& polylines)
 {
-    using EventQueue = std::map<Point, std::vector<SweepEntry>, EventOrder>;
-    EventQueue eventQueueWithStartingSegments;
-    const Line* previous = nullptr;
     std::vector<SweepEntry> segments;
     segments.reserve(CountSegments(polylines));
     for (std::size_t p = 0; p < polylines.size(); ++p)
@@ -201,71 +205,86 @@ bool HasIntersectionsBySweep(const PolyLines& polylines)
             // Left to right; vertical segments downwards.
             if (a.GetX() > b.GetX() || (a.GetX() == b.GetX() && b.GetY() > a.GetY()))
                 std::swap(a, b);
-            segments.push_back({Line(a, b), 0, p});
+            segments.push_back({a, b, 0, p});
         }
-    for (const SweepEntry& entry : segments) {
-        const Line& s = entry.segment;
-        if (previous && previous->GetStartPoint() == s.GetStartPoint() && previous->GetEndPoint() == s.GetEndPoint())
+    // The event queue: every end point once, in sweep order, with the
+    // segments that start there in input order. A sorted list of end codes
+    // (segment * 2, + 1 for the end) serves as well as a map here, since
+    // nothing is added while the sweep runs.
+    for (std::size_t i = 1; i < segments.size(); ++i)
+        if (segments[i - 1].start == segments[i].start && segments[i - 1].end == segments[i].end)
             return true;
-        previous = &s;
-        eventQueueWithStartingSegments[s.GetStartPoint()].push_back(entry);
-        eventQueueWithStartingSegments[s.GetEndPoint()];
-    }
+    const auto pointOf = [&segments](std::size_t code) -> const Point& {
+        const SweepEntry& s = segments[code / 2];
+        return code % 2 == 0 ? s.start : s.end;
+    };
+    std::vector<std::size_t> eventQueueWithStartingSegments(2 * segments.size());
+    for (std::size_t code = 0; code < eventQueueWithStartingSegments.size(); ++code)
+        eventQueueWithStartingSegments[code] = code;
+    std::sort(eventQueueWithStartingSegments.begin(), eventQueueWithStartingSegments.end(),
+              [&pointOf](std::size_t a, std::size_t b) {
+                  const Point &p = pointOf(a), &q = pointOf(b);
+                  if (p == q)
+                      return a < b;
+                  return EventOrder()(p, q);
+              });
 
     Point selfIntersectionEventPoint;
     std::set<SweepEntry, SweepOrder> sweepSegments{SweepOrder(&selfIntersectionEventPoint)};
     long bornTime = 0;
-    while (!eventQueueWithStartingSegments.empty()) {
-        auto first = eventQueueWithStartingSegments.begin();
-        const Point c = first->first;
-        std::vector<SweepEntry> startP = std::move(first->second);
-        eventQueueWithStartingSegments.erase(first);
+    std::vector<SweepEntry> startP;
+    std::vector<std::set<SweepEntry, SweepOrder>::iterator> endP;
+    for (auto event = eventQueueWithStartingSegments.begin(); event != eventQueueWithStartingSegments.end();) {
+        const Point c = pointOf(*event);
+        startP.clear();
+        for (; event != eventQueueWithStartingSegments.end() && pointOf(*event) == c; ++event)
+            if (*event % 2 == 0)
+                startP.push_back(segments[*event / 2]);
         selfIntersectionEventPoint = c;
 
         // The segments through c: one that passes through ends the test, the
         // ones that end here leave the sweep.
-        std::vector<std::set<SweepEntry, SweepOrder>::iterator> endP;
-        for (auto it = sweepSegments.lower_bound(Probe(c, 1e-12));
-             it != sweepSegments.end() && ContainsPoint(it->segment, c); ++it) {
-            if ((c - it->segment.GetEndPoint()).Length2() > 1e-32)
+        endP.clear();
+        for (auto it = sweepSegments.lower_bound(Probe(c, 1e-12)); it != sweepSegments.end() && ContainsPoint(*it, c);
+             ++it) {
+            if ((c - it->end).Length2() > 1e-32)
                 return true;
             endP.push_back(it);
         }
         if (startP.size() + endP.size() > 2)
             return true;
         // Two ends of different polylines meet here.
-        std::vector<std::size_t> owners;
-        for (const auto& s : startP)
-            owners.push_back(s.polyline);
-        for (const auto& it : endP)
-            owners.push_back(it->polyline);
-        if (owners.size() == 2 && owners[0] != owners[1])
-            return true;
+        if (startP.size() + endP.size() == 2) {
+            const std::size_t first = startP.empty() ? endP[0]->polyline : startP[0].polyline;
+            const std::size_t second = endP.empty() ? startP[1].polyline : endP.back()->polyline;
+            if (first != second)
+                return true;
+        }
         for (const auto& it : endP)
             sweepSegments.erase(it);
 
         if (startP.empty()) {
             const auto below = sweepSegments.lower_bound(Probe(c, 0));
             if (below != sweepSegments.end() && below != sweepSegments.begin()
-                && TouchesInInterior(std::prev(below)->segment, below->segment))
+                && Touches(*std::prev(below), *below))
                 return true;
             continue;
         }
         if (startP.size() == 2) {
-            const Line &u = startP[0].segment, &v = startP[1].segment;
-            if (Cross(u.GetEndPoint() - u.GetStartPoint(), v.GetEndPoint() - v.GetStartPoint()) > 0)
+            const SweepEntry &u = startP[0], &v = startP[1];
+            if (Cross(u.end - u.start, v.end - v.start) > 0)
                 std::swap(startP[0], startP[1]);
         }
         startP[0].bornTime = ++bornTime;
         auto inserted = sweepSegments.insert(startP[0]).first;
-        if (inserted != sweepSegments.begin() && TouchesInInterior(std::prev(inserted)->segment, inserted->segment))
+        if (inserted != sweepSegments.begin() && Touches(*std::prev(inserted), *inserted))
             return true;
         if (startP.size() == 2) {
             startP[1].bornTime = ++bornTime;
             inserted = sweepSegments.insert(startP[1]).first;
         }
         const auto next = std::next(inserted);
-        if (next != sweepSegments.end() && TouchesInInterior(inserted->segment, next->segment))
+        if (next != sweepSegments.end() && Touches(*inserted, *next))
             return true;
     }
     return false;

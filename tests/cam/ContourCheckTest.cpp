@@ -98,11 +98,12 @@ TEST(PolyLineIntersection, PairwiseAndSweepAgree)
 TEST(PolyLineIntersection, PairwiseAndSweepAgreeOnRandomSets)
 {
     std::mt19937 random(11);
-    std::uniform_real_distribution<double> where(0, 100), step(-8, 8);
+    std::uniform_real_distribution<double> where(0, 160), step(-8, 8);
     int intersecting = 0, clean = 0;
     for (int set = 0; set < 300; ++set) {
         PolyLines polylines;
-        for (int i = 0; i < 20; ++i) {
+        // 56 segments: HasIntersections itself takes the sweep.
+        for (int i = 0; i < 28; ++i) {
             P2 p(where(random), where(random));
             PolyLine polyline;
             for (int k = 0; k < 3; ++k) {
@@ -113,11 +114,12 @@ TEST(PolyLineIntersection, PairwiseAndSweepAgreeOnRandomSets)
         }
         const bool pairwise = cadcam::HasIntersectionsPairwise(polylines);
         ASSERT_EQ(cadcam::HasIntersectionsBySweep(polylines), pairwise) << "set " << set;
+        ASSERT_EQ(cadcam::HasIntersections(polylines), pairwise) << "set " << set;
         ++(pairwise ? intersecting : clean);
     }
     // Both answers occur, so the agreement means something.
-    EXPECT_GT(intersecting, 30);
-    EXPECT_GT(clean, 30);
+    EXPECT_GT(intersecting, 30) << clean;
+    EXPECT_GT(clean, 30) << intersecting;
 }
 
 TEST(PolyLineIntersection, RefusesSegmentsOfTooDifferentLengthsAndFindsFolds)
