@@ -53,6 +53,24 @@ void OrientContour(G2dPolyLine<double>& contour, bool clockwise)
     contour = std::move(reversed);
 }
 
+namespace {
+
+// Whether inner's box lies in outer's, give or take a margin that grows
+// with the coordinates. A contour whose box sticks out farther cannot lie
+// inside; the box test spares most of the containment tests.
+bool BoxMayContain(const G2dBoundingBox<double>& outer, const G2dBoundingBox<double>& inner)
+{
+    const double scale = std::max({1.0, std::fabs(outer.GetMin().GetX()), std::fabs(outer.GetMin().GetY()),
+                                   std::fabs(outer.GetMax().GetX()), std::fabs(outer.GetMax().GetY())});
+    const double margin = 1e-9 * scale;
+    return inner.GetMin().GetX() >= outer.GetMin().GetX() - margin
+           && inner.GetMin().GetY() >= outer.GetMin().GetY() - margin
+           && inner.GetMax().GetX() <= outer.GetMax().GetX() + margin
+           && inner.GetMax().GetY() <= outer.GetMax().GetY() + margin;
+}
+
+} // namespace
+
 NestedTree ComputeNestedTree(const G2dPolyLines& contours, bool validate)
 {
     if (validate)
@@ -64,6 +82,10 @@ NestedTree ComputeNestedTree(const G2dPolyLines& contours, bool validate)
     for (std::uint64_t i = 0; i < contours.size(); ++i)
         areasAndIndexes.emplace_back(GetArea(contours[i]), i);
     std::sort(areasAndIndexes.begin(), areasAndIndexes.end());
+    std::vector<G2dBoundingBox<double>> boxes;
+    boxes.reserve(contours.size());
+    for (const auto& contour : contours)
+        boxes.push_back(contour.GetBoundingBox());
 
     NestedTree nestedTree(contours.size());
     for (std::size_t j = 0; j < areasAndIndexes.size(); ++j) {
@@ -74,6 +96,8 @@ NestedTree ComputeNestedTree(const G2dPolyLines& contours, bool validate)
             const std::uint64_t c = areasAndIndexes[k].second;
             if (validate)
                 CheckInnerContour(contours[c], contours[b]);
+            if (!contours[c].IsEmpty() && !contours[b].IsEmpty() && !BoxMayContain(boxes[c], boxes[b]))
+                continue;
             if (IsPolygonInsidePolygon(contours[c], contours[b])) {
                 nestedTree[b] = c;
                 break;
