@@ -34,6 +34,14 @@ Point ToPoint(const BoostPoint& p)
     return {p.x(), p.y()};
 }
 
+BoostLineString ToLineString(const std::vector<Point>& points)
+{
+    BoostLineString line;
+    for (const Point& p : points)
+        bg::append(line, BoostPoint(p.GetX(), p.GetY()));
+    return line;
+}
+
 bool SamePoint(const BoostPoint& a, const BoostPoint& b)
 {
     return a.x() == b.x() && a.y() == b.y();
@@ -156,9 +164,7 @@ std::vector<PolyLine> ClipPolyLine(const BoostRegion& region, const PolyLine& po
 {
     if (polyline.GetPointCount() < 2)
         return {};
-    BoostLineString line;
-    for (const Point& p : polyline)
-        bg::append(line, BoostPoint(p.GetX(), p.GetY()));
+    const BoostLineString line = ToLineString(polyline.GetPoints());
     BoostPieces clippingResult;
     bg::intersection(region, line, clippingResult);
     if (!IsClippingPlausible(region, line, clippingResult))
@@ -176,6 +182,11 @@ std::vector<PolyLine> ClipPolyLine(const BoostRegion& region, const PolyLine& po
 }
 
 } // namespace
+
+PolyLine BuildInsideFragment(const PolyLine& polyline, const std::vector<Point>& piece)
+{
+    return BuildInsideFragment(polyline, ToLineString(polyline.GetPoints()), ToLineString(piece));
+}
 
 std::vector<PolyLine> ClipPolyLinesByContainment(const std::vector<PolyLine>& containment,
                                                  const std::vector<PolyLine>& polylines, double extension1,

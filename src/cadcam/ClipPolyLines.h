@@ -16,4 +16,11 @@ std::vector<G2dPolyLine<double>> ClipPolyLinesByContainment(const std::vector<G2
                                                             const std::vector<G2dPolyLine<double>>& polylines,
                                                             double extension1, double extension2);
 
+// The part of the polyline that one piece of the overlay covers: the
+// piece's ends with the polyline's own vertices between them. Throws
+// "cliped polyline must containe more then one point" for a piece of fewer
+// than two points.
+G2dPolyLine<double> BuildInsideFragment(const G2dPolyLine<double>& polyline,
+                                        const std::vector<TPoint2d<double>>& piece);
+
 } // namespace cadcam

@@ -57,26 +57,30 @@ TEST(ContourNesting, SignedAreaAndOrientation)
 
 TEST(ContourNesting, GroupsByModulus)
 {
-    // The island first, so the groups follow contour order, not area.
-    const PolyLines contours{Square(4, 4, 2), Square(0, 0, 10), Square(2, 2, 6)};
-    EXPECT_EQ(cadcam::ComputeNestedTree(contours, true), (cadcam::NestedTree{2, 1, 1}));
+    // A square with a square hole and an island in the hole.
+    const PolyLines contours{Square(0, 0, 10), Square(2, 2, 6), Square(4, 4, 2)};
+    EXPECT_EQ(cadcam::ComputeNestedTree(contours, true), (cadcam::NestedTree{0, 0, 1}));
 
     std::vector<Numbers> numbers;
     const auto evenOdd = cadcam::DivideContours(contours, 2, numbers, true);
     ASSERT_EQ(evenOdd.size(), 2u);
+    EXPECT_EQ(numbers, (std::vector<Numbers>{{0, 1}, {0}}));
+    EXPECT_EQ(evenOdd[0][1].GetPoints(), contours[1].GetPoints());
+    EXPECT_EQ(evenOdd[1][0].GetPoints(), contours[2].GetPoints());
+    // Groups follow the contour order, not the areas.
+    const PolyLines islandFirst{contours[2], contours[0], contours[1]};
+    cadcam::DivideContours(islandFirst, 2, numbers, false);
     EXPECT_EQ(numbers, (std::vector<Numbers>{{0}, {0, 1}}));
-    EXPECT_EQ(evenOdd[0][0].GetPoints(), contours[0].GetPoints());
-    EXPECT_EQ(evenOdd[1][1].GetPoints(), contours[2].GetPoints());
 
     const auto byDepth = cadcam::BuildContourGroups(contours, 0, false);
     ASSERT_EQ(byDepth.size(), 1u);
-    EXPECT_EQ(byDepth[0].GetInclusionNumbers(), (Numbers{2, 0, 1}));
+    EXPECT_EQ(byDepth[0].GetInclusionNumbers(), (Numbers{0, 1, 2}));
     EXPECT_EQ(byDepth[0].GetOuterContour().GetPoints()[1], P2(0, 10));
     // Even depths clockwise, the hole counterclockwise.
     const auto& oriented = byDepth[0].GetContours();
     EXPECT_LT(cadcam::GetSignedArea(oriented[0]), 0);
-    EXPECT_LT(cadcam::GetSignedArea(oriented[1]), 0);
-    EXPECT_GT(cadcam::GetSignedArea(oriented[2]), 0);
+    EXPECT_GT(cadcam::GetSignedArea(oriented[1]), 0);
+    EXPECT_LT(cadcam::GetSignedArea(oriented[2]), 0);
     EXPECT_EQ(byDepth[0].GetBoundingBox().GetMax(), P2(10, 10));
     EXPECT_EQ(cadcam::FlattenContourGroups(byDepth).size(), 3u);
 }
@@ -143,9 +147,17 @@ TEST(ClipPolyLines, KeepsThePiecesInsideTheEvenOddRegion)
     ASSERT_EQ(pieces.size(), 1u);
     EXPECT_EQ(pieces[0].GetPoints(), inside.GetPoints());
 
+    // Touching the boundary at a reflex corner leaves one piece.
+    const PolyLine notched = MakePolyLine2d({P2(0, 0), P2(10, 0), P2(10, 10), P2(5, 5), P2(0, 10), P2(0, 0)});
+    pieces = cadcam::ClipPolyLinesByContainment({notched}, {MakePolyLine2d({P2(-1, 5), P2(11, 5)})}, 0, 0);
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_EQ(pieces[0].GetPoints(), (std::vector<P2>{P2(0, 5), P2(10, 5)}));
+
     EXPECT_TRUE(cadcam::ClipPolyLinesByContainment({}, {inside}, 0, 0).empty());
     EXPECT_TRUE(cadcam::ClipPolyLinesByContainment(nested, {MakePolyLine2d({P2(4, 4), P2(5, 5)})}, 0, 0).empty());
     EXPECT_EQ(MessageOf([&] { cadcam::ClipPolyLinesByContainment(nested, {inside}, 1, 2); }), "todo");
+    EXPECT_EQ(MessageOf([&] { cadcam::BuildInsideFragment(bent, {P2(0, 1)}); }),
+              "cliped polyline must containe more then one point");
 }
 
 TEST(DistCalcPolyLine, NearestSegmentWithItsParameter)
