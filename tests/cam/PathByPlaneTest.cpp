@@ -175,3 +175,28 @@ TEST(PathByPlane, SteppingAndVertexAtCrossing)
     EXPECT_FALSE(pbp::VertexAtCrossing({{1.5, 0, 0}, right}, alongX, 1.0, mesh).is_valid());
     EXPECT_EQ(mesh.n_vertices(), 10u);
 }
+
+TEST(PathByPlane, HoleInTheWayIsPassedAlongItsBoundary)
+{
+    // The chord from (1,3) to (7,5) runs through the hole [3,5] x [3,5]:
+    // both walks from the start reach a boundary, and the way on goes from
+    // the end back to the hole and around it.
+    Mesh mesh = Annulus(8, 3, 5);
+    const V s = GridVertex(8, 1, 3), e = GridVertex(8, 7, 5);
+    const Result r = PathByPlane(mesh, s, e, up, 1e-3);
+    ASSERT_TRUE(r.ok) << r.errors;
+    EXPECT_EQ(r.path.front(), s);
+    EXPECT_EQ(r.path.back(), e);
+    EXPECT_TRUE(OpenMeshUtils::IsConnectedVertexPath(mesh, r.path));
+    bool aroundTheHole = false;
+    for (V v : r.path) {
+        const P p = mesh.point(v);
+        const bool onLine = FromLine(p, mesh.point(s), mesh.point(e)) < 1e-12;
+        const bool onHole = mesh.is_boundary(v) && p[0] >= 3 && p[0] <= 5 && p[1] >= 3 && p[1] <= 5;
+        EXPECT_TRUE(onLine || onHole) << p;
+        aroundTheHole = aroundTheHole || (onHole && !onLine);
+    }
+    EXPECT_TRUE(aroundTheHole);
+    // Around the hole, not around the plate.
+    EXPECT_LT(r.length, 12);
+}
