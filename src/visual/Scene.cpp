@@ -2,6 +2,7 @@
 
 #include "visual/Camera.h"
 #include "visual/Grid.h"
+#include "visual/GuiVisual.h"
 #include "visual/RenderEngine.h"
 #include "visual/Visual.h"
 #include "visual/VisualStateManager.h"
@@ -154,6 +155,12 @@ void Scene::deleteVisual(Visual* visual)
 {
     if (auto it = visuals.find(visual->getId()); it != visuals.end() && it->second == visual)
         visuals.erase(it);
+    if (visual == attachedGui)
+        attachedGui = nullptr;
+    // Handles live on after what they were attached to.
+    for (Visual* child : visual->getChildren())
+        if (auto* gui = dynamic_cast<GuiVisual*>(child))
+            releaseGui(gui);
     visual->clearChildren();
     selection::VisualSelection::Get()->removeCompoundObject(visual);
     stateManager->remove(visual);
