@@ -192,6 +192,18 @@ TEST_F(HandleView, AttachedHandleKeepsItsScreenSizeWinsPicksAndOutlivesWhatItHan
         scale = handle->getSceneNode()->getScale().x;
     });
     EXPECT_NEAR(scale, distance * 0.00025f, 1e-5) << "the camera rescaled it before the frame";
+    // Dragging from the handle to where a point along an axis shows moves
+    // the handle to that point.
+    for (const auto& axis : {vtl::rob::Vec3Template<float>(1, 0, 0), vtl::rob::Vec3Template<float>(0, 0, 1)}) {
+        const Pos centre(950, 0, 150);
+        const QPointF from = viewportPixel(centre), to = viewportPixel(centre + axis * 120);
+        vtl::rob::Vec3Template<float> moved;
+        visualtest::OnRenderThread([&] {
+            moved = GuiVisual::MouseDisplacement({float(from.x()), float(from.y())}, {float(to.x()), float(to.y())},
+                                                 handle->getWorldPose(), axis);
+        });
+        EXPECT_NEAR((moved - axis * 120).length(), 0, 0.5) << axis.x << " " << axis.z;
+    }
     const QPointF onScreen = windowPixel(Pos(950, 0, 150));
     const QRect shownBefore = extentNear(before, onScreen, 150, isMagenta);
     ASSERT_GT(shownBefore.height(), 10) << "the handle is drawn over the block that holds it";
@@ -249,6 +261,22 @@ TEST_F(HandleView, AttachedHandleKeepsItsScreenSizeWinsPicksAndOutlivesWhatItHan
         EXPECT_EQ(part->getParent(), handle);
         EXPECT_TRUE(VisualSelection::Get()->hasVisual(part));
         EXPECT_FALSE(VisualSelection::Get()->isEnabled(part));
+    });
+
+    // Two handles deep below the robot, the second the scene's current one:
+    // removing the robot detaches both.
+    GuiVisual* other = nullptr;
+    visualtest::OnRenderThread([&] { other = new GuiVisual("OtherTestHandle"); });
+    Scene::Get()->attachGuiTo(other, FixtureIds::firstLinkPart + 2, Pose());
+    Scene::Get()->attachGuiTo(handle, FixtureIds::firstLinkPart + 2, Pose(Pos(0, 0, 50)));
+    visualtest::OnRenderThread([&] { EXPECT_EQ(Scene::Get()->getAttachedGui(), handle); });
+    Scene::Get()->removeVisual(FixtureIds::robot);
+    visualtest::OnRenderThread([&] {
+        EXPECT_FALSE(Scene::Get()->HasVisual(FixtureIds::firstLinkPart + 2));
+        EXPECT_EQ(Scene::Get()->getAttachedGui(), nullptr);
+        EXPECT_EQ(handle->getParent(), nullptr);
+        EXPECT_EQ(other->getParent(), nullptr);
+        Scene::Get()->deleteVisual(other);
     });
 
     // Attached again, then detached by the plug-in's call.
