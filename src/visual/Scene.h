@@ -111,18 +111,6 @@ public:
     void setDisplayMode(DisplayMode mode);
     void setCameraPose(const rob::PoseTemplate<float>& pose);
 
-    // On-screen handles (posted). A handle attached below a visual that is
-    // deleted is detached and disabled for picking, never deleted with it.
-    void attachGuiTo(GuiVisual* gui, Visual* target, const rob::PoseTemplate<float>& offset);
-    void attachGuiTo(GuiVisual* gui, std::uint32_t targetId, const rob::PoseTemplate<float>& offset);
-    void detachGui(GuiVisual* gui);
-    GuiVisual* getAttachedGui() const { return attachedGui; }  // render thread
-    // The orbit pivot marker, made on the first request to show it (posted).
-    void setOrbitPivotVisible(bool visible, const rob::PoseTemplate<float>& pose);
-    OrbitPivotVisual* getOrbitPivotVisual() const { return orbitPivotVisual; }  // render thread
-    // Hides the picked-point markers of the preview helper.
-    void removeAllPositionVisuals();
-
     // Visibility and selection.
     void setVisualVisible(std::uint32_t id, bool visible);
     bool isSelected(const Visual* visual) const;
@@ -139,6 +127,18 @@ public:
     void previewTriangleMesh(
         const std::vector<std::pair<rob::PosTemplate<float>, rob::PosTemplate<float>>>& segments,
         std::uint32_t parentId);
+
+    // On-screen handles (posted). A handle attached below a visual that is
+    // deleted is detached and disabled for picking, never deleted with it.
+    void attachGuiTo(GuiVisual* gui, Visual* target, const rob::PoseTemplate<float>& offset);
+    void attachGuiTo(GuiVisual* gui, std::uint32_t targetId, const rob::PoseTemplate<float>& offset);
+    void detachGui(GuiVisual* gui);
+    GuiVisual* getAttachedGui() const { return attachedGui; }  // render thread
+    // The orbit pivot marker, made on the first request to show it (posted).
+    void setOrbitPivotVisible(bool visible, const rob::PoseTemplate<float>& pose);
+    OrbitPivotVisual* getOrbitPivotVisual() const { return orbitPivotVisual; }  // render thread
+    // Hides the picked-point markers of the preview helper.
+    void removeAllPositionVisuals();
 
     // Camera poses that frame the scene or one visual; they read the scene
     // under its mutex, so they may be called from any thread.
