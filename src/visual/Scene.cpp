@@ -153,14 +153,15 @@ void Scene::registerVisual(Visual* visual)
 
 void Scene::deleteVisual(Visual* visual)
 {
-    if (auto it = visuals.find(visual->getId()); it != visuals.end() && it->second == visual)
-        visuals.erase(it);
+    // Handles live on after what they were attached to.
     if (visual == attachedGui)
         attachedGui = nullptr;
-    // Handles live on after what they were attached to.
     for (Visual* child : visual->getChildren())
         if (auto* gui = dynamic_cast<GuiVisual*>(child))
             releaseGui(gui);
+
+    if (auto it = visuals.find(visual->getId()); it != visuals.end() && it->second == visual)
+        visuals.erase(it);
     visual->clearChildren();
     selection::VisualSelection::Get()->removeCompoundObject(visual);
     stateManager->remove(visual);
