@@ -46,6 +46,8 @@ packages=(
   libpolyclipping-dev
   # unpacks the text-editing engine's source package (see fetch_editor_engine)
   dpkg-dev
+  # the reference of the sphere-triangle contact benchmark
+  libfcl-dev
 )
 
 missing=()
