@@ -6,6 +6,7 @@
 
 #include <Ogre.h>
 
+#include <atomic>
 #include <utility>
 
 namespace vtl::visual {
@@ -14,7 +15,8 @@ namespace {
 
 using Pos = rob::PosTemplate<float>;
 
-PreviewVisualsHelper* instance = nullptr;
+// Made and dropped on the render thread, read by the callers' threads.
+std::atomic<PreviewVisualsHelper*> instance{nullptr};
 
 void useLineMaterial(DynamicLines* line, const std::string& material)
 {
@@ -107,11 +109,7 @@ void PreviewVisualsHelper::Create()
         instance = new PreviewVisualsHelper();
 }
 
-void PreviewVisualsHelper::Release()
-{
-    delete instance;
-    instance = nullptr;
-}
+void PreviewVisualsHelper::Release() { delete instance.exchange(nullptr); }
 
 PreviewVisualsHelper::PreviewVisualsHelper()
 {

@@ -2,7 +2,10 @@
 // screen-constant scales and the drag along a handle's axis.
 #include "visual/Camera.h"
 #include "visual/GuiVisual.h"
+#include "visual/Init.h"
 #include "visual/OrbitPivotVisual.h"
+#include "visual/PreviewVisualsHelper.h"
+#include "visual/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +92,15 @@ TEST(MouseDisplacement, ARayAlongTheDragPlaneOrAnAxisWithoutPositiveComponentFai
         EXPECT_STREQ(error.what(), "The line is parallel with the plane");
     }
     EXPECT_THROW(GuiVisual::MouseDisplacement(down, down, Pose(), Vec(-1, 0, 0)), std::overflow_error);
+}
+
+TEST(PreviewVisualsHelper, ReleaseBeforeTheSceneStartsDoesNothing)
+{
+    if (Scene::Get())
+        GTEST_SKIP() << "a scene started earlier in this process";
+    EXPECT_EQ(PreviewVisualsHelper::Get(), nullptr);
+    ReleaseResources();
+    EXPECT_EQ(PreviewVisualsHelper::Get(), nullptr);
 }
 
 } // namespace
