@@ -505,8 +505,19 @@ TEST_F(HandleView, PreviewMarkersFollowThePickedPointsInOrder)
 
 TEST_F(HandleView, PreviewedJointPointsItsArrowAlongTheAxisAtItsEnd)
 {
+    PreviewedJointVisual* joint = nullptr;
+    const Pos start(0, 800, 300), end(400, 800, 300);
     visualtest::OnRenderThread([&] {
-        auto* joint = new PreviewedJointVisual(Scene::Get()->GetWorldVisual());
+        joint = new PreviewedJointVisual(Scene::Get()->GetWorldVisual());
+        joint->setAxis(start, end);
+    });
+    const QImage shot = visualtest::Settle();
+    saveShot(shot, "previewed-joint.png");
+    const auto isOrange = [](const QColor& c) { return c.red() > 150 && c.green() > 80 && c.blue() < 90 && c.red() > c.green() + 40; };
+    EXPECT_FALSE(extentNear(shot, windowPixel(Pos(200, 800, 300)), 3, isOrange).isEmpty()) << "the axis line";
+    EXPECT_GT(diagonal(extentNear(shot, windowPixel(end + vtl::rob::Vec3Template<float>(100, 0, 0)), 30, isOrange)), 20)
+        << "the arrow head beyond its end";
+    visualtest::OnRenderThread([&] {
         joint->setAxis({0, 0, 0}, {0, 0, 500});
         EXPECT_NEAR(joint->getArrow()->getPosition().distance({0, 0, 500}), 0, 1e-3);
         joint->setAxis({100, 0, 0}, {400, 0, 0});
