@@ -171,6 +171,9 @@ TEST(PathByPlane, SteppingAndVertexAtCrossing)
     EXPECT_EQ(mesh.point(mid), P(0.5, 0, 0));
     const auto right = mesh.find_halfedge(GridVertex(2, 1, 0), GridVertex(2, 2, 0));
     EXPECT_EQ(pbp::VertexAtCrossing({{1.0005, 0, 0}, right}, plane, 1.0, mesh), GridVertex(2, 1, 0));
+    // Even without a snap distance an exact hit is the vertex, never a
+    // split into a zero-length edge.
+    EXPECT_EQ(pbp::VertexAtCrossing({{2, 0, 0}, right}, plane, 0.0, mesh), GridVertex(2, 2, 0));
     const pbp::SlicingPlane alongX{{0, 0, 0}, {0, 1, 0}};
     EXPECT_FALSE(pbp::VertexAtCrossing({{1.5, 0, 0}, right}, alongX, 1.0, mesh).is_valid());
     EXPECT_EQ(mesh.n_vertices(), 10u);
