@@ -3,6 +3,7 @@
 // in grabbed frames.
 #include "FixtureStation.h"
 #include "MainWindow.h"
+#include "ProgramFixture.h"
 #include "StationTest.h"
 
 #include "visual/Camera.h"
@@ -15,6 +16,7 @@
 
 #include "esys/ActionManager.h"
 #include "selection/VisualSelection.h"
+#include "task/OperationTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -519,6 +521,144 @@ TEST_F(SceneSelectionTest, ViewAllPutsEveryVisibleBodyInThePicture)
     ASSERT_GT(aspect, 1);
     const auto empty = scene()->getViewAllPose();
     EXPECT_NEAR((empty.pos - Pos(0, 0, 0)).length(), std::sqrt(3.0f) * 100 / std::sin(vfov / 2), 0.5f);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- programs and point clouds
+
+namespace {
+
+// A task with the program of ProgramFixture.h and a generic operation with
+// a path of its own, drawn without a station file.
+class ProgramSelectionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!visualtest::MainWindow())
+            GTEST_SKIP() << "drawing needs a display";
+        ASSERT_TRUE(visualtest::WaitForScene());
+        // Ids the program names itself (5 to 9) stay free.
+        sdf::SdfManager::SetNextId(std::max(sdf::SdfManager::NextId(), 1000u));
+        program = std::make_unique<tasktest::OperationFixture>();
+        program->s.controller->taskFrame = visualtest::ProgramTaskFrame();
+        task = program->task;
+        visualtest::AddProgram(task);
+        operation = dynamic_cast<vtl::task::PathOperation*>(program->create(task->getElement(), "Generic"));
+        ASSERT_NE(operation, nullptr);
+        operationPath = program->givePath(operation);
+        scene()->addTaskFrame(program->s.controllerId, visualtest::ProgramTaskFrame());
+        scene()->addTask(task->getId());
+        visualtest::OnRenderThread([&] {
+            // The robot's visual stands in for the manipulator of the task.
+            const unsigned robot = task->getManipulatorId();
+            if (!scene()->HasVisual(robot))
+                scene()->registerVisual(new Visual(robot, "robot", scene()->GetWorldVisual()));
+        });
+    }
+
+    void TearDown() override
+    {
+        if (!program)
+            return;
+        scene()->clearSelections();
+        scene()->closeStation();
+        visualtest::OnRenderThread([] {});
+        program.reset();
+    }
+
+    std::unique_ptr<tasktest::OperationFixture> program;
+    vtl::task::Task* task = nullptr;
+    vtl::task::PathOperation* operation = nullptr;
+    vtl::task::Path* operationPath = nullptr;
+};
+
+TEST_F(ProgramSelectionTest, TaskSelectsItsPathsDataAndRobotWithOneOutline)
+{
+    std::vector<std::uint32_t> expected;
+    visualtest::OnRenderThread([&] {
+        const auto add = [&](unsigned id) {
+            if (scene()->HasVisual(id))
+                expected.push_back(id);
+        };
+        for (vtl::task::Path* path : task->getPaths())
+            add(path->getId());
+        const auto items = [&]<typename Item>(Item*) {
+            for (vtl::task::DataItem* item : task->getDataItems())
+                if (dynamic_cast<Item*>(item))
+                    add(item->getId());
+        };
+        items(static_cast<vtl::task::ToolDataItem*>(nullptr));
+        items(static_cast<vtl::task::WObjDataItem*>(nullptr));
+        items(static_cast<vtl::task::JointTargetDataItem*>(nullptr));
+        add(task->getManipulatorId());
+    });
+    ASSERT_GE(expected.size(), 5u) << "two paths, tool data, work objects and the robot";
+    scene()->setVisualSelected(task->getId());
+    scene()->setVisualSelected(task->getId());  // again: the outline is not added twice
+    visualtest::Settle();
+    EXPECT_EQ(scene()->getSelectedVisuals(), expected);
+    EXPECT_TRUE(borderHighlightEnabled());
+
+    // An id without visual that is neither task nor operation selects
+    // nothing but still clears and turns the outline on.
+    scene()->setVisualSelected(4000000);
+    visualtest::Settle();
+    EXPECT_TRUE(scene()->getSelectedVisuals().empty());
+    EXPECT_TRUE(borderHighlightEnabled());
+
+    // An operation selects its own paths.
+    scene()->setVisualSelected(operation->getId());
+    visualtest::Settle();
+    EXPECT_EQ(scene()->getSelectedVisuals(), std::vector<std::uint32_t>{operationPath->getId()});
+}
+
+TEST_F(ProgramSelectionTest, HidingAnOperationClearsSelectionsAndHidesItsPaths)
+{
+    const unsigned other = task->getPaths().front()->getId();
+    ASSERT_NE(other, operationPath->getId());
+    scene()->setVisualSelected(other);
+    visualtest::Settle();
+    ASSERT_FALSE(scene()->getSelectedVisuals().empty());
+    scene()->setVisualVisible(operation->getId(), false);
+    visualtest::Settle();
+    EXPECT_TRUE(scene()->getSelectedVisuals().empty());
+    EXPECT_FALSE(borderHighlightEnabled());
+    visualtest::OnRenderThread([&] {
+        EXPECT_FALSE(scene()->GetVisual(operationPath->getId())->isVisible());
+        EXPECT_TRUE(scene()->GetVisual(other)->isVisible());
+    });
+}
+
+TEST_F(ProgramSelectionTest, PointSelectionsMarkEachCloudAndLeaveTheOutline)
+{
+    PointCloudVisual* clouds[2] = {};
+    visualtest::OnRenderThread([&] {
+        for (int i = 0; i < 2; ++i) {
+            clouds[i] = PointCloudVisual::Build(scene()->GetWorldVisual(),
+                                                {Pos(0, 0, float(i)), Pos(10, 0, 0), Pos(20, 0, 0)});
+            scene()->registerVisual(clouds[i]);
+        }
+    });
+    scene()->selectPointCloud({{clouds[0]->getId(), {0, 2}}, {clouds[1]->getId(), {1}}});
+    visualtest::Settle();
+    auto selected = scene()->getSelectedVisuals();
+    std::sort(selected.begin(), selected.end());
+    std::vector<std::uint32_t> both{clouds[0]->getId(), clouds[1]->getId()};
+    std::sort(both.begin(), both.end());
+    EXPECT_EQ(selected, both);
+    EXPECT_FALSE(borderHighlightEnabled());
+    visualtest::OnRenderThread([&] {
+        EXPECT_EQ(clouds[0]->getSelectedIndices(), (std::unordered_set<std::uint64_t>{0, 2}));
+        EXPECT_EQ(clouds[1]->getSelectedIndices(), (std::unordered_set<std::uint64_t>{1}));
+    });
+    // A new selection of the first cloud drops it from the list at once.
+    scene()->selectPointCloud({{clouds[0]->getId(), {1}}});
+    scene()->clearSelections();
+    visualtest::Settle();
+    EXPECT_TRUE(scene()->getSelectedVisuals().empty());
+    visualtest::OnRenderThread([&] { EXPECT_TRUE(clouds[1]->getSelectedIndices().empty()); });
 }
 
 } // namespace
