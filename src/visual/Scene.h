@@ -141,6 +141,7 @@ public:
     // The selected ids in selection order (a copy: the render thread changes them).
     std::vector<std::uint32_t> getSelectedVisuals() const;
     void setBorderHighlightEnabled(bool enabled);  // render thread
+    bool isBorderHighlightEnabled() const { return borderHighlight; }  // render thread
     // std::out_of_range for an id without visual.
     void selectBaseFace(std::uint32_t id, std::uint32_t face);
     void selectSideFace(std::uint32_t id, std::uint32_t face);
@@ -287,6 +288,7 @@ private:
     struct EdgeHighlight;
     std::unique_ptr<EdgeHighlight> highlightedEdge; // calling thread
     Visual* highlightedEdgeVisual = nullptr;        // render thread
+    bool borderHighlight = false;                   // render thread
     std::uint32_t originFrameId = 0;
     std::uint32_t gridCellCount = 0;
     std::uint32_t gridCellLength = 0;

@@ -233,6 +233,7 @@ std::vector<std::uint32_t> Scene::getSelectedVisuals() const
 
 void Scene::setBorderHighlightEnabled(bool enabled)
 {
+    borderHighlight = enabled;
     Camera* camera = Camera::Get();
     Ogre::Viewport* viewport = camera ? camera->ogreCamera()->getViewport() : nullptr;
     if (!viewport)

@@ -172,6 +172,13 @@ TEST_F(SceneSelectionTest, SelectedPartShowsItsFrameAndOutlineUntilCleared)
     });
     EXPECT_TRUE(borderHighlightEnabled());
     EXPECT_GT(outlinePixels(selected), 300) << "a border round the block";
+    // A resized view draws into a new target and keeps the outline.
+    const QSize size = window->size();
+    window->resize(size + QSize(40, 20));
+    const QImage resized = visualtest::Settle();
+    window->resize(size);
+    EXPECT_GT(outlinePixels(resized), 300) << "the outline follows the view onto its new target";
+    visualtest::Settle();
     EXPECT_TRUE(scene()->isSelected(scene()->GetVisual(FixtureIds::blockBody))) << "through its part";
     EXPECT_FALSE(scene()->isSelected(scene()->GetVisual(FixtureIds::cloud)));
 
