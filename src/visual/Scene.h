@@ -172,7 +172,10 @@ public:
     void bodyVisualUseMaterial(std::uint32_t id, const std::string& material);
     void bodyVisualUseDefaultMaterial(std::uint32_t id);
     void setVisualCollisionEmphasizeState(std::uint32_t id, VisualCollisionState state);
-    void clearVisualCollisionEmphasizeState(std::uint32_t id) { setVisualCollisionEmphasizeState(id, VisualCollisionState::None); }
+    void clearVisualCollisionEmphasizeState(std::uint32_t id)
+    {
+        setVisualCollisionEmphasizeState(id, VisualCollisionState::None);
+    }
     void setCollision(std::uint32_t id, bool inContact);
     void setCollisionHighlights(const std::vector<std::uint32_t>& ids, bool inContact);
     void clearAllCollisionContacts();

@@ -428,7 +428,10 @@ void SolidVisual::highLightFace(std::uint32_t face)
     MeshManager::SetFaceColor(this, face, {stored[0] + 0.2f, stored[1] + 0.2f, stored[2] + 0.2f});
 }
 
-void SolidVisual::clearHighLightFace(std::uint32_t face) { MeshManager::SetFaceColor(this, face, storedFaceColor(face)); }
+void SolidVisual::clearHighLightFace(std::uint32_t face)
+{
+    MeshManager::SetFaceColor(this, face, storedFaceColor(face));
+}
 
 void SolidVisual::clearSelectedFace(std::uint32_t face) { clearHighLightFace(face); }
 

@@ -204,8 +204,9 @@ TEST_F(SceneSelectionTest, SelectedPartShowsItsFrameAndOutlineUntilCleared)
         for (int y = origin.y() - 60; y <= origin.y() + 60; ++y)
             for (int x = origin.x() - 60; x <= origin.x() + 60; ++x) {
                 const QColor c = image.pixelColor(x, y);
-                if ((c.red() > 180 && c.green() < 60 && c.blue() < 60) || (c.green() > 160 && c.red() < 60 && c.blue() < 60))
-                    ++count;
+                const bool red = c.red() > 180 && c.green() < 60 && c.blue() < 60;
+                const bool green = c.green() > 160 && c.red() < 60 && c.blue() < 60;
+                count += red || green ? 1 : 0;
             }
         return count;
     };
@@ -326,7 +327,8 @@ TEST_F(SceneSelectionTest, CollisionMarksEveryBodyBelowExceptASelectedOneUntilDe
     });
     scene()->clearSelections();
     visualtest::Settle();
-    visualtest::OnRenderThread([&] { EXPECT_EQ(entityMaterial(scene()->GetVisual(FixtureIds::blockBody)), "CollisionContact"); });
+    visualtest::OnRenderThread(
+        [&] { EXPECT_EQ(entityMaterial(scene()->GetVisual(FixtureIds::blockBody)), "CollisionContact"); });
 
     scene()->setCollision(FixtureIds::block, false);
     scene()->clearAllCollisionContacts();
@@ -380,7 +382,8 @@ TEST_F(SceneSelectionTest, ColoursAndMaterialsReachBodiesOnly)
     });
     scene()->bodyVisualUseDefaultMaterial(FixtureIds::blockBody);
     visualtest::Settle();
-    visualtest::OnRenderThread([&] { EXPECT_EQ(entityMaterial(scene()->GetVisual(FixtureIds::blockBody)), "MeshBody"); });
+    visualtest::OnRenderThread(
+        [&] { EXPECT_EQ(entityMaterial(scene()->GetVisual(FixtureIds::blockBody)), "MeshBody"); });
     EXPECT_THROW(scene()->bodyVisualUseMaterial(999999, "x"), std::out_of_range);
     EXPECT_THROW(scene()->setVisualHighlighted(999999u), std::out_of_range);
 
