@@ -1,4 +1,5 @@
 #include "process/CurveMfgTargetPoseGenerator.h"
+#include "process/ArcLength.h"
 
 #include "geometry/BiArcApprox.h"
 #include "geometry/GeometryUtils.h"
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -42,6 +44,8 @@ struct CurveMfgTargetPoseGenerator::CurveData
     double length = 0.0;
     bool reversed = false;
     bool isLast = false;
+    // Built for "Constant" sampling, which measures along the edge per target.
+    std::shared_ptr<const ArcLengthTable> arc;
 };
 
 namespace {
@@ -68,6 +72,14 @@ double curveArcLength(const Adaptor3d_Curve& curve, double u0, double u1)
     return GCPnts_AbscissaPoint::Length(curve, std::min(u0, u1), std::max(u0, u1));
 }
 
+// From the edge's table when it has one.
+double curveArcLength(const Adaptor3d_Curve& curve, const ArcLengthTable* arc, double u0, double u1)
+{
+    if (!arc)
+        return curveArcLength(curve, u0, u1);
+    return std::abs(arc->lengthAt(curve, u1) - arc->lengthAt(curve, u0));
+}
+
 double travelStart(const BRepAdaptor_Curve& c, bool reversed)
 {
     return reversed ? c.LastParameter() : c.FirstParameter();
@@ -80,11 +92,15 @@ double travelEnd(const BRepAdaptor_Curve& c, bool reversed)
 
 // The parameter `distance` further along the travel from u (backwards for a
 // negative distance).
-double alongTravel(const Adaptor3d_Curve& c, bool reversed, double u, double distance)
+double alongTravel(const Adaptor3d_Curve& c, const ArcLengthTable* arc, bool reversed, double u, double distance)
 {
     if (distance == 0.0)
         return u;
-    return vtl::geometry::GetParameterByOffset(c, reversed ? -distance : distance, u);
+    if (reversed)
+        distance = -distance;
+    if (!arc)
+        return vtl::geometry::GetParameterByOffset(c, distance, u);
+    return arc->parameterAt(c, arc->lengthAt(c, u) + distance, u);
 }
 
 TargetData linearTarget(const Pos& p, const Dir& tangent, const Dir& vector)
@@ -211,10 +227,15 @@ CurveMfgTargetPoseGenerator::collectTargetDataFromEdgeMfg(const vtl::task::EdgeM
     const double e = shape.getEnd().param;
 
     auto curveData = [&](std::size_t i, double first, double last, bool isLast) {
-        CurveData d{BRepAdaptor_Curve(vectors[i].getEdge()), first, last, 0.0, vectors[i].isEdgeReversed(), isLast};
+        CurveData d{BRepAdaptor_Curve(vectors[i].getEdge()), first, last, 0.0, vectors[i].isEdgeReversed(), isLast,
+                    nullptr};
         // Linear sampling never carries spacing over, so it needs no edge length.
-        if (pathGen.approximationType != ApproximationType::Linear)
+        if (pathGen.approximationType == ApproximationType::Constant) {
+            d.arc = std::make_shared<const ArcLengthTable>(d.curve);
+            d.length = d.arc->total();
+        } else if (pathGen.approximationType != ApproximationType::Linear) {
             d.length = curveArcLength(d.curve, d.curve.FirstParameter(), d.curve.LastParameter());
+        }
         return d;
     };
 
@@ -233,9 +254,9 @@ CurveMfgTargetPoseGenerator::collectTargetDataFromEdgeMfg(const vtl::task::EdgeM
         for (std::size_t k = n; k-- > 0 && remainder > 1e-9;) {
             CurveData d = curveData(k, 0.0, 0.0, true);
             const double end = k == n - 1 ? e : travelEnd(d.curve, d.reversed);
-            const double room = curveArcLength(d.curve, end, travelStart(d.curve, d.reversed));
+            const double room = curveArcLength(d.curve, d.arc.get(), end, travelStart(d.curve, d.reversed));
             const double piece = std::min(remainder, room);
-            d.first = alongTravel(d.curve, d.reversed, end, -piece);
+            d.first = alongTravel(d.curve, d.arc.get(), d.reversed, end, -piece);
             d.last = end;
             remainder -= piece;
             leadIn.emplace_back(k, d);
@@ -254,7 +275,7 @@ CurveMfgTargetPoseGenerator::collectTargetDataFromEdgeMfg(const vtl::task::EdgeM
             continue;
         }
         const double start = i == 0 ? s : travelStart(d.curve, d.reversed);
-        d.first = alongTravel(d.curve, d.reversed, start, pendingOffset);
+        d.first = alongTravel(d.curve, d.arc.get(), d.reversed, start, pendingOffset);
         d.last = i == n - 1 ? e : travelEnd(d.curve, d.reversed);
         appendCurveData(d, vectors[i], targets);
     }
@@ -266,10 +287,10 @@ CurveMfgTargetPoseGenerator::collectTargetDataFromEdgeMfg(const vtl::task::EdgeM
         for (std::size_t k = 0; k < n && remainder > 1e-9; ++k) {
             CurveData d = curveData(k, 0.0, 0.0, true);
             const double start = k == 0 ? s : travelStart(d.curve, d.reversed);
-            const double room = curveArcLength(d.curve, start, travelEnd(d.curve, d.reversed));
+            const double room = curveArcLength(d.curve, d.arc.get(), start, travelEnd(d.curve, d.reversed));
             const double piece = std::min(remainder, room);
             d.first = start;
-            d.last = alongTravel(d.curve, d.reversed, start, piece);
+            d.last = alongTravel(d.curve, d.arc.get(), d.reversed, start, piece);
             remainder -= piece;
             appendCurveData(d, vectors[k], targets);
             if (piece < room - 1e-9)
@@ -375,15 +396,19 @@ namespace {
 class VectorLookup
 {
 public:
-    VectorLookup(const Adaptor3d_Curve& curve_, const vtl::geometry::MfgVectors& vectors_)
+    VectorLookup(const Adaptor3d_Curve& curve_, const vtl::geometry::MfgVectors& vectors_,
+                 const ArcLengthTable* arc_ = nullptr)
         : curve(curve_)
         , vectors(vectors_)
+        , arc(arc_)
     {
         if (vectors.vectors.empty())
             throw std::runtime_error("Cannot find a vector on an empty edge");
         for (const auto& v : vectors.vectors)
             dirs.push_back(v.getDir(vectors.getEdge()));
         spans.assign(dirs.size(), -1.0);
+        if (arc)
+            spanStarts.assign(dirs.size(), std::numeric_limits<double>::quiet_NaN());
     }
 
     Dir operator()(double u)
@@ -401,12 +426,16 @@ public:
         if (a.x == b.x && a.y == b.y && a.z == b.z)
             return a; // any blend of one direction is that direction
         if (spans[i] < 0.0)
-            spans[i] = curveArcLength(curve, v[i - 1].param, v[i].param);
+            spans[i] = curveArcLength(curve, arc, v[i - 1].param, v[i].param);
         if (spans[i] <= 1e-12)
             return a;
-        // Samples arrive in travel order: measure on from the previous one.
         double length = 0.0;
-        if (i == lastSpan) {
+        if (arc) {
+            if (std::isnan(spanStarts[i]))
+                spanStarts[i] = arc->lengthAt(curve, v[i - 1].param);
+            length = arc->lengthAt(curve, u) - spanStarts[i];
+        } else if (i == lastSpan) {
+            // Samples arrive in travel order: measure on from the previous one.
             const double step = curveArcLength(curve, lastU, u);
             length = lastLength + (u >= lastU ? step : -step);
         } else {
@@ -421,18 +450,23 @@ public:
 private:
     const Adaptor3d_Curve& curve;
     const vtl::geometry::MfgVectors& vectors;
+    const ArcLengthTable* arc;
     std::vector<Dir> dirs;
     std::vector<double> spans;
+    std::vector<double> spanStarts; // table length at each span's first vector
     std::size_t lastSpan = 0; // 0: none, since span i > 0 ends at vector i
     double lastU = 0.0;
     double lastLength = 0.0;
 };
 
-TargetData sampleAt(const BRepAdaptor_Curve& curve, bool reversed, VectorLookup& vectors, double u)
+TargetData sampleAt(const BRepAdaptor_Curve& curve, bool reversed, VectorLookup& vectors, double u,
+                    double* speed = nullptr)
 {
     gp_Pnt p;
     gp_Vec d;
     curve.D1(u, p, d);
+    if (speed)
+        *speed = d.Magnitude();
     Dir tangent(toVec(d));
     if (reversed)
         tangent = negated(tangent);
@@ -670,32 +704,30 @@ void CurveMfgTargetPoseGenerator::genBiArcTargetData(const CurveData& data,
 void CurveMfgTargetPoseGenerator::genConstant(const CurveData& data, const vtl::geometry::MfgVectors& mfgVectors,
                                               Targets& targets)
 {
-    VectorLookup vectors(data.curve, mfgVectors);
+    const ArcLengthTable& arc = *data.arc;
+    VectorLookup vectors(data.curve, mfgVectors, &arc);
     const double spacing = pathGen.targetSpacing;
     const double sigma = data.reversed ? -spacing : spacing;
     const double pendingAtStart = pendingOffset;
     if (data.length > pendingAtStart)
         reserveMore(targets, static_cast<std::size_t>((data.length - pendingAtStart) / spacing) + 2);
     std::size_t placed = 0;
-    // Each target one spacing on from the one before: the same points as
-    // offsets of i spacings from the start, without walking the curve again.
-    double u = data.first;
+    // Target i lies i spacings along the edge from the first one, measured
+    // from the table, so no error builds up from step to step.
+    const double start = arc.lengthAt(data.curve, data.first);
+    double u = data.first, speed = 0.0;
     for (std::size_t i = 0;; ++i) {
         if (i > 0) {
-            // Newton starts from the parameter the local speed points at.
-            gp_Pnt p;
-            gp_Vec d;
-            data.curve.D1(u, p, d);
-            const double speed = d.Magnitude();
-            const double guess = speed > 1e-12 ? u + sigma / speed : u;
-            GCPnts_AbscissaPoint step(data.curve, sigma, u, guess, 1e-9);
-            if (!step.IsDone())
+            const double s = start + sigma * static_cast<double>(i);
+            if (s < 0.0 || s > arc.total())
                 break; // past the curve's end
-            u = step.Parameter();
+            // Newton starts from the parameter the local speed points at.
+            const double guess = speed > 1e-12 ? u + sigma / speed : u;
+            u = arc.parameterAt(data.curve, s, guess);
         }
         if (data.reversed ? u < data.last + 1e-6 : u > data.last - 1e-6)
             break;
-        targets.push_back(sampleAt(data.curve, data.reversed, vectors, u));
+        targets.push_back(sampleAt(data.curve, data.reversed, vectors, u, &speed));
         ++placed;
     }
     const double leftover =
