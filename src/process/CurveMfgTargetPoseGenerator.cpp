@@ -29,6 +29,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -158,7 +159,13 @@ std::vector<std::vector<TargetPose>>
 CurveMfgTargetPoseGenerator::project(const std::vector<std::shared_ptr<vtl::task::MfgShape>>& shapes, bool zigzag)
 {
     try {
-        std::vector<Targets> paths;
+        // Spherical interpolation needs every path's targets before it orients
+        // the first; otherwise each path is oriented as soon as it is sampled,
+        // so that only one path's samples are held at a time.
+        const bool spherical = pathGen.sphericalInterpolation;
+        std::vector<Targets> sampled;
+        std::vector<std::vector<TargetPose>> result;
+        std::optional<Dir> lastTangent;
         for (std::size_t i = 0; i < shapes.size(); ++i) {
             const auto& shape = shapes[i];
             pendingOffset = 0.0;
@@ -184,8 +191,8 @@ CurveMfgTargetPoseGenerator::project(const std::vector<std::shared_ptr<vtl::task
                 if (next && !next->getExtendedPoints().empty()) {
                     const auto& p = next->getExtendedPoints().front();
                     targets[0].tangent = Dir(Pos(p.x, p.y, p.z) - targets[0].position);
-                } else if (i + 1 == shapes.size() && !paths.empty()) {
-                    targets[0].tangent = paths.back().back().tangent;
+                } else if (i + 1 == shapes.size() && lastTangent) {
+                    targets[0].tangent = *lastTangent;
                 }
             }
             if (targets.empty())
@@ -203,11 +210,22 @@ CurveMfgTargetPoseGenerator::project(const std::vector<std::shared_ptr<vtl::task
                     }
                 }
             }
-            paths.push_back(std::move(targets));
+            lastTangent = targets.back().tangent;
+            if (spherical)
+                sampled.push_back(std::move(targets));
+            else
+                result.push_back(calcTargetPoses(targets, result.size(), zigzag, Dir(), Dir(), 0, 0));
         }
-        if (!shapes.empty() && shapes.back() && shapes.back()->isWeldingPath() && !paths.empty())
-            paths.back().back().actionAfter = 2;
-        return generateAllTargetPoses(paths, zigzag);
+        if (spherical)
+            result = orientAll(sampled, zigzag);
+        if (!shapes.empty() && shapes.back() && shapes.back()->isWeldingPath() && !result.empty())
+            result.back().back().actionAfter = 2;
+        for (std::size_t i = 0; i < result.size(); ++i) {
+            const auto [forward, reversed] = directionOf(i, zigzag);
+            applyEntryExit(result[i], forward, reversed);
+            applyApproachRetract(result[i], i == 0, i + 1 == result.size());
+        }
+        return result;
     } catch (const Standard_Failure& failure) {
         throw std::runtime_error(failure.GetMessageString() ? failure.GetMessageString() : "geometry failure");
     }
@@ -769,7 +787,7 @@ std::pair<Dir, Dir> SphericalReferences(const PathGenParams& params, const Dir& 
 
 std::vector<TargetPose> OrientPath(const std::vector<TargetData>& path, const PathGenParams& p, bool flip,
                                    bool swapAngles, const Dir& startRef, const Dir& endRef, std::size_t offset,
-                                   std::size_t total)
+                                   std::size_t total, std::size_t room)
 {
     double work = p.workAngle * degToRad, travel = p.travelAngle * degToRad, spin = p.spinAngle * degToRad;
     double endWork = p.endWorkAngle * degToRad, endTravel = p.endTravelAngle * degToRad,
@@ -781,7 +799,7 @@ std::vector<TargetPose> OrientPath(const std::vector<TargetData>& path, const Pa
     }
     const Axis moveAxis = axisOf(p.movementAxis), normalAxis = axisOf(p.normalAxis);
     std::vector<TargetPose> poses;
-    poses.reserve(path.size());
+    poses.reserve(path.size() + room);
     const std::size_t n = path.size();
     for (std::size_t k = 0; k < n; ++k) {
         const TargetData& t = path[k];
@@ -803,16 +821,23 @@ std::vector<TargetPose> OrientPath(const std::vector<TargetData>& path, const Pa
             return CalcTargetPose(pos, tangent, flip, vector, w, tr, s, p.sideOffset, p.normalOffset, moveAxis,
                                   normalAxis);
         };
-        TargetPose result(t.moveType, pose(t.position, t.tangent, t.mfgVector), t.actionBefore, t.actionAfter);
+        TargetPose& result =
+            poses.emplace_back(t.moveType, pose(t.position, t.tangent, t.mfgVector), t.actionBefore, t.actionAfter);
         if (t.moveType == 2)
             result.viaPose = pose(t.viaPosition, t.viaTangent, t.viaMfgVector);
-        poses.push_back(result);
     }
     return poses;
 }
 
-std::vector<std::vector<TargetPose>>
-CurveMfgTargetPoseGenerator::generateAllTargetPoses(const std::vector<Targets>& paths, bool zigzag) const
+std::pair<bool, bool> CurveMfgTargetPoseGenerator::directionOf(std::size_t index, bool zigzag) const
+{
+    if (index % 2 == 1)
+        return {!pathGen.alternating, zigzag};
+    return {true, false};
+}
+
+std::vector<std::vector<TargetPose>> CurveMfgTargetPoseGenerator::orientAll(const std::vector<Targets>& paths,
+                                                                           bool zigzag) const
 {
     std::vector<std::vector<TargetPose>> result;
     if (paths.empty())
@@ -826,26 +851,22 @@ CurveMfgTargetPoseGenerator::generateAllTargetPoses(const std::vector<Targets>& 
             SphericalReferences(pathGen, paths.front().front().mfgVector, paths.back().back().mfgVector);
     std::size_t offset = 0;
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        bool forward = true, reversed = false;
-        if (i % 2 == 1) {
-            forward = !pathGen.alternating;
-            reversed = zigzag;
-        }
-        auto poses = calcTargetPoses(paths[i], forward, reversed, startRef, endRef, offset, total);
-        applyEntryExit(poses, forward, reversed);
-        applyApproachRetract(poses, i == 0, i + 1 == paths.size());
-        result.push_back(std::move(poses));
+        result.push_back(calcTargetPoses(paths[i], i, zigzag, startRef, endRef, offset, total));
         offset += paths[i].size();
     }
     return result;
 }
 
-std::vector<TargetPose> CurveMfgTargetPoseGenerator::calcTargetPoses(const Targets& path, bool forward,
-                                                                     bool reversed, const Dir& startRef,
+std::vector<TargetPose> CurveMfgTargetPoseGenerator::calcTargetPoses(const Targets& path, std::size_t index,
+                                                                     bool zigzag, const Dir& startRef,
                                                                      const Dir& endRef, std::size_t offset,
                                                                      std::size_t total) const
 {
-    return OrientPath(path, pathGen, !forward, reversed, startRef, endRef, offset, total);
+    const auto [forward, reversed] = directionOf(index, zigzag);
+    // Room for the entry, exit, approach and retract moves added around the
+    // path, so that adding them never copies the path to a larger buffer.
+    constexpr std::size_t aroundPath = 10;
+    return OrientPath(path, pathGen, !forward, reversed, startRef, endRef, offset, total, aroundPath);
 }
 
 // ---------------------------------------------------------------- entry, exit, approach, retract
