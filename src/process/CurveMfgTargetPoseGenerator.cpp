@@ -318,7 +318,9 @@ CurveMfgTargetPoseGenerator::collectTargetDataFromEdgeMfg(const vtl::task::EdgeM
 
     const bool noSubdivision = pathGen.approximationType == ApproximationType::Constant
         || (pathGen.maxDistance <= 0.0 && pathGen.maxAngle <= 0.0) || targets.empty();
-    return noSubdivision ? targets : subdivide(targets);
+    if (noSubdivision)
+        return targets; // moved, where the conditional operator would copy
+    return subdivide(targets);
 }
 
 CurveMfgTargetPoseGenerator::Targets CurveMfgTargetPoseGenerator::subdivide(const Targets& targets) const
