@@ -36,8 +36,11 @@ double integrate(const Adaptor3d_Curve& curve, double a, double b)
     return sum * half;
 }
 
-// Halving past this depth only chases rounding noise.
+// Halving past this depth only chases rounding noise; the piece count bound
+// keeps a curve that never settles (noisy derivatives) from growing the table
+// without end.
 constexpr int maxDepth = 24;
+constexpr std::size_t maxPieces = 100000;
 
 // A piece is accepted once splitting it changes its length by no more than
 // rounding of the sum could.
@@ -79,7 +82,8 @@ ArcLengthTable::ArcLengthTable(const Adaptor3d_Curve& curve)
         stack.pop_back();
         const double middle = 0.5 * (piece.a + piece.b);
         const double left = integrate(curve, piece.a, middle), right = integrate(curve, middle, piece.b);
-        if (piece.depth >= maxDepth || agrees(piece.length, left + right)) {
+        if (piece.depth >= maxDepth || params.size() + stack.size() >= maxPieces
+            || agrees(piece.length, left + right)) {
             params.push_back(middle);
             lengths.push_back(lengths.back() + left);
             params.push_back(piece.b);
