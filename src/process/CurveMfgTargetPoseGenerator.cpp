@@ -1,5 +1,5 @@
 #include "process/CurveMfgTargetPoseGenerator.h"
-#include "process/ArcLength.h"
+#include "process/ArcLengthTable.h"
 
 #include "geometry/BiArcApprox.h"
 #include "geometry/GeometryUtils.h"

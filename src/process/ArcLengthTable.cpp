@@ -1,4 +1,4 @@
-#include "process/ArcLength.h"
+#include "process/ArcLengthTable.h"
 
 #include <Adaptor3d_Curve.hxx>
 #include <TColStd_Array1OfReal.hxx>
