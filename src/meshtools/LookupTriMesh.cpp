@@ -105,6 +105,14 @@ bool LookupTriMesh::IsOutside(const Point& query, const Point& nearest, const Po
     if (dir.IsZero())
         return true;
     dir.Normalize();
+    // A query straight above or below its triangle has its nearest point
+    // inside the face, however close to an edge line that point lies: the
+    // face decides. Edge lines are matched within 0.001, which on small or
+    // sharp-edged triangles takes in such points too, and the edge rule
+    // would then put a point just inside a sharp edge outside.
+    const double normalLength2 = normal.Length2();
+    if (normalLength2 > 0 && cadcam::Cross(dir, normal).Length2() <= 1e-12 * normalLength2)
+        return cadcam::Dot(dir, normal) > 0;
     if (nearest == c0 || nearest == c1 || nearest == c2)
         return IsOutsideAtVertex(nearest, dir, normal);
     const bool e01 = IsOnLineOf(nearest, c0, c1);

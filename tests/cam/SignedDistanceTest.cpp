@@ -32,27 +32,32 @@ std::shared_ptr<Mesh> BoxAt(const P3& lo, const P3& hi)
         meshutilsfixtures::Box(hi.GetX() - lo.GetX(), hi.GetY() - lo.GetY(), hi.GetZ() - lo.GetZ()), lo));
 }
 
-// The L-shaped polygon (0,0) (2,0) (2,1) (1,1) (1,2) (0,2) of the XZ plane
-// extruded over y in [0, 1], outward faces: a concave edge along
-// x = z = 1, a convex one along x = 2, z = 1.
-std::shared_ptr<Mesh> LPrism()
+// The polygon of the XZ plane (counter-clockwise, x right, z up) extruded
+// over y in [0, 1], outward faces.
+std::shared_ptr<Mesh> Prism(const std::vector<std::array<double, 2>>& outline)
 {
-    const double outline[6][2] = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+    const auto n = static_cast<std::uint32_t>(outline.size());
     std::vector<P3> points;
     for (double y : {0.0, 1.0})
         for (const auto& p : outline)
             points.emplace_back(p[0], y, p[1]);
     std::vector<std::array<std::uint32_t, 3>> faces;
-    for (std::uint32_t i = 1; i + 1 < 6; ++i) {
+    for (std::uint32_t i = 1; i + 1 < n; ++i) {
         faces.push_back({0, i, i + 1});
-        faces.push_back({6, 6 + i + 1, 6 + i});
+        faces.push_back({n, n + i + 1, n + i});
     }
-    for (std::uint32_t i = 0; i < 6; ++i) {
-        const std::uint32_t j = (i + 1) % 6;
-        faces.push_back({i, 6 + j, j});
-        faces.push_back({i, 6 + i, 6 + j});
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::uint32_t j = (i + 1) % n;
+        faces.push_back({i, n + j, j});
+        faces.push_back({i, n + i, n + j});
     }
     return Shared(meshfixtures::MakeMesh(points, faces));
+}
+
+// An L: a concave edge along x = z = 1, a convex one along x = 2, z = 1.
+std::shared_ptr<Mesh> LPrism()
+{
+    return Prism({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}});
 }
 
 // A flat square sheet [x0, x0 + size] x [y0, y0 + size] at height z,
@@ -134,6 +139,14 @@ TEST(LookupTriMesh, EdgeConvexityDecidesTheSide)
     // Points whose nearest point is on an edge, through the whole query.
     EXPECT_GT(lookup.CalcSignedDistance(P3(2.3, 0.5, 1.3)), 0);
     EXPECT_LT(lookup.CalcSignedDistance(P3(0.8, 0.5, 0.8)), 0);
+
+    // Just inside a sharp edge (11 degrees) the nearest point lies inside a
+    // face but within 0.001 of the edge line: still inside.
+    lookup.SetMesh(Prism({{0, 0}, {0.2, 0}, {0.1, 1}}), true, 0);
+    const double d = lookup.CalcSignedDistance(P3(0.09998, 0.5, 0.9995));
+    EXPECT_LT(d, 0);
+    EXPECT_GT(d, -1e-4);
+    EXPECT_GT(lookup.CalcSignedDistance(P3(0.09998, 0.5, 1.0005)), 0);
 }
 
 TEST(LookupTriMesh, CornersAndPointsNearTwoEdgeLinesUseTheVertex)
