@@ -3,7 +3,10 @@
 #include "OpenMeshUtils/Gnuplot.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <iostream>
 
 #include <cstdlib>
 #include <filesystem>
@@ -132,6 +135,31 @@ TEST_F(GnuplotTest, StylesAndConstructorErrors)
     EXPECT_EQ(MessageOf([] { Gnuplot("t", "", "", "", {1.0}, std::vector<double>{}); }), "vectors too small");
     ::setenv("PATH", (folder / "empty").c_str(), 1);
     EXPECT_EQ(MessageOf([] { Gnuplot(); }), "Can't find gnuplot in your PATH");
+}
+
+TEST_F(GnuplotTest, PlottingConstructorPlotsWithDefaultsAndWaitsForALine)
+{
+    // Standard input at its end stands for the user pressing enter.
+    const int savedInput = ::dup(STDIN_FILENO);
+    const int empty = ::open("/dev/null", O_RDONLY);
+    ::dup2(empty, STDIN_FILENO);
+    ::close(empty);
+    ::testing::internal::CaptureStdout();
+    {
+        Gnuplot plot("values", "", "", "", {1.0, 2.0}, {3.0, 4.0});
+        EXPECT_EQ(plot.GetStyle(), "lines");
+    }
+    const std::string shown = ::testing::internal::GetCapturedStdout();
+    ::dup2(savedInput, STDIN_FILENO);
+    ::close(savedInput);
+    std::cin.clear();
+    EXPECT_EQ(shown, "Press enter to continue\n");
+    const auto lines = RecordedLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "set xlabel \"X\"");
+    EXPECT_EQ(lines[1], "set ylabel \"Y\"");
+    EXPECT_EQ(lines[2].rfind("plot \"", 0), 0u);
+    EXPECT_NE(lines[2].find("\" title \"values\" with lines"), std::string::npos);
 }
 
 } // namespace
