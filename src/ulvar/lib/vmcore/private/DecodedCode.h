@@ -25,8 +25,8 @@ struct DecodedInsn {
     std::uint8_t opcode = 0;
     std::uint8_t count = 0;
     // instructions from this one on that may run as one step: loads, moves,
-    // stores, operators, element access and argument pushes, ended by at
-    // most one jump
+    // stores, operators, element access, argument pushes and conditional
+    // jumps (the run ends where one is taken), ended by at most one jump
     std::uint8_t run = 1;
     // The first of four instructions that may run as one when their operands
     // have the types last seen at each of them: two loads or literal moves
@@ -94,11 +94,13 @@ struct DecodedInsn {
 };
 
 // The decoded instructions of one routine, made from its instruction vector;
-// remade when that vector is not the one it was made from.
+// remade when that vector is not the one it was made from, and read again
+// when the routine's code version moved since (a word changed in place).
 struct DecodedRoutine {
     const Function* fn = nullptr;
     const std::uint32_t* words = nullptr;
     std::size_t size = 0;
+    std::uint32_t version = 0;
     std::vector<DecodedInsn> insns;
 };
 

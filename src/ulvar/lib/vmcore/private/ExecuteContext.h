@@ -399,7 +399,8 @@ private:
     bool executeFused(Frame& frame, FrameSlots& slots, DecodedInsn* insns);
     // the same once the first run armed them: only the types, the storage and
     // the store's conditions are tested
-    bool executeArmed(Frame& frame, FrameSlots& slots, DecodedInsn* insns);
+    bool executeArmed(Frame& frame, FrameSlots& slots, DecodedInsn* insns, bool plainStores,
+                      bool persHandlers);
     const OperatorEntry* siteOperator(DecodedInsn& insn, Value* left, Value& right);
     bool binaryOperator(FrameSlots& slots, DecodedInsn& insn);
     bool unaryOperator(FrameSlots& slots, DecodedInsn& insn);

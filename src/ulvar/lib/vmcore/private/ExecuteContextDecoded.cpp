@@ -161,6 +161,15 @@ bool joinsRun(const DecodedInsn& d)
            (d.opcode >= OpcodeAdd && d.opcode <= OpcodePostDec);
 }
 
+// A conditional jump also joins a run: when it is not taken the run goes on
+// after it. A jump taken ends the run, so that every loop meets the
+// attention word at least once per turn.
+bool continuesRun(const DecodedInsn& d)
+{
+    return joinsRun(d) || (d.opcode == OpcodeJmp && d.word != ExecuteContext::IdleInsn &&
+                           (d.field[0] == JumpIfTrue || d.field[0] == JumpIfFalse));
+}
+
 void markRuns(DecodedRoutine& code)
 {
     constexpr unsigned MaxRun = 32;
@@ -168,10 +177,10 @@ void markRuns(DecodedRoutine& code)
     for (std::size_t k = code.insns.size(); k-- > 0;) {
         DecodedInsn& d = code.insns[k];
         unsigned run = 1;
-        if (joinsRun(d))
+        if (continuesRun(d))
             run = std::min(MaxRun, 1 + next);
         d.run = static_cast<std::uint8_t>(run);
-        next = joinsRun(d) || (d.opcode == OpcodeJmp && d.word != ExecuteContext::IdleInsn) ? run : 0;
+        next = continuesRun(d) || (d.opcode == OpcodeJmp && d.word != ExecuteContext::IdleInsn) ? run : 0;
     }
 }
 
@@ -324,15 +333,37 @@ bool elementSite(DecodedInsn& d, Type* type)
 
 // --- decoded routines -----------------------------------------------------------------
 
+namespace {
+
+// Decodes again the words that differ from their decoded form and marks runs
+// and fusions anew, so that no run or fused sequence spans a changed word.
+void redecode(Function* fn, DecodedRoutine& code)
+{
+    const std::vector<std::uint32_t>& words = fn->d()->insns;
+    code.version = fn->d()->codeVersion.load(std::memory_order_acquire);
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        if (code.insns[k].word != words[k])
+            decodeWord(fn, words[k], code.insns[k]);
+    }
+    markRuns(code);
+    markFusions(code);
+}
+
+} // namespace
+
 DecodedRoutine* ExecuteContext::decodedRoutine(Function* fn)
 {
     FunctionPrivate* f = fn->d();
     const std::vector<std::uint32_t>& words = f->insns;
-    if (f->decodedBy == m_codeId && f->decoded->words == words.data() && f->decoded->size == words.size())
+    const std::uint32_t version = f->codeVersion.load(std::memory_order_acquire);
+    if (f->decodedBy == m_codeId && f->decoded->words == words.data() && f->decoded->size == words.size() &&
+        f->decoded->version == version)
         return f->decoded;
     std::unique_ptr<DecodedRoutine>& code = m_decoded[fn];
     f->decodedBy = m_codeId;
     if (code && code->words == words.data() && code->size == words.size()) {
+        if (code->version != version)
+            redecode(fn, *code);
         f->decoded = code.get();
         return code.get();
     }
@@ -341,6 +372,7 @@ DecodedRoutine* ExecuteContext::decodedRoutine(Function* fn)
     code->fn = fn;
     code->words = words.data();
     code->size = words.size();
+    code->version = version;
     code->insns.resize(words.size());
     for (std::size_t k = 0; k < words.size(); ++k)
         decodeWord(fn, words[k], code->insns[k]);
@@ -364,18 +396,20 @@ DecodedInsn* ExecuteContext::decodedAt(Frame& frame, std::uint32_t insn)
 {
     DecodedRoutine* code = frame.code;
     const std::vector<std::uint32_t>& words = frame.fn->d()->insns;
-    if (!code || code->fn != frame.fn || code->words != words.data() || code->size != words.size())
+    if (!code || code->fn != frame.fn || code->words != words.data() || code->size != words.size() ||
+        code->version != frame.fn->d()->codeVersion.load(std::memory_order_acquire))
         code = frame.code = decodedRoutine(frame.fn);
     const std::uint32_t k = frame.pc - 1; // pc already points past the word
     if (k >= code->size)
         return nullptr;
     DecodedInsn& d = code->insns[k];
     if (d.word != insn) {
-        // the routine's word changed (a breakpoint came or went): decode it
-        // again; another word (a breakpoint's saved one) runs on its runner
+        // another word (a breakpoint's saved one) runs on its runner
         if (words[k] != insn)
             return nullptr;
-        decodeWord(frame.fn, insn, d);
+        // the routine's word changed in place without its version moving:
+        // read the routine again
+        redecode(frame.fn, *code);
     }
     if (d.opcode >= RunnerCount || !m_ownRunner[d.opcode])
         return nullptr;
@@ -398,17 +432,17 @@ DecodedInsn* ExecuteContext::decodedAt(Frame& frame, std::uint32_t insn)
         reg = from;
 }
 
-[[gnu::always_inline]] inline bool ExecuteContext::executeArmed(Frame& frame, FrameSlots& slots, DecodedInsn* d)
+[[gnu::always_inline]] inline bool ExecuteContext::executeArmed(Frame& frame, FrameSlots& slots, DecodedInsn* d,
+                                                               bool plainStores, bool persHandlers)
 {
     DecodedInsn& a = d[0];
     DecodedInsn& b = d[1];
     DecodedInsn& last = d[3];
-    // the frame's registers are in one block (see blockStart), found from the first
+    // the frame's registers, and its locals, are each in one block (see
+    // blockStart), found from the first: the caller made sure
     Value* registers = slots.firstRegister;
-    if (!registers)
-        return false;
-    Value* x = fusedSource(slots, a);
-    Value* y = fusedSource(slots, b);
+    Value* x = a.kind[1] == FieldLocal ? slots.firstLocal + a.field[1] : a.fixed[1];
+    Value* y = b.kind[1] == FieldLocal ? slots.firstLocal + b.field[1] : b.fixed[1];
     if (ValueAccess::type(*x) != a.armedLeft || ValueAccess::type(*y) != a.armedRight ||
         (a.opcode == OpcodeLoad && !ValueAccess::data(*x)) ||
         (b.opcode == OpcodeLoad && !ValueAccess::data(*y)))
@@ -419,10 +453,10 @@ DecodedInsn* ExecuteContext::decodedAt(Frame& frame, std::uint32_t insn)
     if (a.fuse != DecodedInsn::FuseBranch) {
         void* data;
         if (a.fuse == DecodedInsn::FuseStore) {
-            Value* target = last.kind[0] == FieldLocal ? slots.local(last.field[0]) : last.fixed[0];
+            Value* target = last.kind[0] == FieldLocal ? slots.firstLocal + last.field[0] : last.fixed[0];
             data = ValueAccess::data(*target);
-            if (!data || ValueAccess::type(*target) != resultType || storeHook || hasWpCallback() ||
-                (a.armedPers && hasPersHandlers()))
+            if (!data || ValueAccess::type(*target) != resultType || !plainStores ||
+                (a.armedPers && persHandlers))
                 return false;
         } else {
             data = m_vm.allocScalar(8);
@@ -451,12 +485,16 @@ void ExecuteContext::runDecoded(Frame& first)
 {
     Frame* frame = &first;
     for (;;) {
-        const std::vector<std::uint32_t>& words = frame->fn->d()->insns;
+        FunctionPrivate* f = frame->fn->d();
+        const std::vector<std::uint32_t>& words = f->insns;
         DecodedRoutine* code = frame->code;
-        if (!code || code->fn != frame->fn || code->words != words.data() || code->size != words.size())
+        if (!code || code->fn != frame->fn || code->words != words.data() || code->size != words.size() ||
+            code->version != f->codeVersion.load(std::memory_order_acquire))
             code = frame->code = decodedRoutine(frame->fn);
         FrameSlots slots(m_registers, m_locals, frame->regBase, frame->localBase);
-        slots.cache(frame->fn->d()->regSize, frame->fn->d()->vars.size());
+        slots.cache(f->regSize, f->vars.size());
+        // armed sequences find registers and locals from the first of each
+        const bool flat = slots.firstRegister && (slots.firstLocal || f->vars.empty());
         for (;;) {
             const std::uint32_t start = frame->pc;
             // anything unusual goes through the step, which fails or runs it as before
@@ -464,6 +502,11 @@ void ExecuteContext::runDecoded(Frame& first)
                 step(*frame);
                 return;
             }
+            // A word changed in place (a breakpoint came or went): decode it
+            // again, and mark runs and fused sequences anew, so that none
+            // spans it. Between two such looks a run's words are the decoded ones.
+            if (code->version != f->codeVersion.load(std::memory_order_acquire))
+                decodedRoutine(frame->fn);
             DecodedInsn* d = &code->insns[start];
             if (d->word != words[start] || d->opcode >= RunnerCount || !m_ownRunner[d->opcode]) {
                 step(*frame);
@@ -474,18 +517,18 @@ void ExecuteContext::runDecoded(Frame& first)
             // waits, a pause, a stop) every instruction is a step of its own.
             const unsigned run =
                 m_attention.load(std::memory_order_relaxed) == 0 ? d->run : 1u;
+            // what stores of armed sequences depend on, the same for the whole run
+            const bool plainStores = !storeHook && !hasWpCallback();
+            const bool persHandlers = hasPersHandlers();
             for (unsigned i = 0;;) {
-                if (d->fuse != DecodedInsn::FuseNone && run - i >= 4 && m_allOwnRunners &&
-                    d[1].word == words[start + i + 1] && d[2].word == words[start + i + 2] &&
-                    d[3].word == words[start + i + 3]) {
+                if (d->fuse != DecodedInsn::FuseNone && run - i >= 4 && m_allOwnRunners) {
                     frame->pc = start + i + 4;
-                    if ((d->armed && executeArmed(*frame, slots, d)) || executeFused(*frame, slots, d)) {
+                    if ((d->armed && flat && executeArmed(*frame, slots, d, plainStores, persHandlers)) ||
+                        executeFused(*frame, slots, d)) {
                         i += 4;
                         if (i == run || frame->pc != start + i)
                             break;
-                        d = &code->insns[start + i];
-                        if (d->word != words[start + i] || !m_ownRunner[d->opcode])
-                            break;
+                        d += 4;
                         continue;
                     }
                 }
@@ -509,12 +552,11 @@ void ExecuteContext::runDecoded(Frame& first)
                         return;
                     }
                 }
-                // the run ends early at a jump taken, or at a word that is
-                // not the decoded one (a breakpoint set inside the run)
+                // the run ends early at a jump taken
                 if (++i == run || frame->pc != start + i)
                     break;
-                d = &code->insns[start + i];
-                if (d->word != words[start + i] || !m_ownRunner[d->opcode])
+                ++d;
+                if (!m_allOwnRunners && !m_ownRunner[d->opcode])
                     break;
             }
             // what dispatch does after an instruction, once anything asks for it
