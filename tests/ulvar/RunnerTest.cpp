@@ -19,6 +19,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <thread>
 
 namespace ulvar::test {
 namespace {
@@ -571,6 +572,36 @@ TEST_F(RunnerTest, BreakWordWithoutDebuggerEndsInError)
     for (int i = 0; i < line && std::getline(source, text); ++i) {
     }
     EXPECT_NE(text.find("ThrowUnexpected"), std::string::npos) << file << ":" << line << ": " << text;
+}
+
+// A break word written into a loop body while the loop runs its fused
+// sequences (armed by then) stops the loop when it next comes there, as any
+// other changed word does: the routine's writer tells the running task.
+TEST_F(RunnerTest, BreakWordSetWhileFusedLoopRunsStopsIt)
+{
+    task = prepare("NUM s; VOID main() FOR (NUM i := 1; i <= 200000000; i := i + 1) s := s + i; ENDFOR END");
+    ExecuteContext* context = contextOf(task);
+    context->link(false);
+    ASSERT_EQ(context->status(), Linked);
+    const Value* s = task->d()->findVar("s")->value();
+    context->callEntry();
+    Executor::inst()->d()->startThread(context, ExecutorPrivate::Body::Resume);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (s->getNum() < 1e10 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_GE(s->getNum(), 1e10);
+    // the add of s := s + i, inside the fused load, load, add, store
+    Function* main = context->entry();
+    std::size_t add = 0;
+    while (DecodeOpcode(main->getInsn(add)) != OpcodeAdd)
+        ++add;
+    ASSERT_EQ(DecodeOpcode(main->getInsn(add - 2)), OpcodeLoad);
+    main->setInsn(add, 0xF4000000u);
+    Executor::inst()->waitTasks();
+    EXPECT_EQ(context->status(), Error);
+    EXPECT_LT(s->getNum(), 2e16); // far from the sum of all 2e8 turns
+    ASSERT_FALSE(client.errorTexts().empty());
+    EXPECT_EQ(client.errorTexts()[0].rfind("internal error", 0), 0u) << client.errorTexts()[0];
 }
 
 // --- shared storage --------------------------------------------------------------------------
