@@ -44,6 +44,25 @@ struct DecodedInsn {
     Type* armedLeft = nullptr;
     Type* armedRight = nullptr;
     Type* armedResult = nullptr;
+    // What the armed four need, gathered here so that running them reads
+    // this instruction alone: where the two sources and the store's target
+    // are (a fixed value's address, or a local's offset from the frame's
+    // first local: see ArmedPlace), the three registers, whether a source is
+    // a load (its variable must have storage), and the jump's sense and
+    // displacement.
+    struct ArmedPlace {
+        std::uintptr_t offset = 0;
+        std::uintptr_t localMask = 0;
+        Value* at(Value* firstLocal) const
+        {
+            return reinterpret_cast<Value*>(offset + (localMask & reinterpret_cast<std::uintptr_t>(firstLocal)));
+        }
+    };
+    ArmedPlace armedPlace[3];
+    std::uint32_t armedRegister[3] = {};
+    bool armedLoads[2] = {};
+    bool armedIfTrue = false;
+    std::int32_t armedDisplacement = 0;
     std::uint8_t kind[3] = {};
     std::uint32_t field[3] = {};
     // module variables and literals; registers and locals depend on the frame

@@ -401,6 +401,7 @@ private:
     // the store's conditions are tested
     bool executeArmed(Frame& frame, FrameSlots& slots, DecodedInsn* insns, bool plainStores,
                       bool persHandlers);
+    void armPlaces(FrameSlots& slots, DecodedInsn* insns, Value* x, Value* y, Value* target);
     const OperatorEntry* siteOperator(DecodedInsn& insn, Value* left, Value& right);
     bool binaryOperator(FrameSlots& slots, DecodedInsn& insn);
     bool unaryOperator(FrameSlots& slots, DecodedInsn& insn);

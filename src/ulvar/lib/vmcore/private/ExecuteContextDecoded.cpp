@@ -416,18 +416,11 @@ DecodedInsn* ExecuteContext::decodedAt(Frame& frame, std::uint32_t insn)
     return &d;
 }
 
-// the source of a fused load or literal move
-[[gnu::always_inline]] inline Value* fusedSource(FrameSlots& slots, const DecodedInsn& d)
-{
-    return d.kind[1] == FieldLocal ? slots.local(d.field[1]) : d.fixed[1];
-}
-
 // a fused load's register takes the number; a literal move copies the value
-[[gnu::always_inline]] inline void fusedLoad(Value& reg, const DecodedInsn& d, const Value& from,
-                                             Type* type, double x)
+[[gnu::always_inline]] inline void armedLoad(Value& reg, bool load, const Value& from, double x)
 {
-    if (d.opcode == OpcodeLoad)
-        ValueAccess::setNumResult(reg, type, x);
+    if (load)
+        ValueAccess::setNumResult(reg, ValueAccess::type(from), x);
     else
         reg = from;
 }
@@ -435,17 +428,16 @@ DecodedInsn* ExecuteContext::decodedAt(Frame& frame, std::uint32_t insn)
 [[gnu::always_inline]] inline bool ExecuteContext::executeArmed(Frame& frame, FrameSlots& slots, DecodedInsn* d,
                                                                bool plainStores, bool persHandlers)
 {
-    DecodedInsn& a = d[0];
-    DecodedInsn& b = d[1];
-    DecodedInsn& last = d[3];
+    const DecodedInsn& a = d[0];
     // the frame's registers, and its locals, are each in one block (see
     // blockStart), found from the first: the caller made sure
     Value* registers = slots.firstRegister;
-    Value* x = a.kind[1] == FieldLocal ? slots.firstLocal + a.field[1] : a.fixed[1];
-    Value* y = b.kind[1] == FieldLocal ? slots.firstLocal + b.field[1] : b.fixed[1];
-    if (ValueAccess::type(*x) != a.armedLeft || ValueAccess::type(*y) != a.armedRight ||
-        (a.opcode == OpcodeLoad && !ValueAccess::data(*x)) ||
-        (b.opcode == OpcodeLoad && !ValueAccess::data(*y)))
+    Value* x = a.armedPlace[0].at(slots.firstLocal);
+    Value* y = a.armedPlace[1].at(slots.firstLocal);
+    if (ValueAccess::type(*x) != a.armedLeft || ValueAccess::type(*y) != a.armedRight)
+        return false;
+    // a load needs its variable's storage
+    if ((a.armedLoads[0] && !ValueAccess::data(*x)) || (a.armedLoads[1] && !ValueAccess::data(*y)))
         return false;
     const double u = ValueAccess::num(*x);
     const double v = ValueAccess::num(*y);
@@ -453,7 +445,7 @@ DecodedInsn* ExecuteContext::decodedAt(Frame& frame, std::uint32_t insn)
     if (a.fuse != DecodedInsn::FuseBranch) {
         void* data;
         if (a.fuse == DecodedInsn::FuseStore) {
-            Value* target = last.kind[0] == FieldLocal ? slots.firstLocal + last.field[0] : last.fixed[0];
+            Value* target = a.armedPlace[2].at(slots.firstLocal);
             data = ValueAccess::data(*target);
             if (!data || ValueAccess::type(*target) != resultType || !plainStores ||
                 (a.armedPers && persHandlers))
@@ -464,20 +456,20 @@ DecodedInsn* ExecuteContext::decodedAt(Frame& frame, std::uint32_t insn)
                 return false;
         }
         const double number = fusedNumber(static_cast<FastOp>(a.armedOp), u, v);
-        fusedLoad(registers[a.field[0]], a, *x, a.armedLeft, u);
-        fusedLoad(registers[b.field[0]], b, *y, a.armedRight, v);
-        ValueAccess::setNumResult(registers[d[2].field[0]], resultType, number);
+        armedLoad(registers[a.armedRegister[0]], a.armedLoads[0], *x, u);
+        armedLoad(registers[a.armedRegister[1]], a.armedLoads[1], *y, v);
+        ValueAccess::setNumResult(registers[a.armedRegister[2]], resultType, number);
         std::memcpy(data, &number, sizeof number);
         if (a.fuse == DecodedInsn::FusePush)
             ValueAccess::view(m_locals.pushSlot(), resultType, data);
         return true;
     }
     const bool truth = fusedTruth(static_cast<FastOp>(a.armedOp), u, v);
-    fusedLoad(registers[a.field[0]], a, *x, a.armedLeft, u);
-    fusedLoad(registers[b.field[0]], b, *y, a.armedRight, v);
-    ValueAccess::setBoolResult(registers[d[2].field[0]], resultType, truth);
-    if (truth == (last.field[0] == JumpIfTrue))
-        frame.pc = static_cast<std::uint32_t>(std::int64_t(frame.pc) + last.displacement);
+    armedLoad(registers[a.armedRegister[0]], a.armedLoads[0], *x, u);
+    armedLoad(registers[a.armedRegister[1]], a.armedLoads[1], *y, v);
+    ValueAccess::setBoolResult(registers[a.armedRegister[2]], resultType, truth);
+    if (truth == a.armedIfTrue)
+        frame.pc = static_cast<std::uint32_t>(std::int64_t(frame.pc) + a.armedDisplacement);
     return true;
 }
 
@@ -923,6 +915,47 @@ bool ExecuteContext::popResult(Frame& frame, FrameSlots& slots, DecodedInsn& d)
     return true;
 }
 
+namespace {
+
+// Where an armed sequence finds a source or the store's target: a local by
+// its offset from the frame's first local, anything else by its address.
+DecodedInsn::ArmedPlace armedPlace(const DecodedInsn& d, int i)
+{
+    DecodedInsn::ArmedPlace place;
+    if (d.kind[i] == FieldLocal) {
+        place.offset = d.field[i] * sizeof(Value);
+        place.localMask = ~std::uintptr_t(0);
+    } else {
+        place.offset = reinterpret_cast<std::uintptr_t>(d.fixed[i]);
+    }
+    return place;
+}
+
+} // namespace
+
+// What the armed sequence reads in place of its four instructions.
+void ExecuteContext::armPlaces(FrameSlots& slots, DecodedInsn* d, Value* x, Value* y, Value* target)
+{
+    DecodedInsn& a = d[0];
+    const DecodedInsn& b = d[1];
+    const DecodedInsn& last = d[3];
+    a.armedLoads[0] = a.opcode == OpcodeLoad;
+    a.armedLoads[1] = b.opcode == OpcodeLoad;
+    a.armedPlace[0] = armedPlace(a, 1);
+    a.armedPlace[1] = armedPlace(b, 1);
+    if (target)
+        a.armedPlace[2] = armedPlace(last, 0);
+    a.armedRegister[0] = a.field[0];
+    a.armedRegister[1] = b.field[0];
+    a.armedRegister[2] = d[2].field[0];
+    a.armedIfTrue = last.field[0] == JumpIfTrue;
+    a.armedDisplacement = last.displacement;
+    // the places were found as the armed run finds them
+    if (a.armed && (a.armedPlace[0].at(slots.firstLocal) != x || a.armedPlace[1].at(slots.firstLocal) != y ||
+                    (target && a.armedPlace[2].at(slots.firstLocal) != target)))
+        a.armed = false;
+}
+
 bool ExecuteContext::executeFused(Frame& frame, FrameSlots& slots, DecodedInsn* d)
 {
     DecodedInsn& a = d[0];
@@ -1002,6 +1035,7 @@ bool ExecuteContext::executeFused(Frame& frame, FrameSlots& slots, DecodedInsn* 
     a.armedLeft = xType;
     a.armedRight = yType;
     a.armedResult = resultType;
+    armPlaces(slots, d, x, y, target);
     if (target || pushed) {
         ValueAccess::setNumResult(*result, resultType, number);
         std::memcpy(target ? ValueAccess::data(*target) : pushed, &number, sizeof number);
