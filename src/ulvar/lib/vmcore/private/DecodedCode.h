@@ -10,11 +10,19 @@
 
 namespace ulvar {
 
+class ExecuteContext;
 class Field;
 class Function;
 class Type;
 class Var;
 struct OperatorEntry;
+struct DecodedInsn;
+struct Frame;
+
+// An armed fused sequence of one shape: its registers, the frame's first
+// local, its first instruction, and what blocks its store (see armedBlockedBy).
+using ArmedStep = bool (*)(ExecuteContext& context, Frame& frame, Value* registers, Value* firstLocal,
+                           const DecodedInsn& first, unsigned blocked);
 
 // One instruction word decoded once, with what does not change between its
 // executions resolved: module variables and literals to their values, and the
@@ -63,6 +71,14 @@ struct DecodedInsn {
     bool armedLoads[2] = {};
     bool armedIfTrue = false;
     std::int32_t armedDisplacement = 0;
+    // the sequence's shape, run by one function made for it
+    ArmedStep armedStep = nullptr;
+    // what keeps the store from its typed path: a hook or watch (1), or
+    // handlers of persistent variables when the target may raise them (2)
+    enum : std::uint8_t { BlockedByHooks = 1, BlockedByPersHandlers = 2 };
+    // a fused store sequence begins inside the run that begins here
+    bool storeInRun = false;
+    std::uint8_t armedBlockedBy = 0;
     std::uint8_t kind[3] = {};
     std::uint32_t field[3] = {};
     // module variables and literals; registers and locals depend on the frame

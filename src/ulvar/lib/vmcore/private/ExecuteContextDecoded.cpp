@@ -260,6 +260,16 @@ void markFusions(DecodedRoutine& code)
                 a.fuse = DecodedInsn::FuseBranch;
         }
     }
+    for (DecodedInsn& d : code.insns)
+        d.storeInRun = false;
+    for (std::size_t k = 0; k < size; ++k) {
+        if (code.insns[k].fuse != DecodedInsn::FuseStore)
+            continue;
+        for (std::size_t j = k - std::min<std::size_t>(k, 31); j <= k; ++j) {
+            if (j + code.insns[j].run > k)
+                code.insns[j].storeInRun = true;
+        }
+    }
 }
 
 // the byte size of a scalar that a register holds in its immediate word
@@ -417,60 +427,120 @@ DecodedInsn* ExecuteContext::decodedAt(Frame& frame, std::uint32_t insn)
 }
 
 // a fused load's register takes the number; a literal move copies the value
-[[gnu::always_inline]] inline void armedLoad(Value& reg, bool load, const Value& from, double x)
+template <bool Load>
+[[gnu::always_inline]] inline void armedLoad(Value& reg, const Value& from, Type* type, double x)
 {
-    if (load)
-        ValueAccess::setNumResult(reg, ValueAccess::type(from), x);
+    if constexpr (Load)
+        ValueAccess::setNumResult(reg, type, x);
     else
         reg = from;
 }
 
-[[gnu::always_inline]] inline bool ExecuteContext::executeArmed(Frame& frame, FrameSlots& slots, DecodedInsn* d,
-                                                               bool plainStores, bool persHandlers)
+// An armed sequence of one shape: the checks that can fail for the operand
+// types it was armed with, then the effects of its four instructions.
+template <std::uint8_t Fuse, std::uint8_t Op, bool LoadX, bool LoadY>
+bool ExecuteContext::armedStep(ExecuteContext& context, Frame& frame, Value* registers, Value* firstLocal,
+                               const DecodedInsn& a, unsigned blocked)
 {
-    const DecodedInsn& a = d[0];
-    // the frame's registers, and its locals, are each in one block (see
-    // blockStart), found from the first: the caller made sure
-    Value* registers = slots.firstRegister;
-    Value* x = a.armedPlace[0].at(slots.firstLocal);
-    Value* y = a.armedPlace[1].at(slots.firstLocal);
-    if (ValueAccess::type(*x) != a.armedLeft || ValueAccess::type(*y) != a.armedRight)
-        return false;
+    constexpr auto op = static_cast<FastOp>(Op);
+    Value* x = a.armedPlace[0].at(firstLocal);
+    Value* y = a.armedPlace[1].at(firstLocal);
+    Type* xType = ValueAccess::type(*x);
+    Type* yType = ValueAccess::type(*y);
     // a load needs its variable's storage
-    if ((a.armedLoads[0] && !ValueAccess::data(*x)) || (a.armedLoads[1] && !ValueAccess::data(*y)))
+    if (xType != a.armedLeft || yType != a.armedRight || (LoadX && !ValueAccess::data(*x)) ||
+        (LoadY && !ValueAccess::data(*y)))
         return false;
     const double u = ValueAccess::num(*x);
     const double v = ValueAccess::num(*y);
     Type* resultType = a.armedResult;
-    if (a.fuse != DecodedInsn::FuseBranch) {
+    if constexpr (Fuse == DecodedInsn::FuseBranch) {
+        const bool truth = fusedTruth(op, u, v);
+        armedLoad<LoadX>(registers[a.armedRegister[0]], *x, xType, u);
+        armedLoad<LoadY>(registers[a.armedRegister[1]], *y, yType, v);
+        ValueAccess::setBoolResult(registers[a.armedRegister[2]], resultType, truth);
+        if (truth == a.armedIfTrue)
+            frame.pc = static_cast<std::uint32_t>(std::int64_t(frame.pc) + a.armedDisplacement);
+        return true;
+    } else {
         void* data;
-        if (a.fuse == DecodedInsn::FuseStore) {
-            Value* target = a.armedPlace[2].at(slots.firstLocal);
+        if constexpr (Fuse == DecodedInsn::FuseStore) {
+            Value* target = a.armedPlace[2].at(firstLocal);
             data = ValueAccess::data(*target);
-            if (!data || ValueAccess::type(*target) != resultType || !plainStores ||
-                (a.armedPers && persHandlers))
+            if (!data || ValueAccess::type(*target) != resultType || (blocked & a.armedBlockedBy))
                 return false;
         } else {
-            data = m_vm.allocScalar(8);
+            data = context.m_vm.allocScalar(8);
             if (!data)
                 return false;
         }
-        const double number = fusedNumber(static_cast<FastOp>(a.armedOp), u, v);
-        armedLoad(registers[a.armedRegister[0]], a.armedLoads[0], *x, u);
-        armedLoad(registers[a.armedRegister[1]], a.armedLoads[1], *y, v);
+        const double number = fusedNumber(op, u, v);
+        armedLoad<LoadX>(registers[a.armedRegister[0]], *x, xType, u);
+        armedLoad<LoadY>(registers[a.armedRegister[1]], *y, yType, v);
         ValueAccess::setNumResult(registers[a.armedRegister[2]], resultType, number);
         std::memcpy(data, &number, sizeof number);
-        if (a.fuse == DecodedInsn::FusePush)
-            ValueAccess::view(m_locals.pushSlot(), resultType, data);
+        if constexpr (Fuse == DecodedInsn::FusePush)
+            ValueAccess::view(context.m_locals.pushSlot(), resultType, data);
         return true;
     }
-    const bool truth = fusedTruth(static_cast<FastOp>(a.armedOp), u, v);
-    armedLoad(registers[a.armedRegister[0]], a.armedLoads[0], *x, u);
-    armedLoad(registers[a.armedRegister[1]], a.armedLoads[1], *y, v);
-    ValueAccess::setBoolResult(registers[a.armedRegister[2]], resultType, truth);
-    if (truth == a.armedIfTrue)
-        frame.pc = static_cast<std::uint32_t>(std::int64_t(frame.pc) + a.armedDisplacement);
-    return true;
+}
+
+template <std::uint8_t Fuse, std::uint8_t Op>
+ArmedStep ExecuteContext::armedStepFor(bool loadX, bool loadY)
+{
+    static constexpr ArmedStep steps[4] = {&armedStep<Fuse, Op, false, false>, &armedStep<Fuse, Op, false, true>,
+                                           &armedStep<Fuse, Op, true, false>, &armedStep<Fuse, Op, true, true>};
+    return steps[(loadX ? 2 : 0) + (loadY ? 1 : 0)];
+}
+
+namespace {
+
+constexpr std::uint8_t opCode(FastOp op) { return static_cast<std::uint8_t>(op); }
+
+} // namespace
+
+// the function of a store or push sequence for its operator; null for others
+template <std::uint8_t Fuse>
+ArmedStep ExecuteContext::numberStepFor(FastOp op, bool loadX, bool loadY)
+{
+    switch (op) {
+    case FastOp::NumAdd:
+        return armedStepFor<Fuse, opCode(FastOp::NumAdd)>(loadX, loadY);
+    case FastOp::NumSub:
+        return armedStepFor<Fuse, opCode(FastOp::NumSub)>(loadX, loadY);
+    case FastOp::NumMul:
+        return armedStepFor<Fuse, opCode(FastOp::NumMul)>(loadX, loadY);
+    default:
+        return nullptr;
+    }
+}
+
+// the function for a fusion, operator and kinds of sources; null for any other
+ArmedStep ExecuteContext::findArmedStep(std::uint8_t fuse, FastOp op, bool loadX, bool loadY)
+{
+    constexpr auto Branch = DecodedInsn::FuseBranch;
+    if (fuse == DecodedInsn::FuseStore)
+        return numberStepFor<DecodedInsn::FuseStore>(op, loadX, loadY);
+    if (fuse == DecodedInsn::FusePush)
+        return numberStepFor<DecodedInsn::FusePush>(op, loadX, loadY);
+    if (fuse != Branch)
+        return nullptr;
+    switch (op) {
+    case FastOp::NumLt:
+        return armedStepFor<Branch, opCode(FastOp::NumLt)>(loadX, loadY);
+    case FastOp::NumLe:
+        return armedStepFor<Branch, opCode(FastOp::NumLe)>(loadX, loadY);
+    case FastOp::NumGt:
+        return armedStepFor<Branch, opCode(FastOp::NumGt)>(loadX, loadY);
+    case FastOp::NumGe:
+        return armedStepFor<Branch, opCode(FastOp::NumGe)>(loadX, loadY);
+    case FastOp::NumEq:
+        return armedStepFor<Branch, opCode(FastOp::NumEq)>(loadX, loadY);
+    case FastOp::NumNe:
+        return armedStepFor<Branch, opCode(FastOp::NumNe)>(loadX, loadY);
+    default:
+        return nullptr;
+    }
 }
 
 void ExecuteContext::runDecoded(Frame& first)
@@ -486,7 +556,7 @@ void ExecuteContext::runDecoded(Frame& first)
         FrameSlots slots(m_registers, m_locals, frame->regBase, frame->localBase);
         slots.cache(f->regSize, f->vars.size());
         // armed sequences find registers and locals from the first of each
-        const bool flat = slots.firstRegister && (slots.firstLocal || f->vars.empty());
+        const bool flat = slots.firstRegister && (slots.firstLocal || f->vars.empty()) && m_allOwnRunners;
         for (;;) {
             const std::uint32_t start = frame->pc;
             // anything unusual goes through the step, which fails or runs it as before
@@ -496,11 +566,12 @@ void ExecuteContext::runDecoded(Frame& first)
             }
             // A word changed in place (a breakpoint came or went): decode it
             // again, and mark runs and fused sequences anew, so that none
-            // spans it. Between two such looks a run's words are the decoded ones.
+            // spans it. Between two such looks the words are the decoded
+            // ones: every writer of a routine's words moves its version.
             if (code->version != f->codeVersion.load(std::memory_order_acquire))
                 decodedRoutine(frame->fn);
             DecodedInsn* d = &code->insns[start];
-            if (d->word != words[start] || d->opcode >= RunnerCount || !m_ownRunner[d->opcode]) {
+            if (d->opcode >= RunnerCount || (!m_allOwnRunners && !m_ownRunner[d->opcode])) {
                 step(*frame);
                 return;
             }
@@ -509,14 +580,26 @@ void ExecuteContext::runDecoded(Frame& first)
             // waits, a pause, a stop) every instruction is a step of its own.
             const unsigned run =
                 m_attention.load(std::memory_order_relaxed) == 0 ? d->run : 1u;
-            // what stores of armed sequences depend on, the same for the whole run
-            const bool plainStores = !storeHook && !hasWpCallback();
-            const bool persHandlers = hasPersHandlers();
+            // what blocks stores of armed sequences, the same for the whole run
+            const unsigned blocked =
+                !d->storeInRun ? 0u
+                               : (storeHook || hasWpCallback() ? DecodedInsn::BlockedByHooks : 0u) |
+                                     (hasPersHandlers() ? DecodedInsn::BlockedByPersHandlers : 0u);
             for (unsigned i = 0;;) {
+                // only fused sequences are armed
+                if (d->armed && flat && run - i >= 4) {
+                    frame->pc = start + i + 4;
+                    if (d->armedStep(*this, *frame, slots.firstRegister, slots.firstLocal, *d, blocked)) {
+                        i += 4;
+                        if (i == run || frame->pc != start + i)
+                            break;
+                        d += 4;
+                        continue;
+                    }
+                }
                 if (d->fuse != DecodedInsn::FuseNone && run - i >= 4 && m_allOwnRunners) {
                     frame->pc = start + i + 4;
-                    if ((d->armed && flat && executeArmed(*frame, slots, d, plainStores, persHandlers)) ||
-                        executeFused(*frame, slots, d)) {
+                    if (executeFused(*frame, slots, d)) {
                         i += 4;
                         if (i == run || frame->pc != start + i)
                             break;
@@ -950,6 +1033,10 @@ void ExecuteContext::armPlaces(FrameSlots& slots, DecodedInsn* d, Value* x, Valu
     a.armedRegister[2] = d[2].field[0];
     a.armedIfTrue = last.field[0] == JumpIfTrue;
     a.armedDisplacement = last.displacement;
+    a.armedBlockedBy = DecodedInsn::BlockedByHooks | (a.armedPers ? DecodedInsn::BlockedByPersHandlers : 0);
+    a.armedStep = findArmedStep(a.fuse, static_cast<FastOp>(a.armedOp), a.armedLoads[0], a.armedLoads[1]);
+    if (!a.armedStep)
+        a.armed = false;
     // the places were found as the armed run finds them
     if (a.armed && (a.armedPlace[0].at(slots.firstLocal) != x || a.armedPlace[1].at(slots.firstLocal) != y ||
                     (target && a.armedPlace[2].at(slots.firstLocal) != target)))
