@@ -558,18 +558,18 @@ void ExecuteContext::runDecoded(Frame& first)
         // armed sequences find registers and locals from the first of each
         const bool flat = slots.firstRegister && (slots.firstLocal || f->vars.empty()) && m_allOwnRunners;
         for (;;) {
+            // A word changed (a breakpoint came or went): decode it again,
+            // and mark runs and fused sequences anew, so that none spans it.
+            // Between two such looks the words are the decoded ones: every
+            // writer of a routine's words moves its version.
+            if (code->version != f->codeVersion.load(std::memory_order_acquire))
+                code = frame->code = decodedRoutine(frame->fn);
             const std::uint32_t start = frame->pc;
             // anything unusual goes through the step, which fails or runs it as before
             if (start >= code->size) {
                 step(*frame);
                 return;
             }
-            // A word changed in place (a breakpoint came or went): decode it
-            // again, and mark runs and fused sequences anew, so that none
-            // spans it. Between two such looks the words are the decoded
-            // ones: every writer of a routine's words moves its version.
-            if (code->version != f->codeVersion.load(std::memory_order_acquire))
-                decodedRoutine(frame->fn);
             DecodedInsn* d = &code->insns[start];
             if (d->opcode >= RunnerCount || (!m_allOwnRunners && !m_ownRunner[d->opcode])) {
                 step(*frame);
