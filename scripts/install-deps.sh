@@ -46,6 +46,10 @@ packages=(
   libpolyclipping-dev
   # unpacks the text-editing engine's source package (see fetch_editor_engine)
   dpkg-dev
+  # the boundary benchmark's STEP input (its Idf library models)
+  freecad-common
+  # the reference of the sphere-triangle contact benchmark
+  libfcl-dev
 )
 
 missing=()

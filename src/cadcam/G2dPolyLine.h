@@ -71,6 +71,10 @@ public:
             points.push_back(p);
     }
 
+    // Appends without the duplicate test, for callers that keep repeated
+    // points on purpose.
+    void AppendPoint(const Point& p) { points.push_back(p); }
+
     std::size_t GetPointCount() const { return points.size(); }
     std::size_t GetSegmentCount() const { return points.empty() ? 0 : points.size() - 1; }
     bool IsEmpty() const { return points.empty(); }

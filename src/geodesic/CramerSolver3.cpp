@@ -52,4 +52,9 @@ double CramerSolver3::SolveSecond() const
     return Det3(MatrixFromColumns(q_, rhs_, n_)) / det_;
 }
 
+double CramerSolver3::SolveThird() const
+{
+    return Det3(MatrixFromColumns(q_, -s_, rhs_)) / det_;
+}
+
 } // namespace db

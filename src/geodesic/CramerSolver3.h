@@ -32,6 +32,7 @@ public:
     double Determinant() const { return det_; }
     double SolveFirst() const;
     double SolveSecond() const;
+    double SolveThird() const;
 
 private:
     Vec3 p_, q_, r_, s_, n_;

@@ -10,7 +10,6 @@ namespace geodesic {
 
 namespace {
 
-constexpr double kNoValue = 1e308;
 constexpr double kTiny = 1e-16;
 // Gradients are read this far inside the edge: at a vertex the window
 // serving it may belong to the neighbouring fan.
@@ -38,35 +37,19 @@ PlaneCoordinates SolveInPlane(const Vec3& origin, const Vec3& a, const Vec3& b, 
 GeodesicFieldCalculator::GeodesicFieldCalculator(FieldMesh* mesh, db::GeodesicT<FieldMesh>* geodesic, double scale,
                                                  double offset, double secondOffset, bool twoFields)
     : cos75(std::cos(1.3089969389957472)), mesh_(mesh), geodesic_(geodesic), scale_(scale), offset_(offset),
-      secondOffset_(secondOffset), twoFields_(twoFields)
+      secondOffset_(secondOffset), twoFields_(twoFields), scaled_(*mesh, *geodesic, scale, offset),
+      pending_(*mesh, *geodesic)
 {
-}
-
-double GeodesicFieldCalculator::Scaled(double d) const
-{
-    if (d >= 0 && d < kNoValue - 1e-12)
-        return (d - offset_) / scale_;
-    return kNoValue;
 }
 
 double GeodesicFieldCalculator::ValueOnEdge(OpenMesh::EdgeHandle e, double t) const
 {
-    if (twoFields_) {
-        [[maybe_unused]] const double d1 = geodesic_->GetDistanceOnEdge(e, t);
-        [[maybe_unused]] const double d2 = geodesic_->GetDistanceOnEdge2(e, t);
-        throw std::runtime_error("todo...");
-    }
-    return Scaled(geodesic_->GetDistanceOnEdge2(e, t));
+    return twoFields_ ? pending_.ValueOnEdge(e, t) : scaled_.ValueOnEdge(e, t);
 }
 
 double GeodesicFieldCalculator::ValueAtPoint(OpenMesh::FaceHandle f, const Vec3& p) const
 {
-    if (twoFields_) {
-        [[maybe_unused]] const double d1 = geodesic_->GetDistanceAtPoint(f, p);
-        [[maybe_unused]] const double d2 = geodesic_->GetDistanceAtPoint2(f, p);
-        throw std::logic_error("todo...");
-    }
-    return Scaled(geodesic_->GetDistanceAtPoint2(f, p));
+    return twoFields_ ? pending_.ValueAtPoint(f, p) : scaled_.ValueAtPoint(f, p);
 }
 
 Vec2 GeodesicFieldCalculator::GradientComponentsOnEdge(OpenMesh::EdgeHandle e, double t) const
@@ -74,9 +57,7 @@ Vec2 GeodesicFieldCalculator::GradientComponentsOnEdge(OpenMesh::EdgeHandle e, d
     const double length = mesh_->calc_edge_length(e);
     t = std::max(kInset, std::min(t, length - kInset));
     Vec2 g;
-    geodesic_->GetDirectionOnEdge2(e, t, g.x, g.y);
-    g.x /= scale_;
-    g.y /= scale_;
+    scaled_.GradientOnEdge(e, t, g.x, g.y);
     return g;
 }
 

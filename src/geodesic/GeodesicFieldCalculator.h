@@ -3,6 +3,7 @@
 // The scalar field (d - offset) / scale of a finished geodesic propagation,
 // with its gradient along mesh edges and in 3D on face borders.
 
+#include "geodesic/DistanceFields.h"
 #include "geodesic/GeodesicT.h"
 
 #include <vector>
@@ -79,7 +80,6 @@ public:
     const double cos75;
 
 private:
-    double Scaled(double d) const;
     Vec3 FaceNormal(OpenMesh::FaceHandle f) const;
 
     FieldMesh* mesh_;
@@ -88,6 +88,8 @@ private:
     double offset_;
     double secondOffset_;
     bool twoFields_;
+    db::ScaledDistanceField scaled_;
+    db::PendingDistanceField pending_;
 };
 
 } // namespace geodesic

@@ -119,7 +119,7 @@ struct GapRecord
 struct VertexData
 {
     double distance = 1e308;
-    bool inside = false;
+    bool inside = true;
     bool onCurve = false;
     bool excluded = false;
     double distance2 = 1e308;

@@ -1,6 +1,7 @@
 #include "visual/Init.h"
 
 #include "visual/MeshManager.h"
+#include "visual/PreviewVisualsHelper.h"
 #include "visual/RenderEngine.h"
 #include "visual/Scene.h"
 
@@ -38,6 +39,7 @@ bool Init(int width, int height, const SceneSettings& settings, std::string* err
             renderEngine->initialiseResources();
             new MeshManager();
             Scene::Init(settings);
+            PreviewVisualsHelper::Create();
             Scene::Get()->setGrid(true);
             started = true;
         } catch (const std::exception& e) {
@@ -49,5 +51,7 @@ bool Init(int width, int height, const SceneSettings& settings, std::string* err
         *error = failure;
     return started;
 }
+
+void ReleaseResources() { PreviewVisualsHelper::Release(); }
 
 } // namespace vtl::visual

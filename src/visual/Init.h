@@ -12,9 +12,12 @@ namespace vtl::visual {
 
 // Starts the 3D scene on the render thread with the GL context of the view
 // current: render engine, render window "ogrewindow" over that context,
-// resources, mesh manager, scene, grid. Runs once; later calls return the
-// first result. A start that fails is logged and returns false with the
+// resources, mesh manager, scene, preview helper, grid. Runs once; later
+// calls return the first result. A start that fails is logged and returns false with the
 // reason in `error`: the view then shows the message instead of the scene.
 bool Init(int width, int height, const SceneSettings& settings, std::string* error = nullptr);
+
+// Render thread: drops the preview helper; nothing when there is none.
+void ReleaseResources();
 
 } // namespace vtl::visual

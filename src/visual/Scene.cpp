@@ -2,6 +2,7 @@
 
 #include "visual/Camera.h"
 #include "visual/Grid.h"
+#include "visual/GuiVisual.h"
 #include "visual/RenderEngine.h"
 #include "visual/Visual.h"
 #include "visual/VisualStateManager.h"
@@ -152,6 +153,13 @@ void Scene::registerVisual(Visual* visual)
 
 void Scene::deleteVisual(Visual* visual)
 {
+    // Handles live on after what they were attached to.
+    if (visual == attachedGui)
+        attachedGui = nullptr;
+    for (Visual* child : visual->getChildren())
+        if (auto* gui = dynamic_cast<GuiVisual*>(child))
+            releaseGui(gui);
+
     if (auto it = visuals.find(visual->getId()); it != visuals.end() && it->second == visual)
         visuals.erase(it);
     visual->clearChildren();

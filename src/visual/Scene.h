@@ -43,6 +43,8 @@ namespace vtl::visual {
 
 class Camera;
 class Grid;
+class GuiVisual;
+class OrbitPivotVisual;
 class ManipulatorVisual;
 class TcpTraceVisual;
 class Visual;
@@ -126,6 +128,18 @@ public:
         const std::vector<std::pair<rob::PosTemplate<float>, rob::PosTemplate<float>>>& segments,
         std::uint32_t parentId);
 
+    // On-screen handles (posted). A handle attached below a visual that is
+    // deleted is detached and disabled for picking, never deleted with it.
+    void attachGuiTo(GuiVisual* gui, Visual* target, const rob::PoseTemplate<float>& offset);
+    void attachGuiTo(GuiVisual* gui, std::uint32_t targetId, const rob::PoseTemplate<float>& offset);
+    void detachGui(GuiVisual* gui);
+    GuiVisual* getAttachedGui() const { return attachedGui; }  // render thread
+    // The orbit pivot marker, made on the first request to show it (posted).
+    void setOrbitPivotVisible(bool visible, const rob::PoseTemplate<float>& pose);
+    OrbitPivotVisual* getOrbitPivotVisual() const { return orbitPivotVisual; }  // render thread
+    // Hides the picked-point markers of the preview helper.
+    void removeAllPositionVisuals();
+
     // Camera poses that frame the scene or one visual; they read the scene
     // under its mutex, so they may be called from any thread.
     rob::PoseTemplate<float> getViewPoseForDir(const rob::DirTemplate<float>& dir);
@@ -196,6 +210,9 @@ private:
     std::string name;
     Ogre::SceneManager* sceneManager = nullptr;
     Visual* worldVisual = nullptr;
+    GuiVisual* attachedGui = nullptr;
+    OrbitPivotVisual* orbitPivotVisual = nullptr;
+    void releaseGui(GuiVisual* gui);
     std::unique_ptr<Grid> grid;
     std::unique_ptr<VisualStateManager> stateManager;
     RenderTaskQueue renderTasks;

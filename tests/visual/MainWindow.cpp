@@ -1,7 +1,10 @@
 #include "MainWindow.h"
 
+#include "FixtureStation.h"
+
 #include "visual/Scene.h"
 
+#include "esys/ActionManager.h"
 #include "esys/CommandLineParser.h"
 #include "esys/PluginManager.h"
 
@@ -153,6 +156,15 @@ bool ClickText(const QString& text, bool twice)
     else
         QTest::mouseClick(window, Qt::LeftButton, {}, centre);
     return true;
+}
+
+bool OpenFixtureStation(const QString& folder)
+{
+    const auto file = std::filesystem::path(folder.toStdString()) / "Cell.msln";
+    WriteFixtureStation(file);
+    return vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"),
+                                                    {QString::fromStdString(file.string())})
+        == QVariant(true);
 }
 
 bool OpenThroughFileMenu(const QString& file)

@@ -33,6 +33,10 @@ QImage Settle();
 // within a few seconds.
 bool ClickText(const QString& text, bool twice = false);
 
+// Writes the fixture station into the folder and opens it; false when it
+// did not open.
+bool OpenFixtureStation(const QString& folder);
+
 // Opens the station file as a user does: File, "Open station", then the
 // file in the dialog, which shows the file's folder.
 bool OpenThroughFileMenu(const QString& file);

@@ -1,0 +1,211 @@
+#include "cadcam/ClipPolyLines.h"
+
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/linestring.hpp>
+#include <boost/geometry/geometries/multi_linestring.hpp>
+#include <boost/geometry/geometries/multi_polygon.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
+#include <boost/geometry/geometries/segment.hpp>
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace cadcam {
+
+namespace {
+
+namespace bg = boost::geometry;
+
+using Point = TPoint2d<double>;
+using PolyLine = G2dPolyLine<double>;
+using BoostPoint = bg::model::d2::point_xy<double>;
+using BoostPolygon = bg::model::polygon<BoostPoint>;
+using BoostRegion = bg::model::multi_polygon<BoostPolygon>;
+using BoostLineString = bg::model::linestring<BoostPoint>;
+using BoostPieces = bg::model::multi_linestring<BoostLineString>;
+using BoostSegment = bg::model::segment<BoostPoint>;
+
+constexpr double pointTolerance = 1e-12;
+
+Point ToPoint(const BoostPoint& p)
+{
+    return {p.x(), p.y()};
+}
+
+BoostLineString ToLineString(const std::vector<Point>& points)
+{
+    BoostLineString line;
+    for (const Point& p : points)
+        bg::append(line, BoostPoint(p.GetX(), p.GetY()));
+    return line;
+}
+
+bool SamePoint(const BoostPoint& a, const BoostPoint& b)
+{
+    return a.x() == b.x() && a.y() == b.y();
+}
+
+bool Near(const BoostPoint& a, const BoostPoint& b)
+{
+    return bg::distance(a, b) <= pointTolerance;
+}
+
+bool NearSegment(const BoostPoint& p, const BoostLineString& line, std::size_t i)
+{
+    return bg::distance(p, BoostSegment(line[i], line[i + 1])) <= pointTolerance;
+}
+
+// The set of points enclosed by an odd number of contours.
+BoostRegion BuildContainment(const std::vector<PolyLine>& contours)
+{
+    BoostRegion boostContainment;
+    for (const PolyLine& contour : contours) {
+        BoostPolygon polygon;
+        for (const Point& p : contour)
+            bg::append(polygon.outer(), BoostPoint(p.GetX(), p.GetY()));
+        bg::correct(polygon);
+        BoostRegion next;
+        bg::sym_difference(polygon, boostContainment, next);
+        boostContainment = std::move(next);
+    }
+    return boostContainment;
+}
+
+// Rejects an overlay that handed back the whole line although it runs
+// outside, or that split a line at a point where the piece before starts
+// outside the region.
+bool IsClippingPlausible(const BoostRegion& region, const BoostLineString& line, const BoostPieces& pieces)
+{
+    if (pieces.size() == 1) {
+        const BoostLineString& piece = pieces.front();
+        if (piece.size() < 2)
+            return true;
+        const BoostPoint middle((piece[0].x() + piece[1].x()) / 2, (piece[0].y() + piece[1].y()) / 2);
+        return !(bg::equals(piece, line)
+                 && (bg::distance(middle, region) > 0 || bg::distance(piece.front(), region) > pointTolerance));
+    }
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i)
+        if (!pieces[i].empty() && !pieces[i + 1].empty() && Near(pieces[i].back(), pieces[i + 1].front()))
+            return bg::covered_by(pieces[i].front(), region);
+    return true;
+}
+
+std::pair<std::size_t, std::size_t> FindFragmentIndices(const BoostLineString& line, const BoostPoint& start,
+                                                        const BoostPoint& end, std::size_t m)
+{
+    const std::size_t n = line.size();
+    if (n == 2)
+        return {0, 1};
+    for (std::size_t i = 0; m >= 1 && i + m - 1 < n; ++i) {
+        const std::size_t j = i + m - 1;
+        if (i + 1 < n && j >= 1 && NearSegment(start, line, i) && NearSegment(end, line, j - 1))
+            return {i, j};
+    }
+    std::size_t startIdx = 0;
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        if (NearSegment(start, line, i)) {
+            startIdx = i;
+            break;
+        }
+    std::size_t endIdx = n - 1;
+    while (endIdx >= 2 && !NearSegment(end, line, endIdx - 1))
+        --endIdx;
+    return {startIdx, endIdx};
+}
+
+PolyLine BuildInsideFragment(const PolyLine& polyline, const BoostLineString& line, const BoostLineString& piece)
+{
+    if (piece.size() < 2)
+        throw std::logic_error("cliped polyline must containe more then one point");
+    if (SamePoint(piece.front(), line.front()) && SamePoint(piece.back(), line.back()))
+        return polyline;
+    const auto [startIdxInsideFragment, endIdxInsideFragment] =
+        FindFragmentIndices(line, piece.front(), piece.back(), piece.size());
+    PolyLine fragment;
+    fragment.AddPoint(ToPoint(piece.front()));
+    if (startIdxInsideFragment == endIdxInsideFragment)
+        return fragment;
+    for (std::size_t k = startIdxInsideFragment + 1; k < endIdxInsideFragment; ++k)
+        fragment.AddPoint(polyline[k]);
+    fragment.AddPoint(ToPoint(piece.back()));
+    return fragment;
+}
+
+// Pieces that meet at a point are merged, leaving out the meeting point.
+void AppendFragment(std::vector<PolyLine>& list, const PolyLine& fragment, bool first)
+{
+    if (fragment.GetPointCount() < 2)
+        return;
+    if (!list.empty() && list.back().GetEndPoint() == fragment.GetStartPoint()) {
+        PolyLine& last = list.back();
+        if (!first)
+            last.RemovePoint(last.GetPointCount() - 1);
+        for (std::size_t k = 1; k < fragment.GetPointCount(); ++k)
+            last.AddPoint(fragment[k]);
+        return;
+    }
+    list.push_back(fragment);
+}
+
+// A closed polyline that starts inside the region ends in the piece that
+// also starts it.
+void JoinWrappedEnds(std::vector<PolyLine>& list)
+{
+    if (list.size() < 2 || !IsEqual(list.front().GetStartPoint(), list.back().GetEndPoint(), pointTolerance))
+        return;
+    for (const Point& p : list.front())
+        list.back().AddPoint(p);
+    list.erase(list.begin());
+}
+
+std::vector<PolyLine> ClipPolyLine(const BoostRegion& region, const PolyLine& polyline)
+{
+    if (polyline.GetPointCount() < 2)
+        return {};
+    const BoostLineString line = ToLineString(polyline.GetPoints());
+    BoostPieces clippingResult;
+    bg::intersection(region, line, clippingResult);
+    if (!IsClippingPlausible(region, line, clippingResult))
+        return {};
+    if (clippingResult.empty()) {
+        if (bg::within(line[1], region))
+            return {polyline};
+        return {};
+    }
+    std::vector<PolyLine> list;
+    for (std::size_t i = 0; i < clippingResult.size(); ++i)
+        AppendFragment(list, BuildInsideFragment(polyline, line, clippingResult[i]), i == 0);
+    JoinWrappedEnds(list);
+    return list;
+}
+
+} // namespace
+
+PolyLine BuildInsideFragment(const PolyLine& polyline, const std::vector<Point>& piece)
+{
+    return BuildInsideFragment(polyline, ToLineString(polyline.GetPoints()), ToLineString(piece));
+}
+
+std::vector<PolyLine> ClipPolyLinesByContainment(const std::vector<PolyLine>& containment,
+                                                 const std::vector<PolyLine>& polylines, double extension1,
+                                                 double extension2)
+{
+    // Negative extensions mean none.
+    if (std::max(extension1, 0.0) > 0 && std::max(extension2, 0.0) > 0)
+        throw std::runtime_error("todo");
+    try {
+        const BoostRegion region = BuildContainment(containment);
+        std::vector<PolyLine> output;
+        for (const PolyLine& polyline : polylines) {
+            std::vector<PolyLine> pieces = ClipPolyLine(region, polyline);
+            std::move(pieces.begin(), pieces.end(), std::back_inserter(output));
+        }
+        return output;
+    } catch (const bg::exception& e) {
+        throw std::runtime_error(e.what());
+    }
+}
+
+} // namespace cadcam

@@ -1,0 +1,195 @@
+#include "cam/prof/Kante.h"
+
+#include "cam/prof/Abstand.h"
+#include "cam/prof/Fehler.h"
+#include "cam/prof/Lage.h"
+#include "cam/prof/Punkt.h"
+#include "cam/prof/VectorOps.h"
+#include "cam/prof/Werkzeug.h"
+
+namespace prof {
+
+Kante::Kante(const double start[3], const double ende[3])
+    : A{start[0], start[1], start[2]},
+      B{ende[0], ende[1], ende[2]},
+      D{ende[0] - start[0], ende[1] - start[1], ende[2] - start[2]}
+{
+    if (betrag3(D) < 1e-9)
+        throw KantenFehler();
+}
+
+double Kante::parameter(const double Q[3]) const
+{
+    const double w[3] = {Q[0] - A[0], Q[1] - A[1], Q[2] - A[2]};
+    return skalar3(w, D) / skalar3(D, D);
+}
+
+double Kante::abstand(const Lage& lage, Werkzeug& werkzeug, double richtung[3])
+{
+    return kante_abstand(lage, werkzeug, *this, richtung, &hinweis);
+}
+
+double Kante::abstand_kontakt(const Lage& lage, Werkzeug& werkzeug, double punkt[3])
+{
+    return kante_abstand_kontakt(lage, werkzeug, *this, punkt, &hinweis);
+}
+
+double Kante::abstand_punkt(const double Q[3]) const
+{
+    const double u = parameter(Q);
+    double naechster[3];
+    if (u < -1e-9)
+        linkomb3(1, A, 0, A, naechster);
+    else if (u > 1 + 1e-9)
+        linkomb3(1, B, 0, B, naechster);
+    else
+        linkomb3(1, A, u, D, naechster);
+    const double d[3] = {naechster[0] - Q[0], naechster[1] - Q[1], naechster[2] - Q[2]};
+    return betrag3(d);
+}
+
+namespace {
+
+// The ray of one end point through the tool and the entry and exit it may
+// settle. ende is 0 for A, 1 for B: A takes a contact where the tool's
+// normal along the edge is >= 0, B where it is <= 0.
+struct Endpunkt
+{
+    const double* X; // tool frame
+    double kantenparameter;
+    int anzahl = 0;
+    double intervall[2] = {0, 0};
+
+    int strahl(const Werkzeug& werkzeug, const double v[3])
+    {
+        return anzahl = werkzeug.schnitt_gerade(Punkt(X), v, intervall);
+    }
+
+    void pruefe(const Werkzeug& werkzeug, const double D[3], const double v[3], bool nur_offene, double& t_ein,
+                bool& ein, double& lambda_ein, double& t_aus, bool& aus, double& lambda_aus) const
+    {
+        const auto nimmt = [&](int s) { return kantenparameter == 0 ? s >= 0 : s <= 0; };
+        if (!(nur_offene && ein)) {
+            double E[3];
+            linkomb3(1, X, -intervall[0], v, E);
+            if (nimmt(werkzeug.seite(E, D, v, 1))) {
+                t_ein = intervall[0];
+                ein = true;
+                lambda_ein = kantenparameter;
+            }
+        }
+        if (!(nur_offene && aus)) {
+            double F[3];
+            linkomb3(1, X, -intervall[1], v, F);
+            if (nimmt(werkzeug.seite(F, D, v, -1))) {
+                t_aus = intervall[1];
+                aus = true;
+                lambda_aus = kantenparameter;
+            }
+        }
+    }
+};
+
+} // namespace
+
+int Kante::schnitt_strahl(const Lage& lage, Werkzeug& werkzeug, const double v[3], double intervall[2])
+{
+    double a[3], b[3];
+    lage.nach_werkzeug(A, a);
+    lage.nach_werkzeug(B, b);
+    const Kante kante(a, b);
+    const double* d = kante.D;
+
+    double t_ein = 1.0, t_aus = 0.0;
+    bool ein = false, aus = false;
+    double lambda_ein = 0.0, lambda_aus = 0.0;
+
+    double n[3];
+    kreuz3(v, d, n);
+    const double laenge_n = betrag3(n);
+    if (laenge_n < 1e-9) {
+        // Parallel to the sweep: B follows A's ray |D'|/|v| later or earlier.
+        if (werkzeug.schnitt_gerade(Punkt(a), v, intervall) == 0)
+            return 0;
+        const double verschiebung = betrag3(d) / betrag3(v);
+        if (skalar3(v, d) > 0)
+            intervall[1] += verschiebung;
+        else
+            intervall[0] -= verschiebung;
+        return 2;
+    }
+    n[0] /= laenge_n;
+    n[1] /= laenge_n;
+    n[2] /= laenge_n;
+    const double c = -skalar3(a, n);
+    double mitte_schnitt[3];
+    if (!werkzeug.schnitt_ebene(n, c, mitte_schnitt))
+        return 0;
+
+    // Offsets across the sweep inside the swept plane, A on the positive side.
+    double M[3];
+    linkomb3(0.5, a, 0.5, b, M);
+    double w[3], u[3];
+    kreuz3(v, n, w);
+    normiere3(w);
+    double hw = -skalar3(M, w);
+    kreuz3(d, n, u);
+    normiere3(u);
+    const double hu = -skalar3(M, u);
+    double sA = skalar3(a, w) + hw;
+    double sB = skalar3(b, w) + hw;
+    if (sA < 0) {
+        for (double& x : w)
+            x = -x;
+        hw = -hw;
+        sA = -sA;
+        sB = -sB;
+    }
+    const double sC = skalar3(mitte_schnitt, w) + hw;
+
+    Endpunkt endA{a, 0.0};
+    Endpunkt endB{b, 1.0};
+    const auto fertig = [&] {
+        if (!(ein && aus))
+            return false;
+        intervall[0] = t_ein;
+        intervall[1] = t_aus;
+        return true;
+    };
+    bool a_fertig = false, b_fertig = false;
+    if (sC >= sA) {
+        if (endA.strahl(werkzeug, v) == 0)
+            return 0;
+        endA.pruefe(werkzeug, d, v, false, t_ein, ein, lambda_ein, t_aus, aus, lambda_aus);
+        a_fertig = true;
+        if (fertig())
+            return 2;
+    }
+    if (sB >= sC) {
+        if (endB.strahl(werkzeug, v) == 0)
+            return 0;
+        endB.pruefe(werkzeug, d, v, false, t_ein, ein, lambda_ein, t_aus, aus, lambda_aus);
+        b_fertig = true;
+        if (fertig())
+            return 2;
+    }
+    if (!a_fertig && endA.strahl(werkzeug, v) == 2) {
+        endA.pruefe(werkzeug, d, v, true, t_ein, ein, lambda_ein, t_aus, aus, lambda_aus);
+        if (fertig())
+            return 2;
+    }
+    if (!b_fertig && endB.strahl(werkzeug, v) == 2) {
+        endB.pruefe(werkzeug, d, v, true, t_ein, ein, lambda_ein, t_aus, aus, lambda_aus);
+        if (fertig())
+            return 2;
+    }
+
+    // The interior decides what the end points left open.
+    werkzeug.schnitt_kante(kante, v, n, c, u, hu, t_ein, ein, lambda_ein, t_aus, aus, lambda_aus, endA.anzahl,
+                           endA.intervall, endB.anzahl, endB.intervall, mitte_schnitt);
+    intervall[0] = t_ein;
+    intervall[1] = t_aus;
+    return 2;
+}
+
+} // namespace prof

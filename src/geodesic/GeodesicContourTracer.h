@@ -1,0 +1,178 @@
+#pragma once
+
+// Turns a propagated geodesic distance field into drive curves: the level
+// of every edge is sampled, iso lines are cut out face by face and chained
+// into contours. This header holds the tracer's state and the helpers the
+// trace runs on: reading edge samples, iso crossings, positions on the
+// containment loops, contour assembly and tests, and the band of faces near
+// the drive curves.
+
+#include "cadcam/DistCalcPolyLineOpt.h"
+#include "cadcam/G3dLine.h"
+#include "geodesic/DriveCurveRecords.h"
+#include "geodesic/GeodesicFieldCalculator.h"
+#include "geodesic/GeodesicT.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace geodesic {
+
+class GeodesicContourTracer
+{
+public:
+    using Mesh = db::GeodesicMesh;
+    using SamplePointOnEdge = GeodesicFieldCalculator::SamplePointOnEdge;
+    using VertexChain = std::vector<OpenMesh::VertexHandle>;
+    using DistanceCalculators = std::vector<std::shared_ptr<cadcam::DistCalcPolyLineOpt>>;
+    using LevelRange = std::pair<double, double>;
+
+    // The pointers refer to the caller's data, which must outlive the
+    // tracer. Adds four unnamed properties to the mesh; the destructor
+    // removes them.
+    GeodesicContourTracer(Mesh& mesh, double referenceLength, bool twoFieldMode, double stepover, double offset,
+                          double secondOffset, const std::shared_ptr<db::GeodesicT<Mesh>>& geodesic,
+                          bool refineContours, double nearCurveDistance, DistanceCalculators* distanceCalculators,
+                          const std::vector<VertexChain>* containmentChains,
+                          const std::vector<VertexChain>* sourceCurves, double normalBlendRadius,
+                          double curveEndDistance, bool medialAxisOption, int containmentMode, bool needMedialAxis,
+                          bool refineCrossings, double halfCurveEndDistance, double normalSmoothingRadius,
+                          double normalSmoothingParameter, double pointReductionLength);
+    ~GeodesicContourTracer();
+    GeodesicContourTracer(const GeodesicContourTracer&) = delete;
+    GeodesicContourTracer& operator=(const GeodesicContourTracer&) = delete;
+
+    // Whether an iso value lies on an end of the field: its start (level 0)
+    // without a start offset, or, in the two-field mode, its end (level 1)
+    // without an end offset.
+    bool IsIsoValueAtFieldEnd(double isoValue) const;
+
+    // Edge samples and crossings. Stored samples run from the to-vertex of
+    // the edge's halfedge 0 (t = 0) to its from-vertex (t = 1): eleven
+    // regular ones and at most one extra.
+
+    // The samples of h's edge ordered from h's from-vertex, with the extra
+    // sample apart: the stored one, or else the largest sample; none when
+    // that one is unreached.
+    std::vector<SamplePointOnEdge> GetEdgeSamples(OpenMesh::HalfedgeHandle h,
+                                                  std::optional<SamplePointOnEdge>& extra) const;
+    void GetTriangleEdgeSamples(OpenMesh::HalfedgeHandle ha, OpenMesh::HalfedgeHandle hb, OpenMesh::HalfedgeHandle hc,
+                                std::vector<SamplePointOnEdge>& a, std::vector<SamplePointOnEdge>& b,
+                                std::vector<SamplePointOnEdge>& c, std::vector<EdgeExtraPoint>& extraPoints) const;
+    // p0 and p1 are the points of the to-vertex and the from-vertex of the
+    // edge's halfedge 0.
+    std::vector<EdgeCrossing> FindIsoCrossingsOnEdge(const Point3& p0, const Point3& p1, OpenMesh::EdgeHandle edge,
+                                                     double isoValue) const;
+    // The section over a run of samples i..j that lie exactly on the iso
+    // value.
+    Section MakeEqualValueSegment(OpenMesh::EdgeHandle edge, const std::vector<SamplePointOnEdge>& samples,
+                                  std::size_t i, std::size_t j) const;
+    void CollectCrossingsAroundVertex(double isoValue, OpenMesh::VertexHandle v,
+                                      std::vector<EdgeCrossing>& crossings) const;
+    // The containment segment that is this edge; a later loop wins.
+    void LocateEdgeOnContainment(OpenMesh::EdgeHandle edge, const Point3& p, std::uint64_t& loopIndex,
+                                 std::uint64_t& segmentIndex, double& parameter) const;
+
+    // Contours. Sections may have their points swapped in place.
+    void AssembleIsoContours(double isoValue, std::vector<Section>& sections, std::vector<IsoContour>& contours) const;
+    static void PairChainedEndPoints(const Mesh& mesh, const std::vector<Point3>& endPoints,
+                                     const std::vector<ChainSegment>& segments,
+                                     std::vector<std::pair<std::size_t, std::size_t>>& pairs);
+    // Whether the blend candidate r between p (leaving along s) and q
+    // (leaving along u) must not be used.
+    static bool RejectsBlendPoint(const Point3& p, const Point3& q, const Point3& r, const Point3& s,
+                                  const Point3& u, double factor, double gap, double span);
+    // Whether q lies on the stretch from p to r, which wraps past the loop's
+    // end when r is not after p.
+    static bool IsBetween(const ContainmentPosition& p, const ContainmentPosition& q, const ContainmentPosition& r);
+    // True when no interior point of the contour (the midpoint of a
+    // two-point contour) projects onto the containment between a and b.
+    static bool IsContourOffStretch(cadcam::DistCalcPolyLineOpt& containment, const IsoContour& contour,
+                                    const ContainmentPosition& a, const ContainmentPosition& b);
+    bool EdgeNearClearanceLines(OpenMesh::VertexHandle a, OpenMesh::VertexHandle b) const;
+    bool StretchNearClearanceLines(const VertexChain& loop, const ContainmentPosition& a,
+                                   const ContainmentPosition& b) const;
+
+    // The band of faces near the drive curves, and field repair.
+    double DistanceToDriveCurves(const Point3& p) const;
+    bool IsVertexNearDriveCurves(OpenMesh::VertexHandle v) const;
+    void MarkDriveCurveBand();
+    void GrowDriveCurveBand(std::deque<OpenMesh::FaceHandle>& queue);
+    // Gives every unreached vertex the average of its reached neighbours,
+    // sweep after sweep; true when a value was filled.
+    static bool FillUnreachedValues(Mesh& mesh, OpenMesh::VPropHandleT<double> values);
+    bool IsSegmentAlongBand(const Point3& a, const Point3& b) const;
+    bool IsCrossingSpanLonger(const EdgeCrossing& crossing, double& nearest) const;
+
+    Mesh* mesh;
+    OpenMesh::VPropHandleT<VertexData> vertexDataProperty;
+    bool twoFieldMode;
+    double referenceLength;
+    double stepover;
+    double offset;
+    double secondOffset;
+    std::shared_ptr<db::GeodesicT<Mesh>> geodesic;
+    GeodesicFieldCalculator fieldCalculator;
+    bool refineContours;
+    double tolerance = 1e-10;
+    OpenMesh::EPropHandleT<std::vector<SamplePointOnEdge>> edgeSamplesProperty;
+    OpenMesh::EPropHandleT<LevelRange> edgeLevelRangeProperty;
+    OpenMesh::FPropHandleT<LevelRange> faceLevelRangeProperty;
+    // The band of faces near the drive curves.
+    OpenMesh::FPropHandleT<bool> faceEvaluateProperty;
+    // The template triangle grid of the face sub-grids; empty until built.
+    Mesh templateGrid;
+    // 0 switches the band off.
+    double nearCurveDistance;
+    double nearCurveLevel;
+    // Null entries are skipped.
+    DistanceCalculators* distanceCalculators;
+    const std::vector<VertexChain>* containmentChains;
+    const std::vector<VertexChain>* sourceCurves;
+    std::vector<Point3> curveEndPoints;
+    double normalBlendRadius;
+    double curveEndDistance;
+    bool medialAxisOption;
+    int containmentMode;
+    bool needMedialAxis;
+    bool refineCrossings;
+    double halfCurveEndDistance;
+    double normalSmoothingRadius;
+    double normalSmoothingParameter;
+    double pointReductionLength;
+    double cosFourDegrees;
+    double halfSqrtTwo;
+    double sinOneDegree;
+
+    // Set by the trace's caller where it needs them.
+    // The largest gap across which two sections are joined.
+    double joinTolerance = 0;
+    std::vector<cadcam::G3dLine<double>> clearanceLines;
+    double clearanceDistance = 0;
+    double maxDistanceSlope = 0;
+};
+
+// Decides which traced contours go: those lying wholly in the region that
+// no contour of a neighbouring level comes near.
+class IsoContourFilter
+{
+public:
+    IsoContourFilter(const db::GeodesicMesh& mesh, OpenMesh::VPropHandleT<VertexData> vertexDataHandle,
+                     const std::vector<std::vector<IsoContour>>& levels, double separationDistance);
+
+    bool IsInRegion(const IsoContour& contour) const;
+    bool IsSeparatedFromNeighbourLevels(const IsoContour& contour) const;
+    // True when the contour is to be removed.
+    bool operator()(const IsoContour& contour) const;
+
+    const db::GeodesicMesh* mesh;
+    OpenMesh::VPropHandleT<VertexData> vertexDataHandle;
+    const std::vector<std::vector<IsoContour>>* levels;
+    double separationDistance;
+};
+
+} // namespace geodesic
