@@ -604,6 +604,48 @@ TEST_F(RunnerTest, BreakWordSetWhileFusedLoopRunsStopsIt)
     EXPECT_EQ(client.errorTexts()[0].rfind("internal error", 0), 0u) << client.errorTexts()[0];
 }
 
+// A fused sequence leaves in its registers what the code after it reads:
+// here a loop body changed by hand reads the sum of its first statement from
+// that statement's register in the second one, and the fused run ends with
+// what single steps (a hook between instructions) give.
+TEST_F(RunnerTest, FusedSequencesKeepRegistersTheCodeAfterThemReads)
+{
+    auto run = [this](const std::string& name, bool single) {
+        Task* task = prepare("NUM s; NUM t; VOID main() FOR (NUM i := 1; i <= 50; i := i + 1) s := s + i; "
+                             "t := t + 1; ENDFOR END",
+                             name);
+        ExecuteContext* context = contextOf(task);
+        context->link(false);
+        EXPECT_EQ(context->status(), Linked);
+        Function* main = context->entry();
+        std::size_t store = 0;
+        while (DecodeOpcode(main->getInsn(store)) != OpcodeStore)
+            ++store;
+        ++store; // the first store sets i; the second one s
+        while (DecodeOpcode(main->getInsn(store)) != OpcodeStore)
+            ++store;
+        std::uint32_t fields[9];
+        DecodeOperands(main->getInsn(store), fields);
+        const std::uint32_t sum = fields[2];
+        // `load %a, t` becomes `move %a, %sum`: t := (s + i) + 1
+        DecodeOperands(main->getInsn(store + 1), fields);
+        EXPECT_EQ(DecodeOpcode(main->getInsn(store + 1)), OpcodeLoad);
+        main->setInsn(store + 1, EncodeInsnB22C4(OpcodeMove, fields[1], sum));
+        if (single)
+            context->preInstructionHook = [](ExecuteContext*) {};
+        context->callEntry();
+        Executor::inst()->d()->startThread(context, ExecutorPrivate::Body::Resume);
+        Executor::inst()->waitTasks();
+        EXPECT_EQ(context->status(), Finished);
+        return std::pair(task->d()->findVar("s")->value()->getNum(), task->d()->findVar("t")->value()->getNum());
+    };
+    const auto single = run("single", true);
+    const auto fused = run("fused", false);
+    // t is one more than the last sum of s
+    EXPECT_EQ(single, std::pair(1275.0, 1276.0));
+    EXPECT_EQ(fused, single);
+}
+
 // --- shared storage --------------------------------------------------------------------------
 
 TEST_F(RunnerTest, SharedCounterIncrementsAreIndivisible)

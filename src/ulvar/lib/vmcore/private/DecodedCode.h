@@ -78,6 +78,10 @@ struct DecodedInsn {
     enum : std::uint8_t { BlockedByHooks = 1, BlockedByPersHandlers = 2 };
     // a fused store sequence begins inside the run that begins here
     bool storeInRun = false;
+    // Which of the fused sequence's three registers (the two sources, the
+    // operator's result) the armed sequence writes: a register that the code
+    // after the sequence writes before anything reads it is left alone.
+    std::uint8_t armedWrites = 7;
     std::uint8_t armedBlockedBy = 0;
     std::uint8_t kind[3] = {};
     std::uint32_t field[3] = {};

@@ -218,6 +218,34 @@ bool fusableSource(const DecodedInsn& d)
     return d.opcode == OpcodeMove && d.kind[1] == FieldLiteral;
 }
 
+// Whether the code from instruction k on writes register r before anything
+// reads it, along its only path: through loads, literal moves, binary
+// operators and stores, and unconditional jumps inside the routine. Registers
+// are seen by nothing but the instructions of their frame, so a value that no
+// instruction reads need not be written.
+bool overwrittenAfter(const DecodedRoutine& code, std::size_t k, std::uint32_t r)
+{
+    for (int steps = 0; steps < 8 && k < code.insns.size(); ++steps) {
+        const DecodedInsn& n = code.insns[k];
+        if (n.opcode == OpcodeJmp && n.target >= 0) {
+            k = static_cast<std::size_t>(n.target);
+            continue;
+        }
+        const bool writes = n.opcode == OpcodeLoad || n.opcode == OpcodeMove ||
+                            (n.opcode >= OpcodeAdd && n.opcode <= OpcodeXor && n.count == 3);
+        if (!writes && n.opcode != OpcodeStore)
+            return false;
+        for (int i = writes ? 1 : 0; i < n.count; ++i) {
+            if (n.kind[i] == FieldRegister && n.field[i] == r)
+                return false;
+        }
+        if (writes && n.kind[0] == FieldRegister && n.field[0] == r)
+            return true;
+        ++k;
+    }
+    return false;
+}
+
 void markFusions(DecodedRoutine& code)
 {
     const std::size_t size = code.insns.size();
@@ -258,6 +286,17 @@ void markFusions(DecodedRoutine& code)
             const std::int64_t target = std::int64_t(k + 4) + last.displacement;
             if (target >= 0 && static_cast<std::uint64_t>(target) <= size)
                 a.fuse = DecodedInsn::FuseBranch;
+        }
+    }
+    for (std::size_t k = 0; k < size; ++k) {
+        DecodedInsn& a = code.insns[k];
+        a.armedWrites = 7;
+        if (a.fuse != DecodedInsn::FuseStore)
+            continue;
+        const std::uint32_t written[3] = {a.field[0], code.insns[k + 1].field[0], code.insns[k + 2].field[0]};
+        for (int r = 0; r < 3; ++r) {
+            if (overwrittenAfter(code, k + 4, written[r]))
+                a.armedWrites &= static_cast<std::uint8_t>(~(1u << r));
         }
     }
     for (DecodedInsn& d : code.insns)
@@ -475,9 +514,12 @@ bool ExecuteContext::armedStep(ExecuteContext& context, Frame& frame, Value* reg
                 return false;
         }
         const double number = fusedNumber(op, u, v);
-        armedLoad<LoadX>(registers[a.armedRegister[0]], *x, xType, u);
-        armedLoad<LoadY>(registers[a.armedRegister[1]], *y, yType, v);
-        ValueAccess::setNumResult(registers[a.armedRegister[2]], resultType, number);
+        if (a.armedWrites & 1)
+            armedLoad<LoadX>(registers[a.armedRegister[0]], *x, xType, u);
+        if (a.armedWrites & 2)
+            armedLoad<LoadY>(registers[a.armedRegister[1]], *y, yType, v);
+        if (a.armedWrites & 4)
+            ValueAccess::setNumResult(registers[a.armedRegister[2]], resultType, number);
         std::memcpy(data, &number, sizeof number);
         if constexpr (Fuse == DecodedInsn::FusePush)
             ValueAccess::view(context.m_locals.pushSlot(), resultType, data);
