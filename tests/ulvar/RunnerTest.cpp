@@ -17,6 +17,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <thread>
@@ -604,46 +605,81 @@ TEST_F(RunnerTest, BreakWordSetWhileFusedLoopRunsStopsIt)
     EXPECT_EQ(client.errorTexts()[0].rfind("internal error", 0), 0u) << client.errorTexts()[0];
 }
 
-// A fused sequence leaves in its registers what the code after it reads:
-// here a loop body changed by hand reads the sum of its first statement from
-// that statement's register in the second one, and the fused run ends with
-// what single steps (a hook between instructions) give.
+// A fused sequence leaves in its registers what the code after it reads.
+// Loop bodies changed by hand read a register of a fused sequence later on:
+// the second statement reads the first one's sum, or the code after the loop
+// reads the limit its test loaded. The fused run ends with what single steps
+// (a hook between instructions) give.
 TEST_F(RunnerTest, FusedSequencesKeepRegistersTheCodeAfterThemReads)
 {
-    auto run = [this](const std::string& name, bool single) {
-        Task* task = prepare("NUM s; NUM t; VOID main() FOR (NUM i := 1; i <= 50; i := i + 1) s := s + i; "
-                             "t := t + 1; ENDFOR END",
-                             name);
-        ExecuteContext* context = contextOf(task);
-        context->link(false);
-        EXPECT_EQ(context->status(), Linked);
-        Function* main = context->entry();
-        std::size_t store = 0;
-        while (DecodeOpcode(main->getInsn(store)) != OpcodeStore)
-            ++store;
-        ++store; // the first store sets i; the second one s
-        while (DecodeOpcode(main->getInsn(store)) != OpcodeStore)
-            ++store;
-        std::uint32_t fields[9];
-        DecodeOperands(main->getInsn(store), fields);
-        const std::uint32_t sum = fields[2];
-        // `load %a, t` becomes `move %a, %sum`: t := (s + i) + 1
-        DecodeOperands(main->getInsn(store + 1), fields);
-        EXPECT_EQ(DecodeOpcode(main->getInsn(store + 1)), OpcodeLoad);
-        main->setInsn(store + 1, EncodeInsnB22C4(OpcodeMove, fields[1], sum));
-        if (single)
-            context->preInstructionHook = [](ExecuteContext*) {};
-        context->callEntry();
-        Executor::inst()->d()->startThread(context, ExecutorPrivate::Body::Resume);
-        Executor::inst()->waitTasks();
-        EXPECT_EQ(context->status(), Finished);
-        return std::pair(task->d()->findVar("s")->value()->getNum(), task->d()->findVar("t")->value()->getNum());
+    // the index of the n-th word with the opcode
+    auto find = [](Function* main, std::uint32_t opcode, int n) {
+        std::size_t k = 0;
+        for (;; ++k) {
+            if (DecodeOpcode(main->getInsn(k)) == opcode && n-- == 0)
+                return k;
+        }
     };
-    const auto single = run("single", true);
-    const auto fused = run("fused", false);
-    // t is one more than the last sum of s
-    EXPECT_EQ(single, std::pair(1275.0, 1276.0));
-    EXPECT_EQ(fused, single);
+    // word k (`load %a, ...`) becomes `move %a, %r`
+    auto readRegister = [](Function* main, std::size_t k, std::uint32_t r) {
+        std::uint32_t fields[9];
+        DecodeOperands(main->getInsn(k), fields);
+        ASSERT_EQ(fields[0], OpcodeLoad);
+        main->setInsn(k, EncodeInsnB22C4(OpcodeMove, fields[1], r));
+    };
+    struct Case {
+        const char* what;
+        const char* source;
+        std::function<void(Function*)> patch;
+        double t;
+    };
+    const Case cases[] = {
+        {"the second statement takes the first one's sum: t := (s + i) + 1",
+         "NUM s; NUM t; VOID main() FOR (NUM i := 1; i <= 50; i := i + 1) s := s + i; t := t + 1; ENDFOR END",
+         [&](Function* main) {
+             const std::size_t store = find(main, OpcodeStore, 1); // store s
+             std::uint32_t fields[9];
+             DecodeOperands(main->getInsn(store), fields);
+             readRegister(main, store + 1, fields[2]);
+         },
+         1276},
+        {"after the loop, the limit its test loaded: t := 50 + 1",
+         "NUM s; NUM t; VOID main() FOR (NUM i := 1; i <= 50; i := i + 1) s := s + i; ENDFOR t := s + 1; END",
+         [&](Function* main) {
+             std::size_t jump = 0;
+             std::uint32_t fields[9];
+             for (;; ++jump) {
+                 DecodeOperands(main->getInsn(jump), fields);
+                 if (fields[0] == OpcodeJmp && fields[1] != JumpAlways)
+                     break;
+             }
+             const std::size_t exit = jump + 1 + JumpDisplacement(fields[2]);
+             DecodeOperands(main->getInsn(jump - 1), fields); // le %c, %a, %b
+             readRegister(main, exit, fields[3]);
+         },
+         51},
+    };
+    int count = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::pair<double, double> results[2];
+        for (int single = 0; single < 2; ++single) {
+            Task* task = prepare(c.source, "t" + std::to_string(count++));
+            ExecuteContext* context = contextOf(task);
+            context->link(false);
+            ASSERT_EQ(context->status(), Linked);
+            c.patch(context->entry());
+            if (single)
+                context->preInstructionHook = [](ExecuteContext*) {};
+            context->callEntry();
+            Executor::inst()->d()->startThread(context, ExecutorPrivate::Body::Resume);
+            Executor::inst()->waitTasks();
+            EXPECT_EQ(context->status(), Finished);
+            results[single] = {task->d()->findVar("s")->value()->getNum(), task->d()->findVar("t")->value()->getNum()};
+        }
+        EXPECT_EQ(results[1], std::pair(1275.0, c.t));
+        EXPECT_EQ(results[0], results[1]);
+    }
 }
 
 // --- shared storage --------------------------------------------------------------------------

@@ -218,28 +218,44 @@ bool fusableSource(const DecodedInsn& d)
     return d.opcode == OpcodeMove && d.kind[1] == FieldLiteral;
 }
 
-// Whether the code from instruction k on writes register r before anything
-// reads it, along its only path: through loads, literal moves, binary
-// operators and stores, and unconditional jumps inside the routine. Registers
-// are seen by nothing but the instructions of their frame, so a value that no
-// instruction reads need not be written.
-bool overwrittenAfter(const DecodedRoutine& code, std::size_t k, std::uint32_t r)
+// Whether every path from instruction k on writes register r before anything
+// reads it: through loads, moves, operators, stores, pushes, calls and pops
+// (a call's routine has registers of its own), jumps inside the routine, and
+// up to a return, after which the frame's registers are gone. Registers are
+// seen by nothing but the instructions of their frame, so a value that no
+// instruction reads need not be written. A path that meets anything else, or
+// goes on too long, reads it.
+bool overwrittenAfter(const DecodedRoutine& code, std::size_t k, std::uint32_t r, int steps = 24,
+                      int forks = 2)
 {
-    for (int steps = 0; steps < 8 && k < code.insns.size(); ++steps) {
+    const std::size_t size = code.insns.size();
+    for (; steps > 0 && k < size; --steps) {
         const DecodedInsn& n = code.insns[k];
-        if (n.opcode == OpcodeJmp && n.target >= 0) {
-            k = static_cast<std::size_t>(n.target);
-            continue;
+        if (n.opcode == OpcodeJmp) {
+            if (n.target >= 0) {
+                k = static_cast<std::size_t>(n.target);
+                continue;
+            }
+            const std::int64_t target = std::int64_t(k + 1) + n.displacement;
+            if (n.word == ExecuteContext::IdleInsn || n.count != 3 ||
+                (n.field[0] != JumpIfTrue && n.field[0] != JumpIfFalse) || forks == 0 || target < 0 ||
+                static_cast<std::uint64_t>(target) >= size ||
+                (n.kind[2] == FieldRegister && n.field[2] == r))
+                return false;
+            return overwrittenAfter(code, k + 1, r, steps - 1, forks - 1) &&
+                   overwrittenAfter(code, static_cast<std::size_t>(target), r, steps - 1, forks - 1);
         }
-        const bool writes = n.opcode == OpcodeLoad || n.opcode == OpcodeMove ||
+        // operand 0 of these is the register they write; the others they read
+        const bool writes = n.opcode == OpcodeLoad || n.opcode == OpcodeMove || n.opcode == OpcodePop ||
                             (n.opcode >= OpcodeAdd && n.opcode <= OpcodeXor && n.count == 3);
-        if (!writes && n.opcode != OpcodeStore)
+        if (!writes && n.opcode != OpcodeStore && n.opcode != OpcodePush && n.opcode != OpcodeCall &&
+            n.opcode != OpcodeReturn)
             return false;
         for (int i = writes ? 1 : 0; i < n.count; ++i) {
             if (n.kind[i] == FieldRegister && n.field[i] == r)
                 return false;
         }
-        if (writes && n.kind[0] == FieldRegister && n.field[0] == r)
+        if (n.opcode == OpcodeReturn || (writes && n.kind[0] == FieldRegister && n.field[0] == r))
             return true;
         ++k;
     }
@@ -291,11 +307,16 @@ void markFusions(DecodedRoutine& code)
     for (std::size_t k = 0; k < size; ++k) {
         DecodedInsn& a = code.insns[k];
         a.armedWrites = 7;
-        if (a.fuse != DecodedInsn::FuseStore)
+        if (a.fuse == DecodedInsn::FuseNone)
             continue;
+        // after a branch both ways, else the next instruction
+        const std::size_t next = k + 4;
+        const std::int64_t taken =
+            a.fuse == DecodedInsn::FuseBranch ? std::int64_t(next) + code.insns[k + 3].displacement : -1;
         const std::uint32_t written[3] = {a.field[0], code.insns[k + 1].field[0], code.insns[k + 2].field[0]};
         for (int r = 0; r < 3; ++r) {
-            if (overwrittenAfter(code, k + 4, written[r]))
+            if (overwrittenAfter(code, next, written[r]) &&
+                (taken < 0 || overwrittenAfter(code, static_cast<std::size_t>(taken), written[r])))
                 a.armedWrites &= static_cast<std::uint8_t>(~(1u << r));
         }
     }
@@ -495,9 +516,12 @@ bool ExecuteContext::armedStep(ExecuteContext& context, Frame& frame, Value* reg
     Type* resultType = a.armedResult;
     if constexpr (Fuse == DecodedInsn::FuseBranch) {
         const bool truth = fusedTruth(op, u, v);
-        armedLoad<LoadX>(registers[a.armedRegister[0]], *x, xType, u);
-        armedLoad<LoadY>(registers[a.armedRegister[1]], *y, yType, v);
-        ValueAccess::setBoolResult(registers[a.armedRegister[2]], resultType, truth);
+        if (a.armedWrites & 1)
+            armedLoad<LoadX>(registers[a.armedRegister[0]], *x, xType, u);
+        if (a.armedWrites & 2)
+            armedLoad<LoadY>(registers[a.armedRegister[1]], *y, yType, v);
+        if (a.armedWrites & 4)
+            ValueAccess::setBoolResult(registers[a.armedRegister[2]], resultType, truth);
         if (truth == a.armedIfTrue)
             frame.pc = static_cast<std::uint32_t>(std::int64_t(frame.pc) + a.armedDisplacement);
         return true;
