@@ -496,6 +496,17 @@ template <bool Load>
         reg = from;
 }
 
+// the source registers of an armed sequence that the code after it reads
+template <bool LoadX, bool LoadY>
+[[gnu::always_inline]] inline void armedSources(Value* registers, const DecodedInsn& a, const Value& x,
+                                                const Value& y, double u, double v)
+{
+    if (a.armedWrites & 1)
+        armedLoad<LoadX>(registers[a.armedRegister[0]], x, ValueAccess::type(x), u);
+    if (a.armedWrites & 2)
+        armedLoad<LoadY>(registers[a.armedRegister[1]], y, ValueAccess::type(y), v);
+}
+
 // An armed sequence of one shape: the checks that can fail for the operand
 // types it was armed with, then the effects of its four instructions.
 template <std::uint8_t Fuse, std::uint8_t Op, bool LoadX, bool LoadY>
@@ -516,10 +527,7 @@ bool ExecuteContext::armedStep(ExecuteContext& context, Frame& frame, Value* reg
     Type* resultType = a.armedResult;
     if constexpr (Fuse == DecodedInsn::FuseBranch) {
         const bool truth = fusedTruth(op, u, v);
-        if (a.armedWrites & 1)
-            armedLoad<LoadX>(registers[a.armedRegister[0]], *x, xType, u);
-        if (a.armedWrites & 2)
-            armedLoad<LoadY>(registers[a.armedRegister[1]], *y, yType, v);
+        armedSources<LoadX, LoadY>(registers, a, *x, *y, u, v);
         if (a.armedWrites & 4)
             ValueAccess::setBoolResult(registers[a.armedRegister[2]], resultType, truth);
         if (truth == a.armedIfTrue)
@@ -538,10 +546,7 @@ bool ExecuteContext::armedStep(ExecuteContext& context, Frame& frame, Value* reg
                 return false;
         }
         const double number = fusedNumber(op, u, v);
-        if (a.armedWrites & 1)
-            armedLoad<LoadX>(registers[a.armedRegister[0]], *x, xType, u);
-        if (a.armedWrites & 2)
-            armedLoad<LoadY>(registers[a.armedRegister[1]], *y, yType, v);
+        armedSources<LoadX, LoadY>(registers, a, *x, *y, u, v);
         if (a.armedWrites & 4)
             ValueAccess::setNumResult(registers[a.armedRegister[2]], resultType, number);
         std::memcpy(data, &number, sizeof number);
@@ -647,10 +652,11 @@ void ExecuteContext::runDecoded(Frame& first)
             const unsigned run =
                 m_attention.load(std::memory_order_relaxed) == 0 ? d->run : 1u;
             // what blocks stores of armed sequences, the same for the whole run
-            const unsigned blocked =
-                !d->storeInRun ? 0u
-                               : (storeHook || hasWpCallback() ? DecodedInsn::BlockedByHooks : 0u) |
-                                     (hasPersHandlers() ? DecodedInsn::BlockedByPersHandlers : 0u);
+            constexpr unsigned ByHooks = DecodedInsn::BlockedByHooks;
+            constexpr unsigned ByPersHandlers = DecodedInsn::BlockedByPersHandlers;
+            const unsigned blocked = !d->storeInRun ? 0u
+                                                    : (storeHook || hasWpCallback() ? ByHooks : 0u) |
+                                                          (hasPersHandlers() ? ByPersHandlers : 0u);
             for (unsigned i = 0;;) {
                 // only fused sequences are armed
                 if (d->armed && flat && run - i >= 4) {
