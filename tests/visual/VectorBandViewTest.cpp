@@ -19,7 +19,9 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <gp_Pnt.hxx>
 
+#include <OgreEntity.h>
 #include <OgreManualObject.h>
+#include <OgreSubEntity.h>
 #include <OgreRenderOperation.h>
 #include <OgreSceneNode.h>
 #include <OgreVertexIndexData.h>
@@ -187,6 +189,21 @@ TEST_F(BandView, EdgePathShowsItsBandOneLinePerVectorAndAStartArrowAndRedrawsWit
     EXPECT_FALSE(extentNear(shot, windowPixel(Pos(1200, 0, 312)), 3, isWhite).isEmpty()) << "a vector line";
     EXPECT_FALSE(extentNear(shot, windowPixel(Pos(727, -200, 300)), 10, isOrange).isEmpty()) << "the start arrow";
 
+    // A click on a vector line picks that line, which tells its place on the path.
+    const BandVectorVisual* middle = nullptr;
+    Pos middleTip;
+    visualtest::OnRenderThread([&] {
+        for (const BandVectorVisual* vector : band->getVectors())
+            if (vector->getPathPoint()->edgeIndex == 1 && std::abs(vector->getParam() - 200) < 1)
+                middle = vector;
+        ASSERT_NE(middle, nullptr);
+        middleTip = middle->getLines().at(0)->getPoints().at(1);
+    });
+    const QPointF onLine = viewportPixel(Pos(1200, 0, 318));
+    const auto picked = VisualSelection::Get()->select(float(onLine.x()), float(onLine.y()));
+    EXPECT_EQ(picked.visual, middle);
+    EXPECT_NEAR(middleTip.distance(Pos(500, 200, 325)), 0, 1e-3) << "25 units up from the edge";
+
     // Redrawn twice: one set of vectors, one arrow and one curve per edge.
     visualtest::OnRenderThread([&] {
         band->updateBand(*path);
@@ -340,6 +357,15 @@ TEST_F(BandView, SectorsShowTheRingAnglesInStepsOfAtMostFiveDegrees)
                 EXPECT_NEAR(c.degrees > 0 ? away : toward, 0, 1e-3);
             }
         }
+        // Highlighting a ring changes its mesh, never its sector.
+        handle->setTilt(0.5);
+        TiltHandle* ring = handle->getTiltHandle();
+        ring->setHighlighted();
+        EXPECT_EQ(ring->getEntity()->getSubEntity(0)->getMaterialName(), "HandleHighlight");
+        EXPECT_EQ(ring->getSector()->getSections().at(0)->getMaterialName(), "TransparentHandle");
+        ring->clearHighlightOrSelect();
+        EXPECT_EQ(ring->getEntity()->getSubEntity(0)->getMaterialName(), "Axis");
+        EXPECT_EQ(ring->getSector()->getSections().at(0)->getMaterialName(), "TransparentHandle");
         handle->setTilt(0);
         handle->setTwist(0);
     });
@@ -397,7 +423,9 @@ TEST_F(BandView, PathEndsMarkTheEndsAndAClosedPathKeepsItsEndUnpickable)
     Scene::Get()->attachGuiTo(ends, FixtureIds::block, Pose());
     visualtest::OnRenderThread([&] { ends->updatePosition(*path); });
     ends->enableSelection();
-    settlePicking();
+    const QImage shot = settlePicking();
+    saveShot(shot, "path-ends.png");
+    EXPECT_FALSE(extentNear(shot, windowPixel(Pos(700, -200, 337.5f)), 3, isRingRed).isEmpty()) << "the start ball";
     visualtest::OnRenderThread([&] {
         EXPECT_NEAR(ends->startWorldPos().distance(Pos(700, -200, 337.5f)), 0, 1e-3);
         EXPECT_NEAR(ends->endWorldPos().distance(Pos(700, 200, 337.5f)), 0, 1e-3);
