@@ -3,6 +3,7 @@
 // would use it.
 #include "FixtureStation.h"
 #include "MainWindow.h"
+#include "ViewProbe.h"
 
 #include "selection/CameraSnapshot.h"
 #include "selection/VisualSelection.h"
@@ -41,69 +42,23 @@ using namespace vtl::visual;
 using vtl::selection::CameraSnapshot;
 using vtl::selection::VisualSelection;
 using visualtest::FixtureIds;
+using visualtest::diagonal;
+using visualtest::extentNear;
+using visualtest::PixelTest;
+using visualtest::saveShot;
+using visualtest::settlePicking;
+using visualtest::viewportPixel;
+using visualtest::windowPixel;
 using Pos = vtl::rob::PosTemplate<float>;
 using Pose = vtl::rob::PoseTemplate<float>;
 
 namespace {
-
-using PixelTest = std::function<bool(const QColor&)>;
 
 bool isMagenta(const QColor& c) { return c.red() > 90 && c.blue() > 90 && c.green() < 60 && std::abs(c.red() - c.blue()) < 70; }
 bool isRed(const QColor& c) { return c.red() > 150 && c.green() < 80 && c.blue() < 80; }
 bool isGreen(const QColor& c) { return c.green() > 140 && c.red() < 90 && c.blue() < 90; }
 bool isLineBlue(const QColor& c) { return c.blue() > 180 && c.red() < 90 && c.green() < 120; }
 bool isWhite(const QColor& c) { return c.red() > 235 && c.green() > 235 && c.blue() > 235; }
-
-void saveShot(const QImage& image, const char* name)
-{
-    if (const QByteArray shots = qgetenv("KORVELLE_SCREENSHOT_DIR"); !shots.isEmpty())
-        image.save(QString::fromLocal8Bit(shots) + QLatin1Char('/') + QLatin1String(name));
-}
-
-// The viewport pixel where a world point shows (origin top left).
-QPointF viewportPixel(const Pos& p)
-{
-    const auto snapshot = CameraSnapshot::Current();
-    if (!snapshot)
-        throw std::runtime_error("no camera snapshot");
-    const auto clip = snapshot->project(p);
-    return {(clip[0] / clip[3] * 0.5 + 0.5) * snapshot->width, (0.5 - clip[1] / clip[3] * 0.5) * snapshot->height};
-}
-
-// The window pixel of a world point.
-QPointF windowPixel(const Pos& p)
-{
-    const QPointF at = viewportPixel(p) / visualtest::MainWindow()->devicePixelRatio();
-    return visualtest::ViewItem()->mapToScene(at);
-}
-
-// The box of the pixels within `radius` of `centre` that pass the test.
-QRect extentNear(const QImage& image, QPointF centre, int radius, const PixelTest& test)
-{
-    QRect box;
-    const QRect area = QRect(centre.toPoint() - QPoint(radius, radius), QSize(2 * radius, 2 * radius))
-                           .intersected(image.rect());
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (test(image.pixelColor(x, y)))
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
-
-double diagonal(const QRect& box) { return std::hypot(box.width(), box.height()); }
-
-// Frames until the picking trees are rebuilt and the snapshot is current.
-QImage settlePicking()
-{
-    visualtest::Settle();
-    EXPECT_TRUE(QTest::qWaitFor(
-        [] {
-            visualtest::ViewItem()->update();
-            return !VisualSelection::Get()->isDirty();
-        },
-        10000));
-    return visualtest::Settle();
-}
 
 class HandleView : public ::testing::Test
 {
