@@ -58,13 +58,17 @@ public:
     void setCuttingAreaType(param::CuttingAreaType value) { cuttingAreaType = value; }
     double getSurfaceEdgeCurveTol() const { return surfaceEdgeCurveTol; }
     double getStartMargin() const { return startMargin; }
+    void setStartMargin(double value) { startMargin = value; }
     double getEndMargin() const { return endMargin; }
+    void setEndMargin(double value) { endMargin = value; }
     const Point& getStartPosition() const { return startPosition; }
     bool getRadiusFitFlg() const { return radiusFitFlg; }
     void setRadiusFitFlg(bool value) { radiusFitFlg = value; }
     param::CutOrder getCurCutOrder() const { return curCutOrder; }
+    void setCurCutOrder(param::CutOrder value) { curCutOrder = value; }
     bool getReverseCutsFlg() const { return reverseCutsFlg; }
     param::MachType getCurMachType() const { return curMachType; }
+    void setCurMachType(param::MachType value) { curMachType = value; }
     bool isZigZag() const { return curMachType == 1; }
     param::Direction getMachDirectionForOneWay() const { return machDirectionForOneWay; }
     double getMaxAngleChange() const { return maxAngleChange; }
@@ -73,6 +77,7 @@ public:
     const param::GeodesicContainmentType& getGeodesicContainmentType() const { return geodesicContainmentType; }
     void setGeodesicContainmentType(const param::GeodesicContainmentType& value) { geodesicContainmentType = value; }
     const param::GeodesicType& getGeodesicType() const { return geodesicType; }
+    void setGeodesicType(const param::GeodesicType& value) { geodesicType = value; }
     const param::GeodesicDriveInputType& getGeodesicDriveInputType() const { return geodesicDriveInputType; }
     void setGeodesicDriveInputType(const param::GeodesicDriveInputType& value) { geodesicDriveInputType = value; }
     param::GeodesicStepover getGeodesicStepover() const { return geodesicStepover; }
@@ -86,6 +91,7 @@ public:
     std::int32_t getGeodesicNumberOfCuts() const { return geodesicNumberOfCuts; }
     void setGeodesicNumberOfCuts(std::int32_t value) { geodesicNumberOfCuts = value; }
     param::GeodesicFullType getGeodesicFullType() const { return geodesicFullType; }
+    void setGeodesicFullType(param::GeodesicFullType value) { geodesicFullType = value; }
     bool getIgnoreStepOverFlg() const { return ignoreStepOverFlg; }
     double getSmoothCornerRadius() const { return smoothCornerRadius; }
     double getGuideCurveToContainmentTolerance() const { return guideCurveToContainmentTolerance; }
