@@ -4,6 +4,8 @@
 #include "cadcam/PolyLineSegmentIterator.h"
 #include "cadcam/Tolerances.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <iterator>
 #include <stdexcept>
@@ -75,6 +77,40 @@ public:
     }
 
     void Clear() { points.clear(); }
+
+    void Reverse() { std::reverse(points.begin(), points.end()); }
+
+    // Of the z, x and y axes (in that order, a later one winning only by
+    // more than 1e-12), the one onto whose normal plane the polyline
+    // projects with the largest area; area is that projected area.
+    void GetBestProjectionAxis(T& area, TPoint3d<T>& axis) const
+    {
+        axis = TPoint3d<T>(0, 0, 1);
+        area = ProjectedArea(0, 1);
+        const T areaX = ProjectedArea(1, 2);
+        if (areaX > area + T(1e-12)) {
+            area = areaX;
+            axis = TPoint3d<T>(1, 0, 0);
+        }
+        const T areaY = ProjectedArea(2, 0);
+        if (areaY > area + T(1e-12)) {
+            area = areaY;
+            axis = TPoint3d<T>(0, 1, 0);
+        }
+    }
+
+    // The absolute area of the closed polygon of the points on the
+    // coordinates u and v.
+    T ProjectedArea(std::size_t u, std::size_t v) const
+    {
+        T twice = 0;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const Point& a = points[i];
+            const Point& b = points[(i + 1) % points.size()];
+            twice += a[u] * b[v] - b[u] * a[v];
+        }
+        return std::fabs(twice) / 2;
+    }
 
     bool IsClosed() const
     {
