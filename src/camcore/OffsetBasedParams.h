@@ -111,6 +111,7 @@ public:
     void setSilhouetteContainmentFlg(bool value) { silhouetteContainmentFlg = value; }
     bool getGeodesicDriveCurvesFlg() const { return geodesicDriveCurvesFlg; }
     bool getExtendInputFlg() const { return extendInputFlg; }
+    void setExtendInputFlg(bool value) { extendInputFlg = value; }
 
 private:
     double maxStepoverDistance = 1.0;
