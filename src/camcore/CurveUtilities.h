@@ -11,7 +11,7 @@
 
 namespace camcore {
 
-class GeoSet;
+struct GeoSet;
 class OffsetBasedParams;
 
 using CurveList = std::vector<std::shared_ptr<cadcam::G3dPolyLine<double>>>;

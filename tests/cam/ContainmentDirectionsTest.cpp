@@ -1,3 +1,4 @@
+#include "CamTestSupport.h"
 #include "CurvesOnMeshFixtures.h"
 #include "MeshFixtures.h"
 #include "camcore/ContainmentDirections.h"
@@ -38,16 +39,6 @@ std::shared_ptr<meshfixtures::Mesh> SquareTMesh(double size)
     using meshfixtures::P3;
     return std::make_shared<meshfixtures::Mesh>(meshfixtures::MakeMesh(
         {P3(0, 0, 0), P3(size, 0, 0), P3(size, size, 0), P3(0, size, 0)}, {{0, 1, 2}, {0, 2, 3}}));
-}
-
-std::string ErrorOf(const std::function<void()>& run)
-{
-    try {
-        run();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return {};
 }
 
 TEST(ContainmentDirections, PathsAreTurnedToHaveTheInsideOnTheirLeft)
@@ -92,7 +83,7 @@ TEST(ContainmentDirections, RefusesWhatItCannotDecide)
     latitude.push_back(latitude.front());
     paths.push_back(latitude);
     std::vector<bool> out;
-    EXPECT_EQ(ErrorOf([&] { camcore::DetectContainmentDirections(true, 0.01, paths, sphere, holder, out); }),
+    EXPECT_EQ(MessageOf([&] { camcore::DetectContainmentDirections(true, 0.01, paths, sphere, holder, out); }),
               "3-axis alternative and dodging ACDD is not implemented");
 
     // Two paths on a closed mesh are decided.
@@ -107,14 +98,14 @@ TEST(ContainmentDirections, RefusesWhatItCannotDecide)
     // A path whose areas on both sides are below a hundredth of the largest
     // area is left without areas.
     const Mesh grid = Grid(40);
-    EXPECT_EQ(ErrorOf([&] {
+    EXPECT_EQ(MessageOf([&] {
                   camcore::DetectDirections({Ring(40, 5, 35), Ring(40, 19, 20), Ring(40, 18, 21)}, grid, true, 0.01,
                                             56.6);
               }),
               "ACDD_POLYLINE_WITHOUT_AREAS_TOUCHED_FATAL_ERROR");
 
     // Consecutive path vertices must share an edge.
-    EXPECT_EQ(ErrorOf([&] { camcore::DetectDirections({{GridVertex(40, 0, 0), GridVertex(40, 5, 5)}}, grid, true, 0.01, 56.6); }),
+    EXPECT_EQ(MessageOf([&] { camcore::DetectDirections({{GridVertex(40, 0, 0), GridVertex(40, 5, 5)}}, grid, true, 0.01, 56.6); }),
               "ACDD_NO_HALFEDGE_HANDLE_BETWEEN_VERTEX_HANDLES_FOUND");
 }
 

@@ -1,3 +1,4 @@
+#include "CamTestSupport.h"
 #include "GuideExtensionFixtures.h"
 #include "cadcam/OpenMeshConversion.h"
 #include "camcore/GeodesicCurveInitializer.h"
@@ -8,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 
 namespace {
 
@@ -23,16 +23,6 @@ std::shared_ptr<Line> Square(double lo, double hi, bool counterClockwise = true)
     if (!counterClockwise)
         c->Reverse();
     return c;
-}
-
-std::string ErrorOf(const std::function<void()>& run)
-{
-    try {
-        run();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return {};
 }
 
 struct InitializerTest : ::testing::Test
@@ -123,14 +113,14 @@ TEST_F(InitializerTest, AGuideAlongAContainmentCurveReusesItsPath)
 TEST_F(InitializerTest, RejectsSharedAndTouchingContainmentCurves)
 {
     auto init = Make(true);
-    EXPECT_EQ(ErrorOf([&] { Run(init, {Square(1, 4), Square(4, 7)}, {}); }),
+    EXPECT_EQ(MessageOf([&] { Run(init, {Square(1, 4), Square(4, 7)}, {}); }),
               "CONTAINMENT_CURVES_ON_MACHINING_SURFACE_OVERLAPPING");
 
     auto shared = Square(2, 8);
-    EXPECT_EQ(ErrorOf([&] { Run(init, {shared}, {shared}); }), "shallow copying between guide and containment curves");
+    EXPECT_EQ(MessageOf([&] { Run(init, {shared}, {shared}); }), "shallow copying between guide and containment curves");
     // In the forced modes the guides are not snapped, so sharing is allowed.
     auto forced = Make(true, 1);
-    EXPECT_EQ(ErrorOf([&] { Run(forced, {shared}, {shared}); }), "");
+    EXPECT_EQ(MessageOf([&] { Run(forced, {shared}, {shared}); }), "no exception");
 
     EXPECT_TRUE(GeodesicCurveInitializer::ContainmentCurvesIntersect(
         {{OpenMesh::VertexHandle(1), OpenMesh::VertexHandle(2), OpenMesh::VertexHandle(1)},
