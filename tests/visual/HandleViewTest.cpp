@@ -3,6 +3,7 @@
 // would use it.
 #include "FixtureStation.h"
 #include "MainWindow.h"
+#include "ScreenProbe.h"
 
 #include "selection/CameraSnapshot.h"
 #include "selection/VisualSelection.h"
@@ -41,12 +42,11 @@ using namespace vtl::visual;
 using vtl::selection::CameraSnapshot;
 using vtl::selection::VisualSelection;
 using visualtest::FixtureIds;
+using namespace visualtest;
 using Pos = vtl::rob::PosTemplate<float>;
 using Pose = vtl::rob::PoseTemplate<float>;
 
 namespace {
-
-using PixelTest = std::function<bool(const QColor&)>;
 
 bool isMagenta(const QColor& c) { return c.red() > 90 && c.blue() > 90 && c.green() < 60 && std::abs(c.red() - c.blue()) < 70; }
 bool isRed(const QColor& c) { return c.red() > 150 && c.green() < 80 && c.blue() < 80; }
@@ -54,109 +54,7 @@ bool isGreen(const QColor& c) { return c.green() > 140 && c.red() < 90 && c.blue
 bool isLineBlue(const QColor& c) { return c.blue() > 180 && c.red() < 90 && c.green() < 120; }
 bool isWhite(const QColor& c) { return c.red() > 235 && c.green() > 235 && c.blue() > 235; }
 
-void saveShot(const QImage& image, const char* name)
-{
-    if (const QByteArray shots = qgetenv("KORVELLE_SCREENSHOT_DIR"); !shots.isEmpty())
-        image.save(QString::fromLocal8Bit(shots) + QLatin1Char('/') + QLatin1String(name));
-}
-
-// The viewport pixel where a world point shows (origin top left).
-QPointF viewportPixel(const Pos& p)
-{
-    const auto snapshot = CameraSnapshot::Current();
-    if (!snapshot)
-        throw std::runtime_error("no camera snapshot");
-    const auto clip = snapshot->project(p);
-    return {(clip[0] / clip[3] * 0.5 + 0.5) * snapshot->width, (0.5 - clip[1] / clip[3] * 0.5) * snapshot->height};
-}
-
-// The window pixel of a world point.
-QPointF windowPixel(const Pos& p)
-{
-    const QPointF at = viewportPixel(p) / visualtest::MainWindow()->devicePixelRatio();
-    return visualtest::ViewItem()->mapToScene(at);
-}
-
-// The box of the pixels within `radius` of `centre` that pass the test.
-QRect extentNear(const QImage& image, QPointF centre, int radius, const PixelTest& test)
-{
-    QRect box;
-    const QRect area = QRect(centre.toPoint() - QPoint(radius, radius), QSize(2 * radius, 2 * radius))
-                           .intersected(image.rect());
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (test(image.pixelColor(x, y)))
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
-
-double diagonal(const QRect& box) { return std::hypot(box.width(), box.height()); }
-
-// Frames until the picking trees are rebuilt and the snapshot is current.
-QImage settlePicking()
-{
-    visualtest::Settle();
-    EXPECT_TRUE(QTest::qWaitFor(
-        [] {
-            visualtest::ViewItem()->update();
-            return !VisualSelection::Get()->isDirty();
-        },
-        10000));
-    return visualtest::Settle();
-}
-
-class HandleView : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "drawing needs a display";
-        window = visualtest::MainWindow();
-        ASSERT_NE(window, nullptr) << "the main window did not come up";
-        ASSERT_TRUE(visualtest::WaitForScene());
-        ASSERT_TRUE(visualtest::OpenFixtureStation(dir.path()));
-        visualtest::OnRenderThread([&] { startPose = Camera::Get()->getWorldPose(); });
-        visualtest::Settle();
-    }
-
-    void TearDown() override
-    {
-        if (!window)
-            return;
-        vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.closeStation"), {});
-        visualtest::OnRenderThread([&] { Camera::Get()->setWorldPose(startPose); });
-        visualtest::Settle();
-    }
-
-    void wheelAt(QPointF at)
-    {
-        QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(window, &wheel);
-    }
-
-    void mouse(QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
-    {
-        QMouseEvent event(type, at, window->mapToGlobal(at), Qt::MiddleButton, buttons, Qt::NoModifier);
-        QCoreApplication::sendEvent(window, &event);
-    }
-
-    QPointF viewCentre() const
-    {
-        QQuickItem* view = visualtest::ViewItem();
-        return view->mapToScene(QPointF(view->width() / 2, view->height() / 2));
-    }
-
-    static float distanceToCamera(const Visual* visual)
-    {
-        return Camera::Get()->getWorldPosition().distance(visual->getWorldPosition());
-    }
-
-    QQuickWindow* window = nullptr;
-    QTemporaryDir dir;
-    Pose startPose;
-};
+using HandleView = StationView;
 
 // A magenta cone as the part of a test handle, twice the size it is drawn
 // at, over the scene like every handle.
