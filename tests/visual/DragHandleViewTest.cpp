@@ -2,8 +2,9 @@
 // the scene start, in the real main window over the fixture station.
 #include "FixtureStation.h"
 #include "MainWindow.h"
-#include "ScreenProbe.h"
+#include "ViewProbe.h"
 
+#include "visual/Camera.h"
 #include "visual/DimensionVisual.h"
 #include "visual/DragHandle.h"
 #include "visual/Init.h"
@@ -11,6 +12,7 @@
 #include "visual/Scene.h"
 #include "visual/Visuals.h"
 
+#include "esys/ActionManager.h"
 #include "geometry/PointList.h"
 #include "rob/TPCircle.h"
 
@@ -25,6 +27,11 @@
 #include <OgreEntity.h>
 #include <OgreSceneNode.h>
 #include <OgreSubEntity.h>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QWheelEvent>
 
 #include <array>
 #include <numbers>
@@ -86,7 +93,47 @@ bool isHandleRed(const QColor& c) { return c.red() > 120 && c.green() < 60 && c.
 // The Z arrow's blue over the block's green top face.
 bool isHandleBlue(const QColor& c) { return c.blue() > 110 && c.blue() > c.green() + 15 && c.red() < 120; }
 
-using DragHandleView = StationView;
+// The main window over the freshly opened fixture station; the camera is
+// put back, the drag handle released and the station closed after each test.
+class DragHandleView : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "drawing needs a display";
+        window = visualtest::MainWindow();
+        ASSERT_NE(window, nullptr) << "the main window did not come up";
+        ASSERT_TRUE(visualtest::WaitForScene());
+        ASSERT_TRUE(visualtest::OpenFixtureStation(dir.path()));
+        visualtest::OnRenderThread([&] { startPose = vtl::visual::Camera::Get()->getWorldPose(); });
+        visualtest::Settle();
+    }
+
+    void TearDown() override
+    {
+        if (!window)
+            return;
+        DragHandle* handle = DragHandle::Get();
+        Scene::Get()->detachGui(handle);
+        Scene::Get()->resetDragHandle();
+        VisualSelection::Get()->setCompoundObjectEnabled(handle, false);
+        vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.closeStation"), {});
+        visualtest::OnRenderThread([&] { vtl::visual::Camera::Get()->setWorldPose(startPose); });
+        visualtest::Settle();
+    }
+
+    void wheelAt(QPointF at)
+    {
+        QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window, &wheel);
+    }
+
+    QQuickWindow* window = nullptr;
+    QTemporaryDir dir;
+    vtl::rob::PoseTemplate<float> startPose;
+};
 
 TEST_F(DragHandleView, ShowsOnASelectedPartOverTheSceneAtOneScreenSizeAndSwitchesToARing)
 {
@@ -119,11 +166,8 @@ TEST_F(DragHandleView, ShowsOnASelectedPartOverTheSceneAtOneScreenSizeAndSwitche
     EXPECT_EQ(handle->getMode(), Mode::TranslateX);
 
     // Zooming: the handle keeps its size on the screen.
-    for (int i = 0; i < 2; ++i) {
-        QWheelEvent wheel(onScreen, window->mapToGlobal(onScreen), QPoint(), QPoint(0, 120), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(window, &wheel);
-    }
+    wheelAt(onScreen);
+    wheelAt(onScreen);
     const QImage after = settlePicking();
     saveShot(after, "drag-handle-zoomed.png");
     float nearer = 0;
@@ -164,9 +208,6 @@ TEST_F(DragHandleView, ShowsOnASelectedPartOverTheSceneAtOneScreenSizeAndSwitche
     });
     EXPECT_FALSE(extentNear(reset, windowPixel(centre + Vec(0, 0, 200 * scale)), 4, isHandleBlue).isEmpty());
 
-    Scene::Get()->detachGui(handle);
-    VisualSelection::Get()->setCompoundObjectEnabled(handle, false);
-    visualtest::Settle();
 }
 
 TEST_F(DragHandleView, ModesChangeOnlyTheRingThatIsPressed)

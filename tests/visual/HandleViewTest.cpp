@@ -3,7 +3,7 @@
 // would use it.
 #include "FixtureStation.h"
 #include "MainWindow.h"
-#include "ScreenProbe.h"
+#include "ViewProbe.h"
 
 #include "selection/CameraSnapshot.h"
 #include "selection/VisualSelection.h"
@@ -42,7 +42,13 @@ using namespace vtl::visual;
 using vtl::selection::CameraSnapshot;
 using vtl::selection::VisualSelection;
 using visualtest::FixtureIds;
-using namespace visualtest;
+using visualtest::diagonal;
+using visualtest::extentNear;
+using visualtest::PixelTest;
+using visualtest::saveShot;
+using visualtest::settlePicking;
+using visualtest::viewportPixel;
+using visualtest::windowPixel;
 using Pos = vtl::rob::PosTemplate<float>;
 using Pose = vtl::rob::PoseTemplate<float>;
 
@@ -54,7 +60,58 @@ bool isGreen(const QColor& c) { return c.green() > 140 && c.red() < 90 && c.blue
 bool isLineBlue(const QColor& c) { return c.blue() > 180 && c.red() < 90 && c.green() < 120; }
 bool isWhite(const QColor& c) { return c.red() > 235 && c.green() > 235 && c.blue() > 235; }
 
-using HandleView = StationView;
+class HandleView : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "drawing needs a display";
+        window = visualtest::MainWindow();
+        ASSERT_NE(window, nullptr) << "the main window did not come up";
+        ASSERT_TRUE(visualtest::WaitForScene());
+        ASSERT_TRUE(visualtest::OpenFixtureStation(dir.path()));
+        visualtest::OnRenderThread([&] { startPose = Camera::Get()->getWorldPose(); });
+        visualtest::Settle();
+    }
+
+    void TearDown() override
+    {
+        if (!window)
+            return;
+        vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.closeStation"), {});
+        visualtest::OnRenderThread([&] { Camera::Get()->setWorldPose(startPose); });
+        visualtest::Settle();
+    }
+
+    void wheelAt(QPointF at)
+    {
+        QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window, &wheel);
+    }
+
+    void mouse(QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, at, window->mapToGlobal(at), Qt::MiddleButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &event);
+    }
+
+    QPointF viewCentre() const
+    {
+        QQuickItem* view = visualtest::ViewItem();
+        return view->mapToScene(QPointF(view->width() / 2, view->height() / 2));
+    }
+
+    static float distanceToCamera(const Visual* visual)
+    {
+        return Camera::Get()->getWorldPosition().distance(visual->getWorldPosition());
+    }
+
+    QQuickWindow* window = nullptr;
+    QTemporaryDir dir;
+    Pose startPose;
+};
 
 // A magenta cone as the part of a test handle, twice the size it is drawn
 // at, over the scene like every handle.
