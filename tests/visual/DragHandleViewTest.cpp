@@ -2,9 +2,9 @@
 // the scene start, in the real main window over the fixture station.
 #include "FixtureStation.h"
 #include "MainWindow.h"
+#include "StationView.h"
 #include "ViewProbe.h"
 
-#include "visual/Camera.h"
 #include "visual/DimensionVisual.h"
 #include "visual/DragHandle.h"
 #include "visual/Init.h"
@@ -12,7 +12,6 @@
 #include "visual/Scene.h"
 #include "visual/Visuals.h"
 
-#include "esys/ActionManager.h"
 #include "geometry/PointList.h"
 #include "rob/TPCircle.h"
 
@@ -28,10 +27,6 @@
 #include <OgreSceneNode.h>
 #include <OgreSubEntity.h>
 
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QTemporaryDir>
-#include <QWheelEvent>
 
 #include <array>
 #include <numbers>
@@ -93,46 +88,20 @@ bool isHandleRed(const QColor& c) { return c.red() > 120 && c.green() < 60 && c.
 // The Z arrow's blue over the block's green top face.
 bool isHandleBlue(const QColor& c) { return c.blue() > 110 && c.blue() > c.green() + 15 && c.red() < 120; }
 
-// The main window over the freshly opened fixture station; the camera is
-// put back, the drag handle released and the station closed after each test.
-class DragHandleView : public ::testing::Test
+// The station view; the drag handle is released after each test.
+class DragHandleView : public StationView
 {
 protected:
-    void SetUp() override
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "drawing needs a display";
-        window = visualtest::MainWindow();
-        ASSERT_NE(window, nullptr) << "the main window did not come up";
-        ASSERT_TRUE(visualtest::WaitForScene());
-        ASSERT_TRUE(visualtest::OpenFixtureStation(dir.path()));
-        visualtest::OnRenderThread([&] { startPose = vtl::visual::Camera::Get()->getWorldPose(); });
-        visualtest::Settle();
-    }
-
     void TearDown() override
     {
-        if (!window)
-            return;
-        DragHandle* handle = DragHandle::Get();
-        Scene::Get()->detachGui(handle);
-        Scene::Get()->resetDragHandle();
-        VisualSelection::Get()->setCompoundObjectEnabled(handle, false);
-        vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.closeStation"), {});
-        visualtest::OnRenderThread([&] { vtl::visual::Camera::Get()->setWorldPose(startPose); });
-        visualtest::Settle();
+        if (window) {
+            DragHandle* handle = DragHandle::Get();
+            Scene::Get()->detachGui(handle);
+            Scene::Get()->resetDragHandle();
+            VisualSelection::Get()->setCompoundObjectEnabled(handle, false);
+        }
+        StationView::TearDown();
     }
-
-    void wheelAt(QPointF at)
-    {
-        QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(window, &wheel);
-    }
-
-    QQuickWindow* window = nullptr;
-    QTemporaryDir dir;
-    vtl::rob::PoseTemplate<float> startPose;
 };
 
 TEST_F(DragHandleView, ShowsOnASelectedPartOverTheSceneAtOneScreenSizeAndSwitchesToARing)
