@@ -6,6 +6,7 @@
 // in a single leaf, since no split of a flat mesh leaves 90 % or fewer of
 // its faces on one side).
 #include "DistTool/DistToolMeshPoint.h"
+#include "Icosahedron.h"
 #include "cadcam/TMesh.h"
 #include "cadcam/TMeshBuilder.h"
 #include "vtlcam_distance_cgal.h"
@@ -57,12 +58,8 @@ TestMesh Finish(cadcam::TMeshBuilder<double>& builder)
 // onto the unit sphere: 20 * frequency^2 triangles.
 TestMesh GeodesicSphere(int frequency)
 {
-    const double g = (1 + std::sqrt(5.0)) / 2;
-    const P3 v[12] = {{-1, g, 0}, {1, g, 0}, {-1, -g, 0}, {1, -g, 0}, {0, -1, g}, {0, 1, g},
-                      {0, -1, -g}, {0, 1, -g}, {g, 0, -1}, {g, 0, 1}, {-g, 0, -1}, {-g, 0, 1}};
-    const int f[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
-                          {11, 10, 2}, {10, 7, 6}, {7, 1, 8},   {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
-                          {3, 8, 9},  {4, 9, 5},  {2, 4, 11},  {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+    const auto v = IcosahedronCorners<P3>();
+    const auto& f = icosahedronFaces;
     cadcam::TMeshBuilder<double> builder;
     builder.ReservePoints(std::size_t(60) * frequency * frequency);
     const int n = frequency;

@@ -68,9 +68,10 @@ protected:
 
 namespace geodesicfixtures {
 
-// A flat n x n grid of unit squares, each split into two triangles, without the cells i >= cut, j >= cut:
-// an L-shaped plate whose reflex corner is the vertex (cut, cut).
-inline Mesh LPlate(int n, int cut)
+// A flat n x n grid of unit squares, each split into two triangles, without
+// the cells (i, j) that skip names.
+template <class Skip>
+inline Mesh GridWithout(int n, Skip skip)
 {
     std::vector<Mesh::Point> points;
     for (int j = 0; j <= n; ++j)
@@ -79,15 +80,22 @@ inline Mesh LPlate(int n, int cut)
     std::vector<std::array<int, 3>> faces;
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) {
-            if (i >= cut && j >= cut)
+            if (skip(i, j))
                 continue;
             const int a = j * (n + 1) + i;
             faces.push_back({a, a + 1, a + n + 2});
             faces.push_back({a, a + n + 2, a + n + 1});
         }
+    return MakeMesh(points, faces);
+}
+
+// The grid without the cells i >= cut, j >= cut: an L-shaped plate whose
+// reflex corner is the vertex (cut, cut).
+inline Mesh LPlate(int n, int cut)
+{
     // Vertices of the removed corner stay unused; the mesh keeps them
     // isolated, which the propagation must leave alone.
-    return MakeMesh(points, faces);
+    return GridWithout(n, [cut](int i, int j) { return i >= cut && j >= cut; });
 }
 
 inline Mesh Grid(int n)
