@@ -405,6 +405,8 @@ TEST_F(DragHandleView, SceneStartsInOrderOnceAndASecondStartChangesNothing)
     visualtest::OnRenderThread([&] {
         EXPECT_EQ(Scene::Get()->getSettings().frameSize, 40u);
         EXPECT_TRUE(VisualSelection::Get()->hasVisual(handle->part(Type::X))) << "registered at the start";
+        EXPECT_FALSE(VisualSelection::Get()->isEnabled(handle->part(Type::X))) << "and not pickable until enabled";
+        EXPECT_EQ(handle->getParent(), nullptr) << "hanging nowhere until attached";
     });
 }
 
