@@ -84,7 +84,7 @@ Ogre::Vector4 hex(int rgb, float alpha = 1)
     return {float((rgb >> 16) & 0xFF) / 255, float((rgb >> 8) & 0xFF) / 255, float(rgb & 0xFF) / 255, alpha};
 }
 
-bool isHandleRed(const QColor& c) { return c.red() > 120 && c.green() < 60 && c.blue() < 60; }
+bool isHandleRed(const QColor& c) { return c.red() > 100 && 3 * c.green() < c.red() && 3 * c.blue() < c.red(); }
 // The Z arrow's blue over the block's green top face.
 bool isHandleBlue(const QColor& c) { return c.blue() > 110 && c.blue() > c.green() + 15 && c.red() < 120; }
 
@@ -108,7 +108,7 @@ TEST_F(DragHandleView, ShowsOnASelectedPartOverTheSceneAtOneScreenSizeAndSwitche
 {
     DragHandle* handle = DragHandle::Get();
     const Pos centre(950, 0, 150);  // inside the block
-    Scene::Get()->setVisualSelected(FixtureIds::block, true);
+    Scene::Get()->setVisualSelected(FixtureIds::block);
     Scene::Get()->attachGuiTo(handle, FixtureIds::block, Pose(Pos(250, 200, 150)));
     Scene::Get()->showDragHandle();
     VisualSelection::Get()->setCompoundObjectEnabled(handle, true);
@@ -117,11 +117,12 @@ TEST_F(DragHandleView, ShowsOnASelectedPartOverTheSceneAtOneScreenSizeAndSwitche
     float scale = 0;
     visualtest::OnRenderThread([&] {
         EXPECT_EQ(handle->getParent(), Scene::Get()->GetVisual(FixtureIds::block));
+        EXPECT_TRUE(Scene::Get()->isSelected(Scene::Get()->GetVisual(FixtureIds::block)));
         EXPECT_EQ(readParts(handle).visibleParts(), "111111000");
         scale = handle->getSceneNode()->getScale().x;
     });
     const QPointF onScreen = windowPixel(centre);
-    const QRect redBefore = extentNear(before, onScreen, 120, isHandleRed);
+    const QRect redBefore = extentNear(before, onScreen, 80, isHandleRed);
     ASSERT_GT(diagonal(redBefore), 30) << "the X arrow and roll ring show over the block that hides the centre";
     EXPECT_FALSE(extentNear(before, windowPixel(centre + Vec(0, 0, 200 * scale)), 4, isHandleBlue).isEmpty())
         << "the Z arrow";
@@ -142,7 +143,7 @@ TEST_F(DragHandleView, ShowsOnASelectedPartOverTheSceneAtOneScreenSizeAndSwitche
     float nearer = 0;
     visualtest::OnRenderThread([&] { nearer = handle->getSceneNode()->getScale().x; });
     EXPECT_LT(nearer, scale * 0.8f) << "the camera came closer";
-    const QRect redAfter = extentNear(after, windowPixel(centre), 120, isHandleRed);
+    const QRect redAfter = extentNear(after, windowPixel(centre), 80, isHandleRed);
     EXPECT_NEAR(diagonal(redAfter), diagonal(redBefore), std::max(4.0, 0.08 * diagonal(redBefore)));
     scale = nearer;
 
@@ -163,7 +164,7 @@ TEST_F(DragHandleView, ShowsOnASelectedPartOverTheSceneAtOneScreenSizeAndSwitche
     });
     EXPECT_TRUE(extentNear(rolling, windowPixel(centre + Vec(0, 0, 200 * scale)), 4, isHandleBlue).isEmpty())
         << "the Z arrow is gone";
-    EXPECT_GT(diagonal(extentNear(rolling, windowPixel(centre), 120, isHandleRed)), 30) << "the ring stays";
+    EXPECT_GT(diagonal(extentNear(rolling, windowPixel(centre), 80, isHandleRed)), 30) << "the ring stays";
 
     // Release: the six parts are back.
     Scene::Get()->resetDragHandle();
