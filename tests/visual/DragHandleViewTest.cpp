@@ -10,6 +10,7 @@
 #include "visual/Init.h"
 #include "visual/MeshManager.h"
 #include "visual/Scene.h"
+#include "visual/VectorHandle.h"
 #include "visual/Visuals.h"
 
 #include "geometry/PointList.h"
@@ -396,6 +397,9 @@ TEST_F(DragHandleView, SceneStartsInOrderOnceAndASecondStartChangesNothing)
     const Scene* scene = Scene::Get();
     const MeshManager* meshes = MeshManager::Get();
     DragHandle* handle = DragHandle::Get();
+    const VectorHandle* vectorHandle = VectorHandle::Get();
+    const PathEndsHandle* pathEnds = PathEndsHandle::Get();
+    ASSERT_NE(pathEnds, nullptr);
     SceneSettings settings;
     settings.frameSize = 1;
     EXPECT_TRUE(Init(640, 480, settings));
@@ -403,6 +407,8 @@ TEST_F(DragHandleView, SceneStartsInOrderOnceAndASecondStartChangesNothing)
     EXPECT_EQ(Scene::Get(), scene);
     EXPECT_EQ(MeshManager::Get(), meshes);
     EXPECT_EQ(DragHandle::Get(), handle);
+    EXPECT_EQ(VectorHandle::Get(), vectorHandle);
+    EXPECT_EQ(PathEndsHandle::Get(), pathEnds);
     visualtest::OnRenderThread([&] {
         EXPECT_EQ(Scene::Get()->getSettings().frameSize, 40u);
         EXPECT_TRUE(VisualSelection::Get()->hasVisual(handle->part(Type::X))) << "registered at the start";
