@@ -167,6 +167,11 @@ public:
     }
 
     void ReservePoints(std::size_t n) { points->reserve(n + 2); }
+    void ReserveTriangles(std::size_t n)
+    {
+        triangles->reserve(n);
+        points->reserve(3 * n);
+    }
     std::size_t GetTriangleCount() const { return triangles->size(); }
 
     const std::shared_ptr<PointContainer>& GetPoints() const { return points; }

@@ -127,15 +127,27 @@ void RemeshTMeshByEdgeLength(double maxLength, const TMesh<double>& input, std::
     CheckMaxLength(maxLength);
     TMeshBuilder<double> builder;
     const std::size_t count = input.GetTriangleCount();
+    // About the square of the most pieces an edge needs per triangle; growing
+    // vectors of this size would otherwise dominate the run time.
+    std::size_t estimate = 0;
+    for (std::size_t j = 0; j < count; ++j) {
+        const auto& p0 = input.GetTrianglePointRef(j, 0);
+        const auto& p1 = input.GetTrianglePointRef(j, 1);
+        const auto& p2 = input.GetTrianglePointRef(j, 2);
+        const auto n = static_cast<std::size_t>(std::max({SegmentCountForLength(p0, p1, maxLength),
+                                                          SegmentCountForLength(p1, p2, maxLength),
+                                                          SegmentCountForLength(p2, p0, maxLength)}));
+        estimate += n * n + n;
+    }
+    builder.ReserveTriangles(estimate);
     for (std::size_t j = 0; j < count; ++j) {
         builder.AddTriangleWithMaxEdge(maxLength, input.GetTrianglePointRef(j, 0), input.GetTrianglePointRef(j, 1),
                                        input.GetTrianglePointRef(j, 2));
     }
-    TMesh<double> result(builder.GetPoints(), builder.GetTriangles());
     if (!output || output.get() == &input)
-        output = std::make_shared<TMesh<double>>(result);
+        output = std::make_shared<TMesh<double>>(builder.GetPoints(), builder.GetTriangles());
     else
-        *output = result;
+        *output = TMesh<double>(builder.GetPoints(), builder.GetTriangles()); // shares the new vectors
 }
 
 } // namespace cadcam
