@@ -166,16 +166,18 @@ CurveMfgTargetPoseGenerator::project(const std::vector<std::shared_ptr<vtl::task
         std::vector<Targets> sampled;
         std::vector<std::vector<TargetPose>> result;
         std::optional<Dir> lastTangent;
+        // One buffer for every path's samples, where paths are oriented one by one.
+        Targets targets;
         for (std::size_t i = 0; i < shapes.size(); ++i) {
             const auto& shape = shapes[i];
             pendingOffset = 0.0;
+            targets.clear();
             if (!shape)
                 continue;
-            Targets targets;
             bool polyline = false;
             if (shape->getType() == vtl::task::MfgShapeType::Edge) {
                 if (auto* edge = dynamic_cast<const vtl::task::EdgeMfgShape*>(shape.get()))
-                    targets = collectTargetDataFromEdgeMfg(*edge);
+                    collectTargetDataFromEdgeMfg(*edge, targets);
             } else if (shape->getType() == vtl::task::MfgShapeType::Polyline) {
                 if (auto* poly = dynamic_cast<const vtl::task::PolylineMfgShape*>(shape.get())) {
                     targets = collectTargetDataFromPolylineMfg(*poly);
@@ -211,10 +213,12 @@ CurveMfgTargetPoseGenerator::project(const std::vector<std::shared_ptr<vtl::task
                 }
             }
             lastTangent = targets.back().tangent;
-            if (spherical)
+            if (spherical) {
                 sampled.push_back(std::move(targets));
-            else
+                targets = Targets();
+            } else {
                 result.push_back(calcTargetPoses(targets, result.size(), zigzag, Dir(), Dir(), 0, 0));
+            }
         }
         if (spherical)
             result = orientAll(sampled, zigzag);
@@ -233,14 +237,14 @@ CurveMfgTargetPoseGenerator::project(const std::vector<std::shared_ptr<vtl::task
 
 // ---------------------------------------------------------------- sampling
 
-CurveMfgTargetPoseGenerator::Targets
-CurveMfgTargetPoseGenerator::collectTargetDataFromEdgeMfg(const vtl::task::EdgeMfgShape& shape)
+void CurveMfgTargetPoseGenerator::collectTargetDataFromEdgeMfg(const vtl::task::EdgeMfgShape& shape,
+                                                               Targets& targets)
 {
-    Targets targets;
+    targets.clear();
     const std::vector<vtl::geometry::MfgVectors> vectors = shape.getUsedMfgVectors();
     const std::size_t n = vectors.size();
     if (n == 0)
-        return targets;
+        return;
     const double s = shape.getStart().param;
     const double e = shape.getEnd().param;
 
@@ -318,9 +322,8 @@ CurveMfgTargetPoseGenerator::collectTargetDataFromEdgeMfg(const vtl::task::EdgeM
 
     const bool noSubdivision = pathGen.approximationType == ApproximationType::Constant
         || (pathGen.maxDistance <= 0.0 && pathGen.maxAngle <= 0.0) || targets.empty();
-    if (noSubdivision)
-        return targets; // moved, where the conditional operator would copy
-    return subdivide(targets);
+    if (!noSubdivision)
+        targets = subdivide(targets);
 }
 
 CurveMfgTargetPoseGenerator::Targets CurveMfgTargetPoseGenerator::subdivide(const Targets& targets) const
@@ -487,10 +490,8 @@ TargetData sampleAt(const BRepAdaptor_Curve& curve, bool reversed, VectorLookup&
     curve.D1(u, p, d);
     if (speed)
         *speed = d.Magnitude();
-    Dir tangent(toVec(d));
-    if (reversed)
-        tangent = negated(tangent);
-    return linearTarget(toPos(p), tangent, vectors(u));
+    const Vec3 travel = toVec(d);
+    return linearTarget(toPos(p), Dir(reversed ? -travel : travel), vectors(u));
 }
 
 // Room for `extra` more targets, growing geometrically so that chains of many
@@ -866,8 +867,10 @@ std::vector<TargetPose> CurveMfgTargetPoseGenerator::calcTargetPoses(const Targe
 {
     const auto [forward, reversed] = directionOf(index, zigzag);
     // Room for the entry, exit, approach and retract moves added around the
-    // path, so that adding them never copies the path to a larger buffer.
-    constexpr std::size_t aroundPath = 10;
+    // path (at most two each way for entry and exit, three for approach and
+    // retract), so that adding them never copies the path to a larger buffer.
+    const std::size_t aroundPath = (entryExit.entryEnabled ? 2 : 0) + (entryExit.exitEnabled ? 2 : 0)
+        + (approachRetract.enabled ? 6 : 0);
     return OrientPath(path, pathGen, !forward, reversed, startRef, endRef, offset, total, aroundPath);
 }
 

@@ -37,7 +37,8 @@ private:
     struct CurveData;
     using Targets = std::vector<TargetData>;
 
-    Targets collectTargetDataFromEdgeMfg(const vtl::task::EdgeMfgShape& shape);
+    // Into targets, which it empties first.
+    void collectTargetDataFromEdgeMfg(const vtl::task::EdgeMfgShape& shape, Targets& targets);
     Targets collectTargetDataFromPolylineMfg(const vtl::task::PolylineMfgShape& shape) const;
     void appendCurveData(const CurveData& data, const vtl::geometry::MfgVectors& vectors, Targets& targets);
     void genLinear(const CurveData& data, const vtl::geometry::MfgVectors& vectors, Targets& targets);
