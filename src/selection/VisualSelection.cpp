@@ -365,10 +365,15 @@ Result VisualSelection::pick(const visual::Ray& ray, std::size_t container) cons
     containers[container].tree.rayQuery(ray, candidates);
     Result best;
     for (BVHPrimitive* p : candidates) {
+        const auto* object = static_cast<SelectableObject*>(p);
+        // Handles hide parts they keep registered (the drag handle's
+        // assists); a hidden part must not take the pick from a shown one.
+        if (object->priority && !object->visual->isVisible())
+            continue;
         Result r = p->select(ray);
         if (!r.hit)
             continue;
-        if (static_cast<SelectableObject*>(p)->priority)
+        if (object->priority)
             return r;
         if (best.depth > r.depth)
             best = std::move(r);

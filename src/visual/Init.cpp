@@ -1,46 +1,73 @@
 #include "visual/Init.h"
 
+#include "visual/DragHandle.h"
 #include "visual/MeshManager.h"
 #include "visual/PreviewVisualsHelper.h"
 #include "visual/RenderEngine.h"
 #include "visual/Scene.h"
+#include "visual/VectorHandle.h"
 
 #include "common/AppLogger.h"
 #include "selection/VisualSelection.h"
 
 #include <Ogre.h>
 
+#include <atomic>
 #include <exception>
 #include <mutex>
 
 namespace vtl::visual {
 
 namespace {
+
 RenderEngine* renderEngine = nullptr;
 bool started = false;
 std::string failure;
+std::mutex stepsMutex;
+std::vector<std::string> steps;
+
+// Runs one step of the start and records it.
+template <typename F>
+void step(const char* name, F&& work)
+{
+    work();
+    std::lock_guard lock(stepsMutex);
+    steps.emplace_back(name);
+}
+
 } // namespace
 
 bool Init(int width, int height, const SceneSettings& settings, std::string* error)
 {
     static std::once_flag once;
+    static std::atomic<bool> ran{false};
+    if (ran.exchange(true))
+        AppLogger::inst().warn("The 3D scene is started already; the second start is ignored");
     std::call_once(once, [&] {
         try {
+            // The picking service comes first: visuals register with it as
+            // they are made.
             selection::Init();
-            renderEngine = new RenderEngine();
-            renderEngine->init();
-            Ogre::NameValuePairList params;
-            params["externalGLControl"] = "true";
-            params["currentGLContext"] = "true";
-            Ogre::RenderWindow* window =
-                renderEngine->getRoot()->createRenderWindow("ogrewindow", unsigned(width), unsigned(height), false,
-                                                            &params);
-            window->setAutoUpdated(false);
-            renderEngine->initialiseResources();
-            new MeshManager();
-            Scene::Init(settings);
-            PreviewVisualsHelper::Create();
-            Scene::Get()->setGrid(true);
+            step("engine", [] {
+                renderEngine = new RenderEngine();
+                renderEngine->init();
+            });
+            step("window", [&] {
+                Ogre::NameValuePairList params;
+                params["externalGLControl"] = "true";
+                params["currentGLContext"] = "true";
+                Ogre::RenderWindow* window = renderEngine->getRoot()->createRenderWindow(
+                    "ogrewindow", unsigned(width), unsigned(height), false, &params);
+                window->setAutoUpdated(false);
+            });
+            step("resources", [] { renderEngine->initialiseResources(); });
+            step("mesh manager", [] { new MeshManager(); });
+            step("scene", [&] { Scene::Init(settings); });
+            step("preview helper", [] { PreviewVisualsHelper::Create(); });
+            step("grid", [] { Scene::Get()->setGrid(true); });
+            step("drag handle", [] { DragHandle::Build(); });
+            step("vector handle", [] { VectorHandle::Create(); });
+            step("path-ends handle", [] { PathEndsHandle::Init(); });
             started = true;
         } catch (const std::exception& e) {
             failure = e.what();
@@ -50,6 +77,12 @@ bool Init(int width, int height, const SceneSettings& settings, std::string* err
     if (!started && error)
         *error = failure;
     return started;
+}
+
+std::vector<std::string> StartSteps()
+{
+    std::lock_guard lock(stepsMutex);
+    return steps;
 }
 
 void ReleaseResources() { PreviewVisualsHelper::Release(); }

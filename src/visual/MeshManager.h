@@ -94,6 +94,8 @@ public:
 
 private:
     void createGlobleMeshes();
+    // The drag handle's arrows, rings and assists and the UV indicator.
+    void createHandleMeshes();
     void createGlobalFrameMesh();
     void createMfgArrow();
     void createFrameOgreMesh(const std::string& name);

@@ -159,6 +159,7 @@ void MeshManager::createGlobalFrameMesh()
 
 void MeshManager::createGlobleMeshes()
 {
+    createHandleMeshes();
     createGlobalFrameMesh();
     createCylinderComponent("HandleShaft", 3, 200, 1, 16);
     createConeComponent("HandleHead", 10, 45);

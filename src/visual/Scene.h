@@ -22,6 +22,15 @@
 #include <vector>
 
 class TopoDS_Edge;
+class TopoDS_Face;
+
+namespace vtl::geometry {
+class PointList;
+}
+
+namespace vtl::rob {
+class TPCircle;
+}
 
 namespace Ogre {
 class InstanceManager;
@@ -50,6 +59,7 @@ class OrbitPivotVisual;
 class ManipulatorVisual;
 class SolidVisual;
 class TcpTraceVisual;
+class UVIndicatorVisual;
 class Visual;
 class VisualStateManager;
 
@@ -206,6 +216,32 @@ public:
     // Hides the picked-point markers of the preview helper.
     void removeAllPositionVisuals();
 
+    // The drag handle, the UV indicator of a face, measurements and preview
+    // curves (posted; the getters are for the render thread).
+    void showDragHandle();
+    void hideDragHandle();
+    void resetDragHandle();
+    void showUVIndicatorVisual(const TopoDS_Face& face);
+    void hideUVIndicatorVisual();
+    void deleteUVIndicatorVisual();
+    UVIndicatorVisual* getUVIndicatorVisual() const { return uvIndicator; }
+    void createDistanceVisual(const rob::PosTemplate<double>& p1, const rob::PosTemplate<double>& p2);
+    void createAngleVisual(const rob::PosTemplate<double>& vertex, const rob::PosTemplate<double>& p1,
+                           const rob::PosTemplate<double>& p2, double angle);
+    void createDiameterVisual(const rob::TPCircle& circle);
+    void removeDimensionVisual();
+    const std::vector<Visual*>& getDimensionVisuals() const { return dimensionVisuals; }
+    // The scene owns the point lists it is handed.
+    void addPreviewCurves(unsigned id, geometry::PointList* points);
+    void addPreviewCurvesWithDirection(unsigned id, geometry::PointList* points,
+                                       const rob::Vec3Template<float>& direction);
+    void addPreviewCurvesWithDirection(unsigned id, geometry::PointList* points,
+                                       const rob::Vec3Template<float>& direction, unsigned curveId);
+    void removePreviewCurves();
+    void removePreviewCurve(unsigned id);
+    const std::vector<Visual*>& getPreviewCurves() const { return previewCurves; }
+    void setArrowSizeLevel(unsigned level);
+
     // Camera poses that frame the scene or one visual; they read the scene
     // under its mutex, so they may be called from any thread.
     rob::PoseTemplate<float> getViewPoseForDir(const rob::DirTemplate<float>& dir);
@@ -293,6 +329,9 @@ private:
     Visual* worldVisual = nullptr;
     GuiVisual* attachedGui = nullptr;
     OrbitPivotVisual* orbitPivotVisual = nullptr;
+    UVIndicatorVisual* uvIndicator = nullptr;
+    std::vector<Visual*> dimensionVisuals;
+    std::vector<Visual*> previewCurves;
     void releaseGui(GuiVisual* gui);
     std::unique_ptr<Grid> grid;
     std::unique_ptr<VisualStateManager> stateManager;

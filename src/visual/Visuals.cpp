@@ -194,13 +194,19 @@ MeshVisual::MeshVisual(Visual* parent, sdf::SdfNode* body) : FacetVisual(body, p
 
 MeshVisual::~MeshVisual()
 {
-    if (entity) {
-        if (entity->getParentSceneNode())
-            entity->getParentSceneNode()->detachObject(entity);
-        manager()->destroyEntity(entity);
-    }
+    clearMesh();
     if (!copied && countedStl)
         MeshManager::Get()->releaseStl(meshName);
+}
+
+void MeshVisual::clearMesh()
+{
+    if (!entity)
+        return;
+    if (entity->getParentSceneNode())
+        entity->getParentSceneNode()->detachObject(entity);
+    manager()->destroyEntity(entity);
+    entity = nullptr;
 }
 
 Ogre::Entity* MeshVisual::attachMesh(const std::string& name)

@@ -93,6 +93,8 @@ public:
                                   const rob::DirTemplate<float>& direction);
 
     Ogre::Entity* attachMesh(const std::string& name);
+    // Destroys the entity, if any, leaving the visual without geometry.
+    void clearMesh();
     void setColor(const std::string& color);
     void setColor(const rob::ColorTemplate<float>& color, float alpha);
     void setBodyColor(const rob::ColorTemplate<float>& color, float alpha) { setColor(color, alpha); }

@@ -3,6 +3,7 @@
 // would use it.
 #include "FixtureStation.h"
 #include "MainWindow.h"
+#include "StationView.h"
 #include "ViewProbe.h"
 
 #include "selection/CameraSnapshot.h"
@@ -60,37 +61,9 @@ bool isGreen(const QColor& c) { return c.green() > 140 && c.red() < 90 && c.blue
 bool isLineBlue(const QColor& c) { return c.blue() > 180 && c.red() < 90 && c.green() < 120; }
 bool isWhite(const QColor& c) { return c.red() > 235 && c.green() > 235 && c.blue() > 235; }
 
-class HandleView : public ::testing::Test
+class HandleView : public visualtest::StationView
 {
 protected:
-    void SetUp() override
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "drawing needs a display";
-        window = visualtest::MainWindow();
-        ASSERT_NE(window, nullptr) << "the main window did not come up";
-        ASSERT_TRUE(visualtest::WaitForScene());
-        ASSERT_TRUE(visualtest::OpenFixtureStation(dir.path()));
-        visualtest::OnRenderThread([&] { startPose = Camera::Get()->getWorldPose(); });
-        visualtest::Settle();
-    }
-
-    void TearDown() override
-    {
-        if (!window)
-            return;
-        vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.closeStation"), {});
-        visualtest::OnRenderThread([&] { Camera::Get()->setWorldPose(startPose); });
-        visualtest::Settle();
-    }
-
-    void wheelAt(QPointF at)
-    {
-        QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(window, &wheel);
-    }
-
     void mouse(QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
     {
         QMouseEvent event(type, at, window->mapToGlobal(at), Qt::MiddleButton, buttons, Qt::NoModifier);
@@ -107,10 +80,6 @@ protected:
     {
         return Camera::Get()->getWorldPosition().distance(visual->getWorldPosition());
     }
-
-    QQuickWindow* window = nullptr;
-    QTemporaryDir dir;
-    Pose startPose;
 };
 
 // A magenta cone as the part of a test handle, twice the size it is drawn
