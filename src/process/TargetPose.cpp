@@ -63,12 +63,12 @@ Orient quaternionOfColumns(const Vec3& c0, const Vec3& c1, const Vec3& c2)
         q[j] = (m[j][i] + m[i][j]) * t;
         q[k] = (m[k][i] + m[i][k]) * t;
     }
-    const double norm = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + w * w);
+    const double scale = 1.0 / std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + w * w);
     Orient o;
-    o.q1 = w / norm;
-    o.q2 = q[0] / norm;
-    o.q3 = q[1] / norm;
-    o.q4 = q[2] / norm;
+    o.q1 = w * scale;
+    o.q2 = q[0] * scale;
+    o.q3 = q[1] * scale;
+    o.q4 = q[2] * scale;
     return o;
 }
 
@@ -76,12 +76,18 @@ Orient quaternionOfColumns(const Vec3& c0, const Vec3& c1, const Vec3& c2)
 Orient orientFromAxes(const Vec3& a, const Vec3& b, Axis axisA, Axis axisB)
 {
     Vec3 columns[3];
-    bool given[3] = {false, false, false};
     const unsigned ia = slotOf(axisA), ib = slotOf(axisB);
     columns[ia] = isNegative(axisA) ? -a : a;
-    given[ia] = true;
     columns[ib] = isNegative(axisB) ? -b : b;
-    given[ib] = true;
+    if (ia != ib) {
+        // The usual case: the third column completes the right-handed frame,
+        // of unit length already as the cross product of two orthonormal axes.
+        const unsigned ic = 3 - ia - ib;
+        columns[ic] = columns[(ic + 1) % 3].cross(columns[(ic + 2) % 3]);
+        return quaternionOfColumns(columns[0], columns[1], columns[2]);
+    }
+    bool given[3] = {false, false, false};
+    given[ia] = true;
     auto at = [&](int i) { return given[i] ? columns[i] : Vec3(1, 0, 0); };
     if (!given[0])
         columns[0] = at(1).cross(at(2)).normalized();
