@@ -383,6 +383,15 @@ SolidVisual* SolidVisual::Build(Visual* parent, const TopoDS_Shape& shape, const
     return visual;
 }
 
+SolidVisual* SolidVisual::BuildWithMaterial(Visual* parent, const TopoDS_Shape& shape, const std::string& material)
+{
+    const unsigned solidId = sdf::SdfManager::GenerateTransientId();
+    auto* visual = new SolidVisual(parent, solidId, "Visual_" + std::to_string(solidId), shape);
+    visual->attachShapeMesh();
+    visual->setMaterial(material, material, material);
+    return visual;
+}
+
 void SolidVisual::setBodyColor(const rob::ColorTemplate<float>& color, float)
 {
     MeshManager::SetColor(getCurrentMeshName(), color);

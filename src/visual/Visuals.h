@@ -117,6 +117,8 @@ public:
 
     static SolidVisual* Build(Visual* parent, sdf::SdfNode* node, const TopoDS_Shape& shape);
     static SolidVisual* Build(Visual* parent, const TopoDS_Shape& shape, const std::string& name);
+    // A solid drawn in one material, not pickable and without wire frame.
+    static SolidVisual* BuildWithMaterial(Visual* parent, const TopoDS_Shape& shape, const std::string& material);
 
     const TopoDS_Shape& getShape() const;
     const FaceMap& getFaceMap() const;
