@@ -78,14 +78,16 @@ PathGenParams params(ApproximationType type)
     return p;
 }
 
-void runProject(benchmark::State& state, ApproximationType type)
+void runProject(benchmark::State& state, ApproximationType type, bool movesAround = false)
 {
     const auto input = shapes();
-    ApproachRetractParams noApproach;
-    noApproach.enabled = false;
+    ApproachRetractParams approach;
+    approach.enabled = movesAround;
+    EntryAndExitParams entryExit;
+    entryExit.enabled = entryExit.entryEnabled = entryExit.exitEnabled = movesAround;
     std::size_t targets = 0;
     for (auto _ : state) {
-        CurveMfgTargetPoseGenerator gen(params(type), EntryAndExitParams(), noApproach);
+        CurveMfgTargetPoseGenerator gen(params(type), entryExit, approach);
         const auto paths = gen.project(input, false);
         targets = 0;
         for (const auto& p : paths)
@@ -99,6 +101,9 @@ void runProject(benchmark::State& state, ApproximationType type)
 }
 
 void BM_Project_Linear(benchmark::State& state) { runProject(state, ApproximationType::Linear); }
+// With tangent entry and exit lines and the default approach and retract
+// moves around every path, as operations usually have them.
+void BM_Project_Linear_MovesAround(benchmark::State& state) { runProject(state, ApproximationType::Linear, true); }
 void BM_Project_Circular(benchmark::State& state) { runProject(state, ApproximationType::Circular); }
 void BM_Project_Constant(benchmark::State& state) { runProject(state, ApproximationType::Constant); }
 
@@ -160,6 +165,7 @@ void BM_Project_Polyline100k(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_Project_Linear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Project_Linear_MovesAround)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Occ_TangentialDeflection)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Project_Circular)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Project_Constant)->Unit(benchmark::kMillisecond);

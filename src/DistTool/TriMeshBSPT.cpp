@@ -200,8 +200,16 @@ void TriMeshBSPT<Mesh>::build_node(Node& node, std::vector<BuildFace> faces, int
                       double(upperCount) / double(n) > maxChildShare;
     if (leaf) {
         node.faces.resize(n);
-        for (std::size_t i = 0; i < n; ++i)
+        node.spheres.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
             node.faces[i] = faces[i].face;
+            const Vec3d* c = faces[i].corner;
+            const Vec3d center = (c[0] + c[1] + c[2]) * (1.0 / 3.0);
+            const double radius =
+                std::sqrt(std::max({(c[0] - center).sqrnorm(), (c[1] - center).sqrnorm(), (c[2] - center).sqrnorm()}));
+            // Slack, so rounding never lets the sphere cut into the face.
+            node.spheres[i] = {center, radius * (1 + 1e-9) + 1e-300};
+        }
         if (n > 0)
             node.box = FitBox(faces);
         node.cacheOffset = cacheEntries;
@@ -285,6 +293,12 @@ void TriMeshBSPT<Mesh>::search(Node& node, QueryState& state, unsigned slot)
     CacheEntry* cache = caches[slot]->get() + node.cacheOffset;
     ThreadRecord& record = threadRecords[slot];
     for (std::size_t i = 0; i < node.faces.size(); ++i) {
+        // Faces that cannot come nearer than the best so far are skipped;
+        // ties keep the face found first either way.
+        const FaceSphere& sphere = node.spheres[i];
+        const double reach = state.bestDistance + sphere.radius;
+        if ((p - sphere.center).sqrnorm() > reach * reach)
+            continue;
         CacheEntry& e = cache[i];
         const Vec3d moved = p - e.point;
         if (moved.sqrnorm() < e.squaredDistance) {

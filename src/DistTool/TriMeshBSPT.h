@@ -36,11 +36,21 @@ public:
         double distance;
     };
 
+    // A sphere around a leaf face: a distance bound that costs far less
+    // than the face's own distance, so a leaf scan computes few faces
+    // exactly even when no earlier query was near.
+    struct FaceSphere
+    {
+        Vec3d center;
+        double radius;
+    };
+
     struct Node
     {
         double splitValue = 0;
         std::int8_t splitAxis = 0;
         std::vector<FaceHandle> faces;
+        std::vector<FaceSphere> spheres; // leaves only, in the order of faces
         Node* parent = nullptr;
         std::unique_ptr<Node> lower, upper;
         OrientedBox box;

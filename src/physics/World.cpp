@@ -1,6 +1,7 @@
 #include "physics/World.h"
 
 #include "broker/SignalBroker.h"
+#include "controller/ControllerInterface.h"
 #include "layout/Attachment.h"
 #include "layout/AttachmentManager.h"
 #include "layout/Device.h"
@@ -18,6 +19,7 @@
 #include "station/StationData.h"
 #include "task/DataItem.h"
 #include "task/MoveInst.h"
+#include "task/Task.h"
 #include "task/WObjDataItem.h"
 
 #include <algorithm>
@@ -153,9 +155,26 @@ vtl::task::MoveInst* moveOf(const vtl::task::RobTargetDataItem* target)
     return move;
 }
 
+// The world pose of the frame in which a visual parent places its children.
+// Task data hang under the task's controller, whose frame is its task frame,
+// also when the controller is no station node; data hung under the task itself
+// sit in its controller's task frame too (the world without a controller).
+Pose worldPoseOfParent(unsigned parentId)
+{
+    if (parentId == 0)
+        return Pose();
+    if (!sdf::SdfManager::Get<sdf::SdfNode>(parentId)) {
+        if (const auto* controller = sdf::SdfManager::Get<vtl::ControllerInterface>(parentId))
+            return controller->getTaskFramePose();
+        if (const auto* task = sdf::SdfManager::Get<vtl::task::Task>(parentId))
+            return worldPoseOfParent(task->getControllerId());
+    }
+    return GetWorldPose(parentId);
+}
+
 Pose worldPoseOfParent(const sdf::SdfNode* node)
 {
-    return node->getVisParentId() != 0 ? GetWorldPose(node->getVisParentId()) : Pose();
+    return worldPoseOfParent(node->getVisParentId());
 }
 
 Pose worldPoseOf(unsigned id)
@@ -199,8 +218,7 @@ Pose worldPoseOf(unsigned id)
     }
     default: {
         sdf::SdfNode* node = requireNode(id);
-        return node->getVisParentId() != 0 ? GetWorldPose(node->getVisParentId()) * node->getPose()
-                                           : node->getPose();
+        return node->getVisParentId() != 0 ? worldPoseOfParent(node) * node->getPose() : node->getPose();
     }
     }
 }
@@ -289,7 +307,7 @@ void SetWorldPose(unsigned id, const Pose& world)
     case sdf::ObjectType::WObjDataItem: {
         auto* item = requireObject<vtl::task::WObjDataItem>(id, "work object");
         vtl::rob::WObjData data = item->getWobjDataAsIs();
-        data.uframe = world.leftInverseProduct(GetWorldPose(item->getVisParentId()));
+        data.uframe = world.leftInverseProduct(worldPoseOfParent(item));
         item->updateData(data);
         break;
     }
@@ -297,7 +315,7 @@ void SetWorldPose(unsigned id, const Pose& world)
         sdf::SdfNode* item = requireNode(id);
         const auto& element = item->getElement();
         auto data = element->as<vtl::rob::ToolData>("value");
-        data.tframe = world.leftInverseProduct(GetWorldPose(item->getVisParentId()));
+        data.tframe = world.leftInverseProduct(worldPoseOfParent(item));
         element->set("value", data);
         vtl::broker::SignalBroker::updateToolData(id);
         break;
@@ -310,8 +328,7 @@ void SetWorldPose(unsigned id, const Pose& world)
     }
     default: {
         sdf::SdfNode* node = requireNode(id);
-        const Pose parent = node->getVisParentId() != 0 ? GetWorldPose(node->getVisParentId()) : Pose();
-        const Pose relative = world.leftInverseProduct(parent);
+        const Pose relative = world.leftInverseProduct(worldPoseOfParent(node));
         node->setPose(relative);
         vtl::broker::SignalBroker::setVisualPose(id, relative);
         break;

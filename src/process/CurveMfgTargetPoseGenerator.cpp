@@ -1,4 +1,5 @@
 #include "process/CurveMfgTargetPoseGenerator.h"
+#include "process/ArcLengthTable.h"
 
 #include "geometry/BiArcApprox.h"
 #include "geometry/GeometryUtils.h"
@@ -26,7 +27,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -42,6 +45,8 @@ struct CurveMfgTargetPoseGenerator::CurveData
     double length = 0.0;
     bool reversed = false;
     bool isLast = false;
+    // Built for "Constant" sampling, which measures along the edge per target.
+    std::shared_ptr<const ArcLengthTable> arc;
 };
 
 namespace {
@@ -68,6 +73,14 @@ double curveArcLength(const Adaptor3d_Curve& curve, double u0, double u1)
     return GCPnts_AbscissaPoint::Length(curve, std::min(u0, u1), std::max(u0, u1));
 }
 
+// From the edge's table when it has one.
+double curveArcLength(const Adaptor3d_Curve& curve, const ArcLengthTable* arc, double u0, double u1)
+{
+    if (!arc)
+        return curveArcLength(curve, u0, u1);
+    return std::abs(arc->lengthAt(curve, u1) - arc->lengthAt(curve, u0));
+}
+
 double travelStart(const BRepAdaptor_Curve& c, bool reversed)
 {
     return reversed ? c.LastParameter() : c.FirstParameter();
@@ -80,11 +93,15 @@ double travelEnd(const BRepAdaptor_Curve& c, bool reversed)
 
 // The parameter `distance` further along the travel from u (backwards for a
 // negative distance).
-double alongTravel(const Adaptor3d_Curve& c, bool reversed, double u, double distance)
+double alongTravel(const Adaptor3d_Curve& c, const ArcLengthTable* arc, bool reversed, double u, double distance)
 {
     if (distance == 0.0)
         return u;
-    return vtl::geometry::GetParameterByOffset(c, reversed ? -distance : distance, u);
+    if (reversed)
+        distance = -distance;
+    if (!arc)
+        return vtl::geometry::GetParameterByOffset(c, distance, u);
+    return arc->parameterAt(c, arc->lengthAt(c, u) + distance, u);
 }
 
 TargetData linearTarget(const Pos& p, const Dir& tangent, const Dir& vector)
@@ -142,7 +159,13 @@ std::vector<std::vector<TargetPose>>
 CurveMfgTargetPoseGenerator::project(const std::vector<std::shared_ptr<vtl::task::MfgShape>>& shapes, bool zigzag)
 {
     try {
-        std::vector<Targets> paths;
+        // Spherical interpolation needs every path's targets before it orients
+        // the first; otherwise each path is oriented as soon as it is sampled,
+        // so that only one path's samples are held at a time.
+        const bool spherical = pathGen.sphericalInterpolation;
+        std::vector<Targets> sampled;
+        std::vector<std::vector<TargetPose>> result;
+        std::optional<Dir> lastTangent;
         for (std::size_t i = 0; i < shapes.size(); ++i) {
             const auto& shape = shapes[i];
             pendingOffset = 0.0;
@@ -168,8 +191,8 @@ CurveMfgTargetPoseGenerator::project(const std::vector<std::shared_ptr<vtl::task
                 if (next && !next->getExtendedPoints().empty()) {
                     const auto& p = next->getExtendedPoints().front();
                     targets[0].tangent = Dir(Pos(p.x, p.y, p.z) - targets[0].position);
-                } else if (i + 1 == shapes.size() && !paths.empty()) {
-                    targets[0].tangent = paths.back().back().tangent;
+                } else if (i + 1 == shapes.size() && lastTangent) {
+                    targets[0].tangent = *lastTangent;
                 }
             }
             if (targets.empty())
@@ -187,11 +210,22 @@ CurveMfgTargetPoseGenerator::project(const std::vector<std::shared_ptr<vtl::task
                     }
                 }
             }
-            paths.push_back(std::move(targets));
+            lastTangent = targets.back().tangent;
+            if (spherical)
+                sampled.push_back(std::move(targets));
+            else
+                result.push_back(calcTargetPoses(targets, result.size(), zigzag, Dir(), Dir(), 0, 0));
         }
-        if (!shapes.empty() && shapes.back() && shapes.back()->isWeldingPath() && !paths.empty())
-            paths.back().back().actionAfter = 2;
-        return generateAllTargetPoses(paths, zigzag);
+        if (spherical)
+            result = orientAll(sampled, zigzag);
+        if (!shapes.empty() && shapes.back() && shapes.back()->isWeldingPath() && !result.empty())
+            result.back().back().actionAfter = 2;
+        for (std::size_t i = 0; i < result.size(); ++i) {
+            const auto [forward, reversed] = directionOf(i, zigzag);
+            applyEntryExit(result[i], forward, reversed);
+            applyApproachRetract(result[i], i == 0, i + 1 == result.size());
+        }
+        return result;
     } catch (const Standard_Failure& failure) {
         throw std::runtime_error(failure.GetMessageString() ? failure.GetMessageString() : "geometry failure");
     }
@@ -211,10 +245,15 @@ CurveMfgTargetPoseGenerator::collectTargetDataFromEdgeMfg(const vtl::task::EdgeM
     const double e = shape.getEnd().param;
 
     auto curveData = [&](std::size_t i, double first, double last, bool isLast) {
-        CurveData d{BRepAdaptor_Curve(vectors[i].getEdge()), first, last, 0.0, vectors[i].isEdgeReversed(), isLast};
+        CurveData d{BRepAdaptor_Curve(vectors[i].getEdge()), first, last, 0.0, vectors[i].isEdgeReversed(), isLast,
+                    nullptr};
         // Linear sampling never carries spacing over, so it needs no edge length.
-        if (pathGen.approximationType != ApproximationType::Linear)
+        if (pathGen.approximationType == ApproximationType::Constant) {
+            d.arc = std::make_shared<const ArcLengthTable>(d.curve);
+            d.length = d.arc->total();
+        } else if (pathGen.approximationType != ApproximationType::Linear) {
             d.length = curveArcLength(d.curve, d.curve.FirstParameter(), d.curve.LastParameter());
+        }
         return d;
     };
 
@@ -233,9 +272,9 @@ CurveMfgTargetPoseGenerator::collectTargetDataFromEdgeMfg(const vtl::task::EdgeM
         for (std::size_t k = n; k-- > 0 && remainder > 1e-9;) {
             CurveData d = curveData(k, 0.0, 0.0, true);
             const double end = k == n - 1 ? e : travelEnd(d.curve, d.reversed);
-            const double room = curveArcLength(d.curve, end, travelStart(d.curve, d.reversed));
+            const double room = curveArcLength(d.curve, d.arc.get(), end, travelStart(d.curve, d.reversed));
             const double piece = std::min(remainder, room);
-            d.first = alongTravel(d.curve, d.reversed, end, -piece);
+            d.first = alongTravel(d.curve, d.arc.get(), d.reversed, end, -piece);
             d.last = end;
             remainder -= piece;
             leadIn.emplace_back(k, d);
@@ -254,7 +293,7 @@ CurveMfgTargetPoseGenerator::collectTargetDataFromEdgeMfg(const vtl::task::EdgeM
             continue;
         }
         const double start = i == 0 ? s : travelStart(d.curve, d.reversed);
-        d.first = alongTravel(d.curve, d.reversed, start, pendingOffset);
+        d.first = alongTravel(d.curve, d.arc.get(), d.reversed, start, pendingOffset);
         d.last = i == n - 1 ? e : travelEnd(d.curve, d.reversed);
         appendCurveData(d, vectors[i], targets);
     }
@@ -266,10 +305,10 @@ CurveMfgTargetPoseGenerator::collectTargetDataFromEdgeMfg(const vtl::task::EdgeM
         for (std::size_t k = 0; k < n && remainder > 1e-9; ++k) {
             CurveData d = curveData(k, 0.0, 0.0, true);
             const double start = k == 0 ? s : travelStart(d.curve, d.reversed);
-            const double room = curveArcLength(d.curve, start, travelEnd(d.curve, d.reversed));
+            const double room = curveArcLength(d.curve, d.arc.get(), start, travelEnd(d.curve, d.reversed));
             const double piece = std::min(remainder, room);
             d.first = start;
-            d.last = alongTravel(d.curve, d.reversed, start, piece);
+            d.last = alongTravel(d.curve, d.arc.get(), d.reversed, start, piece);
             remainder -= piece;
             appendCurveData(d, vectors[k], targets);
             if (piece < room - 1e-9)
@@ -279,7 +318,9 @@ CurveMfgTargetPoseGenerator::collectTargetDataFromEdgeMfg(const vtl::task::EdgeM
 
     const bool noSubdivision = pathGen.approximationType == ApproximationType::Constant
         || (pathGen.maxDistance <= 0.0 && pathGen.maxAngle <= 0.0) || targets.empty();
-    return noSubdivision ? targets : subdivide(targets);
+    if (noSubdivision)
+        return targets; // moved, where the conditional operator would copy
+    return subdivide(targets);
 }
 
 CurveMfgTargetPoseGenerator::Targets CurveMfgTargetPoseGenerator::subdivide(const Targets& targets) const
@@ -375,15 +416,19 @@ namespace {
 class VectorLookup
 {
 public:
-    VectorLookup(const Adaptor3d_Curve& curve_, const vtl::geometry::MfgVectors& vectors_)
+    VectorLookup(const Adaptor3d_Curve& curve_, const vtl::geometry::MfgVectors& vectors_,
+                 const ArcLengthTable* arc_ = nullptr)
         : curve(curve_)
         , vectors(vectors_)
+        , arc(arc_)
     {
         if (vectors.vectors.empty())
             throw std::runtime_error("Cannot find a vector on an empty edge");
         for (const auto& v : vectors.vectors)
             dirs.push_back(v.getDir(vectors.getEdge()));
         spans.assign(dirs.size(), -1.0);
+        if (arc)
+            spanStarts.assign(dirs.size(), std::numeric_limits<double>::quiet_NaN());
     }
 
     Dir operator()(double u)
@@ -401,12 +446,16 @@ public:
         if (a.x == b.x && a.y == b.y && a.z == b.z)
             return a; // any blend of one direction is that direction
         if (spans[i] < 0.0)
-            spans[i] = curveArcLength(curve, v[i - 1].param, v[i].param);
+            spans[i] = curveArcLength(curve, arc, v[i - 1].param, v[i].param);
         if (spans[i] <= 1e-12)
             return a;
-        // Samples arrive in travel order: measure on from the previous one.
         double length = 0.0;
-        if (i == lastSpan) {
+        if (arc) {
+            if (std::isnan(spanStarts[i]))
+                spanStarts[i] = arc->lengthAt(curve, v[i - 1].param);
+            length = arc->lengthAt(curve, u) - spanStarts[i];
+        } else if (i == lastSpan) {
+            // Samples arrive in travel order: measure on from the previous one.
             const double step = curveArcLength(curve, lastU, u);
             length = lastLength + (u >= lastU ? step : -step);
         } else {
@@ -421,18 +470,23 @@ public:
 private:
     const Adaptor3d_Curve& curve;
     const vtl::geometry::MfgVectors& vectors;
+    const ArcLengthTable* arc;
     std::vector<Dir> dirs;
     std::vector<double> spans;
+    std::vector<double> spanStarts; // table length at each span's first vector
     std::size_t lastSpan = 0; // 0: none, since span i > 0 ends at vector i
     double lastU = 0.0;
     double lastLength = 0.0;
 };
 
-TargetData sampleAt(const BRepAdaptor_Curve& curve, bool reversed, VectorLookup& vectors, double u)
+TargetData sampleAt(const BRepAdaptor_Curve& curve, bool reversed, VectorLookup& vectors, double u,
+                    double* speed = nullptr)
 {
     gp_Pnt p;
     gp_Vec d;
     curve.D1(u, p, d);
+    if (speed)
+        *speed = d.Magnitude();
     Dir tangent(toVec(d));
     if (reversed)
         tangent = negated(tangent);
@@ -670,32 +724,30 @@ void CurveMfgTargetPoseGenerator::genBiArcTargetData(const CurveData& data,
 void CurveMfgTargetPoseGenerator::genConstant(const CurveData& data, const vtl::geometry::MfgVectors& mfgVectors,
                                               Targets& targets)
 {
-    VectorLookup vectors(data.curve, mfgVectors);
+    const ArcLengthTable& arc = *data.arc;
+    VectorLookup vectors(data.curve, mfgVectors, &arc);
     const double spacing = pathGen.targetSpacing;
     const double sigma = data.reversed ? -spacing : spacing;
     const double pendingAtStart = pendingOffset;
     if (data.length > pendingAtStart)
         reserveMore(targets, static_cast<std::size_t>((data.length - pendingAtStart) / spacing) + 2);
     std::size_t placed = 0;
-    // Each target one spacing on from the one before: the same points as
-    // offsets of i spacings from the start, without walking the curve again.
-    double u = data.first;
+    // Target i lies i spacings along the edge from the first one, measured
+    // from the table, so no error builds up from step to step.
+    const double start = arc.lengthAt(data.curve, data.first);
+    double u = data.first, speed = 0.0;
     for (std::size_t i = 0;; ++i) {
         if (i > 0) {
-            // Newton starts from the parameter the local speed points at.
-            gp_Pnt p;
-            gp_Vec d;
-            data.curve.D1(u, p, d);
-            const double speed = d.Magnitude();
-            const double guess = speed > 1e-12 ? u + sigma / speed : u;
-            GCPnts_AbscissaPoint step(data.curve, sigma, u, guess, 1e-9);
-            if (!step.IsDone())
+            const double s = start + sigma * static_cast<double>(i);
+            if (s < 0.0 || s > arc.total())
                 break; // past the curve's end
-            u = step.Parameter();
+            // Newton starts from the parameter the local speed points at.
+            const double guess = speed > 1e-12 ? u + sigma / speed : u;
+            u = arc.parameterAt(data.curve, s, guess);
         }
         if (data.reversed ? u < data.last + 1e-6 : u > data.last - 1e-6)
             break;
-        targets.push_back(sampleAt(data.curve, data.reversed, vectors, u));
+        targets.push_back(sampleAt(data.curve, data.reversed, vectors, u, &speed));
         ++placed;
     }
     const double leftover =
@@ -737,7 +789,7 @@ std::pair<Dir, Dir> SphericalReferences(const PathGenParams& params, const Dir& 
 
 std::vector<TargetPose> OrientPath(const std::vector<TargetData>& path, const PathGenParams& p, bool flip,
                                    bool swapAngles, const Dir& startRef, const Dir& endRef, std::size_t offset,
-                                   std::size_t total)
+                                   std::size_t total, std::size_t room)
 {
     double work = p.workAngle * degToRad, travel = p.travelAngle * degToRad, spin = p.spinAngle * degToRad;
     double endWork = p.endWorkAngle * degToRad, endTravel = p.endTravelAngle * degToRad,
@@ -749,7 +801,7 @@ std::vector<TargetPose> OrientPath(const std::vector<TargetData>& path, const Pa
     }
     const Axis moveAxis = axisOf(p.movementAxis), normalAxis = axisOf(p.normalAxis);
     std::vector<TargetPose> poses;
-    poses.reserve(path.size());
+    poses.reserve(path.size() + room);
     const std::size_t n = path.size();
     for (std::size_t k = 0; k < n; ++k) {
         const TargetData& t = path[k];
@@ -771,16 +823,23 @@ std::vector<TargetPose> OrientPath(const std::vector<TargetData>& path, const Pa
             return CalcTargetPose(pos, tangent, flip, vector, w, tr, s, p.sideOffset, p.normalOffset, moveAxis,
                                   normalAxis);
         };
-        TargetPose result(t.moveType, pose(t.position, t.tangent, t.mfgVector), t.actionBefore, t.actionAfter);
+        TargetPose& result =
+            poses.emplace_back(t.moveType, pose(t.position, t.tangent, t.mfgVector), t.actionBefore, t.actionAfter);
         if (t.moveType == 2)
             result.viaPose = pose(t.viaPosition, t.viaTangent, t.viaMfgVector);
-        poses.push_back(result);
     }
     return poses;
 }
 
-std::vector<std::vector<TargetPose>>
-CurveMfgTargetPoseGenerator::generateAllTargetPoses(const std::vector<Targets>& paths, bool zigzag) const
+std::pair<bool, bool> CurveMfgTargetPoseGenerator::directionOf(std::size_t index, bool zigzag) const
+{
+    if (index % 2 == 1)
+        return {!pathGen.alternating, zigzag};
+    return {true, false};
+}
+
+std::vector<std::vector<TargetPose>> CurveMfgTargetPoseGenerator::orientAll(const std::vector<Targets>& paths,
+                                                                           bool zigzag) const
 {
     std::vector<std::vector<TargetPose>> result;
     if (paths.empty())
@@ -794,26 +853,22 @@ CurveMfgTargetPoseGenerator::generateAllTargetPoses(const std::vector<Targets>& 
             SphericalReferences(pathGen, paths.front().front().mfgVector, paths.back().back().mfgVector);
     std::size_t offset = 0;
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        bool forward = true, reversed = false;
-        if (i % 2 == 1) {
-            forward = !pathGen.alternating;
-            reversed = zigzag;
-        }
-        auto poses = calcTargetPoses(paths[i], forward, reversed, startRef, endRef, offset, total);
-        applyEntryExit(poses, forward, reversed);
-        applyApproachRetract(poses, i == 0, i + 1 == paths.size());
-        result.push_back(std::move(poses));
+        result.push_back(calcTargetPoses(paths[i], i, zigzag, startRef, endRef, offset, total));
         offset += paths[i].size();
     }
     return result;
 }
 
-std::vector<TargetPose> CurveMfgTargetPoseGenerator::calcTargetPoses(const Targets& path, bool forward,
-                                                                     bool reversed, const Dir& startRef,
+std::vector<TargetPose> CurveMfgTargetPoseGenerator::calcTargetPoses(const Targets& path, std::size_t index,
+                                                                     bool zigzag, const Dir& startRef,
                                                                      const Dir& endRef, std::size_t offset,
                                                                      std::size_t total) const
 {
-    return OrientPath(path, pathGen, !forward, reversed, startRef, endRef, offset, total);
+    const auto [forward, reversed] = directionOf(index, zigzag);
+    // Room for the entry, exit, approach and retract moves added around the
+    // path, so that adding them never copies the path to a larger buffer.
+    constexpr std::size_t aroundPath = 10;
+    return OrientPath(path, pathGen, !forward, reversed, startRef, endRef, offset, total, aroundPath);
 }
 
 // ---------------------------------------------------------------- entry, exit, approach, retract

@@ -52,8 +52,10 @@ private:
                             const std::vector<vtl::geometry::BiArc>& arcs);
     Targets subdivide(const Targets& targets) const;
 
-    std::vector<std::vector<TargetPose>> generateAllTargetPoses(const std::vector<Targets>& paths, bool zigzag) const;
-    std::vector<TargetPose> calcTargetPoses(const Targets& path, bool forward, bool reversed, const Dir& startRef,
+    // forward and reversed of the path at index (0 first) of the operation.
+    std::pair<bool, bool> directionOf(std::size_t index, bool zigzag) const;
+    std::vector<std::vector<TargetPose>> orientAll(const std::vector<Targets>& paths, bool zigzag) const;
+    std::vector<TargetPose> calcTargetPoses(const Targets& path, std::size_t index, bool zigzag, const Dir& startRef,
                                             const Dir& endRef, std::size_t offset, std::size_t total) const;
     void applyEntryExit(std::vector<TargetPose>& poses, bool forward, bool reversed) const;
     void applyApproachRetract(std::vector<TargetPose>& poses, bool firstPath, bool lastPath) const;
@@ -81,10 +83,10 @@ bool ArePointsCollinear(const Pos& a, const Pos& b, const Pos& c);
 // spherical interpolation when the parameters ask for it, with the reference
 // at (offset + k) / (total - 1) between the two references; otherwise profile
 // tracking with the start angles, or blended to the end angles (swapped first
-// when swapAngles is set).
+// when swapAngles is set). room: spare capacity for moves added later.
 std::vector<TargetPose> OrientPath(const std::vector<TargetData>& path, const PathGenParams& params, bool flip,
                                    bool swapAngles, const Dir& startRef, const Dir& endRef, std::size_t offset,
-                                   std::size_t total);
+                                   std::size_t total, std::size_t room = 0);
 
 // The start and end reference directions of spherical interpolation: the work
 // object's movement axis turned about the first and the last manufacturing

@@ -73,6 +73,9 @@ void Camera::setRenderTarget(Ogre::RenderTarget* target)
     viewport->setOverlaysEnabled(true);
     viewport->setBackgroundColour(Ogre::ColourValue(0.45f, 0.45f, 0.45f, 1.0f));
     updateFOV();
+    // A new target brings a new viewport: the selection outline moves onto it.
+    if (scene && scene->isBorderHighlightEnabled())
+        scene->setBorderHighlightEnabled(true);
 }
 
 void Camera::setHFOV(float radians)

@@ -5,6 +5,7 @@
 #include "visual/PreviewVisualsHelper.h"
 #include "visual/RenderEngine.h"
 #include "visual/Scene.h"
+#include "visual/VectorHandle.h"
 
 #include "common/AppLogger.h"
 #include "selection/VisualSelection.h"
@@ -33,11 +34,6 @@ void step(const char* name, F&& work)
     std::lock_guard lock(stepsMutex);
     steps.emplace_back(name);
 }
-
-// The vector handle and the path-ends handle start here, after the drag
-// handle.
-void startVectorHandle() {}
-void startPathEndsHandle() {}
 
 } // namespace
 
@@ -70,8 +66,8 @@ bool Init(int width, int height, const SceneSettings& settings, std::string* err
             step("preview helper", [] { PreviewVisualsHelper::Create(); });
             step("grid", [] { Scene::Get()->setGrid(true); });
             step("drag handle", [] { DragHandle::Build(); });
-            step("vector handle", startVectorHandle);
-            step("path-ends handle", startPathEndsHandle);
+            step("vector handle", [] { VectorHandle::Create(); });
+            step("path-ends handle", [] { PathEndsHandle::Init(); });
             started = true;
         } catch (const std::exception& e) {
             failure = e.what();

@@ -79,6 +79,10 @@ public:
     Mesh* createSphereComponent(const std::string& name, float radius, int rings, int segments);
     Mesh* createCylinderComponent(const std::string& name, float radius, float height, int rings, int segments);
     Mesh* createConeComponent(const std::string& name, float radius, float height);
+    // A tube along an arc of `angle` about z, starting on +x, registered but
+    // not uploaded.
+    Mesh* createTorusSectorComponent(const std::string& name, float angle, float majorRadius, float minorRadius,
+                                     int sweepSegments, int tubeSegments);
     // Appends the triangulation the face carries (placed by its location,
     // wound by its orientation), each vertex in `color` when one is given.
     // Returns the number of vertices added: 0 for a face without one.
@@ -96,6 +100,8 @@ private:
     void createMfgArrow();
     void createFrameOgreMesh(const std::string& name);
     Mesh* registerGlobal(std::unique_ptr<Mesh> mesh);
+    // The tilt and twist rings, the vector arrow and the path-end balls.
+    void createVectorHandleMesh();
 
     std::unordered_map<std::string, Mesh*> globalMeshes;
     std::unordered_map<std::string, Mesh*> meshes;

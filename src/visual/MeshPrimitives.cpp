@@ -11,6 +11,7 @@
 
 #include <Ogre.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -165,6 +166,7 @@ void MeshManager::createGlobleMeshes()
     loadToGpu(createConeComponent("joint_arrow_head", 20, 200));
     loadToGpu(createConeComponent("path_arrow_head", 5, 20));
     createMfgArrow();
+    createVectorHandleMesh();
     createFrameOgreMesh("VTL_FrameMesh");
 }
 
@@ -179,6 +181,60 @@ void MeshManager::createMfgArrow()
     mergeMesh(*arrow, *shaft, rob::PoseTemplate<float>(rob::PosTemplate<float>(0, 0, 25), halfTurn));
     mergeMesh(*arrow, *head, rob::PoseTemplate<float>(rob::PosTemplate<float>(0, 0, 25)));
     loadToGpu(registerGlobal(std::move(arrow)));
+}
+
+Mesh* MeshManager::createTorusSectorComponent(const std::string& name, float angle, float majorRadius,
+                                              float minorRadius, int sweepSegments, int tubeSegments)
+{
+    sweepSegments = std::max(sweepSegments, 3);
+    tubeSegments = std::max(tubeSegments, 3);
+    auto mesh = std::make_unique<Mesh>(name);
+    const float sweepStep = angle / float(sweepSegments);
+    const float tubeStep = twoPi / float(tubeSegments);
+    for (int i = 0; i <= sweepSegments; ++i) {
+        const float phi = float(i) * sweepStep;
+        const float cx = majorRadius * std::cos(phi), cy = majorRadius * std::sin(phi);
+        for (int j = 0; j <= tubeSegments; ++j) {
+            const float theta = float(j) * tubeStep;
+            const float x = cx + minorRadius * std::cos(theta) * std::cos(phi);
+            const float y = cy + minorRadius * std::cos(theta) * std::sin(phi);
+            const float z = minorRadius * std::sin(theta);
+            mesh->addVertex(x, y, z);
+            mesh->addNormal(unit(x - cx, y - cy, z));
+        }
+    }
+    addGridTriangles(*mesh, 0, sweepSegments, tubeSegments);
+    return registerGlobal(std::move(mesh));
+}
+
+// The tilt and twist rings of a manufacturing vector, its direction arrow
+// (a ball, a shaft and a head along +z) and the two path-end balls.
+void MeshManager::createVectorHandleMesh()
+{
+    const Mesh* torus = createTorusSectorComponent("tilt_torus", twoPi, 150, 10, 32, 16);
+    const float quarter = std::numbers::pi_v<float> / 2;
+    const auto turned = [&](const rob::DirTemplate<float>& axis) {
+        return rob::PoseTemplate<float>(rob::PosTemplate<float>(0, 0, 0),
+                                        rob::OrientTemplate<float>(rob::RotationTemplate<float>(quarter, axis)));
+    };
+    auto tilt = std::make_unique<Mesh>("TiltHandle");
+    mergeMesh(*tilt, *torus, turned(rob::DirTemplate<float>(1, 0, 0)));
+    loadToGpu(registerGlobal(std::move(tilt)));
+    auto twist = std::make_unique<Mesh>("TwistHandle");
+    mergeMesh(*twist, *torus, turned(rob::DirTemplate<float>(0, 1, 0)));
+    loadToGpu(registerGlobal(std::move(twist)));
+
+    const Mesh* sphere = createSphereComponent("VectorSphere", 25, 16, 16);
+    const Mesh* axis = createCylinderComponent("VectorAxis", 10, 210, 1, 16);
+    const Mesh* head = createConeComponent("VectorHead", 20, 100);
+    auto direction = std::make_unique<Mesh>("VectorDirHandle");
+    mergeMesh(*direction, *sphere, rob::PoseTemplate<float>());
+    mergeMesh(*direction, *axis, rob::PoseTemplate<float>());
+    mergeMesh(*direction, *head, rob::PoseTemplate<float>(rob::PosTemplate<float>(0, 0, 210)));
+    loadToGpu(registerGlobal(std::move(direction)));
+
+    createSphereComponent("PathStartHandle", 2.5f, 32, 32);
+    createSphereComponent("PathEndHandle", 2.5f, 32, 32);
 }
 
 // A unit frame of three coloured lines, drawn through instancing.

@@ -1,6 +1,7 @@
 #include "visual/Scene.h"
 
 #include "visual/Camera.h"
+#include "visual/EdgeHighlight.h"
 #include "visual/Grid.h"
 #include "visual/GuiVisual.h"
 #include "visual/RenderEngine.h"
@@ -100,9 +101,17 @@ void Scene::Init(const SceneSettings& sceneSettings)
 
 Camera* Scene::createCamera(const std::string& cameraName) { return new Camera(cameraName, this); }
 
-Visual* Scene::GetVisual(std::uint32_t id) const { return visuals.at(id); }
+Visual* Scene::GetVisual(std::uint32_t id) const
+{
+    std::lock_guard lock(sceneMutex);
+    return visuals.at(id);
+}
 
-bool Scene::HasVisual(std::uint32_t id) const { return visuals.contains(id); }
+bool Scene::HasVisual(std::uint32_t id) const
+{
+    std::lock_guard lock(sceneMutex);
+    return visuals.contains(id);
+}
 
 void Scene::addRenderTask(std::function<void()> task, std::uint64_t key) { renderTasks.add(std::move(task), key); }
 
@@ -162,6 +171,8 @@ void Scene::deleteVisual(Visual* visual)
 
     if (auto it = visuals.find(visual->getId()); it != visuals.end() && it->second == visual)
         visuals.erase(it);
+    if (visual == highlightedEdgeVisual)
+        highlightedEdgeVisual = nullptr;
     visual->clearChildren();
     selection::VisualSelection::Get()->removeCompoundObject(visual);
     stateManager->remove(visual);
@@ -185,33 +196,6 @@ std::uint32_t Scene::stationLogicId()
     } catch (const std::exception&) {
         return 0;  // a station without logic
     }
-}
-
-bool Scene::isSelected(const Visual* visual) const
-{
-    std::lock_guard lock(sceneMutex);
-    for (const Visual* current = visual; current; current = current->getParent()) {
-        if (selectedVisuals.contains(current->getId()))
-            return true;
-        if (current->isTopLevel())
-            return false;
-    }
-    return false;
-}
-
-void Scene::setVisualSelected(std::uint32_t id, bool selected)
-{
-    addRenderTask([this, id, selected] {
-        auto it = visuals.find(id);
-        if (it == visuals.end())
-            return;
-        if (selected)
-            selectedVisuals.insert(id);
-        else
-            selectedVisuals.erase(id);
-        stateManager->setLayer(it->second, VisualStateLayer::Selected, selected);
-        stateManager->refresh(it->second);
-    });
 }
 
 void Scene::setDisplayMode(DisplayMode mode)

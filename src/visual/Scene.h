@@ -22,8 +22,8 @@
 #include <utility>
 #include <vector>
 
-class TopoDS_Face;
 class TopoDS_Edge;
+class TopoDS_Face;
 class TopoDS_Shape;
 class TopoDS_Wire;
 class gp_Pnt;
@@ -64,6 +64,7 @@ class EdgeVisual;
 class FrameVisual;
 class ManipulatorVisual;
 class PreviewedJointVisual;
+class SolidVisual;
 class TcpTraceVisual;
 class UVIndicatorVisual;
 class Visual;
@@ -130,10 +131,73 @@ public:
     void setDisplayMode(DisplayMode mode);
     void setCameraPose(const rob::PoseTemplate<float>& pose);
 
-    // Visibility and selection.
+    // Visibility, selection and the copied visual. Checks and bookkeeping
+    // run at once on the calling thread; the work on visuals is posted, and
+    // the queue's order carries the clear-then-select sequences. Posted tasks
+    // look their visuals up by id and leave the scene unchanged for ids that
+    // are gone by the time they run.
+    struct SolidFace
+    {
+        SolidVisual* solid = nullptr;
+        std::uint32_t face = 0;  // 1-based
+        bool empty() const { return !solid || face == 0; }
+        bool operator==(const SolidFace&) const = default;
+    };
     void setVisualVisible(std::uint32_t id, bool visible);
+    void setTargetVisualVisible(bool visible);
+    void showCopiedVisual(std::uint32_t id, const rob::PoseTemplate<float>& pose);
+    void hideCopiedVisual();
+    void deleteCopiedVisual();
+    bool isCopiedVisualVisible() const;
+    void setVisualSelected(std::uint32_t id);
+    void setVisualSelected(Visual* visual);
+    void setVisualsSelected(const std::vector<std::uint32_t>& ids);
+    void selectPointCloud(const std::unordered_map<std::uint32_t, std::vector<std::uint64_t>>& selection);
+    void clearSelections();
+    void clearSelectedVisuals();
+    // True when the visual or an ancestor up to its top-level visual is selected.
     bool isSelected(const Visual* visual) const;
-    void setVisualSelected(std::uint32_t id, bool selected);
+    // The selected ids in selection order (a copy: the render thread changes them).
+    std::vector<std::uint32_t> getSelectedVisuals() const;
+    void setBorderHighlightEnabled(bool enabled);  // render thread
+    bool isBorderHighlightEnabled() const { return borderHighlight; }  // render thread
+    // std::out_of_range for an id without visual.
+    void selectBaseFace(std::uint32_t id, std::uint32_t face);
+    void selectSideFace(std::uint32_t id, std::uint32_t face);
+    void clearSelectedFace(std::uint32_t id, std::uint32_t face);
+    void clearSelectedFaces();
+    bool faceIsSelected(const SolidVisual* solid, std::uint32_t face) const;
+    void selectGeneratedEdge(std::uint32_t id, const TopoDS_Edge& edge);
+    void addGeneratedEdge(std::uint32_t id, const TopoDS_Edge& edge);
+    void removeGeneratedEdge(std::uint32_t id, const TopoDS_Edge& edge);
+
+    // Hover highlights, body colours and materials, collision marks. The
+    // highlight bookkeeping belongs to the calling thread.
+    enum class VisualCollisionState { None = 0, GroupA = 1, GroupB = 2 };
+    void setVisualHighlighted(Visual* visual);
+    void setVisualHighlighted(std::uint32_t id);  // std::out_of_range for an id without visual
+    void clearHighlightedVisual();
+    void clearHighlightedFace();
+    void clearHighlightedEdge();
+    void clearHighlightedBody();
+    void highlightFace(SolidVisual* solid, std::uint32_t face);
+    void highlightEdge(Visual* visual, const TopoDS_Edge& edge);
+    Visual* getHighlightedBody() const { return highlightedBody; }
+    SolidFace getHighlightedFace() const { return highlightedFace; }
+    void setVisualColor(std::uint32_t id, float red, float green, float blue);
+    void resetColor(Visual* visual);
+    void resetColor(std::uint32_t id);
+    // std::out_of_range for an id without visual; other kinds than bodies are left as they are.
+    void bodyVisualUseMaterial(std::uint32_t id, const std::string& material);
+    void bodyVisualUseDefaultMaterial(std::uint32_t id);
+    void setVisualCollisionEmphasizeState(std::uint32_t id, VisualCollisionState state);
+    void clearVisualCollisionEmphasizeState(std::uint32_t id)
+    {
+        setVisualCollisionEmphasizeState(id, VisualCollisionState::None);
+    }
+    void setCollision(std::uint32_t id, bool inContact);
+    void setCollisionHighlights(const std::vector<std::uint32_t>& ids, bool inContact);
+    void clearAllCollisionContacts();
 
     // Curve arrows and a robot's reach envelopes (posted).
     void addCurveArrow(std::uint32_t id, bool reversed);
@@ -279,6 +343,21 @@ private:
     void doLoadStation();
     void doRemoveVisual(std::uint32_t id);
     void doSetVisualVisible(std::uint32_t id, bool visible);
+    void doSelectVisual(std::uint32_t id);
+    void doClearSelectedVisuals();
+    void doShowCopiedVisual(std::uint32_t id, const rob::PoseTemplate<float>& pose);
+    void doDeleteCopiedVisual();
+    void doSetColor(std::uint32_t id, float red, float green, float blue);
+    void doResetColor(Visual* visual);
+    // Render thread: runs f with the visual registered under id, if any.
+    void withVisual(std::uint32_t id, const std::function<void(Visual*)>& f);
+    // The generated edge under the visual of id that is the same as edge.
+    Visual* findGeneratedEdge(std::uint32_t id, const TopoDS_Edge& edge) const;
+    void selectFace(std::uint32_t id, std::uint32_t face, const char* colour);
+    // Calling thread, under the lock: the body visuals with drawn objects at
+    // and below the visual, depth first.
+    void collectContactBodies(Visual* visual, std::vector<std::uint32_t>& bodies) const;
+    void postCollision(std::vector<std::uint32_t> bodies, bool inContact);
     void doAddAttachment(std::uint32_t sourceId, std::uint32_t targetId, const rob::PoseTemplate<double>& pose);
     void doSetVisible(const std::function<bool(Visual*)>& predicate, bool visible);
     void doBuildVisual(smartcomp::SmartComponent* component);
@@ -321,7 +400,16 @@ private:
     RenderTaskQueue renderTasks;
     std::mutex loadTaskMutex;
     std::deque<std::function<void()>> loadTasks;
-    std::unordered_set<std::uint32_t> selectedVisuals;
+    std::vector<std::uint32_t> selectedVisuals;     // guarded by sceneMutex
+    std::vector<SolidFace> selectedFaces;           // calling thread
+    Visual* copiedVisual = nullptr;                 // guarded by sceneMutex
+    Visual* highlightedBody = nullptr;              // calling thread, with its id
+    std::uint32_t highlightedBodyId = 0;
+    SolidFace highlightedFace;                      // calling thread
+    struct EdgeHighlight;
+    std::unique_ptr<EdgeHighlight> highlightedEdge; // calling thread
+    Visual* highlightedEdgeVisual = nullptr;        // render thread
+    bool borderHighlight = false;                   // render thread
     std::uint32_t originFrameId = 0;
     std::uint32_t gridCellCount = 0;
     std::uint32_t gridCellLength = 0;

@@ -1,4 +1,5 @@
 #include "visual/Camera.h"
+#include "visual/EdgeHighlight.h"
 #include "visual/Scene.h"
 #include "visual/Visual.h"
 #include "visual/VisualStateManager.h"
@@ -131,7 +132,14 @@ void Scene::doLoadStation()
 
 void Scene::closeStation()
 {
+    // The bookkeeping of the calling thread names visuals that go now.
+    selectedFaces.clear();
+    highlightedBody = nullptr;
+    highlightedBodyId = 0;
+    highlightedFace = {};
+    highlightedEdge.reset();
     addRenderTask([this] {
+        doDeleteCopiedVisual();
         // Every registered top-level visual but the origin frame stands for
         // an object of the station (task frames included).
         std::vector<Visual*> stationVisuals;
@@ -145,6 +153,7 @@ void Scene::closeStation()
             deleteVisual(visual);
         }
         selectedVisuals.clear();
+        setBorderHighlightEnabled(false);
     });
 }
 
@@ -235,7 +244,7 @@ void Scene::doRemoveVisual(std::uint32_t id)
         return;
     Visual* visual = it->second;
     stateManager->remove(visual);
-    selectedVisuals.erase(id);
+    std::erase(selectedVisuals, id);
     deleteVisual(visual);
 }
 
@@ -275,13 +284,6 @@ void Scene::deleteAttachment(std::uint32_t sourceId, std::uint32_t, std::uint32_
         source->setPose(toFloat(pose));
         source->setAttachState(false);
     });
-}
-
-void Scene::setVisualVisible(std::uint32_t id, bool visible)
-{
-    if (!sdf::SdfManager::Exists(id))
-        return;
-    addRenderTask([this, id, visible] { doSetVisualVisible(id, visible); });
 }
 
 void Scene::doSetVisualVisible(std::uint32_t id, bool visible)

@@ -171,9 +171,26 @@ FrameVisual* FrameVisual::Build(Visual* parent, unsigned frameId, const rob::Pos
 
 // ---------------------------------------------------------------- meshes
 
-MeshVisual::MeshVisual(const std::string& name, Visual* parent) : Visual(name, parent) { type = VisualType::Mesh; }
+void FacetVisual::setSelected()
+{
+    Visual::setSelected();
+    for (Ogre::MovableObject* object : sceneNode->getAttachedObjects())
+        object->setRenderQueueGroup(51);
+}
 
-MeshVisual::MeshVisual(Visual* parent, sdf::SdfNode* body) : Visual(body, parent) { type = VisualType::Mesh; }
+void FacetVisual::clearHighlightOrSelect()
+{
+    Visual::clearHighlightOrSelect();
+    for (Ogre::MovableObject* object : sceneNode->getAttachedObjects())
+        object->setRenderQueueGroup(Ogre::RENDER_QUEUE_MAIN);
+}
+
+MeshVisual::MeshVisual(const std::string& name, Visual* parent) : FacetVisual(name, parent)
+{
+    type = VisualType::Mesh;
+}
+
+MeshVisual::MeshVisual(Visual* parent, sdf::SdfNode* body) : FacetVisual(body, parent) { type = VisualType::Mesh; }
 
 MeshVisual::~MeshVisual()
 {
@@ -300,7 +317,7 @@ struct SolidVisual::Geometry
 };
 
 SolidVisual::SolidVisual(Visual* parent, unsigned solidId, const std::string& name, const TopoDS_Shape& shape)
-    : Visual(solidId, name, parent), geometry(std::make_unique<Geometry>())
+    : FacetVisual(solidId, name, parent), geometry(std::make_unique<Geometry>())
 {
     type = VisualType::Solid;
     geometry->shape = shape;
@@ -409,6 +426,48 @@ void SolidVisual::setFaceColor(std::uint32_t face, const std::string& color)
     MeshManager::SetFaceColor(this, face, {rgb[0], rgb[1], rgb[2]});
 }
 
+rob::ColorTemplate<float> SolidVisual::storedFaceColor(std::uint32_t face) const
+{
+    // Solids of no station object are drawn in the default body colour.
+    const std::string text =
+        sdf::SdfManager::Exists(id) ? geometry::BodyColorTool::GetFaceColor(id, face) : std::string("#EEEEEE");
+    float rgb[3] = {0.9333f, 0.9333f, 0.9333f};
+    if (!MeshManager::ParseColor(text, rgb))
+        AppLogger::inst().warn("bad colour text \"" + text + "\": the default colour is used");
+    return {rgb[0], rgb[1], rgb[2]};
+}
+
+void SolidVisual::highLightFace(std::uint32_t face)
+{
+    const rob::ColorTemplate<float> stored = storedFaceColor(face);
+    MeshManager::SetFaceColor(this, face, {stored[0] + 0.2f, stored[1] + 0.2f, stored[2] + 0.2f});
+}
+
+void SolidVisual::clearHighLightFace(std::uint32_t face)
+{
+    MeshManager::SetFaceColor(this, face, storedFaceColor(face));
+}
+
+void SolidVisual::clearSelectedFace(std::uint32_t face) { clearHighLightFace(face); }
+
+std::optional<Visual*> SolidVisual::copy(Visual* parent)
+{
+    const unsigned copyId = sdf::SdfManager::GenerateTransientId();
+    auto* result = new SolidVisual(parent ? parent : Scene::Get()->GetWorldVisual(), copyId,
+                                   getName() + "_Copied__" + std::to_string(copyId), TopoDS_Shape());
+    result->copied = true;
+    if (entity) {
+        result->entity = manager()->createEntity(meshName + std::to_string(result->id), entity->getMesh()->getName(),
+                                                 Ogre::RGN_AUTODETECT);
+        setEntityColour(result->entity, Ogre::Vector4(-1, 0, 0, 1));
+        result->attachObject(result->entity);
+    }
+    result->sceneNode->setPosition(sceneNode->getPosition());
+    result->sceneNode->setOrientation(sceneNode->getOrientation());
+    result->setMaterial("TransBody", "TransBody", "TransBody");
+    return result;
+}
+
 std::uint32_t SolidVisual::getFacesNum() { return entity ? std::uint32_t(geometry->faces.Extent()) : 0; }
 
 std::uint64_t SolidVisual::getTrianglesNum()
@@ -423,7 +482,61 @@ std::uint64_t SolidVisual::getVerticesNum()
 
 // ---------------------------------------------------------------- parts and assemblies
 
-PartVisual::PartVisual(sdf::SdfNode* node, Visual* parent) : Visual(node, parent) { type = VisualType::Part; }
+ContainerVisual::ContainerVisual(sdf::SdfNode* node, Visual* parent, VisualType kind) : Visual(node, parent)
+{
+    type = kind;
+    localFrame = new FrameVisual(this, 0, "Local Frame", VisualType::Frame);
+    localFrame->setVisible(false, true);
+}
+
+template <typename F>
+void ContainerVisual::forContent(F&& f)
+{
+    for (Visual* child : getChildren())
+        if (canApplyMaterial(child))
+            f(child);
+}
+
+void ContainerVisual::resetAppearance()
+{
+    forContent([](Visual* v) { v->resetAppearance(); });
+    localFrame->setVisible(false, true);
+}
+
+void ContainerVisual::clearHighlightOrSelect()
+{
+    forContent([](Visual* v) { v->clearHighlightOrSelect(); });
+    localFrame->setVisible(false, true);
+}
+
+void ContainerVisual::setHighlighted()
+{
+    forContent([](Visual* v) {
+        if (!Scene::Get()->isSelected(v))
+            v->setHighlighted();
+    });
+}
+
+void ContainerVisual::setSelected()
+{
+    forContent([](Visual* v) { v->setSelected(); });
+    // Only the outermost selected container shows its frame.
+    if (isTopLevel() || !Scene::Get()->isSelected(getParent()))
+        localFrame->setVisible(true, true);
+}
+
+PartVisual::PartVisual(sdf::SdfNode* node, Visual* parent) : ContainerVisual(node, parent, VisualType::Part) {}
+
+bool PartVisual::canApplyMaterial(const Visual* child) const
+{
+    using enum VisualType;
+    return child->isType({Solid, Curve, Mesh, Point}) && !child->isAttached();
+}
+
+bool AssemblyVisual::canApplyMaterial(const Visual* child) const
+{
+    return child->isType({VisualType::Part, VisualType::Assembly}) && !child->isAttached();
+}
 
 Visual* PartVisual::BuildBody(Visual* part, sdf::SdfNode* node)
 {
@@ -460,8 +573,6 @@ PartVisual* PartVisual::Build(Visual* parent, sdf::SdfNode* node)
 {
     auto* visual = new PartVisual(node, parent);
     Scene::Get()->registerVisual(visual);
-    auto* localFrame = new FrameVisual(visual, 0, "Local Frame", VisualType::Frame);
-    localFrame->setVisible(false, true);
     if (auto* part = dynamic_cast<layout::Part*>(node)) {
         for (layout::Body* body : part->getBodies()) {
             try {
@@ -474,17 +585,15 @@ PartVisual* PartVisual::Build(Visual* parent, sdf::SdfNode* node)
     return visual;
 }
 
-AssemblyVisual::AssemblyVisual(sdf::SdfNode* node, Visual* parent) : Visual(node, parent)
+AssemblyVisual::AssemblyVisual(sdf::SdfNode* node, Visual* parent)
+    : ContainerVisual(node, parent, VisualType::Assembly)
 {
-    type = VisualType::Assembly;
 }
 
 AssemblyVisual* AssemblyVisual::Build(Visual* parent, sdf::SdfNode* node)
 {
     auto* visual = new AssemblyVisual(node, parent);
     Scene::Get()->registerVisual(visual);
-    auto* localFrame = new FrameVisual(visual, 0, "Local Frame", VisualType::Frame);
-    localFrame->setVisible(false, true);
     if (auto* container = dynamic_cast<sdf::SdfContainer*>(node)) {
         for (sdf::SdfObject* child : container->getChildren()) {
             auto* childNode = dynamic_cast<sdf::SdfNode*>(child);
@@ -508,11 +617,54 @@ PointCloudVisual::PointCloudVisual(sdf::SdfNode* node, Visual* parent) : Visual(
 
 PointCloudVisual::~PointCloudVisual()
 {
-    if (cloud) {
-        if (cloud->getParentSceneNode())
-            cloud->getParentSceneNode()->detachObject(cloud);
-        manager()->destroyManualObject(cloud);
+    for (Ogre::ManualObject* object : {cloud, selectedCloud}) {
+        if (!object)
+            continue;
+        if (object->getParentSceneNode())
+            object->getParentSceneNode()->detachObject(object);
+        manager()->destroyManualObject(object);
     }
+}
+
+void PointCloudVisual::setSelectedIndices(const std::vector<std::uint64_t>& indices)
+{
+    std::unordered_set<std::uint64_t> chosen;
+    for (std::uint64_t index : indices)
+        if (index < points.size())
+            chosen.insert(index);
+    if (chosen == selectedIndices)
+        return;
+    selectedIndices = std::move(chosen);
+    drawSelection();
+}
+
+void PointCloudVisual::resetAppearance()
+{
+    Visual::resetAppearance();
+    if (!selectedIndices.empty()) {
+        selectedIndices.clear();
+        drawSelection();
+    }
+}
+
+// The selected points as a second object drawn over the cloud.
+void PointCloudVisual::drawSelection()
+{
+    if (!selectedCloud) {
+        selectedCloud = manager()->createManualObject();
+        selectedCloud->setRenderQueueGroup(60);
+        attachObject(selectedCloud);
+    }
+    selectedCloud->clear();
+    if (selectedIndices.empty())
+        return;
+    selectedCloud->begin("PointCloudSelected", Ogre::RenderOperation::OT_POINT_LIST, Ogre::RGN_AUTODETECT);
+    for (std::uint64_t index : selectedIndices) {
+        const auto& p = points[index];
+        if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))
+            selectedCloud->position(p.x, p.y, p.z);
+    }
+    selectedCloud->end();
 }
 
 PointCloudVisual* PointCloudVisual::Build(Visual* parent, sdf::SdfNode* node)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class TopoDS_Shape;
@@ -68,8 +69,19 @@ private:
     DynamicLines* axes[3] = {nullptr, nullptr, nullptr};
 };
 
+// A body drawn as triangles through one entity. Selected, its objects move to
+// render queue group 51, drawn after the unselected bodies and outlined by
+// the border highlight.
+class FacetVisual : public Visual
+{
+public:
+    using Visual::Visual;
+    void setSelected() override;
+    void clearHighlightOrSelect() override;
+};
+
 // The body of a part whose geometry is a mesh resource (an STL file).
-class MeshVisual : public Visual
+class MeshVisual : public FacetVisual
 {
 public:
     MeshVisual(const std::string& name, Visual* parent);
@@ -108,7 +120,7 @@ private:
 
 // The body of a part whose geometry is a B-rep shape, drawn from the shape's
 // face triangulations in the body's colours.
-class SolidVisual : public Visual
+class SolidVisual : public FacetVisual
 {
 public:
     using FaceMap = NCollection_IndexedMap<TopoDS_Shape, TopTools_ShapeMapHasher>;
@@ -133,7 +145,15 @@ public:
     void setBodyColor(const rob::ColorTemplate<float>& color, float alpha);
     void resetColor();
     void setFaceColor(std::uint32_t face, const std::string& color);
+    // The face in its stored colour lightened by 0.2 on each channel, and
+    // back; a selected face gets its stored colour again.
+    void highLightFace(std::uint32_t face);
+    void clearHighLightFace(std::uint32_t face);
+    void clearSelectedFace(std::uint32_t face);
 
+    // A ghost of the body on the base mesh in "TransBody"; it is registered
+    // nowhere and takes no mesh reference.
+    std::optional<Visual*> copy(Visual* parent) override;
     std::uint32_t getBodiesNum() override { return entity ? 1 : 0; }
     std::uint32_t getFacesNum() override;
     std::uint64_t getTrianglesNum() override;
@@ -142,6 +162,7 @@ public:
 private:
     SolidVisual(Visual* parent, unsigned id, const std::string& name, const TopoDS_Shape& shape);
     void attachShapeMesh();
+    rob::ColorTemplate<float> storedFaceColor(std::uint32_t face) const;
 
     struct Geometry;
     std::unique_ptr<Geometry> geometry;
@@ -151,23 +172,51 @@ private:
     std::string entityMesh;
 };
 
+// A part or an assembly: it draws nothing itself, passes the looks on to its
+// own content (never to attached objects nor its local frame) and shows its
+// local frame while it is the outermost selected container.
+class ContainerVisual : public Visual
+{
+public:
+    void resetAppearance() override;
+    void clearHighlightOrSelect() override;
+    void setHighlighted() override;
+    void setSelected() override;
+    FrameVisual* getLocalFrame() const { return localFrame; }
+
+protected:
+    ContainerVisual(sdf::SdfNode* node, Visual* parent, VisualType kind);
+    virtual bool canApplyMaterial(const Visual* child) const = 0;
+
+private:
+    template <typename F>
+    void forContent(F&& f);
+    FrameVisual* localFrame = nullptr;
+};
+
 // A part: its bodies and a hidden local frame.
-class PartVisual : public Visual
+class PartVisual : public ContainerVisual
 {
 public:
     static PartVisual* Build(Visual* parent, sdf::SdfNode* node);
     // Builds the visual of one body below the part's visual.
     static Visual* BuildBody(Visual* part, sdf::SdfNode* body);
 
+protected:
+    bool canApplyMaterial(const Visual* child) const override;
+
 private:
     PartVisual(sdf::SdfNode* node, Visual* parent);
 };
 
 // An assembly: its child assemblies and parts.
-class AssemblyVisual : public Visual
+class AssemblyVisual : public ContainerVisual
 {
 public:
     static AssemblyVisual* Build(Visual* parent, sdf::SdfNode* node);
+
+protected:
+    bool canApplyMaterial(const Visual* child) const override;
 
 private:
     AssemblyVisual(sdf::SdfNode* node, Visual* parent);
@@ -186,6 +235,11 @@ public:
     // change after the build.
     const std::vector<rob::PosTemplate<float>>& getPoints() const { return points; }
     const Box& getBoundingBox() const { return bounds; }
+    // Shows these points in the selected colour; an equal set changes nothing.
+    void setSelectedIndices(const std::vector<std::uint64_t>& indices);
+    const std::unordered_set<std::uint64_t>& getSelectedIndices() const { return selectedIndices; }
+    // Clears the point selection too.
+    void resetAppearance() override;
 
 protected:
     void useMaterial(const std::string& name) override;
@@ -194,7 +248,10 @@ private:
     PointCloudVisual(sdf::SdfNode* node, Visual* parent);
     explicit PointCloudVisual(Visual* parent);
     void draw(const std::vector<rob::PosTemplate<float>>& source);
+    void drawSelection();
     Ogre::ManualObject* cloud = nullptr;
+    Ogre::ManualObject* selectedCloud = nullptr;
+    std::unordered_set<std::uint64_t> selectedIndices;
     std::size_t count = 0;
     std::vector<rob::PosTemplate<float>> points;
     Box bounds;

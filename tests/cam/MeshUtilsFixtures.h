@@ -41,4 +41,18 @@ inline Mesh Box(double sx, double sy, double sz)
                                       {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}});
 }
 
+// The mesh moved by offset.
+inline Mesh Translated(const Mesh& mesh, const P3& offset)
+{
+    std::vector<P3> points;
+    for (std::size_t i = 0; i < mesh.GetPointCount(); ++i)
+        points.push_back(mesh.GetPoint(i) + offset);
+    std::vector<std::array<std::uint32_t, 3>> corners;
+    for (std::size_t i = 0; i < mesh.GetTriangleCount(); ++i) {
+        const auto& t = mesh.GetTriangle(i);
+        corners.push_back({t.GetPointIndex(0), t.GetPointIndex(1), t.GetPointIndex(2)});
+    }
+    return meshfixtures::MakeMesh(points, corners);
+}
+
 } // namespace meshutilsfixtures

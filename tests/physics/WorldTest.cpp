@@ -356,6 +356,52 @@ TEST_F(TaskItemsTest, PoseDispatch_WorkObjectsToolDataAndTargets)
     EXPECT_THROW(SetWorldPose(move->getId(), world), std::invalid_argument);
 }
 
+TEST_F(TaskItemsTest, TaskDataWithoutAFrameOfTheirOwnSitInTheTaskFrame)
+{
+    // The task's controller is no station node: its task frame places what
+    // hangs under it, and under the task itself.
+    const Pose taskFrame = turned(0, 500, 0, 90, Dir(0, 0, 1));
+    t.s.controller->setTaskFrame(taskFrame, false);
+
+    vtl::rob::WObjData wobjData;
+    wobjData.uframe = makePose(1, 2, 3);
+    wobjData.oframe = turned(0, 0, 20, 90, Dir(1, 0, 0));
+    auto* wobj = vtl::task::WObjDataItem::Build(t.task, t.next(), wobjData, "wobj1", 0);
+    EXPECT_TRUE(samePose(GetWorldPose(t.wobj0), taskFrame));
+    EXPECT_TRUE(samePose(GetWorldPose(wobj->getId()), taskFrame * makePose(1, 2, 3)));
+    EXPECT_TRUE(samePose(GetWorldPose(wobj->getOframeId()), taskFrame * wobjData.getPose()));
+
+    vtl::rob::ToolData toolData;
+    toolData.robhold = false;
+    toolData.tframe = makePose(0, 0, 100);
+    auto* tool = vtl::task::ToolDataItem::Build(t.task, t.next(), toolData, "stationaryTool");
+    EXPECT_TRUE(samePose(GetWorldPose(tool->getId()), taskFrame * makePose(0, 0, 100)));
+
+    vtl::task::MoveInst* move = t.addMove(t.newPath(), "MoveL", "p10", wobj->getId());
+    auto* target = dynamic_cast<vtl::task::RobTargetDataItem*>(move->getTargetItem());
+    ASSERT_NE(target, nullptr);
+    target->setPose(makePose(5, 0, 0));
+    EXPECT_TRUE(samePose(GetWorldPose(target->getId()), taskFrame * makePose(1, 2, 3) * makePose(5, 0, 0)));
+
+    // Setting a world pose stores it relative to the task frame.
+    const Pose world = turned(7, 8, 9, 45, Dir(0, 1, 0));
+    SetWorldPose(wobj->getId(), world);
+    EXPECT_TRUE(samePose(GetWorldPose(wobj->getId()), world));
+    EXPECT_TRUE(samePose(wobj->getWobjDataAsIs().uframe, world.leftInverseProduct(taskFrame)));
+    SetWorldPose(tool->getId(), world);
+    EXPECT_TRUE(samePose(GetWorldPose(tool->getId()), world));
+
+    // Hung under the task itself: the same frame; without a controller, the world.
+    wobj->setVisualParent(t.task->getId());
+    EXPECT_TRUE(samePose(GetWorldPose(wobj->getId()), world));
+    const unsigned loneId = t.next();
+    vtl::task::Task* lone = vtl::task::Task::Build(loneId, "R2", tasktest::fakeManipulator(), t.s.wrist, 0);
+    t.s.own(loneId);
+    auto* loose = vtl::task::WObjDataItem::Build(t.task, t.next(), wobjData, "loose", 0);
+    loose->setVisualParent(lone->getId());
+    EXPECT_TRUE(samePose(GetWorldPose(loose->getId()), makePose(1, 2, 3)));
+}
+
 } // namespace
 } // namespace physicstest
 

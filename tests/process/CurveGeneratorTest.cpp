@@ -3,10 +3,15 @@
 #include "task/EdgeMfgShape.h"
 #include "task/MfgShape.h"
 
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRep_Tool.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
 #include <GeomAPI_PointsToBSpline.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <Geom_BezierCurve.hxx>
+#include <Geom_Ellipse.hxx>
 #include <TopoDS.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <gp_Ax2.hxx>
@@ -15,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -117,6 +123,146 @@ TEST(CurveTargets, ConstantSpacingCarriesItsRemainderIntoTheNextEdge)
     p.path.maxDistance = 3; // ignored: no subdivision after constant spacing
     const Paths paths = p.run({edges({line(0, 0, 25, 0), line(25, 0, 37, 0)})});
     EXPECT_EQ(xs(paths.at(0)), (std::vector<double>{0, 10, 20, 30, 37}));
+}
+
+// Free-form edges whose speed varies along the parameter.
+TopoDS_Edge ellipseArc()
+{
+    return BRepBuilderAPI_MakeEdge(new Geom_Ellipse(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0.2, 1)), 80, 20), 0.3, 5.0)
+        .Edge();
+}
+
+TopoDS_Edge wavySpline()
+{
+    TColgp_Array1OfPnt points(1, 12);
+    for (int i = 1; i <= 12; ++i) {
+        const double x = 3.0 * (i - 1) * (i - 1); // uneven spacing: uneven speed
+        points.SetValue(i, gp_Pnt(x, 30.0 * std::sin(x / 60.0), 10.0 * std::cos(x / 90.0)));
+    }
+    return BRepBuilderAPI_MakeEdge(GeomAPI_PointsToBSpline(points).Curve()).Edge();
+}
+
+TopoDS_Edge bezier()
+{
+    TColgp_Array1OfPnt poles(1, 5);
+    poles.SetValue(1, gp_Pnt(0, 0, 0));
+    poles.SetValue(2, gp_Pnt(10, 50, 0));
+    poles.SetValue(3, gp_Pnt(60, -20, 5));
+    poles.SetValue(4, gp_Pnt(90, 30, 0));
+    poles.SetValue(5, gp_Pnt(100, 0, 0));
+    return BRepBuilderAPI_MakeEdge(new Geom_BezierCurve(poles)).Edge();
+}
+
+MfgVectors wholeEdge(const TopoDS_Edge& edge, const Dir& startVector, const Dir& endVector)
+{
+    const BRepAdaptor_Curve c(edge);
+    MfgVectors m = chain(edge, c.FirstParameter(), c.LastParameter(), false);
+    m.vectors = {MfgVector(c.FirstParameter(), startVector, 0, 0), MfgVector(c.LastParameter(), endVector, 0, 0)};
+    return m;
+}
+
+// Where a point lies along a chain of edges, in travel direction, measured
+// by OpenCASCADE to 1e-12.
+struct ChainMeasure
+{
+    std::vector<TopoDS_Edge> edges;
+
+    static double length(const BRepAdaptor_Curve& c, double a, double b)
+    {
+        return GCPnts_AbscissaPoint::Length(c, std::min(a, b), std::max(a, b), 1e-12);
+    }
+    double total() const
+    {
+        double sum = 0;
+        for (const auto& e : edges) {
+            const BRepAdaptor_Curve c(e);
+            sum += length(c, c.FirstParameter(), c.LastParameter());
+        }
+        return sum;
+    }
+    double along(const Pos& p) const
+    {
+        double before = 0;
+        for (const auto& e : edges) {
+            const BRepAdaptor_Curve c(e);
+            double f = 0, l = 0;
+            const gp_Pnt point(p.x, p.y, p.z);
+            const Handle(Geom_Curve) curve = BRep_Tool::Curve(e, f, l);
+            // Projection finds inner points only: the ends are tried first.
+            std::optional<double> u;
+            if (curve->Value(f).Distance(point) < 1e-7)
+                u = f;
+            else if (curve->Value(l).Distance(point) < 1e-7)
+                u = l;
+            GeomAPI_ProjectPointOnCurve projection(point, curve, f, l);
+            if (!u && projection.NbPoints() > 0 && projection.LowerDistance() < 1e-7)
+                u = projection.LowerDistanceParameter();
+            if (u)
+                return before + length(c, e.Orientation() == TopAbs_REVERSED ? l : f, *u);
+            before += length(c, c.FirstParameter(), c.LastParameter());
+        }
+        ADD_FAILURE() << "a target off the chain";
+        return -1;
+    }
+};
+
+TEST(CurveTargets, ConstantSpacingIsExactAlongFreeFormEdges)
+{
+    const TopoDS_Edge spline = wavySpline();
+    const TopoDS_Edge reversedSpline = TopoDS::Edge(spline.Reversed());
+    const struct
+    {
+        const char* name;
+        std::vector<TopoDS_Edge> edges;
+        double spacing;
+    } cases[] = {
+        {"ellipse", {ellipseArc()}, 0.29},
+        {"bezier", {bezier()}, 0.5},
+        {"reversed spline", {reversedSpline}, 0.41},
+        {"spline then ellipse", {spline, ellipseArc()}, 7.3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<MfgVectors> chains;
+        for (const auto& e : c.edges)
+            chains.push_back(wholeEdge(e, Dir(0, 0, 1), Dir(0, 0, 1)));
+        Params p;
+        p.path.approximationType = ApproximationType::Constant;
+        p.path.targetSpacing = c.spacing;
+        const auto path = p.run({edges(chains)}).at(0);
+        const ChainMeasure measure{c.edges};
+        ASSERT_GE(path.size(), 3u);
+        // Every target but the closing one sits a whole number of spacings
+        // along the chain; the closing one is the chain's end, less than one
+        // spacing further on.
+        for (std::size_t k = 0; k + 1 < path.size(); ++k)
+            ASSERT_NEAR(measure.along(path[k].pose.pos), k * c.spacing, 1e-9) << k;
+        const double total = measure.total();
+        EXPECT_NEAR(measure.along(path.back().pose.pos), total, 1e-9);
+        const double lastGap = total - (path.size() - 2) * c.spacing;
+        EXPECT_GT(lastGap, 1e-6);
+        EXPECT_LE(lastGap, c.spacing + 1e-9);
+    }
+}
+
+TEST(CurveTargets, ConstantVectorsBlendByArcLength)
+{
+    // The vector turns 60° about Y from start to end: at each target it has
+    // turned by the share of the edge's length behind it.
+    const TopoDS_Edge edge = ellipseArc();
+    const Dir start(0, 0, 1), end(std::sin(M_PI / 3), 0, std::cos(M_PI / 3));
+    Params p;
+    p.path.approximationType = ApproximationType::Constant;
+    p.path.targetSpacing = 1.7;
+    const auto path = p.run({edges({wholeEdge(edge, start, end)})}).at(0);
+    const ChainMeasure measure{{edge}};
+    const double total = measure.total();
+    ASSERT_GT(path.size(), 100u);
+    for (std::size_t k = 0; k < path.size(); ++k) {
+        const Vec3 normal = path[k].pose.rotation() * Vec3(0, 0, 1);
+        const double turned = std::atan2(normal.x, normal.z);
+        EXPECT_NEAR(turned, M_PI / 3 * measure.along(path[k].pose.pos) / total, 1e-9) << k;
+    }
 }
 
 TEST(CurveTargets, SharedEndPointIsNotRepeated)

@@ -87,6 +87,19 @@ TEST_F(StationFrames, WorkObjectAxesFollowBothFramesWithSignsIgnored)
     EXPECT_THROW(GetWobjAxisDir(t.tool0, Axis::X), std::invalid_argument);
 }
 
+TEST_F(StationFrames, WorkObjectWithoutAFrameAboveItUsesTheTaskFrame)
+{
+    // The work object hangs directly under the task's controller.
+    t.s.controller->setTaskFrame(turned(0, 300, 0, 90, Dir(0, 0, 1)), false);
+    vtl::rob::WObjData data;
+    data.oframe = turned(0, 0, 20, 90, Dir(1, 0, 0));
+    const unsigned id = vtl::task::WObjDataItem::Build(t.task, t.next(), data, "wobjTask", 0)->getId();
+    expectVec(GetWobjAxisDir(id, Axis::X), {0, 1, 0});
+    expectVec(GetWobjAxisDir(id, Axis::Y), {0, 0, 1});
+    expectVec(GetWobjAxisDir(id, Axis::Z), {1, 0, 0});
+    expectVec(GetWobjAxisDir(t.wobj0, Axis::X), {0, 1, 0});
+}
+
 TEST_F(StationFrames, AnchoredShapeTargetsAreWorldPoseTimesShapePose)
 {
     const unsigned id = workObject();

@@ -17,8 +17,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
+#include <thread>
 
 namespace ulvar::test {
 namespace {
@@ -571,6 +573,113 @@ TEST_F(RunnerTest, BreakWordWithoutDebuggerEndsInError)
     for (int i = 0; i < line && std::getline(source, text); ++i) {
     }
     EXPECT_NE(text.find("ThrowUnexpected"), std::string::npos) << file << ":" << line << ": " << text;
+}
+
+// A break word written into a loop body while the loop runs its fused
+// sequences (armed by then) stops the loop when it next comes there, as any
+// other changed word does: the routine's writer tells the running task.
+TEST_F(RunnerTest, BreakWordSetWhileFusedLoopRunsStopsIt)
+{
+    task = prepare("NUM s; VOID main() FOR (NUM i := 1; i <= 200000000; i := i + 1) s := s + i; ENDFOR END");
+    ExecuteContext* context = contextOf(task);
+    context->link(false);
+    ASSERT_EQ(context->status(), Linked);
+    const Value* s = task->d()->findVar("s")->value();
+    context->callEntry();
+    Executor::inst()->d()->startThread(context, ExecutorPrivate::Body::Resume);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (s->getNum() < 1e10 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_GE(s->getNum(), 1e10);
+    // the add of s := s + i, inside the fused load, load, add, store
+    Function* main = context->entry();
+    std::size_t add = 0;
+    while (DecodeOpcode(main->getInsn(add)) != OpcodeAdd)
+        ++add;
+    ASSERT_EQ(DecodeOpcode(main->getInsn(add - 2)), OpcodeLoad);
+    main->setInsn(add, 0xF4000000u);
+    Executor::inst()->waitTasks();
+    EXPECT_EQ(context->status(), Error);
+    EXPECT_LT(s->getNum(), 2e16); // far from the sum of all 2e8 turns
+    ASSERT_FALSE(client.errorTexts().empty());
+    EXPECT_EQ(client.errorTexts()[0].rfind("internal error", 0), 0u) << client.errorTexts()[0];
+}
+
+// A fused sequence leaves in its registers what the code after it reads.
+// Loop bodies changed by hand read a register of a fused sequence later on:
+// the second statement reads the first one's sum, or the code after the loop
+// reads the limit its test loaded. The fused run ends with what single steps
+// (a hook between instructions) give.
+TEST_F(RunnerTest, FusedSequencesKeepRegistersTheCodeAfterThemReads)
+{
+    // the index of the n-th word with the opcode
+    auto find = [](Function* main, std::uint32_t opcode, int n) {
+        std::size_t k = 0;
+        for (;; ++k) {
+            if (DecodeOpcode(main->getInsn(k)) == opcode && n-- == 0)
+                return k;
+        }
+    };
+    // word k (`load %a, ...`) becomes `move %a, %r`
+    auto readRegister = [](Function* main, std::size_t k, std::uint32_t r) {
+        std::uint32_t fields[9];
+        DecodeOperands(main->getInsn(k), fields);
+        ASSERT_EQ(fields[0], OpcodeLoad);
+        main->setInsn(k, EncodeInsnB22C4(OpcodeMove, fields[1], r));
+    };
+    struct Case {
+        const char* what;
+        const char* source;
+        std::function<void(Function*)> patch;
+        double t;
+    };
+    const Case cases[] = {
+        {"the second statement takes the first one's sum: t := (s + i) + 1",
+         "NUM s; NUM t; VOID main() FOR (NUM i := 1; i <= 50; i := i + 1) s := s + i; t := t + 1; ENDFOR END",
+         [&](Function* main) {
+             const std::size_t store = find(main, OpcodeStore, 1); // store s
+             std::uint32_t fields[9];
+             DecodeOperands(main->getInsn(store), fields);
+             readRegister(main, store + 1, fields[2]);
+         },
+         1276},
+        {"after the loop, the limit its test loaded: t := 50 + 1",
+         "NUM s; NUM t; VOID main() FOR (NUM i := 1; i <= 50; i := i + 1) s := s + i; ENDFOR t := s + 1; END",
+         [&](Function* main) {
+             std::size_t jump = 0;
+             std::uint32_t fields[9];
+             for (;; ++jump) {
+                 DecodeOperands(main->getInsn(jump), fields);
+                 if (fields[0] == OpcodeJmp && fields[1] != JumpAlways)
+                     break;
+             }
+             const std::size_t exit = jump + 1 + JumpDisplacement(fields[2]);
+             DecodeOperands(main->getInsn(jump - 1), fields); // le %c, %a, %b
+             readRegister(main, exit, fields[3]);
+         },
+         51},
+    };
+    int count = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::pair<double, double> results[2];
+        for (int single = 0; single < 2; ++single) {
+            Task* task = prepare(c.source, "t" + std::to_string(count++));
+            ExecuteContext* context = contextOf(task);
+            context->link(false);
+            ASSERT_EQ(context->status(), Linked);
+            c.patch(context->entry());
+            if (single)
+                context->preInstructionHook = [](ExecuteContext*) {};
+            context->callEntry();
+            Executor::inst()->d()->startThread(context, ExecutorPrivate::Body::Resume);
+            Executor::inst()->waitTasks();
+            EXPECT_EQ(context->status(), Finished);
+            results[single] = {task->d()->findVar("s")->value()->getNum(), task->d()->findVar("t")->value()->getNum()};
+        }
+        EXPECT_EQ(results[1], std::pair(1275.0, c.t));
+        EXPECT_EQ(results[0], results[1]);
+    }
 }
 
 // --- shared storage --------------------------------------------------------------------------

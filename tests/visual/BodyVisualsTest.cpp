@@ -3,6 +3,7 @@
 // window.
 #include "FixtureStation.h"
 #include "MainWindow.h"
+#include "StationTest.h"
 
 #include "visual/Camera.h"
 #include "visual/CurveVisuals.h"
@@ -126,39 +127,9 @@ TEST(ViewPoses, SmallestTurnTowardsADirection)
 
 // ---------------------------------------------------------------- in the main window
 
-class BodyVisualsTest : public ::testing::Test
+class BodyVisualsTest : public visualtest::StationTest
 {
 protected:
-    void SetUp() override
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "drawing needs a display";
-        window = visualtest::MainWindow();
-        ASSERT_NE(window, nullptr) << "the main window did not come up";
-        ASSERT_TRUE(visualtest::WaitForScene());
-        const auto file = std::filesystem::path(dir.path().toStdString()) / "Cell.msln";
-        visualtest::WriteFixtureStation(file);
-        ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"),
-                                                           {QString::fromStdString(file.string())}),
-                  QVariant(true));
-        visualtest::Settle();
-    }
-
-    void TearDown() override
-    {
-        if (window)
-            vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.closeStation"), {});
-    }
-
-    static void onRenderThread(const std::function<void()>& task)
-    {
-        try {
-            visualtest::OnRenderThread(task);
-        } catch (const std::exception& error) {
-            FAIL() << error.what();
-        }
-    }
-
     static Scene* scene() { return Scene::Get(); }
 
     template <typename T>
@@ -172,8 +143,6 @@ protected:
         return line.getMaterial() ? line.getMaterial()->getName() : std::string();
     }
 
-    QTemporaryDir dir;
-    QQuickWindow* window = nullptr;
 };
 
 TEST_F(BodyVisualsTest, BodiesAreDrawnByTheirShapeType)

@@ -10,6 +10,7 @@
 #include "visual/Init.h"
 #include "visual/MeshManager.h"
 #include "visual/Scene.h"
+#include "visual/VectorHandle.h"
 #include "visual/Visuals.h"
 
 #include "geometry/PointList.h"
@@ -84,7 +85,7 @@ Ogre::Vector4 hex(int rgb, float alpha = 1)
     return {float((rgb >> 16) & 0xFF) / 255, float((rgb >> 8) & 0xFF) / 255, float(rgb & 0xFF) / 255, alpha};
 }
 
-bool isHandleRed(const QColor& c) { return c.red() > 120 && c.green() < 60 && c.blue() < 60; }
+bool isHandleRed(const QColor& c) { return c.red() > 100 && 3 * c.green() < c.red() && 3 * c.blue() < c.red(); }
 // The Z arrow's blue over the block's green top face.
 bool isHandleBlue(const QColor& c) { return c.blue() > 110 && c.blue() > c.green() + 15 && c.red() < 120; }
 
@@ -108,7 +109,7 @@ TEST_F(DragHandleView, ShowsOnASelectedPartOverTheSceneAtOneScreenSizeAndSwitche
 {
     DragHandle* handle = DragHandle::Get();
     const Pos centre(950, 0, 150);  // inside the block
-    Scene::Get()->setVisualSelected(FixtureIds::block, true);
+    Scene::Get()->setVisualSelected(FixtureIds::block);
     Scene::Get()->attachGuiTo(handle, FixtureIds::block, Pose(Pos(250, 200, 150)));
     Scene::Get()->showDragHandle();
     VisualSelection::Get()->setCompoundObjectEnabled(handle, true);
@@ -117,11 +118,12 @@ TEST_F(DragHandleView, ShowsOnASelectedPartOverTheSceneAtOneScreenSizeAndSwitche
     float scale = 0;
     visualtest::OnRenderThread([&] {
         EXPECT_EQ(handle->getParent(), Scene::Get()->GetVisual(FixtureIds::block));
+        EXPECT_TRUE(Scene::Get()->isSelected(Scene::Get()->GetVisual(FixtureIds::block)));
         EXPECT_EQ(readParts(handle).visibleParts(), "111111000");
         scale = handle->getSceneNode()->getScale().x;
     });
     const QPointF onScreen = windowPixel(centre);
-    const QRect redBefore = extentNear(before, onScreen, 120, isHandleRed);
+    const QRect redBefore = extentNear(before, onScreen, 80, isHandleRed);
     ASSERT_GT(diagonal(redBefore), 30) << "the X arrow and roll ring show over the block that hides the centre";
     EXPECT_FALSE(extentNear(before, windowPixel(centre + Vec(0, 0, 200 * scale)), 4, isHandleBlue).isEmpty())
         << "the Z arrow";
@@ -142,7 +144,7 @@ TEST_F(DragHandleView, ShowsOnASelectedPartOverTheSceneAtOneScreenSizeAndSwitche
     float nearer = 0;
     visualtest::OnRenderThread([&] { nearer = handle->getSceneNode()->getScale().x; });
     EXPECT_LT(nearer, scale * 0.8f) << "the camera came closer";
-    const QRect redAfter = extentNear(after, windowPixel(centre), 120, isHandleRed);
+    const QRect redAfter = extentNear(after, windowPixel(centre), 80, isHandleRed);
     EXPECT_NEAR(diagonal(redAfter), diagonal(redBefore), std::max(4.0, 0.08 * diagonal(redBefore)));
     scale = nearer;
 
@@ -163,7 +165,7 @@ TEST_F(DragHandleView, ShowsOnASelectedPartOverTheSceneAtOneScreenSizeAndSwitche
     });
     EXPECT_TRUE(extentNear(rolling, windowPixel(centre + Vec(0, 0, 200 * scale)), 4, isHandleBlue).isEmpty())
         << "the Z arrow is gone";
-    EXPECT_GT(diagonal(extentNear(rolling, windowPixel(centre), 120, isHandleRed)), 30) << "the ring stays";
+    EXPECT_GT(diagonal(extentNear(rolling, windowPixel(centre), 80, isHandleRed)), 30) << "the ring stays";
 
     // Release: the six parts are back.
     Scene::Get()->resetDragHandle();
@@ -395,6 +397,9 @@ TEST_F(DragHandleView, SceneStartsInOrderOnceAndASecondStartChangesNothing)
     const Scene* scene = Scene::Get();
     const MeshManager* meshes = MeshManager::Get();
     DragHandle* handle = DragHandle::Get();
+    const VectorHandle* vectorHandle = VectorHandle::Get();
+    const PathEndsHandle* pathEnds = PathEndsHandle::Get();
+    ASSERT_NE(pathEnds, nullptr);
     SceneSettings settings;
     settings.frameSize = 1;
     EXPECT_TRUE(Init(640, 480, settings));
@@ -402,9 +407,13 @@ TEST_F(DragHandleView, SceneStartsInOrderOnceAndASecondStartChangesNothing)
     EXPECT_EQ(Scene::Get(), scene);
     EXPECT_EQ(MeshManager::Get(), meshes);
     EXPECT_EQ(DragHandle::Get(), handle);
+    EXPECT_EQ(VectorHandle::Get(), vectorHandle);
+    EXPECT_EQ(PathEndsHandle::Get(), pathEnds);
     visualtest::OnRenderThread([&] {
         EXPECT_EQ(Scene::Get()->getSettings().frameSize, 40u);
         EXPECT_TRUE(VisualSelection::Get()->hasVisual(handle->part(Type::X))) << "registered at the start";
+        EXPECT_FALSE(VisualSelection::Get()->isEnabled(handle->part(Type::X))) << "and not pickable until enabled";
+        EXPECT_EQ(handle->getParent(), nullptr) << "hanging nowhere until attached";
     });
 }
 

@@ -5,6 +5,9 @@
 #include "sdformat/Element.h"
 #include "station/Manager.h"
 #include "station/StationData.h"
+#include "task/EdgeMfgShape.h"
+#include "task/Operation.h"
+#include "task/ProcessParams.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
@@ -20,6 +23,17 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+// Reaches the private writer of process parameters, which stores edge paths.
+namespace vtl::task {
+struct ProcessOperationWriters
+{
+    static void process(const std::shared_ptr<sdf::Element>& element, const ProcessParams* params)
+    {
+        ProcessOperation::saveProcessParams(element, params);
+    }
+};
+} // namespace vtl::task
 
 namespace visualtest {
 
@@ -60,7 +74,38 @@ std::string partXml(unsigned id, unsigned parent, const std::string& where, cons
            std::to_string(parent) + "</parent>" + where + body + "</part>";
 }
 
+// Three top edges of the block (in the block's coordinates), the tool
+// pointing up, one vector turned so that the band twists there.
+void writeEdgePath(const std::shared_ptr<sdf::Element>& station)
+{
+    const gp_Pnt corners[4] = {{0, 0, 300}, {500, 0, 300}, {500, 400, 300}, {0, 400, 300}};
+    std::vector<vtl::geometry::MfgVectors> chains;
+    for (int i = 0; i < 3; ++i) {
+        vtl::geometry::MfgVectors chain;
+        chain.generate(BRepBuilderAPI_MakeEdge(corners[i], corners[i + 1]).Edge(),
+                       vtl::rob::DirTemplate<double>(0, 0, 1), 5);
+        chains.push_back(std::move(chain));
+    }
+    chains[0].vectors[2].setTilt(0.5);
+    chains[0].vectors[2].setTwist(0.6);
+    auto path = std::make_shared<vtl::task::EdgeMfgShape>(std::move(chains), FixtureIds::block);
+    korvelle::test::AppendToStation("<operation id=\"" + std::to_string(FixtureIds::edgeOperation) +
+                                    "\"><name>EdgeOperation</name><type>Process</type></operation>");
+    std::shared_ptr<sdf::Element> operation;
+    for (const auto& candidate : station->children("operation"))
+        operation = candidate;
+    vtl::task::EdgeOperationParams params;
+    params.mfgShapes = {path};
+    vtl::task::ProcessOperationWriters::process(operation, &params);
+}
+
 } // namespace
+
+std::shared_ptr<vtl::task::EdgeMfgShape> FixtureEdgePath()
+{
+    const auto operation = vtl::GetStationElem()->get("operation");
+    return vtl::task::EdgeMfgShape::Create(operation->get("process_edgeoperation")->get("mfg"));
+}
 
 void WriteStlBox(const std::filesystem::path& file, float x, float y, float z)
 {
@@ -138,6 +183,7 @@ void WriteFixtureStation(const std::filesystem::path& file)
     korvelle::test::AppendToStation(xml);
     const auto station = vtl::GetStationElem();
     station->touch("visibility")->append("objectid")->Set(FixtureIds::hidden);
+    writeEdgePath(station);
     vtl::station::Save();
     vtl::station::Close();
 }

@@ -107,12 +107,14 @@ bool Function::isTrap() const
 void Function::addInsn(std::uint32_t word)
 {
     m_d->insns.push_back(word);
+    m_d->codeChanged();
 }
 
 void Function::setInsn(std::size_t index, std::uint32_t word)
 {
     checkIndex(index, m_d->insns.size());
     m_d->insns[index] = word;
+    m_d->codeChanged();
 }
 
 std::uint32_t Function::getInsn(std::size_t index) const

@@ -696,6 +696,7 @@ private:
                 continue;
             const auto& code = m_image.sections[CodeSection];
             f->insns.assign(code.begin() + r[21], code.begin() + r[21] + insns);
+            f->codeChanged();
             f->handlerStart = signedWord(r[22]);
             if (hasLines) {
                 const auto& lines = m_image.sections[LinesSection];

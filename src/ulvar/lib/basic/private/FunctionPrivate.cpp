@@ -240,6 +240,7 @@ std::uint32_t FunctionPrivate::addInsn(std::uint32_t word, std::uint32_t line)
 {
     lines.push_back(line);
     insns.push_back(word);
+    codeChanged();
     return static_cast<std::uint32_t>(insns.size() - 1);
 }
 
@@ -263,6 +264,7 @@ void FunctionPrivate::resolveJumps()
         insns[i] = EncodeInsn(OpcodeJmp, fields[1], static_cast<std::int32_t>(displacement),
                               fields[3]);
     }
+    codeChanged();
     std::stable_sort(labels.begin(), labels.end(), [](const LabelNode* a, const LabelNode* b) {
         return a->position < b->position;
     });

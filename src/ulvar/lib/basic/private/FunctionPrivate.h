@@ -4,6 +4,7 @@
 #include "ulvar/lib/basic/Var.h"
 #include "ulvar/lib/basic/private/SymbolPrivate.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -114,6 +115,16 @@ public:
     // it up); numbers are never reused, so a gone context never matches
     std::uint64_t decodedBy = 0;
     DecodedRoutine* decoded = nullptr;
+    // Moves on with every change of insns (addInsn, setInsn, resolveJumps,
+    // loading): the virtual machine reads its decoded form again when it
+    // differs from the one that form was made at. Anything that writes insns
+    // calls codeChanged() after the write.
+    std::atomic<std::uint32_t> codeVersion{0};
+    void codeChanged()
+    {
+        // one writer at a time (the compiler, the loader or the debugger)
+        codeVersion.store(codeVersion.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+    }
 };
 
 } // namespace ulvar

@@ -10,11 +10,19 @@
 
 namespace ulvar {
 
+class ExecuteContext;
 class Field;
 class Function;
 class Type;
 class Var;
 struct OperatorEntry;
+struct DecodedInsn;
+struct Frame;
+
+// An armed fused sequence of one shape: its registers, the frame's first
+// local, its first instruction, and what blocks its store (see armedBlockedBy).
+using ArmedStep = bool (*)(ExecuteContext& context, Frame& frame, Value* registers, Value* firstLocal,
+                           const DecodedInsn& first, unsigned blocked);
 
 // One instruction word decoded once, with what does not change between its
 // executions resolved: module variables and literals to their values, and the
@@ -25,8 +33,8 @@ struct DecodedInsn {
     std::uint8_t opcode = 0;
     std::uint8_t count = 0;
     // instructions from this one on that may run as one step: loads, moves,
-    // stores, operators, element access and argument pushes, ended by at
-    // most one jump
+    // stores, operators, element access, argument pushes and conditional
+    // jumps (the run ends where one is taken), ended by at most one jump
     std::uint8_t run = 1;
     // The first of four instructions that may run as one when their operands
     // have the types last seen at each of them: two loads or literal moves
@@ -44,6 +52,37 @@ struct DecodedInsn {
     Type* armedLeft = nullptr;
     Type* armedRight = nullptr;
     Type* armedResult = nullptr;
+    // What the armed four need, gathered here so that running them reads
+    // this instruction alone: where the two sources and the store's target
+    // are (a fixed value's address, or a local's offset from the frame's
+    // first local: see ArmedPlace), the three registers, whether a source is
+    // a load (its variable must have storage), and the jump's sense and
+    // displacement.
+    struct ArmedPlace {
+        std::uintptr_t offset = 0;
+        std::uintptr_t localMask = 0;
+        Value* at(Value* firstLocal) const
+        {
+            return reinterpret_cast<Value*>(offset + (localMask & reinterpret_cast<std::uintptr_t>(firstLocal)));
+        }
+    };
+    ArmedPlace armedPlace[3];
+    std::uint32_t armedRegister[3] = {};
+    bool armedLoads[2] = {};
+    bool armedIfTrue = false;
+    std::int32_t armedDisplacement = 0;
+    // the sequence's shape, run by one function made for it
+    ArmedStep armedStep = nullptr;
+    // what keeps the store from its typed path: a hook or watch (1), or
+    // handlers of persistent variables when the target may raise them (2)
+    enum : std::uint8_t { BlockedByHooks = 1, BlockedByPersHandlers = 2 };
+    // a fused store sequence begins inside the run that begins here
+    bool storeInRun = false;
+    // Which of the fused sequence's three registers (the two sources, the
+    // operator's result) the armed sequence writes: a register that the code
+    // after the sequence writes before anything reads it is left alone.
+    std::uint8_t armedWrites = 7;
+    std::uint8_t armedBlockedBy = 0;
     std::uint8_t kind[3] = {};
     std::uint32_t field[3] = {};
     // module variables and literals; registers and locals depend on the frame
@@ -94,11 +133,13 @@ struct DecodedInsn {
 };
 
 // The decoded instructions of one routine, made from its instruction vector;
-// remade when that vector is not the one it was made from.
+// remade when that vector is not the one it was made from, and read again
+// when the routine's code version moved since (a word changed in place).
 struct DecodedRoutine {
     const Function* fn = nullptr;
     const std::uint32_t* words = nullptr;
     std::size_t size = 0;
+    std::uint32_t version = 0;
     std::vector<DecodedInsn> insns;
 };
 

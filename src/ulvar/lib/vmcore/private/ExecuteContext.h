@@ -33,6 +33,7 @@ namespace ulvar {
 
 class Arena;
 struct DecodedInsn;
+enum class FastOp : std::uint8_t;
 struct DecodedRoutine;
 class Executor;
 class ExecutorPrivate;
@@ -399,7 +400,15 @@ private:
     bool executeFused(Frame& frame, FrameSlots& slots, DecodedInsn* insns);
     // the same once the first run armed them: only the types, the storage and
     // the store's conditions are tested
-    bool executeArmed(Frame& frame, FrameSlots& slots, DecodedInsn* insns);
+    template <std::uint8_t Fuse, std::uint8_t Op, bool LoadX, bool LoadY>
+    static bool armedStep(ExecuteContext& context, Frame& frame, Value* registers, Value* firstLocal,
+                          const DecodedInsn& first, unsigned blocked);
+    template <std::uint8_t Fuse, std::uint8_t Op>
+    static ArmedStep armedStepFor(bool loadX, bool loadY);
+    template <std::uint8_t Fuse>
+    static ArmedStep numberStepFor(FastOp op, bool loadX, bool loadY);
+    static ArmedStep findArmedStep(std::uint8_t fuse, FastOp op, bool loadX, bool loadY);
+    void armPlaces(FrameSlots& slots, DecodedInsn* insns, Value* x, Value* y, Value* target);
     const OperatorEntry* siteOperator(DecodedInsn& insn, Value* left, Value& right);
     bool binaryOperator(FrameSlots& slots, DecodedInsn& insn);
     bool unaryOperator(FrameSlots& slots, DecodedInsn& insn);

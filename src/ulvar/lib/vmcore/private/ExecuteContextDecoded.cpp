@@ -161,6 +161,15 @@ bool joinsRun(const DecodedInsn& d)
            (d.opcode >= OpcodeAdd && d.opcode <= OpcodePostDec);
 }
 
+// A conditional jump also joins a run: when it is not taken the run goes on
+// after it. A jump taken ends the run, so that every loop meets the
+// attention word at least once per turn.
+bool continuesRun(const DecodedInsn& d)
+{
+    return joinsRun(d) || (d.opcode == OpcodeJmp && d.word != ExecuteContext::IdleInsn &&
+                           (d.field[0] == JumpIfTrue || d.field[0] == JumpIfFalse));
+}
+
 void markRuns(DecodedRoutine& code)
 {
     constexpr unsigned MaxRun = 32;
@@ -168,10 +177,10 @@ void markRuns(DecodedRoutine& code)
     for (std::size_t k = code.insns.size(); k-- > 0;) {
         DecodedInsn& d = code.insns[k];
         unsigned run = 1;
-        if (joinsRun(d))
+        if (continuesRun(d))
             run = std::min(MaxRun, 1 + next);
         d.run = static_cast<std::uint8_t>(run);
-        next = joinsRun(d) || (d.opcode == OpcodeJmp && d.word != ExecuteContext::IdleInsn) ? run : 0;
+        next = continuesRun(d) || (d.opcode == OpcodeJmp && d.word != ExecuteContext::IdleInsn) ? run : 0;
     }
 }
 
@@ -207,6 +216,50 @@ bool fusableSource(const DecodedInsn& d)
     if (d.opcode == OpcodeLoad)
         return d.kind[1] == FieldLocal || d.kind[1] == FieldModuleVar;
     return d.opcode == OpcodeMove && d.kind[1] == FieldLiteral;
+}
+
+// Whether every path from instruction k on writes register r before anything
+// reads it: through loads, moves, operators, stores, pushes, calls and pops
+// (a call's routine has registers of its own), jumps inside the routine, and
+// up to a return, after which the frame's registers are gone. Registers are
+// seen by nothing but the instructions of their frame, so a value that no
+// instruction reads need not be written. A path that meets anything else, or
+// goes on too long, reads it.
+bool overwrittenAfter(const DecodedRoutine& code, std::size_t k, std::uint32_t r, int steps = 24,
+                      int forks = 2)
+{
+    const std::size_t size = code.insns.size();
+    for (; steps > 0 && k < size; --steps) {
+        const DecodedInsn& n = code.insns[k];
+        if (n.opcode == OpcodeJmp) {
+            if (n.target >= 0) {
+                k = static_cast<std::size_t>(n.target);
+                continue;
+            }
+            const std::int64_t target = std::int64_t(k + 1) + n.displacement;
+            if (n.word == ExecuteContext::IdleInsn || n.count != 3 ||
+                (n.field[0] != JumpIfTrue && n.field[0] != JumpIfFalse) || forks == 0 || target < 0 ||
+                static_cast<std::uint64_t>(target) >= size ||
+                (n.kind[2] == FieldRegister && n.field[2] == r))
+                return false;
+            return overwrittenAfter(code, k + 1, r, steps - 1, forks - 1) &&
+                   overwrittenAfter(code, static_cast<std::size_t>(target), r, steps - 1, forks - 1);
+        }
+        // operand 0 of these is the register they write; the others they read
+        const bool writes = n.opcode == OpcodeLoad || n.opcode == OpcodeMove || n.opcode == OpcodePop ||
+                            (n.opcode >= OpcodeAdd && n.opcode <= OpcodeXor && n.count == 3);
+        if (!writes && n.opcode != OpcodeStore && n.opcode != OpcodePush && n.opcode != OpcodeCall &&
+            n.opcode != OpcodeReturn)
+            return false;
+        for (int i = writes ? 1 : 0; i < n.count; ++i) {
+            if (n.kind[i] == FieldRegister && n.field[i] == r)
+                return false;
+        }
+        if (n.opcode == OpcodeReturn || (writes && n.kind[0] == FieldRegister && n.field[0] == r))
+            return true;
+        ++k;
+    }
+    return false;
 }
 
 void markFusions(DecodedRoutine& code)
@@ -249,6 +302,32 @@ void markFusions(DecodedRoutine& code)
             const std::int64_t target = std::int64_t(k + 4) + last.displacement;
             if (target >= 0 && static_cast<std::uint64_t>(target) <= size)
                 a.fuse = DecodedInsn::FuseBranch;
+        }
+    }
+    for (std::size_t k = 0; k < size; ++k) {
+        DecodedInsn& a = code.insns[k];
+        a.armedWrites = 7;
+        if (a.fuse == DecodedInsn::FuseNone)
+            continue;
+        // after a branch both ways, else the next instruction
+        const std::size_t next = k + 4;
+        const std::int64_t taken =
+            a.fuse == DecodedInsn::FuseBranch ? std::int64_t(next) + code.insns[k + 3].displacement : -1;
+        const std::uint32_t written[3] = {a.field[0], code.insns[k + 1].field[0], code.insns[k + 2].field[0]};
+        for (int r = 0; r < 3; ++r) {
+            if (overwrittenAfter(code, next, written[r]) &&
+                (taken < 0 || overwrittenAfter(code, static_cast<std::size_t>(taken), written[r])))
+                a.armedWrites &= static_cast<std::uint8_t>(~(1u << r));
+        }
+    }
+    for (DecodedInsn& d : code.insns)
+        d.storeInRun = false;
+    for (std::size_t k = 0; k < size; ++k) {
+        if (code.insns[k].fuse != DecodedInsn::FuseStore)
+            continue;
+        for (std::size_t j = k - std::min<std::size_t>(k, 31); j <= k; ++j) {
+            if (j + code.insns[j].run > k)
+                code.insns[j].storeInRun = true;
         }
     }
 }
@@ -324,15 +403,37 @@ bool elementSite(DecodedInsn& d, Type* type)
 
 // --- decoded routines -----------------------------------------------------------------
 
+namespace {
+
+// Decodes again the words that differ from their decoded form and marks runs
+// and fusions anew, so that no run or fused sequence spans a changed word.
+void redecode(Function* fn, DecodedRoutine& code)
+{
+    const std::vector<std::uint32_t>& words = fn->d()->insns;
+    code.version = fn->d()->codeVersion.load(std::memory_order_acquire);
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        if (code.insns[k].word != words[k])
+            decodeWord(fn, words[k], code.insns[k]);
+    }
+    markRuns(code);
+    markFusions(code);
+}
+
+} // namespace
+
 DecodedRoutine* ExecuteContext::decodedRoutine(Function* fn)
 {
     FunctionPrivate* f = fn->d();
     const std::vector<std::uint32_t>& words = f->insns;
-    if (f->decodedBy == m_codeId && f->decoded->words == words.data() && f->decoded->size == words.size())
+    const std::uint32_t version = f->codeVersion.load(std::memory_order_acquire);
+    if (f->decodedBy == m_codeId && f->decoded->words == words.data() && f->decoded->size == words.size() &&
+        f->decoded->version == version)
         return f->decoded;
     std::unique_ptr<DecodedRoutine>& code = m_decoded[fn];
     f->decodedBy = m_codeId;
     if (code && code->words == words.data() && code->size == words.size()) {
+        if (code->version != version)
+            redecode(fn, *code);
         f->decoded = code.get();
         return code.get();
     }
@@ -341,6 +442,7 @@ DecodedRoutine* ExecuteContext::decodedRoutine(Function* fn)
     code->fn = fn;
     code->words = words.data();
     code->size = words.size();
+    code->version = version;
     code->insns.resize(words.size());
     for (std::size_t k = 0; k < words.size(); ++k)
         decodeWord(fn, words[k], code->insns[k]);
@@ -364,100 +466,175 @@ DecodedInsn* ExecuteContext::decodedAt(Frame& frame, std::uint32_t insn)
 {
     DecodedRoutine* code = frame.code;
     const std::vector<std::uint32_t>& words = frame.fn->d()->insns;
-    if (!code || code->fn != frame.fn || code->words != words.data() || code->size != words.size())
+    if (!code || code->fn != frame.fn || code->words != words.data() || code->size != words.size() ||
+        code->version != frame.fn->d()->codeVersion.load(std::memory_order_acquire))
         code = frame.code = decodedRoutine(frame.fn);
     const std::uint32_t k = frame.pc - 1; // pc already points past the word
     if (k >= code->size)
         return nullptr;
     DecodedInsn& d = code->insns[k];
     if (d.word != insn) {
-        // the routine's word changed (a breakpoint came or went): decode it
-        // again; another word (a breakpoint's saved one) runs on its runner
+        // another word (a breakpoint's saved one) runs on its runner
         if (words[k] != insn)
             return nullptr;
-        decodeWord(frame.fn, insn, d);
+        // the routine's word changed in place without its version moving:
+        // read the routine again
+        redecode(frame.fn, *code);
     }
     if (d.opcode >= RunnerCount || !m_ownRunner[d.opcode])
         return nullptr;
     return &d;
 }
 
-// the source of a fused load or literal move
-[[gnu::always_inline]] inline Value* fusedSource(FrameSlots& slots, const DecodedInsn& d)
-{
-    return d.kind[1] == FieldLocal ? slots.local(d.field[1]) : d.fixed[1];
-}
-
 // a fused load's register takes the number; a literal move copies the value
-[[gnu::always_inline]] inline void fusedLoad(Value& reg, const DecodedInsn& d, const Value& from,
-                                             Type* type, double x)
+template <bool Load>
+[[gnu::always_inline]] inline void armedLoad(Value& reg, const Value& from, Type* type, double x)
 {
-    if (d.opcode == OpcodeLoad)
+    if constexpr (Load)
         ValueAccess::setNumResult(reg, type, x);
     else
         reg = from;
 }
 
-[[gnu::always_inline]] inline bool ExecuteContext::executeArmed(Frame& frame, FrameSlots& slots, DecodedInsn* d)
+// the source registers of an armed sequence that the code after it reads
+template <bool LoadX, bool LoadY>
+[[gnu::always_inline]] inline void armedSources(Value* registers, const DecodedInsn& a, const Value& x,
+                                                const Value& y, double u, double v)
 {
-    DecodedInsn& a = d[0];
-    DecodedInsn& b = d[1];
-    DecodedInsn& last = d[3];
-    // the frame's registers are in one block (see blockStart), found from the first
-    Value* registers = slots.firstRegister;
-    if (!registers)
-        return false;
-    Value* x = fusedSource(slots, a);
-    Value* y = fusedSource(slots, b);
-    if (ValueAccess::type(*x) != a.armedLeft || ValueAccess::type(*y) != a.armedRight ||
-        (a.opcode == OpcodeLoad && !ValueAccess::data(*x)) ||
-        (b.opcode == OpcodeLoad && !ValueAccess::data(*y)))
+    if (a.armedWrites & 1)
+        armedLoad<LoadX>(registers[a.armedRegister[0]], x, ValueAccess::type(x), u);
+    if (a.armedWrites & 2)
+        armedLoad<LoadY>(registers[a.armedRegister[1]], y, ValueAccess::type(y), v);
+}
+
+// An armed sequence of one shape: the checks that can fail for the operand
+// types it was armed with, then the effects of its four instructions.
+template <std::uint8_t Fuse, std::uint8_t Op, bool LoadX, bool LoadY>
+bool ExecuteContext::armedStep(ExecuteContext& context, Frame& frame, Value* registers, Value* firstLocal,
+                               const DecodedInsn& a, unsigned blocked)
+{
+    constexpr auto op = static_cast<FastOp>(Op);
+    Value* x = a.armedPlace[0].at(firstLocal);
+    Value* y = a.armedPlace[1].at(firstLocal);
+    Type* xType = ValueAccess::type(*x);
+    Type* yType = ValueAccess::type(*y);
+    // a load needs its variable's storage
+    if (xType != a.armedLeft || yType != a.armedRight || (LoadX && !ValueAccess::data(*x)) ||
+        (LoadY && !ValueAccess::data(*y)))
         return false;
     const double u = ValueAccess::num(*x);
     const double v = ValueAccess::num(*y);
     Type* resultType = a.armedResult;
-    if (a.fuse != DecodedInsn::FuseBranch) {
+    if constexpr (Fuse == DecodedInsn::FuseBranch) {
+        const bool truth = fusedTruth(op, u, v);
+        armedSources<LoadX, LoadY>(registers, a, *x, *y, u, v);
+        if (a.armedWrites & 4)
+            ValueAccess::setBoolResult(registers[a.armedRegister[2]], resultType, truth);
+        if (truth == a.armedIfTrue)
+            frame.pc = static_cast<std::uint32_t>(std::int64_t(frame.pc) + a.armedDisplacement);
+        return true;
+    } else {
         void* data;
-        if (a.fuse == DecodedInsn::FuseStore) {
-            Value* target = last.kind[0] == FieldLocal ? slots.local(last.field[0]) : last.fixed[0];
+        if constexpr (Fuse == DecodedInsn::FuseStore) {
+            Value* target = a.armedPlace[2].at(firstLocal);
             data = ValueAccess::data(*target);
-            if (!data || ValueAccess::type(*target) != resultType || storeHook || hasWpCallback() ||
-                (a.armedPers && hasPersHandlers()))
+            if (!data || ValueAccess::type(*target) != resultType || (blocked & a.armedBlockedBy))
                 return false;
         } else {
-            data = m_vm.allocScalar(8);
+            data = context.m_vm.allocScalar(8);
             if (!data)
                 return false;
         }
-        const double number = fusedNumber(static_cast<FastOp>(a.armedOp), u, v);
-        fusedLoad(registers[a.field[0]], a, *x, a.armedLeft, u);
-        fusedLoad(registers[b.field[0]], b, *y, a.armedRight, v);
-        ValueAccess::setNumResult(registers[d[2].field[0]], resultType, number);
+        const double number = fusedNumber(op, u, v);
+        armedSources<LoadX, LoadY>(registers, a, *x, *y, u, v);
+        if (a.armedWrites & 4)
+            ValueAccess::setNumResult(registers[a.armedRegister[2]], resultType, number);
         std::memcpy(data, &number, sizeof number);
-        if (a.fuse == DecodedInsn::FusePush)
-            ValueAccess::view(m_locals.pushSlot(), resultType, data);
+        if constexpr (Fuse == DecodedInsn::FusePush)
+            ValueAccess::view(context.m_locals.pushSlot(), resultType, data);
         return true;
     }
-    const bool truth = fusedTruth(static_cast<FastOp>(a.armedOp), u, v);
-    fusedLoad(registers[a.field[0]], a, *x, a.armedLeft, u);
-    fusedLoad(registers[b.field[0]], b, *y, a.armedRight, v);
-    ValueAccess::setBoolResult(registers[d[2].field[0]], resultType, truth);
-    if (truth == (last.field[0] == JumpIfTrue))
-        frame.pc = static_cast<std::uint32_t>(std::int64_t(frame.pc) + last.displacement);
-    return true;
+}
+
+template <std::uint8_t Fuse, std::uint8_t Op>
+ArmedStep ExecuteContext::armedStepFor(bool loadX, bool loadY)
+{
+    static constexpr ArmedStep steps[4] = {&armedStep<Fuse, Op, false, false>, &armedStep<Fuse, Op, false, true>,
+                                           &armedStep<Fuse, Op, true, false>, &armedStep<Fuse, Op, true, true>};
+    return steps[(loadX ? 2 : 0) + (loadY ? 1 : 0)];
+}
+
+namespace {
+
+constexpr std::uint8_t opCode(FastOp op) { return static_cast<std::uint8_t>(op); }
+
+} // namespace
+
+// the function of a store or push sequence for its operator; null for others
+template <std::uint8_t Fuse>
+ArmedStep ExecuteContext::numberStepFor(FastOp op, bool loadX, bool loadY)
+{
+    switch (op) {
+    case FastOp::NumAdd:
+        return armedStepFor<Fuse, opCode(FastOp::NumAdd)>(loadX, loadY);
+    case FastOp::NumSub:
+        return armedStepFor<Fuse, opCode(FastOp::NumSub)>(loadX, loadY);
+    case FastOp::NumMul:
+        return armedStepFor<Fuse, opCode(FastOp::NumMul)>(loadX, loadY);
+    default:
+        return nullptr;
+    }
+}
+
+// the function for a fusion, operator and kinds of sources; null for any other
+ArmedStep ExecuteContext::findArmedStep(std::uint8_t fuse, FastOp op, bool loadX, bool loadY)
+{
+    constexpr auto Branch = DecodedInsn::FuseBranch;
+    if (fuse == DecodedInsn::FuseStore)
+        return numberStepFor<DecodedInsn::FuseStore>(op, loadX, loadY);
+    if (fuse == DecodedInsn::FusePush)
+        return numberStepFor<DecodedInsn::FusePush>(op, loadX, loadY);
+    if (fuse != Branch)
+        return nullptr;
+    switch (op) {
+    case FastOp::NumLt:
+        return armedStepFor<Branch, opCode(FastOp::NumLt)>(loadX, loadY);
+    case FastOp::NumLe:
+        return armedStepFor<Branch, opCode(FastOp::NumLe)>(loadX, loadY);
+    case FastOp::NumGt:
+        return armedStepFor<Branch, opCode(FastOp::NumGt)>(loadX, loadY);
+    case FastOp::NumGe:
+        return armedStepFor<Branch, opCode(FastOp::NumGe)>(loadX, loadY);
+    case FastOp::NumEq:
+        return armedStepFor<Branch, opCode(FastOp::NumEq)>(loadX, loadY);
+    case FastOp::NumNe:
+        return armedStepFor<Branch, opCode(FastOp::NumNe)>(loadX, loadY);
+    default:
+        return nullptr;
+    }
 }
 
 void ExecuteContext::runDecoded(Frame& first)
 {
     Frame* frame = &first;
     for (;;) {
-        const std::vector<std::uint32_t>& words = frame->fn->d()->insns;
+        FunctionPrivate* f = frame->fn->d();
+        const std::vector<std::uint32_t>& words = f->insns;
         DecodedRoutine* code = frame->code;
-        if (!code || code->fn != frame->fn || code->words != words.data() || code->size != words.size())
+        if (!code || code->fn != frame->fn || code->words != words.data() || code->size != words.size() ||
+            code->version != f->codeVersion.load(std::memory_order_acquire))
             code = frame->code = decodedRoutine(frame->fn);
         FrameSlots slots(m_registers, m_locals, frame->regBase, frame->localBase);
-        slots.cache(frame->fn->d()->regSize, frame->fn->d()->vars.size());
+        slots.cache(f->regSize, f->vars.size());
+        // armed sequences find registers and locals from the first of each
+        const bool flat = slots.firstRegister && (slots.firstLocal || f->vars.empty()) && m_allOwnRunners;
         for (;;) {
+            // A word changed (a breakpoint came or went): decode it again,
+            // and mark runs and fused sequences anew, so that none spans it.
+            // Between two such looks the words are the decoded ones: every
+            // writer of a routine's words moves its version.
+            if (code->version != f->codeVersion.load(std::memory_order_acquire))
+                code = frame->code = decodedRoutine(frame->fn);
             const std::uint32_t start = frame->pc;
             // anything unusual goes through the step, which fails or runs it as before
             if (start >= code->size) {
@@ -465,7 +642,7 @@ void ExecuteContext::runDecoded(Frame& first)
                 return;
             }
             DecodedInsn* d = &code->insns[start];
-            if (d->word != words[start] || d->opcode >= RunnerCount || !m_ownRunner[d->opcode]) {
+            if (d->opcode >= RunnerCount || (!m_allOwnRunners && !m_ownRunner[d->opcode])) {
                 step(*frame);
                 return;
             }
@@ -474,18 +651,31 @@ void ExecuteContext::runDecoded(Frame& first)
             // waits, a pause, a stop) every instruction is a step of its own.
             const unsigned run =
                 m_attention.load(std::memory_order_relaxed) == 0 ? d->run : 1u;
+            // what blocks stores of armed sequences, the same for the whole run
+            constexpr unsigned ByHooks = DecodedInsn::BlockedByHooks;
+            constexpr unsigned ByPersHandlers = DecodedInsn::BlockedByPersHandlers;
+            const unsigned blocked = !d->storeInRun ? 0u
+                                                    : (storeHook || hasWpCallback() ? ByHooks : 0u) |
+                                                          (hasPersHandlers() ? ByPersHandlers : 0u);
             for (unsigned i = 0;;) {
-                if (d->fuse != DecodedInsn::FuseNone && run - i >= 4 && m_allOwnRunners &&
-                    d[1].word == words[start + i + 1] && d[2].word == words[start + i + 2] &&
-                    d[3].word == words[start + i + 3]) {
+                // only fused sequences are armed
+                if (d->armed && flat && run - i >= 4) {
                     frame->pc = start + i + 4;
-                    if ((d->armed && executeArmed(*frame, slots, d)) || executeFused(*frame, slots, d)) {
+                    if (d->armedStep(*this, *frame, slots.firstRegister, slots.firstLocal, *d, blocked)) {
                         i += 4;
                         if (i == run || frame->pc != start + i)
                             break;
-                        d = &code->insns[start + i];
-                        if (d->word != words[start + i] || !m_ownRunner[d->opcode])
+                        d += 4;
+                        continue;
+                    }
+                }
+                if (d->fuse != DecodedInsn::FuseNone && run - i >= 4 && m_allOwnRunners) {
+                    frame->pc = start + i + 4;
+                    if (executeFused(*frame, slots, d)) {
+                        i += 4;
+                        if (i == run || frame->pc != start + i)
                             break;
+                        d += 4;
                         continue;
                     }
                 }
@@ -509,12 +699,11 @@ void ExecuteContext::runDecoded(Frame& first)
                         return;
                     }
                 }
-                // the run ends early at a jump taken, or at a word that is
-                // not the decoded one (a breakpoint set inside the run)
+                // the run ends early at a jump taken
                 if (++i == run || frame->pc != start + i)
                     break;
-                d = &code->insns[start + i];
-                if (d->word != words[start + i] || !m_ownRunner[d->opcode])
+                ++d;
+                if (!m_allOwnRunners && !m_ownRunner[d->opcode])
                     break;
             }
             // what dispatch does after an instruction, once anything asks for it
@@ -881,6 +1070,51 @@ bool ExecuteContext::popResult(Frame& frame, FrameSlots& slots, DecodedInsn& d)
     return true;
 }
 
+namespace {
+
+// Where an armed sequence finds a source or the store's target: a local by
+// its offset from the frame's first local, anything else by its address.
+DecodedInsn::ArmedPlace armedPlace(const DecodedInsn& d, int i)
+{
+    DecodedInsn::ArmedPlace place;
+    if (d.kind[i] == FieldLocal) {
+        place.offset = d.field[i] * sizeof(Value);
+        place.localMask = ~std::uintptr_t(0);
+    } else {
+        place.offset = reinterpret_cast<std::uintptr_t>(d.fixed[i]);
+    }
+    return place;
+}
+
+} // namespace
+
+// What the armed sequence reads in place of its four instructions.
+void ExecuteContext::armPlaces(FrameSlots& slots, DecodedInsn* d, Value* x, Value* y, Value* target)
+{
+    DecodedInsn& a = d[0];
+    const DecodedInsn& b = d[1];
+    const DecodedInsn& last = d[3];
+    a.armedLoads[0] = a.opcode == OpcodeLoad;
+    a.armedLoads[1] = b.opcode == OpcodeLoad;
+    a.armedPlace[0] = armedPlace(a, 1);
+    a.armedPlace[1] = armedPlace(b, 1);
+    if (target)
+        a.armedPlace[2] = armedPlace(last, 0);
+    a.armedRegister[0] = a.field[0];
+    a.armedRegister[1] = b.field[0];
+    a.armedRegister[2] = d[2].field[0];
+    a.armedIfTrue = last.field[0] == JumpIfTrue;
+    a.armedDisplacement = last.displacement;
+    a.armedBlockedBy = DecodedInsn::BlockedByHooks | (a.armedPers ? DecodedInsn::BlockedByPersHandlers : 0);
+    a.armedStep = findArmedStep(a.fuse, static_cast<FastOp>(a.armedOp), a.armedLoads[0], a.armedLoads[1]);
+    if (!a.armedStep)
+        a.armed = false;
+    // the places were found as the armed run finds them
+    if (a.armed && (a.armedPlace[0].at(slots.firstLocal) != x || a.armedPlace[1].at(slots.firstLocal) != y ||
+                    (target && a.armedPlace[2].at(slots.firstLocal) != target)))
+        a.armed = false;
+}
+
 bool ExecuteContext::executeFused(Frame& frame, FrameSlots& slots, DecodedInsn* d)
 {
     DecodedInsn& a = d[0];
@@ -960,6 +1194,7 @@ bool ExecuteContext::executeFused(Frame& frame, FrameSlots& slots, DecodedInsn* 
     a.armedLeft = xType;
     a.armedRight = yType;
     a.armedResult = resultType;
+    armPlaces(slots, d, x, y, target);
     if (target || pushed) {
         ValueAccess::setNumResult(*result, resultType, number);
         std::memcpy(target ? ValueAccess::data(*target) : pushed, &number, sizeof number);
