@@ -87,10 +87,9 @@ void Scene::setPreviewedJointInvisible()
 void Scene::createPreviewedFrameVisual(std::uint32_t id, bool solid)
 {
     addRenderTask([this, id, solid] {
-        auto* frame = new FrameVisual(worldVisual, float(settings.frameSize));
+        auto* frame = new FrameVisual(worldVisual, float(settings.frameSize), solid ? 1 : 3);
         frame->setVisible(false, true);
         frame->setSelected();
-        (void)solid;  // dashed axes are not drawn yet: every preview frame has solid axes
         // An earlier frame under the same id is replaced, not deleted: its
         // owner may still remove it through the visual tree.
         previewedFrameVisuals[id] = frame;

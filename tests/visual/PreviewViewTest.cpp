@@ -76,6 +76,19 @@ std::vector<std::string> namesOf(const std::vector<Visual*>& visuals)
 // The name a builder gives: the prefix followed by the visual's id.
 std::string named(const std::string& prefix, const Visual* v) { return prefix + std::to_string(v->getId()); }
 
+// A camera pose at `from` looking at `target` with Z up (the camera looks
+// along its -Z with +Y up).
+Pose lookingAt(const Pos& from, const Pos& target)
+{
+    using Vec = vtl::rob::Vec3Template<float>;
+    using Dir = vtl::rob::DirTemplate<float>;
+    const Vec back = (from - target).normalized();
+    const Vec side = Vec(0, 0, 1).cross(back).normalized();
+    const Vec up = back.cross(side);
+    const auto dir = [](const Vec& v) { return Dir(v.x, v.y, v.z); };
+    return {from, vtl::rob::OrientTemplate<float>(vtl::rob::RotationTemplate<float>::FromAxes(dir(side), dir(up), dir(back)))};
+}
+
 class PreviewView : public StationView
 {
 protected:
@@ -99,6 +112,7 @@ TEST_F(PreviewView, WiresShowNamedEdgePreviewsWithStartArrowsScaledByTheLevel)
     const std::vector<TopoDS_Wire> wires{
         polyline({{0, -900, 600}, {500, -900, 600}, {500, -900, 1000}, {900, -900, 1000}}),
         polyline({{0, -600, 200}, {0, -600, 700}, {-500, -600, 700}, {-500, -600, 1100}})};
+    scene()->setCameraPose(lookingAt({2000, -2000, 2000}, {0, 0, 0}));
     scene()->previewCurves(wires, Pose());
     const QImage edges = Settle();
     saveShot(edges, "preview-edges.png");
@@ -250,6 +264,7 @@ TEST_F(PreviewView, PointsTargetsAndFacesReplaceTheirOwnKind)
     TopoDS_Face top;
     for (TopExp_Explorer it(BRepPrimAPI_MakeBox(500.0, 400.0, 300.0).Shape(), TopAbs_FACE); it.More(); it.Next())
         top = TopoDS::Face(it.Current());
+    scene()->setCameraPose(lookingAt({2000, -2000, 2000}, {0, 0, 0}));
     scene()->previewFace(top, FixtureIds::block);
     scene()->previewFace(top, FixtureIds::block);
     const QImage face = Settle();
@@ -294,10 +309,17 @@ TEST_F(PreviewView, JointAndFramePreviewsShowHideAndGo)
     OnRenderThread([&] { EXPECT_EQ(scene()->getPreviewedJointVisual(), nullptr); });
 
     scene()->createPreviewedFrameVisual(3, true);
+    scene()->createPreviewedFrameVisual(4, false);
     OnRenderThread([&] {
         ASSERT_NE(scene()->getPreviewedFrameVisual(3), nullptr);
+        ASSERT_NE(scene()->getPreviewedFrameVisual(4), nullptr);
         EXPECT_FALSE(scene()->getPreviewedFrameVisual(3)->isVisible()) << "made hidden";
+        // Solid axes are one segment; the others three dashes.
+        for (const auto& [id, points] : {std::pair{3u, 2u}, std::pair{4u, 6u}})
+            for (const DynamicLines* axis : scene()->getPreviewedFrameVisual(id)->getLines())
+                EXPECT_EQ(axis->getNumPoints(), points) << "frame " << id;
     });
+    scene()->removePreviewedFrameVisual(4);
     scene()->setPreviewedFrameVisible(3, vtl::rob::PoseTemplate<double>(PosD(100, 200, 300), {}));
     OnRenderThread([&] {
         FrameVisual* frame = scene()->getPreviewedFrameVisual(3);
