@@ -118,6 +118,31 @@ Axis axisOf(unsigned value)
     return static_cast<Axis>(value);
 }
 
+void orientInto(const TargetData* path, std::size_t k0, std::size_t count, std::size_t n, const PathGenParams& p,
+                bool flip, bool swapAngles, const Dir& startRef, const Dir& endRef, std::size_t offset,
+                std::size_t total, std::vector<TargetPose>& poses);
+
+// The samples of a shape fixed to an anchor, moved to world coordinates.
+void moveToWorld(TargetData* targets, std::size_t count, const Pose& w)
+{
+    for (std::size_t k = 0; k < count; ++k) {
+        TargetData& t = targets[k];
+        t.position = w * t.position;
+        t.tangent = w * t.tangent;
+        t.mfgVector = w * t.mfgVector;
+        if (t.moveType == 2) {
+            t.viaPosition = w * t.viaPosition;
+            t.viaTangent = w * t.viaTangent;
+            t.viaMfgVector = w * t.viaMfgVector;
+        }
+    }
+}
+
+Pose anchorPose(const vtl::task::MfgShape& shape)
+{
+    return vtl::physics::GetWorldPose(shape.getAnchorId()) * shape.getPose();
+}
+
 void requirePositive(double value, const char* what)
 {
     if (!std::isfinite(value) || value <= 0.0)
@@ -163,19 +188,29 @@ CurveMfgTargetPoseGenerator::project(const std::vector<std::shared_ptr<vtl::task
         // the first; otherwise each path is oriented as soon as it is sampled,
         // so that only one path's samples are held at a time.
         const bool spherical = pathGen.sphericalInterpolation;
+        const bool wholePathFirst = spherical || pathGen.linearInterpolation || subdivides();
         std::vector<Targets> sampled;
         std::vector<std::vector<TargetPose>> result;
         std::optional<Dir> lastTangent;
+        // One buffer for every path's samples, where paths are oriented one by one.
+        Targets targets;
         for (std::size_t i = 0; i < shapes.size(); ++i) {
             const auto& shape = shapes[i];
             pendingOffset = 0.0;
+            targets.clear();
             if (!shape)
                 continue;
-            Targets targets;
             bool polyline = false;
             if (shape->getType() == vtl::task::MfgShapeType::Edge) {
-                if (auto* edge = dynamic_cast<const vtl::task::EdgeMfgShape*>(shape.get()))
-                    targets = collectTargetDataFromEdgeMfg(*edge);
+                if (auto* edge = dynamic_cast<const vtl::task::EdgeMfgShape*>(shape.get())) {
+                    stream = Stream();
+                    stream.on = !wholePathFirst;
+                    stream.index = result.size();
+                    stream.zigzag = zigzag;
+                    stream.shape = shape.get();
+                    collectTargetDataFromEdgeMfg(*edge, targets);
+                    stream.on = false;
+                }
             } else if (shape->getType() == vtl::task::MfgShapeType::Polyline) {
                 if (auto* poly = dynamic_cast<const vtl::task::PolylineMfgShape*>(shape.get())) {
                     targets = collectTargetDataFromPolylineMfg(*poly);
@@ -197,24 +232,21 @@ CurveMfgTargetPoseGenerator::project(const std::vector<std::shared_ptr<vtl::task
             }
             if (targets.empty())
                 continue;
-            if (shape->getAnchorId() != 0) {
-                const Pose w = vtl::physics::GetWorldPose(shape->getAnchorId()) * shape->getPose();
-                for (auto& t : targets) {
-                    t.position = w * t.position;
-                    t.tangent = w * t.tangent;
-                    t.mfgVector = w * t.mfgVector;
-                    if (t.moveType == 2) {
-                        t.viaPosition = w * t.viaPosition;
-                        t.viaTangent = w * t.viaTangent;
-                        t.viaMfgVector = w * t.viaMfgVector;
-                    }
-                }
-            }
+            if (shape->getAnchorId() != 0)
+                moveToWorld(targets.data(), targets.size(), anchorPose(*shape));
             lastTangent = targets.back().tangent;
-            if (spherical)
+            if (spherical) {
                 sampled.push_back(std::move(targets));
-            else
+                targets = Targets();
+            } else if (!stream.poses.empty()) {
+                const auto [forward, reversed] = directionOf(stream.index, zigzag);
+                orientInto(targets.data(), 0, targets.size(), 0, pathGen, !forward, reversed, Dir(), Dir(), 0, 0,
+                           stream.poses);
+                result.push_back(std::move(stream.poses));
+                stream = Stream();
+            } else {
                 result.push_back(calcTargetPoses(targets, result.size(), zigzag, Dir(), Dir(), 0, 0));
+            }
         }
         if (spherical)
             result = orientAll(sampled, zigzag);
@@ -233,14 +265,14 @@ CurveMfgTargetPoseGenerator::project(const std::vector<std::shared_ptr<vtl::task
 
 // ---------------------------------------------------------------- sampling
 
-CurveMfgTargetPoseGenerator::Targets
-CurveMfgTargetPoseGenerator::collectTargetDataFromEdgeMfg(const vtl::task::EdgeMfgShape& shape)
+void CurveMfgTargetPoseGenerator::collectTargetDataFromEdgeMfg(const vtl::task::EdgeMfgShape& shape,
+                                                               Targets& targets)
 {
-    Targets targets;
+    targets.clear();
     const std::vector<vtl::geometry::MfgVectors> vectors = shape.getUsedMfgVectors();
     const std::size_t n = vectors.size();
     if (n == 0)
-        return targets;
+        return;
     const double s = shape.getStart().param;
     const double e = shape.getEnd().param;
 
@@ -316,11 +348,14 @@ CurveMfgTargetPoseGenerator::collectTargetDataFromEdgeMfg(const vtl::task::EdgeM
         }
     }
 
-    const bool noSubdivision = pathGen.approximationType == ApproximationType::Constant
-        || (pathGen.maxDistance <= 0.0 && pathGen.maxAngle <= 0.0) || targets.empty();
-    if (noSubdivision)
-        return targets; // moved, where the conditional operator would copy
-    return subdivide(targets);
+    if (subdivides() && !targets.empty())
+        targets = subdivide(targets);
+}
+
+bool CurveMfgTargetPoseGenerator::subdivides() const
+{
+    return pathGen.approximationType != ApproximationType::Constant
+        && (pathGen.maxDistance > 0.0 || pathGen.maxAngle > 0.0);
 }
 
 CurveMfgTargetPoseGenerator::Targets CurveMfgTargetPoseGenerator::subdivide(const Targets& targets) const
@@ -487,15 +522,14 @@ TargetData sampleAt(const BRepAdaptor_Curve& curve, bool reversed, VectorLookup&
     curve.D1(u, p, d);
     if (speed)
         *speed = d.Magnitude();
-    Dir tangent(toVec(d));
-    if (reversed)
-        tangent = negated(tangent);
-    return linearTarget(toPos(p), tangent, vectors(u));
+    const Vec3 travel = toVec(d);
+    return linearTarget(toPos(p), Dir(reversed ? -travel : travel), vectors(u));
 }
 
 // Room for `extra` more targets, growing geometrically so that chains of many
 // edges do not copy the list once per edge.
-void reserveMore(std::vector<TargetData>& targets, std::size_t extra)
+template <class T>
+void reserveMore(std::vector<T>& targets, std::size_t extra)
 {
     const std::size_t needed = targets.size() + extra;
     if (needed > targets.capacity())
@@ -555,7 +589,7 @@ void CurveMfgTargetPoseGenerator::collectTargetDataForLinear(const CurveData& da
                                            pathGen.minDistance);
     // The sampler's parameters ascend; a reversed edge is travelled from the top.
     const int count = deflection.NbPoints();
-    reserveMore(targets, static_cast<std::size_t>(count));
+    reserveSamples(targets, static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         const TargetData t =
             sampleAt(data.curve, data.reversed, vectors, deflection.Parameter(data.reversed ? count - i : i + 1));
@@ -563,6 +597,7 @@ void CurveMfgTargetPoseGenerator::collectTargetDataForLinear(const CurveData& da
             appendUnlessRepeated(targets, t);
         else
             targets.push_back(t);
+        flushStream(targets);
     }
     pendingOffset = 0.0;
 }
@@ -730,7 +765,7 @@ void CurveMfgTargetPoseGenerator::genConstant(const CurveData& data, const vtl::
     const double sigma = data.reversed ? -spacing : spacing;
     const double pendingAtStart = pendingOffset;
     if (data.length > pendingAtStart)
-        reserveMore(targets, static_cast<std::size_t>((data.length - pendingAtStart) / spacing) + 2);
+        reserveSamples(targets, static_cast<std::size_t>((data.length - pendingAtStart) / spacing) + 2);
     std::size_t placed = 0;
     // Target i lies i spacings along the edge from the first one, measured
     // from the table, so no error builds up from step to step.
@@ -748,6 +783,7 @@ void CurveMfgTargetPoseGenerator::genConstant(const CurveData& data, const vtl::
         if (data.reversed ? u < data.last + 1e-6 : u > data.last - 1e-6)
             break;
         targets.push_back(sampleAt(data.curve, data.reversed, vectors, u, &speed));
+        flushStream(targets);
         ++placed;
     }
     const double leftover =
@@ -787,9 +823,12 @@ std::pair<Dir, Dir> SphericalReferences(const PathGenParams& params, const Dir& 
             Rotation(params.sphEndSpinAngle * degToRad, lastVector) * w};
 }
 
-std::vector<TargetPose> OrientPath(const std::vector<TargetData>& path, const PathGenParams& p, bool flip,
-                                   bool swapAngles, const Dir& startRef, const Dir& endRef, std::size_t offset,
-                                   std::size_t total, std::size_t room)
+namespace {
+
+// Orients path[k0, k0 + count) of a path of n targets onto the end of poses.
+void orientInto(const TargetData* path, std::size_t k0, std::size_t count, std::size_t n, const PathGenParams& p,
+                bool flip, bool swapAngles, const Dir& startRef, const Dir& endRef, std::size_t offset,
+                std::size_t total, std::vector<TargetPose>& poses)
 {
     double work = p.workAngle * degToRad, travel = p.travelAngle * degToRad, spin = p.spinAngle * degToRad;
     double endWork = p.endWorkAngle * degToRad, endTravel = p.endTravelAngle * degToRad,
@@ -800,11 +839,8 @@ std::vector<TargetPose> OrientPath(const std::vector<TargetData>& path, const Pa
         std::swap(spin, endSpin);
     }
     const Axis moveAxis = axisOf(p.movementAxis), normalAxis = axisOf(p.normalAxis);
-    std::vector<TargetPose> poses;
-    poses.reserve(path.size() + room);
-    const std::size_t n = path.size();
-    for (std::size_t k = 0; k < n; ++k) {
-        const TargetData& t = path[k];
+    for (std::size_t k = k0; k < k0 + count; ++k) {
+        const TargetData& t = path[k - k0];
         auto pose = [&](const Pos& pos, const Dir& tangent, const Dir& vector) {
             if (p.sphericalInterpolation) {
                 const Dir ref = !p.zRotation || total < 2
@@ -828,6 +864,17 @@ std::vector<TargetPose> OrientPath(const std::vector<TargetData>& path, const Pa
         if (t.moveType == 2)
             result.viaPose = pose(t.viaPosition, t.viaTangent, t.viaMfgVector);
     }
+}
+
+} // namespace
+
+std::vector<TargetPose> OrientPath(const std::vector<TargetData>& path, const PathGenParams& p, bool flip,
+                                   bool swapAngles, const Dir& startRef, const Dir& endRef, std::size_t offset,
+                                   std::size_t total, std::size_t room)
+{
+    std::vector<TargetPose> poses;
+    poses.reserve(path.size() + room);
+    orientInto(path.data(), 0, path.size(), path.size(), p, flip, swapAngles, startRef, endRef, offset, total, poses);
     return poses;
 }
 
@@ -866,9 +913,47 @@ std::vector<TargetPose> CurveMfgTargetPoseGenerator::calcTargetPoses(const Targe
 {
     const auto [forward, reversed] = directionOf(index, zigzag);
     // Room for the entry, exit, approach and retract moves added around the
-    // path, so that adding them never copies the path to a larger buffer.
-    constexpr std::size_t aroundPath = 10;
-    return OrientPath(path, pathGen, !forward, reversed, startRef, endRef, offset, total, aroundPath);
+    // path (at most two each way for entry and exit, three for approach and
+    // retract), so that adding them never copies the path to a larger buffer.
+    return OrientPath(path, pathGen, !forward, reversed, startRef, endRef, offset, total, roomAroundPath());
+}
+
+std::size_t CurveMfgTargetPoseGenerator::roomAroundPath() const
+{
+    // At most two moves each for entry and exit, three each for approach and retract.
+    return (entryExit.entryEnabled ? 2 : 0) + (entryExit.exitEnabled ? 2 : 0) + (approachRetract.enabled ? 6 : 0);
+}
+
+namespace {
+
+// Samples held before the stream orients them.
+constexpr std::size_t streamChunk = 64;
+
+} // namespace
+
+void CurveMfgTargetPoseGenerator::reserveSamples(Targets& targets, std::size_t count)
+{
+    if (!stream.on) {
+        reserveMore(targets, count);
+        return;
+    }
+    reserveMore(stream.poses, count + roomAroundPath());
+    reserveMore(targets, std::min(count, streamChunk + 1));
+}
+
+void CurveMfgTargetPoseGenerator::flushStream(Targets& targets)
+{
+    if (!stream.on || targets.size() <= streamChunk)
+        return;
+    const std::size_t count = targets.size() - 1;
+    if (stream.shape->getAnchorId() != 0) {
+        if (!stream.anchor)
+            stream.anchor = anchorPose(*stream.shape);
+        moveToWorld(targets.data(), count, *stream.anchor);
+    }
+    const auto [forward, reversed] = directionOf(stream.index, stream.zigzag);
+    orientInto(targets.data(), 0, count, 0, pathGen, !forward, reversed, Dir(), Dir(), 0, 0, stream.poses);
+    targets.erase(targets.begin(), targets.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 // ---------------------------------------------------------------- entry, exit, approach, retract

@@ -3,6 +3,7 @@
 #include "process/TargetPose.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -37,7 +38,8 @@ private:
     struct CurveData;
     using Targets = std::vector<TargetData>;
 
-    Targets collectTargetDataFromEdgeMfg(const vtl::task::EdgeMfgShape& shape);
+    // Into targets, which it empties first.
+    void collectTargetDataFromEdgeMfg(const vtl::task::EdgeMfgShape& shape, Targets& targets);
     Targets collectTargetDataFromPolylineMfg(const vtl::task::PolylineMfgShape& shape) const;
     void appendCurveData(const CurveData& data, const vtl::geometry::MfgVectors& vectors, Targets& targets);
     void genLinear(const CurveData& data, const vtl::geometry::MfgVectors& vectors, Targets& targets);
@@ -51,6 +53,8 @@ private:
     void genBiArcTargetData(const CurveData& data, const vtl::geometry::MfgVectors& vectors, Targets& targets,
                             const std::vector<vtl::geometry::BiArc>& arcs);
     Targets subdivide(const Targets& targets) const;
+    // Whether long or sharply turning moves are split after sampling.
+    bool subdivides() const;
 
     // forward and reversed of the path at index (0 first) of the operation.
     std::pair<bool, bool> directionOf(std::size_t index, bool zigzag) const;
@@ -69,10 +73,29 @@ private:
     std::pair<Pose, Pose> calcArcExitPoses(const Pose& pose, bool side, double radius, double angle, double height,
                                            bool reversed) const;
 
+    // Samples oriented while a path is being sampled, so that a long path
+    // never holds all its samples at once: on when no step needs a whole
+    // path's samples first.
+    struct Stream
+    {
+        bool on = false;
+        std::vector<TargetPose> poses;
+        std::size_t index = 0; // of the path in the operation
+        bool zigzag = false;
+        const vtl::task::MfgShape* shape = nullptr; // whose anchor moves the samples
+        std::optional<Pose> anchor;
+    };
+    // Orients all samples but the last (which later samples are checked against).
+    void flushStream(Targets& targets);
+    // Room for count more samples, in the stream when it is on.
+    void reserveSamples(Targets& targets, std::size_t count);
+    std::size_t roomAroundPath() const;
+
     PathGenParams pathGen;
     EntryAndExitParams entryExit;
     ApproachRetractParams approachRetract;
     double pendingOffset = 0.0;
+    Stream stream;
 };
 
 // Three points lie on one line (within a small tolerance). std::overflow_error

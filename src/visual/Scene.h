@@ -4,6 +4,7 @@
 #include "visual/SceneSettings.h"
 #include "visual/VisualType.h"
 
+#include "rob/Color.h"
 #include "rob/Dir.h"
 #include "rob/Pose.h"
 
@@ -23,6 +24,9 @@
 
 class TopoDS_Edge;
 class TopoDS_Face;
+class TopoDS_Shape;
+class TopoDS_Wire;
+class gp_Pnt;
 
 namespace vtl::geometry {
 class PointList;
@@ -56,7 +60,10 @@ class Camera;
 class Grid;
 class GuiVisual;
 class OrbitPivotVisual;
+class EdgeVisual;
+class FrameVisual;
 class ManipulatorVisual;
+class PreviewedJointVisual;
 class SolidVisual;
 class TcpTraceVisual;
 class UVIndicatorVisual;
@@ -239,8 +246,46 @@ public:
                                        const rob::Vec3Template<float>& direction, unsigned curveId);
     void removePreviewCurves();
     void removePreviewCurve(unsigned id);
-    const std::vector<Visual*>& getPreviewCurves() const { return previewCurves; }
+    const std::vector<Visual*>& getPreviewCurves() const { return previewCurveVisuals; }
     void setArrowSizeLevel(unsigned level);
+
+    // Previews of joints, frames, edges, wires, points, targets and faces
+    // (posted). Arguments are copied into the task; edges without a display
+    // polygon are skipped. The getters are for the render thread.
+    void createPreviewedJointVisual();
+    void removePreviewedJointVisual();
+    void setPreviewedJointVisible(const rob::PosTemplate<double>& start, const rob::PosTemplate<double>& end);
+    void setPreviewedJointInvisible();
+    PreviewedJointVisual* getPreviewedJointVisual() const { return previewedJointVisual; }
+    void createPreviewedFrameVisual(std::uint32_t id, bool solid);
+    void removePreviewedFrameVisual(std::uint32_t id);
+    void setPreviewedFrameVisible(std::uint32_t id, const rob::PoseTemplate<double>& pose);
+    void setPreviewedFrameInvisible(std::uint32_t id);
+    FrameVisual* getPreviewedFrameVisual(std::uint32_t id) const;
+    // Replaces the curve previews by the edges of the wires, with a start
+    // arrow on each wire's first edge.
+    void previewCurves(const std::vector<TopoDS_Wire>& wires, const rob::PoseTemplate<float>& pose);
+    void previewEdge(const TopoDS_Edge& edge, const rob::PoseTemplate<float>& pose);
+    void previewEdges(const std::vector<TopoDS_Edge>& edges, const rob::PoseTemplate<float>& pose);
+    void previewWire(const TopoDS_Wire& wire, const rob::PoseTemplate<float>& pose);
+    // On the first generated edge below the visual of id that holds edge.
+    void addEdgeArrow(std::uint32_t id, const TopoDS_Edge& edge, bool atEnd);
+    void clearEdgeArrow(std::uint32_t id, const TopoDS_Edge& edge);
+    void previewPoints(const std::vector<gp_Pnt>& points, std::uint32_t parentId, const rob::ColorTemplate<float>& color);
+    void previewTargets(const std::vector<rob::PoseTemplate<float>>& poses);
+    void removePreviewedPoints();
+    const std::vector<Visual*>& getPreviewPoints() const { return previewPointVisuals; }
+    void previewFaces(std::vector<TopoDS_Face> faces, std::uint32_t parentId);
+    void previewFace(const TopoDS_Face& face, std::uint32_t parentId);
+    void removePreviewFaces();
+    const std::vector<Visual*>& getPreviewFaces() const { return previewFaceVisuals; }
+    // The handles' scale and the up axis (0 X, 1 Y, 2 Z) are stored at once;
+    // the posted task redraws the view and turns grid and camera.
+    void setHandleScale(float scale);
+    void setGridNormalDir(int dir);
+    // Rebuilds the solid of a station body from its new shape; a body that
+    // is gone or has no solid visual by then is skipped.
+    void updateSolidVisual(const sdf::SdfNode* node, const TopoDS_Shape& shape);
 
     // Camera poses that frame the scene or one visual; they read the scene
     // under its mutex, so they may be called from any thread.
@@ -331,8 +376,25 @@ private:
     OrbitPivotVisual* orbitPivotVisual = nullptr;
     UVIndicatorVisual* uvIndicator = nullptr;
     std::vector<Visual*> dimensionVisuals;
-    std::vector<Visual*> previewCurves;
+    std::vector<Visual*> previewCurveVisuals;
     void releaseGui(GuiVisual* gui);
+    // Previews.
+    void doPreviewEdges(const std::vector<TopoDS_Edge>& edges, const rob::PoseTemplate<float>& pose,
+                        const std::string& prefix, bool replace);
+    void doPreviewWires(const std::vector<TopoDS_Wire>& wires, const rob::PoseTemplate<float>& pose,
+                        std::uint32_t firstNumber, bool arrows);
+    EdgeVisual* doAddEdgePreview(const TopoDS_Edge& edge, const rob::PoseTemplate<float>& pose,
+                                 const std::string& prefix);
+    // Deletes every visual of the list and empties it.
+    void deleteVisuals(std::vector<Visual*>& list);
+    void doRemovePreviewCurves();
+    void doRemovePreviewedPoints();
+    void doRemovePreviewFaces();
+    void doPreviewFaces(const std::vector<TopoDS_Face>& faces, std::uint32_t parentId);
+    PreviewedJointVisual* previewedJointVisual = nullptr;
+    std::unordered_map<std::uint32_t, FrameVisual*> previewedFrameVisuals;
+    std::vector<Visual*> previewPointVisuals;
+    std::vector<Visual*> previewFaceVisuals;
     std::unique_ptr<Grid> grid;
     std::unique_ptr<VisualStateManager> stateManager;
     RenderTaskQueue renderTasks;

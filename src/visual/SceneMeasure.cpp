@@ -94,7 +94,7 @@ void Scene::addPreviewCurves(unsigned id, geometry::PointList* points)
     addRenderTask([this, id, owned] {
         const rob::PoseTemplate<float> pose = HasVisual(id) ? GetVisual(id)->getWorldPose() : rob::PoseTemplate<float>();
         for (std::size_t i = 0; i < owned->size(); ++i)
-            previewCurves.push_back(
+            previewCurveVisuals.push_back(
                 CreatePreviewCurve(worldVisual, common::format("previewed_curve_{}_{}", id, i), (*owned)[i], pose));
     });
 }
@@ -112,23 +112,23 @@ void Scene::addPreviewCurvesWithDirection(unsigned id, geometry::PointList* poin
     addRenderTask([this, id, owned, direction, curveId] {
         const rob::PoseTemplate<float> pose =
             id != 0 && HasVisual(id) ? GetVisual(id)->getWorldPose() : rob::PoseTemplate<float>();
-        previewCurves.push_back(CreatePreviewCurves(worldVisual, name, *owned, pose, direction, curveId));
+        previewCurveVisuals.push_back(CreatePreviewCurves(worldVisual, name, *owned, pose, direction, curveId));
     });
 }
 
 void Scene::removePreviewCurves()
 {
     addRenderTask([this] {
-        for (Visual* visual : previewCurves)
+        for (Visual* visual : previewCurveVisuals)
             deleteVisual(visual);
-        previewCurves.clear();
+        previewCurveVisuals.clear();
     });
 }
 
 void Scene::removePreviewCurve(unsigned id)
 {
     addRenderTask([this, id] {
-        std::erase_if(previewCurves, [&](Visual* visual) {
+        std::erase_if(previewCurveVisuals, [&](Visual* visual) {
             if (visual->getId() != id)
                 return false;
             deleteVisual(visual);
@@ -142,7 +142,7 @@ void Scene::setArrowSizeLevel(unsigned level)
     addRenderTask([this, level] {
         settings.arrowSizeLevel = level;
         const float s = ArrowScale(level);
-        for (Visual* curve : previewCurves)
+        for (Visual* curve : previewCurveVisuals)
             for (Visual* child : curve->getChildren())
                 if (child->getName().starts_with("mfg_arrow"))
                     child->setScale(s, s, s);

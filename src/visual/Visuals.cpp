@@ -113,18 +113,21 @@ FrameVisual::FrameVisual(Visual* parent, unsigned frameId, const std::string& na
     buildAxes(float(FrameSizeOfType(kind)));
 }
 
-FrameVisual::FrameVisual(Visual* parent, float size) : LineVisual(parent)
+FrameVisual::FrameVisual(Visual* parent, float size, int dashes) : LineVisual(parent)
 {
     type = VisualType::Frame;
-    buildAxes(size);
+    buildAxes(size, dashes);
 }
 
-void FrameVisual::buildAxes(float size)
+void FrameVisual::buildAxes(float size, int dashes)
 {
+    dashes = std::max(dashes, 1);
+    const float step = size / float(2 * dashes - 1);
     for (int axis = 0; axis < 3; ++axis) {
         axes[axis] = createDynamicLine(RenderOpType::LineList);
-        axes[axis]->addPoint(0, 0, 0);
-        axes[axis]->addPoint(axis == 0 ? size : 0, axis == 1 ? size : 0, axis == 2 ? size : 0);
+        for (int dash = 0; dash < dashes; ++dash)
+            for (const float at : {float(2 * dash) * step, float(2 * dash + 1) * step})
+                axes[axis]->addPoint(axis == 0 ? at : 0, axis == 1 ? at : 0, axis == 2 ? at : 0);
     }
     resetAppearance();
     update();
@@ -397,6 +400,15 @@ SolidVisual* SolidVisual::Build(Visual* parent, const TopoDS_Shape& shape, const
     visual->attachShapeMesh();
     visual->setMaterial("MeshBody", "MeshBodySelected", "MeshBodyHighlighted");
     WireFrameVisual::Build(visual, shape);
+    return visual;
+}
+
+SolidVisual* SolidVisual::BuildWithMaterial(Visual* parent, const TopoDS_Shape& shape, const std::string& material)
+{
+    const unsigned solidId = sdf::SdfManager::GenerateTransientId();
+    auto* visual = new SolidVisual(parent, solidId, "Visual_" + std::to_string(solidId), shape);
+    visual->attachShapeMesh();
+    visual->setMaterial(material, material, material);
     return visual;
 }
 

@@ -49,7 +49,8 @@ class FrameVisual : public LineVisual
 {
 public:
     FrameVisual(Visual* parent, unsigned id, const std::string& name, VisualType kind);
-    FrameVisual(Visual* parent, float size);
+    // Each axis drawn as `dashes` dashes with gaps of the same length between them.
+    FrameVisual(Visual* parent, float size, int dashes = 1);
 
     static FrameVisual* Build(Visual* parent, sdf::SdfNode* node);
     static FrameVisual* Build(Visual* parent, unsigned id, const rob::PoseTemplate<float>& pose);
@@ -63,7 +64,7 @@ public:
     static std::uint32_t FrameSizeOfType(VisualType kind);
 
 private:
-    void buildAxes(float size);
+    void buildAxes(float size, int dashes = 1);
     void setAxisMaterials(const char* x, const char* y, const char* z);
 
     DynamicLines* axes[3] = {nullptr, nullptr, nullptr};
@@ -129,6 +130,8 @@ public:
 
     static SolidVisual* Build(Visual* parent, sdf::SdfNode* node, const TopoDS_Shape& shape);
     static SolidVisual* Build(Visual* parent, const TopoDS_Shape& shape, const std::string& name);
+    // A solid drawn in one material, not pickable and without wire frame.
+    static SolidVisual* BuildWithMaterial(Visual* parent, const TopoDS_Shape& shape, const std::string& material);
 
     const TopoDS_Shape& getShape() const;
     const FaceMap& getFaceMap() const;

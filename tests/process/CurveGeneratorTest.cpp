@@ -499,6 +499,35 @@ TEST(CurveTargets, AlternatingFlipsAndZigzagSwapsTheBlend)
     EXPECT_NEAR(movementAngleDeg(paths[0].front()), 0, 1e-9);
 }
 
+// Long paths are oriented while they are sampled unless a step needs the
+// whole path first; both ways must give the same targets. A blend between
+// equal angles forces the whole-path way without changing any pose.
+TEST(CurveTargets, PathsOrientedWhileSampledMatchWholePaths)
+{
+    for (const auto type : {ApproximationType::Linear, ApproximationType::Constant}) {
+        Params p;
+        p.path.approximationType = type;
+        p.path.targetSpacing = 0.5;
+        p.path.tolerance = p.path.minDistance = 0.01;
+        p.path.alternating = true;
+        p.path.workAngle = p.path.endWorkAngle = 10;
+        p.path.spinAngle = p.path.endSpinAngle = -20;
+        const Shapes shapes{circle(40), edges({wholeEdge(wavySpline(), Dir(0, 0, 1), Dir(0.3, 0, 1))}), circle(20)};
+        const Paths streamed = p.run(shapes, true);
+        p.path.linearInterpolation = true;
+        const Paths whole = p.run(shapes, true);
+        ASSERT_EQ(streamed.size(), whole.size());
+        for (std::size_t i = 0; i < whole.size(); ++i) {
+            ASSERT_EQ(streamed[i].size(), whole[i].size());
+            EXPECT_GT(whole[i].size(), 100u); // more than one batch of samples
+            for (std::size_t k = 0; k < whole[i].size(); ++k) {
+                EXPECT_TRUE(streamed[i][k].pose.isApprox(whole[i][k].pose)) << i << " " << k;
+                EXPECT_EQ(streamed[i][k].moveType, whole[i][k].moveType);
+            }
+        }
+    }
+}
+
 TEST(EntryExit, TangentLinesExtendThePathBothWays)
 {
     Params p;

@@ -130,6 +130,17 @@ TEST_F(StationFrames, AnchoredShapeTargetsAreWorldPoseTimesShapePose)
     const auto rotation = paths[0][0].pose.rotation();
     expectVec(rotation * Vec3(1, 0, 0), {0, -1, 0});
     expectVec(rotation * Vec3(0, 0, 1), {0, 0, 1});
+
+    // Every target of a long path moves once, however it is sampled.
+    params.approximationType = ApproximationType::Constant;
+    params.targetSpacing = 0.5;
+    const auto dense = CurveMfgTargetPoseGenerator(params, EntryAndExitParams(), noApproach).project({shape}, false);
+    ASSERT_EQ(dense.size(), 1u);
+    ASSERT_EQ(dense[0].size(), 201u);
+    for (std::size_t k = 0; k < dense[0].size(); ++k) {
+        expectVec(dense[0][k].pose.pos.toVec3(), (world * Pos(0.5 * double(k), 0, 0)).toVec3());
+        expectVec(dense[0][k].pose.rotation() * Vec3(1, 0, 0), {0, -1, 0});
+    }
 }
 
 } // namespace

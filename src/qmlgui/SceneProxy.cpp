@@ -1,0 +1,229 @@
+#include "qmlgui/SceneProxy.h"
+
+#include "visual/Scene.h"
+#include "visual/Visual.h"
+
+#include "broker/SignalBrokerPrivate.h"
+#include "common/AppLogger.h"
+#include "physics/Mechanism.h"
+#include "physics/World.h"
+#include "sdformat/SdfManager.h"
+#include "selection/VisualSelection.h"
+#include "simulation/Simulation.h"
+#include "smartcomp/SmartComponent.h"
+#include "smartcomp/StationLogic.h"
+#include "task/DataItem.h"
+#include "task/MoveInst.h"
+
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+namespace vtl::gui {
+
+namespace {
+
+using broker::SignalBrokerPrivate;
+using visual::Scene;
+
+// Runs fn on the scene when there is one; what it throws is logged, never
+// handed back to the emitter of the broker signal.
+template <typename Fn>
+void withScene(const char* what, Fn&& fn)
+{
+    Scene* scene = Scene::Get();
+    if (!scene)
+        return;
+    try {
+        fn(*scene);
+    } catch (const std::exception& e) {
+        AppLogger::inst().error(std::string("scene update (") + what + "): " + e.what());
+    }
+}
+
+// Attaches the visual of `id` below the visual of `parentId` (the root for
+// 0), keeping its pose relative to its parent. Render thread; ids that are
+// gone by then leave the scene unchanged.
+void reparentVisual(Scene& scene, unsigned id, unsigned parentId)
+{
+    scene.addRenderTask([&scene, id, parentId] {
+        if (!scene.HasVisual(id) || (parentId != 0 && !scene.HasVisual(parentId)))
+            return;
+        visual::Visual* v = scene.GetVisual(id);
+        visual::Visual* parent = parentId == 0 ? scene.GetWorldVisual() : scene.GetVisual(parentId);
+        if (v == parent || v->getParent() == parent)
+            return;
+        if (v->getParent())
+            v->detach();
+        parent->attachVisual(v);
+    });
+}
+
+// 0 when no station with a logic is open.
+unsigned stationLogicId()
+{
+    try {
+        const auto* logic = smartcomp::StationLogic::inst();
+        return logic ? logic->getId() : 0;
+    } catch (const std::logic_error&) {
+        return 0;
+    }
+}
+
+} // namespace
+
+SceneProxy::SceneProxy()
+{
+    auto* broker = SignalBrokerPrivate::inst();
+    const auto direct = Qt::DirectConnection;
+    connect(
+        broker, &SignalBrokerPrivate::tooldataAdded, this,
+        [](uint id) { withScene("tool data", [&](Scene& s) { s.addToolData(id); }); }, direct);
+    connect(broker, &SignalBrokerPrivate::tooldataRemoved, this, &SceneProxy::onTooldataRemoved, direct);
+    connect(
+        broker, &SignalBrokerPrivate::updateToolData, this,
+        [](uint id) { withScene("tool data", [&](Scene& s) { s.updateToolData(id); }); }, direct);
+    connect(
+        broker, &SignalBrokerPrivate::updateWObj, this,
+        [](uint id) { withScene("work object", [&](Scene& s) { s.updateWObj(id); }); }, direct);
+    connect(
+        broker, &SignalBrokerPrivate::updatePath, this,
+        [](uint id) { withScene("path", [&](Scene& s) { s.updatePath(id); }); }, direct);
+    connect(broker, &SignalBrokerPrivate::updateTarget, this, &SceneProxy::onUpdateTarget, direct);
+    connect(broker, &SignalBrokerPrivate::setVisualPose, this, &SceneProxy::onSetVisualPose, direct);
+    connect(
+        broker, &SignalBrokerPrivate::addAttachment, this,
+        [](uint source, uint target, const rob::Pose& pose) {
+            withScene("attachment", [&](Scene& s) { s.addAttachment(source, target, pose); });
+        },
+        direct);
+    connect(
+        broker, &SignalBrokerPrivate::deleteAttachment, this,
+        [](uint source, uint target, uint srcParent, const rob::Pose& srcPose) {
+            withScene("attachment", [&](Scene& s) { s.deleteAttachment(source, target, srcParent, srcPose); });
+        },
+        direct);
+    connect(
+        broker, &SignalBrokerPrivate::addIsoCurves, this,
+        [](uint bodyId, geometry::PointList* points) {
+            withScene("iso curves", [&](Scene& s) { s.addPreviewCurves(bodyId, points); });
+        },
+        direct);
+    connect(broker, &SignalBrokerPrivate::updateMechanismPose, this, &SceneProxy::onUpdateMechanismPose);
+    connect(broker, &SignalBrokerPrivate::collisionHighlightChanged, this,
+            &SceneProxy::onCollisionHighlightChanged);
+    connect(broker, &SignalBrokerPrivate::layoutObjectMoved, this, &SceneProxy::onLayoutObjectMoved, direct);
+    connect(
+        broker, &SignalBrokerPrivate::visibilityChanged, this,
+        [](uint id, bool visible) { withScene("visibility", [&](Scene& s) { s.setVisualVisible(id, visible); }); },
+        direct);
+}
+
+std::optional<unsigned> SceneProxy::ReparentTarget(unsigned objectId, unsigned newParentId)
+{
+    if (sdf::SdfManager::ExistsAs<smartcomp::SmartComponent>(objectId)) {
+        auto* component = sdf::SdfManager::Get<smartcomp::SmartComponent>(objectId);
+        if (component && !component->hasVisual())
+            return std::nullopt;
+    }
+    return newParentId == stationLogicId() ? 0u : newParentId;
+}
+
+void SceneProxy::onTooldataRemoved(uint tooldataId, uint /*parentId*/)
+{
+    withScene("tool data", [&](Scene& s) { s.removeVisual(tooldataId); });
+}
+
+void SceneProxy::onSetVisualPose(uint id, const rob::Pose& pose)
+{
+    withScene("pose", [&](Scene& s) { s.setVisualPose(id, rob::PoseTemplate<float>(pose)); });
+}
+
+void SceneProxy::onCollisionHighlightChanged(const std::vector<uint>& addedIds, const std::vector<uint>& removedIds)
+{
+    withScene("collision highlight", [&](Scene& s) {
+        s.setCollisionHighlights(addedIds, true);
+        s.setCollisionHighlights(removedIds, false);
+    });
+}
+
+void SceneProxy::onLayoutObjectMoved(uint objectId, uint /*oldParentId*/, uint newParentId)
+{
+    withScene("reparent", [&](Scene& s) {
+        if (const auto parent = ReparentTarget(objectId, newParentId))
+            reparentVisual(s, objectId, *parent);
+    });
+}
+
+void SceneProxy::onUpdateTarget(uint targetId)
+{
+    withScene("target", [&](Scene& s) {
+        unsigned instructionId = 0;
+        if (auto* rob = sdf::SdfManager::ExistsAs<task::RobTargetDataItem>(targetId)
+                            ? sdf::SdfManager::Get<task::RobTargetDataItem>(targetId)
+                            : nullptr)
+            instructionId = rob->getInstructionId();
+        else if (auto* joint = sdf::SdfManager::ExistsAs<task::JointTargetDataItem>(targetId)
+                                   ? sdf::SdfManager::Get<task::JointTargetDataItem>(targetId)
+                                   : nullptr)
+            instructionId = joint->getInstructionId();
+        else
+            return;
+        // A target whose instruction is no move has nothing to redraw.
+        if (!sdf::SdfManager::ExistsAs<task::MoveInst>(instructionId))
+            return;
+        auto* move = sdf::SdfManager::Get<task::MoveInst>(instructionId);
+        const auto next = move->getNextMoveInstruction();
+        const unsigned nextId = next && *next ? (*next)->getId() : 0;
+        s.addRenderTask(
+            [&s, instructionId, nextId] {
+                s.doUpdateInstruction(instructionId);
+                if (nextId != 0)
+                    s.doUpdateInstruction(nextId);
+            },
+            0);
+    });
+}
+
+void SceneProxy::onUpdateMechanismPose(uint id)
+{
+    withScene("mechanism pose", [&](Scene& s) {
+        // The task looks the mechanism up when it runs: it may be gone by
+        // then, and a link or joint may have no visual.
+        s.addRenderTask(
+            [&s, id] {
+                if (!physics::World::HasMechanism(id))
+                    return;
+                const physics::Mechanism* mechanism = physics::World::GetMechanism(id);
+                for (const auto& link : mechanism->links())
+                    if (s.HasVisual(link->id()))
+                        s.GetVisual(link->id())->setPose(rob::PoseTemplate<float>(mechanism->getLinkPose(link->id())));
+                for (const auto& joint : mechanism->joints())
+                    if (s.HasVisual(joint->id()))
+                        s.GetVisual(joint->id())->setPose(
+                            rob::PoseTemplate<float>(mechanism->getJointPose(joint->index())));
+            },
+            MechanismPoseKey(id));
+    });
+}
+
+SelectionProxy::SelectionProxy()
+{
+    auto* broker = SignalBrokerPrivate::inst();
+    connect(broker, &SignalBrokerPrivate::startSimulation, this, [this] { setSelectionLineEnabled(false); });
+    connect(broker, &SignalBrokerPrivate::endSimulation, this, [this] { setSelectionLineEnabled(true); });
+    connect(broker, &SignalBrokerPrivate::pauseSimulation, this, [this] { setSelectionLineEnabled(true); });
+    connect(broker, &SignalBrokerPrivate::resumeSimulation, this, [this] { setSelectionLineEnabled(false); });
+    connect(broker, &SignalBrokerPrivate::startPESimulation, this, [this] { setSelectionLineEnabled(false); });
+    connect(broker, &SignalBrokerPrivate::endPESimulation, this, [this] { setSelectionLineEnabled(true); });
+}
+
+void SelectionProxy::setSelectionLineEnabled(bool enabled)
+{
+    simulation::Simulation::inst()->addJob([enabled] {
+        if (auto* selection = selection::VisualSelection::Get())
+            selection->setLineEnabled(enabled);
+    });
+}
+
+} // namespace vtl::gui

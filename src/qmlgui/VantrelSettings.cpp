@@ -1,0 +1,3 @@
+#include "qmlgui/VantrelSettings.h"
+
+VantrelSettings::~VantrelSettings() = default;
