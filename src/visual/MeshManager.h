@@ -15,12 +15,18 @@
 class TopoDS_Face;
 class TopoDS_Shape;
 
+namespace cadcam {
+template <typename T>
+class TMesh;
+}
+
 namespace vtl {
 struct ColorInfo;
 }
 
 namespace vtl::visual {
 
+class FacetVisual;
 class SolidVisual;
 
 // A body that gives nothing to draw.
@@ -92,7 +98,25 @@ public:
     // Uploads the record as an OGRE mesh of its name unless one exists.
     static void loadToGpu(const Mesh* mesh);
 
+    // The paint layer of a mesh or solid body: its surface resampled to a
+    // bounded edge length, smoothed normals, blank paint. Neither registered
+    // nor uploaded; null (with a warning) when the body gives no usable mesh.
+    std::unique_ptr<PaintMesh> createPaintMesh(const FacetVisual* visual) const;
+    static std::unique_ptr<PaintMesh> createPaintMeshFromMesh(const Mesh* mesh);
+    // The resampling edge length for a body of that largest extent.
+    static double PaintEdgeLength(double largestExtent);
+
+    // A coarser copy of the mesh for collision checks, within a tolerance
+    // that grows with the mesh's size. True with both lists filled when the
+    // result has fewer triangles; false with both lists untouched otherwise.
+    static bool simplifyMesh(const Mesh& mesh, std::vector<rob::PosTemplate<float>>& points,
+                             std::vector<std::uint32_t>& indices);
+    static double SimplifyTolerance(double largestExtent);
+
 private:
+    // Points and triangles only; every face normal is a placeholder (0, 0, 1).
+    static cadcam::TMesh<double> toCadcamMesh(const Mesh& mesh);
+
     void createGlobleMeshes();
     // The drag handle's arrows, rings and assists and the UV indicator.
     void createHandleMeshes();
