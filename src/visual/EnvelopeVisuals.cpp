@@ -1,6 +1,9 @@
 #include "visual/EnvelopeVisuals.h"
 
 #include "visual/Scene.h"
+#include "visual/CamMeshVisual.h"
+
+#include "cadcam/TMesh.h"
 
 #include "common/AppLogger.h"
 #include "sdformat/SdfNode.h"
@@ -219,6 +222,19 @@ void Scene::previewTriangleMesh(const std::vector<std::pair<rob::PosTemplate<flo
     addRenderTask([this, segments, parentId] {
         if (auto it = visuals.find(parentId); it != visuals.end())
             CreateTriangleMeshVisual(segments, it->second);
+    });
+}
+
+void Scene::debugViewCamMesh(const cadcam::TMesh<double>* mesh, std::uint32_t parentId)
+{
+    if (!mesh)
+        return;
+    // The task runs later: it works on its own copy, so the caller may free its mesh at once.
+    auto copy = std::make_shared<const cadcam::TMesh<double>>(*mesh);
+    addRenderTask([this, copy, parentId] {
+        Visual* parent = parentId == 0 ? worldVisual : GetVisual(parentId);
+        if (parent)
+            CreateCamMeshVisual(*copy, parent);
     });
 }
 

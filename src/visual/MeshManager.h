@@ -97,6 +97,9 @@ public:
 
     // Uploads the record as an OGRE mesh of its name unless one exists.
     static void loadToGpu(const Mesh* mesh);
+    // A CAM-kernel mesh converted under a name of its own and uploaded; the
+    // caller owns both the record and the GPU mesh of that name.
+    static std::unique_ptr<Mesh> loadCamMesh(const cadcam::TMesh<double>& mesh);
 
     // The paint layer of a mesh or solid body: its surface resampled to a
     // bounded edge length, smoothed normals, blank paint. Neither registered

@@ -28,6 +28,11 @@ class TopoDS_Shape;
 class TopoDS_Wire;
 class gp_Pnt;
 
+namespace cadcam {
+template <typename T>
+class TMesh;
+}
+
 namespace vtl::geometry {
 class PointList;
 }
@@ -207,6 +212,9 @@ public:
                                const std::vector<rob::DirTemplate<double>>& directions, float a, float b);
     void removeWorkEnvelopeVisual(std::uint32_t robotId);
     void updateWorkEnvelopeVisual(std::uint32_t robotId, bool show2d, bool show3d);
+    // Shows a copy of the CAM mesh as a translucent green surface under the
+    // visual of parentId (the world for 0); it stays until its parent goes.
+    void debugViewCamMesh(const cadcam::TMesh<double>* mesh, std::uint32_t parentId);
     void previewTriangleMesh(
         const std::vector<std::pair<rob::PosTemplate<float>, rob::PosTemplate<float>>>& segments,
         std::uint32_t parentId);
