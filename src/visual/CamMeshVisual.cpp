@@ -52,16 +52,18 @@ std::unique_ptr<Mesh> MeshManager::loadCamMesh(const cadcam::TMesh<double>& camM
 
 CamMeshVisual::CamMeshVisual(std::unique_ptr<Mesh> mesh_, Visual* parent) : Visual(parent), mesh(std::move(mesh_)) {}
 
-CamMeshVisual::~CamMeshVisual()
+void MeshManager::FreeOwnMesh(Ogre::Entity* entity, const std::string& meshName)
 {
     if (entity) {
         if (entity->getParentSceneNode())
             entity->getParentSceneNode()->detachObject(entity);
         entity->_getManager()->destroyEntity(entity);
     }
-    if (mesh)
-        Ogre::MeshManager::getSingleton().remove(mesh->getName(), Ogre::RGN_AUTODETECT);
+    if (!meshName.empty())
+        Ogre::MeshManager::getSingleton().remove(meshName, Ogre::RGN_AUTODETECT);
 }
+
+CamMeshVisual::~CamMeshVisual() { MeshManager::FreeOwnMesh(entity, mesh ? mesh->getName() : std::string()); }
 
 Visual* CreateCamMeshVisual(const cadcam::TMesh<double>& camMesh, Visual* parent)
 {

@@ -12,6 +12,10 @@
 #include <unordered_map>
 #include <vector>
 
+namespace Ogre {
+class Entity;
+}
+
 class TopoDS_Face;
 class TopoDS_Shape;
 
@@ -100,6 +104,8 @@ public:
     // A CAM-kernel mesh converted under a name of its own and uploaded; the
     // caller owns both the record and the GPU mesh of that name.
     static std::unique_ptr<Mesh> loadCamMesh(const cadcam::TMesh<double>& mesh);
+    // Destroys a visual's own entity (if any) and the GPU mesh of that name.
+    static void FreeOwnMesh(Ogre::Entity* entity, const std::string& meshName);
 
     // The paint layer of a mesh or solid body: its surface resampled to a
     // bounded edge length, smoothed normals, blank paint. Neither registered
@@ -108,6 +114,10 @@ public:
     static std::unique_ptr<PaintMesh> createPaintMeshFromMesh(const Mesh* mesh);
     // The resampling edge length for a body of that largest extent.
     static double PaintEdgeLength(double largestExtent);
+    // Uploads a paint mesh with its colours in a buffer that takes updates.
+    static void loadPaintToGpu(const PaintMesh& mesh);
+    // Writes the colours of the changed vertices to the GPU and forgets them.
+    static void updatePaintMeshColor(PaintMesh& mesh);
 
     // A coarser copy of the mesh for collision checks, within a tolerance
     // that grows with the mesh's size. True with both lists filled when the

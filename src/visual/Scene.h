@@ -214,6 +214,11 @@ public:
     void updateWorkEnvelopeVisual(std::uint32_t robotId, bool show2d, bool show3d);
     // Shows a copy of the CAM mesh as a translucent green surface under the
     // visual of parentId (the world for 0); it stays until its parent goes.
+    // Paint layers on every mesh and solid body under the visual: one layer
+    // per body, shared by the sprays that paint it and deleted with the last.
+    void createPaintVisual(std::uint32_t sprayId, std::uint32_t visualId);
+    void removePaintVisual(std::uint32_t sprayId, std::uint32_t visualId);
+    void setPaintColor(std::uint32_t visualId, float r, float g, float b);
     void debugViewCamMesh(const cadcam::TMesh<double>* mesh, std::uint32_t parentId);
     void previewTriangleMesh(
         const std::vector<std::pair<rob::PosTemplate<float>, rob::PosTemplate<float>>>& segments,

@@ -1,0 +1,201 @@
+#include "visual/PaintVisual.h"
+
+#include "visual/MeshManager.h"
+#include "visual/Scene.h"
+#include "visual/Visuals.h"
+#include "visual/VisualType.h"
+
+#include <Ogre.h>
+
+#include <algorithm>
+#include <cassert>
+#include <deque>
+
+namespace vtl::visual {
+
+namespace {
+
+// The visual and its descendants, breadth-first; `visit` returning false
+// keeps the walk out of that visual's children.
+template <typename F>
+void walkBreadthFirst(Visual* start, F&& visit)
+{
+    std::deque<Visual*> queue{start};
+    while (!queue.empty()) {
+        Visual* v = queue.front();
+        queue.pop_front();
+        if (!visit(v))
+            continue;
+        for (Visual* child : v->getChildren())
+            queue.push_back(child);
+    }
+}
+
+PaintVisual* paintLayerOf(Visual* body)
+{
+    for (Visual* child : body->getChildren())
+        if (child->isType(VisualType::Paint))
+            return static_cast<PaintVisual*>(child);
+    return nullptr;
+}
+
+} // namespace
+
+void MeshManager::loadPaintToGpu(const PaintMesh& mesh)
+{
+    auto& ogreMeshes = Ogre::MeshManager::getSingleton();
+    if (ogreMeshes.resourceExists(mesh.getName(), Ogre::RGN_DEFAULT))
+        return;
+    Ogre::MeshPtr ogreMesh = ogreMeshes.createManual(mesh.getName(), Ogre::RGN_DEFAULT);
+    Ogre::SubMesh* sub = ogreMesh->createSubMesh();
+    sub->useSharedVertices = false;
+    sub->operationType = Ogre::RenderOperation::OT_TRIANGLE_LIST;
+    sub->vertexData = new Ogre::VertexData();
+    Ogre::VertexDeclaration* declaration = sub->vertexData->vertexDeclaration;
+    declaration->addElement(0, 0, Ogre::VET_FLOAT3, Ogre::VES_POSITION);
+    declaration->addElement(0, 12, Ogre::VET_FLOAT3, Ogre::VES_NORMAL);
+    declaration->addElement(0, 24, Ogre::VET_FLOAT4, Ogre::VES_DIFFUSE);
+    const std::size_t vertexCount = mesh.getVertexCount();
+    sub->vertexData->vertexCount = vertexCount;
+    auto& buffers = Ogre::HardwareBufferManager::getSingleton();
+    // Colours change while the simulation paints, so the buffer stays readable by the CPU side.
+    auto vertexBuffer = buffers.createVertexBuffer(declaration->getVertexSize(0), std::max<std::size_t>(vertexCount, 1),
+                                                   Ogre::HardwareBuffer::HBU_DYNAMIC, true);
+    sub->vertexData->vertexBufferBinding->setBinding(0, vertexBuffer);
+    sub->indexData->indexCount = mesh.getIndexCount();
+    auto indexBuffer = buffers.createIndexBuffer(Ogre::HardwareIndexBuffer::IT_32BIT,
+                                                 std::max<std::size_t>(mesh.getIndexCount(), 1),
+                                                 Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, false);
+    sub->indexData->indexBuffer = indexBuffer;
+    auto* out = static_cast<float*>(vertexBuffer->lock(Ogre::HardwareBuffer::HBL_DISCARD));
+    for (unsigned i = 0; i < vertexCount; ++i) {
+        const auto& v = mesh.vertices[i];
+        *out++ = v.x;
+        *out++ = v.y;
+        *out++ = v.z;
+        for (float c : mesh.normals[i])
+            *out++ = c;
+        for (unsigned k = 0; k < 4; ++k)
+            *out++ = mesh.color(i)[k];
+    }
+    vertexBuffer->unlock();
+    auto* indices = static_cast<std::uint32_t*>(indexBuffer->lock(Ogre::HardwareBuffer::HBL_DISCARD));
+    std::copy(mesh.indices.begin(), mesh.indices.end(), indices);
+    indexBuffer->unlock();
+    const Box& box = mesh.getBoundingBox();
+    ogreMesh->_setBounds(Ogre::AxisAlignedBox(box.min.x, box.min.y, box.min.z, box.max.x, box.max.y, box.max.z), false);
+    ogreMesh->load();
+}
+
+void MeshManager::updatePaintMeshColor(PaintMesh& mesh)
+{
+    std::vector<std::uint32_t>& changed = mesh.getChangedColorIndexes();
+    if (changed.empty())
+        return;
+    Ogre::MeshPtr ogreMesh = Ogre::MeshManager::getSingleton().getByName(mesh.getName(), Ogre::RGN_AUTODETECT);
+    if (!ogreMesh) {
+        changed.clear();
+        return;
+    }
+    Ogre::VertexData* data = ogreMesh->getSubMesh(0)->vertexData;
+    const Ogre::VertexElement* element = data->vertexDeclaration->findElementBySemantic(Ogre::VES_DIFFUSE);
+    assert(element);
+    const auto& buffer = data->vertexBufferBinding->getBuffer(element->getSource());
+    const std::size_t stride = data->vertexDeclaration->getVertexSize(element->getSource()) / 4;
+    const std::size_t offset = element->getOffset() / 4;
+    auto* out = static_cast<float*>(buffer->lock(Ogre::HardwareBuffer::HBL_NORMAL));
+    for (std::uint32_t i : changed)
+        for (unsigned k = 0; k < 4; ++k)
+            out[i * stride + offset + k] = mesh.color(i)[k];
+    buffer->unlock();
+    changed.clear();
+}
+
+PaintVisual::PaintVisual(Visual* parent, std::uint32_t sprayId) : Visual("paint", parent)
+{
+    setType(VisualType::Paint);
+    addSprayRef(sprayId);
+}
+
+PaintVisual* PaintVisual::Build(Visual* parent, std::uint32_t sprayId)
+{
+    assert(parent->isType({VisualType::Mesh, VisualType::Solid}) && "parent->isType(VisualType::Mesh, VisualType::Solid)");
+    std::unique_ptr<PaintMesh> mesh = MeshManager::Get()->createPaintMesh(static_cast<FacetVisual*>(parent));
+    if (!mesh)
+        return nullptr;
+    auto* visual = new PaintVisual(parent, sprayId);
+    Scene::Get()->registerVisual(visual);
+    // The layer's mesh is named after the body's, so it gets the layer's id to stay unique.
+    mesh->setName(mesh->getName() + std::to_string(visual->getId()));
+    MeshManager::loadPaintToGpu(*mesh);
+    visual->mesh = std::move(mesh);
+    visual->entity = Scene::Get()->GetSceneManager()->createEntity(visual->mesh->getName(), visual->mesh->getName(),
+                                                                   Ogre::RGN_AUTODETECT);
+    visual->attachObject(visual->entity);
+    visual->setMaterial("Spray", "", "");
+    return visual;
+}
+
+PaintVisual::~PaintVisual() { MeshManager::FreeOwnMesh(entity, mesh ? mesh->getName() : std::string()); }
+
+void PaintVisual::reset()
+{
+    for (unsigned i = 0; i < mesh->getVertexCount(); ++i) {
+        Color c = mesh->color(i);
+        c[3] = 0;
+        mesh->setColor(i, c);
+    }
+    MeshManager::updatePaintMeshColor(*mesh);
+}
+
+void PaintVisual::removeSprayRef(std::uint32_t id) { std::erase(sprayRefs, id); }
+
+void Scene::createPaintVisual(std::uint32_t sprayId, std::uint32_t visualId)
+{
+    addRenderTask([this, sprayId, visualId] {
+        if (!HasVisual(visualId))
+            return;
+        walkBreadthFirst(GetVisual(visualId), [sprayId](Visual* v) {
+            if (v->isType({VisualType::Mesh, VisualType::Solid})) {
+                if (PaintVisual* layer = paintLayerOf(v))
+                    layer->addSprayRef(sprayId);
+                else
+                    PaintVisual::Build(v, sprayId);
+            }
+            return true;
+        });
+    });
+}
+
+void Scene::removePaintVisual(std::uint32_t sprayId, std::uint32_t visualId)
+{
+    addRenderTask([this, sprayId, visualId] {
+        if (!HasVisual(visualId))
+            return;
+        walkBreadthFirst(GetVisual(visualId), [this, sprayId](Visual* v) {
+            if (!v->isType(VisualType::Paint))
+                return true;
+            // Only this spray lets go; the layer goes with its last spray.
+            auto* layer = static_cast<PaintVisual*>(v);
+            layer->removeSprayRef(sprayId);
+            if (layer->getSprayRefsCount() == 0)
+                deleteVisual(layer);
+            return false;
+        });
+    });
+}
+
+void Scene::setPaintColor(std::uint32_t visualId, float r, float g, float b)
+{
+    addRenderTask([this, visualId, r, g, b] {
+        if (!HasVisual(visualId))
+            return;
+        walkBreadthFirst(GetVisual(visualId), [r, g, b](Visual* v) {
+            if (v->isType(VisualType::Paint))
+                static_cast<PaintVisual*>(v)->setPaintColor(r, g, b);
+            return true;
+        });
+    });
+}
+
+} // namespace vtl::visual
