@@ -1,5 +1,6 @@
 #include "qmlgui/OgreItem.h"
 
+#include "qmlgui/MouseHandler.h"
 #include "qmlgui/OgreNode.h"
 #include "qmlgui/VantrelSettings.h"
 
@@ -102,8 +103,10 @@ OgreItem::OgreItem(QQuickItem* parent) : QQuickItem(parent)
 
 OgreItem::~OgreItem()
 {
-    if (gOgreItem == this)
+    if (gOgreItem == this) {
         gOgreItem = nullptr;
+        gMouseArea = nullptr;
+    }
     pickingUpdate.reset();
     // The scene outlives the view; the station's visuals go with it.
     if (loaded && visual::Scene::Get())
@@ -326,6 +329,8 @@ QSGNode* OgreItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
             }, Qt::QueuedConnection);
             return oldNode;
         }
+        // The GUI thread waits here, so its object tree may be searched.
+        gMouseArea = findChild<QObject*>(QStringLiteral("ogreitemMouseArea"), Qt::FindChildrenRecursively);
         ready = true;
         sceneContext = QOpenGLContext::currentContext();
         QMetaObject::invokeMethod(this, [this] { emit sceneReadyChanged(); }, Qt::QueuedConnection);

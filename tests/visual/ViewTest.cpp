@@ -6,6 +6,7 @@
 #include "selection/CameraSnapshot.h"
 #include "selection/VisualSelection.h"
 
+#include "qmlgui/MouseHandler.h"
 #include "qmlgui/OgreItem.h"
 #include "qmlgui/VantrelSettings.h"
 
@@ -216,6 +217,25 @@ TEST_F(ViewTest, FirstFrameStoresTheCameraKeysAndTheViewProjectsWithItsCamera)
     EXPECT_FALSE(vtl::gui::WorldToScreen(behind.x(), behind.y(), behind.z(), &px, &py));
     EXPECT_EQ(px, -1);
     EXPECT_EQ(py, -1);
+}
+
+// The mouse area's cursor carries the pan state through the mouse handler.
+TEST_F(ViewTest, CtrlLeftPressShowsThePanCursorUntilTheRelease)
+{
+    ASSERT_TRUE(visualtest::WaitForScene());
+    settle();
+    QObject* area = view()->findChild<QObject*>(QStringLiteral("ogreitemMouseArea"));
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(vtl::gui::gMouseArea, area);
+    const QPointF centre = view()->mapToScene(QPointF(view()->width() / 2, view()->height() / 2));
+    auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, centre, window->mapToGlobal(centre), Qt::LeftButton, buttons, Qt::ControlModifier);
+        QCoreApplication::sendEvent(window, &event);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    EXPECT_EQ(area->property("cursorShape").toInt(), int(Qt::SizeAllCursor));
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    EXPECT_EQ(area->property("cursorShape").toInt(), int(Qt::ArrowCursor));
 }
 
 // The load builds every object's visual under the right parent, then runs the
