@@ -76,6 +76,9 @@ void MouseHandler::setCursorShape(int shape)
 void MouseHandler::onMousePress(float x, float y, int btn, int key)
 {
     pressedButton = btn;
+    // A drag measures from its press, also when no hover move came before.
+    lastX = x;
+    lastY = y;
     if (orbits(btn, key)) {
         if (gOgreItem)
             gOgreItem->startRotating(x, y);
