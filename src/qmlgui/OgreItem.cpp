@@ -91,6 +91,11 @@ OgreItem::OgreItem(QQuickItem* parent) : QQuickItem(parent)
     react(&OgreItem::handleScaleChanged, "handle_scale", &OgreItem::handleScale,
           [](visual::Scene* scene, float scale) { scene->setHandleScale(scale); });
 
+    connect(MouseHandler::Get(), &MouseHandler::snappedPositionClicked, this, [this](float x, float y, float z) {
+        int px = 0, py = 0;
+        mouseScreenPos = worldToScreen(x, y, z, &px, &py) ? QPoint(px, py) : QPoint();
+    });
+
     auto* broker = broker::SignalBrokerPrivate::inst();
     connect(broker, &broker::SignalBrokerPrivate::updateScene, this, &QQuickItem::update);
     connect(broker, &broker::SignalBrokerPrivate::stationLoaded, this, &OgreItem::loadStation);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMatrix4x4>
+#include <QPoint>
 #include <QQuickItem>
 #include <QSize>
 #include <QString>
@@ -22,6 +23,9 @@ namespace vtl::gui {
 class OgreItem : public QQuickItem
 {
     Q_OBJECT
+    // Where the last snapped position shows in the view; (0, 0) when it
+    // does not.
+    Q_PROPERTY(QPoint mouseScreenPos READ getMouseScreenPos NOTIFY mouseScreenPosChanged)
     Q_PROPERTY(int frameSize READ frameSizeValue WRITE setFrameSize NOTIFY frameSizeChanged)
     Q_PROPERTY(int wobjSize READ wobjSizeValue WRITE setWobjSize NOTIFY wobjSizeChanged)
     Q_PROPERTY(int targetSize READ targetSizeValue WRITE setTargetSize NOTIFY targetSizeChanged)
@@ -44,6 +48,7 @@ public:
     ~OgreItem() override;
 
     QString startError() const { return error; }
+    QPoint getMouseScreenPos() const { return mouseScreenPos; }
     bool sceneReady() const { return ready; }
 
     int frameSizeValue() const { return frameSize; }
@@ -94,6 +99,8 @@ public:
     Q_INVOKABLE void closeStation();
 
 signals:
+    void sceneShouldUpdate();
+    void mouseScreenPosChanged();
     void frameSizeChanged();
     void wobjSizeChanged();
     void targetSizeChanged();
@@ -119,6 +126,7 @@ private:
     float ratio() const { return pixelRatio > 0 ? float(pixelRatio) : 1.0f; }
 
     double pixelRatio = 0;
+    QPoint mouseScreenPos;
     bool pixelRatioKnown = false;
     std::atomic<bool> ready{false};
     bool failed = false;

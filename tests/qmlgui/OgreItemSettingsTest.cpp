@@ -1,5 +1,6 @@
 #include "SettingsStore.h"
 
+#include "qmlgui/MouseHandler.h"
 #include "qmlgui/OgreItem.h"
 #include "qmlgui/VantrelSettings.h"
 
@@ -112,6 +113,9 @@ TEST_F(ViewSettings, ProjectionWaitsForAFrameAndEndsWithTheItem)
         OgreItem item;
         EXPECT_EQ(vtl::gui::gOgreItem, &item);
         EXPECT_FALSE(vtl::gui::WorldToScreen(0, 0, 0, &px, &py));
+        // A snapped position without a view picture has no pixel.
+        emit vtl::gui::MouseHandler::Get()->snappedPositionClicked(1, 2, 3, 0);
+        EXPECT_EQ(item.property("mouseScreenPos").toPoint(), QPoint(0, 0));
     }
     EXPECT_EQ(vtl::gui::gOgreItem, nullptr);
     EXPECT_FALSE(vtl::gui::WorldToScreen(0, 0, 0, &px, &py));

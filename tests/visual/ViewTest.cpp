@@ -212,6 +212,8 @@ TEST_F(ViewTest, FirstFrameStoresTheCameraKeysAndTheViewProjectsWithItsCamera)
     ASSERT_TRUE(vtl::gui::WorldToScreen(ahead.x(), ahead.y(), ahead.z(), &px, &py));
     EXPECT_NEAR(px, 200, 1);
     EXPECT_NEAR(py, 150, 1);
+    emit vtl::gui::MouseHandler::Get()->snappedPositionClicked(ahead.x(), ahead.y(), ahead.z(), 0);
+    EXPECT_EQ(view()->property("mouseScreenPos").toPoint(), QPoint(px, py));
     px = py = -1;
     const QVector3D behind = along(-1000);
     EXPECT_FALSE(vtl::gui::WorldToScreen(behind.x(), behind.y(), behind.z(), &px, &py));
