@@ -1,6 +1,8 @@
 #include "qmlgui/OgreItem.h"
 
+#include "qmlgui/MouseHandler.h"
 #include "qmlgui/OgreNode.h"
+#include "qmlgui/VantrelSettings.h"
 
 #include "selection/UpdateThread.h"
 #include "selection/VisualSelection.h"
@@ -9,36 +11,27 @@
 #include "visual/Init.h"
 #include "visual/OgreStateReset.h"
 #include "visual/Scene.h"
+#include "visual/VisualType.h"
 
 #include "broker/SignalBrokerPrivate.h"
 #include "common/AppLogger.h"
 #include "common/Format.h"
 
+#include <OgreCamera.h>
+
 #include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
-#include <QSettings>
 #include <QVector2D>
 #include <QVector3D>
+#include <QVector4D>
 
 #include <mutex>
 
 namespace vtl::gui {
 
 namespace {
-
-template <typename T>
-T ReadSettingWithDefault(const char* key, const T& fallback)
-{
-    QSettings settings;
-    const QVariant value = settings.value(QString::fromLatin1(key));
-    if (value.isNull()) {
-        settings.setValue(QString::fromLatin1(key), QVariant::fromValue(fallback));
-        return fallback;
-    }
-    return value.value<T>();
-}
 
 bool platformDraws()
 {
@@ -51,36 +44,57 @@ bool platformDraws()
 OgreItem::OgreItem(QQuickItem* parent) : QQuickItem(parent)
 {
     setFlag(ItemHasContents, true);
-    frameSize = ReadSettingWithDefault("frame_size", 40);
-    wobjSize = ReadSettingWithDefault("wobj_size", 80);
-    targetSize = ReadSettingWithDefault("target_size", 50);
-    jointtargetSize = ReadSettingWithDefault("jointtarget_size", 50);
-    tcpSize = ReadSettingWithDefault("tcp_size", 50);
-    pathArrowSizeLevel = ReadSettingWithDefault("arrow_size_level", 5);
-    drawSegVisual = ReadSettingWithDefault("draw_seg_visual", true);
-    drawPathArrow = ReadSettingWithDefault("draw_path_arrow", true);
-    drawTargetZAxisOnly = ReadSettingWithDefault("draw_target_zaxix_only", false);
-    drawTargetVisual = ReadSettingWithDefault("draw_target_visual", true);
-    gridNormalDir = ReadSettingWithDefault("grid_normal_direction", 2);
-    handleScale = ReadSettingWithDefault("handle_scale", 1.0f);
+    gOgreItem = this;
+    frameSize = ReadSettingWithDefault(QStringLiteral("frame_size"), 40);
+    wobjSize = ReadSettingWithDefault(QStringLiteral("wobj_size"), 80);
+    targetSize = ReadSettingWithDefault(QStringLiteral("target_size"), 50);
+    jointtargetSize = ReadSettingWithDefault(QStringLiteral("jointtarget_size"), 50);
+    tcpSize = ReadSettingWithDefault(QStringLiteral("tcp_size"), 50);
+    pathArrowSizeLevel = ReadSettingWithDefault(QStringLiteral("arrow_size_level"), 5);
+    drawSegVisual = ReadSettingWithDefault(QStringLiteral("draw_seg_visual"), true);
+    drawPathArrow = ReadSettingWithDefault(QStringLiteral("draw_path_arrow"), true);
+    drawTargetZAxisOnly = ReadSettingWithDefault(QStringLiteral("draw_target_zaxix_only"), false);
+    drawTargetVisual = ReadSettingWithDefault(QStringLiteral("draw_target_visual"), true);
+    gridNormalDir = ReadSettingWithDefault(QStringLiteral("grid_normal_direction"), 2);
+    handleScale = ReadSettingWithDefault(QStringLiteral("handle_scale"), 1.0f);
 
-    connect(this, &OgreItem::frameSizeChanged, this, [this] { storeSetting("frame_size", frameSize); });
-    connect(this, &OgreItem::wobjSizeChanged, this, [this] { storeSetting("wobj_size", wobjSize); });
-    connect(this, &OgreItem::targetSizeChanged, this, [this] { storeSetting("target_size", targetSize); });
-    connect(this, &OgreItem::jointtargetSizeChanged, this,
-            [this] { storeSetting("jointtarget_size", jointtargetSize); });
-    connect(this, &OgreItem::tcpSizeChanged, this, [this] { storeSetting("tcp_size", tcpSize); });
-    connect(this, &OgreItem::pathArrowSizeLevelChanged, this,
-            [this] { storeSetting("arrow_size_level", pathArrowSizeLevel); });
-    connect(this, &OgreItem::drawSegVisualChanged, this, [this] { storeSetting("draw_seg_visual", drawSegVisual); });
-    connect(this, &OgreItem::drawPathArrowChanged, this, [this] { storeSetting("draw_path_arrow", drawPathArrow); });
-    connect(this, &OgreItem::drawTargetZAxisOnlyChanged, this,
-            [this] { storeSetting("draw_target_zaxix_only", drawTargetZAxisOnly); });
-    connect(this, &OgreItem::drawTargetVisualChanged, this,
-            [this] { storeSetting("draw_target_visual", drawTargetVisual); });
-    connect(this, &OgreItem::gridNormalDirChanged, this,
-            [this] { storeSetting("grid_normal_direction", gridNormalDir); });
-    connect(this, &OgreItem::handleScaleChanged, this, [this] { storeSetting("handle_scale", handleScale); });
+    // Each change is stored and, once the scene exists, drawn (the scene
+    // posts the work to the render thread).
+    auto react = [this](auto signal, const char* key, auto field, auto forward) {
+        connect(this, signal, this, [this, key, field, forward] {
+            VantrelSettings().setValue(QString::fromLatin1(key), QVariant::fromValue(this->*field));
+            if (auto* scene = ready ? visual::Scene::Get() : nullptr)
+                forward(scene, this->*field);
+        });
+    };
+    auto frames = [](VisualType type) {
+        return [type](visual::Scene* scene, int size) { scene->setFrameSize(std::uint32_t(size), type); };
+    };
+    react(&OgreItem::frameSizeChanged, "frame_size", &OgreItem::frameSize, frames(VisualType::Frame));
+    react(&OgreItem::wobjSizeChanged, "wobj_size", &OgreItem::wobjSize, frames(VisualType::WObj));
+    react(&OgreItem::targetSizeChanged, "target_size", &OgreItem::targetSize, frames(VisualType::Robtarget));
+    react(&OgreItem::jointtargetSizeChanged, "jointtarget_size", &OgreItem::jointtargetSize,
+          frames(VisualType::JointTarget));
+    react(&OgreItem::tcpSizeChanged, "tcp_size", &OgreItem::tcpSize, frames(VisualType::Tcp));
+    react(&OgreItem::pathArrowSizeLevelChanged, "arrow_size_level", &OgreItem::pathArrowSizeLevel,
+          [](visual::Scene* scene, int level) { scene->setArrowSizeLevel(unsigned(level)); });
+    react(&OgreItem::drawSegVisualChanged, "draw_seg_visual", &OgreItem::drawSegVisual,
+          [](visual::Scene* scene, bool on) { scene->setDrawSegVisual(on); });
+    react(&OgreItem::drawPathArrowChanged, "draw_path_arrow", &OgreItem::drawPathArrow,
+          [](visual::Scene* scene, bool on) { scene->setDrawPathArrow(on); });
+    react(&OgreItem::drawTargetZAxisOnlyChanged, "draw_target_zaxix_only", &OgreItem::drawTargetZAxisOnly,
+          [](visual::Scene* scene, bool on) { scene->setDrawTargetZAxisOnly(on); });
+    react(&OgreItem::drawTargetVisualChanged, "draw_target_visual", &OgreItem::drawTargetVisual,
+          [](visual::Scene* scene, bool on) { scene->setDrawTargetVisual(on); });
+    react(&OgreItem::gridNormalDirChanged, "grid_normal_direction", &OgreItem::gridNormalDir,
+          [](visual::Scene* scene, int dir) { scene->setGridNormalDir(dir); });
+    react(&OgreItem::handleScaleChanged, "handle_scale", &OgreItem::handleScale,
+          [](visual::Scene* scene, float scale) { scene->setHandleScale(scale); });
+
+    connect(MouseHandler::Get(), &MouseHandler::snappedPositionClicked, this, [this](float x, float y, float z) {
+        int px = 0, py = 0;
+        mouseScreenPos = worldToScreen(x, y, z, &px, &py) ? QPoint(px, py) : QPoint();
+    });
 
     auto* broker = broker::SignalBrokerPrivate::inst();
     connect(broker, &broker::SignalBrokerPrivate::updateScene, this, &QQuickItem::update);
@@ -94,15 +108,100 @@ OgreItem::OgreItem(QQuickItem* parent) : QQuickItem(parent)
 
 OgreItem::~OgreItem()
 {
+    if (gOgreItem == this) {
+        gOgreItem = nullptr;
+        gMouseArea = nullptr;
+    }
     pickingUpdate.reset();
     // The scene outlives the view; the station's visuals go with it.
     if (loaded && visual::Scene::Get())
         visual::Scene::Get()->closeStation();
 }
 
-void OgreItem::storeSetting(const char* key, const QVariant& value)
+template <typename T>
+void OgreItem::assign(T& field, T value, void (OgreItem::*changed)())
 {
-    QSettings().setValue(QString::fromLatin1(key), value);
+    if (field == value)
+        return;
+    field = value;
+    emit(this->*changed)();
+}
+
+void OgreItem::setFrameSize(int value) { assign(frameSize, value, &OgreItem::frameSizeChanged); }
+void OgreItem::setWobjSize(int value) { assign(wobjSize, value, &OgreItem::wobjSizeChanged); }
+void OgreItem::setTargetSize(int value) { assign(targetSize, value, &OgreItem::targetSizeChanged); }
+void OgreItem::setJointtargetSize(int value) { assign(jointtargetSize, value, &OgreItem::jointtargetSizeChanged); }
+void OgreItem::setTcpSize(int value) { assign(tcpSize, value, &OgreItem::tcpSizeChanged); }
+void OgreItem::setPathArrowSizeLevel(int value)
+{
+    assign(pathArrowSizeLevel, value, &OgreItem::pathArrowSizeLevelChanged);
+}
+void OgreItem::setDrawSegVisual(bool value) { assign(drawSegVisual, value, &OgreItem::drawSegVisualChanged); }
+void OgreItem::setDrawPathArrow(bool value) { assign(drawPathArrow, value, &OgreItem::drawPathArrowChanged); }
+void OgreItem::setDrawTargetZAxisOnly(bool value)
+{
+    assign(drawTargetZAxisOnly, value, &OgreItem::drawTargetZAxisOnlyChanged);
+}
+void OgreItem::setDrawTargetVisual(bool value)
+{
+    assign(drawTargetVisual, value, &OgreItem::drawTargetVisualChanged);
+}
+void OgreItem::setGridNormalDir(int value) { assign(gridNormalDir, value, &OgreItem::gridNormalDirChanged); }
+void OgreItem::setHandleScale(float value) { assign(handleScale, value, &OgreItem::handleScaleChanged); }
+
+void OgreItem::resetFrameStyle()
+{
+    frameSize = 40;
+    wobjSize = 80;
+    targetSize = 50;
+    jointtargetSize = 50;
+    tcpSize = 50;
+    emit frameSizeChanged();
+    emit wobjSizeChanged();
+    emit targetSizeChanged();
+    emit jointtargetSizeChanged();
+    emit tcpSizeChanged();
+}
+
+void OgreItem::takeCameraSnapshot()
+{
+    Ogre::Camera* camera = visual::Camera::Get()->ogreCamera();
+    const Ogre::Matrix4 vp = camera->getProjectionMatrix() * camera->getViewMatrix();
+    QMatrix4x4 matrix;
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            matrix(row, column) = float(vp[row][column]);
+    std::lock_guard lock(snapshotMutex);
+    viewProjection = matrix;
+    snapshotPixels = QSize(int(width() * pixelRatio), int(height() * pixelRatio));
+}
+
+bool OgreItem::worldToScreen(float x, float y, float z, int* px, int* py) const
+{
+    QMatrix4x4 matrix;
+    QSize pixels;
+    {
+        std::lock_guard lock(snapshotMutex);
+        matrix = viewProjection;
+        pixels = snapshotPixels;
+    }
+    if (pixels.isEmpty())
+        return false;
+    const QVector4D clip = matrix * QVector4D(x, y, z, 1);
+    if (clip.w() <= 0)
+        return false;
+    const float sx = clip.x() / clip.w() * 0.5f + 0.5f;
+    const float sy = clip.y() / clip.w() * 0.5f + 0.5f;
+    *px = int(sx * float(pixels.width()));
+    *py = int((1 - sy) * float(pixels.height()));
+    return true;
+}
+
+OgreItem* gOgreItem = nullptr;
+
+bool WorldToScreen(float x, float y, float z, int* px, int* py)
+{
+    return gOgreItem && gOgreItem->worldToScreen(x, y, z, px, py);
 }
 
 void OgreItem::loadStation()
@@ -203,9 +302,9 @@ QSGNode* OgreItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
         settings.jointTargetFrameSize = std::uint32_t(jointtargetSize);
         settings.tcpFrameSize = std::uint32_t(tcpSize);
         settings.arrowSizeLevel = std::uint32_t(pathArrowSizeLevel);
-        const auto target = ReadSettingWithDefault("camera_target_pos", QVector3D(0, 0, 0));
-        const auto from = ReadSettingWithDefault("camera_from_pos", QVector3D(2000, -2000, 2000));
-        const auto clip = ReadSettingWithDefault("camera_clip_dist", QVector2D(1, 100000));
+        const auto target = ReadSettingWithDefault(QStringLiteral("camera_target_pos"), QVector3D(0, 0, 0));
+        const auto from = ReadSettingWithDefault(QStringLiteral("camera_from_pos"), QVector3D(2000, -2000, 2000));
+        const auto clip = ReadSettingWithDefault(QStringLiteral("camera_clip_dist"), QVector2D(1, 100000));
         settings.cameraTargetPos[0] = target.x();
         settings.cameraTargetPos[1] = target.y();
         settings.cameraTargetPos[2] = target.z();
@@ -214,9 +313,9 @@ QSGNode* OgreItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
         settings.cameraFromPos[2] = from.z();
         settings.cameraClipDist[0] = clip.x();
         settings.cameraClipDist[1] = clip.y();
-        settings.cameraMaxAmount = ReadSettingWithDefault("camera_max_amount", 2000.0f);
-        settings.cameraMinDistance = ReadSettingWithDefault("camera_min_distance", 10.0f);
-        settings.cameraFixedZoomDistance = ReadSettingWithDefault("camera_fixed_zoom_distance", 160.0f);
+        settings.cameraMaxAmount = ReadSettingWithDefault(QStringLiteral("camera_max_amount"), 2000.0f);
+        settings.cameraMinDistance = ReadSettingWithDefault(QStringLiteral("camera_min_distance"), 10.0f);
+        settings.cameraFixedZoomDistance = ReadSettingWithDefault(QStringLiteral("camera_fixed_zoom_distance"), 160.0f);
         settings.drawSegVisual = drawSegVisual;
         settings.drawPathArrow = drawPathArrow;
         settings.drawTargetZAxisOnly = drawTargetZAxisOnly;
@@ -235,6 +334,8 @@ QSGNode* OgreItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
             }, Qt::QueuedConnection);
             return oldNode;
         }
+        // The GUI thread waits here, so its object tree may be searched.
+        gMouseArea = findChild<QObject*>(QStringLiteral("ogreitemMouseArea"), Qt::FindChildrenRecursively);
         ready = true;
         sceneContext = QOpenGLContext::currentContext();
         QMetaObject::invokeMethod(this, [this] { emit sceneReadyChanged(); }, Qt::QueuedConnection);
@@ -264,6 +365,7 @@ QSGNode* OgreItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
             }
             scene->processMsgs();
             selection::VisualSelection::Get()->takeCameraSnapshot();
+            takeCameraSnapshot();
         }
         window()->endExternalCommands();
         if (!prepared) {

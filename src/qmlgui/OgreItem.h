@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QMatrix4x4>
+#include <QPoint>
 #include <QQuickItem>
+#include <QSize>
 #include <QString>
 #include <QVector3D>
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 namespace vtl::selection {
 class UpdateThread;
@@ -19,18 +23,21 @@ namespace vtl::gui {
 class OgreItem : public QQuickItem
 {
     Q_OBJECT
-    Q_PROPERTY(int frameSize MEMBER frameSize NOTIFY frameSizeChanged)
-    Q_PROPERTY(int wobjSize MEMBER wobjSize NOTIFY wobjSizeChanged)
-    Q_PROPERTY(int targetSize MEMBER targetSize NOTIFY targetSizeChanged)
-    Q_PROPERTY(int jointtargetSize MEMBER jointtargetSize NOTIFY jointtargetSizeChanged)
-    Q_PROPERTY(int tcpSize MEMBER tcpSize NOTIFY tcpSizeChanged)
-    Q_PROPERTY(int pathArrowSizeLevel MEMBER pathArrowSizeLevel NOTIFY pathArrowSizeLevelChanged)
-    Q_PROPERTY(bool drawSegVisual MEMBER drawSegVisual NOTIFY drawSegVisualChanged)
-    Q_PROPERTY(bool drawPathArrow MEMBER drawPathArrow NOTIFY drawPathArrowChanged)
-    Q_PROPERTY(bool drawTargetZAxisOnly MEMBER drawTargetZAxisOnly NOTIFY drawTargetZAxisOnlyChanged)
-    Q_PROPERTY(bool drawTargetVisual MEMBER drawTargetVisual NOTIFY drawTargetVisualChanged)
-    Q_PROPERTY(int gridNormalDir MEMBER gridNormalDir NOTIFY gridNormalDirChanged)
-    Q_PROPERTY(float handleScale MEMBER handleScale NOTIFY handleScaleChanged)
+    // Where the last snapped position shows in the view; (0, 0) when it
+    // does not.
+    Q_PROPERTY(QPoint mouseScreenPos READ getMouseScreenPos NOTIFY mouseScreenPosChanged)
+    Q_PROPERTY(int frameSize READ frameSizeValue WRITE setFrameSize NOTIFY frameSizeChanged)
+    Q_PROPERTY(int wobjSize READ wobjSizeValue WRITE setWobjSize NOTIFY wobjSizeChanged)
+    Q_PROPERTY(int targetSize READ targetSizeValue WRITE setTargetSize NOTIFY targetSizeChanged)
+    Q_PROPERTY(int jointtargetSize READ jointtargetSizeValue WRITE setJointtargetSize NOTIFY jointtargetSizeChanged)
+    Q_PROPERTY(int tcpSize READ tcpSizeValue WRITE setTcpSize NOTIFY tcpSizeChanged)
+    Q_PROPERTY(int pathArrowSizeLevel READ pathArrowSizeLevelValue WRITE setPathArrowSizeLevel NOTIFY pathArrowSizeLevelChanged)
+    Q_PROPERTY(bool drawSegVisual READ drawSegVisualValue WRITE setDrawSegVisual NOTIFY drawSegVisualChanged)
+    Q_PROPERTY(bool drawPathArrow READ drawPathArrowValue WRITE setDrawPathArrow NOTIFY drawPathArrowChanged)
+    Q_PROPERTY(bool drawTargetZAxisOnly READ drawTargetZAxisOnlyValue WRITE setDrawTargetZAxisOnly NOTIFY drawTargetZAxisOnlyChanged)
+    Q_PROPERTY(bool drawTargetVisual READ drawTargetVisualValue WRITE setDrawTargetVisual NOTIFY drawTargetVisualChanged)
+    Q_PROPERTY(int gridNormalDir READ gridNormalDirValue WRITE setGridNormalDir NOTIFY gridNormalDirChanged)
+    Q_PROPERTY(float handleScale READ handleScaleValue WRITE setHandleScale NOTIFY handleScaleChanged)
     // Why the view shows no scene; empty while it does.
     Q_PROPERTY(QString startError READ startError NOTIFY startErrorChanged)
     // True once the scene exists.
@@ -41,7 +48,42 @@ public:
     ~OgreItem() override;
 
     QString startError() const { return error; }
+    QPoint getMouseScreenPos() const { return mouseScreenPos; }
     bool sceneReady() const { return ready; }
+
+    int frameSizeValue() const { return frameSize; }
+    int wobjSizeValue() const { return wobjSize; }
+    int targetSizeValue() const { return targetSize; }
+    int jointtargetSizeValue() const { return jointtargetSize; }
+    int tcpSizeValue() const { return tcpSize; }
+    int pathArrowSizeLevelValue() const { return pathArrowSizeLevel; }
+    bool drawSegVisualValue() const { return drawSegVisual; }
+    bool drawPathArrowValue() const { return drawPathArrow; }
+    bool drawTargetZAxisOnlyValue() const { return drawTargetZAxisOnly; }
+    bool drawTargetVisualValue() const { return drawTargetVisual; }
+    int gridNormalDirValue() const { return gridNormalDir; }
+    float handleScaleValue() const { return handleScale; }
+    // Writes of the value already held are ignored.
+    void setFrameSize(int value);
+    void setWobjSize(int value);
+    void setTargetSize(int value);
+    void setJointtargetSize(int value);
+    void setTcpSize(int value);
+    void setPathArrowSizeLevel(int value);
+    void setDrawSegVisual(bool value);
+    void setDrawPathArrow(bool value);
+    void setDrawTargetZAxisOnly(bool value);
+    void setDrawTargetVisual(bool value);
+    void setGridNormalDir(int value);
+    void setHandleScale(float value);
+
+    // Sets the five frame sizes to their defaults and announces each, changed
+    // or not, so that they are stored and redrawn.
+    Q_INVOKABLE void resetFrameStyle();
+
+    // Projects a world point to view pixels with the camera of the last
+    // frame; false before the first frame or for a point behind the camera.
+    bool worldToScreen(float x, float y, float z, int* px, int* py) const;
 
     // View gestures, in item coordinates.
     Q_INVOKABLE void startRotating(qreal x, qreal y);
@@ -57,6 +99,8 @@ public:
     Q_INVOKABLE void closeStation();
 
 signals:
+    void sceneShouldUpdate();
+    void mouseScreenPosChanged();
     void frameSizeChanged();
     void wobjSizeChanged();
     void targetSizeChanged();
@@ -76,10 +120,13 @@ protected:
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
 
 private:
-    void storeSetting(const char* key, const QVariant& value);
+    template <typename T>
+    void assign(T& field, T value, void (OgreItem::*changed)());
+    void takeCameraSnapshot();
     float ratio() const { return pixelRatio > 0 ? float(pixelRatio) : 1.0f; }
 
     double pixelRatio = 0;
+    QPoint mouseScreenPos;
     bool pixelRatioKnown = false;
     std::atomic<bool> ready{false};
     bool failed = false;
@@ -101,6 +148,17 @@ private:
     // Rebuilds the picking trees after every frame, until the simulation's
     // job queue takes that over.
     std::unique_ptr<selection::UpdateThread> pickingUpdate;
+    // The camera as the last frame drew it, for projections on the GUI
+    // thread while the render thread moves the camera.
+    mutable std::mutex snapshotMutex;
+    QMatrix4x4 viewProjection;
+    QSize snapshotPixels;
 };
+
+// The one 3D view item while it exists; null otherwise.
+extern OgreItem* gOgreItem;
+
+// Projects a world point to the 3D view's pixels; false without a view.
+bool WorldToScreen(float x, float y, float z, int* px, int* py);
 
 } // namespace vtl::gui

@@ -1,5 +1,6 @@
 #include "qmlgui/ViewTypes.h"
 
+#include "qmlgui/MouseHandler.h"
 #include "qmlgui/OgreItem.h"
 
 #include <QtQml/qqml.h>
@@ -9,7 +10,10 @@ namespace vtl::gui {
 void RegisterViewTypes()
 {
     // Both the core plug-in and test hosts call this; one registration is enough.
-    static const int once = qmlRegisterType<OgreItem>("vtl.gui", 1, 0, "OgreItem");
+    static const int once = [] {
+        qmlRegisterSingletonInstance("vtl.gui", 1, 0, "MouseHandler", MouseHandler::Get());
+        return qmlRegisterType<OgreItem>("vtl.gui", 1, 0, "OgreItem");
+    }();
     (void)once;
 }
 

@@ -1,7 +1,7 @@
+#include "SettingsStore.h"
+
 #include "qmlgui/VantrelSettings.h"
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
 #include <QVector3D>
 
 #include <gtest/gtest.h>
@@ -10,21 +10,7 @@ namespace {
 
 using vtl::gui::ReadSettingWithDefault;
 
-// Every test gets its own empty store.
-class Settings : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        QCoreApplication::setOrganizationName("korvelle-tests");
-        QCoreApplication::setApplicationName("vtlgui");
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
-    }
-    QTemporaryDir dir;
-};
+using Settings = SettingsStore;
 
 TEST_F(Settings, MissingKeyGetsItsDefaultStored)
 {

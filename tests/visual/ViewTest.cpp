@@ -6,6 +6,10 @@
 #include "selection/CameraSnapshot.h"
 #include "selection/VisualSelection.h"
 
+#include "qmlgui/MouseHandler.h"
+#include "qmlgui/OgreItem.h"
+#include "qmlgui/VantrelSettings.h"
+
 #include "visual/Camera.h"
 #include "visual/Scene.h"
 #include "visual/Visual.h"
@@ -181,6 +185,59 @@ TEST_F(ViewTest, OpenedStation_IsDrawnInItsColoursAndTheWheelZoomsTowardTheBodyU
     // A plain left drag leaves the camera alone.
     drag(Qt::LeftButton, Qt::NoModifier, centre, QPointF(80, 40));
     EXPECT_EQ(eye(), panned);
+}
+
+// The first frame stores the camera settings it started from; projections use
+// the camera of the last frame, and a point behind it has no pixel.
+TEST_F(ViewTest, FirstFrameStoresTheCameraKeysAndTheViewProjectsWithItsCamera)
+{
+    ASSERT_TRUE(visualtest::WaitForScene());
+    settle();
+    VantrelSettings settings;
+    for (const char* key : {"camera_target_pos", "camera_from_pos", "camera_clip_dist", "camera_max_amount",
+                            "camera_min_distance", "camera_fixed_zoom_distance"})
+        EXPECT_TRUE(settings.contains(QString::fromLatin1(key))) << key;
+    EXPECT_EQ(settings.value("draw_target_zaxix_only").toBool(), false);
+
+    vtl::rob::PosTemplate<float> origin, direction;
+    {
+        std::lock_guard lock(vtl::visual::Scene::Get()->mutex());
+        vtl::visual::Camera::Get()->cameraToViewportRay(200, 150, origin, direction);
+    }
+    auto along = [&](float distance) {
+        return QVector3D(origin.x, origin.y, origin.z) + QVector3D(direction.x, direction.y, direction.z) * distance;
+    };
+    int px = -1, py = -1;
+    const QVector3D ahead = along(1000);
+    ASSERT_TRUE(vtl::gui::WorldToScreen(ahead.x(), ahead.y(), ahead.z(), &px, &py));
+    EXPECT_NEAR(px, 200, 1);
+    EXPECT_NEAR(py, 150, 1);
+    emit vtl::gui::MouseHandler::Get()->snappedPositionClicked(ahead.x(), ahead.y(), ahead.z(), 0);
+    EXPECT_EQ(view()->property("mouseScreenPos").toPoint(), QPoint(px, py));
+    px = py = -1;
+    const QVector3D behind = along(-1000);
+    EXPECT_FALSE(vtl::gui::WorldToScreen(behind.x(), behind.y(), behind.z(), &px, &py));
+    EXPECT_EQ(px, -1);
+    EXPECT_EQ(py, -1);
+}
+
+// The mouse area's cursor carries the pan state through the mouse handler.
+TEST_F(ViewTest, CtrlLeftPressShowsThePanCursorUntilTheRelease)
+{
+    ASSERT_TRUE(visualtest::WaitForScene());
+    settle();
+    QObject* area = view()->findChild<QObject*>(QStringLiteral("ogreitemMouseArea"));
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(vtl::gui::gMouseArea, area);
+    const QPointF centre = view()->mapToScene(QPointF(view()->width() / 2, view()->height() / 2));
+    auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, centre, window->mapToGlobal(centre), Qt::LeftButton, buttons, Qt::ControlModifier);
+        QCoreApplication::sendEvent(window, &event);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    EXPECT_EQ(area->property("cursorShape").toInt(), int(Qt::SizeAllCursor));
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    EXPECT_EQ(area->property("cursorShape").toInt(), int(Qt::ArrowCursor));
 }
 
 // The load builds every object's visual under the right parent, then runs the

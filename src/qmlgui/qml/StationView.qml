@@ -1,8 +1,10 @@
 import QtQuick
 import vtl.gui
 
-// The station in 3D: middle drag (or Ctrl+Shift+left drag) orbits, Ctrl+left
-// drag pans, the wheel zooms toward the point under the cursor.
+// The station in 3D. The mouse handler turns the mouse area's events into
+// camera moves and handle drags: middle drag (or Ctrl+Shift+left drag)
+// orbits, Ctrl+left drag pans, the wheel zooms toward the point under the
+// cursor.
 OgreItem {
     id: view
     objectName: "ogreItem"
@@ -23,37 +25,16 @@ OgreItem {
         anchors.fill: parent
         acceptedButtons: Qt.LeftButton | Qt.MiddleButton
         property bool isMovingHandle: false
-        property string gesture: ""
-        property real lastX: 0
-        property real lastY: 0
+        hoverEnabled: true
 
-        onPressed: function(mouse) {
-            lastX = mouse.x
-            lastY = mouse.y
-            const ctrl = (mouse.modifiers & Qt.ControlModifier) !== 0
-            const shift = (mouse.modifiers & Qt.ShiftModifier) !== 0
-            if (mouse.button === Qt.MiddleButton || (mouse.button === Qt.LeftButton && ctrl && shift)) {
-                gesture = "orbit"
-                view.startRotating(mouse.x, mouse.y)
-            } else if (mouse.button === Qt.LeftButton && ctrl) {
-                gesture = "pan"
-            } else {
-                gesture = ""
-                mouse.accepted = false
-            }
-        }
+        onPressed: function(mouse) { MouseHandler.onMousePress(mouse.x, mouse.y, mouse.button, mouse.modifiers) }
         onPositionChanged: function(mouse) {
-            const dx = mouse.x - lastX
-            const dy = mouse.y - lastY
-            if (gesture === "orbit")
-                view.rotateScene(dx, dy)
-            else if (gesture === "pan")
-                view.translateScene(mouse.x, mouse.y, dx, dy)
-            lastX = mouse.x
-            lastY = mouse.y
+            MouseHandler.onMouseMove(mouse.x, mouse.y, mouse.buttons, mouse.modifiers)
         }
-        onReleased: gesture = ""
-        onWheel: function(wheel) { view.zoom(wheel.x, wheel.y, wheel.angleDelta.x, wheel.angleDelta.y) }
+        onReleased: function(mouse) { MouseHandler.onMouseRelease(mouse.x, mouse.y, mouse.button) }
+        onClicked: function(mouse) { MouseHandler.onMouseClick(mouse.x, mouse.y, mouse.button, mouse.modifiers) }
+        onWheel: function(wheel) { MouseHandler.onMouseWheel(wheel.x, wheel.y, wheel.angleDelta.x, wheel.angleDelta.y) }
+        onExited: MouseHandler.onMouseExited()
     }
 
     Text {

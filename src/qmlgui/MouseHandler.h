@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace vtl::gui {
+
+// The one receiver of mouse input over the 3D view. The view's mouse area
+// ("ogreitemMouseArea") calls the invokables with each event; drags become
+// camera moves or handle drags, and the mouse area's "cursorShape" carries the
+// drag state: 9 while panning, 17 over a handle, 18 while dragging one.
+class MouseHandler : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool isSnapping READ getIsSnapping WRITE setIsSnapping NOTIFY isSnappingChanged)
+
+public:
+    static MouseHandler* Get();
+
+    bool getIsSnapping() const { return isSnapping; }
+    void setIsSnapping(bool on);
+
+    // Announces a camera move the camera itself does not report (a resize).
+    void notifyCameraMoved() { emit cameraMoved(); }
+
+    using PointCloudPoints = std::map<std::uint32_t, std::vector<std::uint64_t>>;
+    PointCloudPoints& getPointCloudResults() { return pointCloudPoints; }
+
+    Q_INVOKABLE void onMouseMove(float x, float y, int btn, int key);
+    Q_INVOKABLE void onMouseClick(float x, float y, int btn, int modifiers);
+    Q_INVOKABLE void onMousePress(float x, float y, int btn, int key);
+    Q_INVOKABLE void onMouseRelease(float x, float y, int btn);
+    Q_INVOKABLE void onMouseWheel(float x, float y, float deltaX, float deltaY);
+    Q_INVOKABLE void onMouseExited();
+
+signals:
+    void mouseMovedNoButton();
+    void handHovered(float x, float y);
+    void handMoving(float x, float y);
+    void handPressed(float x, float y);
+    void handReleased();
+    void snappedPositionClicked(float x, float y, float z, int modifiers);
+    void isSnappingChanged();
+    void cameraMoved();
+    void mouseExited();
+    void nothingClicked(int btn, int modifiers);
+    void faceClicked(uint bodyId, uint faceIndex, int btn, int modifiers);
+    void mfgVectorClicked(uint pathId, int edgeIndex, double edgeParam, int btn, int modifiers);
+    void bodyClicked(uint bodyId, int btn, int modifiers);
+    void partClicked(uint partId, int btn, int modifiers);
+    void assemblyClicked(uint assemblyId, int btn, int modifiers);
+    void linkClicked(uint linkId, int btn, int modifiers);
+    void manipulatorClicked(uint manipId, int btn, int modifiers);
+    void toolClicked(uint toolId, int btn, int modifiers);
+    void deviceClicked(uint deviceId, int btn, int modifiers);
+    void nothingHovered();
+    void mfgVectorHovered(uint pathId, int edgeIndex, double edgeParam);
+    void facePointClicked(uint bodyId, uint faceIndex, float x, float y, float z);
+    void pointClicked(uint bodyId);
+
+private:
+    MouseHandler();
+    void onMouseMoveNoButton(float x, float y);
+    int cursorShape() const;
+    void setCursorShape(int shape);
+
+    int pressedButton = 0;
+    bool isSnapping = false;
+    PointCloudPoints pointCloudPoints;
+    double lastX = 0;
+    double lastY = 0;
+};
+
+// The mouse area over the 3D view, found by the view's first frame; not owned.
+extern QPointer<QObject> gMouseArea;
+
+} // namespace vtl::gui
