@@ -35,6 +35,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -221,6 +222,13 @@ TEST_F(SceneSelectionTest, SelectedPartShowsItsFrameAndOutlineUntilCleared)
 
 TEST_F(SceneSelectionTest, HoveredBodyLightensButASelectedOneDoesNot)
 {
+    // Tests share one display: a window mapped under the pointer would end
+    // the hover through the view's exit handler. This test hovers by hand.
+    QObject* area = visualtest::ViewItem()->findChild<QObject*>(QStringLiteral("ogreitemMouseArea"));
+    ASSERT_NE(area, nullptr);
+    area->setProperty("hoverEnabled", false);
+    const std::shared_ptr<void> restoreHover(nullptr, [area](void*) { area->setProperty("hoverEnabled", true); });
+
     Pos centre;
     visualtest::OnRenderThread([&] {
         const auto box = scene()->GetVisual(FixtureIds::blockBody)->getSceneNode()->_getWorldAABB();
