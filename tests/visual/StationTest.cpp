@@ -1,16 +1,13 @@
 #include "StationTest.h"
 
-#include "FixtureStation.h"
 #include "MainWindow.h"
 
 #include "esys/ActionManager.h"
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QVariant>
 
 #include <exception>
-#include <filesystem>
 
 namespace visualtest {
 
@@ -21,11 +18,7 @@ void StationTest::SetUp()
     window = MainWindow();
     ASSERT_NE(window, nullptr) << "the main window did not come up";
     ASSERT_TRUE(WaitForScene());
-    const auto file = std::filesystem::path(dir.path().toStdString()) / "Cell.msln";
-    WriteFixtureStation(file);
-    ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"),
-                                                       {QString::fromStdString(file.string())}),
-              QVariant(true));
+    ASSERT_TRUE(OpenFixtureStation(dir.path()));
     Settle();
 }
 

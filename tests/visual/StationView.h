@@ -1,44 +1,36 @@
 #pragma once
 
 #include "MainWindow.h"
+#include "StationTest.h"
 
 #include "visual/Camera.h"
 
-#include "esys/ActionManager.h"
 #include "rob/Pose.h"
 
-#include <gtest/gtest.h>
-
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QWheelEvent>
 
 namespace visualtest {
 
-// The main window over the freshly opened fixture station; the camera is
-// put back and the station closed after each test.
-class StationView : public ::testing::Test
+// A station test whose camera is put back after each test.
+class StationView : public StationTest
 {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "drawing needs a display";
-        window = MainWindow();
-        ASSERT_NE(window, nullptr) << "the main window did not come up";
-        ASSERT_TRUE(WaitForScene());
-        ASSERT_TRUE(OpenFixtureStation(dir.path()));
+        StationTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         OnRenderThread([&] { startPose = vtl::visual::Camera::Get()->getWorldPose(); });
         Settle();
     }
 
     void TearDown() override
     {
+        StationTest::TearDown();
         if (!window)
             return;
-        vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.closeStation"), {});
         OnRenderThread([&] { vtl::visual::Camera::Get()->setWorldPose(startPose); });
         Settle();
     }
@@ -51,8 +43,6 @@ protected:
         QCoreApplication::sendEvent(window, &wheel);
     }
 
-    QQuickWindow* window = nullptr;
-    QTemporaryDir dir;
     vtl::rob::PoseTemplate<float> startPose;
 };
 

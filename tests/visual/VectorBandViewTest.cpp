@@ -2,6 +2,7 @@
 // main window over the fixture station's edge path on the block.
 #include "FixtureStation.h"
 #include "MainWindow.h"
+#include "StationView.h"
 #include "ViewProbe.h"
 
 #include "visual/Camera.h"
@@ -9,7 +10,6 @@
 #include "visual/VectorBand.h"
 #include "visual/VectorHandle.h"
 
-#include "esys/ActionManager.h"
 #include "sdformat/SdfManager.h"
 #include "selection/VisualSelection.h"
 #include "task/EdgeMfgShape.h"
@@ -28,7 +28,6 @@
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QTemporaryDir>
 
 #include <cmath>
 #include <memory>
@@ -89,23 +88,20 @@ bool isOrange(const QColor& c) { return c.red() > 200 && c.green() > 110 && c.gr
 bool isRingRed(const QColor& c) { return c.red() > 150 && c.green() < 70 && c.blue() < 70; }
 bool isRingGreen(const QColor& c) { return c.green() > 110 && c.red() < 80 && c.blue() < 120 && c.green() > c.blue() + 30; }
 
-class BandView : public ::testing::Test
+class BandView : public visualtest::StationView
 {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "drawing needs a display";
-        ASSERT_NE(visualtest::MainWindow(), nullptr) << "the main window did not come up";
-        ASSERT_TRUE(visualtest::WaitForScene());
-        ASSERT_TRUE(visualtest::OpenFixtureStation(dir.path()));
+        StationView::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         path = visualtest::FixtureEdgePath();
         visualtest::OnRenderThread([&] {
             // The library's start makes them; made here too when a test runs
             // before that start is complete.
             VectorHandle::Create();
             PathEndsHandle::Init();
-            startPose = Camera::Get()->getWorldPose();
             // Looking down at the block's top from the front left.
             const Pos target(950, 0, 300), eye(450, -900, 1150);
             const vtl::rob::DirTemplate<float> back(eye - target), up(0, 0, 1);
@@ -119,17 +115,15 @@ protected:
 
     void TearDown() override
     {
-        if (!visualtest::MainWindow() || !path)
-            return;
-        Scene::Get()->detachGui(VectorHandle::Get());
-        Scene::Get()->detachGui(PathEndsHandle::Get());
-        visualtest::OnRenderThread([&] {
-            VectorHandle::Get()->unregisterFromSelection();
-            PathEndsHandle::Get()->disableSelection();
-        });
-        vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.closeStation"), {});
-        visualtest::OnRenderThread([&] { Camera::Get()->setWorldPose(startPose); });
-        visualtest::Settle();
+        if (window && path) {
+            Scene::Get()->detachGui(VectorHandle::Get());
+            Scene::Get()->detachGui(PathEndsHandle::Get());
+            visualtest::OnRenderThread([&] {
+                VectorHandle::Get()->unregisterFromSelection();
+                PathEndsHandle::Get()->disableSelection();
+            });
+        }
+        StationView::TearDown();
     }
 
     // A band of the path under the block, registered with the scene.
@@ -152,9 +146,7 @@ protected:
         return count;
     }
 
-    QTemporaryDir dir;
     std::shared_ptr<EdgeMfgShape> path;
-    Pose startPose;
 };
 
 TEST_F(BandView, EdgePathShowsItsBandOneLinePerVectorAndAStartArrowAndRedrawsWithoutLeftovers)
