@@ -139,10 +139,14 @@ public:
     }
     std::shared_ptr<sdf::Element> station() override { return stationElement; }
 
-    void setPose(std::uint32_t id, double x, double y, double z)
+    void setPose(std::uint32_t id, const PoseTemplate<double>& pose)
     {
         std::lock_guard lock(mutex);
-        poses[id] = PoseTemplate<double>(vtl::rob::PosTemplate<double>(x, y, z));
+        poses[id] = pose;
+    }
+    void setPose(std::uint32_t id, double x, double y, double z)
+    {
+        setPose(id, PoseTemplate<double>(vtl::rob::PosTemplate<double>(x, y, z)));
     }
     // Render tasks wait while held, as when the 3D view draws no frame.
     void hold(bool on)

@@ -15,6 +15,7 @@ struct MeshShape::Private {
     std::vector<fcl::Triangle> triangles;
     // Every edge shared by exactly two triangles: inside and outside exist.
     bool closed = false;
+    Eigen::Vector3d lo = Eigen::Vector3d::Zero(), hi = Eigen::Vector3d::Zero();
 };
 
 namespace {
@@ -86,13 +87,20 @@ bool inside(const MeshShape::Private& mesh, const Eigen::Vector3d& p)
     return crossings % 2 == 1;
 }
 
-// Whether the first vertex of a, placed by ta, lies inside the closed mesh b at tb.
+// Whether the mesh a, placed by ta, lies inside the closed mesh b at tb. No
+// triangles cross, so one vertex tells, once all of them are in b's box.
 bool contains(const MeshShape::Private& b, const fcl::Transform3d& tb, const MeshShape::Private& a,
               const fcl::Transform3d& ta)
 {
     if (!b.closed || a.points.empty())
         return false;
-    return inside(b, tb.inverse() * (ta * a.points.front()));
+    const fcl::Transform3d aInB = tb.inverse() * ta;
+    for (const auto& p : a.points) {
+        const Eigen::Vector3d q = aInB * p;
+        if ((q.array() < b.lo.array()).any() || (q.array() > b.hi.array()).any())
+            return false;
+    }
+    return inside(b, aInB * a.points.front());
 }
 
 } // namespace
@@ -107,6 +115,13 @@ MeshShape::MeshShape(const std::vector<float>& vertices, const std::vector<std::
     for (std::size_t i = 0; i + 2 < faces.size(); i += 3)
         d->triangles.emplace_back(faces[i], faces[i + 1], faces[i + 2]);
     d->closed = isClosed(d->triangles);
+    if (!d->points.empty()) {
+        d->lo = d->hi = d->points.front();
+        for (const auto& p : d->points) {
+            d->lo = d->lo.cwiseMin(p);
+            d->hi = d->hi.cwiseMax(p);
+        }
+    }
     d->model = std::make_shared<fcl::BVHModel<fcl::OBBRSSd>>();
     d->model->beginModel(int(d->triangles.size()), int(d->points.size()));
     d->model->addSubModel(d->points, d->triangles);

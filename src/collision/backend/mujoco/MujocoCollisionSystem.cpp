@@ -774,6 +774,10 @@ public:
                     AppLogger::inst().warn(format("Collision set '{}' takes no part in collision detection: {}",
                                                   set.name, error.what()));
                     failed.insert(set.serial);
+                } catch (...) {
+                    AppLogger::inst().warn(
+                        format("Collision set '{}' takes no part in collision detection.", set.name));
+                    failed.insert(set.serial);
                 }
             }
             p->deliver(p, ticket, [weak, registrations, reads, failed, sets, load] {
@@ -803,7 +807,17 @@ public:
         }
     }
 
-    static void rollback(const std::weak_ptr<Private>& weak, std::uint64_t serial)
+    // Runs in the GUI thread's event loop: nothing may escape.
+    static void rollback(const std::weak_ptr<Private>& weak, std::uint64_t serial) noexcept
+    {
+        try {
+            rollbackSet(weak, serial);
+        } catch (const std::exception& error) {
+            AppLogger::inst().warn(format("Collision set could not be taken back: {}", error.what()));
+        }
+    }
+
+    static void rollbackSet(const std::weak_ptr<Private>& weak, std::uint64_t serial)
     {
         auto p = weak.lock();
         if (!p || !p->owner)
