@@ -406,6 +406,16 @@ TEST(MujocoCollision, VisualTreesBecomeBodies)
     EXPECT_EQ(model->nmesh, 2) << "one cube, one shared probe";
     EXPECT_EQ(model->ngeom, 4);
 
+    // A set naming an object that cannot be registered is taken back whole.
+    for (std::uint32_t bad : {83u, 12345u}) {
+        rig.system->addCollisionSet(makeSet(3, {70}, {bad}));
+        rig.settle();
+        EXPECT_EQ(rig.system->collisionSets.size(), 2u) << bad;
+        EXPECT_EQ(rig.system->modelJoints().size(), 3u) << bad;
+    }
+    rig.system->addCollisionSet(makeSet(4, {}, {}));
+    EXPECT_EQ(rig.system->groupBit(2), 4u);
+
     rig.host->setPose(80, 605, 5, 5);
     EXPECT_EQ(idsOf(rig.system->detectCollisions()), (Pairs{{51, 80}}));
     rig.host->setPose(80, 5, 5, 5);
