@@ -10,6 +10,7 @@
 #include <fcl/fcl.h>
 #include <mujoco/mujoco.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -125,20 +126,18 @@ void BM_DetectCollisionsApart(benchmark::State& state)
 BENCHMARK(BM_DetectCollisionsApart)->Unit(benchmark::kMicrosecond);
 
 // MuJoCo's forward position stage alone on the same model and poses.
-void BM_RawFwdPositionApart(benchmark::State& state)
+void rawFwdPosition(benchmark::State& state, Station& s)
 {
-    Station& s = station();
-    s.apart();
     s.rig.system->detectCollisions();
     const mjModel* model = s.rig.system->currentModel();
     mjData* data = mj_makeData(model);
-    for (int i = 0; i < bodies + 1; ++i) {
-        const auto pose = s.rig.host->worldPose(std::uint32_t(i + 1 == bodies + 1 ? 999 : i + 1));
-        const int adr = model->jnt_qposadr[i];
-        // Joints are written in visual-id order: 1..50, then 999.
-        data->qpos[adr] = pose.pos.x * 0.001;
-        data->qpos[adr + 1] = pose.pos.y * 0.001;
-        data->qpos[adr + 2] = pose.pos.z * 0.001;
+    // Joints are in visual-id order: 1..50, then 999.
+    for (int i = 0; i < model->njnt; ++i) {
+        const auto pose = s.rig.host->worldPose(i < bodies ? std::uint32_t(i + 1) : 999u);
+        mjtNum* q = data->qpos + model->jnt_qposadr[i];
+        const double values[] = {pose.pos.x * 0.001, pose.pos.y * 0.001, pose.pos.z * 0.001, pose.orient.q1,
+                                 pose.orient.q2,     pose.orient.q3,     pose.orient.q4};
+        std::copy(std::begin(values), std::end(values), q);
     }
     for (auto _ : state) {
         mj_fwdPosition(model, data);
@@ -146,6 +145,13 @@ void BM_RawFwdPositionApart(benchmark::State& state)
     }
     state.counters["contacts"] = data->ncon;
     mj_deleteData(data);
+}
+
+void BM_RawFwdPositionApart(benchmark::State& state)
+{
+    Station& s = station();
+    s.apart();
+    rawFwdPosition(state, s);
 }
 BENCHMARK(BM_RawFwdPositionApart)->Unit(benchmark::kMicrosecond);
 
@@ -165,6 +171,16 @@ void BM_DetectCollisionsTouching(benchmark::State& state)
     s.apart();
 }
 BENCHMARK(BM_DetectCollisionsTouching)->Unit(benchmark::kMicrosecond);
+
+// The hull contacts MuJoCo reports there, before any confirmation.
+void BM_RawFwdPositionTouching(benchmark::State& state)
+{
+    Station& s = station();
+    s.touching();
+    rawFwdPosition(state, s);
+    s.apart();
+}
+BENCHMARK(BM_RawFwdPositionTouching)->Unit(benchmark::kMicrosecond);
 
 // FCL's collide on the same triangle pairs (the simplified meshes), at the
 // same relative poses: the peer of the confirmation per pair.

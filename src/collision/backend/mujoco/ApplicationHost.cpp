@@ -52,8 +52,9 @@ public:
         const visual::Visual* v = visualOf(visual);
         if (const auto* mesh = dynamic_cast<const visual::MeshVisual*>(v))
             return mesh->getMeshName();
+        // The name of the mesh that mesh() builds, which tells hidden faces apart.
         if (const auto* solid = dynamic_cast<const visual::SolidVisual*>(v))
-            return solid->getMeshName();
+            return solid->getCurrentMeshName();
         return {};
     }
     std::shared_ptr<const visual::Mesh> mesh(Handle visual) const override
