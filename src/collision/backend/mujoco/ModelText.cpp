@@ -94,22 +94,33 @@ struct Writer {
     void writeAsset(std::size_t index, const MeshAsset& mesh)
     {
         assets += "    <mesh name=\"m" + std::to_string(index) + "\" scale=\"0.001 0.001 0.001\" vertex=\"";
-        for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
-            if (i)
-                assets += ' ';
-            number(assets, mesh.vertices[i]);
-        }
+        assets += mesh.vertexText;
         assets += "\" face=\"";
-        for (std::size_t i = 0; i < mesh.faces.size(); ++i) {
-            if (i)
-                assets += ' ';
-            assets += std::to_string(mesh.faces[i]);
-        }
+        assets += mesh.faceText;
         assets += "\"/>\n";
     }
 };
 
 } // namespace
+
+void WriteMeshText(MeshAsset& mesh)
+{
+    mesh.vertexText.clear();
+    mesh.vertexText.reserve(mesh.vertices.size() * 10);
+    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+        if (i)
+            mesh.vertexText += ' ';
+        number(mesh.vertexText, mesh.vertices[i]);
+    }
+    mesh.faceText.clear();
+    mesh.faceText.reserve(mesh.faces.size() * 5);
+    char buffer[16];
+    for (std::size_t i = 0; i < mesh.faces.size(); ++i) {
+        if (i)
+            mesh.faceText += ' ';
+        mesh.faceText.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, mesh.faces[i]).ptr);
+    }
+}
 
 int ContactCapacity(std::size_t geoms)
 {
@@ -132,7 +143,10 @@ std::string WriteModel(const std::map<std::uint32_t, BodyDescription>& objects,
         writer.body(description, filter == filters.end() ? ContactFilter{} : filter->second, &joint, 2);
     }
 
-    std::string text = "<mujoco model=\"collision\">\n"
+    std::size_t size = writer.assets.size() + writer.bodies.size() + 1024;
+    std::string text;
+    text.reserve(size);
+    text += "<mujoco model=\"collision\">\n"
                        "  <compiler angle=\"radian\" inertiafromgeom=\"false\"/>\n"
                        // Only posing and contacts: everything else of the
                        // dynamics is switched off by name.

@@ -37,7 +37,13 @@ struct MeshAsset {
     // confirmed on its own triangles.
     bool convex = true;
     std::shared_ptr<const MeshShape> shape;
+    // The asset's vertex and face attribute values, written once.
+    std::string vertexText;
+    std::string faceText;
 };
+
+// Fills the asset's vertex and face texts from its lists.
+void WriteMeshText(MeshAsset& mesh);
 
 // Contact type and affinity of the geoms of one registered object.
 struct ContactFilter {
