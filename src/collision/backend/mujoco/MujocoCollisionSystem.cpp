@@ -8,6 +8,7 @@
 #include "common/Format.h"
 #include "common/TaskQueue.h"
 #include "sdformat/Element.h"
+#include "selection/ParallelFor.h"
 #include "visual/MeshManager.h"
 
 #include <mujoco/mujoco.h>
@@ -26,7 +27,6 @@
 #include <set>
 #include <shared_mutex>
 #include <stdexcept>
-#include <thread>
 #include <unordered_set>
 
 namespace vtl::collision {
@@ -138,35 +138,6 @@ private:
     const VisualSource& visuals;
     MeshReads& meshes;
 };
-
-// Runs body(i) for i below count on a few threads; the first error is
-// rethrown once all have ended.
-void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& body)
-{
-    const std::size_t threads = std::min<std::size_t>(count, std::max(1u, std::min(8u, std::thread::hardware_concurrency())));
-    std::atomic<std::size_t> next{0};
-    std::exception_ptr error;
-    std::mutex errorMutex;
-    auto work = [&] {
-        for (std::size_t i = next++; i < count; i = next++) {
-            try {
-                body(i);
-            } catch (...) {
-                std::lock_guard lock(errorMutex);
-                if (!error)
-                    error = std::current_exception();
-            }
-        }
-    };
-    std::vector<std::thread> pool;
-    for (std::size_t t = 1; t < threads; ++t)
-        pool.emplace_back(work);
-    work();
-    for (auto& thread : pool)
-        thread.join();
-    if (error)
-        std::rethrow_exception(error);
-}
 
 // A compiled model and what the checks need of it.
 struct Bundle {
@@ -379,7 +350,7 @@ struct MujocoCollisionSystem::Private {
         std::vector<MeshAsset> prepared(fresh.size());
         // Simplification and the triangle trees take most of a compile's
         // time; meshes are independent of each other.
-        ParallelFor(fresh.size(), [&](std::size_t i) { prepared[i] = prepareMesh(*fresh[i].first, *fresh[i].second); });
+        selection::ParallelFor(fresh.size(), [&](std::size_t i) { prepared[i] = prepareMesh(*fresh[i].first, *fresh[i].second); });
         for (std::size_t i = 0; i < fresh.size(); ++i)
             meshes.emplace(*fresh[i].first, std::move(prepared[i]));
         for (auto& registration : registrations) {
