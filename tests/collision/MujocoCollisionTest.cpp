@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <barrier>
+#include <cmath>
 #include <thread>
 
 using namespace coltest;
@@ -376,14 +377,18 @@ TEST(MujocoCollision, VisualTreesBecomeBodies)
 {
     Rig rig;
     auto& scene = rig.scene();
-    // A manipulator is its links: link 51 holds an assembly in an assembly
-    // holding a part whose box sits 600 mm out along x.
+    // A manipulator is its links: link 51 holds an assembly in an assembly,
+    // turned a quarter about z, holding a part whose cube has its corner at
+    // (300, 300, 0) in the link and reaches to (290, 310, 10).
     FakeVisual* robot = scene.add(50, VisualType::Manipulator, "robot");
     FakeVisual* link = scene.add(51, VisualType::Link, "link", robot);
     scene.add(59, VisualType::Frame, "tcp", robot);
     const auto at = [](float x) { return PoseTemplate<float>(vtl::rob::PosTemplate<float>(x, 0, 0)); };
     FakeVisual* outer = scene.add(60, VisualType::Assembly, "outer", link, at(100));
-    FakeVisual* inner = scene.add(61, VisualType::Assembly, "inner", outer, at(200));
+    const float half = std::sqrt(0.5f);
+    FakeVisual* inner = scene.add(61, VisualType::Assembly, "inner", outer,
+                                  PoseTemplate<float>(vtl::rob::PosTemplate<float>(200, 0, 0),
+                                                      vtl::rob::OrientTemplate<float>(half, 0, 0, half)));
     FakeVisual* part = scene.add(62, VisualType::Part, "part", inner, at(250));
     scene.body(63, part, BoxMesh("cube", {0, 0, 0}, {10, 10, 10}), VisualType::Mesh, at(50));
     FakeVisual* link2 = scene.add(52, VisualType::Link, "link 2", robot);
@@ -416,10 +421,12 @@ TEST(MujocoCollision, VisualTreesBecomeBodies)
     rig.system->addCollisionSet(makeSet(4, {}, {}));
     EXPECT_EQ(rig.system->groupBit(2), 4u);
 
-    rig.host->setPose(80, 605, 5, 5);
+    rig.host->setPose(80, 295, 305, 5);
     EXPECT_EQ(idsOf(rig.system->detectCollisions()), (Pairs{{51, 80}}));
-    rig.host->setPose(80, 5, 5, 5);
-    EXPECT_TRUE(rig.system->detectCollisions().empty()) << "child poses are in millimetres";
+    for (auto [x, y] : {std::pair{605.0, 5.0}, {306.0, 305.0}, {5.0, 5.0}}) {
+        rig.host->setPose(80, x, y, 5);
+        EXPECT_TRUE(rig.system->detectCollisions().empty()) << x << ", " << y;
+    }
     rig.host->setPose(80, 5005, 5, -495);
     EXPECT_EQ(idsOf(rig.system->detectCollisions()), (Pairs{{52, 80}}));
 }
