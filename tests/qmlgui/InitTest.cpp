@@ -122,10 +122,8 @@ TEST(GuiInit, QmlImagesReachLibraryPreviews)
     vtl::common::ZipManager::Pack(content, content.string() + ".vtlib");
 
     QString errors;
-    auto image = create(engine,
-                        "import QtQuick\nImage { source: \"image://library/" + QByteArray::fromStdString(content.string())
-                            + ".vtlib\" }",
-                        &errors);
+    const QByteArray url = "image://library/" + QByteArray::fromStdString(content.string()) + ".vtlib";
+    auto image = create(engine, "import QtQuick\nImage { source: \"" + url + "\" }", &errors);
     ASSERT_TRUE(image) << errors.toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return image->property("status").toInt() != 2; }, 5000)); // not Loading
     EXPECT_EQ(image->property("status").toInt(), 1) << "Ready";
