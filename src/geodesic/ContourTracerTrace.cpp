@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <set>
 #include <stdexcept>
 
@@ -61,10 +62,17 @@ void GeodesicContourTracer::SampleEdge(int index)
     const auto vFrom = mesh->from_vertex_handle(h0);
     const double length = (mesh->point(vFrom) - mesh->point(vTo)).norm();
     std::vector<SamplePointOnEdge>& samples = mesh->property(edgeSamplesProperty, e);
+    // Room for the ridge sample too.
+    samples.reserve(12);
     samples.resize(11);
     samples[0].value = mesh->property(vertexDataProperty, vTo).distance;
+    double at[9];
+    double values[9];
     for (int k = 1; k <= 9; ++k)
-        samples[std::size_t(k)].value = fieldCalculator.ValueOnEdge(e, (k / 10.0) * length);
+        at[k - 1] = (k / 10.0) * length;
+    fieldCalculator.ValuesOnEdge(e, at, 9, values);
+    for (int k = 1; k <= 9; ++k)
+        samples[std::size_t(k)].value = values[k - 1];
     samples[10].value = mesh->property(vertexDataProperty, vFrom).distance;
     samples[0].t = 0;
     for (int k = 1; k <= 9; ++k)
@@ -182,8 +190,9 @@ void GeodesicContourTracer::AddLevelSections(IsoLevelWorkspace& workspace, const
     PrepareLevel(workspace, level);
     std::vector<bool> isIsoEdge(mesh->n_edges(), false);
     AddIsoEdgeSections(workspace, level, sections, isIsoEdge);
-    for (auto f : mesh->faces()) {
-        const int type = workspace.faceTypes[std::size_t(f.idx())];
+    for (int index : *workspace.candidateFaces) {
+        const OpenMesh::FaceHandle f(index);
+        const int type = workspace.faceTypes[std::size_t(index)];
         if (type == 2)
             continue;
         workspace.faceFlag = type == 1;
@@ -202,30 +211,108 @@ std::vector<IsoCrossing> GeodesicContourTracer::FaceCrossings(OpenMesh::FaceHand
 
 void GeodesicContourTracer::PrepareLevel(IsoLevelWorkspace& workspace, double level) const
 {
+    // Runs for every level: only the faces and edges whose range may hold
+    // the level are looked at, the rest stay skipped.
+    if (faceInsideCounts.size() != mesh->n_faces())
+        IndexLevels();
+    std::fill(workspace.faceTypes.begin(), workspace.faceTypes.end(), 2);
+    std::fill(workspace.edgeTypes.begin(), workspace.edgeTypes.end(), 2);
+    workspace.candidateFaces = &faceBuckets.At(level);
+    workspace.candidateEdges = &edgeBuckets.At(level);
+    const auto& faceRanges = mesh->property(faceLevelRangeProperty);
+    const auto& evaluate = mesh->property(faceEvaluateProperty);
+    for (int f : *workspace.candidateFaces)
+        workspace.faceTypes[std::size_t(f)] =
+            FaceType(faceRanges[std::size_t(f)], faceInsideCounts[std::size_t(f)], evaluate[std::size_t(f)], level);
+    const auto& edgeRanges = mesh->property(edgeLevelRangeProperty);
+    for (int e : *workspace.candidateEdges)
+        workspace.edgeTypes[std::size_t(e)] =
+            EdgeType(workspace, OpenMesh::EdgeHandle(e), edgeRanges[std::size_t(e)], level);
+}
+
+void GeodesicContourTracer::IndexLevels() const
+{
+    faceInsideCounts.assign(mesh->n_faces(), 0);
     for (auto f : mesh->faces())
-        workspace.faceTypes[std::size_t(f.idx())] = FaceEvaluationType(f, level);
-    for (auto e : mesh->edges())
-        workspace.edgeTypes[std::size_t(e.idx())] = EdgeEvaluationType(workspace, e, level);
+        for (auto v : mesh->fv_range(f))
+            if (mesh->property(vertexDataProperty, v).inside)
+                ++faceInsideCounts[std::size_t(f.idx())];
+    faceBuckets.Build(mesh->property(faceLevelRangeProperty).data_vector());
+    edgeBuckets.Build(mesh->property(edgeLevelRangeProperty).data_vector());
+}
+
+void LevelBuckets::Build(const std::vector<std::pair<double, double>>& ranges)
+{
+    low = kMissing;
+    high = -kMissing;
+    for (const auto& [first, second] : ranges)
+        if (IsValid(first)) {
+            low = std::min(low, first);
+            high = std::max(high, second);
+        }
+    buckets.clear();
+    if (!(low <= high))
+        return;
+    // A few dozen elements to a bucket on an even spread.
+    const std::size_t count = std::clamp<std::size_t>(ranges.size() / 16, 1, 1024);
+    width = (high - low) / double(count);
+    if (!(width > 0) || !std::isfinite(width))
+        width = 0;
+    buckets.resize(width > 0 ? count : 1);
+    const auto bucketOf = [&](double value) {
+        if (width == 0)
+            return std::size_t(0);
+        const double b = std::floor((value - low) / width);
+        return std::size_t(std::clamp(b, 0.0, double(buckets.size() - 1)));
+    };
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        const auto& [first, second] = ranges[i];
+        if (!IsValid(first))
+            continue;
+        const std::size_t last = bucketOf(std::min(second, high));
+        for (std::size_t b = bucketOf(first); b <= last; ++b)
+            buckets[b].push_back(int(i));
+    }
+}
+
+const std::vector<int>& LevelBuckets::At(double level) const
+{
+    if (buckets.empty() || !(low <= level && level <= high))
+        return none;
+    if (width == 0)
+        return buckets.front();
+    const double b = std::floor((level - low) / width);
+    return buckets[std::size_t(std::clamp(b, 0.0, double(buckets.size() - 1)))];
 }
 
 int GeodesicContourTracer::FaceEvaluationType(OpenMesh::FaceHandle face, double level) const
 {
-    const LevelRange& range = mesh->property(faceLevelRangeProperty, face);
-    if (!(range.first <= level && level <= range.second))
-        return 2;
     int inside = 0;
     for (auto v : mesh->fv_range(face))
         if (mesh->property(vertexDataProperty, v).inside)
             ++inside;
-    if (inside == 3)
+    return FaceType(mesh->property(faceLevelRangeProperty, face), inside,
+                    mesh->property(faceEvaluateProperty, face), level);
+}
+
+int GeodesicContourTracer::FaceType(const LevelRange& range, int insideCount, bool nearCurve, double level)
+{
+    if (!(range.first <= level && level <= range.second))
+        return 2;
+    if (insideCount == 3)
         return 0;
-    return mesh->property(faceEvaluateProperty, face) ? 1 : 2;
+    return nearCurve ? 1 : 2;
 }
 
 int GeodesicContourTracer::EdgeEvaluationType(const IsoLevelWorkspace& workspace, OpenMesh::EdgeHandle edge,
                                               double level) const
 {
-    const LevelRange& range = mesh->property(edgeLevelRangeProperty, edge);
+    return EdgeType(workspace, edge, mesh->property(edgeLevelRangeProperty, edge), level);
+}
+
+int GeodesicContourTracer::EdgeType(const IsoLevelWorkspace& workspace, OpenMesh::EdgeHandle edge,
+                                    const LevelRange& range, double level) const
+{
     if (!(range.first <= level && level <= range.second))
         return 2;
     int type = 2;
@@ -240,8 +327,14 @@ int GeodesicContourTracer::EdgeEvaluationType(const IsoLevelWorkspace& workspace
 void GeodesicContourTracer::AddIsoEdgeSections(IsoLevelWorkspace& workspace, double level,
                                                std::vector<Section>& sections, std::vector<bool>& isIsoEdge) const
 {
-    for (auto e : mesh->edges()) {
-        const int type = workspace.edgeTypes[std::size_t(e.idx())];
+    std::vector<int> all;
+    if (!workspace.candidateEdges) {
+        all.resize(mesh->n_edges());
+        std::iota(all.begin(), all.end(), 0);
+    }
+    for (int index : workspace.candidateEdges ? *workspace.candidateEdges : all) {
+        const OpenMesh::EdgeHandle e(index);
+        const int type = workspace.edgeTypes[std::size_t(index)];
         if (type == 2)
             continue;
         workspace.faceFlag = type == 1;
@@ -310,6 +403,7 @@ void GeodesicContourTracer::TraceIsoContours(const std::vector<double>& levels, 
 {
     out.clear();
     out.resize(levels.size());
+    IndexLevels();
     for (std::size_t i = 0; i < levels.size(); ++i) {
         IsoLevelWorkspace workspace(*mesh);
         TraceIsoLevel(workspace, levels[i], out[i]);

@@ -48,6 +48,22 @@ struct GridStep
     bool alongBoundaryEdge = false;
 };
 
+// Element indices by level interval, so that a level visits only the
+// elements whose level range may hold it; every list keeps index order.
+struct LevelBuckets
+{
+    // Ranges whose low end is missing (1e308) are left out.
+    void Build(const std::vector<std::pair<double, double>>& ranges);
+    // The elements whose range may hold the level; none outside all ranges.
+    const std::vector<int>& At(double level) const;
+
+    double low = 0;
+    double high = -1;
+    double width = 1;
+    std::vector<std::vector<int>> buckets;
+    std::vector<int> none;
+};
+
 // The working state of one level value. Types of faces and edges: 0 trace,
 // 1 trace but keep only sections along containment curves, 2 skip.
 struct IsoLevelWorkspace
@@ -61,6 +77,10 @@ struct IsoLevelWorkspace
     bool faceFlag = false;
     std::vector<int> faceTypes;
     std::vector<int> edgeTypes;
+    // Set by PrepareLevel: the only faces and edges that can be of another
+    // type than 2; all of them while unset.
+    const std::vector<int>* candidateFaces = nullptr;
+    const std::vector<int>* candidateEdges = nullptr;
 };
 
 class GeodesicContourTracer
@@ -116,6 +136,12 @@ public:
     void PrepareLevel(IsoLevelWorkspace& workspace, double level) const;
     int FaceEvaluationType(OpenMesh::FaceHandle face, double level) const;
     int EdgeEvaluationType(const IsoLevelWorkspace& workspace, OpenMesh::EdgeHandle edge, double level) const;
+    static int FaceType(const LevelRange& range, int insideCount, bool nearCurve, double level);
+    int EdgeType(const IsoLevelWorkspace& workspace, OpenMesh::EdgeHandle edge, const LevelRange& range,
+                 double level) const;
+    // Per face, how many of its vertices lie in the region, and the face
+    // and edge buckets of the level ranges; made at the start of the sweep.
+    void IndexLevels() const;
     void AddIsoEdgeSections(IsoLevelWorkspace& workspace, double level, std::vector<Section>& sections,
                             std::vector<bool>& isIsoEdge) const;
     void AddSectionFiltered(const IsoLevelWorkspace& workspace, const Section& section,
@@ -310,6 +336,9 @@ public:
     double cosFourDegrees;
     double halfSqrtTwo;
     double sinOneDegree;
+    mutable std::vector<std::uint8_t> faceInsideCounts;
+    mutable LevelBuckets faceBuckets;
+    mutable LevelBuckets edgeBuckets;
 
     // Set by the trace's caller where it needs them.
     // The largest gap across which two sections are joined.

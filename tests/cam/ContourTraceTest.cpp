@@ -219,6 +219,23 @@ TEST(ContourTrace, AnnulusContoursAreClosedCirclesAtTheirOffsets)
     }
 }
 
+TEST(ContourTrace, EdgeValuesInOneWalkMatchSingleQueries)
+{
+    Mesh mesh = Annulus(16, 4, 1.0, 3.0);
+    std::vector<bool> mask(mesh.n_vertices(), false);
+    mask[0] = mask[1] = mask[2] = true;
+    Field field(std::move(mesh), mask, 2.0);
+    const geodesic::GeodesicFieldCalculator calculator(&field.mesh, field.geodesic.get(), 2.0, 0.1, 0);
+    for (auto e : field.mesh.edges()) {
+        const double l = field.mesh.calc_edge_length(e);
+        const double at[] = {-1, 0, 0.25 * l, 0.5 * l, 0.5 * l, l, 2 * l};
+        double values[7];
+        calculator.ValuesOnEdge(e, at, 7, values);
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(values[i], calculator.ValueOnEdge(e, at[i])) << e.idx() << " " << i;
+    }
+}
+
 TEST(ContourTrace, TracerLeavesTheMeshWithItsFormerProperties)
 {
     Field field = StripField();
@@ -276,6 +293,40 @@ TEST(ContourTrace, RefusedRequests)
 
     field.geodesic->sourceEdges_.clear();
     EXPECT_EQ(MessageOf([&] { field.Tracer()->Trace({0.0}, out); }), "no drive edges");
+}
+
+TEST(ContourTrace, RefinedCrossingsLieOnTheExactLevel)
+{
+    // On a vertical edge of the strip the level is y; a crossing bracketed
+    // by the whole edge and placed at its start moves onto y = level.
+    Field field = StripField();
+    auto tracer = field.Tracer();
+    OpenMesh::EdgeHandle vertical;
+    for (auto e : field.mesh.edges()) {
+        const auto h = field.mesh.halfedge_handle(e, 0);
+        const auto a = field.mesh.point(field.mesh.from_vertex_handle(h));
+        const auto b = field.mesh.point(field.mesh.to_vertex_handle(h));
+        if (a[0] == 1 && b[0] == 1 && std::min(a[1], b[1]) == 1)
+            vertical = e;
+    }
+    ASSERT_TRUE(vertical.is_valid());
+    IsoCrossing crossing;
+    crossing.edge = vertical;
+    crossing.tLow = 0;
+    crossing.tHigh = 1;
+    std::vector<IsoCrossing> crossings{crossing};
+    tracer->RefineCrossings(1.1, crossings);
+    // On the exact level of the field, which the solver gives within 1e-6.
+    const auto p0 = field.mesh.point(field.mesh.to_vertex_handle(field.mesh.halfedge_handle(vertical, 0)));
+    const double s = (crossings[0].point - Point3(p0[0], p0[1], p0[2])).GetLength();
+    EXPECT_NEAR(tracer->fieldCalculator.ValueOnEdge(vertical, s), 1.1, 1e-8);
+    EXPECT_NEAR(crossings[0].point.GetY(), 1.1, 1e-6);
+    EXPECT_EQ(crossings[0].point.GetX(), 1);
+    // A zero bracket is left alone.
+    crossings[0].point = {};
+    crossings[0].tHigh = 0;
+    tracer->RefineCrossings(1.1, crossings);
+    EXPECT_EQ(crossings[0].point, Point3());
 }
 
 // ---------------------------------------------------------------------------
@@ -436,6 +487,26 @@ TEST_F(SamplingTest, FaceAndEdgeEvaluationTypes)
     for (auto e : mesh.fe_range(f0))
         if (e != edge)
             EXPECT_EQ(workspace.edgeTypes[std::size_t(e.idx())], 1);
+}
+
+TEST_F(SamplingTest, TwoCrossingsOnAnIsoEdgeGiveNoFaceSection)
+{
+    IsoLevelWorkspace workspace(mesh);
+    const auto face = mesh.face_handle(mesh.halfedge_handle(edge, 0));
+    IsoCrossing a, b;
+    a.edge = b.edge = edge;
+    b.point = {1, 0, 0};
+    std::vector<IsoCrossing> crossings{a, b};
+    std::vector<bool> isIsoEdge(mesh.n_edges(), false);
+    std::vector<Section> sections;
+    isIsoEdge[std::size_t(edge.idx())] = true;
+    tracer->AddFaceSections(workspace, isIsoEdge, face, 0.5, crossings, sections);
+    EXPECT_TRUE(sections.empty());
+    isIsoEdge[std::size_t(edge.idx())] = false;
+    tracer->AddFaceSections(workspace, isIsoEdge, face, 0.5, crossings, sections);
+    ASSERT_EQ(sections.size(), 1u);
+    EXPECT_EQ(sections[0].Point2, Point3(1, 0, 0));
+    EXPECT_EQ(sections[0].Face, face);
 }
 
 // ---------------------------------------------------------------------------
