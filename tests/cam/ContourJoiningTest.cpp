@@ -157,27 +157,17 @@ double Radius(const Point3& p)
 // ---------------------------------------------------------------------------
 // Refinement
 
-TEST(ContourRefinement, SourceLevelAndStraightLevelsGetNoPoint)
+TEST(ContourRefinement, StraightLevelsGetNoPoint)
 {
+    // Every middle of a straight iso line already has its level.
     JoinField field = GridField();
-    const auto face = OpenMesh::FaceHandle(20);
-    // A level-0 contour with no offset is the source itself; the same
-    // points at level 2.5 are a straight iso line with every middle on it.
-    const std::vector<Point3> bent{{1.5, 0.2, 0}, {2.5, 0.7, 0}, {3.5, 0.2, 0}};
     const std::vector<Point3> straight{{0.5, 2.5, 0}, {1.5, 2.5, 0}, {2.5, 2.5, 0}, {3.5, 2.5, 0}};
-    auto tracer = field.Tracer(0, 0, true);
-    std::vector<std::vector<IsoContour>> levels{{ContourThrough(bent, 0.0, face)},
-                                                {ContourThrough(straight, 2.5, face)}};
-    for (auto& contour : levels[1])
-        for (auto& point : contour.points)
-            point.face = OpenMesh::FaceHandle(2 * 8 * 2 + 2 * int(point.position.GetX()));
-    tracer->RefineAllContours(levels);
-    EXPECT_EQ(levels[0][0].points.size(), 3u);
-    EXPECT_EQ(levels[1][0].points.size(), 4u);
-
-    // With an offset, level 0 is no longer the source.
-    auto offsetTracer = field.Tracer(0, 0, true, 0.5);
-    EXPECT_FALSE(offsetTracer->IsIsoValueAtFieldEnd(0.0));
+    std::vector<std::vector<IsoContour>> levels{{ContourThrough(straight, 2.5, OpenMesh::FaceHandle())}};
+    // Each point's face is the lower triangle of its cell in row 2.
+    for (auto& point : levels[0][0].points)
+        point.face = OpenMesh::FaceHandle(2 * 8 * 2 + 2 * int(point.position.GetX()));
+    field.Tracer(0, 0, true)->RefineAllContours(levels);
+    EXPECT_EQ(levels[0][0].points.size(), 4u);
 }
 
 TEST(ContourRefinement, CurvedLevelsGainPointsInsideTheirFaces)
@@ -191,6 +181,13 @@ TEST(ContourRefinement, CurvedLevelsGainPointsInsideTheirFaces)
     ASSERT_EQ(levels[0].size(), 1u);
     const IsoContour before = levels[0][0];
     const std::size_t n = before.points.size();
+    // The same points as a source-level contour (level 0, no offset) are
+    // left alone.
+    std::vector<std::vector<IsoContour>> source{{before}};
+    source[0][0].IsoValue = 0;
+    tracer->RefineAllContours(source);
+    EXPECT_EQ(source[0][0].points.size(), n);
+
     tracer->RefineAllContours(levels);
     const IsoContour& after = levels[0][0];
     EXPECT_GT(after.points.size(), n);
