@@ -509,6 +509,38 @@ TEST_F(SamplingTest, TwoCrossingsOnAnIsoEdgeGiveNoFaceSection)
     EXPECT_EQ(sections[0].Face, face);
 }
 
+TEST_F(SamplingTest, IsolatedContoursOutsideTheRegionGo)
+{
+    // The lower face (0,0), (1.5,-2), (3,0) leaves the region.
+    mesh.property(geodesic->vdata_, OpenMesh::VertexHandle(3)).inside = false;
+    const auto contour = [](double value, std::vector<std::pair<Point3, int>> points) {
+        IsoContour c;
+        c.IsoValue = value;
+        for (const auto& [p, face] : points) {
+            geodesic::IsoContourPoint point;
+            point.position = p;
+            point.face = OpenMesh::FaceHandle(face);
+            c.points.push_back(point);
+        }
+        return c;
+    };
+    GeodesicContourTracer::Levels levels{
+        {contour(0.1, {{{1.5, -1.5, 0}, 1}, {{1.6, -1.5, 0}, 1}})},
+        // One point in the region keeps a contour; its last point does not.
+        {contour(0.2, {{{1.5, 1, 0}, 0}, {{1.5, -1, 0}, 1}}), contour(0.2, {{{2, -0.5, 0}, 1}, {{2, 0.4, 0}, 0}})},
+        {}};
+    tracer->RemoveIsolatedContours(levels);
+    ASSERT_EQ(levels.size(), 1u);
+    ASSERT_EQ(levels[0].size(), 1u);
+    EXPECT_EQ(levels[0][0].points[0].position, Point3(1.5, 1, 0));
+
+    // Outside, but near a contour of the next level: it stays.
+    levels = {{contour(0.1, {{{1.5, -1.5, 0}, 1}, {{1.6, -1.5, 0}, 1}})},
+              {contour(0.2, {{{1.5, -1.45, 0}, 1}, {{1.6, -1.45, 0}, 1}})}};
+    tracer->RemoveIsolatedContours(levels);
+    EXPECT_EQ(levels.size(), 2u);
+}
+
 // ---------------------------------------------------------------------------
 // Face sub-grid
 
