@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "support/QuickItems.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandLineParser.h"
 #include "esys/IPlugin.h"
@@ -30,17 +31,7 @@ using vtl::PluginManager;
 
 namespace {
 
-QQuickItem* findItem(QQuickItem* item, const QString& name)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    return nullptr;
-}
+using testsupport::FindItem;
 
 class CorePluginTest : public ::testing::Test {
 protected:
@@ -73,7 +64,7 @@ protected:
     QQuickItem* item(const QString& name) const
     {
         QCoreApplication::processEvents();
-        return findItem(window() ? window()->contentItem() : nullptr, name);
+        return FindItem(window() ? window()->contentItem() : nullptr, name);
     }
 
     int rows(const char* model) const
