@@ -16,6 +16,8 @@
 #include <QQuaternion>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -192,6 +194,13 @@ TEST_F(HostContract, MessageBox_OpensWithoutWaiting_AndYesRunsTheAnswer)
     ASSERT_NE(no, nullptr);
     EXPECT_EQ(FindItem(box->contentItem(), QStringLiteral("messageBoxButton_Ok")), nullptr);
     EXPECT_FALSE(moduletest::SaveGrab(box->grabWindow(), QStringLiteral("message-box")).isEmpty());
+    // The whole screen, as the user sees the box over the main window (only
+    // where there is a screen to grab).
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        QTest::qWait(100);
+        moduletest::SaveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                             QStringLiteral("message-box-over-main-window"));
+    }
     EXPECT_FALSE(probe->property("answered").toBool());
 
     QSignalSpy gone(box, &QObject::destroyed);

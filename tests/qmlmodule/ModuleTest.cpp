@@ -47,6 +47,9 @@ TEST(Module, PlainImport_FromTheProgramsQmlFolderAlone_GivesTheNativeTypes)
     ASSERT_NE(spinBox, nullptr);
     EXPECT_STREQ(spinBox->metaObject()->className(), "vtl::gui::TSpinBoxWrapper");
     EXPECT_DOUBLE_EQ(spinBox->property("value").toDouble(), 2.5);
+
+    const auto versioned = create(engine, "import vantrel 254.0\nTSpinBoxWrapper {}\n", &errors);
+    EXPECT_NE(versioned, nullptr) << errors.toStdString();
 }
 
 TEST(Module, Definition_HoldsItsLinesInOrder_OnDiskAndInResources)

@@ -51,8 +51,12 @@ QObject* MessageBox::show(bool modal)
         if (!visible)
             window->deleteLater();
     });
-    if (m_mainWindow)
+    if (m_mainWindow) {
         window->setTransientParent(m_mainWindow);
+        // Over the middle of the main window, also where no window manager places it.
+        const QRect area = m_mainWindow->geometry();
+        window->setPosition(area.center() - QPoint(window->width() / 2, window->height() / 2));
+    }
     window->setModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     window->show();
     window->requestActivate();

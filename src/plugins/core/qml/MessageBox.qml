@@ -41,6 +41,12 @@ Window {
     minimumWidth: width
     minimumHeight: height
 
+    // Its own frame: without a window manager nothing else outlines it.
+    Rectangle {
+        anchors.fill: parent
+        color: "transparent"
+        border.color: ui.borderColor
+    }
     ColumnLayout {
         id: content
         anchors.fill: parent
