@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -37,11 +38,14 @@ class HostContract : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        // A program's layout: plugins/ with the core plug-in alone, and qml/ beside it.
         folder = new QTemporaryDir;
         const QString plugin = QStringLiteral(CORE_PLUGIN_FILE);
-        QFile::copy(plugin, folder->filePath(QFileInfo(plugin).fileName()));
+        QDir(folder->path()).mkdir(QStringLiteral("plugins"));
+        QFile::copy(plugin, folder->filePath(QStringLiteral("plugins/") + QFileInfo(plugin).fileName()));
+        QFile::link(QStringLiteral(KORVELLE_QML_DIR), folder->filePath(QStringLiteral("qml")));
         PluginManager::SetIID(QStringLiteral(VTL_PLUGIN_IID));
-        PluginManager::SetPluginPaths({folder->path()});
+        PluginManager::SetPluginPaths({folder->filePath(QStringLiteral("plugins"))});
     }
 
     static void TearDownTestSuite()
@@ -97,6 +101,10 @@ QTemporaryDir* HostContract::folder = nullptr;
 
 TEST_F(HostContract, EveryNameThePanesRead_IsThereAndOfItsKind)
 {
+    // The engine keeps the folder's real path; the test's qml/ links to the build's.
+    const QString moduleFolder = QFileInfo(folder->filePath(QStringLiteral("qml"))).canonicalFilePath();
+    EXPECT_TRUE(engine->importPathList().contains(moduleFolder))
+        << "the widget module's folder beside the plug-ins is on the import path";
     EXPECT_EQ(probe->property("missing").toStringList(), QStringList());
 
     // The probe would tell a missing name.
