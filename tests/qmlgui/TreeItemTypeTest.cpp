@@ -3,7 +3,10 @@
 
 #include "sdformat/ObjectType.h"
 
+#include <QFile>
+#include <QImage>
 #include <QMetaEnum>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +98,37 @@ TEST(TreeItemType, QmlEnumerationMatchesTheKinds)
     EXPECT_EQ(kinds.keyToValue("WObj_OFrame"), static_cast<int>(T::WObj_OFrame));
     EXPECT_EQ(kinds.keyToValue("ProcessSubOperation"), 62);
     EXPECT_EQ(kinds.keyToValue("Wrist"), 67);
+}
+
+TEST(TreeItemType, EveryKeyAndStatusHasItsIcon)
+{
+    vtl::gui::TreeModel model;
+    const QStringList moves{"movel", "movec", "movej", "moveabsj"};
+    for (int value = 1; value <= 66; ++value) {
+        const auto type = static_cast<TreeItemType>(value);
+        const QString key = vtl::gui::typeKeyName(type);
+        QStringList statuses{QString()};
+        if (moves.contains(key))
+            statuses = {"user", "process"};
+        else if (key == "mechanism")
+            statuses = {"OK", "notOK"};
+        else if (QStringList{"manipulator", "device", "tool", "smart_component"}.contains(key))
+            statuses << "library";
+        for (const QString& status : statuses) {
+            const QString url = model.getNodeImage(type, status);
+            SCOPED_TRACE(url.toStdString());
+            const QString file = url.mid(3); // "qrc:/images/..." as ":/images/..."
+            ASSERT_TRUE(QFile::exists(file));
+            // Drawn, not blank.
+            QImage image(file);
+            ASSERT_FALSE(image.isNull());
+            int inked = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    inked += qAlpha(image.pixel(x, y)) > 0;
+            EXPECT_GT(inked, 10);
+        }
+    }
 }
 
 } // namespace

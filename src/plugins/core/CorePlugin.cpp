@@ -12,6 +12,7 @@
 #include "common/Format.h"
 #include "geometry/GeometryImport.h"
 #include "qmlgui/ViewTypes.h"
+#include "qmlgui/model/LayoutModel.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -103,6 +104,18 @@ bool CorePlugin::initialize()
     context->setContextProperty(QStringLiteral("vtlcore"), this);
     context->setContextProperty(QStringLiteral("vtlstation"), m_station);
     m_station->registerActions([this](const QString& text) { showMessage(text); });
+    // The layout tree lives as long as the process; it is emptied whenever
+    // the station closes.
+    if (!vtl::gui::LayoutModel::Get()) {
+        vtl::gui::gLayoutModel = new vtl::gui::LayoutModel();
+    }
+    context->setContextProperty(QStringLiteral("layoutModel"), vtl::gui::LayoutModel::Get());
+    connect(m_station, &StationCommands::stationChanged, this, [this] {
+        if (!m_station->stationOpen())
+            vtl::gui::LayoutModel::Get()->clearModel();
+    });
+    addActivityControl(QStringLiteral("core.layout"), tr("Layout"), QStringLiteral("qrc:/images/station.svg"),
+                       QStringLiteral("qrc:/core/LayoutPane.qml"));
     return true;
 }
 

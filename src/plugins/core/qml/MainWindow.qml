@@ -418,6 +418,7 @@ ApplicationWindow {
                     model: vtlcore.activities
                     AbstractButton {
                         id: activityButton
+                        objectName: "activityButton_" + model.id
                         property bool current: window.activeActivity === model.id
                         width: parent.width
                         height: width
