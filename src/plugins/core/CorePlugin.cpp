@@ -10,8 +10,7 @@
 
 #include "common/AppLogger.h"
 #include "common/Format.h"
-#include "geometry/GeometryImport.h"
-#include "qmlgui/ViewTypes.h"
+#include "qmlgui/Init.h"
 #include "qmlgui/model/LayoutModel.h"
 
 #include <QCoreApplication>
@@ -96,22 +95,22 @@ QQmlEngine* CorePlugin::engine()
 
 bool CorePlugin::initialize()
 {
-    vtl::geometry::InstallStepDefaults();
-    vtl::gui::RegisterViewTypes();
     QQmlContext* context = engine()->rootContext();
+    // Once per process: a plug-in loaded again keeps the first start's types.
+    if (!vtl::gui::IsInitialized()) {
+        if (!qApp->property("qmlengine").value<QObject*>())
+            qApp->setProperty("qmlengine", QVariant::fromValue<QObject*>(engine()));
+        vtl::gui::Init();
+    }
     context->setContextProperty(QStringLiteral("ui"), m_theme);
     context->setContextProperty(QStringLiteral("vtl"), m_actions);
     context->setContextProperty(QStringLiteral("vtlcore"), this);
     context->setContextProperty(QStringLiteral("vtlstation"), m_station);
     m_station->registerActions([this](const QString& text) { showMessage(text); });
-    // The layout tree lives as long as the process; it is emptied whenever
-    // the station closes.
-    if (!vtl::gui::LayoutModel::Get()) {
-        vtl::gui::gLayoutModel = new vtl::gui::LayoutModel();
-    }
+    // The GUI start published the layout tree on the first engine only.
     context->setContextProperty(QStringLiteral("layoutModel"), vtl::gui::LayoutModel::Get());
     connect(m_station, &StationCommands::stationChanged, this, [this] {
-        if (!m_station->stationOpen())
+        if (!m_station->stationOpen() && vtl::gui::LayoutModel::Get())
             vtl::gui::LayoutModel::Get()->clearModel();
     });
     addActivityControl(QStringLiteral("core.layout"), tr("Layout"), QStringLiteral("qrc:/images/station.svg"),

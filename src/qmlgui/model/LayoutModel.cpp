@@ -1,7 +1,7 @@
 #include "qmlgui/model/LayoutModel.h"
 
 #include "qmlgui/MouseHandler.h"
-#include "qmlgui/SignalAssistant.h"
+#include "qmlgui/Init.h"
 #include "qmlgui/model/LayoutScene.h"
 #include "qmlgui/model/TreeController.h"
 #include "qmlgui/model/TreeItem.h"
