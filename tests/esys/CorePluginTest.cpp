@@ -139,7 +139,7 @@ TEST_F(CorePluginTest, MethodsCalledByName_ShowTheirContentInTheWindow)
     call("addEditor", Q_ARG(QString, "Program"), Q_ARG(QString, editor), Q_ARG(QVariantMap, properties));
     call("addEditor", Q_ARG(QString, "Second"), Q_ARG(QString, other));
     EXPECT_EQ(rows("panels"), 1);
-    EXPECT_EQ(rows("activities"), 1);
+    EXPECT_EQ(rows("activities"), 2) << "the core's own layout pane and the new one";
     EXPECT_EQ(rows("statusControls"), 1);
     EXPECT_EQ(rows("optionPages"), 1);
     EXPECT_EQ(rows("editors"), 2);

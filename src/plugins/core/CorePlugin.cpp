@@ -12,8 +12,8 @@
 
 #include "common/AppLogger.h"
 #include "common/Format.h"
-#include "geometry/GeometryImport.h"
-#include "qmlgui/ViewTypes.h"
+#include "qmlgui/Init.h"
+#include "qmlgui/model/LayoutModel.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -120,9 +120,13 @@ QQmlEngine* CorePlugin::engine()
 
 bool CorePlugin::initialize()
 {
-    vtl::geometry::InstallStepDefaults();
-    vtl::gui::RegisterViewTypes();
     QQmlContext* context = engine()->rootContext();
+    // Once per process: a plug-in loaded again keeps the first start's types.
+    if (!vtl::gui::IsInitialized()) {
+        if (!qApp->property("qmlengine").value<QObject*>())
+            qApp->setProperty("qmlengine", QVariant::fromValue<QObject*>(engine()));
+        vtl::gui::Init();
+    }
     context->setContextProperty(QStringLiteral("ui"), m_theme);
     context->setContextProperty(QStringLiteral("vtl"), m_actions);
     context->setContextProperty(QStringLiteral("vtlcore"), this);
@@ -137,6 +141,14 @@ bool CorePlugin::initialize()
     font.setPixelSize(m_theme->fontSize);
     QGuiApplication::setFont(font);
     m_station->registerActions([this](const QString& text) { showMessage(text); });
+    // The GUI start published the layout tree on the first engine only.
+    context->setContextProperty(QStringLiteral("layoutModel"), vtl::gui::LayoutModel::Get());
+    connect(m_station, &StationCommands::stationChanged, this, [this] {
+        if (!m_station->stationOpen() && vtl::gui::LayoutModel::Get())
+            vtl::gui::LayoutModel::Get()->clearModel();
+    });
+    addActivityControl(QStringLiteral("core.layout"), tr("Layout"), QStringLiteral("qrc:/images/station.svg"),
+                       QStringLiteral("qrc:/core/LayoutPane.qml"));
     return true;
 }
 

@@ -424,6 +424,7 @@ ApplicationWindow {
                     model: vtlcore.activities
                     AbstractButton {
                         id: activityButton
+                        objectName: "activityButton_" + model.id
                         property bool current: root.activeActivity === model.id
                         width: parent.width
                         height: width
