@@ -1,3 +1,5 @@
+#include "qmlgui/Init.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -32,6 +34,9 @@ std::unique_ptr<QObject> create(QQmlEngine& engine, const QByteArray& source, QS
 
 TEST(Module, PlainImport_FromTheProgramsQmlFolderAlone_GivesTheNativeTypes)
 {
+    // The host starts the GUI library, whose models share the URI at 1.0.
+    if (!vtl::gui::IsInitialized())
+        vtl::gui::Init();
     QQmlEngine engine;
     engine.setImportPathList({QStringLiteral(KORVELLE_QML_DIR)});
     QString errors;
@@ -40,6 +45,7 @@ TEST(Module, PlainImport_FromTheProgramsQmlFolderAlone_GivesTheNativeTypes)
                                "import vantrel\n"
                                "Item {\n"
                                "    property var spinBox: TSpinBoxWrapper { value: 2.5; Item { objectName: \"input\"; property real editingValue } }\n"
+                               "    property var tree: TreeModel {}\n"
                                "}\n",
                                &errors);
     ASSERT_NE(object, nullptr) << errors.toStdString();
@@ -47,6 +53,9 @@ TEST(Module, PlainImport_FromTheProgramsQmlFolderAlone_GivesTheNativeTypes)
     ASSERT_NE(spinBox, nullptr);
     EXPECT_STREQ(spinBox->metaObject()->className(), "vtl::gui::TSpinBoxWrapper");
     EXPECT_DOUBLE_EQ(spinBox->property("value").toDouble(), 2.5);
+    auto* tree = object->property("tree").value<QObject*>();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_STREQ(tree->metaObject()->className(), "vtl::gui::TreeModel");
 
     const auto versioned = create(engine, "import vantrel 254.0\nTSpinBoxWrapper {}\n", &errors);
     EXPECT_NE(versioned, nullptr) << errors.toStdString();
