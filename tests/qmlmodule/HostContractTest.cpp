@@ -19,7 +19,7 @@
 #include <QQuickWindow>
 #include <QScreen>
 #include <QPixmap>
-#include <QSignalSpy>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVector3D>
@@ -190,7 +190,7 @@ TEST_F(HostContract, EulerAngles_RoundTripThroughQuaternions)
 TEST_F(HostContract, MessageBox_OpensWithoutWaiting_AndYesRunsTheAnswer)
 {
     QVariant shown = call("ask", QStringLiteral("Do you want to delete <b>Robot_1</b> and its task data?"));
-    auto* box = qobject_cast<QQuickWindow*>(shown.value<QObject*>());
+    QPointer<QQuickWindow> box = qobject_cast<QQuickWindow*>(shown.value<QObject*>());
     ASSERT_NE(box, nullptr) << "show() returned before an answer and gives its window";
     EXPECT_TRUE(box->isVisible());
     EXPECT_EQ(box->modality(), Qt::ApplicationModal);
@@ -211,12 +211,11 @@ TEST_F(HostContract, MessageBox_OpensWithoutWaiting_AndYesRunsTheAnswer)
     }
     EXPECT_FALSE(probe->property("answered").toBool());
 
-    QSignalSpy gone(box, &QObject::destroyed);
     QTest::mouseClick(box, Qt::LeftButton, {}, yes->mapToScene(yes->boundingRect().center()).toPoint());
     EXPECT_TRUE(probe->property("answered").toBool());
-    EXPECT_FALSE(box->isVisible());
+    EXPECT_TRUE(!box || !box->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(gone.count(), 1) << "a closed box goes";
+    EXPECT_TRUE(box.isNull()) << "a closed box goes";
 }
 
 TEST_F(HostContract, ChineseLanguage_InstallsTheModulesCatalogue)
