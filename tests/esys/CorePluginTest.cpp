@@ -99,10 +99,12 @@ TEST_F(CorePluginTest, AfterLoad_EngineHasMainWindow_AndRootContextWithThemeAndA
     ASSERT_TRUE(QMetaObject::invokeMethod(core, "getRootContext", Q_RETURN_ARG(QQmlContext*, context)));
     ASSERT_NE(context, nullptr);
     EXPECT_EQ(context, esystest::engine().rootContext());
-    for (const char* name : {"ui", "vtl"}) {
+    for (const char* name : {"ui", "vtl", "signalBridge", "optionsModel"}) {
         SCOPED_TRACE(name);
         EXPECT_NE(qvariant_cast<QObject*>(context->contextProperty(QString::fromLatin1(name))), nullptr);
     }
+    // The GUI library, which the plug-in links, carries the widget module's catalogue.
+    EXPECT_TRUE(QFile::exists(QStringLiteral(":/i18n/vantrel_zh_CN.qm")));
 }
 
 TEST_F(CorePluginTest, MethodsCalledByName_ShowTheirContentInTheWindow)
