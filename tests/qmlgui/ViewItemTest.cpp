@@ -4,6 +4,7 @@
 #include "qmlgui/MouseHandler.h"
 #include "qmlgui/OgreItem.h"
 #include "qmlgui/OgreNode.h"
+#include "qmlgui/SceneProxy.h"
 
 #include "selection/CameraSnapshot.h"
 #include "selection/VisualSelection.h"
@@ -212,6 +213,29 @@ TEST_F(ViewItem, FramesWaitForTheSimulationsUpdateAndWakeItAfterwards)
                   ->wait,
               200'000'000)
         << "the held frame's wait is on record";
+}
+
+// A mechanism's pose pass is queued under its own key: a newer one replaces
+// what waits under that key and leaves other mechanisms' work alone.
+TEST_F(ViewItem, MechanismPosePassesCoalescePerMechanism)
+{
+    using vtl::gui::SceneProxy;
+    SceneProxy proxy;
+    vtl::visual::Scene* scene = vtl::visual::Scene::Get();
+    std::atomic<bool> posted{false}, replaced{true}, kept{false};
+    // Posted from a render task, so no frame drains the queue in between.
+    scene->addRenderTask([&] {
+        scene->addRenderTask([&] { replaced = false; }, SceneProxy::MechanismPoseKey(7));
+        scene->addRenderTask([&] { kept = true; }, SceneProxy::MechanismPoseKey(8));
+        proxy.onUpdateMechanismPose(7);
+        proxy.onUpdateMechanismPose(7);
+        posted = true;
+    });
+    ASSERT_TRUE(drawFrames(3));
+    ASSERT_TRUE(posted);
+    EXPECT_TRUE(replaced) << "the pass for mechanism 7 replaced the task under (7 << 32) | 1";
+    EXPECT_TRUE(kept) << "mechanism 8's key is another";
+    EXPECT_EQ(SceneProxy::MechanismPoseKey(7), (std::uint64_t(7) << 32) | 1);
 }
 
 TEST_F(ViewItem, ASizeChangeRebuildsTheTextureOnceAndAnnouncesACameraMove)
