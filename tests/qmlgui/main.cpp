@@ -10,7 +10,7 @@
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
-    korvelle::test::PrepareViewTests(home, RESOURCE_ZIP);
+    korvelle::test::PrepareViewTests(argc, argv, home, RESOURCE_ZIP);
     QGuiApplication app(argc, argv);
     vtl::gui::RegisterViewTypes();
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,6 +1,8 @@
 // The environment of a test program whose tests draw the 3D view.
 #pragma once
 
+#include "support/Display.h"
+
 #include "esys/PluginManager.h"
 
 #include <QByteArray>
@@ -13,10 +15,9 @@ namespace korvelle::test {
 // offscreen and those that draw skip. Settings go to a folder of the test's
 // own, shaders come from the built resource archive. Call before the
 // application object exists.
-inline void PrepareViewTests(const QTemporaryDir& home, const char* resourceZip)
+inline void PrepareViewTests(int argc, char** argv, const QTemporaryDir& home, const char* resourceZip)
 {
-    const bool display = qEnvironmentVariableIsSet("DISPLAY") && !qgetenv("DISPLAY").isEmpty();
-    qputenv("QT_QPA_PLATFORM", display ? "xcb" : "offscreen");
+    testsupport::UseDisplayOrOffscreen(argc, argv);
     qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral("config")).toUtf8());
     qputenv("KORVELLE_RESOURCES", resourceZip);
     vtl::PluginManager::ConfigApplication();

@@ -22,7 +22,7 @@ int main(int argc, char** argv)
         return 0;
     }
     QTemporaryDir home;
-    korvelle::test::PrepareViewTests(home, RESOURCE_ZIP);
+    korvelle::test::PrepareViewTests(argc, argv, home, RESOURCE_ZIP);
     QGuiApplication app(argc, argv);
     vtl::gui::RegisterViewTypes();
     ::testing::InitGoogleTest(&argc, argv);
