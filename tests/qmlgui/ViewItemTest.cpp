@@ -131,6 +131,16 @@ TEST_F(ViewItem, EmptyViewIsGreyWithItsGridAndTheOriginAtTheCentre)
     EXPECT_EQ(project(0, 0, 0), QPoint(400, 300));
 }
 
+// Frames follow changes only: the picking update that follows a frame asks
+// for no further one.
+TEST_F(ViewItem, AnIdleViewDrawsNoFrames)
+{
+    QTest::qWait(300);
+    const int settled = item()->frameLog()->count();
+    QTest::qWait(700);
+    EXPECT_EQ(item()->frameLog()->count(), settled);
+}
+
 TEST_F(ViewItem, WheelNotchAtTheCentreZoomsASixthOfTheWayToTheOrigin)
 {
     EXPECT_NEAR(item()->eyeDistance(), 3464.1, 0.5);
