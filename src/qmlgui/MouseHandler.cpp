@@ -6,7 +6,6 @@
 
 #include "broker/SignalBrokerPrivate.h"
 
-#include <QItemSelectionModel>
 #include <QVariant>
 
 #include <TopoDS_Edge.hxx>
@@ -16,7 +15,6 @@
 namespace vtl::gui {
 
 QPointer<QObject> gMouseArea;
-QPointer<QItemSelectionModel> gTreeSelectionModel;
 
 namespace {
 
@@ -73,8 +71,8 @@ void MouseHandler::setClickedEdge(const TopoDS_Edge& edge, unsigned index)
 
 void MouseHandler::clearSelectedModel()
 {
-    if (gTreeSelectionModel)
-        gTreeSelectionModel->clearSelection();
+    if (clearTreeSelection)
+        clearTreeSelection();
 }
 
 void MouseHandler::setIsSnapping(bool on)

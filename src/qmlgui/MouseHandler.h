@@ -4,11 +4,12 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
-class QItemSelectionModel;
 class TopoDS_Edge;
 
 // The edge signals carry OpenCASCADE edges; only the generated meta-object
@@ -42,6 +43,10 @@ public:
     unsigned getClickedEdgeIndex() const { return clickedEdgeIndex; }
     // The pick stores the clicked edge before it announces the click.
     void setClickedEdge(const TopoDS_Edge& edge, unsigned index);
+
+    // A click on nothing also clears the object tree's selection: whoever
+    // shows the tree hands in how (empty: nothing to clear).
+    void setTreeSelectionClearer(std::function<void()> clear) { clearTreeSelection = std::move(clear); }
 
     using PointCloudPoints = std::map<std::uint32_t, std::vector<std::uint64_t>>;
     PointCloudPoints& getPointCloudResults() { return pointCloudPoints; }
@@ -96,6 +101,7 @@ private:
     bool isSnapping = false;
     std::unique_ptr<TopoDS_Edge> clickedEdge;
     unsigned clickedEdgeIndex = 0;
+    std::function<void()> clearTreeSelection;
     PointCloudPoints pointCloudPoints;
     double lastX = 0;
     double lastY = 0;
@@ -103,8 +109,5 @@ private:
 
 // The mouse area over the 3D view, found by the view's first frame; not owned.
 extern QPointer<QObject> gMouseArea;
-// The selection of the object tree that a click on nothing clears; set by
-// whoever shows the tree, not owned.
-extern QPointer<QItemSelectionModel> gTreeSelectionModel;
 
 } // namespace vtl::gui

@@ -156,12 +156,12 @@ TEST_F(MouseHandlerTest, EdgeClicksClearThePointPicksAndAClickOnNothingClearsThe
     QStandardItemModel tree(3, 1);
     QItemSelectionModel selection(&tree);
     selection.select(tree.index(1, 0), QItemSelectionModel::Select);
-    vtl::gui::gTreeSelectionModel = &selection;
+    handler->setTreeSelectionClearer([&] { selection.clearSelection(); });
     emit handler->faceClicked(7, 1, Left, 0);
     EXPECT_TRUE(selection.hasSelection()) << "a click on something leaves the tree to its own handler";
     emit handler->nothingClicked(Left, 0);
     EXPECT_FALSE(selection.hasSelection());
-    vtl::gui::gTreeSelectionModel = nullptr;
+    handler->setTreeSelectionClearer({});
     emit handler->nothingClicked(Left, 0);
 }
 
