@@ -1,4 +1,5 @@
 #include "qmlgui/Init.h"
+#include "qmlgui/model/LayoutModel.h"
 
 #include "qmlgui/MouseHandler.h"
 #include "qmlgui/SignalAssistant.h"
@@ -136,6 +137,30 @@ TEST(GuiInit, StartsOnlyOnce)
     startedEngine();
     EXPECT_THROW(vtl::gui::Init(), std::logic_error);
     EXPECT_TRUE(vtl::gui::IsInitialized());
+}
+
+TEST(GuiInit, PublishesTheLayoutTreeAndTheTreeModelInBothModules)
+{
+    QQmlEngine* engine = startedEngine();
+    ASSERT_NE(vtl::gui::LayoutModel::Get(), nullptr);
+    EXPECT_EQ(engine->rootContext()->contextProperty("layoutModel").value<QObject*>(), vtl::gui::LayoutModel::Get());
+    QString errors;
+    auto item = create(engine, R"(
+        import QtQml
+        import vantrel.model as Model
+        import vantrel
+        QtObject {
+            property var plain: TreeModel {}
+            property var modelOne: Model.TreeModel {}
+            property int frame: Model.TreeModel.ItemType.Frame
+            property int source: Model.TreeModel.SourceIdRole
+        })",
+                       &errors);
+    ASSERT_TRUE(item) << errors.toStdString();
+    EXPECT_EQ(item->property("frame").toInt(), 11);
+    EXPECT_EQ(item->property("source").toInt(), 264);
+    EXPECT_NE(item->property("plain").value<QObject*>(), nullptr);
+    EXPECT_NE(item->property("modelOne").value<QObject*>(), nullptr);
 }
 
 } // namespace

@@ -329,6 +329,16 @@ TEST(TreeItem, ValuesChildrenAndStorage)
     raw->setVisible(false);
     EXPECT_EQ(calls, 2);
     raw->setData(3, 300);
+    // Rows follow the siblings that come and go before them.
+    EXPECT_EQ(raw->row(), 0);
+    item.insertChild(0, std::make_unique<TreeItem>("front"));
+    item.appendChild(std::make_unique<TreeItem>("back"));
+    EXPECT_EQ(raw->row(), 1);
+    EXPECT_EQ(item.child(2)->row(), 2);
+    item.removeChild(0);
+    EXPECT_EQ(raw->row(), 0);
+    EXPECT_EQ(item.child(1)->row(), 1);
+    item.removeChild(1);
     auto taken = item.takeChild(0);
     EXPECT_EQ(taken->parentItem(), nullptr);
     EXPECT_EQ(taken->row(), 0);

@@ -2,6 +2,7 @@
 // through the File menu, open the pane, look, close, reopen.
 #include "FixtureStation.h"
 #include "MainWindow.h"
+#include "StationTest.h"
 
 #include "support/StationXml.h"
 
@@ -10,6 +11,8 @@
 
 #include "station/Manager.h"
 #include "station/StationData.h"
+#include "visual/Scene.h"
+#include "visual/Visuals.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -186,6 +189,31 @@ TEST(LayoutPane, ShowsTheOpenStation_EmptiesOnCloseAndRefillsOnReopen)
     ASSERT_TRUE(visualtest::ClickText(QStringLiteral("Close station")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == 0; }, 5000));
     ASSERT_TRUE(clickItem(findItem(window->contentItem(), QStringLiteral("activityButton_core.layout"))));
+}
+
+// The layout model's point-cloud request reaches the cloud's visual on the
+// render thread: the unselected points go, the selected ones stay.
+using LayoutPaneStation = visualtest::StationTest;
+
+TEST_F(LayoutPaneStation, HidingUnselectedPointsReachesTheCloudVisual)
+{
+    auto* model = vtl::gui::LayoutModel::Get();
+    ASSERT_NE(model, nullptr);
+    const auto shown = [] {
+        bool visible = false;
+        visualtest::OnRenderThread([&] {
+            auto* cloud = dynamic_cast<vtl::visual::PointCloudVisual*>(
+                vtl::visual::Scene::Get()->GetVisual(visualtest::FixtureIds::cloud));
+            ASSERT_NE(cloud, nullptr);
+            visible = cloud->isUnselectedVisible();
+        });
+        return visible;
+    };
+    EXPECT_TRUE(shown());
+    model->setPointCloudUnselectedVisible(visualtest::FixtureIds::cloud, false);
+    EXPECT_FALSE(shown());
+    model->setPointCloudUnselectedVisible(visualtest::FixtureIds::cloud, true);
+    EXPECT_TRUE(shown());
 }
 
 } // namespace

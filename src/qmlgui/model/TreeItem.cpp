@@ -52,6 +52,7 @@ void TreeItem::setText(const QString& value)
 void TreeItem::appendChild(std::unique_ptr<TreeItem>&& child)
 {
     child->parent = this;
+    child->rowHint = children.size();
     children.push_back(std::move(child));
 }
 
@@ -60,6 +61,7 @@ TreeItem* TreeItem::insertChild(int row, std::unique_ptr<TreeItem>&& child)
     if (row < 0 || row > childCount())
         return nullptr;
     child->parent = this;
+    child->rowHint = static_cast<std::size_t>(row);
     return children.insert(children.begin() + row, std::move(child))->get();
 }
 
@@ -133,9 +135,16 @@ int TreeItem::row() const
     if (!parent)
         return 0;
     const auto& siblings = parent->children;
+    // The row found last time is tried first: long sibling lists are mostly
+    // read and removed from without moving the rest.
+    if (rowHint < siblings.size() && siblings[rowHint].get() == this)
+        return static_cast<int>(rowHint);
     const auto found = std::find_if(siblings.begin(), siblings.end(),
                                     [this](const std::unique_ptr<TreeItem>& sibling) { return sibling.get() == this; });
-    return found == siblings.end() ? -1 : static_cast<int>(found - siblings.begin());
+    if (found == siblings.end())
+        return -1;
+    rowHint = static_cast<std::size_t>(found - siblings.begin());
+    return static_cast<int>(rowHint);
 }
 
 void TreeItem::setCheckState(Qt::CheckState state)

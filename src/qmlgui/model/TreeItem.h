@@ -91,6 +91,7 @@ private:
     std::vector<std::unique_ptr<TreeItem>> children;
     QHash<int, QVariant> roleData;
     TreeItem* parent = nullptr;
+    mutable std::size_t rowHint = 0;
     Qt::ItemFlags itemFlags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
     Qt::CheckState checkState = Qt::Unchecked;
     bool visible = true;
