@@ -1,8 +1,6 @@
 #include "additive/SdfOffsetter.h"
 
 #include "DistTool/DistToolMeshPoint.h"
-#include "OpenMeshUtils/ConnectedComponents.h"
-#include "cadcam/OpenMeshConversion.h"
 #include "cadcam/PointCompare.h"
 #include "cadcam/TMeshBuilder.h"
 #include "misc/RunTime.h"
@@ -20,8 +18,8 @@ namespace {
 
 constexpr double snapBand = 0.02;
 
-// The corner positions of GridCell in cell units, and the corners each
-// edge joins (first corner first).
+// The corner positions of a cell in cell units, and the corners each edge
+// joins (first corner first).
 constexpr int cornerOffset[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1},
                                     {0, 1, 0}, {1, 1, 0}, {1, 1, 1}, {0, 1, 1}};
 constexpr int edgeCorners[12][2] = {{0, 1}, {1, 2}, {2, 3}, {0, 3}, {4, 5}, {5, 6},
@@ -168,7 +166,9 @@ SdfOffsetter::SdfOffsetter(const cadcam::TMesh<double>& mesh_, double offset_) :
         throw std::logic_error("mesh has no triangles");
     }
     Grid::NodeCount(mesh.GetBoundingBox(), offset);
-    distCalc = disttool::MakeDistCalcMesh(&mesh, false, 100, 100, true);
+    // One search structure per processor, so the threads may query at once.
+    distTool = disttool::MakeDistToolMeshPoint(&mesh, 100, 100);
+    distCalc = std::make_shared<distcalc::G3dDistCalcMeshProxy<double>>(distTool, false);
     offsetMesh = std::make_shared<cadcam::TMesh<double>>();
 }
 
@@ -176,7 +176,7 @@ SdfOffsetter::SdfOffsetter(const SdfOffsetter& other) = default;
 
 SdfOffsetter::SdfOffsetter(SdfOffsetter&& other) noexcept
     : mesh(other.mesh), offset(other.offset), grid(std::move(other.grid)), distCalc(std::move(other.distCalc)),
-      offsetMesh(std::move(other.offsetMesh)), threadCount(other.threadCount)
+      distTool(std::move(other.distTool)), offsetMesh(std::move(other.offsetMesh)), threadCount(other.threadCount)
 {
 }
 
@@ -185,6 +185,9 @@ SdfOffsetter::~SdfOffsetter() = default;
 int SdfOffsetter::effectiveThreads() const
 {
     // Never more threads than the distance calculator has slots for.
+    // A small grid is done before a team of threads would be.
+    if (grid.values && grid.GetNodeCount() < (std::uint64_t(1) << 18))
+        return 1;
     const int slots = misc::GetThreadSlotCount(true);
     const int wanted = threadCount > 0 ? threadCount : misc::GetNumberOfProcessors();
     return std::clamp(wanted, 1, slots);
@@ -218,32 +221,32 @@ void SdfOffsetter::computeDistanceFieldExhaustive()
 // side only: no cell edge through it is cut, its value only decides its
 // side, and a bound on the right side of the level serves as its value.
 // The nodes that cut edges get their exact distance, so the surface is the
-// one an exhaustive field gives.
+// one an exhaustive field gives. The queries are bounded to the band that
+// decides anything, which spares most of their search.
 void SdfOffsetter::fillBlock(std::uint64_t i0, std::uint64_t i1, std::uint64_t j0, std::uint64_t j1,
                              std::uint64_t k0, std::uint64_t k1)
 {
+    const double h = grid.cellSize;
     const std::uint64_t ni = i1 - i0, nj = j1 - j0, nk = k1 - k0;
-    if (ni * nj * nk <= 8) {
-        for (std::uint64_t i = i0; i < i1; ++i)
-            for (std::uint64_t j = j0; j < j1; ++j)
-                for (std::uint64_t k = k0; k < k1; ++k)
-                    grid.values[grid.Index(i, j, k)] =
-                        nodeValue(distCalc->CalcDistance(grid.GetNodePosition(i, j, k)));
+    const double di = double(ni - 1), dj = double(nj - 1), dk = double(nk - 1);
+    const double radius = 0.5 * h * std::sqrt(di * di + dj * dj + dk * dk);
+    const double slack = 1e-9 * (offset + h + radius);
+    const double lower = offset - h - radius - slack, upper = offset + h + radius + slack;
+    if (ni * nj * nk == 1) {
+        // A single node: exact within one cell of the level, else a bound.
+        const double d = distTool->CalcDistanceWithin(grid.GetNodePosition(i0, j0, k0), lower, upper);
+        grid.values[grid.Index(i0, j0, k0)] = lower <= d && d < upper ? nodeValue(d) : d;
         return;
     }
-    const double h = grid.cellSize;
     const cadcam::TPoint3d<double> centre(grid.minX + 0.5 * double(i0 + i1 - 1) * h,
                                           grid.minY + 0.5 * double(j0 + j1 - 1) * h,
                                           grid.minZ + 0.5 * double(k0 + k1 - 1) * h);
-    const double di = double(ni - 1), dj = double(nj - 1), dk = double(nk - 1);
-    const double radius = 0.5 * h * std::sqrt(di * di + dj * dj + dk * dk);
-    const double d = distCalc->CalcDistance(centre);
-    const double slack = 1e-9 * (offset + h + radius + d);
+    const double d = distTool->CalcDistanceWithin(centre, lower, upper);
     double bound = -1;
-    if (d - radius > offset + h + slack)
+    if (d >= upper)
         bound = d - radius;
-    else if (d + radius < offset - h - slack)
-        bound = d + radius;
+    else if (d < lower)
+        bound = std::max(0.0, d + radius);
     if (bound >= 0) {
         for (std::uint64_t i = i0; i < i1; ++i)
             for (std::uint64_t j = j0; j < j1; ++j) {
@@ -282,121 +285,250 @@ void SdfOffsetter::computeDistanceField()
     });
 }
 
-SdfOffsetter::TriangleList SdfOffsetter::triangulateCell(const GridCell& cell) const
+std::vector<SdfOffsetter::KeyTriangle> SdfOffsetter::triangulate() const
 {
-    TriangleList out;
-    int cubeIndex = 0;
-    for (int c = 0; c < 8; ++c) {
-        if (cell.values[std::size_t(c)] < 0)
-            return out;
-        if (offset > cell.values[std::size_t(c)])
-            cubeIndex |= 1 << c;
-    }
-    const std::int32_t edges = additive::MarchingCubesEdgeTable()[std::size_t(cubeIndex)];
-    if (edges == 0)
-        return out;
-    std::array<cadcam::TPoint3d<double>, 12> vertices;
+    const std::uint64_t strides[3] = {(grid.sizeY + 1) * (grid.sizeZ + 1), grid.sizeZ + 1, 1};
+    std::uint64_t cornerStep[8];
+    for (int c = 0; c < 8; ++c)
+        cornerStep[c] = std::uint64_t(cornerOffset[c][0]) * strides[0] + std::uint64_t(cornerOffset[c][1]) * strides[1]
+                        + std::uint64_t(cornerOffset[c][2]) * strides[2];
+    // Each edge as its lower corner and its axis.
+    std::uint64_t edgeBase[12];
     for (int e = 0; e < 12; ++e) {
-        if (!(edges & (1 << e)))
-            continue;
-        // Interpolated from the lower corner, so the two cells sharing an
-        // edge compute the same point.
-        int a = edgeCorners[e][0], b = edgeCorners[e][1];
-        if (cadcam::IsPointLessExact(cell.corners[std::size_t(b)], cell.corners[std::size_t(a)]))
-            std::swap(a, b);
-        const double va = cell.values[std::size_t(a)], vb = cell.values[std::size_t(b)];
-        const double t = (offset - va) / (vb - va);
-        const cadcam::TPoint3d<double>& pa = cell.corners[std::size_t(a)];
-        const cadcam::TPoint3d<double>& pb = cell.corners[std::size_t(b)];
-        vertices[std::size_t(e)] = cadcam::TPoint3d<double>(pa.GetX() + t * (pb.GetX() - pa.GetX()),
-                                                            pa.GetY() + t * (pb.GetY() - pa.GetY()),
-                                                            pa.GetZ() + t * (pb.GetZ() - pa.GetZ()));
+        const int a = edgeCorners[e][0], b = edgeCorners[e][1];
+        int axis = 0;
+        while (cornerOffset[a][axis] == cornerOffset[b][axis])
+            ++axis;
+        const int lower = cornerOffset[a][axis] < cornerOffset[b][axis] ? a : b;
+        edgeBase[e] = cornerStep[lower] * 3 + std::uint64_t(axis);
     }
-    const auto& row = additive::MarchingCubesTriangleTable()[std::size_t(cubeIndex)];
-    for (std::size_t n = 0; n + 2 < row.size() && row[n] != -1; n += 3)
-        out.push_back({vertices[std::size_t(row[n])], vertices[std::size_t(row[n + 1])],
-                       vertices[std::size_t(row[n + 2])]});
-    return out;
-}
+    const auto& edgeTable = additive::MarchingCubesEdgeTable();
+    const auto& triangleTable = additive::MarchingCubesTriangleTable();
 
-SdfOffsetter::TriangleList SdfOffsetter::triangulate() const
-{
     // Slabs of constant i are triangulated in parallel and joined in order.
-    std::vector<TriangleList> slabs(grid.sizeX);
+    std::vector<std::vector<KeyTriangle>> slabs(grid.sizeX);
     ParallelFor(std::int64_t(grid.sizeX), effectiveThreads(), [&](std::int64_t slab) {
         const auto i = std::uint64_t(slab);
-        GridCell cell;
-        TriangleList& out = slabs[std::size_t(i)];
-        for (std::uint64_t j = 0; j < grid.sizeY; ++j)
+        std::vector<KeyTriangle>& out = slabs[std::size_t(i)];
+        for (std::uint64_t j = 0; j < grid.sizeY; ++j) {
+            const std::uint64_t rowStart = grid.Index(i, j, 0);
             for (std::uint64_t k = 0; k < grid.sizeZ; ++k) {
-                bool below = false, above = false;
+                const std::uint64_t base = rowStart + k;
+                int cubeIndex = 0;
+                bool negative = false;
                 for (int c = 0; c < 8; ++c) {
-                    const double v = grid.values[grid.Index(i + std::uint64_t(cornerOffset[c][0]),
-                                                            j + std::uint64_t(cornerOffset[c][1]),
-                                                            k + std::uint64_t(cornerOffset[c][2]))];
-                    cell.values[std::size_t(c)] = v;
-                    (offset > v ? below : above) = true;
+                    const double v = grid.values[base + cornerStep[c]];
+                    negative |= v < 0;
+                    if (offset > v)
+                        cubeIndex |= 1 << c;
                 }
-                if (!below || !above)
+                if (negative || edgeTable[std::size_t(cubeIndex)] == 0)
                     continue;
-                for (int c = 0; c < 8; ++c)
-                    cell.corners[std::size_t(c)] = grid.GetNodePosition(i + std::uint64_t(cornerOffset[c][0]),
-                                                                        j + std::uint64_t(cornerOffset[c][1]),
-                                                                        k + std::uint64_t(cornerOffset[c][2]));
-                TriangleList triangles = triangulateCell(cell);
-                out.insert(out.end(), triangles.begin(), triangles.end());
+                const auto& row = triangleTable[std::size_t(cubeIndex)];
+                for (std::size_t n = 0; n + 2 < row.size() && row[n] != -1; n += 3)
+                    out.push_back({base * 3 + edgeBase[row[n]], base * 3 + edgeBase[row[n + 1]],
+                                   base * 3 + edgeBase[row[n + 2]]});
             }
+        }
     });
-    TriangleList all;
+    std::vector<KeyTriangle> all;
     std::size_t total = 0;
-    for (const TriangleList& slab : slabs)
+    for (const auto& slab : slabs)
         total += slab.size();
     all.reserve(total);
-    for (TriangleList& slab : slabs) {
+    for (auto& slab : slabs) {
         all.insert(all.end(), slab.begin(), slab.end());
-        TriangleList().swap(slab);
+        std::vector<KeyTriangle>().swap(slab);
     }
     return all;
 }
 
-void SdfOffsetter::outputMesh(const TriangleList& triangles)
+void SdfOffsetter::outputMesh(const std::vector<KeyTriangle>& triangles)
 {
-    cadcam::TMeshBuilder<double> builder;
-    builder.ReserveTriangles(triangles.size());
-    for (const Triangle& t : triangles)
-        builder.AddTriangle(t[0], t[1], t[2]);
-    auto& normals = *builder.GetNormals();
-    normals.resize(builder.GetPoints()->size());
-    for (const auto& triangle : *builder.GetTriangles()) {
-        cadcam::TPoint3d<double> n = triangle.GetNormal();
-        n = n * (1.0 / n.GetLength());
-        for (int k = 0; k < 3; ++k)
-            normals[triangle.GetPointIndex(k)] = n;
+    // The cut edges in key order, numbered once: per node layer (constant
+    // i) sorted in parallel, the layers' numbers following each other.
+    const std::uint64_t layerSize = (grid.sizeY + 1) * (grid.sizeZ + 1) * 3;
+    const std::size_t layers = std::size_t(grid.sizeX + 1);
+    std::vector<std::vector<EdgeKey>> keys(layers);
+    for (const KeyTriangle& t : triangles)
+        for (EdgeKey key : t)
+            keys[std::size_t(key / layerSize)].push_back(key);
+    ParallelFor(std::int64_t(layers), effectiveThreads(), [&](std::int64_t layer) {
+        auto& list = keys[std::size_t(layer)];
+        std::sort(list.begin(), list.end());
+        list.erase(std::unique(list.begin(), list.end()), list.end());
+    });
+    std::vector<std::uint64_t> first(layers + 1, 0);
+    for (std::size_t l = 0; l < layers; ++l)
+        first[l + 1] = first[l] + keys[l].size();
+    if (first[layers] > std::numeric_limits<std::uint32_t>::max())
+        throw std::runtime_error("offset mesh too large");
+    auto indexOf = [&](EdgeKey key) {
+        const auto& list = keys[std::size_t(key / layerSize)];
+        return static_cast<std::uint32_t>(first[std::size_t(key / layerSize)]
+                                          + std::uint64_t(std::lower_bound(list.begin(), list.end(), key) - list.begin()));
+    };
+
+    auto points = std::make_shared<cadcam::TMesh<double>::PointContainer>(std::size_t(first[layers]));
+    const std::uint64_t strides[3] = {(grid.sizeY + 1) * (grid.sizeZ + 1), grid.sizeZ + 1, 1};
+    ParallelFor(std::int64_t(layers), effectiveThreads(), [&](std::int64_t layer) {
+        std::size_t n = std::size_t(first[std::size_t(layer)]);
+        for (EdgeKey key : keys[std::size_t(layer)]) {
+            const std::uint64_t node = key / 3, axis = key % 3;
+            const std::uint64_t i = node / strides[0], j = node / strides[1] % (grid.sizeY + 1),
+                                k = node % (grid.sizeZ + 1);
+            const double va = grid.values[node], vb = grid.values[node + strides[axis]];
+            // From the lower node, whichever cell asks.
+            const double t = (offset - va) / (vb - va);
+            cadcam::TPoint3d<double> p = grid.GetNodePosition(i, j, k);
+            p[axis] += t * grid.cellSize;
+            (*points)[n++] = p;
+        }
+    });
+
+    // Degenerate triangles are dropped as the mesh builder drops them; the
+    // corner normals carry the unit normal of the last triangle at them.
+    cadcam::TMeshBuilder<double> check;
+    auto result = std::make_shared<cadcam::TMesh<double>>(points, std::make_shared<cadcam::TMesh<double>::TriangleContainer>());
+    auto& meshTriangles = *result->GetTriangles();
+    auto& normals = *result->GetNormals();
+    meshTriangles.reserve(triangles.size());
+    normals.resize(points->size());
+    for (const KeyTriangle& t : triangles) {
+        const std::uint32_t a = indexOf(t[0]), b = indexOf(t[1]), c = indexOf(t[2]);
+        const auto& p0 = (*points)[a];
+        const auto& p1 = (*points)[b];
+        const auto& p2 = (*points)[c];
+        if (!check.IsValidTriangle(p0, p1, p2))
+            continue;
+        const cadcam::TPoint3d<double> n = Cross(p2 - p1, p0 - p1);
+        meshTriangles.emplace_back(a, b, c, n);
+        const cadcam::TPoint3d<double> unit = n * (1.0 / n.GetLength());
+        normals[a] = normals[b] = normals[c] = unit;
     }
-    auto result = std::make_shared<cadcam::TMesh<double>>();
-    result->AssignFromBuilder(builder);
     offsetMesh = result;
 }
+
+namespace {
+
+// The triangles across the edges of an indexed mesh. Its points are
+// unique, so the mesh is closed exactly when every edge is used by two
+// triangles in opposite directions, as a conversion to a halfedge mesh
+// would find.
+struct EdgeTwins
+{
+    explicit EdgeTwins(const cadcam::TMesh<double>& mesh)
+    {
+        const auto& triangles = *mesh.GetTriangles();
+        const std::size_t points = mesh.GetPointCount(), halfedges = 3 * triangles.size();
+        auto from = [&](std::size_t h) { return triangles[h / 3].GetPointIndex(int(h % 3)); };
+        auto to = [&](std::size_t h) { return triangles[h / 3].GetPointIndex(int((h + 1) % 3)); };
+        std::vector<std::size_t> start(points + 1, 0);
+        for (std::size_t h = 0; h < halfedges; ++h)
+            ++start[from(h) + 1];
+        for (std::size_t p = 0; p < points; ++p)
+            start[p + 1] += start[p];
+        std::vector<std::size_t> fill(start.begin(), start.end() - 1), outgoing(halfedges);
+        for (std::size_t h = 0; h < halfedges; ++h)
+            outgoing[fill[from(h)]++] = h;
+        across.assign(halfedges, 0);
+        for (std::size_t h = 0; h < halfedges; ++h) {
+            const std::uint32_t a = from(h), b = to(h);
+            std::size_t twins = 0, twin = 0, same = 0;
+            for (std::size_t n = start[b]; n < start[b + 1]; ++n)
+                if (to(outgoing[n]) == a) {
+                    ++twins;
+                    twin = outgoing[n];
+                }
+            for (std::size_t n = start[a]; n < start[a + 1]; ++n)
+                same += to(outgoing[n]) == b;
+            if (twins != 1 || same != 1) {
+                closed = false;
+                return;
+            }
+            across[h] = static_cast<std::uint32_t>(twin / 3);
+        }
+    }
+
+    bool closed = true;
+    std::vector<std::uint32_t> across; // per halfedge 3 f + k, the face across it
+};
+
+// The edge-connected components of a closed mesh, each breadth-first from
+// its lowest face, in the order of those faces.
+std::vector<std::vector<std::uint32_t>> Components(const cadcam::TMesh<double>& mesh, const EdgeTwins& twins)
+{
+    const std::size_t faces = mesh.GetTriangleCount();
+    std::vector<bool> seen(faces, false);
+    std::vector<std::vector<std::uint32_t>> components;
+    for (std::size_t f = 0; f < faces; ++f) {
+        if (seen[f])
+            continue;
+        std::vector<std::uint32_t> component{static_cast<std::uint32_t>(f)};
+        seen[f] = true;
+        for (std::size_t n = 0; n < component.size(); ++n)
+            for (std::size_t k = 0; k < 3; ++k) {
+                const std::uint32_t g = twins.across[3 * std::size_t(component[n]) + k];
+                if (!seen[g]) {
+                    seen[g] = true;
+                    component.push_back(g);
+                }
+            }
+        components.push_back(std::move(component));
+    }
+    return components;
+}
+
+} // namespace
 
 void SdfOffsetter::doOffsetting()
 {
     grid.Init(mesh.GetBoundingBox(), offset);
     computeDistanceField();
     outputMesh(triangulate());
-    if (!cadcam::IsMeshClosed(*offsetMesh))
+    if (!EdgeTwins(*offsetMesh).closed)
         throw std::runtime_error("offset mesh is not watertight");
 }
 
 namespace {
 
-cadcam::G3dBoundingBox<double> ComponentBox(const OpenMeshUtils::TriMesh& mesh,
-                                            const std::vector<OpenMesh::FaceHandle>& faces)
+cadcam::G3dBoundingBox<double> ComponentBox(const cadcam::TMesh<double>& mesh, const std::vector<std::uint32_t>& faces)
 {
     cadcam::G3dBoundingBox<double> box;
-    for (OpenMesh::FaceHandle f : faces)
-        for (auto v : mesh.fv_range(f))
-            box.Enlarge(OpenMeshUtils::ToTPoint3d(mesh.point(v)));
+    for (std::uint32_t f : faces)
+        for (int k = 0; k < 3; ++k)
+            box.Enlarge(mesh.GetTrianglePointRef(f, k));
     return box;
+}
+
+// The given faces with the points they use, renumbered in order of use.
+cadcam::TMesh<double> SubMesh(const cadcam::TMesh<double>& mesh, std::vector<std::uint32_t> faces)
+{
+    std::sort(faces.begin(), faces.end());
+    constexpr std::uint32_t unused = ~std::uint32_t(0);
+    std::vector<std::uint32_t> newIndex(mesh.GetPointCount(), unused);
+    auto points = std::make_shared<cadcam::TMesh<double>::PointContainer>();
+    auto triangles = std::make_shared<cadcam::TMesh<double>::TriangleContainer>();
+    const auto& normals = *mesh.GetNormals();
+    cadcam::TMesh<double>::NormalContainer keptNormals;
+    for (std::uint32_t f : faces) {
+        auto triangle = mesh.GetTriangle(f);
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t p = triangle.GetPointIndex(k);
+            if (newIndex[p] == unused) {
+                newIndex[p] = static_cast<std::uint32_t>(points->size());
+                points->push_back(mesh.GetPoint(p));
+                if (p < normals.size())
+                    keptNormals.push_back(normals[p]);
+            }
+            triangle.SetPointIndex(k, newIndex[p]);
+        }
+        triangles->push_back(triangle);
+    }
+    cadcam::TMesh<double> result(points, triangles);
+    if (keptNormals.size() == points->size())
+        *result.GetNormals() = std::move(keptNormals);
+    return result;
 }
 
 // Inclusive on all six bounds.
@@ -428,33 +560,26 @@ void OffsetMesh(double offset, const cadcam::TMesh<double>& mesh, cadcam::TMesh<
     offsetter.doOffsetting();
     const std::shared_ptr<cadcam::TMesh<double>> shells = offsetter.getOffsetMesh();
 
-    OpenMeshUtils::TriMesh openMesh;
-    cadcam::ConvertTMeshToOpenMesh(openMesh, *shells);
-    const auto components = OpenMeshUtils::GetConnectedComponents(openMesh);
+    const auto components = Components(*shells, EdgeTwins(*shells));
+    std::size_t keep = 0;
     if (components.size() == 2) {
         // The unsigned field gives a solid thicker than twice the offset an
         // inner shell too; keep the shell around the other. Two shells of
         // which neither holds the other are separate bodies: keeping one
         // would lose the other.
-        const auto box0 = ComponentBox(openMesh, components[0]);
-        const auto box1 = ComponentBox(openMesh, components[1]);
-        std::size_t drop;
+        const auto box0 = ComponentBox(*shells, components[0]);
+        const auto box1 = ComponentBox(*shells, components[1]);
         if (BoxHolds(box0, box1))
-            drop = 1;
+            keep = 0;
         else if (BoxHolds(box1, box0))
-            drop = 0;
+            keep = 1;
         else
             ThrowComponentCount(components.size());
-        for (OpenMesh::FaceHandle f : components[drop])
-            if (!openMesh.status(f).deleted())
-                openMesh.delete_face(f, true);
-        openMesh.garbage_collection();
     } else if (components.size() != 1) {
         ThrowComponentCount(components.size());
     }
-    cadcam::TMesh<double> result;
-    cadcam::ConvertOpenMeshToTMesh(openMesh, result);
-    if (!cadcam::IsMeshClosed(result))
+    cadcam::TMesh<double> result = SubMesh(*shells, components[keep]);
+    if (!EdgeTwins(result).closed)
         throw std::runtime_error("Offset mesh not watertight");
     out = std::move(result);
 }

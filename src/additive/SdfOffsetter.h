@@ -13,6 +13,10 @@ namespace distcalc {
 template <typename T>
 class G3dIDistCalcMesh;
 }
+namespace disttool {
+template <typename T>
+class DistToolMeshPoint;
+}
 
 // A regular grid of nodes with one double each; node (i, j, k) is stored at
 // k + (sizeZ + 1) (j + i (sizeY + 1)).
@@ -56,14 +60,6 @@ struct Grid
     cadcam::TPoint3d<double> GetNodePosition(std::uint64_t i, std::uint64_t j, std::uint64_t k) const;
 };
 
-// One cube of the grid: corners 0 (x0,y0,z0), 1 (x1,y0,z0), 2 (x1,y0,z1),
-// 3 (x0,y0,z1), 4 (x0,y1,z0), 5 (x1,y1,z0), 6 (x1,y1,z1), 7 (x0,y1,z1).
-struct GridCell
-{
-    std::array<cadcam::TPoint3d<double>, 8> corners;
-    std::array<double, 8> values;
-};
-
 // Grows a closed triangle mesh outward by a distance: the unsigned distance
 // to the mesh is sampled on a grid and the surface at the offset distance
 // is extracted by marching cubes. The input mesh must outlive the
@@ -71,9 +67,6 @@ struct GridCell
 class SdfOffsetter
 {
 public:
-    using Triangle = std::array<cadcam::TPoint3d<double>, 3>;
-    using TriangleList = std::vector<Triangle>;
-
     // Throws std::logic_error before anything is built when the offset is
     // not positive and finite, the mesh has no triangles, or its grid would
     // be too large (Grid::Init).
@@ -98,9 +91,13 @@ public:
 
 private:
     void computeDistanceField();
-    TriangleList triangulate() const;
-    TriangleList triangulateCell(const GridCell& cell) const;
-    void outputMesh(const TriangleList& triangles);
+    // A cut grid edge: three times the flat index of its lower node plus
+    // its axis. Cells sharing an edge name its crossing alike, so the
+    // surface comes out with shared vertices and needs no point merging.
+    using EdgeKey = std::uint64_t;
+    using KeyTriangle = std::array<EdgeKey, 3>;
+    std::vector<KeyTriangle> triangulate() const;
+    void outputMesh(const std::vector<KeyTriangle>& triangles);
 
     double nodeValue(double distance) const;
     void fillBlock(std::uint64_t i0, std::uint64_t i1, std::uint64_t j0, std::uint64_t j1, std::uint64_t k0,
@@ -111,6 +108,8 @@ private:
     double offset;
     Grid grid;
     std::shared_ptr<distcalc::G3dIDistCalcMesh<double>> distCalc;
+    // The calculator behind distCalc, for its bounded queries.
+    std::shared_ptr<disttool::DistToolMeshPoint<double>> distTool;
     std::shared_ptr<cadcam::TMesh<double>> offsetMesh;
     int threadCount = 0;
 };
@@ -130,8 +129,11 @@ void OffsetMesh(double offset, const cadcam::TMesh<double>& mesh, cadcam::TMesh<
 
 namespace additive {
 
-// The marching-cubes tables for the corner and edge numbering of GridCell:
-// bit e of EdgeTable()[c] is set when case c cuts edge e; TriangleTable()[c]
+// The marching-cubes tables. The corners of the cell with lower node
+// (i, j, k) are 0 (i,j,k), 1 (i+1,j,k), 2 (i+1,j,k+1), 3 (i,j,k+1),
+// 4 (i,j+1,k), 5 (i+1,j+1,k), 6 (i+1,j+1,k+1), 7 (i,j+1,k+1); edges 0 (0,1),
+// 1 (1,2), 2 (2,3), 3 (0,3), 4 (4,5), 5 (5,6), 6 (6,7), 7 (4,7), 8 (0,4),
+// 9 (1,5), 10 (2,6), 11 (3,7). Bit e of EdgeTable()[c] is set when case c cuts edge e; TriangleTable()[c]
 // lists edge indices in threes, ended by -1. Bit c of a case is set when
 // corner c lies below the iso level; every triangle's right-hand normal
 // points away from those corners.

@@ -1,6 +1,7 @@
 #include "CamTestSupport.h"
 #include "MeshUtilsFixtures.h"
 
+#include "DistTool/DistToolMeshPoint.h"
 #include "additive/SdfOffsetter.h"
 #include "cadcam/OpenMeshConversion.h"
 
@@ -172,6 +173,30 @@ TEST(OffsetGrid, PrunedFieldMatchesTheExhaustiveOneWhereTheSurfaceIs)
             if (std::fabs(b.values[n] - c.offset) <= a.cellSize)
                 ASSERT_NEAR(a.values[n], b.values[n], 1e-12) << n;
         }
+    }
+}
+
+TEST(OffsetGrid, BoundedDistanceIsExactOnlyWithinItsInterval)
+{
+    const Mesh cube = Box(1, 1, 1);
+    const auto calculator = disttool::MakeDistToolMeshPoint(&cube, 100, 100);
+    struct Case
+    {
+        P3 point;
+        double lower, upper, expected; // expected < 0: below lower
+    } cases[] = {{P3(3, 0.5, 0.5), 1, 2.5, 2}, {P3(3, 0.5, 0.5), 0.5, 1.5, 1.5}, {P3(3, 0.5, 0.5), 2.5, 4, -1},
+                 {P3(0.5, 0.5, 0.5), 0.6, 1, -1}, {P3(0.5, 0.5, 0.5), 0.1, 1, 0.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lower);
+        // Warm and cold starts alike.
+        for (int pass = 0; pass < 2; ++pass) {
+            const double d = calculator->CalcDistanceWithin(c.point, c.lower, c.upper);
+            if (c.expected < 0)
+                EXPECT_LT(d, c.lower);
+            else
+                EXPECT_DOUBLE_EQ(d, c.expected);
+        }
+        EXPECT_DOUBLE_EQ(calculator->CalcDistance(c.point), c.point[0] == 3 ? 2 : 0.5);
     }
 }
 
