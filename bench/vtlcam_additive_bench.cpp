@@ -4,8 +4,8 @@
 // "bad-stl-tardis", as read and Loop-subdivided three times (about 197k and
 // 233k triangles), offsets 0.5, 1 and 2, one and two threads, against
 // OpenVDB's meshToUnsignedDistanceField + volumeToMesh with the same voxel
-// size. Reports wall time, the peak resident memory of the run and the
-// worst |distance - offset| of the result's vertices to the input mesh.
+// size. Reports wall time, the process's peak resident memory during the
+// run and its growth over the size before the run, and the worst |distance - offset| of the result's vertices to the input mesh.
 // OpenVDB keeps every shell of the field; OffsetMesh keeps the outer one
 // and refuses separate bodies after doing all the work, which is timed and
 // labelled (the deviation is then of all shells). Files: /usr/share/PrusaSlicer/shapes/torus.stl (or
@@ -131,22 +131,30 @@ const Shape& GetShape(const std::string& name, int subdivisions)
     return s;
 }
 
-// Resets the process's peak resident size, so the next reading is the
-// peak of what ran in between (Linux).
-void ResetPeakMemory()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-double PeakMemoryMiB()
+// A line of /proc/self/status in MiB: "VmHWM" the peak, "VmRSS" now.
+double StatusMiB(const std::string& key)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
+        if (line.rfind(key + ":", 0) == 0)
+            return std::stod(line.substr(key.size() + 1)) / 1024.0;
     return 0;
 }
+
+double PeakMemoryMiB()
+{
+    return StatusMiB("VmHWM");
+}
+
+// Resets the process's peak resident size, so the next reading is the
+// peak of what ran in between (Linux).
+double ResetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+    return StatusMiB("VmRSS");
+}
+
 
 // The worst |distance - offset| over the points, on all processors.
 double WorstDeviation(const Shape& shape, const std::vector<P3>& points, double offset)
@@ -174,7 +182,7 @@ void BM_OffsetMesh(benchmark::State& state, std::string name, int subdivisions, 
     Mesh out;
     std::string label;
     bool refused = false;
-    ResetPeakMemory();
+    const double before = ResetPeakMemory();
     for (auto _ : state) {
         try {
             OffsetMesh(offset, *shape.mesh, out, threads);
@@ -192,6 +200,7 @@ void BM_OffsetMesh(benchmark::State& state, std::string name, int subdivisions, 
         out = *offsetter.getOffsetMesh();
     }
     state.counters["peak_MiB"] = peak;
+    state.counters["peak_growth_MiB"] = peak - before;
     state.counters["in_triangles"] = double(shape.triangles.size());
     state.counters["out_triangles"] = double(out.GetTriangleCount());
     state.counters["worst_deviation"] = WorstDeviation(shape, *out.GetPoints(), offset);
@@ -205,10 +214,11 @@ void BM_OpenVdb(benchmark::State& state, std::string name, int subdivisions, dou
     if (!Available(state, shape))
         return;
     VdbOffsetResult result;
-    ResetPeakMemory();
+    const double before = ResetPeakMemory();
     for (auto _ : state)
         result = VdbOffset(shape.points, shape.triangles, offset, threads);
     state.counters["peak_MiB"] = PeakMemoryMiB();
+    state.counters["peak_growth_MiB"] = state.counters["peak_MiB"] - before;
     state.counters["in_triangles"] = double(shape.triangles.size());
     state.counters["out_triangles"] = double(result.triangles.size());
     std::vector<P3> points;

@@ -207,6 +207,8 @@ double SdfOffsetter::nodeValue(double d) const
 void SdfOffsetter::computeDistanceFieldExhaustive()
 {
     grid.Init(mesh.GetBoundingBox(), offset);
+    bandLow.assign((grid.sizeX + 1) * (grid.sizeY + 1), 0);
+    bandHigh.assign(bandLow.size(), static_cast<std::uint32_t>(grid.sizeZ));
     ParallelFor(std::int64_t(grid.sizeX + 1), effectiveThreads(), [this](std::int64_t i) {
         const auto x = std::uint64_t(i);
         for (std::uint64_t j = 0; j <= grid.sizeY; ++j)
@@ -235,7 +237,10 @@ void SdfOffsetter::fillBlock(std::uint64_t i0, std::uint64_t i1, std::uint64_t j
     if (ni * nj * nk == 1) {
         // A single node: exact within one cell of the level, else a bound.
         const double d = distTool->CalcDistanceWithin(grid.GetNodePosition(i0, j0, k0), lower, upper);
-        grid.values[grid.Index(i0, j0, k0)] = lower <= d && d < upper ? nodeValue(d) : d;
+        const bool inBand = lower <= d && d < upper;
+        grid.values[grid.Index(i0, j0, k0)] = inBand ? nodeValue(d) : d;
+        if (inBand)
+            markBandNode(i0, j0, k0);
         return;
     }
     const cadcam::TPoint3d<double> centre(grid.minX + 0.5 * double(i0 + i1 - 1) * h,
@@ -268,8 +273,18 @@ void SdfOffsetter::fillBlock(std::uint64_t i0, std::uint64_t i1, std::uint64_t j
             }
 }
 
+void SdfOffsetter::markBandNode(std::uint64_t i, std::uint64_t j, std::uint64_t k)
+{
+    // Each row belongs to one task of the field, so no other thread writes it.
+    const std::size_t row = std::size_t(i * (grid.sizeY + 1) + j);
+    bandLow[row] = std::min(bandLow[row], static_cast<std::uint32_t>(k));
+    bandHigh[row] = std::max(bandHigh[row], static_cast<std::uint32_t>(k));
+}
+
 void SdfOffsetter::computeDistanceField()
 {
+    bandLow.assign((grid.sizeX + 1) * (grid.sizeY + 1), std::numeric_limits<std::uint32_t>::max());
+    bandHigh.assign(bandLow.size(), 0);
     constexpr std::uint64_t block = 16;
     const std::uint64_t bi = (grid.sizeX + block) / block, bj = (grid.sizeY + block) / block,
                         bk = (grid.sizeZ + block) / block;
@@ -285,7 +300,7 @@ void SdfOffsetter::computeDistanceField()
     });
 }
 
-std::vector<SdfOffsetter::KeyTriangle> SdfOffsetter::triangulate() const
+SdfOffsetter::SlabTriangles SdfOffsetter::triangulate() const
 {
     const std::uint64_t strides[3] = {(grid.sizeY + 1) * (grid.sizeZ + 1), grid.sizeZ + 1, 1};
     std::uint64_t cornerStep[8];
@@ -305,14 +320,20 @@ std::vector<SdfOffsetter::KeyTriangle> SdfOffsetter::triangulate() const
     const auto& edgeTable = additive::MarchingCubesEdgeTable();
     const auto& triangleTable = additive::MarchingCubesTriangleTable();
 
-    // Slabs of constant i are triangulated in parallel and joined in order.
-    std::vector<std::vector<KeyTriangle>> slabs(grid.sizeX);
+    // Slabs of constant i are triangulated in parallel.
+    SlabTriangles slabs(grid.sizeX);
     ParallelFor(std::int64_t(grid.sizeX), effectiveThreads(), [&](std::int64_t slab) {
         const auto i = std::uint64_t(slab);
         std::vector<KeyTriangle>& out = slabs[std::size_t(i)];
         for (std::uint64_t j = 0; j < grid.sizeY; ++j) {
             const std::uint64_t rowStart = grid.Index(i, j, 0);
-            for (std::uint64_t k = 0; k < grid.sizeZ; ++k) {
+            const std::size_t r0 = std::size_t(i * (grid.sizeY + 1) + j), r1 = r0 + std::size_t(grid.sizeY + 1);
+            const std::uint32_t low = std::min({bandLow[r0], bandLow[r0 + 1], bandLow[r1], bandLow[r1 + 1]});
+            const std::uint32_t high = std::max({bandHigh[r0], bandHigh[r0 + 1], bandHigh[r1], bandHigh[r1 + 1]});
+            if (low > high)
+                continue;
+            const std::uint64_t kEnd = std::min<std::uint64_t>(high, grid.sizeZ - 1) + 1;
+            for (std::uint64_t k = low > 0 ? low - 1 : 0; k < kEnd; ++k) {
                 const std::uint64_t base = rowStart + k;
                 int cubeIndex = 0;
                 bool negative = false;
@@ -331,30 +352,25 @@ std::vector<SdfOffsetter::KeyTriangle> SdfOffsetter::triangulate() const
             }
         }
     });
-    std::vector<KeyTriangle> all;
-    std::size_t total = 0;
-    for (const auto& slab : slabs)
-        total += slab.size();
-    all.reserve(total);
-    for (auto& slab : slabs) {
-        all.insert(all.end(), slab.begin(), slab.end());
-        std::vector<KeyTriangle>().swap(slab);
-    }
-    return all;
+    return slabs;
 }
 
-void SdfOffsetter::outputMesh(const std::vector<KeyTriangle>& triangles)
+void SdfOffsetter::outputMesh(const SlabTriangles& slabs)
 {
     // The cut edges in key order, numbered once: per node layer (constant
     // i) sorted in parallel, the layers' numbers following each other.
     const std::uint64_t layerSize = (grid.sizeY + 1) * (grid.sizeZ + 1) * 3;
     const std::size_t layers = std::size_t(grid.sizeX + 1);
+    // Slab i cuts edges of node layers i and i + 1 only.
     std::vector<std::vector<EdgeKey>> keys(layers);
-    for (const KeyTriangle& t : triangles)
-        for (EdgeKey key : t)
-            keys[std::size_t(key / layerSize)].push_back(key);
     ParallelFor(std::int64_t(layers), effectiveThreads(), [&](std::int64_t layer) {
         auto& list = keys[std::size_t(layer)];
+        for (std::int64_t slab = std::max<std::int64_t>(0, layer - 1);
+             slab <= layer && slab < std::int64_t(slabs.size()); ++slab)
+            for (const KeyTriangle& t : slabs[std::size_t(slab)])
+                for (EdgeKey key : t)
+                    if (key / layerSize == std::uint64_t(layer))
+                        list.push_back(key);
         std::sort(list.begin(), list.end());
         list.erase(std::unique(list.begin(), list.end()), list.end());
     });
@@ -392,71 +408,73 @@ void SdfOffsetter::outputMesh(const std::vector<KeyTriangle>& triangles)
     auto result = std::make_shared<cadcam::TMesh<double>>(points, std::make_shared<cadcam::TMesh<double>::TriangleContainer>());
     auto& meshTriangles = *result->GetTriangles();
     auto& normals = *result->GetNormals();
-    meshTriangles.reserve(triangles.size());
+    std::size_t total = 0;
+    for (const auto& slab : slabs)
+        total += slab.size();
+    meshTriangles.reserve(total);
     normals.resize(points->size());
-    for (const KeyTriangle& t : triangles) {
-        const std::uint32_t a = indexOf(t[0]), b = indexOf(t[1]), c = indexOf(t[2]);
-        const auto& p0 = (*points)[a];
-        const auto& p1 = (*points)[b];
-        const auto& p2 = (*points)[c];
-        if (!check.IsValidTriangle(p0, p1, p2))
-            continue;
-        const cadcam::TPoint3d<double> n = Cross(p2 - p1, p0 - p1);
-        meshTriangles.emplace_back(a, b, c, n);
-        const cadcam::TPoint3d<double> unit = n * (1.0 / n.GetLength());
-        normals[a] = normals[b] = normals[c] = unit;
-    }
+    for (const auto& slab : slabs)
+        for (const KeyTriangle& t : slab) {
+            const std::uint32_t a = indexOf(t[0]), b = indexOf(t[1]), c = indexOf(t[2]);
+            const auto& p0 = (*points)[a];
+            const auto& p1 = (*points)[b];
+            const auto& p2 = (*points)[c];
+            if (!check.IsValidTriangle(p0, p1, p2))
+                continue;
+            const cadcam::TPoint3d<double> n = Cross(p2 - p1, p0 - p1);
+            meshTriangles.emplace_back(a, b, c, n);
+            const cadcam::TPoint3d<double> unit = n * (1.0 / n.GetLength());
+            normals[a] = normals[b] = normals[c] = unit;
+        }
     offsetMesh = result;
 }
 
 namespace {
 
-// The triangles across the edges of an indexed mesh. Its points are
+// The faces across the edges of an indexed mesh, per halfedge 3 f + k
+// (edge k runs from corner k to corner k + 1 of face f). Its points are
 // unique, so the mesh is closed exactly when every edge is used by two
 // triangles in opposite directions, as a conversion to a halfedge mesh
-// would find.
-struct EdgeTwins
+// would find; false otherwise.
+bool FaceAdjacency(const cadcam::TMesh<double>& mesh, std::vector<std::uint32_t>& across)
 {
-    explicit EdgeTwins(const cadcam::TMesh<double>& mesh)
-    {
-        const auto& triangles = *mesh.GetTriangles();
-        const std::size_t points = mesh.GetPointCount(), halfedges = 3 * triangles.size();
-        auto from = [&](std::size_t h) { return triangles[h / 3].GetPointIndex(int(h % 3)); };
-        auto to = [&](std::size_t h) { return triangles[h / 3].GetPointIndex(int((h + 1) % 3)); };
-        std::vector<std::size_t> start(points + 1, 0);
-        for (std::size_t h = 0; h < halfedges; ++h)
-            ++start[from(h) + 1];
-        for (std::size_t p = 0; p < points; ++p)
-            start[p + 1] += start[p];
-        std::vector<std::size_t> fill(start.begin(), start.end() - 1), outgoing(halfedges);
-        for (std::size_t h = 0; h < halfedges; ++h)
-            outgoing[fill[from(h)]++] = h;
-        across.assign(halfedges, 0);
-        for (std::size_t h = 0; h < halfedges; ++h) {
-            const std::uint32_t a = from(h), b = to(h);
-            std::size_t twins = 0, twin = 0, same = 0;
-            for (std::size_t n = start[b]; n < start[b + 1]; ++n)
-                if (to(outgoing[n]) == a) {
-                    ++twins;
-                    twin = outgoing[n];
-                }
-            for (std::size_t n = start[a]; n < start[a + 1]; ++n)
-                same += to(outgoing[n]) == b;
-            if (twins != 1 || same != 1) {
-                closed = false;
-                return;
+    const auto& triangles = *mesh.GetTriangles();
+    const std::size_t points = mesh.GetPointCount(), halfedges = 3 * triangles.size();
+    auto from = [&](std::size_t h) { return triangles[h / 3].GetPointIndex(int(h % 3)); };
+    auto to = [&](std::size_t h) { return triangles[h / 3].GetPointIndex(int((h + 1) % 3)); };
+    // The halfedges grouped by their start point.
+    std::vector<std::uint32_t> start(points + 1, 0), outgoing(halfedges);
+    for (std::size_t h = 0; h < halfedges; ++h)
+        ++start[from(h) + 1];
+    for (std::size_t p = 0; p < points; ++p)
+        start[p + 1] += start[p];
+    for (std::size_t h = 0; h < halfedges; ++h)
+        outgoing[start[from(h)]++] = static_cast<std::uint32_t>(h);
+    for (std::size_t p = points; p > 0; --p)
+        start[p] = start[p - 1];
+    start[0] = 0;
+    across.assign(halfedges, 0);
+    for (std::size_t h = 0; h < halfedges; ++h) {
+        const std::uint32_t a = from(h), b = to(h);
+        std::size_t twins = 0, twin = 0, same = 0;
+        for (std::size_t n = start[b]; n < start[b + 1]; ++n)
+            if (to(outgoing[n]) == a) {
+                ++twins;
+                twin = outgoing[n];
             }
-            across[h] = static_cast<std::uint32_t>(twin / 3);
-        }
+        for (std::size_t n = start[a]; n < start[a + 1]; ++n)
+            same += to(outgoing[n]) == b;
+        if (twins != 1 || same != 1)
+            return false;
+        across[h] = static_cast<std::uint32_t>(twin / 3);
     }
-
-    bool closed = true;
-    std::vector<std::uint32_t> across; // per halfedge 3 f + k, the face across it
-};
+    return true;
+}
 
 // The edge-connected components of a closed mesh, each breadth-first from
 // its lowest face, in the order of those faces.
-std::vector<std::vector<std::uint32_t>> Components(const cadcam::TMesh<double>& mesh, const EdgeTwins& twins)
+std::vector<std::vector<std::uint32_t>> Components(const cadcam::TMesh<double>& mesh,
+                                                   const std::vector<std::uint32_t>& across)
 {
     const std::size_t faces = mesh.GetTriangleCount();
     std::vector<bool> seen(faces, false);
@@ -468,7 +486,7 @@ std::vector<std::vector<std::uint32_t>> Components(const cadcam::TMesh<double>& 
         seen[f] = true;
         for (std::size_t n = 0; n < component.size(); ++n)
             for (std::size_t k = 0; k < 3; ++k) {
-                const std::uint32_t g = twins.across[3 * std::size_t(component[n]) + k];
+                const std::uint32_t g = across[3 * std::size_t(component[n]) + k];
                 if (!seen[g]) {
                     seen[g] = true;
                     component.push_back(g);
@@ -486,7 +504,7 @@ void SdfOffsetter::doOffsetting()
     grid.Init(mesh.GetBoundingBox(), offset);
     computeDistanceField();
     outputMesh(triangulate());
-    if (!EdgeTwins(*offsetMesh).closed)
+    if (!FaceAdjacency(*offsetMesh, faceAcross))
         throw std::runtime_error("offset mesh is not watertight");
 }
 
@@ -560,7 +578,8 @@ void OffsetMesh(double offset, const cadcam::TMesh<double>& mesh, cadcam::TMesh<
     offsetter.doOffsetting();
     const std::shared_ptr<cadcam::TMesh<double>> shells = offsetter.getOffsetMesh();
 
-    const auto components = Components(*shells, EdgeTwins(*shells));
+    const std::vector<std::uint32_t>& across = offsetter.getFaceAdjacency();
+    const auto components = Components(*shells, across);
     std::size_t keep = 0;
     if (components.size() == 2) {
         // The unsigned field gives a solid thicker than twice the offset an
@@ -578,8 +597,14 @@ void OffsetMesh(double offset, const cadcam::TMesh<double>& mesh, cadcam::TMesh<
     } else if (components.size() != 1) {
         ThrowComponentCount(components.size());
     }
+    // The kept shell is closed when no face of it borders a dropped one.
+    std::vector<bool> kept(shells->GetTriangleCount(), false);
+    for (std::uint32_t f : components[keep])
+        kept[f] = true;
+    for (std::uint32_t f : components[keep])
+        for (std::size_t k = 0; k < 3; ++k)
+            if (!kept[across[3 * std::size_t(f) + k]])
+                throw std::runtime_error("Offset mesh not watertight");
     cadcam::TMesh<double> result = SubMesh(*shells, components[keep]);
-    if (!EdgeTwins(result).closed)
-        throw std::runtime_error("Offset mesh not watertight");
     out = std::move(result);
 }

@@ -79,6 +79,9 @@ public:
     // mesh is then the open one.
     void doOffsetting();
     std::shared_ptr<cadcam::TMesh<double>> getOffsetMesh() const { return offsetMesh; }
+    // Of the closed result, the face across edge k (corner k to corner
+    // k + 1) of face f, at 3 f + k.
+    const std::vector<std::uint32_t>& getFaceAdjacency() const { return faceAcross; }
 
     // Threads of the distance field; 0 (the default) is one per processor.
     void setThreadCount(int threads) { threadCount = threads; }
@@ -96,8 +99,11 @@ private:
     // surface comes out with shared vertices and needs no point merging.
     using EdgeKey = std::uint64_t;
     using KeyTriangle = std::array<EdgeKey, 3>;
-    std::vector<KeyTriangle> triangulate() const;
-    void outputMesh(const std::vector<KeyTriangle>& triangles);
+    // Per slab of constant i, in grid order.
+    using SlabTriangles = std::vector<std::vector<KeyTriangle>>;
+    SlabTriangles triangulate() const;
+    void outputMesh(const SlabTriangles& triangles);
+    void markBandNode(std::uint64_t i, std::uint64_t j, std::uint64_t k);
 
     double nodeValue(double distance) const;
     void fillBlock(std::uint64_t i0, std::uint64_t i1, std::uint64_t j0, std::uint64_t j1, std::uint64_t k0,
@@ -112,6 +118,10 @@ private:
     std::shared_ptr<disttool::DistToolMeshPoint<double>> distTool;
     std::shared_ptr<cadcam::TMesh<double>> offsetMesh;
     int threadCount = 0;
+    // Per node row (i, j), the lowest and highest k of a node within one
+    // cell of the level: only cells around them can be cut.
+    std::vector<std::uint32_t> bandLow, bandHigh;
+    std::vector<std::uint32_t> faceAcross;
 };
 
 // Replaces out by the outward offset of the closed mesh: one closed shell.
