@@ -196,7 +196,11 @@ void BM_OffsetMesh(benchmark::State& state, std::string name, int subdivisions, 
     if (refused) {
         // All shells, as the peer gives them, for the deviation.
         SdfOffsetter offsetter(*shape.mesh, offset);
-        offsetter.doOffsetting();
+        try {
+            offsetter.doOffsetting();
+        } catch (const std::runtime_error&) {
+            // Open: its vertices still tell the deviation.
+        }
         out = *offsetter.getOffsetMesh();
     }
     state.counters["peak_MiB"] = peak;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace additive {
 
@@ -24,6 +25,45 @@ int EdgeBetween(int a, int b)
         if ((edgeCorner[e][0] == a && edgeCorner[e][1] == b) || (edgeCorner[e][0] == b && edgeCorner[e][1] == a))
             return e;
     return -1;
+}
+
+// True when both edges lie on one face of the cube.
+bool ShareFace(int e1, int e2)
+{
+    for (int axis = 0; axis < 3; ++axis)
+        for (int side = 0; side < 2; ++side) {
+            auto on = [&](int e) {
+                return cornerPosition[edgeCorner[e][0]][axis] == side && cornerPosition[edgeCorner[e][1]][axis] == side;
+            };
+            if (on(e1) && on(e2))
+                return true;
+        }
+    return false;
+}
+
+// Cuts ears off the loop, in its orientation, so that no inner edge joins
+// two vertices on one face of the cube: the neighbouring cell could join
+// them too, and the edge would then carry four triangles.
+bool Triangulate(std::vector<int> loop, std::vector<std::array<int, 3>>& out)
+{
+    if (loop.size() == 3) {
+        out.push_back({loop[0], loop[1], loop[2]});
+        return true;
+    }
+    const std::size_t n = loop.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const int a = loop[(i + n - 1) % n], b = loop[i], c = loop[(i + 1) % n];
+        if (ShareFace(a, c))
+            continue;
+        std::vector<int> rest = loop;
+        rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
+        const std::size_t mark = out.size();
+        out.push_back({a, b, c});
+        if (Triangulate(rest, out))
+            return true;
+        out.resize(mark);
+    }
+    return false;
 }
 
 // The six faces, each with its corners counter-clockwise seen from outside
@@ -102,11 +142,13 @@ Tables Generate()
                 used[std::size_t(x)] = true;
                 loop.push_back(x);
             }
-            for (std::size_t i = 1; i + 1 < loop.size(); ++i) {
-                row[n++] = loop[0];
-                row[n++] = loop[i];
-                row[n++] = loop[i + 1];
-            }
+            std::vector<std::array<int, 3>> triangles;
+            if (!Triangulate(loop, triangles))
+                for (std::size_t i = 1; i + 1 < loop.size(); ++i)
+                    triangles.push_back({loop[0], loop[i], loop[i + 1]});
+            for (const auto& t : triangles)
+                for (int e : t)
+                    row[n++] = e;
         }
     }
     return tables;

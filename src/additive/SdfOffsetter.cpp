@@ -529,6 +529,9 @@ cadcam::TMesh<double> SubMesh(const cadcam::TMesh<double>& mesh, std::vector<std
     auto triangles = std::make_shared<cadcam::TMesh<double>::TriangleContainer>();
     const auto& normals = *mesh.GetNormals();
     cadcam::TMesh<double>::NormalContainer keptNormals;
+    triangles->reserve(faces.size());
+    points->reserve(faces.size() / 2 + 2);
+    keptNormals.reserve(faces.size() / 2 + 2);
     for (std::uint32_t f : faces) {
         auto triangle = mesh.GetTriangle(f);
         for (int k = 0; k < 3; ++k) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <limits>
 
 namespace {
@@ -210,12 +211,36 @@ TEST(OffsetGrid, MarchingCubesTablesFollowTheCornerNumbering)
               (std::array<int, 4>{0, 8, 3, -1}));
     EXPECT_EQ(triangles[0][0], -1);
     EXPECT_EQ(triangles[255][0], -1);
-    // Every cut edge of a case is used, and only those.
+    // Every cut edge of a case is used, and only those. An edge inside a
+    // cell never joins two vertices of one cube face: the cell across that
+    // face could join them as well, and four triangles would meet there.
+    const int corner[12][2] = {{0, 1}, {1, 2}, {2, 3}, {0, 3}, {4, 5}, {5, 6},
+                               {6, 7}, {4, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    const int position[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1},
+                                {0, 1, 0}, {1, 1, 0}, {1, 1, 1}, {0, 1, 1}};
+    auto shareFace = [&](int e, int f) {
+        for (int axis = 0; axis < 3; ++axis)
+            for (int side = 0; side < 2; ++side) {
+                auto on = [&](int x) {
+                    return position[corner[x][0]][axis] == side && position[corner[x][1]][axis] == side;
+                };
+                if (on(e) && on(f))
+                    return true;
+            }
+        return false;
+    };
     for (int c = 0; c < 256; ++c) {
         int used = 0;
-        for (int n = 0; n < 16 && triangles[c][n] != -1; ++n)
+        std::map<std::pair<int, int>, int> uses;
+        for (int n = 0; n < 16 && triangles[c][n] != -1; ++n) {
             used |= 1 << triangles[c][n];
+            const int a = triangles[c][n], b = triangles[c][n % 3 == 2 ? n - 2 : n + 1];
+            ++uses[{std::min(a, b), std::max(a, b)}];
+        }
         ASSERT_EQ(used, edges[c]) << c;
+        for (const auto& [edge, count] : uses)
+            if (count == 2)
+                ASSERT_FALSE(shareFace(edge.first, edge.second)) << c;
     }
 }
 
