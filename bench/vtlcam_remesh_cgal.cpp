@@ -1,5 +1,7 @@
 #include "vtlcam_remesh_cgal.h"
 
+#include "CgalSurfaceMesh.h"
+
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/remesh.h>
 #include <CGAL/Surface_mesh.h>
@@ -21,12 +23,7 @@ CgalEdgeSplitter::CgalEdgeSplitter(const std::vector<Point>& points,
                                    const std::vector<std::array<std::uint32_t, 3>>& triangles)
     : impl(std::make_unique<Impl>())
 {
-    std::vector<SurfaceMesh::Vertex_index> vertices;
-    vertices.reserve(points.size());
-    for (const auto& p : points)
-        vertices.push_back(impl->original.add_vertex(Kernel::Point_3(p[0], p[1], p[2])));
-    for (const auto& t : triangles)
-        impl->original.add_face(vertices[t[0]], vertices[t[1]], vertices[t[2]]);
+    FillSurfaceMesh(impl->original, points, triangles);
 }
 
 CgalEdgeSplitter::~CgalEdgeSplitter() = default;

@@ -2,7 +2,18 @@
 // triangles (a robot and 100 STL parts), the camera orbiting one step a
 // frame. Run under Xvfb (xvfb-run -a -s "-screen 0 1280x800x24"); reports the
 // median and 95th percentile of the time from one finished frame to the next.
+//
+// Also the collision-mesh simplification on closed tori of 100 000 and
+// 1 000 000 triangles (no display needed: --benchmark_filter=Simplify),
+// beside CGAL's edge collapse to the same triangle count when CGAL is there.
 #include "ViewBench.h"
+
+#include "visual/Mesh.h"
+#include "visual/MeshManager.h"
+
+#ifdef KORVELLE_WITH_CGAL
+#include "vtlvisual_simplify_cgal.h"
+#endif
 
 #include "support/StationXml.h"
 
@@ -23,10 +34,12 @@
 #include <QTest>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -117,5 +130,99 @@ void BM_OrbitFrames(benchmark::State& state)
     state.counters["p95_ms"] = times.p95;
 }
 BENCHMARK(BM_OrbitFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A closed torus (major radius 100, minor 40) of major × minor × 2 triangles
+// on shared vertices.
+struct Torus
+{
+    std::vector<std::array<double, 3>> points;
+    std::vector<std::array<std::uint32_t, 3>> triangles;
+};
+
+Torus makeTorus(std::int64_t triangleCount)
+{
+    // major : minor = 2 : 1 keeps the triangles near square on this torus.
+    const auto minor = std::uint32_t(std::lround(std::sqrt(double(triangleCount) / 4)));
+    const auto major = std::uint32_t(triangleCount / (2 * std::int64_t(minor)));
+    Torus torus;
+    torus.points.reserve(std::size_t(major) * minor);
+    for (std::uint32_t i = 0; i < major; ++i) {
+        const double u = 2 * M_PI * i / major;
+        for (std::uint32_t j = 0; j < minor; ++j) {
+            const double v = 2 * M_PI * j / minor;
+            const double ring = 100 + 40 * std::cos(v);
+            torus.points.push_back({ring * std::cos(u), ring * std::sin(u), 40 * std::sin(v)});
+        }
+    }
+    auto at = [&](std::uint32_t i, std::uint32_t j) { return (i % major) * minor + j % minor; };
+    for (std::uint32_t i = 0; i < major; ++i)
+        for (std::uint32_t j = 0; j < minor; ++j) {
+            torus.triangles.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1)});
+            torus.triangles.push_back({at(i, j), at(i + 1, j + 1), at(i, j + 1)});
+        }
+    return torus;
+}
+
+const Torus& torusOf(std::int64_t triangleCount)
+{
+    static std::map<std::int64_t, Torus> made;
+    auto it = made.find(triangleCount);
+    if (it == made.end())
+        it = made.emplace(triangleCount, makeTorus(triangleCount)).first;
+    return it->second;
+}
+
+// What simplifyMesh kept on each torus: the peer simplifies to the same count.
+std::map<std::int64_t, std::size_t>& keptBySimplify()
+{
+    static std::map<std::int64_t, std::size_t> kept;
+    return kept;
+}
+
+void BM_SimplifyMesh(benchmark::State& state)
+{
+    const Torus& torus = torusOf(state.range(0));
+    vtl::visual::Mesh mesh("torus");
+    for (const auto& p : torus.points)
+        mesh.addVertex(float(p[0]), float(p[1]), float(p[2]));
+    for (const auto& t : torus.triangles)
+        for (std::uint32_t i : t)
+            mesh.addIndex(i);
+    std::vector<vtl::rob::PosTemplate<float>> points;
+    std::vector<std::uint32_t> indices;
+    for (auto _ : state) {
+        if (!vtl::visual::MeshManager::simplifyMesh(mesh, points, indices)) {
+            state.SkipWithError("simplifyMesh kept every triangle");
+            return;
+        }
+    }
+    keptBySimplify()[state.range(0)] = indices.size() / 3;
+    state.counters["triangles_in"] = double(mesh.getTriangleCount());
+    state.counters["triangles_kept"] = double(indices.size() / 3);
+}
+BENCHMARK(BM_SimplifyMesh)->Arg(100'000)->Arg(1'000'000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+#ifdef KORVELLE_WITH_CGAL
+void BM_SimplifyMesh_CgalEdgeCollapse(benchmark::State& state)
+{
+    const auto kept = keptBySimplify().find(state.range(0));
+    if (kept == keptBySimplify().end()) {
+        state.SkipWithError("run BM_SimplifyMesh on the same size first");
+        return;
+    }
+    const Torus& torus = torusOf(state.range(0));
+    CgalEdgeCollapse peer(torus.points, torus.triangles);
+    std::size_t faces = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        peer.PrepareCopy();
+        state.ResumeTiming();
+        faces = peer.SimplifyTo(kept->second);
+    }
+    state.counters["triangles_in"] = double(torus.triangles.size());
+    state.counters["triangles_kept"] = double(faces);
+}
+BENCHMARK(BM_SimplifyMesh_CgalEdgeCollapse)->Arg(100'000)->Arg(1'000'000)->Iterations(3)->Unit(benchmark::kMillisecond);
+#endif
 
 } // namespace

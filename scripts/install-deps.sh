@@ -48,8 +48,10 @@ packages=(
   dpkg-dev
   # the boundary benchmark's STEP input (its Idf library models)
   freecad-common
-  # the reference of the sphere-triangle contact benchmark
+  # the reference of the sphere-triangle contact benchmark; exact triangle tests behind MuJoCo's hulls
   libfcl-dev
+  # the collision model of the station's bodies
+  libmujoco-dev
 )
 
 missing=()

@@ -100,26 +100,27 @@ void TypedRevolvedTool::InternalConstructor(double toolDiameter_, double fluteLe
 
 void TypedRevolvedTool::ValidateToolDiameter(double value) const
 {
-    if (value < 0)
+    // Written so that NaN fails too.
+    if (!(value >= 0))
         throw std::logic_error("INVALID_TOOL_DIAMETER");
 }
 
 void TypedRevolvedTool::ValidateFluteLength(double value) const
 {
-    if (value <= 0 || shoulderLength < value - 1e-6)
+    if (!(value > 0) || shoulderLength < value - 1e-6)
         throw std::logic_error("INVALID_FLUTE_LENGTH");
 }
 
 void TypedRevolvedTool::ValidateShoulderLength(double value) const
 {
-    if (value < fluteLength - 1e-6)
+    if (!(value >= fluteLength - 1e-6))
         throw std::logic_error("INVALID_SHOULDER_LENGTH");
 }
 
 void TypedRevolvedTool::ValidateShoulderDefinition() const
 {
     const double height = shoulderDefinition.GetHeight();
-    if (height < fluteLength - 1e-12 || height > shoulderLength + 1e-12)
+    if (!(height >= fluteLength - 1e-12 && height <= shoulderLength + 1e-12))
         throw std::logic_error("SHOULDER_DEFINITION_PROPERTY");
 }
 

@@ -113,7 +113,7 @@ public:
 
     // Throws std::logic_error "INVALID_TOOL_DIAMETER", "INVALID_FLUTE_LENGTH",
     // "INVALID_SHOULDER_LENGTH" or "SHOULDER_DEFINITION_PROPERTY", in that
-    // order of checking.
+    // order of checking; a NaN length fails its check.
     TypedRevolvedTool(const double& toolDiameter_, const HolderDefinition<double>& holder_,
                       const double& fluteLength_, const ArborDefinition<double>& arbor_,
                       const double& shoulderLength_);

@@ -18,6 +18,11 @@ CollisionSystem::CollisionSystem() = default;
 
 CollisionSystem::~CollisionSystem() = default;
 
+void CollisionSystem::clear()
+{
+    collisionSets.clear();
+}
+
 CollisionSystem* CollisionSystem::Get()
 {
     return instance.load();

@@ -48,8 +48,8 @@ public:
     virtual rob::PoseTemplate<double> getObjectPose(std::uint32_t objectId) = 0;
 };
 
-// The process-wide collision service. Sets are told apart by id; the ids
-// given to the set operations must name a listed set.
+// The process-wide collision service. Sets are told apart by id; an id that
+// names no listed set throws std::out_of_range.
 class CollisionSystem {
 public:
     virtual ~CollisionSystem();
@@ -62,7 +62,12 @@ public:
     virtual void setCollisionSetName(std::uint32_t id, const std::string& name) = 0;
     virtual std::vector<CollisionPair> detectCollisions() = 0;
     virtual std::vector<CollisionPair> detectCollisionsWithPoses(IPoseProvider& poses) = 0;
+    // Forgets every set and the model, e.g. when the station closes.
+    virtual void clear();
 
+    // Makes a new MuJoCo collision system the instance; the previous one,
+    // if any, is left alone.
+    static void Init();
     // Null until an instance is created.
     static CollisionSystem* Get();
 

@@ -11,8 +11,8 @@ void RegisterViewTypes()
 {
     // Both the core plug-in and test hosts call this; one registration is enough.
     static const int once = [] {
-        qmlRegisterSingletonInstance("vtl.gui", 1, 0, "MouseHandler", MouseHandler::Get());
-        return qmlRegisterType<OgreItem>("vtl.gui", 1, 0, "OgreItem");
+        qmlRegisterSingletonInstance("vantrel", 1, 0, "MouseHandler", MouseHandler::Get());
+        return qmlRegisterType<OgreItem>("vantrel", 1, 0, "OgreItem");
     }();
     (void)once;
 }

@@ -5,6 +5,7 @@
 
 #include "visual/Camera.h"
 #include "visual/CurveVisuals.h"
+#include "visual/PaintVisual.h"
 #include "visual/Scene.h"
 #include "visual/TargetVisuals.h"
 #include "visual/Visuals.h"
@@ -148,6 +149,20 @@ Result LineObject::select(const visual::Ray& ray)
 
 MeshObject::MeshObject(visual::MeshVisual* mesh) : SelectableObject(Mesh, mesh) {}
 
+MeshObject::MeshObject(visual::PaintVisual* paint) : SelectableObject(Mesh, paint) {}
+
+void MeshObject::build()
+{
+    const visual::Mesh* mesh = nullptr;
+    if (visual->isType(VisualType::Paint))
+        mesh = static_cast<visual::PaintVisual*>(visual)->getMesh();
+    else
+        mesh = static_cast<visual::MeshVisual*>(visual)->getMesh();
+    if (mesh)
+        add(new SensitiveMesh(mesh, visual, rob::PoseTemplate<float>()));
+    buildTree();
+}
+
 Pos MeshObject::toLocal(const Pos& p) const
 {
     const Pos q = inverseWorldPose * p;
@@ -161,10 +176,7 @@ void MeshObject::update()
     if (!dirty)
         return;
     if (!built) {
-        // Paint visuals hand their own mesh here once they exist.
-        if (const auto* mesh = static_cast<visual::MeshVisual*>(visual)->getMesh())
-            add(new SensitiveMesh(mesh, visual, rob::PoseTemplate<float>()));
-        buildTree();
+        build();
         built = true;
     }
     scale = {1, 1, 1};

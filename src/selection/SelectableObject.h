@@ -20,6 +20,7 @@ class InstanceFrameVisual;
 class PointCloudVisual;
 class PointVisual;
 class CurveVisual;
+class PaintVisual;
 } // namespace vtl::visual
 
 namespace vtl::selection {
@@ -86,11 +87,13 @@ private:
     void build() override;
 };
 
-// The triangles of a mesh visual; queries are divided by the visual's scale.
+// The triangles of a mesh visual or of a paint layer; queries are divided by
+// the visual's scale.
 class MeshObject : public SelectableObject
 {
 public:
     explicit MeshObject(visual::MeshVisual* visual);
+    explicit MeshObject(visual::PaintVisual* visual);
 
     Result sense(const rob::LineTemplate<float>& segment) override;
     Result sense(const rob::TriangleTemplate<float>& triangle) override;
@@ -101,6 +104,7 @@ public:
     rob::Vec3Template<float> scale{1, 1, 1};
 
 private:
+    void build() override;
     rob::PosTemplate<float> toLocal(const rob::PosTemplate<float>& p) const;
     rob::PosTemplate<float> toWorld(const rob::PosTemplate<float>& p) const;
 };

@@ -7,6 +7,7 @@
 
 #include "visual/Camera.h"
 #include "visual/CurveVisuals.h"
+#include "visual/PaintVisual.h"
 #include "visual/Scene.h"
 #include "visual/TargetVisuals.h"
 #include "visual/Visual.h"
@@ -158,10 +159,15 @@ void VisualSelection::addMeshVisual(visual::Visual* root, bool detectable, bool 
     auto lock = writeLock();
     dirty = true;
     walk(root, [&](visual::Visual* v) {
-        auto* mesh = dynamic_cast<visual::MeshVisual*>(v);
-        if (!mesh || !v->isType({VisualType::Mesh, VisualType::Paint}) || visToObject.contains(v))
+        if (!v->isType({VisualType::Mesh, VisualType::Paint}) || visToObject.contains(v))
             return;
-        auto* object = new MeshObject(mesh);
+        MeshObject* object = nullptr;
+        if (auto* paint = dynamic_cast<visual::PaintVisual*>(v))
+            object = new MeshObject(paint);
+        else if (auto* mesh = dynamic_cast<visual::MeshVisual*>(v))
+            object = new MeshObject(mesh);
+        else
+            return;
         object->priority = priority;
         object->detectable = detectable;
         containers[0].add(object);

@@ -56,7 +56,8 @@ std::unique_ptr<PaintMesh> MeshManager::createPaintMesh(const FacetVisual* visua
     if (visual->isType(VisualType::Mesh)) {
         const auto* meshVisual = static_cast<const MeshVisual*>(visual);
         source = meshVisual->getMeshName();
-        paint = createPaintMeshFromMesh(hasMesh(source) ? getMesh(source) : nullptr);
+        // The visual holds its mesh whether it came from a file or is a shared primitive.
+        paint = createPaintMeshFromMesh(meshVisual->getMesh());
     } else if (visual->isType(VisualType::Solid)) {
         const auto* solid = static_cast<const SolidVisual*>(visual);
         source = solid->getMeshName();

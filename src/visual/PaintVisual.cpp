@@ -1,5 +1,7 @@
 #include "visual/PaintVisual.h"
 
+#include "selection/VisualSelection.h"
+
 #include "visual/MeshManager.h"
 #include "visual/Scene.h"
 #include "visual/Visuals.h"
@@ -133,6 +135,8 @@ PaintVisual* PaintVisual::Build(Visual* parent, std::uint32_t sprayId)
                                                                    Ogre::RGN_AUTODETECT);
     visual->attachObject(visual->entity);
     visual->setMaterial("Spray", "", "");
+    // Pickable, never sensed: a sensor meets the body under the paint.
+    selection::VisualSelection::Get()->addMeshVisual(visual, false, false);
     return visual;
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -115,6 +116,7 @@ TEST(Tool, ConstructorsValidateTheirLengthsInOrder)
         double diameter, flute, shoulder;
         std::string message;
     };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::vector<Case> cases = {
         {0, 20, 30, "no exception"},
         {-0.001, 0, 0, "INVALID_TOOL_DIAMETER"},
@@ -122,6 +124,9 @@ TEST(Tool, ConstructorsValidateTheirLengthsInOrder)
         {10, 10, 9.9999995, "SHOULDER_DEFINITION_PROPERTY"},
         {10, 10, 9.99999, "INVALID_FLUTE_LENGTH"},
         {10, 20, 20, "no exception"},
+        {nan, 20, 30, "INVALID_TOOL_DIAMETER"},
+        {10, nan, 30, "INVALID_FLUTE_LENGTH"},
+        {10, 20, nan, "INVALID_SHOULDER_LENGTH"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message + " " + std::to_string(c.shoulder));

@@ -1,5 +1,7 @@
 // The editor tests draw with Qt Quick's software renderer: on the X display
 // when there is one, offscreen otherwise.
+#include "support/Display.h"
+
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -8,8 +10,7 @@
 
 int main(int argc, char** argv)
 {
-    const bool display = qEnvironmentVariableIsSet("DISPLAY") && !qgetenv("DISPLAY").isEmpty();
-    qputenv("QT_QPA_PLATFORM", display ? "xcb" : "offscreen");
+    testsupport::UseDisplayOrOffscreen(argc, argv);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

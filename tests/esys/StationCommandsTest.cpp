@@ -166,11 +166,13 @@ TEST_F(StationCommandsTest, Failures_AreReportedAndLeaveNoStationHalfOpen)
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("work/Cell"))).isDir());
 }
 
-TEST_F(StationCommandsTest, Autosave_WritesTheBackupOnItsTimerAndCloseRemovesIt)
+TEST_F(StationCommandsTest, Autosave_WritesTheBackupOnItsTimerOnlyWhenModifiedAndCloseRemovesIt)
 {
     ASSERT_EQ(invoke("vtl.newStation", {QStringLiteral("Cell"), path(QStringLiteral("work"))}), QVariant(true));
     QSignalSpy autosaved(station, SIGNAL(autosaved(QString)));
     station->setProperty("autosaveInterval", 1);
+    EXPECT_FALSE(autosaved.wait(300)) << "an unchanged station was backed up";
+    vtl::CommandManager::inst()->pushInternal(new QUndoCommand(QStringLiteral("edit")));
     ASSERT_TRUE(autosaved.wait());
     station->setProperty("autosaveInterval", 0);
     const QString backup = path(QStringLiteral("work/Cell.msln.autosave"));

@@ -1,9 +1,15 @@
+#include <QByteArray>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
+    // A home of its own: the GUI start writes the user's STEP defaults there.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("KORVELLE_RESOURCES", RESOURCE_ZIP);
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -11,6 +11,7 @@
 #include "sdformat/SdfManager.h"
 #include "visual/Camera.h"
 #include "visual/CurveVisuals.h"
+#include "visual/PaintVisual.h"
 #include "visual/Scene.h"
 #include "visual/Visuals.h"
 
@@ -258,6 +259,38 @@ TEST_F(SelectionTest, ScaledMeshReportsTheWorldDistance)
     EXPECT_NEAR(r.point.z, 300, 1.5);
     EXPECT_NEAR(r.depth, r.point.distance(ray.origin), 1e-2) << "the depth is a world distance";
     EXPECT_TRUE(service()->getObject(mesh)->box.isPointInside(x, 0, 399));
+}
+
+TEST_F(SelectionTest, PaintLayersArePickedOnTheirScaledBodyButNeverSensed)
+{
+    const float x = 140000;
+    vtl::visual::MeshVisual* body = nullptr;
+    vtl::visual::PaintVisual* layer = nullptr;
+    visualtest::OnRenderThread([&] {
+        // The body itself stays unregistered, so only its paint can answer.
+        body = keep(cone(world(), Pos(x, 0, 0)));
+        body->setScale(2, 2, 2);
+        layer = vtl::visual::PaintVisual::Build(body, 9);
+    });
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(service()->hasVisual(layer)) << "a paint layer registers itself";
+    rebuild();
+    EXPECT_EQ(service()->getObject(layer)->kind, SelectableObject::Mesh);
+    EXPECT_EQ(service()->getObject(layer)->primitives.size(), 1u);
+    const Ray ray = down(x + 10, 0);
+    const Result r = service()->select(ray);
+    ASSERT_TRUE(r.hit);
+    EXPECT_EQ(r.visual, layer);
+    // The layer is a finer copy of the cone, scaled with its body.
+    EXPECT_NEAR(r.point.z, 300, 3);
+    EXPECT_TRUE(service()->getObject(layer)->box.isPointInside(x, 0, 399));
+    EXPECT_FALSE(service()->sense(vtl::rob::LineTemplate<float>(Pos(x + 10, 0, 5000), Pos(x + 10, 0, -100))).hit)
+        << "sensors go through paint";
+
+    visualtest::OnRenderThread([&] { Scene::Get()->deleteVisual(layer); });
+    EXPECT_FALSE(service()->hasVisual(layer));
+    rebuild();
+    EXPECT_FALSE(service()->select(ray).hit);
 }
 
 TEST_F(SelectionTest, SenseSkipsWhatIsNotDetectable)

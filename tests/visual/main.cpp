@@ -6,6 +6,8 @@
 
 #include "esys/PluginManager.h"
 
+#include "support/Display.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -21,8 +23,7 @@ int main(int argc, char** argv)
         visualtest::WriteFixtureStation(argv[2]);
         return 0;
     }
-    const bool display = qEnvironmentVariableIsSet("DISPLAY") && !qgetenv("DISPLAY").isEmpty();
-    qputenv("QT_QPA_PLATFORM", display ? "xcb" : "offscreen");
+    testsupport::UseDisplayOrOffscreen(argc, argv);
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral("config")).toUtf8());
     qputenv("KORVELLE_RESOURCES", RESOURCE_ZIP);

@@ -10,8 +10,7 @@
 
 #include "common/AppLogger.h"
 #include "common/Format.h"
-#include "geometry/GeometryImport.h"
-#include "qmlgui/ViewTypes.h"
+#include "qmlgui/Init.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -95,9 +94,13 @@ QQmlEngine* CorePlugin::engine()
 
 bool CorePlugin::initialize()
 {
-    vtl::geometry::InstallStepDefaults();
-    vtl::gui::RegisterViewTypes();
     QQmlContext* context = engine()->rootContext();
+    // Once per process: a plug-in loaded again keeps the first start's types.
+    if (!vtl::gui::IsInitialized()) {
+        if (!qApp->property("qmlengine").value<QObject*>())
+            qApp->setProperty("qmlengine", QVariant::fromValue<QObject*>(engine()));
+        vtl::gui::Init();
+    }
     context->setContextProperty(QStringLiteral("ui"), m_theme);
     context->setContextProperty(QStringLiteral("vtl"), m_actions);
     context->setContextProperty(QStringLiteral("vtlcore"), this);

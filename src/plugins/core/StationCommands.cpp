@@ -83,7 +83,12 @@ StationCommands::StationCommands(QObject* parent) : QObject(parent)
                                 .filePath(QStringLiteral("Korvelle"));
     const int minutes = settings.value(kAutosaveKey, kDefaultAutosaveMinutes).toInt();
     m_autosaveTimer.setInterval(std::max(0, minutes) * 60 * 1000);
-    connect(&m_autosaveTimer, &QTimer::timeout, this, &StationCommands::autoSave);
+    // A station with nothing unsaved needs no backup: one written anyway
+    // would offer a recovery at the next opening for changes never made.
+    connect(&m_autosaveTimer, &QTimer::timeout, this, [this] {
+        if (isModified())
+            autoSave();
+    });
     // Other parts of the program ask for a save through the broker.
     connect(vtl::broker::SignalBrokerPrivate::inst(), &vtl::broker::SignalBrokerPrivate::saveStation, this, [this] {
         if (m_open.value())

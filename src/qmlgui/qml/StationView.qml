@@ -1,5 +1,5 @@
 import QtQuick
-import vtl.gui
+import vantrel
 
 // The station in 3D. The mouse handler turns the mouse area's events into
 // camera moves and handle drags: middle drag (or Ctrl+Shift+left drag)

@@ -1,0 +1,207 @@
+#include "collision/backend/mujoco/MeshShape.h"
+
+#include <fcl/fcl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+
+namespace vtl::collision {
+
+struct MeshShape::Private {
+    std::shared_ptr<fcl::BVHModel<fcl::OBBRSSd>> model;
+    std::vector<fcl::Vector3d> points;
+    std::vector<fcl::Triangle> triangles;
+    // Every edge shared by exactly two triangles: inside and outside exist.
+    bool closed = false;
+    Eigen::Vector3d lo = Eigen::Vector3d::Zero(), hi = Eigen::Vector3d::Zero();
+};
+
+namespace {
+
+Eigen::Vector3d at(const std::vector<float>& v, std::size_t i)
+{
+    return {v[3 * i], v[3 * i + 1], v[3 * i + 2]};
+}
+
+double largestExtent(const std::vector<float>& v)
+{
+    if (v.size() < 3)
+        return 0;
+    Eigen::Vector3d lo = at(v, 0), hi = lo;
+    for (std::size_t i = 1; i < v.size() / 3; ++i) {
+        lo = lo.cwiseMin(at(v, i));
+        hi = hi.cwiseMax(at(v, i));
+    }
+    return (hi - lo).maxCoeff();
+}
+
+bool isClosed(const std::vector<fcl::Triangle>& triangles)
+{
+    std::map<std::pair<std::size_t, std::size_t>, int> edges;
+    for (const auto& t : triangles)
+        for (int k = 0; k < 3; ++k) {
+            std::size_t a = t[k], b = t[(k + 1) % 3];
+            if (a > b)
+                std::swap(a, b);
+            ++edges[{a, b}];
+        }
+    return !edges.empty() && std::all_of(edges.begin(), edges.end(), [](const auto& e) { return e.second == 2; });
+}
+
+fcl::Transform3d transform(const double pos[3], const double quat[4])
+{
+    fcl::Transform3d t = fcl::Transform3d::Identity();
+    t.linear() = Eigen::Quaterniond(quat[0], quat[1], quat[2], quat[3]).normalized().toRotationMatrix();
+    t.translation() = Eigen::Vector3d(pos[0], pos[1], pos[2]);
+    return t;
+}
+
+// Parity of the crossings of a ray from p with the mesh (in its own frame).
+// The direction is skewed so that it rarely meets an edge or a vertex.
+bool inside(const MeshShape::Private& mesh, const Eigen::Vector3d& p)
+{
+    const Eigen::Vector3d dir = Eigen::Vector3d(1.0, 0.000137, 0.000291).normalized();
+    int crossings = 0;
+    for (const auto& t : mesh.triangles) {
+        const Eigen::Vector3d& a = mesh.points[t[0]];
+        const Eigen::Vector3d e1 = mesh.points[t[1]] - a;
+        const Eigen::Vector3d e2 = mesh.points[t[2]] - a;
+        const Eigen::Vector3d h = dir.cross(e2);
+        const double det = e1.dot(h);
+        if (std::abs(det) < 1e-18)
+            continue;
+        const double f = 1.0 / det;
+        const Eigen::Vector3d s = p - a;
+        const double u = f * s.dot(h);
+        if (u < 0.0 || u > 1.0)
+            continue;
+        const Eigen::Vector3d q = s.cross(e1);
+        const double v = f * dir.dot(q);
+        if (v < 0.0 || u + v > 1.0)
+            continue;
+        if (f * e2.dot(q) > 0.0)
+            ++crossings;
+    }
+    return crossings % 2 == 1;
+}
+
+// Whether the mesh a, placed by ta, lies inside the closed mesh b at tb. No
+// triangles cross, so one vertex tells, once all of them are in b's box.
+bool contains(const MeshShape::Private& b, const fcl::Transform3d& tb, const MeshShape::Private& a,
+              const fcl::Transform3d& ta)
+{
+    if (!b.closed || a.points.empty())
+        return false;
+    const fcl::Transform3d aInB = tb.inverse() * ta;
+    for (const auto& p : a.points) {
+        const Eigen::Vector3d q = aInB * p;
+        if ((q.array() < b.lo.array()).any() || (q.array() > b.hi.array()).any())
+            return false;
+    }
+    return inside(b, aInB * a.points.front());
+}
+
+} // namespace
+
+MeshShape::MeshShape(const std::vector<float>& vertices, const std::vector<std::uint32_t>& faces)
+    : d(std::make_unique<Private>())
+{
+    d->points.reserve(vertices.size() / 3);
+    for (std::size_t i = 0; i < vertices.size() / 3; ++i)
+        d->points.push_back(at(vertices, i) * 0.001);
+    d->triangles.reserve(faces.size() / 3);
+    for (std::size_t i = 0; i + 2 < faces.size(); i += 3)
+        d->triangles.emplace_back(faces[i], faces[i + 1], faces[i + 2]);
+    d->closed = isClosed(d->triangles);
+    if (!d->points.empty()) {
+        d->lo = d->hi = d->points.front();
+        for (const auto& p : d->points) {
+            d->lo = d->lo.cwiseMin(p);
+            d->hi = d->hi.cwiseMax(p);
+        }
+    }
+    d->model = std::make_shared<fcl::BVHModel<fcl::OBBRSSd>>();
+    d->model->beginModel(int(d->triangles.size()), int(d->points.size()));
+    d->model->addSubModel(d->points, d->triangles);
+    d->model->endModel();
+}
+
+MeshShape::~MeshShape() = default;
+
+bool MeshShape::Overlap(const MeshShape& a, const double posA[3], const double quatA[4], const MeshShape& b,
+                        const double posB[3], const double quatB[4])
+{
+    const fcl::Transform3d ta = transform(posA, quatA);
+    const fcl::Transform3d tb = transform(posB, quatB);
+    fcl::CollisionRequestd request;
+    fcl::CollisionResultd result;
+    fcl::collide(a.d->model.get(), ta, b.d->model.get(), tb, request, result);
+    if (result.isCollision())
+        return true;
+    // No triangles cross: one solid may still hold the other whole.
+    return contains(*b.d, tb, *a.d, ta) || contains(*a.d, ta, *b.d, tb);
+}
+
+bool IsConvex(const std::vector<float>& vertices, const std::vector<std::uint32_t>& faces)
+{
+    const std::size_t count = vertices.size() / 3;
+    const double tolerance = largestExtent(vertices) * 1e-5;
+    for (std::size_t i = 0; i + 2 < faces.size(); i += 3) {
+        if (faces[i] >= count || faces[i + 1] >= count || faces[i + 2] >= count)
+            return false;
+        const Eigen::Vector3d a = at(vertices, faces[i]);
+        Eigen::Vector3d n = (at(vertices, faces[i + 1]) - a).cross(at(vertices, faces[i + 2]) - a);
+        const double length = n.norm();
+        if (length == 0)
+            continue;
+        n /= length;
+        // Winding may be either way: all vertices must be on one side.
+        bool above = false, below = false;
+        for (std::size_t v = 0; v < count; ++v) {
+            const double s = n.dot(at(vertices, v) - a);
+            above |= s > tolerance;
+            below |= s < -tolerance;
+            if (above && below)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool IsFlat(const std::vector<float>& vertices)
+{
+    const std::size_t count = vertices.size() / 3;
+    if (count < 4)
+        return true;
+    const double tolerance = largestExtent(vertices) * 1e-6;
+    if (tolerance == 0)
+        return true;
+    // The vertex farthest from the first, then the one farthest from that
+    // line, give the widest plane through the first vertex.
+    const Eigen::Vector3d a = at(vertices, 0);
+    std::size_t far = 0;
+    for (std::size_t i = 1; i < count; ++i)
+        if ((at(vertices, i) - a).squaredNorm() > (at(vertices, far) - a).squaredNorm())
+            far = i;
+    const Eigen::Vector3d axis = (at(vertices, far) - a).normalized();
+    std::size_t side = 0;
+    double best = 0;
+    for (std::size_t i = 1; i < count; ++i) {
+        const double off = (at(vertices, i) - a).cross(axis).norm();
+        if (off > best) {
+            best = off;
+            side = i;
+        }
+    }
+    if (best <= tolerance)
+        return true;
+    const Eigen::Vector3d normal = axis.cross(at(vertices, side) - a).normalized();
+    for (std::size_t i = 1; i < count; ++i)
+        if (std::abs(normal.dot(at(vertices, i) - a)) > tolerance)
+            return false;
+    return true;
+}
+
+} // namespace vtl::collision

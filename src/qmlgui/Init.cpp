@@ -1,0 +1,109 @@
+#include "qmlgui/Init.h"
+
+#include "qmlgui/FrameUtil.h"
+#include "qmlgui/LibraryImageProvider.h"
+#include "qmlgui/MouseHandler.h"
+#include "qmlgui/SceneProxy.h"
+#include "qmlgui/SignalAssistant.h"
+#include "qmlgui/ViewTypes.h"
+#include "qmlgui/model/OperationType.h"
+#include "qmlgui/model/ProgressStatus.h"
+
+#include "editor/ScintillaItem.h"
+#include "geometry/GeometryImport.h"
+
+#include <QCoreApplication>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QtQml/qqml.h>
+
+#include <stdexcept>
+
+namespace vtl::gui {
+
+SceneProxy* gSceneProxy = nullptr;
+SelectionProxy* gSelectionProxy = nullptr;
+
+namespace {
+
+bool started = false;
+
+constexpr const char* Uri = "vantrel";
+[[maybe_unused]] constexpr const char* ModelUri = "vantrel.model";
+
+template <typename T>
+void creatable(const char* uri, const char* name)
+{
+    qmlRegisterType<T>(uri, 1, 0, name);
+}
+
+// Classes that only carry enumerations for QML.
+template <typename T>
+void enumsOnly(const char* name)
+{
+    qmlRegisterUncreatableType<T>(Uri, 1, 0, name,
+                                  QStringLiteral("%1 is for enums only, cannot be instantiated").arg(name));
+}
+
+// The library's QML types, in the order of the registration table. A model
+// that lands adds its row here; rows of models not built yet are left out.
+void registerTypes()
+{
+    creatable<FrameUtil>(Uri, "FrameUtil");
+    enumsOnly<OperationType>("OperationType");
+    enumsOnly<ProgressStatus>("ProgressStatus");
+    RegisterViewTypes(); // OgreItem, and the mouse handler the view's mouse area calls
+    creatable<editor::ScintillaItem>(Uri, "ScintillaItem");
+}
+
+// The types of "vantrel.model", registered after the root context is set up.
+void registerModelTypes() {}
+
+// The GUI singletons, in table order; each publishes itself through
+// gQmlEngine. They have no parent and live until the process ends.
+void createSingletons(QQmlContext* context)
+{
+    context->setContextProperty(QStringLiteral("mouseHandler"), MouseHandler::Get());
+    new SignalAssistant;
+}
+
+QQmlEngine* applicationEngine()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    QObject* held = application ? application->property("qmlengine").value<QObject*>() : nullptr;
+    auto* engine = qobject_cast<QQmlEngine*>(held);
+    if (!engine)
+        throw std::logic_error("vtl::gui::Init: the application property \"qmlengine\" holds no QML engine");
+    return engine;
+}
+
+} // namespace
+
+bool IsInitialized() { return started; }
+
+void Init()
+{
+    QQmlEngine* engine = applicationEngine();
+    if (started)
+        throw std::logic_error("vtl::gui::Init: the GUI library is already initialised");
+    // Set before anything can throw: a failed start is not retried into
+    // registering types twice.
+    started = true;
+    gQmlEngine = engine;
+
+    geometry::InstallStepDefaults();
+
+    registerTypes();
+
+    engine->setObjectName(QStringLiteral("appEngine"));
+    // The engine owns the provider from here on.
+    engine->addImageProvider(QStringLiteral("library"), new LibraryImageProvider);
+    registerModelTypes();
+
+    gSceneProxy = new SceneProxy;
+    gSelectionProxy = new SelectionProxy;
+
+    createSingletons(engine->rootContext());
+}
+
+} // namespace vtl::gui

@@ -1,0 +1,141 @@
+#include "qmlgui/Init.h"
+
+#include "qmlgui/MouseHandler.h"
+#include "qmlgui/SignalAssistant.h"
+
+#include "common/Paths.h"
+#include "common/ZipManager.h"
+
+#include <QCoreApplication>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The library starts once per process: the first test that needs it starts
+// it with an engine that lives as long as the process.
+QQmlEngine* startedEngine()
+{
+    static QQmlEngine* const engine = [] {
+        auto* created = new QQmlEngine;
+        qApp->setProperty("qmlengine", QVariant::fromValue<QObject*>(created));
+        vtl::gui::Init();
+        return created;
+    }();
+    return engine;
+}
+
+std::unique_ptr<QObject> create(QQmlEngine* engine, const QByteArray& qml, QString* errors)
+{
+    QQmlComponent component(engine);
+    component.setData(qml, QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    *errors = component.errorString();
+    return object;
+}
+
+TEST(GuiInit, WithoutAnEngineNothingStarts)
+{
+    const QVariant held = qApp->property("qmlengine");
+    const bool before = vtl::gui::IsInitialized();
+    qApp->setProperty("qmlengine", QVariant());
+    EXPECT_THROW(vtl::gui::Init(), std::logic_error);
+    EXPECT_EQ(vtl::gui::IsInitialized(), before);
+    qApp->setProperty("qmlengine", held);
+}
+
+TEST(GuiInit, InstallsTheStepDefaultsAndPublishesTheLibrary)
+{
+    QQmlEngine* engine = startedEngine();
+    EXPECT_TRUE(vtl::gui::IsInitialized());
+    EXPECT_EQ(vtl::gui::gQmlEngine, engine);
+
+    const fs::path folder = vtl::common::GetHomeDir() / ".config" / "Stavrin";
+    ASSERT_TRUE(fs::is_regular_file(folder / "STEP"));
+    std::stringstream text;
+    text << std::ifstream(folder / "STEP").rdbuf();
+    EXPECT_NE(text.str().find("read.step"), std::string::npos) << "the archive's defaults were copied";
+    ASSERT_NE(std::getenv("CSF_STEPDefaults"), nullptr);
+    EXPECT_EQ(fs::path(std::getenv("CSF_STEPDefaults")), folder) << "the folder, not the file";
+
+    EXPECT_EQ(engine->objectName(), "appEngine");
+    EXPECT_NE(engine->imageProvider(QStringLiteral("library")), nullptr);
+    QQmlContext* context = engine->rootContext();
+    EXPECT_EQ(context->contextProperty("mouseHandler").value<QObject*>(), vtl::gui::MouseHandler::Get());
+    EXPECT_NE(vtl::gui::SignalAssistant::Get(), nullptr);
+    EXPECT_EQ(context->contextProperty("signalAssistant").value<QObject*>(), vtl::gui::SignalAssistant::Get());
+    EXPECT_NE(vtl::gui::gSceneProxy, nullptr);
+    EXPECT_NE(vtl::gui::gSelectionProxy, nullptr);
+}
+
+TEST(GuiInit, QmlCreatesTheLibraryTypesButNotTheEnumHolders)
+{
+    QQmlEngine* engine = startedEngine();
+    QString errors;
+    auto item = create(engine, R"(
+        import QtQuick
+        import vantrel
+        Item {
+            property int fail: ProgressStatus.Fail
+            property int end: ProgressStatus.End
+            property int contour: OperationType.ContourOffset
+            FrameUtil {}
+            OgreItem {}
+            ScintillaItem {}
+        })",
+                       &errors);
+    ASSERT_TRUE(item) << errors.toStdString();
+    EXPECT_EQ(item->property("fail").toInt(), -1);
+    EXPECT_EQ(item->property("end").toInt(), 2);
+    EXPECT_EQ(item->property("contour").toInt(), 9);
+
+    for (const char* name : {"ProgressStatus", "OperationType"}) {
+        SCOPED_TRACE(name);
+        const QByteArray qml = QByteArray("import QtQml\nimport vantrel\n") + name + " {}";
+        EXPECT_FALSE(create(engine, qml, &errors));
+        EXPECT_TRUE(errors.contains(QStringLiteral("%1 is for enums only, cannot be instantiated").arg(name)))
+            << errors.toStdString();
+    }
+}
+
+TEST(GuiInit, QmlImagesReachLibraryPreviews)
+{
+    QQmlEngine* engine = startedEngine();
+    QTemporaryDir dir;
+    const fs::path content = fs::path(dir.path().toStdString()) / "bare";
+    fs::create_directories(content);
+    std::ofstream(content / "model.txt") << "no preview";
+    vtl::common::ZipManager::Pack(content, content.string() + ".vtlib");
+
+    QString errors;
+    const QByteArray url = "image://library/" + QByteArray::fromStdString(content.string()) + ".vtlib";
+    auto image = create(engine, "import QtQuick\nImage { source: \"" + url + "\" }", &errors);
+    ASSERT_TRUE(image) << errors.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return image->property("status").toInt() != 2; }, 5000)); // not Loading
+    EXPECT_EQ(image->property("status").toInt(), 1) << "Ready";
+    EXPECT_EQ(image->property("implicitWidth").toInt(), 600);
+    EXPECT_EQ(image->property("implicitHeight").toInt(), 600);
+}
+
+TEST(GuiInit, StartsOnlyOnce)
+{
+    startedEngine();
+    EXPECT_THROW(vtl::gui::Init(), std::logic_error);
+    EXPECT_TRUE(vtl::gui::IsInitialized());
+}
+
+} // namespace
