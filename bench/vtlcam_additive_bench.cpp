@@ -31,6 +31,8 @@
 #include "vtlcam_additive_vdb.h"
 #endif
 
+#include <malloc.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -151,6 +153,8 @@ double PeakMemoryMiB()
 // peak of what ran in between (Linux).
 double ResetPeakMemory()
 {
+    // Memory the allocator keeps from earlier runs would hide the growth.
+    malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
     return StatusMiB("VmRSS");
 }

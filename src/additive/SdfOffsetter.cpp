@@ -361,18 +361,36 @@ void SdfOffsetter::outputMesh(const SlabTriangles& slabs)
     // i) sorted in parallel, the layers' numbers following each other.
     const std::uint64_t layerSize = (grid.sizeY + 1) * (grid.sizeZ + 1) * 3;
     const std::size_t layers = std::size_t(grid.sizeX + 1);
-    // Slab i cuts edges of node layers i and i + 1 only.
+    // Slab i cuts edges of node layers i and i + 1 only. Per layer, where
+    // each row of nodes (constant j) starts in the sorted keys, so a lookup
+    // scans the few keys of one row.
+    const std::uint64_t rowSize = (grid.sizeZ + 1) * 3;
+    const std::size_t rows = std::size_t(grid.sizeY + 1);
     std::vector<std::vector<EdgeKey>> keys(layers);
+    std::vector<std::vector<std::uint32_t>> rowStart(layers);
     ParallelFor(std::int64_t(layers), effectiveThreads(), [&](std::int64_t layer) {
         auto& list = keys[std::size_t(layer)];
-        for (std::int64_t slab = std::max<std::int64_t>(0, layer - 1);
-             slab <= layer && slab < std::int64_t(slabs.size()); ++slab)
+        const std::int64_t firstSlab = std::max<std::int64_t>(0, layer - 1);
+        const std::int64_t lastSlab = std::min<std::int64_t>(layer, std::int64_t(slabs.size()) - 1);
+        std::size_t count = 0;
+        for (std::int64_t slab = firstSlab; slab <= lastSlab; ++slab)
+            count += 3 * slabs[std::size_t(slab)].size();
+        list.reserve(count);
+        for (std::int64_t slab = firstSlab; slab <= lastSlab; ++slab)
             for (const KeyTriangle& t : slabs[std::size_t(slab)])
                 for (EdgeKey key : t)
                     if (key / layerSize == std::uint64_t(layer))
                         list.push_back(key);
         std::sort(list.begin(), list.end());
         list.erase(std::unique(list.begin(), list.end()), list.end());
+        list.shrink_to_fit();
+        auto& starts = rowStart[std::size_t(layer)];
+        starts.assign(rows + 1, 0);
+        const std::uint64_t base = std::uint64_t(layer) * layerSize;
+        for (EdgeKey key : list)
+            ++starts[std::size_t((key - base) / rowSize) + 1];
+        for (std::size_t r = 0; r < rows; ++r)
+            starts[r + 1] += starts[r];
     });
     std::vector<std::uint64_t> first(layers + 1, 0);
     for (std::size_t l = 0; l < layers; ++l)
@@ -380,9 +398,13 @@ void SdfOffsetter::outputMesh(const SlabTriangles& slabs)
     if (first[layers] > std::numeric_limits<std::uint32_t>::max())
         throw std::runtime_error("offset mesh too large");
     auto indexOf = [&](EdgeKey key) {
-        const auto& list = keys[std::size_t(key / layerSize)];
-        return static_cast<std::uint32_t>(first[std::size_t(key / layerSize)]
-                                          + std::uint64_t(std::lower_bound(list.begin(), list.end(), key) - list.begin()));
+        const std::size_t layer = std::size_t(key / layerSize);
+        const std::size_t row = std::size_t((key - layer * layerSize) / rowSize);
+        const auto& list = keys[layer];
+        std::size_t n = rowStart[layer][row];
+        while (list[n] != key)
+            ++n;
+        return static_cast<std::uint32_t>(first[layer] + n);
     };
 
     auto points = std::make_shared<cadcam::TMesh<double>::PointContainer>(std::size_t(first[layers]));

@@ -86,6 +86,10 @@ public:
     // Threads of the distance field; 0 (the default) is one per processor.
     void setThreadCount(int threads) { threadCount = threads; }
 
+    // The distance field of the last run. Nodes within one cell of the
+    // offset hold their distance (snapped off the level); nodes farther out
+    // hold a bound on their own side of the level, which is all the surface
+    // depends on.
     const Grid& getGrid() const { return grid; }
 
     // The node values exactly as the distance would give them, node by
