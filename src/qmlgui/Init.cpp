@@ -6,8 +6,10 @@
 #include "qmlgui/SceneProxy.h"
 #include "qmlgui/SignalAssistant.h"
 #include "qmlgui/ViewTypes.h"
+#include "qmlgui/model/LayoutModel.h"
 #include "qmlgui/model/OperationType.h"
 #include "qmlgui/model/ProgressStatus.h"
+#include "qmlgui/model/TreeModel.h"
 
 #include "editor/ScintillaItem.h"
 #include "geometry/GeometryImport.h"
@@ -29,7 +31,7 @@ namespace {
 bool started = false;
 
 constexpr const char* Uri = "vantrel";
-[[maybe_unused]] constexpr const char* ModelUri = "vantrel.model";
+constexpr const char* ModelUri = "vantrel.model";
 
 template <typename T>
 void creatable(const char* uri, const char* name)
@@ -50,6 +52,7 @@ void enumsOnly(const char* name)
 void registerTypes()
 {
     creatable<FrameUtil>(Uri, "FrameUtil");
+    creatable<TreeModel>(Uri, "TreeModel");
     enumsOnly<OperationType>("OperationType");
     enumsOnly<ProgressStatus>("ProgressStatus");
     RegisterViewTypes(); // OgreItem, and the mouse handler the view's mouse area calls
@@ -57,7 +60,10 @@ void registerTypes()
 }
 
 // The types of "vantrel.model", registered after the root context is set up.
-void registerModelTypes() {}
+void registerModelTypes()
+{
+    creatable<TreeModel>(ModelUri, "TreeModel");
+}
 
 // The GUI singletons, in table order; each publishes itself through
 // gQmlEngine. They have no parent and live until the process ends.
@@ -65,6 +71,7 @@ void createSingletons(QQmlContext* context)
 {
     context->setContextProperty(QStringLiteral("mouseHandler"), MouseHandler::Get());
     new SignalAssistant;
+    gLayoutModel = new LayoutModel;
 }
 
 QQmlEngine* applicationEngine()

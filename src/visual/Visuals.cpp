@@ -650,6 +650,13 @@ void PointCloudVisual::resetAppearance()
     }
 }
 
+void PointCloudVisual::setUnselectedVisible(bool visible)
+{
+    unselectedVisible = visible;
+    if (cloud)
+        cloud->setVisible(visible);
+}
+
 // The selected points as a second object drawn over the cloud.
 void PointCloudVisual::drawSelection()
 {

@@ -241,6 +241,9 @@ public:
     const std::unordered_set<std::uint64_t>& getSelectedIndices() const { return selectedIndices; }
     // Clears the point selection too.
     void resetAppearance() override;
+    // Hiding the unselected points leaves the selected ones drawn.
+    void setUnselectedVisible(bool visible);
+    bool isUnselectedVisible() const { return unselectedVisible; }
 
 protected:
     void useMaterial(const std::string& name) override;
@@ -253,6 +256,7 @@ private:
     Ogre::ManualObject* cloud = nullptr;
     Ogre::ManualObject* selectedCloud = nullptr;
     std::unordered_set<std::uint64_t> selectedIndices;
+    bool unselectedVisible = true;
     std::size_t count = 0;
     std::vector<rob::PosTemplate<float>> points;
     Box bounds;

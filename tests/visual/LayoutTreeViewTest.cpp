@@ -1,0 +1,191 @@
+// The layout pane of the main window, driven as a user does: open a station
+// through the File menu, open the pane, look, close, reopen.
+#include "FixtureStation.h"
+#include "MainWindow.h"
+
+#include "support/StationXml.h"
+
+#include "qmlgui/model/LayoutModel.h"
+#include "qmlgui/model/TreeStorage.h"
+
+#include "station/Manager.h"
+#include "station/StationData.h"
+
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+std::string linkedRobotXml(unsigned id, const std::string& name)
+{
+    std::string xml = "<manipulator id=\"" + std::to_string(id) + "\"><name>" + name + "</name>";
+    for (unsigned i = 0; i <= 6; ++i)
+        xml += "<link id=\"" + std::to_string(id + 1 + i) + "\"><name>Link_" + std::to_string(i) + "</name>" +
+               korvelle::test::PoseXml(0, 0, 110.0 * i) + "</link>";
+    for (unsigned i = 1; i <= 6; ++i)
+        xml += "<joint id=\"" + std::to_string(id + 10 + i) + "\"><name>Joint_" + std::to_string(i) +
+               "</name><index>" + std::to_string(i) + "</index><parent>" + std::to_string(id + i) +
+               "</parent><child>" + std::to_string(id + 1 + i) + "</child></joint>";
+    return xml + "<wrist id=\"" + std::to_string(id + 20) + "\"><name>Wrist</name><parent>" +
+           std::to_string(id + 7) + "</parent>" + korvelle::test::PoseXml(0, 0, 770) + "</wrist></manipulator>";
+}
+
+std::string bodyXml(unsigned id, const std::string& name)
+{
+    return "<body id=\"" + std::to_string(id) + "\"><name>" + name +
+           "</name><geometry><file_type>stl</file_type><uri>station://data/box.stl</uri></geometry></body>";
+}
+
+std::string partXml(unsigned id, const std::string& name, unsigned parent, const std::string& bodies, double x)
+{
+    return "<part id=\"" + std::to_string(id) + "\"><name>" + name + "</name><parent>" + std::to_string(parent) +
+           "</parent>" + korvelle::test::PoseXml(x, 600, 0) + bodies + "</part>";
+}
+
+// Two robots, a tool on robot 1's wrist, an assembly of two parts, a free
+// part with two bodies, a frame and a hidden part.
+void writeLayoutStation(const std::filesystem::path& file)
+{
+    vtl::station::Create(file);
+    std::filesystem::create_directories(vtl::GetDataDir());
+    visualtest::WriteStlBox(vtl::GetDataDir() / "box.stl", 100, 100, 100);
+    korvelle::test::AppendToStation(
+        "<frame id=\"600\"><name>Frame_1</name>" + korvelle::test::PoseXml(0, -600, 0) + "</frame>" +
+        linkedRobotXml(100, "Robot_1") + linkedRobotXml(200, "Robot_2") +
+        "<tool id=\"300\"><name>Gun</name><link id=\"301\"><name>Gun_link</name></link></tool>"
+        "<attachment id=\"350\"><source_id>300</source_id><target_id>120</target_id>"
+        "<pose>0 0 0 1 0 0 0</pose></attachment>"
+        "<assembly id=\"400\"><name>Fixture</name><child>410</child><child>420</child></assembly>" +
+        partXml(410, "Base", 400, bodyXml(411, "Base_body"), -400) +
+        partXml(420, "Clamp", 400, bodyXml(421, "Clamp_body"), -200) +
+        partXml(500, "Workpiece", 0, bodyXml(501, "Top") + bodyXml(502, "Bottom"), 200) +
+        partXml(700, "Spare", 0, bodyXml(701, "Spare_body"), 400));
+    vtl::GetStationElem()->touch("visibility")->append("objectid")->Set(700u);
+    vtl::station::Save();
+    vtl::station::Close();
+}
+
+QQuickItem* findItem(QQuickItem* item, const QString& name)
+{
+    if (!item || item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+// The shown rows of the tree, top to bottom: their name labels.
+QList<QQuickItem*> shownRows(QQuickItem* tree)
+{
+    QList<QQuickItem*> labels;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (!item->isVisible())
+            return;
+        const QVariant text = item->property("text");
+        if (text.isValid() && item->property("textFormat").isValid() && !text.toString().isEmpty() &&
+            text.toString().size() > 1)
+            labels << item;
+        for (QQuickItem* child : item->childItems())
+            walk(child);
+    };
+    walk(tree);
+    std::sort(labels.begin(), labels.end(), [tree](QQuickItem* a, QQuickItem* b) {
+        return a->mapToItem(tree, QPointF()).y() < b->mapToItem(tree, QPointF()).y();
+    });
+    return labels;
+}
+
+QStringList texts(const QList<QQuickItem*>& labels)
+{
+    QStringList result;
+    for (QQuickItem* label : labels)
+        result << label->property("text").toString();
+    return result;
+}
+
+bool clickItem(QQuickItem* item)
+{
+    if (!item)
+        return false;
+    const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mouseClick(item->window(), Qt::LeftButton, {}, centre);
+    return true;
+}
+
+TEST(LayoutPane, ShowsTheOpenStation_EmptiesOnCloseAndRefillsOnReopen)
+{
+    QQuickWindow* window = visualtest::MainWindow();
+    if (!window)
+        GTEST_SKIP() << "drawing needs a display";
+    QTemporaryDir dir;
+    const auto file = std::filesystem::path(dir.path().toStdString()) / "Cell.msln";
+    writeLayoutStation(file);
+    ASSERT_TRUE(visualtest::OpenThroughFileMenu(QString::fromStdString(file.string())));
+
+    ASSERT_TRUE(clickItem(findItem(window->contentItem(), QStringLiteral("activityButton_core.layout"))));
+    QQuickItem* tree = findItem(window->contentItem(), QStringLiteral("layoutTree"));
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return texts(shownRows(tree)).contains("Link_6"); }, 5000))
+        << texts(shownRows(tree)).join(", ").toStdString();
+    QStringList rows = texts(shownRows(tree));
+    const QStringList top{"Cell", "Frame_1", "Robot_1", "Link_0", "Link_6", "<Gun>", "Robot_2"};
+    int at = -1;
+    for (const QString& expected : top) {
+        const int found = rows.indexOf(expected, at + 1);
+        EXPECT_GT(found, at) << expected.toStdString() << " in " << rows.join(", ").toStdString();
+        at = found;
+    }
+
+    // Robot 2 folded up by a click, the rest comes into view.
+    const auto labelOf = [&](const QString& text) {
+        for (QQuickItem* label : shownRows(tree))
+            if (label->property("text").toString() == text)
+                return label;
+        return static_cast<QQuickItem*>(nullptr);
+    };
+    ASSERT_TRUE(clickItem(labelOf("Robot_2")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return texts(shownRows(tree)).count("Link_0") == 1; }, 5000))
+        << texts(shownRows(tree)).join(", ").toStdString();
+    rows = texts(shownRows(tree));
+    const int robot2 = rows.indexOf("Robot_2");
+    EXPECT_EQ(rows.mid(robot2, 9), (QStringList{"Robot_2", "Fixture", "Base", "Clamp", "Workpiece", "Top", "Bottom",
+                                                "Spare", "Spare_body"}));
+    EXPECT_EQ(rows.indexOf("Gun", robot2), robot2 + 9);
+    EXPECT_LT(qGray(labelOf("Spare")->property("color").value<QColor>().rgb()),
+              qGray(labelOf("Workpiece")->property("color").value<QColor>().rgb()))
+        << "a hidden object's row is greyed";
+
+    const QImage image = visualtest::Settle();
+    if (const QByteArray shots = qgetenv("KORVELLE_SCREENSHOT_DIR"); !shots.isEmpty())
+        image.save(QString::fromLocal8Bit(shots) + QStringLiteral("/layout-tree.png"));
+
+    auto* model = vtl::gui::LayoutModel::Get();
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(visualtest::ClickText(QStringLiteral("File")));
+    ASSERT_TRUE(visualtest::ClickText(QStringLiteral("Close station")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == 0; }, 5000));
+    QTest::qWait(100);
+    EXPECT_TRUE(shownRows(tree).isEmpty()) << texts(shownRows(tree)).join(", ").toStdString();
+    if (const QByteArray shots = qgetenv("KORVELLE_SCREENSHOT_DIR"); !shots.isEmpty())
+        visualtest::Settle().save(QString::fromLocal8Bit(shots) + QStringLiteral("/layout-tree-closed.png"));
+
+    ASSERT_TRUE(visualtest::OpenThroughFileMenu(QString::fromStdString(file.string())));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return texts(shownRows(tree)).contains("<Gun>"); }, 5000));
+    EXPECT_EQ(model->storage().getAllItems().size(), 30u) << "each object once";
+    ASSERT_TRUE(visualtest::ClickText(QStringLiteral("File")));
+    ASSERT_TRUE(visualtest::ClickText(QStringLiteral("Close station")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == 0; }, 5000));
+    ASSERT_TRUE(clickItem(findItem(window->contentItem(), QStringLiteral("activityButton_core.layout"))));
+}
+
+} // namespace
