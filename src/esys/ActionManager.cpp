@@ -5,6 +5,7 @@
 #include "common/AppLogger.h"
 #include "common/Format.h"
 
+#include <QMetaMethod>
 #include <QPointer>
 
 #include <exception>
@@ -28,6 +29,27 @@ std::string str(const QString& text)
 {
     return text.toStdString();
 }
+
+}  // namespace
+
+namespace {
+
+// Lives as the bound action's child, so that it goes with the action.
+class ActionBinding : public QObject {
+    Q_OBJECT
+public:
+    ActionBinding(const QString& name, QObject* action) : QObject(action), m_name(name) {}
+
+public slots:
+    void run()
+    {
+        // A QML list arrives as a script value; the QML engine registers its conversion.
+        ActionManager::inst()->invokeAction(m_name, parent()->property("args").toList());
+    }
+
+private:
+    QString m_name;
+};
 
 }  // namespace
 
@@ -140,6 +162,26 @@ QVariant ActionManager::invokeAction(const QString& name, const QVariantList& ar
     return result;
 }
 
+void ActionManager::bind(const QString& name, QObject* action)
+{
+    if (!action || name.isEmpty())
+        return;
+    for (ActionBinding* old : action->findChildren<ActionBinding*>(Qt::FindDirectChildrenOnly))
+        delete old;
+    const QMetaObject* meta = action->metaObject();
+    int index = meta->indexOfSignal("triggered(QObject*)");
+    if (index < 0)
+        index = meta->indexOfSignal("triggered()");
+    if (index < 0) {
+        AppLogger::inst().warn(
+            common::format("Action \"{}\" is bound to an object without a triggered signal", str(name)));
+        return;
+    }
+    auto* binding = new ActionBinding(name, action);
+    QObject::connect(action, meta->method(index), binding,
+                     binding->metaObject()->method(binding->metaObject()->indexOfSlot("run()")));
+}
+
 bool ActionManager::isEnabled(const QString& name) const
 {
     const Action* action = d->find(FullName(name));
@@ -183,3 +225,5 @@ bool ActionManager::invokeDeleteObjectCommand(int type, unsigned id)
 }
 
 }  // namespace vtl
+
+#include "ActionManager.moc"

@@ -31,6 +31,9 @@ public:
     Q_INVOKABLE QVariant invokeAction(const QString& name, const QVariantList& args = {});
     Q_INVOKABLE bool isEnabled(const QString& name) const;
     Q_INVOKABLE bool hasAction(const QString& name) const;
+    // Makes `action` run the named action with its "args" property whenever it
+    // emits triggered(); binding again replaces the earlier name.
+    Q_INVOKABLE void bind(const QString& name, QObject* action);
 
     void registerObjectDeleteCommand(int type, std::function<void(unsigned)> command);
     // False when no handler is registered for `type` or the handler threw.

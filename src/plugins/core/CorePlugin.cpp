@@ -23,6 +23,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
+#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QScreen>
@@ -58,10 +59,13 @@ void addOrReplace(ShellListModel* model, int row, ShellListModel::Entry entry)
         model->append(std::move(entry));
 }
 
-// The widget module's import folder, "qml" beside the program and beside the
-// plug-in folder this plug-in was loaded from (the two differ in tests).
+// The widget and style modules' import folder, "qml" beside the program and
+// beside the plug-in folder this plug-in was loaded from (the two differ in
+// tests). The Flat style becomes the controls' style when a folder holds it;
+// it must be chosen before the first QtQuick.Controls import.
 void addModuleImportPaths(QQmlEngine& engine)
 {
+    bool flatFound = false;
     QStringList folders{QCoreApplication::applicationDirPath() + QStringLiteral("/qml")};
     Dl_info info{};
     if (dladdr(reinterpret_cast<void*>(&addModuleImportPaths), &info) != 0 && info.dli_fname)
@@ -70,7 +74,12 @@ void addModuleImportPaths(QQmlEngine& engine)
         const QString path = QDir::cleanPath(folder);
         if (QFileInfo(path).isDir() && !engine.importPathList().contains(path))
             engine.addImportPath(path);
+        flatFound = flatFound || QFileInfo::exists(path + QStringLiteral("/Flat/qmldir"));
     }
+    if (flatFound)
+        QQuickStyle::setStyle(QStringLiteral("Flat"));
+    else
+        logger().warn("The Flat style is not beside the program: the controls keep Qt's default style");
 }
 
 }  // namespace

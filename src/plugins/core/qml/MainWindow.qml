@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Basic as Basic
 import QtQuick.Dialogs
 import QtQuick.Layouts
 
@@ -189,7 +190,9 @@ ApplicationWindow {
     // Disabled items must look it: the style's own controls here show no
     // difference.
     component WindowMenuItem: MenuItem { opacity: enabled ? 1.0 : 0.4 }
-    component WindowToolButton: ToolButton { opacity: enabled ? 1.0 : 0.4 }
+    // The style's tool buttons show an icon over a title; the window's own
+    // text buttons keep the plain text look.
+    component WindowToolButton: Basic.ToolButton { opacity: enabled ? 1.0 : 0.4 }
     component WindowButton: Button { opacity: enabled ? 1.0 : 0.4 }
 
     component PlainLabel: Text {
@@ -269,7 +272,7 @@ ApplicationWindow {
             font.letterSpacing: 0.8
             color: ui.textDimColor
         }
-        ToolButton {
+        Basic.ToolButton {
             visible: paneHeader.closable
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
