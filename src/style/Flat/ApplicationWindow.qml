@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Window
+import QtQuick.Window as W
 import QtQuick.Templates as T
 import Flat
 
@@ -15,7 +15,7 @@ T.ApplicationWindow {
 
         Rectangle {
             anchors.fill: parent
-            anchors.margins: (_window.visibility === Window.FullScreen || _window.visibility === Window.Maximized)
+            anchors.margins: _window.visibility === W.Window.FullScreen || _window.visibility === W.Window.Maximized
                              ? 0 : _window.borderWidth / 2
             color: Flat.paneColor
         }
@@ -23,7 +23,7 @@ T.ApplicationWindow {
         MouseArea {
             id: _mousearea
             anchors.fill: parent
-            enabled: _window.visibility !== Window.Maximized
+            enabled: _window.visibility !== W.Window.Maximized
             hoverEnabled: enabled
             acceptedButtons: Qt.LeftButton
 

@@ -9,9 +9,13 @@ T.DialogButtonBox {
     spacing: 16
     alignment: Qt.AlignRight
 
+    // The box aligns its content by the buttons' implicit widths, so they
+    // carry the fixed size too.
     delegate: Button {
         width: 60
         height: 25
+        implicitWidth: 60
+        implicitHeight: 25
     }
 
     contentItem: Row {

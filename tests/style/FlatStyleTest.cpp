@@ -1,0 +1,153 @@
+#include "style/Flat/FlatStyle.h"
+
+#include "esys/ActionManager.h"
+#include "esys/MethodAction.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLibraryInfo>
+#include <QJsonObject>
+#include <QPluginLoader>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+
+#include <dlfcn.h>
+
+#include <memory>
+
+using vtl::Flat::FlatStyle;
+
+namespace {
+
+const QString kQmlDir = QStringLiteral(KORVELLE_QML_DIR);
+
+std::unique_ptr<QObject> create(QQmlEngine& engine, const QByteArray& qml, QString* errors = nullptr)
+{
+    QQmlComponent component(&engine);
+    component.setData(qml, QUrl(QStringLiteral("file:///flat-style-test/Test.qml")));
+    std::unique_ptr<QObject> object(component.create());
+    if (errors)
+        *errors = component.errorString();
+    return object;
+}
+
+}  // namespace
+
+TEST(FlatStyle, AttachedObjectIsOwnedByItsReader)
+{
+    QQmlEngine engine;
+    engine.addImportPath(kQmlDir);
+    auto item = create(engine, "import QtQuick\nimport Flat\nItem { property int border: Flat.borderWidth }");
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->property("border").toInt(), 6);
+    QPointer<QObject> style = qmlAttachedPropertiesObject<FlatStyle>(item.get(), false);
+    ASSERT_TRUE(style);
+    EXPECT_EQ(style->parent(), item.get());
+    EXPECT_TRUE(style->inherits("vtl::Flat::FlatStyle"));
+    EXPECT_EQ(style->property("actionManager").value<QObject*>(), vtl::ActionManager::inst());
+    item.reset();
+    EXPECT_FALSE(style);
+}
+
+TEST(FlatStyle, IsUncreatable)
+{
+    QQmlEngine engine;
+    engine.addImportPath(kQmlDir);
+    QString errors;
+    EXPECT_FALSE(create(engine, "import Flat\nFlat {}", &errors));
+    EXPECT_TRUE(errors.contains(QStringLiteral("cannot be created"))) << errors.toStdString();
+}
+
+class FlatAction : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine.addImportPath(kQmlDir);
+        for (const char* name : {"vtl.flatFirst", "vtl.flatSecond"}) {
+            const QString action = QString::fromLatin1(name);
+            vtl::ActionManager::inst()->registerSlot(action, &receiver, [this, action] {
+                calls << action + QLatin1Char(':') + vtl::MethodAction::GetArgs(&receiver, 0).toString();
+            });
+        }
+    }
+
+    QQmlEngine engine;
+    QObject receiver;
+    QStringList calls;
+};
+
+TEST_F(FlatAction, FixedNameBindsDuringCreationAndRenamesRebind)
+{
+    QString errors;
+    auto action = create(engine, "import QtQuick\nimport Flat\nAction { objectName: \"vtl.flatFirst\"; property var args: [\"a\", 2]\n"
+                                 "  Component.onCompleted: trigger() }", &errors);
+    ASSERT_TRUE(action) << errors.toStdString();
+    EXPECT_EQ(calls, QStringList{"vtl.flatFirst:a"});
+
+    action->setObjectName(QStringLiteral("vtl.flatSecond"));
+    QMetaObject::invokeMethod(action.get(), "trigger");
+    action->setObjectName(QString());
+    QMetaObject::invokeMethod(action.get(), "trigger");
+    EXPECT_EQ(calls, (QStringList{"vtl.flatFirst:a", "vtl.flatSecond:a", "vtl.flatSecond:a"}));
+}
+
+TEST_F(FlatAction, EmptyNameBindsNothing)
+{
+    auto action = create(engine, "import Flat\nAction { property var args: [\"a\"] }");
+    ASSERT_TRUE(action);
+    QMetaObject::invokeMethod(action.get(), "trigger");
+    EXPECT_TRUE(calls.isEmpty());
+}
+
+struct Stub {
+    const char* file;
+    const char* className;
+    const char* uri;
+};
+
+class LoaderStub : public ::testing::TestWithParam<Stub> {};
+
+TEST_P(LoaderStub, MetadataAndOneInstance)
+{
+    const Stub stub = GetParam();
+    const QString path = kQmlDir + QLatin1Char('/') + QString::fromLatin1(stub.uri) + QStringLiteral("/lib") +
+                         QString::fromLatin1(stub.file) + QStringLiteral(".so");
+    QPluginLoader loader(path);
+    const QJsonObject meta = loader.metaData();
+    EXPECT_EQ(meta.value(QStringLiteral("IID")).toString(),
+              QStringLiteral("org.qt-project.Qt.QQmlEngineExtensionInterface"));
+    EXPECT_EQ(meta.value(QStringLiteral("className")).toString(), QString::fromLatin1(stub.className));
+    EXPECT_EQ(meta.value(QStringLiteral("uri")).toArray(),
+              QJsonArray{QString::fromLatin1(stub.uri)})
+        << QJsonDocument(meta).toJson().toStdString();
+
+    void* handle = dlopen(path.toLocal8Bit().constData(), RTLD_NOW);
+    ASSERT_TRUE(handle) << dlerror();
+    using Instance = QObject* (*)();
+    auto instance = reinterpret_cast<Instance>(dlsym(handle, "qt_plugin_instance"));
+    ASSERT_TRUE(instance);
+    QObject* first = instance();
+    EXPECT_EQ(instance(), first);
+    EXPECT_TRUE(first->qt_metacast(stub.className));
+}
+
+INSTANTIATE_TEST_SUITE_P(Flat, LoaderStub,
+                         ::testing::Values(Stub{"vantrel_flatstyleplugin", "FlatPlugin", "Flat"},
+                                           Stub{"vtlgui_moduleplugin", "vantrelPlugin", "vantrel"}),
+                         [](const auto& info) { return std::string(info.param.uri); });
+
+// This program does not link the widget module: only its stub can bring it.
+TEST(LoaderStubs, EngineWithOnlyTheImportFolderImportsBothModules)
+{
+    QQmlEngine engine;
+    engine.setImportPathList({kQmlDir, QLibraryInfo::path(QLibraryInfo::QmlImportsPath)});
+    QString errors;
+    auto item = create(engine, "import QtQuick\nimport Flat\nimport vantrel\nNormalText { color: Flat.textColor }",
+                       &errors);
+    ASSERT_TRUE(item) << errors.toStdString();
+    EXPECT_EQ(item->property("color").value<QColor>(), QColor(0xDD, 0xDD, 0xDD));
+}
