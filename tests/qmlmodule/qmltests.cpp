@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickStyle>
 #include <QtQuickTest>
 
 // Gives every test file the module's import folder, the host's theme `ui`
@@ -18,6 +19,9 @@ public:
     Q_INVOKABLE QString path(const QString& name) const { return moduletest::ScreenshotPath(name); }
 
 public slots:
+    // The components run on the program's controls style.
+    void applicationAvailable() { QQuickStyle::setStyle(QStringLiteral("Flat")); }
+
     void qmlEngineAvailable(QQmlEngine* engine)
     {
         engine->addImportPath(QStringLiteral(KORVELLE_QML_DIR));
