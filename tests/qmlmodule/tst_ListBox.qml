@@ -38,7 +38,8 @@ TestCase {
     function open(control) {
         mouseClick(control)
         tryCompare(control.popup, "opened", true)
-        waitForRendering(control.popup.contentItem)
+        // The list lays its entries out after it opens.
+        tryVerify(function() { return entryTexts(control).length === Math.min(control.count, control.maxVisibleItems) })
     }
 
     function test_automationFindsAndClicksAnEntryByItsText() {

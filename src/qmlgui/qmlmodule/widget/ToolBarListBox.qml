@@ -76,6 +76,8 @@ ComboBox {
         width: toolBarBox.width - toolBarBox.faceWidth
         height: ui.paneSingleLineControlHeight
         highlighted: index === toolBarBox.highlightedIndex
+        // The row's colour fills it edge to edge; its text keeps its own margins.
+        padding: 0
 
         contentItem: Rectangle {
             objectName: row.rowText
