@@ -157,8 +157,14 @@ TestCase {
         tryCompare(control, "hovered", true)
         compare(tip.visible, data.visible)
         compare(tip.text, data.text)
+        compare(tip.contentItem.textFormat, Text.PlainText)
         if (data.visible)
             compare([tip.x, tip.y], [1, control.height + 2])
+        if (data.tag === "shown") {
+            tryCompare(tip, "opened", true)
+            waitForRendering(testCase)
+            grabImage(testCase).save(screenshots.path("listbox-tip"))
+        }
         control.currentIndex = -1
         compare(tip.text, "", "nothing current, nothing described")
     }

@@ -33,11 +33,20 @@ ComboBox {
     rightPadding: 0
 
     ToolTip {
+        id: descriptionTip
         objectName: "descriptionTip"
         x: 1
         y: listBox.height + 2
         text: listBox.description
         visible: listBox.showTip && listBox.hovered && listBox.descriptionRole !== ""
+        // Descriptions come from station data and libraries: never markup.
+        // The style draws the tip; only its text is kept plain.
+        function keepPlain() {
+            if (contentItem && contentItem.textFormat !== undefined)
+                contentItem.textFormat = Text.PlainText
+        }
+        onContentItemChanged: keepPlain()
+        Component.onCompleted: keepPlain()
     }
 
     background: Rectangle {
