@@ -1,0 +1,85 @@
+#include "qmlgui/model/StationDataSortModel.h"
+
+#include "qmlgui/Init.h"
+#include "qmlgui/model/StationDataModel.h"
+#include "qmlgui/model/TreeStorage.h"
+
+#include "broker/SignalBrokerPrivate.h"
+#include "sdformat/SdfManager.h"
+#include "sdformat/SdfObject.h"
+
+#include <QQmlContext>
+#include <QQmlEngine>
+
+namespace vtl::gui {
+
+namespace {
+
+StationDataSortModel* instance = nullptr;
+
+const sdf::SdfObject* lookup(unsigned id)
+{
+    return id != 0 && sdf::SdfManager::Exists(id) ? sdf::SdfManager::Get(id) : nullptr;
+}
+
+// Position among the parent's children; 0 when it has none.
+unsigned indexOf(const sdf::SdfObject* object)
+{
+    return object && object->isObjParentSet() && object->getObjParentId() != 0 ? object->getIndex() : 0;
+}
+
+} // namespace
+
+void StationDataSortModel::Init()
+{
+    instance = new StationDataSortModel;
+    instance->sort(0, Qt::AscendingOrder);
+    instance->setSourceModel(gStationDataModel);
+    if (gQmlEngine)
+        gQmlEngine->rootContext()->setContextProperty(QStringLiteral("stationDataSortModel"), instance);
+}
+
+StationDataSortModel* StationDataSortModel::Get()
+{
+    return instance;
+}
+
+StationDataSortModel::StationDataSortModel(QObject* parent) : QSortFilterProxyModel(parent)
+{
+    using Broker = broker::SignalBrokerPrivate;
+    connect(Broker::inst(), &Broker::objectIndexChanged, this,
+            [this](uint objectId, uint, uint) { onObjectIndexChanged(objectId); });
+}
+
+void StationDataSortModel::onObjectIndexChanged(uint objectId)
+{
+    const auto* tree = qobject_cast<const TreeModel*>(sourceModel());
+    if (tree && tree->storage().contains(objectId))
+        invalidate();
+}
+
+bool StationDataSortModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    const QAbstractItemModel* source = sourceModel();
+    const int leftId = source->data(left, TreeModel::IDRole).toInt();
+    const auto leftType = source->data(left, TreeModel::TypeRole).value<TreeItemType>();
+    const auto rightType = source->data(right, TreeModel::TypeRole).value<TreeItemType>();
+    if (leftId == 0)
+        return leftType < rightType;
+    const int rightId = source->data(right, TreeModel::IDRole).toInt();
+    try {
+        // A row whose object is gone sorts by kind.
+        const sdf::SdfObject* object = lookup(unsigned(leftId));
+        if (!object)
+            return leftType < rightType;
+        if (!object->isObjParentSet() || object->getObjParentId() == 0)
+            return leftId < rightId;
+        if (object->asType(sdf::ObjectType::Instruction) || object->asType(sdf::ObjectType::Operation))
+            return indexOf(object) < indexOf(lookup(unsigned(rightId)));
+    } catch (const std::exception&) {
+        // Sorting is asked for inside Qt: a failed lookup sorts by kind.
+    }
+    return leftType < rightType;
+}
+
+} // namespace vtl::gui
