@@ -72,7 +72,13 @@ void Utils::AddAxisXTo(const rob::PosTemplate<float>& p) { forward(&PreviewVisua
 void Utils::AddAxisYFrom(const rob::PosTemplate<float>& p) { forward(&PreviewVisualsHelper::addAxisYFrom, p); }
 void Utils::AddAxisYTo(const rob::PosTemplate<float>& p) { forward(&PreviewVisualsHelper::addAxisYTo, p); }
 void Utils::SetPrimaryLineSelected(bool selected) { forward(&PreviewVisualsHelper::setPrimaryLineSelected, selected); }
-void Utils::AddPreviewUserFrame(const rob::PoseTemplate<float>& pose) { forward(&PreviewVisualsHelper::addPreviewUserFrame, pose); }
-void Utils::AddPreviewObjectFrame(const rob::PoseTemplate<float>& pose) { forward(&PreviewVisualsHelper::addPreviewObjectFrame, pose); }
+void Utils::AddPreviewUserFrame(const rob::PoseTemplate<float>& pose)
+{
+    forward(&PreviewVisualsHelper::addPreviewUserFrame, pose);
+}
+void Utils::AddPreviewObjectFrame(const rob::PoseTemplate<float>& pose)
+{
+    forward(&PreviewVisualsHelper::addPreviewObjectFrame, pose);
+}
 
 } // namespace vtl::gui

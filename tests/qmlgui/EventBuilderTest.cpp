@@ -35,7 +35,8 @@ TEST(EventTexts, ArgumentsFillTheirPlaceholders)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.summary);
-        EXPECT_EQ(EventBuilder::FillSummary(QString::fromUtf8(c.summary), c.p1, c.p2, c.p3), QString::fromUtf8(c.filled));
+        EXPECT_EQ(EventBuilder::FillSummary(QString::fromUtf8(c.summary), c.p1, c.p2, c.p3),
+                  QString::fromUtf8(c.filled));
     }
 }
 

@@ -5,11 +5,14 @@
 #include "qmlgui/SignalAssistant.h"
 
 #include "common/Paths.h"
+#include "common/ZipManager.h"
 
 #include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +111,25 @@ TEST(GuiInit, QmlCreatesTheLibraryTypesButNotTheEnumHolders)
         EXPECT_TRUE(errors.contains(QStringLiteral("%1 is for enums only, cannot be instantiated").arg(name)))
             << errors.toStdString();
     }
+}
+
+TEST(GuiInit, QmlImagesReachLibraryPreviews)
+{
+    QQmlEngine* engine = startedEngine();
+    QTemporaryDir dir;
+    const fs::path content = fs::path(dir.path().toStdString()) / "bare";
+    fs::create_directories(content);
+    std::ofstream(content / "model.txt") << "no preview";
+    vtl::common::ZipManager::Pack(content, content.string() + ".vtlib");
+
+    QString errors;
+    const QByteArray url = "image://library/" + QByteArray::fromStdString(content.string()) + ".vtlib";
+    auto image = create(engine, "import QtQuick\nImage { source: \"" + url + "\" }", &errors);
+    ASSERT_TRUE(image) << errors.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return image->property("status").toInt() != 2; }, 5000)); // not Loading
+    EXPECT_EQ(image->property("status").toInt(), 1) << "Ready";
+    EXPECT_EQ(image->property("implicitWidth").toInt(), 600);
+    EXPECT_EQ(image->property("implicitHeight").toInt(), 600);
 }
 
 TEST(GuiInit, StartsOnlyOnce)

@@ -9,6 +9,7 @@
 #include "broker/SignalBroker.h"
 #include "layout/Part.h"
 #include "layout/Layout.h"
+#include "smartcomp/Aggregation.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -294,6 +295,65 @@ TEST_F(LayoutModelTest, ImportedGeometry_AddsRowsAndSceneWork)
     vtl::broker::SignalBroker::layoutObjectAdded(999, 30);
     vtl::broker::SignalBroker::layoutObjectAdded(30, 0);
     EXPECT_EQ(rows(item(30)), (QStringList{"B", "A"})) << "an object already shown is not shown twice";
+}
+
+class UserComponent : public vtl::smartcomp::Aggregation
+{
+public:
+    explicit UserComponent(std::shared_ptr<sdf::Element> element)
+        : Aggregation(std::move(element), sdf::ObjectType::UserComponent)
+    {
+    }
+    void execute(std::int64_t) override {}
+};
+
+class Counter : public vtl::smartcomp::Aggregation
+{
+public:
+    explicit Counter(std::shared_ptr<sdf::Element> element) : Aggregation(std::move(element), sdf::ObjectType::Counter) {}
+    void execute(std::int64_t) override {}
+};
+
+TEST_F(LayoutModelTest, SmartComponents_UserOnesShowWhatTheyHold)
+{
+    const auto element = [&](unsigned id, const char* name, unsigned parent) {
+        auto made = station->append("smart_component");
+        made->setId(id);
+        made->Set("name", std::string(name));
+        made->Set("parent", parent);
+        return made;
+    };
+    // A user component holding the free part and a built-in counter that
+    // holds the hidden part.
+    auto* feeder = own(new UserComponent(element(90, "Feeder", 0)));
+    auto* counter = own(new Counter(element(91, "Counter", 90)));
+    sdf::SdfManager::Add<sdf::SdfObject>(feeder);
+    sdf::SdfManager::Add<sdf::SdfObject>(counter);
+    feeder->addObjChild(30u);
+    feeder->addObjChild(91u);
+    counter->addObjChild(35u);
+    sdf::SdfManager::Get(30)->setObjParent(90);
+    sdf::SdfManager::Get(35)->setObjParent(91);
+    model->controller().removeItem(*model, 30);
+    model->controller().removeItem(*model, 35);
+
+    model->addSmartComponent(feeder);
+    EXPECT_EQ(topLevel().last(), "Feeder");
+    EXPECT_EQ(model->getType(90), TreeItemType::SmartComponent);
+    EXPECT_EQ(rows(item(90)), (QStringList{"Free", "Counter"}));
+    EXPECT_EQ(rows(item(30)), (QStringList{"A", "B"}));
+    EXPECT_EQ(rows(item(91)), QStringList()) << "a built-in component shows nothing it holds";
+    EXPECT_FALSE(model->containsItem(35));
+
+    EXPECT_TRUE(model->isUserComponent(90));
+    EXPECT_FALSE(model->isUserComponent(91));
+    EXPECT_TRUE(model->isSmartComponentTopLevel(90));
+    EXPECT_FALSE(model->isSmartComponentTopLevel(91));
+    EXPECT_TRUE(model->hasChildSmartComponent(90, 91));
+    EXPECT_FALSE(model->hasChildSmartComponent(90, 30)) << "a part is no component";
+    EXPECT_FALSE(model->hasChildSmartComponent(30, 91)) << "a part holds no components";
+    EXPECT_TRUE(model->scHasChild(90, 35));
+    EXPECT_FALSE(model->scHasChild(91, 30));
 }
 
 } // namespace
