@@ -177,11 +177,11 @@ void StationDataModel::loadStationData()
         clearModel();
         for (task::Task* task : task::GetAllTasks())
             addTask(task);
-        if (layout::Layout* layout = layout::Layout::inst()) {
-            for (const unsigned id : layout->visibilities()) {
-                if (TreeItem* row = storage().findById(id))
-                    controller().setItemData(*this, row, false, VisibilityRole);
-            }
+    });
+    guarded("showing hidden objects", [this] {
+        for (const unsigned id : layout::Layout::inst()->visibilities()) {
+            if (TreeItem* row = storage().findById(id))
+                controller().setItemData(*this, row, false, VisibilityRole);
         }
     });
 }
