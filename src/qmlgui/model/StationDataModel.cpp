@@ -24,6 +24,7 @@
 #include <QCoreApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QSignalBlocker>
 #include <QThread>
 
 #include <array>
@@ -173,10 +174,8 @@ bool StationDataModel::hasTask() const
 void StationDataModel::loadStationData()
 {
     guarded("loading the station", [this] {
-        // A load onto rows of an earlier station would meet its ids again.
-        clearModel();
-        for (task::Task* task : task::GetAllTasks())
-            addTask(task);
+        const auto& all = task::GetAllTasks();
+        resetTo(std::vector<task::Task*>(all.begin(), all.end()));
     });
     guarded("showing hidden objects", [this] {
         for (const unsigned id : layout::Layout::inst()->visibilities()) {
@@ -184,6 +183,21 @@ void StationDataModel::loadStationData()
                 controller().setItemData(*this, row, false, VisibilityRole);
         }
     });
+}
+
+void StationDataModel::resetTo(const std::vector<task::Task*>& tasks)
+{
+    // A load onto rows of an earlier station would meet its ids again: the
+    // tree starts empty. The rows are built unannounced inside the reset.
+    beginResetModel();
+    {
+        const QSignalBlocker quiet(this);
+        storage().clear();
+        for (task::Task* task : tasks)
+            addTask(task);
+    }
+    endResetModel();
+    emit hasTaskChanged();
 }
 
 void StationDataModel::updateItemVisibility(uint id, bool visible)

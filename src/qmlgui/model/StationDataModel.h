@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace vtl::task {
 class Instruction;
 class Operation;
@@ -37,6 +39,9 @@ public:
 
     bool hasTask() const;
     void loadStationData();
+    // Replaces the tree by these tasks' branches in one reset: views and
+    // proxies sort each parent once instead of once per row.
+    void resetTo(const std::vector<vtl::task::Task*>& tasks);
     void updateItemVisibility(uint id, bool visible);
     void addTask(vtl::task::Task* task);
     void addTooldata(uint id);

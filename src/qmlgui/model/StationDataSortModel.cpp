@@ -5,6 +5,7 @@
 #include "qmlgui/model/TreeStorage.h"
 
 #include "broker/SignalBrokerPrivate.h"
+#include "sdformat/SdfContainer.h"
 #include "sdformat/SdfManager.h"
 #include "sdformat/SdfObject.h"
 
@@ -20,12 +21,6 @@ StationDataSortModel* instance = nullptr;
 const sdf::SdfObject* lookup(unsigned id)
 {
     return id != 0 && sdf::SdfManager::Exists(id) ? sdf::SdfManager::Get(id) : nullptr;
-}
-
-// Position among the parent's children; 0 when it has none.
-unsigned indexOf(const sdf::SdfObject* object)
-{
-    return object && object->isObjParentSet() && object->getObjParentId() != 0 ? object->getIndex() : 0;
 }
 
 } // namespace
@@ -51,11 +46,46 @@ StationDataSortModel::StationDataSortModel(QObject* parent) : QSortFilterProxyMo
             [this](uint objectId, uint, uint) { onObjectIndexChanged(objectId); });
 }
 
+void StationDataSortModel::setSourceModel(QAbstractItemModel* source)
+{
+    for (const auto& connection : forgetting)
+        disconnect(connection);
+    forgetting.clear();
+    // Connected before the proxy's own handlers, so they run first.
+    if (source) {
+        const auto forget = [this] { places.clear(); };
+        forgetting = {connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this, forget),
+                      connect(source, &QAbstractItemModel::rowsAboutToBeMoved, this, forget),
+                      connect(source, &QAbstractItemModel::layoutAboutToBeChanged, this, forget),
+                      connect(source, &QAbstractItemModel::modelAboutToBeReset, this, forget)};
+    }
+    places.clear();
+    QSortFilterProxyModel::setSourceModel(source);
+}
+
 void StationDataSortModel::onObjectIndexChanged(uint objectId)
 {
     const auto* tree = qobject_cast<const TreeModel*>(sourceModel());
-    if (tree && tree->storage().contains(objectId))
+    if (tree && tree->storage().contains(objectId)) {
+        places.clear();
         invalidate();
+    }
+}
+
+unsigned StationDataSortModel::placeOf(unsigned id, unsigned parentId) const
+{
+    const auto* parent = dynamic_cast<const sdf::SdfContainer*>(lookup(parentId));
+    if (!parent)
+        return 0;
+    const auto& ids = parent->getObjChildren();
+    Places& known = places[parentId];
+    if (known.count != ids.size() || known.at.isEmpty()) {
+        known.count = ids.size();
+        known.at.clear();
+        for (unsigned i = 0; i < ids.size(); ++i)
+            known.at.insert(ids[i], i);
+    }
+    return known.at.value(id, 0);
 }
 
 bool StationDataSortModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
@@ -74,8 +104,11 @@ bool StationDataSortModel::lessThan(const QModelIndex& left, const QModelIndex& 
             return leftType < rightType;
         if (!object->isObjParentSet() || object->getObjParentId() == 0)
             return leftId < rightId;
-        if (object->asType(sdf::ObjectType::Instruction) || object->asType(sdf::ObjectType::Operation))
-            return indexOf(object) < indexOf(lookup(unsigned(rightId)));
+        if (object->asType(sdf::ObjectType::Instruction) || object->asType(sdf::ObjectType::Operation)) {
+            const sdf::SdfObject* right = lookup(unsigned(rightId));
+            const unsigned rightParent = right && right->isObjParentSet() ? right->getObjParentId() : 0;
+            return placeOf(unsigned(leftId), object->getObjParentId()) < placeOf(unsigned(rightId), rightParent);
+        }
     } catch (const std::exception&) {
         // Sorting is asked for inside Qt: a failed lookup sorts by kind.
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSortFilterProxyModel>
 
 namespace vtl::gui {
@@ -19,12 +20,27 @@ public:
     static StationDataSortModel* Get();
 
     explicit StationDataSortModel(QObject* parent = nullptr);
+    void setSourceModel(QAbstractItemModel* source) override;
 
 protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
     void onObjectIndexChanged(uint objectId);
+    // The place of an object among its parent's children.
+    unsigned placeOf(unsigned id, unsigned parentId) const;
+
+    // Places by parent, filled while sorting: one sort compares the same
+    // siblings many times. A parent whose number of children changed is
+    // read again; removals, moves and resets empty it before the proxy sees
+    // them.
+    struct Places
+    {
+        std::size_t count = 0;
+        QHash<unsigned, unsigned> at;
+    };
+    mutable QHash<unsigned, Places> places;
+    QList<QMetaObject::Connection> forgetting;
 };
 
 } // namespace vtl::gui
