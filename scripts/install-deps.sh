@@ -40,6 +40,9 @@ packages=(
   libogre-1.12-dev fonts-dejavu-core
   # the code editor's margin marker images
   qt6-svg-dev
+  # the widget module: its tests, shadows, shapes, models, SVG images and translation catalogue
+  qml6-module-qt5compat-graphicaleffects qml6-module-qtquick-shapes qml6-module-qt-labs-qmlmodels
+  libqt6svg6 qt6-l10n-tools
   # the reference of the point-to-mesh distance benchmark (AABB tree)
   libcgal-dev
   # CAM kernel: polygon offsetting and unions of mesh outlines

@@ -248,6 +248,21 @@ bool IsoContourFilter::IsInRegion(const IsoContour& contour) const
     return true;
 }
 
+bool IsoContourFilter::IsOutsideRegion(const IsoContour& contour) const
+{
+    for (std::size_t i = 0; i + 1 < contour.points.size(); ++i) {
+        const auto face = contour.points[i].face;
+        if (!face.is_valid())
+            continue;
+        bool allInside = true;
+        for (auto v : mesh->fv_range(face))
+            allInside = allInside && mesh->property(vertexDataHandle, v).inside;
+        if (allInside)
+            return false;
+    }
+    return true;
+}
+
 bool IsoContourFilter::IsSeparatedFromNeighbourLevels(const IsoContour& contour) const
 {
     const auto& all = *levels;

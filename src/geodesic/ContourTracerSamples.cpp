@@ -131,13 +131,18 @@ void GeodesicContourTracer::CollectCrossingsAroundVertex(double isoValue, OpenMe
                                                          std::vector<EdgeCrossing>& crossings) const
 {
     crossings.clear();
-    for (auto e : mesh->ve_range(v)) {
-        const auto h0 = mesh->halfedge_handle(e, 0);
-        const std::vector<EdgeCrossing> found =
-            FindIsoCrossingsOnEdge(ToTPoint3d(mesh->point(mesh->to_vertex_handle(h0))),
-                                   ToTPoint3d(mesh->point(mesh->from_vertex_handle(h0))), e, isoValue);
-        crossings.insert(crossings.end(), found.begin(), found.end());
-    }
+    for (auto e : mesh->ve_range(v))
+        AppendEdgeCrossings(e, isoValue, crossings);
+}
+
+void GeodesicContourTracer::AppendEdgeCrossings(OpenMesh::EdgeHandle edge, double isoValue,
+                                                std::vector<EdgeCrossing>& crossings) const
+{
+    const auto h0 = mesh->halfedge_handle(edge, 0);
+    const std::vector<EdgeCrossing> found =
+        FindIsoCrossingsOnEdge(ToTPoint3d(mesh->point(mesh->to_vertex_handle(h0))),
+                               ToTPoint3d(mesh->point(mesh->from_vertex_handle(h0))), edge, isoValue);
+    crossings.insert(crossings.end(), found.begin(), found.end());
 }
 
 void GeodesicContourTracer::LocateEdgeOnContainment(OpenMesh::EdgeHandle edge, const Point3& p,

@@ -28,6 +28,13 @@ double ScaledDistanceField::ValueOnEdge(OpenMesh::EdgeHandle e, double t) const
     return Scaled(geodesic_->GetDistanceOnEdge2(e, t));
 }
 
+void ScaledDistanceField::ValuesOnEdge(OpenMesh::EdgeHandle e, const double* t, std::size_t n, double* out) const
+{
+    geodesic_->DistancesOnEdge(e, t, n, true, out);
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = Scaled(out[i]);
+}
+
 double ScaledDistanceField::ValueAtPoint(OpenMesh::FaceHandle f, const GeodesicMesh::Point& p) const
 {
     return Scaled(geodesic_->GetDistanceAtPoint2(f, p));

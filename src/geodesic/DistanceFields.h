@@ -18,6 +18,8 @@ public:
 
     double Scaled(double raw) const;
     double ValueOnEdge(OpenMesh::EdgeHandle e, double t) const;
+    // ValueOnEdge at n increasing parameters.
+    void ValuesOnEdge(OpenMesh::EdgeHandle e, const double* t, std::size_t n, double* out) const;
     double ValueAtPoint(OpenMesh::FaceHandle f, const GeodesicMesh::Point& p) const;
     // Field 2's gradient in the edge frame, divided by the scale.
     void GradientOnEdge(OpenMesh::EdgeHandle e, double t, double& gx, double& gy) const;

@@ -2,6 +2,7 @@
 
 #include "misc/FastTrig.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace geodesic {
@@ -30,6 +31,11 @@ GeodesicContourTracer::GeodesicContourTracer(
     mesh->add_property(edgeLevelRangeProperty);
     mesh->add_property(faceLevelRangeProperty);
     mesh->add_property(faceEvaluateProperty);
+    // Sections of neighbouring faces meet at the very same crossing point;
+    // the join only has to absorb rounding.
+    joinTolerance = std::max(referenceLength * 1e-6, tolerance);
+    maxDistanceSlope = sinOneDegree;
+    BuildTemplateGrid();
     if (sourceCurves)
         for (const VertexChain& chain : *sourceCurves) {
             if (chain.empty())

@@ -10,17 +10,77 @@
 #include "cadcam/DistCalcPolyLineOpt.h"
 #include "cadcam/G3dLine.h"
 #include "geodesic/DriveCurveRecords.h"
+#include "geodesic/ExtendedPolyLine.h"
 #include "geodesic/GeodesicFieldCalculator.h"
 #include "geodesic/GeodesicT.h"
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
+namespace cadcam {
+template <typename T>
+class G3dPolyLine;
+}
+
 namespace geodesic {
+
+using IsoCrossing = EdgeCrossing;
+
+// The 10 x 10 triangle grid laid over one mesh face, with the level of every
+// grid vertex; built for a face that a level crosses more than twice.
+struct FaceSubGrid
+{
+    OpenMesh::VPropHandleT<double> levelProp;
+    db::GeodesicMesh grid;
+};
+
+// One piece of the iso line inside one grid triangle.
+struct GridStep
+{
+    Point3 from;
+    Point3 to;
+    bool alongBoundaryEdge = false;
+};
+
+// Element indices by level interval, so that a level visits only the
+// elements whose level range may hold it; every list keeps index order.
+struct LevelBuckets
+{
+    // Ranges whose low end is missing (1e308) are left out.
+    void Build(const std::vector<std::pair<double, double>>& ranges);
+    // The elements whose range may hold the level; none outside all ranges.
+    const std::vector<int>& At(double level) const;
+
+    double low = 0;
+    double high = -1;
+    double width = 1;
+    std::vector<std::vector<int>> buckets;
+    std::vector<int> none;
+};
+
+// The working state of one level value. Types of faces and edges: 0 trace,
+// 1 trace but keep only sections along containment curves, 2 skip.
+struct IsoLevelWorkspace
+{
+    explicit IsoLevelWorkspace(const db::GeodesicMesh& mesh)
+        : faceTypes(mesh.n_faces(), 2), edgeTypes(mesh.n_edges(), 2)
+    {
+    }
+
+    std::map<OpenMesh::FaceHandle, FaceSubGrid> faceSubGrids;
+    bool faceFlag = false;
+    std::vector<int> faceTypes;
+    std::vector<int> edgeTypes;
+    // Set by PrepareLevel: the only faces and edges that can be of another
+    // type than 2; all of them while unset.
+    const std::vector<int>* candidateFaces = nullptr;
+    const std::vector<int>* candidateEdges = nullptr;
+};
 
 class GeodesicContourTracer
 {
@@ -45,6 +105,95 @@ public:
     ~GeodesicContourTracer();
     GeodesicContourTracer(const GeodesicContourTracer&) = delete;
     GeodesicContourTracer& operator=(const GeodesicContourTracer&) = delete;
+
+    using PolyLineList = std::vector<std::shared_ptr<ExtendedPolyLine>>;
+    using Levels = std::vector<std::vector<IsoContour>>;
+    // Per grid element: where the level passes, empty where it does not.
+    using PassingPoint = std::shared_ptr<OpenMesh::Vec3d>;
+    using EdgePassingProperty = OpenMesh::EPropHandleT<PassingPoint>;
+    using VertexPassingProperty = OpenMesh::VPropHandleT<PassingPoint>;
+
+    // Appends one polyline per contour of the levels, level by level in the
+    // order asked. The mode is the one the tracer was made with; the
+    // two-field mode fails at its first field query. Contour refinement,
+    // joining along containment curves and the medial axis throw
+    // std::logic_error "todo" when asked for.
+    void Trace(const std::vector<double>& levels, PolyLineList& out);
+
+    // Edge samples and level ranges.
+    void SampleEdgesAndFaces();
+    void SampleEdge(int index);
+    void ComputeFaceLevelRange(int index);
+    // Adds or overwrites the sample where the distance fronts from the two
+    // ends of the edge meet.
+    void InsertRidgeSample(OpenMesh::EdgeHandle edge, OpenMesh::HalfedgeHandle unused, const double& length,
+                           std::vector<SamplePointOnEdge>& samples) const;
+    // Moves crossings onto the exact level by bisection along their edge.
+    void RefineCrossings(double level, std::vector<IsoCrossing>& crossings) const;
+
+    // The sections of one level.
+    void AddLevelSections(IsoLevelWorkspace& workspace, const double& level, std::vector<Section>& sections);
+    void PrepareLevel(IsoLevelWorkspace& workspace, double level) const;
+    int FaceEvaluationType(OpenMesh::FaceHandle face, double level) const;
+    int EdgeEvaluationType(const IsoLevelWorkspace& workspace, OpenMesh::EdgeHandle edge, double level) const;
+    static int FaceType(const LevelRange& range, int insideCount, bool nearCurve, double level);
+    int EdgeType(const IsoLevelWorkspace& workspace, OpenMesh::EdgeHandle edge, const LevelRange& range,
+                 double level) const;
+    // Per face, how many of its vertices lie in the region, and the face
+    // and edge buckets of the level ranges; made at the start of the sweep.
+    void IndexLevels() const;
+    void AddIsoEdgeSections(IsoLevelWorkspace& workspace, double level, std::vector<Section>& sections,
+                            std::vector<bool>& isIsoEdge) const;
+    void AddSectionFiltered(const IsoLevelWorkspace& workspace, const Section& section,
+                            std::vector<Section>& sections) const;
+    // The source edges as sections; std::runtime_error "no drive edges"
+    // without any.
+    void AddDriveEdgeSections(std::vector<Section>& sections) const;
+    static Point3 PointAtParameter(const Point3& p0, const Point3& p1, const SamplePointOnEdge& sample);
+    std::vector<IsoCrossing> FaceCrossings(OpenMesh::FaceHandle face, double level) const;
+
+    // The sections of one face; a face crossed more than twice is resolved
+    // on its sub-grid, which only decides which crossings pair up.
+    void AddFaceSections(IsoLevelWorkspace& workspace, const std::vector<bool>& isIsoEdge, OpenMesh::FaceHandle face,
+                         const double& isoValue, std::vector<IsoCrossing>& crossings, std::vector<Section>& sections);
+    FaceSubGrid& FaceSubGridOf(IsoLevelWorkspace& workspace, OpenMesh::FaceHandle face) const;
+    void FillFaceSubGrid(OpenMesh::FaceHandle face, const OpenMesh::Vec3d& a, const OpenMesh::Vec3d& x,
+                         const OpenMesh::Vec3d& v2, const std::vector<SamplePointOnEdge>& distsXAxis,
+                         const std::vector<SamplePointOnEdge>& dists1, const std::vector<SamplePointOnEdge>& dists2,
+                         FaceSubGrid& subGrid) const;
+    void BuildTemplateGrid();
+    static int TemplateGridIndex(int row, int column) { return row * (23 - row) / 2 + column; }
+    static void MarkPassingPoints(double isoValue, FaceSubGrid& subGrid, EdgePassingProperty edgeProp,
+                                  VertexPassingProperty vertexProp);
+    static void CollectGridSteps(const Mesh& grid, EdgePassingProperty edgeProp, VertexPassingProperty vertexProp,
+                                 std::vector<GridStep>& steps);
+    void MatchGridBoundaryPoints(const Mesh& grid, EdgePassingProperty edgeProp, VertexPassingProperty vertexProp,
+                                 const std::vector<IsoCrossing>& crossings,
+                                 std::vector<Point3>& intersectionPointsOnGrid) const;
+    static std::vector<std::pair<std::size_t, std::size_t>>
+    ConnectGridCrossings(const std::vector<Point3>& intersectionPointsOnGrid, const std::vector<GridStep>& steps);
+
+    // Extra edge samples become grid vertices, and the grid is split along
+    // the lines between them.
+    void AddExtraGridPoints(OpenMesh::FaceHandle face, const std::vector<EdgeExtraPoint>& points,
+                            OpenMesh::VPropHandleT<double> levelProp, Mesh& grid) const;
+    static void InsertGridBoundaryPoint(const EdgeExtraPoint& point, OpenMesh::VPropHandleT<double> levelProp,
+                                        Mesh& grid);
+    void SplitGridAlongLine(OpenMesh::FaceHandle face, const std::pair<Point3, Point3>& line,
+                            OpenMesh::VPropHandleT<double> levelProp, Mesh& grid) const;
+
+    // The sweep over the level values, in the order given.
+    void TraceIsoContours(const std::vector<double>& levels, Levels& out);
+    void TraceIsoLevel(IsoLevelWorkspace& workspace, const double& level, std::vector<IsoContour>& out);
+    // Drops contours outside the region that no contour of a neighbouring
+    // level comes near, then the levels left empty.
+    void RemoveIsolatedContours(Levels& levels) const;
+
+    // Output.
+    void AppendExtendedPolyLine(const IsoContour& contour, PolyLineList& out) const;
+    Point3& ToolNormalAt(Point3& normal, const IsoContourPoint& point) const;
+    cadcam::G3dPolyLine<double>& ToG3dPolyLine(cadcam::G3dPolyLine<double>& polyline,
+                                               const IsoContour& contour) const;
 
     // Whether an iso value lies on an end of the field: its start (level 0)
     // without a start offset, or, in the two-field mode, its end (level 1)
@@ -73,6 +222,7 @@ public:
                                   std::size_t i, std::size_t j) const;
     void CollectCrossingsAroundVertex(double isoValue, OpenMesh::VertexHandle v,
                                       std::vector<EdgeCrossing>& crossings) const;
+    void AppendEdgeCrossings(OpenMesh::EdgeHandle edge, double isoValue, std::vector<EdgeCrossing>& crossings) const;
     // The containment segment that is this edge; a later loop wins.
     void LocateEdgeOnContainment(OpenMesh::EdgeHandle edge, const Point3& p, std::uint64_t& loopIndex,
                                  std::uint64_t& segmentIndex, double& parameter) const;
@@ -147,6 +297,9 @@ public:
     double cosFourDegrees;
     double halfSqrtTwo;
     double sinOneDegree;
+    mutable std::vector<std::uint8_t> faceInsideCounts;
+    mutable LevelBuckets faceBuckets;
+    mutable LevelBuckets edgeBuckets;
 
     // Set by the trace's caller where it needs them.
     // The largest gap across which two sections are joined.
@@ -165,6 +318,9 @@ public:
                      const std::vector<std::vector<IsoContour>>& levels, double separationDistance);
 
     bool IsInRegion(const IsoContour& contour) const;
+    // No point but the last lies in a face whose vertices are all in the
+    // region.
+    bool IsOutsideRegion(const IsoContour& contour) const;
     bool IsSeparatedFromNeighbourLevels(const IsoContour& contour) const;
     // True when the contour is to be removed.
     bool operator()(const IsoContour& contour) const;

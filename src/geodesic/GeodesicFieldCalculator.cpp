@@ -47,6 +47,16 @@ double GeodesicFieldCalculator::ValueOnEdge(OpenMesh::EdgeHandle e, double t) co
     return twoFields_ ? pending_.ValueOnEdge(e, t) : scaled_.ValueOnEdge(e, t);
 }
 
+void GeodesicFieldCalculator::ValuesOnEdge(OpenMesh::EdgeHandle e, const double* t, std::size_t n, double* out) const
+{
+    if (twoFields_) {
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = pending_.ValueOnEdge(e, t[i]);
+        return;
+    }
+    scaled_.ValuesOnEdge(e, t, n, out);
+}
+
 double GeodesicFieldCalculator::ValueAtPoint(OpenMesh::FaceHandle f, const Vec3& p) const
 {
     return twoFields_ ? pending_.ValueAtPoint(f, p) : scaled_.ValueAtPoint(f, p);

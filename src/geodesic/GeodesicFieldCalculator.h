@@ -56,6 +56,8 @@ public:
 
     // 1e308 where the field has no value.
     double ValueOnEdge(OpenMesh::EdgeHandle e, double t) const;
+    // ValueOnEdge at n increasing parameters, faster than one by one.
+    void ValuesOnEdge(OpenMesh::EdgeHandle e, const double* t, std::size_t n, double* out) const;
     double ValueAtPoint(OpenMesh::FaceHandle f, const Vec3& p) const;
 
     // Edge parameters t are lengths from the edge frame's origin.

@@ -61,6 +61,24 @@ double GeodesicT<MeshT>::DistanceOnEdge(OpenMesh::EdgeHandle e, double x, bool o
 }
 
 template <class MeshT>
+void GeodesicT<MeshT>::DistancesOnEdge(OpenMesh::EdgeHandle e, const double* x, std::size_t n, bool own,
+                                       double* out) const
+{
+    const WindowT none(0, 0, 0, 0, -1, -1, 0, mesh_->halfedge_handle(e, 0));
+    const WindowList* list = WindowsOf(e, own);
+    // Windows skipped for one parameter end before it, so they end before
+    // every larger one too: the walk finds what FindWindowIn would.
+    auto it = list ? list->begin() : typename WindowList::const_iterator();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (list)
+            while (it != list->end() && !(it->b1 >= x[i]))
+                ++it;
+        const WindowT& w = list && it != list->end() ? *it : none;
+        out[i] = IsValidWindow(w) ? DistanceAtParameter(w, x[i]) : -1;
+    }
+}
+
+template <class MeshT>
 double GeodesicT<MeshT>::GetDistanceOnEdge(OpenMesh::EdgeHandle e, const double& x) const
 {
     return DistanceOnEdge(e, x, false);
@@ -307,6 +325,7 @@ template W G::FindWindowIn(OpenMesh::HalfedgeHandle, double, bool) const;
 template W G::FindWindowAt(OpenMesh::HalfedgeHandle, double) const;
 template W G::FindWindowAt2(OpenMesh::HalfedgeHandle, double) const;
 template double G::DistanceOnEdge(OpenMesh::EdgeHandle, double, bool) const;
+template void G::DistancesOnEdge(OpenMesh::EdgeHandle, const double*, std::size_t, bool, double*) const;
 template double G::GetDistanceOnEdge(OpenMesh::EdgeHandle, const double&) const;
 template double G::GetDistanceOnEdge2(OpenMesh::EdgeHandle, const double&) const;
 template void G::WindowDirectionAt(const W&, double, double&, double&) const;

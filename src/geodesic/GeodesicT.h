@@ -177,6 +177,8 @@ public:
     const WindowList* WindowsOf(OpenMesh::EdgeHandle e, bool own) const;
     WindowT FindWindowIn(OpenMesh::HalfedgeHandle h, double x, bool own) const;
     double DistanceOnEdge(OpenMesh::EdgeHandle e, double x, bool own) const;
+    // DistanceOnEdge at n increasing parameters in one walk of the list.
+    void DistancesOnEdge(OpenMesh::EdgeHandle e, const double* x, std::size_t n, bool own, double* out) const;
     PointReading ReadAtPoint(OpenMesh::FaceHandle f, const typename Mesh::Point& q, bool own) const;
     bool IsSourceVertex(OpenMesh::VertexHandle v) const;
 

@@ -16,7 +16,7 @@ public:
     }
 
     // std::logic_error "todo..." for a stretch of two or more consecutive
-    // skipped points.
+    // skipped points that some point follows.
     void Apply(ExtendedPolyLine& e) const;
 
     double GetDistance() const { return distance; }

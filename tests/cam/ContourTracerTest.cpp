@@ -71,10 +71,7 @@ struct Tracing
 
 std::vector<Sample> Regular(const std::vector<double>& values)
 {
-    std::vector<Sample> samples;
-    for (std::size_t i = 0; i < values.size(); ++i)
-        samples.push_back({values[i], double(i) / 10});
-    return samples;
+    return RegularSamples<Sample>(values);
 }
 
 std::vector<Sample> Linear()

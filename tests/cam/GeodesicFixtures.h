@@ -103,6 +103,31 @@ inline Mesh Grid(int n)
     return LPlate(n, n);
 }
 
+// The triangles of `rings` rows of `sides` quads whose vertices run ring by
+// ring, `sides` to a ring, each ring closing on itself.
+inline std::vector<std::array<int, 3>> RingFaces(int sides, int rings)
+{
+    std::vector<std::array<int, 3>> faces;
+    for (int j = 0; j < rings; ++j)
+        for (int i = 0; i < sides; ++i) {
+            const int a = j * sides + i;
+            const int b = j * sides + (i + 1) % sides;
+            faces.push_back({a, b, b + sides});
+            faces.push_back({a, b + sides, a + sides});
+        }
+    return faces;
+}
+
+// Samples at t = 0, 0.1, 0.2, ... with the given values.
+template <class Sample>
+std::vector<Sample> RegularSamples(const std::vector<double>& values)
+{
+    std::vector<Sample> samples;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        samples.push_back({values[i], double(i) / 10});
+    return samples;
+}
+
 // An open prism of `sides` flat sides around the z axis with `rings` rows of
 // quads, each of height `height`; circumradius 1.
 inline Mesh Tube(int sides, int rings, double height)
@@ -113,15 +138,7 @@ inline Mesh Tube(int sides, int rings, double height)
             const double a = 2 * 3.141592653589793 * i / sides;
             points.push_back({std::cos(a), std::sin(a), j * height});
         }
-    std::vector<std::array<int, 3>> faces;
-    for (int j = 0; j < rings; ++j)
-        for (int i = 0; i < sides; ++i) {
-            const int a = j * sides + i;
-            const int b = j * sides + (i + 1) % sides;
-            faces.push_back({a, b, b + sides});
-            faces.push_back({a, b + sides, a + sides});
-        }
-    return MakeMesh(points, faces);
+    return MakeMesh(points, RingFaces(sides, rings));
 }
 
 // The edge parameter of vertex v on edge e: 0 or the edge length.

@@ -249,6 +249,9 @@ TEST(OrderingListOperations, SkippedGapSmootherRefusesLongGaps)
 
     auto pair = Curve(LineX(0, 5, 0), 0, {2, 3});
     EXPECT_EQ(MessageOf([&] { smoother.Apply(*pair); }), "todo...");
+    // A run that ends the curve leaves no gap behind it.
+    auto tail = Curve(LineX(0, 5, 0), 0, {4, 5});
+    EXPECT_NO_THROW(smoother.Apply(*tail));
 }
 
 TEST(OrderingListOperations, PrintPolylineListCountsPoints)

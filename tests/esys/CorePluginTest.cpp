@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "support/QuickItems.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandLineParser.h"
 #include "esys/IPlugin.h"
@@ -30,17 +31,7 @@ using vtl::PluginManager;
 
 namespace {
 
-QQuickItem* findItem(QQuickItem* item, const QString& name)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    return nullptr;
-}
+using testsupport::FindItem;
 
 class CorePluginTest : public ::testing::Test {
 protected:
@@ -73,7 +64,7 @@ protected:
     QQuickItem* item(const QString& name) const
     {
         QCoreApplication::processEvents();
-        return findItem(window() ? window()->contentItem() : nullptr, name);
+        return FindItem(window() ? window()->contentItem() : nullptr, name);
     }
 
     int rows(const char* model) const
@@ -108,10 +99,12 @@ TEST_F(CorePluginTest, AfterLoad_EngineHasMainWindow_AndRootContextWithThemeAndA
     ASSERT_TRUE(QMetaObject::invokeMethod(core, "getRootContext", Q_RETURN_ARG(QQmlContext*, context)));
     ASSERT_NE(context, nullptr);
     EXPECT_EQ(context, esystest::engine().rootContext());
-    for (const char* name : {"ui", "vtl"}) {
+    for (const char* name : {"ui", "vtl", "signalBridge", "optionsModel"}) {
         SCOPED_TRACE(name);
         EXPECT_NE(qvariant_cast<QObject*>(context->contextProperty(QString::fromLatin1(name))), nullptr);
     }
+    // The GUI library, which the plug-in links, carries the widget module's catalogue.
+    EXPECT_TRUE(QFile::exists(QStringLiteral(":/i18n/vantrel_zh_CN.qm")));
 }
 
 TEST_F(CorePluginTest, MethodsCalledByName_ShowTheirContentInTheWindow)

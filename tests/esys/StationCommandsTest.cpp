@@ -2,6 +2,7 @@
 
 #include "broker/SignalBroker.h"
 #include "broker/SignalBrokerPrivate.h"
+#include "support/QuickItems.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandLineParser.h"
 #include "esys/CommandManager.h"
@@ -39,17 +40,7 @@ using vtl::PluginManager;
 
 namespace {
 
-QQuickItem* findItem(QQuickItem* item, const QString& name)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    return nullptr;
-}
+using testsupport::FindItem;
 
 class StationCommandsTest : public ::testing::Test {
 protected:
@@ -87,7 +78,7 @@ protected:
     QQuickItem* item(const QString& name) const
     {
         QCoreApplication::processEvents();
-        return findItem(window() ? window()->contentItem() : nullptr, name);
+        return FindItem(window() ? window()->contentItem() : nullptr, name);
     }
 
     QTemporaryDir dir;

@@ -1,8 +1,23 @@
 #include "plugins/core/ActionProxy.h"
 
+#include "plugins/core/MessageBox.h"
+
+#include "common/AppLogger.h"
 #include "esys/ActionManager.h"
+#include "rob/Rotation.h"
+
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <numbers>
 
 namespace plugin::core {
+
+namespace {
+constexpr double kDegree = std::numbers::pi / 180.0;
+} // namespace
 
 ActionProxy::ActionProxy(QObject* parent) : QObject(parent)
 {
@@ -20,9 +35,68 @@ QVariant ActionProxy::invoke(const QString& name, const QVariantList& args)
     return vtl::ActionManager::inst()->invokeAction(name, args);
 }
 
+QVariant ActionProxy::invokeAction(const QString& name, const QVariantList& args)
+{
+    return invoke(name, args);
+}
+
 bool ActionProxy::isEnabled(const QString& name) const
 {
     return vtl::ActionManager::inst()->isEnabled(name);
+}
+
+QObject* ActionProxy::messageBox(const QString& text)
+{
+    return new MessageBox(text, m_engine, m_mainWindow, this);
+}
+
+void ActionProxy::showMessage(const QString& text)
+{
+    emit messageRequested(text);
+}
+
+bool ActionProxy::fuzzyEqual(double a, double b) const
+{
+    return std::abs(a - b) <= 1e-9 * std::max({1.0, std::abs(a), std::abs(b)});
+}
+
+bool ActionProxy::fuzzyEqual(double a, double b, int decimals) const
+{
+    return std::abs(a - b) < std::pow(0.1, std::max(decimals, 0) + 1);
+}
+
+QQuaternion ActionProxy::euler2Quaternion(const QVector3D& rollPitchYaw) const
+{
+    const vtl::rob::Rotation rotation(rollPitchYaw.x() * kDegree, rollPitchYaw.y() * kDegree,
+                                      rollPitchYaw.z() * kDegree);
+    return QQuaternion(float(rotation.w), float(rotation.x), float(rotation.y), float(rotation.z));
+}
+
+QVector3D ActionProxy::quaternion2Euler(const QQuaternion& orientation) const
+{
+    try {
+        const vtl::rob::Rotation rotation(orientation.scalar(), orientation.x(), orientation.y(), orientation.z());
+        const auto angles = rotation.toEulerDegree();
+        return QVector3D(float(angles.x), float(angles.y), float(angles.z));
+    } catch (const std::exception& error) {
+        // A zero quaternion has no orientation: the pane shows zeros.
+        vtl::AppLogger::inst().warn(error.what());
+        return {};
+    }
+}
+
+QVariantList ActionProxy::pose(double x, double y, double z, double w, double qx, double qy, double qz) const
+{
+    return {x, y, z, w, qx, qy, qz};
+}
+
+void ActionProxy::setEulerFormat(const QString& text)
+{
+    const QString format = text.isEmpty() ? QStringLiteral("ZYX") : text;
+    if (format == m_eulerFormat)
+        return;
+    m_eulerFormat = format;
+    emit eulerFormatChanged();
 }
 
 }  // namespace plugin::core

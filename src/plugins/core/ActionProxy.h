@@ -1,32 +1,71 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QQuaternion>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <QVector3D>
+
+#include <QQmlEngine>
+#include <QWindow>
 
 namespace plugin::core {
 
-// The QML action object `vtl`: QML invokes named actions through it.
+// The QML helper object `vtl`: QML invokes named actions through it, asks
+// the user, and converts numbers and orientations the way every pane does.
 class ActionProxy : public QObject {
     Q_OBJECT
     // Changes whenever an action appears, goes or changes its enabled state,
     // so a binding that reads it re-evaluates isEnabled().
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
+    // The Euler convention of euler2Quaternion and quaternion2Euler.
+    Q_PROPERTY(QString eulerFormat READ eulerFormat NOTIFY eulerFormatChanged)
 public:
     explicit ActionProxy(QObject* parent = nullptr);
 
     // "vtl." is prepended when `name` lacks it.
     Q_INVOKABLE QVariant invoke(const QString& name, const QVariantList& args = {});
+    Q_INVOKABLE QVariant invokeAction(const QString& name, const QVariantList& args = {});
     Q_INVOKABLE bool isEnabled(const QString& name) const;
 
+    // A message box to set up and show (see MessageBox).
+    Q_INVOKABLE QObject* messageBox(const QString& text);
+    Q_INVOKABLE void showMessage(const QString& text);
+
+    // Equal up to rounding: |a - b| <= 1e-9 * max(1, |a|, |b|), so a value
+    // that went through * 100 / 100 is equal to itself while a change of a
+    // percentage's last shown digit is not.
+    Q_INVOKABLE bool fuzzyEqual(double a, double b) const;
+    // Equal at `decimals` places, the spin box's rule: |a - b| < 0.1^(decimals + 1).
+    Q_INVOKABLE bool fuzzyEqual(double a, double b, int decimals) const;
+
+    // Roll, pitch and yaw in degrees (x, y, z), R = Rz(yaw)·Ry(pitch)·Rx(roll).
+    Q_INVOKABLE QQuaternion euler2Quaternion(const QVector3D& rollPitchYaw) const;
+    // The inverse, each angle in [-180, 180].
+    Q_INVOKABLE QVector3D quaternion2Euler(const QQuaternion& orientation) const;
+    // A pose as the list [x, y, z, w, qx, qy, qz].
+    Q_INVOKABLE QVariantList pose(double x, double y, double z, double w, double qx, double qy, double qz) const;
+
     int revision() const { return m_revision; }
+    QString eulerFormat() const { return m_eulerFormat; }
+    void setEulerFormat(const QString& text);
+
+    // Where message boxes are made and whose window they stand over.
+    void setEngine(QQmlEngine* engine) { m_engine = engine; }
+    void setMainWindow(QWindow* window) { m_mainWindow = window; }
 
 signals:
     void revisionChanged();
+    void eulerFormatChanged();
+    void messageRequested(const QString& text);
 
 private:
     int m_revision = 0;
+    QString m_eulerFormat = QStringLiteral("ZYX");
+    QPointer<QQmlEngine> m_engine;
+    QPointer<QWindow> m_mainWindow;
 };
 
 }  // namespace plugin::core

@@ -1,7 +1,9 @@
 #include "plugins/core/CorePlugin.h"
 
 #include "plugins/core/ActionProxy.h"
+#include "plugins/core/OptionsModel.h"
 #include "plugins/core/ShellListModel.h"
+#include "plugins/core/SignalBridge.h"
 #include "plugins/core/StationCommands.h"
 #include "plugins/core/Theme.h"
 
@@ -17,6 +19,9 @@
 #include "qmlgui/model/TreeSelectionModel.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -28,6 +33,8 @@
 
 #include <algorithm>
 #include <memory>
+
+#include <dlfcn.h>
 
 namespace plugin::core {
 
@@ -54,6 +61,21 @@ void addOrReplace(ShellListModel* model, int row, ShellListModel::Entry entry)
         model->append(std::move(entry));
 }
 
+// The widget module's import folder, "qml" beside the program and beside the
+// plug-in folder this plug-in was loaded from (the two differ in tests).
+void addModuleImportPaths(QQmlEngine& engine)
+{
+    QStringList folders{QCoreApplication::applicationDirPath() + QStringLiteral("/qml")};
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&addModuleImportPaths), &info) != 0 && info.dli_fname)
+        folders << QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteDir().filePath(QStringLiteral("../qml"));
+    for (const QString& folder : folders) {
+        const QString path = QDir::cleanPath(folder);
+        if (QFileInfo(path).isDir() && !engine.importPathList().contains(path))
+            engine.addImportPath(path);
+    }
+}
+
 }  // namespace
 
 CorePlugin::CorePlugin(QObject* parent)
@@ -66,6 +88,8 @@ CorePlugin::CorePlugin(QObject* parent)
       m_editors(new ShellListModel(this)),
       m_theme(new Theme(this)),
       m_actions(new ActionProxy(this)),
+      m_signalBridge(new SignalBridge(this)),
+      m_options(new OptionsModel(this)),
       m_station(new StationCommands(this))
 {
     installPluginTranslator(QStringLiteral("coreaddon"));
@@ -74,6 +98,7 @@ CorePlugin::CorePlugin(QObject* parent)
     // Failures of actions reach the user in the status bar.
     connect(vtl::ActionManager::inst(), &vtl::ActionManager::actionFailed, this,
             [this](const QString& name, const QString& error) { showMessage(tr("%1 failed: %2").arg(name, error)); });
+    connect(m_actions, &ActionProxy::messageRequested, this, &CorePlugin::showMessage);
 }
 
 CorePlugin::~CorePlugin()
@@ -82,7 +107,7 @@ CorePlugin::~CorePlugin()
     if (m_engine && m_engine->parent() != this) {
         // The shared context must not keep pointers to objects about to go.
         QQmlContext* context = m_engine->rootContext();
-        for (const char* name : {"ui", "vtl", "vtlcore", "vtlstation"})
+        for (const char* name : {"ui", "vtl", "vtlcore", "vtlstation", "signalBridge", "optionsModel"})
             context->setContextProperty(QString::fromLatin1(name), QVariant());
     }
 }
@@ -113,6 +138,15 @@ bool CorePlugin::initialize()
     context->setContextProperty(QStringLiteral("vtl"), m_actions);
     context->setContextProperty(QStringLiteral("vtlcore"), this);
     context->setContextProperty(QStringLiteral("vtlstation"), m_station);
+    context->setContextProperty(QStringLiteral("signalBridge"), m_signalBridge);
+    context->setContextProperty(QStringLiteral("optionsModel"), m_options);
+    m_actions->setEngine(engine());
+    m_options->setEngine(engine());
+    addModuleImportPaths(*engine());
+    // Sizes in the panes follow font.pixelSize: the application font is given in pixels.
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(m_theme->fontSize);
+    QGuiApplication::setFont(font);
     m_station->registerActions([this](const QString& text) { showMessage(text); });
     // The GUI start published the layout tree on the first engine only.
     context->setContextProperty(QStringLiteral("layoutModel"), vtl::gui::LayoutModel::Get());
@@ -212,6 +246,7 @@ void CorePlugin::createWindow()
         });
     }
     if (auto* window = qobject_cast<QQuickWindow*>(m_window.data())) {
+        m_actions->setMainWindow(window);
         // Without a window manager nothing else gives the window the keyboard,
         // and its shortcuts would stay dead until the first click.
         window->requestActivate();
@@ -324,6 +359,7 @@ void CorePlugin::setEulerFormat(const QString& text)
     if (text == m_eulerFormat)
         return;
     m_eulerFormat = text;
+    m_actions->setEulerFormat(text);
     emit eulerFormatChanged();
 }
 

@@ -17,7 +17,9 @@ class QQmlEngine;
 namespace plugin::core {
 
 class ActionProxy;
+class OptionsModel;
 class ShellListModel;
+class SignalBridge;
 class StationCommands;
 class Theme;
 
@@ -126,6 +128,8 @@ private:
     ShellListModel* m_editors;
     Theme* m_theme;
     ActionProxy* m_actions;
+    SignalBridge* m_signalBridge;
+    OptionsModel* m_options;
     StationCommands* m_station;
     QPointer<QQmlEngine> m_engine;
     QPointer<QObject> m_window;

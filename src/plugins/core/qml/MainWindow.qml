@@ -3,10 +3,10 @@ import QtQuick.Controls
 import QtQuick.Dialogs
 import QtQuick.Layouts
 
-// The workstation's main window. Everything in it comes from the core
+// The workstation's main root. Everything in it comes from the core
 // plug-in's models (`vtlcore`), filled by the plug-ins as they load.
 ApplicationWindow {
-    id: window
+    id: root
     objectName: "mainWindow"
     visible: true
     width: vtlcore.windowWidth
@@ -111,14 +111,14 @@ ApplicationWindow {
     function adaptFileDialog(dialog) {
         if (!dialog.visible)
             return true
-        const bar = firstItem(window.contentItem.parent, function(item) {
+        const bar = firstItem(root.contentItem.parent, function(item) {
             return String(item).startsWith("FolderBreadcrumbBar")
         })
         if (bar && bar.background) {
             bar.background.color = ui.panelAltColor
             bar.background.border.color = ui.borderColor
         }
-        const field = firstItem(window.contentItem.parent, function(item) { return item.objectName === "fileNameTextField" })
+        const field = firstItem(root.contentItem.parent, function(item) { return item.objectName === "fileNameTextField" })
         if (!bar)
             return false
         if (!field || dialog.nameField === field)
@@ -151,7 +151,7 @@ ApplicationWindow {
         interval: 20
         repeat: true
         onTriggered: {
-            if (window.adaptFileDialog(dialog) || ++tries > 50)
+            if (root.adaptFileDialog(dialog) || ++tries > 50)
                 stop()
         }
         function adapt(target) {
@@ -165,19 +165,22 @@ ApplicationWindow {
     onClosing: function(close) {
         if (vtlstation.stationOpen && !quitConfirmed) {
             close.accepted = false
-            runAfterClosing(function() { window.quitConfirmed = true; window.close() })
+            runAfterClosing(function() { root.quitConfirmed = true; root.close() })
         }
     }
 
-    Shortcut { sequences: [StandardKey.New]; onActivated: window.newStation() }
-    Shortcut { sequences: [StandardKey.Open]; onActivated: window.openStation() }
-    Shortcut { sequences: [StandardKey.Save]; enabled: vtlstation.stationOpen; onActivated: window.saveStation() }
+    Shortcut { sequences: [StandardKey.New]; onActivated: root.newStation() }
+    Shortcut { sequences: [StandardKey.Open]; onActivated: root.openStation() }
+    Shortcut { sequences: [StandardKey.Save]; enabled: vtlstation.stationOpen; onActivated: root.saveStation() }
     // Not every platform theme binds Save As to a key.
     Shortcut {
         sequences: [StandardKey.SaveAs, "Ctrl+Shift+S"]
         enabled: vtlstation.stationOpen
-        onActivated: window.saveStationAs()
+        onActivated: root.saveStationAs()
     }
+
+    // Text that a pane copied for another to paste; empty when nothing is.
+    property string copiedText: ""
 
     // Id of the activity whose pane is open; empty when none is.
     property string activeActivity: ""
@@ -309,30 +312,30 @@ ApplicationWindow {
                     WindowMenuItem {
                         objectName: "fileMenuPane_MenuItem"
                         text: qsTr("Create new station")
-                        onTriggered: window.newStation()
+                        onTriggered: root.newStation()
                     }
                     WindowMenuItem {
                         objectName: "fileMenuPane_MenuItem"
                         text: qsTr("Open station")
-                        onTriggered: window.openStation()
+                        onTriggered: root.openStation()
                     }
                     WindowMenuItem {
                         objectName: "fileMenuPane_MenuItem"
                         text: qsTr("Save station")
                         enabled: vtlstation.stationOpen
-                        onTriggered: window.saveStation()
+                        onTriggered: root.saveStation()
                     }
                     WindowMenuItem {
                         objectName: "fileMenuPane_MenuItem"
                         text: qsTr("Save station as")
                         enabled: vtlstation.stationOpen
-                        onTriggered: window.saveStationAs()
+                        onTriggered: root.saveStationAs()
                     }
                     WindowMenuItem {
                         objectName: "fileMenuPane_MenuItem"
                         text: qsTr("Close station")
                         enabled: vtlstation.stationOpen
-                        onTriggered: window.closeStation()
+                        onTriggered: root.closeStation()
                     }
                 }
             }
@@ -343,7 +346,7 @@ ApplicationWindow {
                 text: qsTr("Save")
                 font.pixelSize: ui.smallFontSize
                 enabled: vtlstation.stationOpen
-                onClicked: window.saveStation()
+                onClicked: root.saveStation()
             }
             PlainLabel {
                 Layout.leftMargin: 12
@@ -402,6 +405,9 @@ ApplicationWindow {
     }
 
     RowLayout {
+        id: mainRect
+        // Whether the file page covers the window's content.
+        property bool filePageOpened: false
         anchors.fill: parent
         spacing: 0
 
@@ -419,11 +425,11 @@ ApplicationWindow {
                     AbstractButton {
                         id: activityButton
                         objectName: "activityButton_" + model.id
-                        property bool current: window.activeActivity === model.id
+                        property bool current: root.activeActivity === model.id
                         width: parent.width
                         height: width
                         hoverEnabled: true
-                        onClicked: window.activeActivity = current ? "" : model.id
+                        onClicked: root.activeActivity = current ? "" : model.id
                         ToolTip.visible: hovered
                         ToolTip.delay: 600
                         ToolTip.text: model.title
@@ -462,7 +468,7 @@ ApplicationWindow {
 
         Rectangle {
             objectName: "sidePane"
-            visible: window.activeActivity !== ""
+            visible: root.activeActivity !== ""
             Layout.fillHeight: true
             Layout.preferredWidth: ui.sidePaneWidth
             color: ui.panelColor
@@ -471,12 +477,12 @@ ApplicationWindow {
                 ColumnLayout {
                     anchors.fill: parent
                     spacing: 0
-                    visible: model.id === window.activeActivity
+                    visible: model.id === root.activeActivity
                     PaneHeader {
                         Layout.fillWidth: true
                         text: model.title
                         closable: true
-                        onCloseRequested: window.activeActivity = ""
+                        onCloseRequested: root.activeActivity = ""
                     }
                     Loader {
                         Layout.fillWidth: true
@@ -488,7 +494,7 @@ ApplicationWindow {
         }
         Separator {
             Layout.fillHeight: true
-            visible: window.activeActivity !== ""
+            visible: root.activeActivity !== ""
         }
 
         SplitView {
@@ -562,6 +568,7 @@ ApplicationWindow {
             }
 
             ColumnLayout {
+                id: bottomPane
                 objectName: "panelArea"
                 visible: vtlcore.panels.count > 0
                 SplitView.preferredHeight: ui.panelHeight
@@ -578,8 +585,8 @@ ApplicationWindow {
                             model: vtlcore.panels
                             FlatTab {
                                 text: model.title
-                                current: index === window.currentPanel
-                                onClicked: window.currentPanel = index
+                                current: index === root.currentPanel
+                                onClicked: root.currentPanel = index
                             }
                         }
                     }
@@ -592,7 +599,7 @@ ApplicationWindow {
                         model: vtlcore.panels
                         Loader {
                             anchors.fill: parent
-                            visible: index === window.currentPanel
+                            visible: index === root.currentPanel
                             source: model.url
                         }
                     }
@@ -679,7 +686,7 @@ ApplicationWindow {
         title: qsTr("Create new station")
         modal: true
         anchors.centerIn: parent
-        width: Math.min(520, window.width - 80)
+        width: Math.min(520, root.width - 80)
         property string error: ""
         // The archive the inputs name, and whether it is there already.
         readonly property string target: vtlstation.newStationFile(stationNameInput.text, workspacePathInput.text)
@@ -793,7 +800,7 @@ ApplicationWindow {
         property var typed: null
         property var typedNameAccepted: null
         onVisibleChanged: if (visible) fileDialogAdapter.adapt(openStationDialog)
-        onAccepted: window.openStationFile(selectedFile)
+        onAccepted: root.openStationFile(selectedFile)
     }
 
     FileDialog {
@@ -806,9 +813,9 @@ ApplicationWindow {
         nameFilters: [qsTr("Stations (*.%1)").arg(vtlstation.fileExtension)]
         property var nameField: null
         property var typed: null
-        property var typedNameAccepted: window.saveStationAsFile
+        property var typedNameAccepted: root.saveStationAsFile
         onVisibleChanged: if (visible) fileDialogAdapter.adapt(saveStationAsDialog)
-        onAccepted: window.saveStationAsFile(selectedFile, currentFolder)
+        onAccepted: root.saveStationAsFile(selectedFile, currentFolder)
     }
 
     // Asks before a file is replaced; the safe answer is the default.
@@ -820,7 +827,7 @@ ApplicationWindow {
         title: qsTr("Replace station")
         modal: true
         anchors.centerIn: parent
-        width: Math.min(460, window.width - 80)
+        width: Math.min(460, root.width - 80)
         function ask(target, next) {
             file = target
             then = next
@@ -862,7 +869,7 @@ ApplicationWindow {
         title: qsTr("Recover station")
         modal: true
         anchors.centerIn: parent
-        width: Math.min(480, window.width - 80)
+        width: Math.min(480, root.width - 80)
         function finish(recover) {
             close()
             vtl.invoke("openStation", [file, recover])
@@ -895,7 +902,7 @@ ApplicationWindow {
         title: qsTr("Close station")
         modal: true
         anchors.centerIn: parent
-        width: Math.min(460, window.width - 80)
+        width: Math.min(460, root.width - 80)
 
         function finish(save) {
             const then = next
@@ -936,7 +943,7 @@ ApplicationWindow {
         objectName: "stationErrorDialog"
         modal: true
         anchors.centerIn: parent
-        width: Math.min(520, window.width - 80)
+        width: Math.min(520, root.width - 80)
         standardButtons: Dialog.Ok
         property string message: ""
         PlainLabel {
@@ -967,8 +974,8 @@ ApplicationWindow {
         title: qsTr("Options")
         modal: true
         anchors.centerIn: parent
-        width: Math.min(720, window.width - 80)
-        height: Math.min(520, window.height - 80)
+        width: Math.min(720, root.width - 80)
+        height: Math.min(520, root.height - 80)
         standardButtons: Dialog.Close
         property int currentPage: 0
 

@@ -1,0 +1,233 @@
+#include "Screenshots.h"
+
+#include "support/QuickItems.h"
+#include "esys/IPlugin.h"
+#include "esys/PluginManager.h"
+#include "esys/PluginSpec.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuaternion>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QPixmap>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVector3D>
+
+#include <cmath>
+
+using vtl::PluginManager;
+
+namespace {
+
+using testsupport::FindItem;
+
+// The core plug-in, loaded alone from a folder of its own, with the probe
+// shown in its right pane.
+class HostContract : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // A program's layout: plugins/ with the core plug-in alone, and qml/ beside it.
+        folder = new QTemporaryDir;
+        const QString plugin = QStringLiteral(CORE_PLUGIN_FILE);
+        QDir(folder->path()).mkdir(QStringLiteral("plugins"));
+        QFile::copy(plugin, folder->filePath(QStringLiteral("plugins/") + QFileInfo(plugin).fileName()));
+        QFile::link(QStringLiteral(KORVELLE_QML_DIR), folder->filePath(QStringLiteral("qml")));
+        PluginManager::SetIID(QStringLiteral(VTL_PLUGIN_IID));
+        PluginManager::SetPluginPaths({folder->filePath(QStringLiteral("plugins"))});
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete folder;
+        folder = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(PluginManager::LoadPlugin(QStringLiteral("Core")));
+        core = PluginManager::Spec(QStringLiteral("Core"))->plugin();
+        ASSERT_NE(core, nullptr);
+        engine = qvariant_cast<QQmlEngine*>(qApp->property("qmlengine"));
+        ASSERT_NE(engine, nullptr);
+        const QString probeUrl = QUrl::fromLocalFile(QStringLiteral(MODULE_TEST_DATA_DIR "/HostContractProbe.qml")).toString();
+        ASSERT_TRUE(QMetaObject::invokeMethod(core, "openRightPane", Q_ARG(QString, QStringLiteral("Contract")),
+                                              Q_ARG(QString, probeUrl)));
+        for (QWindow* top : QGuiApplication::topLevelWindows())
+            if (top->objectName() == QLatin1String("mainWindow"))
+                window = qobject_cast<QQuickWindow*>(top);
+        ASSERT_NE(window, nullptr);
+        QCoreApplication::processEvents();
+        probe = FindItem(window->contentItem(), QStringLiteral("hostContractProbe"));
+        ASSERT_NE(probe, nullptr);
+    }
+
+    void TearDown() override { PluginManager::inst()->shutdown(); }
+
+    QObject* global(const char* name) const
+    {
+        return qvariant_cast<QObject*>(engine->rootContext()->contextProperty(QString::fromLatin1(name)));
+    }
+
+    QVariant call(const char* function, const QVariant& argument = {}) const
+    {
+        QVariant result;
+        if (argument.isValid())
+            QMetaObject::invokeMethod(probe, function, Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, argument));
+        else
+            QMetaObject::invokeMethod(probe, function, Q_RETURN_ARG(QVariant, result));
+        return result;
+    }
+
+    static QTemporaryDir* folder;
+    vtl::IPlugin* core = nullptr;
+    QQmlEngine* engine = nullptr;
+    QQuickWindow* window = nullptr;
+    QQuickItem* probe = nullptr;
+};
+
+QTemporaryDir* HostContract::folder = nullptr;
+
+TEST_F(HostContract, EveryNameThePanesRead_IsThereAndOfItsKind)
+{
+    // The engine keeps the folder's real path; the test's qml/ links to the build's.
+    const QString moduleFolder = QFileInfo(folder->filePath(QStringLiteral("qml"))).canonicalFilePath();
+    EXPECT_TRUE(engine->importPathList().contains(moduleFolder))
+        << "the widget module's folder beside the plug-ins is on the import path";
+    EXPECT_EQ(probe->property("missing").toStringList(), QStringList());
+
+    // The probe would tell a missing name.
+    const QVariant found = call("missingColours", QStringList{QStringLiteral("paneBgColor"), QStringLiteral("noSuchColor")});
+    EXPECT_EQ(found.toStringList(), QStringList{QStringLiteral("ui.noSuchColor")});
+
+    const QVariantMap numbers = call("numbersAsPanesCallThem").toMap();
+    EXPECT_TRUE(numbers.value(QStringLiteral("twoDecimals")).toBool());
+    EXPECT_FALSE(numbers.value(QStringLiteral("twoDecimalsApart")).toBool());
+    EXPECT_FALSE(numbers.value(QStringLiteral("exact")).toBool());
+    EXPECT_TRUE(numbers.value(QStringLiteral("roundTrip")).toBool());
+    EXPECT_EQ(numbers.value(QStringLiteral("pose")).toString(), QStringLiteral("1,2,3,1,0,0,0"));
+}
+
+TEST_F(HostContract, FuzzyEqual_KeepsSmallChangesApartAndRoundingTogether)
+{
+    QObject* vtl = global("vtl");
+    ASSERT_NE(vtl, nullptr);
+    auto equal = [vtl](double a, double b) {
+        bool result = false;
+        EXPECT_TRUE(QMetaObject::invokeMethod(vtl, "fuzzyEqual", Q_RETURN_ARG(bool, result), Q_ARG(double, a),
+                                              Q_ARG(double, b)));
+        return result;
+    };
+    auto equalAt = [vtl](double a, double b, int decimals) {
+        bool result = false;
+        EXPECT_TRUE(QMetaObject::invokeMethod(vtl, "fuzzyEqual", Q_RETURN_ARG(bool, result), Q_ARG(double, a),
+                                              Q_ARG(double, b), Q_ARG(int, decimals)));
+        return result;
+    };
+    EXPECT_TRUE(equalAt(1.0, 1.0009, 2));
+    EXPECT_FALSE(equalAt(1.0, 1.004, 2));
+    EXPECT_TRUE(equalAt(12.34, 12.34004, 3));
+    EXPECT_FALSE(equalAt(12.34, 12.3402, 3));
+    EXPECT_TRUE(equalAt(7.0, 7.04, 0));
+    EXPECT_FALSE(equalAt(7.0, 7.2, 0));
+    EXPECT_FALSE(equal(0.125, 0.1255)) << "a percent pane's 0.05 % change";
+    for (double x : {0.1, 0.3, 1.0 / 3.0, 12.345, 0.0727, -57.29, 123456.789}) {
+        SCOPED_TRACE(x);
+        EXPECT_TRUE(equal(x * 100 / 100, x));
+        EXPECT_TRUE(equal(x / 100 * 100, x));
+    }
+}
+
+TEST_F(HostContract, EulerAngles_RoundTripThroughQuaternions)
+{
+    QObject* vtl = global("vtl");
+    ASSERT_NE(vtl, nullptr);
+    EXPECT_EQ(vtl->property("eulerFormat").toString(), QStringLiteral("ZYX"));
+    const double angles[] = {-180.0, -135.0, -89.0, -45.0, -10.5, 0.0, 0.25, 33.0, 89.0, 120.0, 179.0};
+    for (double roll : angles) {
+        for (double pitch : angles) {
+            if (std::abs(pitch) > 89.5)
+                continue; // pitch stays off the poles and in [-90, 90]
+            for (double yaw : angles) {
+                SCOPED_TRACE(testing::Message() << roll << ", " << pitch << ", " << yaw);
+                QQuaternion q;
+                QVector3D back;
+                ASSERT_TRUE(QMetaObject::invokeMethod(vtl, "euler2Quaternion", Q_RETURN_ARG(QQuaternion, q),
+                                                      Q_ARG(QVector3D, QVector3D(roll, pitch, yaw))));
+                ASSERT_TRUE(QMetaObject::invokeMethod(vtl, "quaternion2Euler", Q_RETURN_ARG(QVector3D, back),
+                                                      Q_ARG(QQuaternion, q)));
+                // -180 and 180 are one angle.
+                auto same = [](double a, double b) { return std::abs(std::remainder(a - b, 360.0)) < 2e-3; };
+                EXPECT_TRUE(same(back.x(), roll)) << back.x();
+                EXPECT_NEAR(back.y(), pitch, 2e-3);
+                EXPECT_TRUE(same(back.z(), yaw)) << back.z();
+                EXPECT_LE(std::abs(back.x()), 180.0f);
+                EXPECT_LE(std::abs(back.z()), 180.0f);
+            }
+        }
+    }
+    // R = Rz(yaw)·Ry(pitch)·Rx(roll): a yaw of 90° alone turns x into y.
+    QQuaternion yaw;
+    ASSERT_TRUE(QMetaObject::invokeMethod(vtl, "euler2Quaternion", Q_RETURN_ARG(QQuaternion, yaw),
+                                          Q_ARG(QVector3D, QVector3D(0, 0, 90))));
+    const QVector3D turned = yaw.rotatedVector(QVector3D(1, 0, 0));
+    EXPECT_NEAR(turned.y(), 1.0, 1e-6);
+    QMetaObject::invokeMethod(core, "setEulerFormat", Q_ARG(QString, QStringLiteral("XYZ")));
+    EXPECT_EQ(vtl->property("eulerFormat").toString(), QStringLiteral("XYZ"));
+}
+
+TEST_F(HostContract, MessageBox_OpensWithoutWaiting_AndYesRunsTheAnswer)
+{
+    QVariant shown = call("ask", QStringLiteral("Do you want to delete <b>Robot_1</b> and its task data?"));
+    QPointer<QQuickWindow> box = qobject_cast<QQuickWindow*>(shown.value<QObject*>());
+    ASSERT_NE(box, nullptr) << "show() returned before an answer and gives its window";
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->modality(), Qt::ApplicationModal);
+    EXPECT_EQ(box->transientParent(), window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+    QQuickItem* yes = FindItem(box->contentItem(), QStringLiteral("messageBoxButton_Yes"));
+    QQuickItem* no = FindItem(box->contentItem(), QStringLiteral("messageBoxButton_No"));
+    ASSERT_NE(yes, nullptr);
+    ASSERT_NE(no, nullptr);
+    EXPECT_EQ(FindItem(box->contentItem(), QStringLiteral("messageBoxButton_Ok")), nullptr);
+    EXPECT_FALSE(moduletest::SaveGrab(box->grabWindow(), QStringLiteral("message-box")).isEmpty());
+    // The whole screen, as the user sees the box over the main window (only
+    // where there is a screen to grab).
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        QTest::qWait(100);
+        moduletest::SaveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                             QStringLiteral("message-box-over-main-window"));
+    }
+    EXPECT_FALSE(probe->property("answered").toBool());
+
+    QTest::mouseClick(box, Qt::LeftButton, {}, yes->mapToScene(yes->boundingRect().center()).toPoint());
+    EXPECT_TRUE(probe->property("answered").toBool());
+    EXPECT_TRUE(!box || !box->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(box.isNull()) << "a closed box goes";
+}
+
+TEST_F(HostContract, ChineseLanguage_InstallsTheModulesCatalogue)
+{
+    QObject* options = global("optionsModel");
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->property("language").toString(), QStringLiteral("en_US"));
+    EXPECT_EQ(QCoreApplication::translate("ActionDialog", "Close"), QStringLiteral("Close"));
+    options->setProperty("language", QStringLiteral("zh_CN"));
+    EXPECT_EQ(QCoreApplication::translate("ActionDialog", "Close"), QString::fromUtf8("关闭"));
+    options->setProperty("language", QStringLiteral("en_US"));
+    EXPECT_EQ(QCoreApplication::translate("ActionDialog", "Close"), QStringLiteral("Close"));
+}
+
+} // namespace

@@ -1,0 +1,31 @@
+#include "Screenshots.h"
+#include "support/Display.h"
+
+#include <QObject>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QtQuickTest>
+
+// Gives every test file the module's import folder and `screenshots`, whose
+// path(name) names the file a grab is saved to.
+class Setup : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE QString path(const QString& name) const { return moduletest::ScreenshotPath(name); }
+
+public slots:
+    void qmlEngineAvailable(QQmlEngine* engine)
+    {
+        engine->addImportPath(QStringLiteral(KORVELLE_QML_DIR));
+        engine->rootContext()->setContextProperty(QStringLiteral("screenshots"), this);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    testsupport::UseDisplayOrOffscreen(argc, argv);
+    Setup setup;
+    return quick_test_main_with_setup(argc, argv, "vtlgui_module", QUICK_TEST_SOURCE_DIR, &setup);
+}
+
+#include "qmltests.moc"
