@@ -4,6 +4,7 @@
 #include "qmlgui/ViewTypes.h"
 
 #include "esys/PluginManager.h"
+#include "support/StationXml.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,10 +17,31 @@
 #include <QTest>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace viewbench {
+
+// A binary STL sphere of rings x segments x 2 triangles.
+inline void WriteSphere(const std::filesystem::path& file, float radius, int rings, int segments)
+{
+    auto point = [&](int i, int j) {
+        const float theta = float(M_PI) * float(i) / float(rings);
+        const float phi = 2 * float(M_PI) * float(j) / float(segments);
+        return std::array<float, 3>{radius * std::sin(theta) * std::cos(phi), radius * std::sin(theta) * std::sin(phi),
+                                    radius * std::cos(theta)};
+    };
+    std::vector<korvelle::test::StlTriangle> triangles;
+    for (int i = 0; i < rings; ++i)
+        for (int j = 0; j < segments; ++j) {
+            triangles.push_back({point(i, j), point(i + 1, j), point(i + 1, j + 1)});
+            triangles.push_back({point(i, j), point(i + 1, j + 1), point(i, j + 1)});
+        }
+    korvelle::test::WriteBinaryStl(file, triangles);
+}
 
 struct FrameTimes
 {

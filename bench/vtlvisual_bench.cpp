@@ -45,24 +45,6 @@
 
 namespace {
 
-// A binary STL sphere of rings × segments × 2 triangles.
-void writeSphere(const std::filesystem::path& file, float radius, int rings, int segments)
-{
-    auto point = [&](int i, int j) {
-        const float theta = float(M_PI) * float(i) / float(rings);
-        const float phi = 2 * float(M_PI) * float(j) / float(segments);
-        return std::array<float, 3>{radius * std::sin(theta) * std::cos(phi), radius * std::sin(theta) * std::sin(phi),
-                                    radius * std::cos(theta)};
-    };
-    std::vector<korvelle::test::StlTriangle> triangles;
-    for (int i = 0; i < rings; ++i)
-        for (int j = 0; j < segments; ++j) {
-            triangles.push_back({point(i, j), point(i + 1, j), point(i + 1, j + 1)});
-            triangles.push_back({point(i, j), point(i + 1, j + 1), point(i, j + 1)});
-        }
-    korvelle::test::WriteBinaryStl(file, triangles);
-}
-
 // A station with a robot carrying a sphere on each link and 100 spheres of
 // 10 000 triangles each on a 10 × 10 grid. With KORVELLE_BENCH_EXPORT set to
 // a folder, the STL files and a list of where each one is placed ("file x y
@@ -74,8 +56,8 @@ void writeStation(const std::filesystem::path& file)
     vtl::station::Create(file);
     const auto data = vtl::GetDataDir();
     std::filesystem::create_directories(data);
-    writeSphere(data / "part.stl", 120, 50, 100);
-    writeSphere(data / "link.stl", 80, 20, 40);
+    viewbench::WriteSphere(data / "part.stl", 120, 50, 100);
+    viewbench::WriteSphere(data / "link.stl", 80, 20, 40);
     std::string placements;
     std::string xml = "<manipulator id=\"100\"><name>Robot</name>";
     for (unsigned i = 0; i <= 6; ++i)

@@ -55,6 +55,9 @@ packages=(
   libfcl-dev
   # the collision model of the station's bodies
   libmujoco-dev
+  # the offset benchmark's peer (distance field and iso-surface) and one of
+  # its test meshes (bad-stl-tardis.stl, 7 MB)
+  libopenvdb-dev openscad-testing-data
 )
 
 missing=()

@@ -4,6 +4,7 @@
 #include "cadcam/PointHash.h"
 #include "misc/RunTime.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -185,6 +186,17 @@ T DistToolMeshPoint<T>::CalcDistance(const Point& point) const
 {
     Point scratch;
     return CalcDistance(point, scratch);
+}
+
+template <typename T>
+T DistToolMeshPoint<T>::CalcDistanceWithin(const Point& point, T lower, T upper) const
+{
+    const Vec3d p = ToVector(point);
+    if (!IsFinite(p))
+        throw std::invalid_argument("The distance of a point with a non-finite coordinate cannot be computed.");
+    if (!tree)
+        return std::min(T((referencePoint - p).norm()), upper);
+    return T(tree->nearest_within(p, GetThreadSlot(), double(lower), double(upper)).distance);
 }
 
 template <typename T>

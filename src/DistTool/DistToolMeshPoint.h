@@ -38,6 +38,12 @@ public:
     T CalcDistance(const Point& point) const override;
     T CalcSquaredDistance(const Point& point) const override;
 
+    // The distance when it lies within [lower, upper]; below lower, some
+    // value below lower (the search stops at the first face nearer than
+    // it); beyond upper, upper. Cheaper than the exact distance away from
+    // the interval.
+    T CalcDistanceWithin(const Point& point, T lower, T upper) const;
+
     // As CalcDistance, with the corners of the nearest face.
     T CalcDistanceWithTriangle(const Point& point, Point& nearest, Point& normal, Point& p0, Point& p1,
                                Point& p2) const;

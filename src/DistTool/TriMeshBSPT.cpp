@@ -240,6 +240,13 @@ void TriMeshBSPT<Mesh>::build_node(Node& node, std::vector<BuildFace> faces, int
 template <typename Mesh>
 typename TriMeshBSPT<Mesh>::NearestResult TriMeshBSPT<Mesh>::nearest(const Vec3d& p, unsigned slot)
 {
+    return nearest_within(p, slot, -1, std::numeric_limits<double>::infinity());
+}
+
+template <typename Mesh>
+typename TriMeshBSPT<Mesh>::NearestResult TriMeshBSPT<Mesh>::nearest_within(const Vec3d& p, unsigned slot,
+                                                                            double lower, double upper)
+{
     // Slots are sized at build time; a slot beyond them would write past
     // every per-slot array.
     if (slot >= threadRecords.size())
@@ -255,17 +262,31 @@ typename TriMeshBSPT<Mesh>::NearestResult TriMeshBSPT<Mesh>::nearest(const Vec3d
         state.bestDistance = std::sqrt(firstBound);
         record.firstQuery = false;
     } else {
+        const double warm = (record.nearest - p).sqrnorm();
+        if (lower > 0 && warm < lower * lower) {
+            record.faceTests = 0;
+            return {record.face, std::sqrt(warm), record.nearest, record.normal};
+        }
         // Raised a little so that rounding cannot reject the previous face.
-        state.bestSqrDistance = (record.nearest - p).sqrnorm() + 1e-6;
+        state.bestSqrDistance = warm + 1e-6;
         state.bestDistance = std::sqrt(state.bestSqrDistance);
         state.face = record.face;
         state.nearest = record.nearest;
         state.normal = record.normal;
     }
+    if (upper * upper < state.bestSqrDistance) {
+        state.bestSqrDistance = upper * upper;
+        state.bestDistance = upper;
+        state.face = FaceHandle();
+    }
+    if (lower > 0)
+        state.stopBelowSqr = lower * lower;
     record.faceTests = 0;
     if (root)
         search(*root, state, slot);
     if (state.face.value < 0) {
+        if (std::isfinite(upper))
+            return {state.face, upper, p, Vec3d(0, 0, 0)};
         state.nearest = p;
         state.normal = Vec3d(0, 0, 0);
     }
@@ -278,6 +299,8 @@ typename TriMeshBSPT<Mesh>::NearestResult TriMeshBSPT<Mesh>::nearest(const Vec3d
 template <typename Mesh>
 void TriMeshBSPT<Mesh>::search(Node& node, QueryState& state, unsigned slot)
 {
+    if (state.stopped)
+        return;
     const Vec3d& p = state.point;
     if (!node.is_leaf()) {
         const double d = node.splitValue - p[node.splitAxis];
@@ -331,8 +354,10 @@ void TriMeshBSPT<Mesh>::search(Node& node, QueryState& state, unsigned slot)
             Vec3d p0, p1, p2;
             triangle_points(fh, p0, p1, p2);
             state.normal = cross(p2 - p1, p0 - p1);
-            if (q == 0)
+            if (q == 0 || q < state.stopBelowSqr) {
+                state.stopped = true;
                 return;
+            }
         }
     }
 }

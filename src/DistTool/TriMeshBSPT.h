@@ -77,6 +77,8 @@ public:
         FaceHandle face;
         Vec3d nearest;
         Vec3d normal;
+        double stopBelowSqr = -1; // a face nearer than this ends the search
+        bool stopped = false;
     };
 
     struct NearestResult
@@ -99,6 +101,13 @@ public:
     // The nearest face for the thread slot. Without any face within reach
     // the face is invalid and the nearest point is the query point itself.
     NearestResult nearest(const Vec3d& p, unsigned slot);
+
+    // The nearest face when it lies within [lower, upper]. Nearer than
+    // lower, the search ends at the first face found so: the distance is
+    // then only an upper bound below lower. Without a face within upper,
+    // the face is invalid and the distance is upper. A search that finds
+    // no face leaves the slot's warm start as it was.
+    NearestResult nearest_within(const Vec3d& p, unsigned slot, double lower, double upper);
 
     void triangle_points(FaceHandle fh, Vec3d& p0, Vec3d& p1, Vec3d& p2) const;
 

@@ -31,19 +31,16 @@ void GeodesicContourTracer::Trace(const std::vector<double>& levels, PolyLineLis
     SampleEdgesAndFaces();
     if (!twoFieldMode && nearCurveDistance != 0)
         MarkDriveCurveBand();
-    // The medial axis, contour refinement and the joining along containment
-    // curves are not there yet; asking for them must not pass silently.
+    // The medial axis is not there yet; asking for it must not pass
+    // silently.
     if (containmentMode != 0 || needMedialAxis)
         throw std::logic_error("todo");
     Levels contours;
     TraceIsoContours(levels, contours);
     RemoveIsolatedContours(contours);
     if (refineContours)
-        throw std::logic_error("todo");
-    if (containmentChains && !containmentChains->empty())
-        for (const std::vector<IsoContour>& level : contours)
-            if (!level.empty())
-                throw std::logic_error("todo");
+        RefineAllContours(contours);
+    ConnectAlongContainments(contours);
     for (const std::vector<IsoContour>& level : contours)
         for (const IsoContour& contour : level)
             AppendExtendedPolyLine(contour, out);

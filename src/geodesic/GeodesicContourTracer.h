@@ -9,6 +9,7 @@
 
 #include "cadcam/DistCalcPolyLineOpt.h"
 #include "cadcam/G3dLine.h"
+#include "geodesic/ContainmentEnds.h"
 #include "geodesic/DriveCurveRecords.h"
 #include "geodesic/ExtendedPolyLine.h"
 #include "geodesic/GeodesicFieldCalculator.h"
@@ -115,8 +116,7 @@ public:
 
     // Appends one polyline per contour of the levels, level by level in the
     // order asked. The mode is the one the tracer was made with; the
-    // two-field mode fails at its first field query. Contour refinement,
-    // joining along containment curves and the medial axis throw
+    // two-field mode fails at its first field query. The medial axis throws
     // std::logic_error "todo" when asked for.
     void Trace(const std::vector<double>& levels, PolyLineList& out);
 
@@ -246,6 +246,45 @@ public:
     bool EdgeNearClearanceLines(OpenMesh::VertexHandle a, OpenMesh::VertexHandle b) const;
     bool StretchNearClearanceLines(const VertexChain& loop, const ContainmentPosition& a,
                                    const ContainmentPosition& b) const;
+
+    // Refinement: one interpolated point per contour segment where the iso
+    // line bends away from the chord; source-level contours stay as they are.
+    void RefineAllContours(Levels& levels);
+    void RefineContours(std::vector<IsoContour>& contours);
+    bool RefineSegment(const IsoContour& contour, std::size_t i, bool closed, double level,
+                       IsoContourPoint& newPoint) const;
+    bool PropagationDirections(const IsoContour& contour, bool closed, std::size_t i, const OpenMesh::Vec3d& p0,
+                               const OpenMesh::Vec3d& p1, const OpenMesh::Vec3d& segmentDirection,
+                               const OpenMesh::Vec3d& faceNormal, OpenMesh::Vec3d& dir0,
+                               OpenMesh::Vec3d& dir1) const;
+    bool IsolineDirections(OpenMesh::FaceHandle face, const OpenMesh::Vec3d& p0, const OpenMesh::Vec3d& p1,
+                           OpenMesh::Vec3d& dir0, OpenMesh::Vec3d& dir1) const;
+
+    // Contour ends on containment chains and the joins along them.
+    OpenMesh::EdgeHandle NearestContainmentEdge(const Point3& point) const;
+    void CollectContainmentEnds(const std::vector<IsoContour>& contours, std::size_t containment,
+                                std::vector<ContainmentEnd>& ends) const;
+    void JoinAlongContainment(const VertexChain& chain, double level, const ContainmentConnection& connection,
+                              std::vector<IsoContour>& contours,
+                              std::vector<ContainmentConnection>& pending) const;
+    void ConnectAlongContainments(Levels& levels);
+    void MakeConnections(const std::vector<ContainmentEnd>& ends, std::size_t containment, double level,
+                         const std::vector<IsoContour>& contours, std::vector<ContainmentConnection>& out) const;
+    bool ConnectionValid(const VertexChain& chain, cadcam::DistCalcPolyLineOpt& calculator, double level,
+                         const std::vector<IsoContour>& contours, const ContainmentEnd& a,
+                         const ContainmentEnd& b) const;
+    bool ConnectionFollowsLevel(const VertexChain& chain, double level, const ContainmentEnd& a,
+                                const ContainmentEnd& b) const;
+    void SnapContoursToContainment(const VertexChain& chain, cadcam::DistCalcPolyLineOpt& calculator, double level,
+                                   const std::vector<ContainmentEnd>& ends, std::vector<IsoContour>& contours) const;
+    bool ContourAlongContainment(const VertexChain& chain, cadcam::DistCalcPolyLineOpt& calculator,
+                                 const IsoContour& contour, const ContainmentEnd& a, const ContainmentEnd& b) const;
+    // Whether a chain segment strictly between a and b passes near a
+    // source curve's end.
+    bool StretchNearCurveEnds(const VertexChain& chain, const ContainmentEnd& a, const ContainmentEnd& b) const;
+    void ContainmentEndPoint(const VertexChain& chain, const ContainmentEnd& end, double level,
+                             IsoContour& contour) const;
+    void ChainVertexPoint(const VertexChain& chain, std::size_t k, double level, IsoContour& contour) const;
 
     // The band of faces near the drive curves, and field repair.
     double DistanceToDriveCurves(const Point3& p) const;

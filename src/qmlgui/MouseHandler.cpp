@@ -8,6 +8,8 @@
 
 #include <QVariant>
 
+#include <TopoDS_Edge.hxx>
+
 #include <mutex>
 
 namespace vtl::gui {
@@ -36,13 +38,15 @@ MouseHandler* MouseHandler::Get()
     return handler;
 }
 
-MouseHandler::MouseHandler()
+MouseHandler::MouseHandler() : clickedEdge(std::make_unique<TopoDS_Edge>())
 {
     auto* broker = broker::SignalBrokerPrivate::inst();
     connect(broker, &broker::SignalBrokerPrivate::cameraMoved, this, &MouseHandler::cameraMoved);
-    auto clearPoints = [this] { pointCloudPoints.clear(); };
+    auto clearPoints = [this] { clearSelectedPointClouds(); };
     connect(this, &MouseHandler::nothingClicked, this, clearPoints);
     connect(this, &MouseHandler::faceClicked, this, clearPoints);
+    connect(this, &MouseHandler::curveEdgeClicked, this, clearPoints);
+    connect(this, &MouseHandler::faceEdgeClicked, this, clearPoints);
     connect(this, &MouseHandler::mfgVectorClicked, this, clearPoints);
     connect(this, &MouseHandler::bodyClicked, this, clearPoints);
     connect(this, &MouseHandler::partClicked, this, clearPoints);
@@ -51,7 +55,24 @@ MouseHandler::MouseHandler()
     connect(this, &MouseHandler::manipulatorClicked, this, clearPoints);
     connect(this, &MouseHandler::toolClicked, this, clearPoints);
     connect(this, &MouseHandler::deviceClicked, this, clearPoints);
+    connect(this, &MouseHandler::nothingClicked, this, &MouseHandler::clearSelectedModel);
     connect(this, &MouseHandler::nothingClicked, broker, &broker::SignalBrokerPrivate::nothingClicked);
+}
+
+MouseHandler::~MouseHandler() = default;
+
+const TopoDS_Edge& MouseHandler::getClickedEdge() const { return *clickedEdge; }
+
+void MouseHandler::setClickedEdge(const TopoDS_Edge& edge, unsigned index)
+{
+    *clickedEdge = edge;
+    clickedEdgeIndex = index;
+}
+
+void MouseHandler::clearSelectedModel()
+{
+    if (clearTreeSelection)
+        clearTreeSelection();
 }
 
 void MouseHandler::setIsSnapping(bool on)

@@ -4,8 +4,17 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
+#include <utility>
 #include <vector>
+
+class TopoDS_Edge;
+
+// The edge signals carry OpenCASCADE edges; only the generated meta-object
+// code sees their definition.
+Q_MOC_INCLUDE(<TopoDS_Edge.hxx>)
 
 namespace vtl::gui {
 
@@ -26,6 +35,18 @@ public:
 
     // Announces a camera move the camera itself does not report (a resize).
     void notifyCameraMoved() { emit cameraMoved(); }
+
+    // The edge of the last curve-edge or face-edge click (a null edge before
+    // one) and, for a face edge, its index in the pick; 0 otherwise. Read by
+    // the handlers of curveEdgeClicked and faceEdgeClicked.
+    const TopoDS_Edge& getClickedEdge() const;
+    unsigned getClickedEdgeIndex() const { return clickedEdgeIndex; }
+    // The pick stores the clicked edge before it announces the click.
+    void setClickedEdge(const TopoDS_Edge& edge, unsigned index);
+
+    // A click on nothing also clears the object tree's selection: whoever
+    // shows the tree hands in how (empty: nothing to clear).
+    void setTreeSelectionClearer(std::function<void()> clear) { clearTreeSelection = std::move(clear); }
 
     using PointCloudPoints = std::map<std::uint32_t, std::vector<std::uint64_t>>;
     PointCloudPoints& getPointCloudResults() { return pointCloudPoints; }
@@ -49,6 +70,9 @@ signals:
     void mouseExited();
     void nothingClicked(int btn, int modifiers);
     void faceClicked(uint bodyId, uint faceIndex, int btn, int modifiers);
+    void curveEdgeClicked(uint bodyId, const TopoDS_Edge& edge, double edgeParam, int btn, int modifiers);
+    void faceEdgeClicked(uint bodyId, uint faceId, const TopoDS_Edge& edge, double edgeParam, int btn,
+                         int modifiers);
     void mfgVectorClicked(uint pathId, int edgeIndex, double edgeParam, int btn, int modifiers);
     void bodyClicked(uint bodyId, int btn, int modifiers);
     void partClicked(uint partId, int btn, int modifiers);
@@ -58,18 +82,26 @@ signals:
     void toolClicked(uint toolId, int btn, int modifiers);
     void deviceClicked(uint deviceId, int btn, int modifiers);
     void nothingHovered();
+    void edgeHovered(uint bodyId, const TopoDS_Edge& edge, double edgeParam);
+    void faceEdgeHovered(uint bodyId, uint faceId, const TopoDS_Edge& edge, double edgeParam);
     void mfgVectorHovered(uint pathId, int edgeIndex, double edgeParam);
     void facePointClicked(uint bodyId, uint faceIndex, float x, float y, float z);
     void pointClicked(uint bodyId);
 
 private:
     MouseHandler();
+    ~MouseHandler() override;
     void onMouseMoveNoButton(float x, float y);
+    void clearSelectedPointClouds() { pointCloudPoints.clear(); }
+    void clearSelectedModel();
     int cursorShape() const;
     void setCursorShape(int shape);
 
     int pressedButton = 0;
     bool isSnapping = false;
+    std::unique_ptr<TopoDS_Edge> clickedEdge;
+    unsigned clickedEdgeIndex = 0;
+    std::function<void()> clearTreeSelection;
     PointCloudPoints pointCloudPoints;
     double lastX = 0;
     double lastY = 0;

@@ -2,9 +2,9 @@
 
 #include "qmlgui/MouseHandler.h"
 #include "qmlgui/OgreNode.h"
+#include "qmlgui/SignalAssistant.h"
 #include "qmlgui/VantrelSettings.h"
 
-#include "selection/UpdateThread.h"
 #include "selection/VisualSelection.h"
 
 #include "visual/Camera.h"
@@ -17,15 +17,14 @@
 #include "common/AppLogger.h"
 #include "common/Format.h"
 
-#include <OgreCamera.h>
-
 #include <QGuiApplication>
 #include <QOpenGLContext>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QVector2D>
 #include <QVector3D>
-#include <QVector4D>
 
 #include <mutex>
 
@@ -41,10 +40,17 @@ bool platformDraws()
 
 } // namespace
 
-OgreItem::OgreItem(QQuickItem* parent) : QQuickItem(parent)
+OgreItem::OgreItem(QQuickItem* parent)
+    : QQuickItem(parent), snapshot(std::make_shared<ViewCameraSnapshot>()), frames(std::make_shared<FrameLog>())
 {
     setFlag(ItemHasContents, true);
     gOgreItem = this;
+    // Panes of the plug-ins reach the view settings as "ogreitem".
+    auto* engine = qvariant_cast<QQmlEngine*>(QCoreApplication::instance()->property("qmlengine"));
+    if (!engine)
+        engine = gQmlEngine;
+    if (engine)
+        engine->rootContext()->setContextProperty(QStringLiteral("ogreitem"), this);
     frameSize = ReadSettingWithDefault(QStringLiteral("frame_size"), 40);
     wobjSize = ReadSettingWithDefault(QStringLiteral("wobj_size"), 80);
     targetSize = ReadSettingWithDefault(QStringLiteral("target_size"), 50);
@@ -112,7 +118,6 @@ OgreItem::~OgreItem()
         gOgreItem = nullptr;
         gMouseArea = nullptr;
     }
-    pickingUpdate.reset();
     // The scene outlives the view; the station's visuals go with it.
     if (loaded && visual::Scene::Get())
         visual::Scene::Get()->closeStation();
@@ -163,38 +168,19 @@ void OgreItem::resetFrameStyle()
     emit tcpSizeChanged();
 }
 
-void OgreItem::takeCameraSnapshot()
-{
-    Ogre::Camera* camera = visual::Camera::Get()->ogreCamera();
-    const Ogre::Matrix4 vp = camera->getProjectionMatrix() * camera->getViewMatrix();
-    QMatrix4x4 matrix;
-    for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 4; ++column)
-            matrix(row, column) = float(vp[row][column]);
-    std::lock_guard lock(snapshotMutex);
-    viewProjection = matrix;
-    snapshotPixels = QSize(int(width() * pixelRatio), int(height() * pixelRatio));
-}
-
 bool OgreItem::worldToScreen(float x, float y, float z, int* px, int* py) const
 {
-    QMatrix4x4 matrix;
-    QSize pixels;
-    {
-        std::lock_guard lock(snapshotMutex);
-        matrix = viewProjection;
-        pixels = snapshotPixels;
-    }
-    if (pixels.isEmpty())
-        return false;
-    const QVector4D clip = matrix * QVector4D(x, y, z, 1);
-    if (clip.w() <= 0)
-        return false;
-    const float sx = clip.x() / clip.w() * 0.5f + 0.5f;
-    const float sy = clip.y() / clip.w() * 0.5f + 0.5f;
-    *px = int(sx * float(pixels.width()));
-    *py = int((1 - sy) * float(pixels.height()));
-    return true;
+    return snapshot->project(x, y, z, px, py);
+}
+
+double OgreItem::EffectiveRatio(double windowRatio)
+{
+    return std::abs(windowRatio - 1) > 0.05 ? windowRatio : 1.0;
+}
+
+QSize OgreItem::TexturePixels(const QSizeF& itemSize, double ratio)
+{
+    return {int(itemSize.width() * ratio), int(itemSize.height() * ratio)};
 }
 
 OgreItem* gOgreItem = nullptr;
@@ -287,12 +273,15 @@ QSGNode* OgreItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
         return oldNode;
     }
     if (!pixelRatioKnown) {
-        pixelRatio = window()->devicePixelRatio();
+        // The item keeps its size and scale, so its mouse area covers the
+        // whole picture; only the texture follows the display's pixels.
+        pixelRatio = EffectiveRatio(window()->devicePixelRatio());
         pixelRatioKnown = true;
-        AppLogger::inst().debug(common::format("device pixel ratio: {}\n", pixelRatio));
+        AppLogger::inst().debug(common::format("device pixel ratio: {}\n", window()->devicePixelRatio()));
     }
-    const int pw = int(width() * pixelRatio);
-    const int ph = int(height() * pixelRatio);
+    const QSize pixels = TexturePixels(size(), pixelRatio);
+    const int pw = pixels.width();
+    const int ph = pixels.height();
 
     if (!ready) {
         visual::SceneSettings settings;
@@ -341,42 +330,37 @@ QSGNode* OgreItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
         QMetaObject::invokeMethod(this, [this] { emit sceneReadyChanged(); }, Qt::QueuedConnection);
     }
 
+    // Only the node's size is settled here, while the GUI thread waits; the
+    // frame itself runs in the window's beforeRendering (OgreNode::render).
     auto* node = static_cast<OgreNode*>(oldNode);
     const bool created = !node;
     if (created)
-        node = new OgreNode(window());
+        node = new OgreNode(window(), snapshot, frames);
     visual::Scene* scene = visual::Scene::Get();
     {
         std::lock_guard lock(scene->mutex());
         window()->beginExternalCommands();
         visual::ResetOgreGlState();
-        const bool prepared = node->prepare(QSize(pw, ph));
-        if (prepared) {
-            // The GUI thread waits here, so the station may be read.
-            if (loadPending.exchange(false)) {
-                if (loaded)
-                    scene->closeStation();
-                try {
-                    scene->LoadStation();
-                    loaded = true;
-                } catch (const std::exception& failure) {
-                    AppLogger::inst().error(std::string("The station cannot be shown: ") + failure.what());
-                }
-            }
-            scene->processMsgs();
-            selection::VisualSelection::Get()->takeCameraSnapshot();
-            takeCameraSnapshot();
-        }
+        const bool prepared = node->prepare(pixels, QRectF(0, 0, width(), height()));
         window()->endExternalCommands();
         if (!prepared) {
             if (created)
                 delete node;
-            return oldNode;
+            return created ? nullptr : oldNode;
         }
     }
-    if (!pickingUpdate)
-        pickingUpdate = std::make_unique<selection::UpdateThread>(selection::UpdatePicking);
-    pickingUpdate->request();
+    // The GUI thread waits here, so the station may be read; its visuals are
+    // built by the render tasks of the next frame.
+    if (loadPending.exchange(false)) {
+        if (loaded)
+            scene->closeStation();
+        try {
+            scene->LoadStation();
+            loaded = true;
+        } catch (const std::exception& failure) {
+            AppLogger::inst().error(std::string("The station cannot be shown: ") + failure.what());
+        }
+    }
     node->requestFrame();
     node->markDirty(QSGNode::DirtyMaterial);
     return node;

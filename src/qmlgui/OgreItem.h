@@ -1,21 +1,19 @@
 #pragma once
 
-#include <QMatrix4x4>
 #include <QPoint>
 #include <QQuickItem>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <QVector3D>
 
 #include <atomic>
 #include <memory>
-#include <mutex>
-
-namespace vtl::selection {
-class UpdateThread;
-}
 
 namespace vtl::gui {
+
+class FrameLog;
+class ViewCameraSnapshot;
 
 // The 3D view. Creates the scene on its first frame with a size, runs the
 // scene's render tasks once per frame and shows OGRE's picture. The mouse
@@ -85,6 +83,16 @@ public:
     // frame; false before the first frame or for a point behind the camera.
     bool worldToScreen(float x, float y, float z, int* px, int* py) const;
 
+    // The window's device pixel ratio as the view uses it: ratios within 0.05
+    // of 1 count as 1, so such a display gets no blurred resampling.
+    static double EffectiveRatio(double windowRatio);
+    // The render texture's size for an item of that size.
+    static QSize TexturePixels(const QSizeF& itemSize, double ratio);
+    // The ratio taken at the first frame; 0 before.
+    double devicePixelRatio() const { return pixelRatio; }
+    // OGRE frames drawn and their timings (render thread writes, any reads).
+    const std::shared_ptr<FrameLog>& frameLog() const { return frames; }
+
     // View gestures, in item coordinates.
     Q_INVOKABLE void startRotating(qreal x, qreal y);
     Q_INVOKABLE void rotateScene(qreal dx, qreal dy);
@@ -122,7 +130,6 @@ protected:
 private:
     template <typename T>
     void assign(T& field, T value, void (OgreItem::*changed)());
-    void takeCameraSnapshot();
     float ratio() const { return pixelRatio > 0 ? float(pixelRatio) : 1.0f; }
 
     double pixelRatio = 0;
@@ -145,14 +152,9 @@ private:
     bool drawTargetVisual;
     int gridNormalDir;
     float handleScale;
-    // Rebuilds the picking trees after every frame, until the simulation's
-    // job queue takes that over.
-    std::unique_ptr<selection::UpdateThread> pickingUpdate;
-    // The camera as the last frame drew it, for projections on the GUI
-    // thread while the render thread moves the camera.
-    mutable std::mutex snapshotMutex;
-    QMatrix4x4 viewProjection;
-    QSize snapshotPixels;
+    // Shared with the render node, which may outlive the item.
+    std::shared_ptr<ViewCameraSnapshot> snapshot;
+    std::shared_ptr<FrameLog> frames;
 };
 
 // The one 3D view item while it exists; null otherwise.

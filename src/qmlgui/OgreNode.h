@@ -1,39 +1,96 @@
 #pragma once
 
+#include <QMatrix4x4>
 #include <QObject>
 #include <QSGSimpleTextureNode>
 #include <QSize>
 
-#include <string>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 class QQuickWindow;
 
 namespace vtl::gui {
 
-// The scene graph node that shows OGRE's render texture. The texture is made
-// anew when the pixel size changes; OGRE draws into it before Qt Quick
-// renders its frame.
+// The camera as the last frame drew it: the GUI thread projects with it while
+// the render thread moves the live camera.
+class ViewCameraSnapshot
+{
+public:
+    // Render thread, with the scene held: copies the scene camera.
+    void take(const QSize& pixels);
+    // Texture pixels of a world point; false before the first frame or for a
+    // point at or behind the camera plane, leaving the outputs alone.
+    bool project(float x, float y, float z, int* px, int* py) const;
+
+private:
+    mutable std::mutex mutex;
+    QMatrix4x4 viewProjection;
+    QSize pixels;
+};
+
+// Where the time of each OGRE frame went, in nanoseconds: for the benchmark
+// and for tests that count frames.
+struct FrameTiming
+{
+    std::int64_t wait = 0;         // for the simulation to finish its update
+    std::int64_t processMsgs = 0;  // the scene's render tasks
+    std::int64_t render = 0;       // OGRE drawing the texture
+    std::int64_t frame = 0;        // all of it, waiting included
+};
+
+class FrameLog
+{
+public:
+    void add(const FrameTiming& timing);
+    // Frames drawn since the view started.
+    int count() const { return frames.load(); }
+    // The timings kept since the last call (at most the last 10 000).
+    std::vector<FrameTiming> take();
+
+private:
+    std::atomic<int> frames{0};
+    std::mutex mutex;
+    std::vector<FrameTiming> timings;
+};
+
+// The scene graph node that shows OGRE's render texture "RttTex". The view
+// item only sizes it in the synchronisation step; the frame itself (the
+// handshake with the simulation, the scene's render tasks, OGRE's frame into
+// the texture, the picking update) runs in the window's beforeRendering, so
+// the GUI thread never waits for OGRE or the simulation.
 class OgreNode : public QObject, public QSGSimpleTextureNode
 {
     Q_OBJECT
 public:
-    explicit OgreNode(QQuickWindow* window);
+    OgreNode(QQuickWindow* window, std::shared_ptr<ViewCameraSnapshot> snapshot, std::shared_ptr<FrameLog> log);
     ~OgreNode() override;
 
-    // Render thread, in the synchronisation step: makes the texture of that
-    // size. False when there is none.
-    bool prepare(const QSize& size);
+    // Render thread, in the synchronisation step: a texture of that pixel
+    // size exists afterwards (true), made anew only when the size changed,
+    // shown over `rect` in item coordinates. A rebuild announces a camera move
+    // on the GUI thread.
+    bool prepare(const QSize& pixels, const QRectF& rect);
     // Asks for one OGRE frame before the next Qt Quick frame.
     void requestFrame() { frameWanted = true; }
+    // Textures made by all nodes so far.
+    static int TexturesMade();
 
 public slots:
     void render();
 
 private:
+    bool createRenderTexture();
+
     QQuickWindow* window;
-    QSize size;
-    std::string textureName;
-    void* renderTexture = nullptr;
+    std::shared_ptr<ViewCameraSnapshot> snapshot;
+    std::shared_ptr<FrameLog> log;
+    std::shared_ptr<std::atomic<bool>> pickingQueued;
+    QSize size{-1, -1};
+    void* renderTarget = nullptr;
     bool frameWanted = true;
 };
 

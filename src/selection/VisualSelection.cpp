@@ -297,6 +297,7 @@ void VisualSelection::setDetectable(visual::Visual* visual, bool detectable)
 void VisualSelection::setLineEnabled(bool enabled)
 {
     auto lock = writeLock();
+    linesEnabled = enabled;
     bool changed = false;
     for (auto& [visual, object] : visToObject) {
         if (object->kind != SelectableObject::Line)

@@ -77,6 +77,8 @@ public:
     void setCompoundObjectEnabled(visual::Visual* visual, bool enabled);
     void setDetectable(visual::Visual* visual, bool detectable);
     void setLineEnabled(bool enabled);
+    // The last setLineEnabled: whether line objects take part in picks.
+    bool isLineEnabled() const { return linesEnabled; }
     // Rebuilds a solid's object after the set of its visible faces changed.
     void updateShapeFaces(visual::SolidVisual* visual);
     bool isEnabled(visual::Visual* visual) const;
@@ -129,6 +131,7 @@ private:
     std::unordered_map<visual::Visual*, SelectableObject*> visToObject;
     std::array<PrimitiveContainer, 2> containers;
     std::atomic<bool> dirty{false};
+    std::atomic<bool> linesEnabled{true};
     std::once_flag renderThreadOnce;
     std::atomic<bool> renderThreadMarked{false};
     std::thread::id renderThread;

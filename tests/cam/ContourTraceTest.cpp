@@ -282,18 +282,14 @@ TEST(ContourTrace, RefusedRequests)
     EXPECT_EQ(MessageOf([&] { field.Tracer(s)->Trace({0.5}, out); }), "todo...");
 
     // What later steps bring is refused, not skipped.
-    for (int variant = 0; variant < 4; ++variant) {
+    for (int variant = 1; variant < 4; ++variant) {
         SCOPED_TRACE(variant);
         Settings later;
-        later.refineContours = variant == 0;
         later.containmentMode = variant == 1 ? 1 : 0;
         later.needMedialAxis = variant == 2;
         later.pointReductionLength = variant == 3 ? 0.5 : 0;
         EXPECT_EQ(MessageOf([&] { field.Tracer(later)->Trace({0.5}, out); }), "todo");
     }
-    field.containment.push_back({OpenMesh::VertexHandle(0), OpenMesh::VertexHandle(1)});
-    EXPECT_EQ(MessageOf([&] { field.Tracer()->Trace({0.5}, out); }), "todo");
-    field.containment.clear();
 
     field.geodesic->sourceEdges_.clear();
     EXPECT_EQ(MessageOf([&] { field.Tracer()->Trace({0.0}, out); }), "no drive edges");

@@ -54,6 +54,10 @@ TEST(HermiteCoefficients, SetKeyAnchorsTheSegmentAtTheLaterKey)
     const double h = 1e-6;
     const P3 slope = (Evaluate(later, -2 + h) - Evaluate(later, -2 - h)) / (2 * h);
     EXPECT_NEAR((slope - ta).GetLength(), 0, 1e-6);
+    // And B with slope b at the later key itself.
+    EXPECT_NEAR((Evaluate(later, 0) - b).GetLength(), 0, 1e-12);
+    const P3 endSlope = (Evaluate(later, h) - Evaluate(later, -h)) / (2 * h);
+    EXPECT_NEAR((endSlope - tb).GetLength(), 0, 1e-6);
 
     // A key at an existing time is overwritten, not added.
     EXPECT_EQ(SetHermiteKey(spline, 2.0, P3(5, 5, 5), tb, false), 1u);

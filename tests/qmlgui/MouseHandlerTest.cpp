@@ -2,7 +2,11 @@
 
 #include "broker/SignalBrokerPrivate.h"
 
+#include <QItemSelectionModel>
 #include <QSignalSpy>
+#include <QStandardItemModel>
+
+#include <TopoDS_Edge.hxx>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +137,32 @@ TEST_F(MouseHandlerTest, NothingClickedClearsPointsAndReachesTheBroker)
     ASSERT_EQ(forwarded.count(), 1);
     EXPECT_EQ(forwarded.at(0).at(0).toInt(), Left);
     EXPECT_EQ(forwarded.at(0).at(1).toInt(), Ctrl);
+}
+
+TEST_F(MouseHandlerTest, EdgeClicksClearThePointPicksAndAClickOnNothingClearsTheTree)
+{
+    EXPECT_TRUE(handler->getClickedEdge().IsNull());
+    EXPECT_EQ(handler->getClickedEdgeIndex(), 0u);
+    handler->getPointCloudResults()[3] = {1, 2};
+    emit handler->curveEdgeClicked(7, handler->getClickedEdge(), 0.5, Left, 0);
+    EXPECT_TRUE(handler->getPointCloudResults().empty());
+    handler->getPointCloudResults()[3] = {1, 2};
+    emit handler->faceEdgeClicked(7, 2, handler->getClickedEdge(), 0.5, Left, 0);
+    EXPECT_TRUE(handler->getPointCloudResults().empty());
+    handler->getPointCloudResults()[3] = {1, 2};
+    emit handler->edgeHovered(7, handler->getClickedEdge(), 0.5);
+    EXPECT_EQ(handler->getPointCloudResults().size(), 1u) << "hovering clears nothing";
+
+    QStandardItemModel tree(3, 1);
+    QItemSelectionModel selection(&tree);
+    selection.select(tree.index(1, 0), QItemSelectionModel::Select);
+    handler->setTreeSelectionClearer([&] { selection.clearSelection(); });
+    emit handler->faceClicked(7, 1, Left, 0);
+    EXPECT_TRUE(selection.hasSelection()) << "a click on something leaves the tree to its own handler";
+    emit handler->nothingClicked(Left, 0);
+    EXPECT_FALSE(selection.hasSelection());
+    handler->setTreeSelectionClearer({});
+    emit handler->nothingClicked(Left, 0);
 }
 
 } // namespace

@@ -4,7 +4,10 @@
 #include "qmlgui/OgreItem.h"
 #include "qmlgui/VantrelSettings.h"
 
+#include <QCoreApplication>
 #include <QMetaProperty>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QVariant>
@@ -121,6 +124,15 @@ TEST_F(ViewSettings, ProjectionWaitsForAFrameAndEndsWithTheItem)
     EXPECT_FALSE(vtl::gui::WorldToScreen(0, 0, 0, &px, &py));
     EXPECT_EQ(px, -7);
     EXPECT_EQ(py, -7);
+}
+
+TEST_F(ViewSettings, PanesReachTheItemAsOgreitem)
+{
+    QQmlEngine engine;
+    qApp->setProperty("qmlengine", QVariant::fromValue(&engine));
+    OgreItem item;
+    EXPECT_EQ(engine.rootContext()->contextProperty("ogreitem").value<QObject*>(), &item);
+    qApp->setProperty("qmlengine", QVariant());
 }
 
 } // namespace

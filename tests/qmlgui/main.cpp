@@ -1,3 +1,7 @@
+#include "qmlgui/ViewTypes.h"
+
+#include "support/ViewTestEnvironment.h"
+
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -9,8 +13,9 @@ int main(int argc, char** argv)
     // A home of its own: the GUI start writes the user's STEP defaults there.
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
-    qputenv("KORVELLE_RESOURCES", RESOURCE_ZIP);
+    korvelle::test::PrepareViewTests(argc, argv, home, RESOURCE_ZIP);
     QGuiApplication app(argc, argv);
+    vtl::gui::RegisterViewTypes();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

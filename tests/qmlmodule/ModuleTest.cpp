@@ -4,10 +4,12 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QTranslator>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -105,6 +107,7 @@ TEST(Module, Catalogue_TranslatesTheModulesTexts)
     const Case cases[] = {{"ActionDialog", "Close", "关闭"},
                           {"MachiningRange", "End Cut (mm)", "收刀点（mm）"},
                           {"FocusMenuItem", "Focus on Selected Object ", "聚焦所选对象 "},
+                          {"SelectionInput", "Clear", "清除"},
                           {"vtl::gui::AnchorInfoModel", "View Object Anchor", "查看锚定对象"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
@@ -112,4 +115,28 @@ TEST(Module, Catalogue_TranslatesTheModulesTexts)
     }
     // A text of another context stays as it is.
     EXPECT_TRUE(catalogue.translate("TransformTitle", "Close").isEmpty());
+}
+
+TEST(Module, ComponentIcons_AreInTheGuiLibrarysResources_AtTheirSizes)
+{
+    (void)vtl::gui::IsInitialized();
+    struct Icon {
+        const char* path;
+        QSize size;
+    };
+    const Icon icons[] = {{":/images/remove_scenario.svg", {20, 20}}, {":/images/reverse_curve.svg", {18, 18}},
+                          {":/images/rename_scenario.svg", {20, 20}}, {":/images/selected.svg", {12, 8}},
+                          {":/images/signal_0.svg", {14, 14}},        {":/images/signal_1.svg", {14, 14}},
+                          {":/images/submenu_hovered.svg", {7, 12}},  {":/images/plugin_item.svg", {60, 60}}};
+    for (const Icon& icon : icons) {
+        SCOPED_TRACE(icon.path);
+        const QImage image(QString::fromLatin1(icon.path));
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.size(), icon.size);
+    }
+    // The signal discs tell the two states apart by colour: grey for 0, blue for 1.
+    const QColor off = QImage(QStringLiteral(":/images/signal_0.svg")).pixelColor(7, 1);
+    const QColor on = QImage(QStringLiteral(":/images/signal_1.svg")).pixelColor(7, 1);
+    EXPECT_LT(std::abs(off.red() - off.blue()), 10);
+    EXPECT_GT(on.blue(), on.red() + 100);
 }

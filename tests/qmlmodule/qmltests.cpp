@@ -1,13 +1,17 @@
 #include "Screenshots.h"
+#include "plugins/core/Theme.h"
+#include "qmlgui/Init.h"
 #include "support/Display.h"
 
+#include <QFont>
+#include <QGuiApplication>
 #include <QObject>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest>
 
-// Gives every test file the module's import folder and `screenshots`, whose
-// path(name) names the file a grab is saved to.
+// Gives every test file the module's import folder, the host's theme `ui`
+// and `screenshots`, whose path(name) names the file a grab is saved to.
 class Setup : public QObject {
     Q_OBJECT
 public:
@@ -18,7 +22,17 @@ public slots:
     {
         engine->addImportPath(QStringLiteral(KORVELLE_QML_DIR));
         engine->rootContext()->setContextProperty(QStringLiteral("screenshots"), this);
+        engine->rootContext()->setContextProperty(QStringLiteral("ui"), &theme);
+        // The host's pixel font, which text heights are measured in.
+        QFont font = QGuiApplication::font();
+        font.setPixelSize(theme.fontSize);
+        QGuiApplication::setFont(font);
+        // The components' icons are the GUI library's resources.
+        (void)vtl::gui::IsInitialized();
     }
+
+private:
+    plugin::core::Theme theme;
 };
 
 int main(int argc, char** argv)

@@ -5,12 +5,10 @@
 #include "qmlgui/ViewTypes.h"
 
 #include "esys/PluginManager.h"
-
-#include "support/Display.h"
+#include "support/ViewTestEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -23,12 +21,8 @@ int main(int argc, char** argv)
         visualtest::WriteFixtureStation(argv[2]);
         return 0;
     }
-    testsupport::UseDisplayOrOffscreen(argc, argv);
     QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral("config")).toUtf8());
-    qputenv("KORVELLE_RESOURCES", RESOURCE_ZIP);
-
-    vtl::PluginManager::ConfigApplication();
+    korvelle::test::PrepareViewTests(argc, argv, home, RESOURCE_ZIP);
     QGuiApplication app(argc, argv);
     vtl::gui::RegisterViewTypes();
     ::testing::InitGoogleTest(&argc, argv);

@@ -236,6 +236,13 @@
     </message>
 </context>
 <context>
+    <name>SelectionInput</name>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+</context>
+<context>
     <name>ShowOrHideAction</name>
     <message>
         <source>Visible</source>

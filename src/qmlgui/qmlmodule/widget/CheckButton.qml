@@ -1,0 +1,45 @@
+import QtQuick
+import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
+
+// An icon button filled brown while checked; disabled, it greys as a whole.
+Button {
+    id: checkButton
+
+    property string source: ""
+    property string bgcolor: ui.titlePageColor
+    property string checkedcolor: "#835C3B"
+    property string tips: ""
+
+    hoverEnabled: true
+
+    background: Rectangle {
+        id: face
+        anchors.fill: parent
+        color: checkButton.checked ? checkButton.checkedcolor : checkButton.bgcolor
+        border.width: 1
+        border.color: (checkButton.checkable && checkButton.hovered) ? ui.borderColor : checkButton.bgcolor
+        layer.enabled: !face.enabled
+        layer.effect: Desaturate {
+            desaturation: 1
+        }
+
+        Image {
+            id: picture
+            objectName: "picture"
+            anchors.fill: parent
+            anchors.margins: 4
+            source: checkButton.source
+            sourceSize.width: picture.width | 0
+            sourceSize.height: picture.height | 0
+        }
+
+        ToolTip {
+            objectName: "tip"
+            x: 0
+            y: checkButton.height + 2
+            visible: checkButton.hovered && checkButton.tips !== ""
+            text: checkButton.tips
+        }
+    }
+}

@@ -1,0 +1,332 @@
+// The 3D view item in an 800 x 600 window of its own: what it draws, how the
+// mouse moves its camera, how its frames wait for the simulation, and how
+// the display's pixel ratio and the window's size shape its texture.
+#include "qmlgui/MouseHandler.h"
+#include "qmlgui/OgreItem.h"
+#include "qmlgui/OgreNode.h"
+#include "qmlgui/SceneProxy.h"
+
+#include "selection/CameraSnapshot.h"
+#include "selection/VisualSelection.h"
+#include "simulation/Simulation.h"
+#include "visual/Scene.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQuickView>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+#include <private/qhighdpiscaling_p.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+namespace {
+
+using vtl::gui::OgreItem;
+using vtl::simulation::Simulation;
+
+bool hasDisplay() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+// The scene lives in the GL context of the first window that showed it, so a
+// process has one view window.
+QQuickView*& viewWindow()
+{
+    static QQuickView* window = nullptr;
+    return window;
+}
+
+QQuickView* showView(QSize size = {800, 600})
+{
+    QQuickView*& window = viewWindow();
+    if (window)
+        return window;
+    window = new QQuickView;
+    window->setResizeMode(QQuickView::SizeRootObjectToView);
+    window->resize(size);
+    window->setSource(QUrl(QStringLiteral("qrc:/vtlgui/StationView.qml")));
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        return nullptr;
+    return window;
+}
+
+OgreItem* item() { return qobject_cast<OgreItem*>(viewWindow()->rootObject()); }
+
+// Asks for frames until `count` more were drawn; false when the view stops.
+bool drawFrames(int count = 2)
+{
+    const int until = item()->frameLog()->count() + count;
+    return QTest::qWaitFor(
+        [&] {
+            item()->update();
+            return item()->frameLog()->count() >= until;
+        },
+        10000);
+}
+
+bool waitForScene()
+{
+    return QTest::qWaitFor([] { return item()->property("sceneReady").toBool(); }, 20000) && drawFrames();
+}
+
+QPoint project(float x, float y, float z)
+{
+    int px = -1, py = -1;
+    EXPECT_TRUE(item()->worldToScreen(x, y, z, &px, &py));
+    return {px, py};
+}
+
+QImage screenshot()
+{
+    drawFrames();
+    return viewWindow()->grabWindow();
+}
+
+class ViewItem : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!hasDisplay())
+            GTEST_SKIP() << "drawing needs a display";
+        ASSERT_NE(showView(), nullptr);
+        ASSERT_TRUE(waitForScene()) << item()->property("startError").toString().toStdString();
+    }
+
+    void send(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF at,
+              Qt::KeyboardModifiers modifiers = {})
+    {
+        QMouseEvent event(type, at, viewWindow()->mapToGlobal(at), button, buttons, modifiers);
+        QCoreApplication::sendEvent(viewWindow(), &event);
+    }
+
+    const QPointF centre{400, 300};
+};
+
+TEST_F(ViewItem, EmptyViewIsGreyWithItsGridAndTheOriginAtTheCentre)
+{
+    const QImage image = screenshot();
+    if (const QByteArray shots = qgetenv("KORVELLE_SCREENSHOT_DIR"); !shots.isEmpty())
+        image.save(QString::fromLocal8Bit(shots) + QStringLiteral("/empty-view.png"));
+    const QColor corner = image.pixelColor(790, 10);
+    EXPECT_NEAR(corner.red(), 115, 2);
+    EXPECT_NEAR(corner.green(), 115, 2);
+    EXPECT_NEAR(corner.blue(), 115, 2);
+    int grid = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            grid += std::abs(c.red() - 115) + std::abs(c.green() - 115) + std::abs(c.blue() - 115) > 30;
+        }
+    EXPECT_GT(grid, 1000) << "grid lines and the origin frame";
+    EXPECT_EQ(project(0, 0, 0), QPoint(400, 300));
+}
+
+// Frames follow changes only: the picking update that follows a frame asks
+// for no further one.
+TEST_F(ViewItem, AnIdleViewDrawsNoFrames)
+{
+    QTest::qWait(300);
+    const int settled = item()->frameLog()->count();
+    QTest::qWait(700);
+    EXPECT_EQ(item()->frameLog()->count(), settled);
+}
+
+TEST_F(ViewItem, WheelNotchAtTheCentreZoomsASixthOfTheWayToTheOrigin)
+{
+    EXPECT_NEAR(item()->eyeDistance(), 3464.1, 0.5);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !vtl::selection::VisualSelection::Get()->isDirty(); }, 10000));
+    QWheelEvent wheel(centre, viewWindow()->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewWindow(), &wheel);
+    ASSERT_TRUE(drawFrames());
+    EXPECT_NEAR(item()->eyeDistance(), 2909.8, 0.5);
+}
+
+TEST_F(ViewItem, MiddleDragOrbitsAboutThePointUnderTheCursor)
+{
+    const QImage before = screenshot();
+    send(QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton, centre);
+    for (int step = 1; step <= 4; ++step)
+        send(QEvent::MouseMove, Qt::NoButton, Qt::MiddleButton, centre + QPointF(25.0 * step, 0));
+    send(QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton, centre + QPointF(100, 0));
+    const QImage after = screenshot();
+    int changed = 0;
+    for (int y = 0; y < after.height(); y += 2)
+        for (int x = 0; x < after.width(); x += 2)
+            changed += before.pixel(x, y) != after.pixel(x, y);
+    EXPECT_GT(changed, 500) << "the picture turned";
+    const QPoint origin = project(0, 0, 0);
+    EXPECT_NEAR(origin.x(), 400, 2);
+    EXPECT_NEAR(origin.y(), 300, 2);
+}
+
+// A frame waits while the simulation updates, draws with the status at
+// "rendering", and wakes an engine that waits for it.
+TEST_F(ViewItem, FramesWaitForTheSimulationsUpdateAndWakeItAfterwards)
+{
+    Simulation* engine = Simulation::inst();
+    std::atomic<bool> holding{false}, release{false};
+    engine->addJob([&] {
+        holding = true;
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holding.load(); }, 5000));
+    EXPECT_EQ(engine->getRenderStatus(), Simulation::RenderStatus::Updating);
+
+    std::atomic<int> statusInFrame{-1};
+    std::atomic<int> statusInJob{-1};
+    std::atomic<int> framesAtJob{-1};
+    auto log = item()->frameLog();
+    vtl::visual::Scene::Get()->addRenderTask([&, log] {
+        statusInFrame = int(engine->getRenderStatus());
+        // Posted mid-frame: the engine takes it and waits for the frame's end.
+        engine->addJob([&, log] {
+            statusInJob = int(engine->getRenderStatus());
+            framesAtJob = log->count();
+        });
+    });
+    const int before = log->count();
+    // Released from a thread of its own: the GUI thread itself waits for the
+    // held render thread as soon as it wants to sync the next frame.
+    std::atomic<int> framesWhileHeld{-1}, statusWhileHeld{-2};
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        framesWhileHeld = log->count();
+        statusWhileHeld = statusInFrame.load();
+        release = true;
+    });
+    item()->update();
+    const bool woke = QTest::qWaitFor([&] { return framesAtJob.load() >= 0; }, 5000);
+    release = true;
+    releaser.join();
+    EXPECT_EQ(framesWhileHeld.load(), before) << "the frame is held while the status is 2";
+    EXPECT_EQ(statusWhileHeld.load(), -1);
+    ASSERT_TRUE(woke) << "the waiting engine woke";
+    EXPECT_EQ(statusInFrame.load(), int(Simulation::RenderStatus::Rendering));
+    EXPECT_EQ(statusInJob.load(), int(Simulation::RenderStatus::Updating)) << "the frame had left status 1";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log->count() > before; }, 5000));
+    const auto timings = log->take();
+    ASSERT_FALSE(timings.empty());
+    EXPECT_GE(std::max_element(timings.begin(), timings.end(),
+                               [](const auto& a, const auto& b) { return a.wait < b.wait; })
+                  ->wait,
+              200'000'000)
+        << "the held frame's wait is on record";
+}
+
+// A mechanism's pose pass is queued under its own key: a newer one replaces
+// what waits under that key and leaves other mechanisms' work alone.
+TEST_F(ViewItem, MechanismPosePassesCoalescePerMechanism)
+{
+    using vtl::gui::SceneProxy;
+    SceneProxy proxy;
+    vtl::visual::Scene* scene = vtl::visual::Scene::Get();
+    std::atomic<bool> posted{false}, replaced{true}, kept{false};
+    // Posted from a render task, so no frame drains the queue in between.
+    scene->addRenderTask([&] {
+        scene->addRenderTask([&] { replaced = false; }, SceneProxy::MechanismPoseKey(7));
+        scene->addRenderTask([&] { kept = true; }, SceneProxy::MechanismPoseKey(8));
+        proxy.onUpdateMechanismPose(7);
+        proxy.onUpdateMechanismPose(7);
+        posted = true;
+    });
+    ASSERT_TRUE(drawFrames(3));
+    ASSERT_TRUE(posted);
+    EXPECT_TRUE(replaced) << "the pass for mechanism 7 replaced the task under (7 << 32) | 1";
+    EXPECT_TRUE(kept) << "mechanism 8's key is another";
+    EXPECT_EQ(SceneProxy::MechanismPoseKey(7), (std::uint64_t(7) << 32) | 1);
+}
+
+TEST_F(ViewItem, ASizeChangeRebuildsTheTextureOnceAndAnnouncesACameraMove)
+{
+    viewWindow()->resize(1200, 900);
+    ASSERT_TRUE(QTest::qWaitFor([] { return item()->width() == 1200; }, 5000));
+    ASSERT_TRUE(drawFrames());
+    QCoreApplication::processEvents();
+    const int made = vtl::gui::OgreNode::TexturesMade();
+    QSignalSpy moved(vtl::gui::MouseHandler::Get(), &vtl::gui::MouseHandler::cameraMoved);
+
+    ASSERT_TRUE(drawFrames(3));
+    EXPECT_EQ(vtl::gui::OgreNode::TexturesMade(), made) << "the same size keeps its texture";
+
+    viewWindow()->resize(1201, 900);
+    ASSERT_TRUE(QTest::qWaitFor([] { return item()->width() == 1201; }, 5000));
+    ASSERT_TRUE(drawFrames(3));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(vtl::gui::OgreNode::TexturesMade(), made + 1);
+    EXPECT_EQ(moved.count(), 1);
+    const auto camera = vtl::selection::CameraSnapshot::Current();
+    ASSERT_TRUE(camera);
+    EXPECT_EQ(camera->width, 1201);
+    EXPECT_EQ(camera->height, 900);
+
+    viewWindow()->resize(800, 600);
+    ASSERT_TRUE(QTest::qWaitFor([] { return item()->width() == 800; }, 5000));
+    ASSERT_TRUE(drawFrames());
+}
+
+TEST(ViewPixels, RatiosNearOneCountAsOne)
+{
+    struct Case
+    {
+        double window;
+        double used;
+        QSize texture;
+    };
+    const Case cases[] = {
+        {1.0, 1.0, {800, 600}},  {1.04, 1.0, {800, 600}},  {0.96, 1.0, {800, 600}},
+        {1.06, 1.06, {848, 636}}, {1.5, 1.5, {1200, 900}}, {2.0, 2.0, {1600, 1200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        EXPECT_DOUBLE_EQ(OgreItem::EffectiveRatio(c.window), c.used);
+        EXPECT_EQ(OgreItem::TexturePixels(QSizeF(800, 600), OgreItem::EffectiveRatio(c.window)), c.texture);
+    }
+    EXPECT_EQ(OgreItem::TexturePixels(QSizeF(100.7, 50.9), 1.5), QSize(151, 76)) << "truncated";
+}
+
+// On a scaled display the item keeps its size and scale (its mouse area
+// covers the picture) while the texture has the display's pixels.
+class ScaledDisplay : public ::testing::TestWithParam<double>
+{
+};
+
+TEST_P(ScaledDisplay, TextureHasTheDisplaysPixels)
+{
+    if (!hasDisplay())
+        GTEST_SKIP() << "drawing needs a display";
+    if (viewWindow())
+        GTEST_SKIP() << "needs a process of its own (ctest runs each test alone)";
+    const double factor = GetParam();
+    QHighDpiScaling::setGlobalFactor(factor);
+    ASSERT_NE(showView(), nullptr);
+    ASSERT_TRUE(waitForScene()) << item()->property("startError").toString().toStdString();
+    const double used = OgreItem::EffectiveRatio(factor);
+    EXPECT_DOUBLE_EQ(item()->devicePixelRatio(), used);
+    EXPECT_EQ(item()->scale(), 1.0);
+    EXPECT_EQ(item()->size(), QSizeF(800, 600));
+    const auto camera = vtl::selection::CameraSnapshot::Current();
+    ASSERT_TRUE(camera);
+    EXPECT_EQ(QSize(camera->width, camera->height), OgreItem::TexturePixels(QSizeF(800, 600), used));
+    const QPoint origin = project(0, 0, 0);
+    EXPECT_EQ(origin, QPoint(int(400 * used), int(300 * used)));
+    const QImage image = screenshot();
+    EXPECT_GE(image.width(), int(800 * factor) - 1);
+    const QColor corner = image.pixelColor(image.width() - 3, 3);
+    EXPECT_NEAR(corner.red(), 115, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, ScaledDisplay, ::testing::Values(1.04, 1.5));
+
+} // namespace
