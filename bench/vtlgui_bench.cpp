@@ -148,11 +148,12 @@ struct Tasks : tasktest::OperationFixture
 
 Tasks& fixture(int taskCount, int moves)
 {
-    // One registry for the whole run: the fixtures live until the end.
-    static std::map<std::pair<int, int>, std::unique_ptr<Tasks>> made;
-    auto& slot = made[{taskCount, moves}];
+    // One registry for the whole run: the fixtures are never destroyed, as
+    // the registry they would unregister from may be gone at exit.
+    static auto* made = new std::map<std::pair<int, int>, Tasks*>;
+    auto& slot = (*made)[{taskCount, moves}];
     if (!slot)
-        slot = std::make_unique<Tasks>(taskCount, moves);
+        slot = new Tasks(taskCount, moves);
     return *slot;
 }
 
