@@ -133,6 +133,9 @@ ComboBox {
         width: listBox.width
         padding: 1
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+        // The box keeps the keyboard (the style's popups take the focus): a
+        // disabled list could not hold it and would close at once.
+        focus: false
         enabled: !listBox.showOnly
         implicitHeight: Math.min(list.contentHeight + 2, listBox.maxVisibleItems * ui.paneSingleLineControlHeight)
 
