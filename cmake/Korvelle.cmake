@@ -59,3 +59,19 @@ function(korvelle_plugin target)
     LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIR}
     PREFIX "lib")
 endfunction()
+
+# korvelle_write_qmldir(<file> <uri> <library> <plugin> <class> FILES ...)
+# A QML module's definition, written here rather than by Qt so that its lines
+# keep the order the module's tools read: header, preferred folder, one type
+# line per file at 254.0, and the dependency last.
+function(korvelle_write_qmldir file uri library plugin class)
+  cmake_parse_arguments(ARG "" "" "FILES" ${ARGN})
+  set(text "module ${uri}\nlinktarget ${plugin}\noptional plugin ${plugin}\nclassname ${class}\n")
+  string(APPEND text "typeinfo ${library}.qmltypes\nprefer :/${uri}/\n")
+  foreach(qml IN LISTS ARG_FILES)
+    get_filename_component(type ${qml} NAME_WE)
+    string(APPEND text "${type} 254.0 ${qml}\n")
+  endforeach()
+  string(APPEND text "depends QtQuick\n")
+  file(CONFIGURE OUTPUT ${file} CONTENT "${text}")
+endfunction()

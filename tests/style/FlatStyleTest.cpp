@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLibraryInfo>
@@ -150,4 +151,21 @@ TEST(LoaderStubs, EngineWithOnlyTheImportFolderImportsBothModules)
                        &errors);
     ASSERT_TRUE(item) << errors.toStdString();
     EXPECT_EQ(item->property("color").value<QColor>(), QColor(0xDD, 0xDD, 0xDD));
+}
+
+TEST(FlatModule, DefinitionHoldsItsLinesInOrder_OnDiskAndInResources)
+{
+    const QByteArray expected =
+        "module Flat\nlinktarget vantrel_flatstyleplugin\noptional plugin vantrel_flatstyleplugin\n"
+        "classname FlatPlugin\ntypeinfo vantrel_flatstyle.qmltypes\nprefer :/Flat/\n"
+        "ControlText 254.0 impl/ControlText.qml\nAction 254.0 Action.qml\n"
+        "ApplicationWindow 254.0 ApplicationWindow.qml\nButton 254.0 Button.qml\nCheckBox 254.0 CheckBox.qml\n"
+        "DialogButtonBox 254.0 DialogButtonBox.qml\nMenuItem 254.0 MenuItem.qml\nPane 254.0 Pane.qml\n"
+        "Popup 254.0 Popup.qml\nRadioButton 254.0 RadioButton.qml\nSlider 254.0 Slider.qml\n"
+        "ToolButton 254.0 ToolButton.qml\nToolTip 254.0 ToolTip.qml\ndepends QtQuick\n";
+    for (const QString& path : {kQmlDir + QStringLiteral("/Flat/qmldir"), QStringLiteral(":/Flat/qmldir")}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        EXPECT_EQ(file.readAll(), expected) << path.toStdString();
+    }
 }
