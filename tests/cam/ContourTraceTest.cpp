@@ -35,24 +35,6 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-// A flat strip of nx by ny square cells of the given size, two triangles
-// per cell.
-Mesh Strip(int nx, int ny, double cell)
-{
-    std::vector<Mesh::Point> points;
-    for (int j = 0; j <= ny; ++j)
-        for (int i = 0; i <= nx; ++i)
-            points.push_back({i * cell, j * cell, 0});
-    std::vector<std::array<int, 3>> faces;
-    for (int j = 0; j < ny; ++j)
-        for (int i = 0; i < nx; ++i) {
-            const int a = j * (nx + 1) + i;
-            faces.push_back({a, a + 1, a + nx + 2});
-            faces.push_back({a, a + nx + 2, a + nx + 1});
-        }
-    return MakeMesh(points, faces);
-}
-
 // A flat ring between the radii r0 and r1, `rings` rows of `sides` quads.
 Mesh Annulus(int sides, int rings, double r0, double r1)
 {
@@ -125,7 +107,7 @@ struct Field
 // The strip 4 wide and 3 high, cells of 0.25, its bottom row the source.
 Field StripField(double stepover = 1.0, double offset = 0)
 {
-    Mesh mesh = Strip(16, 12, 0.25);
+    Mesh mesh = StripMesh(16, 12, 0.25);
     std::vector<bool> mask(mesh.n_vertices(), false);
     for (auto v : mesh.vertices())
         mask[std::size_t(v.idx())] = mesh.point(v)[1] == 0;

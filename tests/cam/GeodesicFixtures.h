@@ -98,6 +98,24 @@ inline Mesh LPlate(int n, int cut)
     return GridWithout(n, [cut](int i, int j) { return i >= cut && j >= cut; });
 }
 
+// A flat strip of nx by ny square cells of the given size, two triangles
+// per cell.
+inline Mesh StripMesh(int nx, int ny, double cell)
+{
+    std::vector<Mesh::Point> points;
+    for (int j = 0; j <= ny; ++j)
+        for (int i = 0; i <= nx; ++i)
+            points.push_back({i * cell, j * cell, 0});
+    std::vector<std::array<int, 3>> faces;
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i) {
+            const int a = j * (nx + 1) + i;
+            faces.push_back({a, a + 1, a + nx + 2});
+            faces.push_back({a, a + nx + 2, a + nx + 1});
+        }
+    return MakeMesh(points, faces);
+}
+
 inline Mesh Grid(int n)
 {
     return LPlate(n, n);
