@@ -116,6 +116,24 @@ inline Mesh StripMesh(int nx, int ny, double cell)
     return MakeMesh(points, faces);
 }
 
+// The boundary of StripMesh(nx, ny, ...) counter-clockwise from the origin,
+// closed by repeating its first vertex.
+inline std::vector<OpenMesh::VertexHandle> StripBoundary(int nx, int ny)
+{
+    auto V = [nx](int i, int j) { return OpenMesh::VertexHandle(j * (nx + 1) + i); };
+    std::vector<OpenMesh::VertexHandle> loop;
+    for (int i = 0; i < nx; ++i)
+        loop.push_back(V(i, 0));
+    for (int j = 0; j < ny; ++j)
+        loop.push_back(V(nx, j));
+    for (int i = nx; i > 0; --i)
+        loop.push_back(V(i, ny));
+    for (int j = ny; j > 0; --j)
+        loop.push_back(V(0, j));
+    loop.push_back(loop.front());
+    return loop;
+}
+
 inline Mesh Grid(int n)
 {
     return LPlate(n, n);

@@ -156,16 +156,7 @@ struct RectangleField
     RectangleField(int nx_, int ny_, double h_)
         : nx(nx_), ny(ny_), h(h_), mesh(StripMesh(nx, ny, h)), g(&mesh, h, false, zero, zero)
     {
-        Chain loop;
-        for (int i = 0; i < nx; ++i)
-            loop.push_back(V(i, 0));
-        for (int j = 0; j < ny; ++j)
-            loop.push_back(V(nx, j));
-        for (int i = nx; i > 0; --i)
-            loop.push_back(V(i, ny));
-        for (int j = ny; j > 0; --j)
-            loop.push_back(V(0, j));
-        loop.push_back(loop.front());
+        const Chain loop = StripBoundary(nx, ny);
         sources.push_back(loop);
         std::vector<bool> mask(mesh.n_vertices(), false);
         for (auto v : loop)
