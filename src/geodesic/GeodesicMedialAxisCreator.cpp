@@ -1,5 +1,6 @@
 #include "geodesic/GeodesicMedialAxisCreator.h"
 
+#include "geodesic/CramerSolver3.h"
 #include "misc/FastTrig.h"
 
 #include <algorithm>
@@ -94,6 +95,9 @@ void GeodesicMedialAxisCreator::CreateMedialAxis(bool, Segments& result)
         CollectMedialAxisPointsOnFace(f, edgePoints, vertexPoints, onFace);
         result[std::size_t(f.idx())] = ConnectPointsOnFace(f, onFace);
     }
+    RemoveSharedSegments(result);
+    JoinAcrossFaces(vertexPoints, result);
+    RemoveSharedSegments(result);
 }
 
 void GeodesicMedialAxisCreator::ComputeSourceVerticesMap(SourceVerticesMap& map) const
@@ -378,6 +382,15 @@ void GeodesicMedialAxisCreator::ComputePointDirection(OpenMesh::FaceHandle face,
     point.SetDirection(Bisection(mesh->calc_face_normal(face), g0, g1));
 }
 
+std::vector<std::vector<std::size_t>> GeodesicMedialAxisCreator::GroupFacePoints(OpenMesh::FaceHandle,
+                                                                                const std::vector<Vec>& positions) const
+{
+    std::vector<std::size_t> all(positions.size());
+    for (std::size_t k = 0; k < all.size(); ++k)
+        all[k] = k;
+    return {all};
+}
+
 std::shared_ptr<GeodesicMedialAxisCreator::MedialAxisSegment>
 GeodesicMedialAxisCreator::ConnectPointsOnFace(OpenMesh::FaceHandle face, std::vector<MedialAxisPoint> points) const
 {
@@ -390,27 +403,354 @@ GeodesicMedialAxisCreator::ConnectPointsOnFace(OpenMesh::FaceHandle face, std::v
     if (points.size() == 2 && !anyVertex) {
         segment->connections.emplace_back(0, 1);
     } else {
-        // All points as one piece meeting at their centroid.
-        Vec centroid(0, 0, 0);
+        std::vector<Vec> positions;
         for (const MedialAxisPoint& p : points)
-            centroid += p.point;
-        centroid /= double(points.size());
-        const MedialAxisPoint junction =
-            MedialAxisPoint::Junction(fieldCalculator->ValueAtPoint(face, centroid), centroid);
-        std::size_t index = points.size();
-        for (std::size_t k = 0; k < points.size(); ++k)
-            if ((points[k].point - centroid).sqrnorm() <= 1e-24) {
-                index = k;
-                break;
+            positions.push_back(p.point);
+        for (const std::vector<std::size_t>& group : GroupFacePoints(face, positions)) {
+            if (group.size() == 2) {
+                segment->connections.emplace_back(group[0], group[1]);
+            } else if (group.size() > 2) {
+                std::vector<MedialAxisPoint> members;
+                for (std::size_t k : group)
+                    members.push_back(points[k]);
+                const MedialAxisPoint junction = BestIntersectionPoint(face, members);
+                std::size_t index = points.size();
+                for (std::size_t k = 0; k < points.size(); ++k)
+                    if ((points[k].point - junction.point).sqrnorm() <= 1e-24) {
+                        index = k;
+                        break;
+                    }
+                if (index == points.size())
+                    points.push_back(junction);
+                for (std::size_t k : group)
+                    if (k != index)
+                        segment->connections.emplace_back(k, index);
             }
-        if (index == points.size())
-            points.push_back(junction);
-        for (std::size_t k = 0; k < segment->numberOfEdgePoints; ++k)
-            if (k != index)
-                segment->connections.emplace_back(k, index);
+        }
     }
     segment->points = std::move(points);
     return segment;
+}
+
+bool GeodesicMedialAxisCreator::ProjectIntoFace(OpenMesh::FaceHandle face, Vec& p) const
+{
+    std::vector<Vec> corners;
+    for (auto v : mesh->fv_range(face))
+        corners.push_back(mesh->point(v));
+    const Vec e1 = corners[1] - corners[0];
+    const Vec e2 = corners[2] - corners[0];
+    const Vec cross = OpenMesh::cross(e1, e2);
+    if (cross.norm() <= 1e-16)
+        return false;
+    const PlaneCoordinates st = SolveInPlane(corners[0], e1, e2, p);
+    if (st.ok && st.alpha >= -1e-12 && st.beta >= -1e-12 && st.alpha + st.beta <= 1 + 1e-12) {
+        p = corners[0] + st.alpha * e1 + st.beta * e2;
+        return true;
+    }
+    double best = 1e308;
+    Vec nearest = p;
+    for (int k = 0; k < 3; ++k) {
+        double t = 0;
+        const Vec a = corners[std::size_t(k)];
+        const Vec b = corners[std::size_t((k + 1) % 3)];
+        const double d2 = PointSegmentSquaredDistance(p, a, b, t);
+        if (d2 < best) {
+            best = d2;
+            nearest = a + t * (b - a);
+        }
+    }
+    if (best <= 0.0025 * cross.norm() / 2) {
+        p = nearest;
+        return true;
+    }
+    return false;
+}
+
+double GeodesicMedialAxisCreator::IntersectionError(const MedialAxisPoint& q, const Vec& r, double v) const
+{
+    double c = std::sqrt(0.5 + 0.5 * q.cosAngle);
+    if (OpenMesh::dot(q.direction, r - q.point) < 0)
+        c = -c;
+    return std::abs(c * (r - q.point).norm() - (v - q.geodesicValue) * fieldCalculator->Scale());
+}
+
+bool GeodesicMedialAxisCreator::HasParallelDirections(const std::vector<MedialAxisPoint>& group, const Vec& r)
+{
+    std::vector<Vec> directions;
+    for (const MedialAxisPoint& q : group)
+        if ((r - q.point).sqrnorm() > 1e-24)
+            directions.push_back((r - q.point).normalized());
+    for (std::size_t i = 0; i < directions.size(); ++i)
+        for (std::size_t j = i + 1; j < directions.size(); ++j)
+            if (OpenMesh::dot(directions[i], directions[j]) > 0.985)
+                return true;
+    return false;
+}
+
+MedialAxisPoint GeodesicMedialAxisCreator::BestIntersectionPoint(OpenMesh::FaceHandle face,
+                                                                 const std::vector<MedialAxisPoint>& group) const
+{
+    const std::size_t n = group.size();
+    const Vec normal = mesh->calc_face_normal(face);
+    std::vector<Vec> candidates;
+    const Vec zero(0, 0, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t j = i + 1 < n ? i + 1 : 0;
+        const MedialAxisPoint& a = group[i];
+        const MedialAxisPoint& b = group[j];
+        if (a.direction == zero || b.direction == zero)
+            continue;
+        const db::CramerSolver3 solver(a.point, a.direction, b.point, b.direction, normal);
+        if (solver.Code() != 0)
+            continue;
+        const Vec c0 = a.point + solver.SolveFirst() * a.direction;
+        const Vec c1 = b.point + solver.SolveSecond() * b.direction;
+        if ((c0 - c1).sqrnorm() <= 1e-24) {
+            Vec m = (c0 + c1) / 2;
+            if (ProjectIntoFace(face, m))
+                candidates.push_back(m);
+        }
+    }
+    Vec centroid(0, 0, 0);
+    for (const MedialAxisPoint& q : group) {
+        candidates.push_back(q.point);
+        centroid += q.point;
+    }
+    centroid /= double(n);
+    candidates.push_back(centroid);
+    double best = 1e308;
+    // Where every candidate is rejected the centroid stands in.
+    Vec winner = centroid;
+    double winnerValue = fieldCalculator->ValueAtPoint(face, centroid);
+    for (const Vec& r : candidates) {
+        const double v = fieldCalculator->ValueAtPoint(face, r);
+        if (HasParallelDirections(group, r))
+            continue;
+        double sum = 0;
+        for (const MedialAxisPoint& q : group)
+            sum += IntersectionError(q, r, v);
+        if (sum < best) {
+            best = sum;
+            winner = r;
+            winnerValue = v;
+        }
+    }
+    return MedialAxisPoint::Junction(winnerValue, winner);
+}
+
+void GeodesicMedialAxisCreator::RemoveSharedSegments(Segments& results) const
+{
+    for (auto f : mesh->faces()) {
+        const auto& own = results[std::size_t(f.idx())];
+        if (!own || own->connections.empty())
+            continue;
+        for (auto g : mesh->ff_range(f)) {
+            const auto& other = results[std::size_t(g.idx())];
+            if (!other || other->connections.empty())
+                continue;
+            for (const auto& [a, b] : own->connections) {
+                const Vec& pa = own->points[a].point;
+                const Vec& pb = own->points[b].point;
+                auto& list = other->connections;
+                list.erase(std::remove_if(list.begin(), list.end(),
+                                          [&](const std::pair<std::size_t, std::size_t>& c) {
+                                              const Vec& qa = other->points[c.first].point;
+                                              const Vec& qb = other->points[c.second].point;
+                                              return (qa == pa && qb == pb) || (qa == pb && qb == pa);
+                                          }),
+                           list.end());
+            }
+        }
+    }
+}
+
+namespace {
+
+using Connections = std::vector<std::pair<std::size_t, std::size_t>>;
+
+// Whether b can be reached from a through the connections, each used once.
+bool Reachable(const Connections& connections, std::size_t a, std::size_t b)
+{
+    std::vector<bool> used(connections.size(), false);
+    std::vector<std::size_t> queue{a};
+    std::vector<std::size_t> seen{a};
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const std::size_t at = queue[head];
+        if (at == b)
+            return true;
+        for (std::size_t k = 0; k < connections.size(); ++k) {
+            if (used[k])
+                continue;
+            std::size_t next;
+            if (connections[k].first == at)
+                next = connections[k].second;
+            else if (connections[k].second == at)
+                next = connections[k].first;
+            else
+                continue;
+            used[k] = true;
+            queue.push_back(next);
+        }
+    }
+    return false;
+}
+
+bool LexLess(const Vec& a, const Vec& b)
+{
+    return std::lexicographical_compare(a.data(), a.data() + 3, b.data(), b.data() + 3);
+}
+
+} // namespace
+
+void GeodesicMedialAxisCreator::JoinAcrossFaces(const VertexPointMap& vertexPoints, Segments& results) const
+{
+    // Open ends inside a face.
+    for (auto f : mesh->faces()) {
+        const auto& own = results[std::size_t(f.idx())];
+        std::vector<std::pair<Vec, Vec>> ends;
+        if (own)
+            for (const auto& [a, b] : own->connections) {
+                if (a < own->numberOfEdgePoints)
+                    ends.emplace_back(own->points[a].point, own->points[b].point);
+                if (b < own->numberOfEdgePoints)
+                    ends.emplace_back(own->points[b].point, own->points[a].point);
+            }
+        for (auto h : mesh->fh_range(f)) {
+            const auto e = mesh->edge_handle(h);
+            if (mesh->is_boundary(e))
+                continue;
+            const auto& other = results[std::size_t(mesh->face_handle(mesh->opposite_halfedge_handle(h)).idx())];
+            if (!other)
+                continue;
+            auto onEdge = [&](std::size_t k) {
+                return k < other->numberOfEdgePoints && !other->points[k].isVertex &&
+                       other->points[k].handle == e.idx();
+            };
+            for (const auto& [a, b] : other->connections) {
+                if (onEdge(a))
+                    ends.emplace_back(other->points[a].point, other->points[b].point);
+                if (onEdge(b))
+                    ends.emplace_back(other->points[b].point, other->points[a].point);
+            }
+        }
+        std::sort(ends.begin(), ends.end(), [](const auto& x, const auto& y) {
+            if (x.first != y.first)
+                return LexLess(x.first, y.first);
+            return LexLess(x.second, y.second);
+        });
+        std::vector<std::pair<Vec, Vec>> open;
+        for (std::size_t i = 0; i < ends.size();) {
+            std::size_t j = i + 1;
+            while (j < ends.size() && ends[j].first == ends[i].first)
+                ++j;
+            if (j == i + 1)
+                open.push_back(ends[i]);
+            i = j;
+        }
+        if (open.size() != 2 || !own)
+            continue;
+        auto indexOf = [&](const Vec& p) {
+            for (std::size_t k = 0; k < own->points.size(); ++k)
+                if (own->points[k].point == p)
+                    return k;
+            return own->points.size();
+        };
+        const std::size_t i0 = indexOf(open[0].first);
+        const std::size_t i1 = indexOf(open[1].first);
+        if (i0 >= own->points.size() || i1 >= own->points.size() || Reachable(own->connections, i0, i1))
+            continue;
+        bool turnsLittle = true;
+        for (const auto& [p, q] : open) {
+            const Vec far = p == open[0].first ? open[1].first : open[0].first;
+            const Vec in = p - q;
+            const Vec out = far - p;
+            if (Normalizable(in) && Normalizable(out) && OpenMesh::dot(in.normalized(), out.normalized()) < 0.707)
+                turnsLittle = false;
+        }
+        if (turnsLittle)
+            own->connections.emplace_back(i0, i1);
+    }
+
+    // Vertex points tied to the pieces beside them.
+    for (const auto& [v, vertexPoint] : vertexPoints) {
+        const Vec P = mesh->point(v);
+        struct OpenEnd
+        {
+            OpenMesh::EdgeHandle edge;
+            OpenMesh::FaceHandle face;
+            std::size_t index;
+            Vec position;
+        };
+        std::vector<OpenMesh::FaceHandle> closed;
+        std::vector<OpenEnd> open;
+        for (auto h : mesh->voh_range(v)) {
+            if (closed.size() > 1)
+                break;
+            if (mesh->is_boundary(h))
+                continue;
+            const auto F = mesh->face_handle(h);
+            const auto& seg = results[std::size_t(F.idx())];
+            if (!seg)
+                continue;
+            std::vector<std::size_t> endIndices;
+            for (const auto& [a, b] : seg->connections) {
+                endIndices.push_back(a);
+                endIndices.push_back(b);
+            }
+            std::sort(endIndices.begin(), endIndices.end());
+            endIndices.erase(std::unique(endIndices.begin(), endIndices.end()), endIndices.end());
+            const bool tied = std::any_of(endIndices.begin(), endIndices.end(), [&](std::size_t k) {
+                return seg->points[k].isVertex && seg->points[k].handle == v.idx();
+            });
+            if (tied) {
+                closed.push_back(F);
+                continue;
+            }
+            for (const auto e : {mesh->edge_handle(h), mesh->edge_handle(mesh->prev_halfedge_handle(h))})
+                for (std::size_t k : endIndices)
+                    if (!seg->points[k].isVertex && seg->points[k].handle == e.idx())
+                        open.push_back({e, F, k, seg->points[k].point});
+        }
+        if (closed.size() > 1 || open.empty())
+            continue;
+        const std::size_t keep = 2 - closed.size();
+        // One record per edge, the nearer one.
+        std::vector<OpenEnd> single;
+        for (const OpenEnd& r : open) {
+            auto it = std::find_if(single.begin(), single.end(), [&](const OpenEnd& x) { return x.edge == r.edge; });
+            if (it == single.end())
+                single.push_back(r);
+            else if ((r.position - P).sqrnorm() < (it->position - P).sqrnorm())
+                *it = r;
+        }
+        if (single.size() > keep) {
+            std::stable_sort(single.begin(), single.end(), [&](const OpenEnd& a, const OpenEnd& b) {
+                return (a.position - P).norm() < (b.position - P).norm();
+            });
+            single.resize(keep);
+        }
+        for (const OpenEnd& r : single) {
+            bool stillOpen = true;
+            if (!mesh->is_boundary(r.edge)) {
+                auto h0 = mesh->halfedge_handle(r.edge, 0);
+                if (mesh->face_handle(h0) == r.face)
+                    h0 = mesh->halfedge_handle(r.edge, 1);
+                const auto& across = results[std::size_t(mesh->face_handle(h0).idx())];
+                if (across)
+                    for (const auto& [a, b] : across->connections)
+                        if (across->points[a].point == r.position || across->points[b].point == r.position)
+                            stillOpen = false;
+            }
+            if (!stillOpen)
+                continue;
+            auto& seg = results[std::size_t(r.face.idx())];
+            for (std::size_t k = 0; k < seg->points.size(); ++k)
+                if (seg->points[k].point == P) {
+                    seg->connections.emplace_back(k, r.index);
+                    break;
+                }
+        }
+    }
 }
 
 } // namespace geodesic

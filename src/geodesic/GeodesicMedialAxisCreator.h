@@ -85,10 +85,28 @@ public:
                                        std::vector<MedialAxisPoint>& out) const;
     void ComputePointDirection(OpenMesh::FaceHandle face, MedialAxisPoint& point) const;
 
-    // The face's points joined: two edge points directly; otherwise the
-    // whole list is one group. Null for at most one point.
+    // The face's points joined: two edge points directly, otherwise group
+    // by group, a group of three or more through one junction point. Null
+    // for at most one point.
     std::shared_ptr<MedialAxisSegment> ConnectPointsOnFace(OpenMesh::FaceHandle face,
                                                            std::vector<MedialAxisPoint> points) const;
+    // Which of a face's points belong to one piece of medial axis.
+    std::vector<std::vector<std::size_t>> GroupFacePoints(OpenMesh::FaceHandle face,
+                                                          const std::vector<Vec>& positions) const;
+    // The junction of a group: the candidate whose distances agree best
+    // with the field; the centroid where every candidate is rejected.
+    MedialAxisPoint BestIntersectionPoint(OpenMesh::FaceHandle face, const std::vector<MedialAxisPoint>& group) const;
+    // Moves p into the face's plane, or onto its border when it lies just
+    // outside; false when it lies further out.
+    bool ProjectIntoFace(OpenMesh::FaceHandle face, Vec& p) const;
+    double IntersectionError(const MedialAxisPoint& q, const Vec& r, double v) const;
+    static bool HasParallelDirections(const std::vector<MedialAxisPoint>& group, const Vec& r);
+
+    // Joins open ends across faces and ties vertex points to the pieces
+    // beside them.
+    void JoinAcrossFaces(const VertexPointMap& vertexPoints, Segments& results) const;
+    // A piece shared by two neighbouring faces stays with the lower face.
+    void RemoveSharedSegments(Segments& results) const;
 
     // The direction halfway between the unit directions a and b, turning
     // about n; zero where it cannot be formed.

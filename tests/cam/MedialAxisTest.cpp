@@ -334,3 +334,65 @@ TEST(MedialAxisPointsTest, CollectOrdersAndCollapsesPoints)
 }
 
 } // namespace
+
+namespace {
+
+// --- Connections --------------------------------------------------------
+
+TEST(MedialAxisConnectionsTest, PointsJoinDirectlyOrThroughOneJunction)
+{
+    RectangleField field(8, 4, 0.5);
+    auto creator = field.Creator();
+    const auto f = OpenMesh::FaceHandle(10);
+    std::vector<Vec> corners;
+    for (auto v : field.mesh.fv_range(f))
+        corners.push_back(field.mesh.point(v));
+    auto edgePoint = [&](int k) {
+        MedialAxisPoint p = MedialAxisPoint::OnEdge(1, (corners[std::size_t(k)] + corners[std::size_t((k + 1) % 3)]) / 2,
+                                                    0, OpenMesh::EdgeHandle(k));
+        creator.ComputePointDirection(f, p);
+        return p;
+    };
+    EXPECT_EQ(creator.ConnectPointsOnFace(f, {edgePoint(0)}), nullptr);
+
+    const auto two = creator.ConnectPointsOnFace(f, {edgePoint(0), edgePoint(1)});
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->connections, (std::vector<std::pair<std::size_t, std::size_t>>{{0, 1}}));
+    EXPECT_EQ(two->numberOfEdgePoints, 2u);
+
+    const auto three = creator.ConnectPointsOnFace(f, {edgePoint(0), edgePoint(1), edgePoint(2)});
+    ASSERT_NE(three, nullptr);
+    EXPECT_EQ(three->numberOfEdgePoints, 3u);
+    ASSERT_EQ(three->points.size(), 4u);
+    EXPECT_EQ(three->points[3].handle, -1);
+    EXPECT_EQ(three->points[3].cosAngle, -1);
+    for (const auto& [a, b] : three->connections)
+        EXPECT_EQ(b, 3u);
+    EXPECT_EQ(three->connections.size(), 3u);
+    // The junction lies in the face.
+    Vec inside = three->points[3].point;
+    EXPECT_TRUE(creator.ProjectIntoFace(f, inside));
+    EXPECT_NEAR((inside - three->points[3].point).norm(), 0, 1e-12);
+}
+
+TEST(MedialAxisConnectionsTest, SharedPieceStaysWithTheLowerFace)
+{
+    RectangleField field(2, 2, 1);
+    auto creator = field.Creator();
+    // Faces 3 and 6 share the edge from (1, 1) to (2, 1).
+    const Vec a(1, 1, 0), b(2, 1, 0), c(1.5, 0.5, 0);
+    GeodesicMedialAxisCreator::Segments results(field.mesh.n_faces());
+    for (int f : {3, 6}) {
+        auto seg = std::make_shared<GeodesicMedialAxisCreator::MedialAxisSegment>();
+        seg->points = {MedialAxisPoint::Junction(0, f == 3 ? a : b), MedialAxisPoint::Junction(0, f == 3 ? b : a),
+                       MedialAxisPoint::Junction(0, c)};
+        seg->connections = {{0, 1}, {1, 2}};
+        seg->numberOfEdgePoints = 3;
+        results[std::size_t(f)] = seg;
+    }
+    creator.RemoveSharedSegments(results);
+    EXPECT_EQ(results[3]->connections.size(), 2u);
+    EXPECT_EQ(results[6]->connections, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 2}}));
+}
+
+} // namespace
