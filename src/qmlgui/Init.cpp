@@ -9,6 +9,10 @@
 #include "qmlgui/model/LayoutModel.h"
 #include "qmlgui/model/OperationType.h"
 #include "qmlgui/model/ProgressStatus.h"
+#include "qmlgui/model/StationDataModel.h"
+#include "qmlgui/model/StationDataSortModel.h"
+#include "qmlgui/model/TaskListModel.h"
+#include "qmlgui/model/TreeSelectionModel.h"
 #include "qmlgui/model/TreeModel.h"
 
 #include "editor/ScintillaItem.h"
@@ -53,6 +57,8 @@ void registerTypes()
 {
     creatable<FrameUtil>(Uri, "FrameUtil");
     creatable<TreeModel>(Uri, "TreeModel");
+    creatable<StationDataModel>(Uri, "StationDataModel");
+    creatable<TaskListModel>(Uri, "TaskListModel");
     enumsOnly<OperationType>("OperationType");
     enumsOnly<ProgressStatus>("ProgressStatus");
     RegisterViewTypes(); // OgreItem, and the mouse handler the view's mouse area calls
@@ -71,7 +77,11 @@ void createSingletons(QQmlContext* context)
 {
     context->setContextProperty(QStringLiteral("mouseHandler"), MouseHandler::Get());
     new SignalAssistant;
+    gTreeSelectionModel = new TreeSelectionModel;
     gLayoutModel = new LayoutModel;
+    gStationDataModel = new StationDataModel;
+    context->setContextProperty(QStringLiteral("stationDataModel"), gStationDataModel);
+    StationDataSortModel::Init();
 }
 
 QQmlEngine* applicationEngine()

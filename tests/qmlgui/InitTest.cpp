@@ -1,5 +1,8 @@
 #include "qmlgui/Init.h"
 #include "qmlgui/model/LayoutModel.h"
+#include "qmlgui/model/StationDataModel.h"
+#include "qmlgui/model/StationDataSortModel.h"
+#include "qmlgui/model/TreeSelectionModel.h"
 
 #include "qmlgui/MouseHandler.h"
 #include "qmlgui/SignalAssistant.h"
@@ -164,3 +167,32 @@ TEST(GuiInit, PublishesTheLayoutTreeAndTheTreeModelInBothModules)
 }
 
 } // namespace
+
+// The selection hub, the station data tree and its proxy are published once;
+// a station data model that QML makes leaves the published one in place.
+TEST(GuiInit, PublishesTheSelectionHubAndTheStationDataTreeOnce)
+{
+    QQmlEngine* engine = startedEngine();
+    QQmlContext* context = engine->rootContext();
+    ASSERT_NE(vtl::gui::TreeSelectionModel::Get(), nullptr);
+    ASSERT_NE(vtl::gui::StationDataModel::Get(), nullptr);
+    ASSERT_NE(vtl::gui::StationDataSortModel::Get(), nullptr);
+    EXPECT_EQ(context->contextProperty("treeSelectionModel").value<QObject*>(), vtl::gui::TreeSelectionModel::Get());
+    EXPECT_EQ(context->contextProperty("stationDataSortModel").value<QObject*>(),
+              vtl::gui::StationDataSortModel::Get());
+    EXPECT_EQ(vtl::gui::StationDataSortModel::Get()->sourceModel(), vtl::gui::StationDataModel::Get());
+    QString errors;
+    auto item = create(engine, R"(
+        import QtQml
+        import vantrel
+        QtObject {
+            property var own: StationDataModel {}
+            property var tasks: TaskListModel {}
+            property int unknown: tasks.getTaskIndex(123456789)
+        })",
+                       &errors);
+    ASSERT_TRUE(item) << errors.toStdString();
+    EXPECT_EQ(item->property("unknown").toInt(), -1);
+    EXPECT_NE(item->property("own").value<QObject*>(), nullptr);
+    EXPECT_EQ(context->contextProperty("stationDataModel").value<QObject*>(), vtl::gui::StationDataModel::Get());
+}

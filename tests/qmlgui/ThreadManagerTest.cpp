@@ -48,9 +48,16 @@ TEST(ThreadManager, OneJobAtATime)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         log.add("first ends");
     });
-    manager->run([&] { log.add("second"); });
+    // The second job may start as soon as run returns: it waits until the
+    // log has been read.
+    std::promise<void> read;
+    manager->run([&, done = read.get_future().share()] {
+        done.wait();
+        log.add("second");
+    });
     EXPECT_EQ(log.get(), (std::vector<std::string>{"first begins", "first ends"}))
         << "run returns only after the first job ended";
+    read.set_value();
     manager->cleanup();
     EXPECT_EQ(log.get(), (std::vector<std::string>{"first begins", "first ends", "second"}));
 }

@@ -7,6 +7,8 @@
 #include "support/StationXml.h"
 
 #include "qmlgui/model/LayoutModel.h"
+#include "qmlgui/model/TreeSelection.h"
+#include "qmlgui/model/TreeSelectionModel.h"
 #include "qmlgui/model/TreeStorage.h"
 
 #include "station/Manager.h"
@@ -149,14 +151,15 @@ TEST(LayoutPane, ShowsTheOpenStation_EmptiesOnCloseAndRefillsOnReopen)
         at = found;
     }
 
-    // Robot 2 folded up by a click, the rest comes into view.
+    // Robot 2 folded up by a click on its expander, the rest comes into view.
     const auto labelOf = [&](const QString& text) {
         for (QQuickItem* label : shownRows(tree))
             if (label->property("text").toString() == text)
                 return label;
         return static_cast<QQuickItem*>(nullptr);
     };
-    ASSERT_TRUE(clickItem(labelOf("Robot_2")));
+    ASSERT_NE(labelOf("Robot_2"), nullptr);
+    ASSERT_TRUE(clickItem(findItem(labelOf("Robot_2")->parentItem(), QStringLiteral("expander"))));
     ASSERT_TRUE(QTest::qWaitFor([&] { return texts(shownRows(tree)).count("Link_0") == 1; }, 5000))
         << texts(shownRows(tree)).join(", ").toStdString();
     rows = texts(shownRows(tree));
@@ -171,6 +174,37 @@ TEST(LayoutPane, ShowsTheOpenStation_EmptiesOnCloseAndRefillsOnReopen)
     const QImage image = visualtest::Settle();
     if (const QByteArray shots = qgetenv("KORVELLE_SCREENSHOT_DIR"); !shots.isEmpty())
         image.save(QString::fromLocal8Bit(shots) + QStringLiteral("/layout-tree.png"));
+
+    // A click on robot 2 selects it for every pane and marks it in the 3D view.
+    auto* hub = vtl::gui::TreeSelectionModel::Get();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_TRUE(clickItem(labelOf("Robot_2")));
+    auto* selection = hub->property("selection").value<vtl::gui::TreeSelection*>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return selection->getCount() == 1; }, 5000));
+    EXPECT_EQ(selection->getType().value<vtl::gui::TreeItemType>(), vtl::gui::TreeItemType::Manipulator);
+    EXPECT_EQ(hub->getSelectedId(), 200u);
+    bool marked = false;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            visualtest::OnRenderThread([&] {
+                auto* scene = vtl::visual::Scene::Get();
+                marked = scene->HasVisual(200) && scene->isSelected(scene->GetVisual(200));
+            });
+            return marked;
+        },
+        5000));
+    // Ctrl adds the workpiece, whose boxes show the mark.
+    QQuickItem* workpiece = labelOf("Workpiece");
+    ASSERT_NE(workpiece, nullptr);
+    QTest::mouseClick(workpiece->window(), Qt::LeftButton, Qt::ControlModifier,
+                      workpiece->mapToScene(QPointF(workpiece->width() / 2, workpiece->height() / 2)).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return selection->getCount() == 2; }, 5000));
+    EXPECT_FALSE(selection->getType().isValid()) << "a robot and a part have no common kind";
+    EXPECT_EQ(hub->getSelectedIds(), (std::vector<unsigned>{200, 500}));
+    const QImage selected = visualtest::Settle();
+    if (const QByteArray shots = qgetenv("KORVELLE_SCREENSHOT_DIR"); !shots.isEmpty())
+        selected.save(QString::fromLocal8Bit(shots) + QStringLiteral("/layout-tree-selected.png"));
+    hub->clearSelection();
 
     auto* model = vtl::gui::LayoutModel::Get();
     ASSERT_NE(model, nullptr);

@@ -14,6 +14,9 @@
 #include "common/Format.h"
 #include "qmlgui/Init.h"
 #include "qmlgui/model/LayoutModel.h"
+#include "qmlgui/model/StationDataModel.h"
+#include "qmlgui/model/StationDataSortModel.h"
+#include "qmlgui/model/TreeSelectionModel.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -126,6 +129,10 @@ bool CorePlugin::initialize()
         if (!qApp->property("qmlengine").value<QObject*>())
             qApp->setProperty("qmlengine", QVariant::fromValue<QObject*>(engine()));
         vtl::gui::Init();
+        // The selection hub shows and hides objects through the named actions.
+        vtl::gui::TreeSelectionModel::SetActionInvoker([](const QString& name, const QVariantList& args) {
+            vtl::ActionManager::inst()->invokeAction(name, args);
+        });
     }
     context->setContextProperty(QStringLiteral("ui"), m_theme);
     context->setContextProperty(QStringLiteral("vtl"), m_actions);
@@ -143,9 +150,16 @@ bool CorePlugin::initialize()
     m_station->registerActions([this](const QString& text) { showMessage(text); });
     // The GUI start published the layout tree on the first engine only.
     context->setContextProperty(QStringLiteral("layoutModel"), vtl::gui::LayoutModel::Get());
+    context->setContextProperty(QStringLiteral("treeSelectionModel"), vtl::gui::TreeSelectionModel::Get());
+    context->setContextProperty(QStringLiteral("stationDataModel"), vtl::gui::StationDataModel::Get());
+    context->setContextProperty(QStringLiteral("stationDataSortModel"), vtl::gui::StationDataSortModel::Get());
     connect(m_station, &StationCommands::stationChanged, this, [this] {
-        if (!m_station->stationOpen() && vtl::gui::LayoutModel::Get())
+        if (m_station->stationOpen())
+            return;
+        if (vtl::gui::LayoutModel::Get())
             vtl::gui::LayoutModel::Get()->clearModel();
+        if (vtl::gui::StationDataModel::Get())
+            vtl::gui::StationDataModel::Get()->clearModel();
     });
     addActivityControl(QStringLiteral("core.layout"), tr("Layout"), QStringLiteral("qrc:/images/station.svg"),
                        QStringLiteral("qrc:/core/LayoutPane.qml"));

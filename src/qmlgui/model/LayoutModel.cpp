@@ -3,6 +3,7 @@
 #include "qmlgui/MouseHandler.h"
 #include "qmlgui/Init.h"
 #include "qmlgui/model/LayoutScene.h"
+#include "qmlgui/model/StationDataModel.h"
 #include "qmlgui/model/TreeController.h"
 #include "qmlgui/model/TreeItem.h"
 #include "qmlgui/model/TreeStorage.h"
@@ -394,6 +395,9 @@ void LayoutModel::addAttachment(uint source, uint target)
     guarded("showing an attachment", [&] {
         TreeItem* targetItem = attachmentTarget(target);
         const TreeItem* sourceItem = storage().findById(source);
+        // Data items (a work object on a robot, say) are rows of the station data tree.
+        if (!sourceItem && StationDataModel::Get())
+            sourceItem = StationDataModel::Get()->storage().findById(source);
         if (!targetItem || !sourceItem) {
             logger().warn("Layout tree: the attachment of " + std::to_string(source) + " to " +
                           std::to_string(target) + " is not shown: " + (targetItem ? "source" : "target") +

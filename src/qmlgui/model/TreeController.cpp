@@ -133,16 +133,18 @@ void TreeController::setItemDataRole(TreeModel&, TreeItem* item, const QVariant&
 
 TreeItem* TreeController::moveItem(TreeModel& model, unsigned id, unsigned newParentId)
 {
-    TreeItem* item = storage.findById(id);
-    if (!item)
+    TreeItem* newParent = newParentId != 0 ? storage.findById(newParentId) : nullptr;
+    return moveItemUnder(model, storage.findById(id), newParent ? newParent : storage.root());
+}
+
+TreeItem* TreeController::moveItemUnder(TreeModel& model, TreeItem* item, TreeItem* newParent)
+{
+    if (!item || !newParent)
         return nullptr;
     TreeItem* oldParent = item->parentItem();
     const int row = item->row();
     if (!oldParent || row < 0)
         return nullptr;
-    TreeItem* newParent = newParentId != 0 ? storage.findById(newParentId) : nullptr;
-    if (!newParent)
-        newParent = storage.root();
     // Under itself the node would be cut off from the tree with its subtree.
     for (const TreeItem* up = newParent; up; up = up->parentItem())
         if (up == item)

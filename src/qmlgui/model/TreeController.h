@@ -56,6 +56,8 @@ public:
     // without a node). Null when the id has no node, or when the new parent
     // is the node or lies below it (the tree is then unchanged).
     TreeItem* moveItem(TreeModel& model, unsigned id, unsigned newParentId);
+    // The same for a node and a parent node, which may carry no id.
+    TreeItem* moveItemUnder(TreeModel& model, TreeItem* item, TreeItem* newParent);
     void removeItem(TreeModel& model, unsigned id);
     void removeChildren(TreeModel& model, unsigned id);
     // Unregisters every descendant (not the item itself); destroys nothing.
