@@ -1,6 +1,7 @@
 #include "geodesic/GeodesicMedialAxisCreator.h"
 
 #include "geodesic/CramerSolver3.h"
+#include "geodesic/GeodesicMedialAxisGrid.h"
 #include "misc/FastTrig.h"
 
 #include <algorithm>
@@ -382,13 +383,13 @@ void GeodesicMedialAxisCreator::ComputePointDirection(OpenMesh::FaceHandle face,
     point.SetDirection(Bisection(mesh->calc_face_normal(face), g0, g1));
 }
 
-std::vector<std::vector<std::size_t>> GeodesicMedialAxisCreator::GroupFacePoints(OpenMesh::FaceHandle,
+std::vector<std::vector<std::size_t>> GeodesicMedialAxisCreator::GroupFacePoints(OpenMesh::FaceHandle face,
                                                                                 const std::vector<Vec>& positions) const
 {
-    std::vector<std::size_t> all(positions.size());
-    for (std::size_t k = 0; k < all.size(); ++k)
-        all[k] = k;
-    return {all};
+    GeodesicMedialAxisGrid grid(geodesic, mesh, face, cosAngle);
+    std::vector<std::vector<std::size_t>> groups;
+    grid.GroupPoints(positions, groups);
+    return groups;
 }
 
 std::shared_ptr<GeodesicMedialAxisCreator::MedialAxisSegment>

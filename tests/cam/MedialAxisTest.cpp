@@ -1,6 +1,7 @@
 #include "GeodesicFixtures.h"
 
 #include "geodesic/GeodesicMedialAxisCreator.h"
+#include "geodesic/GeodesicMedialAxisGrid.h"
 #include "geodesic/MedialAxisFusion.h"
 
 #include <gtest/gtest.h>
@@ -360,19 +361,29 @@ TEST(MedialAxisConnectionsTest, PointsJoinDirectlyOrThroughOneJunction)
     EXPECT_EQ(two->connections, (std::vector<std::pair<std::size_t, std::size_t>>{{0, 1}}));
     EXPECT_EQ(two->numberOfEdgePoints, 2u);
 
-    const auto three = creator.ConnectPointsOnFace(f, {edgePoint(0), edgePoint(1), edgePoint(2)});
-    ASSERT_NE(three, nullptr);
-    EXPECT_EQ(three->numberOfEdgePoints, 3u);
-    ASSERT_EQ(three->points.size(), 4u);
-    EXPECT_EQ(three->points[3].handle, -1);
-    EXPECT_EQ(three->points[3].cosAngle, -1);
-    for (const auto& [a, b] : three->connections)
-        EXPECT_EQ(b, 3u);
-    EXPECT_EQ(three->connections.size(), 3u);
-    // The junction lies in the face.
-    Vec inside = three->points[3].point;
+    // Three points meet at one junction inside the face.
+    const MedialAxisPoint junction = creator.BestIntersectionPoint(f, {edgePoint(0), edgePoint(1), edgePoint(2)});
+    EXPECT_EQ(junction.handle, -1);
+    EXPECT_EQ(junction.cosAngle, -1);
+    Vec inside = junction.point;
     EXPECT_TRUE(creator.ProjectIntoFace(f, inside));
-    EXPECT_NEAR((inside - three->points[3].point).norm(), 0, 1e-12);
+    EXPECT_NEAR((inside - junction.point).norm(), 0, 1e-12);
+
+    // On a whole field, junctions only follow the boundary points and every
+    // connection joins two listed points.
+    GeodesicMedialAxisCreator::Segments result;
+    creator.CreateMedialAxis(false, result);
+    for (const auto& seg : result) {
+        if (!seg)
+            continue;
+        for (std::size_t k = 0; k < seg->points.size(); ++k)
+            EXPECT_EQ(seg->points[k].handle == -1, k >= seg->numberOfEdgePoints);
+        for (const auto& [a, b] : seg->connections) {
+            EXPECT_LT(a, seg->points.size());
+            EXPECT_LT(b, seg->points.size());
+            EXPECT_NE(a, b);
+        }
+    }
 }
 
 TEST(MedialAxisConnectionsTest, SharedPieceStaysWithTheLowerFace)
@@ -393,6 +404,44 @@ TEST(MedialAxisConnectionsTest, SharedPieceStaysWithTheLowerFace)
     creator.RemoveSharedSegments(results);
     EXPECT_EQ(results[3]->connections.size(), 2u);
     EXPECT_EQ(results[6]->connections, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 2}}));
+}
+
+} // namespace
+
+namespace {
+
+// --- Face grid ----------------------------------------------------------
+
+TEST(MedialAxisGridTest, RidgeJoinsPointsAndSmoothFieldKeepsThemApart)
+{
+    // The rectangle 4 x 1.5 has its ridge at y = 0.75, across the faces of
+    // the cell row from y = 0.5 to 1.
+    RectangleField field(8, 3, 0.5);
+    const OpenMesh::FaceHandle face(24); // (2, 0.5), (2.5, 0.5), (2.5, 1)
+    std::vector<Vec> corners;
+    for (auto v : field.mesh.fv_range(face))
+        corners.push_back(field.mesh.point(v));
+    ASSERT_EQ(corners[0], Vec(2, 0.5, 0));
+    ASSERT_EQ(corners[2], Vec(2.5, 1, 0));
+    const double cos25 = std::cos(25 * M_PI / 180);
+    struct Case
+    {
+        const char* name;
+        std::vector<Vec> points;
+        bool joined;
+    };
+    const std::vector<Case> cases{
+        {"across the ridge", {{2.5, 0.75, 0}, {2.25, 0.75, 0}}, true},
+        {"below the ridge", {{2.5, 0.6, 0}, {2.1, 0.6, 0}}, false},
+    };
+    for (const Case& c : cases) {
+        geodesic::GeodesicMedialAxisGrid grid(&field.g, &field.mesh, face, cos25);
+        std::vector<std::vector<std::size_t>> groups;
+        grid.GroupPoints(c.points, groups);
+        const bool joined = std::any_of(groups.begin(), groups.end(), [](const auto& g) { return g.size() == 2; });
+        EXPECT_EQ(joined, c.joined) << c.name;
+        EXPECT_GT(grid.n_vertices(), 3u) << c.name;
+    }
 }
 
 } // namespace
