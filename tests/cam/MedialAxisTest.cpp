@@ -445,3 +445,61 @@ TEST(MedialAxisGridTest, RidgeJoinsPointsAndSmoothFieldKeepsThemApart)
 }
 
 } // namespace
+
+namespace {
+
+TEST(MedialAxisConnectionsTest, OpenEndsOfAFaceJoinOnlyWhenNotLinked)
+{
+    RectangleField field(2, 2, 1);
+    auto creator = field.Creator();
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<std::size_t, std::size_t>> connections;
+        bool joined;
+    };
+    const std::vector<Case> cases{
+        {"apart", {{0, 2}, {1, 3}}, true},
+        {"linked", {{0, 2}, {1, 3}, {2, 3}}, false},
+    };
+    for (const Case& c : cases) {
+        GeodesicMedialAxisCreator::Segments results(field.mesh.n_faces());
+        auto seg = std::make_shared<GeodesicMedialAxisCreator::MedialAxisSegment>();
+        seg->points = {MedialAxisPoint::Junction(0, {0.5, 0.25, 0}), MedialAxisPoint::Junction(0, {0.7, 0.25, 0}),
+                       MedialAxisPoint::Junction(0, {0.3, 0.25, 0}), MedialAxisPoint::Junction(0, {0.9, 0.25, 0})};
+        seg->numberOfEdgePoints = 2;
+        seg->connections = c.connections;
+        results[0] = seg;
+        creator.JoinAcrossFaces({}, results);
+        const bool joined = results[0]->connections.size() == c.connections.size() + 1;
+        EXPECT_EQ(joined, c.joined) << c.name;
+        if (joined)
+            EXPECT_EQ(results[0]->connections.back(), (std::pair<std::size_t, std::size_t>{0, 1}));
+    }
+}
+
+TEST(MedialAxisFusionTest, FourWayFurcationStays)
+{
+    // Four arms of three points meet at O; O stays a furcation, the longest
+    // arm goes first and takes the next longest through O, and the two
+    // others then pair up through O.
+    const P3 O{0, 0, 0};
+    std::vector<FusionSegment> s;
+    const std::vector<P3> directions{{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}};
+    const std::vector<double> lengths{4, 3, 2, 1};
+    for (std::size_t k = 0; k < 4; ++k) {
+        const P3 mid = directions[k] * (lengths[k] / 2);
+        const P3 end = directions[k] * lengths[k];
+        s.push_back(Seg(O, mid));
+        s.push_back(Seg(mid, end));
+    }
+    std::vector<FusedContour> out;
+    geodesic::FuseSegments(1, s, out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_NEAR(geodesic::ContourLength(out[0]), 7, 1e-12);
+    EXPECT_NEAR(geodesic::ContourLength(out[1]), 3, 1e-12);
+    EXPECT_EQ(out[0][2].position, O);
+    EXPECT_EQ(out[1][2].position, O);
+}
+
+} // namespace
