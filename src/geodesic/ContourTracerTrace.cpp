@@ -3,6 +3,7 @@
 #include "geodesic/GeodesicContourTracer.h"
 
 #include "OpenMeshUtils/OpenMeshUtils.h"
+#include "geodesic/MedialAxisFusion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,16 +32,23 @@ void GeodesicContourTracer::Trace(const std::vector<double>& levels, PolyLineLis
     SampleEdgesAndFaces();
     if (!twoFieldMode && nearCurveDistance != 0)
         MarkDriveCurveBand();
-    // The medial axis is not there yet; asking for it must not pass
-    // silently.
-    if (containmentMode != 0 || needMedialAxis)
-        throw std::logic_error("todo");
+    if (containmentMode != 0 || needMedialAxis) {
+        GeodesicMedialAxisCreator creator(mesh, &vertexDataProperty, &edgeSamplesProperty, &fieldCalculator,
+                                          geodesic.get(), twoFieldMode, sourceCurves, 25.0);
+        creator.CreateMedialAxis(medialAxisOption, medialAxis);
+    }
     Levels contours;
-    TraceIsoContours(levels, contours);
-    RemoveIsolatedContours(contours);
-    if (refineContours)
-        RefineAllContours(contours);
-    ConnectAlongContainments(contours);
+    if (containmentMode != 0) {
+        TraceMedialAxisContours(contours);
+    } else {
+        TraceIsoContours(levels, contours);
+        RemoveIsolatedContours(contours);
+        if (refineContours)
+            RefineAllContours(contours);
+        ConnectAlongContainments(contours);
+        if (needMedialAxis)
+            throw std::runtime_error("todo...");
+    }
     for (const std::vector<IsoContour>& level : contours)
         for (const IsoContour& contour : level)
             AppendExtendedPolyLine(contour, out);
@@ -441,6 +449,43 @@ void GeodesicContourTracer::RemoveIsolatedContours(Levels& levels) const
     levels.erase(std::remove_if(levels.begin(), levels.end(),
                                 [](const std::vector<IsoContour>& level) { return level.empty(); }),
                  levels.end());
+}
+
+void GeodesicContourTracer::TraceMedialAxisContours(Levels& out) const
+{
+    std::vector<FusionSegment> segmentVec;
+    for (std::size_t f = 0; f < medialAxis.size(); ++f) {
+        const auto& segment = medialAxis[f];
+        if (!segment)
+            continue;
+        const OpenMesh::FaceHandle face{int(f)};
+        auto fusionPoint = [&](const MedialAxisPoint& m) {
+            FusionPoint p;
+            p.position = ToTPoint3d(m.point);
+            p.face = face;
+            p.value = m.geodesicValue;
+            p.secondValue = m.cosAngle;
+            return p;
+        };
+        for (const auto& [a, b] : segment->connections)
+            segmentVec.push_back({fusionPoint(segment->points[a]), fusionPoint(segment->points[b]), face});
+    }
+    std::vector<FusedContour> fusedContours;
+    FuseSegments(containmentMode == 1 ? 1 : 2, segmentVec, fusedContours);
+    out.assign(1, {});
+    out[0].reserve(fusedContours.size());
+    for (const FusedContour& fused : fusedContours) {
+        IsoContour contour;
+        contour.IsoValue = 0;
+        for (const FusionPoint& p : fused) {
+            IsoContourPoint point;
+            point.position = p.position;
+            point.face = p.face;
+            point.value = 0;
+            contour.points.push_back(point);
+        }
+        out[0].push_back(std::move(contour));
+    }
 }
 
 } // namespace geodesic

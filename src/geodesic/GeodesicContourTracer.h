@@ -13,6 +13,7 @@
 #include "geodesic/DriveCurveRecords.h"
 #include "geodesic/ExtendedPolyLine.h"
 #include "geodesic/GeodesicFieldCalculator.h"
+#include "geodesic/GeodesicMedialAxisCreator.h"
 #include "geodesic/GeodesicT.h"
 
 #include <cstdint>
@@ -116,9 +117,13 @@ public:
 
     // Appends one polyline per contour of the levels, level by level in the
     // order asked. The mode is the one the tracer was made with; the
-    // two-field mode fails at its first field query. The medial axis throws
-    // std::logic_error "todo" when asked for.
+    // two-field mode fails at its first field query. Containment mode 1
+    // takes its contours from the medial axis; other containment modes, and
+    // the medial axis asked for outside containment mode, throw
+    // std::runtime_error "todo...".
     void Trace(const std::vector<double>& levels, PolyLineList& out);
+    // The fused medial axis as one level of contours with value 0.
+    void TraceMedialAxisContours(Levels& out) const;
 
     // Edge samples and level ranges.
     void SampleEdgesAndFaces();
@@ -328,6 +333,8 @@ public:
     bool medialAxisOption;
     int containmentMode;
     bool needMedialAxis;
+    // Per face, filled by the trace when the medial axis is needed.
+    GeodesicMedialAxisCreator::Segments medialAxis;
     bool refineCrossings;
     double halfCurveEndDistance;
     double normalSmoothingRadius;

@@ -78,6 +78,11 @@ void createSingletons(QQmlContext* context)
     context->setContextProperty(QStringLiteral("mouseHandler"), MouseHandler::Get());
     new SignalAssistant;
     gTreeSelectionModel = new TreeSelectionModel;
+    // A click on nothing in the 3D view clears what the trees have selected.
+    MouseHandler::Get()->setTreeSelectionClearer([] {
+        if (gTreeSelectionModel)
+            gTreeSelectionModel->clearSelection();
+    });
     gLayoutModel = new LayoutModel;
     gStationDataModel = new StationDataModel;
     context->setContextProperty(QStringLiteral("stationDataModel"), gStationDataModel);

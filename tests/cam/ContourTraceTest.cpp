@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -34,24 +35,6 @@ static_assert(!std::is_copy_constructible_v<GeodesicContourTracer> &&
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-
-// A flat strip of nx by ny square cells of the given size, two triangles
-// per cell.
-Mesh Strip(int nx, int ny, double cell)
-{
-    std::vector<Mesh::Point> points;
-    for (int j = 0; j <= ny; ++j)
-        for (int i = 0; i <= nx; ++i)
-            points.push_back({i * cell, j * cell, 0});
-    std::vector<std::array<int, 3>> faces;
-    for (int j = 0; j < ny; ++j)
-        for (int i = 0; i < nx; ++i) {
-            const int a = j * (nx + 1) + i;
-            faces.push_back({a, a + 1, a + nx + 2});
-            faces.push_back({a, a + nx + 2, a + nx + 1});
-        }
-    return MakeMesh(points, faces);
-}
 
 // A flat ring between the radii r0 and r1, `rings` rows of `sides` quads.
 Mesh Annulus(int sides, int rings, double r0, double r1)
@@ -125,7 +108,7 @@ struct Field
 // The strip 4 wide and 3 high, cells of 0.25, its bottom row the source.
 Field StripField(double stepover = 1.0, double offset = 0)
 {
-    Mesh mesh = Strip(16, 12, 0.25);
+    Mesh mesh = StripMesh(16, 12, 0.25);
     std::vector<bool> mask(mesh.n_vertices(), false);
     for (auto v : mesh.vertices())
         mask[std::size_t(v.idx())] = mesh.point(v)[1] == 0;
@@ -282,17 +265,80 @@ TEST(ContourTrace, RefusedRequests)
     EXPECT_EQ(MessageOf([&] { field.Tracer(s)->Trace({0.5}, out); }), "todo...");
 
     // What later steps bring is refused, not skipped.
-    for (int variant = 1; variant < 4; ++variant) {
-        SCOPED_TRACE(variant);
+    struct Case
+    {
+        int containmentMode;
+        bool needMedialAxis;
+        double pointReductionLength;
+        const char* message;
+    };
+    for (const Case& c : {Case{2, false, 0, "todo..."}, Case{0, true, 0, "todo..."}, Case{0, false, 0.5, "todo"}}) {
+        SCOPED_TRACE(c.containmentMode);
         Settings later;
-        later.containmentMode = variant == 1 ? 1 : 0;
-        later.needMedialAxis = variant == 2;
-        later.pointReductionLength = variant == 3 ? 0.5 : 0;
-        EXPECT_EQ(MessageOf([&] { field.Tracer(later)->Trace({0.5}, out); }), "todo");
+        later.containmentMode = c.containmentMode;
+        later.needMedialAxis = c.needMedialAxis;
+        later.pointReductionLength = c.pointReductionLength;
+        EXPECT_EQ(MessageOf([&] { field.Tracer(later)->Trace({0.5}, out); }), c.message);
     }
 
     field.geodesic->sourceEdges_.clear();
     EXPECT_EQ(MessageOf([&] { field.Tracer()->Trace({0.0}, out); }), "no drive edges");
+}
+
+TEST(ContourTrace, ContainmentModeFollowsTheMedialAxis)
+{
+    // A 4 x 2 rectangle bounded by its own boundary: its skeleton is the
+    // centre segment from (1, 1) to (3, 1) and the four corner bisectors.
+    const int nx = 16, ny = 8;
+    const double h = 0.25;
+    Mesh mesh = StripMesh(nx, ny, h);
+    const Chain loop = StripBoundary(nx, ny);
+    std::vector<bool> mask(mesh.n_vertices(), false);
+    for (auto v : loop)
+        mask[std::size_t(v.idx())] = true;
+    Field field(std::move(mesh), mask);
+    field.sources.push_back(loop);
+    Settings s;
+    s.containmentMode = 1;
+    PolyLines out;
+    field.Tracer(s)->Trace({0.5, 1.0}, out);
+    ASSERT_FALSE(out.empty());
+
+    using V3 = OpenMesh::Vec3d;
+    const std::vector<std::pair<V3, V3>> bones{{{1, 1, 0}, {3, 1, 0}}, {{0, 0, 0}, {1, 1, 0}}, {{0, 2, 0}, {1, 1, 0}},
+                                               {{4, 0, 0}, {3, 1, 0}}, {{4, 2, 0}, {3, 1, 0}}};
+    auto distanceToSkeleton = [&](const V3& p) {
+        double best = 1e308;
+        for (const auto& [a, b] : bones) {
+            double t = 0;
+            best = std::min(best, std::sqrt(geodesic::PointSegmentSquaredDistance(p, a, b, t)));
+        }
+        return best;
+    };
+    std::vector<std::pair<V3, V3>> traced;
+    for (const auto& line : out) {
+        std::optional<V3> previous;
+        for (const auto& p : line->GetPoints()) {
+            const V3 q(p.GetTipPoint().GetX(), p.GetTipPoint().GetY(), p.GetTipPoint().GetZ());
+            EXPECT_LE(distanceToSkeleton(q), h) << q;
+            EXPECT_EQ(p.GetGeodesicDistance(), 0);
+            traced.emplace_back(previous.value_or(q), q);
+            previous = q;
+        }
+    }
+    // The whole skeleton is covered: every point along it lies within two
+    // cells of the traced lines (the corner faces, all of whose vertices are
+    // on the boundary, carry no piece).
+    for (const auto& [a, b] : bones)
+        for (int k = 0; k <= 10; ++k) {
+            const V3 p = a + (b - a) * (k / 10.0);
+            double nearest = 1e308;
+            for (const auto& [q0, q1] : traced) {
+                double t = 0;
+                nearest = std::min(nearest, std::sqrt(geodesic::PointSegmentSquaredDistance(p, q0, q1, t)));
+            }
+            EXPECT_LE(nearest, 2 * h) << p;
+        }
 }
 
 TEST(ContourTrace, RefinedCrossingsLieOnTheExactLevel)

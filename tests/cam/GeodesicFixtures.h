@@ -98,6 +98,42 @@ inline Mesh LPlate(int n, int cut)
     return GridWithout(n, [cut](int i, int j) { return i >= cut && j >= cut; });
 }
 
+// A flat strip of nx by ny square cells of the given size, two triangles
+// per cell.
+inline Mesh StripMesh(int nx, int ny, double cell)
+{
+    std::vector<Mesh::Point> points;
+    for (int j = 0; j <= ny; ++j)
+        for (int i = 0; i <= nx; ++i)
+            points.push_back({i * cell, j * cell, 0});
+    std::vector<std::array<int, 3>> faces;
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i) {
+            const int a = j * (nx + 1) + i;
+            faces.push_back({a, a + 1, a + nx + 2});
+            faces.push_back({a, a + nx + 2, a + nx + 1});
+        }
+    return MakeMesh(points, faces);
+}
+
+// The boundary of StripMesh(nx, ny, ...) counter-clockwise from the origin,
+// closed by repeating its first vertex.
+inline std::vector<OpenMesh::VertexHandle> StripBoundary(int nx, int ny)
+{
+    auto V = [nx](int i, int j) { return OpenMesh::VertexHandle(j * (nx + 1) + i); };
+    std::vector<OpenMesh::VertexHandle> loop;
+    for (int i = 0; i < nx; ++i)
+        loop.push_back(V(i, 0));
+    for (int j = 0; j < ny; ++j)
+        loop.push_back(V(nx, j));
+    for (int i = nx; i > 0; --i)
+        loop.push_back(V(i, ny));
+    for (int j = ny; j > 0; --j)
+        loop.push_back(V(0, j));
+    loop.push_back(loop.front());
+    return loop;
+}
+
 inline Mesh Grid(int n)
 {
     return LPlate(n, n);

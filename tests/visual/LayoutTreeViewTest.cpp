@@ -6,6 +6,7 @@
 
 #include "support/StationXml.h"
 
+#include "qmlgui/MouseHandler.h"
 #include "qmlgui/model/LayoutModel.h"
 #include "qmlgui/model/TreeSelection.h"
 #include "qmlgui/model/TreeSelectionModel.h"
@@ -204,7 +205,9 @@ TEST(LayoutPane, ShowsTheOpenStation_EmptiesOnCloseAndRefillsOnReopen)
     const QImage selected = visualtest::Settle();
     if (const QByteArray shots = qgetenv("KORVELLE_SCREENSHOT_DIR"); !shots.isEmpty())
         selected.save(QString::fromLocal8Bit(shots) + QStringLiteral("/layout-tree-selected.png"));
-    hub->clearSelection();
+    // A click on nothing in the 3D view clears it again.
+    emit vtl::gui::MouseHandler::Get()->nothingClicked(Qt::LeftButton, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return selection->getCount() == 0; }, 5000));
 
     auto* model = vtl::gui::LayoutModel::Get();
     ASSERT_NE(model, nullptr);
