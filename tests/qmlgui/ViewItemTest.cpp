@@ -175,19 +175,32 @@ TEST_F(ViewItem, MiddleDragOrbitsAboutThePointUnderTheCursor)
 TEST_F(ViewItem, FramesWaitForTheSimulationsUpdateAndWakeItAfterwards)
 {
     Simulation* engine = Simulation::inst();
+    auto log = item()->frameLog();
     std::atomic<bool> holding{false}, release{false};
+    std::atomic<int> statusInFrame{-1};
+    std::atomic<int> statusInJob{-1};
+    std::atomic<int> framesAtJob{-1};
+    std::atomic<int> statusAtHold{-1}, framesAtHold{-1}, framesWhileHeld{-2}, statusWhileHeld{-2};
+    // Released from a thread of its own, started before the hold: the GUI
+    // thread waits for the held render thread whenever it syncs a frame, and
+    // the window may sync one at any moment of the hold.
+    std::thread releaser([&] {
+        for (int i = 0; i < 10'000 && !holding; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        statusAtHold = int(engine->getRenderStatus());
+        framesAtHold = log->count();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        framesWhileHeld = log->count();
+        statusWhileHeld = statusInFrame.load();
+        release = true;
+    });
     engine->addJob([&] {
         holding = true;
         while (!release)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return holding.load(); }, 5000));
-    EXPECT_EQ(engine->getRenderStatus(), Simulation::RenderStatus::Updating);
+    const bool held = QTest::qWaitFor([&] { return holding.load(); }, 5000);
 
-    std::atomic<int> statusInFrame{-1};
-    std::atomic<int> statusInJob{-1};
-    std::atomic<int> framesAtJob{-1};
-    auto log = item()->frameLog();
     vtl::visual::Scene::Get()->addRenderTask([&, log] {
         statusInFrame = int(engine->getRenderStatus());
         // Posted mid-frame: the engine takes it and waits for the frame's end.
@@ -196,26 +209,18 @@ TEST_F(ViewItem, FramesWaitForTheSimulationsUpdateAndWakeItAfterwards)
             framesAtJob = log->count();
         });
     });
-    const int before = log->count();
-    // Released from a thread of its own: the GUI thread itself waits for the
-    // held render thread as soon as it wants to sync the next frame.
-    std::atomic<int> framesWhileHeld{-1}, statusWhileHeld{-2};
-    std::thread releaser([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        framesWhileHeld = log->count();
-        statusWhileHeld = statusInFrame.load();
-        release = true;
-    });
     item()->update();
     const bool woke = QTest::qWaitFor([&] { return framesAtJob.load() >= 0; }, 5000);
     release = true;
     releaser.join();
-    EXPECT_EQ(framesWhileHeld.load(), before) << "the frame is held while the status is 2";
+    ASSERT_TRUE(held) << "the job holding the status never ran";
+    EXPECT_EQ(statusAtHold.load(), int(Simulation::RenderStatus::Updating));
+    EXPECT_EQ(framesWhileHeld.load(), framesAtHold.load()) << "the frame is held while the status is 2";
     EXPECT_EQ(statusWhileHeld.load(), -1);
     ASSERT_TRUE(woke) << "the waiting engine woke";
     EXPECT_EQ(statusInFrame.load(), int(Simulation::RenderStatus::Rendering));
     EXPECT_EQ(statusInJob.load(), int(Simulation::RenderStatus::Updating)) << "the frame had left status 1";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return log->count() > before; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log->count() > framesAtHold.load(); }, 5000));
     const auto timings = log->take();
     ASSERT_FALSE(timings.empty());
     EXPECT_GE(std::max_element(timings.begin(), timings.end(),
