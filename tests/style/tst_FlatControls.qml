@@ -18,6 +18,7 @@ TestCase {
     Component { id: buttonBox; DialogButtonBox { } }
     Component { id: menuItem; MenuItem { } }
     Component { id: popup; Popup { Item { implicitWidth: 100; implicitHeight: 50 } } }
+    Component { id: pane; Pane { padding: 20; Item { implicitWidth: 100; implicitHeight: 40 } } }
     Component { id: slider; Slider { } }
     Component { id: toolButton; ToolButton { showTitle: true } }
     Component { id: tipped; Button { x: 20; y: 20; width: 80; height: 36; ToolTip.text: "Import a tool" } }
@@ -36,6 +37,7 @@ TestCase {
             { tag: "MenuItem empty", component: menuItem, props: {}, width: 200 },
             { tag: "MenuItem hidden", component: menuItem, props: { visible: false }, height: 0 },
             { tag: "Popup 100x50", component: popup, props: {}, width: 120, height: 70 },
+            { tag: "Pane 100x40 padded 20", component: pane, props: {}, width: 140, height: 80 },
             { tag: "Slider", component: slider, props: { padding: 0 }, width: 200, height: 12 },
             { tag: "ToolButton empty title", component: toolButton, props: { titleText: "" }, width: 16, height: 70 },
             { tag: "ToolButton untitled", component: toolButton, props: { showTitle: false, titleText: "Import" }, width: 36, height: 36 },
