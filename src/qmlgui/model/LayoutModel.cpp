@@ -3,6 +3,7 @@
 #include "qmlgui/MouseHandler.h"
 #include "qmlgui/Init.h"
 #include "qmlgui/model/LayoutScene.h"
+#include "qmlgui/model/SlotGuard.h"
 #include "qmlgui/model/StationDataModel.h"
 #include "qmlgui/model/TreeController.h"
 #include "qmlgui/model/TreeItem.h"
@@ -54,34 +55,24 @@ AppLogger& logger()
     return AppLogger::inst();
 }
 
-// Runs `body`; an exception is logged and `fallback` returned, so nothing
-// escapes into Qt's event loop or QML.
+constexpr const char* Who = "Layout tree";
+
 template <typename Result, typename Body>
 Result guarded(const char* what, Result fallback, Body&& body)
 {
-    try {
-        return body();
-    } catch (const std::exception& error) {
-        logger().error(std::string("Layout tree: ") + what + " failed: " + error.what());
-    } catch (...) {
-        logger().error(std::string("Layout tree: ") + what + " failed");
-    }
-    return fallback;
+    return Guarded(Who, what, fallback, std::forward<Body>(body));
 }
 
 template <typename Body>
 void guarded(const char* what, Body&& body)
 {
-    guarded(what, true, [&] {
-        body();
-        return true;
-    });
+    Guarded(Who, what, std::forward<Body>(body));
 }
 
 template <typename T = sdf::SdfObject>
 T* lookup(unsigned id)
 {
-    return id != 0 && sdf::SdfManager::ExistsAs<T>(id) ? sdf::SdfManager::Get<T>(id) : nullptr;
+    return LookupObject<T>(id);
 }
 
 unsigned parentIdOf(const sdf::SdfObject* object)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/AppLogger.h"
+#include "sdformat/SdfManager.h"
 
 #include <exception>
 #include <string>
@@ -20,6 +21,23 @@ Result Guarded(const char* who, const char* what, Result fallback, Body&& body)
         AppLogger::inst().error(std::string(who) + ": " + what + " failed");
     }
     return fallback;
+}
+
+template <typename Body>
+void Guarded(const char* who, const char* what, Body&& body)
+{
+    Guarded(who, what, true, [&] {
+        body();
+        return true;
+    });
+}
+
+// The registered object of that id and type, or null: ids from events and
+// QML may name objects that are gone or of another kind.
+template <typename T = sdf::SdfObject>
+T* LookupObject(unsigned id)
+{
+    return id != 0 && sdf::SdfManager::ExistsAs<T>(id) ? sdf::SdfManager::Get<T>(id) : nullptr;
 }
 
 } // namespace vtl::gui

@@ -47,16 +47,13 @@ Result guarded(const char* what, Result fallback, Body&& body)
 template <typename Body>
 void guarded(const char* what, Body&& body)
 {
-    guarded(what, true, [&] {
-        body();
-        return true;
-    });
+    Guarded(Who, what, std::forward<Body>(body));
 }
 
 template <typename T = sdf::SdfObject>
 T* lookup(unsigned id)
 {
-    return id != 0 && sdf::SdfManager::ExistsAs<T>(id) ? sdf::SdfManager::Get<T>(id) : nullptr;
+    return LookupObject<T>(id);
 }
 
 QString text(const std::string& value)
