@@ -6,9 +6,13 @@
 #include "qmlgui/SceneProxy.h"
 #include "qmlgui/SignalAssistant.h"
 #include "qmlgui/ViewTypes.h"
+#include "qmlgui/model/GeometryToolsModel.h"
 #include "qmlgui/model/LayoutModel.h"
 #include "qmlgui/model/OperationType.h"
+#include "qmlgui/model/PointSelectionModel.h"
+#include "qmlgui/model/PoseEditorModel.h"
 #include "qmlgui/model/ProgressStatus.h"
+#include "qmlgui/model/SelectReferenceFrameModel.h"
 #include "qmlgui/model/StationDataModel.h"
 #include "qmlgui/model/StationDataSortModel.h"
 #include "qmlgui/model/TaskListModel.h"
@@ -61,6 +65,12 @@ void registerTypes()
     creatable<TaskListModel>(Uri, "TaskListModel");
     enumsOnly<OperationType>("OperationType");
     enumsOnly<ProgressStatus>("ProgressStatus");
+    creatable<PoseEditorModel>(Uri, "PoseEditorModel");
+    creatable<GeometryMeasureModel>(Uri, "GeometryMeasure");
+    creatable<GeometrySelectModel>(Uri, "GeometrySelect");
+    creatable<GeometrySnapModel>(Uri, "GeometrySnap");
+    creatable<SelectReferenceFrameModel>(Uri, "SelectReferenceFrameModel");
+    creatable<PointSelectionModel>(Uri, "PointSelectionModel");
     RegisterViewTypes(); // OgreItem, and the mouse handler the view's mouse area calls
     creatable<editor::ScintillaItem>(Uri, "ScintillaItem");
 }
@@ -83,6 +93,12 @@ void createSingletons(QQmlContext* context)
         if (gTreeSelectionModel)
             gTreeSelectionModel->clearSelection();
     });
+    // Only the tools model's own snap and measure models are published: one
+    // QML makes for its enumerations must not take the names over.
+    gGeometryToolsModel = new GeometryToolsModel;
+    context->setContextProperty(QStringLiteral("geometryToolsModel"), gGeometryToolsModel);
+    context->setContextProperty(QStringLiteral("geometrySnap"), gGeometryToolsModel->snapModel());
+    context->setContextProperty(QStringLiteral("geometryMeasure"), gGeometryToolsModel->measureModel());
     gLayoutModel = new LayoutModel;
     gStationDataModel = new StationDataModel;
     context->setContextProperty(QStringLiteral("stationDataModel"), gStationDataModel);
