@@ -49,8 +49,9 @@ QString distanceText(double d, const Pos& a, const Pos& b)
 
 Pos midpoint(const Pos& a, const Pos& b) { return Pos((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2); }
 
-// The vertices of a mesh, one per distinct position.
-TopoDS_Shape meshPointShape(const visual::Mesh& mesh)
+} // namespace
+
+TopoDS_Shape GeometryMeasureModel::MeshPointShape(const visual::Mesh& mesh)
 {
     std::vector<rob::PosTemplate<float>> vertices(mesh.getVertexCount());
     for (std::size_t i = 0; i < vertices.size(); ++i)
@@ -72,6 +73,8 @@ TopoDS_Shape meshPointShape(const visual::Mesh& mesh)
     return points;
 }
 
+namespace {
+
 void collectShape(const visual::Visual* v, BRep_Builder& builder, TopoDS_Compound& compound)
 {
     TopoDS_Shape shape;
@@ -83,7 +86,7 @@ void collectShape(const visual::Visual* v, BRep_Builder& builder, TopoDS_Compoun
             shape = edge->getEdge();
     } else if (v->isType(VisualType::Mesh)) {
         if (const auto* mesh = dynamic_cast<const visual::MeshVisual*>(v); mesh && mesh->getMesh())
-            shape = meshPointShape(*mesh->getMesh());
+            shape = GeometryMeasureModel::MeshPointShape(*mesh->getMesh());
     } else {
         for (const visual::Visual* child : v->getChildren())
             collectShape(child, builder, compound);
@@ -379,15 +382,12 @@ void GeometryMeasureModel::measureMinDistance()
         TopoDS_Shape second;
         if (!scene.objectShape || !scene.objectShape(ids[0], first) || !scene.objectShape(ids[1], second))
             return;
-        BRepExtrema_DistShapeShape extrema;
-        extrema.SetMultiThread(true);
-        extrema.LoadS1(first);
-        extrema.LoadS2(second);
-        if (!extrema.Perform() || extrema.NbSolution() < 1)
+        const std::optional<Closest> closest = MinimumDistance(first, second);
+        if (!closest)
             return;
-        const Pos p1 = fromGp(extrema.PointOnShape1(1));
-        const Pos p2 = fromGp(extrema.PointOnShape2(1));
-        addInfo(distanceText(extrema.Value(), p1, p2), midpoint(p1, p2));
+        const Pos& p1 = closest->onFirst;
+        const Pos& p2 = closest->onSecond;
+        addInfo(distanceText(closest->distance, p1, p2), midpoint(p1, p2));
         if (scene.distance)
             scene.distance(p1, p2);
         addCross(p1);
@@ -395,6 +395,18 @@ void GeometryMeasureModel::measureMinDistance()
     } catch (const Standard_Failure& failure) {
         AppLogger::inst().error(std::string("Measuring the minimum distance failed: ") + failure.GetMessageString());
     }
+}
+
+std::optional<GeometryMeasureModel::Closest> GeometryMeasureModel::MinimumDistance(const TopoDS_Shape& first,
+                                                                                  const TopoDS_Shape& second)
+{
+    BRepExtrema_DistShapeShape extrema;
+    extrema.SetMultiThread(true);
+    extrema.LoadS1(first);
+    extrema.LoadS2(second);
+    if (!extrema.Perform() || extrema.NbSolution() < 1)
+        return std::nullopt;
+    return Closest{fromGp(extrema.PointOnShape1(1)), fromGp(extrema.PointOnShape2(1)), extrema.Value()};
 }
 
 void GeometryMeasureModel::updateInfoPositions()

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -16,6 +17,10 @@ class TopoDS_Shape;
 
 namespace vtl::rob {
 class TPCircle;
+}
+
+namespace vtl::visual {
+class Mesh;
 }
 
 namespace vtl::gui {
@@ -66,6 +71,17 @@ public:
     static QString Number(double value);
     // Two coincident points count as collinear.
     static bool Collinear(const Pos& p0, const Pos& p1, const Pos& p2);
+
+    // The nearest points of two shapes; none when the kernel finds none.
+    struct Closest
+    {
+        Pos onFirst;
+        Pos onSecond;
+        double distance = 0;
+    };
+    static std::optional<Closest> MinimumDistance(const TopoDS_Shape& first, const TopoDS_Shape& second);
+    // A mesh as the vertices at its distinct positions.
+    static TopoDS_Shape MeshPointShape(const visual::Mesh& mesh);
 
 signals:
     void measurementInfoAdded(QString text, QPoint pos);
