@@ -6,6 +6,8 @@
 #include "qmlgui/SceneProxy.h"
 #include "qmlgui/SignalAssistant.h"
 #include "qmlgui/ViewTypes.h"
+#include "qmlgui/model/EdgeArrowModel.h"
+#include "qmlgui/model/EdgeListModel.h"
 #include "qmlgui/model/LayoutModel.h"
 #include "qmlgui/model/OperationType.h"
 #include "qmlgui/model/ProgressStatus.h"
@@ -61,6 +63,8 @@ void registerTypes()
     creatable<TaskListModel>(Uri, "TaskListModel");
     enumsOnly<OperationType>("OperationType");
     enumsOnly<ProgressStatus>("ProgressStatus");
+    creatable<EdgeListModel>(Uri, "EdgeListModel");
+    creatable<EdgeArrowModel>(Uri, "EdgeArrowModel");
     RegisterViewTypes(); // OgreItem, and the mouse handler the view's mouse area calls
     creatable<editor::ScintillaItem>(Uri, "ScintillaItem");
 }
