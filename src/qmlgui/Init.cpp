@@ -7,6 +7,8 @@
 #include "qmlgui/SignalAssistant.h"
 #include "qmlgui/ViewTypes.h"
 #include "qmlgui/model/GeometryToolsModel.h"
+#include "qmlgui/model/EdgeArrowModel.h"
+#include "qmlgui/model/EdgeListModel.h"
 #include "qmlgui/model/LayoutModel.h"
 #include "qmlgui/model/OperationType.h"
 #include "qmlgui/model/PointSelectionModel.h"
@@ -71,6 +73,8 @@ void registerTypes()
     creatable<GeometrySnapModel>(Uri, "GeometrySnap");
     creatable<SelectReferenceFrameModel>(Uri, "SelectReferenceFrameModel");
     creatable<PointSelectionModel>(Uri, "PointSelectionModel");
+    creatable<EdgeListModel>(Uri, "EdgeListModel");
+    creatable<EdgeArrowModel>(Uri, "EdgeArrowModel");
     RegisterViewTypes(); // OgreItem, and the mouse handler the view's mouse area calls
     creatable<editor::ScintillaItem>(Uri, "ScintillaItem");
 }
