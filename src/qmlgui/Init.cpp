@@ -7,6 +7,7 @@
 #include "qmlgui/SignalAssistant.h"
 #include "qmlgui/ViewTypes.h"
 #include "qmlgui/model/LayoutModel.h"
+#include "qmlgui/model/NameManager.h"
 #include "qmlgui/model/OperationType.h"
 #include "qmlgui/model/ProgressStatus.h"
 #include "qmlgui/model/StationDataModel.h"
@@ -59,6 +60,7 @@ void registerTypes()
     creatable<TreeModel>(Uri, "TreeModel");
     creatable<StationDataModel>(Uri, "StationDataModel");
     creatable<TaskListModel>(Uri, "TaskListModel");
+    creatable<NameManager>(Uri, "NameManager");
     enumsOnly<OperationType>("OperationType");
     enumsOnly<ProgressStatus>("ProgressStatus");
     RegisterViewTypes(); // OgreItem, and the mouse handler the view's mouse area calls
@@ -69,6 +71,7 @@ void registerTypes()
 void registerModelTypes()
 {
     creatable<TreeModel>(ModelUri, "TreeModel");
+    creatable<NameManager>(ModelUri, "NameManager");
 }
 
 // The GUI singletons, in table order; each publishes itself through
@@ -87,6 +90,10 @@ void createSingletons(QQmlContext* context)
     gStationDataModel = new StationDataModel;
     context->setContextProperty(QStringLiteral("stationDataModel"), gStationDataModel);
     StationDataSortModel::Init();
+    // Only these instances publish: one that QML creates would replace the
+    // property and leave it dangling once QML destroys it.
+    gNameManager = new NameManager;
+    context->setContextProperty(QStringLiteral("nameManager"), gNameManager);
 }
 
 QQmlEngine* applicationEngine()
