@@ -108,6 +108,7 @@ TEST(Module, Catalogue_TranslatesTheModulesTexts)
                           {"MachiningRange", "End Cut (mm)", "收刀点（mm）"},
                           {"FocusMenuItem", "Focus on Selected Object ", "聚焦所选对象 "},
                           {"SelectionInput", "Clear", "清除"},
+                          {"TTextInput", "The input is a Ulvar keyword.", "输入的是 Ulvar 关键字。"},
                           {"vtl::gui::AnchorInfoModel", "View Object Anchor", "查看锚定对象"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
