@@ -46,6 +46,7 @@ TestCase {
         compare(first.state, "expanded")
         compare(part(first, "titleRect").height, 30)
         compare(part(first, "contentContainer").height, 100 + m)
+        compare(part(first, "contentContainer").y, 30 + m, "under the bar, the extra height below")
         compare(first.height, 30 + (100 + m) + m + 10)
         compare(part(first, "line").visible, false)
         compare(s.second.y, first.height, "the next section starts under it")
@@ -144,6 +145,27 @@ TestCase {
                 Rectangle { Layout.fillWidth: true; Layout.fillHeight: true; implicitHeight: 60; color: "#505050" }
             }
         }
+    }
+
+    Component {
+        id: plainColumn
+        ColumnLayout {
+            width: 280
+            height: 300
+            property alias section: section
+            FoldLayout {
+                id: section
+                Rectangle { Layout.fillWidth: true; implicitHeight: 50; color: "#505050" }
+            }
+            Rectangle { Layout.fillWidth: true; implicitHeight: 20 }
+        }
+    }
+
+    function test_inAParentColumn_asksItsOwnHeight() {
+        const section = createTemporaryObject(plainColumn, testCase).section
+        compare(section.height, 30 + (50 + m) + m + 10, "neither stretched nor short of its bottom margin")
+        section.expanded = false
+        compare(section.height, 31)
     }
 
     function test_fillHeight_takesWhatTheLayoutGives() {

@@ -93,6 +93,15 @@ ColumnLayout {
         }
     }
 
+    // The bottom margin as an item of its own, so the column neither
+    // spreads it over the bar and the content nor leaves it out of the
+    // height it asks of a parent layout.
+    Item {
+        objectName: "bottomSpace"
+        implicitHeight: foldLayout.layoutBottomMargin
+        visible: contentContainer.visible && !foldLayout.fillHeight
+    }
+
     Rectangle {
         id: line
         objectName: "line"
