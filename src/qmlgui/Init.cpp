@@ -1,5 +1,6 @@
 #include "qmlgui/Init.h"
 
+#include "qmlgui/Environment.h"
 #include "qmlgui/FrameUtil.h"
 #include "qmlgui/LibraryImageProvider.h"
 #include "qmlgui/MouseHandler.h"
@@ -61,6 +62,7 @@ void registerTypes()
     creatable<StationDataModel>(Uri, "StationDataModel");
     creatable<TaskListModel>(Uri, "TaskListModel");
     creatable<NameManager>(Uri, "NameManager");
+    creatable<Environment>(Uri, "Environment");
     enumsOnly<OperationType>("OperationType");
     enumsOnly<ProgressStatus>("ProgressStatus");
     RegisterViewTypes(); // OgreItem, and the mouse handler the view's mouse area calls
@@ -125,6 +127,7 @@ void Init()
     registerTypes();
 
     engine->setObjectName(QStringLiteral("appEngine"));
+    engine->rootContext()->setContextProperty(QStringLiteral("environment"), Environment::Get());
     // The engine owns the provider from here on.
     engine->addImageProvider(QStringLiteral("library"), new LibraryImageProvider);
     registerModelTypes();
