@@ -7,6 +7,7 @@
 #include "qmlgui/SceneProxy.h"
 #include "qmlgui/SignalAssistant.h"
 #include "qmlgui/ViewTypes.h"
+#include "qmlgui/model/DeleteObjectActionModel.h"
 #include "qmlgui/model/LayoutModel.h"
 #include "qmlgui/model/NameManager.h"
 #include "qmlgui/model/OperationType.h"
@@ -96,6 +97,7 @@ void createSingletons(QQmlContext* context)
     // property and leave it dangling once QML destroys it.
     gNameManager = new NameManager;
     context->setContextProperty(QStringLiteral("nameManager"), gNameManager);
+    context->setContextProperty(QStringLiteral("deleteObjectActionModel"), new DeleteObjectActionModel);
 }
 
 QQmlEngine* applicationEngine()

@@ -14,6 +14,7 @@
 #include "common/Format.h"
 #include "qmlgui/Environment.h"
 #include "qmlgui/Init.h"
+#include "qmlgui/model/DeleteObjectActionModel.h"
 #include "qmlgui/model/LayoutModel.h"
 #include "qmlgui/model/StationDataModel.h"
 #include "qmlgui/model/StationDataSortModel.h"
@@ -145,6 +146,10 @@ bool CorePlugin::initialize()
         // The selection hub shows and hides objects through the named actions.
         vtl::gui::TreeSelectionModel::SetActionInvoker([](const QString& name, const QVariantList& args) {
             vtl::ActionManager::inst()->invokeAction(name, args);
+        });
+        // A single deleted row goes to the delete command of its object's kind.
+        DeleteObjectActionModel::SetDeleteCommand([](int objectType, unsigned objectId) {
+            vtl::ActionManager::inst()->invokeDeleteObjectCommand(objectType, objectId);
         });
     }
     context->setContextProperty(QStringLiteral("ui"), m_theme);
