@@ -1,11 +1,13 @@
 #include "qmlgui/Init.h"
 
+#include "qmlgui/Environment.h"
 #include "qmlgui/FrameUtil.h"
 #include "qmlgui/LibraryImageProvider.h"
 #include "qmlgui/MouseHandler.h"
 #include "qmlgui/SceneProxy.h"
 #include "qmlgui/SignalAssistant.h"
 #include "qmlgui/ViewTypes.h"
+#include "qmlgui/model/DeleteObjectActionModel.h"
 #include "qmlgui/model/LayoutModel.h"
 #include "qmlgui/model/NameManager.h"
 #include "qmlgui/model/OperationType.h"
@@ -61,6 +63,7 @@ void registerTypes()
     creatable<StationDataModel>(Uri, "StationDataModel");
     creatable<TaskListModel>(Uri, "TaskListModel");
     creatable<NameManager>(Uri, "NameManager");
+    creatable<Environment>(Uri, "Environment");
     enumsOnly<OperationType>("OperationType");
     enumsOnly<ProgressStatus>("ProgressStatus");
     RegisterViewTypes(); // OgreItem, and the mouse handler the view's mouse area calls
@@ -94,6 +97,7 @@ void createSingletons(QQmlContext* context)
     // property and leave it dangling once QML destroys it.
     gNameManager = new NameManager;
     context->setContextProperty(QStringLiteral("nameManager"), gNameManager);
+    context->setContextProperty(QStringLiteral("deleteObjectActionModel"), new DeleteObjectActionModel);
 }
 
 QQmlEngine* applicationEngine()
@@ -125,6 +129,7 @@ void Init()
     registerTypes();
 
     engine->setObjectName(QStringLiteral("appEngine"));
+    engine->rootContext()->setContextProperty(QStringLiteral("environment"), Environment::Get());
     // The engine owns the provider from here on.
     engine->addImageProvider(QStringLiteral("library"), new LibraryImageProvider);
     registerModelTypes();
