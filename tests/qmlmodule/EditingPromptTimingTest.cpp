@@ -15,18 +15,19 @@
 
 namespace {
 
-// Animation time that moves only when the test says so.
+// Animation time that moves only when the test says so. The clock goes on
+// across drivers: Qt's animation timer keeps the last time it saw.
 class ManualDriver : public QAnimationDriver {
 public:
-    void advanceTo(qint64 ms)
+    void step()
     {
-        now = ms;
+        ++now;
         advance();
     }
     qint64 elapsed() const override { return now; }
 
 private:
-    qint64 now = 0;
+    static inline qint64 now = 0;
 };
 
 // Steps the clock a millisecond at a time and notes, per dot, each moment
@@ -37,7 +38,7 @@ std::vector<std::vector<qint64>> riseTimes(ManualDriver& driver, const std::vect
     std::vector<double> last(dots.size(), 0.0);
     qint64 origin = -1;
     for (qint64 t = 1; t <= until; ++t) {
-        driver.advanceTo(t);
+        driver.step();
         QCoreApplication::processEvents();
         for (size_t i = 0; i < dots.size(); ++i) {
             const double opacity = dots[i]->property("opacity").toDouble();
