@@ -5,6 +5,7 @@
 #include "task/OperationTestSupport.h"
 
 #include "qmlgui/model/TargetRangeSelectionModel.h"
+#include "qmlgui/model/TreeItemType.h"
 #include "qmlgui/model/TreeModel.h"
 #include "qmlgui/model/TreeSelectionModel.h"
 #include "qmlgui/model/TreeStorage.h"
@@ -28,22 +29,6 @@ using Names = std::vector<std::string>;
 using Keys = std::vector<std::uint64_t>;
 
 const std::string Placeholder = "Select a move instruction";
-
-TreeItemType treeType(sdf::ObjectType type)
-{
-    switch (type) {
-    case sdf::ObjectType::MoveL:
-        return TreeItemType::MoveL;
-    case sdf::ObjectType::MoveC:
-        return TreeItemType::MoveC;
-    case sdf::ObjectType::MoveJ:
-        return TreeItemType::MoveJ;
-    case sdf::ObjectType::MoveAbsJ:
-        return TreeItemType::MoveAbsJ;
-    default:
-        return TreeItemType::Part;
-    }
-}
 
 // Paths of moves named by their targets, shown in a tree whose selection the
 // global hub follows:
@@ -86,7 +71,7 @@ struct TargetRange : tasktest::OperationFixture, ::testing::Test
             vtl::task::Instruction* instruction =
                 kind.empty() ? static_cast<vtl::task::Instruction*>(addAction(path, name)) : addMove(path, kind, name);
             inst[name] = instruction->getId();
-            tree.appendItem(tree.storage().root(), QString::fromStdString(name), treeType(instruction->getType()),
+            tree.appendItem(tree.storage().root(), QString::fromStdString(name), vtl::gui::instructionTypeToItemType(instruction->getType()),
                             instruction->getId());
         }
     }
