@@ -7,11 +7,13 @@
 #include "qmlgui/SignalAssistant.h"
 #include "qmlgui/ViewTypes.h"
 #include "qmlgui/model/LayoutModel.h"
+#include "qmlgui/model/OperationMenuModel.h"
 #include "qmlgui/model/OperationType.h"
 #include "qmlgui/model/ProgressStatus.h"
 #include "qmlgui/model/StationDataModel.h"
 #include "qmlgui/model/StationDataSortModel.h"
 #include "qmlgui/model/TaskListModel.h"
+#include "qmlgui/model/ToolGroupDescModel.h"
 #include "qmlgui/model/TreeSelectionModel.h"
 #include "qmlgui/model/TreeModel.h"
 
@@ -61,6 +63,8 @@ void registerTypes()
     creatable<TaskListModel>(Uri, "TaskListModel");
     enumsOnly<OperationType>("OperationType");
     enumsOnly<ProgressStatus>("ProgressStatus");
+    qmlRegisterUncreatableType<ToolGroupDescModel>(Uri, 1, 0, "ToolGroupDescModel",
+                                                   QStringLiteral("ToolGroupDescModel comes from toolGroupDesc"));
     RegisterViewTypes(); // OgreItem, and the mouse handler the view's mouse area calls
     creatable<editor::ScintillaItem>(Uri, "ScintillaItem");
 }
@@ -86,6 +90,7 @@ void createSingletons(QQmlContext* context)
     gLayoutModel = new LayoutModel;
     gStationDataModel = new StationDataModel;
     context->setContextProperty(QStringLiteral("stationDataModel"), gStationDataModel);
+    OperationMenuModel::Init();
     StationDataSortModel::Init();
 }
 
