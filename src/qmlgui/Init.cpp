@@ -1,5 +1,6 @@
 #include "qmlgui/Init.h"
 
+#include "qmlgui/Environment.h"
 #include "qmlgui/FrameUtil.h"
 #include "qmlgui/LibraryImageProvider.h"
 #include "qmlgui/MouseHandler.h"
@@ -18,6 +19,8 @@
 #include "qmlgui/model/TooldataListModel.h"
 #include "qmlgui/model/TrimBoundaryModel.h"
 #include "qmlgui/model/ZonedataModel.h"
+#include "qmlgui/model/DeleteObjectActionModel.h"
+#include "qmlgui/model/NameManager.h"
 #include "qmlgui/model/OperationType.h"
 #include "qmlgui/model/ProgressStatus.h"
 #include "qmlgui/model/StationDataModel.h"
@@ -81,6 +84,8 @@ void registerTypes()
     creatable<MotionTypesModel>(Uri, "MotionTypesModel");
     creatable<ModifyMotionTypeModel>(Uri, "ModifyMotionTypeModel");
     creatable<ModifyMultiMotionTypeModel>(Uri, "ModifyMultiMotionTypeModel");
+    creatable<NameManager>(Uri, "NameManager");
+    creatable<Environment>(Uri, "Environment");
     enumsOnly<OperationType>("OperationType");
     enumsOnly<ProgressStatus>("ProgressStatus");
     qmlRegisterUncreatableType<ToolGroupDescModel>(Uri, 1, 0, "ToolGroupDescModel",
@@ -93,6 +98,7 @@ void registerTypes()
 void registerModelTypes()
 {
     creatable<TreeModel>(ModelUri, "TreeModel");
+    creatable<NameManager>(ModelUri, "NameManager");
 }
 
 // The GUI singletons, in table order; each publishes itself through
@@ -112,6 +118,11 @@ void createSingletons(QQmlContext* context)
     context->setContextProperty(QStringLiteral("stationDataModel"), gStationDataModel);
     OperationMenuModel::Init();
     StationDataSortModel::Init();
+    // Only these instances publish: one that QML creates would replace the
+    // property and leave it dangling once QML destroys it.
+    gNameManager = new NameManager;
+    context->setContextProperty(QStringLiteral("nameManager"), gNameManager);
+    context->setContextProperty(QStringLiteral("deleteObjectActionModel"), new DeleteObjectActionModel);
 }
 
 QQmlEngine* applicationEngine()
@@ -143,6 +154,7 @@ void Init()
     registerTypes();
 
     engine->setObjectName(QStringLiteral("appEngine"));
+    engine->rootContext()->setContextProperty(QStringLiteral("environment"), Environment::Get());
     // The engine owns the provider from here on.
     engine->addImageProvider(QStringLiteral("library"), new LibraryImageProvider);
     registerModelTypes();
