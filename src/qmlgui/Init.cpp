@@ -8,7 +8,12 @@
 #include "qmlgui/SignalAssistant.h"
 #include "qmlgui/ViewTypes.h"
 #include "qmlgui/model/DeleteObjectActionModel.h"
+#include "qmlgui/model/InfoBoxModel.h"
 #include "qmlgui/model/LayoutModel.h"
+#include "qmlgui/model/NumberInputModel.h"
+#include "qmlgui/model/ObjectListModel.h"
+#include "qmlgui/model/ObjectNameModel.h"
+#include "qmlgui/model/TTableModel.h"
 #include "qmlgui/model/NameManager.h"
 #include "qmlgui/model/OperationType.h"
 #include "qmlgui/model/ProgressStatus.h"
@@ -62,12 +67,15 @@ void registerTypes()
     creatable<TreeModel>(Uri, "TreeModel");
     creatable<StationDataModel>(Uri, "StationDataModel");
     creatable<TaskListModel>(Uri, "TaskListModel");
+    creatable<TTableModel>(Uri, "TTableModel");
     creatable<NameManager>(Uri, "NameManager");
     creatable<Environment>(Uri, "Environment");
+    creatable<ObjectNameModel>(Uri, "ObjectNameModel");
     enumsOnly<OperationType>("OperationType");
     enumsOnly<ProgressStatus>("ProgressStatus");
     RegisterViewTypes(); // OgreItem, and the mouse handler the view's mouse area calls
     creatable<editor::ScintillaItem>(Uri, "ScintillaItem");
+    creatable<ObjectListModel>(Uri, "ObjectListModel");
 }
 
 // The types of "vantrel.model", registered after the root context is set up.
@@ -75,6 +83,7 @@ void registerModelTypes()
 {
     creatable<TreeModel>(ModelUri, "TreeModel");
     creatable<NameManager>(ModelUri, "NameManager");
+    creatable<InfoBoxModel>(ModelUri, "InfoBoxModel");
 }
 
 // The GUI singletons, in table order; each publishes itself through
@@ -92,12 +101,16 @@ void createSingletons(QQmlContext* context)
     gLayoutModel = new LayoutModel;
     gStationDataModel = new StationDataModel;
     context->setContextProperty(QStringLiteral("stationDataModel"), gStationDataModel);
+    auto* infoBox = new InfoBoxModel;
+    SetInfoBoxModel(infoBox);
+    context->setContextProperty(QStringLiteral("infoBoxModel"), infoBox);
     StationDataSortModel::Init();
     // Only these instances publish: one that QML creates would replace the
     // property and leave it dangling once QML destroys it.
     gNameManager = new NameManager;
     context->setContextProperty(QStringLiteral("nameManager"), gNameManager);
     context->setContextProperty(QStringLiteral("deleteObjectActionModel"), new DeleteObjectActionModel);
+    context->setContextProperty(QStringLiteral("numberInputModel"), new NumberInputModel);
 }
 
 QQmlEngine* applicationEngine()
