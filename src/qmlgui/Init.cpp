@@ -101,12 +101,12 @@ void createSingletons(QQmlContext* context)
     gLayoutModel = new LayoutModel;
     gStationDataModel = new StationDataModel;
     context->setContextProperty(QStringLiteral("stationDataModel"), gStationDataModel);
+    // Only these instances publish: one that QML creates would replace the
+    // property and leave it dangling once QML destroys it.
     auto* infoBox = new InfoBoxModel;
     SetInfoBoxModel(infoBox);
     context->setContextProperty(QStringLiteral("infoBoxModel"), infoBox);
     StationDataSortModel::Init();
-    // Only these instances publish: one that QML creates would replace the
-    // property and leave it dangling once QML destroys it.
     gNameManager = new NameManager;
     context->setContextProperty(QStringLiteral("nameManager"), gNameManager);
     context->setContextProperty(QStringLiteral("deleteObjectActionModel"), new DeleteObjectActionModel);
