@@ -379,7 +379,17 @@ TEST_F(ViewItem, SnapMarkerOnAHoleCentreAndADistanceWithItsLabel)
     ASSERT_TRUE(QTest::qWaitFor([] { return !vtl::selection::VisualSelection::Get()->isDirty(); }, 10000));
     ASSERT_TRUE(drawFrames());
 
-    const auto hover = [&](const QPoint& at) { send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at); };
+    // A busy machine may deliver the first moves before the view has picked
+    // anything: the cursor wiggles by a pixel until a snap shows.
+    const auto hover = [&](const QPoint& at) {
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at + QPoint(attempt % 2, 0));
+            send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at);
+            if (tools.hasSnappedPos())
+                return;
+            drawFrames(1);
+        }
+    };
     const auto click = [&](const QPoint& at) {
         send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
         send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
@@ -442,6 +452,51 @@ TEST_F(ViewItem, SnapMarkerOnAHoleCentreAndADistanceWithItsLabel)
     });
     ASSERT_TRUE(drawFrames());
     vtl::gui::gGeometryToolsModel = previous;
+}
+
+} // namespace
+
+namespace {
+
+// Bodies that belong to a robot get no gravity centre; a free body does.
+TEST_F(ViewItem, ABodyOfARobotGetsNoGravityCentre)
+{
+    GeometryToolsModel tools;
+    tools.setSnapMode(GeometrySnapModel::GravityCenter);
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(100, 100, 100).Shape();
+    auto* scene = vtl::visual::Scene::Get();
+    vtl::visual::Visual* robot = nullptr;
+    vtl::visual::Visual* link = nullptr;
+    vtl::visual::SolidVisual* linkBody = nullptr;
+    vtl::visual::SolidVisual* freeBody = nullptr;
+    scene->addRenderTask([&] {
+        robot = new vtl::visual::Visual("GravityRobot", scene->GetWorldVisual());
+        robot->setType(vtl::VisualType::Manipulator);
+        link = new vtl::visual::Visual("GravityLink", robot);
+        link->setType(vtl::VisualType::Link);
+        linkBody = vtl::visual::SolidVisual::Build(link, box, "GravityLinkBody");
+        freeBody = vtl::visual::SolidVisual::Build(scene->GetWorldVisual(), box, "GravityFreeBody");
+    });
+    ASSERT_TRUE(drawFrames());
+
+    vtl::selection::Result pick;
+    pick.hit = true;
+    pick.shape = vtl::selection::MakeShapePtr(box);
+    pick.localPoint = vtl::rob::PosTemplate<float>(50, 50, 100);
+    for (auto* body : {linkBody, freeBody}) {
+        pick.visual = body;
+        tools.snapModel()->hideMarker();
+        tools.snapModel()->clearCache();
+        tools.snap(pick);
+        EXPECT_EQ(tools.hasSnappedPos(), body == freeBody) << body->getName();
+    }
+
+    scene->addRenderTask([=] {
+        for (vtl::visual::Visual* v : {static_cast<vtl::visual::Visual*>(freeBody),
+                                       static_cast<vtl::visual::Visual*>(linkBody), link, robot})
+            scene->deleteVisual(v);
+    });
+    ASSERT_TRUE(drawFrames());
 }
 
 } // namespace
