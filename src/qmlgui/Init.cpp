@@ -11,7 +11,12 @@
 #include "qmlgui/model/GeometryToolsModel.h"
 #include "qmlgui/model/EdgeArrowModel.h"
 #include "qmlgui/model/EdgeListModel.h"
+#include "qmlgui/model/InfoBoxModel.h"
 #include "qmlgui/model/LayoutModel.h"
+#include "qmlgui/model/NumberInputModel.h"
+#include "qmlgui/model/ObjectListModel.h"
+#include "qmlgui/model/ObjectNameModel.h"
+#include "qmlgui/model/TTableModel.h"
 #include "qmlgui/model/NameManager.h"
 #include "qmlgui/model/OperationType.h"
 #include "qmlgui/model/PointSelectionModel.h"
@@ -68,8 +73,10 @@ void registerTypes()
     creatable<TreeModel>(Uri, "TreeModel");
     creatable<StationDataModel>(Uri, "StationDataModel");
     creatable<TaskListModel>(Uri, "TaskListModel");
+    creatable<TTableModel>(Uri, "TTableModel");
     creatable<NameManager>(Uri, "NameManager");
     creatable<Environment>(Uri, "Environment");
+    creatable<ObjectNameModel>(Uri, "ObjectNameModel");
     enumsOnly<OperationType>("OperationType");
     enumsOnly<ProgressStatus>("ProgressStatus");
     creatable<PoseEditorModel>(Uri, "PoseEditorModel");
@@ -82,6 +89,7 @@ void registerTypes()
     creatable<EdgeArrowModel>(Uri, "EdgeArrowModel");
     RegisterViewTypes(); // OgreItem, and the mouse handler the view's mouse area calls
     creatable<editor::ScintillaItem>(Uri, "ScintillaItem");
+    creatable<ObjectListModel>(Uri, "ObjectListModel");
 }
 
 // The types of "vantrel.model", registered after the root context is set up.
@@ -89,6 +97,7 @@ void registerModelTypes()
 {
     creatable<TreeModel>(ModelUri, "TreeModel");
     creatable<NameManager>(ModelUri, "NameManager");
+    creatable<InfoBoxModel>(ModelUri, "InfoBoxModel");
 }
 
 // The GUI singletons, in table order; each publishes itself through
@@ -112,12 +121,16 @@ void createSingletons(QQmlContext* context)
     gLayoutModel = new LayoutModel;
     gStationDataModel = new StationDataModel;
     context->setContextProperty(QStringLiteral("stationDataModel"), gStationDataModel);
-    StationDataSortModel::Init();
     // Only these instances publish: one that QML creates would replace the
     // property and leave it dangling once QML destroys it.
+    auto* infoBox = new InfoBoxModel;
+    SetInfoBoxModel(infoBox);
+    context->setContextProperty(QStringLiteral("infoBoxModel"), infoBox);
+    StationDataSortModel::Init();
     gNameManager = new NameManager;
     context->setContextProperty(QStringLiteral("nameManager"), gNameManager);
     context->setContextProperty(QStringLiteral("deleteObjectActionModel"), new DeleteObjectActionModel);
+    context->setContextProperty(QStringLiteral("numberInputModel"), new NumberInputModel);
 }
 
 QQmlEngine* applicationEngine()
