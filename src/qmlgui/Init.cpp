@@ -17,7 +17,18 @@
 #include "qmlgui/model/ObjectListModel.h"
 #include "qmlgui/model/ObjectNameModel.h"
 #include "qmlgui/model/TTableModel.h"
+#include "qmlgui/model/DriveSettingsModel.h"
+#include "qmlgui/model/IsoDirectionOrderModel.h"
+#include "qmlgui/model/MachiningRangeModel.h"
+#include "qmlgui/model/ModifyMotionTypeModel.h"
+#include "qmlgui/model/ModifyMultiMotionTypeModel.h"
+#include "qmlgui/model/MotionTypesModel.h"
 #include "qmlgui/model/NameManager.h"
+#include "qmlgui/model/OperationMenuModel.h"
+#include "qmlgui/model/SpeeddataModel.h"
+#include "qmlgui/model/TooldataListModel.h"
+#include "qmlgui/model/TrimBoundaryModel.h"
+#include "qmlgui/model/ZonedataModel.h"
 #include "qmlgui/model/OperationType.h"
 #include "qmlgui/model/PointSelectionModel.h"
 #include "qmlgui/model/PoseEditorModel.h"
@@ -26,6 +37,7 @@
 #include "qmlgui/model/StationDataModel.h"
 #include "qmlgui/model/StationDataSortModel.h"
 #include "qmlgui/model/TaskListModel.h"
+#include "qmlgui/model/ToolGroupDescModel.h"
 #include "qmlgui/model/TreeSelectionModel.h"
 #include "qmlgui/model/TreeModel.h"
 
@@ -74,6 +86,16 @@ void registerTypes()
     creatable<StationDataModel>(Uri, "StationDataModel");
     creatable<TaskListModel>(Uri, "TaskListModel");
     creatable<TTableModel>(Uri, "TTableModel");
+    creatable<TooldataListModel>(Uri, "TooldataListModel");
+    creatable<MachiningRangeModel>(Uri, "MachiningRangeModel");
+    creatable<DriveSettingsModel>(Uri, "DriveSettingsModel");
+    creatable<IsoDirectionOrderModel>(Uri, "IsoDirectionOrderModel");
+    creatable<TrimBoundaryModel>(Uri, "TrimBoundaryModel");
+    creatable<SpeeddataModel>(Uri, "SpeeddataModel");
+    creatable<ZonedataModel>(Uri, "ZonedataModel");
+    creatable<MotionTypesModel>(Uri, "MotionTypesModel");
+    creatable<ModifyMotionTypeModel>(Uri, "ModifyMotionTypeModel");
+    creatable<ModifyMultiMotionTypeModel>(Uri, "ModifyMultiMotionTypeModel");
     creatable<NameManager>(Uri, "NameManager");
     creatable<Environment>(Uri, "Environment");
     creatable<ObjectNameModel>(Uri, "ObjectNameModel");
@@ -87,6 +109,8 @@ void registerTypes()
     creatable<PointSelectionModel>(Uri, "PointSelectionModel");
     creatable<EdgeListModel>(Uri, "EdgeListModel");
     creatable<EdgeArrowModel>(Uri, "EdgeArrowModel");
+    qmlRegisterUncreatableType<ToolGroupDescModel>(Uri, 1, 0, "ToolGroupDescModel",
+                                                   QStringLiteral("ToolGroupDescModel comes from toolGroupDesc"));
     RegisterViewTypes(); // OgreItem, and the mouse handler the view's mouse area calls
     creatable<editor::ScintillaItem>(Uri, "ScintillaItem");
     creatable<ObjectListModel>(Uri, "ObjectListModel");
@@ -121,6 +145,7 @@ void createSingletons(QQmlContext* context)
     gLayoutModel = new LayoutModel;
     gStationDataModel = new StationDataModel;
     context->setContextProperty(QStringLiteral("stationDataModel"), gStationDataModel);
+    OperationMenuModel::Init();
     // Only these instances publish: one that QML creates would replace the
     // property and leave it dangling once QML destroys it.
     auto* infoBox = new InfoBoxModel;

@@ -2,6 +2,7 @@
 #include "qmlgui/Init.h"
 #include "qmlgui/model/InfoBoxModel.h"
 #include "qmlgui/model/NameManager.h"
+#include "qmlgui/model/GeometryToolsModel.h"
 #include "qmlgui/model/LayoutModel.h"
 #include "qmlgui/model/StationDataModel.h"
 #include "qmlgui/model/StationDataSortModel.h"
@@ -9,6 +10,8 @@
 
 #include "qmlgui/MouseHandler.h"
 #include "qmlgui/SignalAssistant.h"
+
+#include "task/Manager.h"
 
 #include "common/Paths.h"
 #include "common/ZipManager.h"
@@ -120,6 +123,48 @@ TEST(GuiInit, QmlCreatesTheLibraryTypesButNotTheEnumHolders)
         EXPECT_TRUE(errors.contains(QStringLiteral("%1 is for enums only, cannot be instantiated").arg(name)))
             << errors.toStdString();
     }
+}
+
+// Only the tools model's own snap and measure models are published; models
+// QML makes for their enumerations leave the names alone.
+TEST(GuiInit, PublishesTheGeometryToolsOnce)
+{
+    QQmlEngine* engine = startedEngine();
+    QQmlContext* context = engine->rootContext();
+    auto* tools = vtl::gui::GeometryToolsModel::Get();
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(context->contextProperty("geometryToolsModel").value<QObject*>(), tools);
+    QString errors;
+    auto item = create(engine, R"(
+        import QtQuick
+        import vantrel
+        Item {
+            property int face: GeometrySelect.Face
+            property int lasso: GeometrySelect.LassoSelection
+            property int grid: GeometrySnap.Grid
+            property int minimum: GeometryMeasure.MinDistance
+            property int user: SelectReferenceFrameModel.User
+            GeometrySnap {}
+            GeometryMeasure {}
+            GeometrySelect {}
+            PoseEditorModel {}
+            PointSelectionModel {}
+            SelectReferenceFrameModel {}
+            Component.onCompleted: geometryToolsModel.selectMode = GeometrySelect.Face
+        })",
+                       &errors);
+    ASSERT_TRUE(item) << errors.toStdString();
+    EXPECT_EQ(item->property("face").toInt(), 2);
+    EXPECT_EQ(item->property("lasso").toInt(), 2);
+    EXPECT_EQ(item->property("grid").toInt(), 8);
+    EXPECT_EQ(item->property("minimum").toInt(), 4);
+    EXPECT_EQ(item->property("user").toInt(), 3);
+    EXPECT_EQ(tools->getSelectMode(), vtl::gui::GeometrySelectModel::Face);
+    EXPECT_EQ(context->contextProperty("geometrySnap").value<QObject*>(), tools->snapModel());
+    EXPECT_EQ(context->contextProperty("geometryMeasure").value<QObject*>(), tools->measureModel());
+    item.reset();
+    EXPECT_EQ(context->contextProperty("geometrySnap").value<QObject*>(), tools->snapModel()) << "not left dangling";
+    tools->setSelectMode(vtl::gui::GeometrySelectModel::Part);
 }
 
 TEST(GuiInit, QmlImagesReachLibraryPreviews)
@@ -250,4 +295,43 @@ TEST(GuiInit, PublishesTheServicesOfThePanesOnce)
     item.reset();
     EXPECT_EQ(context->contextProperty("nameManager").value<QObject*>(), vtl::gui::NameManager::Get());
     EXPECT_EQ(context->contextProperty("infoBoxModel").value<QObject*>(), vtl::gui::InfoBoxModel::Get());
+}
+
+TEST(GuiInit, QmlCreatesTheMachiningModelsAndPickers)
+{
+    vtl::task::Init(); // the motion type lists read the instruction kinds
+    QQmlEngine* engine = startedEngine();
+    QString errors;
+    auto item = create(engine, R"(
+        import QtQuick
+        import vantrel
+        Item {
+            property var range: MachiningRangeModel { startCut: 5; endCutPer: 0.8 }
+            property var drive: DriveSettingsModel { stepoverType: DriveSettingsModel.StepoverType.Number }
+            property var iso: IsoDirectionOrderModel { direction: IsoDirectionOrderModel.IsoType.NegativeU }
+            property var trim: TrimBoundaryModel { pointSelectionChecked: true }
+            property var speeds: SpeeddataModel { taskId: 123456 }
+            property var zones: ZonedataModel { taskId: 123456 }
+            property var tools: TooldataListModel { taskId: 123456 }
+            property var modify: ModifyMotionTypeModel { instructionId: 123456 }
+            property var multi: ModifyMultiMotionTypeModel { instructions: [123456] }
+            property var motions: MotionTypesModel { allowedMotionTypes: [34, 32] }
+            property string shown: ""
+            Repeater {
+                model: motions
+                Item { Component.onCompleted: shown += display + ":" + type + " " }
+            }
+        })",
+                       &errors);
+    ASSERT_TRUE(item) << errors.toStdString();
+    EXPECT_EQ(item->property("range").value<QObject*>()->property("endCutPer").toDouble(), 0.8);
+    EXPECT_EQ(item->property("drive").value<QObject*>()->property("stepoverType").toInt(), 1);
+    EXPECT_EQ(item->property("iso").value<QObject*>()->property("direction").toInt(), 3);
+    EXPECT_EQ(item->property("shown").toString(), "MoveJ:34 MoveL:32 ");
+    // Ids that name nothing leave the pickers empty instead of throwing.
+    for (const char* picker : {"speeds", "zones", "tools", "multi"}) {
+        auto* model = qobject_cast<QAbstractItemModel*>(item->property(picker).value<QObject*>());
+        ASSERT_NE(model, nullptr) << picker;
+        EXPECT_EQ(model->rowCount(), 0) << picker;
+    }
 }

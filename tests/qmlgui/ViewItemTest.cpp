@@ -389,7 +389,17 @@ TEST_F(ViewItem, SnapMarkerOnAHoleCentreAndADistanceWithItsLabel)
     ASSERT_TRUE(QTest::qWaitFor([] { return !vtl::selection::VisualSelection::Get()->isDirty(); }, 10000));
     ASSERT_TRUE(drawFrames());
 
-    const auto hover = [&](const QPoint& at) { send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at); };
+    // A busy machine may deliver the first moves before the view has picked
+    // anything: the cursor wiggles by a pixel until a snap shows.
+    const auto hover = [&](const QPoint& at) {
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at + QPoint(attempt % 2, 0));
+            send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at);
+            if (tools.hasSnappedPos())
+                return;
+            drawFrames(1);
+        }
+    };
     const auto click = [&](const QPoint& at) {
         send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
         send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
