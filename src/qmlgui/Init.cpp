@@ -23,6 +23,11 @@
 #include "qmlgui/model/ModifyMotionTypeModel.h"
 #include "qmlgui/model/ModifyMultiMotionTypeModel.h"
 #include "qmlgui/model/MotionTypesModel.h"
+#include "qmlgui/model/InfoBoxModel.h"
+#include "qmlgui/model/NumberInputModel.h"
+#include "qmlgui/model/ObjectListModel.h"
+#include "qmlgui/model/ObjectNameModel.h"
+#include "qmlgui/model/TTableModel.h"
 #include "qmlgui/model/NameManager.h"
 #include "qmlgui/model/OperationMenuModel.h"
 #include "qmlgui/model/SpeeddataModel.h"
@@ -85,7 +90,6 @@ void registerTypes()
     creatable<TreeModel>(Uri, "TreeModel");
     creatable<StationDataModel>(Uri, "StationDataModel");
     creatable<TaskListModel>(Uri, "TaskListModel");
-    creatable<TTableModel>(Uri, "TTableModel");
     creatable<TooldataListModel>(Uri, "TooldataListModel");
     creatable<MachiningRangeModel>(Uri, "MachiningRangeModel");
     creatable<DriveSettingsModel>(Uri, "DriveSettingsModel");
@@ -96,6 +100,7 @@ void registerTypes()
     creatable<MotionTypesModel>(Uri, "MotionTypesModel");
     creatable<ModifyMotionTypeModel>(Uri, "ModifyMotionTypeModel");
     creatable<ModifyMultiMotionTypeModel>(Uri, "ModifyMultiMotionTypeModel");
+    creatable<TTableModel>(Uri, "TTableModel");
     creatable<NameManager>(Uri, "NameManager");
     creatable<Environment>(Uri, "Environment");
     creatable<ObjectNameModel>(Uri, "ObjectNameModel");
@@ -146,6 +151,7 @@ void createSingletons(QQmlContext* context)
     gStationDataModel = new StationDataModel;
     context->setContextProperty(QStringLiteral("stationDataModel"), gStationDataModel);
     OperationMenuModel::Init();
+    StationDataSortModel::Init();
     // Only these instances publish: one that QML creates would replace the
     // property and leave it dangling once QML destroys it.
     auto* infoBox = new InfoBoxModel;
