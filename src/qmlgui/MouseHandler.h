@@ -29,6 +29,9 @@ struct ViewPick;
 // ("ogreitemMouseArea") calls the invokables with each event; drags become
 // camera moves or handle drags, and the mouse area's "cursorShape" carries the
 // drag state: 9 while panning, 17 over a handle, 18 while dragging one.
+// Clicks and button-less moves pick through ViewPicking and act by the
+// geometry tools' selection mode: click signals, broker events and tree
+// selections, or hover highlights and snapping.
 class MouseHandler : public QObject
 {
     Q_OBJECT
