@@ -1,8 +1,8 @@
 #include "qmlgui/Environment.h"
 #include "qmlgui/Init.h"
+#include "qmlgui/model/GeometryToolsModel.h"
 #include "qmlgui/model/InfoBoxModel.h"
 #include "qmlgui/model/NameManager.h"
-#include "qmlgui/model/GeometryToolsModel.h"
 #include "qmlgui/model/LayoutModel.h"
 #include "qmlgui/model/StationDataModel.h"
 #include "qmlgui/model/StationDataSortModel.h"
@@ -248,6 +248,45 @@ TEST(GuiInit, PublishesTheSelectionHubAndTheStationDataTreeOnce)
     EXPECT_EQ(context->contextProperty("stationDataModel").value<QObject*>(), vtl::gui::StationDataModel::Get());
 }
 
+TEST(GuiInit, QmlCreatesTheMachiningModelsAndPickers)
+{
+    vtl::task::Init(); // the motion type lists read the instruction kinds
+    QQmlEngine* engine = startedEngine();
+    QString errors;
+    auto item = create(engine, R"(
+        import QtQuick
+        import vantrel
+        Item {
+            property var range: MachiningRangeModel { startCut: 5; endCutPer: 0.8 }
+            property var drive: DriveSettingsModel { stepoverType: DriveSettingsModel.StepoverType.Number }
+            property var iso: IsoDirectionOrderModel { direction: IsoDirectionOrderModel.IsoType.NegativeU }
+            property var trim: TrimBoundaryModel { pointSelectionChecked: true }
+            property var speeds: SpeeddataModel { taskId: 123456 }
+            property var zones: ZonedataModel { taskId: 123456 }
+            property var tools: TooldataListModel { taskId: 123456 }
+            property var modify: ModifyMotionTypeModel { instructionId: 123456 }
+            property var multi: ModifyMultiMotionTypeModel { instructions: [123456] }
+            property var motions: MotionTypesModel { allowedMotionTypes: [34, 32] }
+            property string shown: ""
+            Repeater {
+                model: motions
+                Item { Component.onCompleted: shown += display + ":" + type + " " }
+            }
+        })",
+                       &errors);
+    ASSERT_TRUE(item) << errors.toStdString();
+    EXPECT_EQ(item->property("range").value<QObject*>()->property("endCutPer").toDouble(), 0.8);
+    EXPECT_EQ(item->property("drive").value<QObject*>()->property("stepoverType").toInt(), 1);
+    EXPECT_EQ(item->property("iso").value<QObject*>()->property("direction").toInt(), 3);
+    EXPECT_EQ(item->property("shown").toString(), "MoveJ:34 MoveL:32 ");
+    // Ids that name nothing leave the pickers empty instead of throwing.
+    for (const char* picker : {"speeds", "zones", "tools", "multi"}) {
+        auto* model = qobject_cast<QAbstractItemModel*>(item->property(picker).value<QObject*>());
+        ASSERT_NE(model, nullptr) << picker;
+        EXPECT_EQ(model->rowCount(), 0) << picker;
+    }
+}
+
 // The name, deletion, number-input, info-box and environment services are
 // published once; instances that QML makes leave the published ones in place.
 TEST(GuiInit, PublishesTheServicesOfThePanesOnce)
@@ -295,43 +334,4 @@ TEST(GuiInit, PublishesTheServicesOfThePanesOnce)
     item.reset();
     EXPECT_EQ(context->contextProperty("nameManager").value<QObject*>(), vtl::gui::NameManager::Get());
     EXPECT_EQ(context->contextProperty("infoBoxModel").value<QObject*>(), vtl::gui::InfoBoxModel::Get());
-}
-
-TEST(GuiInit, QmlCreatesTheMachiningModelsAndPickers)
-{
-    vtl::task::Init(); // the motion type lists read the instruction kinds
-    QQmlEngine* engine = startedEngine();
-    QString errors;
-    auto item = create(engine, R"(
-        import QtQuick
-        import vantrel
-        Item {
-            property var range: MachiningRangeModel { startCut: 5; endCutPer: 0.8 }
-            property var drive: DriveSettingsModel { stepoverType: DriveSettingsModel.StepoverType.Number }
-            property var iso: IsoDirectionOrderModel { direction: IsoDirectionOrderModel.IsoType.NegativeU }
-            property var trim: TrimBoundaryModel { pointSelectionChecked: true }
-            property var speeds: SpeeddataModel { taskId: 123456 }
-            property var zones: ZonedataModel { taskId: 123456 }
-            property var tools: TooldataListModel { taskId: 123456 }
-            property var modify: ModifyMotionTypeModel { instructionId: 123456 }
-            property var multi: ModifyMultiMotionTypeModel { instructions: [123456] }
-            property var motions: MotionTypesModel { allowedMotionTypes: [34, 32] }
-            property string shown: ""
-            Repeater {
-                model: motions
-                Item { Component.onCompleted: shown += display + ":" + type + " " }
-            }
-        })",
-                       &errors);
-    ASSERT_TRUE(item) << errors.toStdString();
-    EXPECT_EQ(item->property("range").value<QObject*>()->property("endCutPer").toDouble(), 0.8);
-    EXPECT_EQ(item->property("drive").value<QObject*>()->property("stepoverType").toInt(), 1);
-    EXPECT_EQ(item->property("iso").value<QObject*>()->property("direction").toInt(), 3);
-    EXPECT_EQ(item->property("shown").toString(), "MoveJ:34 MoveL:32 ");
-    // Ids that name nothing leave the pickers empty instead of throwing.
-    for (const char* picker : {"speeds", "zones", "tools", "multi"}) {
-        auto* model = qobject_cast<QAbstractItemModel*>(item->property(picker).value<QObject*>());
-        ASSERT_NE(model, nullptr) << picker;
-        EXPECT_EQ(model->rowCount(), 0) << picker;
-    }
 }

@@ -644,3 +644,48 @@ TEST_F(ViewItem, FacePicksOnABoxBodyAndPointSelectionsInACloud)
 }
 
 } // namespace
+
+namespace {
+
+// Bodies that belong to a robot get no gravity centre; a free body does.
+TEST_F(ViewItem, ABodyOfARobotGetsNoGravityCentre)
+{
+    GeometryToolsModel tools;
+    tools.setSnapMode(GeometrySnapModel::GravityCenter);
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(100, 100, 100).Shape();
+    auto* scene = vtl::visual::Scene::Get();
+    vtl::visual::Visual* robot = nullptr;
+    vtl::visual::Visual* link = nullptr;
+    vtl::visual::SolidVisual* linkBody = nullptr;
+    vtl::visual::SolidVisual* freeBody = nullptr;
+    scene->addRenderTask([&] {
+        robot = new vtl::visual::Visual("GravityRobot", scene->GetWorldVisual());
+        robot->setType(vtl::VisualType::Manipulator);
+        link = new vtl::visual::Visual("GravityLink", robot);
+        link->setType(vtl::VisualType::Link);
+        linkBody = vtl::visual::SolidVisual::Build(link, box, "GravityLinkBody");
+        freeBody = vtl::visual::SolidVisual::Build(scene->GetWorldVisual(), box, "GravityFreeBody");
+    });
+    ASSERT_TRUE(drawFrames());
+
+    vtl::selection::Result pick;
+    pick.hit = true;
+    pick.shape = vtl::selection::MakeShapePtr(box);
+    pick.localPoint = vtl::rob::PosTemplate<float>(50, 50, 100);
+    for (auto* body : {linkBody, freeBody}) {
+        pick.visual = body;
+        tools.snapModel()->hideMarker();
+        tools.snapModel()->clearCache();
+        tools.snap(pick);
+        EXPECT_EQ(tools.hasSnappedPos(), body == freeBody) << body->getName();
+    }
+
+    scene->addRenderTask([=] {
+        for (vtl::visual::Visual* v : {static_cast<vtl::visual::Visual*>(freeBody),
+                                       static_cast<vtl::visual::Visual*>(linkBody), link, robot})
+            scene->deleteVisual(v);
+    });
+    ASSERT_TRUE(drawFrames());
+}
+
+} // namespace
