@@ -1,4 +1,5 @@
 #include "Screenshots.h"
+#include "plugins/core/SignalBridge.h"
 #include "plugins/core/Theme.h"
 #include "qmlgui/Init.h"
 #include "support/Display.h"
@@ -11,8 +12,19 @@
 #include <QQuickStyle>
 #include <QtQuickTest>
 
-// Gives every test file the module's import folder, the host's theme `ui`
-// and `screenshots`, whose path(name) names the file a grab is saved to.
+// The host's options as the components read them; tests set the language.
+class Options : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString language MEMBER language NOTIFY languageChanged)
+public:
+    QString language = QStringLiteral("en_US");
+signals:
+    void languageChanged();
+};
+
+// Gives every test file the module's import folder, the host's theme `ui`,
+// relay `signalBridge` and options `optionsModel`, and `screenshots`, whose
+// path(name) names the file a grab is saved to.
 class Setup : public QObject {
     Q_OBJECT
 public:
@@ -27,6 +39,8 @@ public slots:
         engine->addImportPath(QStringLiteral(KORVELLE_QML_DIR));
         engine->rootContext()->setContextProperty(QStringLiteral("screenshots"), this);
         engine->rootContext()->setContextProperty(QStringLiteral("ui"), &theme);
+        engine->rootContext()->setContextProperty(QStringLiteral("signalBridge"), &signalBridge);
+        engine->rootContext()->setContextProperty(QStringLiteral("optionsModel"), &options);
         // The host's pixel font, which text heights are measured in.
         QFont font = QGuiApplication::font();
         font.setPixelSize(theme.fontSize);
@@ -37,6 +51,8 @@ public slots:
 
 private:
     plugin::core::Theme theme;
+    plugin::core::SignalBridge signalBridge;
+    Options options;
 };
 
 int main(int argc, char** argv)
