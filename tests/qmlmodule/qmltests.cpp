@@ -1,7 +1,11 @@
 #include "Screenshots.h"
+#include "TaskFixture.h"
 #include "plugins/core/SignalBridge.h"
 #include "plugins/core/Theme.h"
 #include "qmlgui/Init.h"
+#include "qmlgui/model/MotionTypesModel.h"
+#include "qmlgui/model/SpeeddataModel.h"
+#include "qmlgui/model/ZonedataModel.h"
 #include "support/Display.h"
 
 #include <QFont>
@@ -23,8 +27,9 @@ signals:
 };
 
 // Gives every test file the module's import folder, the host's theme `ui`,
-// relay `signalBridge` and options `optionsModel`, and `screenshots`, whose
-// path(name) names the file a grab is saved to.
+// relay `signalBridge` and options `optionsModel`, `screenshots`, whose
+// path(name) names the file a grab is saved to, and `tasks`, which builds a
+// robot task.
 class Setup : public QObject {
     Q_OBJECT
 public:
@@ -32,7 +37,18 @@ public:
 
 public slots:
     // The components run on the program's controls style.
-    void applicationAvailable() { QQuickStyle::setStyle(QStringLiteral("Flat")); }
+    void applicationAvailable()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Flat"));
+        // The list models the pickers create, as the GUI library registers
+        // them, over the instruction kinds the task library registers.
+        vtl::task::Init();
+        qmlRegisterType<vtl::gui::ZonedataModel>("vantrel", 1, 0, "ZonedataModel");
+        qmlRegisterType<vtl::gui::SpeeddataModel>("vantrel", 1, 0, "SpeeddataModel");
+        qmlRegisterType<vtl::gui::MotionTypesModel>("vantrel", 1, 0, "MotionTypesModel");
+    }
+
+    void cleanupTestCase() { tasks.release(); }
 
     void qmlEngineAvailable(QQmlEngine* engine)
     {
@@ -41,6 +57,7 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("ui"), &theme);
         engine->rootContext()->setContextProperty(QStringLiteral("signalBridge"), &signalBridge);
         engine->rootContext()->setContextProperty(QStringLiteral("optionsModel"), &options);
+        engine->rootContext()->setContextProperty(QStringLiteral("tasks"), &tasks);
         // The host's pixel font, which text heights are measured in.
         QFont font = QGuiApplication::font();
         font.setPixelSize(theme.fontSize);
@@ -53,6 +70,7 @@ private:
     plugin::core::Theme theme;
     plugin::core::SignalBridge signalBridge;
     Options options;
+    moduletest::TaskFixture tasks;
 };
 
 int main(int argc, char** argv)
