@@ -4,6 +4,7 @@
 #include "plugins/core/Theme.h"
 #include "qmlgui/Init.h"
 #include "qmlgui/model/MotionTypesModel.h"
+#include "qmlgui/model/NameManager.h"
 #include "qmlgui/model/SpeeddataModel.h"
 #include "qmlgui/model/ZonedataModel.h"
 #include "support/Display.h"
@@ -64,6 +65,9 @@ public slots:
         QGuiApplication::setFont(font);
         // The components' icons are the GUI library's resources.
         (void)vtl::gui::IsInitialized();
+        // The name checks' verdicts, which the text input reads, as the GUI library registers them.
+        static const int nameManager = qmlRegisterType<vtl::gui::NameManager>("vantrel", 1, 0, "NameManager");
+        (void)nameManager;
     }
 
 private:

@@ -12,7 +12,9 @@
 
 #include "common/AppLogger.h"
 #include "common/Format.h"
+#include "qmlgui/Environment.h"
 #include "qmlgui/Init.h"
+#include "qmlgui/model/DeleteObjectActionModel.h"
 #include "qmlgui/model/LayoutModel.h"
 #include "qmlgui/model/StationDataModel.h"
 #include "qmlgui/model/StationDataSortModel.h"
@@ -137,10 +139,17 @@ bool CorePlugin::initialize()
     if (!vtl::gui::IsInitialized()) {
         if (!qApp->property("qmlengine").value<QObject*>())
             qApp->setProperty("qmlengine", QVariant::fromValue<QObject*>(engine()));
+        // The environment exists before the GUI library publishes it.
+        if (!vtl::gui::Environment::Get())
+            vtl::gui::Environment::Init();
         vtl::gui::Init();
         // The selection hub shows and hides objects through the named actions.
         vtl::gui::TreeSelectionModel::SetActionInvoker([](const QString& name, const QVariantList& args) {
             vtl::ActionManager::inst()->invokeAction(name, args);
+        });
+        // A single deleted row goes to the delete command of its object's kind.
+        DeleteObjectActionModel::SetDeleteCommand([](int objectType, unsigned objectId) {
+            vtl::ActionManager::inst()->invokeDeleteObjectCommand(objectType, objectId);
         });
     }
     context->setContextProperty(QStringLiteral("ui"), m_theme);
@@ -162,13 +171,14 @@ bool CorePlugin::initialize()
     context->setContextProperty(QStringLiteral("treeSelectionModel"), vtl::gui::TreeSelectionModel::Get());
     context->setContextProperty(QStringLiteral("stationDataModel"), vtl::gui::StationDataModel::Get());
     context->setContextProperty(QStringLiteral("stationDataSortModel"), vtl::gui::StationDataSortModel::Get());
+    context->setContextProperty(QStringLiteral("environment"), vtl::gui::Environment::Get());
+    // The trees are cleared from the event loop, after the closing command
+    // (and an open that may follow it in the same handler) has returned.
     connect(m_station, &StationCommands::stationChanged, this, [this] {
         if (m_station->stationOpen())
             return;
-        if (vtl::gui::LayoutModel::Get())
-            vtl::gui::LayoutModel::Get()->clearModel();
-        if (vtl::gui::StationDataModel::Get())
-            vtl::gui::StationDataModel::Get()->clearModel();
+        if (vtl::gui::Environment* environment = vtl::gui::Environment::Get())
+            emit environment->closeStation();
     });
     addActivityControl(QStringLiteral("core.layout"), tr("Layout"), QStringLiteral("qrc:/images/station.svg"),
                        QStringLiteral("qrc:/core/LayoutPane.qml"));
@@ -255,6 +265,8 @@ void CorePlugin::createWindow()
         });
     }
     if (auto* window = qobject_cast<QQuickWindow*>(m_window.data())) {
+        if (vtl::gui::Environment* environment = vtl::gui::Environment::Get())
+            environment->init(window);
         m_actions->setMainWindow(window);
         // Without a window manager nothing else gives the window the keyboard,
         // and its shortcuts would stay dead until the first click.
