@@ -121,10 +121,22 @@ TestCase {
         return n === 0 ? null : Qt.point(sumX / n, sumY / n)
     }
 
-    function test_clickWave_ringIsCentredOnThePoint() {
-        const wave = createTemporaryObject(clickWave, sheet)
+    // A host marking where the user clicks.
+    Component {
+        id: clickHost
+        MouseArea {
+            anchors.fill: parent
+            property alias wave: hostWave
+            onClicked: function(mouse) { hostWave.click(mouse.x, mouse.y) }
+            ClickWave { id: hostWave }
+        }
+    }
+
+    function test_clickWave_ringIsCentredOnTheClickedPoint() {
+        const host = createTemporaryObject(clickHost, sheet)
+        const wave = host.wave
         const finished = spyOn(wave, "animationFinished")
-        wave.click(260, 180)
+        mouseClick(sheet, 260, 180)
         finished.wait(1000)
         waitForRendering(sheet)
         const image = grabImage(sheet)
