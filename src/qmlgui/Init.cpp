@@ -16,17 +16,19 @@
 #include "qmlgui/model/ModifyMultiMotionTypeModel.h"
 #include "qmlgui/model/MotionTypesModel.h"
 #include "qmlgui/model/NameManager.h"
+#include "qmlgui/model/OperationMenuModel.h"
+#include "qmlgui/model/SpeeddataModel.h"
+#include "qmlgui/model/TooldataListModel.h"
+#include "qmlgui/model/TrimBoundaryModel.h"
+#include "qmlgui/model/ZonedataModel.h"
 #include "qmlgui/model/OperationType.h"
 #include "qmlgui/model/ProgressStatus.h"
-#include "qmlgui/model/SpeeddataModel.h"
 #include "qmlgui/model/StationDataModel.h"
 #include "qmlgui/model/StationDataSortModel.h"
 #include "qmlgui/model/TaskListModel.h"
-#include "qmlgui/model/TooldataListModel.h"
-#include "qmlgui/model/TreeModel.h"
+#include "qmlgui/model/ToolGroupDescModel.h"
 #include "qmlgui/model/TreeSelectionModel.h"
-#include "qmlgui/model/TrimBoundaryModel.h"
-#include "qmlgui/model/ZonedataModel.h"
+#include "qmlgui/model/TreeModel.h"
 
 #include "editor/ScintillaItem.h"
 #include "geometry/GeometryImport.h"
@@ -86,6 +88,8 @@ void registerTypes()
     creatable<Environment>(Uri, "Environment");
     enumsOnly<OperationType>("OperationType");
     enumsOnly<ProgressStatus>("ProgressStatus");
+    qmlRegisterUncreatableType<ToolGroupDescModel>(Uri, 1, 0, "ToolGroupDescModel",
+                                                   QStringLiteral("ToolGroupDescModel comes from toolGroupDesc"));
     RegisterViewTypes(); // OgreItem, and the mouse handler the view's mouse area calls
     creatable<editor::ScintillaItem>(Uri, "ScintillaItem");
 }
@@ -112,6 +116,7 @@ void createSingletons(QQmlContext* context)
     gLayoutModel = new LayoutModel;
     gStationDataModel = new StationDataModel;
     context->setContextProperty(QStringLiteral("stationDataModel"), gStationDataModel);
+    OperationMenuModel::Init();
     StationDataSortModel::Init();
     // Only these instances publish: one that QML creates would replace the
     // property and leave it dangling once QML destroys it.
