@@ -24,6 +24,7 @@
 #include <Precision.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_MapOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <gp_Pnt2d.hxx>
@@ -168,13 +169,14 @@ std::vector<TopoDS_Face> GetAdjacentFace(const TopTools_IndexedDataMapOfShapeLis
 {
     return occGuard([&] {
         std::vector<TopoDS_Face> result;
+        // Faces met so far (same shape and location): a face with thousands
+        // of edges meets thousands of neighbours.
+        TopTools_MapOfShape known;
         for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
             for (const TopoDS_Shape& other : edgeFaces.FindFromKey(it.Current())) {
                 if (!includeSelf && other.IsSame(face))
                     continue;
-                const bool known = std::any_of(result.begin(), result.end(),
-                                               [&](const TopoDS_Face& f) { return f.IsSame(other); });
-                if (!known)
+                if (known.Add(other))
                     result.push_back(TopoDS::Face(other));
             }
         }
