@@ -6,9 +6,19 @@
 #include "qmlgui/SceneProxy.h"
 #include "qmlgui/SignalAssistant.h"
 #include "qmlgui/ViewTypes.h"
+#include "qmlgui/model/DriveSettingsModel.h"
 #include "qmlgui/model/EdgeArrowModel.h"
 #include "qmlgui/model/EdgeListModel.h"
+#include "qmlgui/model/IsoDirectionOrderModel.h"
 #include "qmlgui/model/LayoutModel.h"
+#include "qmlgui/model/MachiningRangeModel.h"
+#include "qmlgui/model/ModifyMotionTypeModel.h"
+#include "qmlgui/model/ModifyMultiMotionTypeModel.h"
+#include "qmlgui/model/MotionTypesModel.h"
+#include "qmlgui/model/SpeeddataModel.h"
+#include "qmlgui/model/TooldataListModel.h"
+#include "qmlgui/model/TrimBoundaryModel.h"
+#include "qmlgui/model/ZonedataModel.h"
 #include "qmlgui/model/OperationType.h"
 #include "qmlgui/model/ProgressStatus.h"
 #include "qmlgui/model/StationDataModel.h"
@@ -61,6 +71,16 @@ void registerTypes()
     creatable<TreeModel>(Uri, "TreeModel");
     creatable<StationDataModel>(Uri, "StationDataModel");
     creatable<TaskListModel>(Uri, "TaskListModel");
+    creatable<TooldataListModel>(Uri, "TooldataListModel");
+    creatable<MachiningRangeModel>(Uri, "MachiningRangeModel");
+    creatable<DriveSettingsModel>(Uri, "DriveSettingsModel");
+    creatable<IsoDirectionOrderModel>(Uri, "IsoDirectionOrderModel");
+    creatable<TrimBoundaryModel>(Uri, "TrimBoundaryModel");
+    creatable<SpeeddataModel>(Uri, "SpeeddataModel");
+    creatable<ZonedataModel>(Uri, "ZonedataModel");
+    creatable<MotionTypesModel>(Uri, "MotionTypesModel");
+    creatable<ModifyMotionTypeModel>(Uri, "ModifyMotionTypeModel");
+    creatable<ModifyMultiMotionTypeModel>(Uri, "ModifyMultiMotionTypeModel");
     enumsOnly<OperationType>("OperationType");
     enumsOnly<ProgressStatus>("ProgressStatus");
     creatable<EdgeListModel>(Uri, "EdgeListModel");
