@@ -9,6 +9,7 @@
 #include "qmlgui/model/DriveSettingsModel.h"
 #include "qmlgui/model/EdgeArrowModel.h"
 #include "qmlgui/model/EdgeListModel.h"
+#include "qmlgui/model/FaceSelectionModel.h"
 #include "qmlgui/model/IsoDirectionOrderModel.h"
 #include "qmlgui/model/LayoutModel.h"
 #include "qmlgui/model/MachiningRangeModel.h"
@@ -83,6 +84,7 @@ void registerTypes()
     creatable<ModifyMultiMotionTypeModel>(Uri, "ModifyMultiMotionTypeModel");
     enumsOnly<OperationType>("OperationType");
     enumsOnly<ProgressStatus>("ProgressStatus");
+    creatable<FaceSelectionModel>(Uri, "FaceSelectionModel");
     creatable<EdgeListModel>(Uri, "EdgeListModel");
     creatable<EdgeArrowModel>(Uri, "EdgeArrowModel");
     RegisterViewTypes(); // OgreItem, and the mouse handler the view's mouse area calls
