@@ -7,6 +7,7 @@
 
 #include "qmlgui/MouseHandler.h"
 #include "qmlgui/model/EdgeListModel.h"
+#include "qmlgui/model/FaceSelectionModel.h"
 
 #include <QGuiApplication>
 
@@ -18,6 +19,7 @@ namespace {
 
 using namespace geompick;
 using vtl::gui::EdgeListModel;
+using vtl::gui::FaceSelectionModel;
 
 constexpr unsigned PartId = 9900, ChainId = 9901, TorusId = 9902;
 
@@ -80,6 +82,38 @@ void AddStored2000(benchmark::State& state)
     state.counters["rows"] = double(edges);
 }
 BENCHMARK(AddStored2000)->Unit(benchmark::kMillisecond);
+
+void ExpandToTangent10000(benchmark::State& state)
+{
+    bodies();
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        FaceSelectionModel model;
+        model.setProperty("selectionMode", QVariant::fromValue(FaceSelectionModel::SelectionMode::ExpandToTangent));
+        model.addFace(TorusId, 1);
+        rows = model.getFaceNumber();
+        bodies().scene.forget();
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(ExpandToTangent10000)->Unit(benchmark::kMillisecond);
+
+// The peer: the same faces listed in one bulk insert, without any search.
+void AddFaces10000(benchmark::State& state)
+{
+    bodies();
+    const int count = FaceCount(sdf::SdfManager::Get<vtl::layout::Body>(TorusId)->getShape());
+    std::vector<vtl::geometry::BodyFace> faces;
+    for (int i = 1; i <= count; ++i)
+        faces.emplace_back(TorusId, std::uint32_t(i));
+    for (auto _ : state) {
+        FaceSelectionModel model;
+        model.addFaces(faces);
+        bodies().scene.forget();
+    }
+    state.counters["rows"] = double(count);
+}
+BENCHMARK(AddFaces10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

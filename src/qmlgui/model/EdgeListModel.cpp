@@ -158,8 +158,14 @@ void EdgeListModel::addEdge(uint bodyId, uint faceIndex, uint edgeIndex, bool re
         TopoDS_Face face;
         if (!LookupBodyFace(bodyId, faceIndex, face, Who))
             return;
-        TopTools_IndexedMapOfShape faceEdgeMap;
-        TopExp::MapShapes(face, TopAbs_EDGE, faceEdgeMap);
+        if (lastFace.bodyId != bodyId || lastFace.faceIndex != faceIndex || !lastFace.face.IsEqual(face)) {
+            lastFace.bodyId = bodyId;
+            lastFace.faceIndex = faceIndex;
+            lastFace.face = face;
+            lastFace.edges.Clear();
+            TopExp::MapShapes(face, TopAbs_EDGE, lastFace.edges);
+        }
+        const TopTools_IndexedMapOfShape& faceEdgeMap = lastFace.edges;
         if (edgeIndex == 0 || edgeIndex > unsigned(faceEdgeMap.Extent())) {
             AppLogger::inst().warn(common::format("{}: face {} of body {} has no edge {}", Who, faceIndex, bodyId,
                                                   edgeIndex));
