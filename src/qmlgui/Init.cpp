@@ -9,6 +9,9 @@
 #include "qmlgui/ViewTypes.h"
 #include "qmlgui/model/DeleteObjectActionModel.h"
 #include "qmlgui/model/DriveSettingsModel.h"
+#include "qmlgui/model/EdgeArrowModel.h"
+#include "qmlgui/model/EdgeListModel.h"
+#include "qmlgui/model/FaceSelectionModel.h"
 #include "qmlgui/model/IsoDirectionOrderModel.h"
 #include "qmlgui/model/LayoutModel.h"
 #include "qmlgui/model/MachiningRangeModel.h"
@@ -95,6 +98,9 @@ void registerTypes()
     creatable<ObjectNameModel>(Uri, "ObjectNameModel");
     enumsOnly<OperationType>("OperationType");
     enumsOnly<ProgressStatus>("ProgressStatus");
+    creatable<FaceSelectionModel>(Uri, "FaceSelectionModel");
+    creatable<EdgeListModel>(Uri, "EdgeListModel");
+    creatable<EdgeArrowModel>(Uri, "EdgeArrowModel");
     qmlRegisterUncreatableType<ToolGroupDescModel>(Uri, 1, 0, "ToolGroupDescModel",
                                                    QStringLiteral("ToolGroupDescModel comes from toolGroupDesc"));
     RegisterViewTypes(); // OgreItem, and the mouse handler the view's mouse area calls
