@@ -18,6 +18,7 @@
 #include "qmlgui/model/ObjectNameModel.h"
 #include "qmlgui/model/TTableModel.h"
 #include "qmlgui/model/DriveSettingsModel.h"
+#include "qmlgui/model/FaceSelectionModel.h"
 #include "qmlgui/model/IsoDirectionOrderModel.h"
 #include "qmlgui/model/MachiningRangeModel.h"
 #include "qmlgui/model/ModifyMotionTypeModel.h"
@@ -106,6 +107,7 @@ void registerTypes()
     creatable<ObjectNameModel>(Uri, "ObjectNameModel");
     enumsOnly<OperationType>("OperationType");
     enumsOnly<ProgressStatus>("ProgressStatus");
+    creatable<FaceSelectionModel>(Uri, "FaceSelectionModel");
     creatable<PoseEditorModel>(Uri, "PoseEditorModel");
     creatable<GeometryMeasureModel>(Uri, "GeometryMeasure");
     creatable<GeometrySelectModel>(Uri, "GeometrySelect");

@@ -138,7 +138,8 @@ public:
         std::string xml = "<?xml version=\"1.0\"?><sdf version=\"1.0\"><station><part id=\"" +
                           std::to_string(partId) + "\"><name>" + name + "</name><parent>0</parent>";
         for (const auto& [id, shape] : bodies)
-            xml += "<body id=\"" + std::to_string(id) + "\"><name>Body_" + std::to_string(id) + "</name></body>";
+            xml += "<body id=\"" + std::to_string(id) + "\"><name>Body_" + std::to_string(id) +
+                   "</name><geometry><file_type>brep</file_type></geometry></body>";
         xml += "</part></station></sdf>";
         document = sdf::SDF::ReadSdfFromString(xml);
         part.reset(vtl::layout::Part::Create(document->Root()->get("station")->get("part")));

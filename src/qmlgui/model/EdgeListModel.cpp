@@ -17,6 +17,7 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 
+#include <memory>
 #include <numbers>
 
 namespace vtl::gui {
@@ -158,8 +159,14 @@ void EdgeListModel::addEdge(uint bodyId, uint faceIndex, uint edgeIndex, bool re
         TopoDS_Face face;
         if (!LookupBodyFace(bodyId, faceIndex, face, Who))
             return;
-        TopTools_IndexedMapOfShape faceEdgeMap;
-        TopExp::MapShapes(face, TopAbs_EDGE, faceEdgeMap);
+        if (lastFace.bodyId != bodyId || lastFace.faceIndex != faceIndex || !lastFace.face.IsEqual(face)) {
+            lastFace.bodyId = bodyId;
+            lastFace.faceIndex = faceIndex;
+            lastFace.face = face;
+            lastFace.edges.Clear();
+            TopExp::MapShapes(face, TopAbs_EDGE, lastFace.edges);
+        }
+        const TopTools_IndexedMapOfShape& faceEdgeMap = lastFace.edges;
         if (edgeIndex == 0 || edgeIndex > unsigned(faceEdgeMap.Extent())) {
             AppLogger::inst().warn(common::format("{}: face {} of body {} has no edge {}", Who, faceIndex, bodyId,
                                                   edgeIndex));
@@ -210,12 +217,42 @@ void EdgeListModel::extendEdge(uint bodyId, uint faceIndex, const TopoDS_Edge& c
         TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
         TopExp::MapShapesAndAncestors(body->getShape(), TopAbs_EDGE, TopAbs_FACE, edgeFaces);
         const double theta = tangentAngle * std::numbers::pi / 180.0;
+        // Per face, at its first use: its continuations by position and its
+        // neighbours. A chain may run along thousands of edges of one face.
+        struct FaceLookups
+        {
+            geometry::C1EdgeIndex continuations;
+            std::vector<TopoDS_Face> adjacent;
+        };
+        TopTools_IndexedMapOfShape seenFaces;
+        std::vector<std::unique_ptr<FaceLookups>> lookups;
+        auto lookupsOf = [&](const TopoDS_Face& face) -> const FaceLookups* {
+            int number = seenFaces.FindIndex(face);
+            if (number == 0) {
+                number = seenFaces.Add(face);
+                lookups.push_back(std::make_unique<FaceLookups>(
+                    FaceLookups{geometry::C1EdgeIndex(face), geometry::GetAdjacentFace(edgeFaces, face, true)}));
+            }
+            // Kept for the orientation they were made with.
+            return seenFaces(number).IsEqual(face) ? lookups[std::size_t(number - 1)].get() : nullptr;
+        };
+        auto continuation = [&](const TopoDS_Face& face, const TopoDS_Edge& from) {
+            const FaceLookups* known = lookupsOf(face);
+            return known ? known->continuations.find(from, theta) : geometry::GetC1Edge(face, from, theta);
+        };
+        std::vector<TopoDS_Face> uncached;
+        auto neighbours = [&](const TopoDS_Face& face) -> const std::vector<TopoDS_Face>& {
+            if (const FaceLookups* known = lookupsOf(face))
+                return known->adjacent;
+            uncached = geometry::GetAdjacentFace(edgeFaces, face, true);
+            return uncached;
+        };
         TopoDS_Edge edge = clicked;
         gp_Vec normal = geometry::GetFaceNormal(current, edge, endParameter(edge));
         for (;;) {
             bool found = false;
-            for (const TopoDS_Face& candidate : geometry::GetAdjacentFace(edgeFaces, current, true)) {
-                const auto next = geometry::GetC1Edge(candidate, edge, theta);
+            for (const TopoDS_Face& candidate : neighbours(current)) {
+                const auto next = continuation(candidate, edge);
                 if (!next)
                     continue;
                 const TopoDS_Edge& continuation = next->first;

@@ -2,7 +2,9 @@
 
 #include <QAbstractListModel>
 
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
 
 #include <cstdint>
 #include <optional>
@@ -108,6 +110,15 @@ private:
     // The face rows by identity: a chain of thousands of edges tests each
     // continuation against the list.
     std::unordered_set<FaceEdgeKey, FaceEdgeHash> faceEdges;
+    // The edges of the face the last stored record named: a list rebuilt
+    // from records walks the edges of one face after another.
+    struct FaceEdgeMap
+    {
+        std::uint32_t bodyId = 0;
+        std::uint32_t faceIndex = 0;
+        TopoDS_Face face;
+        TopTools_IndexedMapOfShape edges;
+    } lastFace;
 };
 
 } // namespace vtl::gui

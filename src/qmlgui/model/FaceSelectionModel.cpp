@@ -73,6 +73,38 @@ std::vector<TopoDS_Edge> wireEdges(const TopoDS_Face& face)
     return edges;
 }
 
+FaceSelectionModel::CommonEdge makeCommonEdge(const TopoDS_Edge& edge, const TopoDS_Face& previous,
+                                              const TopoDS_Face& face)
+{
+    FaceSelectionModel::CommonEdge common;
+    double f = 0, l = 0;
+    common.pcurveOnPrevious = BRep_Tool::CurveOnSurface(edge, previous, f, l);
+    common.pcurveOnFace = BRep_Tool::CurveOnSurface(edge, face, f, l);
+    common.curve = BRep_Tool::Curve(edge, common.first, common.last);
+    return common;
+}
+
+// The body, its picked face and the map from its edges to their faces.
+struct BodyFaces
+{
+    layout::Body* body = nullptr;
+    TopoDS_Face picked;
+    TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
+
+    bool load(std::uint32_t bodyId, std::uint32_t faceIndex)
+    {
+        body = LookupObject<layout::Body>(bodyId);
+        if (!body || !LookupBodyFace(bodyId, faceIndex, picked, Who))
+            return false;
+        TopExp::MapShapesAndAncestors(body->getShape(), TopAbs_EDGE, TopAbs_FACE, edgeFaces);
+        return true;
+    }
+    const TopTools_ListOfShape* facesOf(const TopoDS_Edge& edge) const
+    {
+        return edgeFaces.Contains(edge) ? &edgeFaces.FindFromKey(edge) : nullptr;
+    }
+};
+
 template <typename Work>
 void guardedExpansion(const char* what, Work&& work)
 {
@@ -215,12 +247,7 @@ bool FaceSelectionModel::computeCommonEdge(const BodyFace& previous, const BodyF
             // The edge carries a curve on the very surface of the other face.
             if (!geometry::GetCurveOnSurface(edge, b))
                 continue;
-            CommonEdge common;
-            double f = 0, l = 0;
-            common.pcurveOnPrevious = BRep_Tool::CurveOnSurface(edge, a, f, l);
-            common.pcurveOnFace = BRep_Tool::CurveOnSurface(edge, b, f, l);
-            common.curve = BRep_Tool::Curve(edge, common.first, common.last);
-            commonEdges.emplace(face, common);
+            commonEdges.emplace(face, makeCommonEdge(edge, a, b));
             found = true;
         }
     });
@@ -238,12 +265,11 @@ struct FaceSelectionModel::StripStep
 
 void FaceSelectionModel::addFirstAdjacentFaces(uint bodyId, uint faceIndex)
 {
-    auto* body = LookupObject<layout::Body>(bodyId);
-    TopoDS_Face picked;
-    if (!body || !LookupBodyFace(bodyId, faceIndex, picked, Who))
+    BodyFaces shape;
+    if (!shape.load(bodyId, faceIndex))
         return;
-    TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
-    TopExp::MapShapesAndAncestors(body->getShape(), TopAbs_EDGE, TopAbs_FACE, edgeFaces);
+    layout::Body* body = shape.body;
+    const TopoDS_Face& picked = shape.picked;
 
     // None goes the way NegativeV does.
     const bool useU = IsoDirectionOrderModel::IsU(extendDirection);
@@ -267,9 +293,10 @@ void FaceSelectionModel::addFirstAdjacentFaces(uint bodyId, uint faceIndex)
     // The face across `edge` from `from` that the edge covers for more than
     // half its extent, appended with its shared edge.
     auto step = [&](const TopoDS_Edge& edge, const TopoDS_Face& from) -> std::optional<StripStep> {
-        if (!edgeFaces.Contains(edge))
+        const TopTools_ListOfShape* across = shape.facesOf(edge);
+        if (!across)
             return std::nullopt;
-        for (TopTools_ListOfShape::Iterator it(edgeFaces.FindFromKey(edge)); it.More(); it.Next()) {
+        for (TopTools_ListOfShape::Iterator it(*across); it.More(); it.Next()) {
             const TopoDS_Face& candidate = TopoDS::Face(it.Value());
             if (candidate.IsSame(from))
                 continue;
@@ -289,12 +316,7 @@ void FaceSelectionModel::addFirstAdjacentFaces(uint bodyId, uint faceIndex)
                 continue;
             appendRow(row);
             faceIsoTypes.emplace(row, IsoType::None);
-            CommonEdge common;
-            double f = 0, l = 0;
-            common.pcurveOnPrevious = BRep_Tool::CurveOnSurface(edge, from, f, l);
-            common.pcurveOnFace = BRep_Tool::CurveOnSurface(edge, candidate, f, l);
-            common.curve = BRep_Tool::Curve(edge, common.first, common.last);
-            commonEdges.emplace(row, common);
+            commonEdges.emplace(row, makeCommonEdge(edge, from, candidate));
             return StripStep{candidate, edge, row, span};
         }
         return std::nullopt;
@@ -328,30 +350,28 @@ void FaceSelectionModel::addFirstAdjacentFaces(uint bodyId, uint faceIndex)
 
 void FaceSelectionModel::addTangentFaces(uint bodyId, uint faceIndex)
 {
-    auto* body = LookupObject<layout::Body>(bodyId);
-    TopoDS_Face picked;
-    if (!body || !LookupBodyFace(bodyId, faceIndex, picked, Who))
+    BodyFaces shape;
+    if (!shape.load(bodyId, faceIndex))
         return;
-    TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
-    TopExp::MapShapesAndAncestors(body->getShape(), TopAbs_EDGE, TopAbs_FACE, edgeFaces);
-    std::deque<TopoDS_Face> queue{picked};
+    std::deque<TopoDS_Face> queue{shape.picked};
     TopTools_IndexedMapOfShape visited;
-    visited.Add(picked);
+    visited.Add(shape.picked);
     while (!queue.empty()) {
         const TopoDS_Face current = queue.front();
         queue.pop_front();
         for (TopExp_Explorer it(current, TopAbs_EDGE); it.More(); it.Next()) {
             const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
-            if (!edgeFaces.Contains(edge))
+            const TopTools_ListOfShape* across = shape.facesOf(edge);
+            if (!across)
                 continue;
-            for (TopTools_ListOfShape::Iterator f(edgeFaces.FindFromKey(edge)); f.More(); f.Next()) {
+            for (TopTools_ListOfShape::Iterator f(*across); f.More(); f.Next()) {
                 // Marked at the first meeting: a face met across a sharp edge
                 // first is not tried again across a tangent one.
                 if (visited.Contains(f.Value()))
                     continue;
                 visited.Add(f.Value());
                 const TopoDS_Face& next = TopoDS::Face(f.Value());
-                const BodyFace row(bodyId, std::uint32_t(body->getFaceIndex(next)));
+                const BodyFace row(bodyId, std::uint32_t(shape.body->getFaceIndex(next)));
                 if (!listed(row) && geometry::AreFacesTangent(current, next, edge)) {
                     addSelectedFace(row);
                     queue.push_back(next);
