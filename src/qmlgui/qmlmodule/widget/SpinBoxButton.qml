@@ -1,10 +1,11 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Qt5Compat.GraphicalEffects
 
 // One arrow of a spin box: a click is one step, nothing repeats while held;
-// the arrow darkens while the button is disabled.
-Button {
+// the arrow darkens while the button is disabled. It draws itself whole, so
+// it builds on the style-free button: two of these come with every field.
+T.Button {
     id: spinBoxButton
 
     property alias source: arrow.source
@@ -41,5 +42,4 @@ Button {
             }
         }
     }
-    contentItem: Item {}
 }

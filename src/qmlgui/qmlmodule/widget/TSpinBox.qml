@@ -118,19 +118,23 @@ TSpinBoxWrapper {
                       : root.selected ? "#EF7E19" : ui.borderColor
         color: ui.paneControlColor
 
-        MouseArea {
-            id: textArea
+        // Only a field with a tip pays for the hover area and the tooltip.
+        Loader {
             anchors.fill: parent
-            hoverEnabled: true
-            acceptedButtons: Qt.NoButton
-        }
+            active: root.tipText !== ""
+            sourceComponent: MouseArea {
+                id: textArea
+                hoverEnabled: true
+                acceptedButtons: Qt.NoButton
 
-        ToolTip {
-            x: 0
-            y: frame.height + 2
-            text: root.tipText
-            visible: textArea.containsMouse && root.tipText !== ""
-            delay: 500
+                ToolTip {
+                    x: 0
+                    y: frame.height + 2
+                    text: root.tipText
+                    visible: textArea.containsMouse
+                    delay: 500
+                }
+            }
         }
 
         TextInput {
@@ -156,28 +160,39 @@ TSpinBoxWrapper {
             color: enabled ? ui.contentTextColor : ui.disabledTextColor
             selectionColor: ui.inputSelectionColor
             selectedTextColor: ui.selectedTextColor
-            validator: root.formulaEnabled ? formulaValidator
-                       : root.decimals === 0 ? intValidator : doubleValidator
-            text: root.shownText(root.value)
+            validator: root.formulaEnabled ? formulaValidator : plainValidator.item
 
             RegularExpressionValidator {
                 id: formulaValidator
                 regularExpression: /^(-?(\d+\.?\d*%?|\.\d+%?))([\+\-\*\/]-?(\d+\.?\d*%?|\.\d+%?))*$/
             }
-            IntValidator {
+            // Made only for a field without formula entry: most fields never need one.
+            Loader {
+                id: plainValidator
+                active: !root.formulaEnabled
+                sourceComponent: root.decimals === 0 ? intValidator : doubleValidator
+            }
+            Component {
                 id: intValidator
-                bottom: ui.bottomInt
-                top: ui.topInt
-                locale: "C"
+                IntValidator {
+                    objectName: "intValidator"
+                    bottom: ui.bottomInt
+                    top: ui.topInt
+                    locale: "C"
+                }
             }
-            DoubleValidator {
+            Component {
                 id: doubleValidator
-                bottom: ui.bottomDouble
-                top: ui.topDouble
-                decimals: root.decimals
-                notation: DoubleValidator.StandardNotation
-                locale: "C"
+                DoubleValidator {
+                    objectName: "doubleValidator"
+                    bottom: ui.bottomDouble
+                    top: ui.topDouble
+                    decimals: root.decimals
+                    notation: DoubleValidator.StandardNotation
+                    locale: "C"
+                }
             }
+            text: root.shownText(root.value)
 
             onTextEdited: root.readText()
             onEditingFinished: root.confirm()
