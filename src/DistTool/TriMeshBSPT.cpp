@@ -144,8 +144,23 @@ void TriMeshBSPT<Mesh>::build(int leafSize, int maxDepth, unsigned threadCount)
         triangle_points(inputFaces[i], faces[i].corner[0], faces[i].corner[1], faces[i].corner[2]);
     }
     inputFaces = {};
-    build_node(*root, std::move(faces), leafSize, std::max(maxDepth, 0), threadCount);
-    scratchCoordinates = {};
+    // Subtrees are built as tasks: they run on the team of an enclosing
+    // parallel region, and one after the other without one.
+    build_node(*root, std::move(faces), leafSize, std::max(maxDepth, 0));
+#pragma omp taskwait
+    // The leaves' cache entries in depth-first order, lower child first.
+    std::vector<Node*> stack{root.get()};
+    while (!stack.empty()) {
+        Node* node = stack.back();
+        stack.pop_back();
+        if (node->is_leaf()) {
+            node->cacheOffset = cacheEntries;
+            cacheEntries += node->faces.size();
+        } else {
+            stack.push_back(node->upper.get());
+            stack.push_back(node->lower.get());
+        }
+    }
     static_assert(std::is_trivially_default_constructible_v<CacheEntry>);
     for (unsigned t = 0; t < threadCount; ++t)
         caches.push_back(std::make_unique<CacheBlock>(cacheEntries));
@@ -153,13 +168,10 @@ void TriMeshBSPT<Mesh>::build(int leafSize, int maxDepth, unsigned threadCount)
 }
 
 template <typename Mesh>
-void TriMeshBSPT<Mesh>::build_node(Node& node, std::vector<BuildFace> faces, int leafSize, int depth,
-                                   unsigned threadCount)
+void TriMeshBSPT<Mesh>::build_node(Node& node, std::vector<BuildFace> faces, int leafSize, int depth)
 {
     const std::size_t n = faces.size();
-    // Shared by all nodes: a node is done with it before its children are built.
-    std::vector<double>& coordinates = scratchCoordinates;
-    coordinates.resize(3 * n);
+    std::vector<double> coordinates(3 * n);
 
     // The median corner coordinate per axis, and how many faces straddle it.
     double median[3];
@@ -212,8 +224,6 @@ void TriMeshBSPT<Mesh>::build_node(Node& node, std::vector<BuildFace> faces, int
         }
         if (n > 0)
             node.box = FitBox(faces);
-        node.cacheOffset = cacheEntries;
-        cacheEntries += n;
         return;
     }
 
@@ -228,13 +238,23 @@ void TriMeshBSPT<Mesh>::build_node(Node& node, std::vector<BuildFace> faces, int
             upperFaces.push_back(f);
     }
     faces = {};
+    coordinates = {};
     node.faces = {};
     node.lower = std::make_unique<Node>();
     node.upper = std::make_unique<Node>();
     node.lower->parent = &node;
     node.upper->parent = &node;
-    build_node(*node.lower, std::move(lowerFaces), leafSize, depth - 1, threadCount);
-    build_node(*node.upper, std::move(upperFaces), leafSize, depth - 1, threadCount);
+    // Large subtrees become tasks; small ones cost less than a task.
+    constexpr std::size_t taskFaces = 4096;
+    Node* lowerNode = node.lower.get();
+    if (lowerCount >= taskFaces) {
+#pragma omp task default(none) firstprivate(lowerNode, leafSize, depth) shared(lowerFaces)
+        build_node(*lowerNode, std::move(lowerFaces), leafSize, depth - 1);
+    } else {
+        build_node(*lowerNode, std::move(lowerFaces), leafSize, depth - 1);
+    }
+    build_node(*node.upper, std::move(upperFaces), leafSize, depth - 1);
+#pragma omp taskwait
 }
 
 template <typename Mesh>

@@ -130,7 +130,7 @@ private:
         FaceHandle face;
         Vec3d corner[3];
     };
-    void build_node(Node& node, std::vector<BuildFace> faces, int leafSize, int depth, unsigned threadCount);
+    void build_node(Node& node, std::vector<BuildFace> faces, int leafSize, int depth);
     void search(Node& node, QueryState& state, unsigned slot);
 
     std::vector<ThreadRecord> threadRecords;
@@ -157,7 +157,6 @@ private:
     // Per thread slot, the entries of all leaves, one per face of each leaf.
     std::vector<std::unique_ptr<CacheBlock>> caches;
     std::size_t cacheEntries = 0;
-    std::vector<double> scratchCoordinates;
 };
 
 extern template class TriMeshBSPT<TriMesh>;
