@@ -144,9 +144,13 @@ void TriMeshBSPT<Mesh>::build(int leafSize, int maxDepth, unsigned threadCount)
         triangle_points(inputFaces[i], faces[i].corner[0], faces[i].corner[1], faces[i].corner[2]);
     }
     inputFaces = {};
+    // Nodes pass on the indices of their faces, not the faces.
+    std::vector<std::uint32_t> indices(faces.size());
+    for (std::size_t i = 0; i < faces.size(); ++i)
+        indices[i] = static_cast<std::uint32_t>(i);
     // Subtrees are built as tasks: they run on the team of an enclosing
     // parallel region, and one after the other without one.
-    build_node(*root, std::move(faces), leafSize, std::max(maxDepth, 0));
+    build_node(*root, faces, std::move(indices), leafSize, std::max(maxDepth, 0));
 #pragma omp taskwait
     // The leaves' cache entries in depth-first order, lower child first.
     std::vector<Node*> stack{root.get()};
@@ -168,7 +172,8 @@ void TriMeshBSPT<Mesh>::build(int leafSize, int maxDepth, unsigned threadCount)
 }
 
 template <typename Mesh>
-void TriMeshBSPT<Mesh>::build_node(Node& node, std::vector<BuildFace> faces, int leafSize, int depth)
+void TriMeshBSPT<Mesh>::build_node(Node& node, const std::vector<BuildFace>& all, std::vector<std::uint32_t> faces,
+                                   int leafSize, int depth)
 {
     const std::size_t n = faces.size();
     std::vector<double> coordinates(3 * n);
@@ -179,13 +184,14 @@ void TriMeshBSPT<Mesh>::build_node(Node& node, std::vector<BuildFace> faces, int
     for (int a = 0; a < 3; ++a) {
         for (std::size_t i = 0; i < n; ++i)
             for (int k = 0; k < 3; ++k)
-                coordinates[3 * i + std::size_t(k)] = faces[i].corner[k][a];
+                coordinates[3 * i + std::size_t(k)] = all[faces[i]].corner[k][a];
         const auto middle = coordinates.begin() + std::ptrdiff_t(3 * n / 2);
         if (n > 0)
             std::nth_element(coordinates.begin(), middle, coordinates.end());
         median[a] = n > 0 ? *middle : 0;
         straddling[a] = 0;
-        for (const BuildFace& f : faces) {
+        for (std::uint32_t id : faces) {
+            const BuildFace& f = all[id];
             const double c0 = f.corner[0][a], c1 = f.corner[1][a], c2 = f.corner[2][a];
             const bool low = c0 < median[a] || c1 < median[a] || c2 < median[a];
             const bool high = c0 >= median[a] || c1 >= median[a] || c2 >= median[a];
@@ -201,7 +207,8 @@ void TriMeshBSPT<Mesh>::build_node(Node& node, std::vector<BuildFace> faces, int
 
     const double m = median[axis];
     std::size_t lowerCount = 0, upperCount = 0;
-    for (const BuildFace& f : faces) {
+    for (std::uint32_t id : faces) {
+        const BuildFace& f = all[id];
         const double c0 = f.corner[0][axis], c1 = f.corner[1][axis], c2 = f.corner[2][axis];
         lowerCount += c0 < m || c1 < m || c2 < m;
         upperCount += c0 >= m || c1 >= m || c2 >= m;
@@ -213,9 +220,11 @@ void TriMeshBSPT<Mesh>::build_node(Node& node, std::vector<BuildFace> faces, int
     if (leaf) {
         node.faces.resize(n);
         node.spheres.resize(n);
+        std::vector<BuildFace> leafFaces(n);
         for (std::size_t i = 0; i < n; ++i) {
-            node.faces[i] = faces[i].face;
-            const Vec3d* c = faces[i].corner;
+            leafFaces[i] = all[faces[i]];
+            node.faces[i] = leafFaces[i].face;
+            const Vec3d* c = leafFaces[i].corner;
             const Vec3d center = (c[0] + c[1] + c[2]) * (1.0 / 3.0);
             const double radius =
                 std::sqrt(std::max({(c[0] - center).sqrnorm(), (c[1] - center).sqrnorm(), (c[2] - center).sqrnorm()}));
@@ -223,19 +232,20 @@ void TriMeshBSPT<Mesh>::build_node(Node& node, std::vector<BuildFace> faces, int
             node.spheres[i] = {center, radius * (1 + 1e-9) + 1e-300};
         }
         if (n > 0)
-            node.box = FitBox(faces);
+            node.box = FitBox(leafFaces);
         return;
     }
 
-    std::vector<BuildFace> lowerFaces, upperFaces;
+    std::vector<std::uint32_t> lowerFaces, upperFaces;
     lowerFaces.reserve(lowerCount);
     upperFaces.reserve(upperCount);
-    for (const BuildFace& f : faces) {
+    for (std::uint32_t id : faces) {
+        const BuildFace& f = all[id];
         const double c0 = f.corner[0][axis], c1 = f.corner[1][axis], c2 = f.corner[2][axis];
         if (c0 < m || c1 < m || c2 < m)
-            lowerFaces.push_back(f);
+            lowerFaces.push_back(id);
         if (c0 >= m || c1 >= m || c2 >= m)
-            upperFaces.push_back(f);
+            upperFaces.push_back(id);
     }
     faces = {};
     coordinates = {};
@@ -248,12 +258,12 @@ void TriMeshBSPT<Mesh>::build_node(Node& node, std::vector<BuildFace> faces, int
     constexpr std::size_t taskFaces = 4096;
     Node* lowerNode = node.lower.get();
     if (lowerCount >= taskFaces) {
-#pragma omp task default(none) firstprivate(lowerNode, leafSize, depth) shared(lowerFaces)
-        build_node(*lowerNode, std::move(lowerFaces), leafSize, depth - 1);
+#pragma omp task default(none) firstprivate(lowerNode, leafSize, depth) shared(lowerFaces, all)
+        build_node(*lowerNode, all, std::move(lowerFaces), leafSize, depth - 1);
     } else {
-        build_node(*lowerNode, std::move(lowerFaces), leafSize, depth - 1);
+        build_node(*lowerNode, all, std::move(lowerFaces), leafSize, depth - 1);
     }
-    build_node(*node.upper, std::move(upperFaces), leafSize, depth - 1);
+    build_node(*node.upper, all, std::move(upperFaces), leafSize, depth - 1);
 #pragma omp taskwait
 }
 

@@ -6,6 +6,8 @@
 #include "misc/RunTime.h"
 
 #include <omp.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -73,6 +75,34 @@ GridLayout Layout(const cadcam::G3dBoundingBox<double>& box, double offset)
     return layout;
 }
 
+// Large arrays are written once all over; on huge pages that costs a few
+// hundred page faults instead of one per 4 KiB.
+void AdviseHugePages(const void* data, std::size_t bytes)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr std::size_t huge = std::size_t(2) << 20;
+    if (bytes < 2 * huge)
+        return;
+    const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) / page * page;
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) / page * page;
+    // Only advice: memory that cannot have huge pages works as before.
+    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
+// Sizes a vector that is about to be filled, on huge pages where it is large.
+template <typename T>
+void ResizeForFilling(std::vector<T>& v, std::size_t size)
+{
+    v.reserve(size);
+    AdviseHugePages(v.data(), size * sizeof(T));
+    v.resize(size);
+}
+
 void CheckIndex(bool inRange)
 {
     if (!inRange)
@@ -136,6 +166,7 @@ void Grid::Init(const cadcam::G3dBoundingBox<double>& box, double offset)
     sizeY = layout.size[1];
     sizeZ = layout.size[2];
     values.reset(new double[GetNodeCount()]);
+    AdviseHugePages(values.get(), GetNodeCount() * sizeof(double));
 }
 
 double Grid::GetValue(std::uint64_t i, std::uint64_t j, std::uint64_t k) const
@@ -368,7 +399,8 @@ void SdfOffsetter::extractSurface()
         first[l + 1] += first[l];
     if (first[layers] > std::numeric_limits<std::uint32_t>::max())
         throw std::runtime_error("offset mesh too large");
-    auto points = std::make_shared<cadcam::TMesh<double>::PointContainer>(std::size_t(first[layers]));
+    auto points = std::make_shared<cadcam::TMesh<double>::PointContainer>();
+    ResizeForFilling(*points, std::size_t(first[layers]));
     ParallelFor(std::int64_t(layers), threads, [&](std::int64_t layer) {
         std::size_t n = std::size_t(first[std::size_t(layer)]);
         forEachCutEdge(std::uint64_t(layer), [&](std::uint64_t node, std::uint64_t axis, std::size_t) {
@@ -447,7 +479,7 @@ void SdfOffsetter::extractSurface()
         slabFirst[slab + 1] += slabFirst[slab];
     auto result = std::make_shared<cadcam::TMesh<double>>(points, std::make_shared<cadcam::TMesh<double>::TriangleContainer>());
     auto& meshTriangles = *result->GetTriangles();
-    meshTriangles.resize(slabFirst.back());
+    ResizeForFilling(meshTriangles, slabFirst.back());
     // Degenerate triangles are dropped as the mesh builder drops them.
     std::vector<char> valid(meshTriangles.size());
     const std::size_t layerMapSize = std::size_t((ny + 1) * (nz + 1) * 3);
@@ -483,7 +515,7 @@ void SdfOffsetter::extractSurface()
     });
     // The corner normals carry the unit normal of the last triangle at them.
     auto& normals = *result->GetNormals();
-    normals.resize(points->size());
+    ResizeForFilling(normals, points->size());
     std::size_t kept = 0;
     for (std::size_t n = 0; n < meshTriangles.size(); ++n) {
         if (!valid[n])
@@ -594,20 +626,22 @@ cadcam::G3dBoundingBox<double> ComponentBox(const cadcam::TMesh<double>& mesh, c
     return box;
 }
 
-// The given faces with the points they use, renumbered in order of use.
-cadcam::TMesh<double> SubMesh(const cadcam::TMesh<double>& mesh, std::vector<std::uint32_t> faces)
+// The faces marked kept, in order, with the points they use, renumbered in
+// order of use.
+cadcam::TMesh<double> SubMesh(const cadcam::TMesh<double>& mesh, const std::vector<bool>& kept, std::size_t keptCount)
 {
-    std::sort(faces.begin(), faces.end());
     constexpr std::uint32_t unused = ~std::uint32_t(0);
     std::vector<std::uint32_t> newIndex(mesh.GetPointCount(), unused);
     auto points = std::make_shared<cadcam::TMesh<double>::PointContainer>();
     auto triangles = std::make_shared<cadcam::TMesh<double>::TriangleContainer>();
     const auto& normals = *mesh.GetNormals();
     cadcam::TMesh<double>::NormalContainer keptNormals;
-    triangles->reserve(faces.size());
-    points->reserve(faces.size() / 2 + 2);
-    keptNormals.reserve(faces.size() / 2 + 2);
-    for (std::uint32_t f : faces) {
+    triangles->reserve(keptCount);
+    points->reserve(keptCount / 2 + 2);
+    keptNormals.reserve(keptCount / 2 + 2);
+    for (std::size_t f = 0; f < kept.size(); ++f) {
+        if (!kept[f])
+            continue;
         auto triangle = mesh.GetTriangle(f);
         for (int k = 0; k < 3; ++k) {
             const std::uint32_t p = triangle.GetPointIndex(k);
@@ -683,6 +717,6 @@ void OffsetMesh(double offset, const cadcam::TMesh<double>& mesh, cadcam::TMesh<
         for (std::size_t k = 0; k < 3; ++k)
             if (!kept[across[3 * std::size_t(f) + k]])
                 throw std::runtime_error("Offset mesh not watertight");
-    cadcam::TMesh<double> result = SubMesh(*shells, components[keep]);
+    cadcam::TMesh<double> result = SubMesh(*shells, kept, components[keep].size());
     out = std::move(result);
 }
