@@ -58,6 +58,8 @@ packages=(
   # the offset benchmark's peer (distance field and iso-surface) and one of
   # its test meshes (bad-stl-tardis.stl, 7 MB)
   libopenvdb-dev openscad-testing-data
+  # the line chart benchmark's peer (the charts' line series fed by append)
+  qml6-module-qtcharts qt6-charts-dev
 )
 
 missing=()

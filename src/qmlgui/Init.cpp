@@ -1,17 +1,32 @@
 #include "qmlgui/Init.h"
 
+#include "qmlgui/Environment.h"
 #include "qmlgui/FrameUtil.h"
 #include "qmlgui/LibraryImageProvider.h"
 #include "qmlgui/MouseHandler.h"
 #include "qmlgui/SceneProxy.h"
 #include "qmlgui/SignalAssistant.h"
 #include "qmlgui/ViewTypes.h"
+#include "qmlgui/model/DeleteObjectActionModel.h"
+#include "qmlgui/model/DriveSettingsModel.h"
+#include "qmlgui/model/IsoDirectionOrderModel.h"
 #include "qmlgui/model/LayoutModel.h"
+#include "qmlgui/model/MachiningRangeModel.h"
+#include "qmlgui/model/ModifyMotionTypeModel.h"
+#include "qmlgui/model/ModifyMultiMotionTypeModel.h"
+#include "qmlgui/model/MotionTypesModel.h"
+#include "qmlgui/model/NameManager.h"
+#include "qmlgui/model/OperationMenuModel.h"
+#include "qmlgui/model/SpeeddataModel.h"
+#include "qmlgui/model/TooldataListModel.h"
+#include "qmlgui/model/TrimBoundaryModel.h"
+#include "qmlgui/model/ZonedataModel.h"
 #include "qmlgui/model/OperationType.h"
 #include "qmlgui/model/ProgressStatus.h"
 #include "qmlgui/model/StationDataModel.h"
 #include "qmlgui/model/StationDataSortModel.h"
 #include "qmlgui/model/TaskListModel.h"
+#include "qmlgui/model/ToolGroupDescModel.h"
 #include "qmlgui/model/TreeSelectionModel.h"
 #include "qmlgui/model/TreeModel.h"
 
@@ -59,8 +74,22 @@ void registerTypes()
     creatable<TreeModel>(Uri, "TreeModel");
     creatable<StationDataModel>(Uri, "StationDataModel");
     creatable<TaskListModel>(Uri, "TaskListModel");
+    creatable<TooldataListModel>(Uri, "TooldataListModel");
+    creatable<MachiningRangeModel>(Uri, "MachiningRangeModel");
+    creatable<DriveSettingsModel>(Uri, "DriveSettingsModel");
+    creatable<IsoDirectionOrderModel>(Uri, "IsoDirectionOrderModel");
+    creatable<TrimBoundaryModel>(Uri, "TrimBoundaryModel");
+    creatable<SpeeddataModel>(Uri, "SpeeddataModel");
+    creatable<ZonedataModel>(Uri, "ZonedataModel");
+    creatable<MotionTypesModel>(Uri, "MotionTypesModel");
+    creatable<ModifyMotionTypeModel>(Uri, "ModifyMotionTypeModel");
+    creatable<ModifyMultiMotionTypeModel>(Uri, "ModifyMultiMotionTypeModel");
+    creatable<NameManager>(Uri, "NameManager");
+    creatable<Environment>(Uri, "Environment");
     enumsOnly<OperationType>("OperationType");
     enumsOnly<ProgressStatus>("ProgressStatus");
+    qmlRegisterUncreatableType<ToolGroupDescModel>(Uri, 1, 0, "ToolGroupDescModel",
+                                                   QStringLiteral("ToolGroupDescModel comes from toolGroupDesc"));
     RegisterViewTypes(); // OgreItem, and the mouse handler the view's mouse area calls
     creatable<editor::ScintillaItem>(Uri, "ScintillaItem");
 }
@@ -69,6 +98,7 @@ void registerTypes()
 void registerModelTypes()
 {
     creatable<TreeModel>(ModelUri, "TreeModel");
+    creatable<NameManager>(ModelUri, "NameManager");
 }
 
 // The GUI singletons, in table order; each publishes itself through
@@ -86,7 +116,13 @@ void createSingletons(QQmlContext* context)
     gLayoutModel = new LayoutModel;
     gStationDataModel = new StationDataModel;
     context->setContextProperty(QStringLiteral("stationDataModel"), gStationDataModel);
+    OperationMenuModel::Init();
     StationDataSortModel::Init();
+    // Only these instances publish: one that QML creates would replace the
+    // property and leave it dangling once QML destroys it.
+    gNameManager = new NameManager;
+    context->setContextProperty(QStringLiteral("nameManager"), gNameManager);
+    context->setContextProperty(QStringLiteral("deleteObjectActionModel"), new DeleteObjectActionModel);
 }
 
 QQmlEngine* applicationEngine()
@@ -118,6 +154,7 @@ void Init()
     registerTypes();
 
     engine->setObjectName(QStringLiteral("appEngine"));
+    engine->rootContext()->setContextProperty(QStringLiteral("environment"), Environment::Get());
     // The engine owns the provider from here on.
     engine->addImageProvider(QStringLiteral("library"), new LibraryImageProvider);
     registerModelTypes();

@@ -1,5 +1,7 @@
 #include "qmlgui/OgreNode.h"
 
+#include "qmlgui/Environment.h"
+
 #include "qmlgui/MouseHandler.h"
 
 #include "selection/UpdateThread.h"
@@ -177,6 +179,9 @@ bool OgreNode::createRenderTexture()
 void OgreNode::render()
 {
     if (!renderTarget || !frameWanted)
+        return;
+    // The application shell may hold the drawing back (the frame stays wanted).
+    if (const Environment* environment = Environment::Get(); environment && environment->renderSuspended.load())
         return;
     frameWanted = false;
     visual::Scene* scene = visual::Scene::Get();

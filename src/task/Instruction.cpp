@@ -15,6 +15,7 @@ namespace vtl::task {
 
 std::unordered_map<std::type_index, InstMeta> Instruction::inst_metas;
 std::unordered_map<std::string, std::type_index> Instruction::inst_type_indexes;
+std::vector<std::type_index> Instruction::inst_order;
 
 namespace {
 
@@ -104,6 +105,16 @@ void Instruction::Register(std::type_index key, InstMeta meta)
         throw std::logic_error("instruction kind '" + meta.name + "' is registered already");
     inst_type_indexes.try_emplace(ToLower(meta.name), key);
     inst_metas.try_emplace(key, std::move(meta));
+    inst_order.push_back(key);
+}
+
+std::vector<const InstMeta*> Instruction::GetTypeMetasInOrder()
+{
+    std::vector<const InstMeta*> metas;
+    metas.reserve(inst_order.size());
+    for (const std::type_index& key : inst_order)
+        metas.push_back(&inst_metas.at(key));
+    return metas;
 }
 
 const InstMeta& Instruction::GetMeta(const std::string& name)

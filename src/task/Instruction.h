@@ -14,6 +14,7 @@
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
+#include <vector>
 
 namespace vtl::task {
 
@@ -67,6 +68,8 @@ public:
     // Only ASCII capitals change.
     static std::string ToLower(std::string text);
     static const std::unordered_map<std::type_index, InstMeta>& GetAllTypeMetas() { return inst_metas; }
+    // The same kinds in the order they were registered, for lists shown to users.
+    static std::vector<const InstMeta*> GetTypeMetasInOrder();
 
     // The kind name as registered; std::out_of_range for an unregistered class.
     const std::string& className() const;
@@ -104,6 +107,7 @@ protected:
 private:
     static std::unordered_map<std::type_index, InstMeta> inst_metas;
     static std::unordered_map<std::string, std::type_index> inst_type_indexes;
+    static std::vector<std::type_index> inst_order;
 
     static void Register(std::type_index key, InstMeta meta);
 };

@@ -8,6 +8,9 @@
 #include "esys/PluginManager.h"
 #include "esys/PluginSpec.h"
 #include "plugins/core/CorePlugin.h"
+#include "qmlgui/VantrelSettings.h"
+#include "qmlgui/model/ToolGroupDesc.h"
+#include "qmlgui/model/ToolGroupDescModel.h"
 
 #include <gtest/gtest.h>
 
@@ -245,3 +248,66 @@ TEST_F(CorePluginTest, QmlActionObject_InvokesNamedActions_FailuresReachTheStatu
 }
 
 }  // namespace
+
+namespace {
+
+// The action names of the tool buttons that a tool-group bar shows, in order.
+std::string shownTools(QQuickItem* tools)
+{
+    QStringList actions;
+    const int count = tools ? tools->property("count").toInt() : 0;
+    for (int i = 0; i < count; ++i) {
+        QQuickItem* button = nullptr;
+        QMetaObject::invokeMethod(tools, "itemAt", Q_RETURN_ARG(QQuickItem*, button), Q_ARG(int, i));
+        actions << (button ? button->objectName().remove(QStringLiteral("toolButton_")) : QString());
+    }
+    return actions.join(QLatin1Char(',')).toStdString();
+}
+
+}  // namespace
+
+TEST_F(CorePluginTest, ToolGroups_BarsShowTheRegistryAndCustomisationsSurviveARestart)
+{
+    VantrelSettings().remove(QStringLiteral("Application"));
+    load();
+    auto addHome = [this] {
+        EXPECT_TRUE(QMetaObject::invokeMethod(core, "addToolGroup", Q_ARG(QString, "Home"), Q_ARG(QString, "Home"),
+                                              Q_ARG(QString, ""), Q_ARG(bool, true)));
+    };
+    addHome();
+    vtl::gui::ToolGroupDesc* registry = vtl::gui::ToolGroupDesc::Get();
+    ASSERT_NE(registry, nullptr);
+    ASSERT_NE(item(QStringLiteral("toolGroupBar_Home")), nullptr);
+    const QStringList home{"importRobot",      "importTool",     "importDevice",   "importUserLibrary",
+                           "importGeometry",   "importPointCloud", "createFrame",  "createWobjdata",
+                           "createTooldata",   "createSpeeddata",  "synchronizeTaskData"};
+    EXPECT_EQ(shownTools(item(QStringLiteral("toolGroupTools"))), home.join(QLatin1Char(',')).toStdString());
+
+    // The user moves the first tool down, removes the last and makes a group of their own.
+    registry->moveDownCommand(QStringLiteral("Home"), 0);
+    registry->removeAction(QStringLiteral("Home"), 10);
+    registry->newUserToolGroup(QStringLiteral("Mine"));
+    registry->addAction(QStringLiteral("Mine"), 36);
+    QStringList customised = home;
+    customised.swapItemsAt(0, 1);
+    customised.removeLast();
+    EXPECT_EQ(shownTools(item(QStringLiteral("toolGroupTools"))), customised.join(QLatin1Char(',')).toStdString());
+    if (const QString shot = qEnvironmentVariable("KORVELLE_TEST_SCREENSHOT"); !shot.isEmpty())
+        window()->grabWindow().save(shot);
+
+    // A restart: the registry goes with the process and comes back from the settings.
+    PluginManager::inst()->shutdown();
+    delete vtl::gui::ToolGroupDesc::Get();
+    load();
+    registry = vtl::gui::ToolGroupDesc::Get();
+    ASSERT_NE(registry, nullptr);
+    ASSERT_TRUE(registry->hasToolGroup(QStringLiteral("Mine")));
+    ASSERT_EQ(registry->getToolGroupDescModel(QStringLiteral("Mine"))->rowCount(), 1);
+    EXPECT_EQ(registry->getToolGroupDescModel(QStringLiteral("Mine"))->index(0).data(Qt::UserRole + 2).toString(),
+              QStringLiteral("viewTop"));
+    addHome();
+    EXPECT_EQ(shownTools(item(QStringLiteral("toolGroupTools"))), customised.join(QLatin1Char(',')).toStdString());
+    QQmlContext* context = esystest::engine().rootContext();
+    EXPECT_EQ(qvariant_cast<QObject*>(context->contextProperty(QStringLiteral("toolGroupDesc"))), registry);
+    EXPECT_NE(qvariant_cast<QObject*>(context->contextProperty(QStringLiteral("operationMenuModel"))), nullptr);
+}

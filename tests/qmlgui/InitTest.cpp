@@ -7,6 +7,8 @@
 #include "qmlgui/MouseHandler.h"
 #include "qmlgui/SignalAssistant.h"
 
+#include "task/Manager.h"
+
 #include "common/Paths.h"
 #include "common/ZipManager.h"
 
@@ -195,4 +197,43 @@ TEST(GuiInit, PublishesTheSelectionHubAndTheStationDataTreeOnce)
     EXPECT_EQ(item->property("unknown").toInt(), -1);
     EXPECT_NE(item->property("own").value<QObject*>(), nullptr);
     EXPECT_EQ(context->contextProperty("stationDataModel").value<QObject*>(), vtl::gui::StationDataModel::Get());
+}
+
+TEST(GuiInit, QmlCreatesTheMachiningModelsAndPickers)
+{
+    vtl::task::Init(); // the motion type lists read the instruction kinds
+    QQmlEngine* engine = startedEngine();
+    QString errors;
+    auto item = create(engine, R"(
+        import QtQuick
+        import vantrel
+        Item {
+            property var range: MachiningRangeModel { startCut: 5; endCutPer: 0.8 }
+            property var drive: DriveSettingsModel { stepoverType: DriveSettingsModel.StepoverType.Number }
+            property var iso: IsoDirectionOrderModel { direction: IsoDirectionOrderModel.IsoType.NegativeU }
+            property var trim: TrimBoundaryModel { pointSelectionChecked: true }
+            property var speeds: SpeeddataModel { taskId: 123456 }
+            property var zones: ZonedataModel { taskId: 123456 }
+            property var tools: TooldataListModel { taskId: 123456 }
+            property var modify: ModifyMotionTypeModel { instructionId: 123456 }
+            property var multi: ModifyMultiMotionTypeModel { instructions: [123456] }
+            property var motions: MotionTypesModel { allowedMotionTypes: [34, 32] }
+            property string shown: ""
+            Repeater {
+                model: motions
+                Item { Component.onCompleted: shown += display + ":" + type + " " }
+            }
+        })",
+                       &errors);
+    ASSERT_TRUE(item) << errors.toStdString();
+    EXPECT_EQ(item->property("range").value<QObject*>()->property("endCutPer").toDouble(), 0.8);
+    EXPECT_EQ(item->property("drive").value<QObject*>()->property("stepoverType").toInt(), 1);
+    EXPECT_EQ(item->property("iso").value<QObject*>()->property("direction").toInt(), 3);
+    EXPECT_EQ(item->property("shown").toString(), "MoveJ:34 MoveL:32 ");
+    // Ids that name nothing leave the pickers empty instead of throwing.
+    for (const char* picker : {"speeds", "zones", "tools", "multi"}) {
+        auto* model = qobject_cast<QAbstractItemModel*>(item->property(picker).value<QObject*>());
+        ASSERT_NE(model, nullptr) << picker;
+        EXPECT_EQ(model->rowCount(), 0) << picker;
+    }
 }

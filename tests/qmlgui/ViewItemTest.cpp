@@ -187,6 +187,9 @@ TEST_F(ViewItem, FramesWaitForTheSimulationsUpdateAndWakeItAfterwards)
     std::thread releaser([&] {
         for (int i = 0; i < 10'000 && !holding; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // A frame that ended just before the hold logs itself after its
+        // handshake; let that entry land before counting.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
         statusAtHold = int(engine->getRenderStatus());
         framesAtHold = log->count();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));

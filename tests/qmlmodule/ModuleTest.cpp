@@ -108,6 +108,7 @@ TEST(Module, Catalogue_TranslatesTheModulesTexts)
                           {"MachiningRange", "End Cut (mm)", "收刀点（mm）"},
                           {"FocusMenuItem", "Focus on Selected Object ", "聚焦所选对象 "},
                           {"SelectionInput", "Clear", "清除"},
+                          {"TTextInput", "The input is a Ulvar keyword.", "输入的是 Ulvar 关键字。"},
                           {"vtl::gui::AnchorInfoModel", "View Object Anchor", "查看锚定对象"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
@@ -127,7 +128,9 @@ TEST(Module, ComponentIcons_AreInTheGuiLibrarysResources_AtTheirSizes)
     const Icon icons[] = {{":/images/remove_scenario.svg", {20, 20}}, {":/images/reverse_curve.svg", {18, 18}},
                           {":/images/rename_scenario.svg", {20, 20}}, {":/images/selected.svg", {12, 8}},
                           {":/images/signal_0.svg", {14, 14}},        {":/images/signal_1.svg", {14, 14}},
-                          {":/images/submenu_hovered.svg", {7, 12}},  {":/images/plugin_item.svg", {60, 60}}};
+                          {":/images/submenu_hovered.svg", {7, 12}},  {":/images/plugin_item.svg", {60, 60}},
+                          {":/images/collapse_tree.svg", {8, 8}},     {":/images/expand_tree.svg", {8, 8}},
+                          {":/images/warning_info.svg", {12, 12}},    {":/images/clear_input.svg", {12, 12}}};
     for (const Icon& icon : icons) {
         SCOPED_TRACE(icon.path);
         const QImage image(QString::fromLatin1(icon.path));

@@ -1,6 +1,7 @@
 #include "Screenshots.h"
 #include "plugins/core/Theme.h"
 #include "qmlgui/Init.h"
+#include "qmlgui/model/NameManager.h"
 #include "support/Display.h"
 
 #include <QFont>
@@ -33,6 +34,9 @@ public slots:
         QGuiApplication::setFont(font);
         // The components' icons are the GUI library's resources.
         (void)vtl::gui::IsInitialized();
+        // The name checks' verdicts, which the text input reads, as the GUI library registers them.
+        static const int nameManager = qmlRegisterType<vtl::gui::NameManager>("vantrel", 1, 0, "NameManager");
+        (void)nameManager;
     }
 
 private:

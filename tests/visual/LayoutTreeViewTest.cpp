@@ -8,6 +8,7 @@
 
 #include "qmlgui/MouseHandler.h"
 #include "qmlgui/model/LayoutModel.h"
+#include "qmlgui/model/StationDataModel.h"
 #include "qmlgui/model/TreeSelection.h"
 #include "qmlgui/model/TreeSelectionModel.h"
 #include "qmlgui/model/TreeStorage.h"
@@ -19,6 +20,7 @@
 
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -225,6 +227,55 @@ TEST(LayoutPane, ShowsTheOpenStation_EmptiesOnCloseAndRefillsOnReopen)
     ASSERT_TRUE(visualtest::ClickText(QStringLiteral("File")));
     ASSERT_TRUE(visualtest::ClickText(QStringLiteral("Close station")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == 0; }, 5000));
+    ASSERT_TRUE(clickItem(findItem(window->contentItem(), QStringLiteral("activityButton_core.layout"))));
+}
+
+// A close followed at once by an open, in one handler: the clearing that the
+// close queued must not wipe the trees the open has just filled.
+TEST(LayoutPane, CloseAndReopenInOneHandlerLeavesTheReopenedStationShown)
+{
+    QQuickWindow* window = visualtest::MainWindow();
+    if (!window)
+        GTEST_SKIP() << "drawing needs a display";
+    QTemporaryDir dir;
+    const auto file = std::filesystem::path(dir.path().toStdString()) / "Cell.msln";
+    writeLayoutStation(file);
+    ASSERT_TRUE(visualtest::OpenThroughFileMenu(QString::fromStdString(file.string())));
+    ASSERT_TRUE(clickItem(findItem(window->contentItem(), QStringLiteral("activityButton_core.layout"))));
+    QQuickItem* tree = findItem(window->contentItem(), QStringLiteral("layoutTree"));
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return texts(shownRows(tree)).contains("Robot_2"); }, 5000));
+
+    auto* layout = vtl::gui::LayoutModel::Get();
+    auto* data = vtl::gui::StationDataModel::Get();
+    ASSERT_NE(layout, nullptr);
+    ASSERT_NE(data, nullptr);
+    QObject* station = qmlContext(window)->engine()->rootContext()->contextProperty("vtlstation").value<QObject*>();
+    ASSERT_NE(station, nullptr);
+    bool closed = false, opened = false;
+    QMetaObject::invokeMethod(station, "closeStation", Q_RETURN_ARG(bool, closed));
+    QMetaObject::invokeMethod(station, "openStation", Q_RETURN_ARG(bool, opened),
+                              Q_ARG(QVariant, QString::fromStdString(file.string())), Q_ARG(bool, false));
+    ASSERT_TRUE(closed);
+    ASSERT_TRUE(opened);
+    // What both trees hold once the open has returned.
+    const auto layoutRows = layout->storage().getAllItems().size();
+    const int dataRows = data->rowCount();
+    int dataResets = 0;
+    QObject::connect(data, &QAbstractItemModel::modelReset, window, [&] { ++dataResets; });
+    EXPECT_EQ(layoutRows, 30u);
+
+    QTest::qWait(300);
+    EXPECT_EQ(layout->storage().getAllItems().size(), layoutRows) << "the queued clear left the layout tree";
+    EXPECT_EQ(data->rowCount(), dataRows);
+    EXPECT_EQ(dataResets, 0) << "the queued clear left the station data tree";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return texts(shownRows(tree)).contains("Robot_2"); }, 5000))
+        << texts(shownRows(tree)).join(", ").toStdString();
+    if (const QByteArray shots = qgetenv("KORVELLE_SCREENSHOT_DIR"); !shots.isEmpty())
+        visualtest::Settle().save(QString::fromLocal8Bit(shots) + QStringLiteral("/layout-tree-reopened.png"));
+    ASSERT_TRUE(visualtest::ClickText(QStringLiteral("File")));
+    ASSERT_TRUE(visualtest::ClickText(QStringLiteral("Close station")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return layout->rowCount() == 0; }, 5000));
     ASSERT_TRUE(clickItem(findItem(window->contentItem(), QStringLiteral("activityButton_core.layout"))));
 }
 

@@ -12,10 +12,15 @@
 
 #include "common/AppLogger.h"
 #include "common/Format.h"
+#include "qmlgui/Environment.h"
 #include "qmlgui/Init.h"
+#include "qmlgui/VantrelSettings.h"
+#include "qmlgui/model/DeleteObjectActionModel.h"
 #include "qmlgui/model/LayoutModel.h"
+#include "qmlgui/model/OperationMenuModel.h"
 #include "qmlgui/model/StationDataModel.h"
 #include "qmlgui/model/StationDataSortModel.h"
+#include "qmlgui/model/ToolGroupDesc.h"
 #include "qmlgui/model/TreeSelectionModel.h"
 
 #include <QCoreApplication>
@@ -43,6 +48,7 @@ namespace {
 
 const QString kMainWindowUrl = QStringLiteral("qrc:/core/MainWindow.qml");
 const QString kCurrentToolGroupKey = QStringLiteral("core/currentToolGroup");
+const QString kToolGroupBarUrl = QStringLiteral("qrc:/core/ToolGroupBar.qml");
 
 std::string str(const QString& text)
 {
@@ -137,10 +143,17 @@ bool CorePlugin::initialize()
     if (!vtl::gui::IsInitialized()) {
         if (!qApp->property("qmlengine").value<QObject*>())
             qApp->setProperty("qmlengine", QVariant::fromValue<QObject*>(engine()));
+        // The environment exists before the GUI library publishes it.
+        if (!vtl::gui::Environment::Get())
+            vtl::gui::Environment::Init();
         vtl::gui::Init();
         // The selection hub shows and hides objects through the named actions.
         vtl::gui::TreeSelectionModel::SetActionInvoker([](const QString& name, const QVariantList& args) {
             vtl::ActionManager::inst()->invokeAction(name, args);
+        });
+        // A single deleted row goes to the delete command of its object's kind.
+        DeleteObjectActionModel::SetDeleteCommand([](int objectType, unsigned objectId) {
+            vtl::ActionManager::inst()->invokeDeleteObjectCommand(objectType, objectId);
         });
     }
     context->setContextProperty(QStringLiteral("ui"), m_theme);
@@ -162,13 +175,16 @@ bool CorePlugin::initialize()
     context->setContextProperty(QStringLiteral("treeSelectionModel"), vtl::gui::TreeSelectionModel::Get());
     context->setContextProperty(QStringLiteral("stationDataModel"), vtl::gui::StationDataModel::Get());
     context->setContextProperty(QStringLiteral("stationDataSortModel"), vtl::gui::StationDataSortModel::Get());
+    context->setContextProperty(QStringLiteral("operationMenuModel"), vtl::gui::OperationMenuModel::Get());
+    initToolGroups(context);
+    context->setContextProperty(QStringLiteral("environment"), vtl::gui::Environment::Get());
+    // The trees are cleared from the event loop, after the closing command
+    // (and an open that may follow it in the same handler) has returned.
     connect(m_station, &StationCommands::stationChanged, this, [this] {
         if (m_station->stationOpen())
             return;
-        if (vtl::gui::LayoutModel::Get())
-            vtl::gui::LayoutModel::Get()->clearModel();
-        if (vtl::gui::StationDataModel::Get())
-            vtl::gui::StationDataModel::Get()->clearModel();
+        if (vtl::gui::Environment* environment = vtl::gui::Environment::Get())
+            emit environment->closeStation();
     });
     addActivityControl(QStringLiteral("core.layout"), tr("Layout"), QStringLiteral("qrc:/images/station.svg"),
                        QStringLiteral("qrc:/core/LayoutPane.qml"));
@@ -255,6 +271,8 @@ void CorePlugin::createWindow()
         });
     }
     if (auto* window = qobject_cast<QQuickWindow*>(m_window.data())) {
+        if (vtl::gui::Environment* environment = vtl::gui::Environment::Get())
+            environment->init(window);
         m_actions->setMainWindow(window);
         // Without a window manager nothing else gives the window the keyboard,
         // and its shortcuts would stay dead until the first click.
@@ -272,10 +290,26 @@ void CorePlugin::destroyWindow()
     delete m_window.data();
 }
 
+void CorePlugin::initToolGroups(QQmlContext* context)
+{
+    vtl::gui::ToolGroupDesc::Init();
+    vtl::gui::ToolGroupDesc* registry = vtl::gui::ToolGroupDesc::Get();
+    context->setContextProperty(QStringLiteral("toolGroupDesc"), registry);
+    // The user's own groups come back with their stored tools.
+    const QStringList userGroups = VantrelSettings().value(QStringLiteral("Application/UserToolGroups")).toStringList();
+    for (const QString& name : userGroups)
+        if (!registry->hasToolGroup(name))
+            registry->initToolGroup(name, name, true);
+}
+
 void CorePlugin::addToolGroup(const QString& id, const QString& title, const QString& qmlUrl, bool current)
 {
+    // A group keeps the model its bar may already show when it is added again.
+    vtl::gui::ToolGroupDesc* registry = vtl::gui::ToolGroupDesc::Get();
+    if (registry && !registry->hasToolGroup(id))
+        registry->initToolGroup(id, title, false);
     int row = m_toolGroups->indexOfId(id);
-    addOrReplace(m_toolGroups, row, {id, title, qmlUrl, {}, {}});
+    addOrReplace(m_toolGroups, row, {id, title, qmlUrl.isEmpty() ? kToolGroupBarUrl : qmlUrl, {}, {}});
     if (row < 0)
         row = m_toolGroups->count() - 1;
     const bool remembered = QSettings().value(kCurrentToolGroupKey).toString() == id;

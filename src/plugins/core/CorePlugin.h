@@ -55,7 +55,8 @@ public:
     ShutdownFlag aboutToShutdown() override;
 
     // `current` makes the new group the selected one. Adding an id again
-    // replaces its entry.
+    // replaces its entry. The id is registered as a tool group; without a
+    // QML file of its own the group shows its tools in the core's bar.
     Q_INVOKABLE void addToolGroup(const QString& id, const QString& title, const QString& qmlUrl, bool current);
     Q_INVOKABLE void addToolGroup(const QString& id, const QString& title, const QString& qmlUrl);
     Q_INVOKABLE void addPanel(const QString& id, const QString& title, const QString& qmlUrl);
@@ -117,6 +118,8 @@ signals:
 
 private:
     QQmlEngine* engine();
+    // Publishes the tool-group registry and registers the user's groups.
+    void initToolGroups(QQmlContext* context);
     void createWindow();
     void destroyWindow();
 

@@ -190,6 +190,8 @@ TreeItem* LayoutModel::itemOfParent(unsigned parentId, unsigned objectId, const 
 void LayoutModel::loadStation()
 {
     guarded("loading the station", [this] {
+        // Rows of a station closed but not yet cleared would meet their ids again.
+        clearModel();
         const layout::Layout* layout = layout::Layout::inst();
         appendObject(rootItem(), layout->id(), layout->name(), TreeItemType::Station);
         // One object that cannot be shown must not hide the rest.

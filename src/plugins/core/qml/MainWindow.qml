@@ -398,6 +398,8 @@ ApplicationWindow {
                     anchors.fill: parent
                     visible: index === vtlcore.currentToolGroup
                     source: model.url
+                    // The core's bar shows the group it was loaded for.
+                    onLoaded: if ("groupId" in item) item.groupId = model.id
                 }
             }
         }

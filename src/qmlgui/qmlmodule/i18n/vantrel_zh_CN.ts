@@ -250,6 +250,25 @@
     </message>
 </context>
 <context>
+    <name>TTextInput</name>
+    <message>
+        <source>Input is empty.</source>
+        <translation>输入为空。</translation>
+    </message>
+    <message>
+        <source>The input already exists.</source>
+        <translation>输入的名称已存在。</translation>
+    </message>
+    <message>
+        <source>The input contains illegal chars.</source>
+        <translation>输入包含非法字符。</translation>
+    </message>
+    <message>
+        <source>The input is a Ulvar keyword.</source>
+        <translation>输入的是 Ulvar 关键字。</translation>
+    </message>
+</context>
+<context>
     <name>TransformTitle</name>
     <message>
         <source>Apply</source>

@@ -1,0 +1,56 @@
+#include "qmlgui/model/MachiningRangeModel.h"
+
+#include <utility>
+
+namespace vtl::gui {
+
+MachiningRangeModel::MachiningRangeModel(QObject* parent) : QObject(parent)
+{
+    // Made first, so the range and regeneration signals reach listeners
+    // before any handler of the value signal runs.
+    connectCut();
+    connectStep();
+    if (autoRegenerate) {
+        connect(this, &MachiningRangeModel::usePercentageModeChanged, this,
+                &MachiningRangeModel::regenerateProcessCurve);
+        connect(this, &MachiningRangeModel::cutRangeChanged, this, &MachiningRangeModel::regenerateProcessCurve);
+        connect(this, &MachiningRangeModel::stepRangeChanged, this, &MachiningRangeModel::regenerateProcessCurve);
+    }
+}
+
+void MachiningRangeModel::connectCut()
+{
+    startCutLink = connect(this, &MachiningRangeModel::startCutChanged, this, &MachiningRangeModel::cutRangeChanged);
+    endCutLink = connect(this, &MachiningRangeModel::endCutChanged, this, &MachiningRangeModel::cutRangeChanged);
+}
+
+void MachiningRangeModel::connectStep()
+{
+    startStepLink =
+        connect(this, &MachiningRangeModel::startStepChanged, this, &MachiningRangeModel::stepRangeChanged);
+    endStepLink = connect(this, &MachiningRangeModel::endStepChanged, this, &MachiningRangeModel::stepRangeChanged);
+}
+
+void MachiningRangeModel::reverseCutParam()
+{
+    std::swap(machiningRange.startCut, machiningRange.endCut);
+    std::swap(machiningRange.startCutPer, machiningRange.endCutPer);
+    disconnect(startCutLink);
+    disconnect(endCutLink);
+    emit startCutChanged();
+    emit endCutChanged();
+    connectCut();
+}
+
+void MachiningRangeModel::reverseStepParam()
+{
+    std::swap(machiningRange.startStep, machiningRange.endStep);
+    std::swap(machiningRange.startStepPer, machiningRange.endStepPer);
+    disconnect(startStepLink);
+    disconnect(endStepLink);
+    emit startStepChanged();
+    emit endStepChanged();
+    connectStep();
+}
+
+} // namespace vtl::gui
