@@ -483,15 +483,16 @@ void SdfOffsetter::extractSurface()
     // Degenerate triangles are dropped as the mesh builder drops them.
     std::vector<char> valid(meshTriangles.size());
     const std::size_t layerMapSize = std::size_t((ny + 1) * (nz + 1) * 3);
+    // Per thread, the maps of the two layers of its slab. Only the entries
+    // of cut edges are ever read, so they need no clearing between slabs.
+    std::vector<std::array<std::vector<std::uint32_t>, 2>> threadMaps(std::size_t(std::max(threads, 1)));
     ParallelFor(std::int64_t(nx), threads, [&](std::int64_t slab) {
         const auto i = std::uint64_t(slab);
-        // Only the entries of cut edges are ever read, so the maps need no
-        // clearing between slabs.
-        thread_local std::vector<std::uint32_t> maps[2];
-        for (int m = 0; m < 2; ++m) {
+        auto& maps = threadMaps[std::size_t(omp_get_thread_num())];
+        for (std::size_t m = 0; m < 2; ++m) {
             maps[m].resize(layerMapSize);
             std::uint32_t id = static_cast<std::uint32_t>(first[std::size_t(i) + std::size_t(m)]);
-            forEachCutEdge(i + std::uint64_t(m),
+            forEachCutEdge(i + m,
                            [&](std::uint64_t, std::uint64_t, std::size_t place) { maps[m][place] = id++; });
         }
         const cadcam::TMeshBuilder<double> check;
