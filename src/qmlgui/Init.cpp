@@ -159,7 +159,6 @@ void createSingletons(QQmlContext* context)
     auto* infoBox = new InfoBoxModel;
     SetInfoBoxModel(infoBox);
     context->setContextProperty(QStringLiteral("infoBoxModel"), infoBox);
-    StationDataSortModel::Init();
     gNameManager = new NameManager;
     context->setContextProperty(QStringLiteral("nameManager"), gNameManager);
     context->setContextProperty(QStringLiteral("deleteObjectActionModel"), new DeleteObjectActionModel);
