@@ -110,6 +110,28 @@ TEST_F(SpinBoxPane, TypedFormulas_ReadAtTheFieldsDecimals)
     field->setProperty("decimals", 2);
     type(field, QStringLiteral("Math.max(1)"));
     EXPECT_EQ(text(field), QStringLiteral(".1"));
+
+    // Without formula entry: whole numbers at 0 decimals, "." as the point otherwise.
+    field->setProperty("formulaEnabled", false);
+    field->setProperty("decimals", 0);
+    type(field, QStringLiteral("12.5"));
+    EXPECT_EQ(text(field), QStringLiteral("125"));
+    EXPECT_DOUBLE_EQ(number(field, "editingValue"), 125);
+    field->setProperty("decimals", 2);
+    type(field, QStringLiteral("-7.25"));
+    EXPECT_DOUBLE_EQ(number(field, "editingValue"), -7.25);
+    type(field, QStringLiteral("-"));
+    EXPECT_DOUBLE_EQ(number(field, "editingValue"), 0);
+
+    // A percentage shows two decimals fewer, never fewer than none.
+    field->setProperty("formulaEnabled", true);
+    field->setProperty("percentage", true);
+    field->setProperty("value", 0.5);
+    EXPECT_EQ(text(field), QStringLiteral("50%"));
+    field->setProperty("decimals", 1);
+    EXPECT_EQ(text(field), QStringLiteral("50%"));
+    field->setProperty("decimals", 3);
+    EXPECT_EQ(text(field), QStringLiteral("50.0%"));
 }
 
 TEST_F(SpinBoxPane, Confirmation_ClampsUnfinishedAndInfiniteReadings)
@@ -346,7 +368,15 @@ TEST_F(SpinBoxPane, Screenshot_ShowsEveryInput)
     const QImage shot = window->grabWindow();
     ASSERT_FALSE(moduletest::SaveGrab(shot, QStringLiteral("spin-box-pane")).isEmpty());
 
-    // The selected field's border is orange; the disabled field's text is grey.
+    // The disabled field: grey text, both arrows disabled.
+    QQuickItem* disabled = item("disabledBox");
+    QObject* ui = qvariant_cast<QObject*>(qmlContext(disabled)->contextProperty(QStringLiteral("ui")));
+    EXPECT_EQ(FindItem(disabled, QStringLiteral("input"))->property("color").value<QColor>(),
+              ui->property("disabledTextColor").value<QColor>());
+    EXPECT_FALSE(FindItem(disabled, QStringLiteral("upBtn"))->isEnabled());
+    EXPECT_FALSE(FindItem(disabled, QStringLiteral("downBtn"))->isEnabled());
+
+    // The selected field's border is orange.
     QQuickItem* selected = item("selectedBox");
     const QPointF corner = selected->mapToScene(QPointF(0, selected->height() / 2));
     const qreal scale = window->effectiveDevicePixelRatio();
