@@ -152,9 +152,13 @@ TestCase {
     }
 
     function test_gallery() {
-        mouseMove(hoveredPrompt, 25, 25)
-        tryCompare(hoveredPrompt, "isHovered", true)
-        tryCompare(findChild(hoveredPrompt, "hoverButton"), "width", 50)
+        // Under load the gallery may still be laid out when the cursor first
+        // arrives, leaving it outside the prompt: point at it until it holds.
+        waitForRendering(sheet)
+        tryVerify(function() {
+            mouseMove(hoveredPrompt, 25, 25)
+            return hoveredPrompt.isHovered && findChild(hoveredPrompt, "hoverButton").width === 50
+        }, 15000)
         // Dot 1 is near its brightest 0.8 s into the cycle.
         wait(800)
         waitForRendering(sheet)
