@@ -1,8 +1,11 @@
+#include "JogModelFake.h"
 #include "Screenshots.h"
 #include "TaskFixture.h"
 #include "plugins/core/SignalBridge.h"
 #include "plugins/core/Theme.h"
 #include "qmlgui/Init.h"
+#include "qmlgui/SignalAssistant.h"
+#include "qmlgui/model/NumberInputModel.h"
 #include "qmlgui/model/MotionTypesModel.h"
 #include "qmlgui/model/NameManager.h"
 #include "qmlgui/model/SpeeddataModel.h"
@@ -47,6 +50,8 @@ public slots:
         qmlRegisterType<vtl::gui::ZonedataModel>("vantrel", 1, 0, "ZonedataModel");
         qmlRegisterType<vtl::gui::SpeeddataModel>("vantrel", 1, 0, "SpeeddataModel");
         qmlRegisterType<vtl::gui::MotionTypesModel>("vantrel", 1, 0, "MotionTypesModel");
+        // The jog panels' joint model, faked under the controller plug-in's import.
+        qmlRegisterType<JogModelFake>("plugin.controller", 1, 0, "JogJointSliderModel");
     }
 
     void cleanupTestCase() { tasks.release(); }
@@ -59,6 +64,9 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("signalBridge"), &signalBridge);
         engine->rootContext()->setContextProperty(QStringLiteral("optionsModel"), &options);
         engine->rootContext()->setContextProperty(QStringLiteral("tasks"), &tasks);
+        engine->rootContext()->setContextProperty(QStringLiteral("numberInputModel"), &numberInputModel);
+        engine->rootContext()->setContextProperty(QStringLiteral("signalAssistant"), &signalAssistant);
+        engine->rootContext()->setContextProperty(QStringLiteral("jogFake"), &JogFakeRegistry::Get());
         // The host's pixel font, which text heights are measured in.
         QFont font = QGuiApplication::font();
         font.setPixelSize(theme.fontSize);
@@ -75,6 +83,8 @@ private:
     plugin::core::SignalBridge signalBridge;
     Options options;
     moduletest::TaskFixture tasks;
+    NumberInputModel numberInputModel;
+    vtl::gui::SignalAssistant signalAssistant;
 };
 
 int main(int argc, char** argv)

@@ -118,6 +118,32 @@
     </message>
 </context>
 <context>
+    <name>JogJointSliderEx</name>
+    <message>
+        <source>Axis</source>
+        <translation>轴</translation>
+    </message>
+    <message>
+        <source>Joint</source>
+        <translation>关节</translation>
+    </message>
+    <message>
+        <source>Joint Values</source>
+        <translation>关节值</translation>
+    </message>
+</context>
+<context>
+    <name>JogJointSliderGroup</name>
+    <message>
+        <source>Axis</source>
+        <translation>轴</translation>
+    </message>
+    <message>
+        <source>Joint</source>
+        <translation>关节</translation>
+    </message>
+</context>
+<context>
     <name>MachiningRange</name>
     <message>
         <source>End Cut %</source>

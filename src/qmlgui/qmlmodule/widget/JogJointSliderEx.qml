@@ -1,0 +1,107 @@
+import QtQuick
+import plugin.controller 1.0
+import vantrel
+
+// The joint jog panel of one mechanism: one slider row per joint. Dragging
+// jogs at once without recording; a release or a box entry records one
+// command from where the jog began. Rows follow the mechanism unless held.
+Rectangle {
+    id: control
+
+    property int objId: 0
+    property bool useCommand: true
+    property real step: 1.0
+    property bool titleVisible: false
+    property bool isExtJoint: false
+    property var paneModel: sliderModel
+
+    readonly property int rowCount: paneModel.values.length
+
+    // A bound the model does not give reads as 0.
+    function entry(list, i) { return (list && i < list.length) ? list[i] : 0.0 }
+
+    color: ui.paneBgColor
+    implicitHeight: rowCount * (ui.paneUnderControlMargin + ui.sliderExHeight) + ui.paneUnderControlMargin
+
+    onObjIdChanged: paneModel.initData(objId)
+
+    JogJointSliderModel { id: sliderModel }
+
+    EditPaneText {
+        id: jointJogText
+        width: parent.width
+        anchors.top: parent.top
+        anchors.left: parent.left
+        text: qsTr("Joint Values")
+        visible: control.titleVisible
+        height: control.titleVisible ? font.pixelSize : 0
+    }
+
+    Column {
+        width: parent.width
+        anchors.top: jointJogText.bottom
+        anchors.topMargin: 2 * ui.paneUnderControlMargin
+        anchors.bottom: parent.bottom
+        spacing: ui.paneControllerMargin
+
+        // An integer model: new value lists rebind the rows, only a change
+        // of the joint count rebuilds them.
+        Repeater {
+            model: control.rowCount
+
+            TSliderEx {
+                id: row
+                required property int index
+                property real pos: control.entry(control.paneModel.values, index)
+                property bool isHolded: false
+                property real lastPos: 0
+
+                width: parent ? parent.width : 0
+                color: ui.paneBgColor
+                text: (control.isExtJoint ? qsTr("Axis") : qsTr("Joint")) + (index + 1)
+                from: control.entry(control.paneModel.limits, 2 * index)
+                to: control.entry(control.paneModel.limits, 2 * index + 1)
+                lower: control.entry(control.paneModel.variableLimits, 2 * index)
+                upper: control.entry(control.paneModel.variableLimits, 2 * index + 1)
+                step: control.step
+
+                onPosChanged: if (!isHolded) value = pos
+                Component.onCompleted: value = pos
+
+                onHandleHolded: (v) => {
+                    isHolded = true
+                    control.paneModel.initJogging(v)
+                }
+                onHandleMoved: (v) => {
+                    const lo = control.entry(control.paneModel.variableLimits, 2 * index)
+                    const hi = control.entry(control.paneModel.variableLimits, 2 * index + 1)
+                    if (v < lo)
+                        v = lo
+                    else if (v > hi)
+                        v = hi
+                    if (!control.paneModel.setJointValue(index + 1, v)) {
+                        value = lastPos
+                        return
+                    }
+                    lastPos = v
+                    value = v
+                }
+                onHandleReleased: (v) => {
+                    if (control.useCommand)
+                        control.paneModel.setJointValueWithCmd(index + 1, v)
+                    isHolded = false
+                }
+                onInputValueChanged: (v) => {
+                    control.paneModel.initJogging(control.entry(control.paneModel.values, index))
+                    if (!control.paneModel.setJointValue(index + 1, v)) {
+                        value = lastPos
+                        return
+                    }
+                    lastPos = v
+                    if (control.useCommand)
+                        control.paneModel.setJointValueWithCmd(index + 1, v)
+                }
+            }
+        }
+    }
+}
