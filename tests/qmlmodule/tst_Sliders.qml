@@ -58,6 +58,22 @@ TestCase {
         fuzzyCompare(s.value, data.second, 1e-9)
     }
 
+    // The wheel assigns `value` even when it does not move it, which ends an
+    // owner's binding; the owner's model still receives every full value.
+    function test_horizontalWheelEndsTheOwnersBinding() {
+        const s = createTemporaryObject(plain, testCase, { from: 0, to: 10 })
+        const owner = createTemporaryObject(ownerComponent, testCase)
+        s.value = Qt.binding(() => owner.model)
+        owner.model = 3.14159
+        compare(s.value, 3.14159)
+        mouseWheel(s, 94, 6, 120, 0)
+        compare(s.value, 3.14159)
+        owner.model = 7
+        compare(s.value, 3.14159, "no longer bound")
+    }
+
+    Component { id: ownerComponent; QtObject { property real model: 0 } }
+
     function test_badgeRoundsWhileTheValueKeepsItsPrecision() {
         const s = createTemporaryObject(plain, testCase, { from: 0, to: 1, value: 0.125 })
         compare(findChild(s, "valueText").text, "0.13")
@@ -131,6 +147,16 @@ TestCase {
         compare(row.value, 100, "the nearer end")
         row.pos = -500
         compare(row.value, -100)
+    }
+
+    function test_disabledJointSliderTakesNoInput() {
+        const row = createTemporaryObject(jointSlider, testCase, { pos: 10, enabled: false })
+        const calls = record(row)
+        const slider = findChild(row, "slider")
+        mouseClick(slider, slider.width * 0.9, slider.height / 2)
+        compare(row.value, 10)
+        compare(calls, [])
+        verify(Qt.colorEqual(findChild(row, "fromText").color, ui.contentTextColor), "limit numbers keep their colour")
     }
 
     function test_marksOnAnEmptyRange() {
