@@ -1,6 +1,7 @@
 import QtQuick
 import plugin.controller 1.0
 import vantrel
+import "JogRows.js" as Rows
 
 // The joint jog panel of one mechanism: one slider row per joint. Dragging
 // jogs at once without recording; a release or a box entry records one
@@ -17,8 +18,7 @@ Rectangle {
 
     readonly property int rowCount: paneModel.values.length
 
-    // A bound the model does not give reads as 0.
-    function entry(list, i) { return (list && i < list.length) ? list[i] : 0.0 }
+    function entry(list, i) { return Rows.entry(list, i) }
 
     color: ui.paneBgColor
     implicitHeight: rowCount * (ui.paneUnderControlMargin + ui.sliderExHeight) + ui.paneUnderControlMargin
@@ -72,35 +72,13 @@ Rectangle {
                     isHolded = true
                     control.paneModel.initJogging(v)
                 }
-                onHandleMoved: (v) => {
-                    const lo = control.entry(control.paneModel.variableLimits, 2 * index)
-                    const hi = control.entry(control.paneModel.variableLimits, 2 * index + 1)
-                    if (v < lo)
-                        v = lo
-                    else if (v > hi)
-                        v = hi
-                    if (!control.paneModel.setJointValue(index + 1, v)) {
-                        value = lastPos
-                        return
-                    }
-                    lastPos = v
-                    value = v
-                }
+                onHandleMoved: (v) => Rows.move(control.paneModel, row, index, v)
                 onHandleReleased: (v) => {
                     if (control.useCommand)
                         control.paneModel.setJointValueWithCmd(index + 1, v)
                     isHolded = false
                 }
-                onInputValueChanged: (v) => {
-                    control.paneModel.initJogging(control.entry(control.paneModel.values, index))
-                    if (!control.paneModel.setJointValue(index + 1, v)) {
-                        value = lastPos
-                        return
-                    }
-                    lastPos = v
-                    if (control.useCommand)
-                        control.paneModel.setJointValueWithCmd(index + 1, v)
-                }
+                onInputValueChanged: (v) => Rows.commit(control.paneModel, row, index, v, control.useCommand)
             }
         }
     }

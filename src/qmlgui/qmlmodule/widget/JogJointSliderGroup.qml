@@ -1,6 +1,7 @@
 import QtQuick
 import plugin.controller 1.0
 import vantrel
+import "JogRows.js" as Rows
 
 // The teach panes' joint jog panel: one JointSlider row per joint of one
 // mechanism, reporting press, release and box entries to the signal
@@ -17,7 +18,7 @@ Item {
     readonly property int rowCount: jointModel.values.length
 
     function setTcpLockStatus(manipId, lockTcp) { jointModel.setTcpLockStatus(lockTcp, manipId) }
-    function entry(list, i) { return (list && i < list.length) ? list[i] : 0.0 }
+    function entry(list, i) { return Rows.entry(list, i) }
 
     implicitHeight: rowCount * 40
 
@@ -36,6 +37,7 @@ Item {
             model: jogJointSliderGroup.rowCount
 
             JointSlider {
+                id: jointRow
                 required property int index
                 property real lastPos: 0
 
@@ -53,20 +55,7 @@ Item {
                     jointModel.initJogging(v)
                     signalAssistant.jogJointSliderHolded()
                 }
-                onHandleMoved: (v) => {
-                    const lo = jogJointSliderGroup.entry(jointModel.variableLimits, 2 * index)
-                    const hi = jogJointSliderGroup.entry(jointModel.variableLimits, 2 * index + 1)
-                    if (v < lo)
-                        v = lo
-                    else if (v > hi)
-                        v = hi
-                    if (!jointModel.setJointValue(index + 1, v)) {
-                        value = lastPos
-                        return
-                    }
-                    lastPos = v
-                    value = v
-                }
+                onHandleMoved: (v) => Rows.move(jointModel, jointRow, index, v)
                 onHandleReleased: (v) => {
                     if (jogJointSliderGroup.useCommand)
                         jointModel.setJointValueWithCmd(index + 1, v)
@@ -74,14 +63,7 @@ Item {
                 }
                 onInputValueChanged: (v) => {
                     signalAssistant.jogJointSliderInputValueChanged()
-                    jointModel.initJogging(jogJointSliderGroup.entry(jointModel.values, index))
-                    if (!jointModel.setJointValue(index + 1, v)) {
-                        value = lastPos
-                        return
-                    }
-                    lastPos = v
-                    if (jogJointSliderGroup.useCommand)
-                        jointModel.setJointValueWithCmd(index + 1, v)
+                    Rows.commit(jointModel, jointRow, index, v, jogJointSliderGroup.useCommand)
                 }
             }
         }
