@@ -15,6 +15,11 @@
 #include "qmlgui/model/ModifyMotionTypeModel.h"
 #include "qmlgui/model/ModifyMultiMotionTypeModel.h"
 #include "qmlgui/model/MotionTypesModel.h"
+#include "qmlgui/model/InfoBoxModel.h"
+#include "qmlgui/model/NumberInputModel.h"
+#include "qmlgui/model/ObjectListModel.h"
+#include "qmlgui/model/ObjectNameModel.h"
+#include "qmlgui/model/TTableModel.h"
 #include "qmlgui/model/NameManager.h"
 #include "qmlgui/model/OperationMenuModel.h"
 #include "qmlgui/model/SpeeddataModel.h"
@@ -84,14 +89,17 @@ void registerTypes()
     creatable<MotionTypesModel>(Uri, "MotionTypesModel");
     creatable<ModifyMotionTypeModel>(Uri, "ModifyMotionTypeModel");
     creatable<ModifyMultiMotionTypeModel>(Uri, "ModifyMultiMotionTypeModel");
+    creatable<TTableModel>(Uri, "TTableModel");
     creatable<NameManager>(Uri, "NameManager");
     creatable<Environment>(Uri, "Environment");
+    creatable<ObjectNameModel>(Uri, "ObjectNameModel");
     enumsOnly<OperationType>("OperationType");
     enumsOnly<ProgressStatus>("ProgressStatus");
     qmlRegisterUncreatableType<ToolGroupDescModel>(Uri, 1, 0, "ToolGroupDescModel",
                                                    QStringLiteral("ToolGroupDescModel comes from toolGroupDesc"));
     RegisterViewTypes(); // OgreItem, and the mouse handler the view's mouse area calls
     creatable<editor::ScintillaItem>(Uri, "ScintillaItem");
+    creatable<ObjectListModel>(Uri, "ObjectListModel");
 }
 
 // The types of "vantrel.model", registered after the root context is set up.
@@ -99,6 +107,7 @@ void registerModelTypes()
 {
     creatable<TreeModel>(ModelUri, "TreeModel");
     creatable<NameManager>(ModelUri, "NameManager");
+    creatable<InfoBoxModel>(ModelUri, "InfoBoxModel");
 }
 
 // The GUI singletons, in table order; each publishes itself through
@@ -120,9 +129,14 @@ void createSingletons(QQmlContext* context)
     StationDataSortModel::Init();
     // Only these instances publish: one that QML creates would replace the
     // property and leave it dangling once QML destroys it.
+    auto* infoBox = new InfoBoxModel;
+    SetInfoBoxModel(infoBox);
+    context->setContextProperty(QStringLiteral("infoBoxModel"), infoBox);
+    StationDataSortModel::Init();
     gNameManager = new NameManager;
     context->setContextProperty(QStringLiteral("nameManager"), gNameManager);
     context->setContextProperty(QStringLiteral("deleteObjectActionModel"), new DeleteObjectActionModel);
+    context->setContextProperty(QStringLiteral("numberInputModel"), new NumberInputModel);
 }
 
 QQmlEngine* applicationEngine()

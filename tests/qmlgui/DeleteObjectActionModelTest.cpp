@@ -214,3 +214,24 @@ TEST(DeleteObjectActionModel, NothingSelectedStillRunsTheSelectionAction)
 }
 
 } // namespace
+
+namespace {
+
+// The station's own answers for an id that names nothing: deletable, no
+// message, nothing fails.
+TEST(DeleteObjectActionModel, UnknownIdsPassTheStationsOwnRules)
+{
+    DeleteObjectActionModel model;
+    std::vector<std::string> shown;
+    const auto messages = QObject::connect(vtl::broker::SignalBrokerPrivate::inst(),
+                                           &vtl::broker::SignalBrokerPrivate::messageBox,
+                                           [&](const std::string& text) { shown.push_back(text); });
+    EXPECT_TRUE(model.canDelete(987654321, TreeItemType::Part));
+    EXPECT_FALSE(model.canDelete(987654321, TreeItemType::Link));
+    EXPECT_TRUE(model.checkGeneralDeletion(987654321, TreeItemType::Part));
+    EXPECT_TRUE(model.checkDeviceDeletion(987654321, TreeItemType::Device));
+    EXPECT_TRUE(shown.empty());
+    QObject::disconnect(messages);
+}
+
+} // namespace

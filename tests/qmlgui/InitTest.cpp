@@ -1,4 +1,7 @@
+#include "qmlgui/Environment.h"
 #include "qmlgui/Init.h"
+#include "qmlgui/model/InfoBoxModel.h"
+#include "qmlgui/model/NameManager.h"
 #include "qmlgui/model/LayoutModel.h"
 #include "qmlgui/model/StationDataModel.h"
 #include "qmlgui/model/StationDataSortModel.h"
@@ -39,6 +42,9 @@ QQmlEngine* startedEngine()
     static QQmlEngine* const engine = [] {
         auto* created = new QQmlEngine;
         qApp->setProperty("qmlengine", QVariant::fromValue<QObject*>(created));
+        // As the application shell does: the environment exists first.
+        if (!vtl::gui::Environment::Get())
+            vtl::gui::Environment::Init();
         vtl::gui::Init();
         return created;
     }();
@@ -236,4 +242,53 @@ TEST(GuiInit, QmlCreatesTheMachiningModelsAndPickers)
         ASSERT_NE(model, nullptr) << picker;
         EXPECT_EQ(model->rowCount(), 0) << picker;
     }
+}
+
+// The name, deletion, number-input, info-box and environment services are
+// published once; instances that QML makes leave the published ones in place.
+TEST(GuiInit, PublishesTheServicesOfThePanesOnce)
+{
+    QQmlEngine* engine = startedEngine();
+    QQmlContext* context = engine->rootContext();
+    ASSERT_NE(vtl::gui::NameManager::Get(), nullptr);
+    ASSERT_NE(vtl::gui::InfoBoxModel::Get(), nullptr);
+    EXPECT_EQ(context->contextProperty("nameManager").value<QObject*>(), vtl::gui::NameManager::Get());
+    EXPECT_EQ(context->contextProperty("infoBoxModel").value<QObject*>(), vtl::gui::InfoBoxModel::Get());
+    EXPECT_EQ(context->contextProperty("environment").value<QObject*>(), vtl::gui::Environment::Get());
+    for (const char* name : {"deleteObjectActionModel", "numberInputModel"}) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(context->contextProperty(name).value<QObject*>(), nullptr);
+    }
+    QString errors;
+    auto item = create(engine, R"(
+        import QtQml
+        import vantrel
+        import vantrel.model as Model
+        QtObject {
+            property var names: NameManager {}
+            property var modelNames: Model.NameManager {}
+            property var box: Model.InfoBoxModel {}
+            property var table: TTableModel {}
+            property var objects: ObjectListModel {}
+            property var objectName: ObjectNameModel {}
+            property int keyword: NameManager.Keyword
+            property int duplicate: Environment.DuplicateStation
+            property string next: nameManager.nextTaskDataName("wobj", 0)
+            property string typed: numberInputModel.formatNumericInput("-007,5", 6, 6)
+            property int valid: nameManager.isNameValid("WHILE")
+        })",
+                       &errors);
+    ASSERT_TRUE(item) << errors.toStdString();
+    EXPECT_EQ(item->property("keyword").toInt(), 2);
+    EXPECT_EQ(item->property("duplicate").toInt(), 3);
+    EXPECT_EQ(item->property("next").toString(), "wobj_1");
+    EXPECT_EQ(item->property("typed").toString(), "-7.5");
+    EXPECT_EQ(item->property("valid").toInt(), 2);
+    for (const char* name : {"names", "modelNames", "box", "table", "objects", "objectName"}) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(item->property(name).value<QObject*>(), nullptr);
+    }
+    item.reset();
+    EXPECT_EQ(context->contextProperty("nameManager").value<QObject*>(), vtl::gui::NameManager::Get());
+    EXPECT_EQ(context->contextProperty("infoBoxModel").value<QObject*>(), vtl::gui::InfoBoxModel::Get());
 }

@@ -266,9 +266,9 @@ TEST(LayoutPane, CloseAndReopenInOneHandlerLeavesTheReopenedStationShown)
     EXPECT_EQ(layoutRows, 30u);
 
     QTest::qWait(300);
-    EXPECT_EQ(layout->storage().getAllItems().size(), layoutRows) << "the queued clear left the layout tree";
+    EXPECT_EQ(layout->storage().getAllItems().size(), layoutRows) << "the queued clear wiped the reopened layout tree";
     EXPECT_EQ(data->rowCount(), dataRows);
-    EXPECT_EQ(dataResets, 0) << "the queued clear left the station data tree";
+    EXPECT_EQ(dataResets, 0) << "the queued clear wiped the reopened station data tree";
     ASSERT_TRUE(QTest::qWaitFor([&] { return texts(shownRows(tree)).contains("Robot_2"); }, 5000))
         << texts(shownRows(tree)).join(", ").toStdString();
     if (const QByteArray shots = qgetenv("KORVELLE_SCREENSHOT_DIR"); !shots.isEmpty())

@@ -178,6 +178,11 @@ bool CorePlugin::initialize()
     context->setContextProperty(QStringLiteral("operationMenuModel"), vtl::gui::OperationMenuModel::Get());
     initToolGroups(context);
     context->setContextProperty(QStringLiteral("environment"), vtl::gui::Environment::Get());
+    // QML asks to quit through the environment; the event loop ends after
+    // the asking handler has returned.
+    connect(
+        vtl::gui::Environment::Get(), &vtl::gui::Environment::quitApp, this, [] { QCoreApplication::quit(); },
+        Qt::QueuedConnection);
     // The trees are cleared from the event loop, after the closing command
     // (and an open that may follow it in the same handler) has returned.
     connect(m_station, &StationCommands::stationChanged, this, [this] {
