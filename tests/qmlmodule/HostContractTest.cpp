@@ -231,3 +231,70 @@ TEST_F(HostContract, ChineseLanguage_InstallsTheModulesCatalogue)
 }
 
 } // namespace
+
+namespace {
+
+// The popups of a pane in the main window, opened as a user opens them.
+class MainWindowPopups : public HostContract {
+protected:
+    void SetUp() override
+    {
+        HostContract::SetUp();
+        if (HasFatalFailure())
+            return;
+        const QString url = QUrl::fromLocalFile(QStringLiteral(MODULE_TEST_DATA_DIR "/PopupProbe.qml")).toString();
+        ASSERT_TRUE(QMetaObject::invokeMethod(core, "openRightPane", Q_ARG(QString, QStringLiteral("Popups")),
+                                              Q_ARG(QString, url)));
+        QCoreApplication::processEvents();
+        popups = FindItem(window->contentItem(), QStringLiteral("popupProbe"));
+        ASSERT_NE(popups, nullptr);
+    }
+
+    QObject* popup(const char* name) const { return popups->property(name).value<QObject*>(); }
+    bool isOpen(const char* name) const { return popup(name)->property("visible").toBool(); }
+
+    // Waits until every named popup is open.
+    bool opened(std::initializer_list<const char*> names) const
+    {
+        return QTest::qWaitFor([&] {
+            for (const char* name : names)
+                if (!popup(name)->property("opened").toBool())
+                    return false;
+            return true;
+        });
+    }
+
+    QQuickItem* popups = nullptr;
+};
+
+TEST_F(MainWindowPopups, MenusAndToolBarPopup_CloseWhenTheActionDialogComesForward_TheVeilStays)
+{
+    QVariant row;
+    ASSERT_TRUE(QMetaObject::invokeMethod(popups, "openMenu", Q_RETURN_ARG(QVariant, row)));
+    auto* subMenuRow = row.value<QQuickItem*>();
+    ASSERT_NE(subMenuRow, nullptr);
+    ASSERT_TRUE(opened({"menu"}));
+    QTest::qWait(50);
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      subMenuRow->mapToScene(subMenuRow->boundingRect().center()).toPoint());
+    ASSERT_TRUE(opened({"subMenu"}));
+    EXPECT_EQ(popup("menu")->property("clicked").value<QObject*>(), popup("menu")->property("parent").value<QObject*>())
+        << "show() handed the row in and opened at it";
+    QTest::qWait(50);
+    EXPECT_FALSE(moduletest::SaveGrab(window->grabWindow(), QStringLiteral("main-window-context-menu")).isEmpty());
+
+    QObject* signalBridge = global("signalBridge");
+    ASSERT_NE(signalBridge, nullptr);
+    ASSERT_TRUE(QMetaObject::invokeMethod(signalBridge, "actionDialogIsActive"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !isOpen("menu") && !isOpen("subMenu"); }));
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(popups, "openToolBar"));
+    ASSERT_TRUE(opened({"toolBarMenu", "toolBarPopup", "veil"}));
+    QTest::qWait(50);
+    EXPECT_FALSE(moduletest::SaveGrab(window->grabWindow(), QStringLiteral("main-window-toolbar-popups")).isEmpty());
+    ASSERT_TRUE(QMetaObject::invokeMethod(signalBridge, "actionDialogIsActive"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !isOpen("toolBarMenu") && !isOpen("toolBarPopup"); }));
+    EXPECT_TRUE(isOpen("veil")) << "only its opener closes the veil";
+}
+
+} // namespace

@@ -1,7 +1,12 @@
 #include "Screenshots.h"
+#include "TaskFixture.h"
+#include "plugins/core/SignalBridge.h"
 #include "plugins/core/Theme.h"
 #include "qmlgui/Init.h"
+#include "qmlgui/model/MotionTypesModel.h"
 #include "qmlgui/model/NameManager.h"
+#include "qmlgui/model/SpeeddataModel.h"
+#include "qmlgui/model/ZonedataModel.h"
 #include "support/Display.h"
 
 #include <QFont>
@@ -12,8 +17,20 @@
 #include <QQuickStyle>
 #include <QtQuickTest>
 
-// Gives every test file the module's import folder, the host's theme `ui`
-// and `screenshots`, whose path(name) names the file a grab is saved to.
+// The host's options as the components read them; tests set the language.
+class Options : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString language MEMBER language NOTIFY languageChanged)
+public:
+    QString language = QStringLiteral("en_US");
+signals:
+    void languageChanged();
+};
+
+// Gives every test file the module's import folder, the host's theme `ui`,
+// relay `signalBridge` and options `optionsModel`, `screenshots`, whose
+// path(name) names the file a grab is saved to, and `tasks`, which builds a
+// robot task.
 class Setup : public QObject {
     Q_OBJECT
 public:
@@ -21,13 +38,27 @@ public:
 
 public slots:
     // The components run on the program's controls style.
-    void applicationAvailable() { QQuickStyle::setStyle(QStringLiteral("Flat")); }
+    void applicationAvailable()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Flat"));
+        // The list models the pickers create, as the GUI library registers
+        // them, over the instruction kinds the task library registers.
+        vtl::task::Init();
+        qmlRegisterType<vtl::gui::ZonedataModel>("vantrel", 1, 0, "ZonedataModel");
+        qmlRegisterType<vtl::gui::SpeeddataModel>("vantrel", 1, 0, "SpeeddataModel");
+        qmlRegisterType<vtl::gui::MotionTypesModel>("vantrel", 1, 0, "MotionTypesModel");
+    }
+
+    void cleanupTestCase() { tasks.release(); }
 
     void qmlEngineAvailable(QQmlEngine* engine)
     {
         engine->addImportPath(QStringLiteral(KORVELLE_QML_DIR));
         engine->rootContext()->setContextProperty(QStringLiteral("screenshots"), this);
         engine->rootContext()->setContextProperty(QStringLiteral("ui"), &theme);
+        engine->rootContext()->setContextProperty(QStringLiteral("signalBridge"), &signalBridge);
+        engine->rootContext()->setContextProperty(QStringLiteral("optionsModel"), &options);
+        engine->rootContext()->setContextProperty(QStringLiteral("tasks"), &tasks);
         // The host's pixel font, which text heights are measured in.
         QFont font = QGuiApplication::font();
         font.setPixelSize(theme.fontSize);
@@ -41,6 +72,9 @@ public slots:
 
 private:
     plugin::core::Theme theme;
+    plugin::core::SignalBridge signalBridge;
+    Options options;
+    moduletest::TaskFixture tasks;
 };
 
 int main(int argc, char** argv)

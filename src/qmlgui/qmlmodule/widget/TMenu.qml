@@ -1,0 +1,53 @@
+import QtQuick
+import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
+
+// The context menu of the trees, lists and tables, and each of its
+// sub-menus. The rows it makes for actions and sub-menus are `menuWidth`
+// wide. `show` sets properties the menu instance declares (the clicked row,
+// a controller id) and opens it at the pointer in one call.
+Menu {
+    id: tmenu
+
+    property int menuWidth: 250
+
+    // A press or a release outside closes it; Escape does not.
+    closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnReleaseOutside
+
+    delegate: MenuItem {
+        width: tmenu.menuWidth
+    }
+
+    background: Rectangle {
+        implicitWidth: tmenu.menuWidth
+        implicitHeight: ui.paneSingleLineControlHeight
+        color: ui.popupPaneBgColor
+        layer.enabled: true
+        layer.effect: DropShadow {
+            objectName: "menuShadow"
+            horizontalOffset: 2
+            verticalOffset: 2
+            radius: 8
+            samples: 17
+            color: Qt.rgba(0, 0, 0, 0.3)
+            transparentBorder: true
+        }
+    }
+
+    // No menu stays open over an action pane that has just come forward.
+    Connections {
+        target: signalBridge
+        function onActionDialogIsActive() { tmenu.close() }
+    }
+
+    // Copies each key of `properties` onto the menu, in the map's order, then
+    // opens the menu at the pointer with `item` as its parent. A key naming
+    // no property of the menu throws, and the menu stays closed.
+    function show(item, properties) {
+        if (properties !== undefined && properties !== null) {
+            for (const key of Object.keys(properties))
+                tmenu[key] = properties[key]
+        }
+        tmenu.popup(item)
+    }
+}
