@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Basic as Basic
 import QtQuick.Dialogs
 import QtQuick.Layouts
+import vantrel
 
 // The workstation's main root. Everything in it comes from the core
 // plug-in's models (`vtlcore`), filled by the plug-ins as they load.
@@ -683,6 +684,27 @@ ApplicationWindow {
                 color: ui.textDimColor
             }
         }
+    }
+
+    // The two floating windows the action panes open in: the second serves
+    // panes opened from a pane that stays open in the first.
+    ActionDialog {
+        id: actionDialog
+        objectName: "actionDialog"
+        transientParent: root
+    }
+    ActionDialog {
+        id: childActionDialog
+        objectName: "childActionDialog"
+        transientParent: root
+    }
+    // What plug-in code asks of "the" dialog goes to the child while it shows.
+    function routedActionDialog() { return childActionDialog.visible ? childActionDialog : actionDialog }
+    Connections {
+        target: signalAssistant
+        function onOpenActionDialog1(qml, args) { root.routedActionDialog().openPane(qml, args) }
+        function onCloseActionDialog() { root.routedActionDialog().close() }
+        function onSetActionDialogTitle(title) { root.routedActionDialog().title = title }
     }
 
     Dialog {
