@@ -81,6 +81,6 @@ Action {
         if (handler)
             handler()
         else
-            console.log("unhandled item type: " + objectType)
+            console.warn("unhandled item type: " + objectType)
     }
 }
