@@ -32,11 +32,13 @@ DockItem::~DockItem()
 
 void DockItem::write(QQuickItem* item, const char* name, const QVariant& value)
 {
-    if (!item)
+    if (!item || !m_splitView)
         return;
-    // The item's own context resolves the split view's attached properties.
-    QQmlProperty property(item, QString::fromLatin1(name), qmlContext(item));
-    property.write(value);
+    // The split view's own text imports the controls, so its context resolves
+    // the attached properties even for items from files that do not.
+    QQmlProperty property(item, QString::fromLatin1(name), qmlContext(m_splitView));
+    if (!property.write(value))
+        qWarning().noquote() << "DockItem: cannot write" << name;
 }
 
 void DockItem::setType(DockType type)

@@ -53,7 +53,7 @@ private:
     void rebuildSplitView();
     void layOut();
     void adopt(QPointer<QQuickItem>& slot, QQuickItem* item);
-    static void write(QQuickItem* item, const char* name, const QVariant& value);
+    void write(QQuickItem* item, const char* name, const QVariant& value);
 
     DockType m_type = DockType::None;
     int m_sideSize = 100;
