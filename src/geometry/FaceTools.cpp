@@ -24,12 +24,14 @@
 #include <Precision.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_MapOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <gp_Pnt2d.hxx>
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <iostream>
 #include <limits>
 #include <stdexcept>
@@ -168,13 +170,14 @@ std::vector<TopoDS_Face> GetAdjacentFace(const TopTools_IndexedDataMapOfShapeLis
 {
     return occGuard([&] {
         std::vector<TopoDS_Face> result;
+        // Faces met so far (same shape and location): a face with thousands
+        // of edges meets thousands of neighbours.
+        TopTools_MapOfShape known;
         for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
             for (const TopoDS_Shape& other : edgeFaces.FindFromKey(it.Current())) {
                 if (!includeSelf && other.IsSame(face))
                     continue;
-                const bool known = std::any_of(result.begin(), result.end(),
-                                               [&](const TopoDS_Face& f) { return f.IsSame(other); });
-                if (!known)
+                if (known.Add(other))
                     result.push_back(TopoDS::Face(other));
             }
         }
@@ -209,6 +212,73 @@ std::optional<std::pair<TopoDS_Edge, std::uint32_t>> GetC1Edge(const TopoDS_Face
             }
             if (p.SquareDistance(p4) < 0.001 && v.IsParallel(b, angTol))
                 return std::pair(TopoDS::Edge(other.Reversed()), count);
+        }
+        return std::nullopt;
+    });
+}
+
+namespace {
+
+// Ends closer than GetC1Edge's 0.001 squared distance share or touch a cell.
+constexpr double endCell = 0.05;
+
+std::int64_t cellOf(double v) { return std::int64_t(std::floor(v / endCell)); }
+
+std::uint64_t cellKey(std::int64_t x, std::int64_t y, std::int64_t z)
+{
+    const auto mix = [](std::int64_t v) { return std::uint64_t(v) & 0x1FFFFF; };
+    return mix(x) << 42 | mix(y) << 21 | mix(z);
+}
+
+} // namespace
+
+C1EdgeIndex::C1EdgeIndex(const TopoDS_Face& face)
+{
+    occGuard([&] {
+        std::uint32_t count = 0;
+        for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
+            Entry entry;
+            entry.edge = TopoDS::Edge(it.Current());
+            entry.count = ++count;
+            std::tie(entry.start, entry.startTangent) = edgeEnd(entry.edge, true);
+            std::tie(entry.end, entry.endTangent) = edgeEnd(entry.edge, false);
+            const auto number = std::uint32_t(entries.size());
+            for (const gp_Pnt& p : {entry.start, entry.end}) {
+                auto& cell = cells[cellKey(cellOf(p.X()), cellOf(p.Y()), cellOf(p.Z()))];
+                if (cell.empty() || cell.back() != number)
+                    cell.push_back(number);
+            }
+            entries.push_back(std::move(entry));
+        }
+    });
+}
+
+std::optional<std::pair<TopoDS_Edge, std::uint32_t>> C1EdgeIndex::find(const TopoDS_Edge& edge, double angTol) const
+{
+    return occGuard([&]() -> std::optional<std::pair<TopoDS_Edge, std::uint32_t>> {
+        const auto [p, v] = edgeEnd(edge, false);
+        std::vector<std::uint32_t> near;
+        const std::int64_t cx = cellOf(p.X()), cy = cellOf(p.Y()), cz = cellOf(p.Z());
+        for (std::int64_t dx = -1; dx <= 1; ++dx)
+            for (std::int64_t dy = -1; dy <= 1; ++dy)
+                for (std::int64_t dz = -1; dz <= 1; ++dz)
+                    if (auto it = cells.find(cellKey(cx + dx, cy + dy, cz + dz)); it != cells.end())
+                        near.insert(near.end(), it->second.begin(), it->second.end());
+        std::sort(near.begin(), near.end());
+        near.erase(std::unique(near.begin(), near.end()), near.end());
+        // The edges GetC1Edge would look at, in its order; the others have
+        // neither end at the point and are passed over there too.
+        for (const std::uint32_t number : near) {
+            const Entry& other = entries[number];
+            if (other.edge.IsSame(edge))
+                continue;
+            if (p.SquareDistance(other.start) < 0.001) {
+                if (v.IsParallel(other.startTangent, angTol))
+                    return std::pair(other.edge, other.count);
+                continue;
+            }
+            if (p.SquareDistance(other.end) < 0.001 && v.IsParallel(other.endTangent, angTol))
+                return std::pair(TopoDS::Edge(other.edge.Reversed()), other.count);
         }
         return std::nullopt;
     });

@@ -30,13 +30,14 @@ public:
 
     // Starts (or restarts, from the camera's pose now) an animation to
     // `target`. A duration of 0 or less hands `target` over at once.
-    void animateTo(const Pose& target, int durationMs);
+    // Virtual so a test can record the moves it is asked for.
+    virtual void animateTo(const Pose& target, int durationMs);
     // The camera stays where the last step put it.
     void stop();
     bool isAnimating() const;
     // The pending target while animating, else the camera's pose: relative
     // moves chain on where a running animation will end.
-    Pose targetPose() const;
+    virtual Pose targetPose() const;
 
     // Smoothstep: zero slope at both ends; t in [0, 1].
     static float EasedProgress(float t);

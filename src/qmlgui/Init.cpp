@@ -7,8 +7,12 @@
 #include "qmlgui/SceneProxy.h"
 #include "qmlgui/SignalAssistant.h"
 #include "qmlgui/ViewTypes.h"
+#include "qmlgui/model/GeometryToolsModel.h"
+#include "qmlgui/model/EdgeArrowModel.h"
+#include "qmlgui/model/EdgeListModel.h"
 #include "qmlgui/model/DeleteObjectActionModel.h"
 #include "qmlgui/model/DriveSettingsModel.h"
+#include "qmlgui/model/FaceSelectionModel.h"
 #include "qmlgui/model/IsoDirectionOrderModel.h"
 #include "qmlgui/model/LayoutModel.h"
 #include "qmlgui/model/MachiningRangeModel.h"
@@ -27,7 +31,10 @@
 #include "qmlgui/model/TrimBoundaryModel.h"
 #include "qmlgui/model/ZonedataModel.h"
 #include "qmlgui/model/OperationType.h"
+#include "qmlgui/model/PointSelectionModel.h"
+#include "qmlgui/model/PoseEditorModel.h"
 #include "qmlgui/model/ProgressStatus.h"
+#include "qmlgui/model/SelectReferenceFrameModel.h"
 #include "qmlgui/model/StationDataModel.h"
 #include "qmlgui/model/StationDataSortModel.h"
 #include "qmlgui/model/TaskListModel.h"
@@ -95,6 +102,15 @@ void registerTypes()
     creatable<ObjectNameModel>(Uri, "ObjectNameModel");
     enumsOnly<OperationType>("OperationType");
     enumsOnly<ProgressStatus>("ProgressStatus");
+    creatable<FaceSelectionModel>(Uri, "FaceSelectionModel");
+    creatable<PoseEditorModel>(Uri, "PoseEditorModel");
+    creatable<GeometryMeasureModel>(Uri, "GeometryMeasure");
+    creatable<GeometrySelectModel>(Uri, "GeometrySelect");
+    creatable<GeometrySnapModel>(Uri, "GeometrySnap");
+    creatable<SelectReferenceFrameModel>(Uri, "SelectReferenceFrameModel");
+    creatable<PointSelectionModel>(Uri, "PointSelectionModel");
+    creatable<EdgeListModel>(Uri, "EdgeListModel");
+    creatable<EdgeArrowModel>(Uri, "EdgeArrowModel");
     qmlRegisterUncreatableType<ToolGroupDescModel>(Uri, 1, 0, "ToolGroupDescModel",
                                                    QStringLiteral("ToolGroupDescModel comes from toolGroupDesc"));
     RegisterViewTypes(); // OgreItem, and the mouse handler the view's mouse area calls
@@ -122,6 +138,12 @@ void createSingletons(QQmlContext* context)
         if (gTreeSelectionModel)
             gTreeSelectionModel->clearSelection();
     });
+    // Only the tools model's own snap and measure models are published: one
+    // QML makes for its enumerations must not take the names over.
+    gGeometryToolsModel = new GeometryToolsModel;
+    context->setContextProperty(QStringLiteral("geometryToolsModel"), gGeometryToolsModel);
+    context->setContextProperty(QStringLiteral("geometrySnap"), gGeometryToolsModel->snapModel());
+    context->setContextProperty(QStringLiteral("geometryMeasure"), gGeometryToolsModel->measureModel());
     gLayoutModel = new LayoutModel;
     gStationDataModel = new StationDataModel;
     context->setContextProperty(QStringLiteral("stationDataModel"), gStationDataModel);

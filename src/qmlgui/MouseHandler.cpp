@@ -1,6 +1,10 @@
 #include "qmlgui/MouseHandler.h"
 
 #include "qmlgui/OgreItem.h"
+#include "qmlgui/model/GeometryToolsModel.h"
+
+#include "selection/Result.h"
+#include "selection/VisualSelection.h"
 
 #include "visual/Scene.h"
 
@@ -170,14 +174,45 @@ void MouseHandler::onMouseExited()
     emit mouseExited();
 }
 
-void MouseHandler::onMouseClick(float, float, int, int)
+namespace {
+
+// The pick under a view position given in item coordinates.
+selection::Result pickAt(float x, float y)
 {
-    // Picking is not wired yet: a click selects nothing.
+    const double ratio = gOgreItem ? gOgreItem->devicePixelRatio() : 0;
+    const auto r = float(ratio > 0 ? ratio : 1);
+    return selection::VisualSelection::Get()->select(x * r, y * r);
 }
 
-void MouseHandler::onMouseMoveNoButton(float, float)
+} // namespace
+
+void MouseHandler::onMouseClick(float x, float y, int, int modifiers)
+{
+    // Every click first reports where it landed: on the snap point while
+    // there is one, else on what the pick hit.
+    GeometryToolsModel* tools = GeometryToolsModel::Get();
+    if (tools && tools->hasSnappedPos()) {
+        const auto p = tools->getSnappedPos();
+        emit snappedPositionClicked(p.x, p.y, p.z, modifiers);
+    } else if (const selection::Result hit = gOgreItem ? pickAt(x, y) : selection::Result{.valid = false};
+               hit.valid) {
+        emit snappedPositionClicked(hit.point.x, hit.point.y, hit.point.z, modifiers);
+    }
+}
+
+void MouseHandler::onMouseMoveNoButton(float x, float y)
 {
     emit mouseMovedNoButton();
+    // The hover snap: the grid on every move, the other rules on a picked
+    // edge or face.
+    GeometryToolsModel* tools = GeometryToolsModel::Get();
+    if (!tools || tools->getSnapMode() == GeometrySnapModel::None)
+        return;
+    const selection::Result hit = pickAt(x, y);
+    if (tools->getSnapMode() == GeometrySnapModel::Grid)
+        tools->locateGrid(x, y, hit);
+    else if (hit.hit && (hit.edge || hit.face))
+        tools->snap(hit);
 }
 
 } // namespace vtl::gui

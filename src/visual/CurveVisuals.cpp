@@ -8,6 +8,10 @@
 #include "selection/VisualSelection.h"
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepBndLib.hxx>
+#include <Bnd_Box.hxx>
+#include <GCPnts_TangentialDeflection.hxx>
+#include <Standard_Failure.hxx>
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Tool.hxx>
 #include <Poly_Polygon3D.hxx>
@@ -28,6 +32,7 @@
 
 #include <Ogre.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <stdexcept>
@@ -149,6 +154,27 @@ std::vector<gp_Pnt> storedPolyline(const TopoDS_Edge& edge, const TopTools_ListO
     return points;
 }
 
+// Points along the edge's curve (with the edge's location), about as fine
+// as the display meshing; empty for an edge without a 3D curve.
+std::vector<gp_Pnt> sampledPolyline(const TopoDS_Edge& edge)
+{
+    std::vector<gp_Pnt> points;
+    if (!BRep_Tool::IsGeometric(edge))
+        return points;
+    try {
+        const BRepAdaptor_Curve curve(edge);
+        Bnd_Box box;
+        BRepBndLib::Add(edge, box);
+        const double size = box.IsVoid() ? 1.0 : std::sqrt(box.SquareExtent());
+        const GCPnts_TangentialDeflection sampler(curve, 0.35, std::max(0.01, size * 0.002));
+        for (int i = 1; i <= sampler.NbPoints(); ++i)
+            points.push_back(sampler.Value(i));
+    } catch (const Standard_Failure&) {
+        points.clear();
+    }
+    return points;
+}
+
 } // namespace
 
 WireFrameVisual* WireFrameVisual::Build(Visual* parent, const TopoDS_Shape& shape)
@@ -231,18 +257,29 @@ std::optional<EdgeVisual*> CreateEdgeVisual(Visual* parent, const std::string& n
 {
     TopLoc_Location location;
     const Handle(Poly_Polygon3D) polygon = BRep_Tool::Polygon3D(edge, location);
-    if (polygon.IsNull())
+    // The meshing of a solid gives its face edges no 3D polygon: an overlay
+    // picked on a face samples the edge's curve instead.
+    const std::vector<gp_Pnt> sampled =
+        polygon.IsNull() && generated ? sampledPolyline(edge) : std::vector<gp_Pnt>();
+    if (polygon.IsNull() && sampled.size() < 2)
         return std::nullopt;
     const unsigned edgeId = sdf::SdfManager::GenerateTransientId();
     auto* visual = new EdgeVisual(parent, edgeId, namePrefix + std::to_string(edgeId), edge, generated);
     visual->setLook(normal, selected, highlighted);
-    if (!location.IsIdentity())
-        visual->setPose(toPose(location.Transformation()));
-    const TColgp_Array1OfPnt& nodes = polygon->Nodes();
-    for (int i = nodes.Lower(); i <= nodes.Upper(); ++i) {
-        const float x = float(nodes(i).X()), y = float(nodes(i).Y()), z = float(nodes(i).Z());
+    auto add = [&](const gp_Pnt& p) {
+        const float x = float(p.X()), y = float(p.Y()), z = float(p.Z());
         if (finite(x, y, z))
             visual->addPoint(x, y, z);
+    };
+    if (!polygon.IsNull()) {
+        if (!location.IsIdentity())
+            visual->setPose(toPose(location.Transformation()));
+        const TColgp_Array1OfPnt& nodes = polygon->Nodes();
+        for (int i = nodes.Lower(); i <= nodes.Upper(); ++i)
+            add(nodes(i));
+    } else {
+        for (const gp_Pnt& p : sampled)
+            add(p);  // already placed by the edge's location
     }
     visual->update();
     return visual;

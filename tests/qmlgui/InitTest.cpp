@@ -1,5 +1,6 @@
 #include "qmlgui/Environment.h"
 #include "qmlgui/Init.h"
+#include "qmlgui/model/GeometryToolsModel.h"
 #include "qmlgui/model/InfoBoxModel.h"
 #include "qmlgui/model/NameManager.h"
 #include "qmlgui/model/LayoutModel.h"
@@ -122,6 +123,48 @@ TEST(GuiInit, QmlCreatesTheLibraryTypesButNotTheEnumHolders)
         EXPECT_TRUE(errors.contains(QStringLiteral("%1 is for enums only, cannot be instantiated").arg(name)))
             << errors.toStdString();
     }
+}
+
+// Only the tools model's own snap and measure models are published; models
+// QML makes for their enumerations leave the names alone.
+TEST(GuiInit, PublishesTheGeometryToolsOnce)
+{
+    QQmlEngine* engine = startedEngine();
+    QQmlContext* context = engine->rootContext();
+    auto* tools = vtl::gui::GeometryToolsModel::Get();
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(context->contextProperty("geometryToolsModel").value<QObject*>(), tools);
+    QString errors;
+    auto item = create(engine, R"(
+        import QtQuick
+        import vantrel
+        Item {
+            property int face: GeometrySelect.Face
+            property int lasso: GeometrySelect.LassoSelection
+            property int grid: GeometrySnap.Grid
+            property int minimum: GeometryMeasure.MinDistance
+            property int user: SelectReferenceFrameModel.User
+            GeometrySnap {}
+            GeometryMeasure {}
+            GeometrySelect {}
+            PoseEditorModel {}
+            PointSelectionModel {}
+            SelectReferenceFrameModel {}
+            Component.onCompleted: geometryToolsModel.selectMode = GeometrySelect.Face
+        })",
+                       &errors);
+    ASSERT_TRUE(item) << errors.toStdString();
+    EXPECT_EQ(item->property("face").toInt(), 2);
+    EXPECT_EQ(item->property("lasso").toInt(), 2);
+    EXPECT_EQ(item->property("grid").toInt(), 8);
+    EXPECT_EQ(item->property("minimum").toInt(), 4);
+    EXPECT_EQ(item->property("user").toInt(), 3);
+    EXPECT_EQ(tools->getSelectMode(), vtl::gui::GeometrySelectModel::Face);
+    EXPECT_EQ(context->contextProperty("geometrySnap").value<QObject*>(), tools->snapModel());
+    EXPECT_EQ(context->contextProperty("geometryMeasure").value<QObject*>(), tools->measureModel());
+    item.reset();
+    EXPECT_EQ(context->contextProperty("geometrySnap").value<QObject*>(), tools->snapModel()) << "not left dangling";
+    tools->setSelectMode(vtl::gui::GeometrySelectModel::Part);
 }
 
 TEST(GuiInit, QmlImagesReachLibraryPreviews)

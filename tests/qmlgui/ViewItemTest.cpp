@@ -5,15 +5,23 @@
 #include "qmlgui/OgreItem.h"
 #include "qmlgui/OgreNode.h"
 #include "qmlgui/SceneProxy.h"
+#include "qmlgui/model/GeometryToolsModel.h"
 
 #include "selection/CameraSnapshot.h"
 #include "selection/VisualSelection.h"
 #include "simulation/Simulation.h"
 #include "visual/Scene.h"
+#include "visual/Visuals.h"
+
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QQmlContext>
+#include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
 #include <QTest>
@@ -26,6 +34,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -336,5 +345,158 @@ TEST_P(ScaledDisplay, TextureHasTheDisplaysPixels)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ratios, ScaledDisplay, ::testing::Values(1.04, 1.5));
+
+} // namespace
+
+namespace {
+
+using vtl::gui::GeometryMeasureModel;
+using vtl::gui::GeometrySnapModel;
+using vtl::gui::GeometryToolsModel;
+
+// A hover on a hole's rim in Center mode marks the hole's centre; two
+// snapped clicks in Distance mode show a dimension and its label.
+TEST_F(ViewItem, SnapMarkerOnAHoleCentreAndADistanceWithItsLabel)
+{
+    GeometryToolsModel tools;
+    auto* previous = std::exchange(vtl::gui::gGeometryToolsModel, &tools);
+    QQmlContext* context = viewWindow()->rootContext();
+    context->setContextProperty(QStringLiteral("geometrySnap"), tools.snapModel());
+    context->setContextProperty(QStringLiteral("geometryMeasure"), tools.measureModel());
+
+    // A 2000 × 2000 plate whose top is the plane z = 0, a hole of radius 250 at (450, 450).
+    const TopoDS_Shape plate =
+        BRepAlgoAPI_Cut(BRepPrimAPI_MakeBox(gp_Pnt(-1000, -1000, -80), 2000, 2000, 80).Shape(),
+                        BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(450, 450, -100), gp::DZ()), 250, 200).Shape())
+            .Shape();
+    auto* scene = vtl::visual::Scene::Get();
+    vtl::visual::SolidVisual* solid = nullptr;
+    scene->addRenderTask([&] {
+        solid = vtl::visual::SolidVisual::Build(scene->GetWorldVisual(), plate, "HolePlate");
+        vtl::selection::VisualSelection::Get()->addShape(solid->getShape(), solid, true);
+    });
+    ASSERT_TRUE(drawFrames());
+    ASSERT_TRUE(QTest::qWaitFor([] { return !vtl::selection::VisualSelection::Get()->isDirty(); }, 10000));
+    ASSERT_TRUE(drawFrames());
+
+    // A busy machine may deliver the first moves before the view has picked
+    // anything: the cursor wiggles by a pixel until a snap shows.
+    const auto hover = [&](const QPoint& at) {
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at + QPoint(attempt % 2, 0));
+            send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at);
+            if (tools.hasSnappedPos())
+                return;
+            drawFrames(1);
+        }
+    };
+    const auto click = [&](const QPoint& at) {
+        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
+        send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
+    };
+    const auto expectSnapAt = [&](float x, float y, float z) {
+        ASSERT_TRUE(tools.hasSnappedPos());
+        const auto p = tools.getSnappedPos();
+        EXPECT_NEAR(p.x, x, 0.01);
+        EXPECT_NEAR(p.y, y, 0.01);
+        EXPECT_NEAR(p.z, z, 0.01);
+    };
+
+    const QPoint rim = project(715, 450, 0);
+    const QPoint corner = project(985, -985, 0);
+    tools.writeMeasureMode(GeometryMeasureModel::Distance);
+    tools.setSnapMode(GeometrySnapModel::Center);
+    hover(rim);
+    expectSnapAt(450, 450, 0);
+    click(rim);
+    tools.setSnapMode(GeometrySnapModel::End);
+    hover(corner);
+    expectSnapAt(1000, -1000, 0);
+    click(corner);
+    tools.setSnapMode(GeometrySnapModel::Center);
+    hover(rim);
+    expectSnapAt(450, 450, 0);
+
+    const QImage image = screenshot();
+    if (const QByteArray shots = qgetenv("KORVELLE_SCREENSHOT_DIR"); !shots.isEmpty())
+        image.save(QString::fromLocal8Bit(shots) + QStringLiteral("/snap-and-distance.png"));
+    auto* marker = viewWindow()->rootObject()->findChild<QQuickItem*>(QStringLiteral("snapMarker"));
+    ASSERT_NE(marker, nullptr);
+    EXPECT_TRUE(marker->isVisible());
+    const QPoint centre = project(450, 450, 0);
+    EXPECT_NEAR(marker->x() + marker->width() / 2, centre.x(), 1.5);
+    EXPECT_NEAR(marker->y() + marker->height() / 2, centre.y(), 1.5);
+    const QColor markerColour = image.pixelColor(int(marker->x()) + 1, int(marker->y() + marker->height() / 2));
+    EXPECT_GT(markerColour.red(), 200) << "the yellow marker is drawn";
+    QStringList labels;
+    const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+        if (item->objectName() == QLatin1String("measurementBox"))
+            labels << item->property("label").toString();
+        for (QQuickItem* child : item->childItems())
+            collect(child);
+    };
+    collect(viewWindow()->rootObject());
+    EXPECT_EQ(labels, QStringList{QStringLiteral("1550.81mm, [550.00, 1450.00, 0.00]")});
+    {
+        std::lock_guard lock(scene->mutex());
+        EXPECT_EQ(scene->getDimensionVisuals().size(), 1u);
+    }
+
+    tools.writeMeasureMode(GeometryMeasureModel::None);
+    tools.setSnapMode(GeometrySnapModel::None);
+    context->setContextProperty(QStringLiteral("geometrySnap"), nullptr);
+    context->setContextProperty(QStringLiteral("geometryMeasure"), nullptr);
+    scene->addRenderTask([solid, scene] {
+        vtl::selection::VisualSelection::Get()->removeObject(solid);
+        scene->deleteVisual(solid);
+    });
+    ASSERT_TRUE(drawFrames());
+    vtl::gui::gGeometryToolsModel = previous;
+}
+
+} // namespace
+
+namespace {
+
+// Bodies that belong to a robot get no gravity centre; a free body does.
+TEST_F(ViewItem, ABodyOfARobotGetsNoGravityCentre)
+{
+    GeometryToolsModel tools;
+    tools.setSnapMode(GeometrySnapModel::GravityCenter);
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(100, 100, 100).Shape();
+    auto* scene = vtl::visual::Scene::Get();
+    vtl::visual::Visual* robot = nullptr;
+    vtl::visual::Visual* link = nullptr;
+    vtl::visual::SolidVisual* linkBody = nullptr;
+    vtl::visual::SolidVisual* freeBody = nullptr;
+    scene->addRenderTask([&] {
+        robot = new vtl::visual::Visual("GravityRobot", scene->GetWorldVisual());
+        robot->setType(vtl::VisualType::Manipulator);
+        link = new vtl::visual::Visual("GravityLink", robot);
+        link->setType(vtl::VisualType::Link);
+        linkBody = vtl::visual::SolidVisual::Build(link, box, "GravityLinkBody");
+        freeBody = vtl::visual::SolidVisual::Build(scene->GetWorldVisual(), box, "GravityFreeBody");
+    });
+    ASSERT_TRUE(drawFrames());
+
+    vtl::selection::Result pick;
+    pick.hit = true;
+    pick.shape = vtl::selection::MakeShapePtr(box);
+    pick.localPoint = vtl::rob::PosTemplate<float>(50, 50, 100);
+    for (auto* body : {linkBody, freeBody}) {
+        pick.visual = body;
+        tools.snapModel()->hideMarker();
+        tools.snapModel()->clearCache();
+        tools.snap(pick);
+        EXPECT_EQ(tools.hasSnappedPos(), body == freeBody) << body->getName();
+    }
+
+    scene->addRenderTask([=] {
+        for (vtl::visual::Visual* v : {static_cast<vtl::visual::Visual*>(freeBody),
+                                       static_cast<vtl::visual::Visual*>(linkBody), link, robot})
+            scene->deleteVisual(v);
+    });
+    ASSERT_TRUE(drawFrames());
+}
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "qmlgui/model/StationDataModel.h"
 
+#include "qmlgui/CameraAnimator.h"
 #include "qmlgui/Init.h"
 #include "qmlgui/model/SlotGuard.h"
 #include "qmlgui/model/TreeController.h"
@@ -99,7 +100,8 @@ constexpr std::array<const char*, 10> EditableProcesses = {
 
 } // namespace
 
-StationDataModel::StationDataModel(QObject* parent) : TreeModel(parent)
+StationDataModel::StationDataModel(QObject* parent)
+    : TreeModel(parent), animator(new CameraAnimator(this)), cameraScene(DefaultCameraScene())
 {
     // Only the library's own instance is published (Init sets it); an
     // instance QML makes must not take the name over and leave it dangling.
@@ -170,6 +172,7 @@ bool StationDataModel::hasTask() const
 
 void StationDataModel::loadStationData()
 {
+    setOrbitPivotActive(false);
     guarded("loading the station", [this] {
         const auto& all = task::GetAllTasks();
         resetTo(std::vector<task::Task*>(all.begin(), all.end()));

@@ -2,8 +2,14 @@
 
 #include "qmlgui/model/TreeModel.h"
 
+#include "rob/Dir.h"
+#include "rob/Pose.h"
+
 #include <QString>
 
+#include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace vtl::task {
@@ -16,6 +22,7 @@ class WObjDataItem;
 
 namespace vtl::gui {
 
+class CameraAnimator;
 class StationDataModel;
 
 // The process-wide station data model; null until the GUI is initialised.
@@ -31,7 +38,33 @@ class StationDataModel : public TreeModel
 {
     Q_OBJECT
     Q_PROPERTY(bool hasTask READ hasTask NOTIFY hasTaskChanged)
+    Q_PROPERTY(bool orbitPivotActive READ isOrbitPivotActive WRITE setOrbitPivotActive NOTIFY orbitPivotActiveChanged)
+    Q_PROPERTY(bool orbitPivotPicking READ isOrbitPivotPicking NOTIFY orbitPivotPickingChanged)
+    Q_PROPERTY(bool hasOrbitPivot READ hasOrbitPivot NOTIFY orbitPivotChanged)
+    Q_PROPERTY(QString orbitPivotText READ orbitPivotText NOTIFY orbitPivotChanged)
+    Q_PROPERTY(int orbitStepDeg READ getOrbitStepDeg WRITE setOrbitStepDeg NOTIFY orbitStepDegChanged)
 public:
+    using CameraPose = vtl::rob::PoseTemplate<float>;
+    using CameraDir = vtl::rob::DirTemplate<float>;
+    // What the camera commands ask of the 3D scene; the default talks to it.
+    struct CameraScene
+    {
+        std::function<CameraPose(const CameraDir& direction, const CameraDir& up)> viewForDir;
+        std::function<CameraPose()> viewAll;
+        std::function<CameraPose()> viewCenter;
+        // Empty for an object without a visual.
+        std::function<std::optional<CameraPose>(uint id)> focusPose;
+        std::function<std::optional<CameraPose>(uint id)> visualWorldPose;
+        // A frame on the surface under the view position (z along a solid
+        // face's normal); false when no surface is there.
+        std::function<bool(float x, float y, CameraPose& frame)> pickSurfaceFrame;
+        // The camera's orbit pivot and its marker; empty clears both.
+        std::function<void(const std::optional<CameraPose>& pivot)> showPivot;
+        // The minimum camera distance and the far clipping distance.
+        std::function<std::pair<float, float>()> distanceLimits;
+    };
+    static CameraScene DefaultCameraScene();
+
     static StationDataModel* Get() { return gStationDataModel; }
 
     explicit StationDataModel(QObject* parent = nullptr);
@@ -82,9 +115,50 @@ public:
     Q_INVOKABLE bool isFeatureOperation(uint opId);
     Q_INVOKABLE bool operationHasMoveInstruction(uint opId);
 
+    // Camera commands of the 3D view; every move is animated.
+    Q_INVOKABLE void focusObject(uint instId);
+    Q_INVOKABLE void viewCenter();
+    Q_INVOKABLE void viewAll();
+    Q_INVOKABLE void viewLeft();
+    Q_INVOKABLE void viewRight();
+    Q_INVOKABLE void viewIsometric();
+    Q_INVOKABLE void viewFront();
+    Q_INVOKABLE void viewBack();
+    Q_INVOKABLE void viewTop();
+    Q_INVOKABLE void viewBottom();
+    Q_INVOKABLE void beginOrbitPivotPick();
+    Q_INVOKABLE void cancelOrbitPivotPick();
+    Q_INVOKABLE bool pickOrbitPivot(float x, float y);
+    Q_INVOKABLE void clearOrbitPivot();
+    Q_INVOKABLE void orbitStep(int axis, int sign);
+    Q_INVOKABLE void orbitDolly(int sign);
+    Q_INVOKABLE void restoreOrbitView();
+    Q_INVOKABLE bool viewNormalToSelectedFrame();
+
+    void animateCameraTo(const CameraPose& pose);
+    bool isOrbitPivotActive() const { return orbitActive; }
+    void setOrbitPivotActive(bool on);
+    bool isOrbitPivotPicking() const { return orbitPicking; }
+    bool hasOrbitPivot() const { return orbitPivot.has_value(); }
+    QString orbitPivotText() const;
+    int getOrbitStepDeg() const { return orbitStepDegrees; }
+    void setOrbitStepDeg(int degrees);
+    void setCameraScene(CameraScene scene) { cameraScene = std::move(scene); }
+    // Takes the animator over (the model's child from then on).
+    void setCameraAnimator(CameraAnimator* animator);
+    CameraAnimator* cameraAnimator() const { return animator; }
+
+    // Where the camera at `camera` looks at `point` after turning in place.
+    static CameraPose AimedAt(const CameraPose& camera, const vtl::rob::PosTemplate<float>& point);
+
 signals:
     void removeTooManyRows();
     void hasTaskChanged();
+    void orbitPivotActiveChanged();
+    void orbitPivotPickingChanged();
+    void orbitPivotChanged();
+    void orbitStepDegChanged();
+    void orbitPickFailed();
 
 private:
     void addOperation(vtl::task::Operation* op, TreeItem* parent, unsigned taskId);
@@ -100,6 +174,18 @@ private:
     // task's row; null when the task has none.
     TreeItem* groupRow(unsigned taskId, int group) const;
     void setTaskId(TreeItem* item, unsigned taskId);
+    void setOrbitPivot(const CameraPose& frame);
+    void lockOrbitPivot(const CameraPose& frame);
+    std::optional<CameraPose> selectedFramePose() const;
+    void viewAlong(const CameraDir& direction, const CameraDir& up);
+
+    CameraAnimator* animator = nullptr;
+    std::optional<CameraPose> orbitPivot;
+    std::optional<CameraPose> orbitHomeView;
+    bool orbitActive = false;
+    bool orbitPicking = false;
+    int orbitStepDegrees = 45;
+    CameraScene cameraScene;
 };
 
 } // namespace vtl::gui

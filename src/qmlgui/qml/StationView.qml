@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import vantrel
 
 // The station in 3D. The mouse handler turns the mouse area's events into
@@ -35,6 +36,81 @@ OgreItem {
         onClicked: function(mouse) { MouseHandler.onMouseClick(mouse.x, mouse.y, mouse.button, mouse.modifiers) }
         onWheel: function(wheel) { MouseHandler.onMouseWheel(wheel.x, wheel.y, wheel.angleDelta.x, wheel.angleDelta.y) }
         onExited: MouseHandler.onMouseExited()
+    }
+
+    // The snap marker and the measurement results follow the view's own
+    // models once the GUI library has published them. Their positions are
+    // in device pixels.
+    readonly property var snapModel: typeof geometrySnap !== "undefined" ? geometrySnap : null
+    readonly property var measureModel: typeof geometryMeasure !== "undefined" ? geometryMeasure : null
+    readonly property real pixelRatio: Screen.devicePixelRatio > 0 ? Screen.devicePixelRatio : 1
+
+    Item {
+        id: snapMarker
+        objectName: "snapMarker"
+        visible: view.snapModel !== null && view.snapModel.visible
+        x: (view.snapModel ? view.snapModel.screenPos.x : 0) / view.pixelRatio - width / 2
+        y: (view.snapModel ? view.snapModel.screenPos.y : 0) / view.pixelRatio - height / 2
+        width: 14
+        height: 14
+        Rectangle {
+            anchors.fill: parent
+            color: "transparent"
+            border.color: "#ffd21f"
+            border.width: 2
+        }
+        Rectangle { anchors.centerIn: parent; width: 4; height: 4; color: "#ffd21f" }
+    }
+
+    ListModel { id: measureBoxes }
+    ListModel { id: measureCrosses }
+    Connections {
+        target: view.measureModel
+        function onMeasurementInfoAdded(text, pos) { measureBoxes.append({ "label": text, "px": pos.x, "py": pos.y }) }
+        function onMeasurementCrossAdded(pos) { measureCrosses.append({ "px": pos.x, "py": pos.y }) }
+        function onMeasurementInfoCleared() {
+            measureBoxes.clear()
+            measureCrosses.clear()
+        }
+        function onMeasurementInfoPosChanged(boxPositions, cPositions) {
+            for (let i = 0; i < boxPositions.length && i < measureBoxes.count; ++i)
+                measureBoxes.set(i, { "px": boxPositions[i].x, "py": boxPositions[i].y })
+            for (let j = 0; j < cPositions.length && j < measureCrosses.count; ++j)
+                measureCrosses.set(j, { "px": cPositions[j].x, "py": cPositions[j].y })
+        }
+    }
+    Repeater {
+        model: measureCrosses
+        delegate: Item {
+            x: model.px / view.pixelRatio - 6
+            y: model.py / view.pixelRatio - 6
+            width: 12
+            height: 12
+            Rectangle { anchors.centerIn: parent; width: 12; height: 2; rotation: 45; color: "#ff5a36" }
+            Rectangle { anchors.centerIn: parent; width: 12; height: 2; rotation: -45; color: "#ff5a36" }
+        }
+    }
+    Repeater {
+        model: measureBoxes
+        delegate: Rectangle {
+            objectName: "measurementBox"
+            property string label: model.label
+            x: model.px / view.pixelRatio + 8
+            y: model.py / view.pixelRatio - height - 8
+            width: boxText.implicitWidth + 12
+            height: boxText.implicitHeight + 6
+            radius: 3
+            color: "#e6202630"
+            border.color: "#ffd21f"
+            Text {
+                id: boxText
+                anchors.centerIn: parent
+                text: model.label
+                textFormat: Text.PlainText
+                color: "#ffffff"
+                font.pixelSize: 12
+            }
+        }
     }
 
     Text {

@@ -1,0 +1,118 @@
+#include "qmlgui/model/SelectReferenceFrameModel.h"
+
+#include "qmlgui/model/SlotGuard.h"
+#include "qmlgui/model/TreeSelectionModel.h"
+
+#include "physics/World.h"
+#include "sdformat/Element.h"
+#include "sdformat/ObjectType.h"
+#include "sdformat/SdfNode.h"
+#include "task/DataItem.h"
+#include "task/FeatureOperation.h"
+#include "task/FeatureShape.h"
+#include "task/MoveInst.h"
+
+#include <QCoreApplication>
+
+namespace vtl::gui {
+
+namespace {
+
+using Pose = rob::PoseTemplate<double>;
+
+Pose worldPose(unsigned id) { return id ? physics::GetWorldPose(id) : Pose(); }
+
+} // namespace
+
+SelectFrameModel::SelectFrameModel()
+    : frameName(QCoreApplication::translate("SelectFrameModel", "Click here to select frame (Current: World)"))
+{
+    if (TreeSelectionModel* hub = TreeSelectionModel::Get())
+        connect(hub, &TreeSelectionModel::selectionChanged, this, &SelectFrameModel::onTreeSelectionChanged);
+}
+
+void SelectFrameModel::setActive(bool on)
+{
+    if (active == on)
+        return;
+    active = on;
+    emit activeChanged();
+}
+
+void SelectFrameModel::onTreeSelectionChanged()
+{
+    if (active)
+        selectFrame();
+}
+
+void SelectFrameModel::selectFrame()
+{
+    Guarded("Frame pick", "taking the selected frame", [this] {
+        const TreeSelectionModel* hub = TreeSelectionModel::Get();
+        if (!hub || !hub->hasSingleSelection())
+            return;
+        const sdf::SdfObject* object = LookupObject(hub->getSelectedId());
+        if (!object)
+            return;
+        const sdf::SdfObject* frame = nullptr;
+        using T = sdf::ObjectType;
+        if (object->isType(T::Frame) || object->isType(T::WObjDataItem) || object->isType(T::ToolDataItem))
+            frame = object;
+        else if (const auto* move = dynamic_cast<const task::MoveInst*>(object))
+            frame = move->getTargetItem();
+        if (!frame)
+            return;
+        frameId = frame->getId();
+        frameName = QString::fromStdString(frame->getName());
+        emit frameChanged();
+    });
+}
+
+Pose SelectFrameModel::getFrameWorldPose() const { return worldPose(frameId); }
+
+SelectReferenceFrameModel::SelectReferenceFrameModel()
+{
+    connect(&frameModel, &SelectFrameModel::frameChanged, this, &SelectReferenceFrameModel::onSelectedFrameChanged);
+}
+
+Pose SelectReferenceFrameModel::getReferenceFramePose(unsigned objectId)
+{
+    if (objectId == 0)
+        return {};
+    return Guarded("Reference frame", "finding a reference pose", Pose(), [&]() -> Pose {
+        switch (referenceFrame) {
+        case World: return {};
+        case Parent: return getParentWorldPose(objectId);
+        case Local: {
+            if (const auto* feature = LookupObject<task::FeatureOperation>(objectId); feature && feature->getFeatureShape())
+                return feature->getFeatureShape()->center();
+            return physics::GetWorldPose(objectId);
+        }
+        case User: return frameModel.getFrameWorldPose();
+        }
+        return {};
+    });
+}
+
+Pose SelectReferenceFrameModel::getParentWorldPose(unsigned objectId)
+{
+    const auto* node = LookupObject<sdf::SdfNode>(objectId);
+    if (!node)
+        return {};
+    if (const auto* target = dynamic_cast<const task::RobTargetDataItem*>(node)) {
+        const auto* move = LookupObject<task::MoveInst>(target->getInstructionId());
+        return move ? worldPose(move->getWObjItemId()) : Pose();
+    }
+    if (const auto* feature = dynamic_cast<const task::FeatureOperation*>(node)) {
+        const auto* parent = LookupObject(feature->parentId());
+        if (!parent)
+            return {};
+        const auto pathGen = parent->getElement()->get("path_gen");
+        if (!pathGen || !pathGen->exists("workobject"))
+            return {};
+        return worldPose(pathGen->asUInt("workobject"));
+    }
+    return worldPose(node->getVisParentId());
+}
+
+} // namespace vtl::gui
