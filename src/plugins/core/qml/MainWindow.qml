@@ -3,7 +3,6 @@ import QtQuick.Controls
 import QtQuick.Controls.Basic as Basic
 import QtQuick.Dialogs
 import QtQuick.Layouts
-import vantrel
 
 // The workstation's main root. Everything in it comes from the core
 // plug-in's models (`vtlcore`), filled by the plug-ins as they load.
@@ -687,24 +686,23 @@ ApplicationWindow {
     }
 
     // The two floating windows the action panes open in: the second serves
-    // panes opened from a pane that stays open in the first.
-    ActionDialog {
-        id: actionDialog
-        objectName: "actionDialog"
-        transientParent: root
-    }
-    ActionDialog {
-        id: childActionDialog
-        objectName: "childActionDialog"
-        transientParent: root
+    // panes opened from a pane that stays open in the first. Panes reach them
+    // by these names. They come from the widget module; a program run without
+    // it still gets its window.
+    readonly property var actionDialog: actionDialogs.item ? actionDialogs.item.main : null
+    readonly property var childActionDialog: actionDialogs.item ? actionDialogs.item.child : null
+    Loader {
+        id: actionDialogs
+        source: "qrc:/core/ActionDialogs.qml"
     }
     // What plug-in code asks of "the" dialog goes to the child while it shows.
-    function routedActionDialog() { return childActionDialog.visible ? childActionDialog : actionDialog }
+    function routedActionDialog() { return childActionDialog && childActionDialog.visible ? childActionDialog : actionDialog }
     Connections {
-        target: signalAssistant
-        function onOpenActionDialog1(qml, args) { root.routedActionDialog().openPane(qml, args) }
-        function onCloseActionDialog() { root.routedActionDialog().close() }
-        function onSetActionDialogTitle(title) { root.routedActionDialog().title = title }
+        target: typeof signalAssistant === "undefined" ? null : signalAssistant
+        ignoreUnknownSignals: true
+        function onOpenActionDialog1(qml, args) { if (root.actionDialog) root.routedActionDialog().openPane(qml, args) }
+        function onCloseActionDialog() { if (root.actionDialog) root.routedActionDialog().close() }
+        function onSetActionDialogTitle(title) { if (root.actionDialog) root.routedActionDialog().title = title }
     }
 
     Dialog {
