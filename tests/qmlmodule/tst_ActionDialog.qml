@@ -60,6 +60,8 @@ TestCase {
         onPaneClosed: dialogEvents.push("dialog closed")
     }
 
+    ActionDialog { id: secondDialog }
+
     Connections {
         target: signalAssistant
         function onPaneClosed() { dialogEvents.push("assistant closed") }
@@ -108,6 +110,14 @@ TestCase {
         dialog.close()
         verify(!dialog.visible)
         compare(dialog.loaderItem, null)
+    }
+
+    function test_paneNamesTheDialogThatHostsIt() {
+        dialog.openPane(paneUrl("DialogTestPane"), [])
+        secondDialog.openPane(paneUrl("DialogTestPane"), [])
+        compare(dialog.loaderItem.host, dialog)
+        compare(secondDialog.loaderItem.host, secondDialog)
+        secondDialog.close()
     }
 
     function test_modalOpening_closesTwiceAndStaysModalUntilClose() {

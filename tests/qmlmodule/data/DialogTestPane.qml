@@ -5,6 +5,8 @@ import QtQuick
 Rectangle {
     id: pane
     property string tag: "pane"
+    // The dialog that hosts this pane, as panes name it.
+    readonly property var host: actionDialog
     implicitWidth: 400
     implicitHeight: 200
     color: "#EEF3FA"
