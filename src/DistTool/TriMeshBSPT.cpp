@@ -144,8 +144,27 @@ void TriMeshBSPT<Mesh>::build(int leafSize, int maxDepth, unsigned threadCount)
         triangle_points(inputFaces[i], faces[i].corner[0], faces[i].corner[1], faces[i].corner[2]);
     }
     inputFaces = {};
-    build_node(*root, std::move(faces), leafSize, std::max(maxDepth, 0), threadCount);
-    scratchCoordinates = {};
+    // Nodes pass on the indices of their faces, not the faces.
+    std::vector<std::uint32_t> indices(faces.size());
+    for (std::size_t i = 0; i < faces.size(); ++i)
+        indices[i] = static_cast<std::uint32_t>(i);
+    // Subtrees are built as tasks: they run on the team of an enclosing
+    // parallel region, and one after the other without one.
+    build_node(*root, faces, std::move(indices), leafSize, std::max(maxDepth, 0));
+#pragma omp taskwait
+    // The leaves' cache entries in depth-first order, lower child first.
+    std::vector<Node*> stack{root.get()};
+    while (!stack.empty()) {
+        Node* node = stack.back();
+        stack.pop_back();
+        if (node->is_leaf()) {
+            node->cacheOffset = cacheEntries;
+            cacheEntries += node->faces.size();
+        } else {
+            stack.push_back(node->upper.get());
+            stack.push_back(node->lower.get());
+        }
+    }
     static_assert(std::is_trivially_default_constructible_v<CacheEntry>);
     for (unsigned t = 0; t < threadCount; ++t)
         caches.push_back(std::make_unique<CacheBlock>(cacheEntries));
@@ -153,13 +172,11 @@ void TriMeshBSPT<Mesh>::build(int leafSize, int maxDepth, unsigned threadCount)
 }
 
 template <typename Mesh>
-void TriMeshBSPT<Mesh>::build_node(Node& node, std::vector<BuildFace> faces, int leafSize, int depth,
-                                   unsigned threadCount)
+void TriMeshBSPT<Mesh>::build_node(Node& node, const std::vector<BuildFace>& all, std::vector<std::uint32_t> faces,
+                                   int leafSize, int depth)
 {
     const std::size_t n = faces.size();
-    // Shared by all nodes: a node is done with it before its children are built.
-    std::vector<double>& coordinates = scratchCoordinates;
-    coordinates.resize(3 * n);
+    std::vector<double> coordinates(3 * n);
 
     // The median corner coordinate per axis, and how many faces straddle it.
     double median[3];
@@ -167,13 +184,14 @@ void TriMeshBSPT<Mesh>::build_node(Node& node, std::vector<BuildFace> faces, int
     for (int a = 0; a < 3; ++a) {
         for (std::size_t i = 0; i < n; ++i)
             for (int k = 0; k < 3; ++k)
-                coordinates[3 * i + std::size_t(k)] = faces[i].corner[k][a];
+                coordinates[3 * i + std::size_t(k)] = all[faces[i]].corner[k][a];
         const auto middle = coordinates.begin() + std::ptrdiff_t(3 * n / 2);
         if (n > 0)
             std::nth_element(coordinates.begin(), middle, coordinates.end());
         median[a] = n > 0 ? *middle : 0;
         straddling[a] = 0;
-        for (const BuildFace& f : faces) {
+        for (std::uint32_t id : faces) {
+            const BuildFace& f = all[id];
             const double c0 = f.corner[0][a], c1 = f.corner[1][a], c2 = f.corner[2][a];
             const bool low = c0 < median[a] || c1 < median[a] || c2 < median[a];
             const bool high = c0 >= median[a] || c1 >= median[a] || c2 >= median[a];
@@ -189,7 +207,8 @@ void TriMeshBSPT<Mesh>::build_node(Node& node, std::vector<BuildFace> faces, int
 
     const double m = median[axis];
     std::size_t lowerCount = 0, upperCount = 0;
-    for (const BuildFace& f : faces) {
+    for (std::uint32_t id : faces) {
+        const BuildFace& f = all[id];
         const double c0 = f.corner[0][axis], c1 = f.corner[1][axis], c2 = f.corner[2][axis];
         lowerCount += c0 < m || c1 < m || c2 < m;
         upperCount += c0 >= m || c1 >= m || c2 >= m;
@@ -201,9 +220,11 @@ void TriMeshBSPT<Mesh>::build_node(Node& node, std::vector<BuildFace> faces, int
     if (leaf) {
         node.faces.resize(n);
         node.spheres.resize(n);
+        std::vector<BuildFace> leafFaces(n);
         for (std::size_t i = 0; i < n; ++i) {
-            node.faces[i] = faces[i].face;
-            const Vec3d* c = faces[i].corner;
+            leafFaces[i] = all[faces[i]];
+            node.faces[i] = leafFaces[i].face;
+            const Vec3d* c = leafFaces[i].corner;
             const Vec3d center = (c[0] + c[1] + c[2]) * (1.0 / 3.0);
             const double radius =
                 std::sqrt(std::max({(c[0] - center).sqrnorm(), (c[1] - center).sqrnorm(), (c[2] - center).sqrnorm()}));
@@ -211,30 +232,39 @@ void TriMeshBSPT<Mesh>::build_node(Node& node, std::vector<BuildFace> faces, int
             node.spheres[i] = {center, radius * (1 + 1e-9) + 1e-300};
         }
         if (n > 0)
-            node.box = FitBox(faces);
-        node.cacheOffset = cacheEntries;
-        cacheEntries += n;
+            node.box = FitBox(leafFaces);
         return;
     }
 
-    std::vector<BuildFace> lowerFaces, upperFaces;
+    std::vector<std::uint32_t> lowerFaces, upperFaces;
     lowerFaces.reserve(lowerCount);
     upperFaces.reserve(upperCount);
-    for (const BuildFace& f : faces) {
+    for (std::uint32_t id : faces) {
+        const BuildFace& f = all[id];
         const double c0 = f.corner[0][axis], c1 = f.corner[1][axis], c2 = f.corner[2][axis];
         if (c0 < m || c1 < m || c2 < m)
-            lowerFaces.push_back(f);
+            lowerFaces.push_back(id);
         if (c0 >= m || c1 >= m || c2 >= m)
-            upperFaces.push_back(f);
+            upperFaces.push_back(id);
     }
     faces = {};
+    coordinates = {};
     node.faces = {};
     node.lower = std::make_unique<Node>();
     node.upper = std::make_unique<Node>();
     node.lower->parent = &node;
     node.upper->parent = &node;
-    build_node(*node.lower, std::move(lowerFaces), leafSize, depth - 1, threadCount);
-    build_node(*node.upper, std::move(upperFaces), leafSize, depth - 1, threadCount);
+    // Large subtrees become tasks; small ones cost less than a task.
+    constexpr std::size_t taskFaces = 4096;
+    Node* lowerNode = node.lower.get();
+    if (lowerCount >= taskFaces) {
+#pragma omp task default(none) firstprivate(lowerNode, leafSize, depth) shared(lowerFaces, all)
+        build_node(*lowerNode, all, std::move(lowerFaces), leafSize, depth - 1);
+    } else {
+        build_node(*lowerNode, all, std::move(lowerFaces), leafSize, depth - 1);
+    }
+    build_node(*node.upper, all, std::move(upperFaces), leafSize, depth - 1);
+#pragma omp taskwait
 }
 
 template <typename Mesh>

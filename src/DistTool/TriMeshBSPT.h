@@ -123,14 +123,15 @@ private:
     void prepare_face_data(FaceHandle fh);
     double sqr_distance(FaceHandle fh, const Vec3d& p, Vec3d& nearest) const;
     static double box_sqr_distance(const Vec3d& p, const OrientedBox& box);
-    // A face with its corners, carried down the build so that every level
-    // streams through its faces instead of gathering corners from the mesh.
+    // A face with its corners, gathered once for the build: the nodes pass
+    // on indices into these, so no level copies whole faces.
     struct BuildFace
     {
         FaceHandle face;
         Vec3d corner[3];
     };
-    void build_node(Node& node, std::vector<BuildFace> faces, int leafSize, int depth, unsigned threadCount);
+    void build_node(Node& node, const std::vector<BuildFace>& all, std::vector<std::uint32_t> faces, int leafSize,
+                    int depth);
     void search(Node& node, QueryState& state, unsigned slot);
 
     std::vector<ThreadRecord> threadRecords;
@@ -157,7 +158,6 @@ private:
     // Per thread slot, the entries of all leaves, one per face of each leaf.
     std::vector<std::unique_ptr<CacheBlock>> caches;
     std::size_t cacheEntries = 0;
-    std::vector<double> scratchCoordinates;
 };
 
 extern template class TriMeshBSPT<TriMesh>;

@@ -6,6 +6,8 @@
 #include "misc/RunTime.h"
 
 #include <omp.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -73,6 +75,34 @@ GridLayout Layout(const cadcam::G3dBoundingBox<double>& box, double offset)
     return layout;
 }
 
+// Large arrays are written once all over; on huge pages that costs a few
+// hundred page faults instead of one per 4 KiB.
+void AdviseHugePages(const void* data, std::size_t bytes)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr std::size_t huge = std::size_t(2) << 20;
+    if (bytes < 2 * huge)
+        return;
+    const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) / page * page;
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) / page * page;
+    // Only advice: memory that cannot have huge pages works as before.
+    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
+// Sizes a vector that is about to be filled, on huge pages where it is large.
+template <typename T>
+void ResizeForFilling(std::vector<T>& v, std::size_t size)
+{
+    v.reserve(size);
+    AdviseHugePages(v.data(), size * sizeof(T));
+    v.resize(size);
+}
+
 void CheckIndex(bool inRange)
 {
     if (!inRange)
@@ -136,6 +166,7 @@ void Grid::Init(const cadcam::G3dBoundingBox<double>& box, double offset)
     sizeY = layout.size[1];
     sizeZ = layout.size[2];
     values.reset(new double[GetNodeCount()]);
+    AdviseHugePages(values.get(), GetNodeCount() * sizeof(double));
 }
 
 double Grid::GetValue(std::uint64_t i, std::uint64_t j, std::uint64_t k) const
@@ -166,9 +197,6 @@ SdfOffsetter::SdfOffsetter(const cadcam::TMesh<double>& mesh_, double offset_) :
         throw std::logic_error("mesh has no triangles");
     }
     Grid::NodeCount(mesh.GetBoundingBox(), offset);
-    // One search structure per processor, so the threads may query at once.
-    distTool = disttool::MakeDistToolMeshPoint(&mesh, 100, 100);
-    distCalc = std::make_shared<distcalc::G3dDistCalcMeshProxy<double>>(distTool, false);
     offsetMesh = std::make_shared<cadcam::TMesh<double>>();
 }
 
@@ -185,8 +213,9 @@ SdfOffsetter::~SdfOffsetter() = default;
 int SdfOffsetter::effectiveThreads() const
 {
     // Never more threads than the distance calculator has slots for.
-    // A small grid is done before a team of threads would be.
-    if (grid.values && grid.GetNodeCount() < (std::uint64_t(1) << 18))
+    // A small grid around a small mesh is done before a team of threads
+    // would be.
+    if (grid.values && grid.GetNodeCount() < (std::uint64_t(1) << 18) && mesh.GetTriangleCount() < 20000)
         return 1;
     const int slots = misc::GetThreadSlotCount(true);
     const int wanted = threadCount > 0 ? threadCount : misc::GetNumberOfProcessors();
@@ -204,9 +233,29 @@ double SdfOffsetter::nodeValue(double d) const
     return d;
 }
 
+void SdfOffsetter::buildDistanceTree()
+{
+    if (distTool)
+        return;
+    // One search structure per processor, so the threads may query at once.
+    // Built on the field's threads: its subtrees are tasks of their team.
+    std::exception_ptr failure;
+#pragma omp parallel num_threads(effectiveThreads())
+#pragma omp single
+    try {
+        distTool = disttool::MakeDistToolMeshPoint(&mesh, 100, 100);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    distCalc = std::make_shared<distcalc::G3dDistCalcMeshProxy<double>>(distTool, false);
+}
+
 void SdfOffsetter::computeDistanceFieldExhaustive()
 {
     grid.Init(mesh.GetBoundingBox(), offset);
+    buildDistanceTree();
     bandLow.assign((grid.sizeX + 1) * (grid.sizeY + 1), 0);
     bandHigh.assign(bandLow.size(), static_cast<std::uint32_t>(grid.sizeZ));
     ParallelFor(std::int64_t(grid.sizeX + 1), effectiveThreads(), [this](std::int64_t i) {
@@ -300,154 +349,186 @@ void SdfOffsetter::computeDistanceField()
     });
 }
 
-SdfOffsetter::SlabTriangles SdfOffsetter::triangulate() const
+// The surface of the field at the offset by marching cubes. A grid edge is
+// cut when its nodes lie on different sides of the level; both nodes of a
+// cut edge are within one cell of it, so only the band's rows hold any.
+// Negative values (an offset inside the snap band) cut nothing, and cells
+// with one give no triangles.
+// The cut edges are numbered in order of their lower node and axis, per
+// node layer, and the cells of each slab between two layers look their
+// edges up in a map of those two layers: the slabs run in parallel and need
+// no merging of points.
+void SdfOffsetter::extractSurface()
 {
-    const std::uint64_t strides[3] = {(grid.sizeY + 1) * (grid.sizeZ + 1), grid.sizeZ + 1, 1};
+    const std::uint64_t nx = grid.sizeX, ny = grid.sizeY, nz = grid.sizeZ;
+    const std::uint64_t strides[3] = {(ny + 1) * (nz + 1), nz + 1, 1};
+    const double* values = grid.values.get();
+    const int threads = effectiveThreads();
+    // Calls f(node, axis, position in the layer map) for the cut edges of a
+    // layer in order.
+    auto forEachCutEdge = [&](std::uint64_t layer, const auto& f) {
+        for (std::uint64_t j = 0; j <= ny; ++j) {
+            const std::size_t row = std::size_t(layer * (ny + 1) + j);
+            if (bandLow[row] > bandHigh[row])
+                continue;
+            const std::uint64_t rowStart = grid.Index(layer, j, 0);
+            for (std::uint64_t k = bandLow[row]; k <= bandHigh[row]; ++k) {
+                const std::uint64_t node = rowStart + k;
+                if (values[node] < 0)
+                    continue;
+                const bool below = offset > values[node];
+                const bool inside[3] = {layer < nx, j < ny, k < nz};
+                for (std::uint64_t axis = 0; axis < 3; ++axis) {
+                    const double other = inside[axis] ? values[node + strides[axis]] : -1;
+                    if (other >= 0 && (offset > other) != below)
+                        f(node, axis, std::size_t((j * (nz + 1) + k) * 3 + axis));
+                }
+            }
+        }
+    };
+
+    // The cut edges per layer, then their points, numbered layer after layer.
+    const std::size_t layers = std::size_t(nx + 1);
+    std::vector<std::uint64_t> first(layers + 1, 0);
+    ParallelFor(std::int64_t(layers), threads, [&](std::int64_t layer) {
+        std::uint64_t count = 0;
+        forEachCutEdge(std::uint64_t(layer), [&](std::uint64_t, std::uint64_t, std::size_t) { ++count; });
+        first[std::size_t(layer) + 1] = count;
+    });
+    for (std::size_t l = 0; l < layers; ++l)
+        first[l + 1] += first[l];
+    if (first[layers] > std::numeric_limits<std::uint32_t>::max())
+        throw std::runtime_error("offset mesh too large");
+    auto points = std::make_shared<cadcam::TMesh<double>::PointContainer>();
+    ResizeForFilling(*points, std::size_t(first[layers]));
+    ParallelFor(std::int64_t(layers), threads, [&](std::int64_t layer) {
+        std::size_t n = std::size_t(first[std::size_t(layer)]);
+        forEachCutEdge(std::uint64_t(layer), [&](std::uint64_t node, std::uint64_t axis, std::size_t) {
+            const std::uint64_t i = node / strides[0], j = node / strides[1] % (ny + 1), k = node % (nz + 1);
+            const double va = values[node], vb = values[node + strides[axis]];
+            // From the lower node, whichever cell asks.
+            const double t = (offset - va) / (vb - va);
+            cadcam::TPoint3d<double> p = grid.GetNodePosition(i, j, k);
+            p[axis] += t * grid.cellSize;
+            (*points)[n++] = p;
+        });
+    });
+
+    // Per cell edge, the layer of its lower node (0 or 1 above the cell's)
+    // and its place in that layer's map relative to the cell's lower node.
+    int edgeLayer[12];
+    std::uint64_t edgeOffset[12];
     std::uint64_t cornerStep[8];
     for (int c = 0; c < 8; ++c)
         cornerStep[c] = std::uint64_t(cornerOffset[c][0]) * strides[0] + std::uint64_t(cornerOffset[c][1]) * strides[1]
                         + std::uint64_t(cornerOffset[c][2]) * strides[2];
-    // Each edge as its lower corner and its axis.
-    std::uint64_t edgeBase[12];
     for (int e = 0; e < 12; ++e) {
         const int a = edgeCorners[e][0], b = edgeCorners[e][1];
         int axis = 0;
         while (cornerOffset[a][axis] == cornerOffset[b][axis])
             ++axis;
         const int lower = cornerOffset[a][axis] < cornerOffset[b][axis] ? a : b;
-        edgeBase[e] = cornerStep[lower] * 3 + std::uint64_t(axis);
+        edgeLayer[e] = cornerOffset[lower][0];
+        edgeOffset[e] = (std::uint64_t(cornerOffset[lower][1]) * (nz + 1) + std::uint64_t(cornerOffset[lower][2])) * 3
+                        + std::uint64_t(axis);
     }
     const auto& edgeTable = additive::MarchingCubesEdgeTable();
     const auto& triangleTable = additive::MarchingCubesTriangleTable();
-
-    // Slabs of constant i are triangulated in parallel.
-    SlabTriangles slabs(grid.sizeX);
-    ParallelFor(std::int64_t(grid.sizeX), effectiveThreads(), [&](std::int64_t slab) {
-        const auto i = std::uint64_t(slab);
-        std::vector<KeyTriangle>& out = slabs[std::size_t(i)];
-        for (std::uint64_t j = 0; j < grid.sizeY; ++j) {
-            const std::uint64_t rowStart = grid.Index(i, j, 0);
-            const std::size_t r0 = std::size_t(i * (grid.sizeY + 1) + j), r1 = r0 + std::size_t(grid.sizeY + 1);
+    // Calls f(cell's lower node, case) for the cut cells of a slab in order.
+    auto forEachCutCell = [&](std::uint64_t i, const auto& f) {
+        for (std::uint64_t j = 0; j < ny; ++j) {
+            const std::size_t r0 = std::size_t(i * (ny + 1) + j), r1 = r0 + std::size_t(ny + 1);
             const std::uint32_t low = std::min({bandLow[r0], bandLow[r0 + 1], bandLow[r1], bandLow[r1 + 1]});
             const std::uint32_t high = std::max({bandHigh[r0], bandHigh[r0 + 1], bandHigh[r1], bandHigh[r1 + 1]});
             if (low > high)
                 continue;
-            const std::uint64_t kEnd = std::min<std::uint64_t>(high, grid.sizeZ - 1) + 1;
+            const std::uint64_t rowStart = grid.Index(i, j, 0);
+            const std::uint64_t kEnd = std::min<std::uint64_t>(high, nz - 1) + 1;
             for (std::uint64_t k = low > 0 ? low - 1 : 0; k < kEnd; ++k) {
                 const std::uint64_t base = rowStart + k;
                 int cubeIndex = 0;
                 bool negative = false;
                 for (int c = 0; c < 8; ++c) {
-                    const double v = grid.values[base + cornerStep[c]];
+                    const double v = values[base + cornerStep[c]];
                     negative |= v < 0;
                     if (offset > v)
                         cubeIndex |= 1 << c;
                 }
-                if (negative || edgeTable[std::size_t(cubeIndex)] == 0)
-                    continue;
-                const auto& row = triangleTable[std::size_t(cubeIndex)];
-                for (std::size_t n = 0; n + 2 < row.size() && row[n] != -1; n += 3)
-                    out.push_back({base * 3 + edgeBase[row[n]], base * 3 + edgeBase[row[n + 1]],
-                                   base * 3 + edgeBase[row[n + 2]]});
+                if (!negative && edgeTable[std::size_t(cubeIndex)] != 0)
+                    f(j, k, triangleTable[std::size_t(cubeIndex)]);
             }
         }
-    });
-    return slabs;
-}
-
-void SdfOffsetter::outputMesh(const SlabTriangles& slabs)
-{
-    // The cut edges in key order, numbered once: per node layer (constant
-    // i) sorted in parallel, the layers' numbers following each other.
-    const std::uint64_t layerSize = (grid.sizeY + 1) * (grid.sizeZ + 1) * 3;
-    const std::size_t layers = std::size_t(grid.sizeX + 1);
-    // Slab i cuts edges of node layers i and i + 1 only. Per layer, where
-    // each row of nodes (constant j) starts in the sorted keys, so a lookup
-    // scans the few keys of one row.
-    const std::uint64_t rowSize = (grid.sizeZ + 1) * 3;
-    const std::size_t rows = std::size_t(grid.sizeY + 1);
-    std::vector<std::vector<EdgeKey>> keys(layers);
-    std::vector<std::vector<std::uint32_t>> rowStart(layers);
-    ParallelFor(std::int64_t(layers), effectiveThreads(), [&](std::int64_t layer) {
-        auto& list = keys[std::size_t(layer)];
-        const std::int64_t firstSlab = std::max<std::int64_t>(0, layer - 1);
-        const std::int64_t lastSlab = std::min<std::int64_t>(layer, std::int64_t(slabs.size()) - 1);
-        std::size_t count = 0;
-        for (std::int64_t slab = firstSlab; slab <= lastSlab; ++slab)
-            count += 3 * slabs[std::size_t(slab)].size();
-        list.reserve(count);
-        for (std::int64_t slab = firstSlab; slab <= lastSlab; ++slab)
-            for (const KeyTriangle& t : slabs[std::size_t(slab)])
-                for (EdgeKey key : t)
-                    if (key / layerSize == std::uint64_t(layer))
-                        list.push_back(key);
-        std::sort(list.begin(), list.end());
-        list.erase(std::unique(list.begin(), list.end()), list.end());
-        list.shrink_to_fit();
-        auto& starts = rowStart[std::size_t(layer)];
-        starts.assign(rows + 1, 0);
-        const std::uint64_t base = std::uint64_t(layer) * layerSize;
-        for (EdgeKey key : list)
-            ++starts[std::size_t((key - base) / rowSize) + 1];
-        for (std::size_t r = 0; r < rows; ++r)
-            starts[r + 1] += starts[r];
-    });
-    std::vector<std::uint64_t> first(layers + 1, 0);
-    for (std::size_t l = 0; l < layers; ++l)
-        first[l + 1] = first[l] + keys[l].size();
-    if (first[layers] > std::numeric_limits<std::uint32_t>::max())
-        throw std::runtime_error("offset mesh too large");
-    auto indexOf = [&](EdgeKey key) {
-        const std::size_t layer = std::size_t(key / layerSize);
-        const std::size_t row = std::size_t((key - layer * layerSize) / rowSize);
-        const auto& list = keys[layer];
-        std::size_t n = rowStart[layer][row];
-        while (list[n] != key)
-            ++n;
-        return static_cast<std::uint32_t>(first[layer] + n);
+    };
+    auto triangleCount = [](const std::array<std::int32_t, 16>& row) {
+        std::size_t n = 0;
+        while (n + 2 < row.size() && row[n] != -1)
+            n += 3;
+        return n / 3;
     };
 
-    auto points = std::make_shared<cadcam::TMesh<double>::PointContainer>(std::size_t(first[layers]));
-    const std::uint64_t strides[3] = {(grid.sizeY + 1) * (grid.sizeZ + 1), grid.sizeZ + 1, 1};
-    ParallelFor(std::int64_t(layers), effectiveThreads(), [&](std::int64_t layer) {
-        std::size_t n = std::size_t(first[std::size_t(layer)]);
-        for (EdgeKey key : keys[std::size_t(layer)]) {
-            const std::uint64_t node = key / 3, axis = key % 3;
-            const std::uint64_t i = node / strides[0], j = node / strides[1] % (grid.sizeY + 1),
-                                k = node % (grid.sizeZ + 1);
-            const double va = grid.values[node], vb = grid.values[node + strides[axis]];
-            // From the lower node, whichever cell asks.
-            const double t = (offset - va) / (vb - va);
-            cadcam::TPoint3d<double> p = grid.GetNodePosition(i, j, k);
-            p[axis] += t * grid.cellSize;
-            (*points)[n++] = p;
-        }
+    // Triangles per slab, then each slab's written into its own stretch.
+    std::vector<std::size_t> slabFirst(std::size_t(nx) + 1, 0);
+    ParallelFor(std::int64_t(nx), threads, [&](std::int64_t slab) {
+        std::size_t count = 0;
+        forEachCutCell(std::uint64_t(slab), [&](std::uint64_t, std::uint64_t, const std::array<std::int32_t, 16>& row) {
+            count += triangleCount(row);
+        });
+        slabFirst[std::size_t(slab) + 1] = count;
     });
-
-    // Degenerate triangles are dropped as the mesh builder drops them; the
-    // corner normals carry the unit normal of the last triangle at them.
-    cadcam::TMeshBuilder<double> check;
+    for (std::size_t slab = 0; slab < std::size_t(nx); ++slab)
+        slabFirst[slab + 1] += slabFirst[slab];
     auto result = std::make_shared<cadcam::TMesh<double>>(points, std::make_shared<cadcam::TMesh<double>::TriangleContainer>());
     auto& meshTriangles = *result->GetTriangles();
-    auto& normals = *result->GetNormals();
-    std::size_t total = 0;
-    for (const auto& slab : slabs)
-        total += slab.size();
-    meshTriangles.reserve(total);
-    normals.resize(points->size());
-    for (const auto& slab : slabs)
-        for (const KeyTriangle& t : slab) {
-            const std::uint32_t a = indexOf(t[0]), b = indexOf(t[1]), c = indexOf(t[2]);
-            const auto& p0 = (*points)[a];
-            const auto& p1 = (*points)[b];
-            const auto& p2 = (*points)[c];
-            if (!check.IsValidTriangle(p0, p1, p2))
-                continue;
-            const cadcam::TPoint3d<double> n = Cross(p2 - p1, p0 - p1);
-            meshTriangles.emplace_back(a, b, c, n);
-            const cadcam::TPoint3d<double> unit = n * (1.0 / n.GetLength());
-            normals[a] = normals[b] = normals[c] = unit;
+    ResizeForFilling(meshTriangles, slabFirst.back());
+    // Degenerate triangles are dropped as the mesh builder drops them.
+    std::vector<char> valid(meshTriangles.size());
+    const std::size_t layerMapSize = std::size_t((ny + 1) * (nz + 1) * 3);
+    // Per thread, the maps of the two layers of its slab. Only the entries
+    // of cut edges are ever read, so they need no clearing between slabs.
+    std::vector<std::array<std::vector<std::uint32_t>, 2>> threadMaps(std::size_t(std::max(threads, 1)));
+    ParallelFor(std::int64_t(nx), threads, [&](std::int64_t slab) {
+        const auto i = std::uint64_t(slab);
+        auto& maps = threadMaps[std::size_t(omp_get_thread_num())];
+        for (std::size_t m = 0; m < 2; ++m) {
+            maps[m].resize(layerMapSize);
+            std::uint32_t id = static_cast<std::uint32_t>(first[std::size_t(i) + std::size_t(m)]);
+            forEachCutEdge(i + m,
+                           [&](std::uint64_t, std::uint64_t, std::size_t place) { maps[m][place] = id++; });
         }
+        const cadcam::TMeshBuilder<double> check;
+        std::size_t n = slabFirst[std::size_t(slab)];
+        forEachCutCell(i, [&](std::uint64_t j, std::uint64_t k, const std::array<std::int32_t, 16>& row) {
+            const std::uint64_t place = (j * (nz + 1) + k) * 3;
+            for (std::size_t t = 0; t + 2 < row.size() && row[t] != -1; t += 3, ++n) {
+                std::uint32_t corner[3];
+                for (std::size_t c = 0; c < 3; ++c) {
+                    const int e = row[t + c];
+                    corner[c] = maps[edgeLayer[e]][std::size_t(place + edgeOffset[e])];
+                }
+                const auto& p0 = (*points)[corner[0]];
+                const auto& p1 = (*points)[corner[1]];
+                const auto& p2 = (*points)[corner[2]];
+                valid[n] = check.IsValidTriangle(p0, p1, p2);
+                if (valid[n])
+                    meshTriangles[n] = cadcam::TTriangle<double>(corner[0], corner[1], corner[2], Cross(p2 - p1, p0 - p1));
+            }
+        });
+    });
+    // The corner normals carry the unit normal of the last triangle at them.
+    auto& normals = *result->GetNormals();
+    ResizeForFilling(normals, points->size());
+    std::size_t kept = 0;
+    for (std::size_t n = 0; n < meshTriangles.size(); ++n) {
+        if (!valid[n])
+            continue;
+        if (kept != n)
+            meshTriangles[kept] = meshTriangles[n];
+        const auto& t = meshTriangles[kept++];
+        const cadcam::TPoint3d<double> unit = t.GetNormal() * (1.0 / t.GetNormal().GetLength());
+        for (int c = 0; c < 3; ++c)
+            normals[t.GetPointIndex(c)] = unit;
+    }
+    meshTriangles.resize(kept);
     offsetMesh = result;
 }
 
@@ -458,7 +539,7 @@ namespace {
 // unique, so the mesh is closed exactly when every edge is used by two
 // triangles in opposite directions, as a conversion to a halfedge mesh
 // would find; false otherwise.
-bool FaceAdjacency(const cadcam::TMesh<double>& mesh, std::vector<std::uint32_t>& across)
+bool FaceAdjacency(const cadcam::TMesh<double>& mesh, std::vector<std::uint32_t>& across, int threads)
 {
     const auto& triangles = *mesh.GetTriangles();
     const std::size_t points = mesh.GetPointCount(), halfedges = 3 * triangles.size();
@@ -476,7 +557,10 @@ bool FaceAdjacency(const cadcam::TMesh<double>& mesh, std::vector<std::uint32_t>
         start[p] = start[p - 1];
     start[0] = 0;
     across.assign(halfedges, 0);
-    for (std::size_t h = 0; h < halfedges; ++h) {
+    bool closed = true;
+#pragma omp parallel for num_threads(threads) schedule(static) reduction(&& : closed)
+    for (std::int64_t hi = 0; hi < std::int64_t(halfedges); ++hi) {
+        const auto h = std::size_t(hi);
         const std::uint32_t a = from(h), b = to(h);
         std::size_t twins = 0, twin = 0, same = 0;
         for (std::size_t n = start[b]; n < start[b + 1]; ++n)
@@ -487,10 +571,11 @@ bool FaceAdjacency(const cadcam::TMesh<double>& mesh, std::vector<std::uint32_t>
         for (std::size_t n = start[a]; n < start[a + 1]; ++n)
             same += to(outgoing[n]) == b;
         if (twins != 1 || same != 1)
-            return false;
-        across[h] = static_cast<std::uint32_t>(twin / 3);
+            closed = false;
+        else
+            across[h] = static_cast<std::uint32_t>(twin / 3);
     }
-    return true;
+    return closed;
 }
 
 // The edge-connected components of a closed mesh, each breadth-first from
@@ -524,9 +609,10 @@ std::vector<std::vector<std::uint32_t>> Components(const cadcam::TMesh<double>& 
 void SdfOffsetter::doOffsetting()
 {
     grid.Init(mesh.GetBoundingBox(), offset);
+    buildDistanceTree();
     computeDistanceField();
-    outputMesh(triangulate());
-    if (!FaceAdjacency(*offsetMesh, faceAcross))
+    extractSurface();
+    if (!FaceAdjacency(*offsetMesh, faceAcross, effectiveThreads()))
         throw std::runtime_error("offset mesh is not watertight");
 }
 
@@ -541,20 +627,22 @@ cadcam::G3dBoundingBox<double> ComponentBox(const cadcam::TMesh<double>& mesh, c
     return box;
 }
 
-// The given faces with the points they use, renumbered in order of use.
-cadcam::TMesh<double> SubMesh(const cadcam::TMesh<double>& mesh, std::vector<std::uint32_t> faces)
+// The faces marked kept, in order, with the points they use, renumbered in
+// order of use.
+cadcam::TMesh<double> SubMesh(const cadcam::TMesh<double>& mesh, const std::vector<bool>& kept, std::size_t keptCount)
 {
-    std::sort(faces.begin(), faces.end());
     constexpr std::uint32_t unused = ~std::uint32_t(0);
     std::vector<std::uint32_t> newIndex(mesh.GetPointCount(), unused);
     auto points = std::make_shared<cadcam::TMesh<double>::PointContainer>();
     auto triangles = std::make_shared<cadcam::TMesh<double>::TriangleContainer>();
     const auto& normals = *mesh.GetNormals();
     cadcam::TMesh<double>::NormalContainer keptNormals;
-    triangles->reserve(faces.size());
-    points->reserve(faces.size() / 2 + 2);
-    keptNormals.reserve(faces.size() / 2 + 2);
-    for (std::uint32_t f : faces) {
+    triangles->reserve(keptCount);
+    points->reserve(keptCount / 2 + 2);
+    keptNormals.reserve(keptCount / 2 + 2);
+    for (std::size_t f = 0; f < kept.size(); ++f) {
+        if (!kept[f])
+            continue;
         auto triangle = mesh.GetTriangle(f);
         for (int k = 0; k < 3; ++k) {
             const std::uint32_t p = triangle.GetPointIndex(k);
@@ -630,6 +718,6 @@ void OffsetMesh(double offset, const cadcam::TMesh<double>& mesh, cadcam::TMesh<
         for (std::size_t k = 0; k < 3; ++k)
             if (!kept[across[3 * std::size_t(f) + k]])
                 throw std::runtime_error("Offset mesh not watertight");
-    cadcam::TMesh<double> result = SubMesh(*shells, components[keep]);
+    cadcam::TMesh<double> result = SubMesh(*shells, kept, components[keep].size());
     out = std::move(result);
 }

@@ -98,15 +98,10 @@ public:
 
 private:
     void computeDistanceField();
-    // A cut grid edge: three times the flat index of its lower node plus
-    // its axis. Cells sharing an edge name its crossing alike, so the
-    // surface comes out with shared vertices and needs no point merging.
-    using EdgeKey = std::uint64_t;
-    using KeyTriangle = std::array<EdgeKey, 3>;
-    // Per slab of constant i, in grid order.
-    using SlabTriangles = std::vector<std::vector<KeyTriangle>>;
-    SlabTriangles triangulate() const;
-    void outputMesh(const SlabTriangles& triangles);
+    // The distance calculator, built once on first use.
+    void buildDistanceTree();
+    // The surface at the offset, with shared vertices, into offsetMesh.
+    void extractSurface();
     void markBandNode(std::uint64_t i, std::uint64_t j, std::uint64_t k);
 
     double nodeValue(double distance) const;

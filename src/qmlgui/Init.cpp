@@ -7,14 +7,19 @@
 #include "qmlgui/SceneProxy.h"
 #include "qmlgui/SignalAssistant.h"
 #include "qmlgui/ViewTypes.h"
+#include "qmlgui/model/DeleteObjectActionModel.h"
 #include "qmlgui/model/GeometryToolsModel.h"
 #include "qmlgui/model/EdgeArrowModel.h"
 #include "qmlgui/model/EdgeListModel.h"
-#include "qmlgui/model/DeleteObjectActionModel.h"
+#include "qmlgui/model/InfoBoxModel.h"
+#include "qmlgui/model/LayoutModel.h"
+#include "qmlgui/model/NumberInputModel.h"
+#include "qmlgui/model/ObjectListModel.h"
+#include "qmlgui/model/ObjectNameModel.h"
+#include "qmlgui/model/TTableModel.h"
 #include "qmlgui/model/DriveSettingsModel.h"
 #include "qmlgui/model/FaceSelectionModel.h"
 #include "qmlgui/model/IsoDirectionOrderModel.h"
-#include "qmlgui/model/LayoutModel.h"
 #include "qmlgui/model/MachiningRangeModel.h"
 #include "qmlgui/model/ModifyMotionTypeModel.h"
 #include "qmlgui/model/ModifyMultiMotionTypeModel.h"
@@ -154,7 +159,6 @@ void createSingletons(QQmlContext* context)
     auto* infoBox = new InfoBoxModel;
     SetInfoBoxModel(infoBox);
     context->setContextProperty(QStringLiteral("infoBoxModel"), infoBox);
-    StationDataSortModel::Init();
     gNameManager = new NameManager;
     context->setContextProperty(QStringLiteral("nameManager"), gNameManager);
     context->setContextProperty(QStringLiteral("deleteObjectActionModel"), new DeleteObjectActionModel);

@@ -1,20 +1,27 @@
 #include "qmlgui/MouseHandler.h"
 
 #include "qmlgui/OgreItem.h"
+#include "qmlgui/ViewPick.h"
 #include "qmlgui/model/GeometryToolsModel.h"
+#include "qmlgui/model/InfoBoxModel.h"
+#include "qmlgui/model/SlotGuard.h"
+#include "qmlgui/model/StationDataModel.h"
 
 #include "selection/Result.h"
-#include "selection/VisualSelection.h"
 
 #include "visual/Scene.h"
 
+#include "broker/BrokerTypes.h"
+#include "broker/SignalBroker.h"
 #include "broker/SignalBrokerPrivate.h"
 
 #include <QVariant>
 
 #include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
 
 #include <mutex>
+#include <unordered_set>
 
 namespace vtl::gui {
 
@@ -176,43 +183,434 @@ void MouseHandler::onMouseExited()
 
 namespace {
 
-// The pick under a view position given in item coordinates.
-selection::Result pickAt(float x, float y)
+using Mode = GeometrySelectModel::GeometrySelectMode;
+using Flag = QItemSelectionModel::SelectionFlag;
+constexpr int CrossCursor = Qt::CrossCursor;
+constexpr int BothButtons = Qt::LeftButton | Qt::RightButton;
+
+int selectMode()
 {
-    const double ratio = gOgreItem ? gOgreItem->devicePixelRatio() : 0;
-    const auto r = float(ratio > 0 ? ratio : 1);
-    return selection::VisualSelection::Get()->select(x * r, y * r);
+    const GeometryToolsModel* tools = GeometryToolsModel::Get();
+    return tools ? tools->getSelectMode() : Mode::None;
 }
 
 } // namespace
 
-void MouseHandler::onMouseClick(float x, float y, int, int modifiers)
+QItemSelectionModel::SelectionFlag MouseHandler::SelectionFlagOf(int modifiers)
 {
-    // Every click first reports where it landed: on the snap point while
-    // there is one, else on what the pick hit.
-    GeometryToolsModel* tools = GeometryToolsModel::Get();
-    if (tools && tools->hasSnappedPos()) {
-        const auto p = tools->getSnappedPos();
+    if (modifiers == Qt::ShiftModifier)
+        return QItemSelectionModel::Select;
+    if (modifiers == (Qt::ShiftModifier | Qt::AltModifier))
+        return QItemSelectionModel::Deselect;
+    return QItemSelectionModel::ClearAndSelect;
+}
+
+void MouseHandler::setMovingHandle(bool moving)
+{
+    if (gMouseArea)
+        gMouseArea->setProperty("isMovingHandle", moving);
+}
+
+void MouseHandler::setSelectedVisual(std::uint32_t id, TreeItemType type, QItemSelectionModel::SelectionFlag flag)
+{
+    ViewPicking::Get().selectInTree(id, type, flag);
+}
+
+void MouseHandler::onMouseClick(float x, float y, int btn, int modifiers)
+{
+    if (btn == BothButtons)
+        return;
+    Guarded("Mouse handler", "a click", [&] {
+        if (InfoBoxModel* info = InfoBoxModel::Get())
+            info->setBoxVisible(false);
+        ViewPicking& view = ViewPicking::Get();
+        const int mode = selectMode();
+        ViewPick pick = view.pick(x, y);
+        if (mode == Mode::Point) {
+            // The nearer cloud point wins; on equal depth the ordinary pick stays.
+            ViewPick cloud = view.pickPointInCloud(x, y);
+            if (cloud.hit() && pick.result.depth > cloud.result.depth)
+                pick = std::move(cloud);
+        }
+
+        const GeometryToolsModel* tools = GeometryToolsModel::Get();
+        rob::PosTemplate<float> p = pick.result.point;
+        if (tools && tools->hasSnappedPos())
+            p = tools->getSnappedPos();
+        else if (mode == Mode::Data && pick.hit())
+            p = pick.worldPose.pos;
         emit snappedPositionClicked(p.x, p.y, p.z, modifiers);
-    } else if (const selection::Result hit = gOgreItem ? pickAt(x, y) : selection::Result{.valid = false};
-               hit.valid) {
-        emit snappedPositionClicked(hit.point.x, hit.point.y, hit.point.z, modifiers);
+        if (isSnapping)
+            return;
+        if (!pick.hit()) {
+            emit nothingClicked(btn, modifiers);
+            return;
+        }
+        if (mode == Mode::Data)
+            emit snappedPositionClicked(p.x, p.y, p.z, modifiers);
+        clickAction(pick, mode, btn, modifiers, p.x, p.y, p.z);
+    });
+}
+
+void MouseHandler::clickAction(const ViewPick& pick, int mode, int btn, int modifiers, float px, float py, float pz)
+{
+    const Flag flag = SelectionFlagOf(modifiers);
+    const std::uint32_t id = pick.id();
+    const selection::Result& res = pick.result;
+    // Objects below a robot link select but click as nothing.
+    auto report = [&](void (MouseHandler::*clicked)(uint, int, int), std::uint32_t object) {
+        if (pick.underLink())
+            emit nothingClicked(btn, modifiers);
+        else
+            emit(this->*clicked)(object, btn, modifiers);
+    };
+
+    switch (mode) {
+    case Mode::Edge: {
+        if (pick.band) {
+            if (pick.bandEdgeIndex)
+                emit mfgVectorClicked(pick.chain.size() > 1 ? pick.chain[1].id : 0, *pick.bandEdgeIndex,
+                                      pick.bandParam, btn, modifiers);
+            return;
+        }
+        if (res.edge && pick.isType({VisualType::Curve})) {
+            setClickedEdge(*res.edge, 0);
+            if (const std::optional<double> u = res.getEdgeParam()) {
+                emit curveEdgeClicked(id, *res.edge, *u, btn, modifiers);
+                broker::SignalBroker::edgeClicked(id, *res.edge, btn, modifiers);
+            }
+            return;
+        }
+        // A face edge counts only on a solid whose face map holds the face.
+        if (const auto faceEdge = pick.faceIndex != 0 ? res.getFaceEdge() : std::nullopt) {
+            setClickedEdge(*faceEdge->edge, unsigned(faceEdge->index));
+            emit faceEdgeClicked(id, pick.faceIndex, *faceEdge->edge, faceEdge->param, btn, modifiers);
+            broker::SignalBroker::edgeClicked(id, *faceEdge->edge, btn, modifiers);
+            return;
+        }
+        emit nothingClicked(btn, modifiers);
+        return;
+    }
+    case Mode::Face:
+        if (pick.solid && pick.faceIndex != 0 && !pick.ancestor({VisualType::UserComponent})) {
+            const std::uint32_t f = pick.faceIndex;
+            if (btn == Qt::LeftButton) {
+                const auto local = res.pose.inverseTransform(rob::PosTemplate<float>(px, py, pz));
+                emit facePointClicked(id, f, local.x, local.y, local.z);
+            }
+            emit faceClicked(id, f, btn, modifiers);
+            broker::SignalBroker::faceClicked(id, f, *res.face, btn, modifiers);
+        } else {
+            emit nothingClicked(btn, modifiers);
+        }
+        return;
+    case Mode::Body:
+        if (pick.isType({VisualType::Curve, VisualType::Mesh, VisualType::Solid})) {
+            if (pick.chain.size() > 1 && pick.chain[1].type == VisualType::Sensor) {
+                // A sensor's body stands for its smart component, silently.
+                setSelectedVisual(pick.chain[1].id, TreeItemType::SmartComponent, flag);
+                return;
+            }
+            setSelectedVisual(id, TreeItemType::Body, flag);
+        }
+        report(&MouseHandler::bodyClicked, id);
+        return;
+    case Mode::Part:
+        if (const ViewPick::Link* part = pick.ancestor({VisualType::Part})) {
+            setSelectedVisual(part->id, TreeItemType::Part, flag);
+            report(&MouseHandler::partClicked, part->id);
+        } else {
+            emit nothingClicked(btn, modifiers);
+        }
+        return;
+    case Mode::Assembly:
+        if (const ViewPick::Link* assembly = pick.ancestor({VisualType::Assembly})) {
+            setSelectedVisual(assembly->id, TreeItemType::Assembly, flag);
+            report(&MouseHandler::assemblyClicked, assembly->id);
+        } else {
+            emit nothingClicked(btn, modifiers);
+        }
+        return;
+    case Mode::Link:
+        if (const ViewPick::Link* link = pick.ancestor({VisualType::Link})) {
+            setSelectedVisual(link->id, TreeItemType::Link, flag);
+            emit linkClicked(link->id, btn, modifiers);
+        } else {
+            emit nothingClicked(btn, modifiers);
+        }
+        return;
+    case Mode::Mechanism: {
+        const ViewPick::Link* mechanism =
+            pick.ancestor({VisualType::Manipulator, VisualType::Tool, VisualType::Device});
+        if (!mechanism) {
+            emit nothingClicked(btn, modifiers);
+        } else if (mechanism->type == VisualType::Manipulator) {
+            setSelectedVisual(mechanism->id, TreeItemType::Manipulator, flag);
+            emit manipulatorClicked(mechanism->id, btn, modifiers);
+        } else if (mechanism->type == VisualType::Tool) {
+            setSelectedVisual(mechanism->id, TreeItemType::Tool, flag);
+            emit toolClicked(mechanism->id, btn, modifiers);
+        } else {
+            setSelectedVisual(mechanism->id, TreeItemType::Device, flag);
+            emit deviceClicked(mechanism->id, btn, modifiers);
+        }
+        return;
+    }
+    case Mode::Data: {
+        // Data selects in the tree only; what it cannot resolve (a target
+        // without data item or move, a work-object frame without its work
+        // object) is a click on nothing.
+        const ViewPick::Link* wobj = pick.isType({VisualType::WObjUserFrame, VisualType::WObjObjectFrame})
+                                         ? pick.ancestor({VisualType::WObj})
+                                         : nullptr;
+        if (pick.isType({VisualType::Tcp}))
+            setSelectedVisual(id, TreeItemType::ToolData, flag);
+        else if (pick.isType({VisualType::Frame}))
+            setSelectedVisual(id, TreeItemType::Frame, flag);
+        else if (pick.isType({VisualType::Robtarget, VisualType::JointTarget}) && pick.instructionId)
+            setSelectedVisual(*pick.instructionId, TreeItemType::Path, flag);
+        else if (wobj)
+            setSelectedVisual(wobj->id, TreeItemType::WObjData, flag);
+        else
+            emit nothingClicked(btn, modifiers);
+        return;
+    }
+    case Mode::Point:
+        if (pick.isType({VisualType::Point})) {
+            setSelectedVisual(id, TreeItemType::Body, flag);
+            emit pointClicked(id);
+        } else if (pick.isType({VisualType::PointCloud})) {
+            selectPointCloud(PointCloudPoints{{id, {std::uint64_t(res.index)}}}, flag);
+        }
+        return;
+    default:
+        emit nothingClicked(btn, modifiers);
+        return;
     }
 }
 
 void MouseHandler::onMouseMoveNoButton(float x, float y)
 {
     emit mouseMovedNoButton();
-    // The hover snap: the grid on every move, the other rules on a picked
-    // edge or face.
-    GeometryToolsModel* tools = GeometryToolsModel::Get();
-    if (!tools || tools->getSnapMode() == GeometrySnapModel::None)
+    selectAndSnap(x, y);
+}
+
+void MouseHandler::selectAndSnap(float x, float y)
+{
+    Guarded("Mouse handler", "a hover", [&] {
+        ViewPicking& view = ViewPicking::Get();
+        const ViewPick pick = view.pick(x, y);
+        const bool pickingPivot = gStationDataModel && gStationDataModel->isOrbitPivotPicking();
+        setCursorShape(isSnapping || pickingPivot ? CrossCursor : ArrowCursor);
+        GeometryToolsModel* tools = GeometryToolsModel::Get();
+        if (tools && tools->getSnapMode() == GeometrySnapModel::Grid)
+            tools->locateGrid(x, y, pick.result);
+        if (!pick.hit()) {
+            setMovingHandle(false);
+            view.clearHighlight();
+            emit nothingHovered();
+            return;
+        }
+        if (pick.name.find("Handle") != std::string::npos) {
+            setCursorShape(OpenHandCursor);
+            setMovingHandle(true);
+            view.clearHighlight();
+            emit handHovered(x, y);
+            return;
+        }
+        setMovingHandle(false);
+        if (pick.faceIndex != 0) {
+            if (const auto faceEdge = pick.result.getFaceEdge())
+                emit faceEdgeHovered(pick.id(), pick.faceIndex, *faceEdge->edge, faceEdge->param);
+        }
+        if (!hoverAction(pick, selectMode()))
+            return;
+        if (tools && (pick.result.edge || pick.result.face))
+            tools->snap(pick.result);
+    });
+}
+
+bool MouseHandler::hoverAction(const ViewPick& pick, int mode)
+{
+    ViewPicking& view = ViewPicking::Get();
+    const std::uint32_t id = pick.id();
+    const selection::Result& res = pick.result;
+    auto clear = [&] {
+        view.clearHighlight();
+        emit nothingHovered();
+    };
+    // Highlights a visual of the chain (the picked one is 0); a visual below
+    // a robot link changes nothing when `keepUnderLink`.
+    auto highlight = [&](const ViewPick::Link* link, bool keepUnderLink = false) {
+        if (!link)
+            clear();
+        else if (!(keepUnderLink && pick.underLink()))
+            view.highlight(pick, std::size_t(link - pick.chain.data()));
+    };
+
+    switch (mode) {
+    case Mode::Edge:
+        if (pick.band) {
+            if (pick.bandEdgeIndex) {
+                // The vector band ends the hover: no snapping on it.
+                view.clearHighlight();
+                emit mfgVectorHovered(pick.chain.size() > 1 ? pick.chain[1].id : 0, *pick.bandEdgeIndex,
+                                      pick.bandParam);
+                return false;
+            }
+            return true;
+        }
+        if (res.edge && pick.isType({VisualType::Curve})) {
+            view.highlightEdge(pick, *res.edge);
+            if (const std::optional<double> u = res.getEdgeParam())
+                emit edgeHovered(id, *res.edge, *u);
+        } else if (const auto faceEdge = pick.faceIndex != 0 ? res.getFaceEdge() : std::nullopt) {
+            view.highlightEdge(pick, *faceEdge->edge);
+            emit faceEdgeHovered(id, pick.faceIndex, *faceEdge->edge, faceEdge->param);
+        } else {
+            clear();
+        }
+        return true;
+    case Mode::Face:
+        if (pick.solid && pick.faceIndex != 0 && !pick.ancestor({VisualType::UserComponent}))
+            view.highlightFace(pick, pick.faceIndex);
+        else
+            clear();
+        return true;
+    case Mode::Body:
+        if (pick.isType({VisualType::Curve}))
+            highlight(&pick.picked());
+        else if (pick.isType({VisualType::Mesh, VisualType::Solid}))
+            highlight(&pick.picked(), true);
+        else
+            clear();
+        return true;
+    case Mode::Part:
+        highlight(pick.ancestor({VisualType::Part}), true);
+        return true;
+    case Mode::Assembly:
+        highlight(pick.ancestor({VisualType::Assembly}), true);
+        return true;
+    case Mode::Link:
+        highlight(pick.ancestor({VisualType::Link}));
+        return true;
+    case Mode::Mechanism:
+        highlight(pick.ancestor({VisualType::Manipulator, VisualType::Tool, VisualType::Device}));
+        return true;
+    case Mode::Data:
+        if (pick.isType({VisualType::Robtarget, VisualType::JointTarget})) {
+            if (pick.instructionId)
+                view.highlightById(*pick.instructionId);
+            else
+                clear();
+        } else if (pick.isType({VisualType::Tcp, VisualType::Frame})) {
+            highlight(&pick.picked());
+        } else if (pick.isType({VisualType::WObjUserFrame, VisualType::WObjObjectFrame})) {
+            highlight(pick.ancestor({VisualType::WObj}));
+        } else {
+            clear();
+        }
+        return true;
+    case Mode::Point:
+        if (pick.isType({VisualType::Point}))
+            highlight(&pick.picked());
+        else
+            clear();
+        return true;
+    default:
+        clear();
+        return true;
+    }
+}
+
+namespace {
+
+std::vector<rob::PosTemplate<float>> outlineOf(const QList<QPointF>& points)
+{
+    std::vector<rob::PosTemplate<float>> outline;
+    outline.reserve(std::size_t(points.size()));
+    for (const QPointF& p : points)
+        outline.emplace_back(float(p.x()), float(p.y()), 0.0f);
+    return outline;
+}
+
+// What the broker's listeners were last handed; it lives until the next
+// publication.
+PointCloudResults& publishedPoints()
+{
+    static PointCloudResults published;
+    return published;
+}
+
+} // namespace
+
+void MouseHandler::boxSelection(float x0, float y0, float x1, float y1, int modifiers)
+{
+    if (selectMode() != Mode::Point)
         return;
-    const selection::Result hit = pickAt(x, y);
-    if (tools->getSnapMode() == GeometrySnapModel::Grid)
-        tools->locateGrid(x, y, hit);
-    else if (hit.hit && (hit.edge || hit.face))
-        tools->snap(hit);
+    Guarded("Mouse handler", "a box selection", [&] {
+        selectPointCloud(ViewPicking::Get().boxSelectPointCloud(x0, y0, x1, y1), SelectionFlagOf(modifiers));
+    });
+}
+
+void MouseHandler::convexSelection(const QList<QPointF>& points, int modifiers)
+{
+    if (selectMode() != Mode::Point)
+        return;
+    Guarded("Mouse handler", "a convex selection", [&] {
+        selectPointCloud(ViewPicking::Get().convexSelectPointCloud(outlineOf(points)), SelectionFlagOf(modifiers));
+    });
+}
+
+void MouseHandler::lassoSelection(const QList<QPointF>& points, int modifiers)
+{
+    Guarded("Mouse handler", "a lasso selection", [&] {
+        selectPointCloud(ViewPicking::Get().lassoSelectPointCloud(outlineOf(points)), SelectionFlagOf(modifiers));
+    });
+}
+
+void MouseHandler::selectPointCloud(std::uint32_t cloudId, const std::vector<std::uint64_t>& indices,
+                                    QItemSelectionModel::SelectionFlag flag)
+{
+    selectPointCloud(PointCloudPoints{{cloudId, indices}}, flag);
+}
+
+void MouseHandler::selectPointCloud(PointCloudPoints candidate, QItemSelectionModel::SelectionFlag flag)
+{
+    PointCloudPoints& selected = pointCloudPoints;
+    if (flag == QItemSelectionModel::ClearAndSelect) {
+        selected = std::move(candidate);
+    } else if (flag == QItemSelectionModel::Select) {
+        for (const auto& [cloud, indices] : candidate) {
+            std::vector<std::uint64_t>& kept = selected[cloud];
+            std::unordered_set<std::uint64_t> seen(kept.begin(), kept.end());
+            for (const std::uint64_t index : indices)
+                if (seen.insert(index).second)
+                    kept.push_back(index);
+        }
+    } else if (flag == QItemSelectionModel::Deselect) {
+        for (const auto& [cloud, indices] : candidate) {
+            auto it = selected.find(cloud);
+            if (it == selected.end())
+                continue;
+            const std::unordered_set<std::uint64_t> removed(indices.begin(), indices.end());
+            std::erase_if(it->second, [&](std::uint64_t index) { return removed.contains(index); });
+            if (it->second.empty())
+                selected.erase(it);
+        }
+    }
+
+    PointCloudResults& published = publishedPoints();
+    published.clear();
+    std::vector<std::uint32_t> clouds;
+    for (const auto& [cloud, indices] : selected) {
+        published[cloud].assign(indices.begin(), indices.end());
+        clouds.push_back(cloud);
+    }
+    broker::SignalBroker::pointCloudSelected(&published);
+    ViewPicking& view = ViewPicking::Get();
+    view.selectCloudsInLayoutTree(clouds);
+    view.showSelectedPoints(selected);
 }
 
 } // namespace vtl::gui

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "qmlgui/model/TreeItemType.h"
+
+#include <QItemSelectionModel>
+#include <QList>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 
 #include <cstdint>
@@ -18,10 +23,15 @@ Q_MOC_INCLUDE(<TopoDS_Edge.hxx>)
 
 namespace vtl::gui {
 
+struct ViewPick;
+
 // The one receiver of mouse input over the 3D view. The view's mouse area
 // ("ogreitemMouseArea") calls the invokables with each event; drags become
 // camera moves or handle drags, and the mouse area's "cursorShape" carries the
 // drag state: 9 while panning, 17 over a handle, 18 while dragging one.
+// Clicks and button-less moves pick through ViewPicking and act by the
+// geometry tools' selection mode: click signals, broker events and tree
+// selections, or hover highlights and snapping.
 class MouseHandler : public QObject
 {
     Q_OBJECT
@@ -48,8 +58,18 @@ public:
     // shows the tree hands in how (empty: nothing to clear).
     void setTreeSelectionClearer(std::function<void()> clear) { clearTreeSelection = std::move(clear); }
 
+    // The selected points per point-cloud visual id. A removal leaves no
+    // cloud with an empty list; an addition holds no index twice.
     using PointCloudPoints = std::map<std::uint32_t, std::vector<std::uint64_t>>;
     PointCloudPoints& getPointCloudResults() { return pointCloudPoints; }
+    // Combines the indices of one cloud with the selection by `flag` (Select
+    // adds, Deselect removes, ClearAndSelect replaces, others keep) and
+    // publishes the result to the broker, the layout tree and the scene.
+    void selectPointCloud(std::uint32_t cloudId, const std::vector<std::uint64_t>& indices,
+                          QItemSelectionModel::SelectionFlag flag);
+    // The flag of a click's or gesture's keys, compared whole: Shift adds,
+    // Shift+Alt removes, anything else replaces.
+    static QItemSelectionModel::SelectionFlag SelectionFlagOf(int modifiers);
 
     Q_INVOKABLE void onMouseMove(float x, float y, int btn, int key);
     Q_INVOKABLE void onMouseClick(float x, float y, int btn, int modifiers);
@@ -57,6 +77,11 @@ public:
     Q_INVOKABLE void onMouseRelease(float x, float y, int btn);
     Q_INVOKABLE void onMouseWheel(float x, float y, float deltaX, float deltaY);
     Q_INVOKABLE void onMouseExited();
+    // Point-cloud gestures, finished, in view positions: the box and the
+    // convex outline select in the Point mode only, the lasso in every mode.
+    Q_INVOKABLE void boxSelection(float x0, float y0, float x1, float y1, int modifiers);
+    Q_INVOKABLE void convexSelection(const QList<QPointF>& points, int modifiers);
+    Q_INVOKABLE void lassoSelection(const QList<QPointF>& points, int modifiers);
 
 signals:
     void mouseMovedNoButton();
@@ -92,10 +117,19 @@ private:
     MouseHandler();
     ~MouseHandler() override;
     void onMouseMoveNoButton(float x, float y);
+    void selectAndSnap(float x, float y);
+    // The click's action by selection mode; (px, py, pz) is the clicked position.
+    void clickAction(const ViewPick& pick, int mode, int btn, int modifiers, float px, float py, float pz);
+    // The hover's action by selection mode; false when it ends the hover
+    // before the snapping.
+    bool hoverAction(const ViewPick& pick, int mode);
+    void setSelectedVisual(std::uint32_t id, TreeItemType type, QItemSelectionModel::SelectionFlag flag);
     void clearSelectedPointClouds() { pointCloudPoints.clear(); }
     void clearSelectedModel();
+    void selectPointCloud(PointCloudPoints candidate, QItemSelectionModel::SelectionFlag flag);
     int cursorShape() const;
     void setCursorShape(int shape);
+    void setMovingHandle(bool moving);
 
     int pressedButton = 0;
     bool isSnapping = false;

@@ -7,6 +7,13 @@
 #include "qmlgui/SceneProxy.h"
 #include "qmlgui/model/GeometryToolsModel.h"
 
+#include "broker/BrokerTypes.h"
+#include "layout/Body.h"
+#include "layout/Part.h"
+#include "sdformat/Element.h"
+#include "sdformat/SDF.h"
+#include "sdformat/SdfManager.h"
+#include "broker/SignalBrokerPrivate.h"
 #include "selection/CameraSnapshot.h"
 #include "selection/VisualSelection.h"
 #include "simulation/Simulation.h"
@@ -16,6 +23,8 @@
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+
+#include <TopoDS_Face.hxx>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -30,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -451,6 +461,185 @@ TEST_F(ViewItem, SnapMarkerOnAHoleCentreAndADistanceWithItsLabel)
         scene->deleteVisual(solid);
     });
     ASSERT_TRUE(drawFrames());
+    vtl::gui::gGeometryToolsModel = previous;
+}
+
+} // namespace
+
+namespace {
+
+using vtl::gui::GeometrySelectModel;
+using vtl::gui::MouseHandler;
+using Pos = vtl::rob::PosTemplate<float>;
+
+// Pixels that differ by more than a little in the square of `radius` around `at`.
+int changedAround(const QImage& a, const QImage& b, QPoint at, int radius)
+{
+    int changed = 0;
+    for (int y = at.y() - radius; y <= at.y() + radius; ++y)
+        for (int x = at.x() - radius; x <= at.x() + radius; ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            changed += std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue()) > 12;
+        }
+    return changed;
+}
+
+void saveShot(const QImage& image, const char* name)
+{
+    if (const QByteArray shots = qgetenv("KORVELLE_SCREENSHOT_DIR"); !shots.isEmpty())
+        image.save(QString::fromLocal8Bit(shots) + QLatin1Char('/') + QLatin1String(name));
+}
+
+// A 400 × 300 × 200 box body standing at (200, 100, 0) and a 5 × 5 point
+// cloud on the floor: faces are hovered and clicked in the Face mode, cloud
+// points are caught by lasso and box.
+TEST_F(ViewItem, FacePicksOnABoxBodyAndPointSelectionsInACloud)
+{
+    vtl::gui::GeometryToolsModel tools;
+    auto* previous = std::exchange(vtl::gui::gGeometryToolsModel, &tools);
+    MouseHandler* handler = MouseHandler::Get();
+    auto* scene = vtl::visual::Scene::Get();
+    auto* picking = vtl::selection::VisualSelection::Get();
+    // A station part with one B-rep body: its faces show the body's colour.
+    const auto document = sdf::SDF::ReadSdfFromString(
+        "<?xml version=\"1.0\"?><sdf version=\"1.0\"><station><part id=\"9700\"><name>BoxPart</name>"
+        "<parent>0</parent><body id=\"9701\"><name>Box</name><geometry><file_type>brep</file_type></geometry>"
+        "</body></part></station></sdf>");
+    std::unique_ptr<vtl::layout::Part> part(
+        vtl::layout::Part::Create(document->Root()->get("station")->get("part")));
+    auto* boxBody = sdf::SdfManager::Get<vtl::layout::Body>(9701);
+    boxBody->setShape(BRepPrimAPI_MakeBox(400, 300, 200).Shape());
+    vtl::visual::SolidVisual* body = nullptr;
+    vtl::visual::PointCloudVisual* cloud = nullptr;
+    scene->addRenderTask([&] {
+        body = vtl::visual::SolidVisual::Build(scene->GetWorldVisual(), boxBody, boxBody->getShape());
+        body->setPosition(200, 100, 0);
+        picking->markDirty(body);
+        std::vector<Pos> points;
+        for (int j = 0; j < 5; ++j)
+            for (int i = 0; i < 5; ++i)
+                points.emplace_back(-900.0f + 100.0f * float(i), -900.0f + 100.0f * float(j), 0.0f);
+        cloud = vtl::visual::PointCloudVisual::Build(scene->GetWorldVisual(), points);
+        scene->registerVisual(cloud);
+        picking->addPointCloudVisual(cloud, true);
+    });
+    ASSERT_TRUE(drawFrames());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !picking->isDirty(); }, 10000));
+    ASSERT_TRUE(drawFrames());
+    const unsigned bodyId = body->getId();
+    const unsigned cloudId = cloud->getId();
+
+    const auto hover = [&](QPoint at) { send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at); };
+    const auto click = [&](QPoint at, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {}) {
+        send(QEvent::MouseButtonPress, button, button, at, keys);
+        send(QEvent::MouseButtonRelease, button, Qt::NoButton, at, keys);
+    };
+
+    // Hovering the top face lights it.
+    tools.setSelectMode(GeometrySelectModel::Face);
+    const QPoint top = project(400, 250, 200);
+    hover(project(-1500, 1500, 0));
+    hover(project(-1500, 1500, 0));
+    const QImage plain = screenshot();
+    hover(top);
+    const QImage lit = screenshot();
+    saveShot(lit, "hovered-face.png");
+    EXPECT_GT(changedAround(plain, lit, top, 10), 300) << "the hovered face is drawn lighter";
+    EXPECT_EQ(scene->getHighlightedFace().face != 0, true);
+
+    QSignalSpy snapped(handler, &MouseHandler::snappedPositionClicked);
+    QSignalSpy facePoint(handler, &MouseHandler::facePointClicked);
+    QSignalSpy face(handler, &MouseHandler::faceClicked);
+    QSignalSpy nothing(handler, &MouseHandler::nothingClicked);
+    auto* broker = vtl::broker::SignalBrokerPrivate::inst();
+    QObject listener;
+    std::vector<std::pair<unsigned, bool>> brokerFaces;  // face index, null face
+    QObject::connect(broker, &vtl::broker::SignalBrokerPrivate::faceClicked, &listener,
+                     [&](uint, uint f, const TopoDS_Face& picked, int, int) { brokerFaces.emplace_back(f, picked.IsNull()); });
+    click(top);
+    ASSERT_EQ(snapped.count(), 1);
+    EXPECT_NEAR(snapped.at(0).at(0).toFloat(), 400, 8);
+    EXPECT_NEAR(snapped.at(0).at(1).toFloat(), 250, 8);
+    EXPECT_NEAR(snapped.at(0).at(2).toFloat(), 200, 0.01);
+    ASSERT_EQ(facePoint.count(), 1);
+    EXPECT_EQ(facePoint.at(0).at(0).toUInt(), bodyId);
+    const unsigned faceIndex = facePoint.at(0).at(1).toUInt();
+    EXPECT_GT(faceIndex, 0u);
+    EXPECT_NEAR(facePoint.at(0).at(2).toFloat(), 200, 8) << "in the body's frame";
+    EXPECT_NEAR(facePoint.at(0).at(3).toFloat(), 150, 8);
+    EXPECT_NEAR(facePoint.at(0).at(4).toFloat(), 200, 0.01);
+    ASSERT_EQ(face.count(), 1);
+    EXPECT_EQ(face.at(0).at(1).toUInt(), faceIndex);
+    EXPECT_EQ(brokerFaces, (std::vector<std::pair<unsigned, bool>>{{faceIndex, false}}));
+    click(top, Qt::RightButton);
+    EXPECT_EQ(face.count(), 2);
+    EXPECT_EQ(face.at(1).at(2).toInt(), int(Qt::RightButton));
+    EXPECT_EQ(facePoint.count(), 1) << "a right click gives no face point";
+    EXPECT_EQ(nothing.count(), 0);
+
+    // Empty floor: the ground point, then nothing; while snapping only the point.
+    const QPoint floor = project(600, -700, 0);
+    click(floor);
+    ASSERT_EQ(snapped.count(), 3);
+    EXPECT_NEAR(snapped.at(2).at(0).toFloat(), 600, 10);
+    EXPECT_NEAR(snapped.at(2).at(1).toFloat(), -700, 10);
+    EXPECT_NEAR(snapped.at(2).at(2).toFloat(), 0, 0.5);
+    EXPECT_EQ(nothing.count(), 1);
+    handler->setIsSnapping(true);
+    click(top);
+    click(floor);
+    handler->setIsSnapping(false);
+    EXPECT_EQ(snapped.count(), 5);
+    EXPECT_EQ(face.count(), 2);
+    EXPECT_EQ(nothing.count(), 1);
+
+    // Cloud points: a lasso around the first two rows catches ten points in
+    // any mode; a box only in the Point mode.
+    std::vector<std::size_t> published;  // clouds per publication
+    QObject::connect(broker, &vtl::broker::SignalBrokerPrivate::pointCloudSelected, &listener,
+                     [&](const vtl::PointCloudResults* points) { published.push_back(points->size()); });
+    const auto outline = [&](float x0, float y0, float x1, float y1) {
+        return QList<QPointF>{project(x0, y0, 0), project(x1, y0, 0), project(x1, y1, 0), project(x0, y1, 0)};
+    };
+    const auto selected = [&] {
+        const auto& all = handler->getPointCloudResults();
+        auto it = all.find(cloudId);
+        std::vector<std::uint64_t> indices = it == all.end() ? std::vector<std::uint64_t>{} : it->second;
+        std::sort(indices.begin(), indices.end());
+        return indices;
+    };
+    using Indices = std::vector<std::uint64_t>;
+    handler->lassoSelection(outline(-950, -950, -450, -750), 0);
+    EXPECT_EQ(selected(), Indices({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(published.size(), 1u);
+    // A small box around the point (-700, -500), number 22.
+    const QPoint point22 = project(-700, -500, 0);
+    handler->boxSelection(point22.x() - 4, point22.y() - 4, point22.x() + 4, point22.y() + 4, Qt::ShiftModifier);
+    EXPECT_EQ(published.size(), 1u) << "no box outside the Point mode";
+    tools.setSelectMode(GeometrySelectModel::Point);
+    handler->boxSelection(point22.x() - 4, point22.y() - 4, point22.x() + 4, point22.y() + 4, Qt::ShiftModifier);
+    EXPECT_EQ(selected(), Indices({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 22}));
+    handler->lassoSelection(outline(-950, -950, -650, -850), Qt::ShiftModifier | Qt::AltModifier);
+    EXPECT_EQ(selected(), Indices({3, 4, 5, 6, 7, 8, 9, 22}));
+    ASSERT_TRUE(drawFrames());
+    saveShot(screenshot(), "selected-points.png");
+    {
+        std::lock_guard lock(scene->mutex());
+        EXPECT_EQ(cloud->getSelectedIndices().size(), 8u) << "the scene shows the selection";
+    }
+    handler->lassoSelection(outline(1500, 1500, 1600, 1600), 0);
+    EXPECT_TRUE(handler->getPointCloudResults().empty());
+    EXPECT_EQ(published, (std::vector<std::size_t>{1, 1, 1, 0})) << "an empty replacement is published too";
+
+    tools.setSelectMode(GeometrySelectModel::None);
+    hover(project(-1500, 1500, 0));
+    scene->addRenderTask([&] {
+        scene->deleteVisual(body);
+        scene->deleteVisual(cloud);
+    });
+    ASSERT_TRUE(drawFrames());
+    part.reset();
+    sdf::SdfManager::Remove(9700);
     vtl::gui::gGeometryToolsModel = previous;
 }
 

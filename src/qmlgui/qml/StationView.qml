@@ -24,7 +24,7 @@ OgreItem {
         id: mouseArea
         objectName: "ogreitemMouseArea"
         anchors.fill: parent
-        acceptedButtons: Qt.LeftButton | Qt.MiddleButton
+        acceptedButtons: Qt.LeftButton | Qt.MiddleButton | Qt.RightButton
         property bool isMovingHandle: false
         hoverEnabled: true
 
