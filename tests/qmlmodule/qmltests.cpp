@@ -6,6 +6,7 @@
 #include "qmlgui/Init.h"
 #include "qmlgui/SignalAssistant.h"
 #include "qmlgui/model/NumberInputModel.h"
+#include "qmlgui/model/TreeModel.h"
 #include "qmlgui/model/MotionTypesModel.h"
 #include "qmlgui/model/NameManager.h"
 #include "qmlgui/model/SpeeddataModel.h"
@@ -18,6 +19,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickStyle>
+#include <QQuickWindow>
 #include <QtQuickTest>
 
 // The host's options as the components read them; tests set the language.
@@ -52,6 +54,10 @@ public slots:
         qmlRegisterType<vtl::gui::MotionTypesModel>("vantrel", 1, 0, "MotionTypesModel");
         // The jog panels' joint model, faked under the controller plug-in's import.
         qmlRegisterType<JogModelFake>("plugin.controller", 1, 0, "JogJointSliderModel");
+        // The object kinds the context menus dispatch on.
+        qmlRegisterType<vtl::gui::TreeModel>("vantrel", 1, 0, "TreeModel");
+        // The action dialog's frame casts its shadow on a transparent margin.
+        QQuickWindow::setDefaultAlphaBuffer(true);
     }
 
     void cleanupTestCase() { tasks.release(); }
