@@ -427,12 +427,14 @@ TEST_F(ViewItem, SnapMarkerOnAHoleCentreAndADistanceWithItsLabel)
     hover(rim);
     expectSnapAt(450, 450, 0);
 
+    auto* marker = viewWindow()->rootObject()->findChild<QQuickItem*>(QStringLiteral("snapMarker"));
+    ASSERT_NE(marker, nullptr);
+    // The marker follows the model on the view's next update, not at once.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return marker->isVisible(); }, 5000));
+    ASSERT_TRUE(drawFrames());
     const QImage image = screenshot();
     if (const QByteArray shots = qgetenv("KORVELLE_SCREENSHOT_DIR"); !shots.isEmpty())
         image.save(QString::fromLocal8Bit(shots) + QStringLiteral("/snap-and-distance.png"));
-    auto* marker = viewWindow()->rootObject()->findChild<QQuickItem*>(QStringLiteral("snapMarker"));
-    ASSERT_NE(marker, nullptr);
-    EXPECT_TRUE(marker->isVisible());
     const QPoint centre = project(450, 450, 0);
     EXPECT_NEAR(marker->x() + marker->width() / 2, centre.x(), 1.5);
     EXPECT_NEAR(marker->y() + marker->height() / 2, centre.y(), 1.5);
