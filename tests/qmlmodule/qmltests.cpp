@@ -1,8 +1,11 @@
+#include "RecordingModels.h"
 #include "Screenshots.h"
 #include "TaskFixture.h"
 #include "plugins/core/SignalBridge.h"
 #include "plugins/core/Theme.h"
 #include "qmlgui/Init.h"
+#include "qmlgui/model/EdgeArrowModel.h"
+#include "qmlgui/model/GeometryToolsModel.h"
 #include "qmlgui/model/MotionTypesModel.h"
 #include "qmlgui/model/NameManager.h"
 #include "qmlgui/model/SpeeddataModel.h"
@@ -47,6 +50,14 @@ public slots:
         qmlRegisterType<vtl::gui::ZonedataModel>("vantrel", 1, 0, "ZonedataModel");
         qmlRegisterType<vtl::gui::SpeeddataModel>("vantrel", 1, 0, "SpeeddataModel");
         qmlRegisterType<vtl::gui::MotionTypesModel>("vantrel", 1, 0, "MotionTypesModel");
+        // The pick panels' models and select modes, and models that record what the panels do.
+        qmlRegisterType<vtl::gui::FaceSelectionModel>("vantrel", 1, 0, "FaceSelectionModel");
+        qmlRegisterType<vtl::gui::EdgeListModel>("vantrel", 1, 0, "EdgeListModel");
+        qmlRegisterType<vtl::gui::EdgeArrowModel>("vantrel", 1, 0, "EdgeArrowModel");
+        qmlRegisterType<vtl::gui::GeometrySelectModel>("vantrel", 1, 0, "GeometrySelect");
+        qmlRegisterType<moduletest::RecordingFaceModel>("moduletest", 1, 0, "RecordingFaceModel");
+        qmlRegisterType<moduletest::RecordingEdgeModel>("moduletest", 1, 0, "RecordingEdgeModel");
+        qmlRegisterType<moduletest::RecordingCurveModel>("moduletest", 1, 0, "RecordingCurveModel");
     }
 
     void cleanupTestCase() { tasks.release(); }
@@ -59,6 +70,7 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("signalBridge"), &signalBridge);
         engine->rootContext()->setContextProperty(QStringLiteral("optionsModel"), &options);
         engine->rootContext()->setContextProperty(QStringLiteral("tasks"), &tasks);
+        engine->rootContext()->setContextProperty(QStringLiteral("geometryToolsModel"), &geometryTools);
         // The host's pixel font, which text heights are measured in.
         QFont font = QGuiApplication::font();
         font.setPixelSize(theme.fontSize);
@@ -75,6 +87,7 @@ private:
     plugin::core::SignalBridge signalBridge;
     Options options;
     moduletest::TaskFixture tasks;
+    vtl::gui::GeometryToolsModel geometryTools;
 };
 
 int main(int argc, char** argv)
