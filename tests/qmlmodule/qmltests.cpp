@@ -6,6 +6,8 @@
 #include "qmlgui/Init.h"
 #include "qmlgui/model/EdgeArrowModel.h"
 #include "qmlgui/model/GeometryToolsModel.h"
+#include "qmlgui/SignalAssistant.h"
+#include "qmlgui/model/TreeModel.h"
 #include "qmlgui/model/MotionTypesModel.h"
 #include "qmlgui/model/NameManager.h"
 #include "qmlgui/model/SpeeddataModel.h"
@@ -18,6 +20,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickStyle>
+#include <QQuickWindow>
 #include <QtQuickTest>
 
 // The host's options as the components read them; tests set the language.
@@ -58,6 +61,10 @@ public slots:
         qmlRegisterType<moduletest::RecordingFaceModel>("moduletest", 1, 0, "RecordingFaceModel");
         qmlRegisterType<moduletest::RecordingEdgeModel>("moduletest", 1, 0, "RecordingEdgeModel");
         qmlRegisterType<moduletest::RecordingCurveModel>("moduletest", 1, 0, "RecordingCurveModel");
+        // The object kinds the context menus dispatch on.
+        qmlRegisterType<vtl::gui::TreeModel>("vantrel", 1, 0, "TreeModel");
+        // The action dialog's frame casts its shadow on a transparent margin.
+        QQuickWindow::setDefaultAlphaBuffer(true);
     }
 
     void cleanupTestCase() { tasks.release(); }
@@ -71,6 +78,7 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("optionsModel"), &options);
         engine->rootContext()->setContextProperty(QStringLiteral("tasks"), &tasks);
         engine->rootContext()->setContextProperty(QStringLiteral("geometryToolsModel"), &geometryTools);
+        engine->rootContext()->setContextProperty(QStringLiteral("signalAssistant"), &signalAssistant);
         // The host's pixel font, which text heights are measured in.
         QFont font = QGuiApplication::font();
         font.setPixelSize(theme.fontSize);
@@ -88,6 +96,7 @@ private:
     Options options;
     moduletest::TaskFixture tasks;
     vtl::gui::GeometryToolsModel geometryTools;
+    vtl::gui::SignalAssistant signalAssistant;
 };
 
 int main(int argc, char** argv)
