@@ -1,9 +1,12 @@
 #include "JogModelFake.h"
+#include "RecordingModels.h"
 #include "Screenshots.h"
 #include "TaskFixture.h"
 #include "plugins/core/SignalBridge.h"
 #include "plugins/core/Theme.h"
 #include "qmlgui/Init.h"
+#include "qmlgui/model/EdgeArrowModel.h"
+#include "qmlgui/model/GeometryToolsModel.h"
 #include "qmlgui/SignalAssistant.h"
 #include "qmlgui/model/NumberInputModel.h"
 #include "qmlgui/model/TreeModel.h"
@@ -54,6 +57,14 @@ public slots:
         qmlRegisterType<vtl::gui::MotionTypesModel>("vantrel", 1, 0, "MotionTypesModel");
         // The jog panels' joint model, faked under the controller plug-in's import.
         qmlRegisterType<JogModelFake>("plugin.controller", 1, 0, "JogJointSliderModel");
+        // The pick panels' models and select modes, and models that record what the panels do.
+        qmlRegisterType<vtl::gui::FaceSelectionModel>("vantrel", 1, 0, "FaceSelectionModel");
+        qmlRegisterType<vtl::gui::EdgeListModel>("vantrel", 1, 0, "EdgeListModel");
+        qmlRegisterType<vtl::gui::EdgeArrowModel>("vantrel", 1, 0, "EdgeArrowModel");
+        qmlRegisterType<vtl::gui::GeometrySelectModel>("vantrel", 1, 0, "GeometrySelect");
+        qmlRegisterType<moduletest::RecordingFaceModel>("moduletest", 1, 0, "RecordingFaceModel");
+        qmlRegisterType<moduletest::RecordingEdgeModel>("moduletest", 1, 0, "RecordingEdgeModel");
+        qmlRegisterType<moduletest::RecordingCurveModel>("moduletest", 1, 0, "RecordingCurveModel");
         // The object kinds the context menus dispatch on.
         qmlRegisterType<vtl::gui::TreeModel>("vantrel", 1, 0, "TreeModel");
         // The action dialog's frame casts its shadow on a transparent margin.
@@ -71,6 +82,7 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("optionsModel"), &options);
         engine->rootContext()->setContextProperty(QStringLiteral("tasks"), &tasks);
         engine->rootContext()->setContextProperty(QStringLiteral("numberInputModel"), &numberInputModel);
+        engine->rootContext()->setContextProperty(QStringLiteral("geometryToolsModel"), &geometryTools);
         engine->rootContext()->setContextProperty(QStringLiteral("signalAssistant"), &signalAssistant);
         engine->rootContext()->setContextProperty(QStringLiteral("jogFake"), &JogFakeRegistry::Get());
         // The host's pixel font, which text heights are measured in.
@@ -90,6 +102,7 @@ private:
     Options options;
     moduletest::TaskFixture tasks;
     NumberInputModel numberInputModel;
+    vtl::gui::GeometryToolsModel geometryTools;
     vtl::gui::SignalAssistant signalAssistant;
 };
 

@@ -23,6 +23,25 @@
     </message>
 </context>
 <context>
+    <name>CurveSelection</name>
+    <message>
+        <source>Select Curves</source>
+        <translation>选择曲线</translation>
+    </message>
+    <message>
+        <source> Curves</source>
+        <translation> 曲线</translation>
+    </message>
+    <message>
+        <source>Reverse curve</source>
+        <translation>反转曲线方向</translation>
+    </message>
+    <message>
+        <source>Remove from list</source>
+        <translation>从列表中移除</translation>
+    </message>
+</context>
+<context>
     <name>DeleteMenuItem</name>
     <message>
         <source>Delete</source>
@@ -70,6 +89,92 @@
     <message>
         <source>Zig Zag</source>
         <translation>往复</translation>
+    </message>
+</context>
+<context>
+    <name>EdgeSelection</name>
+    <message>
+        <source>Select Edges</source>
+        <translation>选择边</translation>
+    </message>
+    <message>
+        <source>Selection Mode</source>
+        <translation>选择模式</translation>
+    </message>
+    <message>
+        <source>Select Edge Individually</source>
+        <translation>选择单个边线</translation>
+    </message>
+    <message>
+        <source>Auto-Select Tangent Edges</source>
+        <translation>自动选择相切边线</translation>
+    </message>
+    <message>
+        <source>Angle(deg)</source>
+        <translation>角度（角度制）</translation>
+    </message>
+    <message>
+        <source> Edges</source>
+        <translation> 边</translation>
+    </message>
+    <message>
+        <source>Show Edge Direction</source>
+        <translation>显示边的方向</translation>
+    </message>
+    <message>
+        <source>Edge List</source>
+        <translation>边列表</translation>
+    </message>
+    <message>
+        <source>Reverse Edge</source>
+        <translation>反转边方向</translation>
+    </message>
+    <message>
+        <source>Remove from list</source>
+        <translation>从列表中移除</translation>
+    </message>
+</context>
+<context>
+    <name>FaceSelection</name>
+    <message>
+        <source>Select Faces</source>
+        <translation>选择面</translation>
+    </message>
+    <message>
+        <source>Selection Mode</source>
+        <translation>选择模式</translation>
+    </message>
+    <message>
+        <source>Select Face</source>
+        <translation>选择面</translation>
+    </message>
+    <message>
+        <source>Select Faces Individually</source>
+        <translation>单独选择面</translation>
+    </message>
+    <message>
+        <source>Auto-Select Adjacent Faces</source>
+        <translation>自动选择相邻面</translation>
+    </message>
+    <message>
+        <source>Auto-Select Tangent Faces</source>
+        <translation>自动选择相切面</translation>
+    </message>
+    <message>
+        <source>Extension Direction</source>
+        <translation>延伸方向</translation>
+    </message>
+    <message>
+        <source> Faces</source>
+        <translation> 面</translation>
+    </message>
+    <message>
+        <source>Face List</source>
+        <translation>面列表</translation>
+    </message>
+    <message>
+        <source>Delete face</source>
+        <translation>删除面</translation>
     </message>
 </context>
 <context>
