@@ -18,6 +18,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QPixmap>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -228,6 +229,70 @@ TEST_F(HostContract, ChineseLanguage_InstallsTheModulesCatalogue)
     EXPECT_EQ(QCoreApplication::translate("ActionDialog", "Close"), QString::fromUtf8("关闭"));
     options->setProperty("language", QStringLiteral("en_US"));
     EXPECT_EQ(QCoreApplication::translate("ActionDialog", "Close"), QStringLiteral("Close"));
+}
+
+// The main window's two action dialogs, as plug-in code reaches them.
+TEST_F(HostContract, ActionDialogs_TakeTheAssistantsRequests_TheChildWhileItShows)
+{
+    QQuickWindow* dialog = nullptr;
+    QQuickWindow* child = nullptr;
+    for (QQuickWindow* found : window->findChildren<QQuickWindow*>()) {
+        if (found->objectName() == QLatin1String("actionDialog"))
+            dialog = found;
+        else if (found->objectName() == QLatin1String("childActionDialog"))
+            child = found;
+    }
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(child, nullptr);
+    QObject* assistant = global("signalAssistant");
+    ASSERT_NE(assistant, nullptr);
+    EXPECT_TRUE(dialog->format().hasAlpha()) << "the frame's shadow needs an alpha buffer";
+
+    const QString pane = QUrl::fromLocalFile(QStringLiteral(MODULE_TEST_DATA_DIR "/SizedPane.qml")).toString();
+    auto paneOf = [](QQuickWindow* w) { return w->property("loaderItem").value<QObject*>(); };
+    QSignalSpy opened(assistant, SIGNAL(paneOpened(QVariantList)));
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(assistant, "openActionDialog1", Q_ARG(QString, pane),
+                                          Q_ARG(QVariantList, QVariantList{7})));
+    ASSERT_TRUE(dialog->isVisible());
+    ASSERT_NE(paneOf(dialog), nullptr);
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(opened.at(0).at(0).toList(), QVariantList{7});
+    QMetaObject::invokeMethod(assistant, "setActionDialogTitle", Q_ARG(QString, QStringLiteral("Translate")));
+    EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Translate"));
+    // Beside the right pane, above the bottom one, inside the main window.
+    EXPECT_LT(dialog->x() + dialog->width(), window->x() + window->width());
+    EXPECT_GE(dialog->x(), window->x());
+    QTest::qWait(100);
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        moduletest::SaveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                             QStringLiteral("action-dialog-over-main-window"));
+
+    // A pane opened from the first dialog's pane: requests go to it while it shows.
+    QVariant ignored;
+    ASSERT_TRUE(QMetaObject::invokeMethod(child, "openPane", Q_RETURN_ARG(QVariant, ignored), Q_ARG(QVariant, pane),
+                                          Q_ARG(QVariant, QVariantList{8}), Q_ARG(QVariant, QVariantMap{})));
+    ASSERT_TRUE(child->isVisible());
+    QMetaObject::invokeMethod(assistant, "setActionDialogTitle", Q_ARG(QString, QStringLiteral("Part")));
+    EXPECT_EQ(child->property("title").toString(), QStringLiteral("Part"));
+    EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Translate"));
+    QMetaObject::invokeMethod(assistant, "closeActionDialog");
+    EXPECT_FALSE(child->isVisible());
+    EXPECT_TRUE(dialog->isVisible());
+
+    // The window manager's close goes through the dialog's own close.
+    QPointer<QObject> shown = paneOf(dialog);
+    QSignalSpy closed(dialog, SIGNAL(paneClosed()));
+    QSignalSpy assistantClosed(assistant, SIGNAL(paneClosed()));
+    static_cast<QWindow*>(dialog)->close();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(assistantClosed.count(), 1);
+    EXPECT_EQ(paneOf(dialog), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(shown.isNull()) << "the pane goes with the close";
+    QMetaObject::invokeMethod(assistant, "closeActionDialog");
+    EXPECT_EQ(closed.count(), 2) << "closing a hidden dialog still announces it";
 }
 
 } // namespace
