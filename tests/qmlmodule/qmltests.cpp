@@ -1,3 +1,4 @@
+#include "FakeTreeModel.h"
 #include "Screenshots.h"
 #include "TaskFixture.h"
 #include "plugins/core/SignalBridge.h"
@@ -52,6 +53,8 @@ public slots:
         qmlRegisterType<vtl::gui::MotionTypesModel>("vantrel", 1, 0, "MotionTypesModel");
         // The object kinds the context menus dispatch on.
         qmlRegisterType<vtl::gui::TreeModel>("vantrel", 1, 0, "TreeModel");
+        // A small object tree the tree-view tests fill.
+        qmlRegisterType<moduletest::FakeTreeModel>("vantrel.test", 1, 0, "FakeTreeModel");
         // The action dialog's frame casts its shadow on a transparent margin.
         QQuickWindow::setDefaultAlphaBuffer(true);
     }
