@@ -43,7 +43,10 @@ Rectangle {
 
         anchors.top: parent.top
         width: parent.width
-        height: contentHeight < frame.height ? contentHeight : frame.height
+        // Only as tall as the rows. A table that had no rows has no height to
+        // lay new rows out in: it takes the frame until they are measured.
+        height: contentHeight > 0 && contentHeight < frame.height ? contentHeight
+                                                                 : rows > 0 || contentHeight > 0 ? frame.height : 0
         selectionModel: ItemSelectionModel {}
         boundsBehavior: Flickable.StopAtBounds
         clip: true
