@@ -97,7 +97,7 @@ TestCase {
         mouseClick(cell(2, 0), 5, 5)
         waitForRendering(table)
         const image = grabImage(table)
-        image.save(screenshots.path("table-view.png"))
+        image.save(screenshots.path("table-view"))
         const below = cell(2, 0)
         const line = below.mapToItem(table, 10, below.height - 1)
         verify(Qt.colorEqual(image.pixel(line.x, line.y), ui.paneControlColor), "1-px row line")

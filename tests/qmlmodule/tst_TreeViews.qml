@@ -406,18 +406,18 @@ TestCase {
         compare(find("list_0").currentIndex, 2)
         compare(findChild(find("list_1"), "cellListBox").displayText, "A")
         verify(!findChild(find("list_2"), "cellListBox").visible)
-        testCase.grabImage(testCase).save(screenshots.path("tree-cells.png"))
+        testCase.grabImage(testCase).save(screenshots.path("tree-cells"))
     }
 
     function test_screenshot() {
         tree.visibleCheckBoxEnabled = true
         press(tree, 1, Qt.LeftButton, Qt.NoModifier)
         waitForRendering(tree)
-        testCase.grabImage(tree).save(screenshots.path("tree-view.png"))
+        testCase.grabImage(tree).save(screenshots.path("tree-view"))
         tree.enabled = false
         waitForRendering(tree)
         const image = testCase.grabImage(tree)
-        image.save(screenshots.path("tree-view-disabled.png"))
+        image.save(screenshots.path("tree-view-disabled"))
         const item = rowItem(tree, 1)
         const p = item.mapToItem(tree, item.width - 4, item.height / 2)
         verify(Qt.colorEqual(image.pixel(p.x, p.y), "#505050"), "a disabled tree marks its selection in grey")
