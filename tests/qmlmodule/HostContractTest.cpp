@@ -1,3 +1,4 @@
+#include "CorePluginHost.h"
 #include "Screenshots.h"
 
 #include "support/QuickItems.h"
@@ -35,46 +36,16 @@ using testsupport::FindItem;
 
 // The core plug-in, loaded alone from a folder of its own, with the probe
 // shown in its right pane.
-class HostContract : public ::testing::Test {
+class HostContract : public moduletest::CorePluginHost {
 protected:
-    static void SetUpTestSuite()
-    {
-        // A program's layout: plugins/ with the core plug-in alone, and qml/ beside it.
-        folder = new QTemporaryDir;
-        const QString plugin = QStringLiteral(CORE_PLUGIN_FILE);
-        QDir(folder->path()).mkdir(QStringLiteral("plugins"));
-        QFile::copy(plugin, folder->filePath(QStringLiteral("plugins/") + QFileInfo(plugin).fileName()));
-        QFile::link(QStringLiteral(KORVELLE_QML_DIR), folder->filePath(QStringLiteral("qml")));
-        PluginManager::SetIID(QStringLiteral(VTL_PLUGIN_IID));
-        PluginManager::SetPluginPaths({folder->filePath(QStringLiteral("plugins"))});
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete folder;
-        folder = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(PluginManager::LoadPlugin(QStringLiteral("Core")));
-        core = PluginManager::Spec(QStringLiteral("Core"))->plugin();
-        ASSERT_NE(core, nullptr);
+        probe = showInRightPane(QStringLiteral("Contract"), QStringLiteral("HostContractProbe.qml"),
+                                QStringLiteral("hostContractProbe"));
+        ASSERT_NE(probe, nullptr);
         engine = qvariant_cast<QQmlEngine*>(qApp->property("qmlengine"));
         ASSERT_NE(engine, nullptr);
-        const QString probeUrl = QUrl::fromLocalFile(QStringLiteral(MODULE_TEST_DATA_DIR "/HostContractProbe.qml")).toString();
-        ASSERT_TRUE(QMetaObject::invokeMethod(core, "openRightPane", Q_ARG(QString, QStringLiteral("Contract")),
-                                              Q_ARG(QString, probeUrl)));
-        for (QWindow* top : QGuiApplication::topLevelWindows())
-            if (top->objectName() == QLatin1String("mainWindow"))
-                window = qobject_cast<QQuickWindow*>(top);
-        ASSERT_NE(window, nullptr);
-        QCoreApplication::processEvents();
-        probe = FindItem(window->contentItem(), QStringLiteral("hostContractProbe"));
-        ASSERT_NE(probe, nullptr);
     }
-
-    void TearDown() override { PluginManager::inst()->shutdown(); }
 
     QObject* global(const char* name) const
     {
@@ -91,14 +62,9 @@ protected:
         return result;
     }
 
-    static QTemporaryDir* folder;
-    vtl::IPlugin* core = nullptr;
     QQmlEngine* engine = nullptr;
-    QQuickWindow* window = nullptr;
     QQuickItem* probe = nullptr;
 };
-
-QTemporaryDir* HostContract::folder = nullptr;
 
 TEST_F(HostContract, EveryNameThePanesRead_IsThereAndOfItsKind)
 {
