@@ -35,6 +35,9 @@ struct Host {
         vtl::gui::Init();
         engine.rootContext()->setContextProperty(QStringLiteral("ui"), &theme);
         engine.rootContext()->setContextProperty(QStringLiteral("vtl"), &helpers);
+        // No action dialog is open: the delete action stays enabled.
+        noDialog.setVisible(false);
+        engine.rootContext()->setContextProperty(QStringLiteral("actionDialog"), &noDialog);
         const auto node = [this](QStandardItem* parent, const QString& name, TreeItemType type) {
             auto* item = new QStandardItem(name);
             item->setData(++lastId, moduletest::FakeTreeModel::Id);
@@ -58,6 +61,7 @@ struct Host {
     QQmlApplicationEngine engine;
     plugin::core::Theme theme;
     plugin::core::ActionProxy helpers;
+    QQuickItem noDialog;
     moduletest::FakeTreeModel model;
     QStandardItem* path = nullptr;
     int lastId = 0;
