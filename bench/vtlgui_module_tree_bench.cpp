@@ -79,7 +79,12 @@ TTreeView { width: 400; height: 800; visibleCheckBoxEnabled: true }
 const char* const kPeer = R"(
 import QtQuick
 import QtQuick.Controls.Basic
-TreeView { width: 400; height: 800; delegate: TreeViewDelegate {} }
+import QtQml.Models
+TreeView {
+    width: 400; height: 800
+    delegate: TreeViewDelegate {}
+    selectionModel: ItemSelectionModel {}
+}
 )";
 
 // Draws one frame of the window with what the view shows now.
