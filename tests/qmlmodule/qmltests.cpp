@@ -1,5 +1,6 @@
 #include "JogModelFake.h"
 #include "RecordingModels.h"
+#include "FakeTreeModel.h"
 #include "Screenshots.h"
 #include "TaskFixture.h"
 #include "plugins/core/SignalBridge.h"
@@ -67,6 +68,8 @@ public slots:
         qmlRegisterType<moduletest::RecordingCurveModel>("moduletest", 1, 0, "RecordingCurveModel");
         // The object kinds the context menus dispatch on.
         qmlRegisterType<vtl::gui::TreeModel>("vantrel", 1, 0, "TreeModel");
+        // A small object tree the tree-view tests fill.
+        qmlRegisterType<moduletest::FakeTreeModel>("vantrel.test", 1, 0, "FakeTreeModel");
         // The action dialog's frame casts its shadow on a transparent margin.
         QQuickWindow::setDefaultAlphaBuffer(true);
     }

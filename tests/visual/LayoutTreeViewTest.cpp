@@ -162,7 +162,7 @@ TEST(LayoutPane, ShowsTheOpenStation_EmptiesOnCloseAndRefillsOnReopen)
         return static_cast<QQuickItem*>(nullptr);
     };
     ASSERT_NE(labelOf("Robot_2"), nullptr);
-    ASSERT_TRUE(clickItem(findItem(labelOf("Robot_2")->parentItem(), QStringLiteral("expander"))));
+    ASSERT_TRUE(clickItem(findItem(labelOf("Robot_2")->parentItem()->parentItem(), QStringLiteral("expander"))));
     ASSERT_TRUE(QTest::qWaitFor([&] { return texts(shownRows(tree)).count("Link_0") == 1; }, 5000))
         << texts(shownRows(tree)).join(", ").toStdString();
     rows = texts(shownRows(tree));

@@ -62,6 +62,9 @@ QQuickWindow* openMainWindow()
     QDir().mkpath(plugins);
     QFile::copy(QStringLiteral(CORE_PLUGIN_FILE),
                 plugins + QLatin1Char('/') + QFileInfo(QStringLiteral(CORE_PLUGIN_FILE)).fileName());
+    // The widget module and the controls' style beside the plug-in folder, as installed.
+    QFile::link(QDir::cleanPath(QFileInfo(QStringLiteral(CORE_PLUGIN_FILE)).absoluteDir().filePath(QStringLiteral("../qml"))),
+                QDir(pluginDir.path()).filePath(QStringLiteral("qml")));
     vtl::PluginManager::SetIID(QStringLiteral("io.stavrin.KorvellePlugin"));
     vtl::PluginManager::SetPluginPaths({plugins});
     if (!vtl::PluginManager::LoadPlugin(QStringLiteral("Core")) || engine->rootObjects().isEmpty())

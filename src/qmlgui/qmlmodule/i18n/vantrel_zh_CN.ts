@@ -463,4 +463,23 @@
         <translation>查看锚定对象</translation>
     </message>
 </context>
+<context>
+    <name>TTreeViewDelegate</name>
+    <message>
+        <source>Input is empty.</source>
+        <translation>输入为空。</translation>
+    </message>
+    <message>
+        <source>%1 is a Ulvar keyword.</source>
+        <translation>%1 是 Ulvar 关键字。</translation>
+    </message>
+    <message>
+        <source>%1 has illegal chars.</source>
+        <translation>%1 含有非法字符。</translation>
+    </message>
+    <message>
+        <source>%1 already exists.</source>
+        <translation>%1 已存在。</translation>
+    </message>
+</context>
 </TS>

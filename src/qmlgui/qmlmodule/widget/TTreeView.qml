@@ -1,0 +1,100 @@
+import QtQuick
+import QtQuick.Controls
+import QtQml.Models
+import vantrel
+
+// The object tree of the panes: its own selection model, node delegates that
+// decide what a press selects, Delete/Up/Down keys, and the model's requests
+// to show and select a node chosen elsewhere.
+TreeView {
+    id: view
+
+    property bool autoExpanded: false
+    property bool isActive: false
+    property bool selectExpandedItem: true
+    property bool multiEnabled: true
+    property var renamingDelegate: null
+    property bool visibleCheckBoxEnabled: false
+    // The tree model behind a sort proxy, else the view's model.
+    readonly property var treeModel: model && model.sourceModel ? model.sourceModel : (model ? model : null)
+    readonly property var deleteAction: deleteObject
+
+    keyNavigationEnabled: false
+    pointerNavigationEnabled: false
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    ScrollBar.vertical: ScrollBar {}
+    selectionModel: ItemSelectionModel {}
+    delegate: TTreeViewDelegate {}
+
+    // Scrolls a node of the view's model to the middle of the view.
+    function centreOn(index) {
+        const row = rowAtIndex(index)
+        if (row >= 0)
+            positionViewAtRow(row, TableView.AlignVCenter)
+    }
+
+    Connections {
+        target: view.treeModel
+        ignoreUnknownSignals: true
+        function onExpandTreeNode(index) {
+            if (!view.isActive)
+                return
+            view.expandToIndex(index)
+            if (view.selectExpandedItem) {
+                treeSelectionModel.setSourceModel(view.treeModel)
+                view.selectionModel.select(index, ItemSelectionModel.ClearAndSelect)
+            }
+        }
+    }
+    Connections {
+        target: typeof signalBridge !== "undefined" ? signalBridge : null
+        ignoreUnknownSignals: true
+        function onJumpToSelectedNode() { view.centreOn(view.selectionModel.currentIndex) }
+        function onQuitRenaming() {
+            if (view.renamingDelegate)
+                view.renamingDelegate.hideRenameArea()
+        }
+    }
+    DeleteObjectAction {
+        id: deleteObject
+    }
+
+    // Moves a single selection to the row `row`.
+    function moveTo(row) {
+        const index = modelIndex(currentColumn, row)
+        selectionModel.select(index, ItemSelectionModel.ClearAndSelect)
+        selectionModel.setCurrentIndex(index, ItemSelectionModel.NoUpdate)
+    }
+
+    Keys.onPressed: (event) => {
+        event.accepted = false
+        const hub = treeSelectionModel
+        switch (event.key) {
+        case Qt.Key_Delete:
+            if (!hub.hasSelection())
+                return
+            if (hub.hasSingleSelection()) {
+                deleteObject.objectId = hub.getSelectedId()
+                deleteObject.objectType = hub.getSelectedType()
+            } else if (hub.hasSingleType() || hub.hasOnlyInstructions()) {
+                // The selection names the objects; an id left from an earlier
+                // single delete must not take part.
+                deleteObject.objectId = 0
+                deleteObject.objectType = hub.getSelectedType()
+            } else {
+                return
+            }
+            deleteObject.trigger()
+            break
+        case Qt.Key_Up:
+            if (hub.selection.count === 1 && currentRow > 0)
+                moveTo(currentRow - 1)
+            break
+        case Qt.Key_Down:
+            if (hub.selection.count === 1 && currentRow >= 0 && currentRow < rows - 1)
+                moveTo(currentRow + 1)
+            break
+        }
+    }
+}
