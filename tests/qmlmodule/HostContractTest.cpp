@@ -1,3 +1,4 @@
+#include "CorePluginHost.h"
 #include "Screenshots.h"
 
 #include "support/QuickItems.h"
@@ -18,6 +19,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QPixmap>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -34,46 +36,16 @@ using testsupport::FindItem;
 
 // The core plug-in, loaded alone from a folder of its own, with the probe
 // shown in its right pane.
-class HostContract : public ::testing::Test {
+class HostContract : public moduletest::CorePluginHost {
 protected:
-    static void SetUpTestSuite()
-    {
-        // A program's layout: plugins/ with the core plug-in alone, and qml/ beside it.
-        folder = new QTemporaryDir;
-        const QString plugin = QStringLiteral(CORE_PLUGIN_FILE);
-        QDir(folder->path()).mkdir(QStringLiteral("plugins"));
-        QFile::copy(plugin, folder->filePath(QStringLiteral("plugins/") + QFileInfo(plugin).fileName()));
-        QFile::link(QStringLiteral(KORVELLE_QML_DIR), folder->filePath(QStringLiteral("qml")));
-        PluginManager::SetIID(QStringLiteral(VTL_PLUGIN_IID));
-        PluginManager::SetPluginPaths({folder->filePath(QStringLiteral("plugins"))});
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete folder;
-        folder = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(PluginManager::LoadPlugin(QStringLiteral("Core")));
-        core = PluginManager::Spec(QStringLiteral("Core"))->plugin();
-        ASSERT_NE(core, nullptr);
+        probe = showInRightPane(QStringLiteral("Contract"), QStringLiteral("HostContractProbe.qml"),
+                                QStringLiteral("hostContractProbe"));
+        ASSERT_NE(probe, nullptr);
         engine = qvariant_cast<QQmlEngine*>(qApp->property("qmlengine"));
         ASSERT_NE(engine, nullptr);
-        const QString probeUrl = QUrl::fromLocalFile(QStringLiteral(MODULE_TEST_DATA_DIR "/HostContractProbe.qml")).toString();
-        ASSERT_TRUE(QMetaObject::invokeMethod(core, "openRightPane", Q_ARG(QString, QStringLiteral("Contract")),
-                                              Q_ARG(QString, probeUrl)));
-        for (QWindow* top : QGuiApplication::topLevelWindows())
-            if (top->objectName() == QLatin1String("mainWindow"))
-                window = qobject_cast<QQuickWindow*>(top);
-        ASSERT_NE(window, nullptr);
-        QCoreApplication::processEvents();
-        probe = FindItem(window->contentItem(), QStringLiteral("hostContractProbe"));
-        ASSERT_NE(probe, nullptr);
     }
-
-    void TearDown() override { PluginManager::inst()->shutdown(); }
 
     QObject* global(const char* name) const
     {
@@ -90,14 +62,9 @@ protected:
         return result;
     }
 
-    static QTemporaryDir* folder;
-    vtl::IPlugin* core = nullptr;
     QQmlEngine* engine = nullptr;
-    QQuickWindow* window = nullptr;
     QQuickItem* probe = nullptr;
 };
-
-QTemporaryDir* HostContract::folder = nullptr;
 
 TEST_F(HostContract, EveryNameThePanesRead_IsThereAndOfItsKind)
 {
@@ -228,6 +195,70 @@ TEST_F(HostContract, ChineseLanguage_InstallsTheModulesCatalogue)
     EXPECT_EQ(QCoreApplication::translate("ActionDialog", "Close"), QString::fromUtf8("关闭"));
     options->setProperty("language", QStringLiteral("en_US"));
     EXPECT_EQ(QCoreApplication::translate("ActionDialog", "Close"), QStringLiteral("Close"));
+}
+
+// The main window's two action dialogs, as plug-in code reaches them.
+TEST_F(HostContract, ActionDialogs_TakeTheAssistantsRequests_TheChildWhileItShows)
+{
+    QQuickWindow* dialog = nullptr;
+    QQuickWindow* child = nullptr;
+    for (QQuickWindow* found : window->findChildren<QQuickWindow*>()) {
+        if (found->objectName() == QLatin1String("actionDialog"))
+            dialog = found;
+        else if (found->objectName() == QLatin1String("childActionDialog"))
+            child = found;
+    }
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(child, nullptr);
+    QObject* assistant = global("signalAssistant");
+    ASSERT_NE(assistant, nullptr);
+    EXPECT_TRUE(dialog->format().hasAlpha()) << "the frame's shadow needs an alpha buffer";
+
+    const QString pane = QUrl::fromLocalFile(QStringLiteral(MODULE_TEST_DATA_DIR "/SizedPane.qml")).toString();
+    auto paneOf = [](QQuickWindow* w) { return w->property("loaderItem").value<QObject*>(); };
+    QSignalSpy opened(assistant, SIGNAL(paneOpened(QVariantList)));
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(assistant, "openActionDialog1", Q_ARG(QString, pane),
+                                          Q_ARG(QVariantList, QVariantList{7})));
+    ASSERT_TRUE(dialog->isVisible());
+    ASSERT_NE(paneOf(dialog), nullptr);
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(opened.at(0).at(0).toList(), QVariantList{7});
+    QMetaObject::invokeMethod(assistant, "setActionDialogTitle", Q_ARG(QString, QStringLiteral("Translate")));
+    EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Translate"));
+    // Beside the right pane, above the bottom one, inside the main window.
+    EXPECT_LT(dialog->x() + dialog->width(), window->x() + window->width());
+    EXPECT_GE(dialog->x(), window->x());
+    QTest::qWait(100);
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        moduletest::SaveGrab(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                             QStringLiteral("action-dialog-over-main-window"));
+
+    // A pane opened from the first dialog's pane: requests go to it while it shows.
+    QVariant ignored;
+    ASSERT_TRUE(QMetaObject::invokeMethod(child, "openPane", Q_RETURN_ARG(QVariant, ignored), Q_ARG(QVariant, pane),
+                                          Q_ARG(QVariant, QVariantList{8}), Q_ARG(QVariant, QVariantMap{})));
+    ASSERT_TRUE(child->isVisible());
+    QMetaObject::invokeMethod(assistant, "setActionDialogTitle", Q_ARG(QString, QStringLiteral("Part")));
+    EXPECT_EQ(child->property("title").toString(), QStringLiteral("Part"));
+    EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Translate"));
+    QMetaObject::invokeMethod(assistant, "closeActionDialog");
+    EXPECT_FALSE(child->isVisible());
+    EXPECT_TRUE(dialog->isVisible());
+
+    // The window manager's close goes through the dialog's own close.
+    QPointer<QObject> shown = paneOf(dialog);
+    QSignalSpy closed(dialog, SIGNAL(paneClosed()));
+    QSignalSpy assistantClosed(assistant, SIGNAL(paneClosed()));
+    static_cast<QWindow*>(dialog)->close();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(assistantClosed.count(), 1);
+    EXPECT_EQ(paneOf(dialog), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(shown.isNull()) << "the pane goes with the close";
+    QMetaObject::invokeMethod(assistant, "closeActionDialog");
+    EXPECT_EQ(closed.count(), 2) << "closing a hidden dialog still announces it";
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "plugins/core/SignalBridge.h"
 #include "plugins/core/Theme.h"
 #include "qmlgui/Init.h"
+#include "qmlgui/SignalAssistant.h"
+#include "qmlgui/model/TreeModel.h"
 #include "qmlgui/model/MotionTypesModel.h"
 #include "qmlgui/model/NameManager.h"
 #include "qmlgui/model/SpeeddataModel.h"
@@ -15,6 +17,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickStyle>
+#include <QQuickWindow>
 #include <QtQuickTest>
 
 // The host's options as the components read them; tests set the language.
@@ -47,6 +50,10 @@ public slots:
         qmlRegisterType<vtl::gui::ZonedataModel>("vantrel", 1, 0, "ZonedataModel");
         qmlRegisterType<vtl::gui::SpeeddataModel>("vantrel", 1, 0, "SpeeddataModel");
         qmlRegisterType<vtl::gui::MotionTypesModel>("vantrel", 1, 0, "MotionTypesModel");
+        // The object kinds the context menus dispatch on.
+        qmlRegisterType<vtl::gui::TreeModel>("vantrel", 1, 0, "TreeModel");
+        // The action dialog's frame casts its shadow on a transparent margin.
+        QQuickWindow::setDefaultAlphaBuffer(true);
     }
 
     void cleanupTestCase() { tasks.release(); }
@@ -59,6 +66,7 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("signalBridge"), &signalBridge);
         engine->rootContext()->setContextProperty(QStringLiteral("optionsModel"), &options);
         engine->rootContext()->setContextProperty(QStringLiteral("tasks"), &tasks);
+        engine->rootContext()->setContextProperty(QStringLiteral("signalAssistant"), &signalAssistant);
         // The host's pixel font, which text heights are measured in.
         QFont font = QGuiApplication::font();
         font.setPixelSize(theme.fontSize);
@@ -75,6 +83,7 @@ private:
     plugin::core::SignalBridge signalBridge;
     Options options;
     moduletest::TaskFixture tasks;
+    vtl::gui::SignalAssistant signalAssistant;
 };
 
 int main(int argc, char** argv)

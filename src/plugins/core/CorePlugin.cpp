@@ -139,6 +139,8 @@ QQmlEngine* CorePlugin::engine()
 bool CorePlugin::initialize()
 {
     QQmlContext* context = engine()->rootContext();
+    // The action dialogs draw their frame's shadow on a transparent margin.
+    QQuickWindow::setDefaultAlphaBuffer(true);
     // Once per process: a plug-in loaded again keeps the first start's types.
     if (!vtl::gui::IsInitialized()) {
         if (!qApp->property("qmlengine").value<QObject*>())

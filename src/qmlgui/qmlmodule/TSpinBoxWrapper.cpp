@@ -1,5 +1,7 @@
 #include "qmlgui/qmlmodule/TSpinBoxWrapper.h"
 
+#include "qmlgui/qmlmodule/FormulaReader.h"
+
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlProperty>
@@ -74,6 +76,14 @@ void TSpinBoxWrapper::forceValue(double v)
     if (sameValue(v, m_value))
         return;
     store(v);
+}
+
+QVariantMap TSpinBoxWrapper::readFormula(const QString& text) const
+{
+    const FormulaResult result = ReadFormula(text);
+    if (!result.ok)
+        return {{QStringLiteral("ok"), false}, {QStringLiteral("error"), result.error}};
+    return {{QStringLiteral("ok"), true}, {QStringLiteral("value"), result.value}};
 }
 
 void TSpinBoxWrapper::store(double v)

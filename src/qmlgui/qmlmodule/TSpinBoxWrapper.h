@@ -3,6 +3,7 @@
 #include <QJSValue>
 #include <QPointer>
 #include <QQuickItem>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace vtl::gui {
@@ -33,6 +34,9 @@ public:
     Q_INVOKABLE void setValue(double v);
     // Bypasses range, snapping and the try function.
     Q_INVOKABLE void forceValue(double v);
+    // A typed formula's reading: {"ok", "value"} or {"ok": false, "error"}.
+    // Typed text is only ever read by this, never run as script.
+    Q_INVOKABLE QVariantMap readFormula(const QString& text) const;
 
     int decimals() const { return m_decimals; }
     void setDecimals(int d);

@@ -685,6 +685,26 @@ ApplicationWindow {
         }
     }
 
+    // The two floating windows the action panes open in: the second serves
+    // panes opened from a pane that stays open in the first. Panes reach them
+    // by these names. They come from the widget module; a program run without
+    // it still gets its window.
+    readonly property var actionDialog: actionDialogs.item ? actionDialogs.item.main : null
+    readonly property var childActionDialog: actionDialogs.item ? actionDialogs.item.child : null
+    Loader {
+        id: actionDialogs
+        source: "qrc:/core/ActionDialogs.qml"
+    }
+    // What plug-in code asks of "the" dialog goes to the child while it shows.
+    function routedActionDialog() { return childActionDialog && childActionDialog.visible ? childActionDialog : actionDialog }
+    Connections {
+        target: typeof signalAssistant === "undefined" ? null : signalAssistant
+        ignoreUnknownSignals: true
+        function onOpenActionDialog1(qml, args) { if (root.actionDialog) root.routedActionDialog().openPane(qml, args) }
+        function onCloseActionDialog() { if (root.actionDialog) root.routedActionDialog().close() }
+        function onSetActionDialogTitle(title) { if (root.actionDialog) root.routedActionDialog().title = title }
+    }
+
     Dialog {
         id: newStationDialog
         objectName: "newStationDialog"

@@ -172,6 +172,32 @@
     </message>
 </context>
 <context>
+    <name>OrientationSpinBox</name>
+    <message>
+        <source>Orientation (deg, %1)</source>
+        <translation>方向 (度, %1)</translation>
+    </message>
+    <message>
+        <source>Orientation (rotation, WXYZ)</source>
+        <translation>方向 (旋转, WXYZ)</translation>
+    </message>
+    <message>
+        <source>Quaternion</source>
+        <translation>四元数</translation>
+    </message>
+</context>
+<context>
+    <name>PoseEditor</name>
+    <message>
+        <source>Click here to select alignment target</source>
+        <translation>单击此处选择对齐目标</translation>
+    </message>
+    <message>
+        <source>Position X, Y, Z(mm)</source>
+        <translation>位置 X、Y、Z(mm)</translation>
+    </message>
+</context>
+<context>
     <name>PoseMenu</name>
     <message>
         <source>Apply Copied Orientation</source>

@@ -1,0 +1,142 @@
+#include "qmlgui/qmlmodule/FormulaReader.h"
+
+#include <charconv>
+#include <string>
+
+namespace vtl::gui {
+
+namespace {
+
+class Reader {
+public:
+    explicit Reader(QStringView text) : m_text(text) {}
+
+    FormulaResult read()
+    {
+        FormulaResult result;
+        double sum = 0.0;
+        if (!readTerm(sum))
+            return fail();
+        while (m_pos < m_text.size()) {
+            const QChar op = m_text[m_pos];
+            if (op != u'+' && op != u'-')
+                return fail(QStringLiteral("unexpected \"%1\" at %2").arg(op).arg(m_pos + 1));
+            ++m_pos;
+            double term = 0.0;
+            if (!readTerm(term))
+                return fail();
+            sum = op == u'+' ? sum + term : sum - term;
+        }
+        result.ok = true;
+        result.value = sum;
+        return result;
+    }
+
+private:
+    // operand (("*" | "/") operand)*, a "%" scaling what was read so far, as
+    // replacing it by "*0.01" would.
+    bool readTerm(double& product)
+    {
+        if (!readOperand(product))
+            return false;
+        while (m_pos < m_text.size()) {
+            const QChar op = m_text[m_pos];
+            if (op != u'*' && op != u'/')
+                return true;
+            ++m_pos;
+            if (!readOperandInto(product, op))
+                return false;
+        }
+        return true;
+    }
+
+    bool readOperandInto(double& product, QChar op)
+    {
+        double number = 0.0;
+        if (!readNumber(number))
+            return false;
+        product = op == u'*' ? product * number : product / number;
+        readPercent(product);
+        return true;
+    }
+
+    bool readOperand(double& value)
+    {
+        if (!readNumber(value))
+            return false;
+        readPercent(value);
+        return true;
+    }
+
+    void readPercent(double& value)
+    {
+        if (m_pos < m_text.size() && m_text[m_pos] == u'%') {
+            value *= 0.01;
+            ++m_pos;
+        }
+    }
+
+    // "-"? (digits ("." digits*)? | "." digits)
+    bool readNumber(double& value)
+    {
+        const qsizetype start = m_pos;
+        bool negative = false;
+        if (m_pos < m_text.size() && m_text[m_pos] == u'-') {
+            negative = true;
+            ++m_pos;
+        }
+        std::string digits;
+        int before = 0;
+        int after = 0;
+        while (m_pos < m_text.size() && m_text[m_pos].isDigit() && m_text[m_pos].unicode() < 128) {
+            digits += char(m_text[m_pos++].unicode());
+            ++before;
+        }
+        if (m_pos < m_text.size() && m_text[m_pos] == u'.') {
+            digits += '.';
+            ++m_pos;
+            while (m_pos < m_text.size() && m_text[m_pos].isDigit() && m_text[m_pos].unicode() < 128) {
+                digits += char(m_text[m_pos++].unicode());
+                ++after;
+            }
+        }
+        if (before == 0 && after == 0) {
+            m_error = QStringLiteral("a number is expected at %1").arg(start + 1);
+            return false;
+        }
+        if (digits.back() == '.')
+            digits.pop_back();
+        if (digits.front() == '.')
+            digits.insert(digits.begin(), '0');
+        const auto [end, code] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (code != std::errc() || end != digits.data() + digits.size()) {
+            m_error = QStringLiteral("the number at %1 cannot be read").arg(start + 1);
+            return false;
+        }
+        if (negative)
+            value = -value;
+        return true;
+    }
+
+    FormulaResult fail(const QString& error = {})
+    {
+        FormulaResult result;
+        result.error = error.isEmpty() ? m_error : error;
+        return result;
+    }
+
+    QStringView m_text;
+    qsizetype m_pos = 0;
+    QString m_error;
+};
+
+} // namespace
+
+FormulaResult ReadFormula(QStringView text)
+{
+    if (text.isEmpty())
+        return {false, 0.0, QStringLiteral("the formula is empty")};
+    return Reader(text).read();
+}
+
+} // namespace vtl::gui

@@ -1,0 +1,274 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Window
+import Qt5Compat.GraphicalEffects
+import vantrel
+
+// The floating window in which action panes open: one pane at a time, the
+// window sized to it and placed beside the main window's right and bottom
+// panes, with a title bar to move it by and a close button. Opening and
+// closing are announced through the signal assistant.
+Window {
+    id: actionDialog
+
+    property alias loaderItem: loader.item
+    property bool centered: false
+    property bool allowClose: true
+    property int resizeWidth: 10
+    property string title: ""
+    // The platform plug-in whose screens the corner placement respects.
+    property string platformName: Qt.platform.pluginName
+
+    signal paneClosed()
+    signal paneOpened(var data)
+    signal paneOpened2(var data1, var data2)
+    signal paneOpened3(var data1, var data2, var data3)
+    // The window system was asked to move or resize the window.
+    signal systemMoveStarted()
+    signal systemResizeStarted(int edges)
+
+    readonly property var pane: loader.item ? loader.item : hotLoader.item
+
+    flags: Qt.Dialog | Qt.FramelessWindowHint
+    color: "transparent"
+    minimumWidth: 316
+    minimumHeight: 96
+    width: Math.max(minimumWidth, pane ? pane.implicitWidth + 16 : 0)
+    height: Math.max(minimumHeight, pane ? Math.min(30 + pane.implicitHeight + 16, Screen.height) : 0)
+    visible: false
+
+    function openPane(qml, args, properties = {}) {
+        close()
+        if (properties)
+            loader.setSource(qml, properties)
+        else
+            setLoader(qml)
+        signalAssistant.paneOpened(args)
+        openInRoot()
+    }
+
+    function openModalPane(qml, data = null) {
+        close()
+        close()
+        modality = Qt.WindowModal
+        loader.setSource(qml, {})
+        signalAssistant.paneOpened([data])
+        openInRoot()
+    }
+
+    function close() {
+        visible = false
+        modality = Qt.NonModal
+        paneClosed()
+        signalAssistant.paneClosed()
+        loader.source = ""
+        loader.sourceComponent = undefined
+        hotLoader.source = ""
+    }
+
+    function setLoader(qml) {
+        hotLoader.source = ""
+        loader.source = ""
+        loader.sourceComponent = undefined
+        loader.source = qml
+    }
+
+    function openInRoot() {
+        if (!centered)
+            calculateAndSetPosition()
+        visible = true
+    }
+
+    function calculateAndSetPosition() {
+        const room = root.height - ui.titleBarHeight - bottomPane.height
+        if (mainRect.filePageOpened)
+            setCenterInRoot()
+        else if (height > room)
+            setVerticalCenterOnRight()
+        else
+            setCornerInRoot()
+        requestActivate()
+    }
+
+    function setCenterInRoot() {
+        x = root.x + (root.width - width) / 2
+        y = root.y + (root.height - height) / 2
+    }
+
+    function setVerticalCenterOnRight() {
+        x = root.x + root.width - width + 5
+        const top = root.y + (root.height - height) / 2
+        y = top > 50 ? top : 50
+    }
+
+    function setCornerInRoot() {
+        const w = width
+        const h = height
+        const r = rightPane.visible ? rightPane.width + 8 : 3
+        const b = bottomPane.visible ? bottomPane.height + 8 : 8
+        let px = root.x + root.width - r - w - 0.01 + 5
+        let py = root.y + root.height - b - ui.paneSingleLineControlHeight - h - 0.01 + 5
+        if (platformName === "windows") {
+            const screens = environment.getScreenSize()
+            const aw = environment.getAvailableWidth()
+            const ah = environment.getAvailableHeight()
+            if (screens === 1) {
+                if (px > aw - w / 3)
+                    px = aw - w / 3
+                if (py > ah - h / 3)
+                    py = ah - h / 3
+            } else if (screens === 2) {
+                const s = environment.devicePixelRatio
+                const primary = environment.getPrimaryAvailableWidth() * s
+                if ((root.x < primary && root.x + root.width * s > primary)
+                        || (root.x > primary && root.x + root.width * s - primary > environment.getSecondaryAvailableWidth() * s)) {
+                    px = (aw * s - w) / 2
+                    py = (ah * s - h) / 2
+                }
+                if (py > ah - h / 3)
+                    py = environment.getMaxAvailableHeight() / 2
+            }
+        }
+        x = px
+        y = py
+    }
+
+    function systemMove() {
+        systemMoveStarted()
+        startSystemMove()
+    }
+
+    function systemResize(edges) {
+        systemResizeStarted(edges)
+        startSystemResize(edges)
+    }
+
+    // A close from the window manager would keep the pane and announce
+    // nothing: it goes through close() like every other.
+    onClosing: function(event) {
+        event.accepted = false
+        actionDialog.close()
+    }
+
+    onActiveChanged: if (active) signalBridge.actionDialogIsActive()
+
+    component ResizeZone: MouseArea {
+        property int edges: Qt.RightEdge
+        acceptedButtons: Qt.NoButton
+        hoverEnabled: true
+        DragHandler {
+            target: null
+            onActiveChanged: if (active) actionDialog.systemResize(parent.edges)
+        }
+    }
+
+    ResizeZone {
+        objectName: "rightResizeZone"
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: actionDialog.resizeWidth
+        width: actionDialog.resizeWidth
+        cursorShape: Qt.SizeHorCursor
+        edges: Qt.RightEdge
+    }
+    ResizeZone {
+        objectName: "bottomResizeZone"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.rightMargin: actionDialog.resizeWidth
+        height: actionDialog.resizeWidth
+        cursorShape: Qt.SizeVerCursor
+        edges: Qt.BottomEdge
+    }
+    ResizeZone {
+        objectName: "cornerResizeZone"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        width: actionDialog.resizeWidth
+        height: actionDialog.resizeWidth
+        cursorShape: Qt.SizeFDiagCursor
+        edges: Qt.RightEdge | Qt.BottomEdge
+    }
+
+    Rectangle {
+        id: windowRect
+        objectName: "windowRect"
+        anchors.fill: parent
+        anchors.margins: 10
+        color: "white"
+        layer.enabled: true
+        layer.effect: DropShadow {
+            radius: 10
+            samples: 21
+            color: "#4D000000"
+            verticalOffset: 4
+            horizontalOffset: 0
+            transparentBorder: true
+        }
+
+        Rectangle {
+            id: titleRect
+            objectName: "titleRect"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            height: 30
+            color: "#D8D8D8"
+
+            Text {
+                id: dialogTitle
+                objectName: "dialogTitle"
+                anchors.left: parent.left
+                anchors.leftMargin: ui.paneLeftMargin
+                anchors.right: closeDialog.left
+                anchors.rightMargin: ui.paneRightMargin
+                anchors.verticalCenter: parent.verticalCenter
+                elide: Text.ElideRight
+                color: "#252525"
+                text: actionDialog.title
+            }
+
+            MouseArea {
+                id: dragArea
+                objectName: "dragArea"
+                anchors.fill: parent
+                acceptedButtons: Qt.LeftButton
+                onPositionChanged: if (pressed && actionDialog.active) actionDialog.systemMove()
+            }
+
+            IconButton {
+                id: closeDialog
+                objectName: "closeDialog"
+                width: ui.titleBarButtonHeight
+                height: ui.titleBarButtonHeight
+                anchors.right: parent.right
+                anchors.rightMargin: ui.paneRightMargin
+                anchors.verticalCenter: parent.verticalCenter
+                tips: qsTr("Close")
+                source: "qrc:/images/small_close.svg"
+                bgcolor: titleRect.color
+                hovercolor: "#CDCDCD"
+                bordercolor: "#BFBFBF"
+                enabled: actionDialog.allowClose
+                onClicked: actionDialog.close()
+            }
+        }
+
+        Loader {
+            id: loader
+            objectName: "loader"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.top: titleRect.bottom
+        }
+
+        THotLoader {
+            id: hotLoader
+            objectName: "hotLoader"
+            anchors.fill: loader
+        }
+    }
+}
