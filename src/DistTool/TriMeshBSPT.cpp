@@ -345,48 +345,69 @@ void TriMeshBSPT<Mesh>::search(Node& node, QueryState& state, unsigned slot)
         return;
     CacheEntry* cache = caches[slot]->get() + node.cacheOffset;
     ThreadRecord& record = threadRecords[slot];
-    for (std::size_t i = 0; i < node.faces.size(); ++i) {
-        // Faces that cannot come nearer than the best so far are skipped;
-        // ties keep the face found first either way.
-        const FaceSphere& sphere = node.spheres[i];
-        const double reach = state.bestDistance + sphere.radius;
-        if ((p - sphere.center).sqrnorm() > reach * reach)
-            continue;
-        CacheEntry& e = cache[i];
-        const Vec3d moved = p - e.point;
-        if (moved.sqrnorm() < e.squaredDistance) {
-            // The face lies behind the plane through its previous nearest
-            // point perpendicular to the direction, so b bounds its distance.
-            const double b = e.distance - dot(moved, e.direction);
-            if (state.bestSqrDistance < b * b)
+    const FaceSphere* spheres = node.spheres.data();
+    const std::size_t faceCount = node.faces.size();
+    // The faces whose spheres lie within reach of the best distance on
+    // entry, gathered per chunk by a tight loop without branches. The best
+    // only shrinks, so each is tested again below: the same faces are
+    // computed in the same order as by one test per face.
+    constexpr std::size_t chunk = 64;
+    std::uint32_t candidates[chunk];
+    for (std::size_t begin = 0; begin < faceCount; begin += chunk) {
+        const std::size_t end = std::min(faceCount, begin + chunk);
+        const double px = p.x, py = p.y, pz = p.z, entryBest = state.bestDistance;
+        std::size_t candidateCount = 0;
+        for (std::size_t i = begin; i < end; ++i) {
+            const FaceSphere& sphere = spheres[i];
+            const double dx = px - sphere.center.x, dy = py - sphere.center.y, dz = pz - sphere.center.z;
+            const double reach = entryBest + sphere.radius;
+            candidates[candidateCount] = static_cast<std::uint32_t>(i);
+            candidateCount += dx * dx + dy * dy + dz * dz <= reach * reach;
+        }
+        for (std::size_t c = 0; c < candidateCount; ++c) {
+            const std::size_t i = candidates[c];
+            // Faces that cannot come nearer than the best so far are skipped;
+            // ties keep the face found first either way.
+            const FaceSphere& sphere = spheres[i];
+            const double reach = state.bestDistance + sphere.radius;
+            if ((p - sphere.center).sqrnorm() > reach * reach)
                 continue;
-        }
-        const FaceHandle fh = node.faces[i];
-        Vec3d x;
-        double q = sqr_distance(fh, p, x);
-        ++record.faceTests;
-        double r = std::sqrt(q);
-        e.point = p;
-        e.squaredDistance = q;
-        e.distance = r;
-        e.direction = x - p;
-        if (std::fabs(r) > 1e-12) {
-            e.direction /= r;
-        } else {
-            e.direction = Vec3d(0, 0, 0);
-            q = r = 0;
-        }
-        if (q < state.bestSqrDistance) {
-            state.bestSqrDistance = q;
-            state.bestDistance = r;
-            state.face = fh;
-            state.nearest = x;
-            Vec3d p0, p1, p2;
-            triangle_points(fh, p0, p1, p2);
-            state.normal = cross(p2 - p1, p0 - p1);
-            if (q == 0 || q < state.stopBelowSqr) {
-                state.stopped = true;
-                return;
+            CacheEntry& e = cache[i];
+            const Vec3d moved = p - e.point;
+            if (moved.sqrnorm() < e.squaredDistance) {
+                // The face lies behind the plane through its previous nearest
+                // point perpendicular to the direction, so b bounds its distance.
+                const double b = e.distance - dot(moved, e.direction);
+                if (state.bestSqrDistance < b * b)
+                    continue;
+            }
+            const FaceHandle fh = node.faces[i];
+            Vec3d x;
+            double q = sqr_distance(fh, p, x);
+            ++record.faceTests;
+            double r = std::sqrt(q);
+            e.point = p;
+            e.squaredDistance = q;
+            e.distance = r;
+            e.direction = x - p;
+            if (std::fabs(r) > 1e-12) {
+                e.direction /= r;
+            } else {
+                e.direction = Vec3d(0, 0, 0);
+                q = r = 0;
+            }
+            if (q < state.bestSqrDistance) {
+                state.bestSqrDistance = q;
+                state.bestDistance = r;
+                state.face = fh;
+                state.nearest = x;
+                Vec3d p0, p1, p2;
+                triangle_points(fh, p0, p1, p2);
+                state.normal = cross(p2 - p1, p0 - p1);
+                if (q == 0 || q < state.stopBelowSqr) {
+                    state.stopped = true;
+                    return;
+                }
             }
         }
     }
