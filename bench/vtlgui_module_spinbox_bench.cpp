@@ -2,16 +2,13 @@
 // formula entry, 20 XYZ boxes and one pose editor, created and laid out in a
 // window, beside a pane of 100 of the Basic style's SpinBox, the goal being
 // at most twice its time. Compare the two times of one run.
-#include "plugins/core/ActionProxy.h"
-#include "plugins/core/Theme.h"
-#include "qmlgui/Init.h"
+#include "WidgetBenchHost.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 
 #include <benchmark/benchmark.h>
@@ -23,12 +20,7 @@ namespace {
 struct Host {
     Host()
     {
-        QQuickStyle::setStyle(QStringLiteral("Flat"));
-        engine.addImportPath(QStringLiteral(KORVELLE_QML_DIR));
-        qApp->setProperty("qmlengine", QVariant::fromValue(static_cast<QQmlEngine*>(&engine)));
-        vtl::gui::Init();
-        engine.rootContext()->setContextProperty(QStringLiteral("ui"), &theme);
-        engine.rootContext()->setContextProperty(QStringLiteral("vtl"), &helpers);
+        widgetbench::StartHost(engine, theme, helpers);
         window.resize(400, 800);
         window.show();
     }
@@ -39,7 +31,6 @@ struct Host {
     QQuickWindow window;
 };
 
-// Made by main after the application, and gone before it.
 Host* gHost = nullptr;
 
 Host& host()
@@ -107,13 +98,4 @@ BENCHMARK(BM_BasicSpinBoxesPane)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    QGuiApplication app(argc, argv);
-    auto madeHost = std::make_unique<Host>();
-    gHost = madeHost.get();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return widgetbench::Run(argc, argv, gHost); }

@@ -4,9 +4,7 @@
 // expanding and collapsing the path, selecting 10,000 of its rows and
 // collapsing them. Goal: at most twice the stock view's time per frame.
 #include "../tests/qmlmodule/FakeTreeModel.h"
-#include "plugins/core/ActionProxy.h"
-#include "plugins/core/Theme.h"
-#include "qmlgui/Init.h"
+#include "WidgetBenchHost.h"
 #include "qmlgui/model/TreeItemType.h"
 
 #include <QGuiApplication>
@@ -15,7 +13,6 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 
 #include <benchmark/benchmark.h>
@@ -29,12 +26,7 @@ using vtl::gui::TreeItemType;
 struct Host {
     Host()
     {
-        QQuickStyle::setStyle(QStringLiteral("Flat"));
-        engine.addImportPath(QStringLiteral(KORVELLE_QML_DIR));
-        qApp->setProperty("qmlengine", QVariant::fromValue(static_cast<QQmlEngine*>(&engine)));
-        vtl::gui::Init();
-        engine.rootContext()->setContextProperty(QStringLiteral("ui"), &theme);
-        engine.rootContext()->setContextProperty(QStringLiteral("vtl"), &helpers);
+        widgetbench::StartHost(engine, theme, helpers);
         // No action dialog is open: the delete action stays enabled.
         noDialog.setVisible(false);
         engine.rootContext()->setContextProperty(QStringLiteral("actionDialog"), &noDialog);
@@ -169,13 +161,4 @@ BENCHMARK(BM_Tree_StockBasic)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    QGuiApplication app(argc, argv);
-    auto madeHost = std::make_unique<Host>();
-    gHost = madeHost.get();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return widgetbench::Run(argc, argv, gHost); }
