@@ -1,6 +1,7 @@
 #include "additive/SdfOffsetter.h"
 
 #include "DistTool/DistToolMeshPoint.h"
+#include "DistTool/TriMesh.h"
 #include "cadcam/PointCompare.h"
 #include "cadcam/TMeshBuilder.h"
 #include "misc/RunTime.h"
@@ -330,8 +331,269 @@ void SdfOffsetter::markBandNode(std::uint64_t i, std::uint64_t j, std::uint64_t 
     bandHigh[row] = std::max(bandHigh[row], static_cast<std::uint32_t>(k));
 }
 
+namespace {
+
+// A triangle as the distance field sees it: its corners and the data of its
+// exact distance, a sphere around it for a cheap bound, and its plane.
+struct FieldFace
+{
+    dist::Vec3d corner[3];
+    dist::FaceData data;
+    dist::Vec3d centre;
+    double radius;
+    dist::Vec3d unitNormal;
+};
+
+// Faces whose centres share a cube of the bucket grid, with the box around
+// them. A large face has a bucket of its own, whose nodes also keep to the
+// slab around its plane.
+struct FaceBucket
+{
+    double low[3], high[3];
+    std::uint32_t first, count;
+    bool single;
+};
+
+FieldFace MakeFieldFace(const dist::Vec3d& p0, const dist::Vec3d& p1, const dist::Vec3d& p2)
+{
+    FieldFace f;
+    f.corner[0] = p0;
+    f.corner[1] = p1;
+    f.corner[2] = p2;
+    f.data.init(p0, p1, p2);
+    f.centre = (p0 + p1 + p2) * (1.0 / 3.0);
+    const double radius =
+        std::sqrt(std::max({(p0 - f.centre).sqrnorm(), (p1 - f.centre).sqrnorm(), (p2 - f.centre).sqrnorm()}));
+    // Slack, so rounding never lets the sphere cut into the face.
+    f.radius = radius * (1 + 1e-9) + 1e-300;
+    f.unitNormal = f.data.N * (1 / std::sqrt(f.data.NN));
+    return f;
+}
+
+} // namespace
+
+// Every face passes its distance to the nodes within the band's upper end
+// of its bucket's box, so no node searches for its nearest face. A node
+// keeps the least distance it was given; once that lies below the band, no
+// further face can matter to it and it is skipped. A face is computed
+// exactly only where its sphere could beat the node's best, so in the end
+// a node in the band holds its exact distance (every face nearer than its
+// best was computed there), one below the band a distance below it, and one
+// above the band a value above it.
 void SdfOffsetter::computeDistanceField()
 {
+    const std::size_t triangleCount = mesh.GetTriangleCount();
+    std::vector<FieldFace> usable;
+    usable.reserve(triangleCount);
+    for (std::size_t t = 0; t < triangleCount; ++t) {
+        dist::Vec3d c[3];
+        for (int k = 0; k < 3; ++k) {
+            const auto& p = mesh.GetTrianglePointRef(t, k);
+            c[k] = dist::Vec3d(p.GetX(), p.GetY(), p.GetZ());
+        }
+        if (dist::IsUsableFace(c[0], c[1], c[2]))
+            usable.push_back(MakeFieldFace(c[0], c[1], c[2]));
+    }
+    if (usable.empty()) {
+        // Distances then go to a point of the mesh, as the tree gives them.
+        computeDistanceFieldByQueries();
+        return;
+    }
+
+    const double h = grid.cellSize;
+    const double slack = 1e-9 * (offset + h);
+    const double lower = offset - h - slack, upper = offset + h + slack;
+    const std::uint64_t nx = grid.sizeX, ny = grid.sizeY, nz = grid.sizeZ;
+    const double origin[3] = {grid.minX, grid.minY, grid.minZ};
+    const std::uint64_t last[3] = {nx, ny, nz};
+
+    // Faces sorted into buckets of bucketCells cells by their centres, in
+    // order along x, y, z; larger faces each in a bucket of their own.
+    constexpr double bucketCells = 2, largeCells = 4;
+    const double bucketSize = bucketCells * h;
+    const std::uint64_t buckets[3] = {nx / 2 + 1, ny / 2 + 1, nz / 2 + 1};
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> order(usable.size());
+    for (std::size_t f = 0; f < usable.size(); ++f) {
+        const FieldFace& face = usable[f];
+        std::uint64_t key = 0;
+        double extent = 0;
+        for (int a = 0; a < 3; ++a) {
+            const double cell = std::floor((face.centre[a] - origin[a]) / bucketSize);
+            key = key * buckets[a] + std::uint64_t(std::clamp(cell, 0.0, double(buckets[a] - 1)));
+            const double c0 = face.corner[0][a], c1 = face.corner[1][a], c2 = face.corner[2][a];
+            extent = std::max(extent, std::max({c0, c1, c2}) - std::min({c0, c1, c2}));
+        }
+        order[f] = {2 * key + (extent > largeCells * h ? 1 : 0), static_cast<std::uint32_t>(f)};
+    }
+    std::sort(order.begin(), order.end());
+    std::vector<FieldFace> faces(usable.size());
+    std::vector<FaceBucket> bucketList;
+    for (std::size_t n = 0; n < order.size(); ++n) {
+        const FieldFace& face = usable[order[n].second];
+        faces[n] = face;
+        const bool single = (order[n].first & 1) != 0;
+        if (single || n == 0 || order[n].first != order[n - 1].first) {
+            FaceBucket bucket;
+            for (int a = 0; a < 3; ++a) {
+                bucket.low[a] = std::numeric_limits<double>::max();
+                bucket.high[a] = std::numeric_limits<double>::lowest();
+            }
+            bucket.first = static_cast<std::uint32_t>(n);
+            bucket.count = 0;
+            bucket.single = single;
+            bucketList.push_back(bucket);
+        }
+        FaceBucket& bucket = bucketList.back();
+        ++bucket.count;
+        for (int a = 0; a < 3; ++a)
+            for (const dist::Vec3d& c : face.corner) {
+                bucket.low[a] = std::min(bucket.low[a], c[a]);
+                bucket.high[a] = std::max(bucket.high[a], c[a]);
+            }
+    }
+    usable = {};
+    order = {};
+
+    // The nodes along axis a from lo to hi, rounded outwards; empty when
+    // first > second.
+    auto nodeRange = [&](int a, double lo, double hi) -> std::pair<std::uint64_t, std::uint64_t> {
+        const double first = std::floor((lo - origin[a]) / h), second = std::ceil((hi - origin[a]) / h);
+        const double end = double(last[a]);
+        if (!(second >= 0 && first <= end))
+            return {1, 0};
+        return {std::uint64_t(std::max(first, 0.0)), std::uint64_t(std::min(second, end))};
+    };
+
+    // Slabs of node layers along x, each filled by one task: every node is
+    // written by the one task of its slab, so no two threads meet.
+    constexpr std::uint64_t slabLayers = 16;
+    const std::uint64_t slabs = (nx + slabLayers) / slabLayers;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> bucketLayers(bucketList.size());
+    std::vector<std::size_t> slabFirst(std::size_t(slabs) + 1, 0);
+    for (std::size_t b = 0; b < bucketList.size(); ++b) {
+        bucketLayers[b] = nodeRange(0, bucketList[b].low[0] - upper, bucketList[b].high[0] + upper);
+        if (bucketLayers[b].first <= bucketLayers[b].second)
+            for (std::uint64_t s = bucketLayers[b].first / slabLayers; s <= bucketLayers[b].second / slabLayers; ++s)
+                ++slabFirst[std::size_t(s) + 1];
+    }
+    for (std::size_t s = 0; s < std::size_t(slabs); ++s)
+        slabFirst[s + 1] += slabFirst[s];
+    std::vector<std::uint32_t> slabBuckets(slabFirst.back());
+    {
+        std::vector<std::size_t> fill(slabFirst.begin(), slabFirst.end() - 1);
+        for (std::size_t b = 0; b < bucketList.size(); ++b)
+            if (bucketLayers[b].first <= bucketLayers[b].second)
+                for (std::uint64_t s = bucketLayers[b].first / slabLayers; s <= bucketLayers[b].second / slabLayers;
+                     ++s)
+                    slabBuckets[fill[std::size_t(s)]++] = static_cast<std::uint32_t>(b);
+    }
+
+    bandLow.assign((nx + 1) * (ny + 1), std::numeric_limits<std::uint32_t>::max());
+    bandHigh.assign(bandLow.size(), 0);
+    double* values = grid.values.get();
+    const double upper2 = upper * upper;
+    ParallelFor(std::int64_t(slabs), effectiveThreads(), [&](std::int64_t slab) {
+        const std::uint64_t i0 = std::uint64_t(slab) * slabLayers, i1 = std::min(i0 + slabLayers, nx + 1);
+        std::fill(values + grid.Index(i0, 0, 0), values + grid.Index(i1 - 1, ny, nz) + 1,
+                  std::numeric_limits<double>::max());
+        // Per row of the slab, the nodes any face reached.
+        const std::size_t rows = std::size_t((i1 - i0) * (ny + 1));
+        std::vector<std::uint32_t> reachedLow(rows, std::numeric_limits<std::uint32_t>::max()), reachedHigh(rows, 0);
+        for (std::size_t n = slabFirst[std::size_t(slab)]; n < slabFirst[std::size_t(slab) + 1]; ++n) {
+            const std::uint32_t b = slabBuckets[n];
+            const FaceBucket& bucket = bucketList[b];
+            const FieldFace* bucketFaces = faces.data() + bucket.first;
+            const std::uint64_t iEnd = std::min(bucketLayers[b].second + 1, i1);
+            for (std::uint64_t i = std::max(bucketLayers[b].first, i0); i < iEnd; ++i) {
+                const double x = grid.minX + double(i) * h;
+                const double dx = std::max({bucket.low[0] - x, 0.0, x - bucket.high[0]});
+                if (dx >= upper)
+                    continue;
+                const double yReach = std::sqrt(upper2 - dx * dx);
+                const auto [jA, jB] = nodeRange(1, bucket.low[1] - yReach, bucket.high[1] + yReach);
+                for (std::uint64_t j = jA; j <= jB; ++j) {
+                    const double y = grid.minY + double(j) * h;
+                    const double dy = std::max({bucket.low[1] - y, 0.0, y - bucket.high[1]});
+                    const double dxy2 = dx * dx + dy * dy;
+                    if (dxy2 >= upper2)
+                        continue;
+                    const double zReach = std::sqrt(upper2 - dxy2);
+                    auto [kA, kB] = nodeRange(2, bucket.low[2] - zReach, bucket.high[2] + zReach);
+                    if (bucket.single && kA <= kB) {
+                        // Only nodes within the band's upper end of the plane.
+                        const FieldFace& face = bucketFaces[0];
+                        const dist::Vec3d& n = face.unitNormal;
+                        const dist::Vec3d& a = face.corner[0];
+                        const double side = n.x * (x - a.x) + n.y * (y - a.y);
+                        const double za = grid.minZ + double(kA) * h, zb = grid.minZ + double(kB) * h;
+                        if (std::fabs(n.z) > 1e-3) {
+                            const double t0 = (-upper - side) / n.z, t1 = (upper - side) / n.z;
+                            const auto [kC, kD] = nodeRange(2, a.z + std::min(t0, t1) - slack, a.z + std::max(t0, t1) + slack);
+                            kA = std::max(kA, kC);
+                            kB = std::min(kB, kD);
+                        } else {
+                            const double sa = side + n.z * (za - a.z), sb = side + n.z * (zb - a.z);
+                            if ((sa > 0) == (sb > 0) && std::min(std::fabs(sa), std::fabs(sb)) > upper + slack)
+                                continue;
+                        }
+                    }
+                    if (kA > kB)
+                        continue;
+                    const std::size_t row = std::size_t((i - i0) * (ny + 1) + j);
+                    reachedLow[row] = std::min(reachedLow[row], static_cast<std::uint32_t>(kA));
+                    reachedHigh[row] = std::max(reachedHigh[row], static_cast<std::uint32_t>(kB));
+                    double* rowValues = values + grid.Index(i, j, 0);
+                    for (std::uint64_t k = kA; k <= kB; ++k) {
+                        double best = rowValues[k];
+                        if (best < lower)
+                            continue;
+                        const double z = grid.minZ + double(k) * h;
+                        const double dz = std::max({bucket.low[2] - z, 0.0, z - bucket.high[2]});
+                        double reach = std::min(best, upper);
+                        if (dxy2 + dz * dz >= reach * reach)
+                            continue;
+                        const dist::Vec3d p(x, y, z);
+                        for (std::uint32_t f = 0; f < bucket.count; ++f) {
+                            const FieldFace& face = bucketFaces[f];
+                            const double r = reach + face.radius;
+                            if ((p - face.centre).sqrnorm() > r * r)
+                                continue;
+                            if (bucket.single && std::fabs(dot(face.unitNormal, p - face.corner[0])) > reach + slack)
+                                continue;
+                            dist::Vec3d nearest;
+                            double d = std::sqrt(dist::PointTriangleSqrDistance(p, face.corner[0], face.corner[1],
+                                                                                face.corner[2], face.data, nearest));
+                            if (!(d > 1e-12))
+                                d = 0;
+                            if (d < best) {
+                                best = d;
+                                reach = std::min(best, upper);
+                                if (best < lower)
+                                    break;
+                            }
+                        }
+                        rowValues[k] = best;
+                    }
+                }
+            }
+        }
+        for (std::size_t row = 0; row < rows; ++row) {
+            if (reachedLow[row] > reachedHigh[row])
+                continue;
+            const std::uint64_t i = i0 + row / (ny + 1), j = row % (ny + 1);
+            double* rowValues = values + grid.Index(i, j, 0);
+            for (std::uint64_t k = reachedLow[row]; k <= reachedHigh[row]; ++k)
+                if (lower <= rowValues[k] && rowValues[k] < upper) {
+                    rowValues[k] = nodeValue(rowValues[k]);
+                    markBandNode(i, j, k);
+                }
+        }
+    });
+}
+
+void SdfOffsetter::computeDistanceFieldByQueries()
+{
+    buildDistanceTree();
     bandLow.assign((grid.sizeX + 1) * (grid.sizeY + 1), std::numeric_limits<std::uint32_t>::max());
     bandHigh.assign(bandLow.size(), 0);
     constexpr std::uint64_t block = 16;
@@ -609,7 +871,6 @@ std::vector<std::vector<std::uint32_t>> Components(const cadcam::TMesh<double>& 
 void SdfOffsetter::doOffsetting()
 {
     grid.Init(mesh.GetBoundingBox(), offset);
-    buildDistanceTree();
     computeDistanceField();
     extractSurface();
     if (!FaceAdjacency(*offsetMesh, faceAcross, effectiveThreads()))

@@ -97,7 +97,12 @@ public:
     void computeDistanceFieldExhaustive();
 
 private:
+    // Pushes each triangle's distance out to the nodes around it: exact in
+    // the band, the right side of the level elsewhere.
     void computeDistanceField();
+    // The same by one bounded tree query per block of nodes; for meshes
+    // whose triangles are all degenerate.
+    void computeDistanceFieldByQueries();
     // The distance calculator, built once on first use.
     void buildDistanceTree();
     // The surface at the offset, with shared vertices, into offsetMesh.
