@@ -339,9 +339,13 @@ struct FieldFace
 {
     dist::Vec3d corner[3];
     dist::FaceData data;
-    dist::Vec3d centre;
-    double radius;
-    dist::Vec3d unitNormal;
+    double inverseNormalLength;
+};
+
+// A face's sphere, packed for a quick pass over many.
+struct FaceSphere
+{
+    double x, y, z, radius;
 };
 
 // Faces whose centres share a cube of the bucket grid, with the box around
@@ -354,20 +358,22 @@ struct FaceBucket
     bool single;
 };
 
-FieldFace MakeFieldFace(const dist::Vec3d& p0, const dist::Vec3d& p1, const dist::Vec3d& p2)
+dist::Vec3d FaceCentre(const dist::Vec3d* c)
 {
-    FieldFace f;
-    f.corner[0] = p0;
-    f.corner[1] = p1;
-    f.corner[2] = p2;
-    f.data.init(p0, p1, p2);
-    f.centre = (p0 + p1 + p2) * (1.0 / 3.0);
+    return (c[0] + c[1] + c[2]) * (1.0 / 3.0);
+}
+
+void MakeFieldFace(const dist::Vec3d* c, FieldFace& face, FaceSphere& sphere)
+{
+    for (int k = 0; k < 3; ++k)
+        face.corner[k] = c[k];
+    face.data.init(c[0], c[1], c[2]);
+    face.inverseNormalLength = 1 / std::sqrt(face.data.NN);
+    const dist::Vec3d centre = FaceCentre(c);
     const double radius =
-        std::sqrt(std::max({(p0 - f.centre).sqrnorm(), (p1 - f.centre).sqrnorm(), (p2 - f.centre).sqrnorm()}));
+        std::sqrt(std::max({(c[0] - centre).sqrnorm(), (c[1] - centre).sqrnorm(), (c[2] - centre).sqrnorm()}));
     // Slack, so rounding never lets the sphere cut into the face.
-    f.radius = radius * (1 + 1e-9) + 1e-300;
-    f.unitNormal = f.data.N * (1 / std::sqrt(f.data.NN));
-    return f;
+    sphere = {centre.x, centre.y, centre.z, radius * (1 + 1e-9) + 1e-300};
 }
 
 } // namespace
@@ -382,55 +388,73 @@ FieldFace MakeFieldFace(const dist::Vec3d& p0, const dist::Vec3d& p1, const dist
 // above the band a value above it.
 void SdfOffsetter::computeDistanceField()
 {
-    const std::size_t triangleCount = mesh.GetTriangleCount();
-    std::vector<FieldFace> usable;
-    usable.reserve(triangleCount);
-    for (std::size_t t = 0; t < triangleCount; ++t) {
-        dist::Vec3d c[3];
-        for (int k = 0; k < 3; ++k) {
-            const auto& p = mesh.GetTrianglePointRef(t, k);
-            c[k] = dist::Vec3d(p.GetX(), p.GetY(), p.GetZ());
-        }
-        if (dist::IsUsableFace(c[0], c[1], c[2]))
-            usable.push_back(MakeFieldFace(c[0], c[1], c[2]));
-    }
-    if (usable.empty()) {
-        // Distances then go to a point of the mesh, as the tree gives them.
-        computeDistanceFieldByQueries();
-        return;
-    }
-
     const double h = grid.cellSize;
     const double slack = 1e-9 * (offset + h);
     const double lower = offset - h - slack, upper = offset + h + slack;
     const std::uint64_t nx = grid.sizeX, ny = grid.sizeY, nz = grid.sizeZ;
     const double origin[3] = {grid.minX, grid.minY, grid.minZ};
     const std::uint64_t last[3] = {nx, ny, nz};
-
-    // Faces sorted into buckets of bucketCells cells by their centres, in
-    // order along x, y, z; larger faces each in a bucket of their own.
-    constexpr double bucketCells = 2, largeCells = 4;
-    const double bucketSize = bucketCells * h;
-    const std::uint64_t buckets[3] = {nx / 2 + 1, ny / 2 + 1, nz / 2 + 1};
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> order(usable.size());
-    for (std::size_t f = 0; f < usable.size(); ++f) {
-        const FieldFace& face = usable[f];
-        std::uint64_t key = 0;
-        double extent = 0;
-        for (int a = 0; a < 3; ++a) {
-            const double cell = std::floor((face.centre[a] - origin[a]) / bucketSize);
-            key = key * buckets[a] + std::uint64_t(std::clamp(cell, 0.0, double(buckets[a] - 1)));
-            const double c0 = face.corner[0][a], c1 = face.corner[1][a], c2 = face.corner[2][a];
-            extent = std::max(extent, std::max({c0, c1, c2}) - std::min({c0, c1, c2}));
+    const int threads = effectiveThreads();
+    auto corners = [&](std::size_t t, dist::Vec3d* c) {
+        for (int k = 0; k < 3; ++k) {
+            const auto& p = mesh.GetTrianglePointRef(t, k);
+            c[k] = dist::Vec3d(p.GetX(), p.GetY(), p.GetZ());
         }
-        order[f] = {2 * key + (extent > largeCells * h ? 1 : 0), static_cast<std::uint32_t>(f)};
-    }
+    };
+
+    // The usable faces sorted into buckets of bucketCells cells by their
+    // centres, in order along x, y, z; larger faces each in a bucket of
+    // their own, right after the bucket of their centre.
+    constexpr std::uint64_t bucketCells = 2;
+    constexpr double largeCells = 4;
+    const double bucketSize = double(bucketCells) * h;
+    const std::uint64_t buckets[3] = {nx / bucketCells + 1, ny / bucketCells + 1, nz / bucketCells + 1};
+    constexpr std::uint64_t unusable = ~std::uint64_t(0);
+    const std::size_t triangleCount = mesh.GetTriangleCount();
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> order;
+    ResizeForFilling(order, triangleCount);
+    ParallelFor(std::int64_t((triangleCount + 4095) / 4096), threads, [&](std::int64_t part) {
+        const std::size_t end = std::min(triangleCount, std::size_t(part + 1) * 4096);
+        for (std::size_t t = std::size_t(part) * 4096; t < end; ++t) {
+            dist::Vec3d c[3];
+            corners(t, c);
+            std::uint64_t key = unusable;
+            if (dist::IsUsableFace(c[0], c[1], c[2])) {
+                const dist::Vec3d centre = FaceCentre(c);
+                double extent = 0;
+                key = 0;
+                for (int a = 0; a < 3; ++a) {
+                    const double cell = std::floor((centre[a] - origin[a]) / bucketSize);
+                    key = key * buckets[a] + std::uint64_t(std::clamp(cell, 0.0, double(buckets[a] - 1)));
+                    extent = std::max(extent, std::max({c[0][a], c[1][a], c[2][a]}) - std::min({c[0][a], c[1][a], c[2][a]}));
+                }
+                key = 2 * key + (extent > largeCells * h ? 1 : 0);
+            }
+            order[t] = {key, static_cast<std::uint32_t>(t)};
+        }
+    });
     std::sort(order.begin(), order.end());
-    std::vector<FieldFace> faces(usable.size());
+    while (!order.empty() && order.back().first == unusable)
+        order.pop_back();
+    if (order.empty()) {
+        // Distances then go to a point of the mesh, as the tree gives them.
+        computeDistanceFieldByQueries();
+        return;
+    }
+    std::vector<FieldFace> faces;
+    std::vector<FaceSphere> spheres;
+    ResizeForFilling(faces, order.size());
+    ResizeForFilling(spheres, order.size());
+    ParallelFor(std::int64_t((order.size() + 4095) / 4096), threads, [&](std::int64_t part) {
+        const std::size_t end = std::min(order.size(), std::size_t(part + 1) * 4096);
+        for (std::size_t n = std::size_t(part) * 4096; n < end; ++n) {
+            dist::Vec3d c[3];
+            corners(order[n].second, c);
+            MakeFieldFace(c, faces[n], spheres[n]);
+        }
+    });
     std::vector<FaceBucket> bucketList;
     for (std::size_t n = 0; n < order.size(); ++n) {
-        const FieldFace& face = usable[order[n].second];
-        faces[n] = face;
         const bool single = (order[n].first & 1) != 0;
         if (single || n == 0 || order[n].first != order[n - 1].first) {
             FaceBucket bucket;
@@ -446,12 +470,11 @@ void SdfOffsetter::computeDistanceField()
         FaceBucket& bucket = bucketList.back();
         ++bucket.count;
         for (int a = 0; a < 3; ++a)
-            for (const dist::Vec3d& c : face.corner) {
+            for (const dist::Vec3d& c : faces[n].corner) {
                 bucket.low[a] = std::min(bucket.low[a], c[a]);
                 bucket.high[a] = std::max(bucket.high[a], c[a]);
             }
     }
-    usable = {};
     order = {};
 
     // The nodes along axis a from lo to hi, rounded outwards; empty when
@@ -465,8 +488,9 @@ void SdfOffsetter::computeDistanceField()
     };
 
     // Slabs of node layers along x, each filled by one task: every node is
-    // written by the one task of its slab, so no two threads meet.
-    constexpr std::uint64_t slabLayers = 16;
+    // written by the one task of its slab, so no two threads meet. Thin
+    // enough for a few slabs per thread on small grids.
+    const std::uint64_t slabLayers = std::clamp<std::uint64_t>((nx + 1) / (8 * std::uint64_t(threads)), 2, 16);
     const std::uint64_t slabs = (nx + slabLayers) / slabLayers;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> bucketLayers(bucketList.size());
     std::vector<std::size_t> slabFirst(std::size_t(slabs) + 1, 0);
@@ -492,7 +516,7 @@ void SdfOffsetter::computeDistanceField()
     bandHigh.assign(bandLow.size(), 0);
     double* values = grid.values.get();
     const double upper2 = upper * upper;
-    ParallelFor(std::int64_t(slabs), effectiveThreads(), [&](std::int64_t slab) {
+    ParallelFor(std::int64_t(slabs), threads, [&](std::int64_t slab) {
         const std::uint64_t i0 = std::uint64_t(slab) * slabLayers, i1 = std::min(i0 + slabLayers, nx + 1);
         std::fill(values + grid.Index(i0, 0, 0), values + grid.Index(i1 - 1, ny, nz) + 1,
                   std::numeric_limits<double>::max());
@@ -503,6 +527,7 @@ void SdfOffsetter::computeDistanceField()
             const std::uint32_t b = slabBuckets[n];
             const FaceBucket& bucket = bucketList[b];
             const FieldFace* bucketFaces = faces.data() + bucket.first;
+            const FaceSphere* bucketSpheres = spheres.data() + bucket.first;
             const std::uint64_t iEnd = std::min(bucketLayers[b].second + 1, i1);
             for (std::uint64_t i = std::max(bucketLayers[b].first, i0); i < iEnd; ++i) {
                 const double x = grid.minX + double(i) * h;
@@ -522,7 +547,7 @@ void SdfOffsetter::computeDistanceField()
                     if (bucket.single && kA <= kB) {
                         // Only nodes within the band's upper end of the plane.
                         const FieldFace& face = bucketFaces[0];
-                        const dist::Vec3d& n = face.unitNormal;
+                        const dist::Vec3d n = face.data.N * face.inverseNormalLength;
                         const dist::Vec3d& a = face.corner[0];
                         const double side = n.x * (x - a.x) + n.y * (y - a.y);
                         const double za = grid.minZ + double(kA) * h, zb = grid.minZ + double(kB) * h;
@@ -553,23 +578,49 @@ void SdfOffsetter::computeDistanceField()
                         if (dxy2 + dz * dz >= reach * reach)
                             continue;
                         const dist::Vec3d p(x, y, z);
-                        for (std::uint32_t f = 0; f < bucket.count; ++f) {
-                            const FieldFace& face = bucketFaces[f];
-                            const double r = reach + face.radius;
-                            if ((p - face.centre).sqrnorm() > r * r)
-                                continue;
-                            if (bucket.single && std::fabs(dot(face.unitNormal, p - face.corner[0])) > reach + slack)
-                                continue;
-                            dist::Vec3d nearest;
-                            double d = std::sqrt(dist::PointTriangleSqrDistance(p, face.corner[0], face.corner[1],
-                                                                                face.corner[2], face.data, nearest));
-                            if (!(d > 1e-12))
-                                d = 0;
-                            if (d < best) {
-                                best = d;
-                                reach = std::min(best, upper);
-                                if (best < lower)
-                                    break;
+                        // The faces whose spheres reach below the best on
+                        // entry, gathered per chunk by a tight loop without
+                        // branches; each is tested again as the best shrinks.
+                        constexpr std::uint32_t chunk = 64;
+                        std::uint32_t candidates[chunk];
+                        for (std::uint32_t begin = 0; begin < bucket.count && best >= lower; begin += chunk) {
+                            const std::uint32_t end = std::min(bucket.count, begin + chunk);
+                            const double entryReach = reach;
+                            std::uint32_t count = 0;
+                            for (std::uint32_t f = begin; f < end; ++f) {
+                                const FaceSphere& sphere = bucketSpheres[f];
+                                const double sx = x - sphere.x, sy = y - sphere.y, sz = z - sphere.z;
+                                const double r = entryReach + sphere.radius;
+                                candidates[count] = f;
+                                count += sx * sx + sy * sy + sz * sz <= r * r;
+                            }
+                            for (std::uint32_t c = 0; c < count; ++c) {
+                                const FieldFace& face = bucketFaces[candidates[c]];
+                                const FaceSphere& sphere = bucketSpheres[candidates[c]];
+                                const dist::Vec3d v(x - sphere.x, y - sphere.y, z - sphere.z);
+                                const double v2 = v.sqrnorm(), r = reach + sphere.radius;
+                                if (v2 > r * r)
+                                    continue;
+                                // The face lies in its plane within its
+                                // sphere: no nearer than the height over the
+                                // plane and the way to the sphere's disc.
+                                const double t = dot(face.data.N, v) * face.inverseNormalLength;
+                                const double lateral =
+                                    std::max(0.0, std::sqrt(std::max(0.0, v2 - t * t)) - sphere.radius);
+                                const double limit = reach + slack;
+                                if (t * t + lateral * lateral > limit * limit)
+                                    continue;
+                                dist::Vec3d nearest;
+                                double d = std::sqrt(dist::PointTriangleSqrDistance(
+                                    p, face.corner[0], face.corner[1], face.corner[2], face.data, nearest));
+                                if (!(d > 1e-12))
+                                    d = 0;
+                                if (d < best) {
+                                    best = d;
+                                    reach = std::min(best, upper);
+                                    if (best < lower)
+                                        break;
+                                }
                             }
                         }
                         rowValues[k] = best;
