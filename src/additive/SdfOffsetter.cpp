@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <exception>
 #include <iostream>
@@ -257,8 +258,7 @@ void SdfOffsetter::computeDistanceFieldExhaustive()
 {
     grid.Init(mesh.GetBoundingBox(), offset);
     buildDistanceTree();
-    bandLow.assign((grid.sizeX + 1) * (grid.sizeY + 1), 0);
-    bandHigh.assign(bandLow.size(), static_cast<std::uint32_t>(grid.sizeZ));
+    resetBand(true);
     ParallelFor(std::int64_t(grid.sizeX + 1), effectiveThreads(), [this](std::int64_t i) {
         const auto x = std::uint64_t(i);
         for (std::uint64_t j = 0; j <= grid.sizeY; ++j)
@@ -327,8 +327,18 @@ void SdfOffsetter::markBandNode(std::uint64_t i, std::uint64_t j, std::uint64_t 
 {
     // Each row belongs to one task of the field, so no other thread writes it.
     const std::size_t row = std::size_t(i * (grid.sizeY + 1) + j);
-    bandLow[row] = std::min(bandLow[row], static_cast<std::uint32_t>(k));
-    bandHigh[row] = std::max(bandHigh[row], static_cast<std::uint32_t>(k));
+    bandBits[row * bandWords + k / 64] |= std::uint64_t(1) << (k % 64);
+}
+
+void SdfOffsetter::resetBand(bool all)
+{
+    bandWords = (grid.sizeZ + 64) / 64;
+    bandBits.assign(std::size_t((grid.sizeX + 1) * (grid.sizeY + 1) * bandWords), 0);
+    if (!all)
+        return;
+    for (std::size_t row = 0; row < bandBits.size() / bandWords; ++row)
+        for (std::uint64_t k = 0; k <= grid.sizeZ; ++k)
+            bandBits[row * bandWords + k / 64] |= std::uint64_t(1) << (k % 64);
 }
 
 namespace {
@@ -512,8 +522,7 @@ void SdfOffsetter::computeDistanceField()
                     slabBuckets[fill[std::size_t(s)]++] = static_cast<std::uint32_t>(b);
     }
 
-    bandLow.assign((nx + 1) * (ny + 1), std::numeric_limits<std::uint32_t>::max());
-    bandHigh.assign(bandLow.size(), 0);
+    resetBand(false);
     double* values = grid.values.get();
     const double upper2 = upper * upper;
     ParallelFor(std::int64_t(slabs), threads, [&](std::int64_t slab) {
@@ -645,8 +654,7 @@ void SdfOffsetter::computeDistanceField()
 void SdfOffsetter::computeDistanceFieldByQueries()
 {
     buildDistanceTree();
-    bandLow.assign((grid.sizeX + 1) * (grid.sizeY + 1), std::numeric_limits<std::uint32_t>::max());
-    bandHigh.assign(bandLow.size(), 0);
+    resetBand(false);
     constexpr std::uint64_t block = 16;
     const std::uint64_t bi = (grid.sizeX + block) / block, bj = (grid.sizeY + block) / block,
                         bk = (grid.sizeZ + block) / block;
@@ -679,16 +687,20 @@ void SdfOffsetter::extractSurface()
     const int threads = effectiveThreads();
     // Calls f(node, axis, position in the layer map) for the cut edges of a
     // layer in order.
+    // Calls f(k) for the set bits of a row's band words, k ascending.
+    auto forEachBit = [&](const std::uint64_t* bits, const auto& f) {
+        for (std::uint64_t w = 0; w < bandWords; ++w)
+            for (std::uint64_t word = bits[w]; word != 0; word &= word - 1)
+                f(w * 64 + std::uint64_t(std::countr_zero(word)));
+    };
     auto forEachCutEdge = [&](std::uint64_t layer, const auto& f) {
         for (std::uint64_t j = 0; j <= ny; ++j) {
-            const std::size_t row = std::size_t(layer * (ny + 1) + j);
-            if (bandLow[row] > bandHigh[row])
-                continue;
+            const std::uint64_t* bits = bandBits.data() + (layer * (ny + 1) + j) * bandWords;
             const std::uint64_t rowStart = grid.Index(layer, j, 0);
-            for (std::uint64_t k = bandLow[row]; k <= bandHigh[row]; ++k) {
+            forEachBit(bits, [&](std::uint64_t k) {
                 const std::uint64_t node = rowStart + k;
                 if (values[node] < 0)
-                    continue;
+                    return;
                 const bool below = offset > values[node];
                 const bool inside[3] = {layer < nx, j < ny, k < nz};
                 for (std::uint64_t axis = 0; axis < 3; ++axis) {
@@ -696,7 +708,7 @@ void SdfOffsetter::extractSurface()
                     if (other >= 0 && (offset > other) != below)
                         f(node, axis, std::size_t((j * (nz + 1) + k) * 3 + axis));
                 }
-            }
+            });
         }
     };
 
@@ -749,15 +761,28 @@ void SdfOffsetter::extractSurface()
     const auto& triangleTable = additive::MarchingCubesTriangleTable();
     // Calls f(cell's lower node, case) for the cut cells of a slab in order.
     auto forEachCutCell = [&](std::uint64_t i, const auto& f) {
+        // A cut cell has a cut edge, so a corner in the band: cell k of a
+        // row has one when any of its four node rows has bit k or k + 1.
+        std::vector<std::uint64_t> cells(bandWords);
         for (std::uint64_t j = 0; j < ny; ++j) {
             const std::size_t r0 = std::size_t(i * (ny + 1) + j), r1 = r0 + std::size_t(ny + 1);
-            const std::uint32_t low = std::min({bandLow[r0], bandLow[r0 + 1], bandLow[r1], bandLow[r1 + 1]});
-            const std::uint32_t high = std::max({bandHigh[r0], bandHigh[r0 + 1], bandHigh[r1], bandHigh[r1 + 1]});
-            if (low > high)
+            const std::uint64_t* rows[4] = {bandBits.data() + r0 * bandWords, bandBits.data() + (r0 + 1) * bandWords,
+                                            bandBits.data() + r1 * bandWords, bandBits.data() + (r1 + 1) * bandWords};
+            std::uint64_t any = 0;
+            for (std::uint64_t w = 0; w < bandWords; ++w) {
+                cells[w] = rows[0][w] | rows[1][w] | rows[2][w] | rows[3][w];
+                any |= cells[w];
+            }
+            if (any == 0)
                 continue;
+            for (std::uint64_t w = 0; w < bandWords; ++w) {
+                const std::uint64_t next = w + 1 < bandWords ? cells[w + 1] : 0;
+                cells[w] |= (cells[w] >> 1) | (next << 63);
+            }
+            // No cell starts at the last node.
+            cells[nz / 64] &= ~(std::uint64_t(1) << (nz % 64));
             const std::uint64_t rowStart = grid.Index(i, j, 0);
-            const std::uint64_t kEnd = std::min<std::uint64_t>(high, nz - 1) + 1;
-            for (std::uint64_t k = low > 0 ? low - 1 : 0; k < kEnd; ++k) {
+            forEachBit(cells.data(), [&](std::uint64_t k) {
                 const std::uint64_t base = rowStart + k;
                 int cubeIndex = 0;
                 bool negative = false;
@@ -769,7 +794,7 @@ void SdfOffsetter::extractSurface()
                 }
                 if (!negative && edgeTable[std::size_t(cubeIndex)] != 0)
                     f(j, k, triangleTable[std::size_t(cubeIndex)]);
-            }
+            });
         }
     };
     auto triangleCount = [](const std::array<std::int32_t, 16>& row) {
@@ -859,13 +884,20 @@ bool FaceAdjacency(const cadcam::TMesh<double>& mesh, std::vector<std::uint32_t>
     auto from = [&](std::size_t h) { return triangles[h / 3].GetPointIndex(int(h % 3)); };
     auto to = [&](std::size_t h) { return triangles[h / 3].GetPointIndex(int((h + 1) % 3)); };
     // The halfedges grouped by their start point.
-    std::vector<std::uint32_t> start(points + 1, 0), outgoing(halfedges);
+    // Each with its end point beside it, so the searches below read one
+    // short stretch instead of a face per halfedge.
+    std::vector<std::uint32_t> start(points + 1, 0), outgoing, outgoingTo;
+    ResizeForFilling(outgoing, halfedges);
+    ResizeForFilling(outgoingTo, halfedges);
     for (std::size_t h = 0; h < halfedges; ++h)
         ++start[from(h) + 1];
     for (std::size_t p = 0; p < points; ++p)
         start[p + 1] += start[p];
-    for (std::size_t h = 0; h < halfedges; ++h)
-        outgoing[start[from(h)]++] = static_cast<std::uint32_t>(h);
+    for (std::size_t h = 0; h < halfedges; ++h) {
+        const std::uint32_t n = start[from(h)]++;
+        outgoing[n] = static_cast<std::uint32_t>(h);
+        outgoingTo[n] = to(h);
+    }
     for (std::size_t p = points; p > 0; --p)
         start[p] = start[p - 1];
     start[0] = 0;
@@ -877,12 +909,12 @@ bool FaceAdjacency(const cadcam::TMesh<double>& mesh, std::vector<std::uint32_t>
         const std::uint32_t a = from(h), b = to(h);
         std::size_t twins = 0, twin = 0, same = 0;
         for (std::size_t n = start[b]; n < start[b + 1]; ++n)
-            if (to(outgoing[n]) == a) {
+            if (outgoingTo[n] == a) {
                 ++twins;
                 twin = outgoing[n];
             }
         for (std::size_t n = start[a]; n < start[a + 1]; ++n)
-            same += to(outgoing[n]) == b;
+            same += outgoingTo[n] == b;
         if (twins != 1 || same != 1)
             closed = false;
         else
