@@ -318,6 +318,37 @@
     </message>
 </context>
 <context>
+    <name>PointSelection</name>
+    <message>
+        <source>Select Points</source>
+        <translation>选择点</translation>
+    </message>
+    <message>
+        <source>Point Coordinates X, Y, Z(mm)</source>
+        <translation>点坐标 X, Y, Z(mm)</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>List</source>
+        <translation>列表</translation>
+    </message>
+    <message>
+        <source>Modify point</source>
+        <translation>编辑点</translation>
+    </message>
+    <message>
+        <source>Delete point</source>
+        <translation>删除点</translation>
+    </message>
+</context>
+<context>
     <name>PoseEditor</name>
     <message>
         <source>Click here to select alignment target</source>
@@ -393,6 +424,29 @@
     </message>
 </context>
 <context>
+    <name>SelectReferenceFrame</name>
+    <message>
+        <source>Reference Frame</source>
+        <translation>参考坐标系</translation>
+    </message>
+    <message>
+        <source>World</source>
+        <translation>世界坐标系</translation>
+    </message>
+    <message>
+        <source>Parent</source>
+        <translation>父级坐标系</translation>
+    </message>
+    <message>
+        <source>Local</source>
+        <translation>本地坐标系</translation>
+    </message>
+    <message>
+        <source>Select Frame</source>
+        <translation>选择坐标系</translation>
+    </message>
+</context>
+<context>
     <name>SelectionInput</name>
     <message>
         <source>Clear</source>
@@ -423,6 +477,13 @@
     <message>
         <source>The input is a Ulvar keyword.</source>
         <translation>输入的是 Ulvar 关键字。</translation>
+    </message>
+</context>
+<context>
+    <name>TaskSelection</name>
+    <message>
+        <source>Task</source>
+        <translation>任务</translation>
     </message>
 </context>
 <context>
