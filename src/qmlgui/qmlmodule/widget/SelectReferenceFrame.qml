@@ -10,8 +10,8 @@ Rectangle {
     property SelectReferenceFrameModel referenceFrameModel: null
     property alias checked: selectFrame.checked
     property alias group: selectFrame.group
-    readonly property var referenceFrame: referenceFrameModel ? referenceFrameModel.referenceFrame
-                                                              : SelectReferenceFrameModel.World
+    property var referenceFrame: referenceFrameModel ? referenceFrameModel.referenceFrame
+                                                     : SelectReferenceFrameModel.World
 
     // The list's choice goes to the model only when it differs from the
     // model's; the frame field picks exactly while a picked frame is chosen.
