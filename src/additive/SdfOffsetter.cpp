@@ -972,34 +972,37 @@ cadcam::G3dBoundingBox<double> ComponentBox(const cadcam::TMesh<double>& mesh, c
 }
 
 // The faces marked kept, in order, with the points they use, renumbered in
-// order of use.
-cadcam::TMesh<double> SubMesh(const cadcam::TMesh<double>& mesh, const std::vector<bool>& kept, std::size_t keptCount)
+// order of use. The faces are moved together in the mesh's own container,
+// which the result takes over: the mesh is spent.
+cadcam::TMesh<double> KeepFaces(cadcam::TMesh<double>& mesh, const std::vector<bool>& kept, std::size_t keptCount)
 {
     constexpr std::uint32_t unused = ~std::uint32_t(0);
     std::vector<std::uint32_t> newIndex(mesh.GetPointCount(), unused);
     auto points = std::make_shared<cadcam::TMesh<double>::PointContainer>();
-    auto triangles = std::make_shared<cadcam::TMesh<double>::TriangleContainer>();
+    const auto& oldPoints = *mesh.GetPoints();
     const auto& normals = *mesh.GetNormals();
     cadcam::TMesh<double>::NormalContainer keptNormals;
-    triangles->reserve(keptCount);
     points->reserve(keptCount / 2 + 2);
     keptNormals.reserve(keptCount / 2 + 2);
+    const std::shared_ptr<cadcam::TMesh<double>::TriangleContainer> triangles = mesh.GetTriangles();
+    std::size_t n = 0;
     for (std::size_t f = 0; f < kept.size(); ++f) {
         if (!kept[f])
             continue;
-        auto triangle = mesh.GetTriangle(f);
+        auto& triangle = (*triangles)[n] = (*triangles)[f];
+        ++n;
         for (int k = 0; k < 3; ++k) {
             const std::uint32_t p = triangle.GetPointIndex(k);
             if (newIndex[p] == unused) {
                 newIndex[p] = static_cast<std::uint32_t>(points->size());
-                points->push_back(mesh.GetPoint(p));
+                points->push_back(oldPoints[p]);
                 if (p < normals.size())
                     keptNormals.push_back(normals[p]);
             }
             triangle.SetPointIndex(k, newIndex[p]);
         }
-        triangles->push_back(triangle);
     }
+    triangles->resize(n);
     cadcam::TMesh<double> result(points, triangles);
     if (keptNormals.size() == points->size())
         *result.GetNormals() = std::move(keptNormals);
@@ -1062,6 +1065,6 @@ void OffsetMesh(double offset, const cadcam::TMesh<double>& mesh, cadcam::TMesh<
         for (std::size_t k = 0; k < 3; ++k)
             if (!kept[across[3 * std::size_t(f) + k]])
                 throw std::runtime_error("Offset mesh not watertight");
-    cadcam::TMesh<double> result = SubMesh(*shells, kept, components[keep].size());
+    cadcam::TMesh<double> result = KeepFaces(*shells, kept, components[keep].size());
     out = std::move(result);
 }
