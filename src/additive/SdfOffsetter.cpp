@@ -416,7 +416,7 @@ void SdfOffsetter::computeDistanceField()
     // centres, in order along x, y, z; larger faces each in a bucket of
     // their own, right after the bucket of their centre.
     constexpr std::uint64_t bucketCells = 2;
-    constexpr double largeCells = 4;
+    constexpr double largeCells = 16;
     const double bucketSize = double(bucketCells) * h;
     const std::uint64_t buckets[3] = {nx / bucketCells + 1, ny / bucketCells + 1, nz / bucketCells + 1};
     constexpr std::uint64_t unusable = ~std::uint64_t(0);
