@@ -583,8 +583,11 @@ void SdfOffsetter::computeDistanceField()
                             continue;
                         const double z = grid.minZ + double(k) * h;
                         const double dz = std::max({bucket.low[2] - z, 0.0, z - bucket.high[2]});
-                        double reach = std::min(best, upper);
-                        if (dxy2 + dz * dz >= reach * reach)
+                        // Faces are skipped only clearly beyond the best:
+                        // one that ties with it keeps the least of the two
+                        // values as rounding gives them.
+                        double reach = std::min(best, upper) + slack;
+                        if (dxy2 + dz * dz > reach * reach)
                             continue;
                         const dist::Vec3d p(x, y, z);
                         // The faces whose spheres reach below the best on
@@ -616,8 +619,7 @@ void SdfOffsetter::computeDistanceField()
                                 const double t = dot(face.data.N, v) * face.inverseNormalLength;
                                 const double lateral =
                                     std::max(0.0, std::sqrt(std::max(0.0, v2 - t * t)) - sphere.radius);
-                                const double limit = reach + slack;
-                                if (t * t + lateral * lateral > limit * limit)
+                                if (t * t + lateral * lateral > reach * reach)
                                     continue;
                                 dist::Vec3d nearest;
                                 double d = std::sqrt(dist::PointTriangleSqrDistance(
@@ -626,7 +628,7 @@ void SdfOffsetter::computeDistanceField()
                                     d = 0;
                                 if (d < best) {
                                     best = d;
-                                    reach = std::min(best, upper);
+                                    reach = std::min(best, upper) + slack;
                                     if (best < lower)
                                         break;
                                 }
