@@ -85,7 +85,12 @@ TestCase {
         model.calls = []
         return calls
     }
+    // Waits until the column has laid out its rows.
+    function settle(control) {
+        tryCompare(part(control, "targetColumn"), "implicitHeight", 2 * h + 4 + control.middleCount * (h + 4))
+    }
     function clickInput(control, which) {
+        settle(control)
         mouseClick(part(input(control, which), "selectButton"))
     }
     // Points at `item` until `shown` holds: hover needs a rendered frame.

@@ -159,7 +159,6 @@ TestCase {
         tryVerify(() => list.itemAtIndex(1) !== null)
         compare(findChild(list.itemAtIndex(1), "pointText").text, "(12.5, -3, 0)")
         tryCompare(part(control, "pointListScroll").contentItem, "visible", true)
-        waitForRendering(control)
         grabImage(pane).save(screenshots.path("trim-boundary"))
 
         // Another input of the shared group switches picking off; rows stay.
