@@ -220,6 +220,10 @@ TestCase {
         item.header.isTextCentered = true
         fuzzyCompare(title.x + title.width / 2, cell(item.header, 0).width / 2, 0.5)
         compare(cell(item.header, 0).height, ui.tableHeaderHeightShort)
+        // A pane's height changes the header's extent, not its row.
+        item.header.height = ui.tableHeaderHeightShort + 12
+        item.header.forceLayout()
+        compare(cell(item.header, 0).height, ui.tableHeaderHeightShort)
     }
 
     function test_emptyTitleList() {
