@@ -9,6 +9,10 @@
 #include "qmlgui/Init.h"
 #include "qmlgui/model/EdgeArrowModel.h"
 #include "qmlgui/model/GeometryToolsModel.h"
+#include "qmlgui/MouseHandler.h"
+#include "qmlgui/model/PointSelectionModel.h"
+#include "qmlgui/model/SelectReferenceFrameModel.h"
+#include "qmlgui/model/TaskListModel.h"
 #include "qmlgui/SignalAssistant.h"
 #include "qmlgui/model/NumberInputModel.h"
 #include "qmlgui/model/TreeModel.h"
@@ -75,6 +79,10 @@ public slots:
         qmlRegisterType<moduletest::SignalTableFake>("moduletest", 1, 0, "SignalTableFake");
         qmlRegisterType<moduletest::RecordingTrimModel>("moduletest", 1, 0, "RecordingTrimModel");
         qmlRegisterType<vtl::gui::TrimBoundaryModel>("vantrel", 1, 0, "TrimBoundaryModel");
+        // The task, frame and point pickers' models.
+        qmlRegisterType<vtl::gui::TaskListModel>("vantrel", 1, 0, "TaskListModel");
+        qmlRegisterType<vtl::gui::SelectReferenceFrameModel>("vantrel", 1, 0, "SelectReferenceFrameModel");
+        qmlRegisterType<vtl::gui::PointSelectionModel>("vantrel", 1, 0, "PointSelectionModel");
         // The action dialog's frame casts its shadow on a transparent margin.
         QQuickWindow::setDefaultAlphaBuffer(true);
     }
@@ -97,6 +105,8 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("numberInputModel"), &numberInputModel);
         engine->rootContext()->setContextProperty(QStringLiteral("geometryToolsModel"), &geometryTools);
         engine->rootContext()->setContextProperty(QStringLiteral("signalAssistant"), &signalAssistant);
+        // The 3D view's clicks, which tests announce themselves.
+        engine->rootContext()->setContextProperty(QStringLiteral("mouseHandler"), vtl::gui::MouseHandler::Get());
         engine->rootContext()->setContextProperty(QStringLiteral("jogFake"), &JogFakeRegistry::Get());
         // The host's pixel font, which text heights are measured in.
         QFont font = QGuiApplication::font();
