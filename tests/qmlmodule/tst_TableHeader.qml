@@ -209,6 +209,12 @@ TestCase {
         compare(item.header.columnFracWidths.length, 2)
         compare(findChild(cell(item.header, 1), "headerTitle").text, "Joint Value")
 
+        // A column without a share takes the equal share; a drag leaves it.
+        item = make({ titles: ["A", "B"], fractions: [0.25], uniform: false, headerWidth: 400 })
+        compareWidths(widths(item.header), [100, 200], "missing share")
+        drag(item.header, 0, [20])
+        compareWidths(widths(item.header), [100, 200], "no drag over a missing share")
+
         // The pane's entries stay in force with the fill on.
         item = make({ titles: ["Index", "Axis"], fractions: [0.2, 0.8], headerWidth: 500 })
         compareWidths(widths(item.header), [100, 400], "given entries first")
