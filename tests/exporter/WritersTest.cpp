@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -240,6 +242,48 @@ TEST(KrlWriter, MotionRules)
 
     // A new export starts from the same state.
     EXPECT_EQ(writer.model->generateCode(), text);
+}
+
+// The places vim's KRL syntax marks as errors in a file: typos and
+// impossible names.
+QByteArray krlErrors(const QString& file)
+{
+    const QString errors = file + ".errors";
+    QProcess vim;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("KRL_ERRORS", errors);
+    vim.setProcessEnvironment(environment);
+    vim.start("vim", {"-Nu", "NONE", "-Es", "-S", KRL_ERRORS_SCRIPT, file});
+    EXPECT_TRUE(vim.waitForFinished(60000));
+    QFile found(errors);
+    EXPECT_TRUE(found.open(QIODevice::ReadOnly)) << "vim wrote no list";
+    return found.readAll();
+}
+
+TEST(KrlWriter, VimsKrlSyntaxFindsNoError)
+{
+    if (QStandardPaths::findExecutable("vim").isEmpty())
+        GTEST_SKIP() << "vim is not installed (scripts/install-deps.sh installs it)";
+    ExportTask task;
+    task.generic("Path_1", task.example());
+    const unsigned id = task.compound("Cell")->getId();
+    auto circle = ExportTask::Move{"movec", "pb", at(520, 0, 300)};
+    circle.circle = "pc";
+    circle.circleValue = at(510, 10, 300);
+    task.generic("Side_a", {{"movel", "pa", at(500, 0, 300), true}, circle}, id);
+    Writer writer("KRL");
+    writer.model->setTaskId(task.task->getId());
+    writer.model->setBaseFileName(QString(24, 'P'));
+    QTemporaryDir dir;
+    const QString program = writer.model->writeAndOpen(writer.model->generateCode(), dir.path());
+    EXPECT_EQ(krlErrors(program), QByteArray());
+
+    // The check sees what it looks for: a name of 25 characters.
+    QFile bad(dir.filePath("bad.src"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("DEF P()\r\n    INT " + QByteArray(25, 'a') + "\r\nEND\r\n");
+    bad.close();
+    EXPECT_NE(krlErrors(bad.fileName()), QByteArray());
 }
 
 TEST(KrlWriter, FirstCartesianMoveWithoutJointSolutionStopsTheExport)

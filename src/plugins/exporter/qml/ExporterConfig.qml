@@ -10,8 +10,9 @@ import vantrel
 Rectangle {
     id: pane
     objectName: "exporterConfig"
-    property var exporter: typeof exporter !== "undefined" ? exporter : null
-    readonly property var writer: exporter ? exporter.exporterModel : null
+    // The plug-in object is the context property "exporter".
+    readonly property var addon: typeof exporter !== "undefined" ? exporter : null
+    readonly property var writer: addon ? addon.exporterModel : null
 
     implicitWidth: 600
     implicitHeight: 600
@@ -42,10 +43,10 @@ Rectangle {
     }
 
     // Closing the dialog in any way lets the writer go.
-    Component.onDestruction: if (exporter) exporter.language = ""
+    Component.onDestruction: if (addon) addon.language = ""
 
     Connections {
-        target: pane.writer
+        target: pane.writer ? pane.writer : null
         ignoreUnknownSignals: true
         function onExporterLayoutChanged() { tree.expandRecursively() }
         function onExportFailed(message) { vtl.messageBox(message).show() }
