@@ -4,6 +4,7 @@
 
 #include "qmlgui/model/TreeItem.h"
 #include "support/Files.h"
+#include "ulvar/lib/frontend/Compiler.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,31 @@ TEST(UlvarWriter, WorkedExampleGivesItsElevenLines)
               "    moveabsj({{0, 0, 0, 0, 90, 0}, {9e+09, 9e+09, 9e+09, 9e+09, 9e+09, 9e+09}}, speed1, fine, tool1, "
               "wobj:=wobj1);\n"
               "END\n");
+}
+
+// The controller compiles what the writer writes: the worked example and
+// every case of the table, each as a task's module.
+TEST(UlvarWriter, ProgramsCompileAsTheControllerCompilesThem)
+{
+    ExportTask task;
+    task.generic("Path_1", task.example(rob::OrientTemplate<double>(0, 0, 1, 0)));
+    Writer writer("Ulvar");
+    writer.model->setTaskId(task.task->getId());
+    std::vector<std::pair<std::string, std::string>> programs{{"worked example", writer.model->generateCode()}};
+    for (const Case& c : cases())
+        programs.emplace_back(c.name, readFile(kData + c.name + ".u"));
+    for (const auto& [name, text] : programs) {
+        SCOPED_TRACE(name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkdir("main"));
+        std::ofstream(dir.filePath("main/program.u").toStdString()) << text;
+        // As the controller compiles a task: no library folders of its own, so
+        // the builtin and vendor libraries come from beside the program.
+        ulvar::Compiler compiler(std::vector<std::string>{});
+        compiler.setOutput(dir.filePath("task.ubin").toStdString());
+        compiler.addInput(dir.filePath("main").toStdString(), false, false, false);
+        EXPECT_EQ(compiler.execute(), 0);
+    }
 }
 
 // Numbers as each language writes them: RAPID and the non-position Ulvar
