@@ -54,6 +54,15 @@ public:
         nominal.j2 += 90; // a robot whose joint 2 has its zero elsewhere
         return nominal;
     }
+    // A robot base 1000 mm along -x of the world, with a track whose first
+    // axis moves the work object along x.
+    rob::PoseTemplate<double> inRobotBase(vtl::task::Task&, const rob::WObjData&, const rob::ExtJoint& axes,
+                                          const rob::PoseTemplate<double>& pose) override
+    {
+        rob::PoseTemplate<double> result = pose;
+        result.pos.x += 1000 + (axes.isValid(1) ? axes[1] : 0);
+        return result;
+    }
 
     // Answers by the target's x; others get the default joints, or nothing
     // when reachAll is false.
@@ -102,6 +111,8 @@ public:
         std::string circle = {};
         rob::RobTarget circleValue = at(0, 0, 0);
         rob::JointTargetA joints = {};
+        unsigned speed = 0; // speed1 when 0
+        unsigned wobj = 0;  // wobj1 when 0
     };
 
     // A target item, reused when one of that name exists.
@@ -134,10 +145,10 @@ public:
                 if (m.kind == "movec")
                     args.emplace_back("cirpoint", targetItem(m.circle, m.circleValue));
                 args.emplace_back("topoint", targetId);
-                args.emplace_back("speed", speed1);
+                args.emplace_back("speed", m.speed ? m.speed : speed1);
                 args.emplace_back("zone", m.zone ? m.zone : zone);
                 args.emplace_back("tool", m.tool ? m.tool : tool1);
-                args.emplace_back("wobj", wobj1);
+                args.emplace_back("wobj", m.wobj ? m.wobj : wobj1);
                 element = tasktest::appendInstruction(path->getElement(), next(), m.kind, args);
                 if (m.user)
                     element->set("source", std::string("user"));
@@ -207,6 +218,7 @@ struct Writer {
         model = addon.writer();
         model->setJointSolver(fake);
         model->setEditorOverride(QString());
+        model->setClock([] { return QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9)); });
     }
 
     plugin::exporter::ExporterAddon addon;

@@ -189,5 +189,56 @@ TEST_F(ExportWindow, ExportToRapidWritesTheModuleAsksBeforeReplacingAndOpensTheE
     EXPECT_EQ(again.readAll(), bytes);
 }
 
+
+// The GSK and FANUC tools write their programs with the task's moves.
+TEST_F(ExportWindow, ExportToGskAndFanucWriteTheirPrograms)
+{
+    QObject* core = vtl::PluginManager::Spec(QStringLiteral("Core"))->plugin();
+    const QAbstractItemModel* groups = core->property("toolGroups").value<QAbstractItemModel*>();
+    for (int row = 0; row < groups->rowCount(); ++row)
+        if (groups->index(row, 0).data(Qt::UserRole + 1).toString() == QLatin1String("Exporter"))
+            core->setProperty("currentToolGroup", row);
+    QTemporaryDir work;
+    ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.newStation"),
+                                                        {QStringLiteral("Cell"), work.filePath("stations")}),
+              QVariant(true));
+    // Joint moves only: this station has no robot to find joints for targets.
+    ExportTask task;
+    ExportTask::Move a{"moveabsj", "jt3"}, b{"moveabsj", "jt4"};
+    a.joints.robJointA = joints(0, 0, 0, 0, 90, 0);
+    b.joints.robJointA = joints(10, 0, 0, 0, 90, 0);
+    task.generic("Path_1", {a, b});
+
+    struct Row { const char* tool; const char* className; const char* file; const char* start; };
+    const Row rows[] = {
+        {"exportToGSK", "plugin::exporter::GskExporterModel", "op_1.PRL", "#Modification Date:"},
+        {"exportToFanuc", "plugin::exporter::FanucExporterModel", "PROG01.LS", "/PROG PROG01\r\n/ATTR\r\n"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.tool);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("toolButton_") + r.tool); }, 5000));
+        EXPECT_TRUE(vtl::ActionManager::inst()->isEnabled(QStringLiteral("vtl.") + r.tool));
+        QQuickItem* pane = openSettings(QString::fromLatin1(r.tool));
+        ASSERT_NE(pane, nullptr);
+        QObject* writer = pane->property("writer").value<QObject*>();
+        ASSERT_NE(writer, nullptr);
+        EXPECT_STREQ(writer->metaObject()->className(), r.className);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return writer->property("taskId").toUInt() == task.task->getId(); }, 5000));
+        const QString out = work.filePath(QString::fromLatin1(r.tool));
+        QDir().mkpath(out);
+        FindItem(pane, QStringLiteral("exportSavePath"))->setProperty("text", out);
+        QTest::qWait(300);
+        shot(dialog, QStringLiteral("exporter_settings_") + r.tool);
+        click(FindItem(pane, QStringLiteral("exportOk")));
+        const QString file = out + "/" + r.file;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(file); }, 5000));
+        QFile saved(file);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        const QByteArray bytes = saved.readAll();
+        EXPECT_TRUE(bytes.startsWith(r.start)) << bytes.left(80).toStdString();
+        EXPECT_TRUE(bytes.contains("J P[ 2] 10% FINE;") || bytes.contains("MOVJ P*(10.0000, ")) << bytes.toStdString();
+    }
+}
+
 } // namespace
 } // namespace exportertest

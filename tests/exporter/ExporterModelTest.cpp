@@ -82,7 +82,8 @@ TEST(ExporterAddon, LanguageMakesAFreshWriterOrNone)
     QSignalSpy changed(&addon, &plugin::exporter::ExporterAddon::languageChanged);
     const struct { const char* language; const char* writer; } rows[] = {
         {"RAPID", "plugin::exporter::RapidExporterModel"}, {"KRL", "plugin::exporter::KukaExporterModel"},
-        {"Ulvar", "plugin::exporter::UlvarExporterModel"}, {"rapid", nullptr}, {"GSK", nullptr}, {"", nullptr}};
+        {"Ulvar", "plugin::exporter::UlvarExporterModel"}, {"GSK", "plugin::exporter::GskExporterModel"},
+        {"Fanuc", "plugin::exporter::FanucExporterModel"}, {"rapid", nullptr}, {"FANUC", nullptr}, {"", nullptr}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.language);
         addon.setProperty("language", QString(row.language));
@@ -96,7 +97,7 @@ TEST(ExporterAddon, LanguageMakesAFreshWriterOrNone)
         EXPECT_STREQ(writer->metaObject()->className(), row.writer);
         EXPECT_EQ(writer->parent(), &addon);
     }
-    EXPECT_EQ(changed.count(), 6);
+    EXPECT_EQ(changed.count(), 8);
     // The same language again: a new writer, the old one gone.
     addon.setLanguage("RAPID");
     QPointer<QObject> first = addon.writer();

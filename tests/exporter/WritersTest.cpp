@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -124,7 +125,7 @@ std::string caseName(const ::testing::TestParamInfo<WriterCases::ParamType>& inf
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, WriterCases,
-                         ::testing::Combine(::testing::Values("RAPID", "KRL", "Ulvar"),
+                         ::testing::Combine(::testing::Values("RAPID", "KRL", "Ulvar", "GSK"),
                                             ::testing::Range<std::size_t>(0, 6)),
                          caseName);
 
@@ -425,6 +426,261 @@ TEST(Writers, SavedFileEndsLinesWithCrLfAndReplacesAtomically)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
               (QStringList{"other.mod", "rapid.mod"}));
     EXPECT_EQ(readFile((folder + "/rapid.mod").toStdString()), expected);
+}
+
+
+// The lines of a text, without their line feeds.
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+// The lines after "MAIN;" up to "END".
+std::vector<std::string> mainLines(const std::string& text)
+{
+    auto all = lines(text);
+    const auto main = std::find(all.begin(), all.end(), "MAIN;");
+    return {main + 1, all.end() - 1};
+}
+
+bool endsWith(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+TEST(GskWriter, SpeedZoneAndFrameNumbersOfEachMove)
+{
+    ExportTask t;
+    auto speed = [&t](double tcp, const char* name) {
+        return vtl::task::SpeedDataItem::Build(t.task, t.next(), rob::SpeedData(tcp, 500, 5000, 1000), name)->getId();
+    };
+    auto zone = [&t](const char* name) { return tasktest::itemNamed<vtl::task::DataItem>(*t.task, name)->getId(); };
+    ExportTask::Move slow{"movel", "a", at(100, 0, 0)}, fast{"movel", "b", at(110, 0, 0)},
+        odd{"movel", "c", at(120, 0, 0)}, joint{"movej", "d", at(130, 0, 0)}, plain{"movel", "e", at(140, 0, 0)};
+    slow.speed = speed(0.4, "s04");
+    slow.zone = zone("fine");
+    fast.speed = speed(20000, "s20000");
+    fast.zone = zone("z0");
+    odd.speed = speed(350.9, "s3509");
+    odd.zone = zone("z1");
+    joint.speed = odd.speed;
+    plain.tool = t.tool0;
+    plain.wobj = t.wobj0;
+    t.generic("Path_1", {slow, fast, odd, joint, plain});
+    Writer writer("GSK");
+    writer.model->setTaskId(t.task->getId());
+    const auto main = mainLines(writer.model->generateCode());
+    struct Row { const char* start; const char* frames; const char* end; };
+    const Row rows[] = {
+        {"MOVL P*(", "0.0000, 0.0000, 1, 1, 100.0000", "), V1, Z0;"},
+        {"MOVL P*(", "0.0000, 0.0000, 1, 1, 110.0000", "), V9999, Z0;"},
+        {"MOVL P*(", "0.0000, 0.0000, 1, 1, 120.0000", "), V350, Z1;"},
+        {"MOVJD P*(", "0.0000, 0.0000, 1, 1, 130.0000", "), V50, Z1;"},
+        {"MOVL P*(", "0.0000, 0.0000, 0, 0, 140.0000", "), V300, Z1;"},
+    };
+    ASSERT_EQ(main.size(), std::size(rows));
+    for (std::size_t i = 0; i < main.size(); ++i) {
+        SCOPED_TRACE(main[i]);
+        EXPECT_EQ(main[i].rfind(rows[i].start, 0), 0u);
+        EXPECT_NE(main[i].find("10.0000, -20.0000, 30.0000, -40.0000, 50.0000, -60.0000, " + std::string(rows[i].frames)),
+                  std::string::npos);
+        EXPECT_TRUE(endsWith(main[i], rows[i].end));
+    }
+}
+
+TEST(GskWriter, CircularMoveStartsFromThePreviousTargetOfItsPath)
+{
+    ExportTask t;
+    ExportTask::Move first{"movec", "t1", at(400, 0, 0)}, before{"movel", "s2", at(500, 0, 0)},
+        later{"movec", "t2", at(600, 0, 0)};
+    first.circle = "c1";
+    first.circleValue = at(450, 0, 0);
+    later.circle = "c2";
+    later.circleValue = at(550, 0, 0);
+    t.generic("Path_1", {first});
+    t.generic("Path_2", {before, later});
+    Writer writer("GSK");
+    writer.model->setTaskId(t.task->getId());
+    const auto main = mainLines(writer.model->generateCode());
+    const char* expected[][2] = {{"MOVL", "450.0000"}, {"MOVL", "400.0000"}, {"MOVL", "500.0000"},
+                                 {"MOVC", "500.0000"}, {"MOVC", "550.0000"}, {"MOVC", "600.0000"}};
+    ASSERT_EQ(main.size(), std::size(expected));
+    for (std::size_t i = 0; i < main.size(); ++i) {
+        SCOPED_TRACE(main[i]);
+        EXPECT_EQ(main[i].rfind(std::string(expected[i][0]) + " P*(", 0), 0u);
+        EXPECT_NE(main[i].find(std::string(", 1, 1, ") + expected[i][1] + ", "), std::string::npos);
+    }
+    // The repeated start is the earlier line itself but for its command.
+    EXPECT_EQ(main[3].substr(4), main[2].substr(4));
+}
+
+TEST(GskWriter, WorkObjectOnATrackWritesAxesAndBasePoses)
+{
+    ExportTask t;
+    rob::WObjData onTrack;
+    onTrack.ufprog = false;
+    onTrack.ufmec = "track";
+    onTrack.uframe.pos = {50, 60, 70};
+    ExportTask::Move move{"movel", "p", at(100, 0, 0)};
+    move.wobj = vtl::task::WObjDataItem::Build(t.task, t.next(), onTrack, "wtrack", 0)->getId();
+    move.value.extJoint[1] = 250;
+    move.value.extJoint[3] = 30;
+    t.generic("Path_1", {move});
+    Writer writer("GSK");
+    writer.model->setTaskId(t.task->getId());
+    const std::string text = writer.model->generateCode();
+    EXPECT_NE(text.find("\nU1=0.0000, 0.0000, 0.0000, 0.0000, 0.0000, 0.0000 ,0.0000 ,0.0000;\n"), std::string::npos);
+    const auto main = mainLines(text);
+    ASSERT_EQ(main.size(), 1u);
+    EXPECT_NE(main[0].find("-60.0000, 250.0000, 30.0000, 1, 1, 1350.0000, 0.0000, 0.0000, "), std::string::npos);
+    EXPECT_TRUE(endsWith(main[0], "), V300, Z1, E1, E2, EV0;"));
+}
+
+// A move whose frame has no line, or whose point the robot cannot reach,
+// would command another frame or joints of 1e9: the export stops naming it.
+TEST(GskWriter, UnnamedFrameOrUnreachablePointStopsTheExport)
+{
+    struct Row { int group; const char* row; bool reach; const char* named; };
+    const Row rows[] = {{1, "wobj1", true, "wobj1"}, {2, "tool1", true, "tool1"}, {0, nullptr, false, "cannot reach"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.named);
+        ExportTask t;
+        t.generic("Path_1", {{"movel", "p", at(100, 0, 0)}});
+        Writer writer("GSK");
+        writer.fake->reachAll = r.reach;
+        writer.model->setTaskId(t.task->getId());
+        if (r.group) {
+            TreeItem* group = r.group == 1 ? writer.model->workObjectGroup() : writer.model->toolDataGroup();
+            TreeItem* item = row(group, r.row);
+            ASSERT_NE(item, nullptr);
+            writer.model->setCheckStateRecursively(writer.model->indexFromItem(item), Qt::Unchecked);
+        }
+        try {
+            writer.model->generateCode();
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(r.named), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST(GskWriter, HeaderCarriesTheClocksDate)
+{
+    ExportTask t;
+    t.generic("Path_1", {{"movel", "p", at(100, 0, 0)}});
+    Writer writer("GSK");
+    writer.model->setTaskId(t.task->getId());
+    writer.model->setClock([] { return QDateTime(QDate(2027, 1, 2), QTime(0, 0)); });
+    const auto all = lines(writer.model->generateCode());
+    EXPECT_EQ(all[0], "#Modification Date:2027-01-02");
+    EXPECT_EQ(all[6], "#Axis Num:6");
+}
+
+struct FanucCase {
+    const char* name;
+    std::function<void(ExportTask&)> build;
+};
+
+// The worked example; two operations with a second tool and a lone absolute
+// joint move; a path that starts and ends with linear moves.
+const std::vector<FanucCase>& fanucCases()
+{
+    static const std::vector<FanucCase> table = {
+        {"fanuc_example",
+         [](ExportTask& t) {
+             ExportTask::Move a{"moveabsj", "jt3"};
+             a.joints.robJointA = joints(0, 0, 0, 0, 90, 0);
+             t.generic("Path_1", {{"movej", "p1", at(300, 0, 400)}, {"movel", "p2", at(300, 100, 400)}, a});
+         }},
+        {"fanuc_two_operations",
+         [](ExportTask& t) {
+             const unsigned tool2 = vtl::task::ToolDataItem::Build(
+                 t.task, t.next(), rob::ToolData(true, rob::PoseTemplate<double>({10, 20, 200}), rob::LoadData()),
+                 "tool2")->getId();
+             ExportTask::Move second{"movel", "b", at(320, 0, 400)};
+             second.tool = tool2;
+             ExportTask::Move a{"moveabsj", "jt"};
+             a.joints.robJointA = joints(1, 2, 3, 4, 5, 6);
+             t.generic("Path_1", {{"movel", "a", at(310, 0, 400)}, second, {"movel", "c", at(330, 0, 400)}});
+             t.generic("Path_2", {a});
+         }},
+    };
+    return table;
+}
+
+class FanucCases : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(FanucCases, TextEqualsTheExpectedFile)
+{
+    const FanucCase& c = fanucCases()[GetParam()];
+    ExportTask task;
+    c.build(task);
+    Writer writer("Fanuc");
+    writer.model->setTaskId(task.task->getId());
+    const std::string text = writer.model->generateCode();
+    const std::string file = kData + c.name + ".LS";
+    if (qEnvironmentVariableIsSet("KORVELLE_BLESS"))
+        std::ofstream(file, std::ios::binary) << text;
+    EXPECT_EQ(text, readFile(file)) << file;
+    EXPECT_EQ(writer.model->generateCode(), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fanuc, FanucCases, ::testing::Range<std::size_t>(0, 2),
+                         [](const auto& info) { return std::string(fanucCases()[info.param].name); });
+
+TEST(FanucWriter, WorkedExampleCountsItsLinesAndWritesTaskFramePositions)
+{
+    ExportTask task;
+    fanucCases()[0].build(task);
+    Writer writer("Fanuc");
+    writer.model->setTaskId(task.task->getId());
+    const auto all = lines(writer.model->generateCode());
+    EXPECT_EQ(all[0], "/PROG PROG01");
+    EXPECT_EQ(all[5], "CREATE          = DATE 26-03-07  TIME 14:05:09;");
+    EXPECT_EQ(all[9], "LINE_COUNT      = 21;");
+    EXPECT_EQ(all[21], "/MN");
+    EXPECT_EQ(all[22 + 16], "  17: ! Path_1;");
+    EXPECT_EQ(all[22 + 20], "  21: J P[ 4] 10% FINE;");
+    EXPECT_EQ(all[22 + 21], "/POS");
+    // p1 in wobj1, whose user frame lies at 800, -200, 0.
+    EXPECT_NE(std::find(all.begin(), all.end(), "\tX =   1100.000  mm,\tY =   -200.000  mm,\tZ =    400.000  mm,"),
+              all.end());
+    EXPECT_EQ(all.back(), "/END");
+}
+
+TEST(FanucWriter, CircularMoveStopsTheExportAndProgramNameStays)
+{
+    for (bool first : {false, true}) {
+        ExportTask t;
+        ExportTask::Move c{"movec", "t", at(400, 0, 0)};
+        c.circle = "c";
+        c.circleValue = at(450, 0, 0);
+        if (first)
+            t.generic("Path_1", {c, {"movel", "p", at(100, 0, 0)}});
+        else
+            t.generic("Path_1", {{"movel", "p", at(100, 0, 0)}, c});
+        Writer writer("Fanuc");
+        writer.model->setTaskId(t.task->getId());
+        try {
+            writer.model->generateCode();
+            ADD_FAILURE() << "no error";
+        } catch (const std::logic_error& error) {
+            EXPECT_STREQ(error.what(), "cannot generate code for inst: movec");
+        }
+    }
+    ExportTask t;
+    t.generic("Path_1", {{"movel", "p", at(100, 0, 0)}});
+    Writer writer("Fanuc");
+    writer.model->setTaskId(t.task->getId());
+    writer.model->setBaseFileName("WELD7");
+    QTemporaryDir dir;
+    const QString file = writer.model->writeAndOpen(writer.model->generateCode(), dir.path());
+    EXPECT_TRUE(file.endsWith("/WELD7.LS"));
+    EXPECT_EQ(readFile(file.toStdString()).rfind("/PROG PROG01\r\n/ATTR\r\n", 0), 0u);
 }
 
 } // namespace

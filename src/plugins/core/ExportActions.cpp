@@ -15,7 +15,8 @@ namespace plugin::core {
 void RegisterExportActions(QObject* receiver, QQmlEngine* engine, QBindable<bool> stationOpen)
 {
     const QPointer<QQmlEngine> qml(engine);
-    for (const QString& language : {QStringLiteral("RAPID"), QStringLiteral("KRL"), QStringLiteral("Ulvar")}) {
+    for (const QString& language : {QStringLiteral("RAPID"), QStringLiteral("KRL"), QStringLiteral("Ulvar"), QStringLiteral("GSK"),
+                                   QStringLiteral("Fanuc")}) {
         auto open = [qml, language] {
             QObject* exporter = qml ? qml->rootContext()->contextProperty(QStringLiteral("exporter")).value<QObject*>()
                                     : nullptr;

@@ -1,5 +1,7 @@
 #include "plugins/exporter/ExporterAddon.h"
 
+#include "plugins/exporter/model/FanucExporterModel.h"
+#include "plugins/exporter/model/GskExporterModel.h"
 #include "plugins/exporter/model/KukaExporterModel.h"
 #include "plugins/exporter/model/RapidExporterModel.h"
 #include "plugins/exporter/model/UlvarExporterModel.h"
@@ -54,6 +56,10 @@ void ExporterAddon::setLanguage(const QString& lang)
         model = new KukaExporterModel(this);
     else if (lang == QLatin1String("Ulvar"))
         model = new UlvarExporterModel(this);
+    else if (lang == QLatin1String("GSK"))
+        model = new GskExporterModel(this);
+    else if (lang == QLatin1String("Fanuc"))
+        model = new FanucExporterModel(this);
     if (model)
         connect(model, &ExporterModel::exportFailed, this, &ExporterAddon::reportFailure);
     emit languageChanged();

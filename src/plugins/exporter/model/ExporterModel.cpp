@@ -5,6 +5,7 @@
 #include "common/AppLogger.h"
 #include "controller/ControllerInterface.h"
 #include "layout/Manipulator.h"
+#include "physics/World.h"
 #include "qmlgui/VantrelSettings.h"
 #include "qmlgui/model/TreeController.h"
 #include "qmlgui/model/TreeItem.h"
@@ -76,6 +77,17 @@ vtl::rob::RobJointA ControllerJointSolver::toNominal(vtl::task::Task& task, cons
     if (vtl::layout::Manipulator* robot = task.getManipulator())
         robot->convertToNominalJoint(nominal);
     return nominal;
+}
+
+vtl::rob::PoseTemplate<double> ControllerJointSolver::inRobotBase(vtl::task::Task& task, const vtl::rob::WObjData& wobj,
+                                                                  const vtl::rob::ExtJoint& axes,
+                                                                  const vtl::rob::PoseTemplate<double>& pose)
+{
+    vtl::ControllerInterface* controller = task.getController();
+    if (!controller)
+        throw std::runtime_error("the task " + task.getName() + " has no controller to place its work objects");
+    const auto base = vtl::physics::GetWorldPose(task.getManipulatorId());
+    return base.inverse() * controller->getWobjWorldPose(task.getId(), wobj, axes) * pose;
 }
 
 ExporterModel::ExporterModel(QObject* parent)
@@ -277,6 +289,23 @@ void ExporterModel::forEachInstruction(const TreeItem* item,
     }
 }
 
+void ExporterModel::forEachCheckedPath(const std::function<void(const TreeItem*, Operation&)>& fn) const
+{
+    const std::function<void(const TreeItem*)> visit = [&](const TreeItem* item) {
+        Operation* operation = operationOf(item);
+        if (!operation || !isChecked(item))
+            return;
+        if (isContainer(operation)) {
+            for (int row = 0; row < item->childCount(); ++row)
+                visit(const_cast<TreeItem*>(item)->child(row));
+        } else if (hasOwnPath(operation)) {
+            fn(item, *operation);
+        }
+    };
+    for (int row = 0; operationGroup && row < operationGroup->childCount(); ++row)
+        visit(operationGroup->child(row));
+}
+
 void ExporterModel::collectTargetInstructions(const TreeItem* item, std::vector<MoveInst*>& list) const
 {
     Operation* operation = operationOf(item);
@@ -312,6 +341,13 @@ std::optional<vtl::rob::RobJointA> ExporterModel::computeNominalJoint(MoveInst& 
 vtl::rob::RobJointA ExporterModel::toNominalJoint(const vtl::rob::RobJointA& joints)
 {
     return jointSolver->toNominal(*task, joints);
+}
+
+vtl::rob::PoseTemplate<double> ExporterModel::poseInRobotBase(const vtl::rob::WObjData& wobj,
+                                                              const vtl::rob::ExtJoint& axes,
+                                                              const vtl::rob::PoseTemplate<double>& pose)
+{
+    return jointSolver->inRobotBase(*task, wobj, axes, pose);
 }
 
 void ExporterModel::exportCode(bool genNew, const QString& path)

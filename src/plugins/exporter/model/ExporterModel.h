@@ -7,6 +7,7 @@
 #include "rob/ToolData.h"
 #include "rob/WObjData.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -43,6 +44,11 @@ public:
                                                               const vtl::rob::ToolData& tool) = 0;
     // Stored joint values in the nominal convention of the task's robot.
     virtual vtl::rob::RobJointA toNominal(vtl::task::Task& task, const vtl::rob::RobJointA& joints) = 0;
+    // `pose`, relative to a work object that a mechanical unit moves, in the
+    // frame of the task's robot base for these external axis values.
+    virtual vtl::rob::PoseTemplate<double> inRobotBase(vtl::task::Task& task, const vtl::rob::WObjData& wobj,
+                                                       const vtl::rob::ExtJoint& axes,
+                                                       const vtl::rob::PoseTemplate<double>& pose) = 0;
 };
 
 // Asks the task's controller and converts through the task's robot.
@@ -52,6 +58,9 @@ public:
                                                       const vtl::rob::WObjData& wobj,
                                                       const vtl::rob::ToolData& tool) override;
     vtl::rob::RobJointA toNominal(vtl::task::Task& task, const vtl::rob::RobJointA& joints) override;
+    vtl::rob::PoseTemplate<double> inRobotBase(vtl::task::Task& task, const vtl::rob::WObjData& wobj,
+                                               const vtl::rob::ExtJoint& axes,
+                                               const vtl::rob::PoseTemplate<double>& pose) override;
 };
 
 // The common base of the program writers: a tree of one task's work
@@ -102,6 +111,8 @@ public:
     // this model (tests).
     void setEditorOverride(std::optional<QString> program) { editorOverride = std::move(program); }
     void setJointSolver(std::shared_ptr<JointSolver> solver) { jointSolver = std::move(solver); }
+    // The clock that dates programs: the local time, a fixed one in tests.
+    void setClock(std::function<QDateTime()> clock) { clockOverride = std::move(clock); }
 
     vtl::gui::TreeItem* toolDataGroup() const { return toolGroup; }
     vtl::gui::TreeItem* speedDataGroup() const { return speedGroup; }
@@ -132,6 +143,10 @@ protected:
     static void forEachInstruction(const vtl::gui::TreeItem* item,
                                    const std::function<void(vtl::task::Instruction&, const vtl::gui::TreeItem*)>& fn);
 
+    // Each checked operation with a path of its own, in tree order: checked
+    // top-level rows, and the checked rows below a container.
+    void forEachCheckedPath(const std::function<void(const vtl::gui::TreeItem*, vtl::task::Operation&)>& fn) const;
+
     // Appends the marked moves under an operation row; containers give
     // those of every row below them, checked or not.
     void collectTargetInstructions(const vtl::gui::TreeItem* item, std::vector<vtl::task::MoveInst*>& list) const;
@@ -140,6 +155,9 @@ protected:
     void writeInstruction(std::string& out, vtl::task::Instruction& instruction) const;
     std::optional<vtl::rob::RobJointA> computeNominalJoint(vtl::task::MoveInst& move, bool useCirclePoint);
     vtl::rob::RobJointA toNominalJoint(const vtl::rob::RobJointA& joints);
+    vtl::rob::PoseTemplate<double> poseInRobotBase(const vtl::rob::WObjData& wobj, const vtl::rob::ExtJoint& axes,
+                                                   const vtl::rob::PoseTemplate<double>& pose);
+    QDateTime now() const { return clockOverride ? clockOverride() : QDateTime::currentDateTime(); }
 
     QString baseFileName;
     QString extension;
@@ -168,6 +186,7 @@ private:
     vtl::gui::TreeItem* operationGroup = nullptr;
     std::shared_ptr<JointSolver> jointSolver;
     std::optional<QString> editorOverride;
+    std::function<QDateTime()> clockOverride;
 };
 
 } // namespace plugin::exporter

@@ -1,0 +1,201 @@
+#include "plugins/exporter/model/GskExporterModel.h"
+
+#include "plugins/exporter/model/DataDeclarations.h"
+
+#include "qmlgui/model/TreeItem.h"
+#include "rob/ZoneData.h"
+#include "task/ActionInst.h"
+#include "task/DataItem.h"
+#include "task/MoveInst.h"
+#include "task/Operation.h"
+#include "task/Path.h"
+#include "task/WObjDataItem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace plugin::exporter {
+
+using vtl::gui::TreeItem;
+namespace rob = vtl::rob;
+
+namespace {
+
+std::string num(double value) { return FixedText(value, 4); }
+
+// x, y, z, then the ZYX Euler angles in the order Z, Y, X.
+std::string poseText(const rob::PoseTemplate<double>& pose)
+{
+    const auto euler = pose.orient.toRotation().toEulerDegree();
+    return num(pose.pos.x) + ", " + num(pose.pos.y) + ", " + num(pose.pos.z) + ", " + num(euler.z) + ", "
+        + num(euler.y) + ", " + num(euler.x);
+}
+
+std::string frameLine(char kind, std::size_t number, const rob::PoseTemplate<double>& pose)
+{
+    return kind + std::to_string(number) + "=" + poseText(pose) + " ,0.0000 ,0.0000;\n";
+}
+
+std::string jointsText(const rob::RobJointA& joints)
+{
+    std::string out;
+    for (unsigned axis = 1; axis <= 6; ++axis)
+        out += num(joints.getJointValue(axis)) + ", ";
+    return out;
+}
+
+// The external axis values of a point and the line's suffix: two zeros and
+// none for a fixed user frame or a point without axes.
+std::pair<std::string, std::string> externalAxes(const rob::WObjData& wobj, const rob::ExtJoint& axes)
+{
+    if (wobj.ufprog || !axes.valid())
+        return {"0.0000, 0.0000", ""};
+    std::vector<double> values;
+    for (unsigned i = 1; i <= 6 && values.size() < 2; ++i)
+        if (axes.isValid(i))
+            values.push_back(axes[i]);
+    values.resize(2, 0.0);
+    return {num(values[0]) + ", " + num(values[1]), ", E1, E2, EV0"};
+}
+
+std::string speedText(vtl::task::MoveInst& move)
+{
+    const sdf::ObjectType type = move.getType();
+    if (type != sdf::ObjectType::MoveL && type != sdf::ObjectType::MoveC)
+        return "V50, ";
+    const double tcp = move.getSpeedData().v_tcp;
+    const double clamped = std::isnan(tcp) ? 1.0 : std::clamp(std::trunc(tcp), 1.0, 9999.0);
+    return "V" + std::to_string(static_cast<int>(clamped)) + ", ";
+}
+
+std::string zoneText(vtl::task::MoveInst& move)
+{
+    const auto zone = move.getZoneItem()->getValue<rob::ZoneData>();
+    return zone == rob::ZoneData::fine || zone == rob::ZoneData::z0 ? "Z0" : "Z1";
+}
+
+template <typename Item>
+std::size_t numberIn(const std::vector<const Item*>& list, const Item* item)
+{
+    const auto found = std::find(list.begin(), list.end(), item);
+    return found == list.end() ? 0 : static_cast<std::size_t>(found - list.begin()) + 1;
+}
+
+} // namespace
+
+GskExporterModel::GskExporterModel(QObject* parent) : ExporterModel(parent)
+{
+    baseFileName = QStringLiteral("op_1");
+    extension = QStringLiteral(".PRL");
+    const InstructionWriter linearOrJoint = [this](std::string& out, vtl::task::Instruction& i) {
+        writeLinearOrJoint(out, i);
+    };
+    instructionWriters["movel"] = linearOrJoint;
+    instructionWriters["movej"] = linearOrJoint;
+    instructionWriters["movec"] = [this](std::string& out, vtl::task::Instruction& i) { writeCircular(out, i); };
+    instructionWriters["moveabsj"] = [this](std::string& out, vtl::task::Instruction& i) { writeAbsJoint(out, i); };
+    instructionWriters["actioninst"] = [this](std::string& out, vtl::task::Instruction& i) { writeAction(out, i); };
+}
+
+std::string GskExporterModel::generateCode()
+{
+    userFrames.clear();
+    tools.clear();
+    std::string out = "#Modification Date:" + now().date().toString(QStringLiteral("yyyy-MM-dd")).toStdString() + "\n";
+    out += "#Copy Source:[******]\n#Sub Type: \n#ReMark:\n#Comment:This is new job\n#Write protect:FALSE\n"
+           "#Axis Num:6\n";
+    for (vtl::task::DataItem* item : DataDeclarations::CheckedItems(workObjectGroup())) {
+        const auto* wobj = static_cast<const vtl::task::WObjDataItem*>(item);
+        userFrames.push_back(wobj);
+        const rob::WObjData data = wobj->getWobjData();
+        out += frameLine('U', userFrames.size(), data.ufprog ? data.getPose() : rob::PoseTemplate<double>());
+    }
+    for (vtl::task::DataItem* item : DataDeclarations::CheckedItems(toolDataGroup())) {
+        const auto* tool = static_cast<const vtl::task::ToolDataItem*>(item);
+        tools.push_back(tool);
+        out += frameLine('T', tools.size(), tool->getValue<rob::ToolData>().tframe);
+    }
+    out += "MAIN;\n";
+    forEachCheckedPath([&](const TreeItem* item, vtl::task::Operation&) { writePath(out, item); });
+    out += "END\n";
+    return out;
+}
+
+void GskExporterModel::writePath(std::string& out, const TreeItem* item)
+{
+    previousTargetMove = nullptr;
+    forEachInstruction(item, [&](vtl::task::Instruction& instruction, const TreeItem*) {
+        writeInstruction(out, instruction);
+        if (instruction.isRobTargetInst())
+            previousTargetMove = dynamic_cast<vtl::task::MoveInst*>(&instruction);
+    });
+}
+
+// A number that names no line would name another frame: the export stops.
+std::string GskExporterModel::frameNumbers(vtl::task::MoveInst& move) const
+{
+    std::size_t tool = 0;
+    if (const vtl::task::ToolDataItem* item = move.getToolItem(); !item->isTool0()) {
+        tool = numberIn(tools, item);
+        if (tool == 0)
+            throw std::runtime_error("the tool " + item->getName() + " of " + move.getDisplayString()
+                                     + " is not exported: tick it under Tooldata");
+    }
+    std::size_t frame = 0;
+    if (const vtl::task::WObjDataItem* item = move.getWObjItem(); !item->isWObj0()) {
+        frame = numberIn(userFrames, item);
+        if (frame == 0)
+            throw std::runtime_error("the work object " + item->getName() + " of " + move.getDisplayString()
+                                     + " is not exported: tick it under Workobject");
+    }
+    return std::to_string(tool) + ", " + std::to_string(frame) + ", ";
+}
+
+void GskExporterModel::writeMoveLine(std::string& out, const std::string& command, vtl::task::MoveInst& move,
+                                     bool circlePoint)
+{
+    const rob::RobTarget point = circlePoint ? move.getCircleItem()->getValue<rob::RobTarget>() : move.getRobTarget();
+    const auto joints = computeNominalJoint(move, circlePoint);
+    if (!joints)
+        throw std::runtime_error("the robot cannot reach the " + std::string(circlePoint ? "circle point" : "target")
+                                 + " of " + move.getDisplayString());
+    const rob::WObjData wobj = move.getWObjItem()->getWobjDataAsIs();
+    const auto [axes, suffix] = externalAxes(wobj, point.extJoint);
+    const rob::PoseTemplate<double> pose =
+        wobj.ufprog ? point.getPose() : poseInRobotBase(move.getWObjData(), point.extJoint, point.getPose());
+    out += command + " P*(" + jointsText(*joints) + axes + ", " + frameNumbers(move) + poseText(pose) + "), "
+        + speedText(move) + zoneText(move) + suffix + ";\n";
+}
+
+void GskExporterModel::writeLinearOrJoint(std::string& out, vtl::task::Instruction& instruction)
+{
+    auto& move = dynamic_cast<vtl::task::MoveInst&>(instruction);
+    writeMoveLine(out, move.getType() == sdf::ObjectType::MoveL ? "MOVL" : "MOVJD", move, false);
+}
+
+void GskExporterModel::writeCircular(std::string& out, vtl::task::Instruction& instruction)
+{
+    auto& move = dynamic_cast<vtl::task::MoveInst&>(instruction);
+    const std::string command = previousTargetMove ? "MOVC" : "MOVL";
+    if (previousTargetMove)
+        writeMoveLine(out, command, *previousTargetMove, false);
+    writeMoveLine(out, command, move, true);
+    writeMoveLine(out, command, move, false);
+}
+
+void GskExporterModel::writeAbsJoint(std::string& out, vtl::task::Instruction& instruction)
+{
+    auto& move = dynamic_cast<vtl::task::MoveInst&>(instruction);
+    const rob::JointTargetA target = move.getJointTargetA();
+    const auto [axes, suffix] = externalAxes(move.getWObjItem()->getWobjDataAsIs(), target.extJoint);
+    out += "MOVJ P*(" + jointsText(target.robJointA) + axes + ", " + frameNumbers(move)
+        + poseText(rob::PoseTemplate<double>()) + "), V50, " + zoneText(move) + suffix + ";\n";
+}
+
+void GskExporterModel::writeAction(std::string& out, vtl::task::Instruction& instruction)
+{
+    out += dynamic_cast<vtl::task::ActionInst&>(instruction).getContent() + "\n";
+}
+
+} // namespace plugin::exporter
