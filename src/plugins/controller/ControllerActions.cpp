@@ -9,6 +9,10 @@
 #include "controller/MotionTask.h"
 #include "esys/ActionManager.h"
 #include "esys/MethodAction.h"
+#include "layout/Layout.h"
+#include "layout/Manipulator.h"
+#include "physics/World.h"
+#include "simulation/Simulation.h"
 #include "motion/Settings.h"
 #include "rob/ExtJoint.h"
 #include "rob/JointTargetA.h"
@@ -18,6 +22,7 @@
 #include <QSettings>
 #include <QVariantMap>
 
+#include <future>
 #include <stdexcept>
 #include <string>
 
@@ -60,6 +65,28 @@ void loadCollisions()
     vtl::collision::CollisionSystem::Get()->load();
 }
 
+// The controllers bind to the station's robots, and their motion moves the
+// robots' kinematic models: both must exist before the controllers load.
+void prepareRobots()
+{
+    vtl::layout::LoadLayouts();
+    auto* engine = vtl::simulation::Simulation::inst();
+    bool posted = false;
+    for (vtl::layout::Manipulator* robot : vtl::layout::Layout::inst()->manipulators()) {
+        if (!vtl::physics::World::HasMechanism(robot->getId())) {
+            engine->addMechanism(robot);
+            posted = true;
+        }
+    }
+    if (!posted)
+        return;
+    // The simulation thread makes them; it never waits for this one.
+    std::promise<void> done;
+    auto made = done.get_future();
+    engine->addJob([&done] { done.set_value(); });
+    made.wait();
+}
+
 void clearCollisions()
 {
     if (auto* collisions = vtl::collision::CollisionSystem::Get())
@@ -90,6 +117,7 @@ void ControllerAddon::RegisterActions(QObject* receiver, QObject* core)
     QPointer<QObject> host(core);
 
     actions->registerSlot(QStringLiteral("vtl.loadControllers"), receiver, [] {
+        prepareRobots();
         vtl::controller::Load();
         loadCollisions();
     });

@@ -28,11 +28,11 @@ Item {
         isActive: pane.visible
         reuseItems: false
 
-        // A filled tree opens its controllers and their folders.
+        // A filled tree opens down to the program files.
         Timer {
             id: expandControllers
             interval: 0
-            onTriggered: tree.expandRecursively(-1, 2)
+            onTriggered: tree.expandRecursively(-1, -1)
         }
         Connections {
             target: pane.treeModel
