@@ -5,12 +5,14 @@
 #include "support/MainWindowDriver.h"
 #include "support/WindowFixtureStation.h"
 
+#include "broker/SignalBroker.h"
 #include "controller/Controller.h"
 #include "controller/Manager.h"
 #include "controller/MotionTask.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "esys/PluginManager.h"
+#include "esys/IPlugin.h"
 #include "esys/PluginSpec.h"
 #include "layout/Layout.h"
 #include "layout/Manipulator.h"
@@ -21,10 +23,12 @@
 #include "sdformat/SdfManager.h"
 #include "simulation/Manager.h"
 #include "simulation/SimulationObject.h"
+#include "smartcomp/StationLogic.h"
 #include "station/Manager.h"
 #include "station/StationData.h"
 #include "task/Manager.h"
 #include "task/Task.h"
+#include "visual/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -76,8 +80,6 @@ fs::path programFile()
     return vtl::controller::GetModules(Ids::task).front() / "program.u";
 }
 
-// The window fixture station with a real controller for its robot: the
-// motion task running program.u, compiled.
 // The fixture robot as a six-axis arm the motion layer can drive: the arm of
 // the motion tests' cells, its axes limited to ±170°.
 void shapeRobot(const fs::path& file)
@@ -104,6 +106,9 @@ void shapeRobot(const fs::path& file)
     vtl::layout::ResetLayout();
 }
 
+// The window fixture station with a real controller for its robot, as the
+// controller plug-in makes one (in the scenario and the station logic), its
+// motion task running program.u, compiled.
 void writeRunStation(const fs::path& file)
 {
     korvelle::test::WriteWindowFixtureStation(file);
@@ -120,6 +125,9 @@ void writeRunStation(const fs::path& file)
     EXPECT_TRUE(vtl::controller::CompileTask(Ids::task));
     vtl::simulation::Load();
     vtl::simulation::Controller::Build(Ids::controller, Ids::task);
+    auto* logic = vtl::smartcomp::StationLogic::inst();
+    logic->addController(Ids::controller);
+    vtl::controller::GetAllControllers().front()->setObjParent(logic->getId());
     vtl::station::Save();
     vtl::controller::StopAll();
     const auto tasks = vtl::task::GetAllTasks();
@@ -298,4 +306,61 @@ TEST_F(SimulationWindowTest, AStopEndsTheRunAndAnUnreachableMoveEndsItWithAnErro
     Screenshot(QStringLiteral("simulation_error"));
     std::ofstream(programFile()) << kProgram;
     vtl::controller::CompileTask(Ids::task);
+}
+
+namespace {
+
+QStringList editorTitles()
+{
+    QObject* core = vtl::PluginManager::Spec(QStringLiteral("Core"))->plugin();
+    auto* editors = qvariant_cast<QAbstractItemModel*>(core->property("editors"));
+    QStringList titles;
+    const int role = editors->roleNames().key("title");
+    for (int row = 0; row < editors->rowCount(); ++row)
+        titles << editors->index(row, 0).data(role).toString();
+    return titles;
+}
+
+} // namespace
+
+TEST_F(SimulationWindowTest, ARobotsControllerGoesWithTheRobotAndComesBackWithItsTaskAndProgram)
+{
+    auto* model = qobject_cast<QAbstractItemModel*>(rootObject("controllerModel"));
+    ASSERT_EQ(model->rowCount(), 1);
+    const fs::path kept = vtl::GetSystemDir().parent_path() / ".kept" / std::to_string(Ids::controller);
+    vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openSignalPane"), {Ids::controller});
+    ASSERT_TRUE(editorTitles().contains(QStringLiteral("Robot signals")));
+
+    // The modeling commands announce a deleted robot.
+    vtl::broker::SignalBroker::removeController(Ids::controller);
+    EXPECT_FALSE(editorTitles().contains(QStringLiteral("Robot signals")));
+    EXPECT_EQ(model->rowCount(), 0);
+    EXPECT_FALSE(sdf::SdfManager::Exists(Ids::controller));
+    EXPECT_FALSE(sdf::SdfManager::Exists(Ids::task));
+    EXPECT_FALSE(fs::exists(vtl::GetControllerDir(Ids::controller)));
+    EXPECT_TRUE(fs::exists(kept));
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("controller_removed"));
+
+    // ... and the robot made again: its controller, task and program are back.
+    vtl::layout::Manipulator* robot = vtl::layout::Layout::inst()->manipulators().front();
+    vtl::broker::SignalBroker::createController(robot);
+    EXPECT_EQ(model->rowCount(), 0) << "created once the announcing command has returned";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == 1; }, 5000));
+    EXPECT_TRUE(sdf::SdfManager::Exists(Ids::controller));
+    ASSERT_TRUE(sdf::SdfManager::Exists(Ids::task));
+    EXPECT_EQ(sdf::SdfManager::Get<vtl::task::Task>(Ids::task)->getControllerId(), Ids::controller);
+    EXPECT_FALSE(fs::exists(kept));
+    std::ifstream in(programFile());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, kProgram);
+    EXPECT_TRUE(QTest::qWaitFor([] { return vtl::visual::Scene::Get()->HasVisual(Ids::controller); }, 5000));
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("controller_back"));
+
+    // It runs again.
+    ASSERT_TRUE(clickTool("startSimulation"));
+    ASSERT_TRUE(waitForStatus("InMotion"));
+    ASSERT_TRUE(clickTool("stopSimulation"));
+    ASSERT_TRUE(waitForStatus("Finished", 10000));
 }

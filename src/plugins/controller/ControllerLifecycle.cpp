@@ -179,8 +179,12 @@ void ControllerLifecycle::remove(unsigned controllerId)
     }
 
     const std::string name = controller->getName();
+    auto* logic = vtl::smartcomp::StationLogic::inst();
+    // A controller of an older station may not be among the logic's children.
+    const bool inLogic = controller->isChildOf(logic->getId());
     vtl::controller::Remove(controllerId);
-    vtl::smartcomp::StationLogic::inst()->removeController(controllerId);
+    if (inLogic)
+        logic->removeController(controllerId);
     vtl::simulation::RemoveController(controllerId);
     ControllerModel::inst()->removeController(controllerId);
     vtl::broker::SignalBroker::controllerDeleted(controllerId, name);
