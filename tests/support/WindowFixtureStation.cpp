@@ -27,7 +27,9 @@
 
 #include <QObject>
 
+#include <array>
 #include <cmath>
+#include <vector>
 #include <fstream>
 #include <numbers>
 #include <string>
@@ -64,18 +66,39 @@ TopoDS_Shape machinedBlock()
     return BRepAlgoAPI_Cut(rounded, hole).Shape();
 }
 
+// A box of that size with its minimum corner at the origin.
+void writeStlBox(const std::filesystem::path& file, float x, float y, float z)
+{
+    const std::array<std::array<float, 3>, 8> c = {{{0, 0, 0}, {x, 0, 0}, {x, y, 0}, {0, y, 0},
+                                                    {0, 0, z}, {x, 0, z}, {x, y, z}, {0, y, z}}};
+    const int faces[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                              {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
+    std::vector<StlTriangle> triangles;
+    for (const auto& f : faces)
+        triangles.push_back({c[f[0]], c[f[1]], c[f[2]]});
+    WriteBinaryStl(file, triangles);
+}
+
+// Seven links stacked 110 mm apart, each carrying a grey box (parts 201..207).
 std::string robotXml()
 {
     std::string xml = "<manipulator id=\"" + std::to_string(Ids::robot) + "\"><name>Robot</name>";
     for (unsigned i = 0; i <= 6; ++i)
         xml += "<link id=\"" + std::to_string(Ids::robot + 1 + i) + "\"><name>Link_" + std::to_string(i) + "</name>" +
-               PoseXml(0, 0, 110.0 * i) + "</link>";
+               PoseXml(0, 0, 110.0 * i) + "<child>" + std::to_string(201 + i) + "</child></link>";
     for (unsigned i = 1; i <= 6; ++i)
         xml += "<joint id=\"" + std::to_string(Ids::robot + 10 + i) + "\"><name>Joint_" + std::to_string(i) +
                "</name><index>" + std::to_string(i) + "</index><parent>" + std::to_string(Ids::robot + i) +
                "</parent><child>" + std::to_string(Ids::robot + 1 + i) + "</child></joint>";
-    return xml + "<wrist id=\"" + std::to_string(Ids::wrist) + "\"><name>Wrist</name><parent>" +
+    xml += "<wrist id=\"" + std::to_string(Ids::wrist) + "\"><name>Wrist</name><parent>" +
            std::to_string(Ids::robot + 7) + "</parent>" + PoseXml(0, 0, 770) + "</wrist></manipulator>";
+    for (unsigned i = 0; i <= 6; ++i)
+        xml += "<part id=\"" + std::to_string(201 + i) + "\"><name>Link_" + std::to_string(i) + "_part</name><parent>" +
+               std::to_string(Ids::robot + 1 + i) + "</parent>" + PoseXml(-60, -60, 0) + "<body id=\"" +
+               std::to_string(301 + i) + "\"><name>Link_" + std::to_string(i) +
+               "_body</name><geometry><file_type>stl</file_type><uri>station://data/link.stl</uri></geometry>"
+               "<visual><color_uri>station://data/link_color.xml</color_uri></visual></body></part>";
+    return xml;
 }
 
 // The station's stand-in controller while it is open.
@@ -84,7 +107,8 @@ tasktest::FakeController* openController = nullptr;
 } // namespace
 
 Pose WindowFixtureTaskFrame() { return turned(30, 0, -700, 0); }
-Pose WindowFixtureUframe() { return turned(20, 900, -75, 60); }
+// On the block's top corner, turned by 20 degrees, in the task frame.
+Pose WindowFixtureUframe() { return turned(20, 900, -75, 60).relativeTo(WindowFixtureTaskFrame()); }
 Pose WindowFixtureOframe() { return turned(-15, 20, 10, 0); }
 
 void WriteWindowFixtureStation(const std::filesystem::path& file)
@@ -97,10 +121,13 @@ void WriteWindowFixtureStation(const std::filesystem::path& file)
         std::ofstream out(data / "block.brep", std::ios::binary);
         BinTools::Write(machinedBlock(), out);
     }
+    writeStlBox(data / "link.stl", 120, 120, 100);
+    std::ofstream(data / "link_color.xml") << "<root><bodycolor><color>#D08020</color></bodycolor></root>";
+    std::ofstream(data / "block_color.xml") << "<root><bodycolor><color>#3060C0</color></bodycolor></root>";
     AppendToStation(robotXml() + "<part id=\"" + std::to_string(Ids::block) + "\"><name>Block</name><parent>0</parent>" +
                     PoseXml(900, -75, 0) + "<body id=\"" + std::to_string(Ids::blockBody) +
                     "\"><name>Block_body</name><geometry><file_type>brep</file_type>"
-                    "<uri>station://data/block.brep</uri></geometry><visual><color_uri></color_uri></visual></body>"
+                    "<uri>station://data/block.brep</uri></geometry><visual><color_uri>station://data/block_color.xml</color_uri></visual></body>"
                     "</part>");
     vtl::station::Save();
     const auto saved = vtl::GetStationFile();

@@ -18,7 +18,7 @@ namespace korvelle::test {
 struct WindowFixtureIds
 {
     static constexpr unsigned controller = 50;
-    static constexpr unsigned robot = 100;       // six-axis arm, links 101..107
+    static constexpr unsigned robot = 100;       // six-axis arm, links 101..107 with parts 201..207
     static constexpr unsigned wrist = 120;
     static constexpr unsigned block = 400;       // the machined part
     static constexpr unsigned blockBody = 401;
@@ -36,9 +36,9 @@ vtl::rob::PoseTemplate<double> WindowFixtureTaskFrame();
 vtl::rob::PoseTemplate<double> WindowFixtureUframe();
 vtl::rob::PoseTemplate<double> WindowFixtureOframe();
 
-// Writes the station at `file` (saved and closed): a six-axis robot with its
-// task; Workobject_1 on a turned and shifted user frame; a 200 x 150 x 60 mm
-// block whose top edges are filleted (R 8) with a Ø20 through hole in its
+// Writes the station at `file` (saved and closed): a six-axis robot (an
+// orange box on each link) with its task; Workobject_1 on a turned and shifted user frame; a 200 x 150 x 60 mm
+// blue block whose top edges are filleted (R 8) with a Ø20 through hole in its
 // middle, at (900, -75, 0); a generic operation "Operation_1" whose path
 // "Path_1" has no instructions; and a compound operation "Compound_1".
 void WriteWindowFixtureStation(const std::filesystem::path& file);

@@ -8,6 +8,7 @@
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "esys/IPlugin.h"
+#include "plugins/taskdata/TaskDataAddon.h"
 #include "esys/PluginManager.h"
 #include "esys/PluginSpec.h"
 #include "sdformat/SdfManager.h"
@@ -217,4 +218,20 @@ TEST_F(TaskDataWindowTest, CreateUndoRedoModifyAndRefusedDeletes)
     EXPECT_NE(wobjNamed("Workobject_1"), 0u);
     EXPECT_NE(wobjNamed("Workobject_2"), 0u);
     Screenshot(QStringLiteral("taskdata_delete_refused"));
+
+    // Two unused work objects go together, as one undo step.
+    const QVariant third = vtl::ActionManager::inst()->invokeAction(
+        QStringLiteral("vtl.createWobjdata"),
+        {Ids::task, 0u, QStringLiteral("Workobject_3"), QVariant::fromValue(vtl::rob::WObjData())});
+    ASSERT_TRUE(third.isValid());
+    ASSERT_TRUE(ClickItem(row(QStringLiteral("Workobject_2"))));
+    ASSERT_TRUE(ClickItem(row(QStringLiteral("Workobject_3")), Qt::LeftButton, Qt::ControlModifier));
+    ASSERT_TRUE(ClickItem(row(QStringLiteral("Workobject_3")), Qt::RightButton));
+    const int beforeBoth = vtl::CommandManager::inst()->count();
+    ASSERT_TRUE(ClickText(QStringLiteral("Delete")));
+    EXPECT_TRUE(QTest::qWaitFor([] { return wobjNamed("Workobject_2") == 0 && wobjNamed("Workobject_3") == 0; }, 3000));
+    EXPECT_EQ(vtl::CommandManager::inst()->count(), beforeBoth + 1);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
+    EXPECT_EQ(wobjNamed("Workobject_2"), id);
+    EXPECT_EQ(wobjNamed("Workobject_3"), third.toUInt());
 }

@@ -10,6 +10,8 @@
 
 #include "esys/ActionManager.h"
 #include "esys/CommandLineParser.h"
+#include "esys/CommandManager.h"
+#include "sdformat/SdfManager.h"
 
 #include "common/AppLogger.h"
 #include "common/Format.h"
@@ -174,6 +176,7 @@ bool CorePlugin::initialize()
     font.setPixelSize(m_theme->fontSize);
     QGuiApplication::setFont(font);
     m_station->registerActions([this](const QString& text) { showMessage(text); });
+    vtl::ActionManager::inst()->registerSlot(QStringLiteral("vtl.deleteSelection"), this, [] { deleteSelection(); });
     // The GUI start published the layout tree on the first engine only.
     context->setContextProperty(QStringLiteral("layoutModel"), vtl::gui::LayoutModel::Get());
     context->setContextProperty(QStringLiteral("treeSelectionModel"), vtl::gui::TreeSelectionModel::Get());
@@ -422,6 +425,26 @@ void CorePlugin::showMessage(const QString& text)
     logger().info(vtl::common::format("Message: {}", str(text)));
     m_message = text;
     emit messageChanged();
+}
+
+// The selected objects go through the delete handlers of their kinds, as one
+// undo step. Children that went with a parent are skipped; the first refusal
+// stops there (the trees check first, so that is a caller's mistake).
+void CorePlugin::deleteSelection()
+{
+    const vtl::gui::TreeSelectionModel* selection = vtl::gui::TreeSelectionModel::Get();
+    if (!selection || !selection->hasSelection())
+        return;
+    auto* actions = vtl::ActionManager::inst();
+    auto* commands = vtl::CommandManager::inst();
+    commands->beginMacro(tr("Delete"));
+    for (unsigned id : selection->getSelectedIds()) {
+        if (!sdf::SdfManager::Exists(id))
+            continue;
+        if (!actions->invokeDeleteObjectCommand(int(sdf::SdfManager::Get(id)->getType()), id))
+            break;
+    }
+    commands->endMacro();
 }
 
 QList<unsigned> CorePlugin::getSelectedIdList() const
