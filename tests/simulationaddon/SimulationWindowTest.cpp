@@ -88,9 +88,14 @@ void shapeRobot(const fs::path& file)
     vtl::station::Load(file);
     auto robot = vtl::GetStationElem()->get("manipulator");
     robot->touch("kinematic_configuration")->Set(std::string("RRRRRR"));
-    for (const auto& link : robot->children("link"))
-        link->touch("pose")->Set(Pose());
     const double points[6][3] = {{0, 0, 0}, {150, 0, 450}, {150, 0, 1050}, {800, 0, 1250}, {800, 0, 1250}, {800, 0, 1250}};
+    // Each link's box stands where the joint that moves it is.
+    unsigned link = 0;
+    for (const auto& element : robot->children("link")) {
+        const double* at = points[link == 0 ? 0 : link - 1];
+        element->touch("pose")->Set(Pose(vtl::rob::PosTemplate<double>(at[0], at[1], at[2]), {}));
+        ++link;
+    }
     const double axes[6][3] = {{0, 0, 1}, {0, 1, 0}, {0, 1, 0}, {1, 0, 0}, {0, 1, 0}, {1, 0, 0}};
     for (const auto& joint : robot->children("joint")) {
         const unsigned k = joint->asUInt("index") - 1;
