@@ -1,6 +1,7 @@
 #include "plugins/core/CorePlugin.h"
 
 #include "plugins/core/ActionProxy.h"
+#include "plugins/core/ExportActions.h"
 #include "plugins/core/OptionsModel.h"
 #include "plugins/core/ShellListModel.h"
 #include "plugins/core/SignalBridge.h"
@@ -177,6 +178,7 @@ bool CorePlugin::initialize()
     QGuiApplication::setFont(font);
     m_station->registerActions([this](const QString& text) { showMessage(text); });
     vtl::ActionManager::inst()->registerSlot(QStringLiteral("vtl.deleteSelection"), this, [] { deleteSelection(); });
+    RegisterExportActions(this, engine(), m_station->bindableStationOpen());
     // The GUI start published the layout tree on the first engine only.
     context->setContextProperty(QStringLiteral("layoutModel"), vtl::gui::LayoutModel::Get());
     context->setContextProperty(QStringLiteral("treeSelectionModel"), vtl::gui::TreeSelectionModel::Get());
