@@ -218,6 +218,15 @@ TEST_F(TaskDataWindowTest, CreateUndoRedoModifyAndRefusedDeletes)
     EXPECT_NE(wobjNamed("Workobject_1"), 0u);
     EXPECT_NE(wobjNamed("Workobject_2"), 0u);
     Screenshot(QStringLiteral("taskdata_delete_refused"));
+    // Asked past the menu's check, the deletion of the selection is refused
+    // as a whole and leaves no undo step.
+    auto* commands = vtl::CommandManager::inst();
+    const int index = commands->index();
+    vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.deleteSelection"));
+    EXPECT_NE(wobjNamed("Workobject_1"), 0u);
+    EXPECT_EQ(wobjNamed("Workobject_2"), id);
+    EXPECT_EQ(commands->index(), index);
+    EXPECT_EQ(commands->count(), index);
 
     // Two unused work objects go together, as one undo step.
     const QVariant third = vtl::ActionManager::inst()->invokeAction(

@@ -40,6 +40,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
+#include <QUndoStack>
 
 #include <algorithm>
 #include <memory>
@@ -430,8 +431,9 @@ void CorePlugin::showMessage(const QString& text)
 }
 
 // The selected objects go through the delete handlers of their kinds, as one
-// undo step. Children that went with a parent are skipped; the first refusal
-// stops there (the trees check first, so that is a caller's mistake).
+// undo step, all or none: after a refusal (the trees check first, so that is
+// a caller's mistake) the ones deleted come back and no step stays behind.
+// Children that went with a parent are skipped.
 void CorePlugin::deleteSelection()
 {
     const vtl::gui::TreeSelectionModel* selection = vtl::gui::TreeSelectionModel::Get();
@@ -439,14 +441,28 @@ void CorePlugin::deleteSelection()
         return;
     auto* actions = vtl::ActionManager::inst();
     auto* commands = vtl::CommandManager::inst();
+    bool done = true;
     commands->beginMacro(tr("Delete"));
     for (unsigned id : selection->getSelectedIds()) {
         if (!sdf::SdfManager::Exists(id))
             continue;
-        if (!actions->invokeDeleteObjectCommand(int(sdf::SdfManager::Get(id)->getType()), id))
+        done = actions->invokeDeleteObjectCommand(int(sdf::SdfManager::Get(id)->getType()), id);
+        if (!done)
             break;
     }
     commands->endMacro();
+    QUndoStack* stack = commands->undoStack();
+    auto* macro = stack->index() > 0 ? const_cast<QUndoCommand*>(stack->command(stack->index() - 1)) : nullptr;
+    if (!macro || (done && macro->childCount() > 0))
+        return;
+    try {
+        macro->undo();
+    } catch (const std::exception& error) {
+        logger().error(vtl::common::format("Restoring the selection after a refused deletion failed: {}", error.what()));
+    }
+    // An obsolete command leaves the stack when it is undone.
+    macro->setObsolete(true);
+    stack->undo();
 }
 
 QList<unsigned> CorePlugin::getSelectedIdList() const
