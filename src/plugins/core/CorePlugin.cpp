@@ -5,6 +5,7 @@
 #include "plugins/core/OptionsModel.h"
 #include "plugins/core/ShellListModel.h"
 #include "plugins/core/SignalBridge.h"
+#include "plugins/core/SimulationActions.h"
 #include "plugins/core/StationCommands.h"
 #include "plugins/core/Theme.h"
 
@@ -109,7 +110,8 @@ CorePlugin::CorePlugin(QObject* parent)
       m_actions(new ActionProxy(this)),
       m_signalBridge(new SignalBridge(this)),
       m_options(new OptionsModel(this)),
-      m_station(new StationCommands(this))
+      m_station(new StationCommands(this)),
+      m_simulation(new SimulationActions(m_station, this))
 {
     installPluginTranslator(QStringLiteral("coreaddon"));
     if (QCoreApplication::instance())
@@ -208,6 +210,8 @@ bool CorePlugin::initialize()
 // built with all context properties and UI entries in place.
 void CorePlugin::extensionsInitialized()
 {
+    // The simulation plug-in, when loaded, has published its run control by now.
+    m_simulation->attach(qvariant_cast<QObject*>(engine()->rootContext()->contextProperty(QStringLiteral("simulationControlModel"))));
     createWindow();
 }
 

@@ -19,6 +19,7 @@ namespace plugin::core {
 class ActionProxy;
 class OptionsModel;
 class ShellListModel;
+class SimulationActions;
 class SignalBridge;
 class StationCommands;
 class Theme;
@@ -137,6 +138,7 @@ private:
     SignalBridge* m_signalBridge;
     OptionsModel* m_options;
     StationCommands* m_station;
+    SimulationActions* m_simulation;
     QPointer<QQmlEngine> m_engine;
     QPointer<QObject> m_window;
     int m_currentToolGroup = -1;
