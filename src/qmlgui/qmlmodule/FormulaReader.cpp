@@ -1,6 +1,7 @@
 #include "qmlgui/qmlmodule/FormulaReader.h"
 
 #include <charconv>
+#include <utility>
 #include <string>
 
 namespace vtl::gui {
@@ -131,6 +132,39 @@ private:
 };
 
 } // namespace
+
+QValidator::State FormulaValidator::validate(QString& input, int& pos) const
+{
+    // Where the scan stands: before an operand (its minus allowed), after its
+    // minus, in its whole digits, after its point, after a leading point, in
+    // the digits after that, after its "%".
+    enum Scan { Operand, Minus, Whole, Point, LeadingPoint, Fraction, Percent };
+    Scan scan = Operand;
+    for (const QChar c : std::as_const(input)) {
+        const bool digit = c >= u'0' && c <= u'9';
+        const bool op = c == u'+' || c == u'-' || c == u'*' || c == u'/';
+        const bool complete = scan == Whole || scan == Point || scan == Fraction || scan == Percent;
+        if (complete && op)
+            scan = Operand;
+        else if (scan == Operand && c == u'-')
+            scan = Minus;
+        else if (digit && (scan == Operand || scan == Minus || scan == Whole))
+            scan = Whole;
+        else if (digit && (scan == Point || scan == LeadingPoint || scan == Fraction))
+            scan = scan == Point ? Point : Fraction;
+        else if (c == u'.' && scan == Whole)
+            scan = Point;
+        else if (c == u'.' && (scan == Operand || scan == Minus))
+            scan = LeadingPoint;
+        else if (c == u'%' && complete && scan != Percent)
+            scan = Percent;
+        else {
+            pos = int(input.size());
+            return Invalid;
+        }
+    }
+    return scan == Whole || scan == Point || scan == Fraction || scan == Percent ? Acceptable : Intermediate;
+}
 
 FormulaResult ReadFormula(QStringView text)
 {

@@ -162,9 +162,8 @@ TSpinBoxWrapper {
             selectedTextColor: ui.selectedTextColor
             validator: root.formulaEnabled ? formulaValidator : plainValidator.item
 
-            RegularExpressionValidator {
+            FormulaValidator {
                 id: formulaValidator
-                regularExpression: /^(-?(\d+\.?\d*%?|\.\d+%?))([\+\-\*\/]-?(\d+\.?\d*%?|\.\d+%?))*$/
             }
             // Made only for a field without formula entry: most fields never need one.
             Loader {
