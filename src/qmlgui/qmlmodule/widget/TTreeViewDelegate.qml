@@ -99,12 +99,12 @@ T.TreeViewDelegate {
         color: node.selected ? (node.enabled ? ui.paneTextSelectedColor : "#505050") : node.color
     }
 
-    indicator: Rectangle {
+    // The parts over the background are bare items: the row's colour shows through.
+    indicator: Item {
         x: node.leftMargin + node.depth * node.indentation
         anchors.verticalCenter: parent.verticalCenter
         implicitWidth: ui.treeViewNodeImgWidth
         implicitHeight: ui.treeViewNodeImgHeight
-        color: node.background.color
         Image {
             anchors.centerIn: parent
             visible: node.hasChildren
@@ -132,15 +132,13 @@ T.TreeViewDelegate {
         }
     }
 
-    contentItem: Rectangle {
-        color: node.background.color
-        Rectangle {
+    contentItem: Item {
+        Item {
             id: iconBlock
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             height: ui.treeViewNodeImgHeight
             width: ui.treeViewNodeImgWidth + (visibleBox.visible ? 18 : 0)
-            color: parent.color
             CheckBox {
                 id: visibleBox
                 objectName: "visibleCheckBox"
@@ -152,6 +150,8 @@ T.TreeViewDelegate {
                 width: visible ? 14 : 0
                 checkable: checkable_
                 checkState: node.visibleCheckState
+                // The box has no label: the image below is all it shows.
+                contentItem: Item {}
                 indicator: Image {
                     x: visibleBox.leftPadding
                     y: visibleBox.topPadding + (visibleBox.height - 14) / 2
