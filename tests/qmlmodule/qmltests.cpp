@@ -1,4 +1,5 @@
 #include "JogModelFake.h"
+#include "PanelFakes.h"
 #include "RecordingModels.h"
 #include "FakeTreeModel.h"
 #include "Screenshots.h"
@@ -8,6 +9,10 @@
 #include "qmlgui/Init.h"
 #include "qmlgui/model/EdgeArrowModel.h"
 #include "qmlgui/model/GeometryToolsModel.h"
+#include "qmlgui/MouseHandler.h"
+#include "qmlgui/model/PointSelectionModel.h"
+#include "qmlgui/model/SelectReferenceFrameModel.h"
+#include "qmlgui/model/TaskListModel.h"
 #include "qmlgui/SignalAssistant.h"
 #include "qmlgui/model/NumberInputModel.h"
 #include "qmlgui/model/TreeModel.h"
@@ -70,11 +75,23 @@ public slots:
         qmlRegisterType<vtl::gui::TreeModel>("vantrel", 1, 0, "TreeModel");
         // A small object tree the tree-view tests fill.
         qmlRegisterType<moduletest::FakeTreeModel>("vantrel.test", 1, 0, "FakeTreeModel");
+        // The table cells' rows and the trim panel's models, recording and real.
+        qmlRegisterType<moduletest::SignalTableFake>("moduletest", 1, 0, "SignalTableFake");
+        qmlRegisterType<moduletest::RecordingTrimModel>("moduletest", 1, 0, "RecordingTrimModel");
+        qmlRegisterType<vtl::gui::TrimBoundaryModel>("vantrel", 1, 0, "TrimBoundaryModel");
+        // The task, frame and point pickers' models.
+        qmlRegisterType<vtl::gui::TaskListModel>("vantrel", 1, 0, "TaskListModel");
+        qmlRegisterType<vtl::gui::SelectReferenceFrameModel>("vantrel", 1, 0, "SelectReferenceFrameModel");
+        qmlRegisterType<vtl::gui::PointSelectionModel>("vantrel", 1, 0, "PointSelectionModel");
         // The action dialog's frame casts its shadow on a transparent margin.
         QQuickWindow::setDefaultAlphaBuffer(true);
     }
 
-    void cleanupTestCase() { tasks.release(); }
+    void cleanupTestCase()
+    {
+        ranges.release();
+        tasks.release();
+    }
 
     void qmlEngineAvailable(QQmlEngine* engine)
     {
@@ -84,9 +101,12 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("signalBridge"), &signalBridge);
         engine->rootContext()->setContextProperty(QStringLiteral("optionsModel"), &options);
         engine->rootContext()->setContextProperty(QStringLiteral("tasks"), &tasks);
+        engine->rootContext()->setContextProperty(QStringLiteral("ranges"), &ranges);
         engine->rootContext()->setContextProperty(QStringLiteral("numberInputModel"), &numberInputModel);
         engine->rootContext()->setContextProperty(QStringLiteral("geometryToolsModel"), &geometryTools);
         engine->rootContext()->setContextProperty(QStringLiteral("signalAssistant"), &signalAssistant);
+        // The 3D view's clicks, which tests announce themselves.
+        engine->rootContext()->setContextProperty(QStringLiteral("mouseHandler"), vtl::gui::MouseHandler::Get());
         engine->rootContext()->setContextProperty(QStringLiteral("jogFake"), &JogFakeRegistry::Get());
         // The host's pixel font, which text heights are measured in.
         QFont font = QGuiApplication::font();
@@ -104,6 +124,7 @@ private:
     plugin::core::SignalBridge signalBridge;
     Options options;
     moduletest::TaskFixture tasks;
+    moduletest::RangeFixture ranges;
     NumberInputModel numberInputModel;
     vtl::gui::GeometryToolsModel geometryTools;
     vtl::gui::SignalAssistant signalAssistant;
