@@ -76,8 +76,12 @@ Rectangle {
         Text {
             id: bubbleText
             objectName: "bubbleText"
-            anchors.fill: parent
-            anchors.margins: 4
+            // Placed by value, not by anchors: the box's height follows the
+            // text's line count, which the anchors would take for a loop.
+            x: 4
+            y: 4
+            width: bubble.width - 8
+            height: bubble.height - 8
             verticalAlignment: Text.AlignVCenter
             horizontalAlignment: Text.AlignLeft
             textFormat: Text.PlainText
