@@ -13,6 +13,8 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -427,6 +429,29 @@ TEST_F(MachiningPanels, Direction_ClicksWriteDirectionThenOrder_OnlyOnAChange)
     iso->setDirection(IsoType::PositiveU);
     EXPECT_TRUE(checked("direction+U"));
     EXPECT_FALSE(enabled("order+U"));
+}
+
+TEST_F(MachiningPanels, Texts_FollowTheChineseCatalogue)
+{
+    open();
+    QObject* options = qmlEngine(pane)->rootContext()->contextProperty(QStringLiteral("optionsModel")).value<QObject*>();
+    ASSERT_NE(options, nullptr);
+    options->setProperty("language", QStringLiteral("zh_CN"));
+    QCoreApplication::processEvents();
+    const struct {
+        const char* panel;
+        const char* item;
+        const char* text;
+    } texts[] = {{"machiningRange", "titleText", "修剪与延伸"},
+                 {"machiningRange", "startCutOffsetText", "起切点（mm）"},
+                 {"driveSettings", "stepoverText", "间距 (mm)"},
+                 {"isoDirectionOrder", "orderText", "顺序"}};
+    for (const auto& t : texts)
+        EXPECT_EQ(item(t.panel, t.item)->property("text").toString(), QString::fromUtf8(t.text)) << t.item;
+    grab(QStringLiteral("machining-panels-chinese"));
+    options->setProperty("language", QStringLiteral("en_US"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(item("isoDirectionOrder", "orderText")->property("text").toString(), QStringLiteral("Order"));
 }
 
 } // namespace
