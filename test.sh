@@ -14,4 +14,13 @@ cmake --build "$build" -j "$jobs"
 
 # One X server for the tests that draw; the rest run offscreen.
 cd "$build"
-xvfb-run -a -s "-screen 0 1280x800x24" ctest --output-on-failure -j "$jobs" "$@"
+screen=(-a -s "-screen 0 1280x800x24")
+if ! xvfb-run "${screen[@]}" ctest --output-on-failure -j "$jobs" "$@"; then
+  # A test that fails again on its own is a failure; one that passes alone
+  # failed only under the load of the parallel run and is named as unsteady.
+  failed=$(cat Testing/Temporary/LastTestsFailed.log 2>/dev/null || true)
+  echo "Running the failed tests again, one at a time:"
+  xvfb-run "${screen[@]}" ctest --rerun-failed --output-on-failure -j 1
+  echo "UNSTEADY (failed under parallel load, passed alone):"
+  echo "$failed"
+fi

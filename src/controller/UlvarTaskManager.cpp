@@ -89,15 +89,26 @@ std::size_t UlvarTaskManager::taskConfigCount() const
 void UlvarTaskManager::runTasks(bool continuousMode)
 {
     continuous = continuousMode;
+    {
+        std::lock_guard lock(mutex);
+        for (Config& config : configs)
+            config.stopRequested = false;
+    }
     queue.addTask([this] { runJob(); });
 }
 
 void UlvarTaskManager::stopTask(unsigned taskId)
 {
     std::lock_guard lock(mutex);
-    for (const Config& config : configs) {
-        if (config.taskId == taskId && config.task)
+    for (Config& config : configs) {
+        if (config.taskId != taskId)
+            continue;
+        // Before the queued job has started the task there is nothing to
+        // stop yet; the job stops it as soon as it runs.
+        if (config.task)
             executor->stopTask(config.task);
+        else
+            config.stopRequested = true;
     }
 }
 
@@ -156,15 +167,23 @@ void UlvarTaskManager::runJob()
                 continue;
             }
             config.task->setSnapshotFile(snapshotPath(config.taskId));
+            executor->execute(config.task);
+            started[i] = true;
+            // Published only now: starting the task resets its status, so a
+            // stop before this point is kept as a request and applied here.
+            bool stopNow = false;
             {
                 std::lock_guard lock(mutex);
                 for (Config& entry : configs) {
-                    if (entry.taskId == config.taskId)
+                    if (entry.taskId == config.taskId) {
                         entry.task = config.task;
+                        stopNow = stopNow || entry.stopRequested;
+                        entry.stopRequested = false;
+                    }
                 }
             }
-            executor->execute(config.task);
-            started[i] = true;
+            if (stopNow)
+                executor->stopTask(config.task);
         } catch (const std::exception& error) {
             vtl::AppLogger::inst().error("controller " + std::to_string(controller.controllerId()) + ": task " +
                                          config.name + " could not start: " + error.what());

@@ -60,6 +60,8 @@ private:
         std::string name;
         std::string entry;
         ulvar::Task* task = nullptr;
+        // A stop that came before the run job started the task.
+        bool stopRequested = false;
     };
 
     void runJob();

@@ -320,6 +320,18 @@ TEST_F(Controllers, AUserStopEndsTheTaskAsStopped)
     EXPECT_FALSE(contains(events.lines(), "event 40005 T_ROB1"));
 }
 
+// The stop comes before the controller's queue has started the task: it is
+// kept and applied once the task runs, not lost with the program looping on.
+TEST_F(Controllers, AStopRightAfterTheStartIsNotLost)
+{
+    cell(RobJoint(5, 10, -5, 20, 40, 10));
+    ASSERT_TRUE(program("    WHILE (1 > 0) WaitTime(0.01); ENDWHILE\n"));
+    startRun();
+    vtl::simulation::Simulation::inst()->stopByUser();
+    ASSERT_TRUE(waitUntilTrue([&] { return !reported().empty(); }));
+    EXPECT_EQ(reported(), (std::vector<std::pair<unsigned, int>>{{taskId, 6}}));
+}
+
 TEST_F(Controllers, RemoveAndItsUndoLeaveNothingStale)
 {
     cell(RobJoint(5, 10, -5, 20, 40, 10));

@@ -107,7 +107,10 @@ TEST(Module, Catalogue_TranslatesTheModulesTexts)
     const Case cases[] = {{"ActionDialog", "Close", "关闭"},
                           {"MachiningRange", "End Cut (mm)", "收刀点（mm）"},
                           {"FocusMenuItem", "Focus on Selected Object ", "聚焦所选对象 "},
+                          {"PointSelection", "Point Coordinates X, Y, Z(mm)", "点坐标 X, Y, Z(mm)"},
+                          {"SelectReferenceFrame", "Select Frame", "选择坐标系"},
                           {"SelectionInput", "Clear", "清除"},
+                          {"TaskSelection", "Task", "任务"},
                           {"TTextInput", "The input is a Ulvar keyword.", "输入的是 Ulvar 关键字。"},
                           {"vtl::gui::AnchorInfoModel", "View Object Anchor", "查看锚定对象"}};
     for (const Case& c : cases) {

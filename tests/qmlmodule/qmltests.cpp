@@ -8,6 +8,10 @@
 #include "qmlgui/Init.h"
 #include "qmlgui/model/EdgeArrowModel.h"
 #include "qmlgui/model/GeometryToolsModel.h"
+#include "qmlgui/MouseHandler.h"
+#include "qmlgui/model/PointSelectionModel.h"
+#include "qmlgui/model/SelectReferenceFrameModel.h"
+#include "qmlgui/model/TaskListModel.h"
 #include "qmlgui/SignalAssistant.h"
 #include "qmlgui/model/NumberInputModel.h"
 #include "qmlgui/model/TreeModel.h"
@@ -70,6 +74,10 @@ public slots:
         qmlRegisterType<vtl::gui::TreeModel>("vantrel", 1, 0, "TreeModel");
         // A small object tree the tree-view tests fill.
         qmlRegisterType<moduletest::FakeTreeModel>("vantrel.test", 1, 0, "FakeTreeModel");
+        // The task, frame and point pickers' models.
+        qmlRegisterType<vtl::gui::TaskListModel>("vantrel", 1, 0, "TaskListModel");
+        qmlRegisterType<vtl::gui::SelectReferenceFrameModel>("vantrel", 1, 0, "SelectReferenceFrameModel");
+        qmlRegisterType<vtl::gui::PointSelectionModel>("vantrel", 1, 0, "PointSelectionModel");
         // The action dialog's frame casts its shadow on a transparent margin.
         QQuickWindow::setDefaultAlphaBuffer(true);
     }
@@ -87,6 +95,8 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("numberInputModel"), &numberInputModel);
         engine->rootContext()->setContextProperty(QStringLiteral("geometryToolsModel"), &geometryTools);
         engine->rootContext()->setContextProperty(QStringLiteral("signalAssistant"), &signalAssistant);
+        // The 3D view's clicks, which tests announce themselves.
+        engine->rootContext()->setContextProperty(QStringLiteral("mouseHandler"), vtl::gui::MouseHandler::Get());
         engine->rootContext()->setContextProperty(QStringLiteral("jogFake"), &JogFakeRegistry::Get());
         // The host's pixel font, which text heights are measured in.
         QFont font = QGuiApplication::font();

@@ -14,6 +14,9 @@ TaskListModel::TaskListModel(QObject* parent) : QAbstractListModel(parent)
 {
     std::vector<unsigned> found;
     sdf::SdfManager::ForEach<task::Task>([&](unsigned id, task::Task*) { found.push_back(id); });
+    // In id order, the order added tasks are sorted into; the registry
+    // hands them out in no particular order.
+    std::sort(found.begin(), found.end());
     taskIds = QList<unsigned int>(found.begin(), found.end());
     using Broker = broker::SignalBrokerPrivate;
     connect(Broker::inst(), &Broker::taskAdded, this, [this](uint taskId, uint) { onTaskAdded(taskId); });
