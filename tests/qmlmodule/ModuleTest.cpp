@@ -110,6 +110,8 @@ TEST(Module, Catalogue_TranslatesTheModulesTexts)
                           {"PointSelection", "Point Coordinates X, Y, Z(mm)", "点坐标 X, Y, Z(mm)"},
                           {"SelectReferenceFrame", "Select Frame", "选择坐标系"},
                           {"SelectionInput", "Clear", "清除"},
+                          {"TargetRangeSelection", "Mid Target %1:", "中间目标点 %1："},
+                          {"TrimBoundary", "Trim Boundaries", "修剪边界"},
                           {"TaskSelection", "Task", "任务"},
                           {"TTextInput", "The input is a Ulvar keyword.", "输入的是 Ulvar 关键字。"},
                           {"vtl::gui::AnchorInfoModel", "View Object Anchor", "查看锚定对象"}};

@@ -1,4 +1,5 @@
 #include "JogModelFake.h"
+#include "PanelFakes.h"
 #include "RecordingModels.h"
 #include "FakeTreeModel.h"
 #include "Screenshots.h"
@@ -74,6 +75,10 @@ public slots:
         qmlRegisterType<vtl::gui::TreeModel>("vantrel", 1, 0, "TreeModel");
         // A small object tree the tree-view tests fill.
         qmlRegisterType<moduletest::FakeTreeModel>("vantrel.test", 1, 0, "FakeTreeModel");
+        // The table cells' rows and the trim panel's models, recording and real.
+        qmlRegisterType<moduletest::SignalTableFake>("moduletest", 1, 0, "SignalTableFake");
+        qmlRegisterType<moduletest::RecordingTrimModel>("moduletest", 1, 0, "RecordingTrimModel");
+        qmlRegisterType<vtl::gui::TrimBoundaryModel>("vantrel", 1, 0, "TrimBoundaryModel");
         // The task, frame and point pickers' models.
         qmlRegisterType<vtl::gui::TaskListModel>("vantrel", 1, 0, "TaskListModel");
         qmlRegisterType<vtl::gui::SelectReferenceFrameModel>("vantrel", 1, 0, "SelectReferenceFrameModel");
@@ -82,7 +87,11 @@ public slots:
         QQuickWindow::setDefaultAlphaBuffer(true);
     }
 
-    void cleanupTestCase() { tasks.release(); }
+    void cleanupTestCase()
+    {
+        ranges.release();
+        tasks.release();
+    }
 
     void qmlEngineAvailable(QQmlEngine* engine)
     {
@@ -92,6 +101,7 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("signalBridge"), &signalBridge);
         engine->rootContext()->setContextProperty(QStringLiteral("optionsModel"), &options);
         engine->rootContext()->setContextProperty(QStringLiteral("tasks"), &tasks);
+        engine->rootContext()->setContextProperty(QStringLiteral("ranges"), &ranges);
         engine->rootContext()->setContextProperty(QStringLiteral("numberInputModel"), &numberInputModel);
         engine->rootContext()->setContextProperty(QStringLiteral("geometryToolsModel"), &geometryTools);
         engine->rootContext()->setContextProperty(QStringLiteral("signalAssistant"), &signalAssistant);
@@ -114,6 +124,7 @@ private:
     plugin::core::SignalBridge signalBridge;
     Options options;
     moduletest::TaskFixture tasks;
+    moduletest::RangeFixture ranges;
     NumberInputModel numberInputModel;
     vtl::gui::GeometryToolsModel geometryTools;
     vtl::gui::SignalAssistant signalAssistant;

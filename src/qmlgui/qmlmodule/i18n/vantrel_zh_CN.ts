@@ -544,6 +544,40 @@
     </message>
 </context>
 <context>
+    <name>TargetRangeSelection</name>
+    <message>
+        <source>Reference Targets</source>
+        <translation>参考目标点</translation>
+    </message>
+    <message>
+        <source>From Target:</source>
+        <translation>起始目标点：</translation>
+    </message>
+    <message>
+        <source>To Target:</source>
+        <translation>终止目标点：</translation>
+    </message>
+    <message>
+        <source>Mid Target %1:</source>
+        <translation>中间目标点 %1：</translation>
+    </message>
+    <message>
+        <source>Target Count: %1</source>
+        <translation>目标点数量：%1</translation>
+    </message>
+</context>
+<context>
+    <name>TrimBoundary</name>
+    <message>
+        <source>Trim Boundaries</source>
+        <translation>修剪边界</translation>
+    </message>
+    <message>
+        <source>List</source>
+        <translation>列表</translation>
+    </message>
+</context>
+<context>
     <name>DeleteObjectActionModel</name>
     <message>
         <source>It is not allowed to delete an object with anchored Frame.</source>

@@ -1,0 +1,136 @@
+import QtQuick
+import QtQuick.Controls
+import vantrel
+
+// The title row above a table or multi-column tree, whose `syncView` is this
+// header: the header owns the column widths, kept as fractions of its own
+// width so that they scale with it, and lets the user drag a column's right
+// edge to trade width with the columns to its right.
+TableView {
+    id: header
+
+    required property var titleModel
+    property var columnFracWidths: []
+    property bool uniformColumnWidths: true
+    property bool isTextCentered: false
+    property double minimumWidth: 100
+
+    // Moves column c's right edge by delta pixels. The columns to its right
+    // share the change; a column already under the minimum is not narrowed
+    // further. A move is cut short where it would make a column negative, so
+    // one large pointer jump cannot turn the widths into nonsense.
+    function dragColumnEdge(c, delta) {
+        const n = columns
+        const w = width
+        if (c < 0 || c >= n - 1 || !(w > 0))
+            return false
+        const copy = columnFracWidths.slice()
+        const right = n - c - 1
+        // Columns without a share keep the equal share of the cell's width.
+        for (let i = c; i < n; ++i) {
+            if (typeof copy[i] !== "number" || !isFinite(copy[i]))
+                return false
+        }
+        if (copy[c] * w < minimumWidth && delta <= 0)
+            return false
+        for (let i = c + 1; i < n; ++i) {
+            if (copy[i] * w < minimumWidth && delta > 0)
+                return false
+        }
+        let narrowest = Infinity
+        for (let i = c + 1; i < n; ++i)
+            narrowest = Math.min(narrowest, copy[i] * w)
+        delta = Math.max(-copy[c] * w, Math.min(delta, narrowest * right))
+        copy[c] += delta / w
+        for (let i = c + 1; i < n; ++i)
+            copy[i] -= delta / right / w
+        columnFracWidths = copy
+        forceLayout()
+        return true
+    }
+
+    implicitHeight: ui.tableHeaderHeightShort
+    clip: true
+    columnWidthProvider: function(column) { return columnFracWidths[column] * width }
+    // Only fractions are stored: a new width lays the same shares out again.
+    onWidthChanged: forceLayout()
+
+    model: TTableTitleModel {
+        stringList: header.titleModel
+    }
+
+    delegate: Rectangle {
+        id: cell
+
+        required property var display
+        required property int column
+        required property int index
+        property var view: TableView.view
+
+        implicitWidth: view ? view.width / view.columns : 100
+        implicitHeight: header.implicitHeight
+        color: ui.tableHeaderColor
+
+        NormalText {
+            objectName: "headerTitle"
+            anchors.top: parent.top
+            anchors.bottom: underline.top
+            anchors.left: header.isTextCentered ? undefined : parent.left
+            anchors.leftMargin: header.isTextCentered ? 0 : ui.paneControllerMargin
+            anchors.horizontalCenter: header.isTextCentered ? parent.horizontalCenter : undefined
+            text: cell.display === undefined || cell.display === null ? "" : String(cell.display)
+            textFormat: Text.PlainText
+            font.weight: Font.Medium
+        }
+        Rectangle {
+            objectName: "headerSeparator"
+            width: 1
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.topMargin: 5
+            anchors.bottom: underline.top
+            anchors.bottomMargin: 5
+            color: ui.tableHeaderSeparatorColor
+            visible: cell.index !== header.columns - 1
+        }
+        // Keeps the resize cursor while a drag runs ahead of the handle.
+        MouseArea {
+            objectName: "resizeGuard"
+            height: parent.height
+            width: parent.width / 4
+            x: parent.width - width / 2
+            cursorShape: handle.pressed ? Qt.SizeHorCursor : Qt.ArrowCursor
+        }
+        MouseArea {
+            id: handle
+            objectName: "resizeHandle"
+            width: 10
+            height: parent.height
+            x: parent.width - width / 2
+            hoverEnabled: true
+            preventStealing: true
+            enabled: cell.column !== header.rightColumn
+            cursorShape: pressed || containsMouse ? Qt.SizeHorCursor : Qt.ArrowCursor
+            onPositionChanged: (mouse) => {
+                if (pressed)
+                    header.dragColumnEdge(cell.column, mouse.x - width / 2)
+            }
+        }
+        Rectangle {
+            id: underline
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 1
+            color: ui.paneControlColor
+        }
+    }
+
+    Component.onCompleted: {
+        if (uniformColumnWidths) {
+            const n = columns
+            for (let i = 0; i < n; ++i)
+                columnFracWidths.push(1 / n)
+        }
+        forceLayout()
+    }
+}
