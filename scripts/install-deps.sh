@@ -60,6 +60,8 @@ packages=(
   libopenvdb-dev openscad-testing-data
   # the line chart benchmark's peer (the charts' line series fed by append)
   qml6-module-qtcharts qt6-charts-dev
+  # the exporter's tests read KRL programs with vim's syntax file (syntax/krl.vim)
+  vim
 )
 
 missing=()

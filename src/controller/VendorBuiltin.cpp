@@ -74,14 +74,6 @@ rob::ExtJoint toExtJoint(const layout::ExtJoint& e)
     return axes;
 }
 
-// configuration numbers are whole numbers; the language keeps them as nums
-int toConf(double value)
-{
-    if (!std::isfinite(value) || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        return 0;
-    return static_cast<int>(std::trunc(value));
-}
-
 } // namespace
 
 rob::RobTarget DecodeRobTarget(const void* data)
@@ -90,10 +82,7 @@ rob::RobTarget DecodeRobTarget(const void* data)
     rob::RobTarget target;
     target.pos = toPos(r.trans);
     target.orient = toOrient(r.rot);
-    target.confData.cf1 = toConf(r.robconf.cf1);
-    target.confData.cf4 = toConf(r.robconf.cf4);
-    target.confData.cf6 = toConf(r.robconf.cf6);
-    target.confData.cfx = toConf(r.robconf.cfx);
+    target.confData = rob::ConfData(r.robconf.cf1, r.robconf.cf4, r.robconf.cf6, r.robconf.cfx);
     target.extJoint = toExtJoint(r.extax);
     return target;
 }

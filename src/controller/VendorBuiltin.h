@@ -22,7 +22,8 @@ class SignalManager;
 
 // The memory layout of the records of the vendor library
 // ("__vendor_builtin__"), as the language lays them out: NUM is a double,
-// BOOL one byte, STRING a text pointer, each field at its natural alignment.
+// BOOL one byte, an enumeration four, STRING a text pointer, each field at
+// its natural alignment.
 // Tests hold these against the compiled library.
 namespace ulvarlayout {
 struct Pos {
@@ -35,8 +36,10 @@ struct Pose {
     Pos trans;
     Orient rot;
 };
+// The quadrants are members of the enumeration "quadrant", whose values are
+// the quadrant numbers.
 struct ConfData {
-    double cf1, cf4, cf6, cfx;
+    std::int32_t cf1, cf4, cf6, cfx;
 };
 struct RobJoint {
     double rax_1, rax_2, rax_3, rax_4, rax_5, rax_6;

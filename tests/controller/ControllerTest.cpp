@@ -44,9 +44,7 @@ std::string robtarget(const std::string& n, const vtl::rob::RobTarget& t)
                        "; " + n + ".trans.z := " + number(t.pos.z) + ";\n";
     text += "    " + n + ".rot.w := " + number(t.orient.q1) + "; " + n + ".rot.x := " + number(t.orient.q2) + "; " +
             n + ".rot.y := " + number(t.orient.q3) + "; " + n + ".rot.z := " + number(t.orient.q4) + ";\n";
-    text += "    " + n + ".robconf.cf1 := " + std::to_string(t.confData.cf1) + "; " + n +
-            ".robconf.cf4 := " + std::to_string(t.confData.cf4) + "; " + n + ".robconf.cf6 := " +
-            std::to_string(t.confData.cf6) + "; " + n + ".robconf.cfx := " + std::to_string(t.confData.cfx) + ";\n";
+    text += "    " + n + ".robconf := " + t.confData.toUlvarString() + ";\n";
     for (const char* axis : {"a", "b", "c", "d", "e", "f"})
         text += "    " + n + ".extax.eax_" + axis + " := 9e9;";
     return text + "\n";

@@ -26,7 +26,7 @@ namespace layout = vtl::controller::ulvarlayout;
 // The records a program fills for the motion instructions.
 const char* const Records = "    robtarget p; robtarget c; jointtarget j; speeddata v; zonedata z; tooldata t;"
                             " wobjdata w;\n"
-                            "    p.trans.x := 100; p.rot.w := 1; p.robconf.cfx := 2; p.extax.eax_a := 9e9;\n"
+                            "    p.trans.x := 100; p.rot.w := 1; p.robconf.cfx := quadrant::p2; p.extax.eax_a := 9e9;\n"
                             "    c.trans.x := 50; j.robax.rax_1 := 10; j.robax.rax_6 := 60;\n"
                             "    v.v_tcp := 200; z.pzone_tcp := 5; t.robhold := true; t.tload.mass := 2;\n"
                             "    w.ufprog := false; w.ufmec := \"track\"; w.uframe.trans.y := 7;\n";

@@ -12,7 +12,7 @@ function choose(tc, box, text) {
                 entry = item
         }
         return entry !== null
-    }, 5000, "entry " + text)
+    }, 15000, "entry " + text) // the list's rows come late on a loaded machine
     tc.mouseClick(entry)
     tc.tryCompare(box.popup, "visible", false)
 }

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import vantrel
 import moduletest
+import "ListBoxPick.js" as ListBoxPick
 
 // The edge and curve panels over models that record what they are told:
 // what checking writes and in which order, the angle in radians, the hover
@@ -49,21 +50,7 @@ TestCase {
     }
     function chooseMode(control, index) {
         const list = part(control, "selectionModeList")
-        mouseClick(list)
-        tryCompare(list.popup, "opened", true)
-        const wanted = list.textAt(index)
-        let entry = null
-        tryVerify(() => {
-            const rows = list.popup.contentItem.contentItem.children
-            for (let i = 0; i < rows.length; ++i) {
-                const item = findChild(rows[i], "listBox_Item")
-                if (item && item.visible && item.text === wanted)
-                    entry = item
-            }
-            return entry !== null
-        })
-        mouseClick(entry)
-        tryCompare(list.popup, "visible", false)
+        ListBoxPick.choose(testCase, list, list.textAt(index))
         compare(list.currentIndex, index)
     }
 

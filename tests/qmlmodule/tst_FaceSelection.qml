@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import vantrel
 import moduletest
+import "ListBoxPick.js" as ListBoxPick
 
 // The face panel over a model that records what it is told: the order of
 // writes and calls per user action, the list's rows and heights, and its
@@ -46,21 +47,7 @@ TestCase {
     // Opens the mode list and chooses its row `index` as a user does.
     function chooseMode(control, index) {
         const list = part(control, "selectionModeList")
-        mouseClick(list)
-        tryCompare(list.popup, "opened", true)
-        const wanted = list.textAt(index)
-        let entry = null
-        tryVerify(() => {
-            const rows = list.popup.contentItem.contentItem.children
-            for (let i = 0; i < rows.length; ++i) {
-                const item = findChild(rows[i], "listBox_Item")
-                if (item && item.visible && item.text === wanted)
-                    entry = item
-            }
-            return entry !== null
-        })
-        mouseClick(entry)
-        tryCompare(list.popup, "visible", false)
+        ListBoxPick.choose(testCase, list, list.textAt(index))
         compare(list.currentIndex, index)
     }
     function grab(control, name) {

@@ -1,6 +1,7 @@
 #include "plugins/core/CorePlugin.h"
 
 #include "plugins/core/ActionProxy.h"
+#include "plugins/core/ExportActions.h"
 #include "plugins/core/OptionsModel.h"
 #include "plugins/core/ShellListModel.h"
 #include "plugins/core/SignalBridge.h"
@@ -172,6 +173,7 @@ bool CorePlugin::initialize()
     font.setPixelSize(m_theme->fontSize);
     QGuiApplication::setFont(font);
     m_station->registerActions([this](const QString& text) { showMessage(text); });
+    RegisterExportActions(this, engine(), m_station->bindableStationOpen());
     // The GUI start published the layout tree on the first engine only.
     context->setContextProperty(QStringLiteral("layoutModel"), vtl::gui::LayoutModel::Get());
     context->setContextProperty(QStringLiteral("treeSelectionModel"), vtl::gui::TreeSelectionModel::Get());

@@ -77,6 +77,7 @@ public:
     Q_INVOKABLE bool isModified() const;
 
     bool stationOpen() const { return m_open.value(); }
+    QBindable<bool> bindableStationOpen() { return &m_open; }
     QString stationFile() const;
     QString stationName() const;
     QString workspaceFolder() const { return m_workspaceFolder; }

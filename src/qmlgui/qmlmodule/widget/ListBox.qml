@@ -137,7 +137,11 @@ ComboBox {
         // disabled list could not hold it and would close at once.
         focus: false
         enabled: !listBox.showOnly
-        implicitHeight: Math.min(list.contentHeight + 2, listBox.maxVisibleItems * ui.paneSingleLineControlHeight)
+        // From the row count, not the view's content height: the view builds
+        // its rows only for the height it has, so a popup sized from them
+        // could open with its first row alone and stay so.
+        implicitHeight: Math.min(listBox.count * ui.paneSingleLineControlHeight + 2,
+                                 listBox.maxVisibleItems * ui.paneSingleLineControlHeight)
 
         contentItem: ListView {
             id: list
@@ -147,6 +151,7 @@ ComboBox {
             model: listPopup.visible ? listBox.delegateModel : null
             currentIndex: listBox.highlightedIndex
             highlightMoveDuration: 0
+            cacheBuffer: 0
             boundsBehavior: Flickable.StopAtBounds
 
             ScrollBar.vertical: ScrollBar {

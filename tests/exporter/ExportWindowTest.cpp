@@ -1,0 +1,193 @@
+// Exporting from the real main window: the core and exporter plug-ins loaded
+// from a program's plug-in folder, a station open, the worked example's task
+// in it, and the user's clicks on the tool button, the settings and OK.
+#include "ExportFixture.h"
+
+#include "esys/ActionManager.h"
+#include "esys/PluginManager.h"
+#include "esys/PluginSpec.h"
+#include "qmlgui/VantrelSettings.h"
+#include "support/QuickItems.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace exportertest {
+namespace {
+
+using testsupport::FindItem;
+
+QQuickWindow* topWindow(const QString& name)
+{
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        if (window->objectName() == name && window->isVisible())
+            return qobject_cast<QQuickWindow*>(window);
+    return nullptr;
+}
+
+void click(QQuickItem* item)
+{
+    ASSERT_NE(item, nullptr);
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(item->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+void shot(QQuickWindow* window, const QString& name)
+{
+    const QDir folder(QStringLiteral(KORVELLE_SCREENSHOT_DIR));
+    folder.mkpath(QStringLiteral("."));
+    window->grabWindow().save(folder.filePath(name + QStringLiteral(".png")));
+}
+
+class ExportWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "the window test runs under a display (xvfb-run)";
+        // The 3D view's materials.
+        qputenv("KORVELLE_RESOURCES", RESOURCE_ZIP);
+        QDir(folder.path()).mkdir(QStringLiteral("plugins"));
+        for (const QString& plugin : {QStringLiteral(CORE_PLUGIN_FILE), QStringLiteral(EXPORTER_PLUGIN_FILE)})
+            ASSERT_TRUE(QFile::copy(plugin, folder.filePath("plugins/" + QFileInfo(plugin).fileName())));
+        QFile::link(QStringLiteral(KORVELLE_QML_DIR), folder.filePath(QStringLiteral("qml")));
+        vtl::PluginManager::SetIID(QStringLiteral(VTL_PLUGIN_IID));
+        vtl::PluginManager::SetPluginPaths({folder.filePath(QStringLiteral("plugins"))});
+        // The text editor: a program that records the file it was given.
+        editor = folder.filePath(QStringLiteral("editor.sh"));
+        record = folder.filePath(QStringLiteral("opened.txt"));
+        QFile script(editor);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '%1'\n").arg(record).toUtf8());
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        VantrelSettings().setValue(QStringLiteral("text_editor"), editor);
+
+        ASSERT_TRUE(vtl::PluginManager::LoadPlugin(QStringLiteral("Core")));
+        ASSERT_NE(vtl::PluginManager::Spec(QStringLiteral("Exporter")), nullptr);
+        ASSERT_NE(vtl::PluginManager::Spec(QStringLiteral("Exporter"))->plugin(), nullptr);
+        window = topWindow(QStringLiteral("mainWindow"));
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+
+    void TearDown() override
+    {
+        VantrelSettings().remove(QStringLiteral("text_editor"));
+        vtl::PluginManager::inst()->shutdown();
+    }
+
+    QQuickItem* item(const QString& name) { return FindItem(window->contentItem(), name); }
+
+    // The export settings in the action dialog after a click on the tool.
+    QQuickItem* openSettings(const QString& tool)
+    {
+        QQuickItem* button = item(QStringLiteral("toolButton_") + tool);
+        if (!button)
+            return nullptr;
+        click(button);
+        if (!QTest::qWaitFor([] { return topWindow(QStringLiteral("actionDialog")) != nullptr; }, 5000))
+            return nullptr;
+        dialog = topWindow(QStringLiteral("actionDialog"));
+        QQuickItem* pane = nullptr;
+        if (!QTest::qWaitFor([&] { return (pane = FindItem(dialog->contentItem(), QStringLiteral("exporterConfig"))); }, 5000))
+            return nullptr;
+        return pane;
+    }
+
+    QTemporaryDir folder;
+    QString editor;
+    QString record;
+    QQuickWindow* window = nullptr;
+    QQuickWindow* dialog = nullptr;
+};
+
+TEST_F(ExportWindow, ExportToRapidWritesTheModuleAsksBeforeReplacingAndOpensTheEditor)
+{
+    // The Exporter tool group, as a click on its tab chooses it.
+    QObject* core = vtl::PluginManager::Spec(QStringLiteral("Core"))->plugin();
+    const QAbstractItemModel* groups = core->property("toolGroups").value<QAbstractItemModel*>();
+    int exporterRow = -1;
+    for (int row = 0; row < groups->rowCount(); ++row)
+        if (groups->index(row, 0).data(Qt::UserRole + 1).toString() == QLatin1String("Exporter"))
+            exporterRow = row;
+    ASSERT_GE(exporterRow, 0);
+    core->setProperty("currentToolGroup", exporterRow);
+    // The tool is there but does nothing without a station.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("toolButton_exportToRAPID")); }, 5000));
+    EXPECT_FALSE(vtl::ActionManager::inst()->isEnabled(QStringLiteral("vtl.exportToRAPID")));
+
+    QTemporaryDir work;
+    ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.newStation"),
+                                                        {QStringLiteral("Cell"), work.filePath("stations")}),
+              QVariant(true));
+    EXPECT_TRUE(vtl::ActionManager::inst()->isEnabled(QStringLiteral("vtl.exportToRAPID")));
+    ExportTask task;
+    task.generic("Path_1", task.example(rob::OrientTemplate<double>(0, 0, 1, 0)));
+
+    QQuickItem* pane = openSettings(QStringLiteral("exportToRAPID"));
+    ASSERT_NE(pane, nullptr);
+    QObject* writer = pane->property("writer").value<QObject*>();
+    ASSERT_NE(writer, nullptr);
+    EXPECT_STREQ(writer->metaObject()->className(), "plugin::exporter::RapidExporterModel");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return writer->property("taskId").toUInt() == task.task->getId(); }, 5000));
+    QQuickItem* path = FindItem(pane, QStringLiteral("exportSavePath"));
+    ASSERT_NE(path, nullptr);
+    const QString out = work.filePath(QStringLiteral("programs"));
+    QDir().mkpath(out);
+    path->setProperty("text", out);
+    QTest::qWait(300);
+    shot(dialog, QStringLiteral("exporter_settings"));
+    shot(window, QStringLiteral("exporter_main_window"));
+    // The check tree shows the task's data and the path with its moves.
+    QQuickItem* tree = FindItem(pane, QStringLiteral("exportTree"));
+    ASSERT_NE(tree, nullptr);
+    EXPECT_GE(tree->property("rows").toInt(), 12);
+
+    click(FindItem(pane, QStringLiteral("exportOk")));
+    const QString file = out + QStringLiteral("/rapid.mod");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(file); }, 5000));
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    EXPECT_TRUE(bytes.startsWith("MODULE module_1\r\n"));
+    EXPECT_EQ(bytes.count("\n"), bytes.count("\r\n"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(record); }, 5000));
+    QFile opened(record);
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+    EXPECT_EQ(opened.readAll().trimmed(), file.toUtf8());
+    opened.close();
+
+    // The second time the user is asked first.
+    pane = openSettings(QStringLiteral("exportToRAPID"));
+    ASSERT_NE(pane, nullptr);
+    FindItem(pane, QStringLiteral("exportSavePath"))->setProperty("text", out);
+    QFile::remove(file);
+    QFile(file).open(QIODevice::WriteOnly);
+    click(FindItem(pane, QStringLiteral("exportOk")));
+    QQuickWindow* box = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (box = topWindow(QStringLiteral("messageBox"))); }, 5000));
+    QTest::qWait(300);
+    EXPECT_NE(box->contentItem()->property("visible"), QVariant(false));
+    shot(box, QStringLiteral("exporter_replace_question"));
+    EXPECT_EQ(box->property("text").toString(),
+              QLatin1String("The file already exists. Are you sure you want to replace it?"));
+    EXPECT_EQ(QFileInfo(file).size(), 0);
+    click(FindItem(box->contentItem(), QStringLiteral("messageBoxButton_Yes")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(file).size() > 0; }, 5000));
+    QFile again(file);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), bytes);
+}
+
+} // namespace
+} // namespace exportertest

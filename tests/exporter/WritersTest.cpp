@@ -1,0 +1,431 @@
+// The three program writers over one task: the whole text of each case in
+// each language, the numbers, the KRL motion rules and the refusals.
+#include "ExportFixture.h"
+
+#include "qmlgui/model/TreeItem.h"
+#include "support/Files.h"
+#include "ulvar/lib/frontend/Compiler.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace exportertest {
+namespace {
+
+using vtl::gui::TreeItem;
+
+const std::string kData = KORVELLE_TEST_DATA_DIR "/exporter/";
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The row of a name anywhere below `item`.
+TreeItem* row(TreeItem* item, const QString& name)
+{
+    for (int i = 0; i < item->childCount(); ++i) {
+        TreeItem* child = item->child(i);
+        if (child->getText() == name)
+            return child;
+        if (TreeItem* found = row(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+struct Case {
+    const char* name;
+    // Builds the task's operations; then changes the tree's marks.
+    std::function<void(ExportTask&)> build;
+    std::function<void(plugin::exporter::ExporterModel&)> mark = [](plugin::exporter::ExporterModel&) {};
+};
+
+void uncheck(plugin::exporter::ExporterModel& model, const QString& name)
+{
+    TreeItem* item = row(model.operationsGroup(), name);
+    ASSERT_NE(item, nullptr) << name.toStdString();
+    model.setCheckStateRecursively(model.indexFromItem(item), Qt::Unchecked);
+}
+
+const std::vector<Case>& cases()
+{
+    static const std::vector<Case> table = {
+        {"plain", [](ExportTask& t) { t.generic("Path_1", t.example()); }},
+        {"all_target_var", [](ExportTask& t) { t.generic("Path_1", t.example()); },
+         [](plugin::exporter::ExporterModel& model) {
+             TreeItem* path = row(model.operationsGroup(), "Path_1");
+             for (int i = 0; i < path->childCount(); ++i)
+                 model.setData(model.indexFromItem(path->child(i)).siblingAtColumn(2), Qt::Checked, Qt::CheckStateRole);
+         }},
+        {"builtin_tool_first",
+         [](ExportTask& t) {
+             auto moves = t.example();
+             moves[0].tool = t.tool0;
+             t.generic("Path_1", moves);
+         }},
+        {"unchecked_operation",
+         [](ExportTask& t) {
+             t.generic("Path_1", t.example());
+             t.generic("Path_2", {{"movel", "p4", at(500, 0, 300), true}});
+         },
+         [](plugin::exporter::ExporterModel& model) { uncheck(model, "Path_1"); }},
+        {"compound",
+         [](ExportTask& t) {
+             const unsigned id = t.compound("Cell")->getId();
+             t.generic("Side_a", {{"movel", "pa", at(500, 0, 300), true}}, id);
+             t.generic("Side_b", {{"movel", "pb", at(500, 50, 300), true}}, id);
+         },
+         [](plugin::exporter::ExporterModel& model) { uncheck(model, "Side_b"); }},
+        {"process_without_path",
+         [](ExportTask& t) {
+             t.process("Pocket", {{{"movel", "q1", at(600, 0, 200), true}}, {{"movel", "q2", at(600, 20, 200)}}});
+         }},
+    };
+    return table;
+}
+
+class WriterCases : public ::testing::TestWithParam<std::tuple<const char*, std::size_t>> {};
+
+TEST_P(WriterCases, TextEqualsTheExpectedFile)
+{
+    const auto [language, index] = GetParam();
+    const Case& c = cases()[index];
+    ExportTask task;
+    c.build(task);
+    Writer writer(language);
+    writer.model->setTaskId(task.task->getId());
+    c.mark(*writer.model);
+    const std::string text = writer.model->generateCode();
+    const std::string file = kData + c.name + writer.model->getExtension().toStdString();
+    if (qEnvironmentVariableIsSet("KORVELLE_BLESS"))
+        std::ofstream(file, std::ios::binary) << text;
+    EXPECT_EQ(text, readFile(file)) << file;
+    // The same writer writes the same program again.
+    EXPECT_EQ(writer.model->generateCode(), text);
+}
+
+std::string caseName(const ::testing::TestParamInfo<WriterCases::ParamType>& info)
+{
+    return std::string(std::get<0>(info.param)) + "_" + cases()[std::get<1>(info.param)].name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, WriterCases,
+                         ::testing::Combine(::testing::Values("RAPID", "KRL", "Ulvar"),
+                                            ::testing::Range<std::size_t>(0, 6)),
+                         caseName);
+
+TEST(UlvarWriter, WorkedExampleGivesItsElevenLines)
+{
+    ExportTask task;
+    task.generic("Path_1", task.example(rob::OrientTemplate<double>(0, 0, 1, 0)));
+    Writer writer("Ulvar");
+    writer.model->setTaskId(task.task->getId());
+    const std::string q = "{0, 0, 1, 0}, {quadrant::p0, quadrant::n1, quadrant::p0, quadrant::p1}, "
+                          "{9e+09, 9e+09, 9e+09, 9e+09, 9e+09, 9e+09}}";
+    EXPECT_EQ(writer.model->generateCode(),
+              "CONST tooldata tool1 := {true, {{0, 0, 150}, {1, 0, 0, 0}}, {1.5, {0, 0, 60}, {1, 0, 0, 0}, 0, 0, 0}};\n"
+              "CONST speeddata speed1 := {300, 500, 5000, 1000};\n"
+              "CONST wobjdata wobj1 := {false, true, \"\", {{800, -200, 0}, {1, 0, 0, 0}}, {{0, 0, 0}, {1, 0, 0, 0}}};\n"
+              "CONST robtarget p2 := {{300, 100, 400}, " + q + ";\n"
+              "\n"
+              "VOID Path_1()\n"
+              "    movej({{300, 0, 400}, " + q + ", speed1, z10, tool1, wobj:=wobj1);\n"
+              "    movel(p2, speed1, fine, tool1, wobj:=wobj1);\n"
+              "    movec({{350, 150, 400}, " + q + ", {{400, 100, 400}, " + q + ", speed1, z10, tool1, wobj:=wobj1);\n"
+              "    moveabsj({{0, 0, 0, 0, 90, 0}, {9e+09, 9e+09, 9e+09, 9e+09, 9e+09, 9e+09}}, speed1, fine, tool1, "
+              "wobj:=wobj1);\n"
+              "END\n");
+}
+
+// The controller compiles what the writer writes: the worked example and
+// every case of the table, each as a task's module.
+TEST(UlvarWriter, ProgramsCompileAsTheControllerCompilesThem)
+{
+    ExportTask task;
+    task.generic("Path_1", task.example(rob::OrientTemplate<double>(0, 0, 1, 0)));
+    Writer writer("Ulvar");
+    writer.model->setTaskId(task.task->getId());
+    std::vector<std::pair<std::string, std::string>> programs{{"worked example", writer.model->generateCode()}};
+    for (const Case& c : cases())
+        programs.emplace_back(c.name, readFile(kData + c.name + ".u"));
+    for (const auto& [name, text] : programs) {
+        SCOPED_TRACE(name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkdir("main"));
+        std::ofstream(dir.filePath("main/program.u").toStdString()) << text;
+        // As the controller compiles a task: no library folders of its own, so
+        // the builtin and vendor libraries come from beside the program.
+        ulvar::Compiler compiler(std::vector<std::string>{});
+        compiler.setOutput(dir.filePath("task.ubin").toStdString());
+        compiler.addInput(dir.filePath("main").toStdString(), false, false, false);
+        EXPECT_EQ(compiler.execute(), 0);
+    }
+}
+
+// Numbers as each language writes them: RAPID and the non-position Ulvar
+// values with six significant digits, Ulvar positions in the shortest
+// round-trip text, KRL with three decimals.
+TEST(Writers, NumbersInEachLanguage)
+{
+    struct Row { double value; const char* rapid; const char* ulvarPosition; const char* krl; };
+    const Row rows[] = {
+        {0.1, "0.1", "0.1", "0.100"},     {1e6, "1e+06", "1e+06", "1000000.000"},
+        {9e9, "9e+09", "9e+09", "9000000000.000"}, {-0.0, "-0", "-0", "-0.000"},
+        {1e-5, "1e-05", "1e-05", "0.000"}, {100, "100", "100", "100.000"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.value);
+        ExportTask task;
+        task.generic("Path_1", {{"movel", "p", at(r.value, 0, 0), true}, {"movel", "p", at(r.value, 0, 0), true}});
+        Writer rapid("RAPID"), ulvar("Ulvar"), krl("KRL");
+        for (Writer* w : {&rapid, &ulvar, &krl})
+            w->model->setTaskId(task.task->getId());
+        EXPECT_NE(rapid.model->generateCode().find(std::string("PERS robtarget p := [[") + r.rapid + ", 0, 0]"),
+                  std::string::npos);
+        EXPECT_NE(ulvar.model->generateCode().find(std::string("CONST robtarget p := {{") + r.ulvarPosition + ", 0, 0}"),
+                  std::string::npos);
+        // The second move is a LIN: the first became the axis PTP.
+        EXPECT_NE(krl.model->generateCode().find(std::string("LIN {X ") + r.krl + ", Y 0.000"), std::string::npos);
+    }
+    // A speed of 100 mm/s is 0.100 m/s.
+    ExportTask task;
+    const unsigned v100 = task.speed;
+    task.generic("Path_1", {{"movej", "p", at(1, 0, 0)}});
+    vtl::task::SpeedDataItem* speed = sdf::SdfManager::Get<vtl::task::SpeedDataItem>(task.speed1);
+    speed->setValue(sdf::SdfManager::Get<vtl::task::DataItem>(v100)->getValue<rob::SpeedData>());
+    Writer krl("KRL");
+    krl.model->setTaskId(task.task->getId());
+    EXPECT_NE(krl.model->generateCode().find("$VEL.CP = 0.100\n"), std::string::npos);
+}
+
+std::size_t count(const std::string& text, const std::string& what)
+{
+    std::size_t n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// The lines of a text that start (after the indent) with `prefix`.
+std::vector<std::string> lines(const std::string& text, const std::string& prefix)
+{
+    std::vector<std::string> found;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("    " + prefix, 0) == 0)
+            found.push_back(line.substr(4));
+    return found;
+}
+
+TEST(KrlWriter, MotionRules)
+{
+    ExportTask task;
+    const unsigned stationaryTool =
+        vtl::task::ToolDataItem::Build(task.task, task.next(), rob::ToolData(false, rob::PoseTemplate<double>({0, 0, 9}), {}),
+                                       "fixed")->getId();
+    task.generic("Path_1", {{"movej", "a", at(300, 0, 400)},
+                            {"movel", "b", at(310, 0, 400)},
+                            {"movel", "c", at(320, 0, 400)},
+                            {"movel", "d", at(330, 0, 400), false, 0, stationaryTool},
+                            {"movel", "e", at(340, 0, 400)}});
+    task.generic("Path_2", {{"movel", "f", at(350, 0, 400)}, {"movel", "g", at(360, 0, 400)},
+                            {"movel", "h", at(370, 0, 400)}});
+    Writer writer("KRL");
+    writer.fake->answers[310] = joints(1, 2, 3, 4, 5, 6);
+    // Turn bits of the MoveJ's target: A6 is written first, A1 last.
+    writer.fake->answers[300] = joints(-10, 0, 0, 0, 0, 5);
+    writer.model->setTaskId(task.task->getId());
+    const std::string text = writer.model->generateCode();
+
+    // The first Cartesian move starts from the solved axis values; no modal lines for it.
+    EXPECT_EQ(lines(text, "PTP"),
+              (std::vector<std::string>{"PTP {X 300.000, Y 0.000, Z 400.000, A 90.000, B -0.000, C 90.000, S 'B011', "
+                                        "T 'B000001'} C_DIS",
+                                        "PTP {A1 1.000, A2 2.000, A3 3.000, A4 4.000, A5 5.000, A6 6.000}"}));
+    // Speed, zone, tool and base once; the tool changes twice.
+    EXPECT_EQ(count(text, "$VEL.CP = "), 1u);
+    EXPECT_EQ(count(text, "$APO.CDIS = "), 1u);
+    EXPECT_EQ(lines(text, "$IPO_MODE"), (std::vector<std::string>{"$IPO_MODE = #TCP", "$IPO_MODE = #BASE"}));
+    EXPECT_EQ(count(text, "$BASE={"), 2u); // the work object, and the stationary tool
+    // Path_1: 5 instructions, the axis PTP not counted: MoveJ, c, d, e get
+    // 1..4 of 5. Path_2: f, g, h are 1..3 of 3.
+    EXPECT_EQ(count(text, " C_DIS"), 4u + 2u);
+    EXPECT_EQ(lines(text, "LIN").back(), "LIN {X 370.000, Y 0.000, Z 400.000, A 90.000, B -0.000, C 90.000}");
+
+    // A new export starts from the same state.
+    EXPECT_EQ(writer.model->generateCode(), text);
+}
+
+// The places vim's KRL syntax marks as errors in a file: typos and
+// impossible names.
+QByteArray krlErrors(const QString& file)
+{
+    const QString errors = file + ".errors";
+    QProcess vim;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("KRL_ERRORS", errors);
+    vim.setProcessEnvironment(environment);
+    vim.start("vim", {"-Nu", "NONE", "-Es", "-S", KRL_ERRORS_SCRIPT, file});
+    EXPECT_TRUE(vim.waitForFinished(60000));
+    QFile found(errors);
+    EXPECT_TRUE(found.open(QIODevice::ReadOnly)) << "vim wrote no list";
+    return found.readAll();
+}
+
+TEST(KrlWriter, VimsKrlSyntaxFindsNoError)
+{
+    if (QStandardPaths::findExecutable("vim").isEmpty())
+        GTEST_SKIP() << "vim is not installed (scripts/install-deps.sh installs it)";
+    ExportTask task;
+    task.generic("Path_1", task.example());
+    const unsigned id = task.compound("Cell")->getId();
+    auto circle = ExportTask::Move{"movec", "pb", at(520, 0, 300)};
+    circle.circle = "pc";
+    circle.circleValue = at(510, 10, 300);
+    task.generic("Side_a", {{"movel", "pa", at(500, 0, 300), true}, circle}, id);
+    Writer writer("KRL");
+    writer.model->setTaskId(task.task->getId());
+    writer.model->setBaseFileName(QString(24, 'P'));
+    QTemporaryDir dir;
+    const QString program = writer.model->writeAndOpen(writer.model->generateCode(), dir.path());
+    EXPECT_EQ(krlErrors(program), QByteArray());
+
+    // The check sees what it looks for: a name of 25 characters.
+    QFile bad(dir.filePath("bad.src"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("DEF P()\r\n    INT " + QByteArray(25, 'a') + "\r\nEND\r\n");
+    bad.close();
+    EXPECT_NE(krlErrors(bad.fileName()), QByteArray());
+}
+
+TEST(KrlWriter, FirstCartesianMoveWithoutJointSolutionStopsTheExport)
+{
+    ExportTask task;
+    task.generic("Path_1", {{"movej", "a", at(300, 0, 400)}, {"movel", "b", at(310, 0, 400)}});
+    Writer writer("KRL");
+    writer.fake->reachAll = false;
+    writer.model->setTaskId(task.task->getId());
+    try {
+        writer.model->generateCode();
+        FAIL() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("movel b"), std::string::npos) << error.what();
+    }
+}
+
+TEST(Writers, ActionInstructionStopsTheExportAndWritesNoFile)
+{
+    for (const char* language : {"RAPID", "KRL", "Ulvar"}) {
+        SCOPED_TRACE(language);
+        ExportTask task;
+        task.generic("Path_1", {{"movej", "a", at(300, 0, 400)}, {"actioninst", ""}});
+        Writer writer(language);
+        writer.model->setTaskId(task.task->getId());
+        EXPECT_THROW(
+            {
+                try {
+                    writer.model->generateCode();
+                } catch (const std::logic_error& error) {
+                    EXPECT_STREQ(error.what(), "cannot generate code for inst: actioninst");
+                    throw;
+                }
+            },
+            std::logic_error);
+        QTemporaryDir dir;
+        QSignalSpy failed(writer.model, &plugin::exporter::ExporterModel::exportFailed);
+        writer.model->exportCode(true, dir.path());
+        EXPECT_EQ(failed.count(), 1);
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    }
+}
+
+// Names reach the program only when the language reads them as one name.
+TEST(Writers, NamesThatAreNoIdentifiersStopTheExport)
+{
+    struct Row { const char* language; std::string operation; std::string target; bool accepted; };
+    const std::string long25(25, 'a'), long33(33, 'a');
+    const Row rows[] = {
+        {"Ulvar", "Path_1", "p2", true},
+        {"Ulvar", "Path_1\n    movej(x)", "p2", false},
+        {"Ulvar", "END", "p2", false},
+        {"Ulvar", "Path_1", "2p", false},
+        {"Ulvar", "Path_1", "p 2", false},
+        {"RAPID", "Path_1", long33.substr(1), true},
+        {"RAPID", "Path_1", long33, false},
+        {"RAPID", "Path_1\r\nERR", "p2", false},
+        {"RAPID", "_path", "p2", false},
+        {"KRL", "Path with blanks", "p2", true},
+        {"KRL", "Path_1\nHALT", "p2", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.language) + " " + r.operation + " " + r.target);
+        ExportTask task;
+        task.generic(r.operation, {{"movel", r.target, at(300, 0, 400), true}, {"movel", "p3", at(1, 0, 0)}});
+        Writer writer(r.language);
+        writer.model->setTaskId(task.task->getId());
+        if (r.accepted)
+            EXPECT_NO_THROW(writer.model->generateCode());
+        else
+            EXPECT_THROW(writer.model->generateCode(), std::runtime_error);
+    }
+    // The KRL program name is a name of 24 characters at most.
+    ExportTask task;
+    task.generic("Path_1", {{"movej", "p", at(1, 0, 0)}});
+    Writer krl("KRL");
+    krl.model->setTaskId(task.task->getId());
+    krl.model->setBaseFileName(QString::fromStdString(std::string(24, 'P')));
+    EXPECT_NO_THROW(krl.model->generateCode());
+    krl.model->setBaseFileName(QString::fromStdString(std::string(25, 'P')));
+    EXPECT_THROW(krl.model->generateCode(), std::runtime_error);
+}
+
+TEST(Writers, SavedFileEndsLinesWithCrLfAndReplacesAtomically)
+{
+    ExportTask task;
+    task.generic("Path_1", task.example());
+    Writer writer("RAPID");
+    writer.model->setTaskId(task.task->getId());
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("new/sub");
+    writer.model->exportCode(true, folder);
+    const std::string saved = readFile((folder + "/rapid.mod").toStdString());
+    std::string expected;
+    for (const char c : writer.model->generateCode()) {
+        if (c == '\n')
+            expected += '\r';
+        expected += c;
+    }
+    EXPECT_EQ(saved, expected);
+    writer.model->exportCode(true, folder);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"rapid.mod"});
+
+    // A file that cannot be written (a folder stands in its place), and a
+    // folder that cannot be made (a file stands in its place): each failure
+    // is reported, and nothing is left behind.
+    QSignalSpy failed(writer.model, &plugin::exporter::ExporterModel::exportFailed);
+    ASSERT_TRUE(QDir(folder).mkdir("other.mod"));
+    writer.model->setBaseFileName("other");
+    writer.model->exportCode(true, folder);
+    writer.model->exportCode(true, folder + "/rapid.mod");
+    ASSERT_EQ(failed.count(), 2);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+              (QStringList{"other.mod", "rapid.mod"}));
+    EXPECT_EQ(readFile((folder + "/rapid.mod").toStdString()), expected);
+}
+
+} // namespace
+} // namespace exportertest
