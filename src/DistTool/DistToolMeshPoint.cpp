@@ -31,11 +31,6 @@ bool IsFinite(const Vec3d& v)
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-bool AwayFromZero(double v)
-{
-    return std::fabs(v) > 1e-12;
-}
-
 } // namespace
 
 // Vertices of the distance-tool mesh by their exact coordinates.
@@ -114,16 +109,7 @@ void DistToolMeshPoint<T>::AddMesh(const Mesh& input, VertexMap& vertices, std::
         }
         if (h[0] == h[1] || h[1] == h[2] || h[0] == h[2])
             continue;
-        const Vec3d& p0 = corners[0];
-        const Vec3d& p1 = corners[1];
-        const Vec3d& p2 = corners[2];
-        // A corner at infinity would make the face data NaN and every
-        // distance to it meaningless.
-        if (!IsFinite(p0) || !IsFinite(p1) || !IsFinite(p2))
-            continue;
-        if (!AwayFromZero((p1 - p0).norm()) || !AwayFromZero((p2 - p1).norm()) || !AwayFromZero((p2 - p0).norm()))
-            continue;
-        if (!AwayFromZero(dist::cross(p1 - p0, p2 - p0).norm() / 2))
+        if (!dist::IsUsableFace(corners[0], corners[1], corners[2]))
             continue;
         // Face handles keep the index in 25 bits.
         if (mesh.n_faces() >= std::size_t(dist::FaceHandle::maxFaces))

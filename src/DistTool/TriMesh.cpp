@@ -1,6 +1,33 @@
 #include "DistTool/TriMesh.h"
 
+#include <cmath>
+
 namespace dist {
+
+namespace {
+
+bool IsFinite(const Vec3d& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool AwayFromZero(double v)
+{
+    return std::fabs(v) > 1e-12;
+}
+
+} // namespace
+
+bool IsUsableFace(const Vec3d& p0, const Vec3d& p1, const Vec3d& p2)
+{
+    // A corner at infinity would make the face data NaN and every distance
+    // to it meaningless.
+    if (!IsFinite(p0) || !IsFinite(p1) || !IsFinite(p2))
+        return false;
+    if (!AwayFromZero((p1 - p0).norm()) || !AwayFromZero((p2 - p1).norm()) || !AwayFromZero((p2 - p0).norm()))
+        return false;
+    return AwayFromZero(cross(p1 - p0, p2 - p0).norm() / 2);
+}
 
 double PointTriangleSqrDistance(const Vec3d& P, const Vec3d& A, const Vec3d& B, const Vec3d& C, const FaceData& data,
                                 Vec3d& nearest)

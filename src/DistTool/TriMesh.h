@@ -51,6 +51,10 @@ struct FaceData
     }
 };
 
+// Whether a face with these corners takes part in distances: finite, with
+// no edge and no area within 1e-12 of zero (coinciding corners included).
+bool IsUsableFace(const Vec3d& p0, const Vec3d& p1, const Vec3d& p2);
+
 // The point of triangle ABC nearest to P, and its squared distance to P.
 double PointTriangleSqrDistance(const Vec3d& P, const Vec3d& A, const Vec3d& B, const Vec3d& C, const FaceData& data,
                                 Vec3d& nearest);

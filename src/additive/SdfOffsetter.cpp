@@ -1,6 +1,7 @@
 #include "additive/SdfOffsetter.h"
 
 #include "DistTool/DistToolMeshPoint.h"
+#include "DistTool/TriMesh.h"
 #include "cadcam/PointCompare.h"
 #include "cadcam/TMeshBuilder.h"
 #include "misc/RunTime.h"
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <exception>
 #include <iostream>
@@ -256,8 +258,7 @@ void SdfOffsetter::computeDistanceFieldExhaustive()
 {
     grid.Init(mesh.GetBoundingBox(), offset);
     buildDistanceTree();
-    bandLow.assign((grid.sizeX + 1) * (grid.sizeY + 1), 0);
-    bandHigh.assign(bandLow.size(), static_cast<std::uint32_t>(grid.sizeZ));
+    resetBand(true);
     ParallelFor(std::int64_t(grid.sizeX + 1), effectiveThreads(), [this](std::int64_t i) {
         const auto x = std::uint64_t(i);
         for (std::uint64_t j = 0; j <= grid.sizeY; ++j)
@@ -326,14 +327,336 @@ void SdfOffsetter::markBandNode(std::uint64_t i, std::uint64_t j, std::uint64_t 
 {
     // Each row belongs to one task of the field, so no other thread writes it.
     const std::size_t row = std::size_t(i * (grid.sizeY + 1) + j);
-    bandLow[row] = std::min(bandLow[row], static_cast<std::uint32_t>(k));
-    bandHigh[row] = std::max(bandHigh[row], static_cast<std::uint32_t>(k));
+    bandBits[row * bandWords + k / 64] |= std::uint64_t(1) << (k % 64);
 }
 
+void SdfOffsetter::resetBand(bool all)
+{
+    bandWords = (grid.sizeZ + 64) / 64;
+    bandBits.assign(std::size_t((grid.sizeX + 1) * (grid.sizeY + 1) * bandWords), 0);
+    if (!all)
+        return;
+    for (std::size_t row = 0; row < bandBits.size() / bandWords; ++row)
+        for (std::uint64_t k = 0; k <= grid.sizeZ; ++k)
+            bandBits[row * bandWords + k / 64] |= std::uint64_t(1) << (k % 64);
+}
+
+namespace {
+
+// A triangle as the distance field sees it: its corners and the data of its
+// exact distance, a sphere around it for a cheap bound, and its plane.
+struct FieldFace
+{
+    dist::Vec3d corner[3];
+    dist::FaceData data;
+    double inverseNormalLength;
+};
+
+// A face's sphere, packed for a quick pass over many.
+struct FaceSphere
+{
+    double x, y, z, radius;
+};
+
+// Faces whose centres share a cube of the bucket grid, with the box around
+// them. A large face has a bucket of its own, whose nodes also keep to the
+// slab around its plane.
+struct FaceBucket
+{
+    double low[3], high[3];
+    std::uint32_t first, count;
+    bool single;
+};
+
+dist::Vec3d FaceCentre(const dist::Vec3d* c)
+{
+    return (c[0] + c[1] + c[2]) * (1.0 / 3.0);
+}
+
+void MakeFieldFace(const dist::Vec3d* c, FieldFace& face, FaceSphere& sphere)
+{
+    for (int k = 0; k < 3; ++k)
+        face.corner[k] = c[k];
+    face.data.init(c[0], c[1], c[2]);
+    face.inverseNormalLength = 1 / std::sqrt(face.data.NN);
+    const dist::Vec3d centre = FaceCentre(c);
+    const double radius =
+        std::sqrt(std::max({(c[0] - centre).sqrnorm(), (c[1] - centre).sqrnorm(), (c[2] - centre).sqrnorm()}));
+    // Slack, so rounding never lets the sphere cut into the face.
+    sphere = {centre.x, centre.y, centre.z, radius * (1 + 1e-9) + 1e-300};
+}
+
+} // namespace
+
+// Every face passes its distance to the nodes within the band's upper end
+// of its bucket's box, so no node searches for its nearest face. A node
+// keeps the least distance it was given; once that lies below the band, no
+// further face can matter to it and it is skipped. A face is computed
+// exactly only where its sphere could beat the node's best, so in the end
+// a node in the band holds its exact distance (every face nearer than its
+// best was computed there), one below the band a distance below it, and one
+// above the band a value above it.
 void SdfOffsetter::computeDistanceField()
 {
-    bandLow.assign((grid.sizeX + 1) * (grid.sizeY + 1), std::numeric_limits<std::uint32_t>::max());
-    bandHigh.assign(bandLow.size(), 0);
+    const double h = grid.cellSize;
+    const double slack = 1e-9 * (offset + h);
+    const double lower = offset - h - slack, upper = offset + h + slack;
+    const std::uint64_t nx = grid.sizeX, ny = grid.sizeY, nz = grid.sizeZ;
+    const double origin[3] = {grid.minX, grid.minY, grid.minZ};
+    const std::uint64_t last[3] = {nx, ny, nz};
+    const int threads = effectiveThreads();
+    auto corners = [&](std::size_t t, dist::Vec3d* c) {
+        for (int k = 0; k < 3; ++k) {
+            const auto& p = mesh.GetTrianglePointRef(t, k);
+            c[k] = dist::Vec3d(p.GetX(), p.GetY(), p.GetZ());
+        }
+    };
+
+    // The usable faces sorted into buckets of bucketCells cells by their
+    // centres, in order along x, y, z; larger faces each in a bucket of
+    // their own, right after the bucket of their centre.
+    constexpr std::uint64_t bucketCells = 2;
+    constexpr double largeCells = 16;
+    const double bucketSize = double(bucketCells) * h;
+    const std::uint64_t buckets[3] = {nx / bucketCells + 1, ny / bucketCells + 1, nz / bucketCells + 1};
+    constexpr std::uint64_t unusable = ~std::uint64_t(0);
+    const std::size_t triangleCount = mesh.GetTriangleCount();
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> order;
+    ResizeForFilling(order, triangleCount);
+    ParallelFor(std::int64_t((triangleCount + 4095) / 4096), threads, [&](std::int64_t part) {
+        const std::size_t end = std::min(triangleCount, std::size_t(part + 1) * 4096);
+        for (std::size_t t = std::size_t(part) * 4096; t < end; ++t) {
+            dist::Vec3d c[3];
+            corners(t, c);
+            std::uint64_t key = unusable;
+            if (dist::IsUsableFace(c[0], c[1], c[2])) {
+                const dist::Vec3d centre = FaceCentre(c);
+                double extent = 0;
+                key = 0;
+                for (int a = 0; a < 3; ++a) {
+                    const double cell = std::floor((centre[a] - origin[a]) / bucketSize);
+                    key = key * buckets[a] + std::uint64_t(std::clamp(cell, 0.0, double(buckets[a] - 1)));
+                    extent = std::max(extent, std::max({c[0][a], c[1][a], c[2][a]}) - std::min({c[0][a], c[1][a], c[2][a]}));
+                }
+                key = 2 * key + (extent > largeCells * h ? 1 : 0);
+            }
+            order[t] = {key, static_cast<std::uint32_t>(t)};
+        }
+    });
+    std::sort(order.begin(), order.end());
+    while (!order.empty() && order.back().first == unusable)
+        order.pop_back();
+    if (order.empty()) {
+        // Distances then go to a point of the mesh, as the tree gives them.
+        computeDistanceFieldByQueries();
+        return;
+    }
+    std::vector<FieldFace> faces;
+    std::vector<FaceSphere> spheres;
+    ResizeForFilling(faces, order.size());
+    ResizeForFilling(spheres, order.size());
+    ParallelFor(std::int64_t((order.size() + 4095) / 4096), threads, [&](std::int64_t part) {
+        const std::size_t end = std::min(order.size(), std::size_t(part + 1) * 4096);
+        for (std::size_t n = std::size_t(part) * 4096; n < end; ++n) {
+            dist::Vec3d c[3];
+            corners(order[n].second, c);
+            MakeFieldFace(c, faces[n], spheres[n]);
+        }
+    });
+    std::vector<FaceBucket> bucketList;
+    for (std::size_t n = 0; n < order.size(); ++n) {
+        const bool single = (order[n].first & 1) != 0;
+        if (single || n == 0 || order[n].first != order[n - 1].first) {
+            FaceBucket bucket;
+            for (int a = 0; a < 3; ++a) {
+                bucket.low[a] = std::numeric_limits<double>::max();
+                bucket.high[a] = std::numeric_limits<double>::lowest();
+            }
+            bucket.first = static_cast<std::uint32_t>(n);
+            bucket.count = 0;
+            bucket.single = single;
+            bucketList.push_back(bucket);
+        }
+        FaceBucket& bucket = bucketList.back();
+        ++bucket.count;
+        for (int a = 0; a < 3; ++a)
+            for (const dist::Vec3d& c : faces[n].corner) {
+                bucket.low[a] = std::min(bucket.low[a], c[a]);
+                bucket.high[a] = std::max(bucket.high[a], c[a]);
+            }
+    }
+    order = {};
+
+    // The nodes along axis a from lo to hi, rounded outwards; empty when
+    // first > second.
+    auto nodeRange = [&](int a, double lo, double hi) -> std::pair<std::uint64_t, std::uint64_t> {
+        const double first = std::floor((lo - origin[a]) / h), second = std::ceil((hi - origin[a]) / h);
+        const double end = double(last[a]);
+        if (!(second >= 0 && first <= end))
+            return {1, 0};
+        return {std::uint64_t(std::max(first, 0.0)), std::uint64_t(std::min(second, end))};
+    };
+
+    // Slabs of node layers along x, each filled by one task: every node is
+    // written by the one task of its slab, so no two threads meet. Thin
+    // enough for a few slabs per thread on small grids.
+    const std::uint64_t slabLayers = std::clamp<std::uint64_t>((nx + 1) / (8 * std::uint64_t(threads)), 2, 16);
+    const std::uint64_t slabs = (nx + slabLayers) / slabLayers;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> bucketLayers(bucketList.size());
+    std::vector<std::size_t> slabFirst(std::size_t(slabs) + 1, 0);
+    for (std::size_t b = 0; b < bucketList.size(); ++b) {
+        bucketLayers[b] = nodeRange(0, bucketList[b].low[0] - upper, bucketList[b].high[0] + upper);
+        if (bucketLayers[b].first <= bucketLayers[b].second)
+            for (std::uint64_t s = bucketLayers[b].first / slabLayers; s <= bucketLayers[b].second / slabLayers; ++s)
+                ++slabFirst[std::size_t(s) + 1];
+    }
+    for (std::size_t s = 0; s < std::size_t(slabs); ++s)
+        slabFirst[s + 1] += slabFirst[s];
+    std::vector<std::uint32_t> slabBuckets(slabFirst.back());
+    {
+        std::vector<std::size_t> fill(slabFirst.begin(), slabFirst.end() - 1);
+        for (std::size_t b = 0; b < bucketList.size(); ++b)
+            if (bucketLayers[b].first <= bucketLayers[b].second)
+                for (std::uint64_t s = bucketLayers[b].first / slabLayers; s <= bucketLayers[b].second / slabLayers;
+                     ++s)
+                    slabBuckets[fill[std::size_t(s)]++] = static_cast<std::uint32_t>(b);
+    }
+
+    resetBand(false);
+    double* values = grid.values.get();
+    const double upper2 = upper * upper;
+    ParallelFor(std::int64_t(slabs), threads, [&](std::int64_t slab) {
+        const std::uint64_t i0 = std::uint64_t(slab) * slabLayers, i1 = std::min(i0 + slabLayers, nx + 1);
+        std::fill(values + grid.Index(i0, 0, 0), values + grid.Index(i1 - 1, ny, nz) + 1,
+                  std::numeric_limits<double>::max());
+        // Per row of the slab, the nodes any face reached.
+        const std::size_t rows = std::size_t((i1 - i0) * (ny + 1));
+        std::vector<std::uint32_t> reachedLow(rows, std::numeric_limits<std::uint32_t>::max()), reachedHigh(rows, 0);
+        for (std::size_t n = slabFirst[std::size_t(slab)]; n < slabFirst[std::size_t(slab) + 1]; ++n) {
+            const std::uint32_t b = slabBuckets[n];
+            const FaceBucket& bucket = bucketList[b];
+            const FieldFace* bucketFaces = faces.data() + bucket.first;
+            const FaceSphere* bucketSpheres = spheres.data() + bucket.first;
+            const std::uint64_t iEnd = std::min(bucketLayers[b].second + 1, i1);
+            for (std::uint64_t i = std::max(bucketLayers[b].first, i0); i < iEnd; ++i) {
+                const double x = grid.minX + double(i) * h;
+                const double dx = std::max({bucket.low[0] - x, 0.0, x - bucket.high[0]});
+                if (dx >= upper)
+                    continue;
+                const double yReach = std::sqrt(upper2 - dx * dx);
+                const auto [jA, jB] = nodeRange(1, bucket.low[1] - yReach, bucket.high[1] + yReach);
+                for (std::uint64_t j = jA; j <= jB; ++j) {
+                    const double y = grid.minY + double(j) * h;
+                    const double dy = std::max({bucket.low[1] - y, 0.0, y - bucket.high[1]});
+                    const double dxy2 = dx * dx + dy * dy;
+                    if (dxy2 >= upper2)
+                        continue;
+                    const double zReach = std::sqrt(upper2 - dxy2);
+                    auto [kA, kB] = nodeRange(2, bucket.low[2] - zReach, bucket.high[2] + zReach);
+                    if (bucket.single && kA <= kB) {
+                        // Only nodes within the band's upper end of the plane.
+                        const FieldFace& face = bucketFaces[0];
+                        const dist::Vec3d n = face.data.N * face.inverseNormalLength;
+                        const dist::Vec3d& a = face.corner[0];
+                        const double side = n.x * (x - a.x) + n.y * (y - a.y);
+                        const double za = grid.minZ + double(kA) * h, zb = grid.minZ + double(kB) * h;
+                        if (std::fabs(n.z) > 1e-3) {
+                            const double t0 = (-upper - side) / n.z, t1 = (upper - side) / n.z;
+                            const auto [kC, kD] = nodeRange(2, a.z + std::min(t0, t1) - slack, a.z + std::max(t0, t1) + slack);
+                            kA = std::max(kA, kC);
+                            kB = std::min(kB, kD);
+                        } else {
+                            const double sa = side + n.z * (za - a.z), sb = side + n.z * (zb - a.z);
+                            if ((sa > 0) == (sb > 0) && std::min(std::fabs(sa), std::fabs(sb)) > upper + slack)
+                                continue;
+                        }
+                    }
+                    if (kA > kB)
+                        continue;
+                    const std::size_t row = std::size_t((i - i0) * (ny + 1) + j);
+                    reachedLow[row] = std::min(reachedLow[row], static_cast<std::uint32_t>(kA));
+                    reachedHigh[row] = std::max(reachedHigh[row], static_cast<std::uint32_t>(kB));
+                    double* rowValues = values + grid.Index(i, j, 0);
+                    for (std::uint64_t k = kA; k <= kB; ++k) {
+                        double best = rowValues[k];
+                        if (best < lower)
+                            continue;
+                        const double z = grid.minZ + double(k) * h;
+                        const double dz = std::max({bucket.low[2] - z, 0.0, z - bucket.high[2]});
+                        // Faces are skipped only clearly beyond the best:
+                        // one that ties with it keeps the least of the two
+                        // values as rounding gives them.
+                        double reach = std::min(best, upper) + slack;
+                        if (dxy2 + dz * dz > reach * reach)
+                            continue;
+                        const dist::Vec3d p(x, y, z);
+                        // The faces whose spheres reach below the best on
+                        // entry, gathered per chunk by a tight loop without
+                        // branches; each is tested again as the best shrinks.
+                        constexpr std::uint32_t chunk = 64;
+                        std::uint32_t candidates[chunk];
+                        for (std::uint32_t begin = 0; begin < bucket.count && best >= lower; begin += chunk) {
+                            const std::uint32_t end = std::min(bucket.count, begin + chunk);
+                            const double entryReach = reach;
+                            std::uint32_t count = 0;
+                            for (std::uint32_t f = begin; f < end; ++f) {
+                                const FaceSphere& sphere = bucketSpheres[f];
+                                const double sx = x - sphere.x, sy = y - sphere.y, sz = z - sphere.z;
+                                const double r = entryReach + sphere.radius;
+                                candidates[count] = f;
+                                count += sx * sx + sy * sy + sz * sz <= r * r;
+                            }
+                            for (std::uint32_t c = 0; c < count; ++c) {
+                                const FieldFace& face = bucketFaces[candidates[c]];
+                                const FaceSphere& sphere = bucketSpheres[candidates[c]];
+                                const dist::Vec3d v(x - sphere.x, y - sphere.y, z - sphere.z);
+                                const double v2 = v.sqrnorm(), r = reach + sphere.radius;
+                                if (v2 > r * r)
+                                    continue;
+                                // The face lies in its plane within its
+                                // sphere: no nearer than the height over the
+                                // plane and the way to the sphere's disc.
+                                const double t = dot(face.data.N, v) * face.inverseNormalLength;
+                                const double lateral =
+                                    std::max(0.0, std::sqrt(std::max(0.0, v2 - t * t)) - sphere.radius);
+                                if (t * t + lateral * lateral > reach * reach)
+                                    continue;
+                                dist::Vec3d nearest;
+                                double d = std::sqrt(dist::PointTriangleSqrDistance(
+                                    p, face.corner[0], face.corner[1], face.corner[2], face.data, nearest));
+                                if (!(d > 1e-12))
+                                    d = 0;
+                                if (d < best) {
+                                    best = d;
+                                    reach = std::min(best, upper) + slack;
+                                    if (best < lower)
+                                        break;
+                                }
+                            }
+                        }
+                        rowValues[k] = best;
+                    }
+                }
+            }
+        }
+        for (std::size_t row = 0; row < rows; ++row) {
+            if (reachedLow[row] > reachedHigh[row])
+                continue;
+            const std::uint64_t i = i0 + row / (ny + 1), j = row % (ny + 1);
+            double* rowValues = values + grid.Index(i, j, 0);
+            for (std::uint64_t k = reachedLow[row]; k <= reachedHigh[row]; ++k)
+                if (lower <= rowValues[k] && rowValues[k] < upper) {
+                    rowValues[k] = nodeValue(rowValues[k]);
+                    markBandNode(i, j, k);
+                }
+        }
+    });
+}
+
+void SdfOffsetter::computeDistanceFieldByQueries()
+{
+    buildDistanceTree();
+    resetBand(false);
     constexpr std::uint64_t block = 16;
     const std::uint64_t bi = (grid.sizeX + block) / block, bj = (grid.sizeY + block) / block,
                         bk = (grid.sizeZ + block) / block;
@@ -366,16 +689,20 @@ void SdfOffsetter::extractSurface()
     const int threads = effectiveThreads();
     // Calls f(node, axis, position in the layer map) for the cut edges of a
     // layer in order.
+    // Calls f(k) for the set bits of a row's band words, k ascending.
+    auto forEachBit = [&](const std::uint64_t* bits, const auto& f) {
+        for (std::uint64_t w = 0; w < bandWords; ++w)
+            for (std::uint64_t word = bits[w]; word != 0; word &= word - 1)
+                f(w * 64 + std::uint64_t(std::countr_zero(word)));
+    };
     auto forEachCutEdge = [&](std::uint64_t layer, const auto& f) {
         for (std::uint64_t j = 0; j <= ny; ++j) {
-            const std::size_t row = std::size_t(layer * (ny + 1) + j);
-            if (bandLow[row] > bandHigh[row])
-                continue;
+            const std::uint64_t* bits = bandBits.data() + (layer * (ny + 1) + j) * bandWords;
             const std::uint64_t rowStart = grid.Index(layer, j, 0);
-            for (std::uint64_t k = bandLow[row]; k <= bandHigh[row]; ++k) {
+            forEachBit(bits, [&](std::uint64_t k) {
                 const std::uint64_t node = rowStart + k;
                 if (values[node] < 0)
-                    continue;
+                    return;
                 const bool below = offset > values[node];
                 const bool inside[3] = {layer < nx, j < ny, k < nz};
                 for (std::uint64_t axis = 0; axis < 3; ++axis) {
@@ -383,7 +710,7 @@ void SdfOffsetter::extractSurface()
                     if (other >= 0 && (offset > other) != below)
                         f(node, axis, std::size_t((j * (nz + 1) + k) * 3 + axis));
                 }
-            }
+            });
         }
     };
 
@@ -436,15 +763,28 @@ void SdfOffsetter::extractSurface()
     const auto& triangleTable = additive::MarchingCubesTriangleTable();
     // Calls f(cell's lower node, case) for the cut cells of a slab in order.
     auto forEachCutCell = [&](std::uint64_t i, const auto& f) {
+        // A cut cell has a cut edge, so a corner in the band: cell k of a
+        // row has one when any of its four node rows has bit k or k + 1.
+        std::vector<std::uint64_t> cells(bandWords);
         for (std::uint64_t j = 0; j < ny; ++j) {
             const std::size_t r0 = std::size_t(i * (ny + 1) + j), r1 = r0 + std::size_t(ny + 1);
-            const std::uint32_t low = std::min({bandLow[r0], bandLow[r0 + 1], bandLow[r1], bandLow[r1 + 1]});
-            const std::uint32_t high = std::max({bandHigh[r0], bandHigh[r0 + 1], bandHigh[r1], bandHigh[r1 + 1]});
-            if (low > high)
+            const std::uint64_t* rows[4] = {bandBits.data() + r0 * bandWords, bandBits.data() + (r0 + 1) * bandWords,
+                                            bandBits.data() + r1 * bandWords, bandBits.data() + (r1 + 1) * bandWords};
+            std::uint64_t any = 0;
+            for (std::uint64_t w = 0; w < bandWords; ++w) {
+                cells[w] = rows[0][w] | rows[1][w] | rows[2][w] | rows[3][w];
+                any |= cells[w];
+            }
+            if (any == 0)
                 continue;
+            for (std::uint64_t w = 0; w < bandWords; ++w) {
+                const std::uint64_t next = w + 1 < bandWords ? cells[w + 1] : 0;
+                cells[w] |= (cells[w] >> 1) | (next << 63);
+            }
+            // No cell starts at the last node.
+            cells[nz / 64] &= ~(std::uint64_t(1) << (nz % 64));
             const std::uint64_t rowStart = grid.Index(i, j, 0);
-            const std::uint64_t kEnd = std::min<std::uint64_t>(high, nz - 1) + 1;
-            for (std::uint64_t k = low > 0 ? low - 1 : 0; k < kEnd; ++k) {
+            forEachBit(cells.data(), [&](std::uint64_t k) {
                 const std::uint64_t base = rowStart + k;
                 int cubeIndex = 0;
                 bool negative = false;
@@ -456,7 +796,7 @@ void SdfOffsetter::extractSurface()
                 }
                 if (!negative && edgeTable[std::size_t(cubeIndex)] != 0)
                     f(j, k, triangleTable[std::size_t(cubeIndex)]);
-            }
+            });
         }
     };
     auto triangleCount = [](const std::array<std::int32_t, 16>& row) {
@@ -546,13 +886,20 @@ bool FaceAdjacency(const cadcam::TMesh<double>& mesh, std::vector<std::uint32_t>
     auto from = [&](std::size_t h) { return triangles[h / 3].GetPointIndex(int(h % 3)); };
     auto to = [&](std::size_t h) { return triangles[h / 3].GetPointIndex(int((h + 1) % 3)); };
     // The halfedges grouped by their start point.
-    std::vector<std::uint32_t> start(points + 1, 0), outgoing(halfedges);
+    // Each with its end point beside it, so the searches below read one
+    // short stretch instead of a face per halfedge.
+    std::vector<std::uint32_t> start(points + 1, 0), outgoing, outgoingTo;
+    ResizeForFilling(outgoing, halfedges);
+    ResizeForFilling(outgoingTo, halfedges);
     for (std::size_t h = 0; h < halfedges; ++h)
         ++start[from(h) + 1];
     for (std::size_t p = 0; p < points; ++p)
         start[p + 1] += start[p];
-    for (std::size_t h = 0; h < halfedges; ++h)
-        outgoing[start[from(h)]++] = static_cast<std::uint32_t>(h);
+    for (std::size_t h = 0; h < halfedges; ++h) {
+        const std::uint32_t n = start[from(h)]++;
+        outgoing[n] = static_cast<std::uint32_t>(h);
+        outgoingTo[n] = to(h);
+    }
     for (std::size_t p = points; p > 0; --p)
         start[p] = start[p - 1];
     start[0] = 0;
@@ -564,12 +911,12 @@ bool FaceAdjacency(const cadcam::TMesh<double>& mesh, std::vector<std::uint32_t>
         const std::uint32_t a = from(h), b = to(h);
         std::size_t twins = 0, twin = 0, same = 0;
         for (std::size_t n = start[b]; n < start[b + 1]; ++n)
-            if (to(outgoing[n]) == a) {
+            if (outgoingTo[n] == a) {
                 ++twins;
                 twin = outgoing[n];
             }
         for (std::size_t n = start[a]; n < start[a + 1]; ++n)
-            same += to(outgoing[n]) == b;
+            same += outgoingTo[n] == b;
         if (twins != 1 || same != 1)
             closed = false;
         else
@@ -609,7 +956,6 @@ std::vector<std::vector<std::uint32_t>> Components(const cadcam::TMesh<double>& 
 void SdfOffsetter::doOffsetting()
 {
     grid.Init(mesh.GetBoundingBox(), offset);
-    buildDistanceTree();
     computeDistanceField();
     extractSurface();
     if (!FaceAdjacency(*offsetMesh, faceAcross, effectiveThreads()))
@@ -628,34 +974,37 @@ cadcam::G3dBoundingBox<double> ComponentBox(const cadcam::TMesh<double>& mesh, c
 }
 
 // The faces marked kept, in order, with the points they use, renumbered in
-// order of use.
-cadcam::TMesh<double> SubMesh(const cadcam::TMesh<double>& mesh, const std::vector<bool>& kept, std::size_t keptCount)
+// order of use. The faces are moved together in the mesh's own container,
+// which the result takes over: the mesh is spent.
+cadcam::TMesh<double> KeepFaces(cadcam::TMesh<double>& mesh, const std::vector<bool>& kept, std::size_t keptCount)
 {
     constexpr std::uint32_t unused = ~std::uint32_t(0);
     std::vector<std::uint32_t> newIndex(mesh.GetPointCount(), unused);
     auto points = std::make_shared<cadcam::TMesh<double>::PointContainer>();
-    auto triangles = std::make_shared<cadcam::TMesh<double>::TriangleContainer>();
+    const auto& oldPoints = *mesh.GetPoints();
     const auto& normals = *mesh.GetNormals();
     cadcam::TMesh<double>::NormalContainer keptNormals;
-    triangles->reserve(keptCount);
     points->reserve(keptCount / 2 + 2);
     keptNormals.reserve(keptCount / 2 + 2);
+    const std::shared_ptr<cadcam::TMesh<double>::TriangleContainer> triangles = mesh.GetTriangles();
+    std::size_t n = 0;
     for (std::size_t f = 0; f < kept.size(); ++f) {
         if (!kept[f])
             continue;
-        auto triangle = mesh.GetTriangle(f);
+        auto& triangle = (*triangles)[n] = (*triangles)[f];
+        ++n;
         for (int k = 0; k < 3; ++k) {
             const std::uint32_t p = triangle.GetPointIndex(k);
             if (newIndex[p] == unused) {
                 newIndex[p] = static_cast<std::uint32_t>(points->size());
-                points->push_back(mesh.GetPoint(p));
+                points->push_back(oldPoints[p]);
                 if (p < normals.size())
                     keptNormals.push_back(normals[p]);
             }
             triangle.SetPointIndex(k, newIndex[p]);
         }
-        triangles->push_back(triangle);
     }
+    triangles->resize(n);
     cadcam::TMesh<double> result(points, triangles);
     if (keptNormals.size() == points->size())
         *result.GetNormals() = std::move(keptNormals);
@@ -718,6 +1067,6 @@ void OffsetMesh(double offset, const cadcam::TMesh<double>& mesh, cadcam::TMesh<
         for (std::size_t k = 0; k < 3; ++k)
             if (!kept[across[3 * std::size_t(f) + k]])
                 throw std::runtime_error("Offset mesh not watertight");
-    cadcam::TMesh<double> result = SubMesh(*shells, kept, components[keep].size());
+    cadcam::TMesh<double> result = KeepFaces(*shells, kept, components[keep].size());
     out = std::move(result);
 }

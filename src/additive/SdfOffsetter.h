@@ -97,12 +97,19 @@ public:
     void computeDistanceFieldExhaustive();
 
 private:
+    // Pushes each triangle's distance out to the nodes around it: exact in
+    // the band, the right side of the level elsewhere.
     void computeDistanceField();
+    // The same by one bounded tree query per block of nodes; for meshes
+    // whose triangles are all degenerate.
+    void computeDistanceFieldByQueries();
     // The distance calculator, built once on first use.
     void buildDistanceTree();
     // The surface at the offset, with shared vertices, into offsetMesh.
     void extractSurface();
     void markBandNode(std::uint64_t i, std::uint64_t j, std::uint64_t k);
+    // No node in the band, or every node.
+    void resetBand(bool all);
 
     double nodeValue(double distance) const;
     void fillBlock(std::uint64_t i0, std::uint64_t i1, std::uint64_t j0, std::uint64_t j1, std::uint64_t k0,
@@ -117,9 +124,11 @@ private:
     std::shared_ptr<disttool::DistToolMeshPoint<double>> distTool;
     std::shared_ptr<cadcam::TMesh<double>> offsetMesh;
     int threadCount = 0;
-    // Per node row (i, j), the lowest and highest k of a node within one
-    // cell of the level: only cells around them can be cut.
-    std::vector<std::uint32_t> bandLow, bandHigh;
+    // Per node row (i, j), bandWords words with bit k set for a node within
+    // one cell of the level: only edges between two such nodes and cells
+    // at them can be cut.
+    std::vector<std::uint64_t> bandBits;
+    std::uint64_t bandWords = 0;
     std::vector<std::uint32_t> faceAcross;
 };
 

@@ -1,4 +1,5 @@
 #include "CamTestSupport.h"
+#include "DistanceFixtures.h"
 #include "MeshUtilsFixtures.h"
 
 #include "DistTool/DistToolMeshPoint.h"
@@ -156,12 +157,17 @@ TEST(OffsetGrid, SizesAndOriginFollowTheBox)
 TEST(OffsetGrid, PrunedFieldMatchesTheExhaustiveOneWhereTheSurfaceIs)
 {
     // Nodes far from the level get bounds; they must fall on the same side,
-    // and every node next to the level must carry its exact distance.
+    // and every node next to the level must carry its exact distance. Large
+    // faces, faces far smaller than a cell, and a soup of both, where a
+    // node's nearest face may lie in any of several groups.
     struct Case
     {
         Mesh mesh;
         double offset;
-    } cases[] = {{meshfixtures::Tetrahedron(true), 0.3}, {Box(3, 2, 2), 0.5}};
+    } cases[] = {{meshfixtures::Tetrahedron(true), 0.3},
+                 {Box(3, 2, 2), 0.5},
+                 {distfixtures::Sphere(1, 40, 80), 0.5},
+                 {distfixtures::Soup(300, 7), 0.1}};
     for (const Case& c : cases) {
         SdfOffsetter pruned(c.mesh, c.offset), exhaustive(c.mesh, c.offset);
         pruned.doOffsetting();

@@ -403,6 +403,8 @@ void StationCommands::closeOpenStation()
     const QString stopControllers = QStringLiteral("vtl.stopAllControllers");
     if (actions->hasAction(stopControllers))
         actions->invokeAction(stopControllers);
+    // The commands of the closed station name its objects: none stays undoable.
+    undoStack()->clear();
     const QString name = stationName();
     m_open = false;
     updateTimer();
