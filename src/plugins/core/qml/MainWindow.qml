@@ -581,6 +581,12 @@ ApplicationWindow {
                         anchors.fill: parent
                         source: "qrc:/vtlgui/StationView.qml"
                     }
+                    // Its info box, from the widget module like the action dialogs.
+                    Loader {
+                        objectName: "infoBoxLoader"
+                        anchors.fill: parent
+                        source: "qrc:/core/ViewInfoBox.qml"
+                    }
                     Repeater {
                         model: vtlcore.editors
                         Loader {
