@@ -42,22 +42,28 @@ protected:
 
     void TearDown() override { vtl::PluginManager::inst()->shutdown(); }
 
+    // Loads the plug-in and finds its main window; false when either fails.
+    bool startCore()
+    {
+        if (!vtl::PluginManager::LoadPlugin(QStringLiteral("Core")))
+            return false;
+        core = vtl::PluginManager::Spec(QStringLiteral("Core"))->plugin();
+        if (!core)
+            return false;
+        for (QWindow* top : QGuiApplication::topLevelWindows())
+            if (top->objectName() == QLatin1String("mainWindow"))
+                window = qobject_cast<QQuickWindow*>(top);
+        return window != nullptr;
+    }
+
     // Loads the plug-in, opens `file` of the test data in the right pane and
     // returns the pane's item named `itemName`.
     QQuickItem* showInRightPane(const QString& title, const QString& file, const QString& itemName)
     {
-        if (!vtl::PluginManager::LoadPlugin(QStringLiteral("Core")))
-            return nullptr;
-        core = vtl::PluginManager::Spec(QStringLiteral("Core"))->plugin();
-        if (!core)
+        if (!startCore())
             return nullptr;
         const QString url = QUrl::fromLocalFile(QStringLiteral(MODULE_TEST_DATA_DIR "/") + file).toString();
         if (!QMetaObject::invokeMethod(core, "openRightPane", Q_ARG(QString, title), Q_ARG(QString, url)))
-            return nullptr;
-        for (QWindow* top : QGuiApplication::topLevelWindows())
-            if (top->objectName() == QLatin1String("mainWindow"))
-                window = qobject_cast<QQuickWindow*>(top);
-        if (!window)
             return nullptr;
         QCoreApplication::processEvents();
         return testsupport::FindItem(window->contentItem(), itemName);

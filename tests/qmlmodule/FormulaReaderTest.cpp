@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+
 #include <cmath>
 #include <limits>
 
@@ -40,6 +43,44 @@ TEST(FormulaReader, RefusesAnythingButNumbersAndItsOperators)
         const auto result = ReadFormula(QString::fromUtf8(text));
         EXPECT_FALSE(result.ok);
         EXPECT_FALSE(result.error.isEmpty());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The key filter takes exactly what the field's grammar allows, and a prefix
+// of it as unfinished: compared with the grammar written as a regular
+// expression on every text of up to five keys.
+TEST(FormulaValidator, TakesTheGrammarAndItsPrefixes)
+{
+    const QRegularExpressionValidator grammar(
+        QRegularExpression(QStringLiteral(R"(^(-?(\d+\.?\d*%?|\.\d+%?))([\+\-\*\/]-?(\d+\.?\d*%?|\.\d+%?))*$)")));
+    const vtl::gui::FormulaValidator validator;
+    const QString keys = QStringLiteral("07.-+*/%e");
+    QList<QString> texts{QString()};
+    for (int length = 1; length <= 5; ++length) {
+        QList<QString> longer;
+        for (const QString& text : std::as_const(texts))
+            for (QChar key : keys)
+                longer.append(text + key);
+        for (QString text : std::as_const(longer)) {
+            int expectedPos = 0;
+            int pos = 0;
+            QString copy = text;
+            const auto expected = grammar.validate(copy, expectedPos);
+            ASSERT_EQ(validator.validate(text, pos), expected) << text.toStdString();
+            ASSERT_EQ(pos, expectedPos) << text.toStdString();
+        }
+        texts = longer;
+    }
+    QString empty;
+    int pos = 0;
+    EXPECT_EQ(validator.validate(empty, pos), QValidator::Intermediate);
+    for (const char* text : {"٣", "1 ", "Math.max(1)"}) {
+        QString typed = QString::fromUtf8(text);
+        EXPECT_EQ(validator.validate(typed, pos), QValidator::Invalid) << text;
     }
 }
 

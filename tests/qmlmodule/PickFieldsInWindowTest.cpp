@@ -73,6 +73,10 @@ protected:
     void choose(QQuickItem* box, const QString& text)
     {
         click(box);
+        // Entries take clicks only once the popup has opened.
+        auto* popup = box->property("popup").value<QObject*>();
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([popup] { return popup->property("opened").toBool(); }, 10000));
         QQuickItem* entry = nullptr;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
@@ -83,6 +87,7 @@ protected:
             << text.toStdString();
         QTest::qWait(50);
         click(entry);
+        ASSERT_TRUE(QTest::qWaitFor([popup] { return !popup->property("visible").toBool(); }, 10000)) << "not chosen";
     }
 
     std::unique_ptr<tasktest::Station> station;

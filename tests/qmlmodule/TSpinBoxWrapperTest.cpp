@@ -4,6 +4,7 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QSignalSpy>
 
 #include <cmath>
@@ -180,4 +181,40 @@ TEST(TSpinBoxWrapper, Completion_ShowsTheDeclaredValueInTheInput)
     auto* input = object->findChild<QObject*>(QStringLiteral("input"));
     ASSERT_NE(input, nullptr);
     EXPECT_DOUBLE_EQ(input->property("editingValue").toDouble(), 4.25);
+}
+
+// The feed is forced once every property is set (here the decimals after it),
+// and later on each change past the range; the tip's area is made once, in
+// the control's own scope, the first time there is a tip.
+TEST(TSpinBoxWrapper, Completion_ForcesTheFeedAndMakesTheTipAreaOnlyForATip)
+{
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral(KORVELLE_QML_DIR));
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport vantrel\n"
+                      "TSpinBoxWrapper {\n"
+                      "    id: box\n"
+                      "    property int made: 0\n"
+                      "    bind: 0.00002\n"
+                      "    decimals: 5\n"
+                      "    to: 1\n"
+                      "    tipArea: Component { Item { parent: box; objectName: box.tipText; Component.onCompleted: box.made += 1 } }\n"
+                      "    TextInput { objectName: \"input\"; property real editingValue }\n"
+                      "}",
+                      QUrl(QStringLiteral("file:///spin-box-test/Feed.qml")));
+    std::unique_ptr<QObject> object(component.create());
+    auto* box = qobject_cast<TSpinBoxWrapper*>(object.get());
+    ASSERT_NE(box, nullptr) << component.errorString().toStdString();
+    EXPECT_DOUBLE_EQ(box->getValue(), 0.00002);
+    EXPECT_EQ(box->property("made").toInt(), 0) << "no tip, no area";
+
+    box->setBind(3);
+    EXPECT_DOUBLE_EQ(box->getValue(), 3);
+
+    box->setTipText(QStringLiteral("first"));
+    box->setTipText(QStringLiteral("second"));
+    EXPECT_EQ(box->property("made").toInt(), 1);
+    auto* area = box->findChild<QQuickItem*>(QStringLiteral("second"));
+    ASSERT_NE(area, nullptr) << "the area follows the tip and sits in the control";
+    EXPECT_EQ(area->parentItem(), box);
 }

@@ -1,8 +1,10 @@
 #include "app/vantrel/InterruptWatcher.h"
+#include "app/vantrel/LibrarySeed.h"
 #include "app/vantrel/ObjectHook.h"
 #include "app/vantrel/StartupRules.h"
 #include "common/AppLogger.h"
 #include "common/Format.h"
+#include "common/Paths.h"
 #include "esys/CommandLineParser.h"
 #include "esys/PluginManager.h"
 #include "esys/PluginSpec.h"
@@ -20,6 +22,7 @@
 #include <cfenv>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -194,6 +197,10 @@ int main(int argc, char* argv[])
         if (vtl::startup::automationRequested(argc, argv))
             application.setProperty("vtlhook", QVariant::fromValue(vtl::ObjectHook::inst(&application)));
         application.setProperty("qmlengine", QVariant::fromValue(engine.get()));
+
+        // The shipped model library, before any plug-in reads the library folder.
+        vtl::startup::SeedLibrary(std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "library",
+                                  vtl::common::GetLibraryPath());
 
         vtl::PluginManager::SetIID("io.stavrin.KorvellePlugin");
         vtl::PluginManager::SetPluginPaths({QCoreApplication::applicationDirPath() + "/plugins"});

@@ -4,8 +4,12 @@
 
 #include "common/AppLogger.h"
 #include "esys/ActionManager.h"
+#include "esys/CommandManager.h"
+#include "qmlgui/FrameUtil.h"
+#include "sdformat/SdfManager.h"
 #include "rob/Rotation.h"
 
+#include <QUndoStack>
 #include <QWindow>
 
 #include <algorithm>
@@ -28,6 +32,58 @@ ActionProxy::ActionProxy(QObject* parent) : QObject(parent)
     auto* actions = vtl::ActionManager::inst();
     connect(actions, &vtl::ActionManager::actionsChanged, this, bump);
     connect(actions, &vtl::ActionManager::enabledChanged, this, bump);
+    QUndoStack* stack = vtl::CommandManager::inst()->undoStack();
+    connect(stack, &QUndoStack::canUndoChanged, this, &ActionProxy::undoStateChanged);
+    connect(stack, &QUndoStack::canRedoChanged, this, &ActionProxy::undoStateChanged);
+}
+
+// A failing command is logged and shown, never thrown into QML.
+void ActionProxy::step(bool forward)
+{
+    try {
+        if (forward)
+            vtl::CommandManager::inst()->redo();
+        else
+            vtl::CommandManager::inst()->undo();
+    } catch (const std::exception& error) {
+        const QString what = forward ? tr("Redo") : tr("Undo");
+        vtl::AppLogger::inst().error(what.toStdString() + " failed: " + error.what());
+        emit messageRequested(tr("%1 failed: %2").arg(what, QString::fromUtf8(error.what())));
+    }
+}
+
+void ActionProxy::undo()
+{
+    step(false);
+}
+
+void ActionProxy::redo()
+{
+    step(true);
+}
+
+bool ActionProxy::canUndo() const
+{
+    return vtl::CommandManager::inst()->canUndo();
+}
+
+bool ActionProxy::canRedo() const
+{
+    return vtl::CommandManager::inst()->canRedo();
+}
+
+bool ActionProxy::deleteObject(unsigned id)
+{
+    if (id == 0 || !sdf::SdfManager::Exists(id)) {
+        vtl::AppLogger::inst().warn("Delete: the object " + std::to_string(id) + " is not registered");
+        return false;
+    }
+    return vtl::ActionManager::inst()->invokeDeleteObjectCommand(int(sdf::SdfManager::Get(id)->getType()), id);
+}
+
+void ActionProxy::removeAllPositionVisuals()
+{
+    vtl::gui::FrameUtil().removeAllVisual();
 }
 
 QVariant ActionProxy::invoke(const QString& name, const QVariantList& args)

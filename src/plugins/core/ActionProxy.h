@@ -22,6 +22,9 @@ class ActionProxy : public QObject {
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
     // The Euler convention of euler2Quaternion and quaternion2Euler.
     Q_PROPERTY(QString eulerFormat READ eulerFormat NOTIFY eulerFormatChanged)
+    // The command manager's undo stack, for the window's Undo and Redo.
+    Q_PROPERTY(bool canUndo READ canUndo NOTIFY undoStateChanged)
+    Q_PROPERTY(bool canRedo READ canRedo NOTIFY undoStateChanged)
 public:
     explicit ActionProxy(QObject* parent = nullptr);
 
@@ -48,6 +51,18 @@ public:
     // A pose as the list [x, y, z, w, qx, qy, qz].
     Q_INVOKABLE QVariantList pose(double x, double y, double z, double w, double qx, double qy, double qz) const;
 
+    // A failing command is reported, never thrown into QML.
+    Q_INVOKABLE void undo();
+    Q_INVOKABLE void redo();
+    bool canUndo() const;
+    bool canRedo() const;
+
+    // Deletes a station object through the delete handler of its kind; false
+    // when the id names nothing or the handler refused (it says why).
+    Q_INVOKABLE bool deleteObject(unsigned id);
+    // Takes away the picked-point markers and the preview frames.
+    Q_INVOKABLE void removeAllPositionVisuals();
+
     int revision() const { return m_revision; }
     QString eulerFormat() const { return m_eulerFormat; }
     void setEulerFormat(const QString& text);
@@ -58,10 +73,13 @@ public:
 
 signals:
     void revisionChanged();
+    void undoStateChanged();
     void eulerFormatChanged();
     void messageRequested(const QString& text);
 
 private:
+    void step(bool forward);
+
     int m_revision = 0;
     QString m_eulerFormat = QStringLiteral("ZYX");
     QPointer<QQmlEngine> m_engine;

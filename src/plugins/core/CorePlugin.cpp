@@ -5,11 +5,14 @@
 #include "plugins/core/OptionsModel.h"
 #include "plugins/core/ShellListModel.h"
 #include "plugins/core/SignalBridge.h"
+#include "plugins/core/SimulationActions.h"
 #include "plugins/core/StationCommands.h"
 #include "plugins/core/Theme.h"
 
 #include "esys/ActionManager.h"
 #include "esys/CommandLineParser.h"
+#include "esys/CommandManager.h"
+#include "sdformat/SdfManager.h"
 
 #include "common/AppLogger.h"
 #include "common/Format.h"
@@ -37,6 +40,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
+#include <QUndoStack>
 
 #include <algorithm>
 #include <memory>
@@ -106,7 +110,8 @@ CorePlugin::CorePlugin(QObject* parent)
       m_actions(new ActionProxy(this)),
       m_signalBridge(new SignalBridge(this)),
       m_options(new OptionsModel(this)),
-      m_station(new StationCommands(this))
+      m_station(new StationCommands(this)),
+      m_simulation(new SimulationActions(m_station, this))
 {
     installPluginTranslator(QStringLiteral("coreaddon"));
     if (QCoreApplication::instance())
@@ -173,6 +178,7 @@ bool CorePlugin::initialize()
     font.setPixelSize(m_theme->fontSize);
     QGuiApplication::setFont(font);
     m_station->registerActions([this](const QString& text) { showMessage(text); });
+    vtl::ActionManager::inst()->registerSlot(QStringLiteral("vtl.deleteSelection"), this, [] { deleteSelection(); });
     RegisterExportActions(this, engine(), m_station->bindableStationOpen());
     // The GUI start published the layout tree on the first engine only.
     context->setContextProperty(QStringLiteral("layoutModel"), vtl::gui::LayoutModel::Get());
@@ -204,6 +210,8 @@ bool CorePlugin::initialize()
 // built with all context properties and UI entries in place.
 void CorePlugin::extensionsInitialized()
 {
+    // The simulation plug-in, when loaded, has published its run control by now.
+    m_simulation->attach(qvariant_cast<QObject*>(engine()->rootContext()->contextProperty(QStringLiteral("simulationControlModel"))));
     createWindow();
 }
 
@@ -420,6 +428,41 @@ void CorePlugin::showMessage(const QString& text)
     logger().info(vtl::common::format("Message: {}", str(text)));
     m_message = text;
     emit messageChanged();
+}
+
+// The selected objects go through the delete handlers of their kinds, as one
+// undo step, all or none: after a refusal (the trees check first, so that is
+// a caller's mistake) the ones deleted come back and no step stays behind.
+// Children that went with a parent are skipped.
+void CorePlugin::deleteSelection()
+{
+    const vtl::gui::TreeSelectionModel* selection = vtl::gui::TreeSelectionModel::Get();
+    if (!selection || !selection->hasSelection())
+        return;
+    auto* actions = vtl::ActionManager::inst();
+    auto* commands = vtl::CommandManager::inst();
+    bool done = true;
+    commands->beginMacro(tr("Delete"));
+    for (unsigned id : selection->getSelectedIds()) {
+        if (!sdf::SdfManager::Exists(id))
+            continue;
+        done = actions->invokeDeleteObjectCommand(int(sdf::SdfManager::Get(id)->getType()), id);
+        if (!done)
+            break;
+    }
+    commands->endMacro();
+    QUndoStack* stack = commands->undoStack();
+    auto* macro = stack->index() > 0 ? const_cast<QUndoCommand*>(stack->command(stack->index() - 1)) : nullptr;
+    if (!macro || (done && macro->childCount() > 0))
+        return;
+    try {
+        macro->undo();
+    } catch (const std::exception& error) {
+        logger().error(vtl::common::format("Restoring the selection after a refused deletion failed: {}", error.what()));
+    }
+    // An obsolete command leaves the stack when it is undone.
+    macro->setObsolete(true);
+    stack->undo();
 }
 
 QList<unsigned> CorePlugin::getSelectedIdList() const

@@ -19,6 +19,7 @@ namespace plugin::core {
 class ActionProxy;
 class OptionsModel;
 class ShellListModel;
+class SimulationActions;
 class SignalBridge;
 class StationCommands;
 class Theme;
@@ -94,6 +95,9 @@ public:
     int windowWidth() const { return m_windowSize.width(); }
     int windowHeight() const { return m_windowSize.height(); }
 
+    // "vtl.deleteSelection": the objects selected in the trees.
+    static void deleteSelection();
+
     // "<width>x<height>" with both in 1..32767; nothing otherwise.
     static std::optional<QSize> ParseWindowSize(const QString& text);
     // The first size of the main window: the "size" option when given, else
@@ -134,6 +138,7 @@ private:
     SignalBridge* m_signalBridge;
     OptionsModel* m_options;
     StationCommands* m_station;
+    SimulationActions* m_simulation;
     QPointer<QQmlEngine> m_engine;
     QPointer<QObject> m_window;
     int m_currentToolGroup = -1;

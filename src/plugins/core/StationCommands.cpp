@@ -74,6 +74,23 @@ const QStringList StationCommands::LoadActions = {
     QStringLiteral("vtl.loadSmartComponents"),
 };
 
+const QStringList StationCommands::SaveActions = {
+    QStringLiteral("vtl.dropKeptControllers"),
+};
+
+namespace {
+
+void runSaveActions()
+{
+    auto* actions = vtl::ActionManager::inst();
+    for (const QString& action : StationCommands::SaveActions) {
+        if (actions->hasAction(action))
+            actions->invokeAction(action);
+    }
+}
+
+}  // namespace
+
 StationCommands::StationCommands(QObject* parent) : QObject(parent)
 {
     QSettings settings;
@@ -290,6 +307,7 @@ bool StationCommands::saveStation()
     return run(tr("Saving the station"), [&] {
         if (!m_open.value())
             throw std::logic_error("no station is open");
+        runSaveActions();
         vtl::station::Save();
         markSaved();
         report(tr("Station saved at %1").arg(now()));
@@ -310,6 +328,7 @@ bool StationCommands::saveStationAs(const QVariant& file, bool replace)
         std::error_code ec;
         if (!replace && target != vtl::GetStationFile() && fs::exists(fs::symlink_status(target, ec)))
             throw std::runtime_error(vtl::common::format("The file {} already exists", target));
+        runSaveActions();
         vtl::station::SaveAs(target);
         markSaved();
         emit stationChanged();
@@ -403,6 +422,8 @@ void StationCommands::closeOpenStation()
     const QString stopControllers = QStringLiteral("vtl.stopAllControllers");
     if (actions->hasAction(stopControllers))
         actions->invokeAction(stopControllers);
+    // The commands of the closed station name its objects: none stays undoable.
+    undoStack()->clear();
     const QString name = stationName();
     m_open = false;
     updateTimer();

@@ -36,6 +36,9 @@ class StationCommands : public QObject {
 public:
     // Controllers first: work objects ask their controller while being built.
     static const QStringList LoadActions;
+    // Run before the station is saved, when registered (plug-ins drop what
+    // must not reach the archive).
+    static const QStringList SaveActions;
 
     explicit StationCommands(QObject* parent = nullptr);
     ~StationCommands() override;

@@ -1,6 +1,10 @@
 #include "qmlgui/qmlmodule/FormulaReader.h"
 
+#include <QLocale>
+
 #include <charconv>
+#include <limits>
+#include <utility>
 #include <string>
 
 namespace vtl::gui {
@@ -131,6 +135,95 @@ private:
 };
 
 } // namespace
+
+FormulaValidator::FormulaValidator(QObject* parent)
+    : QValidator(parent),
+      m_bottom(-std::numeric_limits<double>::infinity()),
+      m_top(std::numeric_limits<double>::infinity()),
+      m_bottomInt(std::numeric_limits<int>::min()),
+      m_topInt(std::numeric_limits<int>::max())
+{
+}
+
+FormulaValidator::~FormulaValidator() = default;
+
+template <typename T>
+void FormulaValidator::assign(T& stored, T value)
+{
+    if (stored == value)
+        return;
+    stored = value;
+    if (m_int)
+        m_int->setRange(m_bottomInt, m_topInt);
+    if (m_double)
+        m_double->setRange(m_bottom, m_top, m_decimals);
+    emit changed();
+}
+
+void FormulaValidator::setFormulaEnabled(bool on) { assign(m_formulaEnabled, on); }
+void FormulaValidator::setDecimals(int decimals) { assign(m_decimals, decimals); }
+void FormulaValidator::setBottom(double bottom) { assign(m_bottom, bottom); }
+void FormulaValidator::setTop(double top) { assign(m_top, top); }
+void FormulaValidator::setBottomInt(int bottom) { assign(m_bottomInt, bottom); }
+void FormulaValidator::setTopInt(int top) { assign(m_topInt, top); }
+
+QValidator* FormulaValidator::plain() const
+{
+    if (m_decimals == 0) {
+        if (!m_int) {
+            m_int = std::make_unique<QIntValidator>(m_bottomInt, m_topInt);
+            m_int->setLocale(QLocale::c());
+        }
+        return m_int.get();
+    }
+    if (!m_double) {
+        m_double = std::make_unique<QDoubleValidator>(m_bottom, m_top, m_decimals);
+        m_double->setNotation(QDoubleValidator::StandardNotation);
+        m_double->setLocale(QLocale::c());
+    }
+    return m_double.get();
+}
+
+void FormulaValidator::fixup(QString& input) const
+{
+    if (!m_formulaEnabled)
+        plain()->fixup(input);
+}
+
+QValidator::State FormulaValidator::validate(QString& input, int& pos) const
+{
+    if (!m_formulaEnabled)
+        return plain()->validate(input, pos);
+    // Where the scan stands: before an operand (its minus allowed), after its
+    // minus, in its whole digits, after its point, after a leading point, in
+    // the digits after that, after its "%".
+    enum Scan { Operand, Minus, Whole, Point, LeadingPoint, Fraction, Percent };
+    Scan scan = Operand;
+    for (const QChar c : std::as_const(input)) {
+        const bool digit = c >= u'0' && c <= u'9';
+        const bool op = c == u'+' || c == u'-' || c == u'*' || c == u'/';
+        const bool complete = scan == Whole || scan == Point || scan == Fraction || scan == Percent;
+        if (complete && op)
+            scan = Operand;
+        else if (scan == Operand && c == u'-')
+            scan = Minus;
+        else if (digit && (scan == Operand || scan == Minus || scan == Whole))
+            scan = Whole;
+        else if (digit && (scan == Point || scan == LeadingPoint || scan == Fraction))
+            scan = scan == Point ? Point : Fraction;
+        else if (c == u'.' && scan == Whole)
+            scan = Point;
+        else if (c == u'.' && (scan == Operand || scan == Minus))
+            scan = LeadingPoint;
+        else if (c == u'%' && complete && scan != Percent)
+            scan = Percent;
+        else {
+            pos = int(input.size());
+            return Invalid;
+        }
+    }
+    return scan == Whole || scan == Point || scan == Fraction || scan == Percent ? Acceptable : Intermediate;
+}
 
 FormulaResult ReadFormula(QStringView text)
 {

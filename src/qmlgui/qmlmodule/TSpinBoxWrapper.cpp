@@ -51,6 +51,48 @@ void TSpinBoxWrapper::componentComplete()
     m_input = findInput(this);
     Q_ASSERT_X(m_input, "TSpinBoxWrapper", "the control has no child named \"input\"");
     showInInput();
+    // After every other property of the field is set: the decimals decide what is the same value.
+    if (m_bind != 0.0)
+        forceValue(m_bind);
+    makeTipArea();
+}
+
+void TSpinBoxWrapper::setBind(double v)
+{
+    if (v == m_bind)
+        return;
+    m_bind = v;
+    emit bindChanged();
+    if (isComponentComplete())
+        forceValue(v);
+}
+
+void TSpinBoxWrapper::setTipText(const QString& text)
+{
+    if (text == m_tipText)
+        return;
+    m_tipText = text;
+    emit tipTextChanged();
+    makeTipArea();
+}
+
+void TSpinBoxWrapper::setTipArea(QQmlComponent* component)
+{
+    if (component == m_tipArea)
+        return;
+    m_tipArea = component;
+    emit tipAreaChanged();
+    makeTipArea();
+}
+
+// Most fields have no tip: only a field that gets one pays for its hover area.
+void TSpinBoxWrapper::makeTipArea()
+{
+    if (m_tip || m_tipText.isEmpty() || !m_tipArea || !isComponentComplete())
+        return;
+    m_tip = m_tipArea->create(m_tipArea->creationContext());
+    if (m_tip)
+        m_tip->setParent(this);
 }
 
 void TSpinBoxWrapper::setValue(double v)

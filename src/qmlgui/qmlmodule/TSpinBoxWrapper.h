@@ -2,6 +2,7 @@
 
 #include <QJSValue>
 #include <QPointer>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -26,6 +27,11 @@ class TSpinBoxWrapper : public QQuickItem {
     Q_PROPERTY(QJSValue tryValue READ tryValue WRITE setTryValue NOTIFY tryValueChanged)
     Q_PROPERTY(bool selected READ selected WRITE setSelected NOTIFY selectedChanged)
     Q_PROPERTY(bool snapToStep READ snapToStep WRITE setSnapToStep NOTIFY snapToStepChanged)
+    // A one-way feed: each change, and a value other than 0 at completion, is forced.
+    Q_PROPERTY(double bind READ bind WRITE setBind NOTIFY bindChanged)
+    // The tooltip text; the first time it is not empty, `tipArea` is made.
+    Q_PROPERTY(QString tipText READ tipText WRITE setTipText NOTIFY tipTextChanged)
+    Q_PROPERTY(QQmlComponent* tipArea READ tipArea WRITE setTipArea NOTIFY tipAreaChanged)
 
 public:
     explicit TSpinBoxWrapper(QQuickItem* parent = nullptr);
@@ -58,6 +64,12 @@ public:
     void setSelected(bool on);
     bool snapToStep() const { return m_snapToStep; }
     void setSnapToStep(bool on);
+    double bind() const { return m_bind; }
+    void setBind(double v);
+    QString tipText() const { return m_tipText; }
+    void setTipText(const QString& text);
+    QQmlComponent* tipArea() const { return m_tipArea; }
+    void setTipArea(QQmlComponent* component);
 
     // Two values are the same when they differ by less than 0.1^(decimals + 1).
     bool sameValue(double a, double b) const;
@@ -74,6 +86,9 @@ signals:
     void tryValueChanged();
     void selectedChanged();
     void snapToStepChanged();
+    void bindChanged();
+    void tipTextChanged();
+    void tipAreaChanged();
 
 protected:
     void componentComplete() override;
@@ -81,6 +96,7 @@ protected:
 private:
     void store(double v);
     void showInInput();
+    void makeTipArea();
 
     double m_value = 0.0;
     int m_decimals = 2;
@@ -95,6 +111,10 @@ private:
     QPointer<QObject> m_input;
     bool m_selected = false;
     bool m_snapToStep = false;
+    double m_bind = 0.0;
+    QString m_tipText;
+    QPointer<QQmlComponent> m_tipArea;
+    QObject* m_tip = nullptr;
 };
 
 } // namespace vtl::gui

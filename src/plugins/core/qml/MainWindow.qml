@@ -173,6 +173,8 @@ ApplicationWindow {
     Shortcut { sequences: [StandardKey.New]; onActivated: root.newStation() }
     Shortcut { sequences: [StandardKey.Open]; onActivated: root.openStation() }
     Shortcut { sequences: [StandardKey.Save]; enabled: vtlstation.stationOpen; onActivated: root.saveStation() }
+    Shortcut { sequences: [StandardKey.Undo]; enabled: vtl.canUndo; onActivated: vtl.undo() }
+    Shortcut { sequences: [StandardKey.Redo, "Ctrl+Y"]; enabled: vtl.canRedo; onActivated: vtl.redo() }
     // Not every platform theme binds Save As to a key.
     Shortcut {
         sequences: [StandardKey.SaveAs, "Ctrl+Shift+S"]
@@ -350,6 +352,24 @@ ApplicationWindow {
                 font.pixelSize: ui.smallFontSize
                 enabled: vtlstation.stationOpen
                 onClicked: root.saveStation()
+            }
+            WindowToolButton {
+                objectName: "undoButton"
+                Layout.preferredHeight: titleRow.height
+                Layout.maximumHeight: titleRow.height
+                text: qsTr("Undo")
+                font.pixelSize: ui.smallFontSize
+                enabled: vtl.canUndo
+                onClicked: vtl.undo()
+            }
+            WindowToolButton {
+                objectName: "redoButton"
+                Layout.preferredHeight: titleRow.height
+                Layout.maximumHeight: titleRow.height
+                text: qsTr("Redo")
+                font.pixelSize: ui.smallFontSize
+                enabled: vtl.canRedo
+                onClicked: vtl.redo()
             }
             PlainLabel {
                 Layout.leftMargin: 12
@@ -560,6 +580,12 @@ ApplicationWindow {
                         objectName: "stationViewLoader"
                         anchors.fill: parent
                         source: "qrc:/vtlgui/StationView.qml"
+                    }
+                    // Its info box, from the widget module like the action dialogs.
+                    Loader {
+                        objectName: "infoBoxLoader"
+                        anchors.fill: parent
+                        source: "qrc:/core/ViewInfoBox.qml"
                     }
                     Repeater {
                         model: vtlcore.editors

@@ -15,21 +15,16 @@ TSpinBoxWrapper {
     readonly property alias editingValue: input.editingValue
     readonly property alias acceptableInput: input.acceptableInput
     property bool editable: true
-    property real bind: 0.0
     property bool isValid: input.text === root.shownText(root.value)
     readonly property bool isFocused: input.activeFocus
     property alias fontSize: input.font.pixelSize
     property int textLeftMargin: ui.paneTextLeftPadding
-    property string tipText: ""
     property bool percentage: false
     property bool formulaEnabled: true
     property color borderOverride: "transparent"
 
     signal inputClicked()
     signal cursorLost()
-
-    // A plain number: optional sign, digits with an optional point, optional "%".
-    readonly property var plainNumber: /^[-+]?(\d+\.?\d*|\.\d+)%?$/
 
     function setFocus() { input.forceActiveFocus() }
     function clear() { input.clear() }
@@ -50,8 +45,11 @@ TSpinBoxWrapper {
 
     function rounded(v) { return Number(v.toFixed(root.decimals)) }
 
+    // A plain number: optional sign, digits with an optional point, optional "%".
+    function isPlainNumber(str) { return /^[-+]?(\d+\.?\d*|\.\d+)%?$/.test(str) }
+
     function calculateResult(str) {
-        if (root.plainNumber.test(str)) {
+        if (root.isPlainNumber(str)) {
             const percent = str.indexOf("%") >= 0
             const number = Number(str.replace("%", ""))
             input.editingValue = rounded(percent ? number * 0.01 : number)
@@ -104,8 +102,26 @@ TSpinBoxWrapper {
     }
 
     tryValue: function(v) { root.setValue(v) }
-    onBindChanged: root.forceValue(root.bind)
-    Component.onCompleted: if (root.bind !== 0.0) root.forceValue(root.bind)
+    // Made by the root type only for a field with a tip: most fields never need one.
+    tipArea: Component {
+        MouseArea {
+            id: textArea
+            // Beneath the text and the buttons, as if it came first in the frame.
+            parent: frame
+            z: -1
+            anchors.fill: parent
+            hoverEnabled: true
+            acceptedButtons: Qt.NoButton
+
+            ToolTip {
+                x: 0
+                y: frame.height + 2
+                text: root.tipText
+                visible: textArea.containsMouse
+                delay: 500
+            }
+        }
+    }
 
     implicitHeight: ui.paneSingleLineControlHeight
 
@@ -117,25 +133,6 @@ TSpinBoxWrapper {
         border.color: !Qt.colorEqual(root.borderOverride, "transparent") ? root.borderOverride
                       : root.selected ? "#EF7E19" : ui.borderColor
         color: ui.paneControlColor
-
-        // Only a field with a tip pays for the hover area and the tooltip.
-        Loader {
-            anchors.fill: parent
-            active: root.tipText !== ""
-            sourceComponent: MouseArea {
-                id: textArea
-                hoverEnabled: true
-                acceptedButtons: Qt.NoButton
-
-                ToolTip {
-                    x: 0
-                    y: frame.height + 2
-                    text: root.tipText
-                    visible: textArea.containsMouse
-                    delay: 500
-                }
-            }
-        }
 
         TextInput {
             id: input
@@ -160,37 +157,15 @@ TSpinBoxWrapper {
             color: enabled ? ui.contentTextColor : ui.disabledTextColor
             selectionColor: ui.inputSelectionColor
             selectedTextColor: ui.selectedTextColor
-            validator: root.formulaEnabled ? formulaValidator : plainValidator.item
 
-            RegularExpressionValidator {
-                id: formulaValidator
-                regularExpression: /^(-?(\d+\.?\d*%?|\.\d+%?))([\+\-\*\/]-?(\d+\.?\d*%?|\.\d+%?))*$/
-            }
-            // Made only for a field without formula entry: most fields never need one.
-            Loader {
-                id: plainValidator
-                active: !root.formulaEnabled
-                sourceComponent: root.decimals === 0 ? intValidator : doubleValidator
-            }
-            Component {
-                id: intValidator
-                IntValidator {
-                    objectName: "intValidator"
-                    bottom: ui.bottomInt
-                    top: ui.topInt
-                    locale: "C"
-                }
-            }
-            Component {
-                id: doubleValidator
-                DoubleValidator {
-                    objectName: "doubleValidator"
-                    bottom: ui.bottomDouble
-                    top: ui.topDouble
-                    decimals: root.decimals
-                    notation: DoubleValidator.StandardNotation
-                    locale: "C"
-                }
+            // One validator for both readings: formula entry, or a plain number.
+            validator: FormulaValidator {
+                formulaEnabled: root.formulaEnabled
+                decimals: root.decimals
+                bottom: ui.bottomDouble
+                top: ui.topDouble
+                bottomInt: ui.bottomInt
+                topInt: ui.topInt
             }
             text: root.shownText(root.value)
 
@@ -210,11 +185,15 @@ TSpinBoxWrapper {
             onActiveFocusChanged: {
                 if (activeFocus)
                     return
-                if (text === "" || (!root.percentage && !root.plainNumber.test(text)))
+                if (text === "" || (!root.percentage && !root.isPlainNumber(text)))
                     root.replaceText("0")
             }
         }
 
+        // The step buttons: one press and hover area over the column, the
+        // arrows as pictures (darker while their button is disabled), and a
+        // highlight under the hovered button. They sit where two stacked
+        // buttons would: the up one down to just above the split line.
         Rectangle {
             id: btnsRect
             objectName: "btnsRect"
@@ -225,46 +204,71 @@ TSpinBoxWrapper {
             width: 20
             color: frame.color
 
+            // Where anchors would centre a thing in a length: whole pixels.
+            function centreOf(length) { return Math.floor(length) % 2 ? (length + 1) / 2 : length / 2 }
+            function buttonAt(y) { return y < splitY ? upBtn : downBtn }
+            readonly property real splitY: centreOf(height) - 1
+            readonly property Item hoveredButton: buttons.containsMouse ? buttonAt(buttons.mouseY) : null
+            property Item pressedButton: null
+
+            Rectangle {
+                visible: btnsRect.hoveredButton !== null && btnsRect.hoveredButton.enabled
+                y: btnsRect.hoveredButton === downBtn ? btnsRect.splitY + 1 : 0
+                width: parent.width
+                height: btnsRect.hoveredButton === downBtn ? parent.height - y : btnsRect.splitY
+                color: "#3B3B3B"
+            }
             Rectangle {
                 width: 1
                 height: parent.height
-                anchors.left: parent.left
                 color: ui.borderColor
-                z: 1
-            }
-            SpinBoxButton {
-                id: upBtn
-                objectName: "upBtn"
-                source: "qrc:/images/up_button.svg"
-                anchors.top: parent.top
-                anchors.bottom: spliteLine.bottom
-                anchors.bottomMargin: -1
-                anchors.left: parent.left
-                anchors.right: parent.right
-                step: root.miniEnable && root.value < 1.0 ? root.miniStep : root.step
-                enabled: root.enabled && root.value + step <= root.to
-                onClicked: root.stepBy(step)
             }
             Rectangle {
                 id: spliteLine
-                height: 1
+                y: btnsRect.splitY
                 width: parent.width
-                anchors.verticalCenter: parent.verticalCenter
+                height: 1
                 color: ui.borderColor
-                z: 1
             }
-            SpinBoxButton {
+            Image {
+                id: upBtn
+                objectName: "upBtn"
+                property real step: root.miniEnable && root.value < 1.0 ? root.miniStep : root.step
+                enabled: root.enabled && root.value + step <= root.to
+                x: 6
+                y: btnsRect.centreOf(btnsRect.splitY + 2) - 2
+                width: 7
+                height: 4
+                sourceSize: Qt.size(7, 4)
+                source: enabled ? "qrc:/images/up_button.svg" : "qrc:/images/up_button_disabled.svg"
+            }
+            Image {
                 id: downBtn
                 objectName: "downBtn"
-                source: "qrc:/images/down.svg"
-                anchors.top: spliteLine.bottom
-                anchors.topMargin: -1
-                anchors.bottom: parent.bottom
-                anchors.left: parent.left
-                anchors.right: parent.right
-                step: root.miniEnable && root.value <= 1.0 ? root.miniStep : root.step
+                property real step: root.miniEnable && root.value <= 1.0 ? root.miniStep : root.step
                 enabled: root.enabled && root.value - step >= root.from
-                onClicked: root.stepBy(-step)
+                x: 6
+                y: btnsRect.splitY + btnsRect.centreOf(btnsRect.height - btnsRect.splitY) - 2
+                width: 7
+                height: 4
+                sourceSize: Qt.size(7, 4)
+                source: enabled ? "qrc:/images/down.svg" : "qrc:/images/down_disabled.svg"
+            }
+            MouseArea {
+                id: buttons
+                anchors.fill: parent
+                hoverEnabled: root.enabled
+                // A disabled button takes no press, as a disabled control would not.
+                onPressed: (mouse) => {
+                    btnsRect.pressedButton = btnsRect.buttonAt(mouse.y)
+                    mouse.accepted = btnsRect.pressedButton.enabled
+                }
+                // One click is one step: released on the button it was pressed on.
+                onClicked: (mouse) => {
+                    const button = btnsRect.buttonAt(mouse.y)
+                    if (button === btnsRect.pressedButton && button.enabled)
+                        root.stepBy(button === upBtn ? button.step : -button.step)
+                }
             }
         }
     }

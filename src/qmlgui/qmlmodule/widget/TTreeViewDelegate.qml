@@ -1,17 +1,21 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import QtQml.Models
 import Qt5Compat.GraphicalEffects
 import vantrel
 
 // One node of an object tree: expand image, optional visibility box, icon and
 // name, and an inline rename field. Presses select; left and right clicks are
-// relayed for the panes' menus and commands.
-TreeViewDelegate {
+// relayed for the panes' menus and commands. It builds on the style-free
+// delegate: it draws every part itself, and a view shows many rows of it.
+T.TreeViewDelegate {
     id: node
 
-    // The view fills it in (the controls' delegate declares only the row).
+    // The view fills these in.
+    required property int row
     required property int column
+    required property var model
 
     property bool visibility: model.visibility === undefined ? true : model.visibility
     property var visibleCheckState: model.checkstate === undefined ? Qt.Checked : model.checkstate
@@ -32,30 +36,37 @@ TreeViewDelegate {
     implicitWidth: treeView.width > 0 ? treeView.width : 100
     indentation: ui.treeViewItemIndent
     leftMargin: ui.treeViewItemPadding
+    rightMargin: 4
+    spacing: 4
     topPadding: 0
+    // The content starts after the indentation and the expand image.
+    leftPadding: leftMargin + (isTreeNode ? depth * indentation + (indicator ? indicator.width + spacing : 0) : 0)
 
     function showRenameArea(item) {
         if (!renameEnabled)
             return
-        renameArea.visible = true
+        renameLoader.active = true
+        renameLoader.item.visible = true
         treeView.renamingDelegate = item
     }
     function hideRenameArea() {
-        renameArea.visible = false
+        if (renameLoader.item)
+            renameLoader.item.visible = false
         if (treeView.renamingDelegate === node)
             treeView.renamingDelegate = null
     }
+    function isRenaming() { return renameLoader.item !== null && renameLoader.item.visible }
     // The node's index in the tree model behind a sort proxy.
     function sourceIndex() {
         const index = treeView.modelIndex(column, row)
         return treeView.model && treeView.model.sourceModel ? treeView.model.mapToSource(index) : index
     }
     function commitRename() {
-        if (!treeView.renamingDelegate || renameInput.displayText === node.text) {
+        const name = renameLoader.item ? renameLoader.item.typed : node.text
+        if (!treeView.renamingDelegate || name === node.text) {
             hideRenameArea()
             return
         }
-        const name = renameInput.displayText
         // Task data is checked by the name manager; other names only must not be empty.
         const verdict = model.taskid ? nameManager.isTaskDataNameValidAndInUse(name, model.taskid)
                                      : name === "" ? NameManager.Empty : NameManager.None
@@ -79,7 +90,7 @@ TreeViewDelegate {
         hideRenameArea()
     }
 
-    TreeView.onReused: renameArea.visible = false
+    TreeView.onReused: if (renameLoader.item) renameLoader.item.visible = false
     // A row that goes while its name is edited leaves no dangling editor behind.
     Component.onDestruction: if (treeView && treeView.renamingDelegate === node) treeView.renamingDelegate = null
     Component.onCompleted: if (treeView.autoExpanded && hasChildren) treeView.expand(row)
@@ -88,12 +99,12 @@ TreeViewDelegate {
         color: node.selected ? (node.enabled ? ui.paneTextSelectedColor : "#505050") : node.color
     }
 
-    indicator: Rectangle {
+    // The parts over the background are bare items: the row's colour shows through.
+    indicator: Item {
         x: node.leftMargin + node.depth * node.indentation
         anchors.verticalCenter: parent.verticalCenter
         implicitWidth: ui.treeViewNodeImgWidth
         implicitHeight: ui.treeViewNodeImgHeight
-        color: node.background.color
         Image {
             anchors.centerIn: parent
             visible: node.hasChildren
@@ -121,15 +132,13 @@ TreeViewDelegate {
         }
     }
 
-    contentItem: Rectangle {
-        color: node.background.color
-        Rectangle {
+    contentItem: Item {
+        Item {
             id: iconBlock
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             height: ui.treeViewNodeImgHeight
             width: ui.treeViewNodeImgWidth + (visibleBox.visible ? 18 : 0)
-            color: parent.color
             CheckBox {
                 id: visibleBox
                 objectName: "visibleCheckBox"
@@ -141,6 +150,8 @@ TreeViewDelegate {
                 width: visible ? 14 : 0
                 checkable: checkable_
                 checkState: node.visibleCheckState
+                // The box has no label: the image below is all it shows.
+                contentItem: Item {}
                 indicator: Image {
                     x: visibleBox.leftPadding
                     y: visibleBox.topPadding + (visibleBox.height - 14) / 2
@@ -184,9 +195,10 @@ TreeViewDelegate {
             enabled: node.treeView.enabled && node.visibility
             color: enabled ? ui.contentTextColor : ui.disabledTextColor
         }
-        Rectangle {
-            id: renameArea
-            visible: false
+        // Made the first time the node is renamed: most rows never are.
+        Loader {
+            id: renameLoader
+            active: false
             anchors.left: iconBlock.right
             anchors.leftMargin: ui.treeViewItemPadding
             anchors.right: parent.right
@@ -195,30 +207,35 @@ TreeViewDelegate {
             anchors.topMargin: 3
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 3
-            color: ui.paneControlColor
-            onVisibleChanged: {
-                if (!visible)
-                    return
-                renameInput.text = node.text
-                renameInput.selectAll()
-                renameInput.forceActiveFocus()
-            }
-            TextInput {
-                id: renameInput
-                // The UI automation finds the field by this id.
-                objectName: "renameTextInput"
-                anchors.fill: parent
-                anchors.leftMargin: 6
-                anchors.rightMargin: 6
-                color: ui.contentTextColor
-                selectionColor: ui.darkTextColor
-                selectedTextColor: ui.selectedTextColor
-                verticalAlignment: Text.AlignVCenter
-                selectByMouse: true
-                clip: true
-                // Return, Enter and focus loss all end editing.
-                onEditingFinished: if (renameArea.visible) node.commitRename()
-                onActiveFocusChanged: if (!activeFocus && renameArea.visible) node.commitRename()
+            sourceComponent: Rectangle {
+                id: renameArea
+                readonly property string typed: renameInput.displayText
+                visible: false
+                color: ui.paneControlColor
+                onVisibleChanged: {
+                    if (!visible)
+                        return
+                    renameInput.text = node.text
+                    renameInput.selectAll()
+                    renameInput.forceActiveFocus()
+                }
+                TextInput {
+                    id: renameInput
+                    // The UI automation finds the field by this id.
+                    objectName: "renameTextInput"
+                    anchors.fill: parent
+                    anchors.leftMargin: 6
+                    anchors.rightMargin: 6
+                    color: ui.contentTextColor
+                    selectionColor: ui.darkTextColor
+                    selectedTextColor: ui.selectedTextColor
+                    verticalAlignment: Text.AlignVCenter
+                    selectByMouse: true
+                    clip: true
+                    // Return, Enter and focus loss all end editing.
+                    onEditingFinished: if (renameArea.visible) node.commitRename()
+                    onActiveFocusChanged: if (!activeFocus && renameArea.visible) node.commitRename()
+                }
             }
         }
     }
@@ -232,7 +249,7 @@ TreeViewDelegate {
         onPressed: (mouse) => {
             const view = node.treeView
             view.forceActiveFocus()
-            if (node.renameEnabled && view.renamingDelegate && !renameArea.visible) {
+            if (node.renameEnabled && view.renamingDelegate && !node.isRenaming()) {
                 view.renamingDelegate.hideRenameArea()
                 view.renamingDelegate = null
             }

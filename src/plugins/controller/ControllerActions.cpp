@@ -1,0 +1,161 @@
+#include "plugins/controller/ControllerAddon.h"
+
+#include "plugins/controller/ControllerLifecycle.h"
+#include "plugins/controller/model/ControllerModel.h"
+
+#include "collision/CollisionSystem.h"
+#include "controller/Controller.h"
+#include "controller/Manager.h"
+#include "controller/MotionTask.h"
+#include "esys/ActionManager.h"
+#include "esys/MethodAction.h"
+#include "layout/Layout.h"
+#include "layout/Manipulator.h"
+#include "physics/World.h"
+#include "simulation/Simulation.h"
+#include "motion/Settings.h"
+#include "rob/ExtJoint.h"
+#include "rob/JointTargetA.h"
+#include "rob/RobJointA.h"
+
+#include <QPointer>
+#include <QSettings>
+#include <QVariantMap>
+
+#include <future>
+#include <stdexcept>
+#include <string>
+
+// The plug-in's actions and settings, apart from the plug-in object so that
+// tests reach them.
+namespace plugin::controller {
+
+namespace {
+
+double setting(QSettings& store, const QString& key, double fallback)
+{
+    if (!store.contains(key)) {
+        store.setValue(key, fallback);
+        return fallback;
+    }
+    bool ok = false;
+    const double value = store.value(key).toDouble(&ok);
+    return ok ? value : fallback;
+}
+
+unsigned optionalId(QObject* receiver, int n)
+{
+    const QVariant value = vtl::MethodAction::GetArgs(receiver, n);
+    return value.isValid() ? value.toUInt() : 0u;
+}
+
+vtl::controller::MotionTask* motionTask(unsigned taskId)
+{
+    auto* task = vtl::controller::GetMotionTask(taskId);
+    if (!task)
+        throw std::runtime_error("task " + std::to_string(taskId) + " is no motion task");
+    return task;
+}
+
+// The collision service the simulation checks each cycle follows the open station.
+void loadCollisions()
+{
+    if (!vtl::collision::CollisionSystem::Get())
+        vtl::collision::CollisionSystem::Init();
+    vtl::collision::CollisionSystem::Get()->load();
+}
+
+// The controllers bind to the station's robots, and their motion moves the
+// robots' kinematic models: both must exist before the controllers load.
+void prepareRobots()
+{
+    vtl::layout::LoadLayouts();
+    auto* engine = vtl::simulation::Simulation::inst();
+    bool posted = false;
+    for (vtl::layout::Manipulator* robot : vtl::layout::Layout::inst()->manipulators()) {
+        if (!vtl::physics::World::HasMechanism(robot->getId())) {
+            engine->addMechanism(robot);
+            posted = true;
+        }
+    }
+    if (!posted)
+        return;
+    // The simulation thread makes them; it never waits for this one.
+    std::promise<void> done;
+    auto made = done.get_future();
+    engine->addJob([&done] { done.set_value(); });
+    made.wait();
+}
+
+void clearCollisions()
+{
+    if (auto* collisions = vtl::collision::CollisionSystem::Get())
+        collisions->clear();
+}
+
+} // namespace
+
+QString SignalEditorTitle(const QString& controllerName)
+{
+    return controllerName + QStringLiteral(" signals");
+}
+
+vtl::motion::Settings ControllerAddon::ReadMotionSettings(QSettings& store)
+{
+    vtl::motion::Settings settings;
+    settings.finePointTolerance = setting(store, QStringLiteral("fine_point_tolerance"), 0.5);
+    settings.singularityAngleDegreeTolerance = setting(store, QStringLiteral("singularity_angle_degree_tolerance"), 5.0);
+    settings.singularityDistanceTolerance = setting(store, QStringLiteral("singularity_distance_tolerance"), 1.0);
+    settings.controllerPrefetchTime = setting(store, QStringLiteral("prefetch_time"), 0.5);
+    return settings;
+}
+
+void ControllerAddon::RegisterActions(QObject* receiver, QObject* core)
+{
+    auto* actions = vtl::ActionManager::inst();
+    auto arg = [receiver](int n) { return vtl::MethodAction::GetArgs(receiver, n); };
+    QPointer<QObject> host(core);
+
+    actions->registerSlot(QStringLiteral("vtl.loadControllers"), receiver, [] {
+        prepareRobots();
+        vtl::controller::Load();
+        loadCollisions();
+    });
+    actions->registerSlot(QStringLiteral("vtl.stopAllControllers"), receiver, [] {
+        vtl::controller::StopAll();
+        // The closing station's subtrees go with it.
+        ControllerModel::inst()->clearControllers();
+        ControllerLifecycle::inst().dropKept(true);
+        clearCollisions();
+    });
+    // Before a save: what was kept for manipulators that are gone for good.
+    actions->registerSlot(QStringLiteral("vtl.dropKeptControllers"), receiver,
+                          [] { ControllerLifecycle::inst().dropKept(false); });
+    actions->registerSlot(QStringLiteral("vtl.openSignalPane"), receiver, [arg, host] {
+        const uint id = arg(0).toUInt();
+        const QString title = SignalEditorTitle(ControllerModel::inst()->getControllerName(id));
+        QVariantMap properties;
+        properties.insert(QStringLiteral("controllerId"), id);
+        if (host)
+            QMetaObject::invokeMethod(host, "addEditor", Q_ARG(QString, title),
+                                      Q_ARG(QString, QStringLiteral("qrc:/controller/ControllerSignalPane.qml")),
+                                      Q_ARG(QVariantMap, properties));
+    });
+    actions->registerSlot(QStringLiteral("vtl.moveExtJoint"), receiver, [arg, receiver] {
+        motionTask(arg(0).toUInt())->moveExtJoint(qvariant_cast<vtl::rob::ExtJoint>(arg(1)), optionalId(receiver, 2));
+    });
+    actions->registerSlot(QStringLiteral("vtl.moveRobJoint"), receiver, [arg, receiver] {
+        const unsigned taskId = arg(0).toUInt();
+        auto joints = qvariant_cast<vtl::rob::RobJointA>(arg(1));
+        ConvertNominalToStandard(taskId, joints);
+        motionTask(taskId)->moveRobJoint(joints, optionalId(receiver, 2));
+    });
+    actions->registerSlot(QStringLiteral("vtl.moveJointTarget"), receiver, [arg, receiver] {
+        const unsigned taskId = arg(0).toUInt();
+        auto target = qvariant_cast<vtl::rob::JointTargetA>(arg(1));
+        ConvertNominalToStandard(taskId, target.robJointA);
+        motionTask(taskId)->moveJointTarget(target, optionalId(receiver, 2));
+    });
+}
+
+} // namespace plugin::controller

@@ -1,0 +1,94 @@
+#include "plugins/controller/ControllerAddon.h"
+#include "plugins/controller/Guarded.h"
+
+#include "plugins/controller/ControllerLifecycle.h"
+#include "plugins/controller/model/ControllerModel.h"
+
+#include "broker/SignalBrokerPrivate.h"
+#include "collision/CollisionSystem.h"
+#include "common/AppLogger.h"
+#include "controller/Controller.h"
+#include "controller/Manager.h"
+#include "controller/MotionTask.h"
+#include "esys/ActionManager.h"
+#include "esys/MethodAction.h"
+#include "esys/PluginManager.h"
+#include "esys/PluginSpec.h"
+#include "layout/Manipulator.h"
+#include "motion/Manager.h"
+#include "motion/Settings.h"
+#include "rob/ExtJoint.h"
+#include "rob/JointTargetA.h"
+#include "rob/RobJointA.h"
+
+#include <QCoreApplication>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QSettings>
+#include <QVariantMap>
+#include <QtQml>
+
+#include <exception>
+#include <functional>
+#include <stdexcept>
+
+namespace plugin::controller {
+
+namespace {
+
+vtl::AppLogger& logger()
+{
+    return vtl::AppLogger::inst();
+}
+
+} // namespace
+
+ControllerAddon::ControllerAddon(QObject* parent) : vtl::IPlugin(parent), model(ControllerModel::inst())
+{
+    installPluginTranslator(QStringLiteral("controlleraddon"));
+    qmlRegisterUncreatableType<ControllerModel>("plugin.controller", 1, 0, "ControllerModel",
+                                                QStringLiteral("the controller model is published as controllerModel"));
+    vtl::PluginSpec* spec = vtl::PluginManager::Spec(QStringLiteral("Core"));
+    if (!spec)
+        throw std::logic_error("the controller plug-in needs the core plug-in");
+    core = spec->plugin();
+    if (auto* engine = qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(qApp->property("qmlengine"))))
+        engine->rootContext()->setContextProperty(QStringLiteral("controllerModel"), model);
+
+    using B = vtl::broker::SignalBrokerPrivate;
+    auto* broker = B::inst();
+    connect(broker, &B::controllerDeleted, this, [this](uint, const std::string& name) {
+        if (core)
+            QMetaObject::invokeMethod(core, "removeEditor", Q_ARG(QString, SignalEditorTitle(QString::fromStdString(name))));
+    });
+    connect(
+        broker, &B::createController, this,
+        [](vtl::layout::Manipulator* manipulator) {
+            Guarded("creating a controller", [&] { ControllerLifecycle::inst().create(manipulator); });
+        },
+        Qt::QueuedConnection);
+    connect(broker, &B::removeController, this,
+            [](uint id) { Guarded("removing a controller", [&] { ControllerLifecycle::inst().remove(id); }); });
+}
+
+ControllerAddon::~ControllerAddon() = default;
+
+bool ControllerAddon::initialize()
+{
+    if (core)
+        QMetaObject::invokeMethod(core, "addActivityControl", Q_ARG(QString, QStringLiteral("Controller")),
+                                  Q_ARG(QString, tr("Controller")),
+                                  Q_ARG(QString, QStringLiteral("qrc:/controller/controller_pane.svg")),
+                                  Q_ARG(QString, QStringLiteral("qrc:/controller/ControllerPane.qml")));
+    QSettings store;
+    vtl::motion::InitSettings(ReadMotionSettings(store));
+    return true;
+}
+
+void ControllerAddon::extensionsInitialized()
+{
+    RegisterActions(this, core);
+    logger().trace("controller plugin loaded");
+}
+
+} // namespace plugin::controller

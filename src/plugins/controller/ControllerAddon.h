@@ -1,0 +1,47 @@
+#pragma once
+
+#include "esys/IPlugin.h"
+
+#include <QPointer>
+
+class QSettings;
+
+namespace vtl::motion {
+struct Settings;
+}
+
+namespace plugin::controller {
+
+class ControllerModel;
+
+// The controller plug-in: the "Controller" pane, the motion layer's
+// tolerances, the controllers' creation and removal with their manipulators,
+// and the controller actions.
+class ControllerAddon : public vtl::IPlugin {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID VTL_PLUGIN_IID FILE "controller.json")
+    Q_INTERFACES(vtl::IPlugin)
+
+public:
+    explicit ControllerAddon(QObject* parent = nullptr);
+    ~ControllerAddon() override;
+
+    bool initialize() override;
+    void extensionsInitialized() override;
+
+    // The motion settings from the store; a missing key gets its default,
+    // which is written back.
+    static vtl::motion::Settings ReadMotionSettings(QSettings& store);
+
+    // The actions, for the plug-in and its tests.
+    static void RegisterActions(QObject* receiver, QObject* core);
+
+private:
+    QPointer<QObject> core;
+    ControllerModel* model;
+};
+
+// The title of a controller's signal editor.
+QString SignalEditorTitle(const QString& controllerName);
+
+} // namespace plugin::controller

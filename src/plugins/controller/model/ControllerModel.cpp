@@ -1,0 +1,490 @@
+#include "plugins/controller/model/ControllerModel.h"
+
+#include "plugins/controller/Guarded.h"
+#include "broker/SignalBroker.h"
+#include "broker/SignalBrokerPrivate.h"
+#include "common/AppLogger.h"
+#include "controller/Controller.h"
+#include "controller/Manager.h"
+#include "controller/UlvarTask.h"
+#include "layout/Manipulator.h"
+#include "motion/Manager.h"
+#include "motion/MechanicalUnit.h"
+#include "motion/MechanicalUnitGroup.h"
+#include "qmlgui/model/IdNameModel.h"
+#include "qmlgui/model/TreeController.h"
+#include "qmlgui/model/TreeItem.h"
+#include "qmlgui/model/TreeSelectionModel.h"
+#include "qmlgui/model/TreeStorage.h"
+#include "sdformat/ObjectType.h"
+#include "sdformat/SdfManager.h"
+#include "sdformat/SdfObject.h"
+#include "simulation/Simulation.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <exception>
+#include <functional>
+#include <system_error>
+#include <vector>
+
+namespace plugin::controller {
+
+namespace {
+
+using vtl::gui::TreeItem;
+using vtl::gui::TreeItemType;
+using vtl::gui::TreeModel;
+namespace fs = std::filesystem;
+
+QString generic(const fs::path& path)
+{
+    return QString::fromStdWString(path.wstring()).replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+fs::path toPath(const QString& text)
+{
+    return fs::path(text.toStdWString());
+}
+
+QString parentFolder(const QString& file)
+{
+    QDir dir(file);
+    dir.cdUp();
+    return dir.absolutePath();
+}
+
+vtl::controller::Controller* controllerOf(uint id)
+{
+    if (!sdf::SdfManager::ExistsAs<sdf::SdfObject>(id))
+        return nullptr;
+    return dynamic_cast<vtl::controller::Controller*>(sdf::SdfManager::Get<sdf::SdfObject>(id));
+}
+
+} // namespace
+
+ControllerModel* ControllerModel::inst()
+{
+    static ControllerModel* model = new ControllerModel();
+    return model;
+}
+
+ControllerModel::ControllerModel()
+{
+    using B = vtl::broker::SignalBrokerPrivate;
+    auto* broker = B::inst();
+    connect(broker, &B::stationLoaded, this, [this] { Guarded("loading the controllers", [this] { loadControllers(); }); });
+    connect(broker, &B::signalCreated, this, [this](uint c, uint) { emit signalsUpdated(c); });
+    connect(broker, &B::signalRemoved, this, [this](uint c, uint) { emit signalsUpdated(c); });
+    connect(broker, &B::signalModified, this, [this](uint c, uint) { emit signalsUpdated(c); });
+    connect(broker, &B::signalValueChanged, this, [this](uint c, uint s) { emit signalValueChanged(c, s); });
+    connect(broker, &B::setDSignalValue, this, [this](uint c, uint s, int v) {
+        Guarded("setting a digital signal", [&] { setDigitalValue(c, s, v); });
+    });
+    connect(broker, &B::debugStatusChanged, this, [this](uint value) {
+        status = static_cast<DebugStatus>(value);
+        emit debugStatusChanged();
+    });
+    connect(broker, &B::reportBreakpointInvalid, this, [this](uint c, std::filesystem::path, uint) {
+        emit breakpointsChanged(c);
+        vtl::broker::SignalBroker::cleanChanged(false);
+    });
+    connect(broker, &B::reportWatchpointInvalid, this, [this](uint c, std::filesystem::path, uint, std::string) {
+        emit breakpointsChanged(c);
+        vtl::broker::SignalBroker::cleanChanged(false);
+    });
+    connect(broker, &B::taskNeedCompile, this, [this](uint c, uint t) {
+        Guarded("compiling a task", [&] { compileTask(c, t); });
+    });
+    connect(broker, &B::itemRenamed, this, [this](uint id, const QString& name) {
+        if (!storage().contains(id))
+            return;
+        controller().setItemName(*this, id, name);
+        if (auto* selection = vtl::gui::TreeSelectionModel::Get())
+            selection->updateCurrentDisplay(id, name);
+    });
+}
+
+ControllerModel::~ControllerModel()
+{
+    qDeleteAll(list);
+}
+
+QQmlListProperty<vtl::gui::IdNameModel> ControllerModel::controllers()
+{
+    return QQmlListProperty<vtl::gui::IdNameModel>(this, &list);
+}
+
+void ControllerModel::setSelectedControllerId(uint id)
+{
+    if (id == selectedId)
+        return;
+    selectedId = id;
+    emit selectedControllerIdChanged();
+    emit allTasksCompiledChanged();
+}
+
+bool ControllerModel::allTasksCompiled() const
+{
+    if (selectedId == 0)
+        return false;
+    try {
+        return vtl::controller::IsAllTasksCompiled(selectedId);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void ControllerModel::addUserTask(uint, const QString&) {}
+
+void ControllerModel::createUlvarModule(uint ctlId, uint taskId, const QString& name)
+{
+    Guarded("creating a module", [&] {
+        const fs::path file = vtl::controller::CreateModule(taskId, name.toStdString());
+        // The module's item stands for its folder, like those built from the task.
+        if (TreeItem* task = languageTask(ctlId, taskId))
+            appendModule(task, ctlId, taskId, file.parent_path());
+    });
+}
+
+QVariantList ControllerModel::getBreakpoints(uint)
+{
+    return {};
+}
+
+void ControllerModel::addBreakpoint(uint taskId, const QString& path, int line, bool enabled, uint hitCount,
+                                    const QString& msg, const QString& expr)
+{
+    Guarded("adding a breakpoint", [&] {
+        vtl::controller::AddBreakpoint(taskId, toPath(path), line, enabled, hitCount, msg.toStdString(),
+                                       expr.toStdString());
+    });
+}
+
+void ControllerModel::removeBreakpoint(uint taskId, const QString& path, int line)
+{
+    Guarded("removing a breakpoint", [&] { vtl::controller::RemoveBreakpoint(taskId, toPath(path), line); });
+}
+
+void ControllerModel::removeBreakpoints(uint taskId)
+{
+    Guarded("removing breakpoints", [&] { vtl::controller::RemoveBreakpoints(taskId); });
+}
+
+void ControllerModel::clearBreakpoints(uint ctlId)
+{
+    Guarded("clearing breakpoints", [&] { vtl::controller::ClearBreakpoints(ctlId); });
+}
+
+void ControllerModel::addWatchpoint(uint ctlTaskId, const QString& path, int line, const QString& var)
+{
+    Guarded("adding a watchpoint", [&] {
+        vtl::controller::AddWatchpoint(ctlTaskId, toPath(path), static_cast<unsigned>(line), var.toStdString());
+    });
+}
+
+void ControllerModel::removeWatchpoint(uint ctlTaskId, const QString& path, int line, const QString& var)
+{
+    Guarded("removing a watchpoint", [&] {
+        vtl::controller::RemoveWatchpoint(ctlTaskId, toPath(path), static_cast<unsigned>(line), var.toStdString());
+    });
+}
+
+void ControllerModel::clearWatchpoints(uint ctlId)
+{
+    Guarded("clearing watchpoints", [&] { vtl::controller::ClearWatchpoints(ctlId); });
+}
+
+QString ControllerModel::getControllerName(uint id)
+{
+    if (!sdf::SdfManager::ExistsAs<sdf::SdfObject>(id))
+        return {};
+    return QString::fromStdString(sdf::SdfManager::Get<sdf::SdfObject>(id)->getName());
+}
+
+QString ControllerModel::nextControllerObjName(const QString& base, uint controllerId)
+{
+    unsigned maxIndex = 0;
+    auto offer = [&](const std::string& name) { vtl::gui::NameManager::updateMaxIndex(base, name, maxIndex); };
+    if (auto* controller = controllerOf(controllerId)) {
+        offer(controller->getName());
+        for (const auto& [id, signal] : controller->getSignals())
+            offer(signal->getName());
+    }
+    sdf::SdfManager::ForEach(sdf::ObjectType::Task,
+                             [&](unsigned, sdf::SdfObject* object) { offer(object->getName()); });
+    for (const auto& [id, group] : vtl::motion::GetMechanicalUnitGroups(controllerId))
+        offer(group->getName());
+    for (const auto& [id, unit] : vtl::motion::GetMechanicalUnits(controllerId))
+        offer(unit->getName());
+    return base + QLatin1Char('_') + QString::number(maxIndex + 1);
+}
+
+void ControllerModel::setControllerSelected(uint manipId)
+{
+    Guarded("selecting a controller", [&] {
+        if (!sdf::SdfManager::ExistsAs<vtl::layout::Manipulator>(manipId))
+            return;
+        auto* controller = sdf::SdfManager::Get<vtl::layout::Manipulator>(manipId)->getController();
+        auto* selection = vtl::gui::TreeSelectionModel::Get();
+        if (controller && selection)
+            selection->selectById(controller->getId(), TreeItemType::ControllerSystem,
+                                  QItemSelectionModel::ClearAndSelect);
+    });
+}
+
+bool ControllerModel::isMechanicalUnitInUse(uint ctlId, uint muId)
+{
+    try {
+        auto* unit = vtl::motion::GetMechanicalUnit(ctlId, muId);
+        if (!unit)
+            return false;
+        if (unit->useManipulator())
+            return true;
+        for (const auto& [id, group] : vtl::motion::GetMechanicalUnitGroups(ctlId))
+            if (group->hasExtAxisUnit(muId))
+                return true;
+    } catch (const std::exception& error) {
+        vtl::AppLogger::inst().error(std::string("checking a mechanical unit: ") + error.what());
+    }
+    return false;
+}
+
+bool ControllerModel::isDeviceInUse(uint deviceId)
+{
+    bool inUse = false;
+    sdf::SdfManager::ForEach(sdf::ObjectType::Controller, [&](unsigned id, sdf::SdfObject*) {
+        if (!inUse)
+            inUse = vtl::motion::IsDeviceInUse(id, deviceId);
+    });
+    return inUse;
+}
+
+bool ControllerModel::isNameDuplicate(const QString& name, uint32_t, uint32_t taskId)
+{
+    try {
+        return vtl::controller::IsModuleNameInUse(taskId, name.toStdString());
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void ControllerModel::addController(vtl::controller::Controller* ctl)
+{
+    const uint id = ctl->getId();
+    const QVariant controllerId(id);
+    auto folder = [&](TreeItem* parent, const QString& text, TreeItemType type) {
+        TreeItem* item = appendItem(parent, text, type, std::nullopt);
+        item->setData(controllerId, ControllerIdRole);
+        return item;
+    };
+    TreeItem* top = appendItem(rootItem(), QString::fromStdString(ctl->getName()), TreeItemType::ControllerSystem, id);
+
+    TreeItem* tasks = appendItem(top, tr("Task"), TreeItemType::ControllerTaskGroup, std::nullopt);
+    const auto languageTasks = ctl->getTasks();
+    for (auto* task : languageTasks) {
+        TreeItem* item = appendItem(tasks, QString::fromStdString(task->getName()), TreeItemType::ControllerTask,
+                                    task->getId());
+        item->setData(controllerId, ControllerIdRole);
+    }
+    TreeItem* groups = folder(top, tr("Mechanical Unit Group"), TreeItemType::MechanicalUnitGroupParent);
+    for (const auto& [groupId, group] : vtl::motion::GetMechanicalUnitGroups(id)) {
+        TreeItem* item = appendItem(groups, QString::fromStdString(group->getName()), TreeItemType::MechanicalUnitGroup,
+                                    groupId);
+        item->setData(controllerId, ControllerIdRole);
+    }
+    folder(top, tr("Mechanical Unit"), TreeItemType::MechanicalUnitParent);
+    for (const auto& [unitId, unit] : vtl::motion::GetMechanicalUnits(id))
+        addMechanicalUnitItem(id, unitId);
+    folder(top, tr("Signal"), TreeItemType::ControllerSignal);
+    TreeItem* sources = folder(top, tr("Source"), TreeItemType::UlvarSource);
+    for (auto* task : languageTasks) {
+        TreeItem* item = folder(sources, QString::fromStdString(task->getName()), TreeItemType::UlvarTask);
+        item->setData(QVariant(task->getId()), IDRole);
+        for (const fs::path& module : vtl::controller::GetModules(task->getId()))
+            appendModule(item, id, task->getId(), module);
+    }
+    list.append(new vtl::gui::IdNameModel(id, ctl->getName()));
+    emit controllersChanged();
+}
+
+void ControllerModel::removeController(uint controllerId)
+{
+    controller().removeItem(*this, controllerId);
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list[i]->property("id").toUInt() == controllerId) {
+            delete list.takeAt(i);
+            break;
+        }
+    }
+    if (selectedId == controllerId)
+        setSelectedControllerId(list.isEmpty() ? 0 : list.last()->property("id").toUInt());
+    emit controllersChanged();
+}
+
+void ControllerModel::clearControllers()
+{
+    if (list.isEmpty() && rowCount() == 0)
+        return;
+    clearModel();
+    qDeleteAll(list);
+    list.clear();
+    setSelectedControllerId(0);
+    emit controllersChanged();
+}
+
+bool ControllerModel::compileTask(uint, uint taskId)
+{
+    const bool compiled = vtl::controller::CompileTask(taskId);
+    emit allTasksCompiledChanged();
+    return compiled;
+}
+
+void ControllerModel::addMechanicalUnitItem(uint controllerId, uint unitId)
+{
+    TreeItem* top = storage().findById(controllerId);
+    auto* unit = vtl::motion::GetMechanicalUnit(controllerId, unitId);
+    if (!top || !unit || top->childCount() <= UnitFolder)
+        return;
+    TreeItem* item = appendItem(top->child(UnitFolder), QString::fromStdString(unit->getName()),
+                                unit->useManipulator() ? TreeItemType::MechanicalUnitManipulator
+                                                       : TreeItemType::MechanicalUnitExternalAxis,
+                                unitId);
+    item->setData(QVariant(controllerId), ControllerIdRole);
+}
+
+void ControllerModel::removeItem(uint id)
+{
+    controller().removeItem(*this, id);
+}
+
+TreeItem* ControllerModel::languageTask(uint controllerId, uint taskId) const
+{
+    TreeItem* top = storage().findById(controllerId);
+    if (!top || top->childCount() <= SourceFolder)
+        return nullptr;
+    TreeItem* sources = top->child(SourceFolder);
+    for (int row = 0; row < sources->childCount(); ++row)
+        if (sources->child(row)->data(IDRole).toUInt() == taskId)
+            return sources->child(row);
+    return nullptr;
+}
+
+void ControllerModel::appendModule(TreeItem* taskItem, uint controllerId, uint taskId, const fs::path& folder)
+{
+    TreeItem* module = appendItem(taskItem, QString::fromStdWString(folder.filename().wstring()),
+                                  TreeItemType::UlvarModule, std::nullopt);
+    module->setData(QVariant(controllerId), ControllerIdRole);
+    module->setData(QVariant(taskId), TaskIdRole);
+    module->setData(generic(folder), FilePathRole);
+    // Sorted, so the tree does not depend on the file system's listing order.
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code typeError;
+        if (it->is_regular_file(typeError) && it->path().extension() == ".u")
+            files.push_back(it->path());
+    }
+    if (error)
+        vtl::AppLogger::inst().warn("cannot list the module folder " + folder.string() + ": " + error.message());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files)
+        appendFile(module, controllerId, taskId, file);
+}
+
+void ControllerModel::appendFile(TreeItem* moduleItem, uint controllerId, uint taskId, const fs::path& file)
+{
+    TreeItem* item = appendItem(moduleItem, QString::fromStdWString(file.filename().wstring()),
+                                TreeItemType::UlvarFile, std::nullopt);
+    item->setData(QVariant(controllerId), ControllerIdRole);
+    item->setData(QVariant(taskId), TaskIdRole);
+    item->setData(generic(file), FilePathRole);
+}
+
+void ControllerModel::removeRow(TreeItem* parent, int row)
+{
+    beginRemoveRows(indexFromItem(parent), row, row);
+    controller().eraseChildrenRecursively(parent->child(row));
+    parent->removeChild(row);
+    endRemoveRows();
+}
+
+void ControllerModel::addModuleItem(uint controllerId, uint taskId, const fs::path& folder)
+{
+    if (TreeItem* task = languageTask(controllerId, taskId))
+        appendModule(task, controllerId, taskId, folder);
+}
+
+void ControllerModel::removeModuleItem(uint controllerId, uint taskId, const QString& folderPath)
+{
+    if (TreeItem* task = languageTask(controllerId, taskId)) {
+        for (int row = 0; row < task->childCount(); ++row) {
+            if (task->child(row)->data(FilePathRole).toString() == folderPath) {
+                removeRow(task, row);
+                break;
+            }
+        }
+    }
+    emit ulvarSourceFileDeleted(controllerId, folderPath);
+}
+
+void ControllerModel::addFileItem(uint controllerId, uint taskId, const fs::path& file)
+{
+    TreeItem* task = languageTask(controllerId, taskId);
+    if (!task || file.extension() != ".u")
+        return;
+    const QString folder = parentFolder(generic(file));
+    for (int row = 0; row < task->childCount(); ++row) {
+        TreeItem* module = task->child(row);
+        if (module->data(FilePathRole).toString() == folder) {
+            appendFile(module, controllerId, taskId, file);
+            return;
+        }
+    }
+}
+
+void ControllerModel::removeFileItem(uint controllerId, uint taskId, const QString& filePath)
+{
+    const QString folder = parentFolder(filePath);
+    if (TreeItem* task = languageTask(controllerId, taskId)) {
+        for (int row = 0; row < task->childCount(); ++row) {
+            TreeItem* module = task->child(row);
+            if (module->data(FilePathRole).toString() != folder)
+                continue;
+            for (int file = 0; file < module->childCount(); ++file) {
+                if (module->child(file)->data(FilePathRole).toString() == filePath) {
+                    removeRow(module, file);
+                    emit ulvarSourceFileDeleted(controllerId, filePath);
+                    return;
+                }
+            }
+        }
+    }
+    emit ulvarSourceFileDeleted(controllerId, filePath);
+}
+
+void ControllerModel::loadControllers()
+{
+    // A station opened after another starts from an empty tree.
+    clearControllers();
+    for (auto* ctl : vtl::controller::GetAllControllers()) {
+        addController(ctl);
+        selectedId = ctl->getId();
+    }
+    emit selectedControllerIdChanged();
+    emit allTasksCompiledChanged();
+}
+
+void ControllerModel::setDigitalValue(uint controllerId, uint signalId, int value)
+{
+    auto* engine = vtl::simulation::Simulation::inst();
+    if (engine->isInSimulation()) {
+        engine->signalChange(controllerId, signalId, value);
+        return;
+    }
+    if (auto* ctl = controllerOf(controllerId))
+        ctl->setSignalValue(signalId, value, false);
+}
+
+} // namespace plugin::controller

@@ -1,0 +1,60 @@
+#include "plugins/core/SimulationActions.h"
+
+#include "plugins/core/StationCommands.h"
+
+#include "esys/ActionManager.h"
+
+namespace plugin::core {
+
+SimulationActions::SimulationActions(StationCommands* station_, QObject* parent) : QObject(parent), station(station_)
+{
+}
+
+void SimulationActions::attach(QObject* control)
+{
+    if (!control || model)
+        return;
+    model = control;
+    connect(control, SIGNAL(motionStatusChanged()), this, SLOT(refresh()));
+    connect(control, SIGNAL(restorableChanged()), this, SLOT(refresh()));
+    connect(station, &StationCommands::stationChanged, this, &SimulationActions::refresh);
+    refresh();
+
+    auto* actions = vtl::ActionManager::inst();
+    auto call = [this](const char* method) {
+        return [this, method] {
+            if (model)
+                QMetaObject::invokeMethod(model, method);
+        };
+    };
+    actions->registerSlot(QStringLiteral("vtl.startSimulation"), this, call("startSimulation"),
+                          Qt::makePropertyBinding(canStart));
+    actions->registerSlot(QStringLiteral("vtl.pauseSimulation"), this, call("pauseSimulation"),
+                          Qt::makePropertyBinding(canPause));
+    actions->registerSlot(QStringLiteral("vtl.resumeSimulation"), this, call("resumeSimulation"),
+                          Qt::makePropertyBinding(canResume));
+    actions->registerSlot(QStringLiteral("vtl.stepSimulation"), this, call("stepSimulation"),
+                          Qt::makePropertyBinding(canResume));
+    actions->registerSlot(QStringLiteral("vtl.stopSimulation"), this, call("stopSimulationByUser"),
+                          Qt::makePropertyBinding(canStop));
+    // A restore without a finished run would take the undo stack back to
+    // index 0: only after a run, and never while one goes on.
+    actions->registerSlot(QStringLiteral("vtl.restoreStationState"), this, call("restoreSimulation"),
+                          Qt::makePropertyBinding(canRestore));
+}
+
+void SimulationActions::refresh()
+{
+    if (!model)
+        return;
+    const int status = model->property("motionStatus").toInt();
+    const bool idle = status == Finished || status == Error;
+    const bool open = station->stationOpen();
+    canStart = open && idle;
+    canPause = open && status == InMotion;
+    canResume = open && status == Paused;
+    canStop = open && (status == InMotion || status == Paused);
+    canRestore = open && idle && model->property("restorable").toBool();
+}
+
+} // namespace plugin::core

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QProperty>
+
+namespace plugin::core {
+
+class StationCommands;
+
+// The "Simulation" tool group's run-control actions ("vtl.startSimulation",
+// "vtl.pauseSimulation", "vtl.resumeSimulation", "vtl.stepSimulation",
+// "vtl.stopSimulation", "vtl.restoreStationState") over the simulation
+// plug-in's published run-control model, reached by name. Each is enabled
+// only where it makes sense: start with a station and an idle simulation,
+// pause while in motion, resume and step while paused, stop in either,
+// restore after a finished run while idle.
+class SimulationActions : public QObject {
+    Q_OBJECT
+public:
+    SimulationActions(StationCommands* station, QObject* parent = nullptr);
+
+    // Registers the actions over `model`; nothing without one.
+    void attach(QObject* model);
+
+    // The model's motion status values.
+    enum Status { Finished = 0, InMotion = 1, Paused = 2, Error = 3 };
+
+private slots:
+    void refresh();
+
+private:
+
+    StationCommands* station;
+    QPointer<QObject> model;
+    QProperty<bool> canStart{false};
+    QProperty<bool> canPause{false};
+    QProperty<bool> canResume{false};
+    QProperty<bool> canStop{false};
+    QProperty<bool> canRestore{false};
+};
+
+} // namespace plugin::core

@@ -1,0 +1,265 @@
+#include "plugins/simulation/model/SimulationControlModel.h"
+
+#include "broker/SignalBroker.h"
+#include "broker/SignalBrokerPrivate.h"
+#include "common/AppLogger.h"
+#include "esys/CommandManager.h"
+#include "simulation/Manager.h"
+#include "simulation/Scenario.h"
+#include "simulation/Simulation.h"
+#include "simulation/SimulationObject.h"
+#include "simulation/State.h"
+#include "sdformat/SdfManager.h"
+#include "task/Task.h"
+
+#include <QCoreApplication>
+#include <QQmlContext>
+#include <QQmlEngine>
+
+#include <exception>
+#include <functional>
+
+namespace plugin::simulation {
+
+namespace {
+
+using Engine = vtl::simulation::Simulation;
+
+Engine* engine()
+{
+    return Engine::inst();
+}
+
+// Nothing may escape into Qt's event loop.
+template <typename Result>
+Result guarded(const char* what, Result fallback, const std::function<Result()>& body)
+{
+    try {
+        return body();
+    } catch (const std::exception& error) {
+        vtl::AppLogger::inst().error(std::string(what) + ": " + error.what());
+        return fallback;
+    }
+}
+
+void guarded(const char* what, const std::function<void()>& body)
+{
+    guarded<bool>(what, false, [&] {
+        body();
+        return true;
+    });
+}
+
+
+} // namespace
+
+SimulationControlModel* SimulationControlModel::inst()
+{
+    static SimulationControlModel* model = [] {
+        auto* made = new SimulationControlModel();
+        if (auto* qml = qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(qApp->property("qmlengine"))))
+            qml->rootContext()->setContextProperty(QStringLiteral("simulationControlModel"), made);
+        return made;
+    }();
+    return model;
+}
+
+SimulationControlModel::SimulationControlModel()
+{
+    using B = vtl::broker::SignalBrokerPrivate;
+    auto* broker = B::inst();
+    connect(broker, &B::setActiveScenario, this, [this](uint id) { emit activeScenarioChanged(id); });
+    connect(broker, &B::savedStatesChanged, this, &SimulationControlModel::savedStatesChanged);
+    connect(broker, &B::taskStatusChanged, this, [](uint id, int s) { ForwardTaskStatus(id, s); });
+    connect(broker, &B::pauseSimulationOnCollision, this, &SimulationControlModel::pauseSimulation);
+    connect(broker, &B::simulationTimeChanged, this, &SimulationControlModel::setSimulationTime);
+    connect(broker, &B::setSimulationTime, this, &SimulationControlModel::toSetSimulationTime);
+    connect(broker, &B::setRestorable, this, [this](bool value) {
+        canRestore = value;
+        emit restorableChanged();
+    });
+    connect(broker, &B::setMotionPaused, this, [this] { setMotionStatus(Paused); }, Qt::QueuedConnection);
+    connect(broker, &B::setMotionError, this, [this] { setMotionStatus(Error); }, Qt::QueuedConnection);
+    connect(
+        broker, &B::setMotionFinished, this,
+        [this] {
+            setMotionStatus(Finished);
+            vtl::broker::SignalBroker::cleanChanged(false);
+        },
+        Qt::QueuedConnection);
+    connect(broker, &B::startPESimulation, this, [this] { setMotionStatus(InMotion); });
+    connect(broker, &B::endPESimulation, this, [this] { setMotionStatus(Finished); });
+    connect(
+        broker, &B::startSimulation, this, [] { vtl::CommandManager::inst()->beginMacro(QStringLiteral("Simulation")); },
+        Qt::QueuedConnection);
+    connect(
+        broker, &B::endSimulation, this, [] { vtl::CommandManager::inst()->endMacro(); }, Qt::QueuedConnection);
+    connect(broker, &B::setUndoStackCurrentIndex, this, [](int index) { vtl::CommandManager::inst()->setIndex(index); });
+    connect(this, &SimulationControlModel::toSetSimulationTime, this, &SimulationControlModel::setSimulationTime,
+            Qt::QueuedConnection);
+}
+
+SimulationControlModel::~SimulationControlModel() = default;
+
+void SimulationControlModel::setMotionStatus(MotionStatus value)
+{
+    status = value;
+    emit motionStatusChanged();
+}
+
+uint SimulationControlModel::activeScenario() const
+{
+    return vtl::simulation::GetActiveScenarioId();
+}
+
+void SimulationControlModel::setSimulationTime(double value)
+{
+    time = value;
+    emit simulationTimeChanged(value);
+}
+
+void SimulationControlModel::setRestorable(bool value)
+{
+    if (value == canRestore)
+        return;
+    canRestore = value;
+    emit restorableChanged();
+}
+
+void SimulationControlModel::startSimulation()
+{
+    setMotionStatus(InMotion);
+    const bool started = guarded<bool>("starting the simulation", false, [] {
+        engine()->start(vtl::CommandManager::inst()->index());
+        return true;
+    });
+    // A start the engine refused (no active scenario) leaves nothing moving.
+    if (!started)
+        setMotionStatus(Finished);
+}
+
+// The test and the change are one step under the mutex; the engine is called
+// after it is released.
+bool SimulationControlModel::switchStatus(MotionStatus from, MotionStatus to)
+{
+    {
+        QMutexLocker lock(&statusMutex);
+        if (status != from)
+            return false;
+        status = to;
+    }
+    emit motionStatusChanged();
+    return true;
+}
+
+void SimulationControlModel::pauseSimulation()
+{
+    if (switchStatus(InMotion, Paused))
+        guarded("pausing the simulation", [] { engine()->pause(); });
+}
+
+void SimulationControlModel::resumeSimulation()
+{
+    if (switchStatus(Paused, InMotion))
+        guarded("resuming the simulation", [] { engine()->resume(); });
+}
+
+void SimulationControlModel::stepSimulation()
+{
+    guarded("stepping the simulation", [] { engine()->step(); });
+}
+
+void SimulationControlModel::stopSimulationByUser()
+{
+    guarded("stopping the simulation", [] { engine()->stopByUser(); });
+}
+
+void SimulationControlModel::restoreSimulation()
+{
+    guarded("restoring the station", [] { engine()->restore(); });
+    canRestore = false;
+    emit restorableChanged();
+    vtl::broker::SignalBroker::restoreSimulation();
+}
+
+void SimulationControlModel::setActiveScenario(uint s)
+{
+    guarded("choosing the active scenario", [s] { vtl::simulation::SetActiveScenarioId(s); });
+}
+
+SimulationControlModel::TimeMode SimulationControlModel::getTimeMode(uint)
+{
+    auto* scenario = vtl::simulation::GetActiveScenario();
+    return scenario && scenario->getTimeMode() == vtl::simulation::Scenario::TimeMode::FreeRun ? FreeRun : TimeSlice;
+}
+
+void SimulationControlModel::setTimeMode(TimeMode mode)
+{
+    if (auto* scenario = vtl::simulation::GetActiveScenario())
+        scenario->setTimeMode(mode == FreeRun ? vtl::simulation::Scenario::TimeMode::FreeRun
+                                              : vtl::simulation::Scenario::TimeMode::TimeSlice);
+}
+
+bool SimulationControlModel::isContinuousMode(uint id)
+{
+    auto* scenario = vtl::simulation::GetActiveScenario();
+    if (id == 0 || !scenario)
+        return false;
+    const auto found = scenario->controllers().find(id);
+    return found != scenario->controllers().end() && found->second->isContinuousMode();
+}
+
+QString SimulationControlModel::getEntry(uint id)
+{
+    auto* scenario = vtl::simulation::GetActiveScenario();
+    if (id == 0 || !scenario)
+        return QStringLiteral("main");
+    auto* task = scenario->getTask(id);
+    return task ? QString::fromStdString(task->entry()) : QStringLiteral("main");
+}
+
+QStringList SimulationControlModel::getProcedures(uint, uint)
+{
+    return {};
+}
+
+QList<uint> SimulationControlModel::getControllers(uint)
+{
+    QList<uint> ids;
+    if (auto* scenario = vtl::simulation::GetActiveScenario())
+        for (const auto& [id, controller] : scenario->controllers())
+            ids.append(id);
+    return ids;
+}
+
+uint SimulationControlModel::getControllerFromTask(uint id)
+{
+    return guarded<uint>("finding a task's controller", 0u,
+                         [id] { return sdf::SdfManager::Get<vtl::task::Task>(id)->getControllerId(); });
+}
+
+uint SimulationControlModel::getSavedStateCount()
+{
+    return static_cast<uint>(vtl::simulation::GetStates().size());
+}
+
+void SimulationControlModel::ForwardTaskStatus(unsigned taskId, int taskStatus)
+{
+    guarded("ending a task's run", [&] {
+        switch (taskStatus) {
+        case 0:
+            engine()->stopByController(taskId, Engine::MotionStatus::Stopped);
+            break;
+        case 5:
+            engine()->stopByController(taskId, Engine::MotionStatus::Error);
+            break;
+        case 6:
+            engine()->taskStopped(taskId);
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+} // namespace plugin::simulation

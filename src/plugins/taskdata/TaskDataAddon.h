@@ -1,0 +1,60 @@
+#pragma once
+
+#include "esys/IPlugin.h"
+#include "rob/WObjData.h"
+
+#include <QMetaType>
+#include <QPointer>
+#include <QString>
+
+Q_DECLARE_METATYPE(vtl::rob::WObjData)
+
+namespace plugin::taskdata {
+
+// The task-data plug-in: builds the tasks of a loaded station, adds the
+// task-data pane, and registers the work-object, tool-data and speed-data
+// commands as named actions and delete handlers.
+class TaskDataAddon : public vtl::IPlugin {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID VTL_PLUGIN_IID FILE "taskdata.json")
+    Q_INTERFACES(vtl::IPlugin)
+
+public:
+    TaskDataAddon();
+    ~TaskDataAddon() override;
+
+    bool initialize() override;
+    void extensionsInitialized() override;
+
+    // "vtl.loadTasks": the tasks of the open station, the poses of their
+    // joint targets and the numbering of new targets.
+    void loadTasks();
+    // "vtl.createWobjdata": task id, anchor id, name, work-object value.
+    void createWobjdata();
+
+    // Registers the QML types under "plugin.taskdata" 1.0.
+    static void RegisterQmlTypes();
+
+    // The messages the delete handlers and the pane's menus show.
+    static QString WObjInUseMessage();
+    static QString ToolInUseMessage();
+    static QString SpeedInUseMessage();
+
+private:
+    void registerDeleteHandlers();
+
+    QPointer<QObject> m_core;
+};
+
+// Refuses a work object whose name the robot language would not take, or
+// that its task uses already (unless it is `ownName`, the name the object
+// bears now), and a user frame moved by a unit that the task's group lacks.
+// std::invalid_argument with the reason.
+void CheckWObjInput(uint taskId, const QString& name, const vtl::rob::WObjData& value, const QString& ownName = {});
+
+// The value as "vtl.createWobjdata" stores it: a fixed user frame names no
+// unit; a moved one is neither robot-held nor offset. std::logic_error for a
+// moved frame without a unit.
+vtl::rob::WObjData NormalisedWObj(vtl::rob::WObjData value);
+
+}  // namespace plugin::taskdata

@@ -1,0 +1,374 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>plugin::taskdata::CreateWobjModel</name>
+    <message>
+        <location filename="../model/CreateWobjModel.cpp" line="480"/>
+        <location filename="../model/CreateWobjModel.cpp" line="494"/>
+        <source>Create Workobject</source>
+        <translation>创建工件坐标</translation>
+    </message>
+    <message>
+        <location filename="../model/CreateWobjModel.cpp" line="500"/>
+        <source>Modify Workobject - </source>
+        <translation>修改工件坐标 - </translation>
+    </message>
+</context>
+<context>
+    <name>CreateWorkObjectPane</name>
+    <message>
+        <location filename="../qml/CreateWorkObjectPane.qml" line="52"/>
+        <source>Modify Workobject - </source>
+        <translation>修改工件坐标 - </translation>
+    </message>
+    <message>
+        <location filename="../qml/CreateWorkObjectPane.qml" line="103"/>
+        <source>Task</source>
+        <translation>任务</translation>
+    </message>
+    <message>
+        <location filename="../qml/CreateWorkObjectPane.qml" line="115"/>
+        <source>Workobject Name</source>
+        <translation>工件坐标名称</translation>
+    </message>
+    <message>
+        <location filename="../qml/CreateWorkObjectPane.qml" line="126"/>
+        <source>Use Fixed User Frame</source>
+        <translation>使用固定用户坐标</translation>
+    </message>
+    <message>
+        <location filename="../qml/CreateWorkObjectPane.qml" line="131"/>
+        <location filename="../qml/CreateWorkObjectPane.qml" line="144"/>
+        <source>True</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <location filename="../qml/CreateWorkObjectPane.qml" line="131"/>
+        <location filename="../qml/CreateWorkObjectPane.qml" line="144"/>
+        <source>False</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <location filename="../qml/CreateWorkObjectPane.qml" line="139"/>
+        <source>Robot Holds Workobject</source>
+        <translation>机器人持有工件</translation>
+    </message>
+    <message>
+        <location filename="../qml/CreateWorkObjectPane.qml" line="152"/>
+        <source>Parent Part</source>
+        <translation>父部件</translation>
+    </message>
+    <message>
+        <location filename="../qml/CreateWorkObjectPane.qml" line="159"/>
+        <source>Unable to bind to a part</source>
+        <translation>无法绑定到部件</translation>
+    </message>
+    <message>
+        <location filename="../qml/CreateWorkObjectPane.qml" line="160"/>
+        <source>Select a binding part from layout</source>
+        <translation>从布局中选择绑定部件</translation>
+    </message>
+    <message>
+        <location filename="../qml/CreateWorkObjectPane.qml" line="160"/>
+        <source>Click here to select a binding part</source>
+        <translation>点击此处选择绑定部件</translation>
+    </message>
+    <message>
+        <location filename="../qml/CreateWorkObjectPane.qml" line="171"/>
+        <source>Moved by Mechanical Unit</source>
+        <translation>由机械单元移动</translation>
+    </message>
+    <message>
+        <location filename="../qml/CreateWorkObjectPane.qml" line="183"/>
+        <source>User Frame</source>
+        <translation>用户坐标</translation>
+    </message>
+    <message>
+        <location filename="../qml/CreateWorkObjectPane.qml" line="190"/>
+        <location filename="../qml/CreateWorkObjectPane.qml" line="219"/>
+        <source>Position</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <location filename="../qml/CreateWorkObjectPane.qml" line="196"/>
+        <location filename="../qml/CreateWorkObjectPane.qml" line="225"/>
+        <source>Three Points</source>
+        <translation>三点</translation>
+    </message>
+    <message>
+        <location filename="../qml/CreateWorkObjectPane.qml" line="206"/>
+        <location filename="../qml/CreateWorkObjectPane.qml" line="234"/>
+        <source>Position(mm)</source>
+        <translation>位置(mm)</translation>
+    </message>
+    <message>
+        <location filename="../qml/CreateWorkObjectPane.qml" line="214"/>
+        <source>Object Frame</source>
+        <translation>工件坐标</translation>
+    </message>
+    <message>
+        <location filename="../qml/CreateWorkObjectPane.qml" line="246"/>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+    <message>
+        <location filename="../qml/CreateWorkObjectPane.qml" line="246"/>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+</context>
+<context>
+    <name>SelectPointsOperationEx</name>
+    <message>
+        <location filename="../qml/SelectPointsOperationEx.qml" line="63"/>
+        <source>Position</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <location filename="../qml/SelectPointsOperationEx.qml" line="63"/>
+        <source>Three Points</source>
+        <translation>三点</translation>
+    </message>
+    <message>
+        <location filename="../qml/SelectPointsOperationEx.qml" line="67"/>
+        <source>Position(mm)</source>
+        <translation>位置(mm)</translation>
+    </message>
+    <message>
+        <location filename="../qml/SelectPointsOperationEx.qml" line="67"/>
+        <source>First point on X axis(mm)</source>
+        <translation>X轴上第一点(mm)</translation>
+    </message>
+    <message>
+        <location filename="../qml/SelectPointsOperationEx.qml" line="71"/>
+        <source>Point on X axis(mm)</source>
+        <translation>X轴上的点(mm)</translation>
+    </message>
+    <message>
+        <location filename="../qml/SelectPointsOperationEx.qml" line="71"/>
+        <source>Second point on X axis(mm)</source>
+        <translation>X轴上第二点(mm)</translation>
+    </message>
+    <message>
+        <location filename="../qml/SelectPointsOperationEx.qml" line="75"/>
+        <source>Point on XY plane(mm)</source>
+        <translation>XY平面上的点(mm)</translation>
+    </message>
+    <message>
+        <location filename="../qml/SelectPointsOperationEx.qml" line="75"/>
+        <source>Point on Y axis(mm)</source>
+        <translation>Y轴上的点(mm)</translation>
+    </message>
+    <message>
+        <location filename="../qml/SelectPointsOperationEx.qml" line="83"/>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <location filename="../qml/SelectPointsOperationEx.qml" line="91"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::taskdata::TaskDataAddon</name>
+    <message>
+        <location filename="../TaskDataAddon.cpp" line="89"/>
+        <source>TaskData</source>
+        <translation>任务数据</translation>
+    </message>
+    <message>
+        <location filename="../TaskDataAddon.cpp" line="106"/>
+        <source>Cannot delete workobject that is in use.</source>
+        <translation>无法删除正在使用的工件坐标。</translation>
+    </message>
+    <message>
+        <location filename="../TaskDataAddon.cpp" line="111"/>
+        <source>Cannot delete tooldata that is in use.</source>
+        <translation>无法删除正在使用的工具数据。</translation>
+    </message>
+    <message>
+        <location filename="../TaskDataAddon.cpp" line="116"/>
+        <source>Cannot delete speeddata that is in use.</source>
+        <translation>无法删除正在使用的速度数据。</translation>
+    </message>
+    <message>
+        <location filename="../TaskDataAddon.cpp" line="129"/>
+        <source>Cannot delete the built-in workobject %1.</source>
+        <translation>无法删除内置工件坐标 %1。</translation>
+    </message>
+    <message>
+        <location filename="../TaskDataAddon.cpp" line="137"/>
+        <source>Cannot delete the built-in tooldata %1.</source>
+        <translation>无法删除内置工具数据 %1。</translation>
+    </message>
+</context>
+<context>
+    <name>TaskDataMenus</name>
+    <message>
+        <location filename="../qml/TaskDataMenus.qml" line="44"/>
+        <source>Cannot delete workobject that is in use.</source>
+        <translation>无法删除正在使用的工件坐标。</translation>
+    </message>
+    <message>
+        <location filename="../qml/TaskDataMenus.qml" line="45"/>
+        <source>Cannot delete tooldata that is in use.</source>
+        <translation>无法删除正在使用的工具数据。</translation>
+    </message>
+    <message>
+        <location filename="../qml/TaskDataMenus.qml" line="46"/>
+        <source>Cannot delete speeddata that is in use.</source>
+        <translation>无法删除正在使用的速度数据。</translation>
+    </message>
+    <message>
+        <location filename="../qml/TaskDataMenus.qml" line="55"/>
+        <source>Modify Workobject</source>
+        <translation>修改工件坐标</translation>
+    </message>
+    <message>
+        <location filename="../qml/TaskDataMenus.qml" line="75"/>
+        <location filename="../qml/TaskDataMenus.qml" line="111"/>
+        <source>Translate</source>
+        <translation>平移</translation>
+    </message>
+    <message>
+        <location filename="../qml/TaskDataMenus.qml" line="92"/>
+        <source>Modify Tooldata</source>
+        <translation>修改工具数据</translation>
+    </message>
+    <message>
+        <location filename="../qml/TaskDataMenus.qml" line="127"/>
+        <source>Modify Speeddata</source>
+        <translation>修改速度数据</translation>
+    </message>
+    <message>
+        <location filename="../qml/TaskDataMenus.qml" line="152"/>
+        <source>Create Workobject</source>
+        <translation>创建工件坐标</translation>
+    </message>
+    <message>
+        <location filename="../qml/TaskDataMenus.qml" line="162"/>
+        <source>Create Tooldata</source>
+        <translation>创建工具数据</translation>
+    </message>
+    <message>
+        <location filename="../qml/TaskDataMenus.qml" line="171"/>
+        <source>Create Speeddata</source>
+        <translation>创建速度数据</translation>
+    </message>
+    <message>
+        <location filename="../qml/TaskDataMenus.qml" line="187"/>
+        <source>Jump To Instruction</source>
+        <translation>跳转到指令</translation>
+    </message>
+    <message>
+        <location filename="../qml/TaskDataMenus.qml" line="192"/>
+        <source>Configurations</source>
+        <translation>配置</translation>
+    </message>
+    <message>
+        <location filename="../qml/TaskDataMenus.qml" line="197"/>
+        <source>Manipulate Target</source>
+        <translation>操作目标点</translation>
+    </message>
+    <message>
+        <location filename="../qml/TaskDataMenus.qml" line="202"/>
+        <location filename="../qml/TaskDataMenus.qml" line="301"/>
+        <source>Teach Instruction</source>
+        <translation>示教指令</translation>
+    </message>
+    <message>
+        <location filename="../qml/TaskDataMenus.qml" line="206"/>
+        <location filename="../qml/TaskDataMenus.qml" line="261"/>
+        <source>Edit Instruction</source>
+        <translation>编辑指令</translation>
+    </message>
+    <message>
+        <location filename="../qml/TaskDataMenus.qml" line="215"/>
+        <source>Modify JointTarget</source>
+        <translation>修改关节目标</translation>
+    </message>
+    <message>
+        <location filename="../qml/TaskDataMenus.qml" line="220"/>
+        <source>Modify External Axes</source>
+        <translation>修改外部轴</translation>
+    </message>
+    <message>
+        <location filename="../qml/TaskDataMenus.qml" line="225"/>
+        <source>Create Preceding Action</source>
+        <translation>创建前置动作</translation>
+    </message>
+    <message>
+        <location filename="../qml/TaskDataMenus.qml" line="230"/>
+        <source>Create Succeeding Action</source>
+        <translation>创建后置动作</translation>
+    </message>
+    <message>
+        <location filename="../qml/TaskDataMenus.qml" line="235"/>
+        <source>Focus</source>
+        <translation>聚焦</translation>
+    </message>
+    <message>
+        <location filename="../qml/TaskDataMenus.qml" line="250"/>
+        <location filename="../qml/TaskDataMenus.qml" line="296"/>
+        <source>Translate Targets</source>
+        <translation>平移目标点</translation>
+    </message>
+    <message>
+        <location filename="../qml/TaskDataMenus.qml" line="255"/>
+        <source>Convert to Move Circular</source>
+        <translation>转换为圆弧运动</translation>
+    </message>
+    <message>
+        <location filename="../qml/TaskDataMenus.qml" line="283"/>
+        <source>Calculate Configurations</source>
+        <translation>计算配置</translation>
+    </message>
+    <message>
+        <location filename="../qml/TaskDataMenus.qml" line="291"/>
+        <source>Optimization</source>
+        <translation>优化</translation>
+    </message>
+    <message>
+        <location filename="../qml/TaskDataMenus.qml" line="306"/>
+        <source>Create Action</source>
+        <translation>创建动作</translation>
+    </message>
+    <message>
+        <location filename="../qml/TaskDataMenus.qml" line="311"/>
+        <source>Edit Operation</source>
+        <translation>编辑操作</translation>
+    </message>
+    <message>
+        <location filename="../qml/TaskDataMenus.qml" line="316"/>
+        <source>Edit Parent</source>
+        <translation>编辑父级</translation>
+    </message>
+    <message>
+        <location filename="../qml/TaskDataMenus.qml" line="322"/>
+        <source>Edit Instructions</source>
+        <translation>编辑指令集</translation>
+    </message>
+    <message>
+        <location filename="../qml/TaskDataMenus.qml" line="328"/>
+        <source>Property</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <location filename="../qml/TaskDataMenus.qml" line="332"/>
+        <source>Clone</source>
+        <translation>克隆</translation>
+    </message>
+    <message>
+        <location filename="../qml/TaskDataMenus.qml" line="337"/>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <location filename="../qml/TaskDataMenus.qml" line="343"/>
+        <source>More ...</source>
+        <translation>更多 ...</translation>
+    </message>
+</context>
+</TS>

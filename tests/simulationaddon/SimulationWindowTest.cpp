@@ -1,0 +1,371 @@
+// A simulation run in the real main window: the controller pane shows the
+// window fixture robot's controller, and the "Simulation" tool group starts,
+// pauses, steps, resumes, stops and restores a program that moves the robot
+// through three joint targets.
+#include "support/MainWindowDriver.h"
+#include "support/WindowFixtureStation.h"
+
+#include "broker/SignalBroker.h"
+#include "controller/Controller.h"
+#include "controller/Manager.h"
+#include "controller/MotionTask.h"
+#include "esys/ActionManager.h"
+#include "esys/CommandManager.h"
+#include "esys/PluginManager.h"
+#include "esys/IPlugin.h"
+#include "esys/PluginSpec.h"
+#include "layout/Layout.h"
+#include "layout/Manipulator.h"
+#include "rob/Pose.h"
+#include "rob/Vec3.h"
+#include "motion/MotionController.h"
+#include "sdformat/Element.h"
+#include "sdformat/SdfManager.h"
+#include "simulation/Manager.h"
+#include "simulation/SimulationObject.h"
+#include "smartcomp/StationLogic.h"
+#include "station/Manager.h"
+#include "station/StationData.h"
+#include "task/Manager.h"
+#include "task/Task.h"
+#include "visual/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fstream>
+
+namespace {
+
+using Ids = korvelle::test::WindowFixtureIds;
+using korvelle::test::ClickItem;
+using korvelle::test::FindByObjectName;
+using korvelle::test::FindShown;
+using korvelle::test::Screenshot;
+namespace fs = std::filesystem;
+
+// The three targets, then back part of the way; each move is long enough to
+// be caught in motion.
+const std::string kProgram = "VOID main()\n"
+                             "    jointtarget a; jointtarget b; jointtarget c; speeddata v; zonedata f; tooldata t;\n"
+                             "    v.v_tcp := 100; v.v_ori := 20; v.v_leax := 100; v.v_reax := 20;\n"
+                             "    f.finep := true;\n"
+                             "    t.robhold := true; t.tframe.rot.w := 1; t.tload.mass := 1; t.tload.aom.w := 1;\n"
+                             "    a.robax.rax_1 := 60; a.robax.rax_2 := 20;\n"
+                             "    b.robax.rax_1 := -40; b.robax.rax_2 := 35; b.robax.rax_3 := -30;\n"
+                             "    c.robax.rax_1 := 10; c.robax.rax_4 := 90; c.robax.rax_6 := 45;\n"
+                             "    moveabsj(a, v, f, t);\n"
+                             "    moveabsj(b, v, f, t);\n"
+                             "    moveabsj(c, v, f, t);\n"
+                             "END\n";
+// Joint 1 beyond its limit.
+const std::string kUnreachable = "VOID main()\n"
+                                 "    jointtarget a; speeddata v; zonedata f; tooldata t;\n"
+                                 "    v.v_tcp := 100; v.v_ori := 20; v.v_leax := 100; v.v_reax := 20;\n"
+                                 "    f.finep := true;\n"
+                                 "    t.robhold := true; t.tframe.rot.w := 1; t.tload.mass := 1; t.tload.aom.w := 1;\n"
+                                 "    a.robax.rax_1 := 400;\n"
+                                 "    moveabsj(a, v, f, t);\n"
+                                 "END\n";
+
+fs::path programFile()
+{
+    return vtl::controller::GetModules(Ids::task).front() / "program.u";
+}
+
+// The fixture robot as a six-axis arm the motion layer can drive: the arm of
+// the motion tests' cells, its axes limited to ±170°.
+void shapeRobot(const fs::path& file)
+{
+    using Pose = vtl::rob::PoseTemplate<double>;
+    vtl::station::Load(file);
+    auto robot = vtl::GetStationElem()->get("manipulator");
+    robot->touch("kinematic_configuration")->Set(std::string("RRRRRR"));
+    const double points[6][3] = {{0, 0, 0}, {150, 0, 450}, {150, 0, 1050}, {800, 0, 1250}, {800, 0, 1250}, {800, 0, 1250}};
+    // Each link's box stands where the joint that moves it is.
+    unsigned link = 0;
+    for (const auto& element : robot->children("link")) {
+        const double* at = points[link == 0 ? 0 : link - 1];
+        element->touch("pose")->Set(Pose(vtl::rob::PosTemplate<double>(at[0], at[1], at[2]), {}));
+        ++link;
+    }
+    const double axes[6][3] = {{0, 0, 1}, {0, 1, 0}, {0, 1, 0}, {1, 0, 0}, {0, 1, 0}, {1, 0, 0}};
+    for (const auto& joint : robot->children("joint")) {
+        const unsigned k = joint->asUInt("index") - 1;
+        joint->touch("pose")->Set(Pose(vtl::rob::PosTemplate<double>(points[k][0], points[k][1], points[k][2]), {}));
+        joint->touch("axis/xyz")->Set(vtl::rob::Vec3Template<double>(axes[k][0], axes[k][1], axes[k][2]));
+        joint->touch("axis/limit/lower")->Set(-170.0);
+        joint->touch("axis/limit/upper")->Set(170.0);
+    }
+    robot->get("wrist")->touch("pose")->Set(
+        Pose(vtl::rob::PosTemplate<double>(900, 0, 1250), vtl::rob::OrientTemplate<double>(0.7071067811865476, 0, 0.7071067811865476, 0)));
+    vtl::station::Save();
+    vtl::station::Close();
+    vtl::layout::ResetLayout();
+}
+
+// The window fixture station with a real controller for its robot, as the
+// controller plug-in makes one (in the scenario and the station logic), its
+// motion task running program.u, compiled.
+void writeRunStation(const fs::path& file)
+{
+    korvelle::test::WriteWindowFixtureStation(file);
+    shapeRobot(file);
+    vtl::station::Load(file);
+    vtl::task::Init();
+    vtl::layout::Manipulator* robot = vtl::layout::Layout::inst()->manipulators().front();
+    vtl::controller::Controller::Build(Ids::controller, robot, korvelle::test::WindowFixtureTaskFrame());
+    vtl::controller::StopAll();
+    vtl::controller::Load();
+    vtl::task::Load();
+    vtl::controller::GetAllControllers().front()->createMotionTask(Ids::task);
+    std::ofstream(programFile()) << kProgram;
+    EXPECT_TRUE(vtl::controller::CompileTask(Ids::task));
+    vtl::simulation::Load();
+    vtl::simulation::Controller::Build(Ids::controller, Ids::task);
+    auto* logic = vtl::smartcomp::StationLogic::inst();
+    logic->addController(Ids::controller);
+    vtl::controller::GetAllControllers().front()->setObjParent(logic->getId());
+    vtl::station::Save();
+    vtl::controller::StopAll();
+    const auto tasks = vtl::task::GetAllTasks();
+    for (vtl::task::Task* task : std::vector<vtl::task::Task*>(tasks.begin(), tasks.end()))
+        vtl::task::Remove(task->getId());
+    vtl::simulation::Clear();
+    vtl::station::Close();
+    vtl::layout::ResetLayout();
+}
+
+QObject* rootObject(const char* name)
+{
+    auto* engine = qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(qApp->property("qmlengine")));
+    return engine ? qvariant_cast<QObject*>(engine->rootContext()->contextProperty(QString::fromLatin1(name))) : nullptr;
+}
+
+int motionStatus()
+{
+    return rootObject("simulationControlModel")->property("motionStatus").toInt();
+}
+
+double simulationTime()
+{
+    return rootObject("simulationControlModel")->property("simulationTime").toDouble();
+}
+
+double robotJoint(unsigned axis)
+{
+    auto* task = vtl::controller::GetMotionTask(Ids::task);
+    return task ? task->getMotionController().getRobJoint().getJointValue(axis) : 0.0;
+}
+
+QString statusText()
+{
+    QQuickItem* text = FindByObjectName(QStringLiteral("motionStatusText"));
+    return text ? text->property("text").toString() : QString();
+}
+
+bool waitForStatus(const QString& status, int ms = 30000)
+{
+    return QTest::qWaitFor([&] { return statusText() == QStringLiteral("Motion Status: ") + status; }, ms);
+}
+
+bool toolEnabled(const char* action)
+{
+    return vtl::ActionManager::inst()->isEnabled(QString::fromLatin1(action));
+}
+
+// Clicks a tool of the "Simulation" tool group.
+bool clickTool(const char* action)
+{
+    QQuickItem* button = FindByObjectName(QStringLiteral("toolButton_") + QString::fromLatin1(action));
+    return button && button->isEnabled() && ClickItem(button);
+}
+
+QStringList childTexts(QAbstractItemModel* model, const QModelIndex& parent)
+{
+    QStringList texts;
+    for (int row = 0; row < model->rowCount(parent); ++row)
+        texts << model->index(row, 0, parent).data().toString();
+    return texts;
+}
+
+class SimulationWindowTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
+                                                {QStringLiteral(CONTROLLER_PLUGIN_FILE),
+                                                 QStringLiteral(SIMULATION_PLUGIN_FILE),
+                                                 QStringLiteral(TASKDATA_PLUGIN_FILE)});
+        if (!window)
+            return;
+        static QTemporaryDir folder;
+        const auto file = fs::path(folder.path().toStdString()) / "Cell.msln";
+        writeRunStation(file);
+        opened = vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"),
+                                                          {QString::fromStdString(file.string())}) == QVariant(true);
+    }
+
+    void SetUp() override
+    {
+        if (!window)
+            GTEST_SKIP() << "no X display";
+        ASSERT_TRUE(opened);
+    }
+
+    static inline QQuickWindow* window = nullptr;
+    static inline bool opened = false;
+};
+
+} // namespace
+
+TEST_F(SimulationWindowTest, TheControllerPaneShowsTheRobotsController)
+{
+    ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("Controller")));
+    auto* model = qobject_cast<QAbstractItemModel*>(rootObject("controllerModel"));
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->rowCount(), 1);
+    const QModelIndex controller = model->index(0, 0);
+    EXPECT_EQ(childTexts(model, controller),
+              (QStringList{"Task", "Mechanical Unit Group", "Mechanical Unit", "Signal", "Source"}));
+    const QModelIndex source = model->index(4, 0, controller);
+    ASSERT_EQ(model->rowCount(source), 1);
+    const QModelIndex module = model->index(0, 0, model->index(0, 0, source));
+    ASSERT_TRUE(module.isValid());
+    EXPECT_EQ(childTexts(model, module), QStringList{"program.u"});
+    for (const char* text : {"Task", "Mechanical Unit Group", "Mechanical Unit", "Signal", "Source", "program.u"})
+        EXPECT_NE(FindShown(QString::fromLatin1(text)), nullptr) << text;
+    Screenshot(QStringLiteral("controller_pane"));
+}
+
+TEST_F(SimulationWindowTest, ARunStartsPausesStepsResumesEndsAndIsRestored)
+{
+    // Nothing to restore before a run; stepping waits for a pause.
+    EXPECT_TRUE(toolEnabled("startSimulation"));
+    EXPECT_FALSE(toolEnabled("restoreStationState"));
+    EXPECT_FALSE(toolEnabled("stepSimulation"));
+    const int undoIndex = vtl::CommandManager::inst()->index();
+    const double start1 = robotJoint(1);
+
+    ASSERT_TRUE(clickTool("startSimulation"));
+    ASSERT_TRUE(waitForStatus("InMotion"));
+    EXPECT_TRUE(QTest::qWaitFor([] { return simulationTime() > 0.3; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(robotJoint(1) - start1) > 1; }, 20000));
+    Screenshot(QStringLiteral("simulation_in_motion"));
+
+    ASSERT_TRUE(clickTool("pauseSimulation"));
+    ASSERT_TRUE(waitForStatus("Paused"));
+    QTest::qWait(300);
+    const double pausedTime = simulationTime();
+    const double pausedJoint = robotJoint(1);
+    QTest::qWait(500);
+    EXPECT_EQ(simulationTime(), pausedTime);
+    EXPECT_EQ(robotJoint(1), pausedJoint);
+    Screenshot(QStringLiteral("simulation_paused"));
+
+    ASSERT_TRUE(clickTool("stepSimulation"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return simulationTime() > pausedTime; }, 5000));
+    QTest::qWait(300);
+    EXPECT_EQ(motionStatus(), 2);
+    EXPECT_TRUE(waitForStatus("Paused", 1000));
+
+    ASSERT_TRUE(clickTool("resumeSimulation"));
+    ASSERT_TRUE(waitForStatus("InMotion", 5000));
+    ASSERT_TRUE(waitForStatus("Finished", 60000));
+    EXPECT_NEAR(robotJoint(1), 10, 1e-3);
+    EXPECT_NEAR(robotJoint(4), 90, 1e-3);
+    Screenshot(QStringLiteral("simulation_finished"));
+
+    ASSERT_TRUE(QTest::qWaitFor([] { return toolEnabled("restoreStationState"); }, 5000));
+    ASSERT_TRUE(clickTool("restoreStationState"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(robotJoint(1) - start1) < 1e-3; }, 10000)) << robotJoint(1);
+    EXPECT_EQ(vtl::CommandManager::inst()->index(), undoIndex);
+    EXPECT_FALSE(toolEnabled("restoreStationState"));
+    Screenshot(QStringLiteral("simulation_restored"));
+}
+
+TEST_F(SimulationWindowTest, AStopEndsTheRunAndAnUnreachableMoveEndsItWithAnError)
+{
+    ASSERT_TRUE(clickTool("startSimulation"));
+    ASSERT_TRUE(waitForStatus("InMotion"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return simulationTime() > 0.2; }, 20000));
+    ASSERT_TRUE(clickTool("stopSimulation"));
+    ASSERT_TRUE(waitForStatus("Finished", 10000));
+    Screenshot(QStringLiteral("simulation_stopped"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return toolEnabled("restoreStationState"); }, 5000));
+    ASSERT_TRUE(clickTool("restoreStationState"));
+
+    std::ofstream(programFile()) << kUnreachable;
+    ASSERT_TRUE(vtl::controller::CompileTask(Ids::task));
+    ASSERT_TRUE(clickTool("startSimulation"));
+    ASSERT_TRUE(waitForStatus("Error", 30000)) << statusText().toStdString();
+    EXPECT_TRUE(toolEnabled("startSimulation"));
+    Screenshot(QStringLiteral("simulation_error"));
+    std::ofstream(programFile()) << kProgram;
+    vtl::controller::CompileTask(Ids::task);
+}
+
+namespace {
+
+QStringList editorTitles()
+{
+    QObject* core = vtl::PluginManager::Spec(QStringLiteral("Core"))->plugin();
+    auto* editors = qvariant_cast<QAbstractItemModel*>(core->property("editors"));
+    QStringList titles;
+    const int role = editors->roleNames().key("title");
+    for (int row = 0; row < editors->rowCount(); ++row)
+        titles << editors->index(row, 0).data(role).toString();
+    return titles;
+}
+
+} // namespace
+
+TEST_F(SimulationWindowTest, ARobotsControllerGoesWithTheRobotAndComesBackWithItsTaskAndProgram)
+{
+    auto* model = qobject_cast<QAbstractItemModel*>(rootObject("controllerModel"));
+    ASSERT_EQ(model->rowCount(), 1);
+    const fs::path kept = vtl::GetSystemDir().parent_path() / ".kept" / std::to_string(Ids::controller);
+    vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openSignalPane"), {Ids::controller});
+    ASSERT_TRUE(editorTitles().contains(QStringLiteral("Robot signals")));
+
+    // The modeling commands announce a deleted robot.
+    vtl::broker::SignalBroker::removeController(Ids::controller);
+    EXPECT_FALSE(editorTitles().contains(QStringLiteral("Robot signals")));
+    EXPECT_EQ(model->rowCount(), 0);
+    EXPECT_FALSE(sdf::SdfManager::Exists(Ids::controller));
+    EXPECT_FALSE(sdf::SdfManager::Exists(Ids::task));
+    EXPECT_FALSE(fs::exists(vtl::GetControllerDir(Ids::controller)));
+    EXPECT_TRUE(fs::exists(kept));
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("controller_removed"));
+
+    // ... and the robot made again: its controller, task and program are back.
+    vtl::layout::Manipulator* robot = vtl::layout::Layout::inst()->manipulators().front();
+    vtl::broker::SignalBroker::createController(robot);
+    EXPECT_EQ(model->rowCount(), 0) << "created once the announcing command has returned";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == 1; }, 5000));
+    EXPECT_TRUE(sdf::SdfManager::Exists(Ids::controller));
+    ASSERT_TRUE(sdf::SdfManager::Exists(Ids::task));
+    EXPECT_EQ(sdf::SdfManager::Get<vtl::task::Task>(Ids::task)->getControllerId(), Ids::controller);
+    EXPECT_FALSE(fs::exists(kept));
+    std::ifstream in(programFile());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, kProgram);
+    EXPECT_TRUE(QTest::qWaitFor([] { return vtl::visual::Scene::Get()->HasVisual(Ids::controller); }, 5000));
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("controller_back"));
+
+    // It runs again.
+    ASSERT_TRUE(clickTool("startSimulation"));
+    ASSERT_TRUE(waitForStatus("InMotion"));
+    ASSERT_TRUE(clickTool("stopSimulation"));
+    ASSERT_TRUE(waitForStatus("Finished", 10000));
+}

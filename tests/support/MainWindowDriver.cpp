@@ -1,0 +1,186 @@
+#include "support/MainWindowDriver.h"
+
+#include "esys/CommandLineParser.h"
+#include "esys/PluginManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+
+#include <functional>
+
+namespace korvelle::test {
+
+namespace {
+
+QQuickWindow* gWindow = nullptr;
+
+template <typename Test>
+QQuickItem* findShownItem(QQuickItem* item, const Test& test)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (test(item) && item->width() > 0)
+        return item;
+    // Later siblings are drawn on top: popups and dialogs come last.
+    const auto children = item->childItems();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (QQuickItem* found = findShownItem(*it, test))
+            return found;
+    return nullptr;
+}
+
+QQuickItem* waitFor(const std::function<QQuickItem*()>& find)
+{
+    QQuickItem* item = nullptr;
+    QTest::qWaitFor([&] { return (item = find()) != nullptr; }, 8000);
+    return item;
+}
+
+} // namespace
+
+QQuickWindow* OpenMainWindow(const QString& corePlugin, const QStringList& plugins)
+{
+    if (gWindow)
+        return gWindow;
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto* engine = new QQmlApplicationEngine();
+    qApp->setProperty("qmlengine", QVariant::fromValue(engine));
+    vtl::CommandLineParser::Parse({QStringLiteral("korvelle")});
+    static QTemporaryDir folder;
+    const QString pluginDir = QDir(folder.path()).filePath(QStringLiteral("plugins"));
+    QDir().mkpath(pluginDir);
+    for (const QString& file : QStringList{corePlugin} + plugins)
+        QFile::copy(file, QDir(pluginDir).filePath(QFileInfo(file).fileName()));
+    // The widget module and the controls' style beside the plug-in folder, as installed.
+    QFile::link(QDir::cleanPath(QFileInfo(corePlugin).absoluteDir().filePath(QStringLiteral("../qml"))),
+                QDir(folder.path()).filePath(QStringLiteral("qml")));
+    vtl::PluginManager::SetIID(QStringLiteral("io.stavrin.KorvellePlugin"));
+    vtl::PluginManager::SetPluginPaths({pluginDir});
+    if (!vtl::PluginManager::LoadPlugin(QStringLiteral("Core")) || engine->rootObjects().isEmpty())
+        return nullptr;
+    gWindow = qobject_cast<QQuickWindow*>(engine->rootObjects().last());
+    if (!gWindow)
+        return nullptr;
+    gWindow->resize(1280, 800);
+    gWindow->show();
+    (void)QTest::qWaitForWindowExposed(gWindow);
+    return gWindow;
+}
+
+QQuickWindow* MainWindow()
+{
+    return gWindow;
+}
+
+namespace {
+
+// Searches the shown windows, the dialogs (their own windows) first.
+template <typename Test>
+QQuickItem* findInWindows(const Test& test)
+{
+    QList<QQuickWindow*> windows;
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        if (auto* quick = qobject_cast<QQuickWindow*>(window); quick && quick->isVisible() && quick != gWindow)
+            windows << quick;
+    if (gWindow)
+        windows << gWindow;
+    for (QQuickWindow* window : windows) {
+        QQuickItem* root = window->contentItem()->parentItem() ? window->contentItem()->parentItem()
+                                                               : window->contentItem();
+        if (QQuickItem* found = findShownItem(root, test))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QQuickItem* FindShown(const QString& text, const QString& objectName)
+{
+    return waitFor([&] {
+        return findInWindows([&](QQuickItem* item) {
+            return item->property("text").toString() == text &&
+                   (objectName.isEmpty() || item->objectName() == objectName);
+        });
+    });
+}
+
+QQuickItem* FindByObjectName(const QString& objectName)
+{
+    return waitFor([&] {
+        return findInWindows([&](QQuickItem* item) { return item->objectName() == objectName; });
+    });
+}
+
+QPoint Centre(QQuickItem* item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+bool ClickItem(QQuickItem* item, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    if (!item || !item->window())
+        return false;
+    QTest::mouseClick(item->window(), button, modifiers, Centre(item));
+    return true;
+}
+
+bool ClickText(const QString& text, Qt::MouseButton button, bool twice)
+{
+    QQuickItem* item = FindShown(text);
+    if (!item)
+        return false;
+    // Popups finish opening, and views may make their delegates again
+    // meanwhile: the item is looked up once more.
+    QTest::qWait(150);
+    item = FindShown(text);
+    if (!item)
+        return false;
+    if (twice)
+        QTest::mouseDClick(item->window(), button, {}, Centre(item));
+    else
+        QTest::mouseClick(item->window(), button, {}, Centre(item));
+    return true;
+}
+
+bool ShowActivity(const QString& title)
+{
+    QQuickItem* pane = FindByObjectName(QStringLiteral("sidePane"));
+    if (pane && FindShown(title))
+        return true;
+    QQuickItem* button = FindByObjectName(QStringLiteral("activityButton_") + title);
+    return ClickItem(button) && FindShown(title) != nullptr;
+}
+
+void Settle(int frames)
+{
+    for (int i = 0; i < frames && gWindow; ++i) {
+        gWindow->requestUpdate();
+        QTest::qWait(40);
+    }
+}
+
+QString Screenshot(const QString& name, QQuickWindow* window)
+{
+    if (!window)
+        window = gWindow;
+    if (!window)
+        return {};
+    Settle();
+    const QString folder = QStringLiteral(KORVELLE_BIN_DIR "/../screenshots");
+    QDir().mkpath(folder);
+    const QString file = QDir::cleanPath(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    return window->grabWindow().save(file) ? file : QString();
+}
+
+} // namespace korvelle::test

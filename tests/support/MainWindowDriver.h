@@ -1,0 +1,42 @@
+#pragma once
+
+// The real main window for tests that drive it as a user does: the core
+// plug-in and the given plug-ins loaded from a plug-in folder of the test's
+// own. Compile MainWindowDriver.cpp into the test program; the widget module
+// and the style are expected in "qml" beside the core plug-in's folder, as
+// the build puts them.
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+class QQuickItem;
+class QQuickWindow;
+
+namespace korvelle::test {
+
+// Made once per process; null without an X display or when it did not come
+// up. `plugins` are the files of the plug-ins besides the core's.
+QQuickWindow* OpenMainWindow(const QString& corePlugin, const QStringList& plugins);
+// The window OpenMainWindow made, or null.
+QQuickWindow* MainWindow();
+
+// The first shown item of the shown windows (menus and dialogs included) whose "text" is `text`
+// and, when given, whose object name is `objectName`; waits a few seconds.
+QQuickItem* FindShown(const QString& text, const QString& objectName = {});
+QQuickItem* FindByObjectName(const QString& objectName);
+// The shown item's centre in window coordinates.
+QPoint Centre(QQuickItem* item);
+// Clicks the first shown item with that text; false when none appears.
+bool ClickText(const QString& text, Qt::MouseButton button = Qt::LeftButton, bool twice = false);
+bool ClickItem(QQuickItem* item, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});
+// Opens the activity pane of that title in the main window's side bar.
+bool ShowActivity(const QString& title);
+// Saves a picture of the window (the main window by default) as
+// <build>/screenshots/<name>.png; returns the file, empty when it could not
+// be written.
+QString Screenshot(const QString& name, QQuickWindow* window = nullptr);
+// Lets the window draw a few frames.
+void Settle(int frames = 4);
+
+} // namespace korvelle::test
