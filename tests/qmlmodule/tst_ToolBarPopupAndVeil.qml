@@ -67,9 +67,18 @@ TestCase {
         return popup
     }
 
+    // A popup's Escape is a shortcut, which only the active window gets; the
+    // tests sharing one X server take the activation from each other.
+    function escapeInActiveWindow() {
+        const win = testCase.Window.window
+        win.requestActivate()
+        tryVerify(function() { return win.active }, 5000, "window active")
+        keyClick(Qt.Key_Escape)
+    }
+
     function test_toolBarPopup_closes_data() {
         return [
-            { tag: "Escape", close: function(popup) { keyClick(Qt.Key_Escape) } },
+            { tag: "Escape", close: function(popup) { escapeInActiveWindow() } },
             { tag: "outside press", close: function(popup) { mousePress(sheet, 500, 400); mouseRelease(sheet, 500, 400) } },
             { tag: "action pane", close: function(popup) { signalBridge.actionDialogIsActive() } }
         ]
