@@ -280,6 +280,8 @@ TEST_F(SimulationWindowTest, ARunStartsPausesStepsResumesEndsAndIsRestored)
     ASSERT_TRUE(clickTool("resumeSimulation"));
     ASSERT_TRUE(waitForStatus("InMotion", 5000));
     ASSERT_TRUE(waitForStatus("Finished", 60000));
+    // The last poses reach the robot on their own channel, shortly after the status.
+    QTest::qWaitFor([&] { return std::abs(robotJoint(1) - 10) < 1e-3 && std::abs(robotJoint(4) - 90) < 1e-3; }, 5000);
     EXPECT_NEAR(robotJoint(1), 10, 1e-3);
     EXPECT_NEAR(robotJoint(4), 90, 1e-3);
     Screenshot(QStringLiteral("simulation_finished"));

@@ -74,7 +74,8 @@ std::optional<vtl::rob::RobJointA> ControllerJointSolver::nominalJoints(vtl::tas
 vtl::rob::RobJointA ControllerJointSolver::toNominal(vtl::task::Task& task, const vtl::rob::RobJointA& joints)
 {
     vtl::rob::RobJointA nominal = joints;
-    if (vtl::layout::Manipulator* robot = task.getManipulator())
+    // By id: the task's own pointer outlives a robot removed from the station.
+    if (auto* robot = object<vtl::layout::Manipulator>(task.getManipulatorId()))
         robot->convertToNominalJoint(nominal);
     return nominal;
 }
