@@ -265,6 +265,9 @@ TEST_F(SimulationWindowTest, ARunStartsPausesStepsResumesEndsAndIsRestored)
     ASSERT_TRUE(waitForStatus("InMotion"));
     EXPECT_TRUE(QTest::qWaitFor([] { return simulationTime() > 0.3; }, 20000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(robotJoint(1) - start1) > 1; }, 20000));
+    // The setup and the saved states wait for the run to end.
+    EXPECT_FALSE(toolEnabled("setSimulation"));
+    EXPECT_FALSE(toolEnabled("saveCurrentState"));
     Screenshot(QStringLiteral("simulation_in_motion"));
 
     ASSERT_TRUE(clickTool("pauseSimulation"));
@@ -347,6 +350,18 @@ QString shownScenario()
     return box ? box->property("displayText").toString() : QString();
 }
 
+// Opens the scenario list box's drop-down.
+bool openScenarioList()
+{
+    QQuickItem* box = FindByObjectName(QStringLiteral("scenarioListBox"));
+    QObject* popup = box ? qvariant_cast<QObject*>(box->property("popup")) : nullptr;
+    if (!popup)
+        return false;
+    if (!popup->property("opened").toBool() && !ClickItem(box))
+        return false;
+    return QTest::qWaitFor([popup] { return popup->property("opened").toBool(); }, 5000);
+}
+
 bool typeInto(const char* objectName, const QString& text)
 {
     QQuickItem* input = FindByObjectName(QString::fromLatin1(objectName));
@@ -427,9 +442,7 @@ TEST_F(SimulationWindowTest, TheSetupPaneAddsScenariosAndChangesWhatIsSimulatedE
     Screenshot(QStringLiteral("simulation_setup_s2"));
 
     // A row's buttons act on that row's scenario, not on the active one.
-    QQuickItem* box = FindByObjectName(QStringLiteral("scenarioListBox"));
-    ASSERT_TRUE(ClickItem(box));
-    korvelle::test::Settle();
+    ASSERT_TRUE(openScenarioList());
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("renameScenario_S2"))));
     korvelle::test::Settle();
     for (const char character : std::string("Main"))
@@ -450,6 +463,15 @@ TEST_F(SimulationWindowTest, TheSetupPaneAddsScenariosAndChangesWhatIsSimulatedE
     EXPECT_TRUE(vtl::simulation::GetScenarios().contains(3));
     EXPECT_EQ(vtl::simulation::GetScenario(s2)->getName(), "S2");
     EXPECT_EQ(vtl::simulation::GetActiveScenarioId(), s2);
+
+    // Picking a row activates its scenario, outside the undo history.
+    for (const auto& [row, id] : {std::pair{"Scenario1", 3u}, std::pair{"S2", s2}}) {
+        ASSERT_TRUE(openScenarioList());
+        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("scenarioRow_") + QString::fromLatin1(row))));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return vtl::simulation::GetActiveScenarioId() == id; }, 5000)) << row;
+        EXPECT_EQ(shownScenario(), QString::fromLatin1(row));
+    }
+    EXPECT_EQ(undo->index(), start + 1);
 
     // Unchecking the controller unchecks its task: one step.
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("simulate_") + controllerName)));
