@@ -417,6 +417,15 @@ TEST_F(SimulationWindowTest, TheSetupPaneAddsScenariosAndChangesWhatIsSimulatedE
     EXPECT_TRUE(single->property("checked").toBool());
     korvelle::test::Settle();
     Screenshot(QStringLiteral("simulation_setup_controller"));
+    const int before = undo->index();
+    QQuickItem* continuous = FindByObjectName(QStringLiteral("continuous"));
+    ASSERT_TRUE(ClickItem(continuous));
+    EXPECT_TRUE(vtl::simulation::GetActiveScenario()->getController(Ids::controller)->isContinuousMode());
+    EXPECT_EQ(undo->index(), before + 1);
+    undo->undo();
+    EXPECT_FALSE(vtl::simulation::GetActiveScenario()->getController(Ids::controller)->isContinuousMode());
+    EXPECT_TRUE(single->property("checked").toBool());
+    EXPECT_FALSE(continuous->property("checked").toBool());
     ASSERT_TRUE(korvelle::test::ClickText(taskName));
     QQuickItem* entry = FindByObjectName(QStringLiteral("entryPoint"));
     ASSERT_NE(entry, nullptr);
