@@ -211,6 +211,33 @@ Instruction* Path::createInstruction(unsigned index, std::shared_ptr<sdf::Elemen
     }
 }
 
+Instruction* Path::insertInstruction(std::type_index kind, unsigned index, unsigned instructionId,
+                                     std::optional<bool> source, const std::vector<ArgValue>& values)
+{
+    const auto& metas = Instruction::GetAllTypeMetas();
+    const auto meta = metas.find(kind);
+    if (meta == metas.end())
+        throw std::logic_error("unregistered instruction kind");
+    if (values.size() != meta->second.argCount)
+        throw std::logic_error(meta->second.name + " takes " + std::to_string(meta->second.argCount) + " arguments");
+    if (index > size())
+        throw std::out_of_range("instruction index " + std::to_string(index) + " beyond path " + std::to_string(id));
+
+    // Built detached, so that a failure leaves the path's element as it was.
+    auto instruction = element->InsertElement(static_cast<unsigned>(size()), "instruction");
+    instruction->removeFromParent();
+    instruction->setId(instructionId);
+    instruction->Set("name", Instruction::ToLower(meta->second.name));
+    if (source)
+        instruction->Set("source", std::string(*source ? "user" : "process"));
+    for (unsigned k = 0; k < values.size(); ++k) {
+        auto argument = instruction->appendObject("argument", sdf::SdfManager::GenerateNextId(),
+                                                  meta->second.argName(k));
+        std::visit([&argument](const auto& value) { argument->Set("value", value); }, values[k]);
+    }
+    return createInstruction(index, instruction);
+}
+
 void Path::moveInstruction(Instruction* instruction, Instruction* after)
 {
     if (!instruction || !after)
