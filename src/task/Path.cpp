@@ -200,8 +200,15 @@ Instruction* Path::createInstruction(unsigned index, std::shared_ptr<sdf::Elemen
     if (instructionElement->parent())
         throw std::logic_error("instruction element already has a parent");
     element->append(instructionElement);
+    return adoptLast(index, instructionElement);
+}
+
+Instruction* Path::adoptLast(unsigned index, const std::shared_ptr<sdf::Element>& instructionElement)
+{
     try {
-        element->MoveElement(instructionElement, index);
+        // Appending is the common case: long generated paths are built that way.
+        if (index < size())
+            element->MoveElement(instructionElement, index);
         Instruction* instruction = Instruction::CreateInstruction(instructionElement);
         addObjChild(instruction->getId(), index);
         return instruction;
@@ -223,19 +230,22 @@ Instruction* Path::insertInstruction(std::type_index kind, unsigned index, unsig
     if (index > size())
         throw std::out_of_range("instruction index " + std::to_string(index) + " beyond path " + std::to_string(id));
 
-    // Built detached, so that a failure leaves the path's element as it was.
-    auto instruction = element->InsertElement(static_cast<unsigned>(size()), "instruction");
-    instruction->removeFromParent();
-    instruction->setId(instructionId);
-    instruction->Set("name", Instruction::ToLower(meta->second.name));
-    if (source)
-        instruction->Set("source", std::string(*source ? "user" : "process"));
-    for (unsigned k = 0; k < values.size(); ++k) {
-        auto argument = instruction->appendObject("argument", sdf::SdfManager::GenerateNextId(),
-                                                  meta->second.argName(k));
-        std::visit([&argument](const auto& value) { argument->Set("value", value); }, values[k]);
+    auto instruction = element->append("instruction");
+    try {
+        instruction->setId(instructionId);
+        instruction->Set("name", Instruction::ToLower(meta->second.name));
+        if (source)
+            instruction->Set("source", std::string(*source ? "user" : "process"));
+        for (unsigned k = 0; k < values.size(); ++k) {
+            auto argument = instruction->appendObject("argument", sdf::SdfManager::GenerateNextId(),
+                                                      meta->second.argName(k));
+            std::visit([&argument](const auto& value) { argument->Set("value", value); }, values[k]);
+        }
+    } catch (...) {
+        instruction->removeFromParent();
+        throw;
     }
-    return createInstruction(index, instruction);
+    return adoptLast(index, instruction);
 }
 
 void Path::moveInstruction(Instruction* instruction, Instruction* after)

@@ -107,6 +107,9 @@ private:
 
     explicit Path(std::shared_ptr<sdf::Element> element);
 
+    // Builds the instruction of the element just appended as the last child
+    // and places it index-th; on failure the element leaves again.
+    Instruction* adoptLast(unsigned index, const std::shared_ptr<sdf::Element>& instructionElement);
     // The instruction's element, checked to lie in this path's element.
     std::shared_ptr<sdf::Element> ownElement(const Instruction& instruction) const;
     void requireChild(unsigned childId) const;
