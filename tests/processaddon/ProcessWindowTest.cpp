@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QObject>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -186,4 +187,27 @@ TEST_F(ProcessWindowTest, GenericOperationWithMovesUndoesAndRedoesUnderTheSameId
     EXPECT_NE(FindShown(QStringLiteral("Op")), nullptr);
     EXPECT_TRUE(shownInScene(pathId));
     Screenshot(QStringLiteral("process_delete_undone"));
+}
+
+TEST_F(ProcessWindowTest, TheOptimisationPaneOfASecondOperationReplacesTheFirst)
+{
+    QObject* core = vtl::PluginManager::Spec(QStringLiteral("Core"))->plugin();
+    auto* editors = core->property("editors").value<QAbstractItemModel*>();
+    ASSERT_NE(editors, nullptr);
+    for (const unsigned id : {Ids::genericOperation, Ids::compoundOperation})
+        ASSERT_TRUE(QMetaObject::invokeMethod(processPlugin(), "openOptimizePane", Q_ARG(uint, id)));
+    // The main window's editor rows: id, title, URL, icon, properties.
+    constexpr int title = Qt::UserRole + 2;
+    constexpr int properties = Qt::UserRole + 5;
+    int found = 0;
+    for (int row = 0; row < editors->rowCount(); ++row) {
+        const QModelIndex index = editors->index(row, 0);
+        if (index.data(title).toString() != QStringLiteral("Optimization"))
+            continue;
+        ++found;
+        const QVariantMap values = index.data(properties).toMap();
+        EXPECT_EQ(values.value(QStringLiteral("operationId")).toUInt(), Ids::compoundOperation);
+        EXPECT_EQ(values.value(QStringLiteral("operationName")).toString(), QStringLiteral("Compound_1"));
+    }
+    EXPECT_EQ(found, 1);
 }
