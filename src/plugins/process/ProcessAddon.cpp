@@ -4,6 +4,7 @@
 #include "plugins/process/ProcessInstructions.h"
 #include "plugins/process/command/DeleteInstructionsCommand.h"
 #include "plugins/process/command/OperationCommands.h"
+#include "plugins/process/model/RegisterModels.h"
 
 #include "common/AppLogger.h"
 #include "esys/ActionManager.h"
@@ -56,6 +57,7 @@ ProcessAddon::~ProcessAddon() = default;
 void ProcessAddon::RegisterQmlTypes()
 {
     // The operation and path-editing models register here as they arrive.
+    RegisterOperationModels();
 }
 
 bool ProcessAddon::initialize()

@@ -1,0 +1,165 @@
+#include "plugins/process/model/CreateCurveMfgModel.h"
+
+#include "plugins/process/model/EnumNames.h"
+#include "plugins/process/model/FaceLabel.h"
+#include "plugins/process/model/PreviewScene.h"
+
+#include "geometry/MfgVectors.h"
+#include "qmlgui/model/GeometryScene.h"
+#include "qmlgui/model/SlotGuard.h"
+#include "rob/Dir.h"
+#include "task/EdgeMfgShape.h"
+#include "task/ProcessParams.h"
+
+#include <BRepAdaptor_Surface.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Wire.hxx>
+#include <gp_Pln.hxx>
+
+namespace plugin::process {
+
+namespace {
+
+constexpr const char* Who = "CreateCurveMfgModel";
+using Dir = vtl::rob::DirTemplate<double>;
+
+bool isPlanar(const TopoDS_Face& face)
+{
+    return BRepAdaptor_Surface(face).GetType() == GeomAbs_Plane;
+}
+
+} // namespace
+
+CreateCurveMfgModel::CreateCurveMfgModel()
+{
+    const auto refresh = [this] { createMfgShapes(); };
+    connect(&curveList, &vtl::gui::CurveListModel::curveCountChanged, this, refresh);
+    connect(&curveList, &vtl::gui::CurveListModel::curveReversed, this, refresh);
+}
+
+CreateCurveMfgModel::~CreateCurveMfgModel()
+{
+    PreviewScene::Get().clearSelections();
+}
+
+void CreateCurveMfgModel::setReferencePlane(ReferencePlane plane)
+{
+    referencePlane = plane;
+    createMfgShapes();
+    emit generateEnabledChanged();
+}
+
+QString CreateCurveMfgModel::getSelectedPlaneName() const
+{
+    return selectedFace.isValid() ? FaceLabel(selectedFace.bodyId, selectedFace.faceIndex) : QString();
+}
+
+void CreateCurveMfgModel::faceClicked(uint bodyId, uint faceIndex)
+{
+    const vtl::geometry::BodyFace clicked(bodyId, faceIndex);
+    if (clicked == selectedFace)
+        return;
+    TopoDS_Face face;
+    if (!vtl::gui::LookupBodyFace(bodyId, faceIndex, face, Who) || !isPlanar(face))
+        return;
+    selectedFace = clicked;
+    PreviewScene::Get().clearSelections();
+    vtl::gui::GeometryScene::Get().selectBaseFace(bodyId, faceIndex);
+    emit selectedPlaneChanged();
+    createMfgShapes();
+}
+
+void CreateCurveMfgModel::clearSelectedPlane()
+{
+    selectedFace = {};
+    PreviewScene::Get().clearSelections();
+    emit selectedPlaneChanged();
+    createMfgShapes();
+}
+
+bool CreateCurveMfgModel::isGenerateEnabled() const
+{
+    if (curveList.getCurves().empty())
+        return false;
+    return referencePlane != UserSelected || selectedFace.isValid();
+}
+
+std::vector<std::shared_ptr<vtl::task::MfgShape>> CreateCurveMfgModel::createMfgShapes()
+{
+    emit generateEnabledChanged();
+    std::vector<std::shared_ptr<vtl::task::MfgShape>> shapes;
+    if (!isGenerateEnabled())
+        return shapes;
+    auto& scene = vtl::gui::GeometryScene::Get();
+    Dir normal(0, 0, 1);
+    if (referencePlane == YZ)
+        normal = Dir(1, 0, 0);
+    else if (referencePlane == ZX)
+        normal = Dir(0, 1, 0);
+    else if (referencePlane == UserSelected) {
+        const gp_Dir axis = BRepAdaptor_Surface(scene.bodyFaceInWorld(selectedFace.bodyId, selectedFace.faceIndex))
+                                .Plane()
+                                .Axis()
+                                .Direction();
+        normal = Dir(axis.X(), axis.Y(), axis.Z());
+    }
+    for (const auto& curve : curveList.getCurves()) {
+        auto shape = std::make_shared<vtl::task::EdgeMfgShape>();
+        shape->setAnchorId(curve.bodyId);
+        // The vectors are computed in the curve object's frame.
+        const vtl::rob::PoseTemplate<double> pose(scene.worldPose(curve.bodyId));
+        const Dir local = pose.rotation().inverse() * normal;
+        if (curve.shape.ShapeType() == TopAbs_EDGE) {
+            TopoDS_Edge edge = TopoDS::Edge(curve.shape);
+            if (curve.reversed)
+                edge.Reverse();
+            vtl::geometry::MfgVectors vectors;
+            vectors.generate(edge, local, 4);
+            shape->addMfgVectors(vectors);
+        } else if (curve.shape.ShapeType() == TopAbs_WIRE) {
+            TopoDS_Wire wire = TopoDS::Wire(curve.shape);
+            if (curve.reversed)
+                wire.Reverse();
+            for (TopExp_Explorer it(wire, TopAbs_EDGE); it.More(); it.Next()) {
+                vtl::geometry::MfgVectors vectors;
+                vectors.generate(TopoDS::Edge(it.Current()), local, 4);
+                shape->addMfgVectors(vectors);
+            }
+        }
+        shapes.push_back(std::move(shape));
+    }
+    return shapes;
+}
+
+std::unique_ptr<vtl::task::ProcessParams> CreateCurveMfgModel::createProcessParams()
+{
+    auto params = std::make_unique<vtl::task::CurveOperationParams>();
+    for (const auto& curve : curveList.getCurves())
+        params->curves.emplace_back(curve.bodyId, curve.reversed);
+    params->referencePlane = NameOf(referencePlane);
+    if (referencePlane == UserSelected)
+        params->face = selectedFace;
+    return params;
+}
+
+void CreateCurveMfgModel::loadOperation()
+{
+    MfgModel::loadOperation();
+    const auto element = processElement("process_curveoperation");
+    if (!element)
+        throw std::runtime_error("the operation holds no \"process_curveoperation\"");
+    const vtl::task::CurveOperationParams params(element);
+    const auto plane = ValueNamed<ReferencePlane>(params.referencePlane, "reference_plane");
+    for (const auto& [id, reversed] : params.curves)
+        curveList.addCurves(id, reversed);
+    referencePlane = plane;
+    if (plane == UserSelected)
+        faceClicked(params.face.bodyId, params.face.faceIndex);
+    createMfgShapes();
+    emit referencePlaneChanged();
+}
+
+} // namespace plugin::process

@@ -1,0 +1,61 @@
+#include "plugins/process/model/PreviewScene.h"
+
+#include "common/AppLogger.h"
+#include "visual/Scene.h"
+
+#include <exception>
+#include <string>
+
+namespace plugin::process {
+
+namespace {
+
+class ViewPreviewScene final : public PreviewScene
+{
+public:
+    void clearSelections() override
+    {
+        post([](vtl::visual::Scene& s) { s.clearSelections(); });
+    }
+    void removePreviewCurves() override
+    {
+        post([](vtl::visual::Scene& s) { s.removePreviewCurves(); });
+    }
+    void addPreviewCurvesWithDirection(std::uint32_t objectId, std::unique_ptr<vtl::geometry::PointList> points,
+                                       const vtl::rob::Vec3Template<float>& direction) override
+    {
+        // The scene takes the list over.
+        post([&](vtl::visual::Scene& s) { s.addPreviewCurvesWithDirection(objectId, points.release(), direction); });
+    }
+
+private:
+    template <typename Call>
+    static void post(Call&& call)
+    {
+        vtl::visual::Scene* scene = vtl::visual::Scene::Get();
+        if (!scene)
+            return;
+        try {
+            call(*scene);
+        } catch (const std::exception& e) {
+            vtl::AppLogger::inst().error(std::string("Operation preview: the scene refused a change: ") + e.what());
+        }
+    }
+};
+
+PreviewScene* installed = nullptr;
+
+} // namespace
+
+PreviewScene& PreviewScene::Get()
+{
+    static ViewPreviewScene view;
+    return installed ? *installed : view;
+}
+
+void PreviewScene::Install(PreviewScene* scene)
+{
+    installed = scene;
+}
+
+} // namespace plugin::process

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "geometry/PointList.h"
+#include "rob/Vec3.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace plugin::process {
+
+// The 3D view calls of the operation models beyond the geometry pick
+// models' scene (vtl::gui::GeometryScene): preview curves and the clearing
+// of selections. Calls are posted to the render thread and never waited for;
+// what they read is handed over, so later changes of a model's own lists
+// cannot reach a task still queued. Tests install a recorder.
+class PreviewScene
+{
+public:
+    virtual ~PreviewScene() = default;
+
+    // The installed scene, else the one over the 3D view (which ignores the
+    // calls before the view started).
+    static PreviewScene& Get();
+    static void Install(PreviewScene* scene);
+
+    virtual void clearSelections() = 0;
+    virtual void removePreviewCurves() = 0;
+    // Polylines in the frame of the object's visual (the world for 0), with
+    // a direction mark.
+    virtual void addPreviewCurvesWithDirection(std::uint32_t objectId, std::unique_ptr<vtl::geometry::PointList> points,
+                                               const vtl::rob::Vec3Template<float>& direction) = 0;
+};
+
+} // namespace plugin::process

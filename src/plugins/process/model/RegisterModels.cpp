@@ -1,0 +1,23 @@
+#include "plugins/process/model/RegisterModels.h"
+
+#include "plugins/process/model/CreateArcSeamMfgModel.h"
+#include "plugins/process/model/CreateCurveMfgModel.h"
+#include "plugins/process/model/MfgModel.h"
+#include "plugins/process/model/PathGenerationModel.h"
+#include "plugins/process/model/SingleSurfaceIsoCurveMfgModel.h"
+
+#include <QQmlEngine>
+
+namespace plugin::process {
+
+void RegisterOperationModels()
+{
+    constexpr const char* Uri = "plugin.process";
+    qmlRegisterAnonymousType<MfgModel>(Uri, 1);
+    qmlRegisterType<PathGenerationModel>(Uri, 1, 0, "PathGenerationModel");
+    qmlRegisterType<CreateCurveMfgModel>(Uri, 1, 0, "CreateCurveMfgModel");
+    qmlRegisterType<CreateArcSeamMfgModel>(Uri, 1, 0, "CreateArcSeamMfgModel");
+    qmlRegisterType<SingleSurfaceIsoCurveMfgModel>(Uri, 1, 0, "SingleSurfaceIsoCurveMfgModel");
+}
+
+} // namespace plugin::process

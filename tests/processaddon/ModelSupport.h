@@ -1,0 +1,63 @@
+// Bodies, a recording preview scene and stored operations for the tests of
+// the operation models.
+#pragma once
+
+#include "ProcessFixture.h"
+#include "qmlgui/GeometryPickSupport.h"
+
+#include "plugins/process/model/PreviewScene.h"
+
+#include "task/PathGenParams.h"
+#include "task/ProcessParams.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace processtest {
+
+// Records the preview calls; keeps the last preview's polylines and arrow.
+class RecordingPreviewScene : public plugin::process::PreviewScene
+{
+public:
+    RecordingPreviewScene() { Install(this); }
+    ~RecordingPreviewScene() override { Install(nullptr); }
+
+    void clearSelections() override { calls.push_back("clear selections"); }
+    void removePreviewCurves() override
+    {
+        calls.push_back("remove previews");
+        polylines.reset();
+    }
+    void addPreviewCurvesWithDirection(std::uint32_t id, std::unique_ptr<vtl::geometry::PointList> points,
+                                       const vtl::rob::Vec3Template<float>& direction) override
+    {
+        calls.push_back("preview " + std::to_string(id));
+        polylines = std::move(points);
+        arrow = direction;
+    }
+
+    std::vector<std::string> calls;
+    std::unique_ptr<vtl::geometry::PointList> polylines;
+    vtl::rob::Vec3Template<float> arrow;
+};
+
+// The process fixture with both scenes recorded.
+class ModelTest : public ProcessTest
+{
+protected:
+    // A process operation of the task holding the record and the settings,
+    // stored as the operation-creating command stores them.
+    unsigned store(vtl::task::ProcessParams* params, const vtl::process::PathGenParams& pathGen = {},
+                   unsigned parentId = 0, unsigned index = 0)
+    {
+        const unsigned id = next();
+        vtl::task::ProcessOperation::Build(id, task->getId(), "Process", parentId, index, params, pathGen, {}, {});
+        return id;
+    }
+
+    geompick::RecordingScene scene;
+    RecordingPreviewScene previews;
+};
+
+} // namespace processtest
