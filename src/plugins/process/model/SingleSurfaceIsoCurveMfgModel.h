@@ -25,6 +25,8 @@ class SingleSurfaceIsoCurveMfgModel : public MfgModel
 {
     Q_OBJECT
     Q_PROPERTY(QString faceName READ getFaceName NOTIFY faceChanged)
+    // The number of rows laid out now; the page reports it.
+    Q_PROPERTY(int rowCount READ rowCount NOTIFY generateEnabledChanged)
     Q_PROPERTY(vtl::gui::IsoDirectionOrderModel* isoDirectionOrderModel READ getIsoDirectionOrderModel WRITE
                    setIsoDirectionOrderModel NOTIFY isoDirectionOrderModelChanged)
     Q_PROPERTY(vtl::gui::MachiningRangeModel* machiningRangeModel READ getMachiningRangeModel WRITE
@@ -49,6 +51,7 @@ public:
     std::uint32_t getBodyId() const { return bodyId; }
     std::uint32_t getFaceIndex() const { return faceIndex; }
     const Rows& getRows() const { return rows; }
+    int rowCount() const { return int(rows.size()); }
 
     // A face that is already picked changes nothing.
     Q_INVOKABLE void faceClicked(uint bodyId, uint faceIndex);

@@ -1,0 +1,191 @@
+// The operation pages in the real main window, on the window fixture
+// station: each opened alone in the action dialog, picks made as the 3D
+// view reports them, settings chosen in the page's own lists.
+#include "support/MainWindowDriver.h"
+#include "support/WindowFixtureStation.h"
+
+#include "esys/ActionManager.h"
+#include "esys/PluginManager.h"
+#include "esys/PluginSpec.h"
+#include "layout/Body.h"
+#include "qmlgui/MouseHandler.h"
+#include "qmlgui/SignalAssistant.h"
+#include "qmlgui/model/SlotGuard.h"
+#include "visual/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+
+namespace {
+
+using korvelle::test::ClickItem;
+using korvelle::test::ClickText;
+using korvelle::test::FindByObjectName;
+using korvelle::test::FindShown;
+using korvelle::test::Screenshot;
+using Ids = korvelle::test::WindowFixtureIds;
+
+// The number of the block's rounded top edge that faces the camera: of the
+// cylindrical faces of radius 8, the one lying furthest towards -y.
+unsigned frontFillet()
+{
+    auto* body = vtl::gui::LookupObject<vtl::layout::Body>(Ids::blockBody);
+    if (!body)
+        return 0;
+    body->ensureShapeLoaded();
+    const auto& faces = body->getFaceMap();
+    unsigned found = 0;
+    double lowest = 1e9;
+    for (int i = 1; i <= faces.Extent(); ++i) {
+        const BRepAdaptor_Surface surface(TopoDS::Face(faces(i)));
+        if (surface.GetType() != GeomAbs_Cylinder || std::abs(surface.Cylinder().Radius() - 8) > 1e-6)
+            continue;
+        GProp_GProps props;
+        BRepGProp::SurfaceProperties(faces(i), props);
+        if (props.CentreOfMass().Y() < lowest) {
+            lowest = props.CentreOfMass().Y();
+            found = unsigned(i);
+        }
+    }
+    return found;
+}
+
+QQuickWindow* actionDialog()
+{
+    auto* main = korvelle::test::MainWindow();
+    return main ? qvariant_cast<QQuickWindow*>(main->property("actionDialog")) : nullptr;
+}
+
+// Opens the page alone in the action dialog; its model, or null.
+QObject* openPage(const QString& qml, const QString& objectName)
+{
+    emit vtl::gui::SignalAssistant::Get()->openActionDialog1(qml, {});
+    QQuickItem* page = nullptr;
+    QTest::qWaitFor([&] { return (page = FindByObjectName(objectName)) != nullptr; }, 5000);
+    return page ? qvariant_cast<QObject*>(page->property("paneModel")) : nullptr;
+}
+
+// Picks an entry of a list box of the page as a user does.
+bool choose(const QString& listName, const QString& entry)
+{
+    if (!ClickItem(FindByObjectName(listName)))
+        return false;
+    QTest::qWait(200);
+    return ClickText(entry);
+}
+
+// Turns the 3D view onto the block, as the tree's "Focus" does.
+void focusBlock()
+{
+    auto* engine = qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(qApp->property("qmlengine")));
+    auto* stations = engine ? qvariant_cast<QObject*>(engine->rootContext()->contextProperty("stationDataModel")) : nullptr;
+    if (stations)
+        QMetaObject::invokeMethod(stations, "focusObject", Q_ARG(uint, Ids::block));
+    QTest::qWait(1500);
+}
+
+class OperationPanesWindowTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
+                                                {QStringLiteral(TASKDATA_PLUGIN_FILE),
+                                                 QStringLiteral(PROCESS_PLUGIN_FILE)});
+        if (!window)
+            return;
+        owner = new QObject;
+        korvelle::test::RegisterWindowFixtureController(owner);
+        static QTemporaryDir folder;
+        const auto file = std::filesystem::path(folder.path().toStdString()) / "Panes.msln";
+        korvelle::test::WriteWindowFixtureStation(file);
+        opened = vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"),
+                                                          {QString::fromStdString(file.string())}) == QVariant(true);
+    }
+
+    void SetUp() override
+    {
+        if (!window)
+            GTEST_SKIP() << "no X display";
+        ASSERT_TRUE(opened);
+        ASSERT_NE(vtl::PluginManager::Spec(QStringLiteral("Process")), nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (window)
+            emit vtl::gui::SignalAssistant::Get()->closeActionDialog();
+    }
+
+    static inline QQuickWindow* window = nullptr;
+    static inline QObject* owner = nullptr;
+    static inline bool opened = false;
+};
+
+} // namespace
+
+TEST_F(OperationPanesWindowTest, SingleFacePagePreviewsRowsOnAPickedRoundedEdge)
+{
+    QObject* model = openPage(QStringLiteral("qrc:/process/SingleSurfaceIsoCurveMfgPane.qml"),
+                              QStringLiteral("singleSurfaceIsoCurveMfgPane"));
+    ASSERT_NE(model, nullptr);
+    EXPECT_FALSE(model->property("generateEnabled").toBool());
+    const unsigned fillet = frontFillet();
+    ASSERT_NE(fillet, 0u);
+
+    focusBlock();
+    // A left click on the rounded edge, as the 3D view reports it.
+    emit vtl::gui::MouseHandler::Get()->faceClicked(Ids::blockBody, fillet, Qt::LeftButton, 0);
+    EXPECT_EQ(model->property("faceName").toString(), QStringLiteral("Block - Face(%1)").arg(fillet));
+    EXPECT_NE(FindShown(QStringLiteral("Block - Face(%1)").arg(fillet)), nullptr) << "the face field names it";
+    EXPECT_TRUE(model->property("generateEnabled").toBool());
+    // A right click picks nothing.
+    emit vtl::gui::MouseHandler::Get()->faceClicked(Ids::blockBody, fillet + 1, Qt::RightButton, 0);
+    EXPECT_EQ(model->property("faceName").toString(), QStringLiteral("Block - Face(%1)").arg(fillet));
+
+    // The rows run along the edge, stacked round it.
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("direction+V"))));
+    auto* iso = qvariant_cast<QObject*>(model->property("isoDirectionOrderModel"));
+    ASSERT_NE(iso, nullptr);
+    EXPECT_EQ(iso->property("direction").toInt(), 0) << "PositiveV";
+
+    ASSERT_TRUE(choose(QStringLiteral("stepoverList"), QStringLiteral("Number")));
+    auto* drive = qvariant_cast<QObject*>(model->property("driveSettingsModel"));
+    ASSERT_NE(drive, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drive->property("stepoverType").toInt() == 1; }, 3000));
+    QQuickItem* stepover = FindByObjectName(QStringLiteral("stepover"));
+    ASSERT_NE(stepover, nullptr);
+    stepover->setProperty("value", 5);
+    EXPECT_EQ(drive->property("stepover").toDouble(), 5.0);
+    EXPECT_EQ(model->property("rowCount").toInt(), 5);
+    EXPECT_NE(FindShown(QStringLiteral("5 curves")), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] {
+            auto* scene = vtl::visual::Scene::Get();
+            const std::lock_guard lock(scene->mutex());
+            return !scene->getPreviewCurves().empty();
+        },
+        5000));
+    QTest::qWait(500);
+    Screenshot(QStringLiteral("process_single_face_rows"));
+    Screenshot(QStringLiteral("process_single_face_pane"), actionDialog());
+
+    ASSERT_TRUE(choose(QStringLiteral("patternlist"), QStringLiteral("Zig Zag")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->property("isZigZag").toBool(); }, 3000));
+    EXPECT_EQ(model->property("rowCount").toInt(), 5);
+    QTest::qWait(500);
+    Screenshot(QStringLiteral("process_single_face_zigzag"));
+}
