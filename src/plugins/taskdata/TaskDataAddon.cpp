@@ -6,6 +6,7 @@
 #include "plugins/taskdata/command/InstructionCommands.h"
 #include "plugins/taskdata/command/ModifyInstsTypeCommand.h"
 #include "plugins/taskdata/command/WObjCommands.h"
+#include "plugins/taskdata/model/ActionInstructionModel.h"
 #include "plugins/taskdata/model/CreateWobjModel.h"
 #include "plugins/taskdata/model/WobjsModel.h"
 
@@ -86,6 +87,7 @@ void TaskDataAddon::RegisterQmlTypes()
     const char* uri = "plugin.taskdata";
     qmlRegisterType<CreateWobjModel>(uri, 1, 0, "CreateWobjModel");
     qmlRegisterType<WobjsModel>(uri, 1, 0, "WobjsModel");
+    qmlRegisterType<ActionInstructionModel>(uri, 1, 0, "ActionInstructionModel");
 }
 
 bool TaskDataAddon::initialize()
