@@ -15,10 +15,10 @@ class Path;
 
 namespace plugin::taskdata {
 
-// A new move of that kind at `index` of the path, under `id`: its element
-// holds the kind's name, "source" ("user" or "process") when `userTaught` is
-// given, and one argument per data-item id in the kind's argument order.
-// Nothing stays in the path or the registry when it fails.
+// The path's typed instruction factory for a kind known by its object type:
+// a new move at `index` under `id`, with "source" ("user" or "process") when
+// `userTaught` is given and one argument per data-item id in the kind's
+// argument order. Nothing stays in the path or the registry when it fails.
 vtl::task::MoveInst* InsertMove(vtl::task::Path* path, sdf::ObjectType kind, unsigned index, unsigned id,
                                 std::optional<bool> userTaught, const std::vector<unsigned>& argumentIds);
 // A new action instruction with its "display" and "content", without source.
