@@ -20,7 +20,8 @@
 namespace taskdatatest {
 
 // A controller whose kinematics the test sets: the joint pose puts the wrist
-// at (j1, j2, j3) in the task frame; IK answers `solutions`.
+// at (j1 + external axis 6 when in use, j2, j3) in the task frame; IK answers
+// `solutions`.
 class KinematicController : public tasktest::FakeController
 {
 public:
@@ -29,7 +30,8 @@ public:
     Pose getJointTargetPose(unsigned, const vtl::rob::JointTargetA& target) override
     {
         const auto& j = target.robJointA;
-        return pose(j.j1, j.j2, j.j3, 0.7071067811865476, 0, 0, 0.7071067811865476);
+        const double shift = target.extJoint.eax_f == vtl::rob::ExtJoint::Unused ? 0 : target.extJoint.eax_f;
+        return pose(j.j1 + shift, j.j2, j.j3, 0.7071067811865476, 0, 0, 0.7071067811865476);
     }
     vtl::rob::ConfData getConfDataFromRobJoint(unsigned, const vtl::rob::RobJointA& joints) override
     {
