@@ -6,6 +6,7 @@
 #include "support/WindowFixtureStation.h"
 
 #include "plugins/taskdata/command/InsertInstruction.h"
+#include "plugins/taskdata/command/TargetCommands.h"
 
 #include "controller/Controller.h"
 #include "controller/Manager.h"
@@ -297,4 +298,19 @@ TEST_F(InstructionWindowTest, AnActionInstructionIsCreatedEditedAndDeletedThroug
     EXPECT_EQ(sdf::SdfManager::Get<vtl::task::ActionInst>(id)->getContent(), "SetDO doGrip, 1;");
     EXPECT_TRUE(QTest::qWaitFor([&] { return FindShown(QStringLiteral("Open gripper")) != nullptr; }, 5000));
     Screenshot(QStringLiteral("action_restored"));
+}
+
+TEST_F(InstructionWindowTest, ARenamedJointTargetRenamesItsMovesRow)
+{
+    ASSERT_TRUE(openOperation());
+    const unsigned first = fixturePath()->getInstruction(0)->getId();
+    vtl::rob::JointTargetA joints = sdf::SdfManager::Get<vtl::task::MoveInst>(first)->getJointTargetA();
+    joints.robJointA.j1 = 15;
+    vtl::CommandManager::inst()->pushInternal(
+        new plugin::taskdata::ModifyJointTargetCommand(first, QStringLiteral("Home"), joints));
+    EXPECT_NE(FindShown(QStringLiteral("moveabsj Home")), nullptr);
+    Screenshot(QStringLiteral("joint_target_renamed"));
+    ASSERT_TRUE(clickUndo());
+    EXPECT_NE(FindShown(QStringLiteral("moveabsj JointTarget_1")), nullptr);
+    EXPECT_EQ(sdf::SdfManager::Get<vtl::task::MoveInst>(first)->getJointTargetA().robJointA.j1, kMoves[0][0]);
 }

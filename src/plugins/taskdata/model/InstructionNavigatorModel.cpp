@@ -1,5 +1,6 @@
 #include "plugins/taskdata/model/InstructionNavigatorModel.h"
 
+#include "common/AppLogger.h"
 #include "qmlgui/model/StationDataModel.h"
 #include "qmlgui/model/TreeSelectionModel.h"
 #include "sdformat/SdfManager.h"
@@ -153,26 +154,41 @@ vtl::task::Operation* InstructionNavigatorModel::rootOperation() const
     return operation;
 }
 
+// The buttons call these from QML: an error is logged, never thrown there.
+template <typename Walk>
+void InstructionNavigatorModel::guarded(const char* what, Walk walk)
+{
+    try {
+        walk();
+    } catch (const std::exception& error) {
+        vtl::AppLogger::inst().error(std::string(what) + " failed: " + error.what());
+    }
+}
+
 void InstructionNavigatorModel::navigateToFirstInst()
 {
-    if (auto* root = m_instruction ? rootOperation() : nullptr)
-        selectFirstIn(root);
+    guarded("First instruction", [this] {
+        if (auto* root = m_instruction ? rootOperation() : nullptr)
+            selectFirstIn(root);
+    });
 }
 
 void InstructionNavigatorModel::navigateToLastInst()
 {
-    if (auto* root = m_instruction ? rootOperation() : nullptr)
-        selectLastIn(root);
+    guarded("Last instruction", [this] {
+        if (auto* root = m_instruction ? rootOperation() : nullptr)
+            selectLastIn(root);
+    });
 }
 
 void InstructionNavigatorModel::navigateToNextInst()
 {
-    step(true);
+    guarded("Next instruction", [this] { step(true); });
 }
 
 void InstructionNavigatorModel::navigateToPreviousInst()
 {
-    step(false);
+    guarded("Previous instruction", [this] { step(false); });
 }
 
 // Within the path first; then the following (or preceding) path operations

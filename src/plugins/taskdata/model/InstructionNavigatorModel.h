@@ -51,6 +51,8 @@ private:
     vtl::task::Operation* owner() const;
     vtl::task::Operation* rootOperation() const;
     void step(bool forward);
+    template <typename Walk>
+    void guarded(const char* what, Walk walk);
 
     vtl::task::Instruction* m_instruction = nullptr;
     InstType m_type = InstType::MoveInst;
