@@ -75,6 +75,10 @@ TEST_F(CurveOperation, DefaultModeMakesOneSubOperationWithItsPathPerShape)
     ASSERT_NE(operation, nullptr);
     EXPECT_EQ(operation->getName(), "ProcessOperation_1");
     EXPECT_FALSE(operation->hasPath());
+    // No process record (the additive shell and thin wall give none): no process element.
+    for (const std::string& label : tasktest::childLabels(operation->getElement()))
+        EXPECT_FALSE(label.starts_with("process_")) << label;
+    EXPECT_TRUE(operation->getElement()->exists("path_gen"));
     ASSERT_EQ(operation->getObjChildren().size(), 3u);
     const std::size_t sizes[] = {2, 3, 1};
     for (unsigned j = 0; j < 3; ++j) {

@@ -187,6 +187,26 @@ TEST_F(ProcessWindowTest, GenericOperationWithMovesUndoesAndRedoesUnderTheSameId
     EXPECT_NE(FindShown(QStringLiteral("Op")), nullptr);
     EXPECT_TRUE(shownInScene(pathId));
     Screenshot(QStringLiteral("process_delete_undone"));
+
+    // Two selected moves go with the tree's "Delete", as one step.
+    if (!QTest::qWaitFor([] { return FindShown(QStringLiteral("movel Target_5")) != nullptr; }, 1000))
+        ASSERT_TRUE(expandRow(QStringLiteral("Op")));
+    ASSERT_TRUE(ClickItem(FindShown(QStringLiteral("movel Target_4"))));
+    ASSERT_TRUE(ClickItem(FindShown(QStringLiteral("movel Target_6")), Qt::LeftButton, Qt::ControlModifier));
+    ASSERT_TRUE(ClickItem(FindShown(QStringLiteral("movel Target_6")), Qt::RightButton));
+    const int beforeDelete = commands->index();
+    ASSERT_TRUE(ClickText(QStringLiteral("Delete")));
+    auto* path = sdf::SdfManager::Get<vtl::task::PathOperation>(opId)->getPath();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return path->size() == 1; }, 3000));
+    EXPECT_EQ(path->getObjChildren(), std::vector<unsigned>{moveIds[1]});
+    EXPECT_EQ(commands->index(), beforeDelete + 1);
+    EXPECT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("movel Target_4")) == nullptr; }, 3000));
+    EXPECT_TRUE(goneFromScene(moveIds[0]));
+    Screenshot(QStringLiteral("process_moves_deleted"));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
+    EXPECT_EQ(path->getObjChildren(), moveIds);
+    EXPECT_NE(FindShown(QStringLiteral("movel Target_4")), nullptr);
+    EXPECT_TRUE(shownInScene(moveIds[0]));
 }
 
 TEST_F(ProcessWindowTest, TheOptimisationPaneOfASecondOperationReplacesTheFirst)
