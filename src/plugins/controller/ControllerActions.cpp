@@ -1,6 +1,10 @@
 #include "plugins/controller/ControllerAddon.h"
 
 #include "plugins/controller/ControllerLifecycle.h"
+#include "plugins/controller/command/ModifyTaskFrameCommand.h"
+#include "plugins/controller/command/Mounting.h"
+#include "plugins/controller/command/UnitCommands.h"
+#include "plugins/controller/model/MechanicalUnitModel.h"
 #include "plugins/controller/model/ControllerModel.h"
 
 #include "collision/CollisionSystem.h"
@@ -8,6 +12,7 @@
 #include "controller/Manager.h"
 #include "controller/MotionTask.h"
 #include "esys/ActionManager.h"
+#include "esys/CommandManager.h"
 #include "esys/MethodAction.h"
 #include "layout/Layout.h"
 #include "layout/Manipulator.h"
@@ -87,6 +92,11 @@ void prepareRobots()
     made.wait();
 }
 
+void push(QUndoCommand* command)
+{
+    vtl::CommandManager::inst()->pushInternal(command);
+}
+
 void clearCollisions()
 {
     if (auto* collisions = vtl::collision::CollisionSystem::Get())
@@ -141,6 +151,27 @@ void ControllerAddon::RegisterActions(QObject* receiver, QObject* core)
                                       Q_ARG(QString, QStringLiteral("qrc:/controller/ControllerSignalPane.qml")),
                                       Q_ARG(QVariantMap, properties));
     });
+    actions->registerSlot(QStringLiteral("vtl.createMechanicalUnit"), receiver, [arg] {
+        push(new CreateMechanicalUnitCommand(arg(0).toUInt(), arg(1).toBool(), arg(2).toUInt(), arg(3).toString(),
+                                             JointConfigsFromList(arg(4)), arg(5).toUInt()));
+    });
+    actions->registerSlot(QStringLiteral("vtl.modifyMechanicalUnit"), receiver, [arg] {
+        push(new ModifyMechanicalUnitCommand(arg(0).toUInt(), arg(1).toBool(), arg(2).toUInt(), arg(3).toString(),
+                                             JointConfigsFromList(arg(4))));
+    });
+    actions->registerSlot(QStringLiteral("vtl.deleteMechanicalUnit"), receiver,
+                          [receiver] { push(new DeleteMechanicalUnitCommand(receiver)); });
+    actions->registerSlot(QStringLiteral("vtl.addMechanicalUnitToGroup"), receiver,
+                          [receiver] { push(new AddMechanicalUnitToGroupCommand(receiver)); });
+    actions->registerSlot(QStringLiteral("vtl.setAsExternalAxisUnit"), receiver, [arg] {
+        SetAsExternalAxisUnit(arg(0).toUInt(), arg(1).toUInt(), arg(2).toUInt(), arg(3).toUInt(), arg(4).toString());
+    });
+    actions->registerSlot(QStringLiteral("vtl.attachManipulatorToExternalAxis"), receiver,
+                          [arg] { AttachManipulatorToExternalAxis(arg(0).toUInt(), arg(1).toUInt(), arg(2).toBool()); });
+    actions->registerSlot(QStringLiteral("vtl.detachManipulator"), receiver,
+                          [arg] { DetachManipulator(arg(0).toUInt(), arg(1).toBool()); });
+    actions->registerSlot(QStringLiteral("vtl.modifyTaskFrame"), receiver,
+                          [receiver] { push(new ModifyTaskFrameCommand(receiver)); });
     actions->registerSlot(QStringLiteral("vtl.moveExtJoint"), receiver, [arg, receiver] {
         motionTask(arg(0).toUInt())->moveExtJoint(qvariant_cast<vtl::rob::ExtJoint>(arg(1)), optionalId(receiver, 2));
     });
