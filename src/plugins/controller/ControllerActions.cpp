@@ -14,6 +14,7 @@
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "esys/MethodAction.h"
+#include "layout/Device.h"
 #include "layout/Layout.h"
 #include "layout/Manipulator.h"
 #include "physics/World.h"
@@ -71,18 +72,24 @@ void loadCollisions()
 }
 
 // The controllers bind to the station's robots, and their motion moves the
-// robots' kinematic models: both must exist before the controllers load.
+// kinematic models of the robots and the external axes: all must exist
+// before the controllers load.
 void prepareRobots()
 {
     vtl::layout::LoadLayouts();
     auto* engine = vtl::simulation::Simulation::inst();
     bool posted = false;
-    for (vtl::layout::Manipulator* robot : vtl::layout::Layout::inst()->manipulators()) {
-        if (!vtl::physics::World::HasMechanism(robot->getId())) {
-            engine->addMechanism(robot);
+    auto add = [&](vtl::layout::Mechanism* mechanism) {
+        if (!vtl::physics::World::HasMechanism(mechanism->getId())) {
+            engine->addMechanism(mechanism);
             posted = true;
         }
-    }
+    };
+    for (vtl::layout::Manipulator* robot : vtl::layout::Layout::inst()->manipulators())
+        add(robot);
+    // External axes that units drive, and that robots ride on.
+    for (vtl::layout::Device* device : vtl::layout::Layout::inst()->devices())
+        add(device);
     if (!posted)
         return;
     // The simulation thread makes them; it never waits for this one.

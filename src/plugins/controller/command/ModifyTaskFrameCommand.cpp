@@ -11,10 +11,28 @@
 
 namespace plugin::controller {
 
+namespace {
+
+// A pose as callers pass it: the value itself, or the panes' list of seven
+// numbers (x, y, z, then the quaternion w, x, y, z).
+ModifyTaskFrameCommand::Pose poseOf(const QVariant& value)
+{
+    if (value.canConvert<ModifyTaskFrameCommand::Pose>() && value.metaType() != QMetaType::fromType<QVariantList>())
+        return qvariant_cast<ModifyTaskFrameCommand::Pose>(value);
+    const QVariantList list = value.toList();
+    if (list.size() != 7)
+        throw std::invalid_argument("a task frame pose needs seven numbers");
+    vtl::rob::OrientTemplate<double> orient(list[3].toDouble(), list[4].toDouble(), list[5].toDouble(),
+                                            list[6].toDouble());
+    return {vtl::rob::PosTemplate<double>(list[0].toDouble(), list[1].toDouble(), list[2].toDouble()), orient};
+}
+
+} // namespace
+
 ModifyTaskFrameCommand::ModifyTaskFrameCommand(QObject* receiver) : vtl::ActionCommand(receiver)
 {
     controllerId = args(0).toUInt();
-    newPose = qvariant_cast<Pose>(args(1));
+    newPose = poseOf(args(1));
     moveData = args(2).toBool();
     moveRobotBase = args(3).toBool();
     init();

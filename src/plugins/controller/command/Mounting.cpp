@@ -1,10 +1,11 @@
 #include "plugins/controller/command/Mounting.h"
 
+#include "plugins/controller/command/ModifyTaskFrameCommand.h"
+
 #include "plugins/controller/model/ControllerModel.h"
 
 #include "common/AppLogger.h"
 #include "controller/ControllerInterface.h"
-#include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "layout/AttachmentManager.h"
 #include "layout/Device.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <exception>
 #include <stdexcept>
 
 namespace plugin::controller {
@@ -29,13 +31,25 @@ using vtl::motion::MechanicalUnit;
 using vtl::motion::MechanicalUnitGroup;
 using Pose = vtl::rob::PoseTemplate<double>;
 
-// Ends the macro however the steps inside it end.
+// Ends the macro however the steps inside it end; a step that fails takes
+// back the steps before it.
 class Macro {
 public:
-    explicit Macro(const QString& text) { vtl::CommandManager::inst()->beginMacro(text); }
-    ~Macro() { vtl::CommandManager::inst()->endMacro(); }
+    explicit Macro(const QString& text) : exceptions(std::uncaught_exceptions())
+    {
+        vtl::CommandManager::inst()->beginMacro(text);
+    }
+    ~Macro()
+    {
+        vtl::CommandManager::inst()->endMacro();
+        if (std::uncaught_exceptions() > exceptions)
+            vtl::CommandManager::inst()->undo();
+    }
     Macro(const Macro&) = delete;
     Macro& operator=(const Macro&) = delete;
+
+private:
+    int exceptions;
 };
 
 void push(QUndoCommand* command)
@@ -60,10 +74,11 @@ vtl::layout::Manipulator* manipulatorOf(unsigned id)
     return manipulator;
 }
 
+// What "vtl.modifyTaskFrame" pushes, pushed here so that a failure reaches
+// the macro.
 void modifyTaskFrame(unsigned controllerId, const Pose& pose)
 {
-    vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.modifyTaskFrame"),
-                                             {controllerId, QVariant::fromValue(pose), true, false});
+    push(new ModifyTaskFrameCommand(controllerId, pose, true, false));
 }
 
 } // namespace

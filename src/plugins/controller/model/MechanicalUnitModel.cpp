@@ -21,6 +21,8 @@
 
 #include <QQmlListReference>
 
+#include <algorithm>
+
 namespace plugin::controller {
 
 namespace {
@@ -325,10 +327,15 @@ void MechanicalUnitModel::init()
     emit nameChanged();
     useExternalAxis = true;
     clearList(extAxes);
-    sdf::SdfManager::ForEach<vtl::layout::Device>([&](unsigned id, vtl::layout::Device* device) {
+    // By id, so the list keeps one order over openings.
+    std::vector<vtl::layout::Device*> devices;
+    sdf::SdfManager::ForEach<vtl::layout::Device>([&](unsigned, vtl::layout::Device* device) {
         if (device->hasDeviceFrame())
-            extAxes.append(new vtl::gui::IdNameModel(id, device->getName()));
+            devices.push_back(device);
     });
+    std::sort(devices.begin(), devices.end(), [](auto* a, auto* b) { return a->getId() < b->getId(); });
+    for (vtl::layout::Device* device : devices)
+        extAxes.append(new vtl::gui::IdNameModel(device->getId(), device->getName()));
     currentExtAxisIndex = 0;
     emit extAxisListChanged();
     emit currentExtAxisIndexChanged();
