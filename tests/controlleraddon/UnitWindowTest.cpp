@@ -20,6 +20,7 @@
 #include "sdformat/SdfManager.h"
 #include "station/Manager.h"
 #include "station/StationData.h"
+#include "task/DataItem.h"
 #include "task/Manager.h"
 #include "task/Task.h"
 
@@ -224,10 +225,32 @@ TEST_F(UnitWindowTest, UnitsGroupsTaskFrameAndAMountedRobot)
     commands().redo();
     ASSERT_NE(unitOn("Track_2"), nullptr);
 
-    // "Modify Task Frame" with X + 500.
+    // The group pane activates it, which switches the first one off; "Apply" is one step.
     ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("Controller")));
+    dialog = openFromMenu(QStringLiteral("mecha_unit_group_1"), QStringLiteral("Edit Mechanical Unit Group"));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("extaxUnit_Track_2_1"))));
+    korvelle::test::Settle();
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("extaxUnitMenuButton"))));
+    ASSERT_TRUE(ClickText(QStringLiteral("Set as Activated")));
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("controller_group_pane_activated"), dialog);
+    index = commands().index();
+    ASSERT_TRUE(clickButton("applyGroupButton"));
+    EXPECT_TRUE(unitOn("Track_2")->getActivated());
+    EXPECT_FALSE(unitOn("Track_1")->getActivated());
+    EXPECT_EQ(commands().index(), index + 1);
+    commands().undo();
+    EXPECT_FALSE(unitOn("Track_2")->getActivated());
+    EXPECT_TRUE(unitOn("Track_1")->getActivated());
+
+    // "Modify Task Frame" with X + 500: a joint target of the task keeps its world place.
     korvelle::test::Settle();
     const Pose old = controller()->getTaskFramePose();
+    auto* task = sdf::SdfManager::Get<vtl::task::Task>(Ids::task);
+    const Pose targetPose(vtl::rob::PosTemplate<double>(300, 100, 500), {});
+    auto* target =
+        vtl::task::JointTargetDataItem::Build(task, sdf::SdfManager::GenerateNextId(), {}, "jtarget", targetPose);
     dialog = openFromMenu(QString::fromStdString(controller()->getName()), QStringLiteral("Modify Task Frame"));
     ASSERT_NE(dialog, nullptr);
     dialog->requestActivate();
@@ -244,6 +267,8 @@ TEST_F(UnitWindowTest, UnitsGroupsTaskFrameAndAMountedRobot)
                                 5000))
         << controller()->getTaskFramePose().toString();
     EXPECT_NEAR(controller()->getTaskFramePose().pos.y, old.pos.y, 1e-3);
+    const Pose targetWorld = old * targetPose;
+    EXPECT_LT((controller()->getTaskFramePose() * target->getPose()).pos.distance(targetWorld.pos), 1e-3);
     EXPECT_EQ(commands().index(), index + 1);
     korvelle::test::Settle();
     Screenshot(QStringLiteral("controller_task_frame_moved"));
