@@ -700,3 +700,58 @@ TEST_F(MechanicalUnitTest, TheTaskFrameCarriesJointTargetsAndUndoRestoresThem)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MechanicalUnitTest, ModifyModeShowsTheRobotUnitAndStoresNewSoftLimits)
+{
+    auto* robotUnit = group->manipulatorUnit;
+    MechanicalUnitModel pane;
+    QMetaObject::invokeMethod(&pane, "onOpenPane", Q_ARG(QVariantList, (QVariantList{ctrl, robotUnit->getId()})));
+    EXPECT_FALSE(pane.getIsCreateMode());
+    EXPECT_TRUE(pane.getUseManipulator());
+    EXPECT_EQ(pane.getName(), QString::fromStdString(robotUnit->getName()));
+    EXPECT_EQ(pane.getManipulatorName(), QString::fromStdString(arm->getName()));
+    auto* table = pane.getJointTableModel();
+    ASSERT_EQ(table->rowCount(), 6);
+    EXPECT_DOUBLE_EQ(table->rows()[0]->mechLower, arm->getJoint(1)->lower);
+    // Outside create mode the lists do not refill the table.
+    pane.updateJointList(0, 0);
+    EXPECT_EQ(table->rowCount(), 6);
+    pane.setMechanicalUnitId(robotUnit->getId());
+    EXPECT_EQ(pane.getMechanicalUnitId(), robotUnit->getId());
+
+    table->setJointSoftLower(1, -20);
+    table->setJointSoftUpper(1, 30);
+    vtl::ActionManager::inst()->invokeAction("vtl.modifyMechanicalUnit",
+                                             {ctrl, false, robotUnit->getId(), pane.getName(),
+                                              QVariant::fromValue(QQmlListReference(table, "jointList"))});
+    EXPECT_DOUBLE_EQ(robotUnit->getJoints()[0].softLower, -20);
+    EXPECT_DOUBLE_EQ(robotUnit->getJoints()[0].softUpper, 30);
+    commands().undo();
+    EXPECT_DOUBLE_EQ(robotUnit->getJoints()[0].softLower, arm->getJoint(1)->lower);
+}
+
+TEST_F(MechanicalUnitTest, TheAddPaneOffersFreeUnitsAndFollowsTheController)
+{
+    auto* device = track();
+    const unsigned grouped = createUnit(device, frameOf(device), {{1, 1}});
+    addToGroup(grouped);
+    const unsigned free = createUnit(device, 0, {{1, 2}}, "Free");
+    AddMechanicalUnitModel pane;
+    QMetaObject::invokeMethod(&pane, "onOpenPane", Q_ARG(QVariantList, (QVariantList{ctrl, group->getId()})));
+    auto ids = [&] {
+        std::vector<unsigned> list;
+        for (auto* entry : pane.entries())
+            list.push_back(entry->property("id").toUInt());
+        return list;
+    };
+    // Neither the robot unit (the group has one) nor the grouped unit.
+    EXPECT_EQ(ids(), std::vector<unsigned>{free});
+    commands().undo();
+    EXPECT_TRUE(ids().empty());
+    commands().redo();
+    EXPECT_EQ(ids(), std::vector<unsigned>{free});
+}
+
+} // namespace
