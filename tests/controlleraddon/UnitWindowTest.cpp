@@ -182,6 +182,10 @@ TEST_F(UnitWindowTest, UnitsGroupsTaskFrameAndAMountedRobot)
     ASSERT_TRUE(QTest::qWaitFor([] { return unitOn("Track_1") != nullptr; }, 5000));
     EXPECT_EQ(commands().index(), index + 1);
     EXPECT_EQ(unitOn("Track_1")->getName(), "MechanismUnit_1");
+    // The pane's joint list reached the unit.
+    ASSERT_EQ(unitOn("Track_1")->getJoints().size(), 1u);
+    EXPECT_EQ(unitOn("Track_1")->getJoints()[0].type, vtl::motion::JointType::Prismatic);
+    EXPECT_DOUBLE_EQ(unitOn("Track_1")->getJoints()[0].softUpper, 2200);
     EXPECT_NE(FindShown(QStringLiteral("MechanismUnit_1")), nullptr);
 
     // "Add Mechanical Unit" puts it in the group, which activates it.

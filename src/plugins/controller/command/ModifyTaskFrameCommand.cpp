@@ -49,12 +49,19 @@ ModifyTaskFrameCommand::ModifyTaskFrameCommand(unsigned controllerId_, const Pos
     init();
 }
 
+// By id each time: a controller removed and made again (an undone robot
+// deletion) is a new object under the same id.
+vtl::controller::Controller* ModifyTaskFrameCommand::controller() const
+{
+    auto* found = sdf::SdfManager::Get<vtl::controller::Controller>(controllerId);
+    if (!found)
+        throw std::logic_error("object " + std::to_string(controllerId) + " is no controller");
+    return found;
+}
+
 void ModifyTaskFrameCommand::init()
 {
-    controller = sdf::SdfManager::Get<vtl::controller::Controller>(controllerId);
-    if (!controller)
-        throw std::logic_error("object " + std::to_string(controllerId) + " is no controller");
-    oldPose = controller->getTaskFramePose();
+    oldPose = controller()->getTaskFramePose();
     change = newPose.inverse() * oldPose;
     setText(QObject::tr("Modify Task Frame"));
 }
@@ -71,7 +78,7 @@ void ModifyTaskFrameCommand::undo()
 
 void ModifyTaskFrameCommand::apply(const Pose& pose, const Pose& delta)
 {
-    controller->setTaskFrame(pose, moveRobotBase);
+    controller()->setTaskFrame(pose, moveRobotBase);
     vtl::broker::SignalBroker::setVisualPose(controllerId, pose);
     std::vector<vtl::task::Task*> tasks;
     sdf::SdfManager::ForEach<vtl::task::Task>([&](unsigned, vtl::task::Task* task) {

@@ -26,8 +26,8 @@ public:
 private:
     void init();
     void apply(const Pose& pose, const Pose& change);
+    vtl::controller::Controller* controller() const;
 
-    vtl::controller::Controller* controller = nullptr;
     unsigned controllerId = 0;
     bool moveData = true;
     bool moveRobotBase = false;
