@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+
 namespace {
 
 using Ids = korvelle::test::WindowFixtureIds;
@@ -306,4 +307,41 @@ TEST_F(UnitWindowTest, UnitsGroupsTaskFrameAndAMountedRobot)
     commands().undo();
     EXPECT_FALSE(vtl::layout::AttachmentManager::inst()->isAttached(Ids::robot));
     EXPECT_EQ(group()->manipulatorUnit->baseFrameMovedBy, 0u);
+
+    // Editing the unit: a soft lower limit above the upper one is refused with a warning.
+    ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("Controller")));
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("controller_before_edit"));
+    dialog = openFromMenu(QStringLiteral("MechanismUnit_1"), QStringLiteral("Edit Mechanical Unit"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->property("title").toString() == "Modify Mechanical Unit"; }, 5000));
+    auto type = [&](const char* field, const QString& text) {
+        QQuickItem* box = FindByObjectName(QString::fromLatin1(field));
+        if (!box || !ClickItem(box))
+            return false;
+        QTest::keyClick(dialog, Qt::Key_A, Qt::ControlModifier);
+        for (const QChar c : text)
+            QTest::keyClick(dialog, c.toLatin1());
+        QTest::keyClick(dialog, Qt::Key_Return);
+        korvelle::test::Settle();
+        return true;
+    };
+    dialog->requestActivate();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->isActive(); }, 3000));
+    ASSERT_TRUE(type("softUpper_1", QStringLiteral("100")));
+    ASSERT_TRUE(type("softLower_1", QStringLiteral("500")));
+    Screenshot(QStringLiteral("controller_modify_unit_inverted_limits"), dialog);
+    QQuickItem* button = FindByObjectName(QStringLiteral("mechanicalUnitButton"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isEnabled());
+    QQuickItem* warning = FindByObjectName(QStringLiteral("mechanicalUnitWarning"));
+    ASSERT_NE(warning, nullptr);
+    EXPECT_TRUE(warning->isVisible());
+    ASSERT_TRUE(type("softLower_1", QStringLiteral("50")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button->isEnabled(); }, 3000));
+    index = commands().index();
+    ASSERT_TRUE(clickButton("mechanicalUnitButton"));
+    EXPECT_EQ(commands().index(), index + 1);
+    EXPECT_DOUBLE_EQ(unitOn("Track_1")->getJoints()[0].softLower, 50);
+    EXPECT_DOUBLE_EQ(unitOn("Track_1")->getJoints()[0].softUpper, 100);
 }

@@ -195,6 +195,7 @@ Item {
                     }
                 }
                 TSpinBox {
+                    id: lowerBox
                     objectName: "softLower_" + jointRow.jointIndex
                     width: content.width * 0.3 - 4
                     height: pane.rowHeight
@@ -202,13 +203,16 @@ Item {
                     to: jointRow.mechUpper
                     step: 1.0
                     decimals: 2
-                    value: jointRow.softLower
+                    immediately: false
+                    bind: jointRow.softLower
+                    // The box shows what the model then holds.
                     tryValue: function(v) {
-                        unitModel.jointTableModel.setJointSoftLower(jointRow.jointIndex, Math.min(Math.max(v, from), to))
-                        value = jointRow.softLower
+                        unitModel.jointTableModel.setJointSoftLower(jointRow.jointIndex, v)
+                        lowerBox.forceValue(jointRow.softLower)
                     }
                 }
                 TSpinBox {
+                    id: upperBox
                     objectName: "softUpper_" + jointRow.jointIndex
                     width: content.width * 0.3 - 4
                     height: pane.rowHeight
@@ -216,10 +220,11 @@ Item {
                     to: jointRow.mechUpper
                     step: 1.0
                     decimals: 2
-                    value: jointRow.softUpper
+                    immediately: false
+                    bind: jointRow.softUpper
                     tryValue: function(v) {
-                        unitModel.jointTableModel.setJointSoftUpper(jointRow.jointIndex, Math.min(Math.max(v, from), to))
-                        value = jointRow.softUpper
+                        unitModel.jointTableModel.setJointSoftUpper(jointRow.jointIndex, v)
+                        upperBox.forceValue(jointRow.softUpper)
                     }
                 }
             }
