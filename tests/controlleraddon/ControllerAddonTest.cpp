@@ -1,8 +1,7 @@
 // The controller plug-in's model and handlers over a real station: a robot
 // gets its controller, the tree shows it, removal keeps what a returning
 // robot needs, and the move actions convert nominal joint values.
-#include "motion/ControllerCell.h"
-#include "simulation/SimTestSupport.h"
+#include "ControllerFixture.h"
 
 #include "plugins/controller/ControllerAddon.h"
 #include "plugins/controller/ControllerLifecycle.h"
@@ -58,59 +57,6 @@ QStringList childTexts(const TreeItem* item)
         texts << item->child(row)->getText();
     return texts;
 }
-
-// Robots of motiontest's arm in a station whose scenarios are loaded; each
-// gets its controller through the plug-in's creation path.
-class ControllerAddonTest : public motiontest::ControllerCell {
-protected:
-    void SetUp() override
-    {
-        ControllerCell::SetUp();
-        vtl::simulation::Load();
-        model()->clearControllers();
-    }
-
-    void TearDown() override
-    {
-        vtl::controller::StopAll();
-        model()->clearControllers();
-        ControllerLifecycle::inst().dropKept(true);
-        for (const unsigned task : tasks())
-            if (sdf::SdfManager::ExistsAs<vtl::task::Task>(task)) {
-                auto* object = sdf::SdfManager::Get<vtl::task::Task>(task);
-                sdf::SdfManager::Remove(task);
-                delete object;
-            }
-        vtl::simulation::Clear();
-        ControllerCell::TearDown();
-    }
-
-    static ControllerModel* model() { return ControllerModel::inst(); }
-
-    vtl::layout::Manipulator* robot()
-    {
-        static unsigned nextBase = 120000;
-        base = nextBase;
-        nextBase += 200;
-        auto* arm = manipulator(armXml(base));
-        ControllerCell::model(arm);
-        return arm;
-    }
-
-    std::vector<unsigned> tasks()
-    {
-        std::vector<unsigned> ids;
-        sdf::SdfManager::ForEach(sdf::ObjectType::Task, [&](unsigned id, sdf::SdfObject*) { ids.push_back(id); });
-        return ids;
-    }
-
-    static unsigned robotTaskOf(vtl::controller::Controller* controller)
-    {
-        return controller->getRobotTask(controller->getId())->getId();
-    }
-
-    TreeItem* item(unsigned id) { return model()->storage().findById(id); }
-};
 
 TEST_F(ControllerAddonTest, ARemovedControllerComesBackWithItsTaskAndProgramForTheSameRobot)
 {

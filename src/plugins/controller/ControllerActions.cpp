@@ -1,6 +1,10 @@
 #include "plugins/controller/ControllerAddon.h"
 
 #include "plugins/controller/ControllerLifecycle.h"
+#include "plugins/controller/command/ModifyTaskFrameCommand.h"
+#include "plugins/controller/command/Mounting.h"
+#include "plugins/controller/command/UnitCommands.h"
+#include "plugins/controller/model/MechanicalUnitModel.h"
 #include "plugins/controller/model/ControllerModel.h"
 
 #include "collision/CollisionSystem.h"
@@ -8,7 +12,9 @@
 #include "controller/Manager.h"
 #include "controller/MotionTask.h"
 #include "esys/ActionManager.h"
+#include "esys/CommandManager.h"
 #include "esys/MethodAction.h"
+#include "layout/Device.h"
 #include "layout/Layout.h"
 #include "layout/Manipulator.h"
 #include "physics/World.h"
@@ -66,18 +72,24 @@ void loadCollisions()
 }
 
 // The controllers bind to the station's robots, and their motion moves the
-// robots' kinematic models: both must exist before the controllers load.
+// kinematic models of the robots and the external axes: all must exist
+// before the controllers load.
 void prepareRobots()
 {
     vtl::layout::LoadLayouts();
     auto* engine = vtl::simulation::Simulation::inst();
     bool posted = false;
-    for (vtl::layout::Manipulator* robot : vtl::layout::Layout::inst()->manipulators()) {
-        if (!vtl::physics::World::HasMechanism(robot->getId())) {
-            engine->addMechanism(robot);
+    auto add = [&](vtl::layout::Mechanism* mechanism) {
+        if (!vtl::physics::World::HasMechanism(mechanism->getId())) {
+            engine->addMechanism(mechanism);
             posted = true;
         }
-    }
+    };
+    for (vtl::layout::Manipulator* robot : vtl::layout::Layout::inst()->manipulators())
+        add(robot);
+    // External axes that units drive, and that robots ride on.
+    for (vtl::layout::Device* device : vtl::layout::Layout::inst()->devices())
+        add(device);
     if (!posted)
         return;
     // The simulation thread makes them; it never waits for this one.
@@ -85,6 +97,11 @@ void prepareRobots()
     auto made = done.get_future();
     engine->addJob([&done] { done.set_value(); });
     made.wait();
+}
+
+void push(QUndoCommand* command)
+{
+    vtl::CommandManager::inst()->pushInternal(command);
 }
 
 void clearCollisions()
@@ -141,6 +158,27 @@ void ControllerAddon::RegisterActions(QObject* receiver, QObject* core)
                                       Q_ARG(QString, QStringLiteral("qrc:/controller/ControllerSignalPane.qml")),
                                       Q_ARG(QVariantMap, properties));
     });
+    actions->registerSlot(QStringLiteral("vtl.createMechanicalUnit"), receiver, [arg] {
+        push(new CreateMechanicalUnitCommand(arg(0).toUInt(), arg(1).toBool(), arg(2).toUInt(), arg(3).toString(),
+                                             JointConfigsFromList(arg(4)), arg(5).toUInt()));
+    });
+    actions->registerSlot(QStringLiteral("vtl.modifyMechanicalUnit"), receiver, [arg] {
+        push(new ModifyMechanicalUnitCommand(arg(0).toUInt(), arg(1).toBool(), arg(2).toUInt(), arg(3).toString(),
+                                             JointConfigsFromList(arg(4))));
+    });
+    actions->registerSlot(QStringLiteral("vtl.deleteMechanicalUnit"), receiver,
+                          [receiver] { push(new DeleteMechanicalUnitCommand(receiver)); });
+    actions->registerSlot(QStringLiteral("vtl.addMechanicalUnitToGroup"), receiver,
+                          [receiver] { push(new AddMechanicalUnitToGroupCommand(receiver)); });
+    actions->registerSlot(QStringLiteral("vtl.setAsExternalAxisUnit"), receiver, [arg] {
+        SetAsExternalAxisUnit(arg(0).toUInt(), arg(1).toUInt(), arg(2).toUInt(), arg(3).toUInt(), arg(4).toString());
+    });
+    actions->registerSlot(QStringLiteral("vtl.attachManipulatorToExternalAxis"), receiver,
+                          [arg] { AttachManipulatorToExternalAxis(arg(0).toUInt(), arg(1).toUInt(), arg(2).toBool()); });
+    actions->registerSlot(QStringLiteral("vtl.detachManipulator"), receiver,
+                          [arg] { DetachManipulator(arg(0).toUInt(), arg(1).toBool()); });
+    actions->registerSlot(QStringLiteral("vtl.modifyTaskFrame"), receiver,
+                          [receiver] { push(new ModifyTaskFrameCommand(receiver)); });
     actions->registerSlot(QStringLiteral("vtl.moveExtJoint"), receiver, [arg, receiver] {
         motionTask(arg(0).toUInt())->moveExtJoint(qvariant_cast<vtl::rob::ExtJoint>(arg(1)), optionalId(receiver, 2));
     });

@@ -3,6 +3,8 @@
 
 #include "plugins/controller/ControllerLifecycle.h"
 #include "plugins/controller/model/ControllerModel.h"
+#include "plugins/controller/model/GroupModels.h"
+#include "plugins/controller/model/MechanicalUnitModel.h"
 
 #include "broker/SignalBrokerPrivate.h"
 #include "collision/CollisionSystem.h"
@@ -48,6 +50,10 @@ ControllerAddon::ControllerAddon(QObject* parent) : vtl::IPlugin(parent), model(
     installPluginTranslator(QStringLiteral("controlleraddon"));
     qmlRegisterUncreatableType<ControllerModel>("plugin.controller", 1, 0, "ControllerModel",
                                                 QStringLiteral("the controller model is published as controllerModel"));
+    qmlRegisterType<AddMechanicalUnitModel>("plugin.controller", 1, 0, "AddMechanicalUnitModel");
+    qmlRegisterType<SetAsExternalAxisUnitModel>("plugin.controller", 1, 0, "SetAsExternalAxisUnitModel");
+    qmlRegisterType<MechanicalUnitModel>("plugin.controller", 1, 0, "MechanicalUnitModel");
+    qmlRegisterType<MechanicalUnitGroupModel>("plugin.controller", 1, 0, "MechanicalUnitGroupModel");
     vtl::PluginSpec* spec = vtl::PluginManager::Spec(QStringLiteral("Core"));
     if (!spec)
         throw std::logic_error("the controller plug-in needs the core plug-in");

@@ -8,6 +8,8 @@
 #include "controller/Manager.h"
 #include "controller/UlvarTask.h"
 #include "layout/Manipulator.h"
+#include "layout/Device.h"
+#include "layout/DeviceFrame.h"
 #include "motion/Manager.h"
 #include "motion/MechanicalUnit.h"
 #include "motion/MechanicalUnitGroup.h"
@@ -259,6 +261,15 @@ bool ControllerModel::isDeviceInUse(uint deviceId)
             inUse = vtl::motion::IsDeviceInUse(id, deviceId);
     });
     return inUse;
+}
+
+bool ControllerModel::hasMountingFrame(uint deviceId)
+{
+    if (!sdf::SdfManager::ExistsAs<vtl::layout::Device>(deviceId))
+        return false;
+    const auto& frames = sdf::SdfManager::Get<vtl::layout::Device>(deviceId)->getDeviceFrames();
+    return std::any_of(frames.begin(), frames.end(),
+                       [](const vtl::layout::DeviceFrame* frame) { return frame->isMountingFrame(); });
 }
 
 bool ControllerModel::isNameDuplicate(const QString& name, uint32_t, uint32_t taskId)

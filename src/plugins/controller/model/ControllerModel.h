@@ -77,6 +77,8 @@ public:
     Q_INVOKABLE void setControllerSelected(uint manipId);
     Q_INVOKABLE bool isMechanicalUnitInUse(uint ctlId, uint muId);
     Q_INVOKABLE bool isDeviceInUse(uint deviceId);
+    // Whether the object is a device with a mounting frame.
+    Q_INVOKABLE bool hasMountingFrame(uint deviceId);
 
     // The module names of a task (the second id); the controller id is not used.
     bool isNameDuplicate(const QString& name, uint32_t ctlId, uint32_t taskId) override;

@@ -27,6 +27,7 @@ Item {
         model: pane.treeModel
         isActive: pane.visible
         reuseItems: false
+        delegate: ControllerItemDelegate {}
 
         // A filled tree opens down to the program files.
         Timer {

@@ -28,6 +28,29 @@ Item {
         visibleCheckBoxEnabled: true
         // Folded and removed rows drop their delegates rather than keep them pooled.
         reuseItems: false
+        delegate: TTreeViewDelegate {
+            id: row
+            // A device with a free mounting frame can become an external-axis unit.
+            onRightClicked: {
+                if (model.type !== TreeModel.ItemType.Device || typeof controllerModel === "undefined"
+                        || !controllerModel.hasMountingFrame(model.id))
+                    return
+                const menu = deviceMenu.createObject(row, {deviceId: model.id})
+                menu.closed.connect(function() { menu.destroy() })
+                menu.popup()
+            }
+        }
+        Component {
+            id: deviceMenu
+            TMenu {
+                objectName: "deviceMenu"
+                property int deviceId: 0
+                Action {
+                    text: qsTr("Set as External Axis Unit")
+                    onTriggered: actionDialog.openPane("qrc:/controller/SetAsExternalAxisUnitPane.qml", [deviceId])
+                }
+            }
+        }
 
         // A freshly filled tree opens its top-level rows once.
         Timer {

@@ -1,0 +1,43 @@
+import QtQuick
+import QtQuick.Controls
+import vantrel
+import plugin.controller
+
+// Adds one of the controller's free units to a mechanical unit group.
+Item {
+    id: pane
+    objectName: "addMechanicalUnitPane"
+
+    implicitWidth: 400
+    implicitHeight: content.implicitHeight + 2 * ui.paneTopMargin
+
+    AddMechanicalUnitModel { id: addModel }
+
+    Column {
+        id: content
+        x: ui.paneLeftMargin
+        y: ui.paneTopMargin
+        width: pane.width - 2 * ui.paneLeftMargin
+        spacing: ui.paneUnderControlMargin
+
+        TTitle { width: content.width; title: qsTr("Select Mechanical Unit") }
+        ListBox {
+            id: unitBox
+            objectName: "mechanicalUnitBox"
+            width: content.width
+            model: addModel.mechanicalUnitList
+            textRole: "name"
+            valueRole: "id"
+        }
+        PushButton {
+            objectName: "addMechanicalUnitButton"
+            anchors.right: parent.right
+            text: qsTr("Add")
+            enabled: unitBox.currentIndex >= 0 && addModel.mechanicalUnitList.length > 0
+            onClicked: {
+                vtl.invokeAction("addMechanicalUnitToGroup", [addModel.controllerId, addModel.mugId, unitBox.currentValue])
+                actionDialog.close()
+            }
+        }
+    }
+}

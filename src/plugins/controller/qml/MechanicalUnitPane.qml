@@ -1,0 +1,257 @@
+import QtQuick
+import QtQuick.Controls
+import vantrel
+import plugin.controller
+
+// Creates an external-axis unit of a device's mounting frame, or modifies a
+// unit: its name, the logical axes and soft limits of its joints.
+Item {
+    id: pane
+    objectName: "mechanicalUnitPane"
+
+    readonly property int rowHeight: ui.paneSingleLineControlHeight
+    readonly property int labelWidth: 150
+    property string warning: ""
+    readonly property bool invertedLimits: unitModel.jointTableModel.rowCount() >= 0 && limitsVersion >= 0
+                                           && unitModel.jointTableModel.hasInvertedSoftLimits()
+    property int limitsVersion: 0
+    readonly property string shownWarning: warning !== "" ? warning
+                                           : (invertedLimits ? qsTr("Soft lower limit above soft upper limit") : "")
+    readonly property bool frameChosen: !externalRadio.checked || (unitModel.mountingFrameList.length > 0
+                                                                   && frameBox.currentIndex >= 0)
+    readonly property bool buttonEnabled: nameInput.displayText !== "" && nameInput.errorType === NameManager.None
+                                          && frameChosen && shownWarning === ""
+
+    implicitWidth: 450
+    implicitHeight: content.implicitHeight + 2 * ui.paneTopMargin
+
+    MechanicalUnitModel { id: unitModel }
+
+    function checkName() {
+        if (nameInput.displayText === unitModel.name) {
+            nameInput.errorType = NameManager.None
+            return
+        }
+        nameInput.errorType = nameManager.isControllerObjNameValidAndInUse(nameInput.displayText, unitModel.controllerId)
+    }
+
+    function apply() {
+        const name = nameInput.displayText
+        if (unitModel.isCreateMode) {
+            if (externalRadio.checked)
+                vtl.invokeAction("vtl.createMechanicalUnit",
+                                 [unitModel.controllerId, true, deviceBox.currentValue, name,
+                                  unitModel.jointTableModel.jointList, frameBox.currentValue])
+        } else {
+            vtl.invokeAction("vtl.modifyMechanicalUnit",
+                             [unitModel.controllerId, externalRadio.checked, unitModel.mechanicalUnitId, name,
+                              unitModel.jointTableModel.jointList])
+        }
+        actionDialog.close()
+    }
+
+    Connections {
+        target: unitModel
+        function onNameChanged() { nameInput.text = unitModel.name; pane.checkName() }
+    }
+    Connections {
+        target: unitModel.jointTableModel
+        function onJointListChanged() { pane.limitsVersion++ }
+        function onDataChanged() { pane.limitsVersion++ }
+    }
+
+    component Label: EditPaneText {
+        width: pane.labelWidth
+        height: pane.rowHeight
+        verticalAlignment: Text.AlignVCenter
+    }
+
+    Column {
+        id: content
+        x: ui.paneLeftMargin
+        y: ui.paneTopMargin
+        width: pane.width - 2 * ui.paneLeftMargin
+        spacing: ui.paneUnderControlMargin
+
+        Row {
+            Label { text: qsTr("Mechanical Unit Name") }
+            TTextInput {
+                id: nameInput
+                objectName: "unitNameInput"
+                width: content.width - pane.labelWidth
+                height: pane.rowHeight
+                text: unitModel.name
+                onDisplayTextChanged: pane.checkName()
+            }
+        }
+        Row {
+            enabled: unitModel.isCreateMode
+            spacing: 20
+            RadioButton {
+                id: robotRadio
+                text: qsTr("Use Robot")
+                checked: unitModel.useManipulator
+                enabled: false
+            }
+            RadioButton {
+                id: externalRadio
+                objectName: "useExternalAxisRadio"
+                text: qsTr("Use External Axis")
+                checked: unitModel.useExternalAxis
+            }
+        }
+        Row {
+            visible: unitModel.useManipulator
+            Label { text: qsTr("Robot") }
+            TTextInput {
+                width: content.width - pane.labelWidth
+                height: pane.rowHeight
+                text: unitModel.manipulatorName
+                enabled: false
+            }
+        }
+        Row {
+            visible: !unitModel.useManipulator
+            Label { text: qsTr("External Axis") }
+            ListBox {
+                id: deviceBox
+                objectName: "externalAxisBox"
+                width: content.width - pane.labelWidth
+                model: unitModel.extAxisList
+                textRole: "name"
+                valueRole: "id"
+                enabled: unitModel.isCreateMode
+                currentIndex: unitModel.currentExtAxisIndex
+                onActivated: (index) => {
+                    unitModel.currentExtAxisIndex = index
+                    unitModel.updateMountingFrameList(index)
+                }
+            }
+        }
+        Row {
+            Label { text: qsTr("Mounting Frames") }
+            ListBox {
+                id: frameBox
+                objectName: "mountingFrameBox"
+                width: content.width - pane.labelWidth
+                model: unitModel.mountingFrameList
+                textRole: "name"
+                valueRole: "id"
+                enabled: unitModel.isCreateMode
+                currentIndex: unitModel.currentMountingFrameIndex
+                onActivated: (index) => {
+                    unitModel.currentMountingFrameIndex = index
+                    unitModel.updateJointList(deviceBox.currentIndex, index)
+                }
+            }
+        }
+
+        TTitle { width: content.width; title: qsTr("Joints Configuration") }
+        Row {
+            id: header
+            readonly property var fractions: [0.1, 0.3, 0.3, 0.3]
+            Repeater {
+                model: [qsTr("Index"), qsTr("Logical Axis"), qsTr("Soft Lower"), qsTr("Soft Upper")]
+                EditPaneText {
+                    width: content.width * header.fractions[index]
+                    height: pane.rowHeight
+                    text: modelData
+                    verticalAlignment: Text.AlignVCenter
+                }
+            }
+        }
+        ListView {
+            id: jointTable
+            objectName: "jointTable"
+            width: content.width
+            height: 6 * (pane.rowHeight + 2)
+            clip: true
+            model: unitModel.jointTableModel
+            delegate: Row {
+                id: jointRow
+                required property int jointIndex
+                required property int logicalAxis
+                required property double softLower
+                required property double softUpper
+                required property double mechLower
+                required property double mechUpper
+                height: pane.rowHeight + 2
+                EditPaneText {
+                    width: content.width * 0.1
+                    height: pane.rowHeight
+                    verticalAlignment: Text.AlignVCenter
+                    text: jointRow.jointIndex
+                }
+                ListBox {
+                    width: content.width * 0.3 - 4
+                    model: [1, 2, 3, 4, 5, 6]
+                    currentIndex: jointRow.logicalAxis - 1
+                    enabled: !unitModel.isMuActivated && !unitModel.useManipulator
+                    onActivated: (index) => {
+                        const axis = index + 1
+                        pane.warning = unitModel.jointTableModel.hasDuplicateLogicalAxis(jointRow.jointIndex, axis)
+                                       ? qsTr("Duplicated logical axis found") : ""
+                        unitModel.jointTableModel.setJointLogicalAxis(jointRow.jointIndex, axis)
+                    }
+                }
+                TSpinBox {
+                    id: lowerBox
+                    objectName: "softLower_" + jointRow.jointIndex
+                    width: content.width * 0.3 - 4
+                    height: pane.rowHeight
+                    from: jointRow.mechLower
+                    to: jointRow.mechUpper
+                    step: 1.0
+                    decimals: 2
+                    immediately: false
+                    bind: jointRow.softLower
+                    // The box shows what the model then holds.
+                    tryValue: function(v) {
+                        unitModel.jointTableModel.setJointSoftLower(jointRow.jointIndex, v)
+                        lowerBox.forceValue(jointRow.softLower)
+                    }
+                }
+                TSpinBox {
+                    id: upperBox
+                    objectName: "softUpper_" + jointRow.jointIndex
+                    width: content.width * 0.3 - 4
+                    height: pane.rowHeight
+                    from: jointRow.mechLower
+                    to: jointRow.mechUpper
+                    step: 1.0
+                    decimals: 2
+                    immediately: false
+                    bind: jointRow.softUpper
+                    tryValue: function(v) {
+                        unitModel.jointTableModel.setJointSoftUpper(jointRow.jointIndex, v)
+                        upperBox.forceValue(jointRow.softUpper)
+                    }
+                }
+            }
+        }
+
+        TTitle { width: content.width; title: qsTr("Base Frame") }
+        PoseEditor {
+            width: content.width
+            model: unitModel.poseModel
+            alignmentVisible: false
+            snappingEnabled: false
+            enabled: false
+        }
+
+        PushButton {
+            id: applyButton
+            objectName: "mechanicalUnitButton"
+            anchors.right: parent.right
+            text: unitModel.isCreateMode ? qsTr("Create") : qsTr("Modify")
+            enabled: pane.buttonEnabled
+            onClicked: pane.apply()
+        }
+        WarningRect {
+            objectName: "mechanicalUnitWarning"
+            width: content.width
+            visible: pane.shownWarning !== ""
+            text: pane.shownWarning
+        }
+    }
+}

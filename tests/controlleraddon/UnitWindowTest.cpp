@@ -1,0 +1,347 @@
+// Mechanical units in the real main window, on the window fixture station
+// with a real controller for its robot and two of the library's tracks: the
+// controller tree's menus open the unit, group and task-frame panes, the
+// Layout pane's device menu the external-axis pane, and a robot mounted on a
+// track rides along with it.
+#include "support/MainWindowDriver.h"
+#include "support/WindowFixtureStation.h"
+
+#include "controller/Controller.h"
+#include "controller/Manager.h"
+#include "esys/ActionManager.h"
+#include "esys/CommandManager.h"
+#include "layout/AttachmentManager.h"
+#include "layout/Device.h"
+#include "layout/DeviceFrame.h"
+#include "layout/Layout.h"
+#include "layout/Manipulator.h"
+#include "motion/Manager.h"
+#include "physics/World.h"
+#include "sdformat/SdfManager.h"
+#include "station/Manager.h"
+#include "station/StationData.h"
+#include "task/DataItem.h"
+#include "task/Manager.h"
+#include "task/Task.h"
+
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+
+namespace {
+
+using Ids = korvelle::test::WindowFixtureIds;
+using korvelle::test::ClickItem;
+using korvelle::test::ClickText;
+using korvelle::test::FindByObjectName;
+using korvelle::test::FindShown;
+using korvelle::test::Screenshot;
+using Pose = vtl::rob::PoseTemplate<double>;
+namespace fs = std::filesystem;
+
+const fs::path kTrack = fs::path(KORVELLE_BIN_DIR) / "library/devices/tracks/Track-3m.vtlib";
+
+Pose at(double x, double y)
+{
+    return Pose(vtl::rob::PosTemplate<double>(x, y, 0), {});
+}
+
+// The fixture station with a controller of the plug-in's own kind for its
+// robot and two tracks behind it.
+void writeStation(const fs::path& file)
+{
+    korvelle::test::WriteWindowFixtureStation(file);
+    vtl::station::Load(file);
+    vtl::task::Init();
+    vtl::layout::Manipulator* robot = vtl::layout::Layout::inst()->manipulators().front();
+    vtl::controller::Controller::Build(Ids::controller, robot, korvelle::test::WindowFixtureTaskFrame());
+    vtl::layout::Device::Build("Track_1", kTrack, at(-1200, -1600));
+    vtl::layout::Device::Build("Track_2", kTrack, at(-1200, 1600));
+    vtl::station::Save();
+    vtl::controller::StopAll();
+    vtl::station::Close();
+    vtl::layout::ResetLayout();
+}
+
+vtl::layout::Device* device(const std::string& name)
+{
+    vtl::layout::Device* found = nullptr;
+    sdf::SdfManager::ForEach<vtl::layout::Device>([&](unsigned, vtl::layout::Device* d) {
+        if (d->getName() == name)
+            found = d;
+    });
+    return found;
+}
+
+unsigned mountingFrame(const std::string& name)
+{
+    auto* track = device(name);
+    return track ? track->getDeviceFrames().front()->getId() : 0u;
+}
+
+vtl::motion::MechanicalUnitGroup* group()
+{
+    for (const auto& [id, g] : vtl::motion::GetMechanicalUnitGroups(Ids::controller))
+        return g;
+    return nullptr;
+}
+
+vtl::controller::Controller* controller()
+{
+    return sdf::SdfManager::ExistsAs<vtl::controller::Controller>(Ids::controller)
+               ? sdf::SdfManager::Get<vtl::controller::Controller>(Ids::controller)
+               : nullptr;
+}
+
+vtl::motion::MechanicalUnit* unitOn(const std::string& track)
+{
+    return vtl::motion::GetMechanicalUnitByMountingFrame(Ids::controller, mountingFrame(track));
+}
+
+QQuickWindow* actionDialog()
+{
+    return korvelle::test::MainWindow()->findChild<QQuickWindow*>(QStringLiteral("actionDialog"));
+}
+
+vtl::CommandManager& commands()
+{
+    return *vtl::CommandManager::inst();
+}
+
+// Opens a pane from a tree row's menu and waits for the dialog.
+QQuickWindow* openFromMenu(const QString& row, const QString& entry)
+{
+    QQuickItem* item = FindShown(row);
+    if (!item || !ClickItem(item, Qt::RightButton) || !ClickText(entry))
+        return nullptr;
+    QQuickWindow* dialog = actionDialog();
+    if (!dialog || !QTest::qWaitFor([&] { return dialog->isVisible(); }, 5000))
+        return nullptr;
+    korvelle::test::Settle();
+    return dialog;
+}
+
+bool clickButton(const char* objectName)
+{
+    QQuickItem* button = FindByObjectName(QString::fromLatin1(objectName));
+    return button && QTest::qWaitFor([&] { return button->isEnabled(); }, 5000) && ClickItem(button);
+}
+
+class UnitWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE), {QStringLiteral(CONTROLLER_PLUGIN_FILE),
+                                                                                     QStringLiteral(TASKDATA_PLUGIN_FILE)});
+        if (!window || !fs::exists(kTrack))
+            return;
+        static QTemporaryDir folder;
+        const auto file = fs::path(folder.path().toStdString()) / "Cell.msln";
+        writeStation(file);
+        opened = vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"),
+                                                          {QString::fromStdString(file.string())}) == QVariant(true);
+    }
+
+    void SetUp() override
+    {
+        if (!window)
+            GTEST_SKIP() << "no X display";
+        ASSERT_TRUE(fs::exists(kTrack)) << "the model library is built with the modellib target";
+        ASSERT_TRUE(opened);
+        ASSERT_NE(controller(), nullptr);
+        ASSERT_NE(group(), nullptr);
+    }
+
+    static inline QQuickWindow* window = nullptr;
+    static inline bool opened = false;
+};
+
+} // namespace
+
+// The steps build on each other: one station, one session.
+TEST_F(UnitWindowTest, UnitsGroupsTaskFrameAndAMountedRobot)
+{
+    ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("Controller")));
+    korvelle::test::Settle();
+
+    // "Create Mechanical Unit" for the first track: its mounting frame and its one joint.
+    QQuickWindow* dialog = openFromMenu(QStringLiteral("Mechanical Unit"), QStringLiteral("Create Mechanical Unit"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->property("title").toString() == "Create Mechanical Unit"; }, 5000));
+    QQuickItem* frames = FindByObjectName(QStringLiteral("mountingFrameBox"));
+    ASSERT_NE(frames, nullptr);
+    EXPECT_EQ(frames->property("currentText").toString(), QStringLiteral("Mounting"));
+    EXPECT_EQ(FindByObjectName(QStringLiteral("externalAxisBox"))->property("currentText").toString(), "Track_1");
+    EXPECT_EQ(FindByObjectName(QStringLiteral("jointTable"))->property("count").toInt(), 1);
+    Screenshot(QStringLiteral("controller_create_unit_pane"), dialog);
+    int index = commands().index();
+    ASSERT_TRUE(clickButton("mechanicalUnitButton"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return unitOn("Track_1") != nullptr; }, 5000));
+    EXPECT_EQ(commands().index(), index + 1);
+    EXPECT_EQ(unitOn("Track_1")->getName(), "MechanismUnit_1");
+    // The pane's joint list reached the unit.
+    ASSERT_EQ(unitOn("Track_1")->getJoints().size(), 1u);
+    EXPECT_EQ(unitOn("Track_1")->getJoints()[0].type, vtl::motion::JointType::Prismatic);
+    EXPECT_DOUBLE_EQ(unitOn("Track_1")->getJoints()[0].softUpper, 2200);
+    EXPECT_NE(FindShown(QStringLiteral("MechanismUnit_1")), nullptr);
+
+    // "Add Mechanical Unit" puts it in the group, which activates it.
+    dialog = openFromMenu(QStringLiteral("mecha_unit_group_1"), QStringLiteral("Add Mechanical Unit"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(FindByObjectName(QStringLiteral("mechanicalUnitBox"))->property("currentText").toString(),
+              "MechanismUnit_1");
+    Screenshot(QStringLiteral("controller_add_unit_pane"), dialog);
+    index = commands().index();
+    ASSERT_TRUE(clickButton("addMechanicalUnitButton"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return unitOn("Track_1")->group != nullptr; }, 5000));
+    EXPECT_TRUE(unitOn("Track_1")->getActivated());
+    EXPECT_EQ(commands().index(), index + 1);
+
+    // The group pane lists it with its dot.
+    dialog = openFromMenu(QStringLiteral("mecha_unit_group_1"), QStringLiteral("Edit Mechanical Unit Group"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_NE(FindByObjectName(QStringLiteral("extaxUnit_MechanismUnit_1")), nullptr);
+    Screenshot(QStringLiteral("controller_group_pane"), dialog);
+    QMetaObject::invokeMethod(dialog, "close");
+
+    // The Layout pane's menu on the second track: "Set as External Axis Unit"
+    // creates the unit and adds it, one step.
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("activityButton_core.layout"))));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("Track_2")) != nullptr; }, 5000));
+    dialog = openFromMenu(QStringLiteral("Track_2"), QStringLiteral("Set as External Axis Unit"));
+    ASSERT_NE(dialog, nullptr);
+    QQuickItem* name = FindByObjectName(QStringLiteral("externalAxisUnitNameInput"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return name->property("text").toString() == "Track_2_1"; }, 5000))
+        << name->property("text").toString().toStdString();
+    Screenshot(QStringLiteral("controller_set_external_axis_pane"), dialog);
+    index = commands().index();
+    ASSERT_TRUE(clickButton("createExternalAxisUnitButton"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return unitOn("Track_2") != nullptr; }, 5000));
+    EXPECT_EQ(unitOn("Track_2")->group, group());
+    EXPECT_FALSE(unitOn("Track_2")->getActivated()) << "Track_1's unit is active already";
+    EXPECT_EQ(commands().index(), index + 1);
+    commands().undo();
+    EXPECT_EQ(unitOn("Track_2"), nullptr);
+    commands().redo();
+    ASSERT_NE(unitOn("Track_2"), nullptr);
+
+    // The group pane activates it, which switches the first one off; "Apply" is one step.
+    ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("Controller")));
+    dialog = openFromMenu(QStringLiteral("mecha_unit_group_1"), QStringLiteral("Edit Mechanical Unit Group"));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("extaxUnit_Track_2_1"))));
+    korvelle::test::Settle();
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("extaxUnitMenuButton"))));
+    ASSERT_TRUE(ClickText(QStringLiteral("Set as Activated")));
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("controller_group_pane_activated"), dialog);
+    index = commands().index();
+    ASSERT_TRUE(clickButton("applyGroupButton"));
+    EXPECT_TRUE(unitOn("Track_2")->getActivated());
+    EXPECT_FALSE(unitOn("Track_1")->getActivated());
+    EXPECT_EQ(commands().index(), index + 1);
+    commands().undo();
+    EXPECT_FALSE(unitOn("Track_2")->getActivated());
+    EXPECT_TRUE(unitOn("Track_1")->getActivated());
+
+    // "Modify Task Frame" with X + 500: a joint target of the task keeps its world place.
+    korvelle::test::Settle();
+    const Pose old = controller()->getTaskFramePose();
+    auto* task = sdf::SdfManager::Get<vtl::task::Task>(Ids::task);
+    const Pose targetPose(vtl::rob::PosTemplate<double>(300, 100, 500), {});
+    auto* target =
+        vtl::task::JointTargetDataItem::Build(task, sdf::SdfManager::GenerateNextId(), {}, "jtarget", targetPose);
+    dialog = openFromMenu(QString::fromStdString(controller()->getName()), QStringLiteral("Modify Task Frame"));
+    ASSERT_NE(dialog, nullptr);
+    dialog->requestActivate();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->isActive(); }, 3000));
+    QTest::keyClick(dialog, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar c : QString::number(old.pos.x + 500, 'f', 3))
+        QTest::keyClick(dialog, c.toLatin1());
+    QTest::keyClick(dialog, Qt::Key_Return);
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("controller_task_frame_pane"), dialog);
+    index = commands().index();
+    ASSERT_TRUE(clickButton("modifyTaskFrameButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(controller()->getTaskFramePose().pos.x - old.pos.x - 500) < 1e-3; },
+                                5000))
+        << controller()->getTaskFramePose().toString();
+    EXPECT_NEAR(controller()->getTaskFramePose().pos.y, old.pos.y, 1e-3);
+    const Pose targetWorld = old * targetPose;
+    EXPECT_LT((controller()->getTaskFramePose() * target->getPose()).pos.distance(targetWorld.pos), 1e-3);
+    EXPECT_EQ(commands().index(), index + 1);
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("controller_task_frame_moved"));
+    commands().undo();
+    EXPECT_NEAR(controller()->getTaskFramePose().pos.x, old.pos.x, 1e-6);
+
+    // The robot mounted on Track_1 (as the home plug-in asks for it): one undo
+    // step, and the robot rides along with the carriage.
+    index = commands().index();
+    vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.attachManipulatorToExternalAxis"),
+                                             {Ids::robot, mountingFrame("Track_1"), false});
+    EXPECT_EQ(commands().index(), index + 1);
+    ASSERT_EQ(group()->manipulatorUnit->baseFrameMovedBy, unitOn("Track_1")->getId());
+    EXPECT_TRUE(unitOn("Track_1")->getActivated());
+    const unsigned trackId = device("Track_1")->getId();
+    const Pose mounted = vtl::physics::GetWorldPose(Ids::robot);
+    vtl::physics::SetJointValues(trackId, {{1, 1500}});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return std::abs(vtl::physics::GetWorldPose(Ids::robot).pos.x - mounted.pos.x - 1500) < 1e-3; }, 5000))
+        << vtl::physics::GetWorldPose(Ids::robot).toString();
+    korvelle::test::Settle(10);
+    Screenshot(QStringLiteral("controller_robot_on_track"));
+    vtl::physics::SetJointValues(trackId, {{1, 0}});
+
+    vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.detachManipulator"), {Ids::robot, true});
+    EXPECT_EQ(commands().index(), index + 2);
+    EXPECT_FALSE(vtl::layout::AttachmentManager::inst()->isAttached(Ids::robot));
+    EXPECT_EQ(unitOn("Track_1"), nullptr) << "detaching deletes the carrier";
+    commands().undo();
+    EXPECT_NE(unitOn("Track_1"), nullptr);
+    commands().undo();
+    EXPECT_FALSE(vtl::layout::AttachmentManager::inst()->isAttached(Ids::robot));
+    EXPECT_EQ(group()->manipulatorUnit->baseFrameMovedBy, 0u);
+
+    // Editing the unit: a soft lower limit above the upper one is refused with a warning.
+    ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("Controller")));
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("controller_before_edit"));
+    dialog = openFromMenu(QStringLiteral("MechanismUnit_1"), QStringLiteral("Edit Mechanical Unit"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->property("title").toString() == "Modify Mechanical Unit"; }, 5000));
+    auto type = [&](const char* field, const QString& text) {
+        QQuickItem* box = FindByObjectName(QString::fromLatin1(field));
+        if (!box || !ClickItem(box))
+            return false;
+        QTest::keyClick(dialog, Qt::Key_A, Qt::ControlModifier);
+        for (const QChar c : text)
+            QTest::keyClick(dialog, c.toLatin1());
+        QTest::keyClick(dialog, Qt::Key_Return);
+        korvelle::test::Settle();
+        return true;
+    };
+    dialog->requestActivate();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->isActive(); }, 3000));
+    ASSERT_TRUE(type("softUpper_1", QStringLiteral("100")));
+    ASSERT_TRUE(type("softLower_1", QStringLiteral("500")));
+    Screenshot(QStringLiteral("controller_modify_unit_inverted_limits"), dialog);
+    QQuickItem* button = FindByObjectName(QStringLiteral("mechanicalUnitButton"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isEnabled());
+    QQuickItem* warning = FindByObjectName(QStringLiteral("mechanicalUnitWarning"));
+    ASSERT_NE(warning, nullptr);
+    EXPECT_TRUE(warning->isVisible());
+    ASSERT_TRUE(type("softLower_1", QStringLiteral("50")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button->isEnabled(); }, 3000));
+    index = commands().index();
+    ASSERT_TRUE(clickButton("mechanicalUnitButton"));
+    EXPECT_EQ(commands().index(), index + 1);
+    EXPECT_DOUBLE_EQ(unitOn("Track_1")->getJoints()[0].softLower, 50);
+    EXPECT_DOUBLE_EQ(unitOn("Track_1")->getJoints()[0].softUpper, 100);
+}

@@ -1,0 +1,20 @@
+#include "esys/PluginManager.h"
+#include "support/ViewTestEnvironment.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// The model's queued connections need an event loop; the window tests a GUI.
+int main(int argc, char** argv)
+{
+    QTemporaryDir home;
+    korvelle::test::PrepareViewTests(argc, argv, home, RESOURCE_ZIP);
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    if (vtl::PluginManager::inst())
+        vtl::PluginManager::inst()->shutdown();
+    return result;
+}
