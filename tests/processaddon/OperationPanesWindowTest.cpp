@@ -189,3 +189,34 @@ TEST_F(OperationPanesWindowTest, SingleFacePagePreviewsRowsOnAPickedRoundedEdge)
     QTest::qWait(500);
     Screenshot(QStringLiteral("process_single_face_zigzag"));
 }
+
+TEST_F(OperationPanesWindowTest, PathGenerationAndCurvePagesShowTheirModels)
+{
+    QObject* pathGen = openPage(QStringLiteral("qrc:/process/PathGenerationPane.qml"),
+                                QStringLiteral("pathGenerationPane"));
+    ASSERT_NE(pathGen, nullptr);
+    ASSERT_TRUE(choose(QStringLiteral("approximationType"), QStringLiteral("Circular")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pathGen->property("approximationType").toInt() == 1; }, 3000));
+    EXPECT_NE(FindShown(QStringLiteral("Max Radius (mm)")), nullptr);
+    QTest::qWait(300);
+    Screenshot(QStringLiteral("process_path_generation_pane"), actionDialog());
+
+    QObject* curve = openPage(QStringLiteral("qrc:/process/CreateCurveMfgPane.qml"),
+                              QStringLiteral("createCurveMfgPane"));
+    ASSERT_NE(curve, nullptr);
+    EXPECT_FALSE(curve->property("generateEnabled").toBool()) << "no curve listed";
+    ASSERT_TRUE(choose(QStringLiteral("referencePlaneList"), QStringLiteral("Select Plane")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return curve->property("referencePlane").toInt() == 3; }, 3000));
+    EXPECT_NE(FindByObjectName(QStringLiteral("selectPlane")), nullptr);
+    QTest::qWait(300);
+    Screenshot(QStringLiteral("process_curve_pane"), actionDialog());
+
+    QObject* seams = openPage(QStringLiteral("qrc:/process/CreateArcSeamMfgPane.qml"),
+                              QStringLiteral("createArcSeamMfgPane"));
+    ASSERT_NE(seams, nullptr);
+    QQuickItem* create = FindByObjectName(QStringLiteral("createButton"));
+    ASSERT_NE(create, nullptr);
+    EXPECT_FALSE(create->isEnabled()) << "both sets are empty";
+    QTest::qWait(300);
+    Screenshot(QStringLiteral("process_arc_seam_pane"), actionDialog());
+}

@@ -44,9 +44,16 @@ Rectangle {
             model: seamModel.sideFaceSelectionModel
             group: inputs
         }
-        TaskSelection {
+        // The task list anchors itself to its parent's top: it gets a
+        // parent of its own.
+        Item {
             Layout.fillWidth: true
-            parentModel: choice
+            implicitHeight: taskChoice.implicitHeight
+            TaskSelection {
+                id: taskChoice
+                width: parent.width
+                parentModel: choice
+            }
         }
         PushButton {
             objectName: "createButton"
