@@ -2,12 +2,16 @@
 // station: each opened alone in the action dialog, picks made as the 3D
 // view reports them, settings chosen in the page's own lists.
 #include "support/MainWindowDriver.h"
+#include "support/StationXml.h"
 #include "support/WindowFixtureStation.h"
 
 #include "esys/ActionManager.h"
 #include "esys/PluginManager.h"
 #include "esys/PluginSpec.h"
 #include "layout/Body.h"
+#include "layout/Layout.h"
+#include "qmlgui/model/TreeSelectionModel.h"
+#include "station/Manager.h"
 #include "qmlgui/MouseHandler.h"
 #include "qmlgui/SignalAssistant.h"
 #include "qmlgui/model/SlotGuard.h"
@@ -23,7 +27,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fstream>
+
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BinTools.hxx>
+#include <TopoDS_Edge.hxx>
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -61,6 +70,29 @@ unsigned frontFillet()
         }
     }
     return found;
+}
+
+// A part "Seam" whose only body is a curve: a straight edge just above the
+// block's top, along x.
+constexpr unsigned SeamPart = 600;
+constexpr unsigned SeamCurve = 601;
+
+void addSeamCurve(const std::filesystem::path& file)
+{
+    vtl::station::Load(file);
+    {
+        std::ofstream out(vtl::GetDataDir() / "seam.brep", std::ios::binary);
+        const TopoDS_Shape seam = BRepBuilderAPI_MakeEdge(gp_Pnt(920, -50, 62), gp_Pnt(1080, -50, 62)).Edge();
+        BinTools::Write(seam, out);
+    }
+    korvelle::test::AppendToStation(
+        "<part id=\"" + std::to_string(SeamPart) + "\"><name>Seam</name><parent>0</parent><body id=\"" +
+        std::to_string(SeamCurve) +
+        "\"><name>Seam_curve</name><geometry><file_type>brep</file_type><uri>station://data/seam.brep</uri>"
+        "</geometry></body></part>");
+    vtl::station::Save();
+    vtl::station::Close();
+    vtl::layout::ResetLayout();
 }
 
 QQuickWindow* actionDialog()
@@ -112,6 +144,7 @@ protected:
         static QTemporaryDir folder;
         const auto file = std::filesystem::path(folder.path().toStdString()) / "Panes.msln";
         korvelle::test::WriteWindowFixtureStation(file);
+        addSeamCurve(file);
         opened = vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"),
                                                           {QString::fromStdString(file.string())}) == QVariant(true);
     }
@@ -190,7 +223,7 @@ TEST_F(OperationPanesWindowTest, SingleFacePagePreviewsRowsOnAPickedRoundedEdge)
     Screenshot(QStringLiteral("process_single_face_zigzag"));
 }
 
-TEST_F(OperationPanesWindowTest, PathGenerationAndCurvePagesShowTheirModels)
+TEST_F(OperationPanesWindowTest, CurvePageTurnsGenerateOnForAListedCurveAndPlane)
 {
     QObject* pathGen = openPage(QStringLiteral("qrc:/process/PathGenerationPane.qml"),
                                 QStringLiteral("pathGenerationPane"));
@@ -205,9 +238,23 @@ TEST_F(OperationPanesWindowTest, PathGenerationAndCurvePagesShowTheirModels)
                               QStringLiteral("createCurveMfgPane"));
     ASSERT_NE(curve, nullptr);
     EXPECT_FALSE(curve->property("generateEnabled").toBool()) << "no curve listed";
+    // The curve field picks; the curve is then selected in the tree.
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("curveSelection"))));
+    auto* list = qvariant_cast<QObject*>(curve->property("curveListModel"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->property("active").toBool(); }, 3000));
+    vtl::gui::TreeSelectionModel::Get()->selectById(SeamCurve, vtl::gui::TreeItemType::Body);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->property("curveCount").toUInt() == 1; }, 3000));
+    ASSERT_TRUE(choose(QStringLiteral("referencePlaneList"), QStringLiteral("XY Plane")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return curve->property("generateEnabled").toBool(); }, 3000));
+    EXPECT_NE(FindShown(QStringLiteral("1 Curves")), nullptr);
+    QTest::qWait(300);
+    Screenshot(QStringLiteral("process_curve_listed"), actionDialog());
+    Screenshot(QStringLiteral("process_curve_listed_view"));
     ASSERT_TRUE(choose(QStringLiteral("referencePlaneList"), QStringLiteral("Select Plane")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return curve->property("referencePlane").toInt() == 3; }, 3000));
     EXPECT_NE(FindByObjectName(QStringLiteral("selectPlane")), nullptr);
+    EXPECT_FALSE(curve->property("generateEnabled").toBool()) << "no plane face picked yet";
     QTest::qWait(300);
     Screenshot(QStringLiteral("process_curve_pane"), actionDialog());
 

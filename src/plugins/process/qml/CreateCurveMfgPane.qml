@@ -43,7 +43,7 @@ Rectangle {
         spacing: 0
 
         CurveSelection {
-            objectName: "curveSelection"
+            objectName: "curvePicks"
             Layout.fillWidth: true
             model: curveModel.curveListModel
         }
