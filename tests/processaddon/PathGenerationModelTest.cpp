@@ -8,6 +8,8 @@
 
 #include <QSignalSpy>
 
+#include <tuple>
+
 namespace {
 
 using plugin::process::CreateCurveMfgModel;
@@ -209,6 +211,37 @@ TEST_F(PathGenLoading, ReadsTheOperationsSettingsElseItsParents)
     EXPECT_EQ(untouched.workAngle(), 3);
     EXPECT_EQ(none.count(), 0);
     EXPECT_THROW(untouched.loadOperation(999999), std::out_of_range);
+}
+
+// The record's fields the model owns, in order, for comparing two records.
+auto owned(const vtl::process::PathGenParams& p)
+{
+    return std::make_tuple(p.sphericalInterpolation, p.zRotation, p.linearInterpolation, p.sphSpinAngle,
+                           p.sphEndSpinAngle, p.workAngle, p.travelAngle, p.spinAngle, p.endWorkAngle,
+                           p.endTravelAngle, p.endSpinAngle, p.normalOffset, p.sideOffset, p.movementAxis,
+                           p.normalAxis, p.alternating, p.mergePaths, p.createMultipleOperations,
+                           int(p.approximationType), p.minDistance, p.maxDistance, p.maxAngle, p.maxRadius,
+                           p.tolerance, p.targetSpacing);
+}
+
+TEST_F(PathGenLoading, StoredSettingsLoadBackUnchanged)
+{
+    PathGenerationModel edited;
+    double value = 1.5;
+    for (const char* key : {"workAngle", "travelAngle", "spinAngle", "endWorkAngle", "endTravelAngle", "endSpinAngle",
+                            "sphSpinAngle", "sphEndSpinAngle", "normalOffset", "sideOffset", "minDistance",
+                            "maxDistance", "maxAngle", "maxRadius", "tolerance", "spacing"})
+        ASSERT_TRUE(edited.setProperty(key, value += 1.25)) << key;
+    edited.setMovementAxis(3);
+    edited.setNormalAxis(1);
+    edited.setApproximationType(PathGenerationModel::Constant);
+    for (const char* flag : {"useLinearInterpolation", "isAlternating", "isSphericalInterpolation", "enableZAxisRotation"})
+        ASSERT_TRUE(edited.setProperty(flag, true)) << flag;
+    edited.setShouldCreateMultipleOperations(true);
+
+    PathGenerationModel loaded;
+    loaded.loadOperation(withPathGen(edited.params()));
+    EXPECT_EQ(owned(loaded.params()), owned(edited.params()));
 }
 
 TEST_F(PathGenLoading, MissingKeysKeepOrDefaultWithoutChangingTheStation)
