@@ -35,9 +35,8 @@ bool isPlanar(const TopoDS_Face& face)
 
 CreateCurveMfgModel::CreateCurveMfgModel()
 {
-    const auto refresh = [this] { createMfgShapes(); };
-    connect(&curveList, &vtl::gui::CurveListModel::curveCountChanged, this, refresh);
-    connect(&curveList, &vtl::gui::CurveListModel::curveReversed, this, refresh);
+    connect(&curveList, &vtl::gui::CurveListModel::curveCountChanged, this, &CreateCurveMfgModel::refresh);
+    connect(&curveList, &vtl::gui::CurveListModel::curveReversed, this, &CreateCurveMfgModel::refresh);
 }
 
 CreateCurveMfgModel::~CreateCurveMfgModel()
@@ -48,8 +47,14 @@ CreateCurveMfgModel::~CreateCurveMfgModel()
 void CreateCurveMfgModel::setReferencePlane(ReferencePlane plane)
 {
     referencePlane = plane;
-    createMfgShapes();
+    refresh();
     emit generateEnabledChanged();
+}
+
+void CreateCurveMfgModel::refresh()
+{
+    // Reached from QML and list signals: a failure is logged, never passed on to Qt.
+    vtl::gui::Guarded(Who, "building the curve paths", [&] { createMfgShapes(); });
 }
 
 QString CreateCurveMfgModel::getSelectedPlaneName() const
@@ -62,14 +67,17 @@ void CreateCurveMfgModel::faceClicked(uint bodyId, uint faceIndex)
     const vtl::geometry::BodyFace clicked(bodyId, faceIndex);
     if (clicked == selectedFace)
         return;
-    TopoDS_Face face;
-    if (!vtl::gui::LookupBodyFace(bodyId, faceIndex, face, Who) || !isPlanar(face))
+    const bool planar = vtl::gui::Guarded(Who, "reading the clicked face", false, [&] {
+        TopoDS_Face face;
+        return vtl::gui::LookupBodyFace(bodyId, faceIndex, face, Who) && isPlanar(face);
+    });
+    if (!planar)
         return;
     selectedFace = clicked;
     PreviewScene::Get().clearSelections();
     vtl::gui::GeometryScene::Get().selectBaseFace(bodyId, faceIndex);
     emit selectedPlaneChanged();
-    createMfgShapes();
+    refresh();
 }
 
 void CreateCurveMfgModel::clearSelectedPlane()
@@ -77,7 +85,7 @@ void CreateCurveMfgModel::clearSelectedPlane()
     selectedFace = {};
     PreviewScene::Get().clearSelections();
     emit selectedPlaneChanged();
-    createMfgShapes();
+    refresh();
 }
 
 bool CreateCurveMfgModel::isGenerateEnabled() const

@@ -51,6 +51,8 @@ signals:
     void selectedPlaneChanged();
 
 private:
+    void refresh();
+
     vtl::gui::CurveListModel curveList{true};
     ReferencePlane referencePlane = XY;
     vtl::geometry::BodyFace selectedFace;
