@@ -26,11 +26,16 @@ PartPane {
 
     ReferenceFrameRow { id: frame; width: pane.fieldWidth }
     PointInput { id: centre; objectName: "centrePoint"; width: pane.fieldWidth; text: qsTr("Center Point X, Y, Z(mm)"); onClicked: pane.selectPoint(centre) }
-    OrientationSpinBox {
-        id: orientation
-        objectName: "orientationInput"
+    // Clicking the orientation deselects the point input.
+    Item {
         width: pane.fieldWidth
-        MouseArea { anchors.fill: parent; propagateComposedEvents: true; onPressed: (mouse) => { pane.selectPoint(null); mouse.accepted = false } }
+        height: orientation.height
+        OrientationSpinBox {
+            id: orientation
+            objectName: "orientationInput"
+            marginValue: 0
+        }
+        TapHandler { onTapped: pane.selectPoint(null) }
     }
     NumberRow {
         id: radius
@@ -38,7 +43,7 @@ PartPane {
         width: pane.fieldWidth
         text: qsTr("Radius (mm)")
         from: 0; to: 50000; step: 1; value: 0
-        onValueChanged: if (Math.abs(diameter.value - 2 * value) > 1e-9) diameter.setValue(2 * value)
+        onValueChanged: if (diameter && Math.abs(diameter.value - 2 * value) > 1e-9) diameter.setValue(2 * value)
     }
     NumberRow {
         id: diameter
@@ -46,6 +51,6 @@ PartPane {
         width: pane.fieldWidth
         text: qsTr("Diameter (mm)")
         from: 0; to: 100000; step: 1; value: 0
-        onValueChanged: if (Math.abs(radius.value - value / 2) > 1e-9) radius.setValue(value / 2)
+        onValueChanged: if (radius && Math.abs(radius.value - value / 2) > 1e-9) radius.setValue(value / 2)
     }
 }

@@ -37,7 +37,7 @@ PartPane {
         width: pane.fieldWidth
         text: qsTr("Radius (mm)")
         from: 0; to: 100000; step: 1; value: 100
-        onValueChanged: if (Math.abs(diameter.value - 2 * value) > 1e-9) diameter.setValue(2 * value)
+        onValueChanged: if (diameter && Math.abs(diameter.value - 2 * value) > 1e-9) diameter.setValue(2 * value)
     }
     NumberRow {
         id: diameter
@@ -45,7 +45,7 @@ PartPane {
         width: pane.fieldWidth
         text: qsTr("Diameter (mm)")
         from: 0; to: 200000; step: 1; value: 200
-        onValueChanged: if (Math.abs(radius.value - value / 2) > 1e-9) radius.setValue(value / 2)
+        onValueChanged: if (radius && Math.abs(radius.value - value / 2) > 1e-9) radius.setValue(value / 2)
     }
     NumberRow { id: height_; objectName: "heightInput"; width: pane.fieldWidth; text: qsTr("Height (mm)"); from: 0; to: 100000; step: 1; value: 100 }
 }

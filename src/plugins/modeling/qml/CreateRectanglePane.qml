@@ -28,11 +28,16 @@ PartPane {
 
     ReferenceFrameRow { id: frame; width: pane.fieldWidth }
     PointInput { id: start; objectName: "startPoint"; width: pane.fieldWidth; text: qsTr("Start Point X, Y, Z(mm)"); onClicked: pane.selectPoint(start) }
-    OrientationSpinBox {
-        id: orientation
-        objectName: "orientationInput"
+    // Clicking the orientation deselects the point input.
+    Item {
         width: pane.fieldWidth
-        MouseArea { anchors.fill: parent; propagateComposedEvents: true; onPressed: (mouse) => { pane.selectPoint(null); mouse.accepted = false } }
+        height: orientation.height
+        OrientationSpinBox {
+            id: orientation
+            objectName: "orientationInput"
+            marginValue: 0
+        }
+        TapHandler { onTapped: pane.selectPoint(null) }
     }
     NumberRow { id: length; objectName: "lengthInput"; width: pane.fieldWidth; text: qsTr("Length (mm)"); from: 0; to: 100000; step: 1 }
     NumberRow { id: width_; objectName: "widthInput"; width: pane.fieldWidth; text: qsTr("Width (mm)"); from: 0; to: 100000; step: 1 }

@@ -12,6 +12,7 @@ Rectangle {
     property string groupId: "Modeling"
     readonly property int iconSize: Math.max(28, ui.toolbarImageSize)
     readonly property bool simpleMode: typeof toolgroupBarModel !== "undefined" && toolgroupBarModel.simpleMode === true
+    readonly property int toolCount: tools.count
     readonly property bool hasToolActions: typeof toolActions !== "undefined" && toolActions !== null
 
     color: typeof ui.titlePageColor !== "undefined" ? ui.titlePageColor : ui.panelColor
@@ -22,7 +23,7 @@ Rectangle {
         height: parent.height - 1
         spacing: typeof ui.menubarMargin === "number" ? ui.menubarMargin : 2
         Repeater {
-            objectName: "modelingTools"
+            id: tools
             model: toolGroupDesc.getToolGroupDescModel(bar.groupId)
             delegate: ToolButton {
                 id: tool
