@@ -6,6 +6,7 @@
 #include "plugins/modeling/ModelingAddon.h"
 #include "plugins/modeling/command/MechanismCommands.h"
 
+#include "layout/MechanismTestSupport.h"
 #include "support/ControllerStub.h"
 #include "support/StationXml.h"
 
@@ -17,6 +18,8 @@
 #include "layout/Part.h"
 #include "layout/Tool.h"
 #include "sdformat/SDF.h"
+
+#include <QSignalSpy>
 
 #include <memory>
 
@@ -193,6 +196,24 @@ TEST_F(MechanismManagerTest, RobotsAreDismantledAndDeletedOutsideTheUndoStack)
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "saveStation");
     EXPECT_EQ(vtl::CommandManager::inst()->count(), 0);
+}
+
+TEST_F(MechanismManagerTest, ImportingARobotReturnsItsIdWithoutAnUndoStep)
+{
+    const auto library = layouttest::makeLibrary(dir, "Robot.vtlib", "manipulator", layouttest::robotXml(11));
+    QSignalSpy done(vtl::CommandManager::inst(), &vtl::CommandManager::commandDone);
+    const QVariant id = vtl::ActionManager::inst()->invokeAction(
+        "vtl.importManipulator",
+        {QStringLiteral("IRB_1"), QString::fromStdString(library.string()), QVariantList{1000, 0, 0, 1, 0, 0, 0}});
+    ASSERT_TRUE(id.isValid());
+    auto* robot = sdf::SdfManager::Get<vtl::layout::Manipulator>(id.toUInt());
+    ASSERT_NE(robot, nullptr);
+    EXPECT_EQ(robot->getName(), "IRB_1");
+    EXPECT_TRUE(robot->getPose().isApprox(pose(1000, 0, 0)));
+    EXPECT_EQ(vtl::CommandManager::inst()->count(), 0);
+    EXPECT_EQ(done.count(), 1);
+    const std::string added = "added:" + std::to_string(id.toUInt()) + ":0";
+    EXPECT_EQ(events.take(), (std::vector<std::string>{"createController", added})) << "the controller first";
 }
 
 } // namespace
