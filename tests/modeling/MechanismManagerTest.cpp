@@ -198,6 +198,22 @@ TEST_F(MechanismManagerTest, RobotsAreDismantledAndDeletedOutsideTheUndoStack)
     EXPECT_EQ(vtl::CommandManager::inst()->count(), 0);
 }
 
+TEST_F(MechanismManagerTest, DismantlingADeviceIsOneUndoStep)
+{
+    MechanismManager::CreateMechanism(detached(
+        "<device id=\"600\"><name>Table</name><link id=\"601\"><name>Base</name><child>300</child></link></device>",
+        "device"));
+    ASSERT_EQ(sdf::SdfManager::Get(kPart)->getObjParentId(), 601u);
+    events.take();
+    vtl::ActionManager::inst()->invokeAction("vtl.dismantleMechanism", {600u});
+    EXPECT_FALSE(sdf::SdfManager::Exists(600));
+    EXPECT_EQ(vtl::CommandManager::inst()->count(), 1);
+    EXPECT_EQ(events.take(), (std::vector<std::string>{"added:300:0", "removed:600:0"}));
+    vtl::CommandManager::inst()->undo();
+    EXPECT_TRUE(sdf::SdfManager::Exists(600));
+    EXPECT_EQ(sdf::SdfManager::Get(kPart)->getObjParentId(), 601u);
+}
+
 TEST_F(MechanismManagerTest, ImportingARobotReturnsItsIdWithoutAnUndoStep)
 {
     const auto library = layouttest::makeLibrary(dir, "Robot.vtlib", "manipulator", layouttest::robotXml(11));
