@@ -1,0 +1,59 @@
+// The plug-in object: what it asks of the core, and the copy-orientation check.
+#include "HomeTestSupport.h"
+
+#include "plugins/home/HomeAddon.h"
+
+#include "esys/ActionManager.h"
+
+#include <QJsonDocument>
+
+namespace {
+
+// Stands in for the core plug-in and records the calls by name.
+class FakeCore : public QObject {
+    Q_OBJECT
+public:
+    QStringList calls;
+    Q_INVOKABLE void addToolGroup(const QString& id, const QString& title, const QString& url, bool current)
+    {
+        calls << QStringLiteral("addToolGroup %1 %2 %3 %4").arg(id, title, url, current ? "true" : "false");
+    }
+    Q_INVOKABLE void addPanel(const QString& id, const QString& title, const QString& url)
+    {
+        calls << QStringLiteral("addPanel %1 %2 %3").arg(id, title, url);
+    }
+    Q_INVOKABLE void addStatusControl(const QString& url) { calls << QStringLiteral("addStatusControl %1").arg(url); }
+};
+
+} // namespace
+
+TEST(HomeAddon, InitializeAddsTheToolGroupThePanelAndTheStatusField)
+{
+    hometest::TempFolder library;
+    hometest::EnvOverride env("KORVELLE_LIBRARY", library.path().string());
+    plugin::home::HomeAddon addon;
+    FakeCore core;
+    addon.setCore(&core);
+    EXPECT_TRUE(addon.initialize());
+    EXPECT_EQ(core.calls, (QStringList{"addToolGroup Home Home qrc:/home/HomeMenuBar.qml false",
+                                       "addPanel Event Event qrc:/home/EventLogView.qml",
+                                       "addStatusControl qrc:/home/HomeStatusBar.qml"}));
+}
+
+TEST(HomeAddon, CanApplyCopyOrientOnlyForACopyOrientTextNamingATreeItem)
+{
+    using plugin::home::HomeAddon;
+    const struct {
+        QVariantList args;
+        const char* what;
+    } refused[] = {{{}, "empty"},
+                   {{QStringLiteral("not json")}, "not JSON"},
+                   {{QStringLiteral("[1, 2]")}, "array"},
+                   {{QStringLiteral(R"({"type": "copy_pose", "src": 5})")}, "other type"},
+                   {{QStringLiteral(R"({"type": "copy_orient", "src": 987654})")}, "unknown source"},
+                   {{QStringLiteral(R"({"type": "copy_orient"})")}, "no source"}};
+    for (const auto& c : refused)
+        EXPECT_FALSE(HomeAddon::CanApplyCopyOrient(c.args)) << c.what;
+}
+
+#include "HomeAddonTest.moc"

@@ -1,0 +1,20 @@
+#include "esys/PluginManager.h"
+#include "support/ViewTestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+// The models need an event loop and a QML engine; the window tests a display.
+int main(int argc, char** argv)
+{
+    QTemporaryDir home;
+    korvelle::test::PrepareViewTests(argc, argv, home, RESOURCE_ZIP);
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    if (vtl::PluginManager::inst())
+        vtl::PluginManager::inst()->shutdown();
+    return result;
+}
