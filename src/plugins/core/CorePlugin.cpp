@@ -9,6 +9,7 @@
 #include "plugins/core/SimulationActions.h"
 #include "plugins/core/StationCommands.h"
 #include "plugins/core/Theme.h"
+#include "plugins/core/TitleBarModel.h"
 
 #include "esys/ActionManager.h"
 #include "esys/CommandLineParser.h"
@@ -42,6 +43,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QUndoStack>
+#include <QUrl>
 
 #include <algorithm>
 #include <memory>
@@ -112,7 +114,8 @@ CorePlugin::CorePlugin(QObject* parent)
       m_signalBridge(new SignalBridge(this)),
       m_options(new OptionsModel(this)),
       m_station(new StationCommands(this)),
-      m_simulation(new SimulationActions(m_station, this))
+      m_simulation(new SimulationActions(m_station, this)),
+      m_titleBar(new TitleBarModel(this))
 {
     installPluginTranslator(QStringLiteral("coreaddon"));
     if (QCoreApplication::instance())
@@ -121,6 +124,7 @@ CorePlugin::CorePlugin(QObject* parent)
     connect(vtl::ActionManager::inst(), &vtl::ActionManager::actionFailed, this,
             [this](const QString& name, const QString& error) { showMessage(tr("%1 failed: %2").arg(name, error)); });
     connect(m_actions, &ActionProxy::messageRequested, this, &CorePlugin::showMessage);
+    connect(m_titleBar, &TitleBarModel::holdSavedChanged, m_station, &StationCommands::setSaveHeld);
 }
 
 CorePlugin::~CorePlugin()
@@ -129,7 +133,7 @@ CorePlugin::~CorePlugin()
     if (m_engine && m_engine->parent() != this) {
         // The shared context must not keep pointers to objects about to go.
         QQmlContext* context = m_engine->rootContext();
-        for (const char* name : {"ui", "vtl", "vtlcore", "vtlstation", "signalBridge", "optionsModel"})
+        for (const char* name : {"ui", "vtl", "vtlcore", "vtlstation", "signalBridge", "optionsModel", "titleBarModel"})
             context->setContextProperty(QString::fromLatin1(name), QVariant());
     }
 }
@@ -171,6 +175,7 @@ bool CorePlugin::initialize()
     context->setContextProperty(QStringLiteral("vtlstation"), m_station);
     context->setContextProperty(QStringLiteral("signalBridge"), m_signalBridge);
     context->setContextProperty(QStringLiteral("optionsModel"), m_options);
+    context->setContextProperty(QStringLiteral("titleBarModel"), m_titleBar);
     m_actions->setEngine(engine());
     m_options->setEngine(engine());
     addModuleImportPaths(*engine());
@@ -470,6 +475,14 @@ void CorePlugin::deleteSelection()
 QList<unsigned> CorePlugin::getSelectedIdList() const
 {
     return {};
+}
+
+bool CorePlugin::hasResource(const QString& url) const
+{
+    const QUrl resource(url);
+    if (resource.scheme() == QStringLiteral("qrc"))
+        return QFileInfo::exists(QLatin1Char(':') + resource.path());
+    return resource.isLocalFile() && QFileInfo::exists(resource.toLocalFile());
 }
 
 QAbstractItemModel* CorePlugin::toolGroups() const { return m_toolGroups; }

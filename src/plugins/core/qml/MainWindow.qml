@@ -735,6 +735,12 @@ ApplicationWindow {
                 libraryGallery.item.show(kind)
         }
     }
+    // The tool actions of the tool-group bars (the "toolActions" of their panes).
+    readonly property var toolActions: toolActionsLoader.item
+    Loader {
+        id: toolActionsLoader
+        source: "qrc:/core/ToolActions.qml"
+    }
     // What plug-in code asks of "the" dialog goes to the child while it shows.
     function routedActionDialog() { return childActionDialog && childActionDialog.visible ? childActionDialog : actionDialog }
     Connections {
