@@ -112,7 +112,8 @@ protected:
         workFolder = work.path();
         window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
                                                 {QStringLiteral(HOME_PLUGIN_FILE),
-                                                 QStringLiteral(CONTROLLER_PLUGIN_FILE)});
+                                                 QStringLiteral(CONTROLLER_PLUGIN_FILE),
+                                                 QStringLiteral(MODELING_PLUGIN_FILE)});
     }
 
     void SetUp() override
