@@ -73,7 +73,7 @@ TEST_F(CatalogueTest, OfflineOnlyLocalModelsShowByNameWithLibraryPreviews)
 
 TEST_F(CatalogueTest, AReachableWebLibraryAddsRemoteModelsAfterTheLocalOnes)
 {
-    WebLibraryServer server("Zeta-5.vtlib", "zip");
+    WebLibraryServer server(WebLibraryServer::Files{{"Zeta-5.vtlib", "zip"}});
     const QString base = QString::fromStdString(server.address());
     RobotLibraryModel catalogue(WebLibrary(base + "/download/library", base + "/preview"), nullptr);
     ASSERT_TRUE(catalogue.webLibraryReachable());
@@ -139,7 +139,7 @@ TEST_F(CatalogueTest, RobotListOfABrandIgnoresCase)
 
 TEST_F(CatalogueTest, ARemoteModelIsFetchedIntoTheLibraryAndAMissingOneFails)
 {
-    WebLibraryServer server("Zeta-5.vtlib", std::string(2000, 'z'));
+    WebLibraryServer server(WebLibraryServer::Files{{"Zeta-5.vtlib", std::string(2000, 'z')}});
     const QString base = QString::fromStdString(server.address());
     const WebLibrary web(base + "/download/library", base + "/preview");
     RobotLibraryModel catalogue(web, nullptr);

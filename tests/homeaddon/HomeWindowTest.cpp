@@ -2,15 +2,19 @@
 // model library the program ships (copied into an empty library folder at
 // start): a new station, robots, a tool, a track and a positioner from the
 // galleries of the "Home" tools, seen in the 3D view; saved, closed and
-// opened again.
+// opened again. Two of the arms are on a web library only, one of which
+// fails once.
 #include "support/MainWindowDriver.h"
+#include "WebLibraryServer.h"
 
 #include "app/vantrel/LibrarySeed.h"
+#include "common/ZipManager.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "layout/Device.h"
 #include "layout/Manipulator.h"
 #include "layout/Tool.h"
+#include "qmlgui/VantrelSettings.h"
 #include "qmlgui/model/StationDataModel.h"
 #include "rob/Pose.h"
 #include "sdformat/SdfManager.h"
@@ -27,6 +31,8 @@
 #include <QVector3D>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -108,8 +114,24 @@ protected:
         static QTemporaryDir library;
         static QTemporaryDir work;
         qputenv("KORVELLE_LIBRARY", library.path().toUtf8());
+        const fs::path robots = fs::path(library.path().toStdString()) / "robots";
         vtl::startup::SeedLibrary(fs::path(KORVELLE_BIN_DIR) / "library", library.path().toStdString());
         workFolder = work.path();
+        // Two arms move to the web library: ArmP-2000, and Arm6-700, whose first download fails.
+        hometest::WebLibraryServer::Files files;
+        hometest::WebLibraryServer::Files previews;
+        for (const std::string name : {"ArmP-2000", "Arm6-700"}) {
+            const fs::path file = robots / (name + ".vtlib");
+            std::ifstream in(file, std::ios::binary);
+            files[name + ".vtlib"] = std::string(std::istreambuf_iterator<char>(in), {});
+            previews[name] = vtl::common::ZipManager::Read(file, "preview.png").str();
+            in.close();
+            fs::remove(file);
+        }
+        static hometest::WebLibraryServer server(files, previews, "Arm6-700.vtlib");
+        const QString web = QString::fromStdString(server.address());
+        VantrelSettings().setValue(QStringLiteral("web_library/download_url"), web + QStringLiteral("/download/library"));
+        VantrelSettings().setValue(QStringLiteral("web_library/preview_url"), web + QStringLiteral("/preview"));
         window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
                                                 {QStringLiteral(HOME_PLUGIN_FILE),
                                                  QStringLiteral(CONTROLLER_PLUGIN_FILE),
@@ -193,8 +215,14 @@ TEST_F(HomeWindowTest, LibraryModelsGoIntoTheStationAndTheViewAndComeBackAfterSa
     auto* commands = vtl::CommandManager::inst();
     auto count = [](sdf::ObjectType type) { return sdf::SdfManager::inst()->getObjects(type).size(); };
 
-    // Three robots, from both families; a robot import is no undo step.
+    // Three robots, from both families; a robot import is no undo step. The
+    // first is fetched from the web library as its pane opens.
     ASSERT_TRUE(openFromGallery(QStringLiteral("importRobot"), QStringLiteral("ArmP")));
+    QQuickItem* download = FindByObjectName(QStringLiteral("downloadText"));
+    ASSERT_NE(download, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([download] {
+        return download->property("text").toString() == QStringLiteral("Downloading model... 100%");
+    }, 20000)) << download->property("text").toString().toStdString();
     Screenshot(QStringLiteral("home_robot_pane"), FindByObjectName(QStringLiteral("importManipulatorPane"))->window());
     const int undoCount = commands->count();
     placeAt(QStringLiteral("robotPoseEditor"), {0, 0, 0});
@@ -210,13 +238,25 @@ TEST_F(HomeWindowTest, LibraryModelsGoIntoTheStationAndTheViewAndComeBackAfterSa
     Settle(10);
     Screenshot(QStringLiteral("home_robot_imported"));
 
-    for (const auto& [name, y] : {std::pair{QStringLiteral("Arm6-1400"), 1800.0f}, {QStringLiteral("Arm6-700"), -1500.0f}}) {
-        ASSERT_TRUE(openFromGallery(QStringLiteral("importRobot"), QStringLiteral("Arm6")));
-        if (name != QStringLiteral("Arm6-1400"))
-            ASSERT_TRUE(choose(QStringLiteral("robotBox"), name));
-        placeAt(QStringLiteral("robotPoseEditor"), {0, y, 0});
-        ASSERT_TRUE(clickWhenEnabled(QStringLiteral("importRobotButton")));
-    }
+    ASSERT_TRUE(openFromGallery(QStringLiteral("importRobot"), QStringLiteral("Arm6")));
+    placeAt(QStringLiteral("robotPoseEditor"), {0, 1800, 0});
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("importRobotButton")));
+    // The remote arm's first download fails, which keeps Import off; chosen
+    // again, it comes.
+    ASSERT_TRUE(openFromGallery(QStringLiteral("importRobot"), QStringLiteral("Arm6")));
+    ASSERT_TRUE(choose(QStringLiteral("robotBox"), QStringLiteral("Arm6-700")));
+    download = FindByObjectName(QStringLiteral("downloadText"));
+    ASSERT_TRUE(QTest::qWaitFor([download] {
+        return download->property("text").toString() == QStringLiteral("Downloading model... Failed!");
+    }, 20000)) << download->property("text").toString().toStdString();
+    EXPECT_FALSE(FindByObjectName(QStringLiteral("importRobotButton"))->isEnabled());
+    Screenshot(QStringLiteral("home_robot_download_failed"), download->window());
+    ASSERT_TRUE(choose(QStringLiteral("robotBox"), QStringLiteral("Arm6-700")));
+    ASSERT_TRUE(QTest::qWaitFor([download] {
+        return download->property("text").toString() == QStringLiteral("Downloading model... 100%");
+    }, 20000)) << download->property("text").toString().toStdString();
+    placeAt(QStringLiteral("robotPoseEditor"), {0, -1500, 0});
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("importRobotButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return count(sdf::ObjectType::Manipulator) == 3; }, 5000));
 
     // A tool, a 5 m mirrored track and a positioner: one undo step each.

@@ -1,20 +1,23 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
 namespace hometest {
 
-// A web library on 127.0.0.1 for the tests: serves "/download/library/robots/<file>"
-// with `body` for the file names it knows, 404 for others, and answers probes.
+// A web library on 127.0.0.1 for the tests. "/download/library/robots/<file>"
+// answers with the bytes given for that file and "/preview/robots/<name>/preview.png"
+// with the preview given for that name; anything else is 404. A file listed
+// in `failOnce` is answered 404 the first time it is asked for.
 class WebLibraryServer {
 public:
-    explicit WebLibraryServer(std::string knownFile, std::string body);
+    using Files = std::map<std::string, std::string>;
+    explicit WebLibraryServer(Files files, Files previews = {}, std::string failOnce = {});
     ~WebLibraryServer();
     WebLibraryServer(const WebLibraryServer&) = delete;
     WebLibraryServer& operator=(const WebLibraryServer&) = delete;
 
-    int port() const;
     // "http://127.0.0.1:<port>"
     std::string address() const;
 
