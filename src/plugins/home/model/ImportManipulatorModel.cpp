@@ -13,6 +13,7 @@
 #include "simulation/Simulation.h"
 #include "visual/Scene.h"
 
+#include <QFileInfo>
 #include <QPointer>
 #include <QSet>
 #include <QUrl>
@@ -116,7 +117,10 @@ void ImportManipulatorModel::downloadModel(const QString& url)
     vtl::network::WebDownloader::Download(
         QUrl(url, QUrl::TolerantMode), file,
         [self, file](unsigned percent, bool ok) {
-            // The last report of a download is (100, ok) or a failure.
+            // All bytes received is reported before the file is in place:
+            // the import waits for the file.
+            if (ok && percent == 100 && !QFileInfo::exists(file))
+                percent = 99;
             if (!ok || percent == 100)
                 downloading().remove(file);
             if (self)
