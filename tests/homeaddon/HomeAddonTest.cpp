@@ -56,4 +56,19 @@ TEST(HomeAddon, CanApplyCopyOrientOnlyForACopyOrientTextNamingATreeItem)
         EXPECT_FALSE(HomeAddon::CanApplyCopyOrient(c.args)) << c.what;
 }
 
+TEST(HomeAddon, InvokablesAnswerCallsByNameWithTheSharedValueTypes)
+{
+    plugin::home::HomeAddon addon;
+    std::vector<std::string> brands;
+    const QStringList used{"KUKA", "kuka"};
+    ASSERT_TRUE(QMetaObject::invokeMethod(&addon, "setUsedRobotBrands", Q_ARG(QStringList, used)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&addon, "getRobotBrands", Q_RETURN_ARG(std::vector<std::string>, brands)));
+    EXPECT_EQ(brands, std::vector<std::string>{"KUKA"});
+    QMetaObject::invokeMethod(&addon, "setUsedRobotBrands", Q_ARG(QStringList, QStringList()));
+    std::optional<std::vector<vtl::NamePath>> robots{std::vector<vtl::NamePath>{}};
+    ASSERT_TRUE(QMetaObject::invokeMethod(&addon, "getRobotList", Q_RETURN_ARG(std::optional<std::vector<vtl::NamePath>>, robots),
+                                          Q_ARG(std::string, std::string("abb"))));
+    EXPECT_FALSE(robots.has_value()) << "no robot of that brand: no value rather than an empty list";
+}
+
 #include "HomeAddonTest.moc"
