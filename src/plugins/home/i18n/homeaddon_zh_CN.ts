@@ -9,7 +9,7 @@
     </message>
 </context>
 <context>
-    <name>HomeAddon</name>
+    <name>plugin::home::HomeAddon</name>
     <message>
         <source>Home</source>
         <translation>基本</translation>
@@ -59,7 +59,7 @@
     </message>
 </context>
 <context>
-    <name>ImportPositionerModel</name>
+    <name>plugin::home::ImportPositionerModel</name>
     <message>
         <source>Import Positioner</source>
         <translation>导入变位机</translation>
@@ -97,7 +97,7 @@
     </message>
 </context>
 <context>
-    <name>ImportSysTrackModel</name>
+    <name>plugin::home::ImportSysTrackModel</name>
     <message>
         <source>Import Device</source>
         <translation>导入设备</translation>
@@ -139,7 +139,7 @@
     </message>
 </context>
 <context>
-    <name>ImportToolModel</name>
+    <name>plugin::home::ImportToolModel</name>
     <message>
         <source>Import Tool</source>
         <translation>导入工具</translation>
