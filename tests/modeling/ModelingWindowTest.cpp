@@ -3,11 +3,15 @@
 // mouse on a new station.
 #include "support/MainWindowDriver.h"
 
+#include "plugins/modeling/MechanismManager.h"
+
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "layout/Body.h"
 #include "layout/Part.h"
+#include "sdformat/SDF.h"
 #include "sdformat/SdfManager.h"
+#include "sdformat/Element.h"
 #include "station/Uri.h"
 
 #include <gtest/gtest.h>
@@ -297,6 +301,44 @@ TEST_F(ModelingWindowTest, PanesCheckTheirInputs)
     EXPECT_NE(FindShown(QStringLiteral("Point3  (0.0 50.0 0.0)")), nullptr);
     korvelle::test::Settle(4);
     Screenshot(QStringLiteral("modeling_polyline_pane"), actionDialog());
+}
+
+TEST_F(ModelingWindowTest, ALayoutMenuDismantlesAToolAsOneUndoStep)
+{
+    ASSERT_NE(openFromMenu(QStringLiteral("createSolid"), QStringLiteral("Cylinder")), nullptr);
+    const std::string name = FindByObjectName(QStringLiteral("partNameInput"))->property("text").toString().toStdString();
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createButton"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return partNamed(name) != 0; }, 5000));
+    const unsigned part = partNamed(name);
+
+    // A tool made of the part, as the mechanism definition compiles one.
+    const unsigned tool = sdf::SdfManager::GenerateNextId();
+    const unsigned link = sdf::SdfManager::GenerateNextId();
+    const std::string xml = "<?xml version=\"1.0\"?><sdf version=\"1.0\"><station><tool id=\"" + std::to_string(tool) +
+                            "\"><name>Gripper</name><pose>300 0 0 1 0 0 0</pose><link id=\"" + std::to_string(link) +
+                            "\"><name>Base</name><child>" + std::to_string(part) + "</child></link></tool></station></sdf>";
+    auto element = sdf::SDF::ReadSdfFromString(xml)->Root()->get("station")->get("tool");
+    element->removeFromParent();
+    plugin::modeling::MechanismManager::CreateMechanism(element);
+    ASSERT_EQ(sdf::SdfManager::Get(part)->getObjParentId(), link);
+
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("activityButton_core.layout"))));
+    QQuickItem* row = FindShown(QStringLiteral("Gripper"));
+    ASSERT_NE(row, nullptr) << "the Layout tree shows the tool";
+    korvelle::test::Settle(8);
+    Screenshot(QStringLiteral("modeling_tool_in_layout"));
+    const int before = vtl::CommandManager::inst()->count();
+    ASSERT_TRUE(ClickItem(row, Qt::RightButton));
+    ASSERT_NE(FindShown(QStringLiteral("Dismantle")), nullptr);
+    Screenshot(QStringLiteral("modeling_layout_menu"));
+    ASSERT_TRUE(ClickText(QStringLiteral("Dismantle")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sdf::SdfManager::Exists(tool); }, 5000));
+    EXPECT_EQ(sdf::SdfManager::Get(part)->getObjParentId(), 0u);
+    EXPECT_EQ(vtl::CommandManager::inst()->count(), before + 1);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
+    EXPECT_TRUE(sdf::SdfManager::Exists(tool));
+    EXPECT_EQ(sdf::SdfManager::Get(part)->getObjParentId(), link);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("activityButton_core.layout"))));
 }
 
 } // namespace

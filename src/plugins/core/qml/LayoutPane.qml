@@ -18,6 +18,8 @@ Item {
     }
     Component.onDestruction: if (hub && treeModel) hub.removeSelectionModelMap(treeModel)
 
+    LayoutMenu { id: layoutMenu }
+
     TTreeView {
         id: tree
         objectName: "layoutTree"
@@ -28,6 +30,11 @@ Item {
         visibleCheckBoxEnabled: true
         // Folded and removed rows drop their delegates rather than keep them pooled.
         reuseItems: false
+        delegate: TTreeViewDelegate {
+            id: row
+            onRightClicked: layoutMenu.openFor(model.id === undefined ? 0 : model.id,
+                                               model.type === undefined ? -1 : model.type, row)
+        }
 
         // A freshly filled tree opens its top-level rows once.
         Timer {
