@@ -9,6 +9,8 @@
 #include "esys/CommandManager.h"
 #include "layout/Device.h"
 #include "layout/LayoutApi.h"
+#include "layout/Manipulator.h"
+#include "layout/Wrist.h"
 #include "layout/Mechanism.h"
 #include "layout/Tool.h"
 #include "sdformat/Element.h"
@@ -133,4 +135,16 @@ TEST_F(ImportCommandTest, ABrokenEntryIsRefusedAndNothingIsPushed)
     EXPECT_EQ(vtl::CommandManager::inst()->count(), 0);
     EXPECT_EQ(sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Tool).size(), objects);
     EXPECT_EQ(vtl::GetStationElem()->children("tool").begin(), vtl::GetStationElem()->children("tool").end());
+}
+
+TEST_F(ImportCommandTest, AnImportedToolIsReadyForARobotsWrist)
+{
+    const unsigned id = invoke("vtl.importTool", {QStringLiteral("G"), QString::fromStdString(gripper.string()),
+                                                  QVector3D(), QQuaternion()});
+    auto* tool = sdf::SdfManager::Get<vtl::layout::Tool>(id);
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->getToolFrames().size(), 2u) << "the gripper's two tool frames";
+    auto* robot = vtl::layout::Manipulator::Build("R", BuiltLibrary() / "robots/Arm6-700.vtlib", Pose());
+    EXPECT_TRUE(tool->canAttachTo(robot->getWrist()));
+    vtl::layout::RemoveManipulatorWithGeometry(robot->getId());
 }
