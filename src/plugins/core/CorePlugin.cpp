@@ -2,6 +2,7 @@
 
 #include "plugins/core/ActionProxy.h"
 #include "plugins/core/ExportActions.h"
+#include "plugins/core/LibraryActions.h"
 #include "plugins/core/OptionsModel.h"
 #include "plugins/core/ShellListModel.h"
 #include "plugins/core/SignalBridge.h"
@@ -185,6 +186,7 @@ bool CorePlugin::initialize()
     m_station->registerActions([this](const QString& text) { showMessage(text); });
     vtl::ActionManager::inst()->registerSlot(QStringLiteral("vtl.deleteSelection"), this, [] { deleteSelection(); });
     RegisterExportActions(this, engine(), m_station->bindableStationOpen());
+    RegisterLibraryActions(this, engine(), m_station->bindableStationOpen());
     // The GUI start published the layout tree on the first engine only.
     context->setContextProperty(QStringLiteral("layoutModel"), vtl::gui::LayoutModel::Get());
     context->setContextProperty(QStringLiteral("treeSelectionModel"), vtl::gui::TreeSelectionModel::Get());

@@ -122,6 +122,8 @@ signals:
     void eulerFormatChanged();
     void messageChanged();
     void rightPaneChanged();
+    // The window opens its gallery of the model library: "robot", "tool" or "device".
+    void galleryRequested(const QString& kind);
 
 private:
     QQmlEngine* engine();

@@ -721,6 +721,20 @@ ApplicationWindow {
         id: actionDialogs
         source: "qrc:/core/ActionDialogs.qml"
     }
+    // The model library's galleries, opened by the "Home" tools.
+    Loader {
+        id: libraryGallery
+        active: false
+        source: "qrc:/core/LibraryGallery.qml"
+    }
+    Connections {
+        target: vtlcore
+        function onGalleryRequested(kind) {
+            libraryGallery.active = true
+            if (libraryGallery.item)
+                libraryGallery.item.show(kind)
+        }
+    }
     // The tool actions of the tool-group bars (the "toolActions" of their panes).
     readonly property var toolActions: toolActionsLoader.item
     Loader {
