@@ -62,6 +62,8 @@ packages=(
   qml6-module-qtcharts qt6-charts-dev
   # the exporter's tests read KRL programs with vim's syntax file (syntax/krl.vim)
   vim
+  # the home plug-in's tests stand in for the web model library with a local HTTP server
+  libcpp-httplib-dev
 )
 
 missing=()

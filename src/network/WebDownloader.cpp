@@ -68,10 +68,25 @@ void WebDownloader::Init()
 
 void WebDownloader::Download(const QUrl& url, const QString& path, Callback callback)
 {
-    inst()->download(url, path, std::move(callback));
+    inst()->download(url, path, std::move(callback), -1);
 }
 
-void WebDownloader::download(const QUrl& url, const QString& path, Callback callback)
+void WebDownloader::Download(const QUrl& url, const QString& path, Callback callback, qint64 maxBytes)
+{
+    inst()->download(url, path, std::move(callback), maxBytes);
+}
+
+bool WebDownloader::stopOversized(QNetworkReply* reply, DownloadTask& task, qint64 size)
+{
+    if (task.maxBytes < 0 || size <= task.maxBytes || !task.error.isEmpty())
+        return false;
+    logTrace("download exceeds its size limit");
+    task.error = QStringLiteral("too large");
+    reply->abort();
+    return true;
+}
+
+void WebDownloader::download(const QUrl& url, const QString& path, Callback callback, qint64 maxBytes)
 {
     logTrace(vtl::common::format("download {} to {}", url.toDisplayString().toStdString(),
                                  path.toStdString()));
@@ -108,7 +123,7 @@ void WebDownloader::download(const QUrl& url, const QString& path, Callback call
         return;
     }
 
-    tasks.insert(reply, DownloadTask{std::move(callback), file, QString()});
+    tasks.insert(reply, DownloadTask{std::move(callback), file, QString(), maxBytes});
     connect(reply, &QNetworkReply::readyRead, this, &WebDownloader::onReplyReadyRead);
     connect(reply, &QNetworkReply::finished, this, &WebDownloader::onReplyFinished);
     connect(reply, &QNetworkReply::downloadProgress, this, &WebDownloader::onDownloadProgress);
@@ -119,6 +134,8 @@ void WebDownloader::onReplyReadyRead()
     auto* reply = qobject_cast<QNetworkReply*>(sender());
     auto it = tasks.find(reply);
     if (it == tasks.end() || !it->error.isEmpty() || !it->file)
+        return;
+    if (stopOversized(reply, *it, it->file->size() + reply->bytesAvailable()))
         return;
     if (it->file->write(reply->readAll()) == -1) {
         it->error = it->file->errorString();
@@ -133,6 +150,8 @@ void WebDownloader::onDownloadProgress(qint64 received, qint64 total)
     auto* reply = qobject_cast<QNetworkReply*>(sender());
     auto it = tasks.find(reply);
     if (it == tasks.end())
+        return;
+    if (stopOversized(reply, *it, std::max(received, total)))
         return;
     unsigned int progress = 0;
     // Without an announced size (total -1) the progress stays 0 until the end.

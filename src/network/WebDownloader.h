@@ -28,6 +28,9 @@ public:
     static void Init();
     // Starts fetching url into the file path and returns at once.
     static void Download(const QUrl& url, const QString& path, Callback callback);
+    // As Download; a reply that announces or brings more than maxBytes is
+    // stopped and fails, and the target stays as it was.
+    static void Download(const QUrl& url, const QString& path, Callback callback, qint64 maxBytes);
 
     // Drops every running download (without reports) and the network manager.
     void releaseNetwork();
@@ -46,10 +49,13 @@ private:
         // Writes beside the target and replaces it only on success.
         QSaveFile* file = nullptr;
         QString error;
+        qint64 maxBytes = -1;
     };
 
     WebDownloader();
-    void download(const QUrl& url, const QString& path, Callback callback);
+    void download(const QUrl& url, const QString& path, Callback callback, qint64 maxBytes);
+    // Stops a reply that brings more than its task allows; true when stopped.
+    bool stopOversized(QNetworkReply* reply, DownloadTask& task, qint64 size);
 
     QNetworkAccessManager* manager = nullptr;
     QHash<QNetworkReply*, DownloadTask> tasks;

@@ -174,6 +174,34 @@ TEST_F(StationCommandsTest, Autosave_WritesTheBackupOnItsTimerOnlyWhenModifiedAn
     EXPECT_FALSE(QFile::exists(backup));
 }
 
+TEST_F(StationCommandsTest, HoldSaved_SavesAndAutosavesWaitUntilReleased)
+{
+    ASSERT_EQ(invoke("vtl.newStation", {QStringLiteral("Cell"), path(QStringLiteral("work"))}), QVariant(true));
+    QObject* titleBar =
+        qvariant_cast<QObject*>(esystest::engine().rootContext()->contextProperty(QStringLiteral("titleBarModel")));
+    ASSERT_NE(titleBar, nullptr);
+    QSignalSpy saved(station, SIGNAL(stationSaved(QString)));
+    QSignalSpy autosaved(station, SIGNAL(autosaved(QString)));
+
+    ASSERT_TRUE(titleBar->setProperty("holdSaved", true));
+    vtl::CommandManager::inst()->pushInternal(new QUndoCommand(QStringLiteral("edit")));
+    EXPECT_NE(invoke("vtl.saveStation"), QVariant(true)) << "a held station is not saved";
+    bool done = true;
+    QMetaObject::invokeMethod(station, "autoSave", Q_RETURN_ARG(bool, done));
+    EXPECT_FALSE(done);
+    vtl::broker::SignalBroker::saveStation();
+    EXPECT_EQ(saved.count(), 0);
+    EXPECT_EQ(autosaved.count(), 0);
+
+    // Releasing runs the save that waited, once.
+    ASSERT_TRUE(titleBar->setProperty("holdSaved", false));
+    EXPECT_EQ(saved.count(), 1);
+    EXPECT_EQ(autosaved.count(), 0);
+    ASSERT_TRUE(titleBar->setProperty("holdSaved", true));
+    ASSERT_TRUE(titleBar->setProperty("holdSaved", false));
+    EXPECT_EQ(saved.count(), 1) << "nothing waited the second time";
+}
+
 TEST_F(StationCommandsTest, NewStationDialog_CreatesTheStationFromItsInputs)
 {
     ASSERT_NE(window(), nullptr);

@@ -1,5 +1,6 @@
 #include "plugins/core/ActionProxy.h"
 
+#include "plugins/core/LibraryActions.h"
 #include "plugins/core/MessageBox.h"
 
 #include "common/AppLogger.h"
@@ -9,6 +10,7 @@
 #include "sdformat/SdfManager.h"
 #include "rob/Rotation.h"
 
+#include <QFileInfo>
 #include <QUndoStack>
 #include <QWindow>
 
@@ -153,6 +155,19 @@ void ActionProxy::setEulerFormat(const QString& text)
         return;
     m_eulerFormat = format;
     emit eulerFormatChanged();
+}
+
+QString ActionProxy::toolAction(const QString& tool) const
+{
+    return ToolActionName(tool);
+}
+
+bool ActionProxy::modelExists(const QString& path) const
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo file(path);
+    return file.isFile() && file.isReadable();
 }
 
 }  // namespace plugin::core

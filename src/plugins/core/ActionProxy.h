@@ -32,6 +32,8 @@ public:
     Q_INVOKABLE QVariant invoke(const QString& name, const QVariantList& args = {});
     Q_INVOKABLE QVariant invokeAction(const QString& name, const QVariantList& args = {});
     Q_INVOKABLE bool isEnabled(const QString& name) const;
+    // The named action that the tool-group tool `tool` runs.
+    Q_INVOKABLE QString toolAction(const QString& tool) const;
 
     // A message box to set up and show (see MessageBox).
     Q_INVOKABLE QObject* messageBox(const QString& text);
@@ -60,6 +62,9 @@ public:
     // Deletes a station object through the delete handler of its kind; false
     // when the id names nothing or the handler refused (it says why).
     Q_INVOKABLE bool deleteObject(unsigned id);
+    // Whether `path` names a model library file (an existing regular file);
+    // the import panes' buttons wait for it.
+    Q_INVOKABLE bool modelExists(const QString& path) const;
     // Takes away the picked-point markers and the preview frames.
     Q_INVOKABLE void removeAllPositionVisuals();
 

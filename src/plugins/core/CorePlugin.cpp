@@ -2,12 +2,14 @@
 
 #include "plugins/core/ActionProxy.h"
 #include "plugins/core/ExportActions.h"
+#include "plugins/core/LibraryActions.h"
 #include "plugins/core/OptionsModel.h"
 #include "plugins/core/ShellListModel.h"
 #include "plugins/core/SignalBridge.h"
 #include "plugins/core/SimulationActions.h"
 #include "plugins/core/StationCommands.h"
 #include "plugins/core/Theme.h"
+#include "plugins/core/TitleBarModel.h"
 
 #include "esys/ActionManager.h"
 #include "esys/CommandLineParser.h"
@@ -41,6 +43,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QUndoStack>
+#include <QUrl>
 
 #include <algorithm>
 #include <memory>
@@ -111,7 +114,8 @@ CorePlugin::CorePlugin(QObject* parent)
       m_signalBridge(new SignalBridge(this)),
       m_options(new OptionsModel(this)),
       m_station(new StationCommands(this)),
-      m_simulation(new SimulationActions(m_station, this))
+      m_simulation(new SimulationActions(m_station, this)),
+      m_titleBar(new TitleBarModel(this))
 {
     installPluginTranslator(QStringLiteral("coreaddon"));
     if (QCoreApplication::instance())
@@ -120,6 +124,7 @@ CorePlugin::CorePlugin(QObject* parent)
     connect(vtl::ActionManager::inst(), &vtl::ActionManager::actionFailed, this,
             [this](const QString& name, const QString& error) { showMessage(tr("%1 failed: %2").arg(name, error)); });
     connect(m_actions, &ActionProxy::messageRequested, this, &CorePlugin::showMessage);
+    connect(m_titleBar, &TitleBarModel::holdSavedChanged, m_station, &StationCommands::setSaveHeld);
 }
 
 CorePlugin::~CorePlugin()
@@ -128,7 +133,7 @@ CorePlugin::~CorePlugin()
     if (m_engine && m_engine->parent() != this) {
         // The shared context must not keep pointers to objects about to go.
         QQmlContext* context = m_engine->rootContext();
-        for (const char* name : {"ui", "vtl", "vtlcore", "vtlstation", "signalBridge", "optionsModel"})
+        for (const char* name : {"ui", "vtl", "vtlcore", "vtlstation", "signalBridge", "optionsModel", "titleBarModel"})
             context->setContextProperty(QString::fromLatin1(name), QVariant());
     }
 }
@@ -170,6 +175,7 @@ bool CorePlugin::initialize()
     context->setContextProperty(QStringLiteral("vtlstation"), m_station);
     context->setContextProperty(QStringLiteral("signalBridge"), m_signalBridge);
     context->setContextProperty(QStringLiteral("optionsModel"), m_options);
+    context->setContextProperty(QStringLiteral("titleBarModel"), m_titleBar);
     m_actions->setEngine(engine());
     m_options->setEngine(engine());
     addModuleImportPaths(*engine());
@@ -180,6 +186,7 @@ bool CorePlugin::initialize()
     m_station->registerActions([this](const QString& text) { showMessage(text); });
     vtl::ActionManager::inst()->registerSlot(QStringLiteral("vtl.deleteSelection"), this, [] { deleteSelection(); });
     RegisterExportActions(this, engine(), m_station->bindableStationOpen());
+    RegisterLibraryActions(this, engine(), m_station->bindableStationOpen());
     // The GUI start published the layout tree on the first engine only.
     context->setContextProperty(QStringLiteral("layoutModel"), vtl::gui::LayoutModel::Get());
     context->setContextProperty(QStringLiteral("treeSelectionModel"), vtl::gui::TreeSelectionModel::Get());
@@ -468,6 +475,14 @@ void CorePlugin::deleteSelection()
 QList<unsigned> CorePlugin::getSelectedIdList() const
 {
     return {};
+}
+
+bool CorePlugin::hasResource(const QString& url) const
+{
+    const QUrl resource(url);
+    if (resource.scheme() == QStringLiteral("qrc"))
+        return QFileInfo::exists(QLatin1Char(':') + resource.path());
+    return resource.isLocalFile() && QFileInfo::exists(resource.toLocalFile());
 }
 
 QAbstractItemModel* CorePlugin::toolGroups() const { return m_toolGroups; }

@@ -23,6 +23,7 @@ class SimulationActions;
 class SignalBridge;
 class StationCommands;
 class Theme;
+class TitleBarModel;
 
 // Hosts the main window. Other plug-ins add their UI by calling the
 // invokables below by name; the window shows the models as they grow.
@@ -76,6 +77,8 @@ public:
     Q_INVOKABLE void setEulerFormat(const QString& text);
     Q_INVOKABLE void showMessage(const QString& text);
     Q_INVOKABLE QList<unsigned> getSelectedIdList() const;
+    // Whether a QML file (or other resource) that a plug-in would bring is there.
+    Q_INVOKABLE bool hasResource(const QString& url) const;
 
     QAbstractItemModel* toolGroups() const;
     QAbstractItemModel* panels() const;
@@ -119,6 +122,8 @@ signals:
     void eulerFormatChanged();
     void messageChanged();
     void rightPaneChanged();
+    // The window opens its gallery of the model library: "robot", "tool" or "device".
+    void galleryRequested(const QString& kind);
 
 private:
     QQmlEngine* engine();
@@ -139,6 +144,7 @@ private:
     OptionsModel* m_options;
     StationCommands* m_station;
     SimulationActions* m_simulation;
+    TitleBarModel* m_titleBar;
     QPointer<QQmlEngine> m_engine;
     QPointer<QObject> m_window;
     int m_currentToolGroup = -1;

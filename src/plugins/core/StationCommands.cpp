@@ -18,6 +18,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -302,8 +303,30 @@ bool StationCommands::openStation(const QVariant& file, bool recover)
     });
 }
 
+void StationCommands::setSaveHeld(bool held)
+{
+    if (held == m_saveHeld)
+        return;
+    m_saveHeld = held;
+    if (held)
+        return;
+    const bool save = std::exchange(m_saveWaiting, false);
+    const bool autosave = std::exchange(m_autosaveWaiting, false);
+    if (!m_open.value())
+        return;
+    if (save)
+        saveStation();
+    else if (autosave && isModified())
+        autoSave();
+}
+
 bool StationCommands::saveStation()
 {
+    if (m_saveHeld) {
+        m_saveWaiting = true;
+        report(tr("The station is saved once the open definition is finished"));
+        return false;
+    }
     return run(tr("Saving the station"), [&] {
         if (!m_open.value())
             throw std::logic_error("no station is open");
@@ -317,6 +340,10 @@ bool StationCommands::saveStation()
 
 bool StationCommands::saveStationAs(const QVariant& file, bool replace)
 {
+    if (m_saveHeld) {
+        report(tr("The station is saved once the open definition is finished"));
+        return false;
+    }
     return run(tr("Saving the station"), [&] {
         if (!m_open.value())
             throw std::logic_error("no station is open");
@@ -346,6 +373,10 @@ bool StationCommands::autoSave()
 {
     if (!m_open.value())
         return false;
+    if (m_saveHeld) {
+        m_autosaveWaiting = true;
+        return false;
+    }
     return run(tr("Autosaving the station"), [&] {
         vtl::station::AutoSave();
         const QString file = toText(vtl::GetStationFile()) + QStringLiteral(".autosave");
@@ -418,6 +449,7 @@ void StationCommands::closeOpenStation()
 {
     if (!m_open.value() && !vtl::station::IsOpen())
         return;
+    m_saveWaiting = m_autosaveWaiting = false;
     auto* actions = vtl::ActionManager::inst();
     const QString stopControllers = QStringLiteral("vtl.stopAllControllers");
     if (actions->hasAction(stopControllers))

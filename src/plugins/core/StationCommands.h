@@ -91,6 +91,10 @@ public:
     int autosaveInterval() const { return m_autosaveTimer.interval(); }
     // Milliseconds; 0 turns autosave off.
     void setAutosaveInterval(int milliseconds);
+    // While held, a save or autosave is refused and kept waiting; releasing
+    // the hold runs the one that waited (a save before an autosave).
+    void setSaveHeld(bool held);
+    bool saveHeld() const { return m_saveHeld; }
 
 signals:
     void stationChanged();
@@ -117,6 +121,9 @@ private:
     QString m_workspaceFolder;
     QString m_note;
     std::function<void(const QString&)> m_report;
+    bool m_saveHeld = false;
+    bool m_saveWaiting = false;
+    bool m_autosaveWaiting = false;
 };
 
 }  // namespace plugin::core

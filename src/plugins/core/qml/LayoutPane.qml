@@ -18,6 +18,8 @@ Item {
     }
     Component.onDestruction: if (hub && treeModel) hub.removeSelectionModelMap(treeModel)
 
+    LayoutMenu { id: layoutMenu }
+
     TTreeView {
         id: tree
         objectName: "layoutTree"
@@ -30,26 +32,8 @@ Item {
         reuseItems: false
         delegate: TTreeViewDelegate {
             id: row
-            // A device with a free mounting frame can become an external-axis unit.
-            onRightClicked: {
-                if (model.type !== TreeModel.ItemType.Device || typeof controllerModel === "undefined"
-                        || !controllerModel.hasMountingFrame(model.id))
-                    return
-                const menu = deviceMenu.createObject(row, {deviceId: model.id})
-                menu.closed.connect(function() { menu.destroy() })
-                menu.popup()
-            }
-        }
-        Component {
-            id: deviceMenu
-            TMenu {
-                objectName: "deviceMenu"
-                property int deviceId: 0
-                Action {
-                    text: qsTr("Set as External Axis Unit")
-                    onTriggered: actionDialog.openPane("qrc:/controller/SetAsExternalAxisUnitPane.qml", [deviceId])
-                }
-            }
+            onRightClicked: layoutMenu.openFor(model.id === undefined ? 0 : model.id,
+                                               model.type === undefined ? -1 : model.type, row)
         }
 
         // A freshly filled tree opens its top-level rows once.

@@ -721,6 +721,26 @@ ApplicationWindow {
         id: actionDialogs
         source: "qrc:/core/ActionDialogs.qml"
     }
+    // The model library's galleries, opened by the "Home" tools.
+    Loader {
+        id: libraryGallery
+        active: false
+        source: "qrc:/core/LibraryGallery.qml"
+    }
+    Connections {
+        target: vtlcore
+        function onGalleryRequested(kind) {
+            libraryGallery.active = true
+            if (libraryGallery.item)
+                libraryGallery.item.show(kind)
+        }
+    }
+    // The tool actions of the tool-group bars (the "toolActions" of their panes).
+    readonly property var toolActions: toolActionsLoader.item
+    Loader {
+        id: toolActionsLoader
+        source: "qrc:/core/ToolActions.qml"
+    }
     // What plug-in code asks of "the" dialog goes to the child while it shows.
     function routedActionDialog() { return childActionDialog && childActionDialog.visible ? childActionDialog : actionDialog }
     Connections {

@@ -27,11 +27,12 @@ Item {
                 height: bar.height
                 width: Math.max(bar.iconSize + 24, Math.min(120, label.implicitWidth + 12))
                 hoverEnabled: true
-                opacity: vtl.isEnabled(model.action) ? 1.0 : 0.55
+                readonly property string namedAction: vtl.toolAction(model.action)
+                opacity: vtl.revision >= 0 && vtl.isEnabled(namedAction) ? 1.0 : 0.55
                 ToolTip.visible: hovered && model.tip !== ""
                 ToolTip.text: model.tip
                 ToolTip.delay: 600
-                onClicked: vtl.invoke(model.action)
+                onClicked: vtl.invoke(namedAction)
                 background: Rectangle {
                     radius: ui.radius
                     color: tool.down ? ui.selectionColor : tool.hovered ? ui.hoverColor : "transparent"

@@ -1,0 +1,185 @@
+// The GUI thread's share of a tool import from the model library: a tool
+// whose housing has 150 000 triangles, into an empty station and into one
+// that holds 50 objects already (the scene and the kinematic world build
+// theirs on their own threads). Its peer: minizip and pugixml reading the
+// same archive, every entry inflated and the tool's description parsed,
+// the least any import of the archive does.
+#include "plugins/home/command/ImportMechanismCommand.h"
+
+#include "common/AtomicFile.h"
+#include "common/ZipManager.h"
+#include "esys/ActionManager.h"
+#include "esys/CommandManager.h"
+#include "layout/Layout.h"
+#include "simulation/Simulation.h"
+#include "station/Manager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QObject>
+#include <QVector3D>
+#include <QQuaternion>
+
+#include <pugixml.hpp>
+#include <unzip.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A binary STL of a sphere in `triangles` facets (rings by segments, two per cell).
+std::string sphereStl(unsigned triangles)
+{
+    const unsigned segments = 250;
+    const unsigned rings = triangles / (2 * segments);
+    std::string bytes(80, ' ');
+    const std::uint32_t count = rings * segments * 2;
+    bytes.append(reinterpret_cast<const char*>(&count), 4);
+    auto point = [](unsigned ring, unsigned segment, unsigned rings, unsigned segments) {
+        const double theta = std::numbers::pi * ring / rings;
+        const double phi = 2 * std::numbers::pi * segment / segments;
+        return std::array<float, 3>{float(60 * std::sin(theta) * std::cos(phi)), float(60 * std::sin(theta) * std::sin(phi)),
+                                    float(60 * std::cos(theta) + 60)};
+    };
+    auto facet = [&bytes](const std::array<float, 3>& a, const std::array<float, 3>& b, const std::array<float, 3>& c) {
+        const float normal[3] = {0, 0, 0};
+        bytes.append(reinterpret_cast<const char*>(normal), 12);
+        for (const auto* p : {&a, &b, &c})
+            bytes.append(reinterpret_cast<const char*>(p->data()), 12);
+        bytes.append(2, '\0');
+    };
+    for (unsigned r = 0; r < rings; ++r)
+        for (unsigned s = 0; s < segments; ++s) {
+            const auto a = point(r, s, rings, segments), b = point(r + 1, s, rings, segments),
+                       c = point(r + 1, s + 1, rings, segments), d = point(r, s + 1, rings, segments);
+            facet(a, b, c);
+            facet(a, c, d);
+        }
+    return bytes;
+}
+
+// The shipped gripper with a 150 000-triangle housing, in a folder of its own.
+struct Fixture {
+    fs::path folder;
+    fs::path archive;
+    fs::path small;
+
+    Fixture()
+    {
+        std::string pattern = (vtl::common::GetPrivateTempDir() / "home-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("no temporary folder");
+        folder = pattern;
+        small = fs::path(KORVELLE_BIN_DIR) / "library/tools/Gripper-2F.vtlib";
+        const fs::path staging = folder / "staging";
+        vtl::common::ZipManager::Unpack(small, staging);
+        std::ofstream(staging / "Body_200.stl", std::ios::binary) << sphereStl(150000);
+        archive = folder / "Gripper-150k.vtlib";
+        vtl::common::ZipManager::Pack(staging, archive);
+        fs::remove_all(staging);
+        vtl::station::Create(folder / "Bench.msln");
+        vtl::ActionManager::inst()->registerSlot(QStringLiteral("vtl.importTool"), &receiver, [this] {
+            vtl::CommandManager::inst()->pushInternal(new plugin::home::ImportMechanismCommand(&receiver, "tool"));
+        });
+    }
+    ~Fixture()
+    {
+        drain();
+        vtl::CommandManager::inst()->clear();
+        vtl::station::Close();
+        fs::remove_all(folder);
+    }
+
+    static void drain()
+    {
+        std::atomic<bool> done{false};
+        vtl::simulation::Simulation::inst()->addJob([&done] { done = true; });
+        while (!done)
+            std::this_thread::yield();
+    }
+
+    void import(const fs::path& file)
+    {
+        vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.importTool"),
+                                                 {QStringLiteral("Tool"), QString::fromStdString(file.string()),
+                                                  QVector3D(), QQuaternion()});
+    }
+
+    QObject receiver;
+};
+
+Fixture& fixture()
+{
+    static Fixture instance;
+    return instance;
+}
+
+void ImportTool150k(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    auto* commands = vtl::CommandManager::inst();
+    // The station's objects: small grippers of three parts each.
+    const int before = commands->count();
+    for (int i = 0; i < state.range(0); ++i)
+        f.import(f.small);
+    Fixture::drain();
+    for (auto _ : state) {
+        f.import(f.archive);
+        state.PauseTiming();
+        Fixture::drain();
+        commands->undo();
+        Fixture::drain();
+        state.ResumeTiming();
+    }
+    while (commands->count() > before) {
+        commands->undo();
+        Fixture::drain();
+        commands->clear();
+    }
+}
+BENCHMARK(ImportTool150k)->Arg(0)->Arg(50)->Unit(benchmark::kMillisecond);
+
+// The peer: every entry inflated, the description parsed.
+void ReadArchiveWithMinizipAndPugixml(benchmark::State& state)
+{
+    const fs::path archive = fixture().archive;
+    std::vector<char> buffer;
+    for (auto _ : state) {
+        unzFile zip = unzOpen64(archive.c_str());
+        if (!zip)
+            throw std::runtime_error("cannot open the archive");
+        std::size_t total = 0;
+        for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
+            char name[256];
+            unz_file_info64 info;
+            unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0);
+            buffer.resize(info.uncompressed_size);
+            unzOpenCurrentFile(zip);
+            total += unsigned(unzReadCurrentFile(zip, buffer.data(), unsigned(buffer.size())));
+            unzCloseCurrentFile(zip);
+            if (std::strcmp(name, "tool.sdf") == 0) {
+                pugi::xml_document document;
+                document.load_buffer(buffer.data(), buffer.size());
+                benchmark::DoNotOptimize(document.first_child());
+            }
+        }
+        unzClose(zip);
+        benchmark::DoNotOptimize(total);
+    }
+}
+BENCHMARK(ReadArchiveWithMinizipAndPugixml)->Unit(benchmark::kMillisecond);
+
+} // namespace

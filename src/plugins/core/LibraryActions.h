@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QProperty>
+#include <QString>
+
+class QObject;
+class QQmlEngine;
+
+namespace plugin::core {
+
+// "vtl.openRobotGallery", "vtl.openToolGallery" and "vtl.openDeviceGallery":
+// each opens the main window's gallery of that part of the model library
+// (robot families with their brand and payload filters; tools; tracks and
+// positioners), whose entries open the home plug-in's import panes. The
+// window answers `galleryRequested` of `receiver` ("robot", "tool" or
+// "device"). Enabled while `stationOpen` holds; without the home plug-in's
+// galleries they fail.
+void RegisterLibraryActions(QObject* receiver, QQmlEngine* engine, QBindable<bool> stationOpen);
+
+// The named action a tool of a tool group runs: the window's own opener for
+// "importRobot", "importTool" and "importDevice" (whose named actions of the
+// same name import a model), the action of the tool's name otherwise.
+QString ToolActionName(const QString& tool);
+
+} // namespace plugin::core

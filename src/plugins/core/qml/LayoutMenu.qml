@@ -1,0 +1,86 @@
+import QtQuick
+import QtQuick.Controls
+import vantrel
+
+// The context menu of a Layout tree row: the mechanism, tool and body
+// entries that the loaded plug-ins offer. An entry whose pane or named
+// action is not there stays hidden; a row with no entry gets no menu.
+Menu {
+    id: menu
+    objectName: "layoutMenu"
+
+    property int objectId: 0
+    property int itemType: -1
+
+    readonly property bool isMechanism: itemType === 2 || itemType === 3 || itemType === 9
+    readonly property string mechanismPane: "qrc:/modeling/CreateMechanismPane.qml"
+    readonly property string posePane: "qrc:/modeling/ManageMechanismPosePane.qml"
+    readonly property string toolPane: "qrc:/modeling/CreateToolPane.qml"
+
+    readonly property bool showModifyMechanism: isMechanism && vtlcore.hasResource(mechanismPane)
+    readonly property bool showPoses: isMechanism && vtlcore.hasResource(posePane)
+    readonly property bool showDismantle: isMechanism && vtl.revision >= 0 && vtl.isEnabled("dismantleMechanism")
+    readonly property bool showModifyTool: itemType === 9 && vtlcore.hasResource(toolPane)
+    readonly property bool showMoveToNewPart: itemType === 7 && vtl.revision >= 0 && vtl.isEnabled("moveBodiesToNewPart")
+    // A device with a free mounting frame can become an external-axis unit.
+    readonly property bool showSetAsExternalAxis: itemType === TreeModel.ItemType.Device
+                                                  && typeof controllerModel !== "undefined"
+                                                  && controllerModel.hasMountingFrame(objectId)
+
+    function openPane(url, args) { if (actionDialog) actionDialog.openPane(url, args) }
+    function countShown() {
+        return [showModifyMechanism, showPoses, showDismantle, showModifyTool, showMoveToNewPart, showSetAsExternalAxis].filter(b => b).length
+    }
+    // Opens beside the row's text; false when the row has no entry.
+    function openFor(id, type, row) {
+        objectId = id
+        itemType = type
+        if (countShown() === 0)
+            return false
+        popup(row, Math.min(row.width / 2, 120), row.height)
+        return true
+    }
+
+    MenuItem {
+        objectName: "layoutMenu_modifyMechanism"
+        text: qsTr("Modify Mechanism")
+        visible: menu.showModifyMechanism
+        height: visible ? implicitHeight : 0
+        onTriggered: menu.openPane(menu.mechanismPane, [menu.objectId])
+    }
+    MenuItem {
+        objectName: "layoutMenu_mechanismPoses"
+        text: qsTr("Mechanism Poses")
+        visible: menu.showPoses
+        height: visible ? implicitHeight : 0
+        onTriggered: menu.openPane(menu.posePane, [menu.objectId])
+    }
+    MenuItem {
+        objectName: "layoutMenu_dismantle"
+        text: qsTr("Dismantle")
+        visible: menu.showDismantle
+        height: visible ? implicitHeight : 0
+        onTriggered: vtl.invoke("dismantleMechanism", [menu.objectId])
+    }
+    MenuItem {
+        objectName: "layoutMenu_modifyTool"
+        text: qsTr("Modify Tool")
+        visible: menu.showModifyTool
+        height: visible ? implicitHeight : 0
+        onTriggered: menu.openPane(menu.toolPane, [menu.objectId])
+    }
+    MenuItem {
+        objectName: "layoutMenu_moveToNewPart"
+        text: qsTr("Move to New Part")
+        visible: menu.showMoveToNewPart
+        height: visible ? implicitHeight : 0
+        onTriggered: vtl.invoke("moveBodiesToNewPart", [treeSelectionModel.getSelectedIds()])
+    }
+    MenuItem {
+        objectName: "layoutMenu_setAsExternalAxis"
+        text: qsTr("Set as External Axis Unit")
+        visible: menu.showSetAsExternalAxis
+        height: visible ? implicitHeight : 0
+        onTriggered: menu.openPane("qrc:/controller/SetAsExternalAxisUnitPane.qml", [menu.objectId])
+    }
+}

@@ -1,0 +1,180 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// The galleries of the model library that the "Home" tools open: robot
+// families (with brand and payload filters), tools, and tracks with
+// positioners. A tile opens the home plug-in's import pane for its model.
+Item {
+    function show(which) { gallery.show(which) }
+
+    Popup {
+        id: gallery
+        objectName: "libraryGallery"
+        parent: Overlay.overlay
+
+        // "robot", "tool" or "device".
+        property string kind: ""
+        // Payload ranges in kg; [0, 0] shows every payload.
+        readonly property var payloadRanges: [[0, 0], [0, 5], [5, 20], [20, 100], [100, 10000]]
+
+        modal: true
+        focus: true
+        anchors.centerIn: parent
+        width: Math.min(760, parent.width - 80)
+        height: Math.min(540, parent.height - 80)
+        padding: 0
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+        function show(which) {
+            kind = which
+            if (kind === "robot") {
+                brandBox.currentIndex = 0
+                payloadBox.currentIndex = 0
+                uniquedFamilyRobotsModel.setBrand("")
+            }
+            open()
+        }
+
+        // Opens a pane of the home plug-in in the action dialog.
+        function openPane(qml, args, properties) {
+            close()
+            if (root.actionDialog)
+                root.routedActionDialog().openPane(qml, args, properties)
+        }
+
+        background: Rectangle {
+            color: ui.panelColor
+            border.color: ui.borderColor
+        }
+
+        component Tile: AbstractButton {
+            id: tile
+            property string image: ""
+            width: 160
+            height: 190
+            hoverEnabled: true
+            background: Rectangle {
+                radius: ui.radius
+                color: tile.down ? ui.selectionColor : tile.hovered ? ui.hoverColor : ui.panelAltColor
+            }
+            contentItem: Column {
+                spacing: 4
+                topPadding: 6
+                Image {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 148
+                    height: 148
+                    fillMode: Image.PreserveAspectFit
+                    sourceSize: Qt.size(296, 296)
+                    source: tile.image
+                }
+                Text {
+                    width: tile.width - 8
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    horizontalAlignment: Text.AlignHCenter
+                    text: tile.text
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: ui.textColor
+                    font.pixelSize: ui.smallFontSize
+                }
+            }
+        }
+
+        component Heading: Text {
+            Layout.leftMargin: 12
+            textFormat: Text.PlainText
+            color: ui.textDimColor
+            font.pixelSize: ui.smallFontSize
+            font.capitalization: Font.AllUppercase
+        }
+
+        ColumnLayout {
+            anchors.fill: parent
+            anchors.margins: 10
+            spacing: 8
+
+            RowLayout {
+                visible: gallery.kind === "robot"
+                spacing: 8
+                Text { text: qsTr("Brand"); color: ui.textColor; textFormat: Text.PlainText }
+                ComboBox {
+                    id: brandBox
+                    objectName: "brandBox"
+                    Layout.preferredWidth: 180
+                    // Robots without a brand are listed under "Generic".
+                    model: [qsTr("Generic")].concat(typeof uniquedFamilyRobotsModel !== "undefined" && uniquedFamilyRobotsModel
+                                                      ? uniquedFamilyRobotsModel.sourceModel.robotBrands : [])
+                    onActivated: (index) => uniquedFamilyRobotsModel.setBrand(index === 0 ? "" : currentText)
+                }
+                Text { text: qsTr("Payload"); color: ui.textColor; textFormat: Text.PlainText }
+                ComboBox {
+                    id: payloadBox
+                    objectName: "payloadBox"
+                    Layout.preferredWidth: 160
+                    model: [qsTr("All"), "0 - 5 kg", "5 - 20 kg", "20 - 100 kg", qsTr("over 100 kg")]
+                    onActivated: (index) => uniquedFamilyRobotsModel.setPayloadRange(gallery.payloadRanges[index][0],
+                                                                                     gallery.payloadRanges[index][1])
+                }
+                Item { Layout.fillWidth: true }
+            }
+
+            ScrollView {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                clip: true
+                ColumnLayout {
+                    width: gallery.width - 20
+                    spacing: 6
+                    Heading { visible: gallery.kind === "device"; text: qsTr("Tracks") }
+                    Flow {
+                        Layout.fillWidth: true
+                        spacing: 8
+                        Repeater {
+                            id: tiles
+                            objectName: "galleryTiles"
+                            model: gallery.kind === "robot" ? uniquedFamilyRobotsModel
+                                 : gallery.kind === "tool" ? systemToolModels
+                                 : gallery.kind === "device" ? systemTrackModels : null
+                            Tile {
+                                objectName: "galleryTile_" + (gallery.kind === "robot" ? model.family : model.name)
+                                text: gallery.kind === "robot" ? model.family : model.name
+                                image: gallery.kind === "robot" ? model.imgsource : "image://library/" + model.path
+                                onClicked: {
+                                    if (gallery.kind === "robot")
+                                        gallery.openPane("qrc:/home/ImportManipulatorPane.qml", [], {family: model.family})
+                                    else if (gallery.kind === "tool")
+                                        gallery.openPane("qrc:/home/ImportToolPane.qml", [{name: model.name, path: model.path}], {})
+                                    else
+                                        gallery.openPane("qrc:/home/ImportSysTrackPane.qml", [{name: model.name, path: model.path}], {})
+                                }
+                            }
+                        }
+                    }
+                    Heading { visible: gallery.kind === "device"; text: qsTr("Positioners") }
+                    Flow {
+                        Layout.fillWidth: true
+                        visible: gallery.kind === "device"
+                        spacing: 8
+                        Repeater {
+                            model: gallery.kind === "device" ? systemPositionerModels : null
+                            Tile {
+                                objectName: "galleryTile_" + model.name
+                                text: model.name
+                                image: "image://library/" + model.preview
+                                onClicked: gallery.openPane("qrc:/home/ImportPositionerPane.qml", [model.name], {})
+                            }
+                        }
+                    }
+                    Text {
+                        visible: gallery.kind === "robot" && tiles.count === 0
+                        text: qsTr("No robot of this brand and payload in the library")
+                        textFormat: Text.PlainText
+                        color: ui.textDimColor
+                    }
+                }
+            }
+        }
+    }
+}

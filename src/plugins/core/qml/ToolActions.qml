@@ -1,0 +1,112 @@
+import QtQuick
+import QtQuick.Controls
+
+// The tool actions behind the tool-group buttons (`toolActions`): a key
+// opens the menu of its panes, its own pane, or else runs the named action
+// of that name. Panes of plug-ins that are not loaded are left out, and a
+// key with nothing to open is disabled.
+Item {
+    id: tools
+
+    // The button that triggered the last action: menus open under it.
+    property Item actionSource: null
+    // Changes when the enabled states may have changed.
+    readonly property int revision: vtl.revision + (vtlstation.stationOpen ? 1 : 0)
+
+    function part(text, file, type) {
+        return { "text": text, "url": "qrc:/modeling/" + file, "args": [type] }
+    }
+    function pane(text, file) {
+        return { "text": text, "url": "qrc:/modeling/" + file, "args": [] }
+    }
+
+    // Keys that open a menu of panes.
+    readonly property var menus: ({
+        "createSolid": [part(qsTr("Box"), "CreateBoxPane.qml", 0), part(qsTr("Cone"), "CreateConePane.qml", 2),
+                        part(qsTr("Cylinder"), "CreateCylinderPane.qml", 3), part(qsTr("Sphere"), "CreateSpherePane.qml", 5)],
+        "createCurve": [part(qsTr("Line"), "CreateLinePane.qml", 6), part(qsTr("Circle"), "CreateCirclePane.qml", 7),
+                        part(qsTr("Three-Point Circle"), "CreateThreePointCirclePane.qml", 8),
+                        part(qsTr("Arc"), "CreateArcPane.qml", 9), part(qsTr("Ellipse"), "CreateEllipsePane.qml", 11),
+                        part(qsTr("Elliptical Arc"), "CreateEllipticalArcPane.qml", 10),
+                        part(qsTr("Rectangle"), "CreateRectanglePane.qml", 12),
+                        part(qsTr("Polygon"), "CreatePolygonPane.qml", 13),
+                        part(qsTr("Polyline"), "CreatePolylinePane.qml", 14),
+                        part(qsTr("Spline"), "CreateSplinePane.qml", 15)],
+        "createSurface": [pane(qsTr("Surface Circle"), "CreateDiskPane.qml"),
+                          pane(qsTr("Trimmed Surface"), "CreateTrimmedSurfacePane.qml")],
+        "createAdvancedCurve": [pane(qsTr("Iso-parametric Curves"), "CreateIsoparametricCurvesPane.qml"),
+                                pane(qsTr("Radial Curves"), "CreateRadialCurvesPane.qml"),
+                                pane(qsTr("Section Curves"), "CreateSectionCurvePane.qml"),
+                                pane(qsTr("Multi-Guide Curves"), "CreateMultiGuideCurvePane.qml"),
+                                pane(qsTr("Projection Curves"), "CreateProjectionCurvePane.qml"),
+                                pane(qsTr("Curve on Surface"), "CurveOnSurfacePane.qml"),
+                                pane(qsTr("Wire Offset"), "CreatePlanarWireOffsetPane.qml")]
+    })
+    // Keys that open one pane.
+    readonly property var panes: ({
+        "createAssembly": pane(qsTr("Create Assembly"), "CreateAssemblyPane.qml"),
+        "createPart": pane(qsTr("Create Part"), "CreatePartPane.qml"),
+        "booleanOperation": pane(qsTr("Boolean Operation"), "BooleanOperationPane.qml"),
+        "createPoint": pane(qsTr("Create Point"), "CreatePointPane.qml"),
+        "createChamfer": pane(qsTr("Create Chamfer"), "CreateChamferPane.qml"),
+        "createFillet": pane(qsTr("Create Fillet"), "CreateFilletPane.qml"),
+        "extractFaces": pane(qsTr("Extract Faces"), "ExtractFacesPane.qml"),
+        "createMechanism": pane(qsTr("Create Mechanism"), "CreateMechanismPane.qml"),
+        "createTool": pane(qsTr("Create Tool"), "CreateToolPane.qml"),
+        "measure": pane(qsTr("Measure"), "MeasurePane.qml")
+    })
+
+    // The menu entries whose panes are there.
+    function menuEntries(name) {
+        const entries = menus[name]
+        return entries ? entries.filter(e => vtlcore.hasResource(e.url)) : []
+    }
+    function isEnabled(name) {
+        if (!vtlstation.stationOpen)
+            return false
+        if (menus[name] !== undefined)
+            return menuEntries(name).length > 0
+        if (panes[name] !== undefined && vtlcore.hasResource(panes[name].url))
+            return true
+        return vtl.isEnabled(name)
+    }
+    function isCheckable(name) { return false }
+    function openPane(entry) {
+        if (actionDialog)
+            actionDialog.openPane(entry.url, entry.args)
+    }
+    function trigger(name) {
+        if (!isEnabled(name))
+            return
+        if (menus[name] !== undefined) {
+            menu.entries = menuEntries(name)
+            if (actionSource)
+                menu.popup(actionSource, 0, actionSource.height)
+            else
+                menu.popup()
+            return
+        }
+        if (panes[name] !== undefined && vtlcore.hasResource(panes[name].url)) {
+            openPane(panes[name])
+            return
+        }
+        vtl.invoke(name)
+    }
+
+    Menu {
+        id: menu
+        objectName: "toolActionMenu"
+        property var entries: []
+        Instantiator {
+            model: menu.entries
+            delegate: MenuItem {
+                objectName: "toolActionMenuItem"
+                required property var modelData
+                text: modelData.text
+                onTriggered: tools.openPane(modelData)
+            }
+            onObjectAdded: (index, object) => menu.insertItem(index, object)
+            onObjectRemoved: (index, object) => menu.removeItem(object)
+        }
+    }
+}

@@ -1,0 +1,147 @@
+#include "plugins/home/HomeAddon.h"
+
+#include "plugins/home/command/ImportMechanismCommand.h"
+#include "plugins/home/command/ImportSysTrackCommand.h"
+#include "plugins/home/model/DeviceLibraryGridModel.h"
+#include "plugins/home/model/HomeMenuBarModel.h"
+#include "plugins/home/model/ImportManipulatorModel.h"
+#include "plugins/home/model/ImportPaneModels.h"
+#include "plugins/home/model/RobotLibraryModel.h"
+#include "plugins/home/model/SystemLibraryGridModel.h"
+
+#include "common/AppLogger.h"
+#include "esys/ActionManager.h"
+#include "esys/CommandManager.h"
+#include "esys/MethodAction.h"
+#include "esys/PluginManager.h"
+#include "esys/PluginSpec.h"
+#include "qmlgui/model/LayoutModel.h"
+#include "qmlgui/model/OperationMenuModel.h"
+#include "qmlgui/model/StationDataModel.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMetaObject>
+#include <QQmlContext>
+#include <QQmlEngine>
+
+namespace plugin::home {
+
+HomeAddon::HomeAddon() : vtl::IPlugin(nullptr)
+{
+    installPluginTranslator(QStringLiteral("homeaddon"));
+    qRegisterMetaType<vtl::rob::Pose>("vtl::rob::Pose");
+    qRegisterMetaType<std::string>("std::string");
+    qRegisterMetaType<std::vector<std::string>>("std::vector<std::string>");
+    qRegisterMetaType<std::optional<std::vector<vtl::NamePath>>>("std::optional<std::vector<NamePath>>");
+    RegisterQmlTypes();
+    if (vtl::PluginSpec* core = vtl::PluginManager::Spec(QStringLiteral("Core")))
+        m_core = core->plugin();
+    else
+        vtl::AppLogger::inst().warn("The home plug-in runs without the core plug-in: it adds no UI");
+    m_menuBar = new HomeMenuBarModel(this);
+    m_families = new UniquedFamilyRobotsModel(this);
+    QCoreApplication* app = QCoreApplication::instance();
+    if (auto* engine = app ? qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(app->property("qmlengine"))) : nullptr)
+        engine->rootContext()->setContextProperty(QStringLiteral("uniquedFamilyRobotsModel"), m_families);
+}
+
+HomeAddon::~HomeAddon()
+{
+    delete m_menuBar;
+}
+
+void HomeAddon::RegisterQmlTypes()
+{
+    const char* uri = "plugin.home";
+    qmlRegisterType<RobotLibraryModel>(uri, 1, 0, "RobotLibraryModel");
+    qmlRegisterType<HomeMenuBarModel>(uri, 1, 0, "HomeMenuBarModel");
+    qmlRegisterType<ImportManipulatorModel>(uri, 1, 0, "ImportManipulatorModel");
+    qmlRegisterType<ImportToolModel>(uri, 1, 0, "ImportToolModel");
+    qmlRegisterType<ImportPositionerModel>(uri, 1, 0, "ImportPositionerModel");
+    qmlRegisterType<ImportSysTrackModel>(uri, 1, 0, "ImportSysTrackModel");
+    qmlRegisterUncreatableType<LibraryData>(uri, 1, 0, "LibraryData", QStringLiteral("made by getLibraryData"));
+    qmlRegisterUncreatableType<Device>(uri, 1, 0, "Device", QStringLiteral("made by the positioner gallery"));
+}
+
+bool HomeAddon::initialize()
+{
+    if (!m_core)
+        return true;
+    QMetaObject::invokeMethod(m_core, "addToolGroup", Qt::AutoConnection, Q_ARG(QString, QStringLiteral("Home")),
+                              Q_ARG(QString, tr("Home")), Q_ARG(QString, QStringLiteral("qrc:/home/HomeMenuBar.qml")),
+                              Q_ARG(bool, false));
+    QMetaObject::invokeMethod(m_core, "addPanel", Qt::AutoConnection, Q_ARG(QString, QStringLiteral("Event")),
+                              Q_ARG(QString, tr("Event")), Q_ARG(QString, QStringLiteral("qrc:/home/EventLogView.qml")));
+    QMetaObject::invokeMethod(m_core, "addStatusControl", Qt::AutoConnection,
+                              Q_ARG(QString, QStringLiteral("qrc:/home/HomeStatusBar.qml")));
+    return true;
+}
+
+void HomeAddon::extensionsInitialized()
+{
+    auto* actions = vtl::ActionManager::inst();
+    auto* commands = vtl::CommandManager::inst();
+    // Each import returns the new object's id, so a pane knows it succeeded.
+    auto push = [this, commands](ImportMechanismCommand* command) {
+        const unsigned id = command->mechanismId();
+        commands->pushInternal(command);
+        vtl::MethodAction::InjectReturn(this, id);
+    };
+    auto importer = [this, push](const char* kind) {
+        return [this, push, kind] { push(new ImportMechanismCommand(this, kind)); };
+    };
+    actions->registerSlot(QStringLiteral("vtl.importTool"), this, importer("tool"));
+    actions->registerSlot(QStringLiteral("vtl.importDevice"), this, importer("device"));
+    actions->registerSlot(QStringLiteral("vtl.importPositioner"), this, importer("device"));
+    actions->registerSlot(QStringLiteral("vtl.importTrack"), this, [this, push] { push(new ImportSysTrackCommand(this)); });
+    actions->registerSlot(QStringLiteral("vtl.canApplyCopyOrient"), this, [this] {
+        vtl::MethodAction::InjectReturn(this, CanApplyCopyOrient(vtl::MethodAction::GetArgs(this)));
+    });
+}
+
+bool HomeAddon::CanApplyCopyOrient(const QVariantList& args)
+{
+    if (args.isEmpty())
+        return false;
+    const QJsonDocument document = QJsonDocument::fromJson(args.front().toString().toUtf8());
+    if (document.isNull() || !document.isObject())
+        return false;
+    const QJsonObject object = document.object();
+    if (object.value(QStringLiteral("type")).toString() != QLatin1String("copy_orient"))
+        return false;
+    const int source = object.value(QStringLiteral("src")).toInt(0);
+    if (source <= 0)
+        return false;
+    if (auto* layout = vtl::gui::LayoutModel::Get(); layout && layout->containsItem(uint(source)))
+        return true;
+    auto* data = vtl::gui::StationDataModel::Get();
+    return data && data->containsItem(uint(source));
+}
+
+void HomeAddon::setUsedRobotBrands(QStringList brands)
+{
+    FilteredRobotsModel::inst()->setUsedRobotBrands(brands);
+}
+
+std::vector<std::string> HomeAddon::getRobotBrands()
+{
+    std::vector<std::string> brands;
+    for (const QString& brand : FilteredRobotsModel::inst()->robotBrands())
+        brands.push_back(brand.toStdString());
+    return brands;
+}
+
+std::optional<std::vector<vtl::NamePath>> HomeAddon::getRobotList(std::string brand) const
+{
+    return RobotLibraryModel::inst()->getRobotList(brand);
+}
+
+uint HomeAddon::addOperationMenu(QString name)
+{
+    vtl::gui::OperationMenuModel* menu = vtl::gui::OperationMenuModel::Get();
+    return menu ? menu->addMenuItem(name) : 0;
+}
+
+} // namespace plugin::home

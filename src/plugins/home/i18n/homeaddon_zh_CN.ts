@@ -1,0 +1,159 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>EventLogView</name>
+    <message>
+        <source>No events</source>
+        <translation>无事件</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::home::HomeAddon</name>
+    <message>
+        <source>Home</source>
+        <translation>基本</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>事件</translation>
+    </message>
+</context>
+<context>
+    <name>ImportManipulatorPane</name>
+    <message>
+        <source>Import Manipulator</source>
+        <translation>导入机器人</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>Robot</source>
+        <translation>机器人</translation>
+    </message>
+    <message>
+        <source>Reach: </source>
+        <translation>臂展：</translation>
+    </message>
+    <message>
+        <source>Payload: </source>
+        <translation>负载：</translation>
+    </message>
+    <message>
+        <source>Weight: </source>
+        <translation>重量：</translation>
+    </message>
+    <message>
+        <source>Repeatability: </source>
+        <translation>重复精度：</translation>
+    </message>
+    <message>
+        <source>Downloading model... %1</source>
+        <translation>正在下载模型... %1</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::home::ImportPositionerModel</name>
+    <message>
+        <source>Import Positioner</source>
+        <translation>导入变位机</translation>
+    </message>
+</context>
+<context>
+    <name>ImportPositionerPane</name>
+    <message>
+        <source>Positioner</source>
+        <translation>变位机</translation>
+    </message>
+    <message>
+        <source>Capacity: </source>
+        <translation>负载：</translation>
+    </message>
+    <message>
+        <source>Height: </source>
+        <translation>高度：</translation>
+    </message>
+    <message>
+        <source>Diameter: </source>
+        <translation>直径：</translation>
+    </message>
+    <message>
+        <source>Length: </source>
+        <translation>长度：</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::home::ImportSysTrackModel</name>
+    <message>
+        <source>Import Device</source>
+        <translation>导入设备</translation>
+    </message>
+</context>
+<context>
+    <name>ImportSysTrackPane</name>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>标准</translation>
+    </message>
+    <message>
+        <source>Mirrored</source>
+        <translation>镜像</translation>
+    </message>
+    <message>
+        <source>Travel Length (m)</source>
+        <translation>行程 (m)</translation>
+    </message>
+    <message>
+        <source>Pedestal Height (mm)</source>
+        <translation>底座高度 (mm)</translation>
+    </message>
+    <message>
+        <source>Robot Angle (deg)</source>
+        <translation>机器人角度 (deg)</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::home::ImportToolModel</name>
+    <message>
+        <source>Import Tool</source>
+        <translation>导入工具</translation>
+    </message>
+</context>
+<context>
+    <name>ImportToolPane</name>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+</context>
+</TS>

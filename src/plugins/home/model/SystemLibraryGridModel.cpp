@@ -1,0 +1,62 @@
+#include "plugins/home/model/SystemLibraryGridModel.h"
+
+#include "broker/SignalBroker.h"
+#include "common/AppLogger.h"
+#include "common/Paths.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace plugin::home {
+
+namespace fs = std::filesystem;
+
+QList<fs::path> SystemLibraryGridModel::LibraryFiles(const fs::path& folder)
+{
+    QList<fs::path> files;
+    std::error_code error;
+    // Links are not followed: the library is a plain tree of files.
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (it->is_regular_file(error) && it->path().extension() == ".vtlib")
+            files.append(it->path());
+    }
+    if (error)
+        vtl::AppLogger::inst().warn("Reading the library folder " + folder.string() + " stopped: " + error.message());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+SystemLibraryGridModel::SystemLibraryGridModel(const QString& folder, QObject* parent) : QAbstractListModel(parent)
+{
+    const fs::path path = vtl::common::GetLibraryPath() / folder.toStdString();
+    std::error_code error;
+    if (!fs::is_directory(path, error)) {
+        vtl::broker::SignalBroker::reportEvent("10016", folder.toStdString(), "", "");
+        return;
+    }
+    m_files = LibraryFiles(path);
+}
+
+int SystemLibraryGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_files.size());
+}
+
+QVariant SystemLibraryGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= m_files.size())
+        return {};
+    const fs::path& file = m_files[index.row()];
+    if (role == Qt::DisplayRole)
+        return QString::fromStdString(file.stem().string());
+    if (role == Qt::UserRole)
+        return QString::fromStdString(file.generic_string());
+    return {};
+}
+
+QHash<int, QByteArray> SystemLibraryGridModel::roleNames() const
+{
+    return {{Qt::DisplayRole, "name"}, {Qt::UserRole, "path"}};
+}
+
+} // namespace plugin::home

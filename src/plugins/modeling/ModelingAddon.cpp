@@ -1,0 +1,135 @@
+#include "plugins/modeling/ModelingAddon.h"
+
+#include "plugins/modeling/MechanismManager.h"
+#include "plugins/modeling/command/MechanismCommands.h"
+#include "plugins/modeling/model/CreatePartModel.h"
+
+#include "broker/SignalBroker.h"
+#include "controller/ControllerInterface.h"
+#include "esys/ActionManager.h"
+#include "esys/CommandManager.h"
+#include "esys/MethodAction.h"
+#include "esys/PluginManager.h"
+#include "esys/PluginSpec.h"
+#include "layout/AttachmentManager.h"
+#include "layout/LayoutApi.h"
+#include "layout/Manipulator.h"
+#include "layout/Wrist.h"
+#include "qmlgui/model/StationDataModel.h"
+#include "rob/Pose.h"
+#include "sdformat/SdfManager.h"
+#include "simulation/Simulation.h"
+#include "visual/Scene.h"
+
+#include <QMetaObject>
+#include <QQmlEngine>
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace plugin::modeling {
+
+namespace {
+
+// A pose in a variant, or as QML hands one over: [x, y, z, w, qx, qy, qz].
+vtl::rob::PoseTemplate<double> poseArgument(const QVariant& value)
+{
+    using Pose = vtl::rob::PoseTemplate<double>;
+    if (value.metaType() == QMetaType::fromType<Pose>())
+        return value.value<Pose>();
+    const QVariantList list = value.toList();
+    if (list.size() != 7)
+        throw std::invalid_argument("vtl.importManipulator: the third argument is no pose");
+    return Pose(vtl::rob::PosTemplate<double>(list[0].toDouble(), list[1].toDouble(), list[2].toDouble()),
+                vtl::rob::OrientTemplate<double>(list[3].toDouble(), list[4].toDouble(), list[5].toDouble(),
+                                                 list[6].toDouble()));
+}
+
+}  // namespace
+
+ModelingAddon::ModelingAddon() : vtl::IPlugin(nullptr)
+{
+    installPluginTranslator(QStringLiteral("modelingaddon"));
+    RegisterQmlTypes();
+    if (vtl::PluginSpec* core = vtl::PluginManager::Spec(QStringLiteral("Core")))
+        m_core = core->plugin();
+}
+
+ModelingAddon::~ModelingAddon() = default;
+
+void ModelingAddon::RegisterQmlTypes()
+{
+    const char* uri = "plugin.modeling";
+    qmlRegisterType<CreatePartModel>(uri, 1, 0, "CreatePartModel");
+}
+
+bool ModelingAddon::initialize()
+{
+    if (m_core) {
+        QMetaObject::invokeMethod(m_core, "addToolGroup", Q_ARG(QString, QStringLiteral("Modeling")),
+                                  Q_ARG(QString, tr("Modeling")),
+                                  Q_ARG(QString, QStringLiteral("qrc:/modeling/ModelingMenuBar.qml")));
+    }
+    return true;
+}
+
+void ModelingAddon::extensionsInitialized()
+{
+    auto* actions = vtl::ActionManager::inst();
+    actions->registerSlot(QStringLiteral("vtl.importManipulator"), this, [this] { importManipulator(); });
+    actions->registerSlot(QStringLiteral("vtl.deleteManipulator"), this, [this] { deleteManipulator(); });
+    actions->registerSlot(QStringLiteral("vtl.dismantleMechanism"), this, [this] { dismantleMechanism(); });
+}
+
+void ModelingAddon::importManipulator()
+{
+    const std::string name = vtl::MethodAction::GetArgs(this, 0).toString().toStdString();
+    const std::filesystem::path library(vtl::MethodAction::GetArgs(this, 1).toString().toStdU16String());
+    const auto pose = poseArgument(vtl::MethodAction::GetArgs(this, 2));
+
+    vtl::layout::Manipulator* manipulator = vtl::layout::Manipulator::Build(name, library, pose);
+    if (auto* scene = vtl::visual::Scene::Get())
+        scene->addMechanism(manipulator, true);
+    vtl::simulation::Simulation::inst()->addMechanism(manipulator);
+    vtl::broker::SignalBroker::createController(manipulator);
+    vtl::broker::SignalBroker::layoutObjectAdded(manipulator->getId(), 0);
+    emit vtl::CommandManager::inst()->commandDone();
+    vtl::MethodAction::InjectReturn(this, QVariant::fromValue<uint>(manipulator->getId()));
+}
+
+void ModelingAddon::deleteManipulator()
+{
+    const unsigned id = vtl::MethodAction::GetArgs(this, 0).toUInt();
+    auto* manipulator = sdf::SdfManager::Get<vtl::layout::Manipulator>(id);
+    if (!manipulator)
+        throw std::invalid_argument("object " + std::to_string(id) + " is no robot");
+    if (vtl::layout::Wrist* wrist = manipulator->getWrist()) {
+        auto* attachments = vtl::layout::AttachmentManager::inst();
+        if (attachments->isAttachedTo(wrist->getId()))
+            attachments->detachTarget(wrist->getId());
+    }
+    if (vtl::ControllerInterface* controller = manipulator->getController())
+        vtl::broker::SignalBroker::removeController(controller->getId());
+    vtl::simulation::Simulation::inst()->removeMechanism(id);
+    if (auto* scene = vtl::visual::Scene::Get())
+        scene->removeVisual(id);
+    vtl::layout::RemoveManipulatorWithGeometry(id);
+    if (auto* model = vtl::gui::StationDataModel::Get())
+        emit model->hasTaskChanged();
+    vtl::broker::SignalBroker::layoutObjectRemoved(id, 0);
+    vtl::broker::SignalBroker::saveStation();
+}
+
+void ModelingAddon::dismantleMechanism()
+{
+    const unsigned id = vtl::MethodAction::GetArgs(this, 0).toUInt();
+    sdf::SdfObject* object = sdf::SdfManager::Get(id);
+    if (object->isType(sdf::ObjectType::Manipulator)) {
+        MechanismManager::DismantleMechanism(object->getElement());
+        vtl::broker::SignalBroker::saveStation();
+        return;
+    }
+    vtl::CommandManager::inst()->pushInternal(new DismantleMechanismCommand(id));
+}
+
+}  // namespace plugin::modeling

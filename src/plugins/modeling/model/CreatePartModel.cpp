@@ -1,0 +1,242 @@
+#include "plugins/modeling/model/CreatePartModel.h"
+
+#include "plugins/modeling/Messages.h"
+#include "plugins/modeling/command/CreatePartCommand.h"
+#include "plugins/modeling/model/PartPrimitives.h"
+
+#include "esys/CommandManager.h"
+#include "geometry/Mesh.h"
+#include "qmlgui/SignalAssistant.h"
+#include "qmlgui/VantrelSettings.h"
+#include "visual/Scene.h"
+
+#include <TopoDS_Shape.hxx>
+
+#include <exception>
+#include <functional>
+#include <stdexcept>
+
+namespace plugin::modeling {
+
+namespace {
+
+using primitives::Point;
+
+Point point(const QVector3D& v)
+{
+    return Point(double(v.x()), double(v.y()), double(v.z()));
+}
+
+primitives::Orientation orientation(const QQuaternion& q)
+{
+    return primitives::Orientation(double(q.scalar()), double(q.x()), double(q.y()), double(q.z()));
+}
+
+std::vector<Point> points(const QList<QVector3D>& list)
+{
+    std::vector<Point> result;
+    for (const QVector3D& v : list)
+        result.push_back(point(v));
+    return result;
+}
+
+}  // namespace
+
+CreatePartModel::CreatePartModel(QObject* parent) : QObject(parent)
+{
+    if (auto* assistant = vtl::gui::SignalAssistant::Get())
+        connect(assistant, &vtl::gui::SignalAssistant::paneOpened, this, &CreatePartModel::onOpenPane,
+                Qt::SingleShotConnection);
+}
+
+CreatePartModel::~CreatePartModel() = default;
+
+QString CreatePartModel::Title(PartType type)
+{
+    switch (type) {
+    case PartType::Box: return tr("Create Box");
+    case PartType::Cone: return tr("Create Cone");
+    case PartType::Cylinder: return tr("Create Cylinder");
+    case PartType::Sphere: return tr("Create Sphere");
+    case PartType::Line: return tr("Create Line");
+    case PartType::Circle: return tr("Create Circle");
+    case PartType::ThreePointCircle: return tr("Create Three-Point Circle");
+    case PartType::Arc: return tr("Create Arc");
+    case PartType::EllipticalArc: return tr("Create Elliptical Arc");
+    case PartType::Ellipse: return tr("Create Ellipse");
+    case PartType::Rectangle: return tr("Create Rectangle");
+    case PartType::Polygon: return tr("Create Polygon");
+    case PartType::Polyline: return tr("Create Polyline");
+    case PartType::Spline: return tr("Create Spline");
+    case PartType::BoxFrom3Points:
+    case PartType::Pyramid:
+        break;
+    }
+    return {};
+}
+
+void CreatePartModel::onOpenPane(QVariantList args)
+{
+    // A pane opened with other arguments is a caller's mistake: it keeps the
+    // title it has rather than stopping the program.
+    if (args.size() != 1) {
+        ShowMessage(QStringLiteral("A part pane needs exactly one argument, its part type"));
+        return;
+    }
+    const QString title = Title(static_cast<PartType>(args.front().toInt()));
+    if (title.isEmpty()) {
+        ShowMessage(QStringLiteral("Unknown part type."));
+        return;
+    }
+    if (auto* assistant = vtl::gui::SignalAssistant::Get())
+        emit assistant->setActionDialogTitle(title);
+}
+
+double CreatePartModel::PointTolerance()
+{
+    return vtl::gui::ReadSettingWithDefault<double>(QStringLiteral("point_tolerance"), 0.001);
+}
+
+namespace {
+
+// The common last step: mesh the shape for display and push the command.
+// Nothing reaches QML from here: a failure is shown and creates nothing.
+void createPart(CreatePartModel* model, const QString& name, const QVector3D& position, const QQuaternion& rotation,
+                const std::function<TopoDS_Shape()>& build)
+{
+    try {
+        const TopoDS_Shape shape = build();
+        vtl::geometry::GenerateMesh(shape, 0, 0);
+        vtl::geometry::GenerateMeshForShapeEdges(shape, 0, 0);
+        vtl::CommandManager::inst()->pushInternal(new CreatePartCommand(name, position, rotation, shape));
+    } catch (const std::exception& error) {
+        const QString text = CreatePartModel::tr("Cannot create %1: %2").arg(name, QString::fromUtf8(error.what()));
+        ShowMessage(text);
+        emit model->failed(text);
+    }
+}
+
+const QVector3D kOrigin;
+const QQuaternion kIdentity;
+
+}  // namespace
+
+void CreatePartModel::createBox(const QString& partName, const QVector3D& pos, const QQuaternion& ori, double length,
+                                double width, double height)
+{
+    createPart(this, partName, pos, ori, [&] {
+        if (length <= 0 || width <= 0 || height <= 0)
+            throw std::invalid_argument(tr("a box needs a positive length, width and height").toStdString());
+        return primitives::Box(length, width, height);
+    });
+}
+
+void CreatePartModel::createCone(const QString& partName, const QVector3D& pos, const QQuaternion& ori,
+                                 double radius, double height)
+{
+    createPart(this, partName, pos, ori, [&] { return primitives::Cone(radius, height); });
+}
+
+void CreatePartModel::createCylinder(const QString& partName, const QVector3D& pos, const QQuaternion& ori,
+                                     double radius, double height)
+{
+    createPart(this, partName, pos, ori, [&] { return primitives::Cylinder(radius, height); });
+}
+
+void CreatePartModel::createSphere(const QString& partName, const QVector3D& pos, const QQuaternion& ori,
+                                   double radius)
+{
+    createPart(this, partName, pos, ori, [&] { return primitives::Sphere(radius); });
+}
+
+void CreatePartModel::createLine(const QString& partName, const QVector3D& startPos, const QVector3D& endPos)
+{
+    createPart(this, partName, kOrigin, kIdentity,
+               [&] { return primitives::Line(point(startPos), point(endPos)); });
+}
+
+void CreatePartModel::createCircle(const QString& partName, const QVector3D& pos, const QQuaternion& ori,
+                                   double radius)
+{
+    createPart(this, partName, kOrigin, kIdentity,
+               [&] { return primitives::Circle(point(pos), orientation(ori), radius); });
+}
+
+void CreatePartModel::createArc(const QString& partName, const QVector3D& startPos, const QVector3D& midPos,
+                                const QVector3D& endPos)
+{
+    createPart(this, partName, kOrigin, kIdentity,
+               [&] { return primitives::Arc(point(startPos), point(midPos), point(endPos)); });
+}
+
+void CreatePartModel::createThreePointCircle(const QString& partName, const QVector3D& firstPos,
+                                             const QVector3D& secondPos, const QVector3D& thirdPos)
+{
+    createPart(this, partName, kOrigin, kIdentity, [&] {
+        return primitives::ThreePointCircle(point(firstPos), point(secondPos), point(thirdPos));
+    });
+}
+
+void CreatePartModel::createRectangle(const QString& partName, const QVector3D& startPos, const QQuaternion& ori,
+                                      double length, double width)
+{
+    createPart(this, partName, kOrigin, kIdentity,
+               [&] { return primitives::Rectangle(point(startPos), orientation(ori), length, width); });
+}
+
+void CreatePartModel::createEllipse(const QString& partName, const QVector3D& center, const QVector3D& majorAxisEnd,
+                                    double minorRadius)
+{
+    createPart(this, partName, kOrigin, kIdentity, [&] {
+        return primitives::Ellipse(point(center), point(majorAxisEnd), minorRadius, PointTolerance());
+    });
+}
+
+void CreatePartModel::createEllipticalArc(const QString& partName, const QVector3D& center,
+                                          const QVector3D& majorAxisEnd, const QVector3D& minorAxisEnd,
+                                          double startAngle, double endAngle)
+{
+    createPart(this, partName, kOrigin, kIdentity, [&] {
+        return primitives::EllipticalArc(point(center), point(majorAxisEnd), point(minorAxisEnd), startAngle,
+                                         endAngle);
+    });
+}
+
+void CreatePartModel::createPolygon(const QString& partName, const QVector3D& center, const QVector3D& firstVertex,
+                                    unsigned numOfVertices)
+{
+    createPart(this, partName, kOrigin, kIdentity,
+               [&] { return primitives::Polygon(point(center), point(firstVertex), numOfVertices); });
+}
+
+void CreatePartModel::createPolyline(const QString& partName, bool closed, const QList<QVector3D>& list)
+{
+    createPart(this, partName, kOrigin, kIdentity, [&] { return primitives::Polyline(closed, points(list)); });
+}
+
+void CreatePartModel::createSpline(const QString& partName, bool closed, const QList<QVector3D>& list)
+{
+    createPart(this, partName, kOrigin, kIdentity, [&] { return primitives::Spline(closed, points(list)); });
+}
+
+void CreatePartModel::previewPolyline(bool closed, const QList<QVector3D>& list)
+{
+    clearPreviewedVisual();
+    if (list.isEmpty())
+        return;
+    std::vector<vtl::rob::PosTemplate<float>> line;
+    for (const QVector3D& v : list)
+        line.emplace_back(v.x(), v.y(), v.z());
+    if (closed)
+        line.push_back(line.front());
+    if (auto* scene = vtl::visual::Scene::Get())
+        scene->drawPolyline(line, 0, false);
+}
+
+void CreatePartModel::clearPreviewedVisual()
+{
+    if (auto* scene = vtl::visual::Scene::Get())
+        scene->removePolylines();
+}
+
+}  // namespace plugin::modeling

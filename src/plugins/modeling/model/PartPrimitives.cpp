@@ -1,0 +1,237 @@
+#include "plugins/modeling/model/PartPrimitives.h"
+
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <GC_MakeArcOfCircle.hxx>
+#include <GC_MakeArcOfEllipse.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <Standard_Failure.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TopoDS_Shape.hxx>
+#include <gce_MakeCirc.hxx>
+#include <gce_MakeElips.hxx>
+#include <gp_Ax1.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Quaternion.hxx>
+#include <gp_Trsf.hxx>
+
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+#include <string>
+
+namespace plugin::modeling::primitives {
+
+namespace {
+
+gp_Pnt pnt(const Point& p)
+{
+    return gp_Pnt(p.x, p.y, p.z);
+}
+
+gp_Quaternion quaternion(const Orientation& o)
+{
+    return gp_Quaternion(o.q2, o.q3, o.q4, o.q1);
+}
+
+// The kernel's failures become standard exceptions at this boundary.
+template <typename Build>
+TopoDS_Shape guarded(const char* what, Build&& build)
+{
+    try {
+        TopoDS_Shape shape = build();
+        if (shape.IsNull())
+            throw std::runtime_error(std::string("cannot build the ") + what);
+        return shape;
+    } catch (const Standard_Failure& failure) {
+        std::string text = std::string("cannot build the ") + what;
+        if (const char* message = failure.GetMessageString(); message && *message)
+            text += std::string(": ") + message;
+        throw std::runtime_error(text);
+    }
+}
+
+TopoDS_Shape polygon(const std::vector<gp_Pnt>& points, bool closed)
+{
+    BRepBuilderAPI_MakePolygon maker;
+    for (const gp_Pnt& point : points)
+        maker.Add(point);
+    if (closed)
+        maker.Close();
+    return maker.Wire();
+}
+
+}  // namespace
+
+TopoDS_Shape Box(double length, double width, double height)
+{
+    return guarded("box", [&] { return TopoDS_Shape(BRepPrimAPI_MakeBox(length, width, height).Solid()); });
+}
+
+TopoDS_Shape Cone(double radius, double height)
+{
+    return guarded("cone", [&] { return TopoDS_Shape(BRepPrimAPI_MakeCone(radius, 0, height).Solid()); });
+}
+
+TopoDS_Shape Cylinder(double radius, double height)
+{
+    return guarded("cylinder", [&] { return TopoDS_Shape(BRepPrimAPI_MakeCylinder(radius, height).Solid()); });
+}
+
+TopoDS_Shape Sphere(double radius)
+{
+    return guarded("sphere", [&] { return TopoDS_Shape(BRepPrimAPI_MakeSphere(radius).Solid()); });
+}
+
+TopoDS_Shape Line(const Point& start, const Point& end)
+{
+    return guarded("line", [&] { return TopoDS_Shape(BRepBuilderAPI_MakeEdge(pnt(start), pnt(end)).Edge()); });
+}
+
+TopoDS_Shape Circle(const Point& centre, const Orientation& orientation, double radius)
+{
+    return guarded("circle", [&] {
+        const gp_Vec normal = quaternion(orientation).Multiply(gp_Vec(0, 0, 1));
+        const gce_MakeCirc circle(pnt(centre), gp_Dir(normal), radius);
+        return TopoDS_Shape(BRepBuilderAPI_MakeEdge(circle.Value()).Edge());
+    });
+}
+
+TopoDS_Shape Arc(const Point& start, const Point& middle, const Point& end)
+{
+    return guarded("arc", [&] {
+        const GC_MakeArcOfCircle arc(pnt(start), pnt(middle), pnt(end));
+        return TopoDS_Shape(BRepBuilderAPI_MakeEdge(arc.Value()).Edge());
+    });
+}
+
+TopoDS_Shape ThreePointCircle(const Point& first, const Point& second, const Point& third)
+{
+    return guarded("circle", [&] {
+        const gce_MakeCirc circle(pnt(first), pnt(second), pnt(third));
+        return TopoDS_Shape(BRepBuilderAPI_MakeEdge(circle.Value()).Edge());
+    });
+}
+
+TopoDS_Shape Rectangle(const Point& start, const Orientation& orientation, double length, double width)
+{
+    return guarded("rectangle", [&] {
+        const gp_Pnt s = pnt(start);
+        const TopoDS_Shape wire = polygon({s, gp_Pnt(s.X() + length, s.Y(), s.Z()),
+                                           gp_Pnt(s.X() + length, s.Y() + width, s.Z()),
+                                           gp_Pnt(s.X(), s.Y() + width, s.Z())},
+                                          true);
+        gp_Vec axis;
+        double angle = 0;
+        quaternion(orientation).GetVectorAndAngle(axis, angle);
+        if (std::abs(angle) < 1e-12 || axis.Magnitude() < 1e-12)
+            return wire;
+        gp_Trsf rotation;
+        rotation.SetRotation(gp_Ax1(s, gp_Dir(axis)), angle);
+        return BRepBuilderAPI_Transform(wire, rotation, true).Shape();
+    });
+}
+
+TopoDS_Shape Ellipse(const Point& centre, const Point& majorAxisEnd, double minorRadius, double tolerance)
+{
+    return guarded("ellipse", [&] {
+        const gp_Pnt c = pnt(centre);
+        const gp_Vec major(c, pnt(majorAxisEnd));
+        const double a = major.Magnitude();
+        const gp_Dir d(major);
+        const gp_Dir reference = std::abs(d.X()) < tolerance && std::abs(d.Y()) < tolerance
+                                     ? gp_Dir(0, 1, 0)
+                                     : d.Crossed(gp_Dir(0, 0, 1));
+        const gp_Dir normal = d.Crossed(reference);
+        const gce_MakeElips ellipse = minorRadius > a ? gce_MakeElips(gp_Ax2(c, normal, reference), minorRadius, a)
+                                                      : gce_MakeElips(gp_Ax2(c, normal, d), a, minorRadius);
+        return TopoDS_Shape(BRepBuilderAPI_MakeEdge(ellipse.Value()).Edge());
+    });
+}
+
+TopoDS_Shape EllipticalArc(const Point& centre, const Point& majorAxisEnd, const Point& minorAxisEnd,
+                           double startAngle, double endAngle)
+{
+    return guarded("elliptical arc", [&] {
+        const gp_Pnt c = pnt(centre);
+        const gp_Pnt m = pnt(majorAxisEnd);
+        const gp_Pnt n = pnt(minorAxisEnd);
+        const gce_MakeElips ellipse = c.Distance(m) > c.Distance(n) ? gce_MakeElips(m, n, c) : gce_MakeElips(n, m, c);
+        const double first = startAngle * std::numbers::pi / 180;
+        double last = endAngle * std::numbers::pi / 180;
+        if (first == last)
+            last += 2 * std::numbers::pi;
+        const GC_MakeArcOfEllipse arc(ellipse.Value(), first, last, true);
+        return TopoDS_Shape(BRepBuilderAPI_MakeEdge(arc.Value()).Edge());
+    });
+}
+
+TopoDS_Shape Polygon(const Point& centre, const Point& firstVertex, unsigned vertices)
+{
+    if (vertices < 3)
+        throw std::invalid_argument("a polygon needs at least 3 vertices");
+    return guarded("polygon", [&] {
+        const gp_Ax1 axis(pnt(centre), gp_Dir(0, 0, 1));
+        const double step = 2 * std::numbers::pi / vertices;
+        std::vector<gp_Pnt> points{pnt(firstVertex)};
+        for (unsigned i = 1; i < vertices; ++i)
+            points.push_back(points.front().Rotated(axis, step * i));
+        return polygon(points, true);
+    });
+}
+
+TopoDS_Shape Polyline(bool closed, const std::vector<Point>& points)
+{
+    return guarded("polyline", [&] {
+        std::vector<gp_Pnt> list;
+        for (const Point& point : points)
+            list.push_back(pnt(point));
+        return polygon(list, closed);
+    });
+}
+
+TopoDS_Shape Spline(bool closed, const std::vector<Point>& points)
+{
+    const int n = static_cast<int>(points.size());
+    if (n < 2)
+        throw std::invalid_argument("a spline needs at least 2 points");
+    if (n == 2)
+        return Line(points[0], points[1]);
+    return guarded("spline", [&] {
+        std::vector<gp_Pnt> poles;
+        for (const Point& point : points)
+            poles.push_back(pnt(point));
+        if (closed) {
+            poles.push_back(poles[0]);
+            poles.push_back(poles[1]);
+        }
+        const int m = static_cast<int>(poles.size());
+        TColgp_Array1OfPnt poleArray(1, m);
+        TColStd_Array1OfReal weights(1, m);
+        for (int i = 0; i < m; ++i) {
+            poleArray.SetValue(i + 1, poles[i]);
+            weights.SetValue(i + 1, 1.0);
+        }
+        const int knotCount = closed ? m + 3 : n - 1;
+        TColStd_Array1OfReal knots(1, knotCount);
+        TColStd_Array1OfInteger multiplicities(1, knotCount);
+        for (int k = 0; k < knotCount; ++k) {
+            knots.SetValue(k + 1, double(k) / (knotCount - 1));
+            const bool end = k == 0 || k == knotCount - 1;
+            multiplicities.SetValue(k + 1, closed || !end ? 1 : 3);
+        }
+        Handle(Geom_BSplineCurve) curve =
+            new Geom_BSplineCurve(poleArray, weights, knots, multiplicities, 2, false, true);
+        return TopoDS_Shape(BRepBuilderAPI_MakeEdge(curve).Edge());
+    });
+}
+
+}  // namespace plugin::modeling::primitives

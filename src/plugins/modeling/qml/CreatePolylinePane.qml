@@ -1,0 +1,6 @@
+import QtQuick
+
+// A polyline through the listed points.
+PointListPane {
+    objectName: "createPolylinePane"
+}

@@ -1,0 +1,48 @@
+import QtQuick
+import vantrel
+import plugin.modeling
+
+// A sphere centred at the pose. Radius and diameter follow each other.
+PartPane {
+    id: pane
+    objectName: "createSpherePane"
+    createEnabled: radius.editingValue > 0
+
+    CreatePartModel { id: partModel }
+    PoseEditorModel { id: poseModel }
+
+    onCleared: {
+        poseEditor.clear()
+        poseEditor.setFocusX()
+        radius.setValue(100)
+    }
+    onCreateClicked: {
+        partModel.createSphere(partName, poseEditor.pos, poseEditor.quaternion, radius.value)
+        actionDialog.close()
+    }
+
+    PoseEditor {
+        id: poseEditor
+        objectName: "poseEditor"
+        width: pane.fieldWidth
+        text: qsTr("Center Point X, Y, Z(mm)")
+        model: poseModel
+        alignmentVisible: false
+    }
+    NumberRow {
+        id: radius
+        objectName: "radiusInput"
+        width: pane.fieldWidth
+        text: qsTr("Radius (mm)")
+        from: 0; to: 100000; step: 1; value: 100
+        onValueChanged: if (diameter && Math.abs(diameter.value - 2 * value) > 1e-9) diameter.setValue(2 * value)
+    }
+    NumberRow {
+        id: diameter
+        objectName: "diameterInput"
+        width: pane.fieldWidth
+        text: qsTr("Diameter (mm)")
+        from: 0; to: 200000; step: 1; value: 200
+        onValueChanged: if (radius && Math.abs(radius.value - value / 2) > 1e-9) radius.setValue(value / 2)
+    }
+}

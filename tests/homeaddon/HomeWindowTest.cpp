@@ -1,0 +1,307 @@
+// The home plug-in in the real main window, as a user works with it on the
+// model library the program ships (copied into an empty library folder at
+// start): a new station, robots, a tool, a track and a positioner from the
+// galleries of the "Home" tools, seen in the 3D view; saved, closed and
+// opened again. Two of the arms are on a web library only, one of which
+// fails once.
+#include "support/MainWindowDriver.h"
+#include "WebLibraryServer.h"
+
+#include "app/vantrel/LibrarySeed.h"
+#include "common/ZipManager.h"
+#include "esys/ActionManager.h"
+#include "esys/CommandManager.h"
+#include "layout/Device.h"
+#include "layout/Manipulator.h"
+#include "layout/Tool.h"
+#include "qmlgui/VantrelSettings.h"
+#include "qmlgui/model/StationDataModel.h"
+#include "rob/Pose.h"
+#include "sdformat/SdfManager.h"
+#include "station/Manager.h"
+#include "station/StationData.h"
+#include "visual/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVector3D>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using korvelle::test::ClickItem;
+using korvelle::test::FindByObjectName;
+using korvelle::test::FindShown;
+using korvelle::test::Screenshot;
+using korvelle::test::Settle;
+
+// A shown item of that name once it is enabled, clicked.
+bool clickWhenEnabled(const QString& objectName)
+{
+    QQuickItem* item = FindByObjectName(objectName);
+    if (!item || !QTest::qWaitFor([item] { return item->isEnabled(); }, 5000))
+        return false;
+    QTest::qWait(50);
+    return ClickItem(item);
+}
+
+// Picks an entry of a pane's list box by its text.
+bool choose(const QString& box, const QString& text)
+{
+    QQuickItem* list = FindByObjectName(box);
+    if (!list || !ClickItem(list))
+        return false;
+    QQuickItem* entry = FindShown(text, QStringLiteral("listBox_Item"));
+    return entry && ClickItem(entry) && QTest::qWaitFor([list, text] {
+               return list->property("displayText").toString() == text;
+           }, 3000);
+}
+
+// Places the open pane's pose editor.
+void placeAt(const QString& editor, const QVector3D& position)
+{
+    QQuickItem* item = FindByObjectName(editor);
+    ASSERT_NE(item, nullptr);
+    QMetaObject::invokeMethod(item, "setPos", Q_ARG(QVariant, QVariant::fromValue(position)));
+}
+
+// The pose and name of every mechanism, by id.
+std::map<unsigned, std::string> mechanisms()
+{
+    std::map<unsigned, std::string> result;
+    for (auto type : {sdf::ObjectType::Manipulator, sdf::ObjectType::Tool, sdf::ObjectType::Device}) {
+        for (const auto& [id, object] : sdf::SdfManager::inst()->getObjects(type)) {
+            auto* node = dynamic_cast<sdf::SdfNode*>(object);
+            const vtl::rob::Pose pose = node ? node->getPose() : vtl::rob::Pose();
+            char text[160];
+            std::snprintf(text, sizeof text, "%s %.3f %.3f %.3f", object->getName().c_str(), pose.pos.x, pose.pos.y,
+                          pose.pos.z);
+            result[id] = text;
+        }
+    }
+    return result;
+}
+
+// What the "View All" tool does, then the camera's flight.
+void viewAll()
+{
+    vtl::gui::StationDataModel::Get()->viewAll();
+    QTest::qWait(900);
+    Settle(10);
+}
+
+bool shown(unsigned id)
+{
+    return QTest::qWaitFor([id] { return vtl::visual::Scene::Get() && vtl::visual::Scene::Get()->HasVisual(id); },
+                           10000);
+}
+
+class HomeWindowTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        static QTemporaryDir library;
+        static QTemporaryDir work;
+        qputenv("KORVELLE_LIBRARY", library.path().toUtf8());
+        const fs::path robots = fs::path(library.path().toStdString()) / "robots";
+        vtl::startup::SeedLibrary(fs::path(KORVELLE_BIN_DIR) / "library", library.path().toStdString());
+        workFolder = work.path();
+        // Two arms move to the web library: ArmP-2000, and Arm6-700, whose first download fails.
+        hometest::WebLibraryServer::Files files;
+        hometest::WebLibraryServer::Files previews;
+        for (const std::string name : {"ArmP-2000", "Arm6-700"}) {
+            const fs::path file = robots / (name + ".vtlib");
+            std::ifstream in(file, std::ios::binary);
+            files[name + ".vtlib"] = std::string(std::istreambuf_iterator<char>(in), {});
+            previews[name] = vtl::common::ZipManager::Read(file, "preview.png").str();
+            in.close();
+            fs::remove(file);
+        }
+        static hometest::WebLibraryServer server(files, previews, "Arm6-700.vtlib");
+        const QString web = QString::fromStdString(server.address());
+        VantrelSettings().setValue(QStringLiteral("web_library/download_url"), web + QStringLiteral("/download/library"));
+        VantrelSettings().setValue(QStringLiteral("web_library/preview_url"), web + QStringLiteral("/preview"));
+        window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
+                                                {QStringLiteral(HOME_PLUGIN_FILE),
+                                                 QStringLiteral(CONTROLLER_PLUGIN_FILE),
+                                                 QStringLiteral(MODELING_PLUGIN_FILE)});
+    }
+
+    void SetUp() override
+    {
+        if (!window)
+            GTEST_SKIP() << "no X display";
+        window->requestActivate();
+        EXPECT_TRUE(QTest::qWaitFor([] { return window->isActive(); }, 3000));
+    }
+
+    // The new-station dialog, filled in and confirmed.
+    static bool newStation(const QString& name)
+    {
+        if (!ClickItem(FindByObjectName(QStringLiteral("fileMenuButton"))))
+            return false;
+        QTest::qWait(150);
+        if (!ClickItem(FindShown(QStringLiteral("Create new station"))))
+            return false;
+        QQuickItem* nameInput = FindByObjectName(QStringLiteral("stationNameInput"));
+        QQuickItem* folderInput = FindByObjectName(QStringLiteral("workspacePathInput"));
+        if (!nameInput || !folderInput)
+            return false;
+        folderInput->setProperty("text", workFolder);
+        QTest::qWait(150);
+        ClickItem(nameInput);
+        for (const QChar c : name)
+            QTest::keyClick(window, c.toLatin1());
+        if (nameInput->property("text").toString() != name) {
+            ADD_FAILURE() << "typed " << nameInput->property("text").toString().toStdString();
+            return false;
+        }
+        return clickWhenEnabled(QStringLiteral("createButton"));
+    }
+
+    // A gallery tile of a "Home" tool, clicked: its import pane opens.
+    static bool openFromGallery(const QString& tool, const QString& tile)
+    {
+        if (!clickWhenEnabled(QStringLiteral("toolButton_") + tool))
+            return false;
+        QQuickItem* item = FindByObjectName(QStringLiteral("galleryTile_") + tile);
+        if (!item)
+            return false;
+        QTest::qWait(100);
+        // Each gallery once, with its previews.
+        static QStringList seen;
+        if (!seen.contains(tool)) {
+            seen << tool;
+            Settle(10);
+            Screenshot(QStringLiteral("home_gallery_") + tool);
+        }
+        return ClickItem(item);
+    }
+
+    static inline QQuickWindow* window = nullptr;
+    static inline QString workFolder;
+};
+
+} // namespace
+
+TEST_F(HomeWindowTest, TheHomeBarTheEventPanelAndTheStatusFieldShow)
+{
+    EXPECT_NE(FindShown(QStringLiteral("Home")), nullptr);
+    EXPECT_NE(FindByObjectName(QStringLiteral("homeMenuBar")), nullptr);
+    EXPECT_NE(FindShown(QStringLiteral("Event")), nullptr);
+    EXPECT_NE(FindByObjectName(QStringLiteral("eventLogView")), nullptr);
+    EXPECT_NE(FindByObjectName(QStringLiteral("homeStatusField")), nullptr);
+    for (const char* tool : {"importRobot", "importTool", "importDevice"})
+        EXPECT_NE(FindByObjectName(QStringLiteral("toolButton_") + QString::fromLatin1(tool)), nullptr) << tool;
+    Screenshot(QStringLiteral("home_shell"));
+}
+
+TEST_F(HomeWindowTest, LibraryModelsGoIntoTheStationAndTheViewAndComeBackAfterSavingAndOpening)
+{
+    ASSERT_TRUE(newStation(QStringLiteral("HomeCell")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return vtl::GetStationElem() != nullptr; }, 5000));
+    ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Home")));
+    auto* commands = vtl::CommandManager::inst();
+    auto count = [](sdf::ObjectType type) { return sdf::SdfManager::inst()->getObjects(type).size(); };
+
+    // Three robots, from both families; a robot import is no undo step. The
+    // first is fetched from the web library as its pane opens.
+    ASSERT_TRUE(openFromGallery(QStringLiteral("importRobot"), QStringLiteral("ArmP")));
+    QQuickItem* download = FindByObjectName(QStringLiteral("downloadText"));
+    ASSERT_NE(download, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([download] {
+        return download->property("text").toString() == QStringLiteral("Downloading model... 100%");
+    }, 20000)) << download->property("text").toString().toStdString();
+    Screenshot(QStringLiteral("home_robot_pane"), FindByObjectName(QStringLiteral("importManipulatorPane"))->window());
+    const int undoCount = commands->count();
+    placeAt(QStringLiteral("robotPoseEditor"), {0, 0, 0});
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("importRobotButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count(sdf::ObjectType::Manipulator) == 1; }, 5000));
+    const auto [armP, robot] = sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Manipulator).front();
+    EXPECT_EQ(robot->getName(), "ArmP-2000_1");
+    EXPECT_EQ(commands->count(), undoCount);
+    ASSERT_TRUE(shown(armP));
+    // The copy-orientation check knows the robot from the layout tree.
+    const QString copied = QStringLiteral(R"({"type": "copy_orient", "src": %1})").arg(armP);
+    EXPECT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.canApplyCopyOrient"), {copied}), QVariant(true));
+    Settle(10);
+    Screenshot(QStringLiteral("home_robot_imported"));
+
+    ASSERT_TRUE(openFromGallery(QStringLiteral("importRobot"), QStringLiteral("Arm6")));
+    placeAt(QStringLiteral("robotPoseEditor"), {0, 1800, 0});
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("importRobotButton")));
+    // The remote arm's first download fails, which keeps Import off; chosen
+    // again, it comes.
+    ASSERT_TRUE(openFromGallery(QStringLiteral("importRobot"), QStringLiteral("Arm6")));
+    ASSERT_TRUE(choose(QStringLiteral("robotBox"), QStringLiteral("Arm6-700")));
+    download = FindByObjectName(QStringLiteral("downloadText"));
+    ASSERT_TRUE(QTest::qWaitFor([download] {
+        return download->property("text").toString() == QStringLiteral("Downloading model... Failed!");
+    }, 20000)) << download->property("text").toString().toStdString();
+    EXPECT_FALSE(FindByObjectName(QStringLiteral("importRobotButton"))->isEnabled());
+    Screenshot(QStringLiteral("home_robot_download_failed"), download->window());
+    ASSERT_TRUE(choose(QStringLiteral("robotBox"), QStringLiteral("Arm6-700")));
+    ASSERT_TRUE(QTest::qWaitFor([download] {
+        return download->property("text").toString() == QStringLiteral("Downloading model... 100%");
+    }, 20000)) << download->property("text").toString().toStdString();
+    placeAt(QStringLiteral("robotPoseEditor"), {0, -1500, 0});
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("importRobotButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count(sdf::ObjectType::Manipulator) == 3; }, 5000));
+
+    // A tool, a 5 m mirrored track and a positioner: one undo step each.
+    ASSERT_TRUE(openFromGallery(QStringLiteral("importTool"), QStringLiteral("Gripper-2F")));
+    placeAt(QStringLiteral("toolPoseEditor"), {1200, 1200, 0});
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("importToolButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count(sdf::ObjectType::Tool) == 1; }, 5000));
+    EXPECT_EQ(commands->count(), undoCount + 1);
+
+    ASSERT_TRUE(openFromGallery(QStringLiteral("importDevice"), QStringLiteral("Track-3m")));
+    ASSERT_TRUE(choose(QStringLiteral("trackTypeChoice_box"), QStringLiteral("Mirrored")));
+    ASSERT_TRUE(choose(QStringLiteral("trackLengthChoice_box"), QStringLiteral("5")));
+    ASSERT_TRUE(choose(QStringLiteral("trackHeightChoice_box"), QStringLiteral("500")));
+    ASSERT_TRUE(choose(QStringLiteral("trackAngleChoice_box"), QStringLiteral("90")));
+    EXPECT_EQ(FindByObjectName(QStringLiteral("trackNameInput"))->property("text").toString(),
+              QStringLiteral("Track-3m_IRB_MIR_500_90_5_1"));
+    placeAt(QStringLiteral("trackPoseEditor"), {-1200, -3500, 0});
+    Screenshot(QStringLiteral("home_track_pane"), FindByObjectName(QStringLiteral("importSysTrackPane"))->window());
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("importTrackButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count(sdf::ObjectType::Device) == 1; }, 5000));
+    EXPECT_EQ(commands->count(), undoCount + 2);
+
+    ASSERT_TRUE(openFromGallery(QStringLiteral("importDevice"), QStringLiteral("Turntable")));
+    placeAt(QStringLiteral("positionerPoseEditor"), {1500, -1200, 0});
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("importPositionerButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count(sdf::ObjectType::Device) == 2; }, 5000));
+    EXPECT_EQ(commands->count(), undoCount + 3);
+
+    const std::map<unsigned, std::string> before = mechanisms();
+    ASSERT_EQ(before.size(), 6u);
+    for (const auto& [id, text] : before)
+        EXPECT_TRUE(shown(id)) << text;
+    viewAll();
+    Screenshot(QStringLiteral("home_station"));
+
+    // Saved, closed and opened again: the same objects under the same ids, where they were.
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("saveStationButton")));
+    const QString file = QString::fromStdString(vtl::GetStationFile().string());
+    ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.closeStation")), QVariant(true));
+    Settle(10);
+    Screenshot(QStringLiteral("home_station_closed"));
+    ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"), {file, false}), QVariant(true));
+    EXPECT_EQ(mechanisms(), before);
+    for (const auto& [id, text] : before)
+        EXPECT_TRUE(shown(id)) << text;
+    viewAll();
+    Screenshot(QStringLiteral("home_station_reopened"));
+}

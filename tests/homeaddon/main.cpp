@@ -1,0 +1,23 @@
+#include "esys/PluginManager.h"
+#include "support/ViewTestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+// The models need an event loop; the window tests a display.
+int main(int argc, char** argv)
+{
+    QTemporaryDir home;
+    korvelle::test::PrepareViewTests(argc, argv, home, RESOURCE_ZIP);
+    // Never the user's own model library.
+    qputenv("KORVELLE_LIBRARY", QDir(home.path()).filePath(QStringLiteral("library")).toUtf8());
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    if (vtl::PluginManager::inst())
+        vtl::PluginManager::inst()->shutdown();
+    return result;
+}
