@@ -11,6 +11,9 @@
 #include "smartcomp/SmartComponent.h"
 
 #include <exception>
+#include <future>
+#include <memory>
+#include <thread>
 #include <stdexcept>
 #include <variant>
 #include <string>
@@ -41,9 +44,12 @@ void guarded(const char* what, Function&& function)
 
 Simulation* Simulation::inst()
 {
-    // Made first, so it is destroyed last: the thread emits until it is joined.
+    // Made first, so they are destroyed last: the thread emits and runs
+    // queued physics jobs until it is joined.
     static const bool brokerFirst = (vtl::broker::SignalBrokerPrivate::inst(), true);
+    static const bool worldFirst = (vtl::physics::World::inst(), true);
     (void)brokerFirst;
+    (void)worldFirst;
     static Simulation engine;
     return &engine;
 }
@@ -102,7 +108,23 @@ void Simulation::addMechanism(vtl::layout::Mechanism* mechanism)
 
 void Simulation::removeMechanism(unsigned mechanismId)
 {
-    addJob([mechanismId] { vtl::physics::RemoveMechanism(mechanismId); });
+    // The physics model and the jobs queued before reach into the layout
+    // mechanism, which callers delete next: wait until they are gone.
+    if (std::this_thread::get_id() == thread.get_id()) {
+        vtl::physics::RemoveMechanism(mechanismId);
+        return;
+    }
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> removed = done->get_future();
+    addJob([mechanismId, done] {
+        struct Signal {
+            std::promise<void>& promise;
+            ~Signal() { promise.set_value(); }
+        } signal{*done};
+        vtl::physics::RemoveMechanism(mechanismId);
+    });
+    if (!quit.load())
+        removed.wait();
 }
 
 vtl::rob::RobJointA Simulation::getRobJoint(unsigned mechanismId) const

@@ -73,6 +73,8 @@ public:
     void addJointCommand(const vtl::rob::JointCommand& command);
     void setJointValues(unsigned mechanismId, const vtl::physics::Mechanism::JointValues& values);
     void addMechanism(vtl::layout::Mechanism* mechanism);
+    // Returns once the physics model and every job queued before it are
+    // gone, so the caller may delete the layout mechanism.
     void removeMechanism(unsigned mechanismId);
     // Read on the calling thread.
     vtl::rob::RobJointA getRobJoint(unsigned mechanismId) const;

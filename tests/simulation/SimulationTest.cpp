@@ -300,5 +300,20 @@ TEST_F(EngineJogTest, AJogOnAStoppedEngineGivesOnePassWithoutTime)
     EXPECT_DOUBLE_EQ(engine->getJointValue(14000, 1), 45);
 }
 
+TEST_F(EngineJogTest, RemovingAMechanismReturnsOnceItsModelAndTheJobsBeforeAreGone)
+{
+    using namespace physicstest;
+    // Callers delete the layout mechanism right after: nothing queued may
+    // reach it later.
+    auto* layoutDevice = device(mechanismXml("device", 14100, chainLinks(1), chain(14100, 1)));
+    auto* engine = Simulation::inst();
+    resetEngine();
+    engine->addMechanism(layoutDevice);
+    engine->jogJoint(14100, 1, 30);
+    engine->removeMechanism(14100);
+    EXPECT_FALSE(vtl::physics::World::HasMechanism(14100));
+    EXPECT_EQ(engine->pendingJobs(), 0u);
+}
+
 } // namespace
 } // namespace simtest
