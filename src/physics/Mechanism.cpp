@@ -319,8 +319,12 @@ void Mechanism::updateJointValue(unsigned index, double value, std::set<unsigned
     visited.insert(index);
     const auto& dependencies = layoutMech->dependencies;
     for (std::size_t next = 0; next < queue.size(); ++next) {
-        const auto [j, v] = queue[next];
+        auto [j, v] = queue[next];
         Joint* joint = getJoint(j);
+        // A formula's degree-radian round trip lands a hair outside a limit
+        // the lead meant exactly; only driven values get this slack.
+        if (next > 0 && std::isfinite(v))
+            v = snapToLimit(v, joint->lower(), joint->upper());
         // NaN passes both comparisons; a non-finite value is out of range.
         if (!std::isfinite(v) || v > joint->upper() || v < joint->lower())
             return;
@@ -351,6 +355,16 @@ void Mechanism::updateJointValue(unsigned index, double value, std::set<unsigned
             visited.insert(dependency->joint);
         }
     }
+}
+
+double Mechanism::snapToLimit(double value, double lower, double upper)
+{
+    const auto near = [](double a, double b) { return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(b)); };
+    if (value > upper && near(value, upper))
+        return upper;
+    if (value < lower && near(value, lower))
+        return lower;
+    return value;
 }
 
 double Mechanism::CalculateFormula(const std::string& formula, const std::vector<double>& values)

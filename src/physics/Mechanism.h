@@ -167,6 +167,7 @@ protected:
     void updateAllLinksPose();
     void updateLinkPose(unsigned jointIndex, const vtl::rob::PoseTemplate<double>& motion);
     void updateJointValue(unsigned index, double value, std::set<unsigned>& visited);
+    static double snapToLimit(double value, double lower, double upper);
 
     // Joint-value propagation and reads.
     mutable std::mutex mutex;

@@ -206,6 +206,23 @@ void RemoveScenario(unsigned id)
     vtl::broker::SignalBroker::removeScenario(id);
 }
 
+void RestoreScenario(const std::shared_ptr<sdf::Element>& copy)
+{
+    if (!copy)
+        throw std::invalid_argument("no scenario to restore");
+    ManagerPrivate& d = dataForChange();
+    auto element = OpenStationElem()->touch("simulation")->append(copy->clone());
+    Scenario* scenario = nullptr;
+    try {
+        scenario = Scenario::Create(element);
+    } catch (...) {
+        element->removeFromParent();
+        throw;
+    }
+    d.scenarios.try_emplace(scenario->getId(), scenario);
+    vtl::broker::SignalBroker::addScenario(scenario->getId(), scenario->getName());
+}
+
 void RenameScenario(unsigned id, const std::string& name)
 {
     GetScenario(id)->setName(name);

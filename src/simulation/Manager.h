@@ -56,6 +56,9 @@ const Manager::ScenarioMap& GetScenarios();
 Scenario* GetScenario(unsigned id);
 void BuildScenario(unsigned id, const std::string& name);
 void RemoveScenario(unsigned id);
+// Puts back a scenario from a copy of its element, as it was when copied:
+// appended under the station's "simulation" element, held and announced.
+void RestoreScenario(const std::shared_ptr<sdf::Element>& copy);
 void RenameScenario(unsigned id, const std::string& name);
 // Takes the controller out of every scenario that lists it.
 void RemoveController(unsigned controllerId);

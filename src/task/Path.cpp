@@ -200,8 +200,15 @@ Instruction* Path::createInstruction(unsigned index, std::shared_ptr<sdf::Elemen
     if (instructionElement->parent())
         throw std::logic_error("instruction element already has a parent");
     element->append(instructionElement);
+    return adoptLast(index, instructionElement);
+}
+
+Instruction* Path::adoptLast(unsigned index, const std::shared_ptr<sdf::Element>& instructionElement)
+{
     try {
-        element->MoveElement(instructionElement, index);
+        // Appending is the common case: long generated paths are built that way.
+        if (index < size())
+            element->MoveElement(instructionElement, index);
         Instruction* instruction = Instruction::CreateInstruction(instructionElement);
         addObjChild(instruction->getId(), index);
         return instruction;
@@ -209,6 +216,36 @@ Instruction* Path::createInstruction(unsigned index, std::shared_ptr<sdf::Elemen
         instructionElement->removeFromParent();
         throw;
     }
+}
+
+Instruction* Path::insertInstruction(std::type_index kind, unsigned index, unsigned instructionId,
+                                     std::optional<bool> source, const std::vector<ArgValue>& values)
+{
+    const auto& metas = Instruction::GetAllTypeMetas();
+    const auto meta = metas.find(kind);
+    if (meta == metas.end())
+        throw std::logic_error("unregistered instruction kind");
+    if (values.size() != meta->second.argCount)
+        throw std::logic_error(meta->second.name + " takes " + std::to_string(meta->second.argCount) + " arguments");
+    if (index > size())
+        throw std::out_of_range("instruction index " + std::to_string(index) + " beyond path " + std::to_string(id));
+
+    auto instruction = element->append("instruction");
+    try {
+        instruction->setId(instructionId);
+        instruction->Set("name", Instruction::ToLower(meta->second.name));
+        if (source)
+            instruction->Set("source", std::string(*source ? "user" : "process"));
+        for (unsigned k = 0; k < values.size(); ++k) {
+            auto argument = instruction->appendObject("argument", sdf::SdfManager::GenerateNextId(),
+                                                      meta->second.argName(k));
+            std::visit([&argument](const auto& value) { argument->Set("value", value); }, values[k]);
+        }
+    } catch (...) {
+        instruction->removeFromParent();
+        throw;
+    }
+    return adoptLast(index, instruction);
 }
 
 void Path::moveInstruction(Instruction* instruction, Instruction* after)

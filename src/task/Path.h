@@ -2,8 +2,13 @@
 
 #include "sdformat/SdfContainer.h"
 
+#include <concepts>
 #include <memory>
 #include <optional>
+#include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <variant>
 #include <vector>
 
 namespace vtl::task {
@@ -52,6 +57,25 @@ public:
     // instruction, or last for an index at or beyond size. On failure the
     // element is taken out again and nothing is registered.
     Instruction* createInstruction(unsigned index, std::shared_ptr<sdf::Element> element);
+    // One argument value of a new instruction: a data item's id or a text.
+    using ArgValue = std::variant<unsigned, std::string>;
+
+    // Builds a new instruction of kind T as the index-th one (index at most
+    // size): an "instruction" element named by the kind in lower case, with
+    // "source" "user" (true) or "process" (false) when given, and one
+    // "argument" per value, in the kind's argument order, each under a fresh
+    // id. std::out_of_range for a larger index; std::logic_error "object
+    // exists" for an id in use. On failure nothing stays in the path.
+    template <typename T, typename... Values>
+    T* insertInstruction(unsigned index, unsigned id, std::optional<bool> source, const Values&... values)
+    {
+        static_assert(sizeof...(Values) == T::GetArgCount(), "one value per argument of the kind");
+        return static_cast<T*>(
+            insertInstruction(std::type_index(typeid(T)), index, id, source, {toArgValue(values)...}));
+    }
+    Instruction* insertInstruction(std::type_index kind, unsigned index, unsigned id, std::optional<bool> source,
+                                   const std::vector<ArgValue>& values);
+
     // Places the instruction right behind after; both must be children.
     void moveInstruction(Instruction* instruction, Instruction* after);
     void moveChild(unsigned childId, unsigned index) override;
@@ -74,8 +98,18 @@ public:
     std::optional<MoveInst*> getLastMoveToRobTargetInst();
 
 private:
+    template <std::integral V>
+    static ArgValue toArgValue(V value)
+    {
+        return static_cast<unsigned>(value);
+    }
+    static ArgValue toArgValue(std::string value) { return value; }
+
     explicit Path(std::shared_ptr<sdf::Element> element);
 
+    // Builds the instruction of the element just appended as the last child
+    // and places it index-th; on failure the element leaves again.
+    Instruction* adoptLast(unsigned index, const std::shared_ptr<sdf::Element>& instructionElement);
     // The instruction's element, checked to lie in this path's element.
     std::shared_ptr<sdf::Element> ownElement(const Instruction& instruction) const;
     void requireChild(unsigned childId) const;

@@ -116,6 +116,28 @@ TEST_F(CouplingFixture, Formulas_ConvertUnitsAndFallBackToZero)
     EXPECT_DOUBLE_EQ(mechanism->getJointValue(6), 23);
 }
 
+TEST_F(CouplingFixture, FormulaLandingOnALimit_IsTakenThoughRoundedOff)
+{
+    // 75 degrees through radians and back is 75.00000000000001: a gripper
+    // finger mirroring its lead must still reach its end stop.
+    auto joints = star(10450, 2);
+    joints[0].lower = -75;
+    joints[0].upper = 75;
+    joints[1].lower = -75;
+    joints[1].upper = 75;
+    auto* mechanism = build(10450, joints, formulaXml(2, {1}, "-a1"));
+    for (const double lead : {75.0, -75.0}) {
+        mechanism->jogJoint(1, lead);
+        EXPECT_EQ(mechanism->getJointValue(2), -lead) << lead;
+    }
+    // Further out than round-off is still refused.
+    auto mirrored = star(10460, 2);
+    mirrored[1].upper = 30;
+    auto* other = build(10460, mirrored, formulaXml(2, {1}, "a1"));
+    other->jogJoint(1, 30.001);
+    EXPECT_EQ(other->getJointValue(2), 0);
+}
+
 TEST_F(CouplingFixture, BadFormulas_GiveZeroWithinTheLimits)
 {
     struct Case

@@ -22,7 +22,10 @@
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
 #include "simulation/Manager.h"
+#include "simulation/Scenario.h"
+#include "simulation/Simulation.h"
 #include "simulation/SimulationObject.h"
+#include "layout/Joint.h"
 #include "smartcomp/StationLogic.h"
 #include "station/Manager.h"
 #include "station/StationData.h"
@@ -35,6 +38,7 @@
 #include <QAbstractItemModel>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlListReference>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -142,6 +146,8 @@ void writeRunStation(const fs::path& file)
     vtl::station::Close();
     vtl::layout::ResetLayout();
 }
+
+QStringList editorTitles();
 
 QObject* rootObject(const char* name)
 {
@@ -259,6 +265,9 @@ TEST_F(SimulationWindowTest, ARunStartsPausesStepsResumesEndsAndIsRestored)
     ASSERT_TRUE(waitForStatus("InMotion"));
     EXPECT_TRUE(QTest::qWaitFor([] { return simulationTime() > 0.3; }, 20000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(robotJoint(1) - start1) > 1; }, 20000));
+    // The setup and the saved states wait for the run to end.
+    EXPECT_FALSE(toolEnabled("setSimulation"));
+    EXPECT_FALSE(toolEnabled("saveCurrentState"));
     Screenshot(QStringLiteral("simulation_in_motion"));
 
     ASSERT_TRUE(clickTool("pauseSimulation"));
@@ -313,6 +322,225 @@ TEST_F(SimulationWindowTest, AStopEndsTheRunAndAnUnreachableMoveEndsItWithAnErro
     Screenshot(QStringLiteral("simulation_error"));
     std::ofstream(programFile()) << kProgram;
     vtl::controller::CompileTask(Ids::task);
+}
+
+namespace {
+
+QObject* setupTree()
+{
+    QQuickItem* view = FindByObjectName(QStringLiteral("simulatedObjects"));
+    return view ? qvariant_cast<QObject*>(view->property("model")) : nullptr;
+}
+
+// The setup tree's rows, depth first, children indented, with their check state.
+QStringList setupRows(QAbstractItemModel* tree, const QModelIndex& parent = {}, const QString& indent = {})
+{
+    QStringList rows;
+    for (int row = 0; row < tree->rowCount(parent); ++row) {
+        const QModelIndex index = tree->index(row, 0, parent);
+        rows << indent + index.data().toString() + ":" + QString::number(index.data(356).toInt());
+        rows << setupRows(tree, index, indent + "  ");
+    }
+    return rows;
+}
+
+QString shownScenario()
+{
+    QQuickItem* box = FindByObjectName(QStringLiteral("scenarioListBox"));
+    return box ? box->property("displayText").toString() : QString();
+}
+
+// Opens the scenario list box's drop-down.
+bool openScenarioList()
+{
+    QQuickItem* box = FindByObjectName(QStringLiteral("scenarioListBox"));
+    QObject* popup = box ? qvariant_cast<QObject*>(box->property("popup")) : nullptr;
+    if (!popup)
+        return false;
+    if (!popup->property("opened").toBool() && !ClickItem(box))
+        return false;
+    return QTest::qWaitFor([popup] { return popup->property("opened").toBool(); }, 5000);
+}
+
+bool typeInto(const char* objectName, const QString& text)
+{
+    QQuickItem* input = FindByObjectName(QString::fromLatin1(objectName));
+    if (!input || !ClickItem(input))
+        return false;
+    korvelle::test::Settle();
+    for (const QChar character : text)
+        QTest::keyClick(korvelle::test::MainWindow(), character.toLatin1());
+    korvelle::test::Settle();
+    const bool typed = input->property("text").toString() == text;
+    if (!typed)
+        Screenshot(QStringLiteral("typing_failed_") + QString::fromLatin1(objectName));
+    if (!typed)
+        ADD_FAILURE() << objectName << " holds \"" << input->property("text").toString().toStdString()
+                      << "\", focus " << input->hasActiveFocus();
+    return typed;
+}
+
+double layoutJoint(unsigned index)
+{
+    return vtl::layout::Layout::inst()->manipulators().front()->joints[index]->value;
+}
+
+bool activate(QQuickWindow* window)
+{
+    window->requestActivate();
+    return QTest::qWaitFor([window] { return window->isActive(); }, 5000);
+}
+
+} // namespace
+
+TEST_F(SimulationWindowTest, TheSetupPaneAddsScenariosAndChangesWhatIsSimulatedEachAsOneUndo)
+{
+    ASSERT_TRUE(activate(window));
+    auto* undo = vtl::CommandManager::inst();
+    ASSERT_TRUE(toolEnabled("setSimulation"));
+    ASSERT_TRUE(clickTool("setSimulation"));
+    ASSERT_NE(FindShown(QStringLiteral("Simulation Setup")), nullptr);
+    auto* tree = qobject_cast<QAbstractItemModel*>(setupTree());
+    ASSERT_NE(tree, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([] { return shownScenario() == QStringLiteral("Scenario1"); }, 5000));
+    const QStringList all = setupRows(tree);
+    ASSERT_EQ(all.size(), 2) << all.join('|').toStdString();
+    EXPECT_TRUE(all[0].endsWith(":2") && all[1].startsWith("  ") && all[1].endsWith(":2"))
+        << all.join('|').toStdString();
+    const QString controllerName = tree->index(0, 0).data().toString();
+    const QString taskName = tree->index(0, 0, tree->index(0, 0)).data().toString();
+
+    // The controller's run mode, then the task's entry.
+    ASSERT_TRUE(korvelle::test::ClickText(controllerName));
+    QQuickItem* single = FindByObjectName(QStringLiteral("singleCycle"));
+    ASSERT_NE(single, nullptr);
+    EXPECT_TRUE(single->property("checked").toBool());
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("simulation_setup_controller"));
+    const int before = undo->index();
+    QQuickItem* continuous = FindByObjectName(QStringLiteral("continuous"));
+    ASSERT_TRUE(ClickItem(continuous));
+    EXPECT_TRUE(vtl::simulation::GetActiveScenario()->getController(Ids::controller)->isContinuousMode());
+    EXPECT_EQ(undo->index(), before + 1);
+    undo->undo();
+    EXPECT_FALSE(vtl::simulation::GetActiveScenario()->getController(Ids::controller)->isContinuousMode());
+    EXPECT_TRUE(single->property("checked").toBool());
+    EXPECT_FALSE(continuous->property("checked").toBool());
+    ASSERT_TRUE(korvelle::test::ClickText(taskName));
+    QQuickItem* entry = FindByObjectName(QStringLiteral("entryPoint"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->property("currentText").toString(), QStringLiteral("main"));
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("simulation_setup_task"));
+
+    // A new scenario "S2" becomes the active one, with its own tree.
+    const int start = undo->index();
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("addScenarioButton"))));
+    // The list opens with a transition.
+    korvelle::test::Settle();
+    ASSERT_TRUE(typeInto("addScenarioInput", QStringLiteral("S2")));
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("simulation_setup_add_mode"));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("saveNewScenario"))));
+    EXPECT_TRUE(QTest::qWaitFor([] { return shownScenario() == QStringLiteral("S2"); }, 5000));
+    EXPECT_EQ(undo->index(), start + 1);
+    const uint s2 = vtl::simulation::GetActiveScenarioId();
+    EXPECT_NE(s2, 3u);
+    EXPECT_EQ(setupRows(tree), all);
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("simulation_setup_s2"));
+
+    // A row's buttons act on that row's scenario, not on the active one.
+    ASSERT_TRUE(openScenarioList());
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("renameScenario_S2"))));
+    korvelle::test::Settle();
+    for (const char character : std::string("Main"))
+        QTest::keyClick(window, character);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("renameScenario_S2"))));
+    EXPECT_EQ(vtl::simulation::GetScenario(s2)->getName(), "Main");
+    EXPECT_TRUE(QTest::qWaitFor([] { return shownScenario() == QStringLiteral("Main"); }, 5000));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("removeScenario_Scenario1"))));
+    EXPECT_FALSE(vtl::simulation::GetScenarios().contains(3));
+    EXPECT_EQ(vtl::simulation::GetActiveScenarioId(), s2);
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("simulation_setup_list"));
+    EXPECT_FALSE(FindByObjectName(QStringLiteral("removeScenario_Main"))->isEnabled()) << "the last scenario stays";
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_EQ(undo->index(), start + 3);
+    undo->undo();
+    undo->undo();
+    EXPECT_TRUE(vtl::simulation::GetScenarios().contains(3));
+    EXPECT_EQ(vtl::simulation::GetScenario(s2)->getName(), "S2");
+    EXPECT_EQ(vtl::simulation::GetActiveScenarioId(), s2);
+
+    // Picking a row activates its scenario, outside the undo history.
+    for (const auto& [row, id] : {std::pair{"Scenario1", 3u}, std::pair{"S2", s2}}) {
+        ASSERT_TRUE(openScenarioList());
+        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("scenarioRow_") + QString::fromLatin1(row))));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return vtl::simulation::GetActiveScenarioId() == id; }, 5000)) << row;
+        EXPECT_EQ(shownScenario(), QString::fromLatin1(row));
+    }
+    EXPECT_EQ(undo->index(), start + 1);
+
+    // Unchecking the controller unchecks its task: one step.
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("simulate_") + controllerName)));
+    EXPECT_EQ(undo->index(), start + 2);
+    EXPECT_TRUE(setupRows(tree)[0].endsWith(":0"));
+    EXPECT_TRUE(setupRows(tree)[1].endsWith(":0"));
+    auto* scenario = vtl::simulation::GetScenario(s2);
+    EXPECT_FALSE(scenario->getController(Ids::controller)->isSimulated());
+    EXPECT_FALSE(scenario->getTask(Ids::task)->isSimulated());
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("simulation_setup_unchecked"));
+
+    undo->undo();
+    EXPECT_EQ(setupRows(tree), all);
+    EXPECT_TRUE(scenario->getTask(Ids::task)->isSimulated());
+    undo->undo();
+    EXPECT_TRUE(QTest::qWaitFor([] { return shownScenario() == QStringLiteral("Scenario1"); }, 5000));
+    EXPECT_FALSE(vtl::simulation::GetScenarios().contains(s2));
+    EXPECT_EQ(undo->index(), start);
+    QMetaObject::invokeMethod(vtl::PluginManager::Spec(QStringLiteral("Core"))->plugin(), "removeEditor",
+                              Q_ARG(QString, QStringLiteral("Simulation Setup")));
+}
+
+TEST_F(SimulationWindowTest, AStateSavedInThePaneIsLoadedAndTheLoadUndone)
+{
+    ASSERT_TRUE(activate(window));
+    auto* undo = vtl::CommandManager::inst();
+    const double before = layoutJoint(0);
+    ASSERT_TRUE(clickTool("saveCurrentState"));
+    ASSERT_NE(FindShown(QStringLiteral("Save Current State")), nullptr);
+    ASSERT_TRUE(typeInto("stateNameInput", QStringLiteral("Before")));
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("save_state_pane"));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("saveStateOk"))));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !editorTitles().contains(QStringLiteral("Save Current State")); }, 5000));
+
+    QObject* control = rootObject("simulationControlModel");
+    const QQmlListReference states(control, "savedStates");
+    uint id = 0;
+    for (qsizetype i = 0; i < states.count(); ++i)
+        if (states.at(i)->property("name").toString() == QStringLiteral("Before"))
+            id = states.at(i)->property("stateId").toUInt();
+    ASSERT_NE(id, 0u);
+
+    // The robot moves; loading the state puts it back, undo moves it again.
+    vtl::simulation::Simulation::inst()->setJointValues(Ids::robot, {{1, before + 30}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(layoutJoint(0) - (before + 30)) < 1e-6; }, 5000));
+    const int start = undo->index();
+    vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.loadSimulationState"), {id});
+    EXPECT_EQ(undo->index(), start + 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(layoutJoint(0) - before) < 1e-6; }, 5000)) << layoutJoint(0);
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("state_loaded"));
+    undo->undo();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(layoutJoint(0) - (before + 30)) < 1e-6; }, 5000))
+        << layoutJoint(0);
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("state_load_undone"));
+    vtl::simulation::Simulation::inst()->setJointValues(Ids::robot, {{1, before}});
+    QTest::qWaitFor([&] { return std::abs(layoutJoint(0) - before) < 1e-6; }, 5000);
 }
 
 namespace {

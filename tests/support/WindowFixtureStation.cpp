@@ -8,6 +8,7 @@
 #include "layout/Manipulator.h"
 #include "layout/Wrist.h"
 #include "station/Manager.h"
+#include "rob/Vec3.h"
 #include "station/StationData.h"
 #include "task/Manager.h"
 #include "task/Path.h"
@@ -183,6 +184,35 @@ void RegisterWindowFixtureController(QObject* owner)
         delete openController;
         openController = nullptr;
     });
+}
+
+void ShapeWindowFixtureRobot(const std::filesystem::path& file)
+{
+    using Pose = vtl::rob::PoseTemplate<double>;
+    vtl::station::Load(file);
+    auto robot = vtl::GetStationElem()->get("manipulator");
+    robot->touch("kinematic_configuration")->Set(std::string("RRRRRR"));
+    const double points[6][3] = {{0, 0, 0}, {150, 0, 450}, {150, 0, 1050}, {800, 0, 1250}, {800, 0, 1250}, {800, 0, 1250}};
+    unsigned link = 0;
+    for (const auto& element : robot->children("link")) {
+        const double* at = points[link == 0 ? 0 : link - 1];
+        element->touch("pose")->Set(Pose(vtl::rob::PosTemplate<double>(at[0], at[1], at[2]), {}));
+        ++link;
+    }
+    const double axes[6][3] = {{0, 0, 1}, {0, 1, 0}, {0, 1, 0}, {1, 0, 0}, {0, 1, 0}, {1, 0, 0}};
+    for (const auto& joint : robot->children("joint")) {
+        const unsigned k = joint->asUInt("index") - 1;
+        joint->touch("pose")->Set(Pose(vtl::rob::PosTemplate<double>(points[k][0], points[k][1], points[k][2]), {}));
+        joint->touch("axis/xyz")->Set(vtl::rob::Vec3Template<double>(axes[k][0], axes[k][1], axes[k][2]));
+        joint->touch("axis/limit/lower")->Set(-170.0);
+        joint->touch("axis/limit/upper")->Set(170.0);
+    }
+    robot->get("wrist")->touch("pose")->Set(Pose(vtl::rob::PosTemplate<double>(900, 0, 1250),
+                                                 vtl::rob::OrientTemplate<double>(0.7071067811865476, 0,
+                                                                                  0.7071067811865476, 0)));
+    vtl::station::Save();
+    vtl::station::Close();
+    vtl::layout::ResetLayout();
 }
 
 } // namespace korvelle::test

@@ -49,4 +49,9 @@ void WriteWindowFixtureStation(const std::filesystem::path& file);
 // that controller before the station closes. Removed with `owner`.
 void RegisterWindowFixtureController(QObject* owner);
 
+// Reshapes the saved station's robot into a six-axis arm the motion layer can
+// drive (kind "RRRRRR", axes limited to ±170°), for tests that give it a real
+// controller.
+void ShapeWindowFixtureRobot(const std::filesystem::path& file);
+
 } // namespace korvelle::test

@@ -4,6 +4,10 @@
 
 #include "esys/ActionManager.h"
 
+#include <QCoreApplication>
+#include <QQmlContext>
+#include <QQmlEngine>
+
 namespace plugin::core {
 
 SimulationActions::SimulationActions(StationCommands* station_, QObject* parent) : QObject(parent), station(station_)
@@ -41,6 +45,21 @@ void SimulationActions::attach(QObject* control)
     // index 0: only after a run, and never while one goes on.
     actions->registerSlot(QStringLiteral("vtl.restoreStationState"), this, call("restoreSimulation"),
                           Qt::makePropertyBinding(canRestore));
+    // The setup and the saved states change only between runs.
+    auto pane = [](const char* method) {
+        return [method] {
+            auto* engine = qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(qApp->property("qmlengine")));
+            QObject* plugin =
+                engine ? qvariant_cast<QObject*>(engine->rootContext()->contextProperty(QStringLiteral("vtlsim")))
+                       : nullptr;
+            if (plugin)
+                QMetaObject::invokeMethod(plugin, method);
+        };
+    };
+    actions->registerSlot(QStringLiteral("vtl.setSimulation"), this, pane("openSimulationSetupPane"),
+                          Qt::makePropertyBinding(canEdit));
+    actions->registerSlot(QStringLiteral("vtl.saveCurrentState"), this, pane("openSaveStatePane"),
+                          Qt::makePropertyBinding(canEdit));
 }
 
 void SimulationActions::refresh()
@@ -55,6 +74,7 @@ void SimulationActions::refresh()
     canResume = open && status == Paused;
     canStop = open && (status == InMotion || status == Paused);
     canRestore = open && idle && model->property("restorable").toBool();
+    canEdit = open && idle;
 }
 
 } // namespace plugin::core

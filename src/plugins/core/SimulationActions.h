@@ -14,7 +14,9 @@ class StationCommands;
 // plug-in's published run-control model, reached by name. Each is enabled
 // only where it makes sense: start with a station and an idle simulation,
 // pause while in motion, resume and step while paused, stop in either,
-// restore after a finished run while idle.
+// restore after a finished run while idle. "vtl.setSimulation" and
+// "vtl.saveCurrentState" open the simulation plug-in's setup and save-state
+// panes while a station is open and the simulation idle.
 class SimulationActions : public QObject {
     Q_OBJECT
 public:
@@ -38,6 +40,7 @@ private:
     QProperty<bool> canResume{false};
     QProperty<bool> canStop{false};
     QProperty<bool> canRestore{false};
+    QProperty<bool> canEdit{false};
 };
 
 } // namespace plugin::core

@@ -1,16 +1,20 @@
 #include "plugins/simulation/SimulationAddon.h"
 
+#include "plugins/simulation/command/SimulationActions.h"
+#include "plugins/simulation/model/ScenarioModel.h"
 #include "plugins/simulation/model/SimulationControlModel.h"
 
 #include "common/AppLogger.h"
 #include "esys/ActionManager.h"
 #include "esys/PluginManager.h"
 #include "esys/PluginSpec.h"
+#include "qmlgui/Environment.h"
 #include "simulation/Manager.h"
 
 #include <QCoreApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QVariantMap>
 #include <QtQml>
 
 #include <stdexcept>
@@ -19,6 +23,7 @@ namespace plugin::simulation {
 
 SimulationAddon::SimulationAddon(QObject* parent) : vtl::IPlugin(parent)
 {
+    qmlRegisterType<ScenarioModel>("plugin.simulation", 1, 0, "ScenarioModel");
     // Under the widget module's URI, so every plug-in's panes can compare the motion status.
     qmlRegisterUncreatableType<SimulationControlModel>("vantrel", 1, 0, "SimulationControlModel",
                                                        QStringLiteral("published as simulationControlModel"));
@@ -43,18 +48,46 @@ bool SimulationAddon::initialize()
                               Q_ARG(QString, QStringLiteral("qrc:/simulation/SimulationToolBar.qml")));
     QMetaObject::invokeMethod(core, "addStatusControl",
                               Q_ARG(QString, QStringLiteral("qrc:/simulation/SimulationStatusBar.qml")));
+    // The core made the environment by now; a closed station leaves no
+    // scenario or saved state listed.
+    if (auto* environment = vtl::gui::Environment::Get())
+        connect(environment, &vtl::gui::Environment::closeStation, SimulationControlModel::inst(),
+                &SimulationControlModel::onStationClosed, Qt::QueuedConnection);
     return true;
 }
 
 void SimulationAddon::extensionsInitialized()
 {
     vtl::ActionManager::inst()->registerSlot(QStringLiteral("vtl.loadScenarios"), this, [this] { loadScenarios(); });
+    RegisterSimulationActions(this);
     vtl::AppLogger::inst().trace("simulation plugin loaded");
 }
 
 void SimulationAddon::loadScenarios()
 {
     vtl::simulation::Load();
+}
+
+void SimulationAddon::openSimulationSetupPane()
+{
+    const QVariantMap size{{QStringLiteral("height"), 800}, {QStringLiteral("width"), 600}};
+    if (core)
+        QMetaObject::invokeMethod(core, "addEditor", Q_ARG(QString, tr("Simulation Setup")),
+                                  Q_ARG(QString, QStringLiteral("qrc:/simulation/SimulationSetupPane.qml")),
+                                  Q_ARG(QVariantMap, size));
+}
+
+void SimulationAddon::openSaveStatePane()
+{
+    if (core)
+        QMetaObject::invokeMethod(core, "addEditor", Q_ARG(QString, tr("Save Current State")),
+                                  Q_ARG(QString, QStringLiteral("qrc:/simulation/SaveStatePane.qml")));
+}
+
+void SimulationAddon::closeSaveStatePane()
+{
+    if (core)
+        QMetaObject::invokeMethod(core, "removeEditor", Q_ARG(QString, tr("Save Current State")));
 }
 
 } // namespace plugin::simulation

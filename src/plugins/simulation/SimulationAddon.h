@@ -22,6 +22,9 @@ public:
     void extensionsInitialized() override;
 
     Q_INVOKABLE void loadScenarios();
+    Q_INVOKABLE void openSimulationSetupPane();
+    Q_INVOKABLE void openSaveStatePane();
+    Q_INVOKABLE void closeSaveStatePane();
 
 private:
     QPointer<QObject> core;

@@ -1,8 +1,12 @@
 #include "plugins/taskdata/TaskDataAddon.h"
 
 #include "plugins/taskdata/Lookup.h"
+#include "plugins/taskdata/command/ActionInstCommands.h"
 #include "plugins/taskdata/command/DataItemCommands.h"
+#include "plugins/taskdata/command/InstructionCommands.h"
+#include "plugins/taskdata/command/ModifyInstsTypeCommand.h"
 #include "plugins/taskdata/command/WObjCommands.h"
+#include "plugins/taskdata/model/ActionInstructionModel.h"
 #include "plugins/taskdata/model/CreateWobjModel.h"
 #include "plugins/taskdata/model/WobjsModel.h"
 
@@ -69,6 +73,10 @@ TaskDataAddon::TaskDataAddon() : vtl::IPlugin(nullptr)
     if (vtl::PluginSpec* core = vtl::PluginManager::Spec(QStringLiteral("Core")))
         m_core = core->plugin();
     qRegisterMetaType<vtl::rob::WObjData>("vtl::rob::WObjData");
+    qRegisterMetaType<vtl::rob::ConfData>("vtl::rob::ConfData");
+    qRegisterMetaType<std::string>("std::string");
+    qRegisterMetaType<std::vector<uint>>("std::vector<uint>");
+    qRegisterMetaType<std::vector<vtl::rob::Pose>>("std::vector<vtl::rob::Pose>");
     RegisterQmlTypes();
 }
 
@@ -79,6 +87,7 @@ void TaskDataAddon::RegisterQmlTypes()
     const char* uri = "plugin.taskdata";
     qmlRegisterType<CreateWobjModel>(uri, 1, 0, "CreateWobjModel");
     qmlRegisterType<WobjsModel>(uri, 1, 0, "WobjsModel");
+    qmlRegisterType<ActionInstructionModel>(uri, 1, 0, "ActionInstructionModel");
 }
 
 bool TaskDataAddon::initialize()
@@ -99,6 +108,78 @@ void TaskDataAddon::extensionsInitialized()
     auto* actions = vtl::ActionManager::inst();
     actions->registerSlot(QStringLiteral("vtl.loadTasks"), this, [this] { loadTasks(); });
     actions->registerSlot(QStringLiteral("vtl.createWobjdata"), this, [this] { createWobjdata(); });
+    registerInstructionActions();
+}
+
+void TaskDataAddon::registerInstructionActions()
+{
+    auto* actions = vtl::ActionManager::inst();
+    auto* commands = vtl::CommandManager::inst();
+    actions->registerSlot(QStringLiteral("vtl.modifyInstType"), this, [this] { modifyInstType(); });
+    actions->registerSlot(QStringLiteral("vtl.jumpToInstruction"), this,
+                          [this, commands] { commands->pushInternal(new JumpToInstructionCommand(this)); });
+    actions->registerSlot(QStringLiteral("vtl.setRobTargetConf"), this,
+                          [this, commands] { commands->pushInternal(new SetRobTargetConfCommand(this)); });
+    actions->registerSlot(QStringLiteral("vtl.createActionInstruction"), this, [this, commands] {
+        auto* command = new CreateActionInstCommand(this);
+        const uint id = command->instructionId();
+        commands->pushInternal(command);
+        vtl::MethodAction::InjectReturn(this, id);
+    });
+    actions->registerSlot(QStringLiteral("vtl.modifyActionInstruction"), this,
+                          [this, commands] { commands->pushInternal(new ModifyActionInstCommand(this)); });
+    actions->registerSlot(QStringLiteral("vtl.deleteActionInstruction"), this,
+                          [this, commands] { commands->pushInternal(new DeleteActionInstCommand(this)); });
+}
+
+void TaskDataAddon::modifyInstType()
+{
+    bool ok = false;
+    const uint id = vtl::MethodAction::GetArgs(this, 0).toUInt(&ok);
+    if (!ok)
+        throw std::invalid_argument("vtl.modifyInstType: the first argument is no instruction id");
+    // The kind comes as its number (QML and the path table pass it so).
+    const auto type = sdf::ObjectType(vtl::MethodAction::GetArgs(this, 1).toUInt(&ok));
+    if (!ok)
+        throw std::invalid_argument("vtl.modifyInstType: the second argument is no instruction kind");
+    vtl::CommandManager::inst()->pushInternal(new ModifyInstsTypeCommand({id}, type));
+}
+
+template <typename Make>
+void TaskDataAddon::pushOrReport(const char* what, Make make)
+{
+    try {
+        vtl::CommandManager::inst()->pushInternal(make());
+    } catch (const std::exception& error) {
+        vtl::AppLogger::inst().error(std::string(what) + " failed: " + error.what());
+        if (m_core)
+            QMetaObject::invokeMethod(m_core, "showMessage",
+                                      Q_ARG(QString, QString::fromStdString(std::string(what) + ": " + error.what())));
+    }
+}
+
+void TaskDataAddon::setInstructionArgumentValue(uint instrId, std::string argName, QString argValue)
+{
+    pushOrReport("setInstructionArgumentValue", [&] {
+        return new SetInstructionArgumentValueCommand(instrId, std::move(argName), std::move(argValue));
+    });
+}
+
+void TaskDataAddon::setInstructionComment(uint instructionId, std::string comment)
+{
+    pushOrReport("setInstructionComment",
+                 [&] { return new SetInstructionComment(instructionId, std::move(comment)); });
+}
+
+void TaskDataAddon::setOperationComment(uint operationId, std::string comment)
+{
+    pushOrReport("setOperationComment", [&] { return new SetOperationComment(operationId, std::move(comment)); });
+}
+
+void TaskDataAddon::setTargetsPose(std::vector<uint> targetIds, std::vector<vtl::rob::Pose> poses)
+{
+    pushOrReport("setTargetsPose",
+                 [&] { return new SetTargetsPoseCommand(std::move(targetIds), std::move(poses)); });
 }
 
 QString TaskDataAddon::WObjInUseMessage()

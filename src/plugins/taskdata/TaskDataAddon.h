@@ -1,13 +1,19 @@
 #pragma once
 
 #include "esys/IPlugin.h"
+#include "rob/ConfData.h"
+#include "rob/Pose.h"
 #include "rob/WObjData.h"
 
 #include <QMetaType>
 #include <QPointer>
 #include <QString>
 
+#include <string>
+#include <vector>
+
 Q_DECLARE_METATYPE(vtl::rob::WObjData)
+Q_DECLARE_METATYPE(vtl::rob::ConfData)
 
 namespace plugin::taskdata {
 
@@ -32,6 +38,16 @@ public:
     // "vtl.createWobjdata": task id, anchor id, name, work-object value.
     void createWobjdata();
 
+    // "vtl.modifyInstType": instruction id, new kind.
+    void modifyInstType();
+
+    // Called by name by the process plug-in's path table and the programming
+    // interface; each makes one undo step. A refused call is logged and shown.
+    Q_INVOKABLE void setInstructionArgumentValue(uint instrId, std::string argName, QString argValue);
+    Q_INVOKABLE void setInstructionComment(uint instructionId, std::string comment);
+    Q_INVOKABLE void setOperationComment(uint operationId, std::string comment);
+    Q_INVOKABLE void setTargetsPose(std::vector<uint> targetIds, std::vector<vtl::rob::Pose> poses);
+
     // Registers the QML types under "plugin.taskdata" 1.0.
     static void RegisterQmlTypes();
 
@@ -42,6 +58,10 @@ public:
 
 private:
     void registerDeleteHandlers();
+    void registerInstructionActions();
+    // Pushes the command the factory makes; an error is logged and shown.
+    template <typename Make>
+    void pushOrReport(const char* what, Make make);
 
     QPointer<QObject> m_core;
 };

@@ -1,5 +1,9 @@
 #include "plugins/simulation/model/SimulationControlModel.h"
 
+#include "plugins/simulation/model/Guarded.h"
+#include "plugins/simulation/model/ScenariosModel.h"
+#include "plugins/simulation/model/SimulationState.h"
+
 #include "broker/SignalBroker.h"
 #include "broker/SignalBrokerPrivate.h"
 #include "common/AppLogger.h"
@@ -10,14 +14,17 @@
 #include "simulation/SimulationObject.h"
 #include "simulation/State.h"
 #include "sdformat/SdfManager.h"
+#include "station/Manager.h"
 #include "task/Task.h"
 
 #include <QCoreApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
 
+#include <algorithm>
 #include <exception>
 #include <functional>
+#include <vector>
 
 namespace plugin::simulation {
 
@@ -30,28 +37,18 @@ Engine* engine()
     return Engine::inst();
 }
 
-// Nothing may escape into Qt's event loop.
-template <typename Result>
-Result guarded(const char* what, Result fallback, const std::function<Result()>& body)
+SimulationControlModel*& lastMade()
 {
-    try {
-        return body();
-    } catch (const std::exception& error) {
-        vtl::AppLogger::inst().error(std::string(what) + ": " + error.what());
-        return fallback;
-    }
+    static SimulationControlModel* model = nullptr;
+    return model;
 }
-
-void guarded(const char* what, const std::function<void()>& body)
-{
-    guarded<bool>(what, false, [&] {
-        body();
-        return true;
-    });
-}
-
 
 } // namespace
+
+SimulationControlModel* SimulationControlModel::Current()
+{
+    return lastMade() ? lastMade() : inst();
+}
 
 SimulationControlModel* SimulationControlModel::inst()
 {
@@ -64,12 +61,23 @@ SimulationControlModel* SimulationControlModel::inst()
     return model;
 }
 
-SimulationControlModel::SimulationControlModel()
+SimulationControlModel::SimulationControlModel() : scenarioList(new ScenariosModel(this))
 {
+    lastMade() = this;
     using B = vtl::broker::SignalBrokerPrivate;
     auto* broker = B::inst();
+    connect(broker, &B::stationLoaded, this, &SimulationControlModel::onStationLoaded);
+    connect(broker, &B::addScenario, this, [this](uint id, const std::string& name) {
+        scenarioList->addScenario(id, QString::fromStdString(name));
+    });
+    connect(broker, &B::removeScenario, this, [this](uint id) {
+        Guarded("removing a scenario from the list", [&] { scenarioList->removeScenario(id); });
+    });
     connect(broker, &B::setActiveScenario, this, [this](uint id) { emit activeScenarioChanged(id); });
-    connect(broker, &B::savedStatesChanged, this, &SimulationControlModel::savedStatesChanged);
+    connect(broker, &B::savedStatesChanged, this, [this] {
+        dropSavedStates();
+        emit savedStatesChanged();
+    });
     connect(broker, &B::taskStatusChanged, this, [](uint id, int s) { ForwardTaskStatus(id, s); });
     connect(broker, &B::pauseSimulationOnCollision, this, &SimulationControlModel::pauseSimulation);
     connect(broker, &B::simulationTimeChanged, this, &SimulationControlModel::setSimulationTime);
@@ -99,7 +107,59 @@ SimulationControlModel::SimulationControlModel()
             Qt::QueuedConnection);
 }
 
-SimulationControlModel::~SimulationControlModel() = default;
+SimulationControlModel::~SimulationControlModel()
+{
+    if (lastMade() == this)
+        lastMade() = nullptr;
+    qDeleteAll(states);
+}
+
+QQmlListProperty<SimulationState> SimulationControlModel::savedStates()
+{
+    if (!statesRead) {
+        statesRead = true;
+        Guarded("listing the saved states", [this] {
+            std::vector<const vtl::simulation::State*> held;
+            for (const auto& [id, state] : vtl::simulation::GetStates())
+                held.push_back(state);
+            // Newest first; among states of one second the later id first.
+            std::sort(held.begin(), held.end(), [](const auto* a, const auto* b) {
+                return a->timestamp != b->timestamp ? a->timestamp > b->timestamp : a->getId() > b->getId();
+            });
+            for (const auto* state : held)
+                states.append(new SimulationState(*state));
+        });
+    }
+    return QQmlListProperty<SimulationState>(this, &states);
+}
+
+void SimulationControlModel::dropSavedStates()
+{
+    for (SimulationState* state : std::exchange(states, {}))
+        state->deleteLater();
+    statesRead = false;
+}
+
+void SimulationControlModel::renameScenario(uint id, const QString& name)
+{
+    scenarioList->renameScenario(id, name);
+}
+
+void SimulationControlModel::onStationLoaded()
+{
+    Guarded("listing the scenarios", [this] { scenarioList->reload(); });
+    emit activeScenarioChanged(activeScenario());
+}
+
+void SimulationControlModel::onStationClosed()
+{
+    if (vtl::station::IsOpen())
+        return;
+    scenarioList->reload();
+    dropSavedStates();
+    emit savedStatesChanged();
+    emit activeScenarioChanged(0);
+}
 
 void SimulationControlModel::setMotionStatus(MotionStatus value)
 {
@@ -129,7 +189,7 @@ void SimulationControlModel::setRestorable(bool value)
 void SimulationControlModel::startSimulation()
 {
     setMotionStatus(InMotion);
-    const bool started = guarded<bool>("starting the simulation", false, [] {
+    const bool started = Guarded<bool>("starting the simulation", false, [] {
         engine()->start(vtl::CommandManager::inst()->index());
         return true;
     });
@@ -155,28 +215,28 @@ bool SimulationControlModel::switchStatus(MotionStatus from, MotionStatus to)
 void SimulationControlModel::pauseSimulation()
 {
     if (switchStatus(InMotion, Paused))
-        guarded("pausing the simulation", [] { engine()->pause(); });
+        Guarded("pausing the simulation", [] { engine()->pause(); });
 }
 
 void SimulationControlModel::resumeSimulation()
 {
     if (switchStatus(Paused, InMotion))
-        guarded("resuming the simulation", [] { engine()->resume(); });
+        Guarded("resuming the simulation", [] { engine()->resume(); });
 }
 
 void SimulationControlModel::stepSimulation()
 {
-    guarded("stepping the simulation", [] { engine()->step(); });
+    Guarded("stepping the simulation", [] { engine()->step(); });
 }
 
 void SimulationControlModel::stopSimulationByUser()
 {
-    guarded("stopping the simulation", [] { engine()->stopByUser(); });
+    Guarded("stopping the simulation", [] { engine()->stopByUser(); });
 }
 
 void SimulationControlModel::restoreSimulation()
 {
-    guarded("restoring the station", [] { engine()->restore(); });
+    Guarded("restoring the station", [] { engine()->restore(); });
     canRestore = false;
     emit restorableChanged();
     vtl::broker::SignalBroker::restoreSimulation();
@@ -184,7 +244,7 @@ void SimulationControlModel::restoreSimulation()
 
 void SimulationControlModel::setActiveScenario(uint s)
 {
-    guarded("choosing the active scenario", [s] { vtl::simulation::SetActiveScenarioId(s); });
+    Guarded("choosing the active scenario", [s] { vtl::simulation::SetActiveScenarioId(s); });
 }
 
 SimulationControlModel::TimeMode SimulationControlModel::getTimeMode(uint)
@@ -234,7 +294,7 @@ QList<uint> SimulationControlModel::getControllers(uint)
 
 uint SimulationControlModel::getControllerFromTask(uint id)
 {
-    return guarded<uint>("finding a task's controller", 0u,
+    return Guarded<uint>("finding a task's controller", 0u,
                          [id] { return sdf::SdfManager::Get<vtl::task::Task>(id)->getControllerId(); });
 }
 
@@ -245,7 +305,7 @@ uint SimulationControlModel::getSavedStateCount()
 
 void SimulationControlModel::ForwardTaskStatus(unsigned taskId, int taskStatus)
 {
-    guarded("ending a task's run", [&] {
+    Guarded("ending a task's run", [&] {
         switch (taskStatus) {
         case 0:
             engine()->stopByController(taskId, Engine::MotionStatus::Stopped);

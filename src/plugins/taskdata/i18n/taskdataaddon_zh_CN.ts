@@ -371,4 +371,27 @@
         <translation>更多 ...</translation>
     </message>
 </context>
+<context>
+    <name>ActionInstructionPane</name>
+    <message>
+        <source>Create Action Instruction</source>
+        <translation>创建动作指令</translation>
+    </message>
+    <message>
+        <source>Edit Action Instruction</source>
+        <translation>编辑动作指令</translation>
+    </message>
+    <message>
+        <source>Display:</source>
+        <translation>显示:</translation>
+    </message>
+    <message>
+        <source>Content:</source>
+        <translation>内容:</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+</context>
 </TS>

@@ -1,0 +1,260 @@
+#include "plugins/process/command/MoveInstructionCommands.h"
+
+#include "plugins/process/Lookup.h"
+#include "plugins/process/command/TargetUses.h"
+
+#include "broker/SignalBroker.h"
+#include "qmlgui/model/StationDataModel.h"
+#include "sdformat/Element.h"
+#include "sdformat/SdfManager.h"
+#include "task/DataItem.h"
+#include "task/MoveInst.h"
+#include "task/Operation.h"
+#include "task/Path.h"
+#include "task/Task.h"
+#include "task/WObjDataItem.h"
+#include "visual/Scene.h"
+
+#include <stdexcept>
+#include <tuple>
+#include <utility>
+
+namespace plugin::process {
+
+namespace {
+
+using vtl::task::MoveInst;
+using vtl::task::Path;
+
+void checkCounts(std::size_t poses, std::size_t others, const char* what)
+{
+    if (others != 0 && others != poses)
+        throw std::logic_error(std::string("one ") + what + " per pose expected, " + std::to_string(others) +
+                               " for " + std::to_string(poses) + " poses");
+}
+
+// Reserves a target id and an instruction id per pose, in that order, and
+// expresses each pose in the frame.
+void reserve(const std::vector<vtl::rob::Pose>& poses, const std::vector<vtl::rob::ExtJoint>* extJoints,
+             const vtl::rob::Pose& frame, std::vector<unsigned>& targetIds, std::vector<unsigned>& instructionIds,
+             std::vector<vtl::rob::RobTarget>& targets)
+{
+    targetIds.reserve(poses.size());
+    instructionIds.reserve(poses.size());
+    targets.reserve(poses.size());
+    for (std::size_t i = 0; i < poses.size(); ++i) {
+        targetIds.push_back(sdf::SdfManager::GenerateNextId());
+        instructionIds.push_back(sdf::SdfManager::GenerateNextId());
+        const vtl::rob::Pose local = poses[i].relativeTo(frame);
+        targets.push_back(extJoints ? vtl::rob::RobTarget(local, (*extJoints)[i]) : vtl::rob::RobTarget(local));
+    }
+}
+
+// Builds the targets and then the moves at the path's end; returns the moves.
+std::vector<MoveInst*> appendMoves(Path& path, const std::vector<unsigned>& targetIds,
+                                   const std::vector<unsigned>& instructionIds,
+                                   const std::vector<vtl::rob::RobTarget>& targets,
+                                   const std::vector<std::string>& comments, sdf::ObjectType type,
+                                   const MoveData& data)
+{
+    vtl::task::Task* task = Lookup<vtl::task::Task>(path.getTaskId(), "task");
+    for (std::size_t i = 0; i < targetIds.size(); ++i)
+        BuildTarget(*task, targetIds[i], targets[i]);
+    const auto first = static_cast<unsigned>(path.size());
+    std::vector<MoveInst*> moves;
+    moves.reserve(instructionIds.size());
+    for (std::size_t i = 0; i < instructionIds.size(); ++i) {
+        const auto index = first + static_cast<unsigned>(i);
+        MoveInst* move = InsertMove(path, index, instructionIds[i], type, targetIds[i], 0, data);
+        if (!comments.empty() && !comments[i].empty())
+            move->setComment(comments[i]);
+        vtl::broker::SignalBroker::instructionAdded(move, &path, index);
+        moves.push_back(move);
+    }
+    return moves;
+}
+
+// Takes the moves out again (announced first) and then their targets.
+void removeMoves(Path& path, const std::vector<unsigned>& instructionIds, const std::vector<unsigned>& targetIds)
+{
+    auto* scene = vtl::visual::Scene::Get();
+    for (const unsigned id : instructionIds) {
+        vtl::broker::SignalBroker::instructionRemoved(id, path.getId());
+        if (scene)
+            scene->removeVisual(id);
+        path.removeInstruction(Lookup<vtl::task::Instruction>(id, "instruction"));
+    }
+    for (const unsigned id : targetIds)
+        vtl::task::DataItem::Remove(id);
+}
+
+}  // namespace
+
+CreateMoveInstructionsCommand::CreateMoveInstructionsCommand(const std::vector<vtl::rob::Pose>& poses,
+                                                             const std::vector<vtl::rob::ExtJoint>& extJoints,
+                                                             unsigned pathId, unsigned speeddataId,
+                                                             unsigned zonedataId, unsigned wobjId,
+                                                             unsigned tooldataId, sdf::ObjectType motionType,
+                                                             std::vector<std::string> comments)
+    : m_pathId(pathId),
+      m_data{speeddataId, zonedataId, tooldataId, wobjId},
+      m_motionType(motionType),
+      m_comments(std::move(comments))
+{
+    if (extJoints.size() != poses.size())
+        throw std::logic_error("one set of external axes per pose expected");
+    prepare(poses, &extJoints);
+}
+
+CreateMoveInstructionsCommand::CreateMoveInstructionsCommand(const std::vector<vtl::rob::Pose>& poses,
+                                                             unsigned pathId, unsigned speeddataId,
+                                                             unsigned zonedataId, unsigned wobjId,
+                                                             unsigned tooldataId, sdf::ObjectType motionType,
+                                                             std::vector<std::string> comments)
+    : m_pathId(pathId),
+      m_data{speeddataId, zonedataId, tooldataId, wobjId},
+      m_motionType(motionType),
+      m_comments(std::move(comments))
+{
+    prepare(poses, nullptr);
+}
+
+void CreateMoveInstructionsCommand::prepare(const std::vector<vtl::rob::Pose>& poses,
+                                            const std::vector<vtl::rob::ExtJoint>* extJoints)
+{
+    checkCounts(poses.size(), m_comments.size(), "comment");
+    CheckLinearOrJoint(m_motionType);
+    const Path* path = Lookup<Path>(m_pathId, "path");
+    CheckMoveData(*Lookup<vtl::task::Task>(path->getTaskId(), "task"), m_data);
+    reserve(poses, extJoints, ObjectFrameWorldPose(m_data.wobj), m_targetIds, m_instructionIds, m_targets);
+}
+
+void CreateMoveInstructionsCommand::redo()
+{
+    Path* path = Lookup<Path>(m_pathId, "path");
+    MoveInst* previous = path->getLastMoveInstruction().value_or(nullptr);
+    const std::vector<MoveInst*> moves =
+        appendMoves(*path, m_targetIds, m_instructionIds, m_targets, m_comments, m_motionType, m_data);
+    // One call after all moves exist, each paired with the move before it.
+    std::vector<std::tuple<MoveInst*, MoveInst*, std::uint32_t>> visuals;
+    visuals.reserve(moves.size());
+    for (MoveInst* move : moves) {
+        visuals.emplace_back(previous, move, move->getWObjItem()->oframe()->getId());
+        previous = move;
+    }
+    if (auto* scene = vtl::visual::Scene::Get())
+        scene->buildMoveInstructions(std::move(visuals));
+}
+
+void CreateMoveInstructionsCommand::undo()
+{
+    removeMoves(*Lookup<Path>(m_pathId, "path"), m_instructionIds, m_targetIds);
+}
+
+CreateEmptyPathCommand::CreateEmptyPathCommand(unsigned operationId, QUndoCommand* parent)
+    : QUndoCommand(parent), m_operationId(operationId)
+{
+    auto* operation = Lookup<vtl::task::Operation>(operationId, "operation");
+    if (!operation->isType(sdf::ObjectType::ProcessSubOperation) &&
+        !operation->isType(sdf::ObjectType::GenericOperation))
+        throw std::logic_error("wrong operation type");
+    if (static_cast<vtl::task::PathOperation*>(operation)->hasPath())
+        throw std::logic_error("operation " + std::to_string(operationId) + " already has a path");
+    if (operation->taskId() == 0)
+        throw std::logic_error("operation " + std::to_string(operationId) + " belongs to no task");
+    m_pathId = sdf::SdfManager::GenerateNextId();
+}
+
+void CreateEmptyPathCommand::redo()
+{
+    auto* operation = Lookup<vtl::task::PathOperation>(m_operationId, "path operation");
+    if (!operation->isType(sdf::ObjectType::ProcessSubOperation) &&
+        !operation->isType(sdf::ObjectType::GenericOperation))
+        throw std::logic_error("wrong operation type");
+    Path* path = Path::Build(operation->task(), m_pathId, m_operationId);
+    operation->addPath(m_pathId);
+    if (auto* scene = vtl::visual::Scene::Get())
+        scene->addPath(path);
+}
+
+void CreateEmptyPathCommand::undo()
+{
+    if (auto* scene = vtl::visual::Scene::Get())
+        scene->removePathVisual(m_pathId);
+    Lookup<vtl::task::PathOperation>(m_operationId, "path operation")->removePath();
+}
+
+ReplacePathCommand::ReplacePathCommand(const std::vector<vtl::rob::Pose>& poses, std::vector<std::string> comments,
+                                       unsigned pathId, unsigned speeddataId, unsigned zonedataId, unsigned wobjId,
+                                       unsigned tooldataId, sdf::ObjectType motionType)
+    : m_pathId(pathId),
+      m_data{speeddataId, zonedataId, tooldataId, wobjId},
+      m_motionType(motionType),
+      m_comments(std::move(comments))
+{
+    checkCounts(poses.size(), m_comments.size(), "comment");
+    CheckLinearOrJoint(motionType);
+    Path* path = Lookup<Path>(pathId, "path");
+    CheckMoveData(*Lookup<vtl::task::Task>(path->getTaskId(), "task"), m_data);
+    for (vtl::task::Instruction* instruction : path->getInstructions()) {
+        OldInstruction old;
+        old.instruction = {instruction->getId(), instruction->getElement()};
+        if (const auto* move = dynamic_cast<const MoveInst*>(instruction)) {
+            old.target = {move->getTargetItemId(), move->getTargetItem()->getElement()};
+            if (move->hasCircleTarget())
+                old.circle = {move->getCircleItemId(), move->getCircleItem()->getElement()};
+        }
+        m_old.push_back(std::move(old));
+    }
+    reserve(poses, nullptr, ObjectFrameWorldPose(wobjId), m_targetIds, m_instructionIds, m_targets);
+}
+
+void ReplacePathCommand::redo()
+{
+    Path* path = Lookup<Path>(m_pathId, "path");
+    if (auto* scene = vtl::visual::Scene::Get())
+        scene->removePathVisual(m_pathId);
+    TargetUses uses(*path->getTask());
+    for (const OldInstruction& old : m_old) {
+        // Announced, so that tables listing the path drop their rows.
+        vtl::broker::SignalBroker::instructionRemoved(old.instruction.id, m_pathId);
+        path->removeInstruction(Lookup<vtl::task::Instruction>(old.instruction.id, "instruction"));
+    }
+    for (const OldInstruction& old : m_old) {
+        uses.release(old.target.id);
+        uses.release(old.circle.id);
+    }
+    appendMoves(*path, m_targetIds, m_instructionIds, m_targets, m_comments, m_motionType, m_data);
+    refreshViews();
+}
+
+void ReplacePathCommand::undo()
+{
+    Path* path = Lookup<Path>(m_pathId, "path");
+    if (auto* scene = vtl::visual::Scene::Get())
+        scene->removePathVisual(m_pathId);
+    removeMoves(*path, m_instructionIds, m_targetIds);
+    vtl::task::Task* task = Lookup<vtl::task::Task>(path->getTaskId(), "task");
+    for (unsigned k = 0; k < m_old.size(); ++k) {
+        const OldInstruction& old = m_old[k];
+        for (const Kept* item : {&old.target, &old.circle}) {
+            // Items that another instruction kept in use never went.
+            if (item->id != 0 && !sdf::SdfManager::Exists(item->id))
+                vtl::task::DataItem::Create(item->element, task);
+        }
+        vtl::task::Instruction* instruction = path->createInstruction(k, old.instruction.element);
+        vtl::broker::SignalBroker::instructionAdded(instruction, path, k);
+    }
+    refreshViews();
+}
+
+void ReplacePathCommand::refreshViews()
+{
+    Path* path = Lookup<Path>(m_pathId, "path");
+    if (auto* scene = vtl::visual::Scene::Get())
+        scene->addPath(path);
+    if (auto* model = vtl::gui::StationDataModel::Get())
+        model->replacePath(path);
+}
+
+}  // namespace plugin::process

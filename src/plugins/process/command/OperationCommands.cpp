@@ -1,0 +1,181 @@
+#include "plugins/process/command/OperationCommands.h"
+
+#include "plugins/process/Lookup.h"
+
+#include "broker/SignalBroker.h"
+#include "esys/MethodAction.h"
+#include "sdformat/Element.h"
+#include "sdformat/SdfManager.h"
+#include "task/DataItem.h"
+#include "task/MoveInst.h"
+#include "task/Operation.h"
+#include "task/Path.h"
+#include "task/StationElement.h"
+#include "task/Task.h"
+#include "visual/Scene.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <stdexcept>
+
+namespace plugin::process {
+
+namespace {
+
+using vtl::task::Operation;
+
+// Appends the element and builds the operation; on failure the element
+// leaves again.
+Operation* createOperation(const std::shared_ptr<sdf::Element>& holder, const std::shared_ptr<sdf::Element>& element)
+{
+    holder->append(element);
+    try {
+        return Operation::Create(element);
+    } catch (...) {
+        element->removeFromParent();
+        throw;
+    }
+}
+
+Operation* requireParent(unsigned parentId)
+{
+    Operation* parent = Lookup<Operation>(parentId, "operation");
+    if (!parent->isType(sdf::ObjectType::CompoundOperation) && !parent->isType(sdf::ObjectType::ProcessOperation))
+        throw std::logic_error("operation " + std::to_string(parentId) + " cannot hold operations");
+    return parent;
+}
+
+}  // namespace
+
+DeleteOperationCommand::DeleteOperationCommand(QObject* receiver)
+    : DeleteOperationCommand(vtl::MethodAction::GetArgs(receiver, 0).toUInt())
+{
+}
+
+DeleteOperationCommand::DeleteOperationCommand(unsigned operationId) : m_operationId(operationId)
+{
+    Operation* operation = Lookup<Operation>(operationId, "operation");
+    if (operation->hasParent())
+        m_index = operation->getIndex();
+    m_taskId = operation->taskId();
+    m_element = operation->getElement()->clone();
+    collect(*operation);
+}
+
+void DeleteOperationCommand::collect(Operation& operation)
+{
+    if (auto* owner = dynamic_cast<vtl::task::PathOperation*>(&operation); owner && owner->hasPath()) {
+        vtl::task::Path* path = owner->getPath();
+        KeptPath kept;
+        kept.ownerId = path->getOperationId();
+        kept.taskId = path->getTaskId();
+        for (vtl::task::MoveInst* move : path->getMoveInstructions()) {
+            if (move->hasCircleTarget())
+                kept.items.push_back(move->getCircleItem()->getElement()->clone());
+            kept.items.push_back(move->getTargetItem()->getElement()->clone());
+        }
+        kept.element = path->getElement()->clone();
+        m_paths.push_back(std::move(kept));
+    }
+    if (operation.isType(sdf::ObjectType::CompoundOperation) || operation.isType(sdf::ObjectType::ProcessOperation)) {
+        for (const unsigned childId : operation.getObjChildren()) {
+            Operation* child = Lookup<Operation>(childId, "operation");
+            m_children.push_back(child->getElement()->clone());
+            collect(*child);
+        }
+    }
+}
+
+void DeleteOperationCommand::redo()
+{
+    if (auto* scene = vtl::visual::Scene::Get()) {
+        for (const KeptPath& path : m_paths)
+            scene->removePathVisual(path.element->getId());
+    }
+    vtl::task::RemoveOperation(m_operationId);
+    vtl::broker::SignalBroker::operationRemoved(m_operationId);
+}
+
+void DeleteOperationCommand::undo()
+{
+    const auto holder =
+        m_taskId != 0 ? Lookup<vtl::task::Task>(m_taskId, "task")->getElement() : vtl::task::StationElement();
+    // Children first: the operation's own element lists them.
+    for (const auto& child : m_children)
+        createOperation(holder, child->clone());
+    Operation* operation = createOperation(holder, m_element->clone());
+    if (operation->hasParent())
+        Lookup<Operation>(operation->parentId(), "operation")->addObjChildWithSdf(m_operationId, m_index);
+
+    auto* scene = vtl::visual::Scene::Get();
+    for (const KeptPath& kept : m_paths) {
+        vtl::task::Task* task = Lookup<vtl::task::Task>(kept.taskId, "task");
+        for (const auto& item : kept.items)
+            vtl::task::DataItem::Create(item->clone(), task);
+        auto* owner = Lookup<vtl::task::PathOperation>(kept.ownerId, "path operation");
+        const auto element = kept.element->clone();
+        task->getElement()->append(element);
+        vtl::task::Path* path = nullptr;
+        try {
+            path = owner->createPath(element);
+        } catch (...) {
+            element->removeFromParent();
+            throw;
+        }
+        if (scene)
+            scene->addPath(path);
+    }
+    vtl::broker::SignalBroker::operationAdded(operation);
+}
+
+CreateGenericOperationCommand::CreateGenericOperationCommand(QObject* receiver) : vtl::ActionCommand(receiver)
+{
+    build(args(0).toUInt(), args(1).toString().toStdString(), args(2).toUInt());
+    vtl::MethodAction::InjectReturn(receiver, m_operationId);
+}
+
+CreateGenericOperationCommand::CreateGenericOperationCommand(unsigned taskId, const std::string& name,
+                                                             unsigned parentId)
+{
+    build(taskId, name, parentId);
+}
+
+void CreateGenericOperationCommand::build(unsigned taskId, const std::string& name, unsigned parentId)
+{
+    auto* task = Lookup<vtl::task::Task>(taskId, "task");
+    Operation* parent = parentId != 0 ? requireParent(parentId) : nullptr;
+    m_taskId = taskId;
+    m_parentId = parentId;
+    m_taskElement = task->getElement();
+    m_operationId = sdf::SdfManager::GenerateNextId();
+    m_element = m_taskElement->appendObject("operation", m_operationId, name);
+    m_element->removeFromParent();
+    m_element->set("type", std::string("Generic"));
+    if (parent) {
+        m_element->set("parent", parentId);
+        m_index = static_cast<unsigned>(parent->getObjChildren().size());
+    }
+}
+
+void CreateGenericOperationCommand::redo()
+{
+    Operation* operation = createOperation(m_taskElement, m_element);
+    if (m_parentId != 0) {
+        try {
+            requireParent(m_parentId)->addObjChildWithSdf(m_operationId, m_index);
+        } catch (...) {
+            vtl::task::RemoveOperation(m_operationId);
+            throw;
+        }
+    }
+    vtl::broker::SignalBroker::operationAdded(operation);
+}
+
+void CreateGenericOperationCommand::undo()
+{
+    vtl::broker::SignalBroker::operationRemoved(m_operationId);
+    vtl::task::RemoveOperation(m_operationId);
+}
+
+}  // namespace plugin::process

@@ -1,0 +1,226 @@
+#include "plugins/simulation/command/ScenarioCommands.h"
+
+#include "plugins/simulation/model/ScenarioModel.h"
+#include "plugins/simulation/model/SimulationControlModel.h"
+
+#include "common/Format.h"
+#include "qmlgui/model/TreeItemType.h"
+#include "sdformat/Element.h"
+#include "sdformat/SdfManager.h"
+#include "simulation/Manager.h"
+#include "simulation/Scenario.h"
+#include "simulation/SimulationObject.h"
+
+#include <QObject>
+
+#include <stdexcept>
+
+namespace plugin::simulation {
+
+namespace {
+
+using vtl::gui::TreeItemType;
+namespace sim = vtl::simulation;
+
+sim::Scenario* scenarioOf(uint id)
+{
+    const auto& scenarios = sim::GetScenarios();
+    const auto found = scenarios.find(id);
+    if (found == scenarios.end())
+        throw std::runtime_error(vtl::common::format("The scenario {} does not exist", id));
+    return found->second;
+}
+
+uint activeScenarioId()
+{
+    const uint id = sim::GetActiveScenarioId();
+    if (id == 0)
+        throw std::runtime_error("No scenario is active");
+    return id;
+}
+
+sim::Controller* controllerOf(uint scenarioId, uint id)
+{
+    sim::Scenario* scenario = scenarioOf(scenarioId);
+    const auto found = scenario->controllers().find(id);
+    if (found == scenario->controllers().end())
+        throw std::runtime_error(
+            vtl::common::format("The scenario {} does not simulate the controller {}", scenario->getName(), id));
+    return found->second;
+}
+
+sim::Task* taskOf(uint scenarioId, uint id)
+{
+    sim::Scenario* scenario = scenarioOf(scenarioId);
+    sim::Task* task = scenario->getTask(id);
+    if (!task)
+        throw std::runtime_error(
+            vtl::common::format("The scenario {} does not simulate the task {}", scenario->getName(), id));
+    return task;
+}
+
+sim::SimulationObject* objectOf(uint scenarioId, uint id, int type)
+{
+    switch (static_cast<TreeItemType>(type)) {
+    case TreeItemType::ControllerSystem:
+        return controllerOf(scenarioId, id);
+    case TreeItemType::Task:
+        return taskOf(scenarioId, id);
+    case TreeItemType::SmartComponent: {
+        sim::Scenario* scenario = scenarioOf(scenarioId);
+        const auto found = scenario->smartComponents().find(id);
+        if (found == scenario->smartComponents().end())
+            throw std::runtime_error(vtl::common::format("The scenario {} does not simulate the smart component {}",
+                                                         scenario->getName(), id));
+        return found->second;
+    }
+    default:
+        throw std::logic_error(vtl::common::format("a row of kind {} is not simulated", type));
+    }
+}
+
+std::string textOf(const QVariant& value)
+{
+    return value.toString().toStdString();
+}
+
+} // namespace
+
+AddScenarioCommand::AddScenarioCommand(const QVariantList& args)
+    : vtl::ActionCommand(QObject::tr("Add scenario"), args)
+    , m_name(textOf(this->args(0)))
+    , m_id(sdf::SdfManager::GenerateNextId())
+{
+}
+
+void AddScenarioCommand::redo()
+{
+    m_previous = sim::GetActiveScenarioId();
+    sim::BuildScenario(m_id, m_name);
+    sim::SetActiveScenarioId(m_id);
+}
+
+void AddScenarioCommand::undo()
+{
+    sim::RemoveScenario(m_id);
+    if (m_previous != 0 && sim::GetScenarios().contains(m_previous))
+        sim::SetActiveScenarioId(m_previous);
+}
+
+RemoveScenarioCommand::RemoveScenarioCommand(const QVariantList& args)
+    : vtl::ActionCommand(QObject::tr("Remove scenario"), args), m_id(this->args(0).toUInt())
+{
+}
+
+void RemoveScenarioCommand::redo()
+{
+    sim::Scenario* scenario = scenarioOf(m_id);
+    m_active = sim::GetActiveScenarioId();
+    m_copy = scenario->getElement()->clone();
+    sim::RemoveScenario(m_id);
+}
+
+void RemoveScenarioCommand::undo()
+{
+    sim::RestoreScenario(m_copy);
+    // The scenario that was active before the removal is active again.
+    if (m_active != 0 && sim::GetScenarios().contains(m_active))
+        sim::SetActiveScenarioId(m_active);
+}
+
+RenameScenarioCommand::RenameScenarioCommand(const QVariantList& args)
+    : vtl::ActionCommand(QObject::tr("Rename scenario"), args)
+    , m_id(this->args(0).toUInt())
+    , m_name(textOf(this->args(1)))
+{
+}
+
+void RenameScenarioCommand::redo()
+{
+    m_oldName = scenarioOf(m_id)->getName();
+    apply(m_name);
+}
+
+void RenameScenarioCommand::undo()
+{
+    apply(m_oldName);
+}
+
+void RenameScenarioCommand::apply(const std::string& name)
+{
+    SimulationControlModel::Current()->renameScenario(m_id, QString::fromStdString(name));
+}
+
+SetControllerRunModeCommand::SetControllerRunModeCommand(const QVariantList& args)
+    : vtl::ActionCommand(QObject::tr("Set run mode"), args)
+    , m_scenario(activeScenarioId())
+    , m_id(this->args(0).toUInt())
+    , m_mode(this->args(1).toBool())
+{
+}
+
+void SetControllerRunModeCommand::redo()
+{
+    sim::Controller* controller = controllerOf(m_scenario, m_id);
+    m_oldMode = controller->isContinuousMode();
+    controller->setContinuousMode(m_mode);
+    SimulationControlModel::Current()->scenarioSettingsChanged();
+}
+
+void SetControllerRunModeCommand::undo()
+{
+    controllerOf(m_scenario, m_id)->setContinuousMode(m_oldMode);
+    SimulationControlModel::Current()->scenarioSettingsChanged();
+}
+
+SetTaskEntryPointCommand::SetTaskEntryPointCommand(const QVariantList& args)
+    : vtl::ActionCommand(QObject::tr("Set entry point"), args)
+    , m_scenario(activeScenarioId())
+    , m_id(this->args(0).toUInt())
+    , m_entry(textOf(this->args(1)))
+{
+}
+
+void SetTaskEntryPointCommand::redo()
+{
+    sim::Task* task = taskOf(m_scenario, m_id);
+    m_oldEntry = task->entry();
+    task->setEntry(m_entry);
+    SimulationControlModel::Current()->scenarioSettingsChanged();
+}
+
+void SetTaskEntryPointCommand::undo()
+{
+    taskOf(m_scenario, m_id)->setEntry(m_oldEntry);
+    SimulationControlModel::Current()->scenarioSettingsChanged();
+}
+
+SetItemCheckStateCommand::SetItemCheckStateCommand(uint scenarioId, uint itemId, int type, Qt::CheckState oldState,
+                                                   Qt::CheckState newState)
+    : QUndoCommand(QObject::tr("Set simulated"))
+    , m_scenario(scenarioId)
+    , m_id(itemId)
+    , m_type(type)
+    , m_oldState(oldState)
+    , m_newState(newState)
+{
+}
+
+void SetItemCheckStateCommand::redo()
+{
+    m_oldSimulated = objectOf(m_scenario, m_id, m_type)->isSimulated();
+    apply(m_newState != Qt::Unchecked, m_newState);
+}
+
+void SetItemCheckStateCommand::undo()
+{
+    apply(m_oldSimulated, m_oldState);
+}
+
+void SetItemCheckStateCommand::apply(bool simulated, Qt::CheckState shown)
+{
+    objectOf(m_scenario, m_id, m_type)->setSimulated(simulated);
+    ScenarioModel::ShowCheckState(m_scenario, m_id, shown);
+}
+
+} // namespace plugin::simulation

@@ -1,0 +1,176 @@
+// Generic operations made by action and operations deleted with their
+// subtrees, undone and redone under the same ids.
+#include "ProcessFixture.h"
+
+#include "plugins/process/command/OperationCommands.h"
+
+#include "task/DataItem.h"
+#include "task/StationElement.h"
+
+namespace processtest {
+namespace {
+
+using plugin::process::DeleteOperationCommand;
+using vtl::task::Operation;
+using vtl::task::Path;
+
+class OperationCommands : public ProcessTest
+{
+protected:
+    bool exists(unsigned id) const { return sdf::SdfManager::Exists(id); }
+
+    // A new operation of the type, last child of the parent.
+    Operation* childOf(Operation* parent, const std::string& type)
+    {
+        Operation* child = create(task->getElement(), type, parent->getId());
+        parent->addObjChildWithSdf(child->getId());
+        return child;
+    }
+
+    std::vector<std::string> dataNames() const { return tasktest::itemNames(*task); }
+
+    std::vector<unsigned> allIds(Operation* root)
+    {
+        std::vector<unsigned> ids{root->getId()};
+        if (auto* owner = dynamic_cast<vtl::task::PathOperation*>(root); owner && owner->hasPath()) {
+            ids.push_back(owner->getPathId());
+            for (const unsigned id : owner->getPath()->getObjChildren())
+                ids.push_back(id);
+        }
+        for (const unsigned id : root->getObjChildren())
+            for (const unsigned below : allIds(sdf::Get<Operation>(id)))
+                ids.push_back(below);
+        return ids;
+    }
+};
+
+TEST_F(OperationCommands, CreateGenericOperationReturnsItsIdAndKeepsItOnRedo)
+{
+    auto* compound = create(task->getElement(), "Compound");
+    childOf(compound, "Generic");
+    Events events;
+    const QVariant result = invoke(QStringLiteral("vtl.createGenericOperation"),
+                                   {task->getId(), QStringLiteral("Op"), compound->getId()});
+    ASSERT_TRUE(result.isValid()) << failure.toStdString();
+    const unsigned id = result.toUInt();
+    auto* made = sdf::Get<vtl::task::GenericOperation>(id);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getName(), "Op");
+    EXPECT_EQ(made->taskId(), task->getId());
+    EXPECT_EQ(made->getElement()->parent(), task->getElement());
+    EXPECT_EQ(compound->getObjChildren().back(), id);
+    EXPECT_EQ(tasktest::childElementIds(*compound).back(), id);
+    EXPECT_EQ(events.take(), std::vector<std::string>{Events::of("operationAdded", id)});
+
+    // Undo announces the removal while the operation is still there.
+    bool presentWhenAnnounced = false;
+    auto watch = QObject::connect(vtl::broker::SignalBrokerPrivate::inst(), &vtl::broker::SignalBrokerPrivate::operationRemoved,
+                                  [&](uint removed) { presentWhenAnnounced = removed == id && exists(id); });
+    undo();
+    QObject::disconnect(watch);
+    EXPECT_TRUE(presentWhenAnnounced);
+    EXPECT_FALSE(exists(id));
+    EXPECT_EQ(compound->getObjChildren().size(), 1u);
+    EXPECT_EQ(tasktest::childElementIds(*compound).size(), 1u);
+
+    redo();
+    EXPECT_TRUE(exists(id));
+    EXPECT_EQ(compound->getObjChildren().back(), id);
+    EXPECT_EQ(sdf::Get<Operation>(id)->getIndex(), 1u);
+}
+
+TEST_F(OperationCommands, IdsOfTheWrongKindAreRefusedBeforeAnyChange)
+{
+    auto* plain = generic();
+    const Path* path = givePath(plain);
+    const struct {
+        const char* action;
+        QVariantList args;
+    } cases[] = {
+        {"vtl.deleteOperation", {path->getId()}},
+        {"vtl.deleteOperation", {next()}},
+        {"vtl.createGenericOperation", {plain->getId(), QStringLiteral("Op"), 0}},
+        {"vtl.createGenericOperation", {task->getId(), QStringLiteral("Op"), plain->getId()}},
+        {"vtl.createGenericOperation", {next(), QStringLiteral("Op"), 0}},
+    };
+    const auto operations = task->getOperations().size();
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.action);
+        invoke(QString::fromUtf8(entry.action), entry.args);
+        EXPECT_FALSE(failure.isEmpty());
+    }
+    EXPECT_EQ(task->getOperations().size(), operations);
+    EXPECT_TRUE(exists(path->getId()));
+    EXPECT_EQ(vtl::CommandManager::inst()->count(), 0);
+}
+
+TEST_F(OperationCommands, DeletingACompoundRestoresItsSubtreeUnderTheSameIds)
+{
+    auto* outer = create(task->getElement(), "Compound");
+    childOf(outer, "Generic");
+    auto* compound = childOf(outer, "Compound");
+    childOf(outer, "Generic");
+    auto* first = dynamic_cast<vtl::task::PathOperation*>(childOf(compound, "Generic"));
+    auto* second = dynamic_cast<vtl::task::PathOperation*>(childOf(compound, "Generic"));
+    // Two MoveC and a MoveL keep circle, target, circle, target, target.
+    Path* arcs = givePath(first);
+    addMove(arcs, "MoveC", "T1");
+    addMove(arcs, "MoveC", "T2");
+    addMove(arcs, "MoveL", "T3");
+    addMove(givePath(second), "MoveL", "T4");
+    const auto ids = allIds(compound);
+    const auto outerChildren = outer->getObjChildren();
+    const auto names = dataNames();
+    const auto firstPath = first->getPathId();
+    const auto firstPathElements = tasktest::elementOrder(*arcs);
+
+    Events events;
+    invoke(QStringLiteral("deleteOperation"), {compound->getId()});
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    for (const unsigned id : ids)
+        EXPECT_FALSE(exists(id)) << id;
+    EXPECT_EQ(outer->getObjChildren().size(), 2u);
+    EXPECT_EQ(dataNames().size(), names.size() - 6);
+    EXPECT_EQ(events.take(), std::vector<std::string>{Events::of("operationRemoved", ids[0])});
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        undo();
+        EXPECT_EQ(events.take(), std::vector<std::string>{Events::of("operationAdded", ids[0])});
+        auto* back = sdf::Get<Operation>(ids[0]);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(allIds(back), ids);
+        EXPECT_EQ(outer->getObjChildren(), outerChildren);
+        EXPECT_EQ(tasktest::childElementIds(*outer), outerChildren);
+        EXPECT_EQ(back->getIndex(), 1u);
+        EXPECT_EQ(back->taskId(), task->getId());
+        // The targets come back in instruction order, circle point first.
+        const auto now = dataNames();
+        EXPECT_EQ(std::vector<std::string>(now.end() - 6, now.end()),
+                  (std::vector<std::string>{"T1_via", "T1", "T2_via", "T2", "T3", "T4"}));
+        auto* restored = sdf::Get<vtl::task::PathOperation>(ids[1]);
+        // ids[1] is the first child; its path keeps its id and element order.
+        ASSERT_TRUE(restored->hasPath());
+        EXPECT_EQ(restored->getPathId(), firstPath);
+        EXPECT_EQ(tasktest::elementOrder(*restored->getPath()), firstPathElements);
+        EXPECT_EQ(dynamic_cast<vtl::task::MoveInst*>(restored->getPath()->getInstruction(0))->getCircleName(), "T1_via");
+        redo();
+        EXPECT_FALSE(exists(ids[0]));
+        events.take();
+    }
+}
+
+TEST_F(OperationCommands, AStationLevelOperationComesBackUnderTheStationElement)
+{
+    Operation* operation = create(s.station, "Generic");
+    const unsigned id = operation->getId();
+    vtl::CommandManager::inst()->pushInternal(new DeleteOperationCommand(id));
+    EXPECT_FALSE(exists(id));
+    undo();
+    ASSERT_TRUE(exists(id));
+    EXPECT_EQ(sdf::Get<Operation>(id)->getElement()->parent(), s.station);
+    EXPECT_EQ(sdf::Get<Operation>(id)->taskId(), 0u);
+}
+
+} // namespace
+} // namespace processtest

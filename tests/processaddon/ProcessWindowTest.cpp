@@ -1,0 +1,213 @@
+// The process plug-in in the real main window, on the window fixture
+// station: its tool group and panel, and operations and moves made through
+// its action and invokable, undone and redone with the title bar's buttons.
+#include "support/MainWindowDriver.h"
+#include "support/WindowFixtureStation.h"
+
+#include "task/PathTestSupport.h"
+
+#include "esys/ActionManager.h"
+#include "esys/IPlugin.h"
+#include "esys/CommandManager.h"
+#include "esys/PluginManager.h"
+#include "esys/PluginSpec.h"
+#include "rob/Dir.h"
+#include "rob/Orient.h"
+#include "rob/Rotation.h"
+#include "sdformat/SdfManager.h"
+#include "task/MoveInst.h"
+#include "task/Operation.h"
+#include "task/Path.h"
+#include "visual/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <numbers>
+#include <vector>
+
+namespace {
+
+using korvelle::test::ClickItem;
+using korvelle::test::ClickText;
+using korvelle::test::FindByObjectName;
+using korvelle::test::FindShown;
+using korvelle::test::Screenshot;
+using Ids = korvelle::test::WindowFixtureIds;
+using Pose = vtl::rob::PoseTemplate<double>;
+
+QObject* processPlugin()
+{
+    vtl::PluginSpec* spec = vtl::PluginManager::Spec(QStringLiteral("Process"));
+    return spec ? spec->plugin() : nullptr;
+}
+
+// Three tool poses over the block's top face, tool pointing down.
+std::vector<Pose> poses()
+{
+    const vtl::rob::OrientTemplate<double> down(
+        vtl::rob::RotationTemplate<double>(std::numbers::pi, vtl::rob::DirTemplate<double>(1, 0, 0)));
+    return {Pose(vtl::rob::PosTemplate<double>(940, -40, 60), down),
+            Pose(vtl::rob::PosTemplate<double>(1000, 0, 60), down),
+            Pose(vtl::rob::PosTemplate<double>(1060, 40, 60), down)};
+}
+
+// Opens a tree row by its expand image, as a click there does.
+bool expandRow(const QString& text)
+{
+    for (QQuickItem* item = FindShown(text); item; item = item->parentItem()) {
+        if (auto* expander = item->findChild<QQuickItem*>(QStringLiteral("expander")))
+            return ClickItem(expander);
+    }
+    return false;
+}
+
+bool exists(unsigned id)
+{
+    return sdf::SdfManager::Exists(id);
+}
+
+bool shownInScene(unsigned id)
+{
+    return QTest::qWaitFor([id] { return vtl::visual::Scene::Get()->HasVisual(id); }, 5000);
+}
+
+bool goneFromScene(unsigned id)
+{
+    return QTest::qWaitFor([id] { return !vtl::visual::Scene::Get()->HasVisual(id); }, 5000);
+}
+
+class ProcessWindowTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
+                                                {QStringLiteral(TASKDATA_PLUGIN_FILE),
+                                                 QStringLiteral(PROCESS_PLUGIN_FILE)});
+        if (!window)
+            return;
+        owner = new QObject;
+        korvelle::test::RegisterWindowFixtureController(owner);
+        static QTemporaryDir folder;
+        const auto file = std::filesystem::path(folder.path().toStdString()) / "Cell.msln";
+        korvelle::test::WriteWindowFixtureStation(file);
+        opened = vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"),
+                                                          {QString::fromStdString(file.string())}) == QVariant(true);
+    }
+
+    void SetUp() override
+    {
+        if (!window)
+            GTEST_SKIP() << "no X display";
+        ASSERT_TRUE(opened);
+        ASSERT_NE(processPlugin(), nullptr) << "the process plug-in is loaded";
+        ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("TaskData")));
+    }
+
+    static inline QQuickWindow* window = nullptr;
+    static inline QObject* owner = nullptr;
+    static inline bool opened = false;
+};
+
+} // namespace
+
+TEST_F(ProcessWindowTest, GenericOperationWithMovesUndoesAndRedoesUnderTheSameIds)
+{
+    // The "Process" tool group with its tools, and the "Path Editor" panel.
+    ASSERT_TRUE(ClickText(QStringLiteral("Process")));
+    ASSERT_NE(FindByObjectName(QStringLiteral("processMenuBar")), nullptr);
+    EXPECT_NE(FindShown(QStringLiteral("Edge Operation")), nullptr);
+    EXPECT_NE(FindShown(QStringLiteral("Path Editor")), nullptr);
+    EXPECT_NE(FindByObjectName(QStringLiteral("pathEditorPane")), nullptr);
+
+    const QVariant created = vtl::ActionManager::inst()->invokeAction(
+        QStringLiteral("vtl.createGenericOperation"), {Ids::task, QStringLiteral("Op"), 0});
+    ASSERT_TRUE(created.isValid());
+    const unsigned opId = created.toUInt();
+    ASSERT_NE(FindShown(QStringLiteral("Op")), nullptr) << "the tree shows the new operation";
+
+    auto* task = sdf::SdfManager::Get<vtl::task::Task>(Ids::task);
+    const unsigned speed = task->getSpeedId("v100");
+    const unsigned zone = tasktest::itemNamed<vtl::task::DataItem>(*task, "z10")->getId();
+    const unsigned tool = task->getTool0()->getId();
+    auto* commands = vtl::CommandManager::inst();
+    const int before = commands->count();
+    ASSERT_TRUE(QMetaObject::invokeMethod(processPlugin(), "createInstructions", Q_ARG(int, 32),
+                                          Q_ARG(std::vector<vtl::rob::Pose>, poses()), Q_ARG(uint, opId), Q_ARG(uint, speed),
+                                          Q_ARG(uint, zone), Q_ARG(uint, Ids::wobj1), Q_ARG(uint, tool)));
+    EXPECT_EQ(commands->count(), before + 1) << "the empty path and the moves are one step";
+    auto* operation = sdf::SdfManager::Get<vtl::task::PathOperation>(opId);
+    ASSERT_TRUE(operation->hasPath());
+    const unsigned pathId = operation->getPathId();
+    const auto moveIds = operation->getPath()->getObjChildren();
+    ASSERT_EQ(moveIds.size(), 3u);
+    // The operation's row lists the moves of its path.
+    ASSERT_TRUE(expandRow(QStringLiteral("Op")));
+    for (const char* text : {"movel Target_1", "movel Target_2", "movel Target_3"})
+        EXPECT_NE(FindShown(QString::fromUtf8(text)), nullptr) << text;
+    EXPECT_TRUE(shownInScene(pathId));
+    for (const unsigned id : moveIds)
+        EXPECT_TRUE(shownInScene(id));
+    // The camera turns onto the moves over the block.
+    ASSERT_TRUE(ClickText(QStringLiteral("movel Target_2"), Qt::RightButton));
+    ASSERT_TRUE(ClickText(QStringLiteral("Focus")));
+    QTest::qWait(1500);
+    Screenshot(QStringLiteral("process_operation_moves"));
+
+    // One undo takes the moves and the path; the operation stays.
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
+    EXPECT_FALSE(exists(pathId));
+    EXPECT_FALSE(operation->hasPath());
+    EXPECT_TRUE(goneFromScene(pathId));
+    EXPECT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("movel Target_1")) == nullptr; }, 3000));
+    Screenshot(QStringLiteral("process_moves_undone"));
+
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("redoButton"))));
+    ASSERT_TRUE(operation->hasPath());
+    EXPECT_EQ(operation->getPathId(), pathId);
+    EXPECT_EQ(operation->getPath()->getObjChildren(), moveIds);
+    EXPECT_NE(FindShown(QStringLiteral("movel Target_4")), nullptr) << "redone targets continue the numbering";
+    EXPECT_TRUE(shownInScene(pathId));
+
+    // Deleting the operation takes everything; undo brings it back.
+    vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.deleteOperation"), {opId});
+    EXPECT_FALSE(exists(opId));
+    EXPECT_TRUE(goneFromScene(pathId));
+    EXPECT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("Op")) == nullptr; }, 3000));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
+    ASSERT_TRUE(exists(opId));
+    EXPECT_EQ(sdf::SdfManager::Get<vtl::task::PathOperation>(opId)->getPath()->getObjChildren(), moveIds);
+    EXPECT_NE(FindShown(QStringLiteral("Op")), nullptr);
+    EXPECT_TRUE(shownInScene(pathId));
+    Screenshot(QStringLiteral("process_delete_undone"));
+}
+
+TEST_F(ProcessWindowTest, TheOptimisationPaneOfASecondOperationReplacesTheFirst)
+{
+    QObject* core = vtl::PluginManager::Spec(QStringLiteral("Core"))->plugin();
+    auto* editors = core->property("editors").value<QAbstractItemModel*>();
+    ASSERT_NE(editors, nullptr);
+    for (const unsigned id : {Ids::genericOperation, Ids::compoundOperation})
+        ASSERT_TRUE(QMetaObject::invokeMethod(processPlugin(), "openOptimizePane", Q_ARG(uint, id)));
+    // The main window's editor rows: id, title, URL, icon, properties.
+    constexpr int title = Qt::UserRole + 2;
+    constexpr int properties = Qt::UserRole + 5;
+    int found = 0;
+    for (int row = 0; row < editors->rowCount(); ++row) {
+        const QModelIndex index = editors->index(row, 0);
+        if (index.data(title).toString() != QStringLiteral("Optimization"))
+            continue;
+        ++found;
+        const QVariantMap values = index.data(properties).toMap();
+        EXPECT_EQ(values.value(QStringLiteral("operationId")).toUInt(), Ids::compoundOperation);
+        EXPECT_EQ(values.value(QStringLiteral("operationName")).toString(), QStringLiteral("Compound_1"));
+    }
+    EXPECT_EQ(found, 1);
+}

@@ -1,0 +1,19 @@
+#include "esys/PluginManager.h"
+#include "support/ViewTestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home;
+    korvelle::test::PrepareViewTests(argc, argv, home, RESOURCE_ZIP);
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    if (vtl::PluginManager::inst())
+        vtl::PluginManager::inst()->shutdown();
+    return result;
+}
