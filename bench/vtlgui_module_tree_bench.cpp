@@ -1,11 +1,13 @@
 // One object tree of 50,000 nodes (a path of 20,000 instructions among 300
 // parts of 100 bodies) in the module's tree view and in a stock TreeView with
 // the Basic style's delegate, side by side: the first frame, scrolling a page,
-// expanding and collapsing the path, selecting 10,000 of its rows and
-// collapsing them. Goal: at most twice the stock view's time per frame.
+// expanding the path, collapsing it, selecting 10,000 of its rows (at once,
+// and as a Shift press does through the selection hub) and collapsing them.
+// Goal: at most twice the stock view's time per frame, and under 100 ms a step.
 #include "../tests/qmlmodule/FakeTreeModel.h"
 #include "WidgetBenchHost.h"
 #include "qmlgui/model/TreeItemType.h"
+#include "qmlgui/model/TreeSelectionModel.h"
 
 #include <QGuiApplication>
 #include <QItemSelectionModel>
@@ -109,11 +111,16 @@ void run(benchmark::State& state, const char* source, int step)
         }
         const QModelIndex pathIndex = h.model.indexFromItem(h.path);
         auto* selection = view->property("selectionModel").value<QItemSelectionModel*>();
-        if (step == 3 || step == 4) {
+        if (step >= 3) {
             QMetaObject::invokeMethod(view, "expand", Q_ARG(int, 1));
             frame(view);
         }
-        if (step == 4) {
+        if (step == 6) {
+            // The press on the first instruction made it current.
+            selection->setCurrentIndex(h.model.index(0, 0, pathIndex), QItemSelectionModel::ClearAndSelect);
+            frame(view);
+        }
+        if (step == 5) {
             selection->select(QItemSelection(h.model.index(0, 0, pathIndex), h.model.index(9999, 0, pathIndex)),
                               QItemSelectionModel::ClearAndSelect);
             frame(view);
@@ -129,18 +136,27 @@ void run(benchmark::State& state, const char* source, int step)
             view->setProperty("contentY", 790.0);
             frame(view);
             break;
-        case 2: // expand the path, then fold it
+        case 2: // expand the path
             QMetaObject::invokeMethod(view, "expand", Q_ARG(int, 1));
             frame(view);
+            break;
+        case 3: // fold it
             QMetaObject::invokeMethod(view, "collapse", Q_ARG(int, 1));
             frame(view);
             break;
-        case 3: // select 10,000 instructions
+        case 4: // select 10,000 instructions
             selection->select(QItemSelection(h.model.index(0, 0, pathIndex), h.model.index(9999, 0, pathIndex)),
                               QItemSelectionModel::ClearAndSelect);
             frame(view);
             break;
-        case 4: // fold the selected instructions
+        case 6: { // Shift-press the 10,000th: the selection hub walks the rows in between
+            auto* hub = vtl::gui::TreeSelectionModel::Get();
+            selection->select(hub->selectRange(view, selection->currentIndex(), h.model.index(9999, 0, pathIndex)),
+                              QItemSelectionModel::ClearAndSelect);
+            frame(view);
+            break;
+        }
+        case 5: // fold the selected instructions
             QMetaObject::invokeMethod(view, "collapse", Q_ARG(int, 1));
             frame(view);
             break;
@@ -155,9 +171,10 @@ void run(benchmark::State& state, const char* source, int step)
 void BM_Tree_Ours(benchmark::State& state) { run(state, kOurs, int(state.range(0))); }
 void BM_Tree_StockBasic(benchmark::State& state) { run(state, kPeer, int(state.range(0))); }
 
-// Steps: 0 first frame, 1 scroll, 2 expand and collapse, 3 select 10,000, 4 collapse them.
-BENCHMARK(BM_Tree_Ours)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Tree_StockBasic)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+// Steps: 0 first frame, 1 scroll, 2 expand, 3 collapse, 4 select 10,000, 5 collapse them,
+// 6 select 10,000 as a Shift press does.
+BENCHMARK(BM_Tree_Ours)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tree_StockBasic)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -367,6 +367,53 @@ TestCase {
         verify(Math.abs(middle - tree.height / 2) <= item.height, "centred: " + middle)
     }
 
+    // The view finds rows its own way; the stock view is the reference.
+    Component {
+        id: stockTree
+        TreeView {
+            width: 100; height: 400
+            delegate: Item { implicitWidth: 100; implicitHeight: 10 }
+        }
+    }
+    function test_rowsOfIndexesMatchTheStockView() {
+        const stock = createTemporaryObject(stockTree, testCase, { model: firstModel })
+        const nodes = []
+        const walk = (parent) => {
+            for (let r = 0; r < firstModel.rowCount(parent); ++r) {
+                const node = firstModel.index(r, 0, parent)
+                nodes.push(node)
+                walk(node)
+            }
+        }
+        walk(firstModel.index(-1, -1))
+        const compareRows = (state) => {
+            tree.forceLayout()
+            stock.forceLayout()
+            for (const node of nodes)
+                compare(tree.rowAtIndex(node), stock.rowAtIndex(node), state + ": " + firstModel.data(node, 0))
+        }
+        stock.expandRecursively()
+        compareRows("all open")
+        for (const view of [tree, stock])
+            view.collapse(view.rowAtIndex(idx.robot))
+        compareRows("robot folded")
+        verify(tree.rowAtIndex(idx.link) < 0)
+        for (const view of [tree, stock])
+            view.collapse(0)
+        compareRows("station folded")
+        compare(tree.rowAtIndex(secondModel.index(0, 0)), -1, "an index of another model has no row")
+
+        // A selection of every shown row reaches every row's delegate.
+        tree.expandRecursively()
+        tree.forceLayout()
+        for (const node of nodes)
+            tree.selectionModel.select(node, ItemSelectionModel.Select)
+        for (let r = 0; r < tree.rows; ++r)
+            verify(rowItem(tree, r).selected, "row " + r + " shows its selection")
+        tree.selectionModel.clear()
+        verify(!rowItem(tree, 2).selected)
+    }
+
     Component {
         id: cellTree
         TTreeView {
@@ -394,6 +441,7 @@ TestCase {
         }
         const view = createTemporaryObject(cellTree, testCase, { x: 0, y: 260, model: cellModel })
         view.forceLayout()
+        compare(view.cellAtIndex(cellModel.index(1, 2)), Qt.point(2, 1), "a cell beside the names")
         const find = (name) => { const [kind, row] = name.split("_"); return view.itemAtCell(Qt.point(kind === "check" ? 1 : 2, Number(row))) }
         const reported = []
         for (const r of [0, 1]) {

@@ -11,10 +11,12 @@
 #include "visual/Scene.h"
 
 #include <QAbstractProxyModel>
+#include <QMetaMethod>
 #include <QQmlContext>
 #include <QQmlEngine>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace vtl::gui {
@@ -253,13 +255,17 @@ QItemSelection TreeSelectionModel::selectRange(QObject* treeView, const QModelIn
     int to = -1;
     QMetaObject::invokeMethod(treeView, "rowAtIndex", Q_RETURN_ARG(int, from), Q_ARG(QModelIndex, currentIndex));
     QMetaObject::invokeMethod(treeView, "rowAtIndex", Q_RETURN_ARG(int, to), Q_ARG(QModelIndex, index));
-    if (from >= 0 && to >= 0) {
+    // Qt 6.4's views take the column first. Looked up once: a Shift press
+    // can span thousands of rows.
+    const QMetaObject* view = treeView->metaObject();
+    const QMetaMethod modelIndex = view->method(view->indexOfMethod("modelIndex(int,int)"));
+    if (from >= 0 && to >= 0 && modelIndex.isValid()) {
         const int step = from < to ? 1 : -1;
+        range.reserve(std::abs(to - from) + 1);
         for (int r = from; r != to; r += step) {
             QModelIndex rowIndex;
-            // Qt 6.4's views take the column first.
-            QMetaObject::invokeMethod(treeView, "modelIndex", Q_RETURN_ARG(QModelIndex, rowIndex), Q_ARG(int, 0),
-                                      Q_ARG(int, r));
+            modelIndex.invoke(treeView, Qt::DirectConnection, Q_RETURN_ARG(QModelIndex, rowIndex), Q_ARG(int, 0),
+                              Q_ARG(int, r));
             if (rowIndex.isValid())
                 range.select(rowIndex, rowIndex);
         }

@@ -1,19 +1,21 @@
 import QtQuick
 import QtQuick.Controls
 import QtQml.Models
+import Qt5Compat.GraphicalEffects
 import vantrel
 
 // The object tree of the panes: its own selection model, node delegates that
 // decide what a press selects, Delete/Up/Down keys, and the model's requests
 // to show and select a node chosen elsewhere.
-TreeView {
+TTreeViewBase {
     id: view
 
     property bool autoExpanded: false
     property bool isActive: false
     property bool selectExpandedItem: true
     property bool multiEnabled: true
-    property var renamingDelegate: null
+    // The row whose name is edited; null again when that row goes.
+    property Item renamingDelegate: null
     property bool visibleCheckBoxEnabled: false
     // The tree model behind a sort proxy, else the view's model.
     readonly property var treeModel: model && model.sourceModel ? model.sourceModel : (model ? model : null)
@@ -26,6 +28,53 @@ TreeView {
     ScrollBar.vertical: ScrollBar {}
     selectionModel: ItemSelectionModel {}
     delegate: TTreeViewDelegate {}
+    // Shared by the rows: how a hidden node's images are dimmed, and the
+    // rename field a row makes the first time its node is renamed.
+    readonly property Component dimEffect: Component {
+        BrightnessContrast { contrast: -0.5 }
+    }
+    readonly property Component renameField: Component {
+        Rectangle {
+            id: renameArea
+            required property Item node
+            readonly property string typed: renameInput.displayText
+            x: node.textX
+            y: 3
+            width: node.width - 3 - x
+            height: node.height - 6
+            visible: false
+            color: ui.paneControlColor
+            onVisibleChanged: {
+                if (!visible)
+                    return
+                renameInput.text = node.text
+                renameInput.selectAll()
+                renameInput.forceActiveFocus()
+            }
+            // A reused row shows another node: its edit ends unsent.
+            Connections {
+                target: renameArea.node
+                function onRowChanged() { renameArea.node.hideRenameArea() }
+            }
+            TextInput {
+                id: renameInput
+                // The UI automation finds the field by this id.
+                objectName: "renameTextInput"
+                anchors.fill: parent
+                anchors.leftMargin: 6
+                anchors.rightMargin: 6
+                color: ui.contentTextColor
+                selectionColor: ui.darkTextColor
+                selectedTextColor: ui.selectedTextColor
+                verticalAlignment: Text.AlignVCenter
+                selectByMouse: true
+                clip: true
+                // Return, Enter and focus loss all end editing.
+                onEditingFinished: if (renameArea.visible) renameArea.node.commitRename()
+                onActiveFocusChanged: if (!activeFocus && renameArea.visible) renameArea.node.commitRename()
+            }
+        }
+    }
 
     // Scrolls a node of the view's model to the middle of the view.
     function centreOn(index) {
