@@ -267,3 +267,39 @@ TEST_F(OperationPanesWindowTest, CurvePageTurnsGenerateOnForAListedCurveAndPlane
     QTest::qWait(300);
     Screenshot(QStringLiteral("process_arc_seam_pane"), actionDialog());
 }
+
+TEST_F(OperationPanesWindowTest, ApproachAndEntryPagesShowTheirValuesAndWriteOnlyClicks)
+{
+    QObject* approach = openPage(QStringLiteral("qrc:/process/AddApproachRetractInst.qml"),
+                                 QStringLiteral("approachRetractPane"));
+    ASSERT_NE(approach, nullptr);
+    EXPECT_NE(FindShown(QStringLiteral("Only Apply to the Root Operation")), nullptr);
+    ASSERT_TRUE(choose(QStringLiteral("axis"), QStringLiteral("-Y")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return approach->property("axis").toUInt() == 3; }, 3000));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("feedEnabled"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !approach->property("feedEnabled").toBool(); }, 3000));
+    EXPECT_EQ(approach->property("clearanceDistance").toDouble(), 100.0) << "showing writes nothing";
+    QTest::qWait(300);
+    Screenshot(QStringLiteral("process_approach_retract_pane"), actionDialog());
+
+    QObject* entryExit = openPage(QStringLiteral("qrc:/process/AddEntryAndExitPane.qml"),
+                                  QStringLiteral("entryExitPane"));
+    ASSERT_NE(entryExit, nullptr);
+    // A stored state of master off and one end on stays as it is while shown.
+    entryExit->setProperty("entryEnabled", true);
+    QTest::qWait(300);
+    EXPECT_FALSE(entryExit->property("enabled").toBool());
+    EXPECT_FALSE(entryExit->property("exitEnabled").toBool());
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("enabled"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return entryExit->property("enabled").toBool(); }, 3000));
+    EXPECT_TRUE(entryExit->property("exitEnabled").toBool());
+    ASSERT_TRUE(choose(QStringLiteral("entryLinkingMethod"), QStringLiteral("Arc")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return entryExit->property("entryLinkingMethod").toInt() == 2; }, 3000));
+    EXPECT_NE(FindShown(QStringLiteral("Arc Radius")), nullptr);
+    EXPECT_EQ(entryExit->property("entryLineLength").toDouble(), 10.0);
+    QTest::qWait(300);
+    Screenshot(QStringLiteral("process_entry_exit_pane"), actionDialog());
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("enabled"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !entryExit->property("entryEnabled").toBool(); }, 3000));
+    EXPECT_FALSE(entryExit->property("exitEnabled").toBool());
+}

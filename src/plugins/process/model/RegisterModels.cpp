@@ -1,5 +1,7 @@
 #include "plugins/process/model/RegisterModels.h"
 
+#include "plugins/process/model/AddApproachRetractInstModel.h"
+#include "plugins/process/model/AddEntryAndExitPaneModel.h"
 #include "plugins/process/model/CreateArcSeamMfgModel.h"
 #include "plugins/process/model/CreateCurveMfgModel.h"
 #include "plugins/process/model/MfgModel.h"
@@ -18,6 +20,8 @@ void RegisterOperationModels()
     qmlRegisterType<CreateCurveMfgModel>(Uri, 1, 0, "CreateCurveMfgModel");
     qmlRegisterType<CreateArcSeamMfgModel>(Uri, 1, 0, "CreateArcSeamMfgModel");
     qmlRegisterType<SingleSurfaceIsoCurveMfgModel>(Uri, 1, 0, "SingleSurfaceIsoCurveMfgModel");
+    qmlRegisterType<AddApproachRetractInstModel>(Uri, 1, 0, "AddApproachRetractInstModel");
+    qmlRegisterType<AddEntryAndExitPaneModel>(Uri, 1, 0, "AddEntryAndExitPaneModel");
 }
 
 } // namespace plugin::process
