@@ -4,7 +4,9 @@
 #include "plugins/process/model/AddEntryAndExitPaneModel.h"
 #include "plugins/process/model/CreateArcSeamMfgModel.h"
 #include "plugins/process/model/CreateCurveMfgModel.h"
+#include "plugins/process/model/EditOperationParentModel.h"
 #include "plugins/process/model/MfgModel.h"
+#include "plugins/process/model/OperationCommonSettingsModel.h"
 #include "plugins/process/model/PathGenerationModel.h"
 #include "plugins/process/model/SingleSurfaceIsoCurveMfgModel.h"
 
@@ -22,6 +24,8 @@ void RegisterOperationModels()
     qmlRegisterType<SingleSurfaceIsoCurveMfgModel>(Uri, 1, 0, "SingleSurfaceIsoCurveMfgModel");
     qmlRegisterType<AddApproachRetractInstModel>(Uri, 1, 0, "AddApproachRetractInstModel");
     qmlRegisterType<AddEntryAndExitPaneModel>(Uri, 1, 0, "AddEntryAndExitPaneModel");
+    qmlRegisterType<EditOperationParentModel>(Uri, 1, 0, "EditOperationParentModel");
+    qmlRegisterType<OperationCommonSettingsModel>(Uri, 1, 0, "OperationCommonSettingsModel");
 }
 
 } // namespace plugin::process
