@@ -6,6 +6,8 @@
 #include "support/WindowFixtureStation.h"
 
 #include "esys/ActionManager.h"
+#include "esys/CommandManager.h"
+#include "task/Operation.h"
 #include "esys/PluginManager.h"
 #include "esys/PluginSpec.h"
 #include "layout/Body.h"
@@ -302,4 +304,43 @@ TEST_F(OperationPanesWindowTest, ApproachAndEntryPagesShowTheirValuesAndWriteOnl
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("enabled"))));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !entryExit->property("entryEnabled").toBool(); }, 3000));
     EXPECT_FALSE(entryExit->property("exitEnabled").toBool());
+}
+
+TEST_F(OperationPanesWindowTest, EditParentMovesTheOperationInOneStepAndCommonSettingsShowTheDefaults)
+{
+    emit vtl::gui::SignalAssistant::Get()->openActionDialog1(QStringLiteral("qrc:/process/EditOperationParentPane.qml"),
+                                                             {Ids::genericOperation});
+    QQuickItem* ok = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (ok = FindByObjectName(QStringLiteral("okButton"))) != nullptr; }, 5000));
+    EXPECT_NE(FindShown(QStringLiteral("no parent")), nullptr);
+    EXPECT_FALSE(ok->isEnabled());
+    vtl::gui::TreeSelectionModel::Get()->selectById(Ids::compoundOperation, vtl::gui::TreeItemType::CompoundOperation);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ok->isEnabled(); }, 3000));
+    QTest::qWait(300);
+    Screenshot(QStringLiteral("process_edit_parent_pane"), actionDialog());
+    ASSERT_TRUE(ClickItem(ok));
+    auto* operation = sdf::SdfManager::Get<vtl::task::Operation>(Ids::genericOperation);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return operation->parentId() == Ids::compoundOperation; }, 3000));
+    vtl::CommandManager::inst()->undo();
+    EXPECT_EQ(operation->parentId(), 0u) << "one undo step";
+    vtl::CommandManager::inst()->redo();
+    EXPECT_EQ(operation->parentId(), Ids::compoundOperation);
+    vtl::CommandManager::inst()->undo();
+
+    QObject* common = openPage(QStringLiteral("qrc:/process/OperationCommonSettings.qml"),
+                               QStringLiteral("operationCommonSettings"));
+    ASSERT_NE(common, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return common->property("taskId").toUInt() != 0; }, 3000));
+    EXPECT_TRUE(common->property("opName").toString().startsWith(QStringLiteral("ProcessOperation_")));
+    const auto nameOf = [](const QVariant& id) {
+        return id.toUInt() ? QString::fromStdString(sdf::SdfManager::Get<sdf::SdfObject>(id.toUInt())->getDisplayString())
+                           : QString();
+    };
+    EXPECT_EQ(nameOf(common->property("speedId")), "v100");
+    EXPECT_EQ(nameOf(common->property("zoneId")), "z0");
+    EXPECT_EQ(nameOf(common->property("wobjId")), "wobj0");
+    EXPECT_EQ(nameOf(common->property("tooldataId")), "tool0");
+    EXPECT_NE(FindShown(QStringLiteral("v100")), nullptr);
+    QTest::qWait(500);
+    Screenshot(QStringLiteral("process_common_settings_pane"), actionDialog());
 }
