@@ -314,7 +314,12 @@ TEST_F(OperationPanesWindowTest, EditParentMovesTheOperationInOneStepAndCommonSe
     ASSERT_TRUE(QTest::qWaitFor([&] { return (ok = FindByObjectName(QStringLiteral("okButton"))) != nullptr; }, 5000));
     EXPECT_NE(FindShown(QStringLiteral("no parent")), nullptr);
     EXPECT_FALSE(ok->isEnabled());
-    vtl::gui::TreeSelectionModel::Get()->selectById(Ids::compoundOperation, vtl::gui::TreeItemType::CompoundOperation);
+    // The pick the object tree hands over; the tree's selection model does
+    // not select operations by id from outside.
+    QObject* chooser = qvariant_cast<QObject*>(
+        FindByObjectName(QStringLiteral("editOperationParentPane"))->property("paneModel"));
+    ASSERT_NE(chooser, nullptr);
+    QMetaObject::invokeMethod(chooser, "choose", Q_ARG(uint, Ids::compoundOperation));
     EXPECT_TRUE(QTest::qWaitFor([&] { return ok->isEnabled(); }, 3000));
     QTest::qWait(300);
     Screenshot(QStringLiteral("process_edit_parent_pane"), actionDialog());

@@ -109,9 +109,16 @@ Rectangle {
             onCheckedChanged: if (common.parentEditModel) common.parentEditModel.setInputChecked(checked)
             onClearBtnClicked: if (common.parentEditModel) common.parentEditModel.clearParent()
         }
-        TaskSelection {
+        // The chooser anchors itself to its parent's top: it gets a parent
+        // of its own outside the layout's placing.
+        Item {
             Layout.fillWidth: true
-            parentModel: common
+            implicitHeight: taskChooser.implicitHeight
+            TaskSelection {
+                id: taskChooser
+                width: parent.width
+                parentModel: common
+            }
         }
         ColumnLayout {
             Layout.fillWidth: true
