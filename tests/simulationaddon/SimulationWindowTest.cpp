@@ -259,7 +259,7 @@ TEST_F(SimulationWindowTest, ARunStartsPausesStepsResumesEndsAndIsRestored)
     ASSERT_TRUE(waitForStatus("InMotion", 5000));
     ASSERT_TRUE(waitForStatus("Finished", 60000));
     // The last poses reach the robot on their own channel, shortly after the status.
-    QTest::qWaitFor([&] { return std::abs(robotJoint(1) - 10) < 1e-3 && std::abs(robotJoint(4) - 90) < 1e-3; }, 5000);
+    (void)QTest::qWaitFor([&] { return std::abs(robotJoint(1) - 10) < 1e-3 && std::abs(robotJoint(4) - 90) < 1e-3; }, 5000);
     EXPECT_NEAR(robotJoint(1), 10, 1e-3);
     EXPECT_NEAR(robotJoint(4), 90, 1e-3);
     Screenshot(QStringLiteral("simulation_finished"));
@@ -334,8 +334,18 @@ bool openScenarioList()
 bool typeInto(const char* objectName, const QString& text)
 {
     QQuickItem* input = FindByObjectName(QString::fromLatin1(objectName));
-    if (!input || !ClickItem(input))
+    if (!input)
         return false;
+    // Other tests' windows on a shared X server can take the activation,
+    // and with it the keys: activate and click until the field has focus.
+    QQuickWindow* window = korvelle::test::MainWindow();
+    for (int attempt = 0; attempt < 5 && !input->hasActiveFocus(); ++attempt) {
+        window->requestActivate();
+        (void)QTest::qWaitFor([window] { return window->isActive(); }, 2000);
+        if (!ClickItem(input))
+            return false;
+        (void)QTest::qWaitFor([input] { return input->hasActiveFocus(); }, 1000);
+    }
     korvelle::test::Settle();
     for (const QChar character : text)
         QTest::keyClick(korvelle::test::MainWindow(), character.toLatin1());
@@ -509,7 +519,7 @@ TEST_F(SimulationWindowTest, AStateSavedInThePaneIsLoadedAndTheLoadUndone)
     korvelle::test::Settle();
     Screenshot(QStringLiteral("state_load_undone"));
     vtl::simulation::Simulation::inst()->setJointValues(Ids::robot, {{1, before}});
-    QTest::qWaitFor([&] { return std::abs(layoutJoint(0) - before) < 1e-6; }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(layoutJoint(0) - before) < 1e-6; }, 5000));
 }
 
 namespace {
