@@ -4,11 +4,13 @@
 
 #include "plugins/home/HomeAddon.h"
 #include "plugins/home/command/AttachCommands.h"
+#include "plugins/home/model/AttachObjectPaneModel.h"
 #include "plugins/home/model/AttachmentModel.h"
 
 #include "broker/SignalBrokerPrivate.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
+#include "esys/MethodAction.h"
 #include "layout/AttachmentManager.h"
 #include "layout/LayoutApi.h"
 #include "layout/Manipulator.h"
@@ -274,4 +276,47 @@ TEST_F(AttachCommandTest, DetachWithoutKeepPositionReturnsToTheStoredPose)
     plugin::home::AttachmentModel::inst()->detach(toolId, vtl::gui::TreeItemType::Tool, false);
     EXPECT_EQ(vtl::CommandManager::inst()->count(), base + 2);
     expectSamePose(vtl::physics::GetWorldPose(toolId), before, "stored pose");
+}
+
+TEST_F(AttachCommandTest, ThePaneOffersTheWristAndLinksOfARobotAndAChosenCandidateWins)
+{
+    plugin::home::AttachObjectPaneModel pane;
+    pane.setSourceId(toolId);
+    EXPECT_TRUE(pane.sourceBeAttached());
+    EXPECT_EQ(pane.sourceName(), QStringLiteral("Gripper"));
+    pane.setTarget(robot->getId());
+    EXPECT_TRUE(pane.isTargetMechanism());
+    EXPECT_TRUE(pane.targetAttachable());
+    const auto& candidates = pane.candidates();
+    ASSERT_EQ(candidates.size(), 1 + robot->links.size());
+    EXPECT_EQ(candidates[0]->entryId(), wristId());
+    EXPECT_EQ(candidates[0]->property("name").toString(), QStringLiteral("tool0"));
+    EXPECT_EQ(candidates[0]->itemType(), vtl::gui::TreeItemType::Wrist);
+    EXPECT_EQ(candidates[1]->itemType(), vtl::gui::TreeItemType::Link);
+
+    // The wrist entry chosen: the tool goes on with its tool data.
+    pane.candidateSelected(wristId(), int(vtl::gui::TreeItemType::Wrist));
+    pane.attachTo(false);
+    ASSERT_TRUE(AttachmentManager::inst()->isAttached(toolId));
+    EXPECT_EQ(AttachmentManager::inst()->getAttachmentTarget(toolId), wristId());
+    EXPECT_EQ(toolData().size(), 2u);
+    EXPECT_FALSE(pane.sourceBeAttached());
+}
+
+TEST_F(AttachCommandTest, ARobotSourceGoesToTheControllerAndIsOfferedNoLinks)
+{
+    QVariantList received;
+    vtl::ActionManager::inst()->registerSlot(QStringLiteral("vtl.attachManipulatorToExternalAxis"), addon.get(),
+                                             [this, &received] { received = vtl::MethodAction::GetArgs(addon.get()); });
+    plugin::home::AttachObjectPaneModel pane;
+    pane.setSourceId(robot->getId());
+    pane.setTarget(toolId);
+    // A tool target offers its tool frames only, no links, to a robot.
+    ASSERT_EQ(pane.candidates().size(), tool()->getToolFrames().size());
+    for (const auto* entry : pane.candidates())
+        EXPECT_EQ(entry->itemType(), vtl::gui::TreeItemType::ToolFrame);
+    pane.attachTo(true);
+    vtl::ActionManager::inst()->unregisterSlot(QStringLiteral("vtl.attachManipulatorToExternalAxis"));
+    EXPECT_EQ(received, (QVariantList{robot->getId(), toolId, true}));
+    EXPECT_EQ(vtl::CommandManager::inst()->count(), base) << "nothing of its own pushed";
 }

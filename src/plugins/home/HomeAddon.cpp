@@ -3,6 +3,7 @@
 #include "plugins/home/command/AttachCommands.h"
 #include "plugins/home/command/ImportMechanismCommand.h"
 #include "plugins/home/command/ImportSysTrackCommand.h"
+#include "plugins/home/model/AttachObjectPaneModel.h"
 #include "plugins/home/model/AttachmentModel.h"
 #include "plugins/home/model/DeviceLibraryGridModel.h"
 #include "plugins/home/model/HomeMenuBarModel.h"
@@ -64,6 +65,8 @@ void HomeAddon::RegisterQmlTypes()
     qmlRegisterType<ImportToolModel>(uri, 1, 0, "ImportToolModel");
     qmlRegisterType<ImportPositionerModel>(uri, 1, 0, "ImportPositionerModel");
     qmlRegisterType<ImportSysTrackModel>(uri, 1, 0, "ImportSysTrackModel");
+    qmlRegisterType<AttachObjectPaneModel>(uri, 1, 0, "AttachObjectPaneModel");
+    qmlRegisterUncreatableType<IdNameType>(uri, 1, 0, "IdNameType", QStringLiteral("listed by the attach pane"));
     qmlRegisterUncreatableType<LibraryData>(uri, 1, 0, "LibraryData", QStringLiteral("made by getLibraryData"));
     qmlRegisterUncreatableType<Device>(uri, 1, 0, "Device", QStringLiteral("made by the positioner gallery"));
 }
