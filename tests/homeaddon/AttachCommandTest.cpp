@@ -239,7 +239,7 @@ TEST_F(AttachCommandTest, DetachIsOneStepThatUndoReattachesAndRefusalsPushNothin
     auto* commands = vtl::CommandManager::inst();
     auto* model = plugin::home::AttachmentModel::inst();
     EXPECT_TRUE(model->canDetach(toolId));
-    EXPECT_FALSE(model->canSourceBeAttached(toolId, vtl::gui::TreeItemType::Tool));
+    EXPECT_FALSE(model->canSourceBeAttached(toolId, int(vtl::gui::TreeItemType::Tool)));
 
     // An attached source and a second attach are refused before a push.
     QString failure;
@@ -273,7 +273,7 @@ TEST_F(AttachCommandTest, DetachWithoutKeepPositionReturnsToTheStoredPose)
 {
     const Pose before = vtl::physics::GetWorldPose(toolId);
     plugin::home::AttachmentModel::inst()->attachTo(toolId, wristId(), false);
-    plugin::home::AttachmentModel::inst()->detach(toolId, vtl::gui::TreeItemType::Tool, false);
+    plugin::home::AttachmentModel::inst()->detach(toolId, int(vtl::gui::TreeItemType::Tool), false);
     EXPECT_EQ(vtl::CommandManager::inst()->count(), base + 2);
     expectSamePose(vtl::physics::GetWorldPose(toolId), before, "stored pose");
 }

@@ -96,7 +96,7 @@ QString AttachObjectPaneModel::sourceName() const
 bool AttachObjectPaneModel::sourceBeAttached() const
 {
     return m_sourceId != 0
-           && AttachmentModel::inst()->canSourceBeAttached(m_sourceId, TreeItemType::UnknownType);
+           && AttachmentModel::inst()->canSourceBeAttached(m_sourceId, 0);
 }
 
 void AttachObjectPaneModel::setTarget(uint id)

@@ -76,7 +76,7 @@ void AttachmentModel::attachTo(uint sourceId, uint targetId, bool keepPos)
     });
 }
 
-bool AttachmentModel::canSourceBeAttached(uint srcId, vtl::gui::TreeItemType) const
+bool AttachmentModel::canSourceBeAttached(uint srcId, int) const
 {
     return sdf::SdfManager::Exists(srcId) && AttachmentManager::inst()->canSourceBeAttached(srcId);
 }
@@ -96,10 +96,10 @@ bool AttachmentModel::canDetach(uint id) const
     return sdf::SdfManager::Exists(id) && AttachmentManager::inst()->canDetach(id);
 }
 
-void AttachmentModel::detach(uint id, vtl::gui::TreeItemType type, bool keepPos)
+void AttachmentModel::detach(uint id, int type, bool keepPos)
 {
     reporting("Detach", [&] {
-        if (type == vtl::gui::TreeItemType::Manipulator) {
+        if (type == static_cast<int>(vtl::gui::TreeItemType::Manipulator)) {
             vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.detachManipulator"), {id, keepPos});
             return;
         }

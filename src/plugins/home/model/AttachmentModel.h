@@ -19,11 +19,12 @@ public:
     // tool data; a robot goes through the controller plug-in; anything else is
     // a plain attachment. A refused attach changes nothing and is logged.
     Q_INVOKABLE void attachTo(uint sourceId, uint targetId, bool keepPos);
-    Q_INVOKABLE bool canSourceBeAttached(uint srcId, vtl::gui::TreeItemType srcType) const;
+    // Kinds are TreeItemType values, as QML passes them.
+    Q_INVOKABLE bool canSourceBeAttached(uint srcId, int srcType) const;
     Q_INVOKABLE bool isTargetAttachable(uint srcId, uint targetId) const;
     Q_INVOKABLE bool isTransInAttachment(uint id) const;
     Q_INVOKABLE bool canDetach(uint id) const;
-    Q_INVOKABLE void detach(uint id, vtl::gui::TreeItemType type, bool keepPos);
+    Q_INVOKABLE void detach(uint id, int type, bool keepPos);
 
 private:
     AttachmentModel();
