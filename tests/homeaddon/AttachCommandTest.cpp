@@ -13,6 +13,7 @@
 #include "esys/MethodAction.h"
 #include "layout/AttachmentManager.h"
 #include "layout/LayoutApi.h"
+#include "layout/Link.h"
 #include "layout/Manipulator.h"
 #include "layout/Tool.h"
 #include "layout/ToolFrame.h"
@@ -293,6 +294,7 @@ TEST_F(AttachCommandTest, ThePaneOffersTheWristAndLinksOfARobotAndAChosenCandida
     EXPECT_EQ(candidates[0]->property("name").toString(), QStringLiteral("tool0"));
     EXPECT_EQ(candidates[0]->itemType(), vtl::gui::TreeItemType::Wrist);
     EXPECT_EQ(candidates[1]->itemType(), vtl::gui::TreeItemType::Link);
+    EXPECT_EQ(candidates[1]->property("name").toString().toStdString(), robot->links[0]->getName());
 
     // The wrist entry chosen: the tool goes on with its tool data.
     pane.candidateSelected(wristId(), int(vtl::gui::TreeItemType::Wrist));

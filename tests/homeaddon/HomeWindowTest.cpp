@@ -354,6 +354,9 @@ TEST_F(HomeWindowTest, AGripperAttachedToTheWristGetsToolDataAndIsDetachedFromTh
     QTest::qWait(200);
     ASSERT_TRUE(korvelle::test::ClickText(QString::fromStdString(robot->getName())));
     ASSERT_TRUE(clickWhenEnabled(QStringLiteral("attachCandidate_tool0")));
+    // The wrist, then every link of the arm.
+    EXPECT_EQ(FindByObjectName(QStringLiteral("attachCandidates"))->property("count").toInt(),
+              int(1 + robot->links.size()));
     Settle(10);
     Screenshot(QStringLiteral("home_attach_pane"), FindByObjectName(QStringLiteral("attachObjectPane"))->window());
     ASSERT_TRUE(clickWhenEnabled(QStringLiteral("attachOkButton")));

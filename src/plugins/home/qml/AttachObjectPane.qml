@@ -72,12 +72,23 @@ Rectangle {
                     else
                         pane.candidate(0, 0)
                 }
-                delegate: ItemDelegate {
+                delegate: Rectangle {
                     objectName: "attachCandidate_" + modelData.name
                     width: candidateList.width
                     height: 24
-                    text: (ListView.isCurrentItem ? "\u2713 " : "   ") + modelData.name
-                    onClicked: candidateList.currentIndex = index
+                    color: ListView.isCurrentItem ? ui.hoverColor : "transparent"
+                    Text {
+                        anchors.fill: parent
+                        anchors.leftMargin: 6
+                        verticalAlignment: Text.AlignVCenter
+                        textFormat: Text.PlainText
+                        color: ui.contentTextColor
+                        text: (parent.ListView.isCurrentItem ? "\u2713 " : "    ") + modelData.name
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: candidateList.currentIndex = index
+                    }
                 }
             }
             CheckBox {
