@@ -322,3 +322,26 @@ TEST_F(AttachCommandTest, ARobotSourceGoesToTheControllerAndIsOfferedNoLinks)
     EXPECT_EQ(received, (QVariantList{robot->getId(), toolId, true}));
     EXPECT_EQ(vtl::CommandManager::inst()->count(), base) << "nothing of its own pushed";
 }
+
+TEST_F(AttachCommandTest, AttachKeepsTheWorldPoseUnderATurnedTargetOrPutsTheSourceOnItsOrigin)
+{
+    // The robot stands turned and shifted, so its origin is no identity.
+    const Pose before = vtl::physics::GetWorldPose(toolId);
+    auto* commands = vtl::CommandManager::inst();
+    for (const bool keep : {true, false}) {
+        AttachLog log;
+        invoke("vtl.attach", {toolId, robot->getId(), keep, false, QVariant()});
+        ASSERT_EQ(commands->count(), base + 1) << keep;
+        expectSamePose(vtl::physics::GetWorldPose(toolId), keep ? before : vtl::physics::GetWorldPose(robot->getId()),
+                       keep ? "kept" : "on the target's origin");
+        EXPECT_TRUE(toolData().empty()) << "a plain attachment makes no tool data";
+        commands->undo();
+        expectSamePose(vtl::physics::GetWorldPose(toolId), before, "undo puts it back");
+        EXPECT_EQ(log.events, (std::vector<std::string>{
+                                  "+at " + std::to_string(toolId) + " " + std::to_string(robot->getId()),
+                                  "-at " + std::to_string(toolId)}));
+        commands->redo();
+        EXPECT_TRUE(AttachmentManager::inst()->isAttached(toolId));
+        commands->undo();
+    }
+}
