@@ -11,7 +11,9 @@
 #include "common/ZipManager.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
+#include "layout/AttachmentManager.h"
 #include "layout/Device.h"
+#include "layout/Wrist.h"
 #include "layout/Manipulator.h"
 #include "layout/Tool.h"
 #include "qmlgui/VantrelSettings.h"
@@ -20,6 +22,7 @@
 #include "sdformat/SdfManager.h"
 #include "station/Manager.h"
 #include "station/StationData.h"
+#include "task/Task.h"
 #include "visual/Scene.h"
 
 #include <gtest/gtest.h>
@@ -304,4 +307,87 @@ TEST_F(HomeWindowTest, LibraryModelsGoIntoTheStationAndTheViewAndComeBackAfterSa
         EXPECT_TRUE(shown(id)) << text;
     viewAll();
     Screenshot(QStringLiteral("home_station_reopened"));
+}
+
+// A gripper from the tool gallery put on a robot's wrist through the tree
+// menu's "Attach" and its pane, then detached: one undo step each, the tool
+// data of the gripper's two frames coming and going with the attachment.
+TEST_F(HomeWindowTest, AGripperAttachedToTheWristGetsToolDataAndIsDetachedFromTheTree)
+{
+    ASSERT_TRUE(newStation(QStringLiteral("AttachCell")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return vtl::GetStationElem() != nullptr; }, 5000));
+    ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Home")));
+    auto objects = [](sdf::ObjectType type) { return sdf::SdfManager::inst()->getObjects(type); };
+
+    ASSERT_TRUE(openFromGallery(QStringLiteral("importRobot"), QStringLiteral("Arm6")));
+    ASSERT_TRUE(choose(QStringLiteral("robotBox"), QStringLiteral("Arm6-1400")));
+    placeAt(QStringLiteral("robotPoseEditor"), {0, 0, 0});
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("importRobotButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return objects(sdf::ObjectType::Manipulator).size() == 1; }, 5000));
+    auto* robot = dynamic_cast<vtl::layout::Manipulator*>(objects(sdf::ObjectType::Manipulator).front().second);
+    ASSERT_NE(robot, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([robot] { return robot->getWrist()->getTask() != nullptr; }, 5000));
+    const vtl::task::Task* task = robot->getWrist()->getTask();
+
+    ASSERT_TRUE(openFromGallery(QStringLiteral("importTool"), QStringLiteral("Gripper-2F")));
+    placeAt(QStringLiteral("toolPoseEditor"), {1000, 800, 0});
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("importToolButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return objects(sdf::ObjectType::Tool).size() == 1; }, 5000));
+    const auto [toolId, tool] = objects(sdf::ObjectType::Tool).front();
+    const QString toolName = QString::fromStdString(tool->getName());
+    ASSERT_TRUE(shown(toolId));
+    const std::size_t dataBefore = task->getDataItems().size();
+    // The layout tree, opened unless it is open already.
+    QQuickItem* tree = FindByObjectName(QStringLiteral("layoutTree"));
+    if (!tree || !tree->isVisible())
+        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("activityButton_core.layout"))));
+    Settle(10);
+    Screenshot(QStringLiteral("home_attach_tree"));
+
+    // The tool's row: "Attach" opens the pane; the robot's row picks the
+    // target, the "tool0" entry the wrist.
+    auto* commands = vtl::CommandManager::inst();
+    const int steps = commands->count();
+    ASSERT_TRUE(korvelle::test::ClickText(toolName, Qt::RightButton));
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("layoutMenu_attach")));
+    ASSERT_NE(FindByObjectName(QStringLiteral("attachObjectPane")), nullptr);
+    QTest::qWait(200);
+    ASSERT_TRUE(korvelle::test::ClickText(QString::fromStdString(robot->getName())));
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("attachCandidate_tool0")));
+    // The wrist, then every link of the arm.
+    EXPECT_EQ(FindByObjectName(QStringLiteral("attachCandidates"))->property("count").toInt(),
+              int(1 + robot->links.size()));
+    Settle(10);
+    Screenshot(QStringLiteral("home_attach_pane"), FindByObjectName(QStringLiteral("attachObjectPane"))->window());
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("attachOkButton")));
+    auto& attachments = *vtl::layout::AttachmentManager::inst();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return attachments.isAttached(toolId); }, 5000));
+    EXPECT_EQ(attachments.getAttachmentTarget(toolId), robot->getWrist()->getId());
+    EXPECT_EQ(commands->count(), steps + 1);
+    EXPECT_EQ(task->getDataItems().size(), dataBefore + 2) << "one tool data per tool frame";
+    viewAll();
+    Screenshot(QStringLiteral("home_attached"));
+
+    // Undo and redo of the attach.
+    commands->undo();
+    EXPECT_FALSE(attachments.isAttached(toolId));
+    EXPECT_EQ(task->getDataItems().size(), dataBefore);
+    commands->redo();
+    EXPECT_TRUE(attachments.isAttached(toolId));
+
+    // "Detach" on the tool's row puts it back where it stood; the tool data stay.
+    ASSERT_TRUE(attachments.canDetach(toolId));
+    ASSERT_TRUE(korvelle::test::ClickText(toolName, Qt::RightButton));
+    Screenshot(QStringLiteral("home_detach_menu"));
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("layoutMenu_detach")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !attachments.isAttached(toolId); }, 5000));
+    EXPECT_EQ(commands->count(), steps + 2);
+    EXPECT_EQ(task->getDataItems().size(), dataBefore + 2);
+    QTest::qWait(300);
+    Settle(10);
+    Screenshot(QStringLiteral("home_detached"));
+    commands->undo();
+    EXPECT_TRUE(attachments.isAttached(toolId));
+    commands->redo();
+    EXPECT_FALSE(attachments.isAttached(toolId));
 }

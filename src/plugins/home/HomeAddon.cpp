@@ -1,7 +1,10 @@
 #include "plugins/home/HomeAddon.h"
 
+#include "plugins/home/command/AttachCommands.h"
 #include "plugins/home/command/ImportMechanismCommand.h"
 #include "plugins/home/command/ImportSysTrackCommand.h"
+#include "plugins/home/model/AttachObjectPaneModel.h"
+#include "plugins/home/model/AttachmentModel.h"
 #include "plugins/home/model/DeviceLibraryGridModel.h"
 #include "plugins/home/model/HomeMenuBarModel.h"
 #include "plugins/home/model/ImportManipulatorModel.h"
@@ -45,6 +48,7 @@ HomeAddon::HomeAddon() : vtl::IPlugin(nullptr)
     QCoreApplication* app = QCoreApplication::instance();
     if (auto* engine = app ? qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(app->property("qmlengine"))) : nullptr)
         engine->rootContext()->setContextProperty(QStringLiteral("uniquedFamilyRobotsModel"), m_families);
+    AttachmentModel::inst();
 }
 
 HomeAddon::~HomeAddon()
@@ -61,6 +65,8 @@ void HomeAddon::RegisterQmlTypes()
     qmlRegisterType<ImportToolModel>(uri, 1, 0, "ImportToolModel");
     qmlRegisterType<ImportPositionerModel>(uri, 1, 0, "ImportPositionerModel");
     qmlRegisterType<ImportSysTrackModel>(uri, 1, 0, "ImportSysTrackModel");
+    qmlRegisterType<AttachObjectPaneModel>(uri, 1, 0, "AttachObjectPaneModel");
+    qmlRegisterUncreatableType<IdNameType>(uri, 1, 0, "IdNameType", QStringLiteral("listed by the attach pane"));
     qmlRegisterUncreatableType<LibraryData>(uri, 1, 0, "LibraryData", QStringLiteral("made by getLibraryData"));
     qmlRegisterUncreatableType<Device>(uri, 1, 0, "Device", QStringLiteral("made by the positioner gallery"));
 }
@@ -96,6 +102,16 @@ void HomeAddon::extensionsInitialized()
     actions->registerSlot(QStringLiteral("vtl.importDevice"), this, importer("device"));
     actions->registerSlot(QStringLiteral("vtl.importPositioner"), this, importer("device"));
     actions->registerSlot(QStringLiteral("vtl.importTrack"), this, [this, push] { push(new ImportSysTrackCommand(this)); });
+    // An attached source, or a detach of an unattached object, is refused
+    // before anything is pushed.
+    actions->registerSlot(QStringLiteral("vtl.attach"), this, [this, commands] {
+        RequireAttachable(vtl::MethodAction::GetArgs(this, 0).toUInt(), vtl::MethodAction::GetArgs(this, 1).toUInt());
+        commands->pushInternal(new AttachCommand(this));
+    });
+    actions->registerSlot(QStringLiteral("vtl.detach"), this, [this, commands] {
+        RequireDetachable(vtl::MethodAction::GetArgs(this, 0).toUInt());
+        commands->pushInternal(new DetachCommand(this));
+    });
     actions->registerSlot(QStringLiteral("vtl.canApplyCopyOrient"), this, [this] {
         vtl::MethodAction::InjectReturn(this, CanApplyCopyOrient(vtl::MethodAction::GetArgs(this)));
     });
@@ -136,6 +152,16 @@ std::vector<std::string> HomeAddon::getRobotBrands()
 std::optional<std::vector<vtl::NamePath>> HomeAddon::getRobotList(std::string brand) const
 {
     return RobotLibraryModel::inst()->getRobotList(brand);
+}
+
+void HomeAddon::attach(uint sourceId, uint targetId, bool keepPos)
+{
+    try {
+        RequireAttachable(sourceId, targetId);
+        vtl::CommandManager::inst()->pushInternal(new AttachCommand(sourceId, targetId, keepPos));
+    } catch (const std::exception& failure) {
+        vtl::AppLogger::inst().error(std::string("Attach failed: ") + failure.what());
+    }
 }
 
 uint HomeAddon::addOperationMenu(QString name)

@@ -37,6 +37,8 @@ public:
     // the brand has none.
     Q_INVOKABLE std::optional<std::vector<vtl::NamePath>> getRobotList(std::string brand) const;
     Q_INVOKABLE uint addOperationMenu(QString name);
+    // Attaches with the identity offset, as the attach pane does.
+    Q_INVOKABLE void attach(uint sourceId, uint targetId, bool keepPos);
 
     // The object the by-name calls of initialize go to (the core plug-in).
     void setCore(QObject* core) { m_core = core; }

@@ -27,14 +27,25 @@ Menu {
                                                   && typeof controllerModel !== "undefined"
                                                   && controllerModel.hasMountingFrame(objectId)
 
+    // Attachments change without the row changing: openFor bumps this so the
+    // attach entries ask again.
+    property int stamp: 0
+    readonly property string attachPane: "qrc:/home/AttachObjectPane.qml"
+    readonly property bool hasAttachments: typeof attachmentModel !== "undefined"
+    readonly property bool showAttach: hasAttachments && stamp >= 0 && vtlcore.hasResource(attachPane)
+                                       && attachmentModel.canSourceBeAttached(objectId, itemType)
+    readonly property bool showDetach: hasAttachments && stamp >= 0 && attachmentModel.canDetach(objectId)
+
     function openPane(url, args) { if (actionDialog) actionDialog.openPane(url, args) }
     function countShown() {
-        return [showModifyMechanism, showPoses, showDismantle, showModifyTool, showMoveToNewPart, showSetAsExternalAxis].filter(b => b).length
+        return [showModifyMechanism, showPoses, showDismantle, showModifyTool, showMoveToNewPart, showSetAsExternalAxis,
+                showAttach, showDetach, showDetach].filter(b => b).length
     }
     // Opens beside the row's text; false when the row has no entry.
     function openFor(id, type, row) {
         objectId = id
         itemType = type
+        ++stamp
         if (countShown() === 0)
             return false
         popup(row, Math.min(row.width / 2, 120), row.height)
@@ -82,5 +93,26 @@ Menu {
         visible: menu.showSetAsExternalAxis
         height: visible ? implicitHeight : 0
         onTriggered: menu.openPane("qrc:/controller/SetAsExternalAxisUnitPane.qml", [menu.objectId])
+    }
+    MenuItem {
+        objectName: "layoutMenu_attach"
+        text: qsTr("Attach")
+        visible: menu.showAttach
+        height: visible ? implicitHeight : 0
+        onTriggered: menu.openPane(menu.attachPane, [menu.objectId, menu.itemType])
+    }
+    MenuItem {
+        objectName: "layoutMenu_detach"
+        text: qsTr("Detach")
+        visible: menu.showDetach
+        height: visible ? implicitHeight : 0
+        onTriggered: attachmentModel.detach(menu.objectId, menu.itemType, false)
+    }
+    MenuItem {
+        objectName: "layoutMenu_detachKeepPosition"
+        text: qsTr("Detach and Keep Position")
+        visible: menu.showDetach
+        height: visible ? implicitHeight : 0
+        onTriggered: attachmentModel.detach(menu.objectId, menu.itemType, true)
     }
 }

@@ -156,4 +156,46 @@
         <translation>导入</translation>
     </message>
 </context>
+<context>
+    <name>plugin::home::AttachObjectPaneModel</name>
+    <message>
+        <source>Attach Source Object - </source>
+        <translation>安装源对象 - </translation>
+    </message>
+</context>
+<context>
+    <name>AttachObjectPane</name>
+    <message>
+        <source>Target Object</source>
+        <translation>目标对象</translation>
+    </message>
+    <message>
+        <source>Select target from layout.</source>
+        <translation>从布局中选择目标。</translation>
+    </message>
+    <message>
+        <source>Click here to select target from layout.</source>
+        <translation>点击此处从布局中选择目标。</translation>
+    </message>
+    <message>
+        <source>Target object is invalid!</source>
+        <translation>目标对象无效！</translation>
+    </message>
+    <message>
+        <source>Target Candidates</source>
+        <translation>候选目标</translation>
+    </message>
+    <message>
+        <source>Keep Position</source>
+        <translation>保持位置</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>The source object cannot be attached.</source>
+        <translation>源对象无法安装。</translation>
+    </message>
+</context>
 </TS>

@@ -1,0 +1,195 @@
+#include "plugins/home/command/AttachCommands.h"
+
+#include "broker/SignalBroker.h"
+#include "controller/ControllerInterface.h"
+#include "layout/AttachableNode.h"
+#include "layout/Attachment.h"
+#include "layout/AttachmentManager.h"
+#include "layout/Manipulator.h"
+#include "layout/Tool.h"
+#include "layout/ToolFrame.h"
+#include "physics/World.h"
+#include "sdformat/SdfManager.h"
+#include "sdformat/WristInterface.h"
+#include "sdk/SdkMetaTypes.h"
+#include "smartcomp/Aggregation.h"
+#include "task/DataItem.h"
+#include "task/Task.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace plugin::home {
+
+namespace {
+
+using Pose = vtl::rob::PoseTemplate<double>;
+using vtl::broker::SignalBroker;
+using vtl::layout::AttachmentManager;
+
+std::string idText(unsigned id)
+{
+    return std::to_string(id);
+}
+
+} // namespace
+
+void RequireAttachable(unsigned sourceId, unsigned targetId)
+{
+    bool free = false;
+    try {
+        free = AttachmentManager::inst()->canSourceBeAttached(sourceId);
+    } catch (const std::out_of_range&) {
+        throw std::logic_error("object " + idText(sourceId) + " does not exist");
+    }
+    if (!free)
+        throw std::logic_error("object " + idText(sourceId) + " cannot be attached: it is attached already or "
+                                                               "belongs to another object");
+    if (!vtl::layout::AttachableNode::CheckAttachable(sourceId, targetId))
+        throw std::logic_error("object " + idText(sourceId) + " cannot be attached to object " + idText(targetId));
+}
+
+void RequireDetachable(unsigned sourceId)
+{
+    if (!AttachmentManager::inst()->canDetach(sourceId))
+        throw std::logic_error("object " + idText(sourceId) + " is not attached or cannot be detached");
+}
+
+// --- AttachCommand ---
+
+AttachCommand::AttachCommand(QObject* sender) : vtl::ActionCommand(sender)
+{
+    m_sourceId = args(0).toUInt();
+    m_targetId = args(1).toUInt();
+    m_keepPos = args(2).toBool();
+    if (args(4).canConvert<Pose>())
+        m_offset = args(4).value<Pose>();
+}
+
+AttachCommand::AttachCommand(unsigned sourceId, unsigned targetId, bool keepPos, const Pose& offset)
+    : m_sourceId(sourceId), m_targetId(targetId), m_keepPos(keepPos), m_offset(offset)
+{
+}
+
+void AttachCommand::redo()
+{
+    Pose offset = m_offset;
+    if (m_keepPos)
+        offset = vtl::physics::GetWorldPose(m_targetId).inverse() * vtl::physics::GetWorldPose(m_sourceId);
+    AttachmentManager::inst()->attach(m_sourceId, m_targetId, offset);
+    SignalBroker::attachmentAdded(m_sourceId, m_targetId);
+}
+
+void AttachCommand::undo()
+{
+    AttachmentManager::inst()->detachSource(m_sourceId, Pose());
+    SignalBroker::attachmentDeleted(m_sourceId);
+}
+
+// --- DetachCommand ---
+
+DetachCommand::DetachCommand(QObject* sender) : vtl::ActionCommand(sender)
+{
+    m_sourceId = args(0).toUInt();
+    m_keepPos = args(1).toBool();
+    capture();
+}
+
+DetachCommand::DetachCommand(unsigned sourceId, bool keepPos) : m_keepPos(keepPos), m_sourceId(sourceId)
+{
+    capture();
+}
+
+void DetachCommand::capture()
+{
+    const vtl::layout::Attachment* attachment = AttachmentManager::inst()->getAttachmentBySource(m_sourceId);
+    m_targetId = attachment->getTargetId();
+    m_offset = attachment->getPose();
+}
+
+void DetachCommand::redo()
+{
+    const Pose pose = m_keepPos ? vtl::physics::GetDetachedWorldPose(m_sourceId) : Pose();
+    AttachmentManager::inst()->detachSource(m_sourceId, pose);
+    SignalBroker::attachmentDeleted(m_sourceId);
+}
+
+void DetachCommand::undo()
+{
+    const Pose offset = vtl::physics::CalculateAttachPose(m_sourceId, m_targetId, false, m_offset);
+    AttachmentManager::inst()->attach(m_sourceId, m_targetId, offset);
+    SignalBroker::attachmentAdded(m_sourceId, m_targetId);
+}
+
+// --- AttachWithTooldataCommand ---
+
+AttachWithTooldataCommand::AttachWithTooldataCommand(unsigned sourceId, unsigned targetId, bool keepPos)
+    : m_sourceId(sourceId), m_targetId(targetId), m_keepPos(keepPos)
+{
+    const auto* wrist = sdf::SdfManager::Exists(targetId) ? sdf::SdfManager::Get<sdf::WristInterface>(targetId)
+                                                          : nullptr;
+    if (!wrist)
+        throw std::logic_error("object " + idText(targetId) + " is no robot wrist");
+    const vtl::task::Task* task = wrist->getTask();
+    if (!task)
+        throw std::logic_error("the robot of wrist " + idText(targetId) + " has no task");
+    m_taskId = task->getId();
+
+    unsigned toolId = sourceId;
+    if (!sdf::SdfManager::IsA(sourceId, sdf::ObjectType::Tool)) {
+        const auto* aggregation = sdf::SdfManager::Exists(sourceId)
+                                      ? sdf::SdfManager::Get<vtl::smartcomp::Aggregation>(sourceId)
+                                      : nullptr;
+        toolId = aggregation ? aggregation->getRoleObject() : 0;
+    }
+    const auto* tool = toolId ? sdf::SdfManager::Get<vtl::layout::Tool>(toolId) : nullptr;
+    if (!tool)
+        throw std::logic_error("object " + idText(sourceId) + " is no tool and holds none");
+
+    // The robot's current tool point in the world, for tool data that keep the
+    // tool where it is.
+    Pose toolPoint;
+    if (keepPos) {
+        vtl::ControllerInterface* controller = wrist->getManipulator() ? wrist->getManipulator()->getController()
+                                                                        : nullptr;
+        if (!controller)
+            throw std::logic_error("the robot of wrist " + idText(targetId) + " has no controller");
+        const vtl::rob::RobTarget current = controller->getRobTarget(m_taskId);
+        toolPoint = controller->getTaskFramePose() * Pose(current.pos, current.orient);
+    }
+    for (const vtl::layout::ToolFrame* frame : tool->getToolFrames()) {
+        Entry entry;
+        entry.id = sdf::SdfManager::GenerateNextId();
+        entry.data = frame->getToolData();
+        entry.data.robhold = true;
+        if (keepPos)
+            entry.data.tframe = toolPoint.inverse() * vtl::physics::GetWorldPose(frame->getId());
+        entry.name = frame->getName() + "_" + std::to_string(entry.id);
+        m_entries.push_back(std::move(entry));
+    }
+}
+
+void AttachWithTooldataCommand::redo()
+{
+    const Pose offset = vtl::physics::CalculateAttachPose(m_sourceId, m_targetId, m_keepPos, Pose());
+    AttachmentManager::inst()->attach(m_sourceId, m_targetId, offset);
+    auto* task = sdf::SdfManager::Get<vtl::task::Task>(m_taskId);
+    for (const Entry& entry : m_entries) {
+        vtl::task::ToolDataItem::Build(task, entry.id, entry.data, entry.name);
+        SignalBroker::tooldataAdded(entry.id);
+    }
+    SignalBroker::attachmentAdded(m_sourceId, m_targetId);
+}
+
+void AttachWithTooldataCommand::undo()
+{
+    const Pose pose = m_keepPos ? vtl::physics::GetDetachedWorldPose(m_sourceId) : Pose();
+    AttachmentManager::inst()->detachSource(m_sourceId, pose);
+    for (const Entry& entry : m_entries) {
+        vtl::task::DataItem::Remove(entry.id);
+        SignalBroker::tooldataRemoved(entry.id, m_taskId);
+    }
+    SignalBroker::attachmentDeleted(m_sourceId);
+}
+
+} // namespace plugin::home
