@@ -126,7 +126,8 @@ void MotionController::forEachUnit(bool activatedOnly, Visit&& visit) const
                 visit(*unit, joint);
         }
     };
-    visitUnit(units.manipulatorUnit);
+    // The robot unit's logical axes 1 to 6 are the robot's own axes, not
+    // external-axis slots: only device units drive those.
     for (const MechanicalUnit* unit : units.deviceUnits)
         visitUnit(unit);
 }

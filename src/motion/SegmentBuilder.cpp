@@ -139,11 +139,9 @@ std::int64_t SegmentBuilder::computeDuration(const rob::RobTarget& start, const 
                                      termTime(degrees, speed.v_ori, "reorientation in degrees"));
     if (!unitGroup || unitGroup->extJointCount() == 0 || !start.extJoint.valid() || !end.extJoint.valid())
         return duration;
-    std::vector<const MechanicalUnit*> units(unitGroup->deviceUnits.begin(), unitGroup->deviceUnits.end());
-    if (unitGroup->manipulatorUnit)
-        units.insert(units.begin(), unitGroup->manipulatorUnit);
+    // The robot unit's logical axes are the robot's own axes, timed above.
     std::int64_t axes = 0;
-    for (const auto* unit : units) {
+    for (const auto* unit : unitGroup->deviceUnits) {
         for (const auto& joint : unit->getJoints()) {
             const unsigned axis = joint.logicalAxis;
             if (axis < 1 || axis > 6 || !start.extJoint.isValid(axis) || !end.extJoint.isValid(axis))

@@ -122,6 +122,23 @@ TEST_F(ControllerQueriesTest, MoveToPoseRefusesWhatTheRobotCannotDo)
     EXPECT_TRUE(controller->isRobJointReachable(limit));
 }
 
+TEST_F(ControllerQueriesTest, TheRobotsOwnAxesAreNoExternalAxes)
+{
+    build(home, true);
+    // A controller built for a robot numbers the robot's joints 1 to 6 too.
+    auto* robot = group->getManipulatorUnit();
+    for (std::size_t k = 0; k < robot->joints.size(); ++k)
+        robot->joints[k].logicalAxis = static_cast<unsigned>(k + 1);
+    robot->joints[0].softUpper = 40;
+    ExtJoint turn;
+    turn.setJointValue(1, 60);
+    EXPECT_TRUE(controller->isExtJointReachable(turn)) << "the robot's joint 1 limit does not bound the table";
+    controller->setExtJoint(turn);
+    simtest::drain();
+    EXPECT_DOUBLE_EQ(controller->getExtJoint().getJointValue(1), 60);
+    EXPECT_DOUBLE_EQ(controller->getRobJoint().j1, home.j1) << "the robot's joint 1 did not follow the table";
+}
+
 TEST_F(ControllerQueriesTest, ExternalAxesAreSetOnlyWhereGivenAndWithinLimits)
 {
     build(home, true);
