@@ -10,6 +10,7 @@
 #include "plugins/taskdata/model/ConfDataConfigurationModel.h"
 #include "plugins/taskdata/model/CreateWobjModel.h"
 #include "plugins/taskdata/model/EditInstructionPaneModel.h"
+#include "plugins/taskdata/model/OperationTreeModel.h"
 #include "plugins/taskdata/model/WobjsModel.h"
 
 #include "common/AppLogger.h"
@@ -92,6 +93,7 @@ void TaskDataAddon::RegisterQmlTypes()
     qmlRegisterType<ActionInstructionModel>(uri, 1, 0, "ActionInstructionModel");
     qmlRegisterType<EditInstructionPaneModel>(uri, 1, 0, "EditInstructionPaneModel");
     qmlRegisterType<ConfDataConfigurationModel>(uri, 1, 0, "ConfDataConfigurationModel");
+    qmlRegisterType<OperationTreeModel>(uri, 1, 0, "OperationTreeModel");
 }
 
 bool TaskDataAddon::initialize()

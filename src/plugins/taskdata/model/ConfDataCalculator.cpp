@@ -17,17 +17,17 @@
 
 namespace plugin::taskdata {
 
-namespace {
-
-bool isRobTarget(const vtl::task::DataItem* item)
+bool isRobTargetItem(const vtl::task::DataItem* item)
 {
     return item && item->isType(sdf::ObjectType::RobTargetDataItem);
 }
 
-bool isJointTarget(const vtl::task::DataItem* item)
+bool isJointTargetItem(const vtl::task::DataItem* item)
 {
     return item && item->isType(sdf::ObjectType::JointTargetDataItem);
 }
+
+namespace {
 
 TargetConfResult failed(vtl::task::DataItem* item, TargetConfStatus status)
 {
@@ -124,7 +124,7 @@ void ConfDataCalculator::calculate(int refCfx, const std::vector<vtl::task::Data
 #pragma omp parallel for schedule(dynamic) num_threads(threads)
     for (std::int64_t i = 0; i < count; ++i) {
         try {
-            if (isRobTarget(targets[i]))
+            if (isRobTargetItem(targets[i]))
                 solved[i] = getItemConfigurations(static_cast<vtl::task::RobTargetDataItem*>(targets[i]));
         } catch (...) {
             errors[i] = std::current_exception();
@@ -140,7 +140,7 @@ void ConfDataCalculator::calculate(int refCfx, const std::vector<vtl::task::Data
     }
 
     vtl::task::DataItem* first = targets.front();
-    if (isRobTarget(first)) {
+    if (isRobTargetItem(first)) {
         auto* item = static_cast<vtl::task::RobTargetDataItem*>(first);
         const auto& solutions = configurationMap.at(first->getId());
         std::vector<int> feasible;
@@ -158,7 +158,7 @@ void ConfDataCalculator::calculate(int refCfx, const std::vector<vtl::task::Data
         }
         for (const int i : feasible)
             calculatePath(first, i, solutions.confs[i], solutions.joints[i], targets);
-    } else if (isJointTarget(first)) {
+    } else if (isJointTargetItem(first)) {
         const auto jointTarget = static_cast<vtl::task::JointTargetDataItem*>(first)->getJointTargetA();
         if (control.isJointTargetReachable(task->getId(), jointTarget)) {
             const auto conf = control.getConfDataFromRobJoint(task->getId(), jointTarget.robJointA);
@@ -180,7 +180,7 @@ void ConfDataCalculator::calculatePath(vtl::task::DataItem* first, int key, cons
 
     for (std::size_t k = 1; k < targets.size(); ++k) {
         vtl::task::DataItem* item = targets[k];
-        if (isRobTarget(item)) {
+        if (isRobTargetItem(item)) {
             const auto& solutions = configurationMap.at(item->getId());
             if (solutions.hasNoSolution()) {
                 path.push_back(failed(item, Unreachable));
@@ -218,7 +218,7 @@ void ConfDataCalculator::calculatePath(vtl::task::DataItem* first, int key, cons
             prevConf = solutions.confs[best];
             prevRobJoint = joints;
             path.push_back({item, nominal(joints), prevConf, Reachable});
-        } else if (isJointTarget(item)) {
+        } else if (isJointTargetItem(item)) {
             const auto jointTarget = static_cast<vtl::task::JointTargetDataItem*>(item)->getJointTargetA();
             if (!control.isJointTargetReachable(task->getId(), jointTarget)) {
                 path.push_back(failed(item, Unreachable));

@@ -36,6 +36,10 @@ struct TargetConfResult {
 
 using TargetConfResults = std::vector<TargetConfResult>;
 
+// Exactly these kinds: a target list may hold other items, which are skipped.
+bool isRobTargetItem(const vtl::task::DataItem* item);
+bool isJointTargetItem(const vtl::task::DataItem* item);
+
 // Chooses for every target of a path the inverse-kinematics solution that
 // keeps the arm configuration (cfx) and turns axes 1, 4 and 6 least. One
 // result list per usable solution of the first target.

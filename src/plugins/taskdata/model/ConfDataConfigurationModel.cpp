@@ -46,16 +46,6 @@ StatusReport reportOf(int status)
     }
 }
 
-bool isRobTarget(const vtl::task::DataItem* item)
-{
-    return item && item->isType(sdf::ObjectType::RobTargetDataItem);
-}
-
-bool isJointTarget(const vtl::task::DataItem* item)
-{
-    return item && item->isType(sdf::ObjectType::JointTargetDataItem);
-}
-
 template <typename Signal>
 void store(ConfDataConfigurationModel* model, bool& member, bool value, Signal changed)
 {
@@ -153,12 +143,12 @@ void ConfDataConfigurationModel::initFromFirstTarget()
     const unsigned taskId = m_calculator.getTask()->getId();
     m_refConf = controller->getConfData(taskId);
     vtl::task::DataItem* first = m_targets.front();
-    if (isRobTarget(first)) {
+    if (isRobTargetItem(first)) {
         const auto solutions = m_calculator.getItemConfigurations(static_cast<vtl::task::RobTargetDataItem*>(first));
         if (!solutions.hasNoSolution())
             jumpToFirstTargetCandidate(solutions);
         m_isEditConfigurationEnabled = true;
-    } else if (isJointTarget(first)) {
+    } else if (isJointTargetItem(first)) {
         auto* item = static_cast<vtl::task::JointTargetDataItem*>(first);
         const auto jointTarget = item->getJointTargetA();
         controller->jumpToJointTarget(taskId, jointTarget, item->getInstructionId());
@@ -201,7 +191,7 @@ void ConfDataConfigurationModel::updateCfx()
         m_configTableModel->clearData();
         emit configTableModelChanged();
         m_refConf.cfx = cfxOf(m_isBaseFront, m_isArmUp, m_isWristPositive);
-        if (m_targets.empty() || !isRobTarget(m_targets.front()))
+        if (m_targets.empty() || !isRobTargetItem(m_targets.front()))
             return;
         if (const auto* solutions = m_calculator.findConfigurations(m_targets.front()->getId()))
             jumpToFirstTargetCandidate(*solutions);
@@ -272,7 +262,7 @@ void ConfDataConfigurationModel::setCurrentConfNow(uint confIdx)
     auto* controller = m_calculator.getController();
     const unsigned taskId = m_calculator.getTask()->getId();
     vtl::task::DataItem* first = m_targets.front();
-    if (isRobTarget(first)) {
+    if (isRobTargetItem(first)) {
         const auto* solutions = m_calculator.findConfigurations(first->getId());
         if (solutions && confIdx < solutions->size()) {
             auto* item = static_cast<vtl::task::RobTargetDataItem*>(first);
@@ -281,7 +271,7 @@ void ConfDataConfigurationModel::setCurrentConfNow(uint confIdx)
             jointTarget.extJoint = item->getExtJoint();
             controller->jumpToJointTarget(taskId, jointTarget, item->getInstructionId());
         }
-    } else if (isJointTarget(first)) {
+    } else if (isJointTargetItem(first)) {
         auto* item = static_cast<vtl::task::JointTargetDataItem*>(first);
         controller->jumpToJointTarget(taskId, item->getJointTargetA(), item->getInstructionId());
     }
