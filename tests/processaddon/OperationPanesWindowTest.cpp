@@ -6,6 +6,8 @@
 #include "support/WindowFixtureStation.h"
 
 #include "esys/ActionManager.h"
+#include "esys/CommandManager.h"
+#include "task/Operation.h"
 #include "esys/PluginManager.h"
 #include "esys/PluginSpec.h"
 #include "layout/Body.h"
@@ -266,4 +268,84 @@ TEST_F(OperationPanesWindowTest, CurvePageTurnsGenerateOnForAListedCurveAndPlane
     EXPECT_FALSE(create->isEnabled()) << "both sets are empty";
     QTest::qWait(300);
     Screenshot(QStringLiteral("process_arc_seam_pane"), actionDialog());
+}
+
+TEST_F(OperationPanesWindowTest, ApproachAndEntryPagesShowTheirValuesAndWriteOnlyClicks)
+{
+    QObject* approach = openPage(QStringLiteral("qrc:/process/AddApproachRetractInst.qml"),
+                                 QStringLiteral("approachRetractPane"));
+    ASSERT_NE(approach, nullptr);
+    EXPECT_NE(FindShown(QStringLiteral("Only Apply to the Root Operation")), nullptr);
+    ASSERT_TRUE(choose(QStringLiteral("axis"), QStringLiteral("-Y")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return approach->property("axis").toUInt() == 3; }, 3000));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("feedEnabled"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !approach->property("feedEnabled").toBool(); }, 3000));
+    EXPECT_EQ(approach->property("clearanceDistance").toDouble(), 100.0) << "showing writes nothing";
+    QTest::qWait(300);
+    Screenshot(QStringLiteral("process_approach_retract_pane"), actionDialog());
+
+    QObject* entryExit = openPage(QStringLiteral("qrc:/process/AddEntryAndExitPane.qml"),
+                                  QStringLiteral("entryExitPane"));
+    ASSERT_NE(entryExit, nullptr);
+    // A stored state of master off and one end on stays as it is while shown.
+    entryExit->setProperty("entryEnabled", true);
+    QTest::qWait(300);
+    EXPECT_FALSE(entryExit->property("enabled").toBool());
+    EXPECT_FALSE(entryExit->property("exitEnabled").toBool());
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("enabled"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return entryExit->property("enabled").toBool(); }, 3000));
+    EXPECT_TRUE(entryExit->property("exitEnabled").toBool());
+    ASSERT_TRUE(choose(QStringLiteral("entryLinkingMethod"), QStringLiteral("Arc")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return entryExit->property("entryLinkingMethod").toInt() == 2; }, 3000));
+    EXPECT_NE(FindShown(QStringLiteral("Arc Radius")), nullptr);
+    EXPECT_EQ(entryExit->property("entryLineLength").toDouble(), 10.0);
+    QTest::qWait(300);
+    Screenshot(QStringLiteral("process_entry_exit_pane"), actionDialog());
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("enabled"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !entryExit->property("entryEnabled").toBool(); }, 3000));
+    EXPECT_FALSE(entryExit->property("exitEnabled").toBool());
+}
+
+TEST_F(OperationPanesWindowTest, EditParentMovesTheOperationInOneStepAndCommonSettingsShowTheDefaults)
+{
+    emit vtl::gui::SignalAssistant::Get()->openActionDialog1(QStringLiteral("qrc:/process/EditOperationParentPane.qml"),
+                                                             {Ids::genericOperation});
+    QQuickItem* ok = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (ok = FindByObjectName(QStringLiteral("okButton"))) != nullptr; }, 5000));
+    EXPECT_NE(FindShown(QStringLiteral("no parent")), nullptr);
+    EXPECT_FALSE(ok->isEnabled());
+    // The pick the object tree hands over; the tree's selection model does
+    // not select operations by id from outside.
+    QObject* chooser = qvariant_cast<QObject*>(
+        FindByObjectName(QStringLiteral("editOperationParentPane"))->property("paneModel"));
+    ASSERT_NE(chooser, nullptr);
+    QMetaObject::invokeMethod(chooser, "choose", Q_ARG(uint, Ids::compoundOperation));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ok->isEnabled(); }, 3000));
+    QTest::qWait(300);
+    Screenshot(QStringLiteral("process_edit_parent_pane"), actionDialog());
+    ASSERT_TRUE(ClickItem(ok));
+    auto* operation = sdf::SdfManager::Get<vtl::task::Operation>(Ids::genericOperation);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return operation->parentId() == Ids::compoundOperation; }, 3000));
+    vtl::CommandManager::inst()->undo();
+    EXPECT_EQ(operation->parentId(), 0u) << "one undo step";
+    vtl::CommandManager::inst()->redo();
+    EXPECT_EQ(operation->parentId(), Ids::compoundOperation);
+    vtl::CommandManager::inst()->undo();
+
+    QObject* common = openPage(QStringLiteral("qrc:/process/OperationCommonSettings.qml"),
+                               QStringLiteral("operationCommonSettings"));
+    ASSERT_NE(common, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return common->property("taskId").toUInt() != 0; }, 3000));
+    EXPECT_TRUE(common->property("opName").toString().startsWith(QStringLiteral("ProcessOperation_")));
+    const auto nameOf = [](const QVariant& id) {
+        return id.toUInt() ? QString::fromStdString(sdf::SdfManager::Get<sdf::SdfObject>(id.toUInt())->getDisplayString())
+                           : QString();
+    };
+    EXPECT_EQ(nameOf(common->property("speedId")), "v100");
+    EXPECT_EQ(nameOf(common->property("zoneId")), "z0");
+    EXPECT_EQ(nameOf(common->property("wobjId")), "wobj0");
+    EXPECT_EQ(nameOf(common->property("tooldataId")), "tool0");
+    EXPECT_NE(FindShown(QStringLiteral("v100")), nullptr);
+    QTest::qWait(500);
+    Screenshot(QStringLiteral("process_common_settings_pane"), actionDialog());
 }

@@ -4,6 +4,7 @@
 #include "plugins/process/ProcessInstructions.h"
 #include "plugins/process/command/DeleteInstructionsCommand.h"
 #include "plugins/process/command/OperationCommands.h"
+#include "plugins/process/model/OperationPanePresetModel.h"
 #include "plugins/process/model/RegisterModels.h"
 
 #include "common/AppLogger.h"
@@ -46,9 +47,13 @@ ProcessAddon::ProcessAddon() : vtl::IPlugin(nullptr)
     RegisterQmlTypes();
     if (vtl::PluginSpec* core = vtl::PluginManager::Spec(QStringLiteral("Core")))
         m_core = core->plugin();
+    OperationPanePresetModel* presets = OperationPanePresetModel::inst(this);
+    presets->initPresets();
     if (QCoreApplication::instance()) {
-        if (auto* engine = qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(qApp->property("qmlengine"))))
+        if (auto* engine = qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(qApp->property("qmlengine")))) {
             engine->rootContext()->setContextProperty(QStringLiteral("vtlprocess"), this);
+            engine->rootContext()->setContextProperty(QStringLiteral("operationPanePresetModel"), presets);
+        }
     }
 }
 

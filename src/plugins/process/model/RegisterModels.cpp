@@ -1,8 +1,12 @@
 #include "plugins/process/model/RegisterModels.h"
 
+#include "plugins/process/model/AddApproachRetractInstModel.h"
+#include "plugins/process/model/AddEntryAndExitPaneModel.h"
 #include "plugins/process/model/CreateArcSeamMfgModel.h"
 #include "plugins/process/model/CreateCurveMfgModel.h"
+#include "plugins/process/model/EditOperationParentModel.h"
 #include "plugins/process/model/MfgModel.h"
+#include "plugins/process/model/OperationCommonSettingsModel.h"
 #include "plugins/process/model/PathGenerationModel.h"
 #include "plugins/process/model/SingleSurfaceIsoCurveMfgModel.h"
 
@@ -18,6 +22,10 @@ void RegisterOperationModels()
     qmlRegisterType<CreateCurveMfgModel>(Uri, 1, 0, "CreateCurveMfgModel");
     qmlRegisterType<CreateArcSeamMfgModel>(Uri, 1, 0, "CreateArcSeamMfgModel");
     qmlRegisterType<SingleSurfaceIsoCurveMfgModel>(Uri, 1, 0, "SingleSurfaceIsoCurveMfgModel");
+    qmlRegisterType<AddApproachRetractInstModel>(Uri, 1, 0, "AddApproachRetractInstModel");
+    qmlRegisterType<AddEntryAndExitPaneModel>(Uri, 1, 0, "AddEntryAndExitPaneModel");
+    qmlRegisterType<EditOperationParentModel>(Uri, 1, 0, "EditOperationParentModel");
+    qmlRegisterType<OperationCommonSettingsModel>(Uri, 1, 0, "OperationCommonSettingsModel");
 }
 
 } // namespace plugin::process
