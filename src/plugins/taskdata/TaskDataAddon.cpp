@@ -7,7 +7,10 @@
 #include "plugins/taskdata/command/ModifyInstsTypeCommand.h"
 #include "plugins/taskdata/command/WObjCommands.h"
 #include "plugins/taskdata/model/ActionInstructionModel.h"
+#include "plugins/taskdata/model/ConfDataConfigurationModel.h"
 #include "plugins/taskdata/model/CreateWobjModel.h"
+#include "plugins/taskdata/model/EditInstructionPaneModel.h"
+#include "plugins/taskdata/model/OperationTreeModel.h"
 #include "plugins/taskdata/model/WobjsModel.h"
 
 #include "common/AppLogger.h"
@@ -88,6 +91,9 @@ void TaskDataAddon::RegisterQmlTypes()
     qmlRegisterType<CreateWobjModel>(uri, 1, 0, "CreateWobjModel");
     qmlRegisterType<WobjsModel>(uri, 1, 0, "WobjsModel");
     qmlRegisterType<ActionInstructionModel>(uri, 1, 0, "ActionInstructionModel");
+    qmlRegisterType<EditInstructionPaneModel>(uri, 1, 0, "EditInstructionPaneModel");
+    qmlRegisterType<ConfDataConfigurationModel>(uri, 1, 0, "ConfDataConfigurationModel");
+    qmlRegisterType<OperationTreeModel>(uri, 1, 0, "OperationTreeModel");
 }
 
 bool TaskDataAddon::initialize()
