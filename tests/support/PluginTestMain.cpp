@@ -7,7 +7,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
-// The models need an event loop; the window tests a display.
+// The plug-ins' models need an event loop, their window tests a display.
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
