@@ -5,18 +5,12 @@
 #include "support/MainWindowDriver.h"
 #include "support/WindowFixtureStation.h"
 
-#include "plugins/taskdata/command/InsertInstruction.h"
+#include "JointMoveStation.h"
 
-#include "controller/Controller.h"
-#include "controller/Manager.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
-#include "layout/Layout.h"
-#include "layout/Manipulator.h"
 #include "sdformat/SdfManager.h"
-#include "station/Manager.h"
 #include "task/DataItem.h"
-#include "task/Manager.h"
 #include "task/MoveInst.h"
 #include "task/Operation.h"
 #include "task/Path.h"
@@ -45,43 +39,11 @@ namespace fs = std::filesystem;
 const std::array<std::array<double, 6>, 3> kJoints = {
     {{0, 10, 10, 20, 40, 10}, {20, 15, 5, 25, 45, 20}, {35, 20, 0, 30, 50, 30}}};
 
-// The fixture station with a real controller for the robot's task and
-// three joint moves in Operation_1's path; the test makes them linear.
+// The fixture station with a real controller and three joint moves in
+// Operation_1's path; the test makes them linear.
 void writeStation(const fs::path& file)
 {
-    korvelle::test::WriteWindowFixtureStation(file);
-    korvelle::test::ShapeWindowFixtureRobot(file);
-    vtl::station::Load(file);
-    vtl::task::Init();
-    vtl::layout::Manipulator* robot = vtl::layout::Layout::inst()->manipulators().front();
-    vtl::controller::Controller::Build(Ids::controller, robot, korvelle::test::WindowFixtureTaskFrame());
-    vtl::controller::StopAll();
-    vtl::controller::Load();
-    vtl::task::Load();
-    vtl::controller::GetAllControllers().front()->createMotionTask(Ids::task);
-    auto* task = sdf::SdfManager::Get<vtl::task::Task>(Ids::task);
-    auto* path = sdf::SdfManager::Get<vtl::task::Path>(Ids::genericPath);
-    sdf::SdfManager::Get<vtl::task::PathOperation>(Ids::genericOperation)->addPath(Ids::genericPath);
-    unsigned zone = 0;
-    for (vtl::task::DataItem* item : task->getDataItems())
-        zone = item->getName() == "fine" ? item->getId() : zone;
-    for (unsigned i = 0; i < kJoints.size(); ++i) {
-        vtl::rob::JointTargetA joints;
-        for (unsigned axis = 1; axis <= 6; ++axis)
-            joints.robJointA.setJointValue(axis, kJoints[i][axis - 1]);
-        const unsigned target = sdf::SdfManager::GenerateNextId();
-        vtl::task::JointTargetDataItem::Build(task, target, joints, "JointTarget_" + std::to_string(i + 1), {});
-        plugin::taskdata::InsertMove(path, sdf::ObjectType::MoveAbsJ, i, sdf::SdfManager::GenerateNextId(), true,
-                                     {target, task->getSpeedId("v100"), zone, task->getTool0()->getId(),
-                                      task->getWobj0()->getId()});
-    }
-    vtl::station::Save();
-    vtl::controller::StopAll();
-    const auto tasks = vtl::task::GetAllTasks();
-    for (vtl::task::Task* each : std::vector<vtl::task::Task*>(tasks.begin(), tasks.end()))
-        vtl::task::Remove(each->getId());
-    vtl::station::Close();
-    vtl::layout::ResetLayout();
+    taskdatatest::WriteJointMoveStation(file, {kJoints.begin(), kJoints.end()});
 }
 
 vtl::task::Path* fixturePath()

@@ -5,6 +5,8 @@
 #include "support/MainWindowDriver.h"
 #include "support/WindowFixtureStation.h"
 
+#include "JointMoveStation.h"
+
 #include "plugins/taskdata/command/InsertInstruction.h"
 #include "plugins/taskdata/command/TargetCommands.h"
 
@@ -52,44 +54,11 @@ using Joints = std::array<double, 6>;
 // The three moves' joint values, far enough apart to tell in a picture.
 const std::array<Joints, 3> kMoves = {{{0, 10, 10, 0, 40, 0}, {60, 25, -20, 0, 50, 30}, {-50, 5, 30, 20, -40, 0}}};
 
-// The fixture station with a real controller and a motion task for the
-// robot's task, and three joint moves in Operation_1's path.
+// The fixture station with a real controller and three joint moves in
+// Operation_1's path.
 void writeStation(const fs::path& file)
 {
-    korvelle::test::WriteWindowFixtureStation(file);
-    korvelle::test::ShapeWindowFixtureRobot(file);
-    vtl::station::Load(file);
-    vtl::task::Init();
-    vtl::layout::Manipulator* robot = vtl::layout::Layout::inst()->manipulators().front();
-    vtl::controller::Controller::Build(Ids::controller, robot, korvelle::test::WindowFixtureTaskFrame());
-    vtl::controller::StopAll();
-    vtl::controller::Load();
-    vtl::task::Load();
-    vtl::controller::GetAllControllers().front()->createMotionTask(Ids::task);
-    auto* task = sdf::SdfManager::Get<vtl::task::Task>(Ids::task);
-    auto* path = sdf::SdfManager::Get<vtl::task::Path>(Ids::genericPath);
-    // The fixture's path names its operation, the operation not yet its path.
-    sdf::SdfManager::Get<vtl::task::PathOperation>(Ids::genericOperation)->addPath(Ids::genericPath);
-    const unsigned speed = task->getSpeedId("v100");
-    unsigned zone = 0;
-    for (vtl::task::DataItem* item : task->getDataItems())
-        zone = item->getName() == "fine" ? item->getId() : zone;
-    for (unsigned i = 0; i < kMoves.size(); ++i) {
-        vtl::rob::JointTargetA joints;
-        for (unsigned axis = 1; axis <= 6; ++axis)
-            joints.robJointA.setJointValue(axis, kMoves[i][axis - 1]);
-        const unsigned target = sdf::SdfManager::GenerateNextId();
-        vtl::task::JointTargetDataItem::Build(task, target, joints, "JointTarget_" + std::to_string(i + 1), {});
-        plugin::taskdata::InsertMove(path, sdf::ObjectType::MoveAbsJ, i, sdf::SdfManager::GenerateNextId(), true,
-                                     {target, speed, zone, task->getTool0()->getId(), task->getWobj0()->getId()});
-    }
-    vtl::station::Save();
-    vtl::controller::StopAll();
-    const auto tasks = vtl::task::GetAllTasks();
-    for (vtl::task::Task* each : std::vector<vtl::task::Task*>(tasks.begin(), tasks.end()))
-        vtl::task::Remove(each->getId());
-    vtl::station::Close();
-    vtl::layout::ResetLayout();
+    taskdatatest::WriteJointMoveStation(file, {kMoves.begin(), kMoves.end()});
 }
 
 Joints robotJoints()

@@ -135,43 +135,34 @@ bool OptimizeModel::legendChecked(int index) const
     return m_legend[index]->checked();
 }
 
-void OptimizeModel::setYMax(float value)
+// Grid sizes divide and size loops: zero, negative and non-finite values are
+// refused (logged; the value stays).
+template <typename T, typename Signal>
+static void storePositive(OptimizeModel* model, T& member, T value, const char* what, Signal changed)
 {
-    if (!std::isfinite(value) || value <= 0) {
-        vtl::AppLogger::inst().error("The largest turn angle must be above 0; " + std::to_string(value)
-                                     + " is refused");
+    if (!std::isfinite(double(value)) || value <= 0) {
+        vtl::AppLogger::inst().error(std::string(what) + " must be above 0; " + std::to_string(value) + " is refused");
         return;
     }
-    if (m_yMax == value)
+    if (member == value)
         return;
-    m_yMax = value;
-    emit yMaxChanged();
+    member = value;
+    emit(model->*changed)();
+}
+
+void OptimizeModel::setYMax(float value)
+{
+    storePositive(this, m_yMax, value, "The largest turn angle", &OptimizeModel::yMaxChanged);
 }
 
 void OptimizeModel::setXBlockStep(int value)
 {
-    if (value <= 0) {
-        vtl::AppLogger::inst().error("Instructions per grid column must be above 0; " + std::to_string(value)
-                                     + " is refused");
-        return;
-    }
-    if (m_xBlockStep == value)
-        return;
-    m_xBlockStep = value;
-    emit xBlockStepChanged();
+    storePositive(this, m_xBlockStep, value, "Instructions per grid column", &OptimizeModel::xBlockStepChanged);
 }
 
 void OptimizeModel::setYResolution(int value)
 {
-    if (value <= 0) {
-        vtl::AppLogger::inst().error("The grid's angle steps must be above 0; " + std::to_string(value)
-                                     + " is refused");
-        return;
-    }
-    if (m_yResolution == value)
-        return;
-    m_yResolution = value;
-    emit yResolutionChanged();
+    storePositive(this, m_yResolution, value, "The grid's angle steps", &OptimizeModel::yResolutionChanged);
 }
 
 void OptimizeModel::setParameter(int yResolution)
