@@ -6,6 +6,8 @@
 
 #include "plugins/taskdata/command/InsertInstruction.h"
 #include "plugins/taskdata/model/OperationTreeModel.h"
+#include "plugins/taskdata/model/PositionerConfigurationModel.h"
+#include "plugins/taskdata/model/TrackConfigurationModel.h"
 
 #include "controller/Controller.h"
 #include "controller/Manager.h"
@@ -28,10 +30,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -271,4 +277,27 @@ TEST_F(EditInstructionWindowTest, AFailedJumpShowsACopyOfTheToolAtTheTarget)
     // The model takes its copy away with it.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !scene->isCopiedVisualVisible(); }, 5000));
     attachments->detachSource(Ids::block, vtl::rob::Pose());
+}
+
+TEST_F(EditInstructionWindowTest, TheTrackAndPositionerFoldsLoadAndHideWithoutTheirDevice)
+{
+    QQmlEngine* engine = qmlEngine(window->contentItem());
+    ASSERT_NE(engine, nullptr);
+    plugin::taskdata::TrackConfigurationModel track;
+    plugin::taskdata::PositionerConfigurationModel positioner;
+    track.init(Ids::task);
+    positioner.init(Ids::task, fixtureTask()->getWobj0()->getId());
+    const std::pair<const char*, QObject*> folds[] = {
+        {"qrc:/taskdata/TrackConfigurationLayout.qml", &track},
+        {"qrc:/taskdata/PositionerConfiguration.qml", &positioner},
+    };
+    for (const auto& [url, model] : folds) {
+        QQmlComponent component(engine, QUrl(QString::fromLatin1(url)));
+        std::unique_ptr<QObject> fold(component.create());
+        ASSERT_NE(fold, nullptr) << component.errorString().toStdString();
+        fold->setProperty(fold->property("trackConfig").isValid() ? "trackConfig" : "positionerConfig",
+                          QVariant::fromValue(model));
+        // The fixture's robot stands on no track; wobj0 sits on no positioner.
+        EXPECT_FALSE(fold->property("visible").toBool()) << url;
+    }
 }

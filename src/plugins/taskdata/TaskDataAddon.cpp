@@ -11,6 +11,8 @@
 #include "plugins/taskdata/model/CreateWobjModel.h"
 #include "plugins/taskdata/model/EditInstructionPaneModel.h"
 #include "plugins/taskdata/model/OperationTreeModel.h"
+#include "plugins/taskdata/model/PositionerConfigurationModel.h"
+#include "plugins/taskdata/model/TrackConfigurationModel.h"
 #include "plugins/taskdata/model/WobjsModel.h"
 
 #include "common/AppLogger.h"
@@ -94,6 +96,8 @@ void TaskDataAddon::RegisterQmlTypes()
     qmlRegisterType<EditInstructionPaneModel>(uri, 1, 0, "EditInstructionPaneModel");
     qmlRegisterType<ConfDataConfigurationModel>(uri, 1, 0, "ConfDataConfigurationModel");
     qmlRegisterType<OperationTreeModel>(uri, 1, 0, "OperationTreeModel");
+    qmlRegisterType<TrackConfigurationModel>(uri, 1, 0, "TrackConfigurationModel");
+    qmlRegisterType<PositionerConfigurationModel>(uri, 1, 0, "PositionerConfigurationModel");
 }
 
 bool TaskDataAddon::initialize()
