@@ -2,10 +2,11 @@
 // fixture station with a real controller and three linear moves in
 // Operation_1's path: Calculate fills the table and colours the targets,
 // and each calculation and each table pick is one undo step.
-#include "support/MainWindowDriver.h"
-#include "support/WindowFixtureStation.h"
+#include <gtest/gtest.h>
 
-#include "JointMoveStation.h"
+#include "InstructionWindowFixture.h"
+
+#include "plugins/taskdata/command/InsertInstruction.h"
 
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
@@ -16,11 +17,8 @@
 #include "task/Path.h"
 #include "task/Task.h"
 
-#include <gtest/gtest.h>
-
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <array>
@@ -33,17 +31,27 @@ using korvelle::test::ClickText;
 using korvelle::test::FindByObjectName;
 using korvelle::test::FindShown;
 using korvelle::test::Screenshot;
-namespace fs = std::filesystem;
 
 // Joint values of the moves, away from the axis limits and singularities.
 const std::array<std::array<double, 6>, 3> kJoints = {
     {{0, 10, 10, 20, 40, 10}, {20, 15, 5, 25, 45, 20}, {35, 20, 0, 30, 50, 30}}};
 
-// The fixture station with a real controller and three joint moves in
-// Operation_1's path; the test makes them linear.
-void writeStation(const fs::path& file)
+// Three joint moves in Operation_1's path; the test makes them linear.
+void addMoves(vtl::task::Task* task, vtl::task::Path* path)
 {
-    taskdatatest::WriteJointMoveStation(file, {kJoints.begin(), kJoints.end()});
+    unsigned zone = 0;
+    for (vtl::task::DataItem* item : task->getDataItems())
+        zone = item->getName() == "fine" ? item->getId() : zone;
+    for (unsigned i = 0; i < kJoints.size(); ++i) {
+        vtl::rob::JointTargetA joints;
+        for (unsigned axis = 1; axis <= 6; ++axis)
+            joints.robJointA.setJointValue(axis, kJoints[i][axis - 1]);
+        const unsigned target = sdf::SdfManager::GenerateNextId();
+        vtl::task::JointTargetDataItem::Build(task, target, joints, "Conf_" + std::to_string(i + 1), {});
+        plugin::taskdata::InsertMove(path, sdf::ObjectType::MoveAbsJ, i, sdf::SdfManager::GenerateNextId(), true,
+                                     {target, task->getSpeedId("v100"), zone, task->getTool0()->getId(),
+                                      task->getWobj0()->getId()});
+    }
 }
 
 vtl::task::Path* fixturePath()
@@ -57,11 +65,6 @@ vtl::task::RobTargetDataItem* target(unsigned index)
 {
     auto* move = dynamic_cast<vtl::task::MoveInst*>(fixturePath()->getInstruction(index));
     return move ? dynamic_cast<vtl::task::RobTargetDataItem*>(move->getTargetItem()) : nullptr;
-}
-
-QQuickWindow* actionDialog()
-{
-    return korvelle::test::MainWindow()->findChild<QQuickWindow*>(QStringLiteral("actionDialog"));
 }
 
 // The status dots' colours of the result tree, in row order.
@@ -106,16 +109,9 @@ class CalcTargetConfWindowTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
-                                                {QStringLiteral(CONTROLLER_PLUGIN_FILE),
-                                                 QStringLiteral(TASKDATA_PLUGIN_FILE)});
+        window = taskdatawindow::OpenWithStation("ConfCell.msln", addMoves, opened);
         if (!window)
             return;
-        static QTemporaryDir folder;
-        const auto file = fs::path(folder.path().toStdString()) / "ConfCell.msln";
-        writeStation(file);
-        opened = vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"),
-                                                          {QString::fromStdString(file.string())}) == QVariant(true);
         if (!opened || !fixturePath())
             return;
         // Linear moves to the targets the joint moves reach.
@@ -149,7 +145,7 @@ TEST_F(CalcTargetConfWindowTest, CalculateFillsTheTableAndColoursTheTargetsInOne
     ASSERT_NE(row, nullptr);
     ASSERT_TRUE(ClickItem(row, Qt::RightButton));
     ASSERT_TRUE(ClickText(QStringLiteral("Calculate Target Configurations")));
-    QQuickWindow* dialog = actionDialog();
+    QQuickWindow* dialog = taskdatawindow::ActionDialog();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 5000));
     EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Calculate Target Configurations"));

@@ -14,6 +14,8 @@
 #include "plugins/taskdata/model/CalcTargetConfModel.h"
 #include "plugins/taskdata/model/OptimizeAutoConfiguration.h"
 #include "plugins/taskdata/model/OptimizeModel.h"
+#include "plugins/taskdata/model/PositionerConfigurationModel.h"
+#include "plugins/taskdata/model/TrackConfigurationModel.h"
 #include "plugins/taskdata/model/WobjsModel.h"
 
 #include "common/AppLogger.h"
@@ -106,6 +108,8 @@ void TaskDataAddon::RegisterQmlTypes()
     qmlRegisterUncreatableType<DirectionItem>(uri, 1, 0, "DirectionItem", QStringLiteral("listed by the model"));
     qmlRegisterUncreatableMetaObject(OptimizationDirectionNs::staticMetaObject, uri, 1, 0, "OptimizationDirection",
                                      QStringLiteral("an enumeration"));
+    qmlRegisterType<TrackConfigurationModel>(uri, 1, 0, "TrackConfigurationModel");
+    qmlRegisterType<PositionerConfigurationModel>(uri, 1, 0, "PositionerConfigurationModel");
 }
 
 bool TaskDataAddon::initialize()

@@ -2,10 +2,15 @@
 
 #include "plugins/taskdata/Lookup.h"
 #include "plugins/taskdata/model/ConfDataConfigurationModel.h"
+#include "plugins/taskdata/model/ExternalAxesUndo.h"
 #include "plugins/taskdata/model/OperationTreeModel.h"
+#include "plugins/taskdata/model/PositionerConfigurationModel.h"
+#include "plugins/taskdata/model/TrackConfigurationModel.h"
 
 #include "broker/SignalBrokerPrivate.h"
 #include "common/AppLogger.h"
+#include "esys/CommandManager.h"
+#include "sdformat/Element.h"
 #include "qmlgui/SignalAssistant.h"
 #include "rob/ExtJoint.h"
 #include "sdformat/SdfManager.h"
@@ -26,6 +31,19 @@ QString fixed2(double value)
     return QString::number(value, 'f', 2);
 }
 
+bool sameAxes(const ExternalAxes& a, const ExternalAxes& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        for (unsigned axis = 1; axis <= 6; ++axis) {
+            if (a[i].first != b[i].first || a[i].second[axis] != b[i].second[axis])
+                return false;
+        }
+    }
+    return true;
+}
+
 template <typename Work>
 void guarded(const char* what, Work work)
 {
@@ -41,7 +59,9 @@ void guarded(const char* what, Work work)
 CalcTargetConfModel::CalcTargetConfModel(QObject* parent)
     : QObject(parent),
       m_opTreeModel(new OperationTreeModel(this)),
-      m_confDataConfigurationModel(new ConfDataConfigurationModel(this))
+      m_confDataConfigurationModel(new ConfDataConfigurationModel(this)),
+      m_trackConfig(new TrackConfigurationModel(this)),
+      m_positionerConfig(new PositionerConfigurationModel(this))
 {
     connect(m_confDataConfigurationModel, &ConfDataConfigurationModel::refCfxChanged, this,
             &CalcTargetConfModel::resetResults);
@@ -115,14 +135,48 @@ void CalcTargetConfModel::init(uint opId)
         m_targets = collectTargets(operation);
         m_opTreeModel->setRootOperation(operation);
         m_confDataConfigurationModel->setTargets(m_targets, taskId, opId);
+        m_trackConfig->init(taskId);
+        m_positionerConfig->init(taskId, workObjectOf(operation, m_targets));
     });
+}
+
+unsigned CalcTargetConfModel::workObjectOf(vtl::task::Operation* operation,
+                                           const std::vector<vtl::task::DataItem*>& targets)
+{
+    if (const auto pathGen = operation->getElement() ? operation->getElement()->get("path_gen") : nullptr)
+        return pathGen->asUInt("workobject");
+    if (targets.empty())
+        return 0;
+    // A target's move is its visual parent.
+    const unsigned moveId = targets.front()->getVisParentId();
+    return sdf::SdfManager::ExistsAs<vtl::task::MoveInst>(moveId)
+               ? sdf::SdfManager::Get<vtl::task::MoveInst>(moveId)->getWObjItemId()
+               : 0;
 }
 
 void CalcTargetConfModel::calculate()
 {
     guarded("Calculating the target configurations", [&] {
         resetResults();
-        m_confDataConfigurationModel->calculate();
+        // Track and positioner write the targets' axes directly; when they
+        // changed any, the calculation and those changes are one undo step.
+        const ExternalAxes before = CaptureExternalAxes(m_targets);
+        m_trackConfig->calculateTrack(m_targets);
+        m_positionerConfig->calculatePositioner(m_targets);
+        if (sameAxes(before, CaptureExternalAxes(m_targets))) {
+            m_confDataConfigurationModel->calculate();
+            return;
+        }
+        auto* commands = vtl::CommandManager::inst();
+        commands->beginMacro();
+        try {
+            m_confDataConfigurationModel->calculate();
+            PushExternalAxesChanges(before);
+        } catch (...) {
+            commands->endMacro();
+            throw;
+        }
+        commands->endMacro();
     });
 }
 

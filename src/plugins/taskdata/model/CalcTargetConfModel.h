@@ -15,6 +15,8 @@ namespace plugin::taskdata {
 
 class ConfDataConfigurationModel;
 class OperationTreeModel;
+class PositionerConfigurationModel;
+class TrackConfigurationModel;
 
 // The target-configuration pane's model: the operation's targets, the
 // robot configuration choice and calculation, the tree of results and the
@@ -23,9 +25,13 @@ class CalcTargetConfModel : public QObject {
     Q_OBJECT
     Q_MOC_INCLUDE("plugins/taskdata/model/ConfDataConfigurationModel.h")
     Q_MOC_INCLUDE("plugins/taskdata/model/OperationTreeModel.h")
+    Q_MOC_INCLUDE("plugins/taskdata/model/PositionerConfigurationModel.h")
+    Q_MOC_INCLUDE("plugins/taskdata/model/TrackConfigurationModel.h")
     Q_PROPERTY(plugin::taskdata::OperationTreeModel* opTreeModel READ opTreeModel NOTIFY opTreeModelChanged)
     Q_PROPERTY(plugin::taskdata::ConfDataConfigurationModel* confDataConfigurationModel READ
                    confDataConfigurationModel NOTIFY onConfDataConfigurationModelChanged)
+    Q_PROPERTY(plugin::taskdata::TrackConfigurationModel* trackConfig READ trackConfig CONSTANT)
+    Q_PROPERTY(plugin::taskdata::PositionerConfigurationModel* positionerConfig READ positionerConfig CONSTANT)
     Q_PROPERTY(QString jointValueText READ jointValueText WRITE setJointValueText NOTIFY jointValueTextChanged)
     Q_PROPERTY(QString confDataText READ confDataText WRITE setConfDataText NOTIFY confDataTextChanged)
     Q_PROPERTY(QString targetName READ targetName NOTIFY targetNameChanged)
@@ -36,12 +42,16 @@ public:
 
     OperationTreeModel* opTreeModel() const { return m_opTreeModel; }
     ConfDataConfigurationModel* confDataConfigurationModel() const { return m_confDataConfigurationModel; }
+    TrackConfigurationModel* trackConfig() const { return m_trackConfig; }
+    PositionerConfigurationModel* positionerConfig() const { return m_positionerConfig; }
     QString jointValueText() const { return m_jointValueText; }
     void setJointValueText(const QString& value);
     QString confDataText() const { return m_confDataText; }
     void setConfDataText(const QString& value);
     QString targetName() const { return m_targetName; }
 
+    // "path_gen"'s work object, else the first target's move's, else 0.
+    static unsigned workObjectOf(vtl::task::Operation* operation, const std::vector<vtl::task::DataItem*>& targets);
     // The operation's targets in path order, a circular move's circle point
     // before its target; action instructions have none.
     static std::vector<vtl::task::DataItem*> collectTargets(vtl::task::Operation* operation);
@@ -70,6 +80,8 @@ private:
 
     OperationTreeModel* m_opTreeModel = nullptr;
     ConfDataConfigurationModel* m_confDataConfigurationModel = nullptr;
+    TrackConfigurationModel* m_trackConfig = nullptr;
+    PositionerConfigurationModel* m_positionerConfig = nullptr;
     QString m_jointValueText;
     QString m_confDataText;
     QString m_targetName;

@@ -87,6 +87,15 @@ Item {
             }
         }
 
+        TrackConfigurationLayout {
+            trackConfig: calcModel.trackConfig
+            onCalculationInvalidated: pane.hasCalculated = false
+        }
+        PositionerConfiguration {
+            positionerConfig: calcModel.positionerConfig
+            onCalculationInvalidated: pane.hasCalculated = false
+        }
+
         Row {
             spacing: 10
             PushButton {
