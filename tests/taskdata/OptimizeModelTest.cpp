@@ -6,6 +6,7 @@
 #include "collision/CollisionSystem.h"
 #include "esys/CommandManager.h"
 #include "sdformat/Element.h"
+#include "sdformat/SdfNode.h"
 #include "task/MoveInst.h"
 #include "task/Operation.h"
 #include "task/Path.h"
@@ -90,6 +91,17 @@ public:
         return j.j5 == -1;
     }
 
+    Pose getBasePose(unsigned, const vtl::rob::ExtJoint& axes) override
+    {
+        return pose(axes.isValid(1) ? axes[1] : 0, 0, 500);
+    }
+    // The wrist stands j1 millimetres along the base's x axis, turned 90
+    // degrees about z.
+    Pose getWristPoseInBase(unsigned, const RobJointA& j) override
+    {
+        return pose(j.j1, 0, 0, 0.7071067811865476, 0, 0, 0.7071067811865476);
+    }
+
     std::function<std::vector<Solution>(double x, double angle)> ik = [](double x, double angle) {
         return std::vector<Solution>{{joints(x, 0, angle), ConfData(0, 0, 0, 0)}};
     };
@@ -127,6 +139,18 @@ public:
 private:
     CollisionSystem* previous;
     std::function<bool(const RobJointA&)> collides;
+};
+
+// A body of the station at its own pose relative to its visual parent.
+class Body : public sdf::SdfNode
+{
+public:
+    Body(unsigned id, unsigned parent, const Pose& own)
+        : SdfNode(std::make_shared<sdf::Element>()->setId(id), sdf::ObjectType::Part)
+    {
+        setVisualParent(parent);
+        pose = own;
+    }
 };
 
 class OptimizeTest : public ::testing::Test
@@ -521,6 +545,33 @@ TEST_F(OptimizeTest, ValidationKeepsTheCfxAndRejectsFlipsAndCollisions)
         EXPECT_EQ(model.candidateTargets()[1].confData.cf1, k.chosenCf1) << k.what;
         EXPECT_NEAR(turnAboutZ(model.candidateTargets()[1].getPose()), 45, 1e-6) << k.what;
     }
+}
+
+TEST_F(OptimizeTest, PosesForCollisionChecksPutTheWristAtTheCandidateJoints)
+{
+    // A tool on the wrist, a part on its own and a fixture on the part.
+    const unsigned tool = next();
+    const unsigned part = next();
+    const unsigned fixture = next();
+    s.addObject(new Body(tool, s.wristId, pose(0, 0, 100)));
+    s.addObject(new Body(part, 0, pose(1000, 0, 0)));
+    s.addObject(new Body(fixture, part, pose(0, 50, 0)));
+    vtl::rob::ExtJoint axes;
+    axes[1] = 200;
+    OptimizePoseProvider poses(task->getId(), joints(300), axes);
+
+    // Base (200, 0, 500), wrist 300 along x and turned: the tool's 100 along
+    // the wrist's z stays vertical.
+    const Pose atTool = poses.getObjectPose(tool);
+    EXPECT_NEAR(atTool.pos.x, 500, 1e-9);
+    EXPECT_NEAR(atTool.pos.y, 0, 1e-9);
+    EXPECT_NEAR(atTool.pos.z, 600, 1e-9);
+    EXPECT_NEAR(turnAboutZ(atTool), 90, 1e-6);
+    EXPECT_NEAR(poses.getObjectPose(part).pos.x, 1000, 1e-9);
+    const Pose atFixture = poses.getObjectPose(fixture);
+    EXPECT_NEAR(atFixture.pos.x, 1000, 1e-9);
+    EXPECT_NEAR(atFixture.pos.y, 50, 1e-9);
+    EXPECT_THROW(poses.getObjectPose(next()), std::invalid_argument);
 }
 
 }  // namespace
