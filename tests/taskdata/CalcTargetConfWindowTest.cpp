@@ -7,6 +7,7 @@
 #include "InstructionWindowFixture.h"
 
 #include "plugins/taskdata/command/InsertInstruction.h"
+#include "plugins/taskdata/command/TargetCommands.h"
 
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
@@ -218,4 +219,27 @@ TEST_F(CalcTargetConfWindowTest, CalculateFillsTheTableAndColoursTheTargetsInOne
     pose.pos.x -= 5000;
     target(2)->setPose(pose);
     QMetaObject::invokeMethod(dialog, "close");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000));
+
+    // The second target moved to a wrist singularity (axis 5 at 0) through a
+    // joint move: yellow, and the path stops there, so the third stays white.
+    const int mark = commands->index();
+    const unsigned second = fixturePath()->getInstruction(1)->getId();
+    vtl::ActionManager::inst()->invokeAction(QStringLiteral("modifyInstType"), {second, uint(sdf::ObjectType::MoveAbsJ)});
+    vtl::rob::JointTargetA singular = sdf::SdfManager::Get<vtl::task::MoveInst>(second)->getJointTargetA();
+    singular.robJointA.j5 = 0;
+    commands->pushInternal(new plugin::taskdata::ModifyJointTargetCommand(second, QStringLiteral("Conf_2"), singular));
+    vtl::ActionManager::inst()->invokeAction(QStringLiteral("modifyInstType"), {second, uint(sdf::ObjectType::MoveL)});
+    ASSERT_NE(target(1), nullptr);
+    ASSERT_TRUE(taskdatawindow::MenuEntry(QStringLiteral("Operation_1"), QStringLiteral("Calculate Target Configurations")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 5000));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("calculateButton"))));
+    EXPECT_TRUE(QTest::qWaitFor([] { return dotColours() == QStringList{"#00ff7f", "#ffff00", "#ffffff"}; }, 5000))
+        << dotColours().join(",").toStdString();
+    korvelle::test::Settle(6);
+    Screenshot(QStringLiteral("calc_conf_singular"), dialog);
+    QMetaObject::invokeMethod(dialog, "close");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000));
+    while (commands->index() > mark)
+        commands->undo();
 }
