@@ -186,8 +186,9 @@ BENCHMARK(ReadArchiveWithMinizipAndPugixml)->Unit(benchmark::kMillisecond);
 
 // The event log: 100 000 events appended while the panel's filter watches,
 // then one filter change (the level list set to "Error"), and the filter
-// change alone over a full log. Its peer: Qt's stock QSortFilterProxyModel
-// over a QStandardItemModel holding the same six texts per row, filtering
+// change alone over a full log. Each event is made as the event builder
+// hands it over, its texts new. The peer: Qt's stock QSortFilterProxyModel
+// over a QStandardItemModel taking the same six texts per row, filtering
 // the level role the same way.
 #include "plugins/home/model/EventLogFilterModel.h"
 #include "plugins/home/model/LogPaneModel.h"
@@ -202,47 +203,49 @@ namespace {
 constexpr int LogEvents = 100000;
 
 // Five categories, three levels, twenty codes, one timestamp a second.
-const std::vector<vtl::Event>& sampleEvents()
+vtl::Event makeEvent(int i)
 {
-    static const std::vector<vtl::Event> events = [] {
-        const QString categories[] = {"Gui", "Geometry", "Controller", "Motion", "Simulation"};
-        const QString levels[] = {"Info", "Warning", "Error"};
-        std::vector<vtl::Event> list;
-        list.reserve(LogEvents);
-        for (int i = 0; i < LogEvents; ++i) {
-            const QString title = QStringLiteral("Task T_ROB%1 compiled").arg(i % 97);
-            list.push_back({QString::number(40000 + i % 20), levels[i % 3], title, QStringLiteral("<p>%1</p>").arg(title),
-                            categories[i % 5], QStringLiteral("2026-12-18 %1").arg(i, 6, 10, QChar('0'))});
-        }
-        return list;
-    }();
-    return events;
+    static const QString categories[] = {"Gui", "Geometry", "Controller", "Motion", "Simulation"};
+    static const QString levels[] = {"Info", "Warning", "Error"};
+    QString title = QStringLiteral("Task T_ROB%1 compiled").arg(i % 97);
+    QString detail = QStringLiteral("<p>%1</p>").arg(title);
+    return {QString::number(40000 + i % 20), levels[i % 3], std::move(title), std::move(detail), categories[i % 5],
+            QStringLiteral("2026-12-18 %1").arg(i, 6, 10, QChar('0'))};
 }
 
 void fill(plugin::home::LogPaneModel& log)
 {
-    for (const vtl::Event& event : sampleEvents())
-        log.addEvent(event);
+    for (int i = 0; i < LogEvents; ++i)
+        log.addEvent(makeEvent(i));
 }
 
 void fill(QStandardItemModel& source)
 {
     using Roles = plugin::home::LogPaneModel;
-    for (const vtl::Event& event : sampleEvents()) {
+    for (int i = 0; i < LogEvents; ++i) {
+        vtl::Event event = makeEvent(i);
         auto* item = new QStandardItem;
-        item->setData(event.timestamp, Roles::TimeRole);
-        item->setData(event.level, Roles::LevelRole);
-        item->setData(event.category, Roles::CategoryRole);
-        item->setData(event.code, Roles::EventRole);
-        item->setData(event.summary, Roles::TitleRole);
-        item->setData(event.detail, Roles::DetailRole);
+        item->setData(std::move(event.timestamp), Roles::TimeRole);
+        item->setData(std::move(event.level), Roles::LevelRole);
+        item->setData(std::move(event.category), Roles::CategoryRole);
+        item->setData(std::move(event.code), Roles::EventRole);
+        item->setData(std::move(event.summary), Roles::TitleRole);
+        item->setData(std::move(event.detail), Roles::DetailRole);
         source.appendRow(item);
     }
 }
 
+// Making the events alone, the share of both runs that is neither's.
+void MakeEvents100k(benchmark::State& state)
+{
+    for (auto _ : state)
+        for (int i = 0; i < LogEvents; ++i)
+            benchmark::DoNotOptimize(makeEvent(i));
+}
+BENCHMARK(MakeEvents100k)->Unit(benchmark::kMillisecond);
+
 void EventLogAppend100kThenFilter(benchmark::State& state)
 {
-    sampleEvents();
     for (auto _ : state) {
         plugin::home::LogPaneModel log;
         plugin::home::EventLogFilterModel shown;
@@ -256,7 +259,6 @@ BENCHMARK(EventLogAppend100kThenFilter)->Unit(benchmark::kMillisecond);
 
 void StockProxyAppend100kThenFilter(benchmark::State& state)
 {
-    sampleEvents();
     for (auto _ : state) {
         QStandardItemModel source;
         QSortFilterProxyModel shown;

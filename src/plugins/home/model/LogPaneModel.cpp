@@ -11,23 +11,16 @@
 #include <QQmlEngine>
 
 #include <exception>
+#include <utility>
 
 namespace plugin::home {
 
 namespace {
 
-EventRecord toRecord(const vtl::Event& event)
+EventRecord toRecord(vtl::Event&& event)
 {
-    return {event.timestamp, event.level, event.category, event.code, event.summary, event.detail};
-}
-
-// Adds `value` to a filter list once; true when it was new.
-bool addOnce(QStringList& list, const QString& value)
-{
-    if (list.contains(value))
-        return false;
-    list.append(value);
-    return true;
+    return {std::move(event.timestamp), std::move(event.level),   std::move(event.category),
+            std::move(event.code),      std::move(event.summary), std::move(event.detail)};
 }
 
 // A broker listener never lets an exception reach the event loop.
@@ -59,9 +52,24 @@ LogPaneModel::LogPaneModel(QObject* parent) : QAbstractListModel(parent)
 void LogPaneModel::initFilters()
 {
     const QString all = QObject::tr("All");
-    m_sources = QStringList{all};
-    m_types = QStringList{all};
-    m_names = QStringList{all};
+    m_sources.reset(all);
+    m_types.reset(all);
+    m_names.reset(all);
+}
+
+void LogPaneModel::FilterList::reset(const QString& all)
+{
+    entries = QStringList{all};
+    seen = QSet<QString>{all};
+}
+
+bool LogPaneModel::FilterList::add(const QString& value)
+{
+    if (seen.contains(value))
+        return false;
+    seen.insert(value);
+    entries.append(value);
+    return true;
 }
 
 int LogPaneModel::rowCount(const QModelIndex&) const { return int(m_records.size()); }
@@ -105,9 +113,9 @@ void LogPaneModel::clearLogs()
     endResetModel();
     // The panel's list boxes are bound to the lists: stale entries would
     // offer filters that match nothing.
-    emit eventSourcesChanged(m_sources);
-    emit eventTypesChanged(m_types);
-    emit eventNamesChanged(m_names);
+    emit eventSourcesChanged(m_sources.entries);
+    emit eventTypesChanged(m_types.entries);
+    emit eventNamesChanged(m_names.entries);
     emit rowCountChanged();
 }
 
@@ -117,9 +125,9 @@ void LogPaneModel::setAutoScroll(bool scroll)
     emit autoScrollChanged(scroll);
 }
 
-void LogPaneModel::addEvent(const vtl::Event& event)
+void LogPaneModel::addEvent(vtl::Event event)
 {
-    EventRecord record = toRecord(event);
+    EventRecord record = toRecord(std::move(event));
     if (!m_records.empty() && m_records.back() == record)
         return;
     const int row = rowCount();
@@ -128,12 +136,12 @@ void LogPaneModel::addEvent(const vtl::Event& event)
     endInsertRows();
     emit rowCountChanged();
     const EventRecord& added = m_records.back();
-    if (addOnce(m_sources, added.category))
-        emit eventSourcesChanged(m_sources);
-    if (addOnce(m_types, added.level))
-        emit eventTypesChanged(m_types);
-    if (addOnce(m_names, added.event))
-        emit eventNamesChanged(m_names);
+    if (m_sources.add(added.category))
+        emit eventSourcesChanged(m_sources.entries);
+    if (m_types.add(added.level))
+        emit eventTypesChanged(m_types.entries);
+    if (m_names.add(added.event))
+        emit eventNamesChanged(m_names.entries);
     if (m_autoScroll)
         emit scrollToEnd();
 }

@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -61,14 +62,14 @@ public:
     Q_INVOKABLE void clearLogs();
 
     int count() const { return rowCount(); }
-    QStringList eventSources() const { return m_sources; }
-    QStringList eventTypes() const { return m_types; }
-    QStringList eventNames() const { return m_names; }
+    QStringList eventSources() const { return m_sources.entries; }
+    QStringList eventTypes() const { return m_types.entries; }
+    QStringList eventNames() const { return m_names.entries; }
     bool autoScroll() const { return m_autoScroll; }
     void setAutoScroll(bool scroll);
 
     // Appends the event unless the last row equals it in all six fields.
-    void addEvent(const vtl::Event& event);
+    void addEvent(vtl::Event event);
     // A user event: code "00000", level "Info", category "Customer".
     void addCustomerEvent(const std::string& title, const std::string& detail);
 
@@ -92,9 +93,18 @@ private:
     void initFilters();
 
     std::vector<EventRecord> m_records;
-    QStringList m_sources;
-    QStringList m_types;
-    QStringList m_names;
+    // A filter list in the order seen, with a set that answers "seen?"
+    // without walking the list for every event.
+    struct FilterList {
+        QStringList entries;
+        QSet<QString> seen;
+        void reset(const QString& all);
+        bool add(const QString& value);
+    };
+
+    FilterList m_sources;
+    FilterList m_types;
+    FilterList m_names;
     bool m_autoScroll = true;
 };
 
