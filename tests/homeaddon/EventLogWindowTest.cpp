@@ -47,15 +47,39 @@ bool waitForShownRows(int count)
     return QTest::qWaitFor([count] { return shownRows() == count; }, 5000);
 }
 
-// Picks an entry of one of the panel's filter lists by its text.
+// Picks an entry of one of the panel's filter lists by its text. The list
+// opens with a transition: its entry is looked up again once it stands, and
+// a click that a busy machine lost is tried again.
 bool choose(const QString& box, const QString& text)
 {
     QQuickItem* list = FindByObjectName(box);
-    if (!list || !ClickItem(list))
+    if (!list)
         return false;
-    QQuickItem* entry = FindShown(text, QStringLiteral("listBox_Item"));
-    return entry && ClickItem(entry) &&
-           QTest::qWaitFor([list, text] { return list->property("displayText").toString() == text; }, 3000);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!list->property("popup").value<QObject*>()->property("visible").toBool())
+            ClickItem(list);
+        if (!FindShown(text, QStringLiteral("listBox_Item")))
+            continue;
+        QTest::qWait(150);
+        if (QQuickItem* entry = FindShown(text, QStringLiteral("listBox_Item")))
+            ClickItem(entry);
+        if (QTest::qWaitFor([list, text] { return list->property("displayText").toString() == text; }, 2000))
+            return true;
+    }
+    return false;
+}
+
+// Clicks the clear button until the log stays empty for a while.
+bool clearUntilQuiet(QObject* log, QQuickItem* clear)
+{
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        if (log->property("count").toInt() > 0 && !ClickItem(clear))
+            return false;
+        if (QTest::qWaitFor([log] { return log->property("count").toInt() == 0; }, 3000) &&
+            !QTest::qWaitFor([log] { return log->property("count").toInt() > 0; }, 500))
+            return true;
+    }
+    return false;
 }
 
 class EventLogWindowTest : public ::testing::Test {
@@ -86,10 +110,9 @@ TEST_F(EventLogWindowTest, ListsFiltersAndClearsTheReportedEvents)
     ASSERT_NE(FindByObjectName(QStringLiteral("eventLogView")), nullptr);
     QQuickItem* clear = FindByObjectName(QStringLiteral("eventClearButton"));
     ASSERT_NE(clear, nullptr);
-    // Whatever the window reported while it came up goes first.
-    if (log->property("count").toInt() > 0)
-        ASSERT_TRUE(ClickItem(clear));
-    ASSERT_TRUE(QTest::qWaitFor([log] { return log->property("count").toInt() == 0; }, 3000));
+    // Whatever the window reported while it came up goes first; under load
+    // its last reports may still be on their way.
+    ASSERT_TRUE(clearUntilQuiet(log, clear));
     EXPECT_FALSE(clear->isEnabled());
 
     // Reported as the simulation and loader threads report them, and one
@@ -169,7 +192,7 @@ TEST_F(EventLogWindowTest, FollowsNewEventsOnlyWithAutoScroll)
     ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Event")));
     QQuickItem* rows = FindByObjectName(QStringLiteral("eventLogRows"));
     ASSERT_NE(rows, nullptr);
-    QMetaObject::invokeMethod(log, "clearLogs");
+    ASSERT_TRUE(clearUntilQuiet(log, FindByObjectName(QStringLiteral("eventClearButton"))));
     auto report = [log](int from, int to) {
         for (int i = from; i < to; ++i)
             vtl::broker::SignalBroker::reportEvent("40003", "T_ROB" + std::to_string(i));

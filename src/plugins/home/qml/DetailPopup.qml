@@ -16,6 +16,8 @@ Popup {
     height: 190
     padding: 0
     modal: false
+    // Takes the keyboard, so Escape reaches it.
+    focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
     background: Rectangle {
