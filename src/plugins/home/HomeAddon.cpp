@@ -3,6 +3,9 @@
 #include "plugins/home/command/AttachCommands.h"
 #include "plugins/home/command/ImportMechanismCommand.h"
 #include "plugins/home/command/ImportSysTrackCommand.h"
+#include "plugins/home/command/RenameTreeItemCommand.h"
+#include "plugins/home/model/CreateSpeeddataModel.h"
+#include "plugins/home/model/CreateTooldataModel.h"
 #include "plugins/home/model/AttachObjectPaneModel.h"
 #include "plugins/home/model/AttachmentModel.h"
 #include "plugins/home/model/DeviceLibraryGridModel.h"
@@ -69,6 +72,9 @@ void HomeAddon::RegisterQmlTypes()
     qmlRegisterUncreatableType<IdNameType>(uri, 1, 0, "IdNameType", QStringLiteral("listed by the attach pane"));
     qmlRegisterUncreatableType<LibraryData>(uri, 1, 0, "LibraryData", QStringLiteral("made by getLibraryData"));
     qmlRegisterUncreatableType<Device>(uri, 1, 0, "Device", QStringLiteral("made by the positioner gallery"));
+    qmlRegisterType<CreateTooldataModel>(uri, 1, 0, "CreateTooldataModel");
+    qmlRegisterType<CreateSpeeddataModel>(uri, 1, 0, "CreateSpeeddataModel");
+    qmlRegisterUncreatableType<SpeedDataObject>(uri, 1, 0, "SpeedDataObject", QStringLiteral("made by getSpeeddata"));
 }
 
 bool HomeAddon::initialize()
@@ -112,6 +118,8 @@ void HomeAddon::extensionsInitialized()
         RequireDetachable(vtl::MethodAction::GetArgs(this, 0).toUInt());
         commands->pushInternal(new DetachCommand(this));
     });
+    actions->registerSlot(QStringLiteral("vtl.renameTreeItem"), this,
+                          [this, commands] { commands->pushInternal(new RenameTreeItemCommand(this)); });
     actions->registerSlot(QStringLiteral("vtl.canApplyCopyOrient"), this, [this] {
         vtl::MethodAction::InjectReturn(this, CanApplyCopyOrient(vtl::MethodAction::GetArgs(this)));
     });
