@@ -13,9 +13,11 @@
 #include "esys/CommandManager.h"
 #include "layout/AttachmentManager.h"
 #include "layout/Device.h"
+#include "layout/DeviceFrame.h"
 #include "layout/Wrist.h"
 #include "layout/Manipulator.h"
 #include "layout/Tool.h"
+#include "physics/World.h"
 #include "qmlgui/VantrelSettings.h"
 #include "qmlgui/model/StationDataModel.h"
 #include "rob/Pose.h"
@@ -36,6 +38,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -615,4 +618,118 @@ TEST_F(HomeWindowTest, ToolAndSpeedDataAreCreatedAndModifiedInTheirPanesAndATree
     EXPECT_NE(FindShown(QLatin1Char('<') + toolName + QLatin1Char('>')), nullptr);
     commands->redo();
     EXPECT_EQ(tool->getName(), "Hand");
+}
+
+// A box part put on the turntable's workpiece frame through the Attach pane,
+// and a robot, whose pane keeps OK off until a mounting frame of the track
+// is chosen.
+TEST_F(HomeWindowTest, APartGoesOnThePositionerFlangeAndARobotWaitsForAMountingFrame)
+{
+    vtl::layout::Manipulator* robot = nullptr;
+    ASSERT_NO_FATAL_FAILURE(robot = newStationWithArm(QStringLiteral("FlangeCell")));
+    auto devices = [] { return sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Device); };
+    ASSERT_TRUE(openFromGallery(QStringLiteral("importDevice"), QStringLiteral("Turntable")));
+    placeAt(QStringLiteral("positionerPoseEditor"), {1500, -1200, 0});
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("importPositionerButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return devices().size() == 1; }, 5000));
+    auto* positioner = dynamic_cast<vtl::layout::Device*>(devices().front().second);
+    ASSERT_NE(positioner, nullptr);
+    ASSERT_TRUE(openFromGallery(QStringLiteral("importDevice"), QStringLiteral("Track-3m")));
+    placeAt(QStringLiteral("trackPoseEditor"), {-1200, -3500, 0});
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("importTrackButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return devices().size() == 2; }, 5000));
+    vtl::layout::Device* track = nullptr;
+    for (const auto& [id, object] : devices())
+        if (object != positioner)
+            track = dynamic_cast<vtl::layout::Device*>(object);
+    ASSERT_NE(track, nullptr);
+
+    // A box from the modeling tools.
+    ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Modeling")));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createSolid"))));
+    ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Box")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return actionDialog()->property("title").toString() == "Create Box"; }, 5000));
+    QQuickItem* boxName = FindByObjectName(QStringLiteral("partNameInput"));
+    ASSERT_NE(boxName, nullptr);
+    // The dialog's own "Create" (the new-station dialog has one of that name too).
+    std::function<QQuickItem*(QQuickItem*)> inDialog = [&](QQuickItem* item) -> QQuickItem* {
+        if (item->objectName() == QLatin1String("createButton") && item->isVisible())
+            return item;
+        for (QQuickItem* child : item->childItems())
+            if (QQuickItem* found = inDialog(child))
+                return found;
+        return nullptr;
+    };
+    QQuickItem* create = inDialog(boxName->window()->contentItem());
+    ASSERT_NE(create, nullptr);
+    const std::string boxText = boxName->property("text").toString().toStdString();
+    QTest::qWait(100);
+    ASSERT_TRUE(ClickItem(create));
+    sdf::SdfObject* part = nullptr;
+    auto findBox = [&] {
+        for (const auto& [id, object] : sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Part))
+            if (object->getName() == boxText)
+                part = object;
+        return part != nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(findBox, 5000));
+    const unsigned partId = part->getId();
+    ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Home")));
+    QQuickItem* tree = FindByObjectName(QStringLiteral("layoutTree"));
+    if (!tree || !tree->isVisible())
+        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("activityButton_core.layout"))));
+    Settle(10);
+
+    // The part's "Attach": the turntable picked in the tree, its workpiece frame in the list.
+    const vtl::layout::DeviceFrame* flange = nullptr;
+    for (const vtl::layout::DeviceFrame* frame : positioner->getDeviceFrames())
+        if (frame->getName() == "Workpiece")
+            flange = frame;
+    ASSERT_NE(flange, nullptr);
+    auto* commands = vtl::CommandManager::inst();
+    const int steps = commands->count();
+    ASSERT_TRUE(korvelle::test::ClickText(QString::fromStdString(part->getName()), Qt::RightButton));
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("layoutMenu_attach")));
+    QTest::qWait(200);
+    ASSERT_TRUE(korvelle::test::ClickText(QString::fromStdString(positioner->getName())));
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("attachCandidate_Workpiece")));
+    Settle(6);
+    Screenshot(QStringLiteral("home_attach_positioner_pane"), paneWindow(QStringLiteral("attachObjectPane")));
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("attachOkButton")));
+    auto& attachments = *vtl::layout::AttachmentManager::inst();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return attachments.isAttached(partId); }, 5000));
+    EXPECT_EQ(attachments.getAttachmentTarget(partId), flange->getId());
+    EXPECT_EQ(commands->count(), steps + 1);
+    const vtl::rob::Pose onFlange = vtl::physics::GetWorldPose(partId);
+    const vtl::rob::Pose frameWorld = vtl::physics::GetWorldPose(flange->getId());
+    EXPECT_NEAR(onFlange.pos.x, frameWorld.pos.x, 1e-6);
+    EXPECT_NEAR(onFlange.pos.y, frameWorld.pos.y, 1e-6);
+    EXPECT_NEAR(onFlange.pos.z, frameWorld.pos.z, 1e-6);
+    viewAll();
+    Screenshot(QStringLiteral("home_attached_positioner"));
+    commands->undo();
+    EXPECT_FALSE(attachments.isAttached(partId));
+    commands->redo();
+    EXPECT_TRUE(attachments.isAttached(partId));
+
+    // The robot's pane: the track alone is not enough, its mounting frame is.
+    ASSERT_TRUE(korvelle::test::ClickText(QString::fromStdString(robot->getName()), Qt::RightButton));
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("layoutMenu_attach")));
+    QTest::qWait(200);
+    ASSERT_TRUE(korvelle::test::ClickText(QString::fromStdString(track->getName())));
+    QQuickItem* ok = FindByObjectName(QStringLiteral("attachOkButton"));
+    ASSERT_NE(ok, nullptr);
+    ASSERT_NE(FindByObjectName(QStringLiteral("attachCandidate_Mounting")), nullptr);
+    QQuickItem* candidates = FindByObjectName(QStringLiteral("attachCandidates"));
+    ASSERT_NE(candidates, nullptr);
+    EXPECT_EQ(candidates->property("count").toInt(), 1) << "a robot is offered the mounting frames only";
+    // Without a current entry the target would be the track itself, which the robot cannot stand on.
+    candidates->setProperty("currentIndex", -1);
+    EXPECT_TRUE(QTest::qWaitFor([ok] { return !ok->isEnabled(); }, 2000)) << "no mounting frame chosen";
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("attachCandidate_Mounting"))));
+    EXPECT_TRUE(QTest::qWaitFor([ok] { return ok->isEnabled(); }, 2000));
+    Settle(6);
+    Screenshot(QStringLiteral("home_attach_robot_mounting"), paneWindow(QStringLiteral("attachObjectPane")));
+    QMetaObject::invokeMethod(actionDialog(), "close");
+    EXPECT_EQ(commands->count(), steps + 1) << "nothing attached";
 }
