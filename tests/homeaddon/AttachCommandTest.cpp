@@ -27,12 +27,15 @@
 #include "task/Manager.h"
 #include "task/Task.h"
 
+#include <QCoreApplication>
 #include <QQuaternion>
 #include <QVector3D>
 
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -292,4 +295,36 @@ TEST_F(AttachCommandTest, AttachKeepsTheWorldPoseUnderATurnedTargetOrPutsTheSour
         EXPECT_TRUE(AttachmentManager::inst()->isAttached(toolId));
         commands->undo();
     }
+}
+
+TEST_F(AttachCommandTest, AttachAndDetachAskedFromAnotherThreadArePushedOnTheGuiThread)
+{
+    auto* commands = vtl::CommandManager::inst();
+    std::vector<QString> failures;
+    std::mutex guard;
+    auto connection = QObject::connect(vtl::ActionManager::inst(), &vtl::ActionManager::actionFailed,
+                                       [&](const QString&, const QString& message) {
+                                           std::lock_guard lock(guard);
+                                           failures.push_back(message);
+                                       });
+    auto fromThread = [](const char* action, const QVariantList& args) {
+        std::thread([&] { invoke(action, args); }).join();
+    };
+    // Asked twice before the GUI thread runs: the second no longer applies there.
+    fromThread("vtl.attach", {toolId, robot->getId(), true, false, QVariant()});
+    fromThread("vtl.attach", {toolId, robot->getId(), true, false, QVariant()});
+    EXPECT_FALSE(AttachmentManager::inst()->isAttached(toolId)) << "nothing happens on the asking thread";
+    EXPECT_EQ(commands->count(), base);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(AttachmentManager::inst()->isAttached(toolId));
+    EXPECT_EQ(commands->count(), base + 1) << "the second request is dropped";
+
+    // A detach of what is not attached is refused on the asking thread itself.
+    fromThread("vtl.detach", {robot->getId(), false});
+    EXPECT_EQ(failures.size(), 1u);
+    fromThread("vtl.detach", {toolId, false});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(AttachmentManager::inst()->isAttached(toolId));
+    EXPECT_EQ(commands->count(), base + 2);
+    QObject::disconnect(connection);
 }

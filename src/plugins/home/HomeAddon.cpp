@@ -109,14 +109,20 @@ void HomeAddon::extensionsInitialized()
     actions->registerSlot(QStringLiteral("vtl.importPositioner"), this, importer("device"));
     actions->registerSlot(QStringLiteral("vtl.importTrack"), this, [this, push] { push(new ImportSysTrackCommand(this)); });
     // An attached source, or a detach of an unattached object, is refused
-    // before anything is pushed.
-    actions->registerSlot(QStringLiteral("vtl.attach"), this, [this, commands] {
-        RequireAttachable(vtl::MethodAction::GetArgs(this, 0).toUInt(), vtl::MethodAction::GetArgs(this, 1).toUInt());
-        commands->pushInternal(new AttachCommand(this));
+    // before anything is pushed, on whichever thread asks; the push itself
+    // happens on the GUI thread.
+    actions->registerSlot(QStringLiteral("vtl.attach"), this, [this] {
+        const uint source = vtl::MethodAction::GetArgs(this, 0).toUInt();
+        const uint target = vtl::MethodAction::GetArgs(this, 1).toUInt();
+        auto check = [source, target] { RequireAttachable(source, target); };
+        check();
+        PushOnGuiThread(this, check, new AttachCommand(this));
     });
-    actions->registerSlot(QStringLiteral("vtl.detach"), this, [this, commands] {
-        RequireDetachable(vtl::MethodAction::GetArgs(this, 0).toUInt());
-        commands->pushInternal(new DetachCommand(this));
+    actions->registerSlot(QStringLiteral("vtl.detach"), this, [this] {
+        const uint source = vtl::MethodAction::GetArgs(this, 0).toUInt();
+        auto check = [source] { RequireDetachable(source); };
+        check();
+        PushOnGuiThread(this, check, new DetachCommand(this));
     });
     actions->registerSlot(QStringLiteral("vtl.renameTreeItem"), this,
                           [this, commands] { commands->pushInternal(new RenameTreeItemCommand(this)); });
