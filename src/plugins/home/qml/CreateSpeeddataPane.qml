@@ -18,7 +18,8 @@ Rectangle {
                                         && speedModel.isSpeedValid(oriInput.displayText)
                                         && speedModel.isSpeedValid(leaxInput.displayText)
                                         && speedModel.isSpeedValid(reaxInput.displayText)
-    readonly property bool buttonEnabled: speedsValid && Number(nameInput.errorType) === NameManager.None
+    readonly property bool buttonEnabled: speedModel.taskId !== 0 && speedsValid
+                                          && Number(nameInput.errorType) === NameManager.None
                                           && nameInput.displayText !== ""
 
     implicitWidth: 500

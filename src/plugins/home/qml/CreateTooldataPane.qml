@@ -13,7 +13,7 @@ Rectangle {
     readonly property int rowHeight: ui.paneSingleLineControlHeight
     readonly property int labelWidth: 170
     readonly property bool createMode: toolModel.paneType === CreateTooldataModel.Create
-    readonly property bool buttonEnabled: nameInput.displayText !== "tool0"
+    readonly property bool buttonEnabled: toolModel.taskId !== 0 && nameInput.displayText !== "tool0"
                                           && Number(nameInput.errorType) === NameManager.None
 
     implicitWidth: 500
