@@ -12,6 +12,8 @@
 #include "plugins/home/model/HomeMenuBarModel.h"
 #include "plugins/home/model/ImportManipulatorModel.h"
 #include "plugins/home/model/ImportPaneModels.h"
+#include "plugins/home/model/EventLogFilterModel.h"
+#include "plugins/home/model/LogPaneModel.h"
 #include "plugins/home/model/RobotLibraryModel.h"
 #include "plugins/home/model/SystemLibraryGridModel.h"
 
@@ -46,6 +48,7 @@ HomeAddon::HomeAddon() : vtl::IPlugin(nullptr)
         m_core = core->plugin();
     else
         vtl::AppLogger::inst().warn("The home plug-in runs without the core plug-in: it adds no UI");
+    m_log = new LogPaneModel(this);
     m_menuBar = new HomeMenuBarModel(this);
     m_families = new UniquedFamilyRobotsModel(this);
     QCoreApplication* app = QCoreApplication::instance();
@@ -57,6 +60,7 @@ HomeAddon::HomeAddon() : vtl::IPlugin(nullptr)
 HomeAddon::~HomeAddon()
 {
     delete m_menuBar;
+    delete m_log;
 }
 
 void HomeAddon::RegisterQmlTypes()
@@ -75,6 +79,7 @@ void HomeAddon::RegisterQmlTypes()
     qmlRegisterType<CreateTooldataModel>(uri, 1, 0, "CreateTooldataModel");
     qmlRegisterType<CreateSpeeddataModel>(uri, 1, 0, "CreateSpeeddataModel");
     qmlRegisterUncreatableType<SpeedDataObject>(uri, 1, 0, "SpeedDataObject", QStringLiteral("made by getSpeeddata"));
+    qmlRegisterType<EventLogFilterModel>(uri, 1, 0, "EventLogFilterModel");
 }
 
 bool HomeAddon::initialize()
@@ -175,6 +180,15 @@ void HomeAddon::attach(uint sourceId, uint targetId, bool keepPos)
         vtl::CommandManager::inst()->pushInternal(new AttachCommand(sourceId, targetId, keepPos));
     } catch (const std::exception& failure) {
         vtl::AppLogger::inst().error(std::string("Attach failed: ") + failure.what());
+    }
+}
+
+void HomeAddon::addEventLog(std::string title, std::string detail)
+{
+    try {
+        m_log->addCustomerEvent(title, detail);
+    } catch (const std::exception& failure) {
+        vtl::AppLogger::inst().error(std::string("The event could not be logged: ") + failure.what());
     }
 }
 
