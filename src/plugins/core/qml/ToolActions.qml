@@ -53,7 +53,8 @@ Item {
         "extractFaces": pane(qsTr("Extract Faces"), "ExtractFacesPane.qml"),
         "createMechanism": pane(qsTr("Create Mechanism"), "CreateMechanismPane.qml"),
         "createTool": pane(qsTr("Create Tool"), "CreateToolPane.qml"),
-        "measure": pane(qsTr("Measure"), "MeasurePane.qml")
+        "measure": pane(qsTr("Measure"), "MeasurePane.qml"),
+        "importGeometry": { "text": qsTr("Import Geometry"), "url": "qrc:/home/ImportGeometryPane.qml", "args": [] }
     })
 
     // The menu entries whose panes are there.
