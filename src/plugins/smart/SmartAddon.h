@@ -18,14 +18,6 @@ public:
 
     bool initialize() override;
     void extensionsInitialized() override;
-
-    // Registers every component type of the plug-in, once per process.
-    static void RegisterComponentTypes();
-    // The delete handler of the station logic: it is never deleted.
-    static void RefuseStationLogicDelete(unsigned id);
-
-private:
-    void loadSmartComponents();
 };
 
 } // namespace plugin::smart

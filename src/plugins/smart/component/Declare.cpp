@@ -23,10 +23,10 @@ vtl::smartcomp::SCSignal* declareSignal(vtl::smartcomp::SmartComponent* componen
                                         bool uiVisible)
 {
     const auto element = component->getElement()->appendObject("signal", id, name);
-    element->Append("type", type);
-    element->Append("auto_reset", autoReset);
-    element->Append("uivisible", uiVisible);
-    element->Append("value", value);
+    element->Set("type", type);
+    element->Set("auto_reset", autoReset);
+    element->Set("uivisible", uiVisible);
+    element->Set("value", value);
     return vtl::smartcomp::SCSignal::Create(component, element);
 }
 

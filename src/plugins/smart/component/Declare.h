@@ -38,13 +38,13 @@ vtl::smartcomp::Property* declareProperty(vtl::smartcomp::SmartComponent* compon
                                           bool uiVisible, bool readOnly)
 {
     const auto element = component->getElement()->appendObject("property", id, name);
-    element->Append("type", type);
-    element->Append("uivisible", uiVisible);
-    element->Append("read_only", readOnly);
+    element->Set("type", type);
+    element->Set("uivisible", uiVisible);
+    element->Set("read_only", readOnly);
     if constexpr (std::is_convertible_v<const T&, std::string_view>)
-        element->Append("value", std::string(std::string_view(value)));
+        element->Set("value", std::string(std::string_view(value)));
     else
-        element->Append("value", value);
+        element->Set("value", value);
     return vtl::smartcomp::Property::Create(component, element);
 }
 
