@@ -183,3 +183,121 @@ void ReadArchiveWithMinizipAndPugixml(benchmark::State& state)
 BENCHMARK(ReadArchiveWithMinizipAndPugixml)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// The event log: 100 000 events appended while the panel's filter watches,
+// then one filter change (the level list set to "Error"), and the filter
+// change alone over a full log. Its peer: Qt's stock QSortFilterProxyModel
+// over a QStandardItemModel holding the same six texts per row, filtering
+// the level role the same way.
+#include "plugins/home/model/EventLogFilterModel.h"
+#include "plugins/home/model/LogPaneModel.h"
+#include "qmlgui/EventBuilder.h"
+
+#include <QRegularExpression>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+
+namespace {
+
+constexpr int LogEvents = 100000;
+
+// Five categories, three levels, twenty codes, one timestamp a second.
+const std::vector<vtl::Event>& sampleEvents()
+{
+    static const std::vector<vtl::Event> events = [] {
+        const QString categories[] = {"Gui", "Geometry", "Controller", "Motion", "Simulation"};
+        const QString levels[] = {"Info", "Warning", "Error"};
+        std::vector<vtl::Event> list;
+        list.reserve(LogEvents);
+        for (int i = 0; i < LogEvents; ++i) {
+            const QString title = QStringLiteral("Task T_ROB%1 compiled").arg(i % 97);
+            list.push_back({QString::number(40000 + i % 20), levels[i % 3], title, QStringLiteral("<p>%1</p>").arg(title),
+                            categories[i % 5], QStringLiteral("2026-12-18 %1").arg(i, 6, 10, QChar('0'))});
+        }
+        return list;
+    }();
+    return events;
+}
+
+void fill(plugin::home::LogPaneModel& log)
+{
+    for (const vtl::Event& event : sampleEvents())
+        log.addEvent(event);
+}
+
+void fill(QStandardItemModel& source)
+{
+    using Roles = plugin::home::LogPaneModel;
+    for (const vtl::Event& event : sampleEvents()) {
+        auto* item = new QStandardItem;
+        item->setData(event.timestamp, Roles::TimeRole);
+        item->setData(event.level, Roles::LevelRole);
+        item->setData(event.category, Roles::CategoryRole);
+        item->setData(event.code, Roles::EventRole);
+        item->setData(event.summary, Roles::TitleRole);
+        item->setData(event.detail, Roles::DetailRole);
+        source.appendRow(item);
+    }
+}
+
+void EventLogAppend100kThenFilter(benchmark::State& state)
+{
+    sampleEvents();
+    for (auto _ : state) {
+        plugin::home::LogPaneModel log;
+        plugin::home::EventLogFilterModel shown;
+        shown.setSourceModel(&log);
+        fill(log);
+        shown.setFilters({}, QStringLiteral("Error"), {}, {});
+        benchmark::DoNotOptimize(shown.rowCount());
+    }
+}
+BENCHMARK(EventLogAppend100kThenFilter)->Unit(benchmark::kMillisecond);
+
+void StockProxyAppend100kThenFilter(benchmark::State& state)
+{
+    sampleEvents();
+    for (auto _ : state) {
+        QStandardItemModel source;
+        QSortFilterProxyModel shown;
+        shown.setSourceModel(&source);
+        shown.setFilterRole(plugin::home::LogPaneModel::LevelRole);
+        fill(source);
+        shown.setFilterRegularExpression(QRegularExpression(QStringLiteral("^Error$")));
+        benchmark::DoNotOptimize(shown.rowCount());
+    }
+}
+BENCHMARK(StockProxyAppend100kThenFilter)->Unit(benchmark::kMillisecond);
+
+void EventLogFilterChange100k(benchmark::State& state)
+{
+    plugin::home::LogPaneModel log;
+    fill(log);
+    plugin::home::EventLogFilterModel shown;
+    shown.setSourceModel(&log);
+    bool errors = false;
+    for (auto _ : state) {
+        errors = !errors;
+        shown.setFilters({}, errors ? QStringLiteral("Error") : QStringLiteral("Warning"), {}, {});
+        benchmark::DoNotOptimize(shown.rowCount());
+    }
+}
+BENCHMARK(EventLogFilterChange100k)->Unit(benchmark::kMillisecond);
+
+void StockProxyFilterChange100k(benchmark::State& state)
+{
+    QStandardItemModel source;
+    fill(source);
+    QSortFilterProxyModel shown;
+    shown.setSourceModel(&source);
+    shown.setFilterRole(plugin::home::LogPaneModel::LevelRole);
+    bool errors = false;
+    for (auto _ : state) {
+        errors = !errors;
+        shown.setFilterRegularExpression(QRegularExpression(errors ? QStringLiteral("^Error$") : QStringLiteral("^Warning$")));
+        benchmark::DoNotOptimize(shown.rowCount());
+    }
+}
+BENCHMARK(StockProxyFilterChange100k)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -13,6 +13,8 @@
 #include "plugins/home/model/HomeMenuBarModel.h"
 #include "plugins/home/model/ImportManipulatorModel.h"
 #include "plugins/home/model/ImportPaneModels.h"
+#include "plugins/home/model/EventLogFilterModel.h"
+#include "plugins/home/model/LogPaneModel.h"
 #include "plugins/home/model/RobotLibraryModel.h"
 #include "plugins/home/model/SystemLibraryGridModel.h"
 
@@ -52,6 +54,7 @@ HomeAddon::HomeAddon() : vtl::IPlugin(nullptr)
         m_core = core->plugin();
     else
         vtl::AppLogger::inst().warn("The home plug-in runs without the core plug-in: it adds no UI");
+    m_log = new LogPaneModel(this);
     m_menuBar = new HomeMenuBarModel(this);
     m_families = new UniquedFamilyRobotsModel(this);
     QCoreApplication* app = QCoreApplication::instance();
@@ -63,6 +66,7 @@ HomeAddon::HomeAddon() : vtl::IPlugin(nullptr)
 HomeAddon::~HomeAddon()
 {
     delete m_menuBar;
+    delete m_log;
 }
 
 void HomeAddon::RegisterQmlTypes()
@@ -81,6 +85,7 @@ void HomeAddon::RegisterQmlTypes()
     qmlRegisterType<ImportGeometryModel>(uri, 1, 0, "ImportGeometryModel");
     qmlRegisterUncreatableType<GeometryDataListModel>(uri, 1, 0, "GeometryDataListModel",
                                                       QStringLiteral("made by the geometry import model"));
+    qmlRegisterType<EventLogFilterModel>(uri, 1, 0, "EventLogFilterModel");
 }
 
 bool HomeAddon::initialize()
@@ -199,6 +204,15 @@ void HomeAddon::importStep(QString file, double linearDeflection, double angular
     } catch (const std::exception& failure) {
         vtl::AppLogger::inst().error("Import of " + file.toStdString() + " failed: " + failure.what());
         vtl::broker::SignalBroker::reportEvent("10009", file.toStdString() + ": " + failure.what(), "", "");
+    }
+}
+
+void HomeAddon::addEventLog(std::string title, std::string detail)
+{
+    try {
+        m_log->addCustomerEvent(title, detail);
+    } catch (const std::exception& failure) {
+        vtl::AppLogger::inst().error(std::string("The event could not be logged: ") + failure.what());
     }
 }
 
