@@ -1,11 +1,14 @@
 #include "plugins/core/LibraryActions.h"
 
 #include "esys/ActionManager.h"
+#include "qmlgui/SignalAssistant.h"
 
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QPointer>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QUrl>
 
 #include <stdexcept>
 
@@ -30,6 +33,21 @@ void RegisterLibraryActions(QObject* receiver, QQmlEngine* engine, QBindable<boo
             QMetaObject::invokeMethod(receiver, "galleryRequested", Q_ARG(QString, kind));
         };
         vtl::ActionManager::inst()->registerSlot(QString::fromLatin1(gallery.action), receiver, open,
+                                                 stationOpen.makeBinding());
+    }
+    // Tools that open a plug-in's pane in the action dialog.
+    const struct {
+        const char* action;
+        const char* pane;
+    } panes[] = {{"vtl.importGeometry", "qrc:/home/ImportGeometryPane.qml"}};
+    for (const auto& pane : panes) {
+        const QString url = QString::fromLatin1(pane.pane);
+        auto open = [url] {
+            if (!QFileInfo::exists(QLatin1Char(':') + QUrl(url).path()))
+                throw std::runtime_error("the plug-in of " + url.toStdString() + " is not loaded");
+            emit vtl::gui::SignalAssistant::Get()->openActionDialog1(url, {});
+        };
+        vtl::ActionManager::inst()->registerSlot(QString::fromLatin1(pane.action), receiver, open,
                                                  stationOpen.makeBinding());
     }
 }

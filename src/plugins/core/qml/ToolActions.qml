@@ -53,8 +53,7 @@ Item {
         "extractFaces": pane(qsTr("Extract Faces"), "ExtractFacesPane.qml"),
         "createMechanism": pane(qsTr("Create Mechanism"), "CreateMechanismPane.qml"),
         "createTool": pane(qsTr("Create Tool"), "CreateToolPane.qml"),
-        "measure": pane(qsTr("Measure"), "MeasurePane.qml"),
-        "importGeometry": { "text": qsTr("Import Geometry"), "url": "qrc:/home/ImportGeometryPane.qml", "args": [] }
+        "measure": pane(qsTr("Measure"), "MeasurePane.qml")
     })
 
     // The menu entries whose panes are there.

@@ -96,8 +96,6 @@ Rectangle {
         objectName: "geometryFileDialog"
         title: qsTr("Select geometry files")
         fileMode: FileDialog.OpenFiles
-        currentFolder: environment.lastOpenedGeometryFolder !== "" ? environment.lastOpenedGeometryFolder
-                                                                  : StandardPaths.writableLocation(StandardPaths.HomeLocation)
         nameFilters: [qsTr("All (*.step *.STEP *.stp *.STP *.igs *.IGS *.iges *.IGES *.stl *.STL)"),
                       qsTr("STEP Files (*.step *.STEP *.stp *.STP)"),
                       qsTr("IGES Files (*.igs *.IGS *.iges *.IGES)"),
@@ -124,7 +122,12 @@ Rectangle {
             PushButton {
                 objectName: "addGeometryButton"
                 text: qsTr("Add")
-                onClicked: fileDialog.open()
+                onClicked: {
+                    // The folder of the last geometry files, else the stations' folder.
+                    fileDialog.currentFolder = environment.lastOpenedGeometryFolder !== ""
+                            ? environment.lastOpenedGeometryFolder : "file://" + vtlstation.workspaceFolder
+                    fileDialog.open()
+                }
             }
             PushButton {
                 objectName: "removeGeometryButton"
