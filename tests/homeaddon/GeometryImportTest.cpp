@@ -57,18 +57,6 @@ std::map<std::string, unsigned> objectsByName()
     return found;
 }
 
-// The station data files of the geometry: meshes, shapes and colours.
-std::set<std::string> dataFiles()
-{
-    std::set<std::string> files;
-    const fs::path data = vtl::UriToFilePath("station://data");
-    if (fs::exists(data)) {
-        for (const auto& entry : fs::directory_iterator(data))
-            files.insert(entry.path().filename().string());
-    }
-    return files;
-}
-
 class GeometryImportTest : public ImportTest {
 protected:
     void SetUp() override
@@ -170,18 +158,18 @@ TEST_F(GeometryImportTest, StlFilesBecomePartsAtOnceAndAFileThatFailsIsReportedW
     EXPECT_EQ(body->get("visual/material/name", ""), "MeshBody");
     const fs::path mesh = vtl::UriToFilePath(body->get("geometry/uri", ""));
     EXPECT_EQ(bytesOf(mesh), bytesOf(Fixtures() / "wedge.stl"));
-    const auto files = dataFiles();
+    const auto files = hometest::StationDataFiles();
     EXPECT_EQ(files.size(), 4u) << "two meshes and two colour files";
 
     // Undo takes both parts and their files; redo needs no source any more.
     vtl::CommandManager::inst()->undo();
     EXPECT_FALSE(sdf::SdfManager::ExistsAs(objects.at("a_1")));
     EXPECT_FALSE(sdf::SdfManager::ExistsAs(objects.at("a_2")));
-    EXPECT_TRUE(dataFiles().empty());
+    EXPECT_TRUE(hometest::StationDataFiles().empty());
     fs::remove(sources / "a.b.stl");
     vtl::CommandManager::inst()->redo();
     EXPECT_EQ(objectsByName(), objects);
-    EXPECT_EQ(dataFiles(), files);
+    EXPECT_EQ(hometest::StationDataFiles(), files);
     EXPECT_EQ(bytesOf(mesh), bytesOf(Fixtures() / "wedge.stl"));
 }
 
@@ -209,7 +197,7 @@ TEST_F(GeometryImportTest, StepIgesAndStlOfOneRunAreOneUndoStepAndAFailingIgesIs
     EXPECT_TRUE(objects.contains("wedge_1"));
     const auto added = objects.size();
     ASSERT_GE(added, 2u);
-    const auto files = dataFiles();
+    const auto files = hometest::StationDataFiles();
     bool shape = false;
     for (const auto& file : files)
         shape = shape || file.ends_with(".brep");
@@ -217,10 +205,10 @@ TEST_F(GeometryImportTest, StepIgesAndStlOfOneRunAreOneUndoStepAndAFailingIgesIs
 
     vtl::CommandManager::inst()->undo();
     EXPECT_TRUE(objectsByName().empty());
-    EXPECT_TRUE(dataFiles().empty());
+    EXPECT_TRUE(hometest::StationDataFiles().empty());
     vtl::CommandManager::inst()->redo();
     EXPECT_EQ(objectsByName(), objects);
-    EXPECT_EQ(dataFiles(), files);
+    EXPECT_EQ(hometest::StationDataFiles(), files);
 }
 
 TEST_F(GeometryImportTest, DeletingAnStlPartRestoresItsFilesOnUndoAndAStepPartKeepsItsShape)
@@ -229,7 +217,7 @@ TEST_F(GeometryImportTest, DeletingAnStlPartRestoresItsFilesOnUndoAndAStepPartKe
     model.geometryList()->addUrls({source("wedge.stl"), source("block.step")});
     ASSERT_TRUE(run(model));
     const auto objects = objectsByName();
-    const auto before = dataFiles();
+    const auto before = hometest::StationDataFiles();
     std::map<std::string, std::string> bytes;
     for (const auto& file : before)
         bytes[file] = bytesOf(vtl::UriToFilePath("station://data/" + file));
@@ -238,10 +226,10 @@ TEST_F(GeometryImportTest, DeletingAnStlPartRestoresItsFilesOnUndoAndAStepPartKe
     const unsigned wedge = objects.at("wedge_1");
     ASSERT_TRUE(actions->invokeDeleteObjectCommand(int(sdf::ObjectType::Part), wedge));
     EXPECT_FALSE(sdf::SdfManager::ExistsAs(wedge));
-    EXPECT_EQ(dataFiles().size(), before.size() - 2) << "its mesh and colour go";
+    EXPECT_EQ(hometest::StationDataFiles().size(), before.size() - 2) << "its mesh and colour go";
     vtl::CommandManager::inst()->undo();
     ASSERT_TRUE(sdf::SdfManager::ExistsAs(wedge));
-    EXPECT_EQ(dataFiles(), before);
+    EXPECT_EQ(hometest::StationDataFiles(), before);
     for (const auto& [file, content] : bytes)
         EXPECT_EQ(bytesOf(vtl::UriToFilePath("station://data/" + file)), content) << file;
 
@@ -251,7 +239,7 @@ TEST_F(GeometryImportTest, DeletingAnStlPartRestoresItsFilesOnUndoAndAStepPartKe
             block = id;
     ASSERT_NE(block, 0u);
     ASSERT_TRUE(actions->invokeDeleteObjectCommand(int(sdf::ObjectType::Part), block));
-    EXPECT_EQ(dataFiles(), before) << "a STEP body's files stay";
+    EXPECT_EQ(hometest::StationDataFiles(), before) << "a STEP body's files stay";
 }
 
 TEST_F(GeometryImportTest, ANestedAssemblyComesBackUnderItsIdsAfterItsDeleteIsUndone)

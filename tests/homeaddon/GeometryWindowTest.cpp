@@ -4,6 +4,7 @@
 // their marks and the failure's Event row, and one undo and redo take and
 // bring back everything the run made.
 #include "support/MainWindowDriver.h"
+#include "HomeTestSupport.h"
 
 #include "esys/CommandManager.h"
 #include "qmlgui/model/StationDataModel.h"
@@ -30,35 +31,17 @@ namespace {
 
 namespace fs = std::filesystem;
 using korvelle::test::ClickItem;
+using korvelle::test::ClickWhenEnabled;
+using korvelle::test::NewStation;
 using korvelle::test::FindByObjectName;
 using korvelle::test::FindShown;
 using korvelle::test::Screenshot;
 using korvelle::test::Settle;
 
-bool clickWhenEnabled(const QString& objectName)
-{
-    QQuickItem* item = FindByObjectName(objectName);
-    if (!item || !QTest::qWaitFor([item] { return item->isEnabled(); }, 5000))
-        return false;
-    QTest::qWait(50);
-    return ClickItem(item);
-}
-
 std::size_t geometryObjects()
 {
     return sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Part).size() +
            sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Assembly).size();
-}
-
-std::set<std::string> dataFiles()
-{
-    std::set<std::string> files;
-    const fs::path data = vtl::UriToFilePath("station://data");
-    if (fs::exists(data)) {
-        for (const auto& entry : fs::directory_iterator(data))
-            files.insert(entry.path().filename().string());
-    }
-    return files;
 }
 
 void viewAll()
@@ -84,25 +67,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([] { return window->isActive(); }, 3000));
     }
 
-    static bool newStation(const QString& name, const QString& folder)
-    {
-        if (!ClickItem(FindByObjectName(QStringLiteral("fileMenuButton"))))
-            return false;
-        QTest::qWait(150);
-        if (!ClickItem(FindShown(QStringLiteral("Create new station"))))
-            return false;
-        QQuickItem* nameInput = FindByObjectName(QStringLiteral("stationNameInput"));
-        QQuickItem* folderInput = FindByObjectName(QStringLiteral("workspacePathInput"));
-        if (!nameInput || !folderInput)
-            return false;
-        folderInput->setProperty("text", folder);
-        QTest::qWait(150);
-        ClickItem(nameInput);
-        for (const QChar c : name)
-            QTest::keyClick(window, c.toLatin1());
-        return clickWhenEnabled(QStringLiteral("createButton"));
-    }
-
     static inline QQuickWindow* window = nullptr;
 };
 
@@ -117,17 +81,17 @@ TEST_F(GeometryWindowTest, AStepAnIgesThatFailsAndAnStlAreImportedAsOneUndoStep)
     for (const char* name : {"block.step", "broken.igs", "wedge.stl"})
         fs::copy_file(fixtures / name, sources / name);
 
-    ASSERT_TRUE(newStation(QStringLiteral("GeometryCell"), work.path()));
+    ASSERT_TRUE(NewStation(QStringLiteral("GeometryCell"), work.path()));
     ASSERT_TRUE(QTest::qWaitFor([] { return vtl::GetStationElem() != nullptr; }, 5000));
     ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Home")));
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("toolButton_importGeometry")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("toolButton_importGeometry")));
     QQuickItem* pane = FindByObjectName(QStringLiteral("importGeometryPane"));
     ASSERT_NE(pane, nullptr);
     EXPECT_FALSE(FindByObjectName(QStringLiteral("importGeometryButton"))->isEnabled()) << "no files yet";
 
     // "Add" offers the file dialog; the files it would hand over are added
     // as its acceptance adds them.
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("addGeometryButton")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("addGeometryButton")));
     QObject* dialog = pane->findChild<QObject*>(QStringLiteral("geometryFileDialog"));
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([dialog] { return dialog->property("visible").toBool(); }, 3000));
@@ -150,7 +114,7 @@ TEST_F(GeometryWindowTest, AStepAnIgesThatFailsAndAnStlAreImportedAsOneUndoStep)
     Screenshot(QStringLiteral("geometry_pane_files"), pane->window());
 
     const int steps = vtl::CommandManager::inst()->count();
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("importGeometryButton")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importGeometryButton")));
     ASSERT_TRUE(QTest::qWaitFor([pane] { return pane->property("finished").toBool(); }, 60000));
     const QVariantMap marks = pane->property("statuses").toMap();
     EXPECT_EQ(marks.value(QStringLiteral("0")).toString(), QStringLiteral("succeeded"));
@@ -167,9 +131,9 @@ TEST_F(GeometryWindowTest, AStepAnIgesThatFailsAndAnStlAreImportedAsOneUndoStep)
     for (const auto& [id, part] : sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Part))
         besides = besides || (part->getName() == "wedge_1" && dynamic_cast<sdf::SdfNode*>(part)->getPose().pos.x == 120);
     EXPECT_TRUE(besides) << "the wedge at its own position";
-    const auto files = dataFiles();
+    const auto files = hometest::StationDataFiles();
     EXPECT_FALSE(files.empty());
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("importGeometryButton"))) << "OK closes the dialog";
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importGeometryButton"))) << "OK closes the dialog";
     ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Event")));
     EXPECT_NE(FindShown(QStringLiteral("10009"), QString()), nullptr) << "the failed file's Event row";
     viewAll();
@@ -179,12 +143,12 @@ TEST_F(GeometryWindowTest, AStepAnIgesThatFailsAndAnStlAreImportedAsOneUndoStep)
     QTest::qWaitFor([] { return window->isActive(); }, 3000);
     QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([] { return geometryObjects() == 0; }, 5000));
-    EXPECT_TRUE(dataFiles().empty()) << "their mesh, shape and colour files go too";
+    EXPECT_TRUE(hometest::StationDataFiles().empty()) << "their mesh, shape and colour files go too";
     Settle(6);
     Screenshot(QStringLiteral("geometry_undone"));
     QTest::keyClick(window, Qt::Key_Y, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([made] { return geometryObjects() == made; }, 5000));
-    EXPECT_EQ(dataFiles(), files);
+    EXPECT_EQ(hometest::StationDataFiles(), files);
     viewAll();
     Screenshot(QStringLiteral("geometry_redone"));
 }

@@ -39,20 +39,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using korvelle::test::ClickItem;
+using korvelle::test::ClickWhenEnabled;
+using korvelle::test::NewStation;
 using korvelle::test::FindByObjectName;
 using korvelle::test::FindShown;
 using korvelle::test::Screenshot;
 using korvelle::test::Settle;
 using Pose = vtl::rob::PoseTemplate<double>;
-
-bool clickWhenEnabled(const QString& objectName)
-{
-    QQuickItem* item = FindByObjectName(objectName);
-    if (!item || !QTest::qWaitFor([item] { return item->isEnabled(); }, 5000))
-        return false;
-    QTest::qWait(50);
-    return ClickItem(item);
-}
 
 double distance(const Pose& a, const Pose& b)
 {
@@ -87,25 +80,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([] { return window->isActive(); }, 3000));
     }
 
-    static bool newStation(const QString& name, const QString& folder)
-    {
-        if (!ClickItem(FindByObjectName(QStringLiteral("fileMenuButton"))))
-            return false;
-        QTest::qWait(150);
-        if (!ClickItem(FindShown(QStringLiteral("Create new station"))))
-            return false;
-        QQuickItem* nameInput = FindByObjectName(QStringLiteral("stationNameInput"));
-        QQuickItem* folderInput = FindByObjectName(QStringLiteral("workspacePathInput"));
-        if (!nameInput || !folderInput)
-            return false;
-        folderInput->setProperty("text", folder);
-        QTest::qWait(150);
-        ClickItem(nameInput);
-        for (const QChar c : name)
-            QTest::keyClick(window, c.toLatin1());
-        return clickWhenEnabled(QStringLiteral("createButton"));
-    }
-
     static vtl::smartcomp::SmartComponent* component(const std::string& type, const std::string& name)
     {
         const unsigned id = sdf::SdfManager::GenerateNextId();
@@ -122,7 +96,7 @@ protected:
 TEST_F(SmartWindowTest, AtDesignTimeTheAttacherPutsAPartOnTheFlangeAndTheDetacherReleasesItOneStepEach)
 {
     static QTemporaryDir work; // outlives the station, which is saved at the end
-    ASSERT_TRUE(newStation(QStringLiteral("SmartCell"), work.path()));
+    ASSERT_TRUE(NewStation(QStringLiteral("SmartCell"), work.path()));
     ASSERT_TRUE(QTest::qWaitFor([] { return vtl::GetStationElem() != nullptr; }, 5000));
 
     // The fixture: a turntable from the model library and a part beside it.
