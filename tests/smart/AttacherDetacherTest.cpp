@@ -403,6 +403,15 @@ TEST_F(AttacherDetacherTest, TheStationLogicIsNeverDeletedAndLoadingBuildsTheSto
     set(attacher, 4, "1 2 3");
     const unsigned id = attacher->getId();
     vtl::station::Save();
+    // A station whose only component element is the station logic builds none.
+    {
+        vtl::smartcomp::ResetSmartComponents();
+        vtl::station::Close();
+        vtl::layout::ResetLayout();
+        vtl::station::Create(folder / "Empty.msln");
+        vtl::ActionManager::inst()->invokeAction(QStringLiteral("loadSmartComponents"));
+        EXPECT_TRUE(vtl::smartcomp::GetAllSmartComponents().empty());
+    }
     vtl::smartcomp::ResetSmartComponents();
     vtl::station::Close();
     vtl::layout::ResetLayout();
