@@ -3,11 +3,12 @@
 #include "esys/ActionManager.h"
 #include "qmlgui/SignalAssistant.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QPointer>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QUrl>
 
 #include <stdexcept>
 
@@ -34,18 +35,22 @@ void RegisterLibraryActions(QObject* receiver, QQmlEngine* engine, QBindable<boo
         vtl::ActionManager::inst()->registerSlot(QString::fromLatin1(gallery.action), receiver, open,
                                                  stationOpen.makeBinding());
     }
-    // Task 0: the pane takes the station's first task.
+    // Tools that open a plug-in's pane in the action dialog; a task pane
+    // given task 0 takes the station's first task.
     const struct {
         const char* action;
         const char* pane;
-    } panes[] = {{"vtl.createTooldata", "qrc:/home/CreateTooldataPane.qml"},
-                 {"vtl.createSpeeddata", "qrc:/home/CreateSpeeddataPane.qml"}};
+        bool task;
+    } panes[] = {{"vtl.createTooldata", "qrc:/home/CreateTooldataPane.qml", true},
+                 {"vtl.createSpeeddata", "qrc:/home/CreateSpeeddataPane.qml", true},
+                 {"vtl.importGeometry", "qrc:/home/ImportGeometryPane.qml", false}};
     for (const auto& pane : panes) {
         const QString url = QString::fromLatin1(pane.pane);
-        auto open = [url] {
-            if (!QFile::exists(url.mid(3)))
-                throw std::runtime_error("the home plug-in is not loaded");
-            emit vtl::gui::SignalAssistant::Get()->openActionDialog1(url, {0u});
+        const QVariantList args = pane.task ? QVariantList{0u} : QVariantList{};
+        auto open = [url, args] {
+            if (!QFileInfo::exists(QLatin1Char(':') + QUrl(url).path()))
+                throw std::runtime_error("the plug-in of " + url.toStdString() + " is not loaded");
+            emit vtl::gui::SignalAssistant::Get()->openActionDialog1(url, args);
         };
         vtl::ActionManager::inst()->registerSlot(QString::fromLatin1(pane.action), receiver, open,
                                                  stationOpen.makeBinding());

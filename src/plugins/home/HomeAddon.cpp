@@ -1,6 +1,8 @@
 #include "plugins/home/HomeAddon.h"
 
 #include "plugins/home/command/AttachCommands.h"
+#include "plugins/home/command/DeleteGeometryCommand.h"
+#include "plugins/home/command/ImportGeometryCommands.h"
 #include "plugins/home/command/ImportMechanismCommand.h"
 #include "plugins/home/command/ImportSysTrackCommand.h"
 #include "plugins/home/command/RenameTreeItemCommand.h"
@@ -9,6 +11,8 @@
 #include "plugins/home/model/AttachObjectPaneModel.h"
 #include "plugins/home/model/AttachmentModel.h"
 #include "plugins/home/model/DeviceLibraryGridModel.h"
+#include "plugins/home/model/GeometryDataListModel.h"
+#include "plugins/home/model/ImportGeometryModel.h"
 #include "plugins/home/model/HomeMenuBarModel.h"
 #include "plugins/home/model/ImportManipulatorModel.h"
 #include "plugins/home/model/ImportPaneModels.h"
@@ -23,6 +27,11 @@
 #include "esys/MethodAction.h"
 #include "esys/PluginManager.h"
 #include "esys/PluginSpec.h"
+#include "broker/SignalBroker.h"
+#include "geometry/CADLoader.h"
+#include "geometry/GeometryImport.h"
+#include "qmlgui/model/NameManager.h"
+#include "sdformat/ObjectType.h"
 #include "qmlgui/model/LayoutModel.h"
 #include "qmlgui/model/OperationMenuModel.h"
 #include "qmlgui/model/StationDataModel.h"
@@ -79,6 +88,9 @@ void HomeAddon::RegisterQmlTypes()
     qmlRegisterType<CreateTooldataModel>(uri, 1, 0, "CreateTooldataModel");
     qmlRegisterType<CreateSpeeddataModel>(uri, 1, 0, "CreateSpeeddataModel");
     qmlRegisterUncreatableType<SpeedDataObject>(uri, 1, 0, "SpeedDataObject", QStringLiteral("made by getSpeeddata"));
+    qmlRegisterType<ImportGeometryModel>(uri, 1, 0, "ImportGeometryModel");
+    qmlRegisterUncreatableType<GeometryDataListModel>(uri, 1, 0, "GeometryDataListModel",
+                                                      QStringLiteral("made by the geometry import model"));
     qmlRegisterType<EventLogFilterModel>(uri, 1, 0, "EventLogFilterModel");
 }
 
@@ -131,6 +143,12 @@ void HomeAddon::extensionsInitialized()
     });
     actions->registerSlot(QStringLiteral("vtl.renameTreeItem"), this,
                           [this, commands] { commands->pushInternal(new RenameTreeItemCommand(this)); });
+    // Imported geometry: parts and assemblies.
+    for (const auto kind : {sdf::ObjectType::Part, sdf::ObjectType::Assembly}) {
+        actions->registerObjectDeleteCommand(int(kind), [commands](unsigned id) {
+            commands->pushInternal(new DeleteGeometryCommand(id));
+        });
+    }
     actions->registerSlot(QStringLiteral("vtl.canApplyCopyOrient"), this, [this] {
         vtl::MethodAction::InjectReturn(this, CanApplyCopyOrient(vtl::MethodAction::GetArgs(this)));
     });
@@ -180,6 +198,26 @@ void HomeAddon::attach(uint sourceId, uint targetId, bool keepPos)
         vtl::CommandManager::inst()->pushInternal(new AttachCommand(sourceId, targetId, keepPos));
     } catch (const std::exception& failure) {
         vtl::AppLogger::inst().error(std::string("Attach failed: ") + failure.what());
+    }
+}
+
+void HomeAddon::importStep(QString file, double linearDeflection, double angularDeflection, vtl::rob::Pose pose,
+                           bool single)
+{
+    try {
+        auto* names = vtl::gui::NameManager::Get();
+        const unsigned assemblyIndex = names ? names->getNextLayoutObjIndex(QStringLiteral("Assembly")) : 1;
+        const unsigned partIndex = names ? names->getNextLayoutObjIndex(QStringLiteral("Part")) : 1;
+        vtl::geometry::CadLoaderList loaders;
+        loaders.push_back(vtl::geometry::importStep(std::filesystem::path(file.toStdWString()), pose,
+                                                    linearDeflection, angularDeflection, single, assemblyIndex,
+                                                    partIndex));
+        vtl::CommandManager::inst()->pushInternal(new ImportGeometryCommand(loaders));
+    } catch (const vtl::geometry::CADReadError& failure) {
+        vtl::broker::SignalBroker::reportEvent("10009", failure.detail, "", "");
+    } catch (const std::exception& failure) {
+        vtl::AppLogger::inst().error("Import of " + file.toStdString() + " failed: " + failure.what());
+        vtl::broker::SignalBroker::reportEvent("10009", file.toStdString() + ": " + failure.what(), "", "");
     }
 }
 

@@ -119,6 +119,8 @@ DetachCommand::DetachCommand(QObject* sender) : vtl::ActionCommand(sender)
 {
     m_sourceId = args(0).toUInt();
     m_keepPos = args(1).toBool();
+    if (args(2).canConvert<Pose>())
+        m_keptPose = args(2).value<Pose>();
     capture();
 }
 
@@ -136,7 +138,9 @@ void DetachCommand::capture()
 
 void DetachCommand::redo()
 {
-    const Pose pose = m_keepPos ? vtl::physics::GetDetachedWorldPose(m_sourceId) : Pose();
+    Pose pose;
+    if (m_keepPos)
+        pose = m_keptPose ? *m_keptPose : vtl::physics::GetDetachedWorldPose(m_sourceId);
     AttachmentManager::inst()->detachSource(m_sourceId, pose);
     SignalBroker::attachmentDeleted(m_sourceId);
 }

@@ -5,6 +5,7 @@
 #include "rob/ToolData.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,9 @@ private:
 // offset it had.
 class DetachCommand : public vtl::ActionCommand {
 public:
-    // Reads the running action's arguments: source id, keep position.
+    // Reads the running action's arguments: source id, keep position and,
+    // optionally, the pose to leave a kept source at (taken when a run asked
+    // for the detach, before the command could be made).
     explicit DetachCommand(QObject* sender);
     DetachCommand(unsigned sourceId, bool keepPos);
 
@@ -49,6 +52,7 @@ private:
     unsigned m_sourceId = 0;
     unsigned m_targetId = 0;
     vtl::rob::PoseTemplate<double> m_offset;
+    std::optional<vtl::rob::PoseTemplate<double>> m_keptPose;
 };
 
 // Puts a tool (or a user component whose role object is a tool) on a robot's

@@ -376,4 +376,67 @@
         <translation>全部</translation>
     </message>
 </context>
+<context>
+    <name>ImportGeometryPane</name>
+    <message>
+        <source>Import Geometry</source>
+        <translation>导入几何体</translation>
+    </message>
+    <message>
+        <source>Select geometry files</source>
+        <translation>选择几何文件</translation>
+    </message>
+    <message>
+        <source>All (*.step *.STEP *.stp *.STP *.igs *.IGS *.iges *.IGES *.stl *.STL)</source>
+        <translation>全部 (*.step *.STEP *.stp *.STP *.igs *.IGS *.iges *.IGES *.stl *.STL)</translation>
+    </message>
+    <message>
+        <source>STEP Files (*.step *.STEP *.stp *.STP)</source>
+        <translation>STEP 文件 (*.step *.STEP *.stp *.STP)</translation>
+    </message>
+    <message>
+        <source>IGES Files (*.igs *.IGS *.iges *.IGES)</source>
+        <translation>IGES 文件 (*.igs *.IGS *.iges *.IGES)</translation>
+    </message>
+    <message>
+        <source>STL Files (*.stl *.STL)</source>
+        <translation>STL 文件 (*.stl *.STL)</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Use uniform pose for all geometries</source>
+        <translation>所有几何体使用统一位姿</translation>
+    </message>
+    <message>
+        <source>Mesh Parameters</source>
+        <translation>网格参数</translation>
+    </message>
+    <message>
+        <source>Linear Deflection</source>
+        <translation>线性偏差</translation>
+    </message>
+    <message>
+        <source>Angular Deflection</source>
+        <translation>角度偏差</translation>
+    </message>
+    <message>
+        <source>Import Part as Single Body</source>
+        <translation>将部件导入为单个实体</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
 </TS>
