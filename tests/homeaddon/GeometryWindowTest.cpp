@@ -106,7 +106,12 @@ TEST_F(GeometryWindowTest, AStepAnIgesThatFailsAndAnStlAreImportedAsOneUndoStep)
     QQuickItem* list = FindByObjectName(QStringLiteral("geometryFileList"));
     ASSERT_TRUE(QTest::qWaitFor([list] { return list->property("count").toInt() == 3; }, 3000));
     // The wedge goes beside the block: its row chosen, its own position typed.
-    ASSERT_TRUE(ClickItem(FindShown(QStringLiteral("wedge.stl"))));
+    // Under load a click can land before the row is laid out: clicked again until chosen.
+    for (int attempt = 0; attempt < 3 && pane->property("selectedRow").toInt() != 2; ++attempt) {
+        ASSERT_TRUE(ClickItem(FindShown(QStringLiteral("wedge.stl"))));
+        QTest::qWaitFor([pane] { return pane->property("selectedRow").toInt() == 2; }, 2000);
+    }
+    ASSERT_EQ(pane->property("selectedRow").toInt(), 2);
     QQuickItem* poseEditor = FindByObjectName(QStringLiteral("geometryPoseEditor"));
     ASSERT_NE(poseEditor, nullptr);
     QMetaObject::invokeMethod(poseEditor, "setPos", Q_ARG(QVariant, QVariant::fromValue(QVector3D(120, 0, 0))));

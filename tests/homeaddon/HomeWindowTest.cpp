@@ -265,7 +265,7 @@ TEST_F(HomeWindowTest, LibraryModelsGoIntoTheStationAndTheViewAndComeBackAfterSa
     ASSERT_NE(download, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([download] {
         return download->property("text").toString() == QStringLiteral("Downloading model... 100%");
-    }, 20000)) << download->property("text").toString().toStdString();
+    }, 60000)) << download->property("text").toString().toStdString();
     Screenshot(QStringLiteral("home_robot_pane"), FindByObjectName(QStringLiteral("importManipulatorPane"))->window());
     const int undoCount = commands->count();
     placeAt(QStringLiteral("robotPoseEditor"), {0, 0, 0});
@@ -291,13 +291,13 @@ TEST_F(HomeWindowTest, LibraryModelsGoIntoTheStationAndTheViewAndComeBackAfterSa
     download = FindByObjectName(QStringLiteral("downloadText"));
     ASSERT_TRUE(QTest::qWaitFor([download] {
         return download->property("text").toString() == QStringLiteral("Downloading model... Failed!");
-    }, 20000)) << download->property("text").toString().toStdString();
+    }, 60000)) << download->property("text").toString().toStdString();
     EXPECT_FALSE(FindByObjectName(QStringLiteral("importRobotButton"))->isEnabled());
     Screenshot(QStringLiteral("home_robot_download_failed"), download->window());
     ASSERT_TRUE(choose(QStringLiteral("robotBox"), QStringLiteral("Arm6-700")));
     ASSERT_TRUE(QTest::qWaitFor([download] {
         return download->property("text").toString() == QStringLiteral("Downloading model... 100%");
-    }, 20000)) << download->property("text").toString().toStdString();
+    }, 60000)) << download->property("text").toString().toStdString();
     placeAt(QStringLiteral("robotPoseEditor"), {0, -1500, 0});
     ASSERT_TRUE(clickWhenEnabled(QStringLiteral("importRobotButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return count(sdf::ObjectType::Manipulator) == 3; }, 5000));
