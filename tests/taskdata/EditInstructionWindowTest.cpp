@@ -67,7 +67,7 @@ void addMoves(vtl::task::Task* task, vtl::task::Path* path)
     } moves[] = {{sdf::ObjectType::MoveL, "v100"}, {sdf::ObjectType::MoveL, "v500"}, {sdf::ObjectType::MoveJ, "v100"}};
     for (unsigned i = 0; i < 3; ++i) {
         vtl::rob::Pose at;
-        at.pos = {i < 2 ? 500.0 + 50 * i : 5000.0, 100, 600};
+        at.pos = {i < 2 ? 500.0 + 50 * i : 2200.0, 100, 600};
         const unsigned target = sdf::SdfManager::GenerateNextId();
         vtl::task::RobTargetDataItem::Build(task, target, vtl::rob::RobTarget(at), "T" + std::to_string(i + 1));
         plugin::taskdata::InsertMove(path, moves[i].kind, i, sdf::SdfManager::GenerateNextId(), true,
@@ -271,7 +271,9 @@ TEST_F(EditInstructionWindowTest, AFailedJumpShowsACopyOfTheToolAtTheTarget)
         const auto expected = target * move(2)->getToolData().tframe.inverse() * onFlange;
         EXPECT_NEAR(ghost->pose.pos.x, expected.pos.x, 1e-6);
         EXPECT_NEAR(ghost->pose.pos.z, expected.pos.z, 1e-6);
-        korvelle::test::Settle(8);
+        // The view turns to the target, where the copy stands.
+        ASSERT_TRUE(MenuEntry(QStringLiteral("movej T3"), QStringLiteral("Focus")));
+        korvelle::test::Settle(12);
         Screenshot(QStringLiteral("tool_ghost_failed_jump"));
     }
     // The model takes its copy away with it.
