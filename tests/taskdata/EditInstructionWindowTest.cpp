@@ -369,7 +369,10 @@ TEST_F(EditInstructionWindowTest, ARobotOnTheLibrarysTrackGetsEachTargetsTrackVa
     ASSERT_GE(axis, 1u);
     model.setTrackOffset(50);
     auto targets = pathTargets();
+    const double unset = axisValue(targets[0], axis);
+    const int before = commands->index();
     model.calculateTrack(targets);
+    EXPECT_EQ(commands->index(), before + 1);
 
     // Driving the carriage by a target's value less the offset brings the
     // mounting frame level with the target along the track.
@@ -389,6 +392,9 @@ TEST_F(EditInstructionWindowTest, ARobotOnTheLibrarysTrackGetsEachTargetsTrackVa
     vtl::physics::SetJointValues(track->getId(), {{1, 0}});
     korvelle::test::Settle(8);
     Screenshot(QStringLiteral("track_robot_calculated"));
+    // The calculation's undo step gives the targets their axes back.
+    ASSERT_TRUE(ClickUndo());
+    EXPECT_EQ(axisValue(targets[0], axis), unset);
 }
 
 TEST_F(EditInstructionWindowTest, AWorkObjectOnTheLibrarysTiltRotatePositionerGetsBothAxes)
@@ -425,7 +431,9 @@ TEST_F(EditInstructionWindowTest, AWorkObjectOnTheLibrarysTiltRotatePositionerGe
     model.setPositionerCalcType(plugin::taskdata::PositionerConfigurationModel::PositionerCalcType::ExternalAxis);
     model.setAxis1Value(10);
     model.setAxis2Value(-20);
+    const int before = commands->index();
     model.calculatePositioner(targets);
+    EXPECT_EQ(commands->index(), before + 1);
     for (auto* target : targets) {
         EXPECT_DOUBLE_EQ(axisValue(target, axis1), 10);
         EXPECT_DOUBLE_EQ(axisValue(target, axis2), -20);
@@ -439,4 +447,7 @@ TEST_F(EditInstructionWindowTest, AWorkObjectOnTheLibrarysTiltRotatePositionerGe
     }
     korvelle::test::Settle(8);
     Screenshot(QStringLiteral("positioner_calculated"));
+    commands->undo();
+    commands->undo();
+    EXPECT_EQ(axisValue(targets[0], axis1), vtl::rob::ExtJoint::Unused);
 }
