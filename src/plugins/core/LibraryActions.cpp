@@ -1,7 +1,9 @@
 #include "plugins/core/LibraryActions.h"
 
 #include "esys/ActionManager.h"
+#include "qmlgui/SignalAssistant.h"
 
+#include <QFile>
 #include <QMetaObject>
 #include <QPointer>
 #include <QQmlContext>
@@ -30,6 +32,22 @@ void RegisterLibraryActions(QObject* receiver, QQmlEngine* engine, QBindable<boo
             QMetaObject::invokeMethod(receiver, "galleryRequested", Q_ARG(QString, kind));
         };
         vtl::ActionManager::inst()->registerSlot(QString::fromLatin1(gallery.action), receiver, open,
+                                                 stationOpen.makeBinding());
+    }
+    // Task 0: the pane takes the station's first task.
+    const struct {
+        const char* action;
+        const char* pane;
+    } panes[] = {{"vtl.createTooldata", "qrc:/home/CreateTooldataPane.qml"},
+                 {"vtl.createSpeeddata", "qrc:/home/CreateSpeeddataPane.qml"}};
+    for (const auto& pane : panes) {
+        const QString url = QString::fromLatin1(pane.pane);
+        auto open = [url] {
+            if (!QFile::exists(url.mid(3)))
+                throw std::runtime_error("the home plug-in is not loaded");
+            emit vtl::gui::SignalAssistant::Get()->openActionDialog1(url, {0u});
+        };
+        vtl::ActionManager::inst()->registerSlot(QString::fromLatin1(pane.action), receiver, open,
                                                  stationOpen.makeBinding());
     }
 }

@@ -3,12 +3,17 @@
 #include "plugins/home/command/AttachCommands.h"
 #include "plugins/home/command/ImportMechanismCommand.h"
 #include "plugins/home/command/ImportSysTrackCommand.h"
+#include "plugins/home/command/RenameTreeItemCommand.h"
+#include "plugins/home/model/CreateSpeeddataModel.h"
+#include "plugins/home/model/CreateTooldataModel.h"
 #include "plugins/home/model/AttachObjectPaneModel.h"
 #include "plugins/home/model/AttachmentModel.h"
 #include "plugins/home/model/DeviceLibraryGridModel.h"
 #include "plugins/home/model/HomeMenuBarModel.h"
 #include "plugins/home/model/ImportManipulatorModel.h"
 #include "plugins/home/model/ImportPaneModels.h"
+#include "plugins/home/model/EventLogFilterModel.h"
+#include "plugins/home/model/LogPaneModel.h"
 #include "plugins/home/model/RobotLibraryModel.h"
 #include "plugins/home/model/SystemLibraryGridModel.h"
 
@@ -43,6 +48,7 @@ HomeAddon::HomeAddon() : vtl::IPlugin(nullptr)
         m_core = core->plugin();
     else
         vtl::AppLogger::inst().warn("The home plug-in runs without the core plug-in: it adds no UI");
+    m_log = new LogPaneModel(this);
     m_menuBar = new HomeMenuBarModel(this);
     m_families = new UniquedFamilyRobotsModel(this);
     QCoreApplication* app = QCoreApplication::instance();
@@ -54,6 +60,7 @@ HomeAddon::HomeAddon() : vtl::IPlugin(nullptr)
 HomeAddon::~HomeAddon()
 {
     delete m_menuBar;
+    delete m_log;
 }
 
 void HomeAddon::RegisterQmlTypes()
@@ -69,6 +76,10 @@ void HomeAddon::RegisterQmlTypes()
     qmlRegisterUncreatableType<IdNameType>(uri, 1, 0, "IdNameType", QStringLiteral("listed by the attach pane"));
     qmlRegisterUncreatableType<LibraryData>(uri, 1, 0, "LibraryData", QStringLiteral("made by getLibraryData"));
     qmlRegisterUncreatableType<Device>(uri, 1, 0, "Device", QStringLiteral("made by the positioner gallery"));
+    qmlRegisterType<CreateTooldataModel>(uri, 1, 0, "CreateTooldataModel");
+    qmlRegisterType<CreateSpeeddataModel>(uri, 1, 0, "CreateSpeeddataModel");
+    qmlRegisterUncreatableType<SpeedDataObject>(uri, 1, 0, "SpeedDataObject", QStringLiteral("made by getSpeeddata"));
+    qmlRegisterType<EventLogFilterModel>(uri, 1, 0, "EventLogFilterModel");
 }
 
 bool HomeAddon::initialize()
@@ -103,15 +114,23 @@ void HomeAddon::extensionsInitialized()
     actions->registerSlot(QStringLiteral("vtl.importPositioner"), this, importer("device"));
     actions->registerSlot(QStringLiteral("vtl.importTrack"), this, [this, push] { push(new ImportSysTrackCommand(this)); });
     // An attached source, or a detach of an unattached object, is refused
-    // before anything is pushed.
-    actions->registerSlot(QStringLiteral("vtl.attach"), this, [this, commands] {
-        RequireAttachable(vtl::MethodAction::GetArgs(this, 0).toUInt(), vtl::MethodAction::GetArgs(this, 1).toUInt());
-        commands->pushInternal(new AttachCommand(this));
+    // before anything is pushed, on whichever thread asks; the push itself
+    // happens on the GUI thread.
+    actions->registerSlot(QStringLiteral("vtl.attach"), this, [this] {
+        const uint source = vtl::MethodAction::GetArgs(this, 0).toUInt();
+        const uint target = vtl::MethodAction::GetArgs(this, 1).toUInt();
+        auto check = [source, target] { RequireAttachable(source, target); };
+        check();
+        PushOnGuiThread(this, check, new AttachCommand(this));
     });
-    actions->registerSlot(QStringLiteral("vtl.detach"), this, [this, commands] {
-        RequireDetachable(vtl::MethodAction::GetArgs(this, 0).toUInt());
-        commands->pushInternal(new DetachCommand(this));
+    actions->registerSlot(QStringLiteral("vtl.detach"), this, [this] {
+        const uint source = vtl::MethodAction::GetArgs(this, 0).toUInt();
+        auto check = [source] { RequireDetachable(source); };
+        check();
+        PushOnGuiThread(this, check, new DetachCommand(this));
     });
+    actions->registerSlot(QStringLiteral("vtl.renameTreeItem"), this,
+                          [this, commands] { commands->pushInternal(new RenameTreeItemCommand(this)); });
     actions->registerSlot(QStringLiteral("vtl.canApplyCopyOrient"), this, [this] {
         vtl::MethodAction::InjectReturn(this, CanApplyCopyOrient(vtl::MethodAction::GetArgs(this)));
     });
@@ -161,6 +180,15 @@ void HomeAddon::attach(uint sourceId, uint targetId, bool keepPos)
         vtl::CommandManager::inst()->pushInternal(new AttachCommand(sourceId, targetId, keepPos));
     } catch (const std::exception& failure) {
         vtl::AppLogger::inst().error(std::string("Attach failed: ") + failure.what());
+    }
+}
+
+void HomeAddon::addEventLog(std::string title, std::string detail)
+{
+    try {
+        m_log->addCustomerEvent(title, detail);
+    } catch (const std::exception& failure) {
+        vtl::AppLogger::inst().error(std::string("The event could not be logged: ") + failure.what());
     }
 }
 

@@ -36,15 +36,21 @@ Menu {
                                        && attachmentModel.canSourceBeAttached(objectId, itemType)
     readonly property bool showDetach: hasAttachments && stamp >= 0 && attachmentModel.canDetach(objectId)
 
+    // The row the menu opened for; its rename field takes the new name.
+    property Item row: null
+    readonly property bool showRename: row !== null && objectId !== 0 && stamp >= 0 && row.renameEnabled === true
+                                       && vtl.revision >= 0 && vtl.isEnabled("renameTreeItem")
+
     function openPane(url, args) { if (actionDialog) actionDialog.openPane(url, args) }
     function countShown() {
         return [showModifyMechanism, showPoses, showDismantle, showModifyTool, showMoveToNewPart, showSetAsExternalAxis,
-                showAttach, showDetach, showDetach].filter(b => b).length
+                showAttach, showDetach, showDetach, showRename].filter(b => b).length
     }
     // Opens beside the row's text; false when the row has no entry.
     function openFor(id, type, row) {
         objectId = id
         itemType = type
+        menu.row = row
         ++stamp
         if (countShown() === 0)
             return false
@@ -114,5 +120,12 @@ Menu {
         visible: menu.showDetach
         height: visible ? implicitHeight : 0
         onTriggered: attachmentModel.detach(menu.objectId, menu.itemType, true)
+    }
+    MenuItem {
+        objectName: "layoutMenu_rename"
+        text: qsTr("Rename")
+        visible: menu.showRename
+        height: visible ? implicitHeight : 0
+        onTriggered: menu.row.showRenameArea(menu.row)
     }
 }

@@ -1,6 +1,8 @@
 #include "plugins/home/command/AttachCommands.h"
 
 #include "broker/SignalBroker.h"
+#include "common/AppLogger.h"
+#include "esys/CommandManager.h"
 #include "controller/ControllerInterface.h"
 #include "layout/AttachableNode.h"
 #include "layout/Attachment.h"
@@ -16,6 +18,10 @@
 #include "task/DataItem.h"
 #include "task/Task.h"
 
+#include <QMetaObject>
+#include <QThread>
+
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -53,6 +59,27 @@ void RequireDetachable(unsigned sourceId)
 {
     if (!AttachmentManager::inst()->canDetach(sourceId))
         throw std::logic_error("object " + idText(sourceId) + " is not attached or cannot be detached");
+}
+
+void PushOnGuiThread(QObject* context, std::function<void()> check, QUndoCommand* command)
+{
+    if (QThread::currentThread() == context->thread()) {
+        vtl::CommandManager::inst()->pushInternal(command);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        context,
+        [check = std::move(check), command] {
+            try {
+                check();
+            } catch (const std::exception& refusal) {
+                vtl::AppLogger::inst().error(std::string("A queued attach or detach is dropped: ") + refusal.what());
+                delete command;
+                return;
+            }
+            vtl::CommandManager::inst()->pushInternal(command);
+        },
+        Qt::QueuedConnection);
 }
 
 // --- AttachCommand ---

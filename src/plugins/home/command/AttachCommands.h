@@ -4,6 +4,7 @@
 #include "rob/Pose.h"
 #include "rob/ToolData.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,5 +84,11 @@ private:
 // that the layout would not take: std::logic_error with a clear text.
 void RequireAttachable(unsigned sourceId, unsigned targetId);
 void RequireDetachable(unsigned sourceId);
+
+// Pushes the command at once on the thread of `context` (the GUI thread);
+// from any other thread (smart components during a run) the push is queued
+// to it, and `check` runs again there first: a command that no longer
+// applies is dropped and logged. The caller has checked already.
+void PushOnGuiThread(QObject* context, std::function<void()> check, QUndoCommand* command);
 
 } // namespace plugin::home

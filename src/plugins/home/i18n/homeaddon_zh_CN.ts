@@ -4,8 +4,32 @@
 <context>
     <name>EventLogView</name>
     <message>
-        <source>No events</source>
-        <translation>无事件</translation>
+        <source>Category:</source>
+        <translation>类别：</translation>
+    </message>
+    <message>
+        <source>Level:</source>
+        <translation>级别：</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>名称：</translation>
+    </message>
+    <message>
+        <source>Keyword</source>
+        <translation>关键字</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>筛选</translation>
+    </message>
+    <message>
+        <source>Auto Scroll</source>
+        <translation>自动滚动</translation>
+    </message>
+    <message>
+        <source>Clear event logs</source>
+        <translation>清除事件日志</translation>
     </message>
 </context>
 <context>
@@ -196,6 +220,160 @@
     <message>
         <source>The source object cannot be attached.</source>
         <translation>源对象无法安装。</translation>
+    </message>
+</context>
+<context>
+    <name>CreateTooldataPane</name>
+    <message>
+        <source>Task</source>
+        <translation>任务</translation>
+    </message>
+    <message>
+        <source>Tooldata Name</source>
+        <translation>工具数据名称</translation>
+    </message>
+    <message>
+        <source>Robot Holds Tool</source>
+        <translation>机器人握持工具</translation>
+    </message>
+    <message>
+        <source>True</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>False</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>Tool Frame</source>
+        <translation>工具坐标系</translation>
+    </message>
+    <message>
+        <source>Load Data</source>
+        <translation>负载数据</translation>
+    </message>
+    <message>
+        <source>Weight</source>
+        <translation>重量</translation>
+    </message>
+    <message>
+        <source>Center of Gravity X, Y, Z(mm)</source>
+        <translation>重心 X, Y, Z(mm)</translation>
+    </message>
+    <message>
+        <source>Inertia X, Y, Z(mm)</source>
+        <translation>惯量 X, Y, Z(mm)</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+    <message>
+        <source>Modify</source>
+        <translation>修改</translation>
+    </message>
+    <message>
+        <source>Modify Tooldata - </source>
+        <translation>修改工具数据 - </translation>
+    </message>
+</context>
+<context>
+    <name>CreateSpeeddataPane</name>
+    <message>
+        <source>Task</source>
+        <translation>任务</translation>
+    </message>
+    <message>
+        <source>Speeddata Name</source>
+        <translation>速度数据名称</translation>
+    </message>
+    <message>
+        <source>TCP Speed(mm/s)</source>
+        <translation>TCP 速度(mm/s)</translation>
+    </message>
+    <message>
+        <source>Reorientation Speed(deg/s)</source>
+        <translation>重定向速度(deg/s)</translation>
+    </message>
+    <message>
+        <source>External Axes Linear Speed(mm/s)</source>
+        <translation>外轴线性速度(mm/s)</translation>
+    </message>
+    <message>
+        <source>External Axes Rotating Speed(deg/s)</source>
+        <translation>外轴旋转速度(deg/s)</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Modify Speeddata - </source>
+        <translation>修改速度数据 - </translation>
+    </message>
+</context>
+<context>
+    <name>plugin::home::CreateTooldataModel</name>
+    <message>
+        <source>Create Tooldata</source>
+        <translation>创建工具数据</translation>
+    </message>
+    <message>
+        <source>Modify Tooldata - </source>
+        <translation>修改工具数据 - </translation>
+    </message>
+    <message>
+        <source>Modify Tooldata</source>
+        <translation>修改工具数据</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::home::CreateSpeeddataModel</name>
+    <message>
+        <source>Create Speeddata</source>
+        <translation>创建速度数据</translation>
+    </message>
+    <message>
+        <source>Modify Speeddata - </source>
+        <translation>修改速度数据 - </translation>
+    </message>
+    <message>
+        <source>Modify Speeddata</source>
+        <translation>修改速度数据</translation>
+    </message>
+</context>
+<context>
+    <name>EventLogTable</name>
+    <message>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>事件</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>类别</translation>
+    </message>
+    <message>
+        <source>Content</source>
+        <translation>内容</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
     </message>
 </context>
 </TS>

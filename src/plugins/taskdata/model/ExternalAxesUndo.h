@@ -12,9 +12,9 @@ class DataItem;
 namespace plugin::taskdata {
 
 // The track and positioner calculations write the targets' external axes
-// directly; they capture the axes before and afterwards record what changed
-// as undo commands, so that undoing the calculation restores the axes (with
-// the configurations when the caller brackets the whole calculation).
+// directly; the calculation captures the axes before them and afterwards
+// records what changed as undo commands, so that its undo step restores the
+// axes with the configurations.
 using ExternalAxes = std::vector<std::pair<unsigned, vtl::rob::ExtJoint>>;
 
 // The external axes of the robot targets of the list, by target id.

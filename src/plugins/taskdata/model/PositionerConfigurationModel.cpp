@@ -1,7 +1,5 @@
 #include "plugins/taskdata/model/PositionerConfigurationModel.h"
 
-#include "plugins/taskdata/model/ExternalAxesUndo.h"
-
 #include "common/AppLogger.h"
 #include "controller/Manager.h"
 #include "controller/MotionTask.h"
@@ -200,13 +198,6 @@ void Model::calculatePositioner(std::vector<vtl::task::DataItem*>& targets)
 {
     if (!m_hasPositioner)
         return;
-    const ExternalAxes before = CaptureExternalAxes(targets);
-    calculateAxes(targets);
-    PushExternalAxesChanges(before);
-}
-
-void Model::calculateAxes(std::vector<vtl::task::DataItem*>& targets)
-{
     if (m_positionerCalcType == PositionerCalcType::TargetNormal)
         m_positionerCalculator.calculateTargetNormal(targets, m_referenceAngle1, m_referenceAngle2,
                                                      targetNormalDirection());

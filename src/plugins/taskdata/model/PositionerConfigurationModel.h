@@ -81,8 +81,9 @@ public:
     // The positioner of the work object; std::logic_error "ufmec error" when
     // its unit is not in the task's group.
     Q_INVOKABLE void init(unsigned int taskId, unsigned int wobjId);
-    // Writes the positioner axes into the robot targets of the list, as an
-    // undo step (inside the calling calculation's, when it brackets one).
+    // Writes the positioner axes into the robot targets of the list. Not an
+    // undo step of its own: the calculation that calls it records the axes
+    // (CaptureExternalAxes, PushExternalAxesChanges).
     Q_INVOKABLE void calculatePositioner(std::vector<vtl::task::DataItem*>& targets);
     // World Z turned by rotationWorldX about world X, then by
     // rotationWorldY about world Y.
@@ -110,7 +111,6 @@ signals:
 
 private:
     void jog(unsigned jointIndex, double value) const;
-    void calculateAxes(std::vector<vtl::task::DataItem*>& targets);
 
     double m_referenceAngle1 = 0;
     double m_referenceAngle2 = 0;

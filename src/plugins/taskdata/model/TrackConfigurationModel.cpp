@@ -1,7 +1,5 @@
 #include "plugins/taskdata/model/TrackConfigurationModel.h"
 
-#include "plugins/taskdata/model/ExternalAxesUndo.h"
-
 #include "common/AppLogger.h"
 #include "controller/Manager.h"
 #include "controller/MotionTask.h"
@@ -125,12 +123,10 @@ void TrackConfigurationModel::calculateTrack(std::vector<vtl::task::DataItem*>& 
         return;
     const auto type = convertTrackCalcType(m_trackCalcType);
     const auto type2 = m_trackAxisCount == 2 ? convertTrackCalcType(m_trackCalcType2) : type;
-    const ExternalAxes before = CaptureExternalAxes(targets);
     if (m_trackAxisCount == 1)
         m_trackConfiguration.calculate(targets, type, m_trackOffset, false);
     else if (m_trackAxisCount == 2)
         m_trackConfiguration.calculateDual(targets, type, type2, m_trackOffset, m_trackOffset2);
-    PushExternalAxesChanges(before);
 }
 
 }  // namespace plugin::taskdata

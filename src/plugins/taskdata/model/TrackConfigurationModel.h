@@ -48,8 +48,9 @@ public:
     uint trackLogicalAxis2() const { return m_trackLogicalAxis2; }
 
     Q_INVOKABLE void init(unsigned int taskId);
-    // Writes the track axes into the robot targets of the list, as an undo
-    // step (inside the calling calculation's, when it brackets one).
+    // Writes the track axes into the robot targets of the list. Not an undo
+    // step of its own: the calculation that calls it records the axes
+    // (CaptureExternalAxes, PushExternalAxesChanges).
     Q_INVOKABLE void calculateTrack(std::vector<vtl::task::DataItem*>& targets);
 
     // Value for value; std::invalid_argument "Unknown TrackCalcType" outside them.
