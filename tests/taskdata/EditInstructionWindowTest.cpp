@@ -5,6 +5,7 @@
 #include "InstructionWindowFixture.h"
 
 #include "plugins/taskdata/command/InsertInstruction.h"
+#include "plugins/taskdata/model/ExternalAxesUndo.h"
 #include "plugins/taskdata/model/OperationTreeModel.h"
 #include "plugins/taskdata/model/PositionerConfigurationModel.h"
 #include "plugins/taskdata/model/TrackConfigurationModel.h"
@@ -14,6 +15,11 @@
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "layout/AttachmentManager.h"
+#include "layout/Device.h"
+#include "layout/DeviceFrame.h"
+#include "motion/Manager.h"
+#include "motion/MechanicalUnitGroup.h"
+#include "task/WObjDataItem.h"
 #include "layout/Layout.h"
 #include "layout/Manipulator.h"
 #include "physics/World.h"
@@ -59,15 +65,32 @@ unsigned dataItem(vtl::task::Task* task, const std::string& name)
 // In Operation_1's path, "movel T1" and "movel T2" (v100 and v500) and
 // "movej T3" (v100), all with zone "fine"; T3 lies far out of the robot's
 // reach.
+const std::filesystem::path kDevices = std::filesystem::path(KORVELLE_BIN_DIR) / "library/devices";
+const auto kTrackFile = kDevices / "tracks/Track-3m.vtlib";
+const auto kPositionerFile = kDevices / "positioners/TiltRotate-250.vtlib";
+
+vtl::rob::Pose placedAt(double x, double y)
+{
+    vtl::rob::Pose pose;
+    pose.pos = {x, y, 0};
+    return pose;
+}
+
+// Also the library's track behind the robot and its tilt-and-turn
+// positioner beside it, when the library is there.
 void addMoves(vtl::task::Task* task, vtl::task::Path* path)
 {
+    if (std::filesystem::exists(kTrackFile) && std::filesystem::exists(kPositionerFile)) {
+        vtl::layout::Device::Build("Track_1", kTrackFile, placedAt(-1200, -1600));
+        vtl::layout::Device::Build("Positioner_1", kPositionerFile, placedAt(2200, 1600));
+    }
     const struct {
         sdf::ObjectType kind;
         const char* speed;
     } moves[] = {{sdf::ObjectType::MoveL, "v100"}, {sdf::ObjectType::MoveL, "v500"}, {sdf::ObjectType::MoveJ, "v100"}};
     for (unsigned i = 0; i < 3; ++i) {
         vtl::rob::Pose at;
-        at.pos = {i < 2 ? 500.0 + 50 * i : 5000.0, 100, 600};
+        at.pos = {i < 2 ? 500.0 + 50 * i : 2200.0, 100, 600};
         const unsigned target = sdf::SdfManager::GenerateNextId();
         vtl::task::RobTargetDataItem::Build(task, target, vtl::rob::RobTarget(at), "T" + std::to_string(i + 1));
         plugin::taskdata::InsertMove(path, moves[i].kind, i, sdf::SdfManager::GenerateNextId(), true,
@@ -271,7 +294,9 @@ TEST_F(EditInstructionWindowTest, AFailedJumpShowsACopyOfTheToolAtTheTarget)
         const auto expected = target * move(2)->getToolData().tframe.inverse() * onFlange;
         EXPECT_NEAR(ghost->pose.pos.x, expected.pos.x, 1e-6);
         EXPECT_NEAR(ghost->pose.pos.z, expected.pos.z, 1e-6);
-        korvelle::test::Settle(8);
+        // The view turns to the target, where the copy stands.
+        ASSERT_TRUE(MenuEntry(QStringLiteral("movej T3"), QStringLiteral("Focus")));
+        korvelle::test::Settle(12);
         Screenshot(QStringLiteral("tool_ghost_failed_jump"));
     }
     // The model takes its copy away with it.
@@ -300,4 +325,126 @@ TEST_F(EditInstructionWindowTest, TheTrackAndPositionerFoldsLoadAndHideWithoutTh
         // The fixture's robot stands on no track; wobj0 sits on no positioner.
         EXPECT_FALSE(fold->property("visible").toBool()) << url;
     }
+}
+
+namespace {
+
+vtl::layout::Device* device(const std::string& name)
+{
+    vtl::layout::Device* found = nullptr;
+    sdf::SdfManager::ForEach<vtl::layout::Device>([&](unsigned, vtl::layout::Device* each) {
+        if (each->getName() == name)
+            found = each;
+    });
+    return found;
+}
+
+std::vector<vtl::task::DataItem*> pathTargets()
+{
+    std::vector<vtl::task::DataItem*> targets;
+    for (unsigned i = 0; i < 3; ++i)
+        targets.push_back(move(i)->getTargetItem());
+    return targets;
+}
+
+double axisValue(vtl::task::DataItem* target, unsigned axis)
+{
+    return static_cast<vtl::task::RobTargetDataItem*>(target)->getExtJoint().getJointValue(axis);
+}
+
+} // namespace
+
+TEST_F(EditInstructionWindowTest, ARobotOnTheLibrarysTrackGetsEachTargetsTrackValue)
+{
+    auto* track = device("Track_1");
+    ASSERT_NE(track, nullptr) << "the model library is built with the modellib target";
+    const unsigned frame = track->getDeviceFrames().front()->getId();
+    vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.attachManipulatorToExternalAxis"),
+                                             {Ids::robot, frame, false});
+
+    plugin::taskdata::TrackConfigurationModel model;
+    model.init(Ids::task);
+    ASSERT_TRUE(model.hasTrack());
+    EXPECT_EQ(model.trackAxisCount(), 1);
+    const unsigned axis = model.trackLogicalAxis();
+    ASSERT_GE(axis, 1u);
+    model.setTrackOffset(50);
+    auto targets = pathTargets();
+    const double unset = axisValue(targets[0], axis);
+    const auto axesBefore = plugin::taskdata::CaptureExternalAxes(targets);
+    model.calculateTrack(targets);
+
+    // Driving the carriage by a target's value less the offset brings the
+    // mounting frame level with the target along the track.
+    const auto zero = vtl::physics::GetWorldPose(frame).pos;
+    for (unsigned i = 0; i < 2; ++i) {
+        const double travel = axisValue(targets[i], axis) - 50;
+        vtl::physics::SetJointValues(track->getId(), {{1, travel}});
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return std::abs(vtl::physics::GetWorldPose(frame).pos.distance(zero) - std::abs(travel)) < 1e-3; },
+            5000))
+            << "target " << i << " travel " << travel;
+        const auto moved = vtl::physics::GetWorldPose(frame).pos;
+        const vtl::rob::Vec3Template<double> along = (moved - zero).normalized();
+        const auto target = vtl::physics::GetWorldPose(targets[i]->getId()).pos;
+        EXPECT_NEAR((target - moved).dot(along), 0, 1e-3) << "target " << i;
+    }
+    vtl::physics::SetJointValues(track->getId(), {{1, 0}});
+    korvelle::test::Settle(8);
+    Screenshot(QStringLiteral("track_robot_calculated"));
+    // Recorded as the calculation records them, one undo step gives the
+    // targets their axes back.
+    EXPECT_EQ(plugin::taskdata::PushExternalAxesChanges(axesBefore), 3);
+    ASSERT_TRUE(ClickUndo());
+    EXPECT_EQ(axisValue(targets[0], axis), unset);
+}
+
+TEST_F(EditInstructionWindowTest, AWorkObjectOnTheLibrarysTiltRotatePositionerGetsBothAxes)
+{
+    auto* positioner = device("Positioner_1");
+    ASSERT_NE(positioner, nullptr) << "the model library is built with the modellib target";
+    unsigned group = 0;
+    for (const auto& [id, each] : vtl::motion::GetMechanicalUnitGroups(Ids::controller))
+        group = group ? group : id;
+    vtl::ActionManager::inst()->invokeAction(
+        QStringLiteral("vtl.setAsExternalAxisUnit"),
+        {positioner->getId(), Ids::controller, group, positioner->getDeviceFrames().front()->getId(), "POS_1"});
+    vtl::rob::WObjData data;
+    data.ufprog = false;
+    data.ufmec = "POS_1";
+    const unsigned wobj =
+        vtl::task::WObjDataItem::Build(fixtureTask(), sdf::SdfManager::GenerateNextId(), data, "Workobject_P", 0)
+            ->getId();
+
+    plugin::taskdata::PositionerConfigurationModel model;
+    model.init(Ids::task, wobj);
+    ASSERT_TRUE(model.hasPositioner());
+    EXPECT_EQ(model.jointCount(), 2);
+    EXPECT_FALSE(model.joint1IsPrismatic());
+    EXPECT_FALSE(model.onlyExternalAxisMode());
+    EXPECT_DOUBLE_EQ(model.joint1SoftLower(), -135);
+    EXPECT_DOUBLE_EQ(model.joint1SoftUpper(), 135);
+    const unsigned axis1 = model.logicalAxis1();
+    const unsigned axis2 = model.logicalAxis2();
+    ASSERT_GE(axis1, 1u);
+    ASSERT_NE(axis1, axis2);
+
+    auto targets = pathTargets();
+    model.setPositionerCalcType(plugin::taskdata::PositionerConfigurationModel::PositionerCalcType::ExternalAxis);
+    model.setAxis1Value(10);
+    model.setAxis2Value(-20);
+    model.calculatePositioner(targets);
+    for (auto* target : targets) {
+        EXPECT_DOUBLE_EQ(axisValue(target, axis1), 10);
+        EXPECT_DOUBLE_EQ(axisValue(target, axis2), -20);
+    }
+    // Target normals up: both axes within their limits.
+    model.setPositionerCalcType(plugin::taskdata::PositionerConfigurationModel::PositionerCalcType::TargetNormal);
+    model.calculatePositioner(targets);
+    for (auto* target : targets) {
+        EXPECT_LE(std::abs(axisValue(target, axis1)), 135.0 + 1e-6);
+        EXPECT_LE(std::abs(axisValue(target, axis2)), 360.0 + 1e-6);
+    }
+    korvelle::test::Settle(8);
+    Screenshot(QStringLiteral("positioner_calculated"));
 }

@@ -395,6 +395,126 @@
     </message>
 </context>
 <context>
+    <name>plugin::taskdata::EditInstructionPaneModel</name>
+    <message>
+        <source>Edit Instructions</source>
+        <translation>编辑指令</translation>
+    </message>
+    <message>
+        <source>Edit Instruction - </source>
+        <translation>编辑指令 - </translation>
+    </message>
+    <message>
+        <source>Edit Operation Instructions - </source>
+        <translation>编辑操作指令 - </translation>
+    </message>
+</context>
+<context>
+    <name>EditInstructionPane</name>
+    <message>
+        <source>Motion Type</source>
+        <translation>运动类型</translation>
+    </message>
+    <message>
+        <source>Tool</source>
+        <translation>工具</translation>
+    </message>
+    <message>
+        <source>Work Object</source>
+        <translation>工件坐标</translation>
+    </message>
+    <message>
+        <source>Not Consistent</source>
+        <translation>不一致</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>TrackConfigurationLayout</name>
+    <message>
+        <source>Track Configuration</source>
+        <translation>导轨配置</translation>
+    </message>
+    <message>
+        <source>Calculation Type</source>
+        <translation>计算类型</translation>
+    </message>
+    <message>
+        <source>Follow</source>
+        <translation>跟随</translation>
+    </message>
+    <message>
+        <source>Fixed Position</source>
+        <translation>固定位置</translation>
+    </message>
+    <message>
+        <source>Fixed Start Position</source>
+        <translation>固定起始位置</translation>
+    </message>
+    <message>
+        <source>Fixed Middle Position</source>
+        <translation>固定中间位置</translation>
+    </message>
+    <message>
+        <source>Offset</source>
+        <translation>偏移</translation>
+    </message>
+</context>
+<context>
+    <name>PositionerConfiguration</name>
+    <message>
+        <source>Positioner Configuration</source>
+        <translation>变位机配置</translation>
+    </message>
+    <message>
+        <source>Planning Strategy</source>
+        <translation>规划策略</translation>
+    </message>
+    <message>
+        <source>Target Normal</source>
+        <translation>目标法向</translation>
+    </message>
+    <message>
+        <source>External Axis</source>
+        <translation>外部轴</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>旋转</translation>
+    </message>
+    <message>
+        <source>Around World X</source>
+        <translation>绕世界 X</translation>
+    </message>
+    <message>
+        <source>Around World Y</source>
+        <translation>绕世界 Y</translation>
+    </message>
+    <message>
+        <source>External Axis Reference</source>
+        <translation>外部轴参考</translation>
+    </message>
+    <message>
+        <source>Calculation Type</source>
+        <translation>计算类型</translation>
+    </message>
+    <message>
+        <source>Fixed</source>
+        <translation>固定</translation>
+    </message>
+    <message>
+        <source>Sync</source>
+        <translation>同步</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>数值</translation>
+    </message>
+</context>
+<context>
     <name>CalcTargetConf</name>
     <message>
         <location filename="../qml/CalcTargetConf.qml" line="0"/>

@@ -6,6 +6,8 @@
 #include "sdformat/SdfManager.h"
 #include "task/DataItem.h"
 
+#include <tuple>
+
 namespace plugin::taskdata {
 
 ExternalAxes CaptureExternalAxes(const std::vector<vtl::task::DataItem*>& targets)
@@ -20,7 +22,7 @@ ExternalAxes CaptureExternalAxes(const std::vector<vtl::task::DataItem*>& target
 
 int PushExternalAxesChanges(const ExternalAxes& before)
 {
-    int pushed = 0;
+    std::vector<std::tuple<unsigned, vtl::rob::ExtJoint, vtl::rob::ExtJoint>> changes;
     for (const auto& [id, old] : before) {
         if (!sdf::SdfManager::ExistsAs<vtl::task::RobTargetDataItem>(id))
             continue;
@@ -28,12 +30,22 @@ int PushExternalAxesChanges(const ExternalAxes& before)
         bool same = true;
         for (unsigned axis = 1; axis <= 6; ++axis)
             same = same && now[axis] == old[axis];
-        if (same)
-            continue;
-        vtl::CommandManager::inst()->pushInternal(new ModifyExtJointCommand(id, old, now));
-        ++pushed;
+        if (!same)
+            changes.emplace_back(id, old, now);
     }
-    return pushed;
+    if (changes.empty())
+        return 0;
+    auto* commands = vtl::CommandManager::inst();
+    commands->beginMacro();
+    try {
+        for (const auto& [id, old, now] : changes)
+            commands->pushInternal(new ModifyExtJointCommand(id, old, now));
+    } catch (...) {
+        commands->endMacro();
+        throw;
+    }
+    commands->endMacro();
+    return int(changes.size());
 }
 
 }  // namespace plugin::taskdata

@@ -136,6 +136,16 @@ void OperationTreeModel::showToolGhost()
     }
 }
 
+const std::vector<vtl::task::DataItem*>* OperationTreeModel::targetListOf(sdf::SdfObject* object) const
+{
+    auto* operation = dynamic_cast<vtl::task::Operation*>(object);
+    if (!operation || !listsTargets(operation))
+        return nullptr;
+    static const std::vector<vtl::task::DataItem*> none;
+    const auto it = m_targetLists.find(operation->getId());
+    return it != m_targetLists.end() ? &it->second : &none;
+}
+
 std::vector<sdf::SdfObject*> OperationTreeModel::childrenOf(sdf::SdfObject* object) const
 {
     std::vector<sdf::SdfObject*> children;
@@ -160,7 +170,12 @@ QModelIndex OperationTreeModel::index(int row, int column, const QModelIndex& pa
         return {};
     if (!parent.isValid())
         return createIndex(row, column, static_cast<sdf::SdfObject*>(m_root));
-    const auto children = childrenOf(static_cast<sdf::SdfObject*>(parent.internalPointer()));
+    auto* object = static_cast<sdf::SdfObject*>(parent.internalPointer());
+    // A target list is read in place: views ask for its rows one by one.
+    if (const auto* list = targetListOf(object))
+        return row < int(list->size()) ? createIndex(row, column, static_cast<sdf::SdfObject*>((*list)[row]))
+                                       : QModelIndex();
+    const auto children = childrenOf(object);
     return row < int(children.size()) ? createIndex(row, column, children[row]) : QModelIndex();
 }
 
@@ -186,7 +201,10 @@ int OperationTreeModel::rowCount(const QModelIndex& parent) const
         return 0;
     if (!parent.isValid())
         return 1;
-    return int(childrenOf(static_cast<sdf::SdfObject*>(parent.internalPointer())).size());
+    auto* object = static_cast<sdf::SdfObject*>(parent.internalPointer());
+    if (const auto* list = targetListOf(object))
+        return int(list->size());
+    return int(childrenOf(object).size());
 }
 
 int OperationTreeModel::columnCount(const QModelIndex&) const

@@ -72,6 +72,8 @@ signals:
 
 private:
     std::vector<sdf::SdfObject*> childrenOf(sdf::SdfObject* object) const;
+    // The leaf rows below an operation that lists targets; null otherwise.
+    const std::vector<vtl::task::DataItem*>* targetListOf(sdf::SdfObject* object) const;
     void add(uint id);
     void collect(vtl::task::Operation* operation);
     void selectTargetRow(uint id);

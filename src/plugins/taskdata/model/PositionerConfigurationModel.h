@@ -82,7 +82,8 @@ public:
     // its unit is not in the task's group.
     Q_INVOKABLE void init(unsigned int taskId, unsigned int wobjId);
     // Writes the positioner axes into the robot targets of the list. Not an
-    // undo step of its own: the calculation that calls it records the axes.
+    // undo step of its own: the calculation that calls it records the axes
+    // (CaptureExternalAxes, PushExternalAxesChanges).
     Q_INVOKABLE void calculatePositioner(std::vector<vtl::task::DataItem*>& targets);
     // World Z turned by rotationWorldX about world X, then by
     // rotationWorldY about world Y.

@@ -122,11 +122,11 @@ void TrackConfigurationModel::calculateTrack(std::vector<vtl::task::DataItem*>& 
     if (!m_hasTrack)
         return;
     const auto type = convertTrackCalcType(m_trackCalcType);
+    const auto type2 = m_trackAxisCount == 2 ? convertTrackCalcType(m_trackCalcType2) : type;
     if (m_trackAxisCount == 1)
         m_trackConfiguration.calculate(targets, type, m_trackOffset, false);
     else if (m_trackAxisCount == 2)
-        m_trackConfiguration.calculateDual(targets, type, convertTrackCalcType(m_trackCalcType2), m_trackOffset,
-                                           m_trackOffset2);
+        m_trackConfiguration.calculateDual(targets, type, type2, m_trackOffset, m_trackOffset2);
 }
 
 }  // namespace plugin::taskdata

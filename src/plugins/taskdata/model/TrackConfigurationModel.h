@@ -49,7 +49,8 @@ public:
 
     Q_INVOKABLE void init(unsigned int taskId);
     // Writes the track axes into the robot targets of the list. Not an undo
-    // step of its own: the calculation that calls it records the axes.
+    // step of its own: the calculation that calls it records the axes
+    // (CaptureExternalAxes, PushExternalAxesChanges).
     Q_INVOKABLE void calculateTrack(std::vector<vtl::task::DataItem*>& targets);
 
     // Value for value; std::invalid_argument "Unknown TrackCalcType" outside them.
