@@ -39,6 +39,8 @@ public:
     Q_INVOKABLE uint addOperationMenu(QString name);
     // Attaches with the identity offset, as the attach pane does.
     Q_INVOKABLE void attach(uint sourceId, uint targetId, bool keepPos);
+    // Moves an object (a robot with its task frame) as one undo step.
+    Q_INVOKABLE void setWorldPose(uint objectId, vtl::rob::Pose pose);
 
     // The object the by-name calls of initialize go to (the core plug-in).
     void setCore(QObject* core) { m_core = core; }
