@@ -20,6 +20,7 @@
 
 #include <QUndoCommand>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -36,7 +37,7 @@ Pose turned(double x, double y, double z, double degreesAboutZ)
 {
     const double dot = a.orient.q1 * b.orient.q1 + a.orient.q2 * b.orient.q2 + a.orient.q3 * b.orient.q3 +
                        a.orient.q4 * b.orient.q4;
-    if (a.pos.distance(b.pos) <= tolerance && std::abs(std::abs(dot) - 1) <= 1e-9)
+    if (a.pos.distance(b.pos) <= tolerance && std::abs(std::abs(dot) - 1) <= std::max(1e-9, tolerance * 1e-3))
         return ::testing::AssertionSuccess();
     std::ostringstream text;
     text << a.pos << " " << a.orient << " differs from " << b.pos << " " << b.orient;

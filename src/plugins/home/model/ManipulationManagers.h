@@ -131,6 +131,7 @@ public:
     std::optional<float> rotationAngle(float x, float y);
     std::pair<float, float> pressPosition() const { return {m_pressX, m_pressY}; }
     bool hasStartDirection() const { return m_hasStart; }
+    const Vec3f& startDirection() const { return m_start; }
 
     // The 3D view's camera by default; tests give their own.
     void setPlaneHit(PlaneHit hit) { m_planeHit = std::move(hit); }

@@ -89,11 +89,10 @@ void TranslateObjectsModel::addMove(unsigned instructionId)
     m_targetsMode = true;
 }
 
-void TranslateObjectsModel::collectSelection()
+void TranslateObjectsModel::collect(const std::vector<unsigned>& ids)
 {
-    auto* selection = vtl::gui::TreeSelectionModel::Get();
     bool robot = false;
-    for (unsigned id : selection ? selection->getSelectedIds() : std::vector<unsigned>{}) {
+    for (unsigned id : ids) {
         if (targetMove(id)) {
             addMove(id);
             continue;
@@ -123,8 +122,9 @@ void TranslateObjectsModel::collectOperation(unsigned operationId)
 void TranslateObjectsModel::onOpenPane(QVariantList args)
 {
     RunReported(tr("Translate Objects"), [&] {
+        auto* selection = vtl::gui::TreeSelectionModel::Get();
         if (args.isEmpty())
-            collectSelection();
+            collect(selection ? selection->getSelectedIds() : std::vector<unsigned>{});
         else if (args.size() == 1)
             collectOperation(args.front().toUInt());
         else

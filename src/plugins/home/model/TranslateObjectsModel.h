@@ -35,6 +35,8 @@ public:
     void setStepEditing(bool editing);
     void setManipulator(bool manipulator);
 
+    // Adds the objects, robots and the targets of move instructions among ids.
+    void collect(const std::vector<unsigned>& ids);
     const std::vector<unsigned>& objectIds() const { return m_ids; }
     bool targetsMode() const { return m_targetsMode; }
     bool moveDataFollowing() const { return m_moveDataFollowing; }
@@ -56,7 +58,6 @@ signals:
     void isManipulatorChanged();
 
 private:
-    void collectSelection();
     void collectOperation(unsigned operationId);
     void addMove(unsigned instructionId);
     void translateObjects(double distance);
