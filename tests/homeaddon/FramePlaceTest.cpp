@@ -124,13 +124,13 @@ TEST_F(FrameTest, FramesFromPointsAndCollinearPointsThatPushNothing)
         model.createFrameFromCirclePoints(QStringLiteral("C"), {300, 0, 10}, {200, 100, 10}, {100, 0, 10});
     ASSERT_NE(circle, 0u);
     expectVec(GetWorldPose(circle).pos.toVec3(), 200, 0, 10, "circle centre");
-    const unsigned three = model.createFrameFromPoints(QStringLiteral("P"), Mode::ThreePoints, {0, 0, 0},
+    const unsigned three = model.createFrameFromPoints(QStringLiteral("P"), int(Mode::ThreePoints), {0, 0, 0},
                                                        {100, 0, 0}, {40, 70, 0});
     expectVec(GetWorldPose(three).pos.toVec3(), 40, 0, 0, "foot");
 
     const int index = commands()->index();
     EXPECT_FALSE(model.arePointsValid({0, 0, 0}, {10, 10, 10}, {20, 20, 20}));
-    EXPECT_EQ(model.createFrameFromPoints(QStringLiteral("X"), Mode::Position, {0, 0, 0}, {10, 10, 10},
+    EXPECT_EQ(model.createFrameFromPoints(QStringLiteral("X"), int(Mode::Position), {0, 0, 0}, {10, 10, 10},
                                           {20, 20, 20}),
               0u);
     EXPECT_EQ(model.createFrameFromCirclePoints(QStringLiteral("X"), {0, 0, 0}, {0, 0, 0}, {1, 0, 0}), 0u);
@@ -186,7 +186,7 @@ TEST_F(FrameTest, PlacingByOneTwoAndThreePoints)
         {PlaceMode::ThreePoint, o, {0, 5, 0}, {1, 0, 0}, {1, 6, 0}, {2, 0, 0}, {2, 9, 0}, false},
     };
     for (const auto& row : table)
-        EXPECT_EQ(model.isDataValid(row.mode, row.pFrom, row.pTo, row.xFrom, row.xTo, row.yFrom, row.yTo), row.valid)
+        EXPECT_EQ(model.isDataValid(int(row.mode), row.pFrom, row.pTo, row.xFrom, row.xTo, row.yFrom, row.yTo), row.valid)
             << int(row.mode) << " " << row.pTo.x();
 }
 

@@ -144,11 +144,11 @@ uint CreateFrameModel::createFrame(QString name, QVector3D pos, QQuaternion rot)
     return id;
 }
 
-uint CreateFrameModel::createFrameFromPoints(QString name, vtl::gui::FrameUtil::Mode mode, QVector3D p1,
+uint CreateFrameModel::createFrameFromPoints(QString name, int mode, QVector3D p1,
                                              QVector3D p2, QVector3D p3)
 {
     unsigned id = 0;
-    RunReported(tr("Create Frame"), [&] { id = push(name, FramePoseFromPoints(mode, p1, p2, p3)); });
+    RunReported(tr("Create Frame"), [&] { id = push(name, FramePoseFromPoints(vtl::gui::FrameUtil::Mode(mode), p1, p2, p3)); });
     return id;
 }
 

@@ -60,7 +60,7 @@ public:
     // The invokables answer the new frame's id, 0 when nothing was created
     // (the failure is reported).
     Q_INVOKABLE uint createFrame(QString name, QVector3D pos, QQuaternion rot);
-    Q_INVOKABLE uint createFrameFromPoints(QString name, vtl::gui::FrameUtil::Mode mode, QVector3D p1, QVector3D p2,
+    Q_INVOKABLE uint createFrameFromPoints(QString name, int mode, QVector3D p1, QVector3D p2,
                                            QVector3D p3);
     Q_INVOKABLE uint createFrameFromCirclePoints(QString name, QVector3D p1, QVector3D p2, QVector3D p3);
     // Whether the three points make a frame (the panes' "Create" follows it).

@@ -470,11 +470,12 @@ void ManipulateObjectModel::switchHandle()
 
 // --- robot targets of circular moves ---
 
-void ManipulateObjectModel::setTargetType(TargetType type)
+void ManipulateObjectModel::setTargetType(int value)
 {
     RunReported(tr("Select target"), [&] {
         if (m_objectId == 0)
             throw std::logic_error("no object to move");
+        const auto type = TargetType(value);
         setCurrentTargetType(type);
         const unsigned id = type == TargetType::CircleTarget ? m_circleItemId : m_targetItemId;
         if (id == 0 || !sdf::SdfManager::Exists(id))

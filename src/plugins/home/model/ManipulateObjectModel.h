@@ -107,7 +107,7 @@ public:
     Q_INVOKABLE void onReferenceFrameChanged();
     Q_INVOKABLE void setObjectPose(QVector3D pos, QQuaternion rot);
     Q_INVOKABLE void resetTransformValue();
-    Q_INVOKABLE void setTargetType(TargetType type);
+    Q_INVOKABLE void setTargetType(int type);
     Q_INVOKABLE bool selectTargetObject(uint targetId);
 
 public slots:

@@ -99,7 +99,7 @@ QVector3D PlaceObjectModel::getTranslate(QVector3D primaryFromPos, QVector3D pri
     return {alongX ? v.x() : 0.0f, alongY ? v.y() : 0.0f, alongZ ? v.z() : 0.0f};
 }
 
-bool PlaceObjectModel::isDataValid(PlaceMode mode, QVector3D primaryFromPos, QVector3D primaryToPos,
+bool PlaceObjectModel::isDataValid(int mode, QVector3D primaryFromPos, QVector3D primaryToPos,
                                    QVector3D axisXFromPos, QVector3D axisXToPos, QVector3D axisYFromPos,
                                    QVector3D axisYToPos) const
 {
@@ -107,7 +107,7 @@ bool PlaceObjectModel::isDataValid(PlaceMode mode, QVector3D primaryFromPos, QVe
     auto differs = [](const QVector3D& a, const QVector3D& b) {
         return !(a.x() == b.x() && a.y() == b.y() && a.z() == b.z());
     };
-    switch (mode) {
+    switch (PlaceMode(mode)) {
     case PlaceMode::OnePoint:
         return differs(primaryToPos, primaryFromPos);
     case PlaceMode::TwoPoint:

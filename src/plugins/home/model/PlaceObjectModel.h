@@ -63,7 +63,7 @@ public:
     Q_INVOKABLE void selectAxisYLineVisual(bool select);
     Q_INVOKABLE QVector3D getTranslate(QVector3D primaryFromPos, QVector3D primaryToPos, bool alongX, bool alongY,
                                        bool alongZ) const;
-    Q_INVOKABLE bool isDataValid(PlaceMode mode, QVector3D primaryFromPos, QVector3D primaryToPos,
+    Q_INVOKABLE bool isDataValid(int mode, QVector3D primaryFromPos, QVector3D primaryToPos,
                                  QVector3D axisXFromPos, QVector3D axisXToPos, QVector3D axisYFromPos,
                                  QVector3D axisYToPos) const;
 
