@@ -15,6 +15,8 @@
 #include "plugins/home/model/HomeMenuBarModel.h"
 #include "plugins/home/model/ImportManipulatorModel.h"
 #include "plugins/home/model/ImportPaneModels.h"
+#include "plugins/home/model/EventLogFilterModel.h"
+#include "plugins/home/model/LogPaneModel.h"
 #include "plugins/home/model/RobotLibraryModel.h"
 #include "plugins/home/model/SystemLibraryGridModel.h"
 
@@ -51,6 +53,7 @@ HomeAddon::HomeAddon() : vtl::IPlugin(nullptr)
         m_core = core->plugin();
     else
         vtl::AppLogger::inst().warn("The home plug-in runs without the core plug-in: it adds no UI");
+    m_log = new LogPaneModel(this);
     m_menuBar = new HomeMenuBarModel(this);
     m_families = new UniquedFamilyRobotsModel(this);
     QCoreApplication* app = QCoreApplication::instance();
@@ -62,6 +65,7 @@ HomeAddon::HomeAddon() : vtl::IPlugin(nullptr)
 HomeAddon::~HomeAddon()
 {
     delete m_menuBar;
+    delete m_log;
 }
 
 void HomeAddon::RegisterQmlTypes()
@@ -82,6 +86,7 @@ void HomeAddon::RegisterQmlTypes()
     qmlRegisterType<PlaceObjectModel>(uri, 1, 0, "PlaceObjectModel");
     qmlRegisterType<ManipulateObjectModel>(uri, 1, 0, "ManipulateObjectModel");
     qmlRegisterType<TranslateObjectsModel>(uri, 1, 0, "TranslateObjectsModel");
+    qmlRegisterType<EventLogFilterModel>(uri, 1, 0, "EventLogFilterModel");
 }
 
 bool HomeAddon::initialize()
@@ -187,6 +192,15 @@ void HomeAddon::setWorldPose(uint objectId, vtl::rob::Pose pose)
         changeObjectPose(objectId, vtl::physics::GetWorldPose(objectId), pose, false);
     } catch (const std::exception& failure) {
         vtl::AppLogger::inst().error(std::string("Set world pose failed: ") + failure.what());
+    }
+}
+
+void HomeAddon::addEventLog(std::string title, std::string detail)
+{
+    try {
+        m_log->addCustomerEvent(title, detail);
+    } catch (const std::exception& failure) {
+        vtl::AppLogger::inst().error(std::string("The event could not be logged: ") + failure.what());
     }
 }
 

@@ -31,7 +31,7 @@ Item {
                 // Keys with a menu of panes in the host's tool actions open it.
                 readonly property bool opensMenu: typeof toolActions !== "undefined" && toolActions !== null
                                                   && toolActions.menus[model.action] !== undefined
-                opacity: vtl.revision >= 0 && (opensMenu ? toolActions.isEnabled(model.action)
+                opacity: tool.enabled && vtl.revision >= 0 && (opensMenu ? toolActions.isEnabled(model.action)
                                                          : vtl.isEnabled(namedAction)) ? 1.0 : 0.55
                 ToolTip.visible: hovered && model.tip !== ""
                 ToolTip.text: model.tip
