@@ -349,4 +349,39 @@ TEST_F(MoveWindowTest, AGripperAndARobotAreMovedPlacedAndFramedThroughThePanes)
     QTest::qWait(300);
     viewAll();
     Screenshot(QStringLiteral("move_done"));
+
+    // A circle-points frame anchored to the gripper follows it when it moves.
+    ASSERT_TRUE(openFrameMenuEntry(QStringLiteral("Create Frame From Circle Points"),
+                                   QStringLiteral("createFrameCirclePointsPane")));
+    const Pose gripper = worldPose(toolId);
+    setXYZ(QStringLiteral("framePoint1"), QVector3D(gripper.pos.x + 100, gripper.pos.y, gripper.pos.z));
+    setXYZ(QStringLiteral("framePoint2"), QVector3D(gripper.pos.x, gripper.pos.y + 100, gripper.pos.z));
+    setXYZ(QStringLiteral("framePoint3"), QVector3D(gripper.pos.x - 100, gripper.pos.y, gripper.pos.z));
+    QQuickItem* anchorInput = FindByObjectName(QStringLiteral("circleAnchorInput"));
+    ASSERT_NE(anchorInput, nullptr);
+    anchorInput->setProperty("checked", true);
+    ASSERT_TRUE(ClickText(toolName));
+    ASSERT_TRUE(QTest::qWaitFor([] {
+        QQuickItem* field = FindByObjectName(QStringLiteral("selectAnchor"));
+        return field && !field->property("text").toString().isEmpty();
+    }, 3000));
+    Screenshot(QStringLiteral("move_circle_frame_pane"), paneWindow(QStringLiteral("createFrameCirclePointsPane")));
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("createFrameCircleButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frames().size() == 3; }, 3000));
+    unsigned circle = 0;
+    for (const auto& [id, object] : frames())
+        if (id != frameA && id != frameB)
+            circle = id;
+    auto* circleFrame = sdf::SdfManager::Get<vtl::layout::Frame>(circle);
+    EXPECT_EQ(circleFrame->getVisParentId(), toolId);
+    EXPECT_NEAR(worldPose(circle).pos.distance(gripper.pos), 0, 1e-3) << "the circle's centre";
+    QTest::qWait(200);
+    selection->clearSelection();
+    ASSERT_TRUE(fromTreeMenu(toolName, QStringLiteral("manipulate")));
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("axis_Z")));
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("translationForwardButton")));
+    EXPECT_NEAR(worldPose(circle).pos.z, gripper.pos.z + 100, 1e-3) << "the frame follows its anchor";
+    closePane();
+    Settle(10);
+    Screenshot(QStringLiteral("move_anchored_frame"));
 }
