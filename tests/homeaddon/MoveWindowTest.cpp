@@ -11,12 +11,16 @@
 #include "layout/Frame.h"
 #include "layout/Manipulator.h"
 #include "physics/World.h"
+#include "qmlgui/MouseHandler.h"
 #include "qmlgui/SignalAssistant.h"
 #include "qmlgui/model/StationDataModel.h"
 #include "qmlgui/model/TreeSelectionModel.h"
 #include "rob/Pose.h"
 #include "sdformat/SdfManager.h"
+#include "selection/Result.h"
+#include "selection/VisualSelection.h"
 #include "station/StationData.h"
+#include "visual/DragHandle.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +29,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVector3D>
+#include <QWindow>
 
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -87,6 +93,24 @@ QQuickWindow* paneWindow(const QString& pane)
 {
     QQuickItem* item = FindByObjectName(pane);
     return item ? item->window() : nullptr;
+}
+
+// A view position (item coordinates) on that part of the drag handle, or
+// (-1, -1) when none is in view.
+QPointF handlePart(QQuickItem* view, vtl::visual::DragHandle::HandleType type)
+{
+    auto* handle = vtl::visual::DragHandle::Get();
+    auto* picking = vtl::selection::VisualSelection::Get();
+    std::vector<QPointF> hits;
+    for (int y = 2; y < int(view->height()); y += 3)
+        for (int x = 2; x < int(view->width()); x += 3) {
+            const auto result = picking->select(float(x), float(y));
+            if (result.hit && result.visual && handle->getHandleType(result.visual) == type)
+                hits.emplace_back(x, y);
+        }
+    if (hits.empty())
+        return {-1, -1};
+    return hits[hits.size() / 2];
 }
 
 class MoveWindowTest : public ::testing::Test {
@@ -239,6 +263,37 @@ TEST_F(MoveWindowTest, AGripperAndARobotAreMovedPlacedAndFramedThroughThePanes)
     commands->undo();
     EXPECT_NEAR(worldPose(toolId).pos.x, 1100, 1e-6);
     commands->redo();
+
+    // A drag on the handle's X arrow in the 3D view: the gripper slides along
+    // X only, and the whole drag is one undo step.
+    Settle(10);
+    QQuickItem* view = FindByObjectName(QStringLiteral("ogreitemMouseArea"));
+    ASSERT_NE(view, nullptr);
+    const QPointF arrow = handlePart(view, vtl::visual::DragHandle::HandleType::X);
+    ASSERT_GE(arrow.x(), 0) << "the handle's X arrow is not in view";
+    const Pose beforeDrag = worldPose(toolId);
+    steps = commands->index();
+    // What the 3D view's mouse area hands the mouse handler, in view coordinates.
+    auto* mouse = vtl::gui::MouseHandler::Get();
+    const float x = float(arrow.x());
+    const float y = float(arrow.y());
+    mouse->onMouseMove(x, y, 0, 0);
+    ASSERT_EQ(view->property("cursorShape").toInt(), int(Qt::OpenHandCursor)) << "hovering the handle";
+    mouse->onMousePress(x, y, Qt::LeftButton, 0);
+    for (int dx = 10; dx <= 60; dx += 10) {
+        mouse->onMouseMove(x + dx, y + dx / 3.0f, Qt::LeftButton, 0);
+        QTest::qWait(30);
+    }
+    mouse->onMouseRelease(x + 60, y + 20, Qt::LeftButton);
+    QTest::qWait(100);
+    EXPECT_EQ(commands->index(), steps + 1) << "one drag, one step";
+    EXPECT_GT(std::abs(worldPose(toolId).pos.x - beforeDrag.pos.x), 1);
+    EXPECT_NEAR(worldPose(toolId).pos.y, beforeDrag.pos.y, 1e-3);
+    EXPECT_NEAR(worldPose(toolId).pos.z, beforeDrag.pos.z, 1e-3);
+    Settle(10);
+    Screenshot(QStringLiteral("move_dragged"));
+    commands->undo();
+    EXPECT_NEAR(worldPose(toolId).pos.distance(beforeDrag.pos), 0, 1e-3);
     closePane();
 
     // The robot: nothing moves until the user says its data follow; then one
