@@ -181,3 +181,17 @@ TEST_F(PoseCommandTest, AWristPoseIsAJogOfTheRobotsTaskBothWays)
     EXPECT_TRUE(samePose(controller->jogs[0].second, to));
     EXPECT_TRUE(samePose(controller->jogs[1].second, from));
 }
+
+TEST_F(PoseCommandTest, TheSetWorldPoseInvokableMovesARobotWithoutItsData)
+{
+    const int base = commands()->index();
+    QMetaObject::invokeMethod(addon.get(), "setWorldPose", Q_ARG(uint, robotId),
+                              Q_ARG(vtl::rob::Pose, turned(0, 900, 0, 0)));
+    EXPECT_EQ(commands()->index(), base + 1);
+    EXPECT_TRUE(samePose(GetWorldPose(robotId), turned(0, 900, 0, 0)));
+    ASSERT_EQ(taskFrames->calls.size(), 1u);
+    EXPECT_FALSE(taskFrames->calls.front().moveData);
+    // An id that names nothing is reported, not thrown into the caller.
+    QMetaObject::invokeMethod(addon.get(), "setWorldPose", Q_ARG(uint, 987654u), Q_ARG(vtl::rob::Pose, Pose()));
+    EXPECT_EQ(commands()->index(), base + 1);
+}

@@ -189,6 +189,7 @@ void HomeAddon::attach(uint sourceId, uint targetId, bool keepPos)
 void HomeAddon::setWorldPose(uint objectId, vtl::rob::Pose pose)
 {
     try {
+        RequireObject(objectId);
         changeObjectPose(objectId, vtl::physics::GetWorldPose(objectId), pose, false);
     } catch (const std::exception& failure) {
         vtl::AppLogger::inst().error(std::string("Set world pose failed: ") + failure.what());

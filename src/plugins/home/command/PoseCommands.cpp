@@ -266,8 +266,15 @@ ApplyCopiedOrientCommand::~ApplyCopiedOrientCommand() = default;
 
 // --- the entry point ---
 
+void RequireObject(unsigned objectId)
+{
+    if (objectId == 0 || !sdf::SdfManager::Exists(objectId))
+        throw std::out_of_range("object " + std::to_string(objectId) + " does not exist");
+}
+
 void changeObjectPose(unsigned objectId, const WorldPose& oldPose, const WorldPose& newPose, bool moveDataFollowing)
 {
+    RequireObject(objectId);
     if (sdf::SdfManager::IsA(objectId, sdf::ObjectType::Manipulator))
         moveRobot(objectId, oldPose, newPose, moveDataFollowing);
     else if (sdf::SdfManager::IsA(objectId, sdf::ObjectType::Device))

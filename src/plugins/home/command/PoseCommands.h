@@ -109,6 +109,9 @@ public:
     ~ApplyCopiedOrientCommand() override;
 };
 
+// std::out_of_range with a clear text for an id that names no object.
+void RequireObject(unsigned objectId);
+
 // The one way the home plug-in's panes move an object: the command fits its
 // kind, and a robot, or the robots a device carries, get their task frame
 // moved along in the same macro ("vtl.modifyTaskFrame").
