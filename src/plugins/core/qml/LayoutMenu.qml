@@ -41,16 +41,21 @@ Menu {
                                       && vtlcore.hasResource("qrc:/home/ManipulateObjectPane.qml")
     readonly property bool showTranslate: stamp >= 0 && treeSelectionModel.getSelectedIds().length > 1
                                           && vtlcore.hasResource("qrc:/home/TranslateObjectsPane.qml")
+    // The row the menu opened for; its rename field takes the new name.
+    property Item row: null
+    readonly property bool showRename: row !== null && objectId !== 0 && stamp >= 0 && row.renameEnabled === true
+                                       && vtl.revision >= 0 && vtl.isEnabled("renameTreeItem")
 
     function openPane(url, args) { if (actionDialog) actionDialog.openPane(url, args) }
     function countShown() {
         return [showModifyMechanism, showPoses, showDismantle, showModifyTool, showMoveToNewPart, showSetAsExternalAxis,
-                showAttach, showDetach, showDetach, showPlace, showTranslate].filter(b => b).length
+                showAttach, showDetach, showDetach, showPlace, showTranslate, showRename].filter(b => b).length
     }
     // Opens beside the row's text; false when the row has no entry.
     function openFor(id, type, row) {
         objectId = id
         itemType = type
+        menu.row = row
         ++stamp
         if (countShown() === 0)
             return false
@@ -165,5 +170,12 @@ Menu {
         visible: menu.showTranslate
         height: visible ? implicitHeight : 0
         onTriggered: menu.openPane("qrc:/home/TranslateObjectsPane.qml", [])
+    }
+    MenuItem {
+        objectName: "layoutMenu_rename"
+        text: qsTr("Rename")
+        visible: menu.showRename
+        height: visible ? implicitHeight : 0
+        onTriggered: menu.row.showRenameArea(menu.row)
     }
 }
