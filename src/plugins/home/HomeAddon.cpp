@@ -224,6 +224,9 @@ void HomeAddon::setWorldPose(uint objectId, vtl::rob::Pose pose)
         changeObjectPose(objectId, vtl::physics::GetWorldPose(objectId), pose, false);
     } catch (const std::exception& failure) {
         vtl::AppLogger::inst().error(std::string("Set world pose failed: ") + failure.what());
+    }
+}
+
 void HomeAddon::importStep(QString file, double linearDeflection, double angularDeflection, vtl::rob::Pose pose,
                            bool single)
 {
