@@ -5,6 +5,12 @@
 #include "plugins/home/command/ImportGeometryCommands.h"
 #include "plugins/home/command/ImportMechanismCommand.h"
 #include "plugins/home/command/ImportSysTrackCommand.h"
+#include "plugins/home/command/FrameCommands.h"
+#include "plugins/home/command/PoseCommands.h"
+#include "plugins/home/model/FrameModels.h"
+#include "plugins/home/model/ManipulateObjectModel.h"
+#include "plugins/home/model/PlaceObjectModel.h"
+#include "plugins/home/model/TranslateObjectsModel.h"
 #include "plugins/home/command/RenameTreeItemCommand.h"
 #include "plugins/home/model/CreateSpeeddataModel.h"
 #include "plugins/home/model/CreateTooldataModel.h"
@@ -27,6 +33,7 @@
 #include "esys/MethodAction.h"
 #include "esys/PluginManager.h"
 #include "esys/PluginSpec.h"
+#include "physics/World.h"
 #include "broker/SignalBroker.h"
 #include "geometry/CADLoader.h"
 #include "geometry/GeometryImport.h"
@@ -85,6 +92,11 @@ void HomeAddon::RegisterQmlTypes()
     qmlRegisterUncreatableType<IdNameType>(uri, 1, 0, "IdNameType", QStringLiteral("listed by the attach pane"));
     qmlRegisterUncreatableType<LibraryData>(uri, 1, 0, "LibraryData", QStringLiteral("made by getLibraryData"));
     qmlRegisterUncreatableType<Device>(uri, 1, 0, "Device", QStringLiteral("made by the positioner gallery"));
+    qmlRegisterType<CreateFrameModel>(uri, 1, 0, "CreateFrameModel");
+    qmlRegisterType<FrameToFrameModel>(uri, 1, 0, "FrameToFrameModel");
+    qmlRegisterType<PlaceObjectModel>(uri, 1, 0, "PlaceObjectModel");
+    qmlRegisterType<ManipulateObjectModel>(uri, 1, 0, "ManipulateObjectModel");
+    qmlRegisterType<TranslateObjectsModel>(uri, 1, 0, "TranslateObjectsModel");
     qmlRegisterType<CreateTooldataModel>(uri, 1, 0, "CreateTooldataModel");
     qmlRegisterType<CreateSpeeddataModel>(uri, 1, 0, "CreateSpeeddataModel");
     qmlRegisterUncreatableType<SpeedDataObject>(uri, 1, 0, "SpeedDataObject", QStringLiteral("made by getSpeeddata"));
@@ -152,6 +164,10 @@ void HomeAddon::extensionsInitialized()
     actions->registerSlot(QStringLiteral("vtl.canApplyCopyOrient"), this, [this] {
         vtl::MethodAction::InjectReturn(this, CanApplyCopyOrient(vtl::MethodAction::GetArgs(this)));
     });
+    RegisterPoseActions(this);
+    actions->registerObjectDeleteCommand(int(sdf::ObjectType::Frame), [commands](unsigned id) {
+        commands->pushInternal(new DeleteFrameCommand(id));
+    });
 }
 
 bool HomeAddon::CanApplyCopyOrient(const QVariantList& args)
@@ -198,6 +214,16 @@ void HomeAddon::attach(uint sourceId, uint targetId, bool keepPos)
         vtl::CommandManager::inst()->pushInternal(new AttachCommand(sourceId, targetId, keepPos));
     } catch (const std::exception& failure) {
         vtl::AppLogger::inst().error(std::string("Attach failed: ") + failure.what());
+    }
+}
+
+void HomeAddon::setWorldPose(uint objectId, vtl::rob::Pose pose)
+{
+    try {
+        RequireObject(objectId);
+        changeObjectPose(objectId, vtl::physics::GetWorldPose(objectId), pose, false);
+    } catch (const std::exception& failure) {
+        vtl::AppLogger::inst().error(std::string("Set world pose failed: ") + failure.what());
     }
 }
 
