@@ -8,6 +8,7 @@
 #include "plugins/controller/command/Mounting.h"
 #include "plugins/controller/command/UnitCommands.h"
 #include "plugins/controller/model/GroupModels.h"
+#include "plugins/controller/model/JogJointModel.h"
 #include "plugins/controller/model/MechanicalUnitModel.h"
 
 #include "broker/SignalBrokerPrivate.h"
@@ -17,6 +18,7 @@
 #include "layout/Device.h"
 #include "layout/DeviceFrame.h"
 #include "layout/Joint.h"
+#include "layout/Wrist.h"
 #include "motion/Manager.h"
 #include "physics/World.h"
 #include "qmlgui/model/IdNameModel.h"
@@ -70,15 +72,11 @@ private:
     QMetaObject::Connection connection;
 };
 
-class MechanicalUnitTest : public ControllerAddonTest {
+class MechanicalUnitTest : public RobotControllerTest {
 protected:
     void SetUp() override
     {
-        ControllerAddonTest::SetUp();
-        ControllerAddon::RegisterActions(&receiver, nullptr);
-        arm = robot();
-        controller = ControllerLifecycle::inst().create(arm);
-        ctrl = controller->getId();
+        RobotControllerTest::SetUp();
         for (const auto& [id, g] : vtl::motion::GetMechanicalUnitGroups(ctrl))
             group = g;
         ASSERT_NE(group, nullptr);
@@ -92,7 +90,7 @@ protected:
              std::vector(vtl::layout::AttachmentManager::inst()->getSourceAttachments().begin(),
                          vtl::layout::AttachmentManager::inst()->getSourceAttachments().end()))
             vtl::layout::AttachmentManager::inst()->detachSource(id, {});
-        ControllerAddonTest::TearDown();
+        RobotControllerTest::TearDown();
     }
 
     // A track: the carriage (link id+2) slides along x on joint 1, with the
@@ -182,10 +180,6 @@ protected:
         return ids;
     }
 
-    QObject receiver;
-    vtl::layout::Manipulator* arm = nullptr;
-    vtl::controller::Controller* controller = nullptr;
-    unsigned ctrl = 0;
     MechanicalUnitGroup* group = nullptr;
 };
 
@@ -752,6 +746,55 @@ TEST_F(MechanicalUnitTest, TheAddPaneOffersFreeUnitsAndFollowsTheController)
     EXPECT_TRUE(ids().empty());
     commands().redo();
     EXPECT_EQ(ids(), std::vector<unsigned>{free});
+}
+
+// "Lock TCP": the track under the robot moves while the robot keeps its TCP
+// where it is; a release records the axis and the six joints as one step.
+TEST_F(MechanicalUnitTest, LockTcpKeepsTheTcpWhileTheTrackMovesAndAReleaseIsOneStep)
+{
+    auto* device = track();
+    device->joints.front()->lower = -5000;
+    device->joints.front()->upper = 5000;
+    vtl::ActionManager::inst()->invokeAction("vtl.attachManipulatorToExternalAxis", {arm->getId(), frameOf(device), false});
+    vtl::rob::RobJointA start;
+    start.j1 = 0;
+    start.j2 = 10;
+    start.j3 = -10;
+    start.j4 = 0;
+    start.j5 = 40;
+    start.j6 = 0;
+    vtl::physics::SetRobJoint(arm->getId(), start);
+    simtest::drain();
+    const unsigned wristId = arm->getWrist()->getId();
+    const Pose tcp = vtl::physics::GetWorldPose(wristId);
+    auto trackAt = [&](double value) {
+        return simtest::waitUntil([&] { return std::abs(vtl::physics::GetJointValue(device->getId(), 1) - value) < 1e-6; });
+    };
+
+    plugin::controller::JogJointSliderModel sliders;
+    sliders.initData(device->getId());
+    sliders.setTcpLockStatus(true, arm->getId());
+    sliders.initJogging(0);
+    const int before = commands().index();
+    EXPECT_TRUE(sliders.setJointValue(1, 60));
+    ASSERT_TRUE(trackAt(60));
+    simtest::drain();
+    EXPECT_LT(vtl::physics::GetWorldPose(wristId).pos.distance(tcp.pos), 1e-3);
+    EXPECT_GT(std::abs(vtl::physics::GetRobJoint(arm->getId()).j2 - start.j2), 1e-3) << "the robot reached back";
+    // Out of the robot's reach: refused, nothing moves.
+    EXPECT_FALSE(sliders.setJointValue(1, 4000));
+    simtest::drain();
+    EXPECT_NEAR(vtl::physics::GetJointValue(device->getId(), 1), 60, 1e-6);
+
+    sliders.setJointValueWithCmd(1, 60);
+    EXPECT_EQ(commands().index(), before + 1);
+    commands().undo();
+    EXPECT_TRUE(trackAt(0));
+    EXPECT_TRUE(simtest::waitUntil([&] {
+        const auto now = vtl::physics::GetRobJoint(arm->getId());
+        return std::abs(now.j2 - start.j2) < 1e-6 && std::abs(now.j5 - start.j5) < 1e-6;
+    })) << vtl::physics::GetRobJoint(arm->getId()).toString();
+    EXPECT_LT(vtl::physics::GetWorldPose(wristId).pos.distance(tcp.pos), 1e-3);
 }
 
 } // namespace

@@ -51,18 +51,27 @@ Pose at(double x, double y)
 }
 
 // The fixture station with a controller of the plug-in's own kind for its
-// robot and two tracks behind it.
+// robot, running the robot's task, and two tracks behind it.
 void writeStation(const fs::path& file)
 {
     korvelle::test::WriteWindowFixtureStation(file);
+    korvelle::test::ShapeWindowFixtureRobot(file);
     vtl::station::Load(file);
     vtl::task::Init();
     vtl::layout::Manipulator* robot = vtl::layout::Layout::inst()->manipulators().front();
     vtl::controller::Controller::Build(Ids::controller, robot, korvelle::test::WindowFixtureTaskFrame());
+    // The robot's task runs on the controller, as the plug-in sets it up.
+    vtl::controller::StopAll();
+    vtl::controller::Load();
+    vtl::task::Load();
+    vtl::controller::GetAllControllers().front()->createMotionTask(Ids::task);
     vtl::layout::Device::Build("Track_1", kTrack, at(-1200, -1600));
     vtl::layout::Device::Build("Track_2", kTrack, at(-1200, 1600));
     vtl::station::Save();
     vtl::controller::StopAll();
+    const auto tasks = vtl::task::GetAllTasks();
+    for (vtl::task::Task* task : std::vector<vtl::task::Task*>(tasks.begin(), tasks.end()))
+        vtl::task::Remove(task->getId());
     vtl::station::Close();
     vtl::layout::ResetLayout();
 }
@@ -344,4 +353,92 @@ TEST_F(UnitWindowTest, UnitsGroupsTaskFrameAndAMountedRobot)
     EXPECT_EQ(commands().index(), index + 1);
     EXPECT_DOUBLE_EQ(unitOn("Track_1")->getJoints()[0].softLower, 50);
     EXPECT_DOUBLE_EQ(unitOn("Track_1")->getJoints()[0].softUpper, 100);
+}
+
+namespace {
+
+// Items of that object name under `root`, in the order they are laid out.
+void collect(QQuickItem* root, const QString& objectName, QList<QQuickItem*>& found)
+{
+    for (QQuickItem* child : root->childItems()) {
+        if (child->objectName() == objectName)
+            found << child;
+        collect(child, objectName, found);
+    }
+}
+
+// Presses a slider's handle, drags it `dx` pixels in small steps and lets go.
+void dragHandle(QQuickItem* slider, int dx)
+{
+    QList<QQuickItem*> handles;
+    collect(slider, QStringLiteral("handle"), handles);
+    QQuickItem* handle = handles.value(0, slider);
+    QQuickWindow* window = slider->window();
+    const QPoint start = handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2)).toPoint();
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(window, start + QPoint(dx * step / 10, 0));
+        QTest::qWait(20);
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(dx, 0));
+}
+
+} // namespace
+
+TEST_F(UnitWindowTest, TheJointJogPaneTurnsTheRobotAndEachReleaseIsOneUndoStep)
+{
+    QQuickWindow* dialog = actionDialog();
+    ASSERT_NE(dialog, nullptr);
+    // As the Layout pane's robot menu opens it.
+    ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "openPane", Q_ARG(QVariant, QStringLiteral("qrc:/controller/JogJointPane.qml")),
+                                          Q_ARG(QVariant, QVariantList{Ids::robot}), Q_ARG(QVariant, QVariantMap())));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->property("title").toString().startsWith("Joint Jog - "); }, 5000))
+        << dialog->property("title").toString().toStdString();
+    QQuickItem* panel = FindByObjectName(QStringLiteral("jogJointSliders"));
+    ASSERT_NE(panel, nullptr);
+    QList<QQuickItem*> sliders;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            sliders.clear();
+            collect(panel, QStringLiteral("slider"), sliders);
+            return sliders.size() == 6;
+        },
+        5000));
+    QQuickItem* tcp = FindByObjectName(QStringLiteral("tcpText"));
+    ASSERT_NE(tcp, nullptr);
+    // The task's first tool is chosen: its TCP stands at the robot's flange.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tcp->property("text").toString() != "0.00 ,  0.00 ,  0.00"; }, 5000));
+    EXPECT_EQ(FindByObjectName(QStringLiteral("confText"))->property("text").toString().count(' '), 3);
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("controller_joint_jog_pane"), dialog);
+
+    const QString tcpBefore = tcp->property("text").toString();
+    const double j1 = vtl::physics::GetJointValue(Ids::robot, 1);
+    const int index = commands().index();
+    dialog->requestActivate();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->isActive(); }, 3000));
+    dragHandle(sliders[0], 60);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(vtl::physics::GetJointValue(Ids::robot, 1) - j1) > 1; }, 5000))
+        << "joint 1 stays at " << j1;
+    EXPECT_EQ(commands().index(), index + 1) << "a drag is one step";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tcp->property("text").toString() != tcpBefore; }, 5000));
+    const double turned = vtl::physics::GetJointValue(Ids::robot, 1);
+    EXPECT_NEAR(sliders[0]->property("value").toDouble(), turned, 0.01);
+    korvelle::test::Settle(10);
+    Screenshot(QStringLiteral("controller_joint_jog_dragged"), dialog);
+    Screenshot(QStringLiteral("controller_joint_jog_robot_turned"));
+
+    // A second drag, then two undos: the press values come back in turn.
+    dragHandle(sliders[0], -30);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(vtl::physics::GetJointValue(Ids::robot, 1) - turned) > 1; }, 5000));
+    EXPECT_EQ(commands().index(), index + 2);
+    commands().undo();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(vtl::physics::GetJointValue(Ids::robot, 1) - turned) < 1e-6; }, 5000));
+    commands().undo();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(vtl::physics::GetJointValue(Ids::robot, 1) - j1) < 1e-6; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tcp->property("text").toString() == tcpBefore; }, 5000));
+    korvelle::test::Settle(10);
+    Screenshot(QStringLiteral("controller_joint_jog_undone"));
+    QMetaObject::invokeMethod(dialog, "close");
 }

@@ -1,6 +1,7 @@
 #include "plugins/controller/ControllerAddon.h"
 
 #include "plugins/controller/ControllerLifecycle.h"
+#include "plugins/controller/command/JointCommands.h"
 #include "plugins/controller/command/ModifyTaskFrameCommand.h"
 #include "plugins/controller/command/Mounting.h"
 #include "plugins/controller/command/UnitCommands.h"
@@ -179,6 +180,10 @@ void ControllerAddon::RegisterActions(QObject* receiver, QObject* core)
                           [arg] { DetachManipulator(arg(0).toUInt(), arg(1).toBool()); });
     actions->registerSlot(QStringLiteral("vtl.modifyTaskFrame"), receiver,
                           [receiver] { push(new ModifyTaskFrameCommand(receiver)); });
+    actions->registerSlot(QStringLiteral("vtl.setRobJoint"), receiver,
+                          [receiver] { push(new SetRobJointCommand(receiver)); });
+    actions->registerSlot(QStringLiteral("vtl.setJointValues"), receiver,
+                          [receiver] { push(new SetJointValuesCommand(receiver)); });
     actions->registerSlot(QStringLiteral("vtl.moveExtJoint"), receiver, [arg, receiver] {
         motionTask(arg(0).toUInt())->moveExtJoint(qvariant_cast<vtl::rob::ExtJoint>(arg(1)), optionalId(receiver, 2));
     });

@@ -4,6 +4,7 @@
 #include "plugins/controller/ControllerLifecycle.h"
 #include "plugins/controller/model/ControllerModel.h"
 #include "plugins/controller/model/GroupModels.h"
+#include "plugins/controller/model/JogJointModel.h"
 #include "plugins/controller/model/MechanicalUnitModel.h"
 
 #include "broker/SignalBrokerPrivate.h"
@@ -54,6 +55,8 @@ ControllerAddon::ControllerAddon(QObject* parent) : vtl::IPlugin(parent), model(
     qmlRegisterType<SetAsExternalAxisUnitModel>("plugin.controller", 1, 0, "SetAsExternalAxisUnitModel");
     qmlRegisterType<MechanicalUnitModel>("plugin.controller", 1, 0, "MechanicalUnitModel");
     qmlRegisterType<MechanicalUnitGroupModel>("plugin.controller", 1, 0, "MechanicalUnitGroupModel");
+    qmlRegisterType<JogJointModel>("plugin.controller", 1, 0, "JogJointModel");
+    qmlRegisterType<JogJointSliderModel>("plugin.controller", 1, 0, "JogJointSliderModel");
     vtl::PluginSpec* spec = vtl::PluginManager::Spec(QStringLiteral("Core"));
     if (!spec)
         throw std::logic_error("the controller plug-in needs the core plug-in");

@@ -300,4 +300,45 @@
         <translation>创建</translation>
     </message>
 </context>
+<context>
+    <name>plugin::controller::JogJointModel</name>
+    <message>
+        <source>Joint Jog - </source>
+        <translation>关节运动 - </translation>
+    </message>
+</context>
+<context>
+    <name>plugin::controller::JogJointSliderModel</name>
+    <message>
+        <source>Joint Jog</source>
+        <translation>关节运动</translation>
+    </message>
+</context>
+<context>
+    <name>JogJointPane</name>
+    <message>
+        <source>Cfg</source>
+        <translation>配置</translation>
+    </message>
+    <message>
+        <source>TCP</source>
+        <translation>TCP</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>步长</translation>
+    </message>
+    <message>
+        <source>mm/deg</source>
+        <translation>mm/deg</translation>
+    </message>
+    <message>
+        <source>External Axis</source>
+        <translation>外轴</translation>
+    </message>
+    <message>
+        <source>Lock TCP</source>
+        <translation>锁定 TCP</translation>
+    </message>
+</context>
 </TS>
