@@ -10,6 +10,7 @@
 #include "plugins/controller/model/GroupModels.h"
 #include "plugins/controller/model/JogJointModel.h"
 #include "plugins/controller/model/MechanicalUnitModel.h"
+#include "plugins/controller/model/TaskModel.h"
 
 #include "broker/SignalBrokerPrivate.h"
 #include "esys/ActionManager.h"
@@ -19,6 +20,7 @@
 #include "layout/DeviceFrame.h"
 #include "layout/Joint.h"
 #include "layout/Wrist.h"
+#include "controller/UlvarTask.h"
 #include "motion/Manager.h"
 #include "physics/World.h"
 #include "qmlgui/model/IdNameModel.h"
@@ -795,6 +797,29 @@ TEST_F(MechanicalUnitTest, LockTcpKeepsTheTcpWhileTheTrackMovesAndAReleaseIsOneS
         return std::abs(now.j2 - start.j2) < 1e-6 && std::abs(now.j5 - start.j5) < 1e-6;
     })) << vtl::physics::GetRobJoint(arm->getId()).toString();
     EXPECT_LT(vtl::physics::GetWorldPose(wristId).pos.distance(tcp.pos), 1e-3);
+}
+
+// The task configuration pane shows the task's name and only the group its
+// motion uses, whatever other groups the controller has.
+TEST_F(MechanicalUnitTest, TheTaskPaneShowsTheNameAndOnlyTheGroupInUse)
+{
+    const unsigned taskId = robotTaskOf(controller);
+    plugin::controller::TaskModel pane;
+    int groupSignals = 0;
+    QObject::connect(&pane, &plugin::controller::TaskModel::useMechanicalUnitGroupChanged, [&] { ++groupSignals; });
+    QMetaObject::invokeMethod(&pane, "onOpenPane", Q_ARG(QVariantList, (QVariantList{ctrl, taskId})));
+    EXPECT_EQ(pane.getControllerId(), ctrl);
+    EXPECT_EQ(pane.getName().toStdString(), vtl::controller::GetUlvarTask(taskId)->getName());
+    EXPECT_EQ(pane.getUseMechanicalUnitGroup(), static_cast<int>(group->getId()));
+    EXPECT_EQ(groupSignals, 0);
+    ASSERT_EQ(pane.groups().size(), 1);
+    EXPECT_EQ(pane.groups().front()->property("id").toUInt(), group->getId());
+    EXPECT_EQ(pane.groups().front()->property("name").toString().toStdString(), group->getName());
+
+    // Another controller's groups: the task's group is none of them.
+    auto* other = ControllerLifecycle::inst().create(robot());
+    pane.init(other->getId(), taskId);
+    EXPECT_TRUE(pane.groups().isEmpty());
 }
 
 } // namespace

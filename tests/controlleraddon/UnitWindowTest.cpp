@@ -31,6 +31,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
+
 
 namespace {
 
@@ -440,5 +443,51 @@ TEST_F(UnitWindowTest, TheJointJogPaneTurnsTheRobotAndEachReleaseIsOneUndoStep)
     EXPECT_TRUE(QTest::qWaitFor([&] { return tcp->property("text").toString() == tcpBefore; }, 5000));
     korvelle::test::Settle(10);
     Screenshot(QStringLiteral("controller_joint_jog_undone"));
+    QMetaObject::invokeMethod(dialog, "close");
+}
+
+TEST_F(UnitWindowTest, ConfigureShowsTheTaskAndItsGroup)
+{
+    ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("Controller")));
+    korvelle::test::Settle();
+    // The task's row under "Task" stands above its source folder of the same name.
+    const QString taskName = QString::fromStdString(sdf::SdfManager::Get<vtl::task::Task>(Ids::task)->getName());
+    QList<QQuickItem*> rows;
+    QTest::qWaitFor(
+        [&] {
+            rows.clear();
+            std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+                if (!item->isVisible())
+                    return;
+                if (item->property("text").toString() == taskName && item->width() > 0)
+                    rows << item;
+                for (QQuickItem* child : item->childItems())
+                    walk(child);
+            };
+            walk(window->contentItem());
+            return !rows.isEmpty();
+        },
+        5000);
+    ASSERT_FALSE(rows.isEmpty()) << taskName.toStdString();
+    QQuickItem* row = *std::min_element(rows.begin(), rows.end(), [](QQuickItem* a, QQuickItem* b) {
+        return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
+    });
+    ASSERT_TRUE(ClickItem(row, Qt::RightButton));
+    ASSERT_TRUE(ClickText(QStringLiteral("Configure")));
+    QQuickWindow* dialog = actionDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->property("title").toString() == "Task Configuration"; }, 5000));
+    QQuickItem* name = FindByObjectName(QStringLiteral("taskNameInput"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->property("text").toString(), taskName);
+    EXPECT_FALSE(name->isEnabled());
+    QQuickItem* groups = FindByObjectName(QStringLiteral("taskGroupBox"));
+    ASSERT_NE(groups, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return groups->property("currentText").toString() == "mecha_unit_group_1"; }, 5000))
+        << groups->property("currentText").toString().toStdString();
+    EXPECT_EQ(groups->property("count").toInt(), 1);
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("controller_task_config_pane"), dialog);
     QMetaObject::invokeMethod(dialog, "close");
 }

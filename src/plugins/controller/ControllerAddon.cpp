@@ -5,6 +5,7 @@
 #include "plugins/controller/model/ControllerModel.h"
 #include "plugins/controller/model/GroupModels.h"
 #include "plugins/controller/model/JogJointModel.h"
+#include "plugins/controller/model/TaskModel.h"
 #include "plugins/controller/model/MechanicalUnitModel.h"
 
 #include "broker/SignalBrokerPrivate.h"
@@ -57,6 +58,7 @@ ControllerAddon::ControllerAddon(QObject* parent) : vtl::IPlugin(parent), model(
     qmlRegisterType<MechanicalUnitGroupModel>("plugin.controller", 1, 0, "MechanicalUnitGroupModel");
     qmlRegisterType<JogJointModel>("plugin.controller", 1, 0, "JogJointModel");
     qmlRegisterType<JogJointSliderModel>("plugin.controller", 1, 0, "JogJointSliderModel");
+    qmlRegisterType<TaskModel>("plugin.controller", 1, 0, "TaskModel");
     vtl::PluginSpec* spec = vtl::PluginManager::Spec(QStringLiteral("Core"));
     if (!spec)
         throw std::logic_error("the controller plug-in needs the core plug-in");

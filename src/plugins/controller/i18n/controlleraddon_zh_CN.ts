@@ -29,6 +29,10 @@
 <context>
     <name>ControllerItemDelegate</name>
     <message>
+        <source>Configure</source>
+        <translation>配置</translation>
+    </message>
+    <message>
         <source>Modify Task Frame</source>
         <translation>修改任务框架</translation>
     </message>
@@ -339,6 +343,24 @@
     <message>
         <source>Lock TCP</source>
         <translation>锁定 TCP</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::controller::TaskModel</name>
+    <message>
+        <source>Task Configuration</source>
+        <translation>任务配置</translation>
+    </message>
+</context>
+<context>
+    <name>TaskConfigPane</name>
+    <message>
+        <source>Task Name</source>
+        <translation>任务名称</translation>
+    </message>
+    <message>
+        <source>Mechanical Unit Group</source>
+        <translation>机械单元组</translation>
     </message>
 </context>
 </TS>

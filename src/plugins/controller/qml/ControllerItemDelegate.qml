@@ -21,6 +21,8 @@ TTreeViewDelegate {
         switch (itemType) {
         case TreeModel.ItemType.ControllerSystem:
             return controllerMenu
+        case TreeModel.ItemType.ControllerTask:
+            return taskMenu
         case TreeModel.ItemType.MechanicalUnitParent:
             return unitFolderMenu
         case TreeModel.ItemType.MechanicalUnitGroup:
@@ -51,6 +53,16 @@ TTreeViewDelegate {
                 text: qsTr("Modify Task Frame")
                 onTriggered: item.openPane("qrc:/controller/ModifyTaskFrame.qml", [],
                                            {controllerId: item.itemId, controllerName: model.display})
+            }
+        }
+    }
+    property Component taskMenu: Component {
+        TMenu {
+            objectName: "taskMenu"
+            RenameMenuItem { delegateItem: item }
+            Action {
+                text: qsTr("Configure")
+                onTriggered: item.openPane("qrc:/controller/TaskConfigPane.qml", [item.controllerId, item.itemId])
             }
         }
     }
