@@ -349,3 +349,123 @@ TEST_F(OperationPanesWindowTest, EditParentMovesTheOperationInOneStepAndCommonSe
     QTest::qWait(500);
     Screenshot(QStringLiteral("process_common_settings_pane"), actionDialog());
 }
+
+namespace {
+
+// The open operation pane's model, or null.
+QObject* operationPane()
+{
+    QQuickItem* pane = nullptr;
+    QTest::qWaitFor([&] { return (pane = FindByObjectName(QStringLiteral("operationPane"))) != nullptr; }, 5000);
+    return pane ? qvariant_cast<QObject*>(pane->property("paneModel")) : nullptr;
+}
+
+// The operation's path ids: its own and those of its sub-operations.
+std::vector<unsigned> pathsOf(unsigned operationId)
+{
+    std::vector<unsigned> paths;
+    auto* operation = sdf::SdfManager::Get<vtl::task::PathOperation>(operationId);
+    if (operation->hasPath())
+        paths.push_back(operation->getPathId());
+    for (const unsigned child : operation->getObjChildren()) {
+        auto* sub = vtl::gui::LookupObject<vtl::task::PathOperation>(child);
+        if (sub && sub->hasPath())
+            paths.push_back(sub->getPathId());
+    }
+    return paths;
+}
+
+} // namespace
+
+TEST_F(OperationPanesWindowTest, SingleFaceOperationIsGeneratedAndModifiedInOneStepEach)
+{
+    ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("TaskData")));
+    ASSERT_TRUE(ClickText(QStringLiteral("Process")));
+    QQuickItem* tool = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (tool = FindByObjectName(QStringLiteral("faceAreaOperation"))) != nullptr; },
+                                5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tool->isEnabled(); }, 3000));
+    EXPECT_EQ(FindShown(QStringLiteral("Alpha")), nullptr) << "a development tool";
+    ASSERT_TRUE(ClickItem(tool));
+    QTest::qWait(300);
+    Screenshot(QStringLiteral("process_face_area_menu"));
+    ASSERT_TRUE(ClickText(QStringLiteral("Single Face Isocurve")));
+    QObject* pane = operationPane();
+    ASSERT_NE(pane, nullptr);
+    QQuickWindow* dialog = actionDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->property("title").toString() == "Create Single Face Isocurve Operation"; }, 3000))
+        << dialog->property("title").toString().toStdString();
+    const unsigned reserved = pane->property("operationId").toUInt();
+    ASSERT_NE(reserved, 0u);
+    QQuickItem* generate = FindByObjectName(QStringLiteral("generateButton"));
+    ASSERT_NE(generate, nullptr);
+    EXPECT_FALSE(generate->isEnabled()) << "no face picked";
+    EXPECT_NE(FindShown(QStringLiteral("Generate")), nullptr);
+
+    // The "Mfg" tab, then a face picked as the 3D view reports a click.
+    ASSERT_TRUE(ClickText(QStringLiteral("Mfg")));
+    focusBlock();
+    const unsigned fillet = frontFillet();
+    ASSERT_NE(fillet, 0u);
+    emit vtl::gui::MouseHandler::Get()->faceClicked(Ids::blockBody, fillet, Qt::LeftButton, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return generate->isEnabled(); }, 3000));
+    QTest::qWait(500);
+    Screenshot(QStringLiteral("process_operation_pane_mfg"), dialog);
+    ASSERT_TRUE(ClickText(QStringLiteral("Path Generation")));
+    QTest::qWait(300);
+    Screenshot(QStringLiteral("process_operation_pane_pathgen"), dialog);
+
+    auto* commands = vtl::CommandManager::inst();
+    const int before = commands->count();
+    ASSERT_TRUE(ClickItem(generate));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sdf::SdfManager::Exists(reserved); }, 10000));
+    EXPECT_EQ(commands->count(), before + 1) << "one undo step";
+    auto* operation = sdf::SdfManager::Get<vtl::task::Operation>(reserved);
+    EXPECT_EQ(operation->getName(), "ProcessOperation_1");
+    for (const char* child : {"path_gen", "approach_retract", "entry_exit", "process_singleiso"})
+        EXPECT_TRUE(operation->getElement()->exists(child)) << child;
+    const auto paths = pathsOf(reserved);
+    ASSERT_FALSE(paths.empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return vtl::visual::Scene::Get()->HasVisual(paths.front()); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000)) << "the pane closes";
+    EXPECT_NE(FindShown(QStringLiteral("ProcessOperation_1")), nullptr) << "the tree lists it";
+    QTest::qWait(800);
+    Screenshot(QStringLiteral("process_operation_generated"));
+
+    // "Edit Operation" reopens it.
+    ASSERT_TRUE(ClickText(QStringLiteral("ProcessOperation_1"), Qt::RightButton));
+    ASSERT_TRUE(ClickText(QStringLiteral("Edit Operation")));
+    pane = operationPane();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->property("title").toString() == "Edit Single Face Isocurve Operation"; }, 3000))
+        << dialog->property("title").toString().toStdString();
+    EXPECT_TRUE(pane->property("editMode").toBool());
+    EXPECT_EQ(pane->property("operationId").toUInt(), reserved);
+    QQuickItem* modify = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (modify = FindShown(QStringLiteral("Modify"))) != nullptr; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return modify->isEnabled(); }, 3000)) << "the face came back with the operation";
+    QObject* common = qvariant_cast<QObject*>(pane->property("commonSettings"));
+    ASSERT_NE(common, nullptr);
+    EXPECT_EQ(common->property("opName").toString(), "ProcessOperation_1");
+    QTest::qWait(500);
+    Screenshot(QStringLiteral("process_operation_edit"), dialog);
+    common->setProperty("opName", QStringLiteral("Fillet"));
+    const int beforeModify = commands->count();
+    ASSERT_TRUE(ClickItem(modify));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000));
+    EXPECT_EQ(commands->count(), beforeModify + 1) << "one undo step";
+    ASSERT_TRUE(sdf::SdfManager::Exists(reserved));
+    EXPECT_EQ(sdf::SdfManager::Get<vtl::task::Operation>(reserved)->getName(), "Fillet");
+    EXPECT_NE(FindShown(QStringLiteral("Fillet")), nullptr);
+
+    vtl::CommandManager::inst()->undo();
+    ASSERT_TRUE(sdf::SdfManager::Exists(reserved)) << "the old operation under the same id";
+    EXPECT_EQ(sdf::SdfManager::Get<vtl::task::Operation>(reserved)->getName(), "ProcessOperation_1");
+    EXPECT_EQ(pathsOf(reserved), paths);
+    EXPECT_NE(FindShown(QStringLiteral("ProcessOperation_1")), nullptr);
+    QTest::qWait(500);
+    Screenshot(QStringLiteral("process_operation_modify_undone"));
+    vtl::CommandManager::inst()->undo();
+    EXPECT_FALSE(sdf::SdfManager::Exists(reserved));
+}
