@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSettings>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -310,4 +311,35 @@ TEST_F(CorePluginTest, ToolGroups_BarsShowTheRegistryAndCustomisationsSurviveARe
     QQmlContext* context = esystest::engine().rootContext();
     EXPECT_EQ(qvariant_cast<QObject*>(context->contextProperty(QStringLiteral("toolGroupDesc"))), registry);
     EXPECT_NE(qvariant_cast<QObject*>(context->contextProperty(QStringLiteral("operationMenuModel"))), nullptr);
+}
+
+TEST_F(CorePluginTest, ToolGroups_StandInWorkingOrderAndAFirstStartOpensTheFirst)
+{
+    const QString key = QStringLiteral("core/currentToolGroup");
+    auto addGroups = [this] {
+        for (const char* id : {"Exporter", "Mine", "Simulation", "Home"})
+            EXPECT_TRUE(QMetaObject::invokeMethod(core, "addToolGroup", Q_ARG(QString, id), Q_ARG(QString, id),
+                                                  Q_ARG(QString, "")));
+    };
+    auto order = [this] {
+        auto* model = core->property("toolGroups").value<QAbstractItemModel*>();
+        QStringList ids;
+        for (int row = 0; model && row < model->rowCount(); ++row)
+            ids << model->index(row, 0).data(Qt::UserRole + 1).toString();
+        return ids.join(QLatin1Char(',')).toStdString();
+    };
+
+    QSettings().remove(key);
+    load();
+    addGroups();
+    EXPECT_EQ(order(), "Home,Simulation,Exporter,Mine");
+    EXPECT_EQ(core->property("currentToolGroup").toInt(), 0) << "a first start opens on Home";
+
+    // A group the user left open comes back, even when groups are put before it.
+    PluginManager::inst()->shutdown();
+    QSettings().setValue(key, QStringLiteral("Exporter"));
+    load();
+    addGroups();
+    EXPECT_EQ(core->property("currentToolGroup").toInt(), 2);
+    QSettings().remove(key);
 }

@@ -58,6 +58,16 @@ const QString kMainWindowUrl = QStringLiteral("qrc:/core/MainWindow.qml");
 const QString kCurrentToolGroupKey = QStringLiteral("core/currentToolGroup");
 const QString kToolGroupBarUrl = QStringLiteral("qrc:/core/ToolGroupBar.qml");
 
+// The built-in groups stand in the order a user works through a station, not
+// in plug-in load order; any other group follows them in the order it comes.
+int toolGroupRank(const QString& id)
+{
+    static const QStringList order{QStringLiteral("Home"), QStringLiteral("Modeling"), QStringLiteral("Process"),
+                                   QStringLiteral("Simulation"), QStringLiteral("Exporter")};
+    const int rank = static_cast<int>(order.indexOf(id));
+    return rank < 0 ? static_cast<int>(order.size()) : rank;
+}
+
 std::string str(const QString& text)
 {
     return text.toStdString();
@@ -332,13 +342,29 @@ void CorePlugin::addToolGroup(const QString& id, const QString& title, const QSt
     vtl::gui::ToolGroupDesc* registry = vtl::gui::ToolGroupDesc::Get();
     if (registry && !registry->hasToolGroup(id))
         registry->initToolGroup(id, title, false);
+    ShellListModel::Entry entry{id, title, qmlUrl.isEmpty() ? kToolGroupBarUrl : qmlUrl, {}, {}};
     int row = m_toolGroups->indexOfId(id);
-    addOrReplace(m_toolGroups, row, {id, title, qmlUrl.isEmpty() ? kToolGroupBarUrl : qmlUrl, {}, {}});
-    if (row < 0)
-        row = m_toolGroups->count() - 1;
-    const bool remembered = QSettings().value(kCurrentToolGroupKey).toString() == id;
-    if (current || remembered || m_currentToolGroup < 0)
+    if (row >= 0) {
+        m_toolGroups->replace(row, std::move(entry));
+    } else {
+        row = m_toolGroups->count();
+        while (row > 0 && toolGroupRank(m_toolGroups->at(row - 1).id) > toolGroupRank(id))
+            --row;
+        m_toolGroups->insert(row, std::move(entry));
+        // The current group stays the same group when one is put before it.
+        if (m_currentToolGroup >= row) {
+            ++m_currentToolGroup;
+            emit currentToolGroupChanged();
+        }
+    }
+    const QString remembered = QSettings().value(kCurrentToolGroupKey).toString();
+    if (current || remembered == id) {
+        m_toolGroupChosen = true;
         setCurrentToolGroup(row);
+    } else if (m_currentToolGroup < 0 || (!m_toolGroupChosen && remembered.isEmpty() && row == 0)) {
+        // On a first start the window opens on the first group of the bar.
+        setCurrentToolGroup(row);
+    }
 }
 
 void CorePlugin::addToolGroup(const QString& id, const QString& title, const QString& qmlUrl)

@@ -148,6 +148,7 @@ private:
     QPointer<QQmlEngine> m_engine;
     QPointer<QObject> m_window;
     int m_currentToolGroup = -1;
+    bool m_toolGroupChosen = false;
     int m_currentEditor = -1;
     QString m_productName = QStringLiteral("Korvelle");
     QString m_eulerFormat;

@@ -46,6 +46,15 @@ void ShellListModel::append(Entry entry)
     emit countChanged();
 }
 
+void ShellListModel::insert(int row, Entry entry)
+{
+    row = std::clamp(row, 0, count());
+    beginInsertRows({}, row, row);
+    m_entries.insert(m_entries.begin() + row, std::move(entry));
+    endInsertRows();
+    emit countChanged();
+}
+
 void ShellListModel::replace(int row, Entry entry)
 {
     if (row < 0 || row >= count())

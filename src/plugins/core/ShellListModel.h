@@ -33,6 +33,7 @@ public:
     int count() const { return static_cast<int>(m_entries.size()); }
     const Entry& at(int row) const { return m_entries.at(static_cast<size_t>(row)); }
     void append(Entry entry);
+    void insert(int row, Entry entry);
     void replace(int row, Entry entry);
     bool removeAt(int row);
     void clear();

@@ -28,7 +28,7 @@ Item {
                 width: Math.max(bar.iconSize + 24, Math.min(120, label.implicitWidth + 12))
                 hoverEnabled: true
                 readonly property string namedAction: vtl.toolAction(model.action)
-                opacity: vtl.revision >= 0 && vtl.isEnabled(namedAction) ? 1.0 : 0.55
+                opacity: tool.enabled && vtl.revision >= 0 && vtl.isEnabled(namedAction) ? 1.0 : 0.55
                 ToolTip.visible: hovered && model.tip !== ""
                 ToolTip.text: model.tip
                 ToolTip.delay: 600

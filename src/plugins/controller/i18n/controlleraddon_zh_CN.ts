@@ -1,0 +1,303 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>AddMechanicalUnit</name>
+    <message>
+        <source>Select Mechanical Unit</source>
+        <translation>选择机械单元</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::controller::AddMechanicalUnitModel</name>
+    <message>
+        <source>Add Mechanical Unit to Mechanical Unit Group</source>
+        <translation>将机械单元添加到机械单元组</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::controller::ControllerAddon</name>
+    <message>
+        <source>Controller</source>
+        <translation>控制器</translation>
+    </message>
+</context>
+<context>
+    <name>ControllerItemDelegate</name>
+    <message>
+        <source>Modify Task Frame</source>
+        <translation>修改任务框架</translation>
+    </message>
+    <message>
+        <source>Create Mechanical Unit</source>
+        <translation>创建机械单元</translation>
+    </message>
+    <message>
+        <source>Edit Mechanical Unit Group</source>
+        <translation>编辑机械单元组</translation>
+    </message>
+    <message>
+        <source>Add Mechanical Unit</source>
+        <translation>添加机械单元</translation>
+    </message>
+    <message>
+        <source>Edit Mechanical Unit</source>
+        <translation>编辑机械单元</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Mechanical Unit is used by Mechanical Unit Group</source>
+        <translation>机械单元正被机械单元组使用</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::controller::ControllerModel</name>
+    <message>
+        <source>Task</source>
+        <translation>任务</translation>
+    </message>
+    <message>
+        <source>Mechanical Unit Group</source>
+        <translation>机械单元组</translation>
+    </message>
+    <message>
+        <source>Mechanical Unit</source>
+        <translation>机械单元</translation>
+    </message>
+    <message>
+        <source>Signal</source>
+        <translation>信号</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>来源</translation>
+    </message>
+</context>
+<context>
+    <name>MechanicalUnitGroup</name>
+    <message>
+        <source>Mechanical Unit Group Name</source>
+        <translation>机械单元组名称</translation>
+    </message>
+    <message>
+        <source>Robot Mechanical Unit</source>
+        <translation>机器人机械单元</translation>
+    </message>
+    <message>
+        <source>External Axis Mechanical Unit</source>
+        <translation>外部轴机械单元</translation>
+    </message>
+    <message>
+        <source>Set as Deactivated</source>
+        <translation>设为停用</translation>
+    </message>
+    <message>
+        <source>Set as Activated</source>
+        <translation>设为激活</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::controller::MechanicalUnitGroupModel</name>
+    <message>
+        <source>Mechanical Unit Group</source>
+        <translation>机械单元组</translation>
+    </message>
+    <message>
+        <source>Set as active failed: Logical axis %3 of %1 conflicts with %2</source>
+        <translation>激活失败：%1 的逻辑轴 %3 与 %2 冲突</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::controller::MechanicalUnitModel</name>
+    <message>
+        <source>Create Mechanical Unit</source>
+        <translation>创建机械单元</translation>
+    </message>
+    <message>
+        <source>Modify Mechanical Unit</source>
+        <translation>修改机械单元</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+</context>
+<context>
+    <name>MechanicalUnitPane</name>
+    <message>
+        <source>Soft lower limit above soft upper limit</source>
+        <translation>软下限高于软上限</translation>
+    </message>
+    <message>
+        <source>Mechanical Unit Name</source>
+        <translation>机械单元名称</translation>
+    </message>
+    <message>
+        <source>Use Robot</source>
+        <translation>使用机器人</translation>
+    </message>
+    <message>
+        <source>Use External Axis</source>
+        <translation>使用外部轴</translation>
+    </message>
+    <message>
+        <source>Robot</source>
+        <translation>机器人</translation>
+    </message>
+    <message>
+        <source>External Axis</source>
+        <translation>外部轴</translation>
+    </message>
+    <message>
+        <source>Mounting Frames</source>
+        <translation>安装框架</translation>
+    </message>
+    <message>
+        <source>Joints Configuration</source>
+        <translation>关节配置</translation>
+    </message>
+    <message>
+        <source>Index</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <source>Logical Axis</source>
+        <translation>逻辑轴</translation>
+    </message>
+    <message>
+        <source>Soft Lower</source>
+        <translation>软下限</translation>
+    </message>
+    <message>
+        <source>Soft Upper</source>
+        <translation>软上限</translation>
+    </message>
+    <message>
+        <source>Duplicated logical axis found</source>
+        <translation>发现重复的逻辑轴</translation>
+    </message>
+    <message>
+        <source>Base Frame</source>
+        <translation>基座框架</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+    <message>
+        <source>Modify</source>
+        <translation>修改</translation>
+    </message>
+</context>
+<context>
+    <name>ModifyTaskFrame</name>
+    <message>
+        <source>Set Task Frame Pose - </source>
+        <translation>设置任务框架位姿 - </translation>
+    </message>
+    <message>
+        <source>Reference Frame</source>
+        <translation>参考坐标系</translation>
+    </message>
+    <message>
+        <source>World</source>
+        <translation>世界</translation>
+    </message>
+    <message>
+        <source>Move data objects following Task Frame.</source>
+        <translation>数据对象随任务框架移动。</translation>
+    </message>
+    <message>
+        <source>Modify</source>
+        <translation>修改</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Modify Task Frame</source>
+        <translation>修改任务框架</translation>
+    </message>
+    <message>
+        <source>Set as External Axis Unit</source>
+        <translation>设为外部轴单元</translation>
+    </message>
+    <message>
+        <source>Attach to External Axis</source>
+        <translation>安装到外部轴</translation>
+    </message>
+    <message>
+        <source>Detach</source>
+        <translation>拆除</translation>
+    </message>
+    <message>
+        <source>Create Mechanical Unit</source>
+        <translation>创建机械单元</translation>
+    </message>
+    <message>
+        <source>Modify Mechanical Unit</source>
+        <translation>修改机械单元</translation>
+    </message>
+    <message>
+        <source>Delete Mechanical Unit</source>
+        <translation>删除机械单元</translation>
+    </message>
+    <message>
+        <source>Add Mechanical Unit</source>
+        <translation>添加机械单元</translation>
+    </message>
+    <message>
+        <source>Modify Mechanical Unit Group</source>
+        <translation>修改机械单元组</translation>
+    </message>
+    <message>
+        <source>Attach</source>
+        <translation>安装</translation>
+    </message>
+    <message>
+        <source>Modify Base Frame Moved By</source>
+        <translation>修改基座框架的驱动者</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::controller::SetAsExternalAxisUnitModel</name>
+    <message>
+        <source>Set as External Axis Unit</source>
+        <translation>设为外部轴单元</translation>
+    </message>
+</context>
+<context>
+    <name>SetAsExternalAxisUnitPane</name>
+    <message>
+        <source>External Axis Unit Name</source>
+        <translation>外部轴单元名称</translation>
+    </message>
+    <message>
+        <source>Mounting Frame</source>
+        <translation>安装框架</translation>
+    </message>
+    <message>
+        <source>No available mounting frame</source>
+        <translation>没有可用的安装框架</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QTranslator>
+
+namespace {
+
+// A catalogue whose contexts miss the classes' namespaces loads fine and
+// translates nothing, so each is checked on a text its plug-in shows.
+TEST(PluginCatalogues, TranslateTheirPluginsTitlesInChinese)
+{
+    struct Case {
+        const char* catalogue;
+        const char* context;
+        const char* source;
+        const char* chinese;
+    };
+    const Case cases[] = {
+        {"controlleraddon_zh_CN", "plugin::controller::ControllerAddon", "Controller", "控制器"},
+        {"controlleraddon_zh_CN", "MechanicalUnitPane", "Mechanical Unit Name", "机械单元名称"},
+        {"simulationaddon_zh_CN", "plugin::simulation::SimulationAddon", "Simulation Setup", "仿真设置"},
+        {"simulationaddon_zh_CN", "SimulationStatusBar", "Simulation Time:", "仿真时间："},
+        {"exporteraddon_zh_CN", "plugin::exporter::ExporterAddon", "Exporter", "导出"},
+        {"exporteraddon_zh_CN", "ExporterConfig", "Generate New Files", "生成新文件"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.catalogue);
+        QTranslator translator;
+        ASSERT_TRUE(translator.load(QString::fromLatin1(c.catalogue), QStringLiteral(PLUGIN_TRANSLATIONS_DIR)));
+        EXPECT_EQ(translator.translate(c.context, c.source), QString::fromUtf8(c.chinese)) << c.source;
+    }
+}
+
+}  // namespace
