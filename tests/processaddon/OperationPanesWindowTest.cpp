@@ -14,6 +14,7 @@
 #include "layout/Layout.h"
 #include "qmlgui/model/TreeSelectionModel.h"
 #include "station/Manager.h"
+#include "plugins/process/model/OperationPanePresetModel.h"
 #include "qmlgui/MouseHandler.h"
 #include "qmlgui/SignalAssistant.h"
 #include "qmlgui/model/SlotGuard.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -308,24 +310,26 @@ TEST_F(OperationPanesWindowTest, ApproachAndEntryPagesShowTheirValuesAndWriteOnl
 
 TEST_F(OperationPanesWindowTest, EditParentMovesTheOperationInOneStepAndCommonSettingsShowTheDefaults)
 {
-    emit vtl::gui::SignalAssistant::Get()->openActionDialog1(QStringLiteral("qrc:/process/EditOperationParentPane.qml"),
-                                                             {Ids::genericOperation});
+    // The operation's menu in the object tree opens the pane.
+    ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("TaskData")));
+    const QString name = QString::fromStdString(sdf::SdfManager::Get<vtl::task::Operation>(Ids::genericOperation)->getName());
+    ASSERT_TRUE(ClickText(name, Qt::RightButton));
+    ASSERT_TRUE(ClickText(QStringLiteral("Edit Parent")));
     QQuickItem* ok = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (ok = FindByObjectName(QStringLiteral("okButton"))) != nullptr; }, 5000));
     EXPECT_NE(FindShown(QStringLiteral("no parent")), nullptr);
     EXPECT_FALSE(ok->isEnabled());
-    // The pick the object tree hands over; the tree's selection model does
-    // not select operations by id from outside.
-    QObject* chooser = qvariant_cast<QObject*>(
-        FindByObjectName(QStringLiteral("editOperationParentPane"))->property("paneModel"));
-    ASSERT_NE(chooser, nullptr);
-    QMetaObject::invokeMethod(chooser, "choose", Q_ARG(uint, Ids::compoundOperation));
+    // The new parent is picked in the object tree.
+    ASSERT_TRUE(ClickText(QStringLiteral("Compound_1")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return ok->isEnabled(); }, 3000));
+    EXPECT_NE(FindShown(QStringLiteral("Compound_1"), QStringLiteral("parentOperation")), nullptr);
     QTest::qWait(300);
     Screenshot(QStringLiteral("process_edit_parent_pane"), actionDialog());
     ASSERT_TRUE(ClickItem(ok));
     auto* operation = sdf::SdfManager::Get<vtl::task::Operation>(Ids::genericOperation);
     EXPECT_TRUE(QTest::qWaitFor([&] { return operation->parentId() == Ids::compoundOperation; }, 3000));
+    QTest::qWait(300);
+    Screenshot(QStringLiteral("process_edit_parent_moved"));
     vtl::CommandManager::inst()->undo();
     EXPECT_EQ(operation->parentId(), 0u) << "one undo step";
     vtl::CommandManager::inst()->redo();
@@ -468,4 +472,60 @@ TEST_F(OperationPanesWindowTest, SingleFaceOperationIsGeneratedAndModifiedInOneS
     Screenshot(QStringLiteral("process_operation_modify_undone"));
     vtl::CommandManager::inst()->undo();
     EXPECT_FALSE(sdf::SdfManager::Exists(reserved));
+}
+
+TEST_F(OperationPanesWindowTest, PresetsAreAddedAndDeletedFromThePresetRow)
+{
+    const QString file = plugin::process::OperationPanePresetModel::presetFilePath();
+    QFile::remove(file);
+    emit vtl::gui::SignalAssistant::Get()->openActionDialog1(QStringLiteral("qrc:/process/OperationPane.qml"),
+                                                             {3, 0});
+    ASSERT_NE(operationPane(), nullptr);
+    QQuickItem* list = FindByObjectName(QStringLiteral("presetList"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->property("currentText").toString() == "Default"; }, 3000));
+    EXPECT_FALSE(FindByObjectName(QStringLiteral("deletePreset"))->isEnabled()) << "Default is not the user's";
+
+    // "Add": the window proposes the next free name; a taken one is refused.
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("addPreset"))));
+    QQuickItem* name = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (name = FindShown(QStringLiteral("Settings_1"), QStringLiteral("presetName"))) != nullptr; }, 3000));
+    QQuickItem* ok = FindByObjectName(QStringLiteral("okAddPreset"));
+    ASSERT_NE(ok, nullptr);
+    name->setProperty("text", QStringLiteral("Default"));
+    EXPECT_NE(FindShown(QStringLiteral("The input already exists.")), nullptr);
+    EXPECT_FALSE(ok->isEnabled());
+    name->setProperty("text", QStringLiteral("Fillets"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ok->isEnabled(); }, 3000));
+    QTest::qWait(300);
+    Screenshot(QStringLiteral("process_add_preset"), ok->window());
+    ASSERT_TRUE(ClickItem(ok));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->property("currentText").toString() == "Fillets"; }, 3000));
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray text = written.readAll();
+    written.close();
+    EXPECT_TRUE(text.startsWith("[\n    {")) << "an indented array";
+    EXPECT_TRUE(text.contains("\"Fillets\""));
+    {
+        // As after a restart: the file lists it again, "Default" first.
+        plugin::process::OperationPanePresetModel fresh;
+        fresh.initPresets();
+        ASSERT_GE(fresh.rowCount(), 2);
+        EXPECT_EQ(fresh.preset(0).name, "Default");
+        bool listed = false;
+        for (int row = 0; row < fresh.rowCount(); ++row)
+            listed = listed || fresh.preset(row).name == "Fillets";
+        EXPECT_TRUE(listed);
+    }
+    QTest::qWait(300);
+    Screenshot(QStringLiteral("process_preset_added"), actionDialog());
+
+    // "Delete" asks, then rewrites the file and goes back to "Default".
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("deletePreset"))));
+    ASSERT_NE(FindShown(QStringLiteral("Do you want to delete Fillets?")), nullptr);
+    ASSERT_TRUE(ClickText(QStringLiteral("Yes")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->property("currentText").toString() == "Default"; }, 3000));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(written.readAll().contains("Fillets"));
 }
