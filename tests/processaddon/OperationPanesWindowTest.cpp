@@ -15,6 +15,8 @@
 #include "qmlgui/model/TreeSelectionModel.h"
 #include "station/Manager.h"
 #include "plugins/process/model/OperationPanePresetModel.h"
+#include "plugins/process/model/PathListModel.h"
+#include "geometry/MfgVectors.h"
 #include "qmlgui/MouseHandler.h"
 #include "qmlgui/SignalAssistant.h"
 #include "qmlgui/model/SlotGuard.h"
@@ -528,4 +530,50 @@ TEST_F(OperationPanesWindowTest, PresetsAreAddedAndDeletedFromThePresetRow)
     EXPECT_TRUE(QTest::qWaitFor([&] { return list->property("currentText").toString() == "Default"; }, 3000));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_FALSE(written.readAll().contains("Fillets"));
+}
+
+TEST_F(OperationPanesWindowTest, PathListShowsItsPathsAsBandsAndUndoesItsOwnEdits)
+{
+    // Three edge paths along the block's front, as an edge page fills the list.
+    plugin::process::PathListModel paths;
+    std::vector<vtl::task::EdgeMfgShape> shapes;
+    for (int i = 0; i < 3; ++i) {
+        const double y = -50 + 20 * i;
+        const TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(gp_Pnt(920, y, 62), gp_Pnt(1080, y, 62)).Edge();
+        vtl::geometry::MfgVectors chain;
+        chain.generate(edge, vtl::rob::DirTemplate<double>(0, 0, 1), 6);
+        shapes.emplace_back(chain, 0);
+    }
+    paths.setMfgShapes(shapes);
+    for (const unsigned id : paths.getVisualIds())
+        EXPECT_TRUE(QTest::qWaitFor([id] { return vtl::visual::Scene::Get()->HasVisual(id); }, 5000));
+
+    emit vtl::gui::SignalAssistant::Get()->openActionDialog1(QStringLiteral("qrc:/process/PathList.qml"), {});
+    QQuickItem* list = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (list = FindByObjectName(QStringLiteral("pathList"))) != nullptr; }, 5000));
+    list->setProperty("model", QVariant::fromValue(&paths));
+    // Room for its menus, as the edge pages give it.
+    actionDialog()->setHeight(560);
+    EXPECT_NE(FindShown(QStringLiteral("Path Number: 3")), nullptr);
+    const int stationSteps = vtl::CommandManager::inst()->count();
+
+    // A right click selects the row and offers its moves.
+    ASSERT_TRUE(ClickText(QStringLiteral("Path 2"), Qt::RightButton));
+    EXPECT_EQ(paths.getSelectedIndex(), 2);
+    QTest::qWait(300);
+    Screenshot(QStringLiteral("process_path_list_menu"), actionDialog());
+    ASSERT_TRUE(ClickText(QStringLiteral("Move Up")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paths.index(1).data().toString() == "Path 2"; }, 3000));
+    EXPECT_EQ(paths.getSelectedIndex(), 1);
+    focusBlock();
+    Screenshot(QStringLiteral("process_path_list_view"));
+    Screenshot(QStringLiteral("process_path_list_pane"), actionDialog());
+    QQuickItem* undo = FindByObjectName(QStringLiteral("undoPathOperation"));
+    ASSERT_NE(undo, nullptr);
+    EXPECT_TRUE(undo->isEnabled());
+    ASSERT_TRUE(ClickItem(undo));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paths.index(2).data().toString() == "Path 2"; }, 3000));
+    EXPECT_EQ(vtl::CommandManager::inst()->count(), stationSteps) << "the station's history is untouched";
+    emit vtl::gui::SignalAssistant::Get()->closeActionDialog();
+    QTest::qWait(300);
 }

@@ -29,6 +29,8 @@ void onBand(unsigned id, std::function<void(VectorBandVisual&)> work)
         return;
     scene->addRenderTask(
         [scene, id, work = std::move(work)] {
+            if (!scene->HasVisual(id))
+                return;
             if (auto* band = dynamic_cast<VectorBandVisual*>(scene->GetVisual(id)))
                 work(*band);
         },
@@ -555,9 +557,10 @@ void PathListModel::addPathVisual(unsigned id, const EdgeMfgShape& shape)
         return;
     scene->addRenderTask(
         [scene, id, shape] {
-            vtl::visual::Visual* parent = scene->GetVisual(shape.getAnchorId());
-            if (!parent)
-                parent = scene->GetWorldVisual();
+            // A path on no object hangs from the world.
+            const unsigned anchor = shape.getAnchorId();
+            vtl::visual::Visual* parent =
+                anchor != 0 && scene->HasVisual(anchor) ? scene->GetVisual(anchor) : scene->GetWorldVisual();
             auto* band = new VectorBandVisual(id, parent, shape);
             scene->registerVisual(band);
         },

@@ -15,6 +15,8 @@ FoldLayout {
     property PathListModel model: null
     readonly property bool reordering: model !== null && model.regionReorderMode
     readonly property int count: model !== null ? model.pathCount : 0
+    // The model's selected row, as it last told.
+    property int selectedRow: -1
     readonly property var viewItem: typeof graphicsView !== "undefined" ? graphicsView : null
 
     title: qsTr("Path List")
@@ -32,7 +34,10 @@ FoldLayout {
             menu.closed.connect(() => menu.destroy())
             menu.popup()
         }
-        function onSetCurrentIndex(index) { list.currentIndex = index }
+        function onSetCurrentIndex(index) {
+            box.selectedRow = index
+            list.currentIndex = index
+        }
     }
 
     // The value of a tilt or twist handle, over the 3D view.
@@ -158,6 +163,8 @@ FoldLayout {
             clip: true
             model: box.model
             currentIndex: -1
+            // A new model would make its first row current.
+            onCountChanged: currentIndex = box.selectedRow
             onCurrentIndexChanged: {
                 if (currentIndex >= 0 && !box.reordering && typeof geometryToolsModel !== "undefined")
                     geometryToolsModel.selectMode = GeometrySelect.Edge
@@ -195,12 +202,17 @@ FoldLayout {
                     onClicked: mouse => {
                         if (box.reordering)
                             return
-                        const current = list.currentIndex
+                        const current = box.selectedRow
                         box.model.selectPathItem(row.index)
-                        if (mouse.button === Qt.RightButton) {
-                            rowMenu.row = row.index
-                            rowMenu.current = current
-                            rowMenu.popup()
+                        if (mouse.button !== Qt.RightButton)
+                            return
+                        if (current < 0 || current === row.index) {
+                            currentRowMenu.row = row.index
+                            currentRowMenu.popup()
+                        } else {
+                            otherRowMenu.row = row.index
+                            otherRowMenu.current = current
+                            otherRowMenu.popup()
                         }
                     }
                 }
@@ -208,62 +220,61 @@ FoldLayout {
         }
     }
 
-    Menu {
-        id: rowMenu
-        objectName: "pathRowMenu"
+    component SortMenu: Menu {
+        id: sortMenu
         property int row: -1
-        // The row that was current before the click, for "Move Selected Path
-        // After This One".
-        property int current: -1
-        readonly property bool onCurrent: row === current || current < 0
-
-        Menu {
-            title: qsTr("Sort")
-            MenuItem {
-                text: qsTr("Sort by distance")
-                enabled: box.count > 1 && !box.reordering && typeof box.model.sortPathsWithFirst === "function"
-                onTriggered: box.model.sortPathsWithFirst(rowMenu.row)
-            }
-            MenuItem {
-                text: qsTr("Sort by region")
-                enabled: box.count > 1 && !box.reordering && typeof box.model.sortPathsByRegion === "function"
-                onTriggered: box.model.sortPathsByRegion(rowMenu.row)
-            }
+        title: qsTr("Sort")
+        MenuItem {
+            text: qsTr("Sort by distance")
+            enabled: box.count > 1 && !box.reordering && typeof box.model.sortPathsWithFirst === "function"
+            onTriggered: box.model.sortPathsWithFirst(sortMenu.row)
         }
         MenuItem {
-            text: qsTr("Move Selected Path After This One")
-            icon.source: "qrc:/process/moveto_path.svg"
-            visible: !rowMenu.onCurrent
-            height: visible ? implicitHeight : 0
-            onTriggered: box.model.moveToPath(rowMenu.current, rowMenu.row)
+            text: qsTr("Sort by region")
+            enabled: box.count > 1 && !box.reordering && typeof box.model.sortPathsByRegion === "function"
+            onTriggered: box.model.sortPathsByRegion(sortMenu.row)
         }
+    }
+
+    // The menu of the current row.
+    Menu {
+        id: currentRowMenu
+        objectName: "currentPathMenu"
+        property int row: -1
+        SortMenu { row: currentRowMenu.row }
         MenuItem {
             text: qsTr("Move Up")
             icon.source: "qrc:/process/move_up_path.svg"
-            visible: rowMenu.onCurrent
-            height: visible ? implicitHeight : 0
-            enabled: rowMenu.row > 0
-            onTriggered: box.model.moveUpPath(rowMenu.row)
+            enabled: currentRowMenu.row > 0
+            onTriggered: box.model.moveUpPath(currentRowMenu.row)
         }
         MenuItem {
             text: qsTr("Move Down")
             icon.source: "qrc:/process/move_down_path.svg"
-            visible: rowMenu.onCurrent
-            height: visible ? implicitHeight : 0
-            enabled: rowMenu.row + 1 < box.count
-            onTriggered: box.model.moveDownPath(rowMenu.row)
+            enabled: currentRowMenu.row + 1 < box.count
+            onTriggered: box.model.moveDownPath(currentRowMenu.row)
         }
         MenuItem {
             text: qsTr("Reverse Path Direction")
-            visible: rowMenu.onCurrent
-            height: visible ? implicitHeight : 0
-            onTriggered: box.model.reversePath(rowMenu.row)
+            onTriggered: box.model.reversePath(currentRowMenu.row)
         }
         MenuItem {
             text: qsTr("Delete Path")
-            visible: rowMenu.onCurrent
-            height: visible ? implicitHeight : 0
-            onTriggered: box.model.removePath(rowMenu.row)
+            onTriggered: box.model.removePath(currentRowMenu.row)
+        }
+    }
+
+    // The menu of another row while one is current.
+    Menu {
+        id: otherRowMenu
+        objectName: "otherPathMenu"
+        property int row: -1
+        property int current: -1
+        SortMenu { row: otherRowMenu.row }
+        MenuItem {
+            text: qsTr("Move Selected Path After This One")
+            icon.source: "qrc:/process/moveto_path.svg"
+            onTriggered: box.model.moveToPath(otherRowMenu.current, otherRowMenu.row)
         }
     }
 }
