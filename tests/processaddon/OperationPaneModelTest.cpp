@@ -27,6 +27,7 @@
 
 #include <QGuiApplication>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 
 #include <stdexcept>
 
@@ -382,6 +383,20 @@ TEST(ProcessMenuBar, AlphaOnlyInDevelopmentMode)
         EXPECT_TRUE(names.contains("Face Area Operation"));
     }
     qunsetenv("VTL_DEVEL_MODE");
+
+    // Only "Alpha" itself is a development tool.
+    QStandardItemModel tools;
+    for (const char* name : {"Alpha", "alpha", "ALPHA", "Alpha Operation"}) {
+        auto* row = new QStandardItem;
+        row->setData(QString::fromLatin1(name), Qt::UserRole + 1);
+        tools.appendRow(row);
+    }
+    plugin::process::ProcessMenuBarModel model;
+    model.setSourceModel(&tools);
+    QStringList names;
+    for (int row = 0; row < model.rowCount(); ++row)
+        names << model.index(row, 0).data(Qt::UserRole + 1).toString();
+    EXPECT_EQ(names, (QStringList{"alpha", "ALPHA", "Alpha Operation"}));
 }
 
 class EditOperationTest : public ModelTest

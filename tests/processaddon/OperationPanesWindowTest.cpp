@@ -14,9 +14,12 @@
 #include "layout/Layout.h"
 #include "qmlgui/model/TreeSelectionModel.h"
 #include "station/Manager.h"
+#include "plugins/process/model/MfgModel.h"
 #include "plugins/process/model/OperationPanePresetModel.h"
 #include "plugins/process/model/PathListModel.h"
 #include "geometry/MfgVectors.h"
+#include "task/MfgShape.h"
+#include "task/ProcessParams.h"
 #include "qmlgui/MouseHandler.h"
 #include "qmlgui/SignalAssistant.h"
 #include "qmlgui/model/SlotGuard.h"
@@ -576,4 +579,60 @@ TEST_F(OperationPanesWindowTest, PathListShowsItsPathsAsBandsAndUndoesItsOwnEdit
     EXPECT_EQ(vtl::CommandManager::inst()->count(), stationSteps) << "the station's history is untouched";
     emit vtl::gui::SignalAssistant::Get()->closeActionDialog();
     QTest::qWait(300);
+}
+
+namespace {
+
+// A manufacturing page that only says whether it makes feature operations.
+class FeatureSwitch : public plugin::process::MfgModel
+{
+public:
+    std::vector<std::shared_ptr<vtl::task::MfgShape>> createMfgShapes() override { return {}; }
+    std::unique_ptr<vtl::task::ProcessParams> createProcessParams() override { return nullptr; }
+    void setGenerateFeatureOperation(bool on) override
+    {
+        featureOperation = on;
+        emit generateFeatureOperationChanged();
+    }
+};
+
+} // namespace
+
+TEST_F(OperationPanesWindowTest, TabsAreEnabledByTaskAndFeatureFlag)
+{
+    emit vtl::gui::SignalAssistant::Get()->openActionDialog1(QStringLiteral("qrc:/process/OperationPane.qml"),
+                                                             {3, 0});
+    QObject* pane = operationPane();
+    ASSERT_NE(pane, nullptr);
+    QVariant page = pane->property("mfgModel");
+    FeatureSwitch feature;
+    feature.setGenerateFeatureOperation(true);
+    struct Case
+    {
+        bool feature;
+        bool task;
+        std::vector<bool> enabled; // CommonSettings, MfgGen, PathGen, ApproachRetract, EntryExit
+    };
+    const Case cases[] = {
+        {false, true, {true, true, true, true, true}},
+        {false, false, {true, true, false, false, false}},
+        {true, true, {true, true, true, false, false}},
+        {true, false, {true, true, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.feature ? "feature" : "curves") + (c.task ? ", task" : ", no task"));
+        pane->setProperty("mfgModel", c.feature ? QVariant::fromValue<plugin::process::MfgModel*>(&feature) : page);
+        pane->setProperty("hasTask", c.task);
+        QTest::qWait(50);
+        for (int type = 0; type < 5; ++type) {
+            QQuickItem* tab = FindByObjectName(QStringLiteral("operationTab_%1").arg(type));
+            ASSERT_NE(tab, nullptr) << type;
+            EXPECT_EQ(tab->isEnabled(), c.enabled[type]) << type;
+        }
+        if (c.feature && c.task) {
+            QTest::qWait(200);
+            Screenshot(QStringLiteral("process_operation_tabs_feature"), actionDialog());
+        }
+    }
+    pane->setProperty("mfgModel", page);
 }
