@@ -183,3 +183,123 @@ void ReadArchiveWithMinizipAndPugixml(benchmark::State& state)
 BENCHMARK(ReadArchiveWithMinizipAndPugixml)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// The event log: 100 000 events appended while the panel's filter watches,
+// then one filter change (the level list set to "Error"), and the filter
+// change alone over a full log. Each event is made as the event builder
+// hands it over, its texts new. The peer: Qt's stock QSortFilterProxyModel
+// over a QStandardItemModel taking the same six texts per row, filtering
+// the level role the same way.
+#include "plugins/home/model/EventLogFilterModel.h"
+#include "plugins/home/model/LogPaneModel.h"
+#include "qmlgui/EventBuilder.h"
+
+#include <QRegularExpression>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+
+namespace {
+
+constexpr int LogEvents = 100000;
+
+// Five categories, three levels, twenty codes, one timestamp a second.
+vtl::Event makeEvent(int i)
+{
+    static const QString categories[] = {"Gui", "Geometry", "Controller", "Motion", "Simulation"};
+    static const QString levels[] = {"Info", "Warning", "Error"};
+    QString title = QStringLiteral("Task T_ROB%1 compiled").arg(i % 97);
+    QString detail = QStringLiteral("<p>%1</p>").arg(title);
+    return {QString::number(40000 + i % 20), levels[i % 3], std::move(title), std::move(detail), categories[i % 5],
+            QStringLiteral("2026-12-18 %1").arg(i, 6, 10, QChar('0'))};
+}
+
+void fill(plugin::home::LogPaneModel& log)
+{
+    for (int i = 0; i < LogEvents; ++i)
+        log.addEvent(makeEvent(i));
+}
+
+void fill(QStandardItemModel& source)
+{
+    using Roles = plugin::home::LogPaneModel;
+    for (int i = 0; i < LogEvents; ++i) {
+        vtl::Event event = makeEvent(i);
+        auto* item = new QStandardItem;
+        item->setData(std::move(event.timestamp), Roles::TimeRole);
+        item->setData(std::move(event.level), Roles::LevelRole);
+        item->setData(std::move(event.category), Roles::CategoryRole);
+        item->setData(std::move(event.code), Roles::EventRole);
+        item->setData(std::move(event.summary), Roles::TitleRole);
+        item->setData(std::move(event.detail), Roles::DetailRole);
+        source.appendRow(item);
+    }
+}
+
+// Making the events alone, the share of both runs that is neither's.
+void MakeEvents100k(benchmark::State& state)
+{
+    for (auto _ : state)
+        for (int i = 0; i < LogEvents; ++i)
+            benchmark::DoNotOptimize(makeEvent(i));
+}
+BENCHMARK(MakeEvents100k)->Unit(benchmark::kMillisecond);
+
+void EventLogAppend100kThenFilter(benchmark::State& state)
+{
+    for (auto _ : state) {
+        plugin::home::LogPaneModel log;
+        plugin::home::EventLogFilterModel shown;
+        shown.setSourceModel(&log);
+        fill(log);
+        shown.setFilters({}, QStringLiteral("Error"), {}, {});
+        benchmark::DoNotOptimize(shown.rowCount());
+    }
+}
+BENCHMARK(EventLogAppend100kThenFilter)->Unit(benchmark::kMillisecond);
+
+void StockProxyAppend100kThenFilter(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QStandardItemModel source;
+        QSortFilterProxyModel shown;
+        shown.setSourceModel(&source);
+        shown.setFilterRole(plugin::home::LogPaneModel::LevelRole);
+        fill(source);
+        shown.setFilterRegularExpression(QRegularExpression(QStringLiteral("^Error$")));
+        benchmark::DoNotOptimize(shown.rowCount());
+    }
+}
+BENCHMARK(StockProxyAppend100kThenFilter)->Unit(benchmark::kMillisecond);
+
+void EventLogFilterChange100k(benchmark::State& state)
+{
+    plugin::home::LogPaneModel log;
+    fill(log);
+    plugin::home::EventLogFilterModel shown;
+    shown.setSourceModel(&log);
+    bool errors = false;
+    for (auto _ : state) {
+        errors = !errors;
+        shown.setFilters({}, errors ? QStringLiteral("Error") : QStringLiteral("Warning"), {}, {});
+        benchmark::DoNotOptimize(shown.rowCount());
+    }
+}
+BENCHMARK(EventLogFilterChange100k)->Unit(benchmark::kMillisecond);
+
+void StockProxyFilterChange100k(benchmark::State& state)
+{
+    QStandardItemModel source;
+    fill(source);
+    QSortFilterProxyModel shown;
+    shown.setSourceModel(&source);
+    shown.setFilterRole(plugin::home::LogPaneModel::LevelRole);
+    bool errors = false;
+    for (auto _ : state) {
+        errors = !errors;
+        shown.setFilterRegularExpression(QRegularExpression(errors ? QStringLiteral("^Error$") : QStringLiteral("^Warning$")));
+        benchmark::DoNotOptimize(shown.rowCount());
+    }
+}
+BENCHMARK(StockProxyFilterChange100k)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -9,6 +9,8 @@
 #include "plugins/home/model/HomeMenuBarModel.h"
 #include "plugins/home/model/ImportManipulatorModel.h"
 #include "plugins/home/model/ImportPaneModels.h"
+#include "plugins/home/model/EventLogFilterModel.h"
+#include "plugins/home/model/LogPaneModel.h"
 #include "plugins/home/model/RobotLibraryModel.h"
 #include "plugins/home/model/SystemLibraryGridModel.h"
 
@@ -43,6 +45,7 @@ HomeAddon::HomeAddon() : vtl::IPlugin(nullptr)
         m_core = core->plugin();
     else
         vtl::AppLogger::inst().warn("The home plug-in runs without the core plug-in: it adds no UI");
+    m_log = new LogPaneModel(this);
     m_menuBar = new HomeMenuBarModel(this);
     m_families = new UniquedFamilyRobotsModel(this);
     QCoreApplication* app = QCoreApplication::instance();
@@ -54,6 +57,7 @@ HomeAddon::HomeAddon() : vtl::IPlugin(nullptr)
 HomeAddon::~HomeAddon()
 {
     delete m_menuBar;
+    delete m_log;
 }
 
 void HomeAddon::RegisterQmlTypes()
@@ -69,6 +73,7 @@ void HomeAddon::RegisterQmlTypes()
     qmlRegisterUncreatableType<IdNameType>(uri, 1, 0, "IdNameType", QStringLiteral("listed by the attach pane"));
     qmlRegisterUncreatableType<LibraryData>(uri, 1, 0, "LibraryData", QStringLiteral("made by getLibraryData"));
     qmlRegisterUncreatableType<Device>(uri, 1, 0, "Device", QStringLiteral("made by the positioner gallery"));
+    qmlRegisterType<EventLogFilterModel>(uri, 1, 0, "EventLogFilterModel");
 }
 
 bool HomeAddon::initialize()
@@ -161,6 +166,15 @@ void HomeAddon::attach(uint sourceId, uint targetId, bool keepPos)
         vtl::CommandManager::inst()->pushInternal(new AttachCommand(sourceId, targetId, keepPos));
     } catch (const std::exception& failure) {
         vtl::AppLogger::inst().error(std::string("Attach failed: ") + failure.what());
+    }
+}
+
+void HomeAddon::addEventLog(std::string title, std::string detail)
+{
+    try {
+        m_log->addCustomerEvent(title, detail);
+    } catch (const std::exception& failure) {
+        vtl::AppLogger::inst().error(std::string("The event could not be logged: ") + failure.what());
     }
 }
 

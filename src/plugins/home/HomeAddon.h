@@ -15,6 +15,7 @@ namespace plugin::home {
 
 class HomeMenuBarModel;
 class UniquedFamilyRobotsModel;
+class LogPaneModel;
 
 // The home plug-in: the "Home" tool group, the "Event" panel and a status
 // field; the library galleries and import panes; the import actions.
@@ -39,10 +40,13 @@ public:
     Q_INVOKABLE uint addOperationMenu(QString name);
     // Attaches with the identity offset, as the attach pane does.
     Q_INVOKABLE void attach(uint sourceId, uint targetId, bool keepPos);
+    // A user event in the event log: code "00000", level "Info", category "Customer".
+    Q_INVOKABLE void addEventLog(std::string title, std::string detail);
 
     // The object the by-name calls of initialize go to (the core plug-in).
     void setCore(QObject* core) { m_core = core; }
     HomeMenuBarModel* menuBarModel() const { return m_menuBar; }
+    LogPaneModel* logPaneModel() const { return m_log; }
 
     // "vtl.canApplyCopyOrient": whether the text is a JSON object with type
     // "copy_orient" whose "src" is an item of the layout or station data tree.
@@ -54,6 +58,7 @@ private:
     QPointer<QObject> m_core;
     HomeMenuBarModel* m_menuBar = nullptr;
     UniquedFamilyRobotsModel* m_families = nullptr;
+    LogPaneModel* m_log = nullptr;
 };
 
 } // namespace plugin::home

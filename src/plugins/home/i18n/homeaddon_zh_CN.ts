@@ -4,8 +4,32 @@
 <context>
     <name>EventLogView</name>
     <message>
-        <source>No events</source>
-        <translation>无事件</translation>
+        <source>Category:</source>
+        <translation>类别：</translation>
+    </message>
+    <message>
+        <source>Level:</source>
+        <translation>级别：</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>名称：</translation>
+    </message>
+    <message>
+        <source>Keyword</source>
+        <translation>关键字</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>筛选</translation>
+    </message>
+    <message>
+        <source>Auto Scroll</source>
+        <translation>自动滚动</translation>
+    </message>
+    <message>
+        <source>Clear event logs</source>
+        <translation>清除事件日志</translation>
     </message>
 </context>
 <context>
@@ -196,6 +220,36 @@
     <message>
         <source>The source object cannot be attached.</source>
         <translation>源对象无法安装。</translation>
+    </message>
+</context>
+<context>
+    <name>EventLogTable</name>
+    <message>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>事件</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>类别</translation>
+    </message>
+    <message>
+        <source>Content</source>
+        <translation>内容</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
     </message>
 </context>
 </TS>
