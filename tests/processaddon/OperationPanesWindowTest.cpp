@@ -122,10 +122,18 @@ QObject* openPage(const QString& qml, const QString& objectName)
 // Picks an entry of a list box of the page as a user does.
 bool choose(const QString& listName, const QString& entry)
 {
-    if (!ClickItem(FindByObjectName(listName)))
-        return false;
-    QTest::qWait(200);
-    return ClickText(entry);
+    // Under load the list may still be opening when its entry is clicked:
+    // try again until the list shows the entry.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QQuickItem* list = FindByObjectName(listName);
+        if (!list || !ClickItem(list))
+            return false;
+        QTest::qWait(200);
+        if (ClickText(entry) &&
+            QTest::qWaitFor([&] { return list->property("currentText").toString() == entry; }, 2000))
+            return true;
+    }
+    return false;
 }
 
 // Turns the 3D view onto the block, as the tree's "Focus" does.
@@ -426,10 +434,10 @@ TEST_F(OperationPanesWindowTest, SingleFaceOperationIsGeneratedAndModifiedInOneS
     Screenshot(QStringLiteral("process_operation_pane_pathgen"), dialog);
 
     auto* commands = vtl::CommandManager::inst();
-    const int before = commands->count();
+    const int before = commands->index();
     ASSERT_TRUE(ClickItem(generate));
     ASSERT_TRUE(QTest::qWaitFor([&] { return sdf::SdfManager::Exists(reserved); }, 10000));
-    EXPECT_EQ(commands->count(), before + 1) << "one undo step";
+    EXPECT_EQ(commands->index(), before + 1) << "one undo step";
     auto* operation = sdf::SdfManager::Get<vtl::task::Operation>(reserved);
     EXPECT_EQ(operation->getName(), "ProcessOperation_1");
     for (const char* child : {"path_gen", "approach_retract", "entry_exit", "process_singleiso"})
@@ -460,10 +468,10 @@ TEST_F(OperationPanesWindowTest, SingleFaceOperationIsGeneratedAndModifiedInOneS
     QTest::qWait(500);
     Screenshot(QStringLiteral("process_operation_edit"), dialog);
     common->setProperty("opName", QStringLiteral("Fillet"));
-    const int beforeModify = commands->count();
+    const int beforeModify = commands->index();
     ASSERT_TRUE(ClickItem(modify));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000));
-    EXPECT_EQ(commands->count(), beforeModify + 1) << "one undo step";
+    EXPECT_EQ(commands->index(), beforeModify + 1) << "one undo step";
     ASSERT_TRUE(sdf::SdfManager::Exists(reserved));
     EXPECT_EQ(sdf::SdfManager::Get<vtl::task::Operation>(reserved)->getName(), "Fillet");
     EXPECT_NE(FindShown(QStringLiteral("Fillet")), nullptr);
@@ -488,8 +496,17 @@ TEST_F(OperationPanesWindowTest, PresetsAreAddedAndDeletedFromThePresetRow)
     ASSERT_NE(operationPane(), nullptr);
     QQuickItem* list = FindByObjectName(QStringLiteral("presetList"));
     ASSERT_NE(list, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return list->property("currentText").toString() == "Default"; }, 3000));
-    EXPECT_FALSE(FindByObjectName(QStringLiteral("deletePreset"))->isEnabled()) << "Default is not the user's";
+    // Row 0: "Default", or "Last Used Settings" after a generation in this run.
+    // The plug-in's own instance, as the pane reaches it.
+    auto* engine = qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(qApp->property("qmlengine")));
+    ASSERT_NE(engine, nullptr);
+    auto* presets = qobject_cast<QAbstractItemModel*>(
+        qvariant_cast<QObject*>(engine->rootContext()->contextProperty("operationPanePresetModel")));
+    ASSERT_NE(presets, nullptr);
+    const QString first = presets->index(0, 0).data(plugin::process::OperationPanePresetModel::NameRole).toString();
+    EXPECT_TRUE(first == "Default" || first == "Last Used Settings") << first.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->property("currentText").toString() == first; }, 3000));
+    EXPECT_FALSE(FindByObjectName(QStringLiteral("deletePreset"))->isEnabled()) << "row 0 is not the user's";
 
     // "Add": the window proposes the next free name; a taken one is refused.
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("addPreset"))));
@@ -526,11 +543,11 @@ TEST_F(OperationPanesWindowTest, PresetsAreAddedAndDeletedFromThePresetRow)
     QTest::qWait(300);
     Screenshot(QStringLiteral("process_preset_added"), actionDialog());
 
-    // "Delete" asks, then rewrites the file and goes back to "Default".
+    // "Delete" asks, then rewrites the file and goes back to row 0.
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("deletePreset"))));
     ASSERT_NE(FindShown(QStringLiteral("Do you want to delete Fillets?")), nullptr);
     ASSERT_TRUE(ClickText(QStringLiteral("Yes")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return list->property("currentText").toString() == "Default"; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->property("currentText").toString() == first; }, 3000));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_FALSE(written.readAll().contains("Fillets"));
 }

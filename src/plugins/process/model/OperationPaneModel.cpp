@@ -54,7 +54,7 @@ public:
 };
 
 template <typename T, typename Signal>
-void store(T*& member, T* value, OperationPaneModel* model, Signal changed)
+void store(QPointer<T>& member, T* value, OperationPaneModel* model, Signal changed)
 {
     if (member == value)
         return;
@@ -153,9 +153,9 @@ void OperationPaneModel::openPane(const QVariantList& args)
     m_operationId = m_editMode ? id : sdf::SdfManager::GenerateNextId();
     emit operationIdChanged();
 
-    connect(m_commonSettings, &OperationCommonSettingsModel::taskIdChanged, this,
+    connect(m_commonSettings.data(), &OperationCommonSettingsModel::taskIdChanged, this,
             &OperationPaneModel::onTaskIdChanged);
-    connect(m_mfgModel, &MfgModel::isZigZagChanged, m_pathGenModel, &PathGenerationModel::setIsAlternating);
+    connect(m_mfgModel.data(), &MfgModel::isZigZagChanged, m_pathGenModel.data(), &PathGenerationModel::setIsAlternating);
 
     m_pathGenModel->setOperationType(kind);
     m_entryAndExit->setOperationType(kind);
@@ -168,8 +168,8 @@ void OperationPaneModel::openPane(const QVariantList& args)
         m_entryAndExit->loadOperation(m_operationId);
         m_approachRetractModel->loadOperation(m_operationId);
     }
-    OperationPanePresetModel::inst()->setPaneModels(m_commonSettings, m_mfgModel, m_pathGenModel,
-                                                    m_approachRetractModel, m_entryAndExit);
+    OperationPanePresetModel::inst()->setPaneModels(m_commonSettings.data(), m_mfgModel.data(), m_pathGenModel.data(),
+                                                    m_approachRetractModel.data(), m_entryAndExit.data());
     emit editModeChanged();
 }
 

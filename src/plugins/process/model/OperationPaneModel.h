@@ -3,6 +3,7 @@
 #include "process/TargetPose.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QVariantList>
 
 #include <cstdint>
@@ -58,11 +59,11 @@ public:
     ~OperationPaneModel() override;
 
     OperationBarModel* barModel() const { return m_barModel; }
-    OperationCommonSettingsModel* commonSettings() const { return m_commonSettings; }
-    MfgModel* mfgModel() const { return m_mfgModel; }
-    PathGenerationModel* pathGenModel() const { return m_pathGenModel; }
-    AddApproachRetractInstModel* approachRetractModel() const { return m_approachRetractModel; }
-    AddEntryAndExitPaneModel* entryAndExit() const { return m_entryAndExit; }
+    OperationCommonSettingsModel* commonSettings() const { return m_commonSettings.data(); }
+    MfgModel* mfgModel() const { return m_mfgModel.data(); }
+    PathGenerationModel* pathGenModel() const { return m_pathGenModel.data(); }
+    AddApproachRetractInstModel* approachRetractModel() const { return m_approachRetractModel.data(); }
+    AddEntryAndExitPaneModel* entryAndExit() const { return m_entryAndExit.data(); }
     uint operationId() const { return m_operationId; }
     bool editMode() const { return m_editMode; }
     bool hasTask() const { return m_hasTask; }
@@ -112,11 +113,13 @@ private:
 
     std::uint32_t m_operationId = 0;
     OperationBarModel* m_barModel;
-    OperationCommonSettingsModel* m_commonSettings = nullptr;
-    MfgModel* m_mfgModel = nullptr;
-    PathGenerationModel* m_pathGenModel = nullptr;
-    AddApproachRetractInstModel* m_approachRetractModel = nullptr;
-    AddEntryAndExitPaneModel* m_entryAndExit = nullptr;
+    // The pages' models die with their pages, which a closing pane takes
+    // down in any order: guarded, so none is read after it went.
+    QPointer<OperationCommonSettingsModel> m_commonSettings;
+    QPointer<MfgModel> m_mfgModel;
+    QPointer<PathGenerationModel> m_pathGenModel;
+    QPointer<AddApproachRetractInstModel> m_approachRetractModel;
+    QPointer<AddEntryAndExitPaneModel> m_entryAndExit;
     bool m_editMode = false;
     bool m_hasTask = false;
 };
