@@ -450,6 +450,7 @@ TEST_F(OperationPanesWindowTest, SingleFaceOperationIsGeneratedAndModifiedInOneS
     QTest::qWait(800);
     Screenshot(QStringLiteral("process_operation_generated"));
 
+    korvelle::test::Settle(8);
     // "Edit Operation" reopens it.
     ASSERT_TRUE(ClickText(QStringLiteral("ProcessOperation_1"), Qt::RightButton));
     ASSERT_TRUE(ClickText(QStringLiteral("Edit Operation")));
@@ -476,6 +477,11 @@ TEST_F(OperationPanesWindowTest, SingleFaceOperationIsGeneratedAndModifiedInOneS
     EXPECT_EQ(sdf::SdfManager::Get<vtl::task::Operation>(reserved)->getName(), "Fillet");
     EXPECT_NE(FindShown(QStringLiteral("Fillet")), nullptr);
 
+    // The scene reads the paths on its render thread: let it draw the new
+    // ones before the next change takes them away.
+    for (const unsigned path : pathsOf(reserved))
+        EXPECT_TRUE(QTest::qWaitFor([path] { return vtl::visual::Scene::Get()->HasVisual(path); }, 5000));
+    korvelle::test::Settle(8);
     vtl::CommandManager::inst()->undo();
     ASSERT_TRUE(sdf::SdfManager::Exists(reserved)) << "the old operation under the same id";
     EXPECT_EQ(sdf::SdfManager::Get<vtl::task::Operation>(reserved)->getName(), "ProcessOperation_1");
@@ -483,6 +489,9 @@ TEST_F(OperationPanesWindowTest, SingleFaceOperationIsGeneratedAndModifiedInOneS
     EXPECT_NE(FindShown(QStringLiteral("ProcessOperation_1")), nullptr);
     QTest::qWait(500);
     Screenshot(QStringLiteral("process_operation_modify_undone"));
+    for (const unsigned path : paths)
+        EXPECT_TRUE(QTest::qWaitFor([path] { return vtl::visual::Scene::Get()->HasVisual(path); }, 5000));
+    korvelle::test::Settle(8);
     vtl::CommandManager::inst()->undo();
     EXPECT_FALSE(sdf::SdfManager::Exists(reserved));
 }
