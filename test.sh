@@ -12,8 +12,11 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
 cmake --build "$build" -j "$jobs"
 
-# One X server for the tests that draw; the rest run offscreen.
+# The tests that draw need a display; each such test program starts an X
+# server of its own beside it (windows sharing one take focus from each
+# other under a parallel run); the rest run offscreen.
 cd "$build"
+export KORVELLE_TEST_OWN_DISPLAY=1
 screen=(-a -s "-screen 0 1280x800x24")
 if ! xvfb-run "${screen[@]}" ctest --output-on-failure -j "$jobs" "$@"; then
   # A test that fails again on its own is a failure; one that passes alone

@@ -6,6 +6,8 @@
 // from 10 000 to 100 000.
 #include "exporter/ExportFixture.h"
 
+#include "SixAxisArm.h"
+
 #include "motion/GeometricIK.h"
 #include "motion/TrajectoryPlanner.h"
 #include "rob/RobotConfig.h"
@@ -27,29 +29,6 @@ using namespace exportertest;
 using vtl::rob::Dir;
 using vtl::rob::Pos;
 
-// A six-axis arm with a spherical wrist.
-vtl::rob::RobotConfig arm()
-{
-    const std::array<Pos, 6> points{Pos(0, 0, 0),       Pos(150, 0, 450),   Pos(150, 0, 1050),
-                                    Pos(800, 0, 1250), Pos(800, 0, 1250), Pos(800, 0, 1250)};
-    const std::array<Dir, 6> axes{Dir(0, 0, 1), Dir(0, 1, 0), Dir(0, 1, 0), Dir(1, 0, 0), Dir(0, 1, 0), Dir(1, 0, 0)};
-    const std::array<double, 6> lower{-180, -90, -180, -180, -120, -180};
-    const std::array<double, 6> upper{180, 150, 75, 180, 120, 180};
-    vtl::rob::RobotConfig model;
-    for (unsigned i = 0; i < 6; ++i) {
-        model.jointPoints[i] = points[i];
-        model.jointAxes[i] = axes[i];
-        model.setScrewAxis(i, vtl::rob::ScrewAxis(axes[i].x, axes[i].y, axes[i].z, points[i].x, points[i].y, points[i].z));
-        model.lowerLimits[i] = lower[i];
-        model.upperLimits[i] = upper[i];
-    }
-    model.zeroTcpPose = vtl::rob::Transform(vtl::rob::Rotation(std::numbers::pi / 2, Dir(0, 1, 0)), vtl::rob::Vec3(900, 0, 1250));
-    model.computeScrewAxisInTcp();
-    model.computeElbowAngle();
-    model.initSphericalWrist();
-    return model;
-}
-
 // Solves each target as the flange pose in the base (identity tool and work object).
 class RealSolver : public FakeSolver {
 public:
@@ -64,7 +43,7 @@ public:
         return joints(chosen->j1, chosen->j2, chosen->j3, chosen->j4, chosen->j5, chosen->j6);
     }
 
-    vtl::rob::RobotConfig model = arm();
+    vtl::rob::RobotConfig model = SixAxisArm();
 };
 
 // One task per size: a path of moves to reachable targets, one in four a
@@ -72,7 +51,7 @@ public:
 struct BigTask {
     explicit BigTask(int moves)
     {
-        vtl::rob::RobotConfig model = arm();
+        vtl::rob::RobotConfig model = SixAxisArm();
         std::mt19937_64 random(20261218);
         std::vector<ExportTask::Move> list;
         for (int n = 0; n < moves; ++n) {

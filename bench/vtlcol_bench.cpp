@@ -4,6 +4,8 @@
 
 #include "collision/FakeScene.h"
 
+#include "TorusMesh.h"
+
 #include "visual/MeshManager.h"
 
 #include <benchmark/benchmark.h>
@@ -21,27 +23,10 @@ namespace {
 
 constexpr int bodies = 50;
 
-// A torus of 40 x 20 quads (1600 triangles), not convex, in millimetres.
+// A torus of 40 x 20 quads (1600 triangles).
 std::shared_ptr<Mesh> torus(const std::string& name)
 {
-    auto mesh = std::make_shared<Mesh>(name);
-    const int ring = 40, tube = 20;
-    const float major = 50, minor = 15;
-    for (int i = 0; i < ring; ++i)
-        for (int j = 0; j < tube; ++j) {
-            const float u = float(2 * M_PI * i / ring), v = float(2 * M_PI * j / tube);
-            mesh->addVertex((major + minor * std::cos(v)) * std::cos(u), (major + minor * std::cos(v)) * std::sin(u),
-                            minor * std::sin(v));
-        }
-    for (int i = 0; i < ring; ++i)
-        for (int j = 0; j < tube; ++j) {
-            const auto a = std::uint32_t(i * tube + j), b = std::uint32_t(((i + 1) % ring) * tube + j);
-            const auto c = std::uint32_t(((i + 1) % ring) * tube + (j + 1) % tube),
-                       d = std::uint32_t(i * tube + (j + 1) % tube);
-            for (std::uint32_t k : {a, b, c, a, c, d})
-                mesh->addIndex(k);
-        }
-    return mesh;
+    return TorusMesh(name, 40, 20, 50, 15);
 }
 
 struct Station {

@@ -1,6 +1,6 @@
 // Attaching a library tool to a robot's wrist with its tool data, and
 // detaching it: one undo step each, and the same objects over undo and redo.
-#include "HomeTestSupport.h"
+#include "RobotTaskFixture.h"
 
 #include "plugins/home/HomeAddon.h"
 #include "plugins/home/command/AttachCommands.h"
@@ -27,40 +27,21 @@
 #include "task/Manager.h"
 #include "task/Task.h"
 
+#include <QCoreApplication>
 #include <QQuaternion>
 #include <QVector3D>
 
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
 using namespace hometest;
-using Pose = vtl::rob::PoseTemplate<double>;
 using vtl::layout::AttachmentManager;
-
-// The robot's controller as the task model sees it, with a tool point of its own.
-class FakeController : public sdf::SdfObject, public testsupport::ControllerStub {
-public:
-    explicit FakeController(unsigned id)
-        : SdfObject(std::make_shared<sdf::Element>()->setId(id), sdf::ObjectType::Controller)
-    {
-    }
-    unsigned getId() const override { return SdfObject::getId(); }
-    const std::string& getName() const override { return SdfObject::getName(); }
-    vtl::rob::RobTarget getRobTarget(unsigned) override { return vtl::rob::RobTarget(toolPoint); }
-
-    Pose toolPoint;
-};
-
-Pose turned(double x, double y, double z, double degreesAboutZ)
-{
-    const double half = degreesAboutZ * 3.141592653589793 / 360.0;
-    return Pose(vtl::rob::PosTemplate<double>(x, y, z),
-                vtl::rob::OrientTemplate<double>(std::cos(half), 0, 0, std::sin(half)));
-}
 
 void expectSamePose(const Pose& a, const Pose& b, const char* what)
 {
@@ -102,42 +83,16 @@ struct AttachLog {
     std::vector<QMetaObject::Connection> connections;
 };
 
-class AttachCommandTest : public ImportTest {
+class AttachCommandTest : public RobotTaskTest {
 protected:
     void SetUp() override
     {
-        ImportTest::SetUp();
-        vtl::task::Init();
-        robot = vtl::layout::Manipulator::Build("R", BuiltLibrary() / "robots/Arm6-700.vtlib", turned(300, 0, 0, 30));
-        vtl::simulation::Simulation::inst()->addMechanism(robot);
-        controller = new FakeController(sdf::SdfManager::GenerateNextId());
-        controller->taskFrame = turned(300, 0, 0, 30);
-        sdf::SdfManager::Add(controller);
-        robot->setController(controller);
-        task = vtl::task::Task::Build(sdf::SdfManager::GenerateNextId(), "R", robot, robot->getWrist(),
-                                      controller->getId());
-        robot->getWrist()->setTask(task);
+        RobotTaskTest::SetUp();
         toolId = invoke("vtl.importTool", {QStringLiteral("Gripper"), QString::fromStdString(gripper().string()),
                                            QVector3D(900, 400, 100), QQuaternion()});
         DrainSimulation();
         ASSERT_NE(toolId, 0u);
         base = vtl::CommandManager::inst()->count();
-    }
-    void TearDown() override
-    {
-        auto* commands = vtl::CommandManager::inst();
-        while (commands->canUndo())
-            commands->undo();
-        commands->clear();
-        robot->getWrist()->setTask(nullptr);
-        vtl::task::Remove(task->getId());
-        robot->setController(nullptr);
-        sdf::SdfManager::Remove(controller->getId());
-        delete controller;
-        vtl::simulation::Simulation::inst()->removeMechanism(robot->getId());
-        DrainSimulation();
-        vtl::layout::RemoveManipulatorWithGeometry(robot->getId());
-        ImportTest::TearDown();
     }
 
     static fs::path gripper() { return BuiltLibrary() / "tools/Gripper-2F.vtlib"; }
@@ -153,12 +108,8 @@ protected:
                 items.push_back(item);
         return items;
     }
-    unsigned wristId() const { return robot->getWrist()->getId(); }
     vtl::layout::Tool* tool() const { return sdf::SdfManager::Get<vtl::layout::Tool>(toolId); }
 
-    vtl::layout::Manipulator* robot = nullptr;
-    FakeController* controller = nullptr;
-    vtl::task::Task* task = nullptr;
     unsigned toolId = 0;
     int base = 0; // the import's step
 };
@@ -215,7 +166,7 @@ TEST_F(AttachCommandTest, AToolOnTheWristGetsOneToolDataPerFrameAndUndoRedoKeepT
 
 TEST_F(AttachCommandTest, KeepPositionLeavesTheToolAndDescribesItsFramesFromTheCurrentToolPoint)
 {
-    controller->toolPoint = turned(450, 20, 600, 90);
+    controller->toolPoint = Turned(450, 20, 600, 90);
     const Pose before = vtl::physics::GetWorldPose(toolId);
     plugin::home::AttachmentModel::inst()->attachTo(toolId, wristId(), true);
     ASSERT_TRUE(AttachmentManager::inst()->isAttached(toolId));
@@ -344,4 +295,36 @@ TEST_F(AttachCommandTest, AttachKeepsTheWorldPoseUnderATurnedTargetOrPutsTheSour
         EXPECT_TRUE(AttachmentManager::inst()->isAttached(toolId));
         commands->undo();
     }
+}
+
+TEST_F(AttachCommandTest, AttachAndDetachAskedFromAnotherThreadArePushedOnTheGuiThread)
+{
+    auto* commands = vtl::CommandManager::inst();
+    std::vector<QString> failures;
+    std::mutex guard;
+    auto connection = QObject::connect(vtl::ActionManager::inst(), &vtl::ActionManager::actionFailed,
+                                       [&](const QString&, const QString& message) {
+                                           std::lock_guard lock(guard);
+                                           failures.push_back(message);
+                                       });
+    auto fromThread = [](const char* action, const QVariantList& args) {
+        std::thread([&] { invoke(action, args); }).join();
+    };
+    // Asked twice before the GUI thread runs: the second no longer applies there.
+    fromThread("vtl.attach", {toolId, robot->getId(), true, false, QVariant()});
+    fromThread("vtl.attach", {toolId, robot->getId(), true, false, QVariant()});
+    EXPECT_FALSE(AttachmentManager::inst()->isAttached(toolId)) << "nothing happens on the asking thread";
+    EXPECT_EQ(commands->count(), base);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(AttachmentManager::inst()->isAttached(toolId));
+    EXPECT_EQ(commands->count(), base + 1) << "the second request is dropped";
+
+    // A detach of what is not attached is refused on the asking thread itself.
+    fromThread("vtl.detach", {robot->getId(), false});
+    EXPECT_EQ(failures.size(), 1u);
+    fromThread("vtl.detach", {toolId, false});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(AttachmentManager::inst()->isAttached(toolId));
+    EXPECT_EQ(commands->count(), base + 2);
+    QObject::disconnect(connection);
 }

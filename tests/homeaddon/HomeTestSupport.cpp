@@ -9,6 +9,7 @@
 #include "layout/Layout.h"
 #include "simulation/Simulation.h"
 #include "station/Manager.h"
+#include "station/Uri.h"
 
 #include <QTest>
 
@@ -180,6 +181,17 @@ LibraryTest::LibraryTest()
     : resources(folder.path() / "resource.zip"), library(folder.path() / "library"),
       resourceEnv("KORVELLE_RESOURCES", resources.string()), libraryEnv("KORVELLE_LIBRARY", library.string())
 {
+}
+
+std::set<std::string> StationDataFiles()
+{
+    std::set<std::string> files;
+    const fs::path data = vtl::UriToFilePath("station://data");
+    if (fs::exists(data)) {
+        for (const auto& entry : fs::directory_iterator(data))
+            files.insert(entry.path().filename().string());
+    }
+    return files;
 }
 
 } // namespace hometest

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -111,5 +112,8 @@ protected:
     EnvOverride resourceEnv;
     EnvOverride libraryEnv;
 };
+
+// The names of the files in the open station's data folder.
+std::set<std::string> StationDataFiles();
 
 } // namespace hometest

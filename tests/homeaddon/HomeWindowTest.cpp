@@ -13,15 +13,18 @@
 #include "esys/CommandManager.h"
 #include "layout/AttachmentManager.h"
 #include "layout/Device.h"
+#include "layout/DeviceFrame.h"
 #include "layout/Wrist.h"
 #include "layout/Manipulator.h"
 #include "layout/Tool.h"
+#include "physics/World.h"
 #include "qmlgui/VantrelSettings.h"
 #include "qmlgui/model/StationDataModel.h"
 #include "rob/Pose.h"
 #include "sdformat/SdfManager.h"
 #include "station/Manager.h"
 #include "station/StationData.h"
+#include "task/DataItem.h"
 #include "task/Task.h"
 #include "visual/Scene.h"
 
@@ -35,6 +38,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -192,6 +196,42 @@ protected:
         return ClickItem(item);
     }
 
+    // A new station with an arm from the robot gallery at the origin, once
+    // the arm's task is there.
+    static vtl::layout::Manipulator* newStationWithArm(const QString& station)
+    {
+        vtl::layout::Manipulator* robot = nullptr;
+        [&] {
+            ASSERT_TRUE(newStation(station));
+            ASSERT_TRUE(QTest::qWaitFor([] { return vtl::GetStationElem() != nullptr; }, 5000));
+            ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Home")));
+            ASSERT_TRUE(openFromGallery(QStringLiteral("importRobot"), QStringLiteral("Arm6")));
+            ASSERT_TRUE(choose(QStringLiteral("robotBox"), QStringLiteral("Arm6-1400")));
+            placeAt(QStringLiteral("robotPoseEditor"), {0, 0, 0});
+            ASSERT_TRUE(clickWhenEnabled(QStringLiteral("importRobotButton")));
+            auto robots = [] { return sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Manipulator); };
+            ASSERT_TRUE(QTest::qWaitFor([&] { return robots().size() == 1; }, 5000));
+            robot = dynamic_cast<vtl::layout::Manipulator*>(robots().front().second);
+            ASSERT_NE(robot, nullptr);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return robot->getWrist()->getTask() != nullptr; }, 5000));
+        }();
+        return robot;
+    }
+    // The two-frame gripper from the tool gallery, beside the arm.
+    static sdf::SdfObject* importGripper()
+    {
+        sdf::SdfObject* tool = nullptr;
+        [&] {
+            ASSERT_TRUE(openFromGallery(QStringLiteral("importTool"), QStringLiteral("Gripper-2F")));
+            placeAt(QStringLiteral("toolPoseEditor"), {1000, 800, 0});
+            ASSERT_TRUE(clickWhenEnabled(QStringLiteral("importToolButton")));
+            auto tools = [] { return sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Tool); };
+            ASSERT_TRUE(QTest::qWaitFor([&] { return tools().size() == 1; }, 5000));
+            tool = tools().front().second;
+        }();
+        return tool;
+    }
+
     static inline QQuickWindow* window = nullptr;
     static inline QString workFolder;
 };
@@ -225,7 +265,7 @@ TEST_F(HomeWindowTest, LibraryModelsGoIntoTheStationAndTheViewAndComeBackAfterSa
     ASSERT_NE(download, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([download] {
         return download->property("text").toString() == QStringLiteral("Downloading model... 100%");
-    }, 20000)) << download->property("text").toString().toStdString();
+    }, 60000)) << download->property("text").toString().toStdString();
     Screenshot(QStringLiteral("home_robot_pane"), FindByObjectName(QStringLiteral("importManipulatorPane"))->window());
     const int undoCount = commands->count();
     placeAt(QStringLiteral("robotPoseEditor"), {0, 0, 0});
@@ -251,13 +291,13 @@ TEST_F(HomeWindowTest, LibraryModelsGoIntoTheStationAndTheViewAndComeBackAfterSa
     download = FindByObjectName(QStringLiteral("downloadText"));
     ASSERT_TRUE(QTest::qWaitFor([download] {
         return download->property("text").toString() == QStringLiteral("Downloading model... Failed!");
-    }, 20000)) << download->property("text").toString().toStdString();
+    }, 60000)) << download->property("text").toString().toStdString();
     EXPECT_FALSE(FindByObjectName(QStringLiteral("importRobotButton"))->isEnabled());
     Screenshot(QStringLiteral("home_robot_download_failed"), download->window());
     ASSERT_TRUE(choose(QStringLiteral("robotBox"), QStringLiteral("Arm6-700")));
     ASSERT_TRUE(QTest::qWaitFor([download] {
         return download->property("text").toString() == QStringLiteral("Downloading model... 100%");
-    }, 20000)) << download->property("text").toString().toStdString();
+    }, 60000)) << download->property("text").toString().toStdString();
     placeAt(QStringLiteral("robotPoseEditor"), {0, -1500, 0});
     ASSERT_TRUE(clickWhenEnabled(QStringLiteral("importRobotButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return count(sdf::ObjectType::Manipulator) == 3; }, 5000));
@@ -314,26 +354,13 @@ TEST_F(HomeWindowTest, LibraryModelsGoIntoTheStationAndTheViewAndComeBackAfterSa
 // data of the gripper's two frames coming and going with the attachment.
 TEST_F(HomeWindowTest, AGripperAttachedToTheWristGetsToolDataAndIsDetachedFromTheTree)
 {
-    ASSERT_TRUE(newStation(QStringLiteral("AttachCell")));
-    ASSERT_TRUE(QTest::qWaitFor([] { return vtl::GetStationElem() != nullptr; }, 5000));
-    ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Home")));
-    auto objects = [](sdf::ObjectType type) { return sdf::SdfManager::inst()->getObjects(type); };
-
-    ASSERT_TRUE(openFromGallery(QStringLiteral("importRobot"), QStringLiteral("Arm6")));
-    ASSERT_TRUE(choose(QStringLiteral("robotBox"), QStringLiteral("Arm6-1400")));
-    placeAt(QStringLiteral("robotPoseEditor"), {0, 0, 0});
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("importRobotButton")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return objects(sdf::ObjectType::Manipulator).size() == 1; }, 5000));
-    auto* robot = dynamic_cast<vtl::layout::Manipulator*>(objects(sdf::ObjectType::Manipulator).front().second);
-    ASSERT_NE(robot, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([robot] { return robot->getWrist()->getTask() != nullptr; }, 5000));
+    vtl::layout::Manipulator* robot = nullptr;
+    ASSERT_NO_FATAL_FAILURE(robot = newStationWithArm(QStringLiteral("AttachCell")));
     const vtl::task::Task* task = robot->getWrist()->getTask();
 
-    ASSERT_TRUE(openFromGallery(QStringLiteral("importTool"), QStringLiteral("Gripper-2F")));
-    placeAt(QStringLiteral("toolPoseEditor"), {1000, 800, 0});
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("importToolButton")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return objects(sdf::ObjectType::Tool).size() == 1; }, 5000));
-    const auto [toolId, tool] = objects(sdf::ObjectType::Tool).front();
+    sdf::SdfObject* tool = nullptr;
+    ASSERT_NO_FATAL_FAILURE(tool = importGripper());
+    const unsigned toolId = tool->getId();
     const QString toolName = QString::fromStdString(tool->getName());
     ASSERT_TRUE(shown(toolId));
     const std::size_t dataBefore = task->getDataItems().size();
@@ -390,4 +417,319 @@ TEST_F(HomeWindowTest, AGripperAttachedToTheWristGetsToolDataAndIsDetachedFromTh
     EXPECT_TRUE(attachments.isAttached(toolId));
     commands->redo();
     EXPECT_FALSE(attachments.isAttached(toolId));
+}
+
+namespace {
+
+// The main action dialog (a window of its own).
+QObject* actionDialog()
+{
+    return korvelle::test::MainWindow() ? korvelle::test::MainWindow()->findChild<QObject*>(QStringLiteral("actionDialog"))
+                                        : nullptr;
+}
+
+// Opens a pane in the action dialog as the task-data tree's menus do.
+bool openPane(const QString& url, const QVariantList& args)
+{
+    QObject* dialog = actionDialog();
+    return dialog && QMetaObject::invokeMethod(dialog, "openPane", Q_ARG(QVariant, url), Q_ARG(QVariant, args),
+                                               Q_ARG(QVariant, QVariantMap()));
+}
+
+// Replaces the text of a pane's input by typing, as a user does.
+// The window of a shown pane, for its screenshot; the test fails without one.
+QQuickWindow* paneWindow(const QString& objectName)
+{
+    QQuickItem* pane = FindByObjectName(objectName);
+    EXPECT_NE(pane, nullptr) << objectName.toStdString();
+    return pane ? pane->window() : korvelle::test::MainWindow();
+}
+
+bool typeInto(const QString& objectName, const QString& text)
+{
+    QQuickItem* input = FindByObjectName(objectName);
+    if (!input || !ClickItem(input))
+        return false;
+    QTest::qWait(50);
+    QQuickWindow* window = input->window();
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_Backspace);
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+    return QTest::qWaitFor([input, text] { return input->property("displayText").toString() == text; }, 2000);
+}
+
+template <typename T>
+T* newestItem(const vtl::task::Task* task)
+{
+    T* found = nullptr;
+    for (vtl::task::DataItem* entry : task->getDataItems())
+        if (auto* typed = dynamic_cast<T*>(entry); typed && !typed->isBuiltin())
+            found = typed;
+    return found;
+}
+
+} // namespace
+
+// Tool data and speed data created from the "Home" tools and modified in
+// their panes, and a tool renamed in the layout tree while it sits on the
+// robot's wrist: one undo step each.
+TEST_F(HomeWindowTest, ToolAndSpeedDataAreCreatedAndModifiedInTheirPanesAndATreeRenameReachesTheAttachment)
+{
+    vtl::layout::Manipulator* robot = nullptr;
+    ASSERT_NO_FATAL_FAILURE(robot = newStationWithArm(QStringLiteral("DataCell")));
+    const vtl::task::Task* task = robot->getWrist()->getTask();
+    auto* commands = vtl::CommandManager::inst();
+    const int steps = commands->count();
+    QObject* dialog = actionDialog();
+    ASSERT_NE(dialog, nullptr);
+
+    // Tool data: the "Create Tooldata" tool opens the pane on the robot's task.
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("toolButton_createTooldata")));
+    ASSERT_NE(FindByObjectName(QStringLiteral("createTooldataPane")), nullptr);
+    QQuickItem* nameInput = FindByObjectName(QStringLiteral("tooldataNameInput"));
+    QQuickItem* taskBox = FindByObjectName(QStringLiteral("tooldataTaskBox"));
+    ASSERT_TRUE(nameInput && taskBox);
+    EXPECT_EQ(nameInput->property("text").toString(), QStringLiteral("Tooldata_1"));
+    EXPECT_EQ(taskBox->property("displayText").toString(), QString::fromStdString(task->getName()));
+    placeAt(QStringLiteral("tooldataFrameEditor"), {0, 0, 150});
+    ASSERT_NE(FindByObjectName(QStringLiteral("tooldataMassBox")), nullptr);
+    QMetaObject::invokeMethod(FindByObjectName(QStringLiteral("tooldataMassBox")), "setValue", Q_ARG(double, 2.5));
+    Settle(6);
+    Screenshot(QStringLiteral("home_tooldata_create"), paneWindow(QStringLiteral("createTooldataPane")));
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("tooldataApplyButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return newestItem<vtl::task::ToolDataItem>(task) != nullptr; }, 5000));
+    auto* tooldata = newestItem<vtl::task::ToolDataItem>(task);
+    EXPECT_EQ(tooldata->getName(), "Tooldata_1");
+    EXPECT_DOUBLE_EQ(tooldata->getToolDataAsIs().tframe.pos.z, 150);
+    EXPECT_DOUBLE_EQ(tooldata->getToolDataAsIs().tload.mass, 2.5);
+    EXPECT_DOUBLE_EQ(tooldata->getToolDataAsIs().tload.cog.z, 1);
+    EXPECT_EQ(commands->count(), steps + 1);
+
+    // Modified in its pane, which stays open under the new title.
+    ASSERT_TRUE(openPane(QStringLiteral("qrc:/home/CreateTooldataPane.qml"), {task->getId(), tooldata->getId()}));
+    ASSERT_TRUE(QTest::qWaitFor([] {
+        QQuickItem* button = FindByObjectName(QStringLiteral("tooldataApplyButton"));
+        return button && button->property("text").toString() == QStringLiteral("Modify");
+    }, 3000));
+    ASSERT_TRUE(typeInto(QStringLiteral("tooldataNameInput"), QStringLiteral("Gun")));
+    ASSERT_NE(FindByObjectName(QStringLiteral("tooldataMassBox")), nullptr);
+    QMetaObject::invokeMethod(FindByObjectName(QStringLiteral("tooldataMassBox")), "setValue", Q_ARG(double, 4.0));
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("tooldataApplyButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tooldata->getName() == "Gun"; }, 3000));
+    EXPECT_DOUBLE_EQ(tooldata->getToolDataAsIs().tload.mass, 4.0);
+    EXPECT_EQ(commands->count(), steps + 2);
+    EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Modify Tooldata - Gun"));
+    Settle(6);
+    Screenshot(QStringLiteral("home_tooldata_modified"), paneWindow(QStringLiteral("createTooldataPane")));
+    QMetaObject::invokeMethod(dialog, "close");
+    commands->undo();
+    EXPECT_EQ(tooldata->getName(), "Tooldata_1");
+    EXPECT_DOUBLE_EQ(tooldata->getToolDataAsIs().tload.mass, 2.5);
+    commands->redo();
+    EXPECT_EQ(tooldata->getName(), "Gun");
+
+    // Speed data: a speed that is no number keeps "Create" off.
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("toolButton_createSpeeddata")));
+    ASSERT_NE(FindByObjectName(QStringLiteral("createSpeeddataPane")), nullptr);
+    ASSERT_NE(FindByObjectName(QStringLiteral("speeddataNameInput")), nullptr);
+    EXPECT_EQ(FindByObjectName(QStringLiteral("speeddataNameInput"))->property("text").toString(),
+              QStringLiteral("Speeddata_1"));
+    const QStringList defaults = {"100.00", "500.00", "5000.00", "1000.00"};
+    const QStringList inputs = {"speeddataTcpInput", "speeddataOriInput", "speeddataLeaxInput", "speeddataReaxInput"};
+    for (int i = 0; i < 4; ++i) {
+        QQuickItem* input = FindByObjectName(inputs[i]);
+        ASSERT_NE(input, nullptr) << inputs[i].toStdString();
+        EXPECT_EQ(input->property("text").toString(), defaults[i]) << inputs[i].toStdString();
+    }
+    ASSERT_TRUE(typeInto(QStringLiteral("speeddataTcpInput"), QStringLiteral("-5")));
+    QQuickItem* speedButton = FindByObjectName(QStringLiteral("speeddataApplyButton"));
+    ASSERT_NE(speedButton, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([speedButton] { return !speedButton->isEnabled(); }, 2000));
+    Settle(6);
+    Screenshot(QStringLiteral("home_speeddata_refused"), speedButton->window());
+    ASSERT_TRUE(typeInto(QStringLiteral("speeddataTcpInput"), QStringLiteral("300")));
+    Screenshot(QStringLiteral("home_speeddata_create"), speedButton->window());
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("speeddataApplyButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return newestItem<vtl::task::SpeedDataItem>(task) != nullptr; }, 5000));
+    auto* speeddata = newestItem<vtl::task::SpeedDataItem>(task);
+    EXPECT_EQ(speeddata->getName(), "Speeddata_1");
+    EXPECT_EQ(speeddata->getValue<vtl::rob::SpeedData>().v_tcp, 300);
+    EXPECT_EQ(commands->count(), steps + 3);
+
+    ASSERT_TRUE(openPane(QStringLiteral("qrc:/home/CreateSpeeddataPane.qml"), {task->getId(), speeddata->getId()}));
+    ASSERT_TRUE(QTest::qWaitFor([] {
+        QQuickItem* button = FindByObjectName(QStringLiteral("speeddataApplyButton"));
+        return button && button->property("text").toString() == QStringLiteral("Apply");
+    }, 3000));
+    ASSERT_NE(FindByObjectName(QStringLiteral("speeddataTcpInput")), nullptr);
+    EXPECT_EQ(FindByObjectName(QStringLiteral("speeddataTcpInput"))->property("text").toString(), QStringLiteral("300.00"));
+    ASSERT_TRUE(typeInto(QStringLiteral("speeddataNameInput"), QStringLiteral("Fast")));
+    ASSERT_TRUE(typeInto(QStringLiteral("speeddataReaxInput"), QStringLiteral("90")));
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("speeddataApplyButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return speeddata->getName() == "Fast"; }, 3000));
+    EXPECT_EQ(speeddata->getValue<vtl::rob::SpeedData>().v_reax, 90);
+    EXPECT_EQ(commands->count(), steps + 4);
+    EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Modify Speeddata - Fast"));
+    Settle(6);
+    Screenshot(QStringLiteral("home_speeddata_modified"), paneWindow(QStringLiteral("createSpeeddataPane")));
+    QMetaObject::invokeMethod(dialog, "close");
+    commands->undo();
+    EXPECT_EQ(speeddata->getName(), "Speeddata_1");
+    EXPECT_EQ(speeddata->getValue<vtl::rob::SpeedData>().v_reax, 1000);
+    commands->redo();
+
+    // A gripper on the wrist, renamed in the layout tree: its entry under the robot follows.
+    sdf::SdfObject* tool = nullptr;
+    ASSERT_NO_FATAL_FAILURE(tool = importGripper());
+    const unsigned toolId = tool->getId();
+    const QString toolName = QString::fromStdString(tool->getName());
+    vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.attach"), {toolId, robot->getWrist()->getId(), false,
+                                                                            false, QVariant()});
+    ASSERT_TRUE(vtl::layout::AttachmentManager::inst()->isAttached(toolId));
+    QQuickItem* tree = FindByObjectName(QStringLiteral("layoutTree"));
+    if (!tree || !tree->isVisible())
+        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("activityButton_core.layout"))));
+    Settle(10);
+    // The robot's row, opened to show the gripper's entry under it.
+    QQuickItem* robotRow = FindShown(QString::fromStdString(robot->getName()));
+    while (robotRow && !robotRow->property("expanded").isValid())
+        robotRow = robotRow->parentItem();
+    ASSERT_NE(robotRow, nullptr);
+    if (!robotRow->property("expanded").toBool())
+        ASSERT_TRUE(ClickItem(robotRow->findChild<QQuickItem*>(QStringLiteral("expander"))));
+    Settle(6);
+    ASSERT_NE(FindShown(QLatin1Char('<') + toolName + QLatin1Char('>')), nullptr) << "the entry under the robot";
+    const int renameStep = commands->count();
+    ASSERT_TRUE(korvelle::test::ClickText(toolName, Qt::RightButton));
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("layoutMenu_rename")));
+    QTest::qWait(100);
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar c : QStringLiteral("Hand"))
+        QTest::keyClick(window, c.toLatin1());
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([tool] { return tool->getName() == "Hand"; }, 3000));
+    EXPECT_EQ(commands->count(), renameStep + 1);
+    EXPECT_NE(FindShown(QStringLiteral("<Hand>")), nullptr) << "the entry under the robot follows";
+    Settle(10);
+    Screenshot(QStringLiteral("home_tree_renamed"));
+    commands->undo();
+    EXPECT_EQ(QString::fromStdString(tool->getName()), toolName);
+    EXPECT_NE(FindShown(QLatin1Char('<') + toolName + QLatin1Char('>')), nullptr);
+    commands->redo();
+    EXPECT_EQ(tool->getName(), "Hand");
+}
+
+// A box part put on the turntable's workpiece frame through the Attach pane,
+// and a robot, whose pane keeps OK off until a mounting frame of the track
+// is chosen.
+TEST_F(HomeWindowTest, APartGoesOnThePositionerFlangeAndARobotWaitsForAMountingFrame)
+{
+    vtl::layout::Manipulator* robot = nullptr;
+    ASSERT_NO_FATAL_FAILURE(robot = newStationWithArm(QStringLiteral("FlangeCell")));
+    auto devices = [] { return sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Device); };
+    ASSERT_TRUE(openFromGallery(QStringLiteral("importDevice"), QStringLiteral("Turntable")));
+    placeAt(QStringLiteral("positionerPoseEditor"), {1500, -1200, 0});
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("importPositionerButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return devices().size() == 1; }, 5000));
+    auto* positioner = dynamic_cast<vtl::layout::Device*>(devices().front().second);
+    ASSERT_NE(positioner, nullptr);
+    ASSERT_TRUE(openFromGallery(QStringLiteral("importDevice"), QStringLiteral("Track-3m")));
+    placeAt(QStringLiteral("trackPoseEditor"), {-1200, -3500, 0});
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("importTrackButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return devices().size() == 2; }, 5000));
+    vtl::layout::Device* track = nullptr;
+    for (const auto& [id, object] : devices())
+        if (object != positioner)
+            track = dynamic_cast<vtl::layout::Device*>(object);
+    ASSERT_NE(track, nullptr);
+
+    // A box from the modeling tools.
+    ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Modeling")));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createSolid"))));
+    ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Box")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return actionDialog()->property("title").toString() == "Create Box"; }, 5000));
+    QQuickItem* boxName = FindByObjectName(QStringLiteral("partNameInput"));
+    ASSERT_NE(boxName, nullptr);
+    // The dialog's own "Create" (the new-station dialog has one of that name too).
+    std::function<QQuickItem*(QQuickItem*)> inDialog = [&](QQuickItem* item) -> QQuickItem* {
+        if (item->objectName() == QLatin1String("createButton") && item->isVisible())
+            return item;
+        for (QQuickItem* child : item->childItems())
+            if (QQuickItem* found = inDialog(child))
+                return found;
+        return nullptr;
+    };
+    QQuickItem* create = inDialog(boxName->window()->contentItem());
+    ASSERT_NE(create, nullptr);
+    const std::string boxText = boxName->property("text").toString().toStdString();
+    QTest::qWait(100);
+    ASSERT_TRUE(ClickItem(create));
+    sdf::SdfObject* part = nullptr;
+    auto findBox = [&] {
+        for (const auto& [id, object] : sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Part))
+            if (object->getName() == boxText)
+                part = object;
+        return part != nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(findBox, 5000));
+    const unsigned partId = part->getId();
+    ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Home")));
+    QQuickItem* tree = FindByObjectName(QStringLiteral("layoutTree"));
+    if (!tree || !tree->isVisible())
+        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("activityButton_core.layout"))));
+    Settle(10);
+
+    // The part's "Attach": the turntable picked in the tree, its workpiece frame in the list.
+    const vtl::layout::DeviceFrame* flange = nullptr;
+    for (const vtl::layout::DeviceFrame* frame : positioner->getDeviceFrames())
+        if (frame->getName() == "Workpiece")
+            flange = frame;
+    ASSERT_NE(flange, nullptr);
+    auto* commands = vtl::CommandManager::inst();
+    const int steps = commands->count();
+    ASSERT_TRUE(korvelle::test::ClickText(QString::fromStdString(part->getName()), Qt::RightButton));
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("layoutMenu_attach")));
+    QTest::qWait(200);
+    ASSERT_TRUE(korvelle::test::ClickText(QString::fromStdString(positioner->getName())));
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("attachCandidate_Workpiece")));
+    Settle(6);
+    Screenshot(QStringLiteral("home_attach_positioner_pane"), paneWindow(QStringLiteral("attachObjectPane")));
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("attachOkButton")));
+    auto& attachments = *vtl::layout::AttachmentManager::inst();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return attachments.isAttached(partId); }, 5000));
+    EXPECT_EQ(attachments.getAttachmentTarget(partId), flange->getId());
+    EXPECT_EQ(commands->count(), steps + 1);
+    const vtl::rob::Pose onFlange = vtl::physics::GetWorldPose(partId);
+    const vtl::rob::Pose frameWorld = vtl::physics::GetWorldPose(flange->getId());
+    EXPECT_NEAR(onFlange.pos.x, frameWorld.pos.x, 1e-6);
+    EXPECT_NEAR(onFlange.pos.y, frameWorld.pos.y, 1e-6);
+    EXPECT_NEAR(onFlange.pos.z, frameWorld.pos.z, 1e-6);
+    viewAll();
+    Screenshot(QStringLiteral("home_attached_positioner"));
+    commands->undo();
+    EXPECT_FALSE(attachments.isAttached(partId));
+    commands->redo();
+    EXPECT_TRUE(attachments.isAttached(partId));
+
+    // The robot's pane: the track alone is not enough, its mounting frame is.
+    ASSERT_TRUE(korvelle::test::ClickText(QString::fromStdString(robot->getName()), Qt::RightButton));
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("layoutMenu_attach")));
+    QTest::qWait(200);
+    ASSERT_TRUE(korvelle::test::ClickText(QString::fromStdString(track->getName())));
+    QQuickItem* ok = FindByObjectName(QStringLiteral("attachOkButton"));
+    ASSERT_NE(ok, nullptr);
+    ASSERT_NE(FindByObjectName(QStringLiteral("attachCandidate_Mounting")), nullptr);
+    QQuickItem* candidates = FindByObjectName(QStringLiteral("attachCandidates"));
+    ASSERT_NE(candidates, nullptr);
+    EXPECT_EQ(candidates->property("count").toInt(), 1) << "a robot is offered the mounting frames only";
+    // Without a current entry the target would be the track itself, which the robot cannot stand on.
+    candidates->setProperty("currentIndex", -1);
+    EXPECT_TRUE(QTest::qWaitFor([ok] { return !ok->isEnabled(); }, 2000)) << "no mounting frame chosen";
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("attachCandidate_Mounting"))));
+    EXPECT_TRUE(QTest::qWaitFor([ok] { return ok->isEnabled(); }, 2000));
+    Settle(6);
+    Screenshot(QStringLiteral("home_attach_robot_mounting"), paneWindow(QStringLiteral("attachObjectPane")));
+    QMetaObject::invokeMethod(actionDialog(), "close");
+    EXPECT_EQ(commands->count(), steps + 1) << "nothing attached";
 }

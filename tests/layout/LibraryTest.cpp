@@ -140,7 +140,7 @@ TEST_F(LibraryTest, RobotToolAndDevice_SurviveSaveAndLoad)
     const auto deviceFile = makeLibrary(dir, "Track.vtlib", "device", deviceLibrary());
 
     const unsigned first = sdf::SdfManager::NextId();
-    Manipulator* robot = Manipulator::Build("IRB_1", robotFile, makePose(1000, 0, 0));
+    Manipulator* robot = Manipulator::Build("Arm_1", robotFile, makePose(1000, 0, 0));
     ownGeometryAfter(first);
     own(robot);
     Tool* tool = own(Tool::Build("Gun_1", toolFile, makePose(0, 0, 0)));
@@ -148,7 +148,7 @@ TEST_F(LibraryTest, RobotToolAndDevice_SurviveSaveAndLoad)
 
     // The robot's geometry hangs on its own new links.
     EXPECT_GT(robot->getId(), first - 1);
-    EXPECT_EQ(robot->getName(), "IRB_1");
+    EXPECT_EQ(robot->getName(), "Arm_1");
     EXPECT_TRUE(robot->getPose().isApprox(makePose(1000, 0, 0)));
     EXPECT_EQ(robot->getElement()->asString("uri"), "file://" + robotFile.string());
     const auto assemblyElement = station->get("assembly");

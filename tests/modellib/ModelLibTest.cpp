@@ -271,6 +271,32 @@ int rows(void* context, int columns, char** values, char**)
     return 0;
 }
 
+TEST_F(ModelLibrary, PositionersHoldTheirWorkpieceOnThePlateTopAsTheyTurn)
+{
+    // The plate's top at zero, its axis point, and the joint values of a turned pose.
+    const struct {
+        const char* file;
+        double top;
+        std::vector<std::pair<unsigned, double>> turned;
+    } positioners[] = {
+        {"devices/positioners/Turntable-500.vtlib", 700, {{1, 90}}},
+        {"devices/positioners/TiltRotate-250.vtlib", 940, {{1, 0}, {2, 90}}},
+    };
+    for (const auto& c : positioners) {
+        SCOPED_TRACE(c.file);
+        const unsigned first = sdf::SdfManager::NextId();
+        auto* device = built(vtl::layout::Device::Build("P", library / c.file, makePose(1000, 0, 0)), first);
+        model(device);
+        const unsigned frame = device->getDeviceFrames().at(0)->getId();
+        const auto onTop = makePose(1000, 0, c.top).pos;
+        EXPECT_LT(vtl::physics::GetWorldPose(frame).pos.squaredDistance(onTop), 1e-6)
+            << vtl::physics::GetWorldPose(frame).pos.z;
+        // Turning the plate turns the workpiece about its own centre.
+        vtl::physics::SetJointValues(device->getId(), {c.turned.begin(), c.turned.end()});
+        EXPECT_LT(vtl::physics::GetWorldPose(frame).pos.squaredDistance(onTop), 1e-6);
+    }
+}
+
 TEST(ModelLibraryDatabases, EveryRowNamesAShippedFile)
 {
     ::setenv("KORVELLE_RESOURCES", (binDir / "resource.zip").c_str(), 1);

@@ -122,7 +122,7 @@ protected:
 
 TEST_F(ScenarioStateTest, AddingActivatesTheScenario_UndoReactivatesTheOldOne_RedoKeepsTheId)
 {
-    auto* robot = controller("IRB", {taskId()});
+    auto* robot = controller("Arm", {taskId()});
     tree = std::make_unique<ScenarioModel>();
     EXPECT_EQ(listed(), QStringList{"Scenario1"});
     EXPECT_EQ(model->activeScenario(), 3u);
@@ -135,7 +135,7 @@ TEST_F(ScenarioStateTest, AddingActivatesTheScenario_UndoReactivatesTheOldOne_Re
         [&] {
             EXPECT_EQ(listed(), (QStringList{"Scenario1", "S2"}));
             EXPECT_EQ(model->activeScenario(), id);
-            EXPECT_EQ(rows(), (QStringList{"IRB", "  IRB_Task1"}));
+            EXPECT_EQ(rows(), (QStringList{"Arm", "  Arm_Task1"}));
             EXPECT_EQ(shown(robot->getId()), Qt::Checked);
         },
         [&] {
@@ -149,7 +149,7 @@ TEST_F(ScenarioStateTest, AddingActivatesTheScenario_UndoReactivatesTheOldOne_Re
 TEST_F(ScenarioStateTest, RemovingTheActiveScenarioActivatesTheFirst_UndoBringsItBackAsItWas)
 {
     const unsigned task = taskId();
-    auto* robot = controller("IRB", {task});
+    auto* robot = controller("Arm", {task});
     const uint id = addScenario("S2");
     ASSERT_TRUE(invoke("vtl.setControllerRunMode", {robot->getId(), true}));
     GetScenario(id)->getTask(task)->setSimulated(false);
@@ -200,7 +200,7 @@ TEST_F(ScenarioStateTest, RenamingChangesTheListAndTheEngine)
 TEST_F(ScenarioStateTest, RunModeAndEntryChangeTheScenarioTheyWereMadeFor)
 {
     const unsigned task = taskId();
-    auto* robot = controller("IRB", {task});
+    auto* robot = controller("Arm", {task});
     const uint id = addScenario("S2");
     QSignalSpy settings(model.get(), &SimulationControlModel::scenarioSettingsChanged);
     struct Case {
@@ -238,7 +238,7 @@ TEST_F(ScenarioStateTest, AClickIsOneUndoStep_PartialStatesAreShownAndComeBack)
 {
     const unsigned taskA = taskId();
     const unsigned taskB = taskId();
-    auto* robot = controller("IRB", {taskA, taskB});
+    auto* robot = controller("Arm", {taskA, taskB});
     const uint id = addScenario("S2");
     GetScenario(id)->getTask(taskB)->setSimulated(false);
     tree = std::make_unique<ScenarioModel>();

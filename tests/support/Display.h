@@ -6,8 +6,14 @@
 #include <QtGlobal>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
+#include <csignal>
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -36,11 +42,74 @@ inline void RestartWhenTheDisplayRefused(QtMsgType type, const QMessageLogContex
     else
         std::fprintf(stderr, "%s\n", qPrintable(message));
 }
+inline pid_t gOwnServer = 0;
+
+inline void StopOwnDisplay()
+{
+    if (gOwnServer > 0) {
+        kill(gOwnServer, SIGTERM);
+        waitpid(gOwnServer, nullptr, 0);
+    }
+}
+
+// Windows of test programs running side by side on one X server take the
+// activation from each other, and key presses then go astray: asked for by
+// KORVELLE_TEST_OWN_DISPLAY, each program gets an X server of its own, which
+// ends with it (also when it is killed). A program started again keeps it.
+inline void UseOwnDisplay()
+{
+    if (qEnvironmentVariableIsEmpty("KORVELLE_TEST_OWN_DISPLAY"))
+        return;
+    // Started again, this program still owns its server; a program it
+    // started shares it and leaves it alone.
+    if (const QByteArray owner = qgetenv("KORVELLE_TEST_OWN_DISPLAY_OWNER"); !owner.isEmpty()) {
+        if (owner.toLongLong() == getpid()) {
+            gOwnServer = qEnvironmentVariableIntValue("KORVELLE_TEST_OWN_DISPLAY_PID");
+            std::atexit(StopOwnDisplay);
+        }
+        return;
+    }
+    int fds[2];
+    if (pipe(fds) != 0)
+        return;
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(1);
+        close(fds[0]);
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, 1);
+        dup2(quiet, 2);
+        const std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    char c = 0;
+    while (pid > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    close(fds[0]);
+    if (number.empty()) {
+        std::fprintf(stderr, "No X server of its own for this test program; the shared one is used\n");
+        return;
+    }
+    gOwnServer = pid;
+    std::atexit(StopOwnDisplay);
+    qputenv("DISPLAY", QByteArray(":") + QByteArray::fromStdString(number));
+    qputenv("KORVELLE_TEST_OWN_DISPLAY_PID", QByteArray::number(pid));
+    qputenv("KORVELLE_TEST_OWN_DISPLAY_OWNER", QByteArray::number(static_cast<qint64>(getpid())));
+}
 } // namespace detail
 
 // Call before the Qt application object is made.
 inline void UseDisplayOrOffscreen(int argc, char** argv)
 {
+    if (!qgetenv("DISPLAY").isEmpty())
+        detail::UseOwnDisplay();
     const bool display = !qgetenv("DISPLAY").isEmpty();
     qputenv("QT_QPA_PLATFORM", display ? "xcb" : "offscreen");
     if (!display)

@@ -183,4 +183,32 @@ QString Screenshot(const QString& name, QQuickWindow* window)
     return window->grabWindow().save(file) ? file : QString();
 }
 
+bool ClickWhenEnabled(const QString& objectName)
+{
+    QQuickItem* item = FindByObjectName(objectName);
+    if (!item || !QTest::qWaitFor([item] { return item->isEnabled(); }, 5000))
+        return false;
+    QTest::qWait(50);
+    return ClickItem(item);
+}
+
+bool NewStation(const QString& name, const QString& folder)
+{
+    if (!gWindow || !ClickItem(FindByObjectName(QStringLiteral("fileMenuButton"))))
+        return false;
+    QTest::qWait(150);
+    if (!ClickItem(FindShown(QStringLiteral("Create new station"))))
+        return false;
+    QQuickItem* nameInput = FindByObjectName(QStringLiteral("stationNameInput"));
+    QQuickItem* folderInput = FindByObjectName(QStringLiteral("workspacePathInput"));
+    if (!nameInput || !folderInput)
+        return false;
+    folderInput->setProperty("text", folder);
+    QTest::qWait(150);
+    ClickItem(nameInput);
+    for (const QChar c : name)
+        QTest::keyClick(gWindow, c.toLatin1());
+    return nameInput->property("text").toString() == name && ClickWhenEnabled(QStringLiteral("createButton"));
+}
+
 } // namespace korvelle::test

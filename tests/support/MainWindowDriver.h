@@ -38,5 +38,10 @@ bool ShowActivity(const QString& title);
 QString Screenshot(const QString& name, QQuickWindow* window = nullptr);
 // Lets the window draw a few frames.
 void Settle(int frames = 4);
+// Clicks the shown item of that object name once it is enabled; false when
+// it does not appear or stays disabled.
+bool ClickWhenEnabled(const QString& objectName);
+// A new station through the File menu's dialog, named as typed, in `folder`.
+bool NewStation(const QString& name, const QString& folder);
 
 } // namespace korvelle::test

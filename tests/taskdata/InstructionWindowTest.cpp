@@ -2,8 +2,7 @@
 // real controller for its robot and three joint moves in Operation_1's path:
 // jumping to a move (and undoing it), converting a move, and creating,
 // editing and deleting an action instruction through its pane.
-#include "support/MainWindowDriver.h"
-#include "support/WindowFixtureStation.h"
+#include "InstructionWindowFixture.h"
 
 #include "plugins/taskdata/command/InsertInstruction.h"
 #include "plugins/taskdata/command/TargetCommands.h"
@@ -46,30 +45,14 @@ using korvelle::test::ClickText;
 using korvelle::test::FindByObjectName;
 using korvelle::test::FindShown;
 using korvelle::test::Screenshot;
-namespace fs = std::filesystem;
 using Joints = std::array<double, 6>;
 
 // The three moves' joint values, far enough apart to tell in a picture.
 const std::array<Joints, 3> kMoves = {{{0, 10, 10, 0, 40, 0}, {60, 25, -20, 0, 50, 30}, {-50, 5, 30, 20, -40, 0}}};
 
-// The fixture station with a real controller and a motion task for the
-// robot's task, and three joint moves in Operation_1's path.
-void writeStation(const fs::path& file)
+// Three joint moves in Operation_1's path.
+void addMoves(vtl::task::Task* task, vtl::task::Path* path)
 {
-    korvelle::test::WriteWindowFixtureStation(file);
-    korvelle::test::ShapeWindowFixtureRobot(file);
-    vtl::station::Load(file);
-    vtl::task::Init();
-    vtl::layout::Manipulator* robot = vtl::layout::Layout::inst()->manipulators().front();
-    vtl::controller::Controller::Build(Ids::controller, robot, korvelle::test::WindowFixtureTaskFrame());
-    vtl::controller::StopAll();
-    vtl::controller::Load();
-    vtl::task::Load();
-    vtl::controller::GetAllControllers().front()->createMotionTask(Ids::task);
-    auto* task = sdf::SdfManager::Get<vtl::task::Task>(Ids::task);
-    auto* path = sdf::SdfManager::Get<vtl::task::Path>(Ids::genericPath);
-    // The fixture's path names its operation, the operation not yet its path.
-    sdf::SdfManager::Get<vtl::task::PathOperation>(Ids::genericOperation)->addPath(Ids::genericPath);
     const unsigned speed = task->getSpeedId("v100");
     unsigned zone = 0;
     for (vtl::task::DataItem* item : task->getDataItems())
@@ -83,13 +66,6 @@ void writeStation(const fs::path& file)
         plugin::taskdata::InsertMove(path, sdf::ObjectType::MoveAbsJ, i, sdf::SdfManager::GenerateNextId(), true,
                                      {target, speed, zone, task->getTool0()->getId(), task->getWobj0()->getId()});
     }
-    vtl::station::Save();
-    vtl::controller::StopAll();
-    const auto tasks = vtl::task::GetAllTasks();
-    for (vtl::task::Task* each : std::vector<vtl::task::Task*>(tasks.begin(), tasks.end()))
-        vtl::task::Remove(each->getId());
-    vtl::station::Close();
-    vtl::layout::ResetLayout();
 }
 
 Joints robotJoints()
@@ -132,51 +108,15 @@ vtl::task::Path* fixturePath()
                : nullptr;
 }
 
-QQuickWindow* actionDialog()
-{
-    return korvelle::test::MainWindow()->findChild<QQuickWindow*>(QStringLiteral("actionDialog"));
-}
-
-bool clickUndo()
-{
-    return ClickItem(FindByObjectName(QStringLiteral("undoButton")));
-}
-
-// Opens a row's context menu and clicks one of its entries.
-bool menuEntry(const QString& row, const QString& entry)
-{
-    QQuickItem* item = FindShown(row);
-    return item && ClickItem(item, Qt::RightButton) && ClickText(entry);
-}
-
-// Opens Operation_1's row with a click on its branch indicator, unless its
-// moves show already.
-bool openOperation()
-{
-    if (FindShown(QStringLiteral("moveabsj JointTarget_1")))
-        return true;
-    QQuickItem* expander = nullptr;
-    for (QQuickItem* item = FindShown(QStringLiteral("Operation_1")); item && !expander; item = item->parentItem())
-        expander = item->findChild<QQuickItem*>(QStringLiteral("expander"));
-    return expander && ClickItem(expander) && FindShown(QStringLiteral("moveabsj JointTarget_1")) != nullptr;
-}
+QQuickWindow* actionDialog() { return taskdatawindow::ActionDialog(); }
+bool clickUndo() { return taskdatawindow::ClickUndo(); }
+bool menuEntry(const QString& row, const QString& entry) { return taskdatawindow::MenuEntry(row, entry); }
+bool openOperation() { return taskdatawindow::OpenOperation(QStringLiteral("moveabsj JointTarget_1")); }
 
 class InstructionWindowTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
-                                                {QStringLiteral(CONTROLLER_PLUGIN_FILE),
-                                                 QStringLiteral(TASKDATA_PLUGIN_FILE)});
-        if (!window)
-            return;
-        static QTemporaryDir folder;
-        const auto file = fs::path(folder.path().toStdString()) / "Cell.msln";
-        writeStation(file);
-        opened = vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"),
-                                                          {QString::fromStdString(file.string())}) == QVariant(true);
-    }
+    static void SetUpTestSuite() { window = taskdatawindow::OpenWithStation("Cell.msln", addMoves, opened); }
 
     void SetUp() override
     {

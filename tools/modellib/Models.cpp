@@ -447,8 +447,9 @@ Archive turntable()
                       linkXml(11, "Plate", axisPoint);
     xml += jointXml(30, 1, "revolute", 10, 11, {0, 0, 1}, -360, 360, axisPoint, true);
     xml += posesXml({{1, 0}}, {{"Ready", {{1, 90}}}, {"Park", {{1, 0}}}});
+    // A device frame's pose is in the device's frame: on the plate's top.
     xml += "<device_frame id=\"50\"><name>Workpiece</name><parent_link>11</parent_link><mounting>false</mounting>" +
-           pose({0, 0, 50}) + "</device_frame></device>";
+           pose({0, 0, axisPoint[2] + 50}) + "</device_frame></device>";
     Mesh base = Box({-420, -420, 0}, {840, 840, 560}, 25);
     base.append(Cylinder({0, 0, 560}, {0, 0, 1}, 220, 90));
     t.part("Base", 10, o, o, base, "#3F5E7A");
@@ -475,7 +476,7 @@ Archive tiltRotate()
     xml += jointXml(31, 2, "revolute", 11, 12, {0, 0, 1}, -360, 360, centre, true);
     xml += posesXml({{1, 0}, {2, 0}}, {{"Ready", {{1, 45}, {2, 0}}}, {"Park", {{1, 0}, {2, 0}}}});
     xml += "<device_frame id=\"50\"><name>Workpiece</name><parent_link>12</parent_link><mounting>false</mounting>" +
-           pose({0, 0, 40}) + "</device_frame></device>";
+           pose({0, 0, centre[2] + 40}) + "</device_frame></device>";
     Mesh base = Box({-800, -300, 0}, {1600, 600, 80}, 10);
     base.append(Box({-800, -180, 80}, {160, 360, 900}, 12));
     base.append(Box({640, -180, 80}, {160, 360, 900}, 12));

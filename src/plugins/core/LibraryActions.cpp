@@ -1,11 +1,14 @@
 #include "plugins/core/LibraryActions.h"
 
 #include "esys/ActionManager.h"
+#include "qmlgui/SignalAssistant.h"
 
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QPointer>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QUrl>
 
 #include <stdexcept>
 
@@ -30,6 +33,26 @@ void RegisterLibraryActions(QObject* receiver, QQmlEngine* engine, QBindable<boo
             QMetaObject::invokeMethod(receiver, "galleryRequested", Q_ARG(QString, kind));
         };
         vtl::ActionManager::inst()->registerSlot(QString::fromLatin1(gallery.action), receiver, open,
+                                                 stationOpen.makeBinding());
+    }
+    // Tools that open a plug-in's pane in the action dialog; a task pane
+    // given task 0 takes the station's first task.
+    const struct {
+        const char* action;
+        const char* pane;
+        bool task;
+    } panes[] = {{"vtl.createTooldata", "qrc:/home/CreateTooldataPane.qml", true},
+                 {"vtl.createSpeeddata", "qrc:/home/CreateSpeeddataPane.qml", true},
+                 {"vtl.importGeometry", "qrc:/home/ImportGeometryPane.qml", false}};
+    for (const auto& pane : panes) {
+        const QString url = QString::fromLatin1(pane.pane);
+        const QVariantList args = pane.task ? QVariantList{0u} : QVariantList{};
+        auto open = [url, args] {
+            if (!QFileInfo::exists(QLatin1Char(':') + QUrl(url).path()))
+                throw std::runtime_error("the plug-in of " + url.toStdString() + " is not loaded");
+            emit vtl::gui::SignalAssistant::Get()->openActionDialog1(url, args);
+        };
+        vtl::ActionManager::inst()->registerSlot(QString::fromLatin1(pane.action), receiver, open,
                                                  stationOpen.makeBinding());
     }
 }

@@ -1,11 +1,24 @@
 #include "plugins/home/HomeAddon.h"
 
 #include "plugins/home/command/AttachCommands.h"
+#include "plugins/home/command/DeleteGeometryCommand.h"
+#include "plugins/home/command/ImportGeometryCommands.h"
 #include "plugins/home/command/ImportMechanismCommand.h"
 #include "plugins/home/command/ImportSysTrackCommand.h"
+#include "plugins/home/command/FrameCommands.h"
+#include "plugins/home/command/PoseCommands.h"
+#include "plugins/home/model/FrameModels.h"
+#include "plugins/home/model/ManipulateObjectModel.h"
+#include "plugins/home/model/PlaceObjectModel.h"
+#include "plugins/home/model/TranslateObjectsModel.h"
+#include "plugins/home/command/RenameTreeItemCommand.h"
+#include "plugins/home/model/CreateSpeeddataModel.h"
+#include "plugins/home/model/CreateTooldataModel.h"
 #include "plugins/home/model/AttachObjectPaneModel.h"
 #include "plugins/home/model/AttachmentModel.h"
 #include "plugins/home/model/DeviceLibraryGridModel.h"
+#include "plugins/home/model/GeometryDataListModel.h"
+#include "plugins/home/model/ImportGeometryModel.h"
 #include "plugins/home/model/HomeMenuBarModel.h"
 #include "plugins/home/model/ImportManipulatorModel.h"
 #include "plugins/home/model/ImportPaneModels.h"
@@ -20,6 +33,12 @@
 #include "esys/MethodAction.h"
 #include "esys/PluginManager.h"
 #include "esys/PluginSpec.h"
+#include "physics/World.h"
+#include "broker/SignalBroker.h"
+#include "geometry/CADLoader.h"
+#include "geometry/GeometryImport.h"
+#include "qmlgui/model/NameManager.h"
+#include "sdformat/ObjectType.h"
 #include "qmlgui/model/LayoutModel.h"
 #include "qmlgui/model/OperationMenuModel.h"
 #include "qmlgui/model/StationDataModel.h"
@@ -73,6 +92,17 @@ void HomeAddon::RegisterQmlTypes()
     qmlRegisterUncreatableType<IdNameType>(uri, 1, 0, "IdNameType", QStringLiteral("listed by the attach pane"));
     qmlRegisterUncreatableType<LibraryData>(uri, 1, 0, "LibraryData", QStringLiteral("made by getLibraryData"));
     qmlRegisterUncreatableType<Device>(uri, 1, 0, "Device", QStringLiteral("made by the positioner gallery"));
+    qmlRegisterType<CreateFrameModel>(uri, 1, 0, "CreateFrameModel");
+    qmlRegisterType<FrameToFrameModel>(uri, 1, 0, "FrameToFrameModel");
+    qmlRegisterType<PlaceObjectModel>(uri, 1, 0, "PlaceObjectModel");
+    qmlRegisterType<ManipulateObjectModel>(uri, 1, 0, "ManipulateObjectModel");
+    qmlRegisterType<TranslateObjectsModel>(uri, 1, 0, "TranslateObjectsModel");
+    qmlRegisterType<CreateTooldataModel>(uri, 1, 0, "CreateTooldataModel");
+    qmlRegisterType<CreateSpeeddataModel>(uri, 1, 0, "CreateSpeeddataModel");
+    qmlRegisterUncreatableType<SpeedDataObject>(uri, 1, 0, "SpeedDataObject", QStringLiteral("made by getSpeeddata"));
+    qmlRegisterType<ImportGeometryModel>(uri, 1, 0, "ImportGeometryModel");
+    qmlRegisterUncreatableType<GeometryDataListModel>(uri, 1, 0, "GeometryDataListModel",
+                                                      QStringLiteral("made by the geometry import model"));
     qmlRegisterType<EventLogFilterModel>(uri, 1, 0, "EventLogFilterModel");
 }
 
@@ -108,17 +138,35 @@ void HomeAddon::extensionsInitialized()
     actions->registerSlot(QStringLiteral("vtl.importPositioner"), this, importer("device"));
     actions->registerSlot(QStringLiteral("vtl.importTrack"), this, [this, push] { push(new ImportSysTrackCommand(this)); });
     // An attached source, or a detach of an unattached object, is refused
-    // before anything is pushed.
-    actions->registerSlot(QStringLiteral("vtl.attach"), this, [this, commands] {
-        RequireAttachable(vtl::MethodAction::GetArgs(this, 0).toUInt(), vtl::MethodAction::GetArgs(this, 1).toUInt());
-        commands->pushInternal(new AttachCommand(this));
+    // before anything is pushed, on whichever thread asks; the push itself
+    // happens on the GUI thread.
+    actions->registerSlot(QStringLiteral("vtl.attach"), this, [this] {
+        const uint source = vtl::MethodAction::GetArgs(this, 0).toUInt();
+        const uint target = vtl::MethodAction::GetArgs(this, 1).toUInt();
+        auto check = [source, target] { RequireAttachable(source, target); };
+        check();
+        PushOnGuiThread(this, check, new AttachCommand(this));
     });
-    actions->registerSlot(QStringLiteral("vtl.detach"), this, [this, commands] {
-        RequireDetachable(vtl::MethodAction::GetArgs(this, 0).toUInt());
-        commands->pushInternal(new DetachCommand(this));
+    actions->registerSlot(QStringLiteral("vtl.detach"), this, [this] {
+        const uint source = vtl::MethodAction::GetArgs(this, 0).toUInt();
+        auto check = [source] { RequireDetachable(source); };
+        check();
+        PushOnGuiThread(this, check, new DetachCommand(this));
     });
+    actions->registerSlot(QStringLiteral("vtl.renameTreeItem"), this,
+                          [this, commands] { commands->pushInternal(new RenameTreeItemCommand(this)); });
+    // Imported geometry: parts and assemblies.
+    for (const auto kind : {sdf::ObjectType::Part, sdf::ObjectType::Assembly}) {
+        actions->registerObjectDeleteCommand(int(kind), [commands](unsigned id) {
+            commands->pushInternal(new DeleteGeometryCommand(id));
+        });
+    }
     actions->registerSlot(QStringLiteral("vtl.canApplyCopyOrient"), this, [this] {
         vtl::MethodAction::InjectReturn(this, CanApplyCopyOrient(vtl::MethodAction::GetArgs(this)));
+    });
+    RegisterPoseActions(this);
+    actions->registerObjectDeleteCommand(int(sdf::ObjectType::Frame), [commands](unsigned id) {
+        commands->pushInternal(new DeleteFrameCommand(id));
     });
 }
 
@@ -166,6 +214,36 @@ void HomeAddon::attach(uint sourceId, uint targetId, bool keepPos)
         vtl::CommandManager::inst()->pushInternal(new AttachCommand(sourceId, targetId, keepPos));
     } catch (const std::exception& failure) {
         vtl::AppLogger::inst().error(std::string("Attach failed: ") + failure.what());
+    }
+}
+
+void HomeAddon::setWorldPose(uint objectId, vtl::rob::Pose pose)
+{
+    try {
+        RequireObject(objectId);
+        changeObjectPose(objectId, vtl::physics::GetWorldPose(objectId), pose, false);
+    } catch (const std::exception& failure) {
+        vtl::AppLogger::inst().error(std::string("Set world pose failed: ") + failure.what());
+    }
+}
+
+void HomeAddon::importStep(QString file, double linearDeflection, double angularDeflection, vtl::rob::Pose pose,
+                           bool single)
+{
+    try {
+        auto* names = vtl::gui::NameManager::Get();
+        const unsigned assemblyIndex = names ? names->getNextLayoutObjIndex(QStringLiteral("Assembly")) : 1;
+        const unsigned partIndex = names ? names->getNextLayoutObjIndex(QStringLiteral("Part")) : 1;
+        vtl::geometry::CadLoaderList loaders;
+        loaders.push_back(vtl::geometry::importStep(std::filesystem::path(file.toStdWString()), pose,
+                                                    linearDeflection, angularDeflection, single, assemblyIndex,
+                                                    partIndex));
+        vtl::CommandManager::inst()->pushInternal(new ImportGeometryCommand(loaders));
+    } catch (const vtl::geometry::CADReadError& failure) {
+        vtl::broker::SignalBroker::reportEvent("10009", failure.detail, "", "");
+    } catch (const std::exception& failure) {
+        vtl::AppLogger::inst().error("Import of " + file.toStdString() + " failed: " + failure.what());
+        vtl::broker::SignalBroker::reportEvent("10009", file.toStdString() + ": " + failure.what(), "", "");
     }
 }
 

@@ -40,6 +40,12 @@ public:
     Q_INVOKABLE uint addOperationMenu(QString name);
     // Attaches with the identity offset, as the attach pane does.
     Q_INVOKABLE void attach(uint sourceId, uint targetId, bool keepPos);
+    // Moves an object (a robot with its task frame) as one undo step.
+    Q_INVOKABLE void setWorldPose(uint objectId, vtl::rob::Pose pose);
+    // Imports a STEP file as station geometry, one undo step; a file that
+    // cannot be imported is reported as event "10009".
+    Q_INVOKABLE void importStep(QString file, double linearDeflection, double angularDeflection,
+                                vtl::rob::Pose pose, bool single);
     // A user event in the event log: code "00000", level "Info", category "Customer".
     Q_INVOKABLE void addEventLog(std::string title, std::string detail);
 

@@ -11,6 +11,11 @@
 #include "plugins/taskdata/model/CreateWobjModel.h"
 #include "plugins/taskdata/model/EditInstructionPaneModel.h"
 #include "plugins/taskdata/model/OperationTreeModel.h"
+#include "plugins/taskdata/model/CalcTargetConfModel.h"
+#include "plugins/taskdata/model/OptimizeAutoConfiguration.h"
+#include "plugins/taskdata/model/OptimizeModel.h"
+#include "plugins/taskdata/model/PositionerConfigurationModel.h"
+#include "plugins/taskdata/model/TrackConfigurationModel.h"
 #include "plugins/taskdata/model/WobjsModel.h"
 
 #include "common/AppLogger.h"
@@ -94,6 +99,17 @@ void TaskDataAddon::RegisterQmlTypes()
     qmlRegisterType<EditInstructionPaneModel>(uri, 1, 0, "EditInstructionPaneModel");
     qmlRegisterType<ConfDataConfigurationModel>(uri, 1, 0, "ConfDataConfigurationModel");
     qmlRegisterType<OperationTreeModel>(uri, 1, 0, "OperationTreeModel");
+    qmlRegisterType<CalcTargetConfModel>(uri, 1, 0, "CalcTargetConfModel");
+    qmlRegisterType<OptimizeModel>(uri, 1, 0, "OptimizeModel");
+    qmlRegisterUncreatableType<OptimizeAutoConfiguration>(uri, 1, 0, "OptimizeAutoConfiguration",
+                                                         QStringLiteral("owned by OptimizeModel"));
+    qmlRegisterUncreatableType<ConfigListItem>(uri, 1, 0, "ConfigListItem", QStringLiteral("listed by the model"));
+    qmlRegisterUncreatableType<LegendItem>(uri, 1, 0, "LegendItem", QStringLiteral("listed by the model"));
+    qmlRegisterUncreatableType<DirectionItem>(uri, 1, 0, "DirectionItem", QStringLiteral("listed by the model"));
+    qmlRegisterUncreatableMetaObject(OptimizationDirectionNs::staticMetaObject, uri, 1, 0, "OptimizationDirection",
+                                     QStringLiteral("an enumeration"));
+    qmlRegisterType<TrackConfigurationModel>(uri, 1, 0, "TrackConfigurationModel");
+    qmlRegisterType<PositionerConfigurationModel>(uri, 1, 0, "PositionerConfigurationModel");
 }
 
 bool TaskDataAddon::initialize()

@@ -36,15 +36,26 @@ Menu {
                                        && attachmentModel.canSourceBeAttached(objectId, itemType)
     readonly property bool showDetach: hasAttachments && stamp >= 0 && attachmentModel.canDetach(objectId)
 
+    // The home plug-in's pose entries, for objects that have a pose of their own.
+    readonly property bool showPlace: [2, 3, 5, 6, 9, TreeModel.ItemType.Frame].includes(itemType)
+                                      && vtlcore.hasResource("qrc:/home/ManipulateObjectPane.qml")
+    readonly property bool showTranslate: stamp >= 0 && treeSelectionModel.getSelectedIds().length > 1
+                                          && vtlcore.hasResource("qrc:/home/TranslateObjectsPane.qml")
+    // The row the menu opened for; its rename field takes the new name.
+    property Item row: null
+    readonly property bool showRename: row !== null && objectId !== 0 && stamp >= 0 && row.renameEnabled === true
+                                       && vtl.revision >= 0 && vtl.isEnabled("renameTreeItem")
+
     function openPane(url, args) { if (actionDialog) actionDialog.openPane(url, args) }
     function countShown() {
         return [showModifyMechanism, showPoses, showDismantle, showModifyTool, showMoveToNewPart, showSetAsExternalAxis,
-                showAttach, showDetach, showDetach].filter(b => b).length
+                showAttach, showDetach, showDetach, showPlace, showTranslate, showRename].filter(b => b).length
     }
     // Opens beside the row's text; false when the row has no entry.
     function openFor(id, type, row) {
         objectId = id
         itemType = type
+        menu.row = row
         ++stamp
         if (countShown() === 0)
             return false
@@ -114,5 +125,57 @@ Menu {
         visible: menu.showDetach
         height: visible ? implicitHeight : 0
         onTriggered: attachmentModel.detach(menu.objectId, menu.itemType, true)
+    }
+    MenuItem {
+        objectName: "layoutMenu_manipulate"
+        text: qsTr("Manipulate")
+        visible: menu.showPlace
+        height: visible ? implicitHeight : 0
+        onTriggered: menu.openPane("qrc:/home/ManipulateObjectPane.qml", [menu.objectId])
+    }
+    MenuItem {
+        objectName: "layoutMenu_placeOnePoint"
+        text: qsTr("Place by One Point")
+        visible: menu.showPlace
+        height: visible ? implicitHeight : 0
+        onTriggered: menu.openPane("qrc:/home/PlaceObject.qml", [menu.objectId, 0])
+    }
+    MenuItem {
+        objectName: "layoutMenu_placeTwoPoints"
+        text: qsTr("Place by Two Points")
+        visible: menu.showPlace
+        height: visible ? implicitHeight : 0
+        onTriggered: menu.openPane("qrc:/home/PlaceObject.qml", [menu.objectId, 1])
+    }
+    MenuItem {
+        objectName: "layoutMenu_placeThreePoints"
+        text: qsTr("Place by Three Points")
+        visible: menu.showPlace
+        height: visible ? implicitHeight : 0
+        onTriggered: menu.openPane("qrc:/home/PlaceObject.qml", [menu.objectId, 2])
+    }
+    MenuItem {
+        objectName: "layoutMenu_frameToFrame"
+        text: qsTr("Frame to Frame")
+        visible: menu.showPlace
+        height: visible ? implicitHeight : 0
+        onTriggered: {
+            treeSelectionModel.clearSelection()
+            menu.openPane("qrc:/home/FrameToFrame.qml", [menu.objectId])
+        }
+    }
+    MenuItem {
+        objectName: "layoutMenu_translate"
+        text: qsTr("Translate")
+        visible: menu.showTranslate
+        height: visible ? implicitHeight : 0
+        onTriggered: menu.openPane("qrc:/home/TranslateObjectsPane.qml", [])
+    }
+    MenuItem {
+        objectName: "layoutMenu_rename"
+        text: qsTr("Rename")
+        visible: menu.showRename
+        height: visible ? implicitHeight : 0
+        onTriggered: menu.row.showRenameArea(menu.row)
     }
 }

@@ -19,6 +19,9 @@ Item {
     function pane(text, file) {
         return { "text": text, "url": "qrc:/modeling/" + file, "args": [] }
     }
+    function framePane(text, file, type) {
+        return { "text": text, "url": "qrc:/home/" + file, "args": [type] }
+    }
 
     // Keys that open a menu of panes.
     readonly property var menus: ({
@@ -40,7 +43,10 @@ Item {
                                 pane(qsTr("Multi-Guide Curves"), "CreateMultiGuideCurvePane.qml"),
                                 pane(qsTr("Projection Curves"), "CreateProjectionCurvePane.qml"),
                                 pane(qsTr("Curve on Surface"), "CurveOnSurfacePane.qml"),
-                                pane(qsTr("Wire Offset"), "CreatePlanarWireOffsetPane.qml")]
+                                pane(qsTr("Wire Offset"), "CreatePlanarWireOffsetPane.qml")],
+        "createFrame": [framePane(qsTr("Create Frame"), "CreateFramePane.qml", 0),
+                        framePane(qsTr("Create Frame From Points"), "CreateFrameFromPointsPane.qml", 1),
+                        framePane(qsTr("Create Frame From Circle Points"), "CreateFrameCirclePoints.qml", 2)]
     })
     // Keys that open one pane.
     readonly property var panes: ({

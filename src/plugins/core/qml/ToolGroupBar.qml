@@ -28,11 +28,22 @@ Item {
                 width: Math.max(bar.iconSize + 24, Math.min(120, label.implicitWidth + 12))
                 hoverEnabled: true
                 readonly property string namedAction: vtl.toolAction(model.action)
-                opacity: tool.enabled && vtl.revision >= 0 && vtl.isEnabled(namedAction) ? 1.0 : 0.55
+                // Keys with a menu of panes in the host's tool actions open it.
+                readonly property bool opensMenu: typeof toolActions !== "undefined" && toolActions !== null
+                                                  && toolActions.menus[model.action] !== undefined
+                opacity: tool.enabled && vtl.revision >= 0 && (opensMenu ? toolActions.isEnabled(model.action)
+                                                         : vtl.isEnabled(namedAction)) ? 1.0 : 0.55
                 ToolTip.visible: hovered && model.tip !== ""
                 ToolTip.text: model.tip
                 ToolTip.delay: 600
-                onClicked: vtl.invoke(namedAction)
+                onClicked: {
+                    if (opensMenu) {
+                        toolActions.actionSource = tool
+                        toolActions.trigger(model.action)
+                    } else {
+                        vtl.invoke(namedAction)
+                    }
+                }
                 background: Rectangle {
                     radius: ui.radius
                     color: tool.down ? ui.selectionColor : tool.hovered ? ui.hoverColor : "transparent"

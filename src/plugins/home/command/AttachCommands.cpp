@@ -1,6 +1,8 @@
 #include "plugins/home/command/AttachCommands.h"
 
 #include "broker/SignalBroker.h"
+#include "common/AppLogger.h"
+#include "esys/CommandManager.h"
 #include "controller/ControllerInterface.h"
 #include "layout/AttachableNode.h"
 #include "layout/Attachment.h"
@@ -16,6 +18,10 @@
 #include "task/DataItem.h"
 #include "task/Task.h"
 
+#include <QMetaObject>
+#include <QThread>
+
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -55,6 +61,27 @@ void RequireDetachable(unsigned sourceId)
         throw std::logic_error("object " + idText(sourceId) + " is not attached or cannot be detached");
 }
 
+void PushOnGuiThread(QObject* context, std::function<void()> check, QUndoCommand* command)
+{
+    if (QThread::currentThread() == context->thread()) {
+        vtl::CommandManager::inst()->pushInternal(command);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        context,
+        [check = std::move(check), command] {
+            try {
+                check();
+            } catch (const std::exception& refusal) {
+                vtl::AppLogger::inst().error(std::string("A queued attach or detach is dropped: ") + refusal.what());
+                delete command;
+                return;
+            }
+            vtl::CommandManager::inst()->pushInternal(command);
+        },
+        Qt::QueuedConnection);
+}
+
 // --- AttachCommand ---
 
 AttachCommand::AttachCommand(QObject* sender) : vtl::ActionCommand(sender)
@@ -92,6 +119,8 @@ DetachCommand::DetachCommand(QObject* sender) : vtl::ActionCommand(sender)
 {
     m_sourceId = args(0).toUInt();
     m_keepPos = args(1).toBool();
+    if (args(2).canConvert<Pose>())
+        m_keptPose = args(2).value<Pose>();
     capture();
 }
 
@@ -109,7 +138,9 @@ void DetachCommand::capture()
 
 void DetachCommand::redo()
 {
-    const Pose pose = m_keepPos ? vtl::physics::GetDetachedWorldPose(m_sourceId) : Pose();
+    Pose pose;
+    if (m_keepPos)
+        pose = m_keptPose ? *m_keptPose : vtl::physics::GetDetachedWorldPose(m_sourceId);
     AttachmentManager::inst()->detachSource(m_sourceId, pose);
     SignalBroker::attachmentDeleted(m_sourceId);
 }

@@ -4,6 +4,8 @@
 #include "rob/Pose.h"
 #include "rob/ToolData.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,7 +36,9 @@ private:
 // offset it had.
 class DetachCommand : public vtl::ActionCommand {
 public:
-    // Reads the running action's arguments: source id, keep position.
+    // Reads the running action's arguments: source id, keep position and,
+    // optionally, the pose to leave a kept source at (taken when a run asked
+    // for the detach, before the command could be made).
     explicit DetachCommand(QObject* sender);
     DetachCommand(unsigned sourceId, bool keepPos);
 
@@ -48,6 +52,7 @@ private:
     unsigned m_sourceId = 0;
     unsigned m_targetId = 0;
     vtl::rob::PoseTemplate<double> m_offset;
+    std::optional<vtl::rob::PoseTemplate<double>> m_keptPose;
 };
 
 // Puts a tool (or a user component whose role object is a tool) on a robot's
@@ -83,5 +88,11 @@ private:
 // that the layout would not take: std::logic_error with a clear text.
 void RequireAttachable(unsigned sourceId, unsigned targetId);
 void RequireDetachable(unsigned sourceId);
+
+// Pushes the command at once on the thread of `context` (the GUI thread);
+// from any other thread (smart components during a run) the push is queued
+// to it, and `check` runs again there first: a command that no longer
+// applies is dropped and logged. The caller has checked already.
+void PushOnGuiThread(QObject* context, std::function<void()> check, QUndoCommand* command);
 
 } // namespace plugin::home

@@ -223,6 +223,130 @@
     </message>
 </context>
 <context>
+    <name>CreateTooldataPane</name>
+    <message>
+        <source>Task</source>
+        <translation>任务</translation>
+    </message>
+    <message>
+        <source>Tooldata Name</source>
+        <translation>工具数据名称</translation>
+    </message>
+    <message>
+        <source>Robot Holds Tool</source>
+        <translation>机器人握持工具</translation>
+    </message>
+    <message>
+        <source>True</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>False</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>Tool Frame</source>
+        <translation>工具坐标系</translation>
+    </message>
+    <message>
+        <source>Load Data</source>
+        <translation>负载数据</translation>
+    </message>
+    <message>
+        <source>Weight</source>
+        <translation>重量</translation>
+    </message>
+    <message>
+        <source>Center of Gravity X, Y, Z(mm)</source>
+        <translation>重心 X, Y, Z(mm)</translation>
+    </message>
+    <message>
+        <source>Inertia X, Y, Z(mm)</source>
+        <translation>惯量 X, Y, Z(mm)</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+    <message>
+        <source>Modify</source>
+        <translation>修改</translation>
+    </message>
+    <message>
+        <source>Modify Tooldata - </source>
+        <translation>修改工具数据 - </translation>
+    </message>
+</context>
+<context>
+    <name>CreateSpeeddataPane</name>
+    <message>
+        <source>Task</source>
+        <translation>任务</translation>
+    </message>
+    <message>
+        <source>Speeddata Name</source>
+        <translation>速度数据名称</translation>
+    </message>
+    <message>
+        <source>TCP Speed(mm/s)</source>
+        <translation>TCP 速度(mm/s)</translation>
+    </message>
+    <message>
+        <source>Reorientation Speed(deg/s)</source>
+        <translation>重定向速度(deg/s)</translation>
+    </message>
+    <message>
+        <source>External Axes Linear Speed(mm/s)</source>
+        <translation>外轴线性速度(mm/s)</translation>
+    </message>
+    <message>
+        <source>External Axes Rotating Speed(deg/s)</source>
+        <translation>外轴旋转速度(deg/s)</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Modify Speeddata - </source>
+        <translation>修改速度数据 - </translation>
+    </message>
+</context>
+<context>
+    <name>plugin::home::CreateTooldataModel</name>
+    <message>
+        <source>Create Tooldata</source>
+        <translation>创建工具数据</translation>
+    </message>
+    <message>
+        <source>Modify Tooldata - </source>
+        <translation>修改工具数据 - </translation>
+    </message>
+    <message>
+        <source>Modify Tooldata</source>
+        <translation>修改工具数据</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::home::CreateSpeeddataModel</name>
+    <message>
+        <source>Create Speeddata</source>
+        <translation>创建速度数据</translation>
+    </message>
+    <message>
+        <source>Modify Speeddata - </source>
+        <translation>修改速度数据 - </translation>
+    </message>
+    <message>
+        <source>Modify Speeddata</source>
+        <translation>修改速度数据</translation>
+    </message>
+</context>
+<context>
     <name>EventLogTable</name>
     <message>
         <source>Description</source>
@@ -250,6 +374,69 @@
     <message>
         <source>All</source>
         <translation>全部</translation>
+    </message>
+</context>
+<context>
+    <name>ImportGeometryPane</name>
+    <message>
+        <source>Import Geometry</source>
+        <translation>导入几何体</translation>
+    </message>
+    <message>
+        <source>Select geometry files</source>
+        <translation>选择几何文件</translation>
+    </message>
+    <message>
+        <source>All (*.step *.STEP *.stp *.STP *.igs *.IGS *.iges *.IGES *.stl *.STL)</source>
+        <translation>全部 (*.step *.STEP *.stp *.STP *.igs *.IGS *.iges *.IGES *.stl *.STL)</translation>
+    </message>
+    <message>
+        <source>STEP Files (*.step *.STEP *.stp *.STP)</source>
+        <translation>STEP 文件 (*.step *.STEP *.stp *.STP)</translation>
+    </message>
+    <message>
+        <source>IGES Files (*.igs *.IGS *.iges *.IGES)</source>
+        <translation>IGES 文件 (*.igs *.IGS *.iges *.IGES)</translation>
+    </message>
+    <message>
+        <source>STL Files (*.stl *.STL)</source>
+        <translation>STL 文件 (*.stl *.STL)</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Use uniform pose for all geometries</source>
+        <translation>所有几何体使用统一位姿</translation>
+    </message>
+    <message>
+        <source>Mesh Parameters</source>
+        <translation>网格参数</translation>
+    </message>
+    <message>
+        <source>Linear Deflection</source>
+        <translation>线性偏差</translation>
+    </message>
+    <message>
+        <source>Angular Deflection</source>
+        <translation>角度偏差</translation>
+    </message>
+    <message>
+        <source>Import Part as Single Body</source>
+        <translation>将部件导入为单个实体</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
     </message>
 </context>
 </TS>

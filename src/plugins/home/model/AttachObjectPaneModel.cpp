@@ -170,7 +170,15 @@ void AttachObjectPaneModel::rebuildCandidates()
 
 void AttachObjectPaneModel::candidateSelected(uint id, int)
 {
+    if (id == m_candidateId)
+        return;
     m_candidateId = id;
+    emit candidateIdChanged();
+}
+
+bool AttachObjectPaneModel::sourceIsRobot() const
+{
+    return m_sourceId != 0 && sdf::SdfManager::IsA(m_sourceId, sdf::ObjectType::Manipulator);
 }
 
 void AttachObjectPaneModel::attachTo(bool keepPos)

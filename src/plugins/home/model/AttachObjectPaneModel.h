@@ -43,6 +43,9 @@ class AttachObjectPaneModel : public QObject {
     Q_PROPERTY(bool isTargetMechanism READ isTargetMechanism NOTIFY targetIdChanged)
     Q_PROPERTY(QQmlListProperty<plugin::home::IdNameType> mechanismCandidates READ mechanismCandidates
                    NOTIFY targetIdChanged)
+    // A robot stands only on a mounting frame: OK waits for one to be chosen.
+    Q_PROPERTY(bool sourceIsRobot READ sourceIsRobot NOTIFY sourceIdChanged)
+    Q_PROPERTY(uint candidateId READ candidateId NOTIFY candidateIdChanged)
 public:
     explicit AttachObjectPaneModel(QObject* parent = nullptr);
     ~AttachObjectPaneModel() override;
@@ -60,6 +63,7 @@ public:
     QQmlListProperty<IdNameType> mechanismCandidates();
     const std::vector<IdNameType*>& candidates() const { return m_candidates; }
     uint candidateId() const { return m_candidateId; }
+    bool sourceIsRobot() const;
 
     // The chosen candidate when there is one, else the target.
     Q_INVOKABLE void attachTo(bool keepPos);
@@ -77,6 +81,7 @@ signals:
     void targetNameChanged();
     void targetAttachableChanged();
     void paneShouldClose();
+    void candidateIdChanged();
 
 private:
     void onTreeSelectionChanged();

@@ -107,6 +107,7 @@ Rectangle {
                 anchors.right: parent.right
                 text: qsTr("OK")
                 enabled: attachModel.sourceBeAttached && attachModel.targetId !== 0 && !pane.invalidTarget
+                         && (!attachModel.sourceIsRobot || attachModel.candidateId !== 0)
                 onClicked: {
                     attachModel.attachTo(keepPosition.checked)
                     signalAssistant.closeActionDialog()

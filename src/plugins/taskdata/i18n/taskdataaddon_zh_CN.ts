@@ -322,8 +322,8 @@
     </message>
     <message>
         <location filename="../qml/TaskDataMenus.qml" line="283"/>
-        <source>Calculate Configurations</source>
-        <translation>计算配置</translation>
+        <source>Calculate Target Configurations</source>
+        <translation>计算目标点配置</translation>
     </message>
     <message>
         <location filename="../qml/TaskDataMenus.qml" line="291"/>
@@ -392,6 +392,303 @@
     <message>
         <source>Apply</source>
         <translation>应用</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::taskdata::EditInstructionPaneModel</name>
+    <message>
+        <source>Edit Instructions</source>
+        <translation>编辑指令</translation>
+    </message>
+    <message>
+        <source>Edit Instruction - </source>
+        <translation>编辑指令 - </translation>
+    </message>
+    <message>
+        <source>Edit Operation Instructions - </source>
+        <translation>编辑操作指令 - </translation>
+    </message>
+</context>
+<context>
+    <name>EditInstructionPane</name>
+    <message>
+        <source>Motion Type</source>
+        <translation>运动类型</translation>
+    </message>
+    <message>
+        <source>Tool</source>
+        <translation>工具</translation>
+    </message>
+    <message>
+        <source>Work Object</source>
+        <translation>工件坐标</translation>
+    </message>
+    <message>
+        <source>Not Consistent</source>
+        <translation>不一致</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>TrackConfigurationLayout</name>
+    <message>
+        <source>Track Configuration</source>
+        <translation>导轨配置</translation>
+    </message>
+    <message>
+        <source>Calculation Type</source>
+        <translation>计算类型</translation>
+    </message>
+    <message>
+        <source>Follow</source>
+        <translation>跟随</translation>
+    </message>
+    <message>
+        <source>Fixed Position</source>
+        <translation>固定位置</translation>
+    </message>
+    <message>
+        <source>Fixed Start Position</source>
+        <translation>固定起始位置</translation>
+    </message>
+    <message>
+        <source>Fixed Middle Position</source>
+        <translation>固定中间位置</translation>
+    </message>
+    <message>
+        <source>Offset</source>
+        <translation>偏移</translation>
+    </message>
+</context>
+<context>
+    <name>PositionerConfiguration</name>
+    <message>
+        <source>Positioner Configuration</source>
+        <translation>变位机配置</translation>
+    </message>
+    <message>
+        <source>Planning Strategy</source>
+        <translation>规划策略</translation>
+    </message>
+    <message>
+        <source>Target Normal</source>
+        <translation>目标法向</translation>
+    </message>
+    <message>
+        <source>External Axis</source>
+        <translation>外部轴</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>旋转</translation>
+    </message>
+    <message>
+        <source>Around World X</source>
+        <translation>绕世界 X</translation>
+    </message>
+    <message>
+        <source>Around World Y</source>
+        <translation>绕世界 Y</translation>
+    </message>
+    <message>
+        <source>External Axis Reference</source>
+        <translation>外部轴参考</translation>
+    </message>
+    <message>
+        <source>Calculation Type</source>
+        <translation>计算类型</translation>
+    </message>
+    <message>
+        <source>Fixed</source>
+        <translation>固定</translation>
+    </message>
+    <message>
+        <source>Sync</source>
+        <translation>同步</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>数值</translation>
+    </message>
+</context>
+<context>
+    <name>CalcTargetConf</name>
+    <message>
+        <location filename="../qml/CalcTargetConf.qml" line="0"/>
+        <source>Robot Configuration</source>
+        <translation>机器人配置</translation>
+    </message>
+    <message>
+        <location filename="../qml/CalcTargetConf.qml" line="0"/>
+        <source>Base</source>
+        <translation>基座</translation>
+    </message>
+    <message>
+        <location filename="../qml/CalcTargetConf.qml" line="0"/>
+        <source>Front</source>
+        <translation>前</translation>
+    </message>
+    <message>
+        <location filename="../qml/CalcTargetConf.qml" line="0"/>
+        <source>Back</source>
+        <translation>后</translation>
+    </message>
+    <message>
+        <location filename="../qml/CalcTargetConf.qml" line="0"/>
+        <source>Elbow</source>
+        <translation>肘部</translation>
+    </message>
+    <message>
+        <location filename="../qml/CalcTargetConf.qml" line="0"/>
+        <source>Up</source>
+        <translation>上</translation>
+    </message>
+    <message>
+        <location filename="../qml/CalcTargetConf.qml" line="0"/>
+        <source>Down</source>
+        <translation>下</translation>
+    </message>
+    <message>
+        <location filename="../qml/CalcTargetConf.qml" line="0"/>
+        <source>Wrist</source>
+        <translation>腕部</translation>
+    </message>
+    <message>
+        <location filename="../qml/CalcTargetConf.qml" line="0"/>
+        <source>Positive</source>
+        <translation>正</translation>
+    </message>
+    <message>
+        <location filename="../qml/CalcTargetConf.qml" line="0"/>
+        <source>Negative</source>
+        <translation>负</translation>
+    </message>
+    <message>
+        <location filename="../qml/CalcTargetConf.qml" line="0"/>
+        <source>Calculate</source>
+        <translation>计算</translation>
+    </message>
+    <message>
+        <location filename="../qml/CalcTargetConf.qml" line="0"/>
+        <source>Please click the Calculate button</source>
+        <translation>请点击计算按钮</translation>
+    </message>
+    <message>
+        <location filename="../qml/CalcTargetConf.qml" line="0"/>
+        <source>No feasible path found</source>
+        <translation>未找到可行路径</translation>
+    </message>
+    <message>
+        <location filename="../qml/CalcTargetConf.qml" line="0"/>
+        <source>First Target Configurations</source>
+        <translation>首个目标点配置</translation>
+    </message>
+    <message>
+        <location filename="../qml/CalcTargetConf.qml" line="0"/>
+        <source>Confdata</source>
+        <translation>配置数据</translation>
+    </message>
+    <message>
+        <location filename="../qml/CalcTargetConf.qml" line="0"/>
+        <source>Joint Value</source>
+        <translation>关节值</translation>
+    </message>
+</context>
+<context>
+    <name>ConfigurationResults</name>
+    <message>
+        <location filename="../qml/ConfigurationResults.qml" line="0"/>
+        <source>Configuration Results</source>
+        <translation>配置结果</translation>
+    </message>
+    <message>
+        <location filename="../qml/ConfigurationResults.qml" line="0"/>
+        <source>Target Status</source>
+        <translation>目标点状态</translation>
+    </message>
+    <message>
+        <location filename="../qml/ConfigurationResults.qml" line="0"/>
+        <source>Not Calculated</source>
+        <translation>未计算</translation>
+    </message>
+    <message>
+        <location filename="../qml/ConfigurationResults.qml" line="0"/>
+        <source>OK</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <location filename="../qml/ConfigurationResults.qml" line="0"/>
+        <source>NoConf</source>
+        <translation>无配置</translation>
+    </message>
+    <message>
+        <location filename="../qml/ConfigurationResults.qml" line="0"/>
+        <source>Unreachable</source>
+        <translation>不可达</translation>
+    </message>
+    <message>
+        <location filename="../qml/ConfigurationResults.qml" line="0"/>
+        <source>ConfData</source>
+        <translation>配置数据</translation>
+    </message>
+    <message>
+        <location filename="../qml/ConfigurationResults.qml" line="0"/>
+        <source>Joint Value</source>
+        <translation>关节值</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::taskdata::CalcTargetConfModel</name>
+    <message>
+        <location filename="../model/CalcTargetConfModel.cpp" line="0"/>
+        <source>No Target Selected</source>
+        <translation>未选择目标点</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::taskdata::OptimizeModel</name>
+    <message>
+        <location filename="../model/OptimizeModel.cpp" line="0"/>
+        <source>Unreachable</source>
+        <translation>不可达</translation>
+    </message>
+    <message>
+        <location filename="../model/OptimizeModel.cpp" line="0"/>
+        <source>Collision</source>
+        <translation>碰撞</translation>
+    </message>
+    <message>
+        <location filename="../model/OptimizeModel.cpp" line="0"/>
+        <source>Singularity</source>
+        <translation>奇异点</translation>
+    </message>
+    <message>
+        <location filename="../model/OptimizeModel.cpp" line="0"/>
+        <source>Wrist Flip</source>
+        <translation>腕部翻转</translation>
+    </message>
+    <message>
+        <location filename="../model/OptimizeModel.cpp" line="0"/>
+        <source>Joint Limited</source>
+        <translation>关节超限</translation>
+    </message>
+    <message>
+        <location filename="../model/OptimizeModel.cpp" line="0"/>
+        <source>Normal</source>
+        <translation>法向</translation>
+    </message>
+    <message>
+        <location filename="../model/OptimizeModel.cpp" line="0"/>
+        <source>Travel</source>
+        <translation>行进方向</translation>
+    </message>
+    <message>
+        <location filename="../model/OptimizeModel.cpp" line="0"/>
+        <source>Lateral</source>
+        <translation>侧向</translation>
     </message>
 </context>
 </TS>

@@ -82,6 +82,15 @@ bool ConfDataCalculator::isItemConfSingular(const vtl::rob::RobJointA& joints,
                                   move->getToolData());
 }
 
+bool ConfDataCalculator::singularAt(const vtl::rob::RobJointA& joints, vtl::task::RobTargetDataItem* item) const
+{
+    const auto it = itemInputs.find(item->getId());
+    if (it == itemInputs.end())
+        return isItemConfSingular(joints, item);
+    const ItemInputs& in = it->second;
+    return requireController().isConfSingular(task->getId(), joints, in.target, in.wobj, in.tool);
+}
+
 const vtl::rob::TargetConfigurationA* ConfDataCalculator::findConfigurations(std::uint32_t targetId) const
 {
     const auto it = configurationMap.find(targetId);
@@ -111,6 +120,7 @@ void ConfDataCalculator::calculate(int refCfx, const std::vector<vtl::task::Data
 {
     feasibleConfsMap.clear();
     configurationMap.clear();
+    itemInputs.clear();
     if (targets.empty())
         return;
     auto& control = requireController();
@@ -119,13 +129,21 @@ void ConfDataCalculator::calculate(int refCfx, const std::vector<vtl::task::Data
     // whatever the threads' order; a failure is rethrown after the loop.
     const auto count = static_cast<std::int64_t>(targets.size());
     std::vector<std::optional<vtl::rob::TargetConfigurationA>> solved(targets.size());
+    std::vector<std::optional<ItemInputs>> inputs(targets.size());
     std::vector<std::exception_ptr> errors(targets.size());
     const int threads = threadCount > 0 ? threadCount : omp_get_max_threads();
+    // The inputs are read here, in parallel, and kept for the path search's
+    // singularity checks, which would otherwise read them again one by one.
 #pragma omp parallel for schedule(dynamic) num_threads(threads)
     for (std::int64_t i = 0; i < count; ++i) {
         try {
-            if (isRobTargetItem(targets[i]))
-                solved[i] = getItemConfigurations(static_cast<vtl::task::RobTargetDataItem*>(targets[i]));
+            if (!isRobTargetItem(targets[i]))
+                continue;
+            auto* item = static_cast<vtl::task::RobTargetDataItem*>(targets[i]);
+            auto* move = instructionOf(*item);
+            inputs[i] = ItemInputs{item->getValue<vtl::rob::RobTarget>(), move->getWObjData(), move->getToolData()};
+            solved[i] = control.getTargetConfigurations(task->getId(), inputs[i]->target, inputs[i]->wobj,
+                                                        inputs[i]->tool, true);
         } catch (...) {
             errors[i] = std::current_exception();
         }
@@ -137,6 +155,8 @@ void ConfDataCalculator::calculate(int refCfx, const std::vector<vtl::task::Data
     for (std::size_t i = 0; i < targets.size(); ++i) {
         if (solved[i])
             insertConfigurations(targets[i]->getId(), std::move(*solved[i]));
+        if (inputs[i])
+            itemInputs.try_emplace(targets[i]->getId(), std::move(*inputs[i]));
     }
 
     vtl::task::DataItem* first = targets.front();
@@ -149,7 +169,7 @@ void ConfDataCalculator::calculate(int refCfx, const std::vector<vtl::task::Data
             if (solutions.confs[i].cfx != refCfx)
                 continue;
             refCfxFound = true;
-            if (!isItemConfSingular(solutions.joints[i], item))
+            if (!singularAt(solutions.joints[i], item))
                 feasible.push_back(static_cast<int>(i));
         }
         if (feasible.empty()) {
@@ -211,7 +231,7 @@ void ConfDataCalculator::calculatePath(vtl::task::DataItem* first, int key, cons
                 break;
             }
             const auto& joints = solutions.joints[best];
-            if (isItemConfSingular(joints, static_cast<vtl::task::RobTargetDataItem*>(item))) {
+            if (singularAt(joints, static_cast<vtl::task::RobTargetDataItem*>(item))) {
                 path.push_back(failed(item, Singular));
                 break;
             }

@@ -2,12 +2,16 @@
 
 #include "rob/ConfData.h"
 #include "rob/RobJointA.h"
+#include "rob/RobTarget.h"
 #include "rob/TargetConfigurationA.h"
+#include "rob/ToolData.h"
+#include "rob/WObjData.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace vtl {
@@ -77,12 +81,21 @@ private:
     void calculatePath(vtl::task::DataItem* first, int key, const vtl::rob::ConfData& firstConf,
                        const vtl::rob::RobJointA& firstRobJoint, const std::vector<vtl::task::DataItem*>& targets);
     vtl::rob::RobJointA nominal(vtl::rob::RobJointA joints) const;
+    // isItemConfSingular with the inputs read in the last calculation.
+    bool singularAt(const vtl::rob::RobJointA& joints, vtl::task::RobTargetDataItem* item) const;
+
+    struct ItemInputs {
+        vtl::rob::RobTarget target;
+        vtl::rob::WObjData wobj;
+        vtl::rob::ToolData tool;
+    };
     vtl::ControllerInterface& requireController() const;
 
     vtl::task::Task* task = nullptr;
     vtl::ControllerInterface* controller = nullptr;
     std::map<std::uint32_t, vtl::rob::TargetConfigurationA> configurationMap;
     std::map<int, TargetConfResults> feasibleConfsMap;
+    std::unordered_map<std::uint32_t, ItemInputs> itemInputs;
     NominalConversion nominalConversion;
     int threadCount = 0;
 };

@@ -3,6 +3,9 @@
 #include "broker/SignalBrokerPrivate.h"
 #include "common/AppLogger.h"
 #include "controller/ControllerInterface.h"
+#include "layout/Attachment.h"
+#include "layout/AttachmentManager.h"
+#include "physics/World.h"
 #include "qmlgui/model/StationDataModel.h"
 #include "qmlgui/model/TreeSelectionModel.h"
 #include "sdformat/SdfManager.h"
@@ -11,6 +14,7 @@
 #include "task/Operation.h"
 #include "task/Path.h"
 #include "task/Task.h"
+#include "visual/Scene.h"
 
 namespace plugin::taskdata {
 
@@ -76,9 +80,71 @@ OperationTreeModel::OperationTreeModel(QObject* parent)
 {
     connect(vtl::broker::SignalBrokerPrivate::inst(), &vtl::broker::SignalBrokerPrivate::reachabilityChanged, this,
             [this](uint id, std::string status) { onReachabilityChanged(id, status); });
+    // Jumps are answered from the motion thread: queued to this thread.
+    connect(vtl::broker::SignalBrokerPrivate::inst(), &vtl::broker::SignalBrokerPrivate::jumpToTargetSucceeded, this,
+            [] {
+                if (auto* scene = vtl::visual::Scene::Get())
+                    scene->hideCopiedVisual();
+            });
+    connect(vtl::broker::SignalBrokerPrivate::inst(), &vtl::broker::SignalBrokerPrivate::jumpToTargetFailed, this,
+            &OperationTreeModel::showToolGhost);
 }
 
-OperationTreeModel::~OperationTreeModel() = default;
+OperationTreeModel::~OperationTreeModel()
+{
+    if (auto* scene = vtl::visual::Scene::Get())
+        scene->deleteCopiedVisual();
+}
+
+std::optional<OperationTreeModel::Ghost> OperationTreeModel::toolGhost(uint instructionId)
+{
+    auto* move = dynamic_cast<vtl::task::MoveInst*>(lookup(instructionId));
+    auto* task = move ? dynamic_cast<vtl::task::Task*>(lookup(move->getTaskId())) : nullptr;
+    if (!task)
+        return std::nullopt;
+    const auto attachments = vtl::layout::AttachmentManager::inst()->getAttachmentsByTarget(task->getWristId());
+    if (attachments.empty())
+        return std::nullopt;
+    const uint source = attachments.front()->getSourceId();
+    const auto attached = sdf::GetPose(source);
+    const auto target = vtl::physics::GetWorldPose(move->getTargetItemId());
+    if (dynamic_cast<vtl::task::JointTargetDataItem*>(move->getTargetItem()))
+        return Ghost{source, target * attached};
+    const vtl::rob::ToolData tool = move->getToolData();
+    if (tool.robhold)
+        return Ghost{source, target * tool.tframe.inverse() * attached};
+    // A stationary tool: the robot holds the work object, so the wrist
+    // stands where the work object's frames meet the tool.
+    const vtl::rob::WObjData wobj = move->getWObjData();
+    if (!wobj.robhold)
+        return std::nullopt;
+    const auto toolWorld = vtl::physics::GetWorldPose(move->getToolItemId());
+    const auto inWobj = wobj.uframe * sdf::GetPose(move->getTargetItemId());
+    return Ghost{source, toolWorld * inWobj.inverse() * attached};
+}
+
+void OperationTreeModel::showToolGhost()
+{
+    if (m_selectedInstructionId == 0)
+        return;
+    try {
+        auto* scene = vtl::visual::Scene::Get();
+        if (const auto ghost = toolGhost(m_selectedInstructionId); ghost && scene)
+            scene->showCopiedVisual(ghost->sourceId, vtl::rob::PoseTemplate<float>(ghost->pose));
+    } catch (const std::exception& error) {
+        vtl::AppLogger::inst().error(std::string("Showing the tool at the target failed: ") + error.what());
+    }
+}
+
+const std::vector<vtl::task::DataItem*>* OperationTreeModel::targetListOf(sdf::SdfObject* object) const
+{
+    auto* operation = dynamic_cast<vtl::task::Operation*>(object);
+    if (!operation || !listsTargets(operation))
+        return nullptr;
+    static const std::vector<vtl::task::DataItem*> none;
+    const auto it = m_targetLists.find(operation->getId());
+    return it != m_targetLists.end() ? &it->second : &none;
+}
 
 std::vector<sdf::SdfObject*> OperationTreeModel::childrenOf(sdf::SdfObject* object) const
 {
@@ -104,7 +170,12 @@ QModelIndex OperationTreeModel::index(int row, int column, const QModelIndex& pa
         return {};
     if (!parent.isValid())
         return createIndex(row, column, static_cast<sdf::SdfObject*>(m_root));
-    const auto children = childrenOf(static_cast<sdf::SdfObject*>(parent.internalPointer()));
+    auto* object = static_cast<sdf::SdfObject*>(parent.internalPointer());
+    // A target list is read in place: views ask for its rows one by one.
+    if (const auto* list = targetListOf(object))
+        return row < int(list->size()) ? createIndex(row, column, static_cast<sdf::SdfObject*>((*list)[row]))
+                                       : QModelIndex();
+    const auto children = childrenOf(object);
     return row < int(children.size()) ? createIndex(row, column, children[row]) : QModelIndex();
 }
 
@@ -130,7 +201,10 @@ int OperationTreeModel::rowCount(const QModelIndex& parent) const
         return 0;
     if (!parent.isValid())
         return 1;
-    return int(childrenOf(static_cast<sdf::SdfObject*>(parent.internalPointer())).size());
+    auto* object = static_cast<sdf::SdfObject*>(parent.internalPointer());
+    if (const auto* list = targetListOf(object))
+        return int(list->size());
+    return int(childrenOf(object).size());
 }
 
 int OperationTreeModel::columnCount(const QModelIndex&) const

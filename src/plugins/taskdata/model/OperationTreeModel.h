@@ -3,7 +3,10 @@
 #include <QAbstractItemModel>
 #include <QHash>
 
+#include "rob/Pose.h"
+
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,17 +56,30 @@ public:
     void refreshStatuses();
     void onReachabilityChanged(uint id, const std::string& status);
 
+    // Where a copy of the robot's tool stands when it cannot reach the
+    // target of that move: the first object attached to the wrist and its
+    // world pose. None without a tool on the wrist, or when neither the tool
+    // nor the work object is held by the robot.
+    struct Ghost {
+        uint sourceId = 0;
+        vtl::rob::PoseTemplate<double> pose;
+    };
+    static std::optional<Ghost> toolGhost(uint instructionId);
+
 signals:
     void selectedRowChanged();
     void selectedTargetChanged(uint targetId);
 
 private:
     std::vector<sdf::SdfObject*> childrenOf(sdf::SdfObject* object) const;
+    // The leaf rows below an operation that lists targets; null otherwise.
+    const std::vector<vtl::task::DataItem*>* targetListOf(sdf::SdfObject* object) const;
     void add(uint id);
     void collect(vtl::task::Operation* operation);
     void selectTargetRow(uint id);
     int flatRow(vtl::task::Operation* operation, uint id, int& counter) const;
     void refresh(const QModelIndex& parent);
+    void showToolGhost();
 
     QHash<int, QByteArray> m_roles;
     vtl::task::Operation* m_root = nullptr;

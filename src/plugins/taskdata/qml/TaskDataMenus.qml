@@ -280,7 +280,7 @@ QtObject {
             menuWidth: 280
             enabled: menus.simulationFinished
             Action {
-                text: qsTr("Calculate Configurations")
+                text: qsTr("Calculate Target Configurations")
                 enabled: hasTask
                 onTriggered: {
                     actionDialog.title = text

@@ -1,0 +1,65 @@
+#include "plugins/home/model/SelectAnchorModel.h"
+
+#include "qmlgui/model/SlotGuard.h"
+#include "qmlgui/model/TreeSelectionModel.h"
+#include "sdformat/SdfManager.h"
+
+namespace plugin::home {
+
+SelectAnchorModel::SelectAnchorModel(QObject* parent) : QObject(parent)
+{
+    if (auto* tree = vtl::gui::TreeSelectionModel::Get())
+        connect(tree, &vtl::gui::TreeSelectionModel::selectionChanged, this,
+                &SelectAnchorModel::onTreeSelectionChanged);
+}
+
+QString SelectAnchorModel::anchorName() const
+{
+    const auto* object = vtl::gui::LookupObject(m_anchorId);
+    return object ? QString::fromStdString(object->getName()) : QString();
+}
+
+void SelectAnchorModel::setActive(bool active)
+{
+    if (active == m_active)
+        return;
+    m_active = active;
+    emit activeChanged();
+}
+
+void SelectAnchorModel::selectionChanged()
+{
+    auto* tree = vtl::gui::TreeSelectionModel::Get();
+    if (!tree || !tree->hasSingleSelection())
+        return;
+    const unsigned id = tree->getSelectedId();
+    const auto* object = vtl::gui::LookupObject(id);
+    if (!object)
+        return;
+    switch (object->getType()) {
+    case sdf::ObjectType::Assembly:
+    case sdf::ObjectType::Part:
+    case sdf::ObjectType::Tool:
+    case sdf::ObjectType::Device:
+    case sdf::ObjectType::Manipulator:
+        break;
+    default:
+        return;
+    }
+    m_anchorId = id;
+    emit anchorNameChanged();
+}
+
+void SelectAnchorModel::onTreeSelectionChanged()
+{
+    if (m_active)
+        selectionChanged();
+}
+
+void SelectAnchorModel::clearAnchor()
+{
+    m_anchorId = 0;
+    emit anchorNameChanged();
+}
+
+} // namespace plugin::home

@@ -1,0 +1,228 @@
+import QtQuick
+import QtQuick.Controls
+import vantrel
+import plugin.home
+
+// Moves or turns one object (or one robot target) in steps along an axis of
+// the reference frame, by a typed pose, or with the drag handle in the 3D view.
+Rectangle {
+    id: pane
+    objectName: "manipulateObjectPane"
+    color: ui.paneBgColor
+
+    implicitWidth: 500
+    implicitHeight: content.implicitHeight + 2 * ui.paneTopMargin
+
+    // The UI elements and modes of the model's UI manager.
+    readonly property int moveDataElement: 0
+    readonly property int selectTargetElement: 1
+    readonly property int poseEditorElement: 2
+    readonly property bool isTranslation: manipulateModel.axis <= ManipulateObjectModel.Z
+    // A robot's data follow it or not: until the user says, nothing moves.
+    readonly property bool moveDataShown: manipulateModel.getUIElementVisible(moveDataElement, manipulateModel.uiMode)
+    readonly property bool controlsEnabled: (!moveDataShown || moveDataBox.currentIndex > 0)
+                                            && !manipulateModel.isStepEditing
+    readonly property int rowHeight: ui.paneSingleLineControlHeight
+
+    ManipulateObjectModel { id: manipulateModel }
+
+    Component.onDestruction: manipulateModel.cleanupDragHandle()
+
+    function chooseAxis(axis) {
+        manipulateModel.axis = axis
+        translationValue.text = "0"
+        rotationValue.text = "0"
+        manipulateModel.resetTransformValue()
+        poseEditor.clearSelection()
+    }
+
+    Connections {
+        target: manipulateModel.referenceFrameModel
+        function onReferenceFrameChanged() { manipulateModel.resetTransformValue() }
+    }
+    Connections {
+        target: manipulateModel
+        function onTranslationValueChanged() { translationValue.text = Number(manipulateModel.translationValue).toString() }
+        function onRotationValueChanged() { rotationValue.text = Number(manipulateModel.rotationValue).toString() }
+    }
+
+    Column {
+        id: content
+        x: ui.paneLeftMargin
+        y: ui.paneTopMargin
+        width: pane.width - 2 * ui.paneLeftMargin
+        spacing: ui.paneUnderControlMargin
+
+        Column {
+            width: parent.width
+            visible: pane.moveDataShown
+            spacing: ui.paneUnderTextMargin
+            EditPaneText { text: qsTr("Move Data Objects Following the Robot :") }
+            ListBox {
+                id: moveDataBox
+                objectName: "moveDataBox"
+                width: parent.width
+                model: [qsTr("Please select"), qsTr("True"), qsTr("False")]
+                currentIndex: 0
+                onActivated: index => {
+                    if (index === 0)
+                        manipulateModel.hideDragHandle()
+                    else
+                        manipulateModel.setMoveUlvarObjectEnabled(index === 1)
+                }
+            }
+        }
+
+        Column {
+            width: parent.width
+            visible: manipulateModel.getUIElementVisible(pane.selectTargetElement, manipulateModel.uiMode)
+            spacing: ui.paneUnderTextMargin
+            EditPaneText { text: qsTr("Select Target:") }
+            ListBox {
+                objectName: "targetTypeBox"
+                width: parent.width
+                model: [qsTr("To Target"), qsTr("Circle Target")]
+                currentIndex: manipulateModel.currentTargetType
+                onActivated: index => manipulateModel.setTargetType(index)
+            }
+        }
+        SelectionInput {
+            objectName: "selectTargetInput"
+            width: parent.width
+            visible: manipulateModel.objectTypeName === "Target"
+            text: qsTr("Select a move instruction in the tree")
+            onCheckedChanged: manipulateModel.isSelectingTarget = checked
+        }
+
+        SelectReferenceFrame {
+            objectName: "manipulateReferenceFrame"
+            width: parent.width
+            enabled: pane.controlsEnabled
+            referenceFrameModel: manipulateModel.referenceFrameModel
+        }
+
+        Row {
+            spacing: ui.paneUnderControlMargin
+            enabled: pane.controlsEnabled
+            PushButton {
+                objectName: "switchHandleButton"
+                text: qsTr("Switch")
+                enabled: manipulateModel.switchHandleEnabled
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("Switch the handle between the object and the reference frame")
+                onClicked: manipulateModel.switchHandle()
+            }
+            EditPaneText {
+                objectName: "handleStatusText"
+                height: pane.rowHeight
+                verticalAlignment: Text.AlignVCenter
+                text: manipulateModel.handleAtReferenceFrame ? qsTr("Handle at Reference Frame") : qsTr("Handle at Object")
+            }
+        }
+
+        Row {
+            enabled: pane.controlsEnabled
+            spacing: 4
+            ButtonGroup { id: axes }
+            Repeater {
+                model: ["X", "Y", "Z", "RX", "RY", "RZ"]
+                RadioButton {
+                    required property string modelData
+                    required property int index
+                    objectName: "axis_" + modelData
+                    text: modelData
+                    checked: manipulateModel.axis === index
+                    ButtonGroup.group: axes
+                    onClicked: pane.chooseAxis(index)
+                }
+            }
+        }
+
+        // The step inputs: step size, back, the value since the last reset, forward.
+        Repeater {
+            model: [
+                { translate: true, title: qsTr("Translation Step (mm)"), name: "translation" },
+                { translate: false, title: qsTr("Rotation Step (deg)"), name: "rotation" }
+            ]
+            Row {
+                required property var modelData
+                readonly property bool translate: modelData.translate
+                spacing: 4
+                enabled: pane.controlsEnabled && (translate === pane.isTranslation)
+                EditPaneText {
+                    width: 150
+                    height: pane.rowHeight
+                    verticalAlignment: Text.AlignVCenter
+                    text: modelData.title
+                }
+                TextField {
+                    objectName: modelData.name + "StepInput"
+                    width: 70
+                    height: pane.rowHeight
+                    text: translate ? manipulateModel.translationStep : manipulateModel.rotationStep
+                    onActiveFocusChanged: manipulateModel.isStepEditing = activeFocus
+                    onEditingFinished: {
+                        if (translate)
+                            manipulateModel.translationStep = Number(text)
+                        else
+                            manipulateModel.rotationStep = Number(text)
+                        manipulateModel.isStepEditing = false
+                        focus = false
+                    }
+                }
+                PushButton {
+                    objectName: modelData.name + "BackwardButton"
+                    width: 36
+                    text: "<"
+                    onClicked: translate ? manipulateModel.translateBackward() : manipulateModel.rotateBackward()
+                }
+                TextField {
+                    id: valueInput
+                    objectName: modelData.name + "ValueInput"
+                    width: 90
+                    height: pane.rowHeight
+                    text: "0"
+                    Component.onCompleted: if (translate) translationValue.target = valueInput; else rotationValue.target = valueInput
+                    onAccepted: translate ? manipulateModel.translateByValue(Number(text))
+                                          : manipulateModel.rotateByValue(Number(text))
+                }
+                PushButton {
+                    objectName: modelData.name + "ForwardButton"
+                    width: 36
+                    text: ">"
+                    onClicked: translate ? manipulateModel.translateForward() : manipulateModel.rotateForward()
+                }
+            }
+        }
+
+        PoseEditor {
+            id: poseEditor
+            objectName: "manipulatePoseEditor"
+            width: parent.width
+            enabled: pane.controlsEnabled
+            visible: manipulateModel.getUIElementVisible(pane.poseEditorElement, manipulateModel.uiMode)
+            model: manipulateModel.poseEditorModel
+        }
+        PushButton {
+            objectName: "applyPoseButton"
+            anchors.right: parent.right
+            enabled: pane.controlsEnabled
+            text: qsTr("Apply")
+            onClicked: manipulateModel.setObjectPose(poseEditor.pos, poseEditor.quaternion)
+        }
+    }
+
+    // The value inputs, reached by the model's value signals.
+    QtObject {
+        id: translationValue
+        property Item target: null
+        property string text: "0"
+        onTextChanged: if (target) target.text = text
+    }
+    QtObject {
+        id: rotationValue
+        property Item target: null
+        property string text: "0"
+        onTextChanged: if (target) target.text = text
+    }
+}

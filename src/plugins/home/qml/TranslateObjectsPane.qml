@@ -1,0 +1,116 @@
+import QtQuick
+import QtQuick.Controls
+import vantrel
+import plugin.home
+
+// Moves the selected objects, robots and robot targets (or all targets of
+// one operation) together by equal steps along a world axis.
+Rectangle {
+    id: pane
+    objectName: "translateObjectsPane"
+    color: ui.paneBgColor
+
+    implicitWidth: 500
+    implicitHeight: content.implicitHeight + 2 * ui.paneTopMargin
+
+    readonly property int rowHeight: ui.paneSingleLineControlHeight
+    // With a robot among the objects the user first says whether its data follow.
+    readonly property bool controlsEnabled: (!translateModel.isManipulator || moveDataBox.currentIndex > 0)
+                                            && !translateModel.isStepEditing
+
+    TranslateObjectsModel {
+        id: translateModel
+        onTranslationValueChanged: valueInput.text = Number(translationValue).toString()
+    }
+
+    Column {
+        id: content
+        x: ui.paneLeftMargin
+        y: ui.paneTopMargin
+        width: pane.width - 2 * ui.paneLeftMargin
+        spacing: ui.paneUnderControlMargin
+
+        Column {
+            width: parent.width
+            visible: translateModel.isManipulator
+            spacing: ui.paneUnderTextMargin
+            EditPaneText { text: qsTr("Move Data Objects Following the Robot :") }
+            ListBox {
+                id: moveDataBox
+                objectName: "translateMoveDataBox"
+                width: parent.width
+                model: [qsTr("Please select"), qsTr("True"), qsTr("False")]
+                currentIndex: 0
+                onActivated: index => { if (index > 0) translateModel.setMoveUlvarObjectEnabled(index === 1) }
+            }
+        }
+
+        Row {
+            enabled: pane.controlsEnabled
+            spacing: 4
+            ButtonGroup { id: axes }
+            Repeater {
+                model: ["X", "Y", "Z"]
+                RadioButton {
+                    required property string modelData
+                    required property int index
+                    objectName: "translateAxis_" + modelData
+                    text: modelData
+                    checked: translateModel.axis === index
+                    ButtonGroup.group: axes
+                    onClicked: {
+                        translateModel.axis = index
+                        translateModel.translationValue = 0
+                        translateModel.resetTranslateValue()
+                    }
+                }
+            }
+        }
+
+        Row {
+            spacing: 4
+            EditPaneText {
+                width: 150
+                height: pane.rowHeight
+                verticalAlignment: Text.AlignVCenter
+                text: qsTr("Translation Step (mm)")
+            }
+            TextField {
+                objectName: "translateStepInput"
+                width: 70
+                height: pane.rowHeight
+                enabled: pane.controlsEnabled || translateModel.isStepEditing
+                text: translateModel.translationStep
+                onActiveFocusChanged: translateModel.isStepEditing = activeFocus
+                onEditingFinished: {
+                    translateModel.translationStep = Number(text)
+                    translateModel.isStepEditing = false
+                    focus = false
+                }
+            }
+            PushButton {
+                objectName: "translateBackwardButton"
+                width: 36
+                enabled: pane.controlsEnabled
+                text: "<"
+                onClicked: translateModel.translateBackward()
+            }
+            TextField {
+                id: valueInput
+                objectName: "translateValueInput"
+                width: 90
+                height: pane.rowHeight
+                enabled: pane.controlsEnabled
+                text: "0"
+                onAccepted: translateModel.translateByValue(Number(text))
+            }
+            PushButton {
+                objectName: "translateForwardButton"
+                width: 36
+                enabled: pane.controlsEnabled
+                text: ">"
+                onClicked: translateModel.translateForward()
+            }
+        }
+    }
+}

@@ -1,0 +1,159 @@
+// Geometry import in the real main window as a user works with it: the
+// "Import Geometry" tool of the "Home" bar opens its pane, the file dialog
+// is offered, a STEP, an IGES that fails and an STL file are imported with
+// their marks and the failure's Event row, and one undo and redo take and
+// bring back everything the run made.
+#include "support/MainWindowDriver.h"
+#include "HomeTestSupport.h"
+
+#include "esys/CommandManager.h"
+#include "qmlgui/model/StationDataModel.h"
+#include "sdformat/SdfManager.h"
+#include "sdformat/SdfNode.h"
+#include "station/StationData.h"
+#include "station/Uri.h"
+#include "visual/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <QVector3D>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using korvelle::test::ClickItem;
+using korvelle::test::ClickWhenEnabled;
+using korvelle::test::NewStation;
+using korvelle::test::FindByObjectName;
+using korvelle::test::FindShown;
+using korvelle::test::Screenshot;
+using korvelle::test::Settle;
+
+std::size_t geometryObjects()
+{
+    return sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Part).size() +
+           sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Assembly).size();
+}
+
+void viewAll()
+{
+    vtl::gui::StationDataModel::Get()->viewAll();
+    QTest::qWait(900);
+    Settle(10);
+}
+
+class GeometryWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
+                                                {QStringLiteral(HOME_PLUGIN_FILE), QStringLiteral(CONTROLLER_PLUGIN_FILE),
+                                                 QStringLiteral(MODELING_PLUGIN_FILE)});
+    }
+    void SetUp() override
+    {
+        if (!window)
+            GTEST_SKIP() << "no X display";
+        window->requestActivate();
+        EXPECT_TRUE(QTest::qWaitFor([] { return window->isActive(); }, 3000));
+    }
+
+    static inline QQuickWindow* window = nullptr;
+};
+
+} // namespace
+
+TEST_F(GeometryWindowTest, AStepAnIgesThatFailsAndAnStlAreImportedAsOneUndoStep)
+{
+    static QTemporaryDir work; // outlives the station, which is saved at the end
+    const fs::path sources = fs::path(work.path().toStdString()) / "sources";
+    fs::create_directories(sources);
+    const fs::path fixtures = fs::path(KORVELLE_TEST_DATA_DIR) / "geometry";
+    for (const char* name : {"block.step", "broken.igs", "wedge.stl"})
+        fs::copy_file(fixtures / name, sources / name);
+
+    ASSERT_TRUE(NewStation(QStringLiteral("GeometryCell"), work.path()));
+    ASSERT_TRUE(QTest::qWaitFor([] { return vtl::GetStationElem() != nullptr; }, 5000));
+    ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Home")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("toolButton_importGeometry")));
+    QQuickItem* pane = FindByObjectName(QStringLiteral("importGeometryPane"));
+    ASSERT_NE(pane, nullptr);
+    EXPECT_FALSE(FindByObjectName(QStringLiteral("importGeometryButton"))->isEnabled()) << "no files yet";
+
+    // "Add" offers the file dialog; the files it would hand over are added
+    // as its acceptance adds them.
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("addGeometryButton")));
+    QObject* dialog = pane->findChild<QObject*>(QStringLiteral("geometryFileDialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([dialog] { return dialog->property("visible").toBool(); }, 3000));
+    EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Select geometry files"));
+    Settle(6);
+    Screenshot(QStringLiteral("geometry_file_dialog"), pane->window());
+    QMetaObject::invokeMethod(dialog, "reject");
+    QList<QUrl> urls;
+    for (const char* name : {"block.step", "broken.igs", "wedge.stl"})
+        urls << QUrl::fromLocalFile(QString::fromStdString((sources / name).string()));
+    QMetaObject::invokeMethod(pane, "addFiles", Q_ARG(QVariant, QVariant::fromValue(urls)));
+    QQuickItem* list = FindByObjectName(QStringLiteral("geometryFileList"));
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->property("count").toInt() == 3; }, 3000));
+    // The wedge goes beside the block: its row chosen, its own position typed.
+    // Under load a click can land before the row is laid out: clicked again until chosen.
+    for (int attempt = 0; attempt < 3 && pane->property("selectedRow").toInt() != 2; ++attempt) {
+        ASSERT_TRUE(ClickItem(FindShown(QStringLiteral("wedge.stl"))));
+        QTest::qWaitFor([pane] { return pane->property("selectedRow").toInt() == 2; }, 2000);
+    }
+    ASSERT_EQ(pane->property("selectedRow").toInt(), 2);
+    QQuickItem* poseEditor = FindByObjectName(QStringLiteral("geometryPoseEditor"));
+    ASSERT_NE(poseEditor, nullptr);
+    QMetaObject::invokeMethod(poseEditor, "setPos", Q_ARG(QVariant, QVariant::fromValue(QVector3D(120, 0, 0))));
+    Settle();
+    Screenshot(QStringLiteral("geometry_pane_files"), pane->window());
+
+    const int steps = vtl::CommandManager::inst()->count();
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importGeometryButton")));
+    ASSERT_TRUE(QTest::qWaitFor([pane] { return pane->property("finished").toBool(); }, 60000));
+    const QVariantMap marks = pane->property("statuses").toMap();
+    EXPECT_EQ(marks.value(QStringLiteral("0")).toString(), QStringLiteral("succeeded"));
+    EXPECT_EQ(marks.value(QStringLiteral("1")).toString(), QStringLiteral("failed"));
+    EXPECT_EQ(marks.value(QStringLiteral("2")).toString(), QStringLiteral("succeeded"));
+    EXPECT_TRUE(window->contentItem()->isEnabled()) << "the main window takes input again";
+    EXPECT_EQ(vtl::CommandManager::inst()->count(), steps + 1);
+    Settle(6);
+    Screenshot(QStringLiteral("geometry_pane_marks"), pane->window());
+
+    const std::size_t made = geometryObjects();
+    EXPECT_EQ(made, 2u) << "the block and the wedge";
+    bool besides = false;
+    for (const auto& [id, part] : sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Part))
+        besides = besides || (part->getName() == "wedge_1" && dynamic_cast<sdf::SdfNode*>(part)->getPose().pos.x == 120);
+    EXPECT_TRUE(besides) << "the wedge at its own position";
+    const auto files = hometest::StationDataFiles();
+    EXPECT_FALSE(files.empty());
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importGeometryButton"))) << "OK closes the dialog";
+    ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Event")));
+    EXPECT_NE(FindShown(QStringLiteral("10009"), QString()), nullptr) << "the failed file's Event row";
+    viewAll();
+    Screenshot(QStringLiteral("geometry_imported"));
+
+    window->requestActivate();
+    QTest::qWaitFor([] { return window->isActive(); }, 3000);
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([] { return geometryObjects() == 0; }, 5000));
+    EXPECT_TRUE(hometest::StationDataFiles().empty()) << "their mesh, shape and colour files go too";
+    Settle(6);
+    Screenshot(QStringLiteral("geometry_undone"));
+    QTest::keyClick(window, Qt::Key_Y, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([made] { return geometryObjects() == made; }, 5000));
+    EXPECT_EQ(hometest::StationDataFiles(), files);
+    viewAll();
+    Screenshot(QStringLiteral("geometry_redone"));
+}

@@ -1,0 +1,442 @@
+// Moving objects in the real main window with the shipped models: a gripper
+// stepped, turned and typed into place through the manipulation pane, a
+// robot moved with its task frame, a robot and the gripper translated
+// together, the gripper placed by points, frames created from the "Create
+// Frame" tool, and the gripper moved frame to frame. Each change one undo step.
+#include "support/MainWindowDriver.h"
+
+#include "app/vantrel/LibrarySeed.h"
+#include "controller/ControllerInterface.h"
+#include "esys/CommandManager.h"
+#include "layout/Frame.h"
+#include "layout/Manipulator.h"
+#include "physics/World.h"
+#include "qmlgui/MouseHandler.h"
+#include "qmlgui/SignalAssistant.h"
+#include "qmlgui/model/StationDataModel.h"
+#include "qmlgui/model/TreeSelectionModel.h"
+#include "rob/Pose.h"
+#include "sdformat/SdfManager.h"
+#include "selection/Result.h"
+#include "selection/VisualSelection.h"
+#include "station/StationData.h"
+#include "visual/DragHandle.h"
+
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVector3D>
+#include <QWindow>
+
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using korvelle::test::ClickItem;
+using korvelle::test::ClickText;
+using korvelle::test::FindByObjectName;
+using korvelle::test::FindShown;
+using korvelle::test::Screenshot;
+using korvelle::test::Settle;
+using Pose = vtl::rob::PoseTemplate<double>;
+
+bool clickWhenEnabled(const QString& objectName)
+{
+    QQuickItem* item = FindByObjectName(objectName);
+    if (!item || !QTest::qWaitFor([item] { return item->isVisible() && item->isEnabled(); }, 5000))
+        return false;
+    QTest::qWait(50);
+    return ClickItem(item);
+}
+
+bool choose(const QString& box, const QString& text)
+{
+    QQuickItem* list = FindByObjectName(box);
+    if (!list || !ClickItem(list))
+        return false;
+    QQuickItem* entry = FindShown(text, QStringLiteral("listBox_Item"));
+    return entry && ClickItem(entry) && QTest::qWaitFor([list, text] {
+               return list->property("displayText").toString() == text;
+           }, 3000);
+}
+
+void setXYZ(const QString& box, const QVector3D& p)
+{
+    QQuickItem* item = FindByObjectName(box);
+    ASSERT_NE(item, nullptr) << box.toStdString();
+    QMetaObject::invokeMethod(item, "setXYZ", Q_ARG(QVariant, p.x()), Q_ARG(QVariant, p.y()), Q_ARG(QVariant, p.z()));
+}
+
+Pose worldPose(unsigned id)
+{
+    return vtl::physics::GetWorldPose(id);
+}
+
+double turnAboutZ(const Pose& pose)
+{
+    return 2 * std::atan2(pose.orient.q4, pose.orient.q1) * 180 / 3.141592653589793;
+}
+
+void closePane()
+{
+    emit vtl::gui::SignalAssistant::Get()->closeActionDialog();
+    QTest::qWait(200);
+}
+
+QQuickWindow* paneWindow(const QString& pane)
+{
+    QQuickItem* item = FindByObjectName(pane);
+    return item ? item->window() : nullptr;
+}
+
+// A view position (item coordinates) on that part of the drag handle, or
+// (-1, -1) when none is in view.
+QPointF handlePart(QQuickItem* view, vtl::visual::DragHandle::HandleType type)
+{
+    auto* handle = vtl::visual::DragHandle::Get();
+    auto* picking = vtl::selection::VisualSelection::Get();
+    std::vector<QPointF> hits;
+    for (int y = 2; y < int(view->height()); y += 3)
+        for (int x = 2; x < int(view->width()); x += 3) {
+            const auto result = picking->select(float(x), float(y));
+            if (result.hit && result.visual && handle->getHandleType(result.visual) == type)
+                hits.emplace_back(x, y);
+        }
+    if (hits.empty())
+        return {-1, -1};
+    return hits[hits.size() / 2];
+}
+
+class MoveWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static QTemporaryDir library;
+        static QTemporaryDir work;
+        qputenv("KORVELLE_LIBRARY", library.path().toUtf8());
+        vtl::startup::SeedLibrary(fs::path(KORVELLE_BIN_DIR) / "library", library.path().toStdString());
+        workFolder = work.path();
+        window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
+                                                {QStringLiteral(HOME_PLUGIN_FILE),
+                                                 QStringLiteral(CONTROLLER_PLUGIN_FILE),
+                                                 QStringLiteral(MODELING_PLUGIN_FILE)});
+    }
+
+    void SetUp() override
+    {
+        if (!window)
+            GTEST_SKIP() << "no X display";
+        window->requestActivate();
+        EXPECT_TRUE(QTest::qWaitFor([] { return window->isActive(); }, 3000));
+    }
+
+    static bool newStation(const QString& name)
+    {
+        if (!ClickItem(FindByObjectName(QStringLiteral("fileMenuButton"))))
+            return false;
+        QTest::qWait(150);
+        if (!ClickItem(FindShown(QStringLiteral("Create new station"))))
+            return false;
+        QQuickItem* nameInput = FindByObjectName(QStringLiteral("stationNameInput"));
+        QQuickItem* folderInput = FindByObjectName(QStringLiteral("workspacePathInput"));
+        if (!nameInput || !folderInput)
+            return false;
+        folderInput->setProperty("text", workFolder);
+        QTest::qWait(150);
+        ClickItem(nameInput);
+        for (const QChar c : name)
+            QTest::keyClick(window, c.toLatin1());
+        return clickWhenEnabled(QStringLiteral("createButton"));
+    }
+
+    static bool importFromGallery(const QString& tool, const QString& tile, const QString& editor,
+                                  const QVector3D& at, const QString& button)
+    {
+        if (!clickWhenEnabled(QStringLiteral("toolButton_") + tool))
+            return false;
+        QQuickItem* item = FindByObjectName(QStringLiteral("galleryTile_") + tile);
+        if (!item)
+            return false;
+        QTest::qWait(100);
+        if (!ClickItem(item))
+            return false;
+        QQuickItem* pose = FindByObjectName(editor);
+        if (!pose)
+            return false;
+        QMetaObject::invokeMethod(pose, "setPos", Q_ARG(QVariant, QVariant::fromValue(at)));
+        return clickWhenEnabled(button);
+    }
+
+    // The row's context menu entry, clicked.
+    static bool fromTreeMenu(const QString& row, const QString& entry)
+    {
+        if (!ClickText(row, Qt::RightButton))
+            return false;
+        return clickWhenEnabled(QStringLiteral("layoutMenu_") + entry);
+    }
+
+    // An entry of the "Create Frame" tool's menu, clicked: its pane opens.
+    static bool openFrameMenuEntry(const QString& entry, const QString& pane)
+    {
+        if (!clickWhenEnabled(QStringLiteral("toolButton_createFrame")))
+            return false;
+        QTest::qWait(300);
+        if (!ClickItem(FindShown(entry, QStringLiteral("toolActionMenuItem"))))
+            return false;
+        return QTest::qWaitFor([pane] { return FindByObjectName(pane) != nullptr; }, 5000);
+    }
+
+    static void typeInto(const QString& field, const QString& text)
+    {
+        QQuickItem* item = FindByObjectName(field);
+        ASSERT_NE(item, nullptr) << field.toStdString();
+        ASSERT_TRUE(ClickItem(item));
+        item->forceActiveFocus();
+        QTest::keyClick(item->window(), Qt::Key_A, Qt::ControlModifier);
+        for (const QChar c : text)
+            QTest::keyClick(item->window(), c.toLatin1());
+        QTest::keyClick(item->window(), Qt::Key_Return);
+        QTest::qWait(100);
+    }
+
+    static void viewAll()
+    {
+        vtl::gui::StationDataModel::Get()->viewAll();
+        QTest::qWait(900);
+        Settle(10);
+    }
+
+    static inline QQuickWindow* window = nullptr;
+    static inline QString workFolder;
+};
+
+} // namespace
+
+TEST_F(MoveWindowTest, AGripperAndARobotAreMovedPlacedAndFramedThroughThePanes)
+{
+    ASSERT_TRUE(newStation(QStringLiteral("MoveCell")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return vtl::GetStationElem() != nullptr; }, 5000));
+    ASSERT_TRUE(ClickText(QStringLiteral("Home")));
+    auto objects = [](sdf::ObjectType type) { return sdf::SdfManager::inst()->getObjects(type); };
+    ASSERT_TRUE(importFromGallery(QStringLiteral("importRobot"), QStringLiteral("Arm6"), QStringLiteral("robotPoseEditor"),
+                                  {0, 0, 0}, QStringLiteral("importRobotButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return objects(sdf::ObjectType::Manipulator).size() == 1; }, 5000));
+    auto* robot = dynamic_cast<vtl::layout::Manipulator*>(objects(sdf::ObjectType::Manipulator).front().second);
+    ASSERT_TRUE(QTest::qWaitFor([robot] { return robot->getController() != nullptr; }, 5000));
+    ASSERT_TRUE(importFromGallery(QStringLiteral("importTool"), QStringLiteral("Gripper-2F"),
+                                  QStringLiteral("toolPoseEditor"), {1000, 800, 0}, QStringLiteral("importToolButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return objects(sdf::ObjectType::Tool).size() == 1; }, 5000));
+    const auto [toolId, tool] = objects(sdf::ObjectType::Tool).front();
+    const QString toolName = QString::fromStdString(tool->getName());
+    const QString robotName = QString::fromStdString(robot->getName());
+    QQuickItem* tree = FindByObjectName(QStringLiteral("layoutTree"));
+    if (!tree || !tree->isVisible())
+        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("activityButton_core.layout"))));
+    viewAll();
+    auto* commands = vtl::CommandManager::inst();
+
+    // Manipulate: a step of 100 mm along X, a quarter turn, a typed pose.
+    ASSERT_TRUE(fromTreeMenu(toolName, QStringLiteral("manipulate")));
+    ASSERT_NE(FindByObjectName(QStringLiteral("manipulatePoseEditor")), nullptr);
+    int steps = commands->index();
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("translationForwardButton")));
+    EXPECT_NEAR(worldPose(toolId).pos.x, 1100, 1e-6);
+    EXPECT_EQ(commands->index(), steps + 1);
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("axis_RZ")));
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("rotationForwardButton")));
+    EXPECT_NEAR(turnAboutZ(worldPose(toolId)), 90, 1e-6);
+    EXPECT_EQ(commands->index(), steps + 2);
+    Settle(10);
+    Screenshot(QStringLiteral("move_manipulate_stepped"));
+    Screenshot(QStringLiteral("move_manipulate_pane"), paneWindow(QStringLiteral("manipulateObjectPane")));
+    QMetaObject::invokeMethod(FindByObjectName(QStringLiteral("manipulatePoseEditor")), "setPos",
+                              Q_ARG(QVariant, QVariant::fromValue(QVector3D(1500, 500, 200))));
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("applyPoseButton")));
+    EXPECT_NEAR(worldPose(toolId).pos.distance({1500, 500, 200}), 0, 1e-3);
+    EXPECT_EQ(commands->index(), steps + 3);
+    commands->undo();
+    EXPECT_NEAR(worldPose(toolId).pos.x, 1100, 1e-6);
+    commands->redo();
+
+    // A drag on the handle's X arrow in the 3D view: the gripper slides along
+    // X only, and the whole drag is one undo step.
+    Settle(10);
+    QQuickItem* view = FindByObjectName(QStringLiteral("ogreitemMouseArea"));
+    ASSERT_NE(view, nullptr);
+    const QPointF arrow = handlePart(view, vtl::visual::DragHandle::HandleType::X);
+    ASSERT_GE(arrow.x(), 0) << "the handle's X arrow is not in view";
+    const Pose beforeDrag = worldPose(toolId);
+    steps = commands->index();
+    // What the 3D view's mouse area hands the mouse handler, in view coordinates.
+    auto* mouse = vtl::gui::MouseHandler::Get();
+    const float x = float(arrow.x());
+    const float y = float(arrow.y());
+    mouse->onMouseMove(x, y, 0, 0);
+    ASSERT_EQ(view->property("cursorShape").toInt(), int(Qt::OpenHandCursor)) << "hovering the handle";
+    mouse->onMousePress(x, y, Qt::LeftButton, 0);
+    for (int dx = 10; dx <= 60; dx += 10) {
+        mouse->onMouseMove(x + dx, y + dx / 3.0f, Qt::LeftButton, 0);
+        QTest::qWait(30);
+    }
+    mouse->onMouseRelease(x + 60, y + 20, Qt::LeftButton);
+    QTest::qWait(100);
+    EXPECT_EQ(commands->index(), steps + 1) << "one drag, one step";
+    EXPECT_GT(std::abs(worldPose(toolId).pos.x - beforeDrag.pos.x), 1);
+    EXPECT_NEAR(worldPose(toolId).pos.y, beforeDrag.pos.y, 1e-3);
+    EXPECT_NEAR(worldPose(toolId).pos.z, beforeDrag.pos.z, 1e-3);
+    Settle(10);
+    Screenshot(QStringLiteral("move_dragged"));
+    commands->undo();
+    EXPECT_NEAR(worldPose(toolId).pos.distance(beforeDrag.pos), 0, 1e-3);
+    closePane();
+
+    // The robot: nothing moves until the user says its data follow; then one
+    // step moves the base and the task frame, and one undo restores both.
+    const Pose taskFrame = robot->getController()->getTaskFramePose();
+    ASSERT_TRUE(fromTreeMenu(robotName, QStringLiteral("manipulate")));
+    EXPECT_FALSE(FindByObjectName(QStringLiteral("translationForwardButton"))->isEnabled());
+    ASSERT_TRUE(choose(QStringLiteral("moveDataBox"), QStringLiteral("True")));
+    steps = commands->index();
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("translationForwardButton")));
+    EXPECT_EQ(commands->index(), steps + 1);
+    EXPECT_NEAR(worldPose(robot->getId()).pos.x, 100, 1e-6);
+    EXPECT_NEAR(robot->getController()->getTaskFramePose().pos.x, taskFrame.pos.x + 100, 1e-6);
+    Settle(10);
+    Screenshot(QStringLiteral("move_robot_stepped"));
+    commands->undo();
+    EXPECT_NEAR(worldPose(robot->getId()).pos.x, 0, 1e-6);
+    EXPECT_NEAR(robot->getController()->getTaskFramePose().pos.x, taskFrame.pos.x, 1e-6);
+    closePane();
+
+    // The robot and the gripper translated together, one step.
+    auto* selection = vtl::gui::TreeSelectionModel::Get();
+    ASSERT_TRUE(ClickText(robotName));
+    ASSERT_TRUE(ClickItem(FindShown(toolName), Qt::LeftButton, Qt::ShiftModifier));
+    ASSERT_TRUE(QTest::qWaitFor([selection] { return selection->getSelectedIds().size() == 2; }, 3000))
+        << selection->getSelectedIds().size();
+    ASSERT_TRUE(ClickItem(FindShown(toolName), Qt::RightButton));
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("layoutMenu_translate")));
+    ASSERT_TRUE(choose(QStringLiteral("translateMoveDataBox"), QStringLiteral("True")));
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("translateAxis_Y")));
+    const Pose toolBefore = worldPose(toolId);
+    steps = commands->index();
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("translateForwardButton")));
+    EXPECT_EQ(commands->index(), steps + 1);
+    EXPECT_NEAR(worldPose(robot->getId()).pos.y, 100, 1e-6);
+    EXPECT_NEAR(worldPose(toolId).pos.y, toolBefore.pos.y + 100, 1e-6);
+    EXPECT_NEAR(robot->getController()->getTaskFramePose().pos.y, taskFrame.pos.y + 100, 1e-6);
+    Settle(10);
+    Screenshot(QStringLiteral("move_translate_pane"), paneWindow(QStringLiteral("translateObjectsPane")));
+    commands->undo();
+    closePane();
+    selection->clearSelection();
+
+    // Placed by one point pair: 200 mm along Y only (X unchecked).
+    ASSERT_TRUE(fromTreeMenu(toolName, QStringLiteral("placeOnePoint")));
+    setXYZ(QStringLiteral("primaryFromBox"), {0, 0, 0});
+    setXYZ(QStringLiteral("primaryToBox"), {300, 200, 0});
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("alongX"))));
+    const Pose beforePlace = worldPose(toolId);
+    steps = commands->index();
+    Screenshot(QStringLiteral("move_place_pane"), paneWindow(QStringLiteral("placeObjectPane")));
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("placeApplyButton")));
+    EXPECT_EQ(commands->index(), steps + 1);
+    EXPECT_NEAR(worldPose(toolId).pos.x, beforePlace.pos.x, 1e-6);
+    EXPECT_NEAR(worldPose(toolId).pos.y, beforePlace.pos.y + 200, 1e-6);
+    closePane();
+
+    // Frames from the "Create Frame" tool: a typed pose, then three points.
+    auto frames = [&] { return objects(sdf::ObjectType::Frame); };
+    ASSERT_TRUE(openFrameMenuEntry(QStringLiteral("Create Frame"), QStringLiteral("createFramePane")));
+    setXYZ(QStringLiteral("framePositionInput"), {500, -500, 0});
+    steps = commands->index();
+    Screenshot(QStringLiteral("move_create_frame_pane"), paneWindow(QStringLiteral("createFramePane")));
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("createFrameButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frames().size() == 1; }, 3000));
+    EXPECT_EQ(commands->index(), steps + 1);
+    const unsigned frameA = frames().front().first;
+    EXPECT_NEAR(worldPose(frameA).pos.distance({500, -500, 0}), 0, 1e-6);
+    QTest::qWait(200);
+
+    ASSERT_TRUE(openFrameMenuEntry(QStringLiteral("Create Frame From Points"), QStringLiteral("createFrameFromPointsPane")));
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("frameThreePointsMode")));
+    setXYZ(QStringLiteral("framePoint1"), {0, 1000, 0});
+    setXYZ(QStringLiteral("framePoint2"), {100, 1000, 0});
+    setXYZ(QStringLiteral("framePoint3"), {200, 1000, 0});
+    QTest::qWait(100);
+    EXPECT_FALSE(FindByObjectName(QStringLiteral("createFrameFromPointsButton"))->isEnabled()) << "collinear";
+    setXYZ(QStringLiteral("framePoint3"), {40, 1300, 0});
+    Screenshot(QStringLiteral("move_frame_points_pane"), paneWindow(QStringLiteral("createFrameFromPointsPane")));
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("createFrameFromPointsButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frames().size() == 2; }, 3000));
+    unsigned frameB = 0;
+    for (const auto& [id, object] : frames())
+        if (id != frameA)
+            frameB = id;
+    EXPECT_NEAR(worldPose(frameB).pos.distance({40, 1000, 0}), 0, 1e-4) << "the foot of the perpendicular";
+    QTest::qWait(200);
+    viewAll();
+    Screenshot(QStringLiteral("move_frames"));
+
+    // Frame to frame: the gripper moves by the displacement from A to B.
+    const QString nameA = QString::fromStdString(frames().size() ? sdf::SdfManager::Get(frameA)->getName() : "");
+    const QString nameB = QString::fromStdString(sdf::SdfManager::Get(frameB)->getName());
+    const Pose expected = worldPose(frameB) * worldPose(frameA).inverse() * worldPose(toolId);
+    ASSERT_TRUE(fromTreeMenu(toolName, QStringLiteral("frameToFrame")));
+    QQuickItem* fromInput = FindByObjectName(QStringLiteral("fromFrameInput"));
+    QQuickItem* toInput = FindByObjectName(QStringLiteral("toFrameInput"));
+    ASSERT_TRUE(fromInput && toInput);
+    fromInput->setProperty("checked", true);
+    ASSERT_TRUE(ClickText(nameA));
+    toInput->setProperty("checked", true);
+    ASSERT_TRUE(ClickText(nameB));
+    Screenshot(QStringLiteral("move_frame_to_frame_pane"), paneWindow(QStringLiteral("frameToFramePane")));
+    steps = commands->index();
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("frameToFrameApplyButton")));
+    EXPECT_EQ(commands->index(), steps + 1);
+    EXPECT_NEAR(worldPose(toolId).pos.distance(expected.pos), 0, 1e-3);
+    QTest::qWait(300);
+    viewAll();
+    Screenshot(QStringLiteral("move_done"));
+
+    // A circle-points frame anchored to the gripper follows it when it moves.
+    ASSERT_TRUE(openFrameMenuEntry(QStringLiteral("Create Frame From Circle Points"),
+                                   QStringLiteral("createFrameCirclePointsPane")));
+    const Pose gripper = worldPose(toolId);
+    setXYZ(QStringLiteral("framePoint1"), QVector3D(gripper.pos.x + 100, gripper.pos.y, gripper.pos.z));
+    setXYZ(QStringLiteral("framePoint2"), QVector3D(gripper.pos.x, gripper.pos.y + 100, gripper.pos.z));
+    setXYZ(QStringLiteral("framePoint3"), QVector3D(gripper.pos.x - 100, gripper.pos.y, gripper.pos.z));
+    QQuickItem* anchorInput = FindByObjectName(QStringLiteral("circleAnchorInput"));
+    ASSERT_NE(anchorInput, nullptr);
+    anchorInput->setProperty("checked", true);
+    ASSERT_TRUE(ClickText(toolName));
+    ASSERT_TRUE(QTest::qWaitFor([] {
+        QQuickItem* field = FindByObjectName(QStringLiteral("selectAnchor"));
+        return field && !field->property("text").toString().isEmpty();
+    }, 3000));
+    Screenshot(QStringLiteral("move_circle_frame_pane"), paneWindow(QStringLiteral("createFrameCirclePointsPane")));
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("createFrameCircleButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frames().size() == 3; }, 3000));
+    unsigned circle = 0;
+    for (const auto& [id, object] : frames())
+        if (id != frameA && id != frameB)
+            circle = id;
+    auto* circleFrame = sdf::SdfManager::Get<vtl::layout::Frame>(circle);
+    EXPECT_EQ(circleFrame->getVisParentId(), toolId);
+    EXPECT_NEAR(worldPose(circle).pos.distance(gripper.pos), 0, 1e-3) << "the circle's centre";
+    QTest::qWait(200);
+    selection->clearSelection();
+    ASSERT_TRUE(fromTreeMenu(toolName, QStringLiteral("manipulate")));
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("axis_Z")));
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("translationForwardButton")));
+    EXPECT_NEAR(worldPose(circle).pos.z, gripper.pos.z + 100, 1e-3) << "the frame follows its anchor";
+    closePane();
+    Settle(10);
+    Screenshot(QStringLiteral("move_anchored_frame"));
+}

@@ -1,0 +1,164 @@
+// An Attacher and a Detacher in the real main window at design time: on a
+// station with a turntable positioner and a part, the Attacher's Execute
+// puts the part on the turntable's flange and the Detacher's releases it,
+// each as one undo step, seen in the 3D view.
+#include "support/MainWindowDriver.h"
+
+#include "plugins/home/command/ImportGeometryCommands.h"
+
+#include "broker/SignalBroker.h"
+#include "esys/ActionManager.h"
+#include "esys/CommandManager.h"
+#include "layout/AttachmentManager.h"
+#include "layout/Device.h"
+#include "layout/DeviceFrame.h"
+#include "physics/World.h"
+#include "qmlgui/model/StationDataModel.h"
+#include "rob/Pose.h"
+#include "sdformat/SdfManager.h"
+#include "smartcomp/SmartComponent.h"
+#include "smartcomp/SmartComponentApi.h"
+#include "smartcomp/StationLogic.h"
+#include "station/StationData.h"
+#include "visual/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <QQuaternion>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVector3D>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using korvelle::test::ClickItem;
+using korvelle::test::ClickWhenEnabled;
+using korvelle::test::NewStation;
+using korvelle::test::FindByObjectName;
+using korvelle::test::FindShown;
+using korvelle::test::Screenshot;
+using korvelle::test::Settle;
+using Pose = vtl::rob::PoseTemplate<double>;
+
+double distance(const Pose& a, const Pose& b)
+{
+    return std::hypot(a.pos.x - b.pos.x, a.pos.y - b.pos.y, a.pos.z - b.pos.z);
+}
+
+bool shown(unsigned id)
+{
+    return QTest::qWaitFor([id] { return vtl::visual::Scene::Get() && vtl::visual::Scene::Get()->HasVisual(id); },
+                           10000);
+}
+
+void viewAll()
+{
+    vtl::gui::StationDataModel::Get()->viewAll();
+    QTest::qWait(900);
+    Settle(10);
+}
+
+class SmartWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
+                                                {QStringLiteral(HOME_PLUGIN_FILE), QStringLiteral(SMART_PLUGIN_FILE)});
+    }
+    void SetUp() override
+    {
+        if (!window)
+            GTEST_SKIP() << "no X display";
+        window->requestActivate();
+        EXPECT_TRUE(QTest::qWaitFor([] { return window->isActive(); }, 3000));
+    }
+
+    static vtl::smartcomp::SmartComponent* component(const std::string& type, const std::string& name)
+    {
+        const unsigned id = sdf::SdfManager::GenerateNextId();
+        auto* made = vtl::smartcomp::Build(type, id, name, vtl::smartcomp::StationLogic::inst()->getId());
+        vtl::broker::SignalBroker::layoutObjectAdded(id, 0);
+        return made;
+    }
+
+    static inline QQuickWindow* window = nullptr;
+};
+
+} // namespace
+
+TEST_F(SmartWindowTest, AtDesignTimeTheAttacherPutsAPartOnTheFlangeAndTheDetacherReleasesItOneStepEach)
+{
+    static QTemporaryDir work; // outlives the station, which is saved at the end
+    ASSERT_TRUE(NewStation(QStringLiteral("SmartCell"), work.path()));
+    ASSERT_TRUE(QTest::qWaitFor([] { return vtl::GetStationElem() != nullptr; }, 5000));
+
+    // The fixture: a turntable from the model library and a part beside it.
+    const QString turntable = QString::fromStdString(
+        (fs::path(KORVELLE_BIN_DIR) / "library/devices/positioners/Turntable-500.vtlib").string());
+    const unsigned device = vtl::ActionManager::inst()
+                                ->invokeAction(QStringLiteral("importPositioner"),
+                                               {QStringLiteral("Turntable"), turntable, QVector3D(0, 0, 0),
+                                                QQuaternion()})
+                                .toUInt();
+    ASSERT_NE(device, 0u);
+    // The turntable's rotating plate carries what is mounted on it.
+    unsigned flange = 0;
+    for (const auto& [id, link] : sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Link))
+        if (link->getName() == "Plate" && link->isChildOf(device))
+            flange = id;
+    ASSERT_NE(flange, 0u);
+    auto* commands = vtl::CommandManager::inst();
+    auto* stl = new plugin::home::ImportSTLCommand(
+        nullptr, QString::fromStdString((fs::path(KORVELLE_TEST_DATA_DIR) / "geometry/crate.stl").string()),
+        QVector3D(1100, -100, 0), QQuaternion());
+    const unsigned part = stl->partId();
+    commands->pushInternal(stl);
+    const Pose apart = vtl::physics::GetWorldPose(part);
+
+    auto* attacher = component("Attacher", "Attacher_1");
+    auto* detacher = component("Detacher", "Detacher_1");
+    ASSERT_NE(attacher, nullptr);
+    ASSERT_NE(detacher, nullptr);
+    attacher->setPropertyValue(1, std::to_string(flange));
+    attacher->setPropertyValue(2, std::to_string(part));
+    detacher->setPropertyValue(1, std::to_string(part));
+    ASSERT_TRUE(shown(device) && shown(part));
+    viewAll();
+    Screenshot(QStringLiteral("smart_before_attach"));
+
+    // Execute rises, as the component's I/O would set it.
+    const int steps = commands->count();
+    attacher->setStaticSignalValue(11, 1);
+    ASSERT_TRUE(vtl::layout::AttachmentManager::inst()->isAttached(part));
+    EXPECT_EQ(commands->count(), steps + 1);
+    EXPECT_LT(distance(vtl::physics::GetWorldPose(part), vtl::physics::GetWorldPose(flange)), 1e-6)
+        << "mounted on the flange";
+    Settle(10);
+    Screenshot(QStringLiteral("smart_attached"));
+
+    detacher->setStaticSignalValue(11, 1);
+    EXPECT_FALSE(vtl::layout::AttachmentManager::inst()->isAttached(part));
+    EXPECT_EQ(commands->count(), steps + 2);
+    EXPECT_LT(distance(vtl::physics::GetWorldPose(part), apart), 1e-6) << "back where it was";
+    Settle(10);
+    Screenshot(QStringLiteral("smart_detached"));
+
+    // One undo each, from the Undo key.
+    window->requestActivate();
+    QTest::qWaitFor([] { return window->isActive(); }, 3000);
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([part] { return vtl::layout::AttachmentManager::inst()->isAttached(part); }, 3000));
+    EXPECT_LT(distance(vtl::physics::GetWorldPose(part), vtl::physics::GetWorldPose(flange)), 1e-6);
+    Settle(10);
+    Screenshot(QStringLiteral("smart_detach_undone"));
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([part] { return !vtl::layout::AttachmentManager::inst()->isAttached(part); }, 3000));
+    EXPECT_LT(distance(vtl::physics::GetWorldPose(part), apart), 1e-6);
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+// What the instruction tests in the real main window share: the window
+// fixture station with a real controller for its robot and moves in
+// Operation_1's path, opened once per test suite, and the clicks on the
+// task-data tree. Include after gtest and the main-window driver.
+#include "support/MainWindowDriver.h"
+#include "support/WindowFixtureStation.h"
+
+#include "controller/Controller.h"
+#include "controller/Manager.h"
+#include "esys/ActionManager.h"
+#include "layout/Layout.h"
+#include "layout/Manipulator.h"
+#include "sdformat/SdfManager.h"
+#include "station/Manager.h"
+#include "task/Manager.h"
+#include "task/Operation.h"
+#include "task/Path.h"
+#include "task/Task.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <functional>
+
+namespace taskdatawindow {
+
+using Ids = korvelle::test::WindowFixtureIds;
+
+// Writes the fixture station at `file` with a controller and a motion task
+// for the robot's task; `addMoves` fills Operation_1's path before it is
+// saved and closed.
+inline void WriteStation(const std::filesystem::path& file,
+                         const std::function<void(vtl::task::Task*, vtl::task::Path*)>& addMoves)
+{
+    korvelle::test::WriteWindowFixtureStation(file);
+    korvelle::test::ShapeWindowFixtureRobot(file);
+    vtl::station::Load(file);
+    vtl::task::Init();
+    vtl::layout::Manipulator* robot = vtl::layout::Layout::inst()->manipulators().front();
+    vtl::controller::Controller::Build(Ids::controller, robot, korvelle::test::WindowFixtureTaskFrame());
+    vtl::controller::StopAll();
+    vtl::controller::Load();
+    vtl::task::Load();
+    vtl::controller::GetAllControllers().front()->createMotionTask(Ids::task);
+    // The fixture's path names its operation, the operation not yet its path.
+    sdf::SdfManager::Get<vtl::task::PathOperation>(Ids::genericOperation)->addPath(Ids::genericPath);
+    addMoves(sdf::SdfManager::Get<vtl::task::Task>(Ids::task), sdf::SdfManager::Get<vtl::task::Path>(Ids::genericPath));
+    vtl::station::Save();
+    vtl::controller::StopAll();
+    const auto tasks = vtl::task::GetAllTasks();
+    for (vtl::task::Task* each : std::vector<vtl::task::Task*>(tasks.begin(), tasks.end()))
+        vtl::task::Remove(each->getId());
+    vtl::station::Close();
+    vtl::layout::ResetLayout();
+}
+
+// The main window with the controller and task-data plug-ins, null without
+// a display; `opened` tells whether the station came up in it.
+inline QQuickWindow* OpenWithStation(const char* name,
+                                     const std::function<void(vtl::task::Task*, vtl::task::Path*)>& addMoves,
+                                     bool& opened)
+{
+    QQuickWindow* window = korvelle::test::OpenMainWindow(
+        QStringLiteral(CORE_PLUGIN_FILE), {QStringLiteral(CONTROLLER_PLUGIN_FILE), QStringLiteral(TASKDATA_PLUGIN_FILE)});
+    if (!window)
+        return nullptr;
+    static QTemporaryDir folder;
+    const auto file = std::filesystem::path(folder.path().toStdString()) / name;
+    WriteStation(file, addMoves);
+    opened = vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"),
+                                                      {QString::fromStdString(file.string())}) == QVariant(true);
+    return window;
+}
+
+inline QQuickWindow* ActionDialog()
+{
+    return korvelle::test::MainWindow()->findChild<QQuickWindow*>(QStringLiteral("actionDialog"));
+}
+
+inline bool ClickUndo()
+{
+    return korvelle::test::ClickItem(korvelle::test::FindByObjectName(QStringLiteral("undoButton")));
+}
+
+// Opens a row's context menu and clicks one of its entries.
+inline bool MenuEntry(const QString& row, const QString& entry)
+{
+    QQuickItem* item = korvelle::test::FindShown(row);
+    return item && korvelle::test::ClickItem(item, Qt::RightButton) && korvelle::test::ClickText(entry);
+}
+
+// Opens Operation_1's row with a click on its branch indicator, unless its
+// first move's row shows already.
+inline bool OpenOperation(const QString& firstMove)
+{
+    using korvelle::test::FindShown;
+    if (FindShown(firstMove))
+        return true;
+    QQuickItem* expander = nullptr;
+    for (QQuickItem* item = FindShown(QStringLiteral("Operation_1")); item && !expander; item = item->parentItem())
+        expander = item->findChild<QQuickItem*>(QStringLiteral("expander"));
+    return expander && korvelle::test::ClickItem(expander) && FindShown(firstMove) != nullptr;
+}
+
+} // namespace taskdatawindow
