@@ -20,6 +20,7 @@
 #include "smartcomp/SCSignal.h"
 #include "smartcomp/SmartComponentApi.h"
 #include "smartcomp/StationLogic.h"
+#include "station/Manager.h"
 #include "station/StationData.h"
 #include "visual/Scene.h"
 
@@ -87,9 +88,9 @@ TEST(ConveyorWindowTest, ARunCarriesTheQueuedCratesAndLiftsTheThirdExactly)
         GTEST_SKIP() << "no X display";
     static QTemporaryDir work;
     // The window keeps the station an earlier test made, if any.
-    if (!vtl::GetStationElem())
+    if (!vtl::station::IsOpen())
         ASSERT_TRUE(korvelle::test::NewStation(QStringLiteral("ConveyorCell"), work.path()));
-    ASSERT_TRUE(QTest::qWaitFor([] { return vtl::GetStationElem() != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return vtl::station::IsOpen(); }, 5000));
 
     const unsigned a = crate(0, -1200);
     const unsigned b = crate(-400, -1200);
