@@ -341,7 +341,7 @@ TEST_F(QueueTest, StoredTextLoads)
     EXPECT_TRUE(queue->queuedObjects().empty());
 }
 
-using GateTest = SmartStation;
+using GateTest = MoverTest;
 
 TEST_F(GateTest, OperatorsOutsideARunSetOutputAtOnce)
 {
@@ -396,6 +396,15 @@ TEST_F(GateTest, DelayedResultsLeaveInOrderAtTheirStep)
     gate->setPropertyValue(2, "0");
     clock.signal(gate, 11, 1);
     EXPECT_EQ(signalOf(gate, 13), 1);
+
+    // During a run a new operator's result joins the pending ones on the
+    // simulation thread.
+    {
+        const Running running;
+        gate->setPropertyValue(1, "NOT");
+        DrainSimulation();
+    }
+    EXPECT_EQ(signalOf(gate, 13), 0);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "plugins/smart/component/Declare.h"
 
+#include "sdformat/SdfManager.h"
 #include "simulation/Simulation.h"
 #include "smartcomp/Property.h"
 #include "smartcomp/SCSignal.h"
@@ -93,9 +94,17 @@ void LogicGate::setPropertyValue(unsigned id, const std::string& text)
         parseOperation(stored);
         auto* simulation = vtl::simulation::Simulation::inst();
         if (simulation->isInSimulation()) {
-            const std::int64_t now = simulation->getElapsedMs();
-            pending.emplace_back(now + delayMs(), result());
-            execute(now);
+            // The simulation thread releases the pending results: the new
+            // one joins them there, by id in case the gate is gone by then.
+            const unsigned self = getId();
+            simulation->addJob([self] {
+                if (!sdf::SdfManager::ExistsAs<LogicGate>(self))
+                    return;
+                auto* gate = sdf::SdfManager::Get<LogicGate>(self);
+                const std::int64_t now = vtl::simulation::Simulation::inst()->getElapsedMs();
+                gate->pending.emplace_back(now + gate->delayMs(), gate->result());
+                gate->execute(now);
+            });
         } else {
             setStaticOutputSignal(13, result());
         }
