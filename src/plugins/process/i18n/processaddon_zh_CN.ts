@@ -534,4 +534,152 @@
         <translation>分割路径</translation>
     </message>
 </context>
+<context>
+    <name>AddApproachRetractInst</name>
+    <message>
+        <source>Speed</source>
+        <translation>速度</translation>
+    </message>
+    <message>
+        <source>Distance</source>
+        <translation>距离</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>Initial Type</source>
+        <translation>初始类型</translation>
+    </message>
+    <message>
+        <source>Initial Speed</source>
+        <translation>初始速度</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>Clearance</source>
+        <translation>安全距离</translation>
+    </message>
+    <message>
+        <source>Approach/Retract Height</source>
+        <translation>接近/退出高度</translation>
+    </message>
+    <message>
+        <source>Feed Height</source>
+        <translation>进给高度</translation>
+    </message>
+    <message>
+        <source>Only Apply to the Root Operation</source>
+        <translation>仅应用于根操作</translation>
+    </message>
+</context>
+<context>
+    <name>AddEntryAndExitPane</name>
+    <message>
+        <source>Linking Method</source>
+        <translation>连接方式</translation>
+    </message>
+    <message>
+        <source>Tangent line</source>
+        <translation>切线</translation>
+    </message>
+    <message>
+        <source>Perpendicular line</source>
+        <translation>垂线</translation>
+    </message>
+    <message>
+        <source>Arc</source>
+        <translation>圆弧</translation>
+    </message>
+    <message>
+        <source>Line and Arc</source>
+        <translation>直线和圆弧</translation>
+    </message>
+    <message>
+        <source>Side</source>
+        <translation>侧</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>右</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>左</translation>
+    </message>
+    <message>
+        <source>Line Length</source>
+        <translation>直线长度</translation>
+    </message>
+    <message>
+        <source>Height Offset</source>
+        <translation>高度偏移</translation>
+    </message>
+    <message>
+        <source>Arc Radius</source>
+        <translation>圆弧半径</translation>
+    </message>
+    <message>
+        <source>Arc Angle</source>
+        <translation>圆弧角度</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>Closed Loop Overlap</source>
+        <translation>闭环重叠</translation>
+    </message>
+    <message>
+        <source>Entry</source>
+        <translation>进入</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>退出</translation>
+    </message>
+</context>
+<context>
+    <name>EditOperationParentPane</name>
+    <message>
+        <source>Parent Operation</source>
+        <translation>父操作</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>OperationCommonSettings</name>
+    <message>
+        <source>Operation Name</source>
+        <translation>操作名称</translation>
+    </message>
+    <message>
+        <source>Parent Operation</source>
+        <translation>父操作</translation>
+    </message>
+    <message>
+        <source>Motion Parameters</source>
+        <translation>运动参数</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>速度</translation>
+    </message>
+    <message>
+        <source>WorkObject</source>
+        <translation>工件坐标</translation>
+    </message>
+    <message>
+        <source>Tooldata</source>
+        <translation>工具数据</translation>
+    </message>
+</context>
 </TS>
