@@ -207,13 +207,16 @@ void LinearMover::handleInputSignal(unsigned id, int value, std::int64_t time)
 
 void LinearMover::start(std::int64_t time)
 {
-    if (movedNode())
+    sdf::SdfNode* node = movedNode();
+    auto* queue = dynamic_cast<Queue*>(node);
+    // A queue has no pose of its own.
+    if (node && !queue)
         startPose = vtl::physics::GetWorldPose(objectId);
     startTime = time;
     lastTime = time;
     // Queued objects join again from where they stand now.
     joined.clear();
-    if (auto* queue = dynamic_cast<Queue*>(cachedObject)) {
+    if (queue) {
         for (const unsigned id : queue->queuedObjects()) {
             if (isNode(id))
                 joined[id] = {vtl::physics::GetWorldPose(id), time};
