@@ -8,6 +8,7 @@
 
 #include "controller/Controller.h"
 #include "controller/Manager.h"
+#include <fstream>
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "layout/AttachmentManager.h"
@@ -490,4 +491,40 @@ TEST_F(UnitWindowTest, ConfigureShowsTheTaskAndItsGroup)
     korvelle::test::Settle();
     Screenshot(QStringLiteral("controller_task_config_pane"), dialog);
     QMetaObject::invokeMethod(dialog, "close");
+}
+
+TEST_F(UnitWindowTest, DeletingTheModuleFromTheTreeIsOneUndoStepThatRestoresEveryFile)
+{
+    ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("Controller")));
+    ASSERT_FALSE(vtl::controller::GetModules(Ids::task).empty());
+    const fs::path module = vtl::controller::GetModules(Ids::task).front();
+    std::ofstream(module / "notes.txt") << "kept";
+    std::ofstream(module / "extra.u") << "VOID extra()\nEND\n";
+    std::vector<fs::path> before;
+    for (const auto& entry : fs::directory_iterator(module))
+        before.push_back(entry.path().filename());
+    const QString name = QString::fromStdString(module.filename().string());
+    korvelle::test::Settle();
+    const int index = commands().index();
+    QQuickItem* row = FindShown(name);
+    ASSERT_NE(row, nullptr) << name.toStdString();
+    ASSERT_TRUE(ClickItem(row, Qt::RightButton));
+    Screenshot(QStringLiteral("controller_module_menu"));
+    ASSERT_TRUE(ClickText(QStringLiteral("Delete")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fs::exists(module); }, 5000));
+    EXPECT_EQ(commands().index(), index + 1);
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("controller_module_deleted"));
+
+    ASSERT_TRUE(ClickItem(FindShown(QStringLiteral("Undo"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(module / "notes.txt"); }, 5000));
+    std::vector<fs::path> after;
+    for (const auto& entry : fs::directory_iterator(module))
+        after.push_back(entry.path().filename());
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before);
+    EXPECT_NE(FindShown(name), nullptr) << "the module is back in the tree";
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("controller_module_restored"));
 }

@@ -4,6 +4,7 @@
 #include "plugins/controller/command/JointCommands.h"
 #include "plugins/controller/command/ModifyTaskFrameCommand.h"
 #include "plugins/controller/command/Mounting.h"
+#include "plugins/controller/command/UlvarFileCommands.h"
 #include "plugins/controller/command/UnitCommands.h"
 #include "plugins/controller/model/MechanicalUnitModel.h"
 #include "plugins/controller/model/ControllerModel.h"
@@ -184,6 +185,21 @@ void ControllerAddon::RegisterActions(QObject* receiver, QObject* core)
                           [receiver] { push(new SetRobJointCommand(receiver)); });
     actions->registerSlot(QStringLiteral("vtl.setJointValues"), receiver,
                           [receiver] { push(new SetJointValuesCommand(receiver)); });
+    actions->registerSlot(QStringLiteral("vtl.deleteUlvarFile"), receiver,
+                          [receiver] { push(new DeleteUlvarFileCommand(receiver)); });
+    // The module's file commands and its own are one undo step.
+    actions->registerSlot(QStringLiteral("vtl.deleteUlvarModule"), receiver, [arg, receiver] {
+        CheckedModulePath(arg(0).toUInt(), arg(1).toUInt(), arg(2).toString().toStdString(), false);
+        auto* commands = vtl::CommandManager::inst();
+        commands->beginMacro(QObject::tr("Delete Module"));
+        try {
+            push(new DeleteUlvarModuleCommand(receiver));
+        } catch (...) {
+            commands->endMacro();
+            throw;
+        }
+        commands->endMacro();
+    });
     actions->registerSlot(QStringLiteral("vtl.moveExtJoint"), receiver, [arg, receiver] {
         motionTask(arg(0).toUInt())->moveExtJoint(qvariant_cast<vtl::rob::ExtJoint>(arg(1)), optionalId(receiver, 2));
     });

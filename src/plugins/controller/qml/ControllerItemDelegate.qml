@@ -23,6 +23,10 @@ TTreeViewDelegate {
             return controllerMenu
         case TreeModel.ItemType.ControllerTask:
             return taskMenu
+        case TreeModel.ItemType.UlvarModule:
+            return moduleMenu
+        case TreeModel.ItemType.UlvarFile:
+            return fileMenu
         case TreeModel.ItemType.MechanicalUnitParent:
             return unitFolderMenu
         case TreeModel.ItemType.MechanicalUnitGroup:
@@ -63,6 +67,26 @@ TTreeViewDelegate {
             Action {
                 text: qsTr("Configure")
                 onTriggered: item.openPane("qrc:/controller/TaskConfigPane.qml", [item.controllerId, item.itemId])
+            }
+        }
+    }
+    readonly property string filePath: model.filepath === undefined ? "" : model.filepath
+    readonly property int taskId: model.taskid === undefined ? 0 : model.taskid
+    property Component moduleMenu: Component {
+        TMenu {
+            objectName: "ulvarModuleMenu"
+            Action {
+                text: qsTr("Delete")
+                onTriggered: vtl.invokeAction("deleteUlvarModule", [item.controllerId, item.taskId, item.filePath])
+            }
+        }
+    }
+    property Component fileMenu: Component {
+        TMenu {
+            objectName: "ulvarFileMenu"
+            Action {
+                text: qsTr("Delete")
+                onTriggered: vtl.invokeAction("deleteUlvarFile", [item.controllerId, item.taskId, item.filePath])
             }
         }
     }
