@@ -3,6 +3,8 @@
 // the task's own modules is touched.
 #include "ControllerFixture.h"
 
+#include "plugins/controller/model/OpenedDocsModel.h"
+
 #include "esys/ActionManager.h"
 #include "station/Manager.h"
 
@@ -113,3 +115,47 @@ TEST_F(UlvarFilesTest, AFileDeleteIsUndoneAndPathsOutsideTheTasksModulesAreRefus
 }
 
 } // namespace
+
+namespace {
+
+// Stands in for the core plug-in: records the editors opened and closed.
+class EditorHost : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void addEditor(const QString& title, const QString& url) { log << "add " + title + " " + url; }
+    Q_INVOKABLE void removeEditor(const QString& title) { log << "remove " + title; }
+    QStringList log;
+};
+
+TEST(OpenedDocsModelTest, TabsKeepNamingTheSameDocumentAndTheLastCloseClosesTheEditor)
+{
+    using plugin::controller::OpenedDocsModel;
+    EditorHost host;
+    OpenedDocsModel* docs = OpenedDocsModel::inst();
+    docs->clear();
+    docs->setCore(&host);
+    docs->openDoc(1, 2, "a.u", "/m/a.u");
+    docs->openDoc(1, 2, "b.u", "/m/b.u");
+    EXPECT_EQ(host.log, QStringList{"add Controller qrc:/controller/UlvarDocsPane.qml"});
+    EXPECT_EQ(docs->getCurrentIndex(), 1);
+    // The same path again only switches to its tab.
+    docs->openDoc(3, 4, "other", "/m/a.u");
+    EXPECT_EQ(docs->rowCount(), 2);
+    EXPECT_EQ(docs->getCurrentIndex(), 0);
+    docs->setCurrentIndex(1);
+
+    // Closing the first while the second is current: index 0, the second.
+    docs->remove(0);
+    EXPECT_EQ(docs->getCurrentIndex(), 0);
+    EXPECT_EQ(docs->data(docs->index(0, 0), OpenedDocsModel::NameRole).toString(), "b.u");
+    docs->remove(5);
+    EXPECT_EQ(docs->rowCount(), 1);
+    docs->remove(0);
+    EXPECT_EQ(docs->getCurrentIndex(), -1);
+    EXPECT_EQ(host.log.back(), "remove Controller");
+    docs->setCore(nullptr);
+}
+
+} // namespace
+
+#include "UlvarFilesTest.moc"

@@ -493,6 +493,34 @@ TEST_F(UnitWindowTest, ConfigureShowsTheTaskAndItsGroup)
     QMetaObject::invokeMethod(dialog, "close");
 }
 
+TEST_F(UnitWindowTest, AProgramFileOpensAsAnEditorTabMarkedWhenEdited)
+{
+    ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("Controller")));
+    korvelle::test::Settle();
+    QQuickItem* file = FindShown(QStringLiteral("program.u"));
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(ClickItem(file));
+    QQuickItem* tab = FindByObjectName(QStringLiteral("ulvarDocTab_program.u"));
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->property("text").toString(), "program.u");
+    QQuickItem* editor = FindByObjectName(QStringLiteral("ulvarDocEditor_0"));
+    ASSERT_NE(editor, nullptr);
+    korvelle::test::Settle();
+    ASSERT_TRUE(ClickItem(editor));
+    window->requestActivate();
+    QTest::qWaitFor([&] { return window->isActive(); }, 3000);
+    editor->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tab->property("text").toString() == "program.u*"; }, 5000))
+        << tab->property("text").toString().toStdString();
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("controller_program_edited"));
+    // Closing the only tab closes the editor; the edit is dropped with it.
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("ulvarDocClose_program.u"))));
+    EXPECT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("program.u*")) == nullptr; }, 3000));
+}
+
 TEST_F(UnitWindowTest, DeletingTheModuleFromTheTreeIsOneUndoStepThatRestoresEveryFile)
 {
     ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("Controller")));

@@ -8,6 +8,7 @@
 #include "plugins/controller/command/UnitCommands.h"
 #include "plugins/controller/model/MechanicalUnitModel.h"
 #include "plugins/controller/model/ControllerModel.h"
+#include "plugins/controller/model/OpenedDocsModel.h"
 
 #include "collision/CollisionSystem.h"
 #include "controller/Controller.h"
@@ -185,6 +186,13 @@ void ControllerAddon::RegisterActions(QObject* receiver, QObject* core)
                           [receiver] { push(new SetRobJointCommand(receiver)); });
     actions->registerSlot(QStringLiteral("vtl.setJointValues"), receiver,
                           [receiver] { push(new SetJointValuesCommand(receiver)); });
+    if (core)
+        OpenedDocsModel::inst()->setCore(core);
+    // Only a program file of that task's modules opens.
+    actions->registerSlot(QStringLiteral("vtl.openDoc"), receiver, [arg] {
+        CheckedModulePath(arg(0).toUInt(), arg(1).toUInt(), arg(3).toString().toStdString(), true);
+        OpenedDocsModel::inst()->openDoc(arg(0).toUInt(), arg(1).toUInt(), arg(2).toString(), arg(3).toString());
+    });
     actions->registerSlot(QStringLiteral("vtl.deleteUlvarFile"), receiver,
                           [receiver] { push(new DeleteUlvarFileCommand(receiver)); });
     // The module's file commands and its own are one undo step.

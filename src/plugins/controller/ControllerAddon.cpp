@@ -7,6 +7,7 @@
 #include "plugins/controller/model/JogJointModel.h"
 #include "plugins/controller/model/TaskModel.h"
 #include "plugins/controller/model/MechanicalUnitModel.h"
+#include "plugins/controller/model/OpenedDocsModel.h"
 
 #include "broker/SignalBrokerPrivate.h"
 #include "collision/CollisionSystem.h"
@@ -63,8 +64,10 @@ ControllerAddon::ControllerAddon(QObject* parent) : vtl::IPlugin(parent), model(
     if (!spec)
         throw std::logic_error("the controller plug-in needs the core plug-in");
     core = spec->plugin();
-    if (auto* engine = qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(qApp->property("qmlengine"))))
+    if (auto* engine = qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(qApp->property("qmlengine")))) {
         engine->rootContext()->setContextProperty(QStringLiteral("controllerModel"), model);
+        engine->rootContext()->setContextProperty(QStringLiteral("openedDocsModel"), OpenedDocsModel::inst());
+    }
 
     using B = vtl::broker::SignalBrokerPrivate;
     auto* broker = B::inst();

@@ -363,4 +363,47 @@
         <translation>机械单元组</translation>
     </message>
 </context>
+<context>
+    <name>UlvarDocsPane</name>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>重做</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>剪切</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>粘贴</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Set PP to Cursor</source>
+        <translation>将 PP 移至光标</translation>
+    </message>
+    <message>
+        <source>Add Watchpoint</source>
+        <translation>添加监视点</translation>
+    </message>
+</context>
 </TS>

@@ -38,6 +38,11 @@ TTreeViewDelegate {
         return null
     }
 
+    onLeftClicked: {
+        if (itemType === TreeModel.ItemType.UlvarFile)
+            vtl.invokeAction("openDoc", [item.controllerId, item.taskId, model.display, item.filePath])
+    }
+
     onRightClicked: {
         const component = menuComponent()
         if (!component)
