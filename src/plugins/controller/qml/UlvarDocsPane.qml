@@ -33,8 +33,11 @@ Rectangle {
                     objectName: "ulvarDocClose_" + tab.name
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    width: 16
-                    height: 16
+                    width: 18
+                    height: 18
+                    fillParent: true
+                    borderable: false
+                    bgcolor: "transparent"
                     source: "qrc:/images/small_close.svg"
                     tips: qsTr("Close")
                     onClicked: {
