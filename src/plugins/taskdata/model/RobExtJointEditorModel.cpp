@@ -86,7 +86,12 @@ void RobExtJointEditorModel::setupAxes(unsigned taskId, unsigned targetId, bool 
     m_axes.clear();
     m_isExtJoint = isExtJoint;
     if (isExtJoint) {
-        vtl::controller::MotionTask* motion = vtl::controller::GetMotionTask(taskId);
+        vtl::controller::MotionTask* motion = nullptr;
+        try {
+            motion = vtl::controller::GetMotionTask(taskId);
+        } catch (const std::out_of_range&) {
+            // A task the controller does not run yet drives no device.
+        }
         vtl::motion::MechanicalUnitGroup* group = motion ? motion->getMechanicalUnitGroup() : nullptr;
         if (group) {
             for (vtl::motion::MechanicalUnit* unit : group->deviceUnits) {
