@@ -70,7 +70,8 @@ protected:
     static void SetUpTestSuite()
     {
         window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
-                                                {QStringLiteral(HOME_PLUGIN_FILE), QStringLiteral(SMART_PLUGIN_FILE)});
+                                                {QStringLiteral(HOME_PLUGIN_FILE), QStringLiteral(SMART_PLUGIN_FILE),
+                                                 QStringLiteral(SIMULATION_PLUGIN_FILE)});
     }
     void SetUp() override
     {

@@ -3,6 +3,9 @@
 #include "plugins/smart/component/Attacher.h"
 #include "plugins/smart/component/Declare.h"
 #include "plugins/smart/component/Detacher.h"
+#include "plugins/smart/component/LinearMover.h"
+#include "plugins/smart/component/LogicGate.h"
+#include "plugins/smart/component/Queue.h"
 
 #include "common/AppLogger.h"
 #include "esys/ActionManager.h"
@@ -20,6 +23,10 @@ void RegisterComponentTypes()
     std::call_once(once, [] {
         RegisterComponentType<Attacher>();
         RegisterComponentType<Detacher>();
+        RegisterComponentType<LinearMover>();
+        RegisterComponentType<RangedLinearMover>();
+        RegisterComponentType<Queue>();
+        RegisterComponentType<LogicGate>();
     });
 }
 

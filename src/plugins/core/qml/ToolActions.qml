@@ -96,7 +96,15 @@ Item {
             openPane(panes[name])
             return
         }
-        vtl.invoke(name)
+        // A plug-in's tool may answer with the panes it offers: a menu.
+        const offered = vtl.invoke(name)
+        if (Array.isArray(offered) && offered.length > 0) {
+            menu.entries = offered
+            if (actionSource)
+                menu.popup(actionSource, 0, actionSource.height)
+            else
+                menu.popup()
+        }
     }
 
     Menu {
