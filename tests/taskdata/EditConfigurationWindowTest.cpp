@@ -39,15 +39,6 @@ using korvelle::test::Screenshot;
 const std::array<std::array<double, 6>, 3> kJoints = {
     {{0, 10, 10, 20, 40, 10}, {20, 15, 5, 25, 45, 20}, {35, 20, 0, 30, 50, 30}}};
 
-unsigned named(vtl::task::Task* task, const std::string& name)
-{
-    for (vtl::task::DataItem* item : task->getDataItems()) {
-        if (item->getName() == name)
-            return item->getId();
-    }
-    return 0;
-}
-
 // The Cartesian target the robot reaches at these joints with tool0 in wobj0.
 vtl::rob::RobTarget reached(vtl::task::Task* task, const std::array<double, 6>& values)
 {
@@ -74,7 +65,7 @@ void addMoves(vtl::task::Task* task, vtl::task::Path* path)
         vtl::task::RobTargetDataItem::Build(task, ids[i], reached(task, kJoints[i]), names[i]);
     }
     const unsigned speed = task->getSpeedId("v100");
-    const unsigned zone = named(task, "fine");
+    const unsigned zone = taskdatawindow::DataItemNamed(task, "fine");
     const unsigned tool = task->getTool0()->getId();
     const unsigned wobj = task->getWobj0()->getId();
     plugin::taskdata::InsertMove(path, sdf::ObjectType::MoveL, 0, sdf::SdfManager::GenerateNextId(), true,

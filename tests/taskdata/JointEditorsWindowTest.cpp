@@ -39,15 +39,6 @@ using plugin::taskdata::RobExtJointEditorModel;
 
 constexpr double kNoAxis = 9e9;
 
-unsigned named(vtl::task::Task* task, const std::string& name)
-{
-    for (vtl::task::DataItem* item : task->getDataItems()) {
-        if (item->getName() == name)
-            return item->getId();
-    }
-    return 0;
-}
-
 void addMoves(vtl::task::Task* task, vtl::task::Path* path)
 {
     vtl::rob::JointTargetA joints;
@@ -60,8 +51,8 @@ void addMoves(vtl::task::Task* task, vtl::task::Path* path)
     at.pos = {900, 0, 1000};
     const unsigned t2 = sdf::SdfManager::GenerateNextId();
     vtl::task::RobTargetDataItem::Build(task, t2, vtl::rob::RobTarget(at), "T2");
-    const std::vector<unsigned> rest = {task->getSpeedId("v100"), named(task, "fine"), task->getTool0()->getId(),
-                                        task->getWobj0()->getId()};
+    const std::vector<unsigned> rest = {task->getSpeedId("v100"), taskdatawindow::DataItemNamed(task, "fine"),
+                                        task->getTool0()->getId(), task->getWobj0()->getId()};
     auto with = [&](unsigned target) {
         std::vector<unsigned> ids{target};
         ids.insert(ids.end(), rest.begin(), rest.end());
