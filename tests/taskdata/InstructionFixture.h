@@ -14,6 +14,7 @@
 
 #include <QObject>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,11 +44,11 @@ public:
     }
     vtl::rob::TargetConfigurationA getTargetConfigurations(unsigned, const vtl::rob::RobTarget&,
                                                            const vtl::rob::WObjData&, const vtl::rob::ToolData&,
-                                                           bool) override
+                                                           bool multiTurn) override
     {
         if (++configurationCalls == failOnCall)
             throw std::runtime_error("the solver failed");
-        return solutions;
+        return multiTurn && multiTurnSolutions ? *multiTurnSolutions : solutions;
     }
     vtl::rob::JointTargetA getJointTarget(unsigned) override { return standing; }
     void jumpToTarget(unsigned taskId, const vtl::rob::RobTarget& target, unsigned instructionId,
@@ -58,15 +59,19 @@ public:
     }
     void jumpToJointTarget(unsigned taskId, const vtl::rob::JointTargetA& target, unsigned instructionId) override
     {
+        lastJointJump = target;
         jumps.push_back("joints:" + std::to_string(taskId) + ":" + std::to_string(instructionId) + ":" +
                         std::to_string(target.robJointA.j1));
     }
 
     vtl::rob::TargetConfigurationA solutions;
+    // Answered instead of `solutions` when multi-turn solutions are asked for.
+    std::optional<vtl::rob::TargetConfigurationA> multiTurnSolutions;
     int configurationCalls = 0;
     int failOnCall = -1;
     vtl::rob::JointTargetA standing;
     std::vector<std::string> jumps;
+    vtl::rob::JointTargetA lastJointJump;
 };
 
 // The scene requests, in order, as "call:id".

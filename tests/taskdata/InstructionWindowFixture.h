@@ -14,6 +14,7 @@
 #include "layout/Manipulator.h"
 #include "sdformat/SdfManager.h"
 #include "station/Manager.h"
+#include "task/DataItem.h"
 #include "task/Manager.h"
 #include "task/Operation.h"
 #include "task/Path.h"
@@ -74,6 +75,16 @@ inline QQuickWindow* OpenWithStation(const char* name,
     opened = vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"),
                                                       {QString::fromStdString(file.string())}) == QVariant(true);
     return window;
+}
+
+// The id of the task's data item of that name, 0 when there is none.
+inline unsigned DataItemNamed(vtl::task::Task* task, const std::string& name)
+{
+    for (vtl::task::DataItem* item : task->getDataItems()) {
+        if (item->getName() == name)
+            return item->getId();
+    }
+    return 0;
 }
 
 inline QQuickWindow* ActionDialog()

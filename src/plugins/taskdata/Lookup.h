@@ -1,6 +1,8 @@
 #pragma once
 
 #include "qmlgui/model/NameManager.h"
+#include "qmlgui/model/TreeItemType.h"
+#include "task/Instruction.h"
 #include "sdformat/SdfManager.h"
 
 #include <stdexcept>
@@ -19,6 +21,13 @@ T* Require(unsigned id, const char* what)
     return object;
 }
 
+// The object of that id and kind, or null: for ids that may name anything.
+template <typename T>
+T* Find(unsigned id)
+{
+    return id != 0 && sdf::SdfManager::ExistsAs<T>(id) ? sdf::SdfManager::Get<T>(id) : nullptr;
+}
+
 // The application's name manager; tests without the GUI start get one of
 // their own.
 inline vtl::gui::NameManager* Names()
@@ -27,6 +36,18 @@ inline vtl::gui::NameManager* Names()
         return manager;
     static vtl::gui::NameManager fallback;
     return &fallback;
+}
+
+// The station tree's kind of an instruction; MoveL without one.
+inline int ItemTypeOf(const vtl::task::Instruction* instruction)
+{
+    if (!instruction)
+        return int(vtl::gui::TreeItemType::MoveL);
+    try {
+        return int(vtl::gui::instructionTypeToItemType(instruction->getType()));
+    } catch (const std::logic_error&) {
+        return int(vtl::gui::TreeItemType::MoveL);
+    }
 }
 
 }  // namespace plugin::taskdata

@@ -17,6 +17,10 @@
 #include "plugins/taskdata/model/PositionerConfigurationModel.h"
 #include "plugins/taskdata/model/TrackConfigurationModel.h"
 #include "plugins/taskdata/model/WobjsModel.h"
+#include "plugins/taskdata/model/EditConfigurationModel.h"
+#include "plugins/taskdata/model/ModifyExtJointModel.h"
+#include "plugins/taskdata/model/ModifyJointTargetModel.h"
+#include "plugins/taskdata/model/RobExtJointEditorModel.h"
 
 #include "common/AppLogger.h"
 #include "controller/ControllerInterface.h"
@@ -110,6 +114,11 @@ void TaskDataAddon::RegisterQmlTypes()
                                      QStringLiteral("an enumeration"));
     qmlRegisterType<TrackConfigurationModel>(uri, 1, 0, "TrackConfigurationModel");
     qmlRegisterType<PositionerConfigurationModel>(uri, 1, 0, "PositionerConfigurationModel");
+    qmlRegisterType<EditConfigurationModel>(uri, 1, 0, "EditConfigurationModel");
+    qmlRegisterUncreatableType<ConfigString>(uri, 1, 0, "ConfigString", QStringLiteral("listed by the model"));
+    qmlRegisterType<RobExtJointEditorModel>(uri, 1, 0, "RobExtJointEditorModel");
+    qmlRegisterType<ModifyExtJointModel>(uri, 1, 0, "ModifyExtJointModel");
+    qmlRegisterType<ModifyJointTargetModel>(uri, 1, 0, "ModifyJointTargetModel");
 }
 
 bool TaskDataAddon::initialize()

@@ -1,0 +1,228 @@
+// The joint-target and external-axis editors on the window fixture station
+// with a real controller: a joint move "moveabsj J1" and a linear move
+// "movel T2" in Operation_1's path. The editors show nominal values beside
+// the live joints, jog them, and write the target as one undo step.
+#include "InstructionWindowFixture.h"
+
+#include "plugins/taskdata/command/InsertInstruction.h"
+#include "plugins/taskdata/model/ModifyExtJointModel.h"
+#include "plugins/taskdata/model/RobExtJointEditorModel.h"
+
+#include "esys/CommandManager.h"
+#include "layout/Joint.h"
+#include "layout/Manipulator.h"
+#include "rob/JointTargetA.h"
+#include "sdformat/SdfManager.h"
+#include "task/DataItem.h"
+#include "task/MoveInst.h"
+#include "task/Path.h"
+#include "task/Task.h"
+
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+using taskdatawindow::ActionDialog;
+using taskdatawindow::Ids;
+using taskdatawindow::MenuEntry;
+using korvelle::test::ClickItem;
+using korvelle::test::FindByObjectName;
+using korvelle::test::Screenshot;
+using plugin::taskdata::RobExtJointEditorModel;
+
+constexpr double kNoAxis = 9e9;
+
+void addMoves(vtl::task::Task* task, vtl::task::Path* path)
+{
+    vtl::rob::JointTargetA joints;
+    const double values[] = {0, 10, 10, 20, 40, 10};
+    for (unsigned axis = 1; axis <= 6; ++axis)
+        joints.robJointA.setJointValue(axis, values[axis - 1]);
+    const unsigned j1 = sdf::SdfManager::GenerateNextId();
+    vtl::task::JointTargetDataItem::Build(task, j1, joints, "J1", {});
+    vtl::rob::Pose at;
+    at.pos = {900, 0, 1000};
+    const unsigned t2 = sdf::SdfManager::GenerateNextId();
+    vtl::task::RobTargetDataItem::Build(task, t2, vtl::rob::RobTarget(at), "T2");
+    const std::vector<unsigned> rest = {task->getSpeedId("v100"), taskdatawindow::DataItemNamed(task, "fine"),
+                                        task->getTool0()->getId(), task->getWobj0()->getId()};
+    auto with = [&](unsigned target) {
+        std::vector<unsigned> ids{target};
+        ids.insert(ids.end(), rest.begin(), rest.end());
+        return ids;
+    };
+    plugin::taskdata::InsertMove(path, sdf::ObjectType::MoveAbsJ, 0, sdf::SdfManager::GenerateNextId(), true, with(j1));
+    plugin::taskdata::InsertMove(path, sdf::ObjectType::MoveL, 1, sdf::SdfManager::GenerateNextId(), true, with(t2));
+}
+
+vtl::task::MoveInst* move(unsigned index)
+{
+    auto* path = sdf::SdfManager::Get<vtl::task::Path>(Ids::genericPath);
+    return dynamic_cast<vtl::task::MoveInst*>(path->getInstruction(index));
+}
+
+vtl::task::JointTargetDataItem* jointTarget()
+{
+    return dynamic_cast<vtl::task::JointTargetDataItem*>(move(0)->getTargetItem());
+}
+
+vtl::layout::Manipulator* robot()
+{
+    return sdf::SdfManager::Get<vtl::task::Task>(Ids::task)->getManipulator();
+}
+
+double shown(const QString& box)
+{
+    QQuickItem* item = FindByObjectName(box);
+    return item ? item->property("value").toDouble() : std::nan("");
+}
+
+bool openPane(const QString& row, const QString& entry)
+{
+    if (!MenuEntry(row, entry))
+        return false;
+    QQuickWindow* dialog = ActionDialog();
+    return dialog && QTest::qWaitFor([&] { return dialog->isVisible(); }, 5000);
+}
+
+class JointEditorsWindowTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { window = taskdatawindow::OpenWithStation("JointEditors.msln", addMoves, opened); }
+
+    void SetUp() override
+    {
+        if (!window)
+            GTEST_SKIP() << "no X display";
+        ASSERT_TRUE(opened);
+        ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("TaskData")));
+        ASSERT_TRUE(taskdatawindow::OpenOperation(QStringLiteral("moveabsj J1")));
+        ASSERT_NE(jointTarget(), nullptr);
+    }
+
+    static inline QQuickWindow* window = nullptr;
+    static inline bool opened = false;
+};
+
+} // namespace
+
+TEST_F(JointEditorsWindowTest, TheRobotEditorShowsNominalValuesAndKeepsAxesWithoutAJoint)
+{
+    vtl::layout::Joint* second = robot()->getJoint(2);
+    vtl::layout::Joint* sixth = robot()->getJoint(6);
+    second->reversed = true;
+    second->nominalZero = 10;
+    sixth->active = false;
+    vtl::rob::JointTargetA stored = jointTarget()->getJointTargetA();
+    const vtl::rob::JointTargetA original = stored;
+    stored.robJointA.j2 = 30;
+    stored.robJointA.j6 = 55;
+    stored.extJoint.setJointValue(1, 12);
+    jointTarget()->setJointTargetA(stored);
+
+    std::vector<std::string> jogs;
+    RobExtJointEditorModel editor;
+    editor.setJogger([&](unsigned mechanism, unsigned joint, double value) {
+        jogs.push_back(std::to_string(mechanism) + ":" + std::to_string(joint) + ":" + std::to_string(value));
+    });
+    editor.setupAxes(Ids::task, jointTarget()->getId(), false);
+    ASSERT_EQ(editor.robJoint().size(), 6);
+    ASSERT_EQ(editor.limits().size(), 12);
+    EXPECT_DOUBLE_EQ(editor.robJoint()[1], -40);
+    EXPECT_DOUBLE_EQ(editor.getStdRobJoint()[1], 30);
+    // Joint 6 is not active: no live value, no limits, and the stored value
+    // goes back unchanged rather than as 0.
+    EXPECT_EQ(editor.jointValues()[5], kNoAxis);
+    EXPECT_EQ(editor.limits()[10], -kNoAxis);
+    EXPECT_EQ(editor.limits()[11], kNoAxis);
+    EXPECT_DOUBLE_EQ(editor.getStdRobJoint()[5], 55);
+    EXPECT_DOUBLE_EQ(editor.getStdRobJoint()[0], 0);
+
+    // A jog asks for the joint's standard value; an unmapped axis is refused.
+    editor.setJointValue(2, -50);
+    EXPECT_EQ(jogs, std::vector<std::string>{std::to_string(robot()->getId()) + ":2:" + std::to_string(40.0)});
+    EXPECT_THROW(editor.setJointValue(6, 1), std::out_of_range);
+
+    // External mode: no device in the group, so every axis is without a joint;
+    // the stored values still show.
+    editor.setupAxes(Ids::task, jointTarget()->getId(), true);
+    EXPECT_EQ(editor.jointValues(), QList<double>(6, kNoAxis));
+    EXPECT_EQ(editor.extJoint(), (QList<double>{12, kNoAxis, kNoAxis, kNoAxis, kNoAxis, kNoAxis}));
+    EXPECT_EQ(editor.robJoint(), QList<double>(6, 0.0));
+
+    second->reversed = false;
+    second->nominalZero = 0;
+    sixth->active = true;
+    jointTarget()->setJointTargetA(original);
+}
+
+TEST_F(JointEditorsWindowTest, ModifyJointTargetJogsLiveAndWritesOneUndoStep)
+{
+    auto* commands = vtl::CommandManager::inst();
+    ASSERT_TRUE(openPane(QStringLiteral("moveabsj J1"), QStringLiteral("Modify JointTarget")));
+    QQuickWindow* dialog = ActionDialog();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return dialog->property("title").toString() == QStringLiteral("Modify JointTarget - moveabsj J1"); },
+        5000))
+        << dialog->property("title").toString().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([] { return shown(QStringLiteral("robJoint5")) == 40; }, 5000));
+    EXPECT_EQ(shown(QStringLiteral("robJoint2")), 10);
+    korvelle::test::Settle(6);
+    Screenshot(QStringLiteral("modify_joint_target_opened"), dialog);
+
+    // "←" jogs the robot's joint to the stored value.
+    vtl::layout::Joint* fifth = robot()->getJoint(5);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("toLiveJoint5"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(fifth->getNominalValue() - 40) < 1e-6; }, 5000))
+        << fifth->getNominalValue();
+    EXPECT_TRUE(QTest::qWaitFor([] { return std::abs(shown(QStringLiteral("liveJoint5")) - 40) < 1e-6; }, 5000));
+
+    // "Clear" stores 0 for a robot axis; Modify writes it as one undo step.
+    const vtl::rob::JointTargetA before = jointTarget()->getJointTargetA();
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("clearJoint2"))));
+    EXPECT_TRUE(QTest::qWaitFor([] { return shown(QStringLiteral("robJoint2")) == 0; }, 3000));
+    korvelle::test::Settle(4);
+    Screenshot(QStringLiteral("modify_joint_target_cleared"), dialog);
+    const int mark = commands->index();
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("modifyJointTarget"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000));
+    EXPECT_EQ(commands->index(), mark + 1);
+    EXPECT_EQ(jointTarget()->getRobJointA().j2, 0);
+    EXPECT_EQ(jointTarget()->getRobJointA().j5, 40);
+    ASSERT_TRUE(taskdatawindow::ClickUndo());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return jointTarget()->getRobJointA().j2 == before.robJointA.j2; }, 3000));
+}
+
+TEST_F(JointEditorsWindowTest, ModifyExternalAxesAppliesAsOneUndoStepAndStaysOpen)
+{
+    auto* commands = vtl::CommandManager::inst();
+    ASSERT_TRUE(openPane(QStringLiteral("movel T2"), QStringLiteral("Modify External Axes")));
+    QQuickWindow* dialog = ActionDialog();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return dialog->property("title").toString() == QStringLiteral("Modify External Axes - movel T2"); },
+        5000))
+        << dialog->property("title").toString().toStdString();
+    // Without track or positioner every row is disabled and shows 9e9.
+    QQuickItem* row = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (row = FindByObjectName(QStringLiteral("axisRow1"))) != nullptr; }, 5000));
+    EXPECT_FALSE(row->isEnabled());
+    EXPECT_EQ(shown(QStringLiteral("extJoint1")), kNoAxis);
+    korvelle::test::Settle(6);
+    Screenshot(QStringLiteral("modify_ext_joint_opened"), dialog);
+
+    const int mark = commands->index();
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("extJointApply"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return commands->index() == mark + 1; }, 3000));
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(taskdatawindow::ClickUndo());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return commands->index() == mark; }, 3000));
+    QMetaObject::invokeMethod(dialog, "close");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000));
+}
