@@ -3,9 +3,14 @@
 #include "plugins/smart/component/Attacher.h"
 #include "plugins/smart/component/Declare.h"
 #include "plugins/smart/component/Detacher.h"
+#include "plugins/smart/component/UserComponent.h"
+#include "plugins/smart/command/SmartComponentCommands.h"
+#include "plugins/smart/model/EditSmartComponentModel.h"
 
 #include "common/AppLogger.h"
 #include "esys/ActionManager.h"
+#include "esys/CommandManager.h"
+#include "esys/MethodAction.h"
 #include "sdformat/ObjectType.h"
 #include "smartcomp/SmartComponentApi.h"
 
@@ -20,6 +25,7 @@ void RegisterComponentTypes()
     std::call_once(once, [] {
         RegisterComponentType<Attacher>();
         RegisterComponentType<Detacher>();
+        RegisterComponentType<UserComponent>();
     });
 }
 
@@ -36,6 +42,18 @@ void RegisterSmartActions(QObject* receiver)
     // would take every component of the station with it.
     actions->registerObjectDeleteCommand(int(sdf::ObjectType::StationLogic), &RefuseStationLogicDelete);
     actions->registerSlot(QStringLiteral("vtl.loadSmartComponents"), receiver, [] { vtl::smartcomp::Load(); });
+    EditSmartComponentModel::inst();
+    auto* commands = vtl::CommandManager::inst();
+    actions->registerSlot(QStringLiteral("vtl.createSmartComponent"), receiver, [receiver, commands] {
+        auto* command = new CreateSmartComponentCommand(vtl::MethodAction::GetArgs(receiver));
+        commands->pushInternal(command);
+        vtl::MethodAction::InjectReturn(receiver, command->componentId());
+    });
+    for (int type = int(sdf::ObjectType::SmartComponent); type <= int(sdf::ObjectType::Spray); ++type) {
+        if (type != int(sdf::ObjectType::StationLogic))
+            actions->registerObjectDeleteCommand(
+                type, [commands](unsigned id) { commands->pushInternal(new DeleteSmartComponentCommand(id)); });
+    }
 }
 
 } // namespace plugin::smart

@@ -62,6 +62,11 @@ Item {
         "measure": pane(qsTr("Measure"), "MeasurePane.qml")
     })
 
+    // Keys whose action takes arguments.
+    readonly property var invocations: ({
+        "createSmartComponent": () => [vtlcore.stationLogicId(), "UserComponent"]
+    })
+
     // The menu entries whose panes are there.
     function menuEntries(name) {
         const entries = menus[name]
@@ -96,7 +101,8 @@ Item {
             openPane(panes[name])
             return
         }
-        vtl.invoke(name)
+        const invocation = invocations[name]
+        vtl.invoke(name, invocation ? invocation() : [])
     }
 
     Menu {

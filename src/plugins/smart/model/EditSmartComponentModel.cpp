@@ -1,0 +1,148 @@
+#include "plugins/smart/model/EditSmartComponentModel.h"
+
+#include "broker/SignalBrokerPrivate.h"
+#include "common/AppLogger.h"
+#include "common/AtomicFile.h"
+#include "common/Paths.h"
+#include "sdformat/SdfManager.h"
+#include "simulation/Simulation.h"
+#include "smartcomp/SmartComponent.h"
+
+#include <QSettings>
+
+#include <fstream>
+#include <string>
+
+namespace plugin::smart {
+
+namespace {
+
+constexpr const char* kMaxRecordsKey = "max_smartcomponent_records";
+constexpr const char* kOpenError = "Error: cannot open recent components file.";
+
+int storedMaxRecords()
+{
+    QSettings settings;
+    if (!settings.contains(kMaxRecordsKey))
+        settings.setValue(kMaxRecordsKey, 3);
+    return settings.value(kMaxRecordsKey, 3).toInt();
+}
+
+} // namespace
+
+EditSmartComponentModel* EditSmartComponentModel::inst()
+{
+    static EditSmartComponentModel* model = new EditSmartComponentModel();
+    return model;
+}
+
+EditSmartComponentModel::EditSmartComponentModel() : QObject(nullptr)
+{
+    connect(this, &EditSmartComponentModel::notifyScPropertyValueChanged, this,
+            &EditSmartComponentModel::scPropertyValueChanged, Qt::QueuedConnection);
+    // Every property or signal change of a component also marks it updated.
+    for (auto change : {&EditSmartComponentModel::componentPropertyCreated,
+                        &EditSmartComponentModel::componentPropertyDeleted,
+                        &EditSmartComponentModel::componentPropertyModified,
+                        &EditSmartComponentModel::componentSignalCreated,
+                        &EditSmartComponentModel::componentSignalDeleted,
+                        &EditSmartComponentModel::componentSignalModified})
+        connect(this, change, this, [this](uint, uint scId) { emit smartComponentUpdated(scId); });
+
+    using Broker = vtl::broker::SignalBrokerPrivate;
+    auto* broker = Broker::inst();
+    connect(broker, &Broker::smartComponentUpdated, this, &EditSmartComponentModel::smartComponentUpdated);
+    connect(broker, &Broker::scPropertyValueChanged, this, &EditSmartComponentModel::scPropertyValueChanged,
+            Qt::QueuedConnection);
+    connect(broker, &Broker::scSignalValueChanged, this, &EditSmartComponentModel::scSignalValueChanged);
+    connect(broker, &Broker::signalConnectionDeleted, this, &EditSmartComponentModel::signalConnectionDeleted);
+    connect(broker, &Broker::propertyConnectionDeleted, this, &EditSmartComponentModel::propertyConnectionDeleted);
+    connect(broker, &Broker::signalConnectionCreated, this, &EditSmartComponentModel::signalConnectionCreated);
+    connect(broker, &Broker::propertyConnectionCreated, this, &EditSmartComponentModel::propertyConnectionCreated);
+    connect(broker, &Broker::scFirstCreated, this, &EditSmartComponentModel::scFirstCreated, Qt::QueuedConnection);
+    connect(broker, &Broker::componentRoleChanged, this, &EditSmartComponentModel::componentRoleChanged);
+    connect(broker, &Broker::componentPropertyCreated, this, &EditSmartComponentModel::componentPropertyCreated);
+    connect(broker, &Broker::componentPropertyDeleted, this, &EditSmartComponentModel::componentPropertyDeleted);
+    connect(broker, &Broker::smartSetDSignalValue, this, &EditSmartComponentModel::setDSignalValue);
+
+    m_recentFilePath = vtl::common::GetHomeDir() / ".config" / "Stavrin" / "recent_smartcomponents.txt";
+    m_maxRecentRecords = storedMaxRecords();
+    loadRecent();
+}
+
+void EditSmartComponentModel::resetRecent(const std::filesystem::path& file, int maxRecords)
+{
+    m_recentFilePath = file;
+    m_maxRecentRecords = maxRecords;
+    m_recentList.clear();
+    loadRecent();
+}
+
+void EditSmartComponentModel::loadRecent()
+{
+    // A stored cap below 1 still keeps the latest type.
+    const int cap = std::max(1, m_maxRecentRecords);
+    std::error_code error;
+    std::filesystem::create_directories(m_recentFilePath.parent_path(), error);
+    if (!std::filesystem::exists(m_recentFilePath))
+        std::ofstream(m_recentFilePath, std::ios::app);
+    std::ifstream in(m_recentFilePath);
+    if (!in) {
+        vtl::AppLogger::inst().error(std::string("loadRecent: ") + kOpenError);
+        return;
+    }
+    bool dirty = false;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (m_recentList.size() >= cap) {
+            dirty = true;
+            break;
+        }
+        const QString type = QString::fromStdString(line);
+        if (m_recentList.contains(type))
+            dirty = true;
+        else
+            m_recentList.append(type);
+    }
+    in.close();
+    emit recentListChanged();
+    if (dirty)
+        saveRecent();
+}
+
+void EditSmartComponentModel::addRecent(const QString& type)
+{
+    const int cap = std::max(1, m_maxRecentRecords);
+    m_recentList.removeAll(type);
+    if (m_recentList.size() >= cap)
+        m_recentList = m_recentList.mid(0, cap - 1);
+    m_recentList.prepend(type);
+    emit recentListChanged();
+    saveRecent();
+}
+
+void EditSmartComponentModel::saveRecent()
+{
+    std::string text;
+    for (const QString& type : m_recentList)
+        text += type.toStdString() + '\n';
+    try {
+        vtl::common::writeFileAtomically(m_recentFilePath, text);
+    } catch (const std::exception& error) {
+        vtl::AppLogger::inst().error(std::string("saveRecent: ") + kOpenError + " " + error.what());
+    }
+}
+
+void EditSmartComponentModel::setDSignalValue(uint componentId, uint signalId, int value)
+{
+    auto* simulation = vtl::simulation::Simulation::inst();
+    if (simulation->isInSimulation()) {
+        simulation->signalChange(componentId, signalId, value);
+        return;
+    }
+    sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(componentId)->setStaticSignalValue(signalId, value);
+}
+
+} // namespace plugin::smart
