@@ -4,6 +4,7 @@
 #include "plugins/smart/component/Declare.h"
 #include "plugins/smart/component/Detacher.h"
 #include "plugins/smart/component/UserComponent.h"
+#include "plugins/smart/component/UserComponentVisual.h"
 #include "plugins/smart/command/SmartComponentCommands.h"
 #include "plugins/smart/model/EditSmartComponentModel.h"
 
@@ -26,6 +27,8 @@ void RegisterComponentTypes()
         RegisterComponentType<Attacher>();
         RegisterComponentType<Detacher>();
         RegisterComponentType<UserComponent>();
+        vtl::smartcomp::Manager::inst()->registerVisualType(TypeNameOf(UserComponent::ClassName),
+                                                            &BuildUserComponentVisual);
     });
 }
 
