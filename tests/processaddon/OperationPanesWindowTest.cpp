@@ -14,6 +14,12 @@
 #include "layout/Layout.h"
 #include "qmlgui/model/TreeSelectionModel.h"
 #include "station/Manager.h"
+#include "plugins/process/model/MfgModel.h"
+#include "plugins/process/model/OperationPanePresetModel.h"
+#include "plugins/process/model/PathListModel.h"
+#include "geometry/MfgVectors.h"
+#include "task/MfgShape.h"
+#include "task/ProcessParams.h"
 #include "qmlgui/MouseHandler.h"
 #include "qmlgui/SignalAssistant.h"
 #include "qmlgui/model/SlotGuard.h"
@@ -21,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -115,10 +122,18 @@ QObject* openPage(const QString& qml, const QString& objectName)
 // Picks an entry of a list box of the page as a user does.
 bool choose(const QString& listName, const QString& entry)
 {
-    if (!ClickItem(FindByObjectName(listName)))
-        return false;
-    QTest::qWait(200);
-    return ClickText(entry);
+    // Under load the list may still be opening when its entry is clicked:
+    // try again until the list shows the entry.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QQuickItem* list = FindByObjectName(listName);
+        if (!list || !ClickItem(list))
+            return false;
+        QTest::qWait(200);
+        if (ClickText(entry) &&
+            QTest::qWaitFor([&] { return list->property("currentText").toString() == entry; }, 2000))
+            return true;
+    }
+    return false;
 }
 
 // Turns the 3D view onto the block, as the tree's "Focus" does.
@@ -308,24 +323,26 @@ TEST_F(OperationPanesWindowTest, ApproachAndEntryPagesShowTheirValuesAndWriteOnl
 
 TEST_F(OperationPanesWindowTest, EditParentMovesTheOperationInOneStepAndCommonSettingsShowTheDefaults)
 {
-    emit vtl::gui::SignalAssistant::Get()->openActionDialog1(QStringLiteral("qrc:/process/EditOperationParentPane.qml"),
-                                                             {Ids::genericOperation});
+    // The operation's menu in the object tree opens the pane.
+    ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("TaskData")));
+    const QString name = QString::fromStdString(sdf::SdfManager::Get<vtl::task::Operation>(Ids::genericOperation)->getName());
+    ASSERT_TRUE(ClickText(name, Qt::RightButton));
+    ASSERT_TRUE(ClickText(QStringLiteral("Edit Parent")));
     QQuickItem* ok = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (ok = FindByObjectName(QStringLiteral("okButton"))) != nullptr; }, 5000));
     EXPECT_NE(FindShown(QStringLiteral("no parent")), nullptr);
     EXPECT_FALSE(ok->isEnabled());
-    // The pick the object tree hands over; the tree's selection model does
-    // not select operations by id from outside.
-    QObject* chooser = qvariant_cast<QObject*>(
-        FindByObjectName(QStringLiteral("editOperationParentPane"))->property("paneModel"));
-    ASSERT_NE(chooser, nullptr);
-    QMetaObject::invokeMethod(chooser, "choose", Q_ARG(uint, Ids::compoundOperation));
+    // The new parent is picked in the object tree.
+    ASSERT_TRUE(ClickText(QStringLiteral("Compound_1")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return ok->isEnabled(); }, 3000));
+    EXPECT_NE(FindShown(QStringLiteral("Compound_1"), QStringLiteral("parentOperation")), nullptr);
     QTest::qWait(300);
     Screenshot(QStringLiteral("process_edit_parent_pane"), actionDialog());
     ASSERT_TRUE(ClickItem(ok));
     auto* operation = sdf::SdfManager::Get<vtl::task::Operation>(Ids::genericOperation);
     EXPECT_TRUE(QTest::qWaitFor([&] { return operation->parentId() == Ids::compoundOperation; }, 3000));
+    QTest::qWait(300);
+    Screenshot(QStringLiteral("process_edit_parent_moved"));
     vtl::CommandManager::inst()->undo();
     EXPECT_EQ(operation->parentId(), 0u) << "one undo step";
     vtl::CommandManager::inst()->redo();
@@ -348,4 +365,300 @@ TEST_F(OperationPanesWindowTest, EditParentMovesTheOperationInOneStepAndCommonSe
     EXPECT_NE(FindShown(QStringLiteral("v100")), nullptr);
     QTest::qWait(500);
     Screenshot(QStringLiteral("process_common_settings_pane"), actionDialog());
+}
+
+namespace {
+
+// The open operation pane's model, or null.
+QObject* operationPane()
+{
+    QQuickItem* pane = nullptr;
+    QTest::qWaitFor([&] { return (pane = FindByObjectName(QStringLiteral("operationPane"))) != nullptr; }, 5000);
+    return pane ? qvariant_cast<QObject*>(pane->property("paneModel")) : nullptr;
+}
+
+// The operation's path ids: its own and those of its sub-operations.
+std::vector<unsigned> pathsOf(unsigned operationId)
+{
+    std::vector<unsigned> paths;
+    auto* operation = sdf::SdfManager::Get<vtl::task::PathOperation>(operationId);
+    if (operation->hasPath())
+        paths.push_back(operation->getPathId());
+    for (const unsigned child : operation->getObjChildren()) {
+        auto* sub = vtl::gui::LookupObject<vtl::task::PathOperation>(child);
+        if (sub && sub->hasPath())
+            paths.push_back(sub->getPathId());
+    }
+    return paths;
+}
+
+} // namespace
+
+TEST_F(OperationPanesWindowTest, SingleFaceOperationIsGeneratedAndModifiedInOneStepEach)
+{
+    ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("TaskData")));
+    ASSERT_TRUE(ClickText(QStringLiteral("Process")));
+    QQuickItem* tool = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (tool = FindByObjectName(QStringLiteral("faceAreaOperation"))) != nullptr; },
+                                5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tool->isEnabled(); }, 3000));
+    EXPECT_EQ(FindShown(QStringLiteral("Alpha")), nullptr) << "a development tool";
+    ASSERT_TRUE(ClickItem(tool));
+    QTest::qWait(300);
+    Screenshot(QStringLiteral("process_face_area_menu"));
+    ASSERT_TRUE(ClickText(QStringLiteral("Single Face Isocurve")));
+    QObject* pane = operationPane();
+    ASSERT_NE(pane, nullptr);
+    QQuickWindow* dialog = actionDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->property("title").toString() == "Create Single Face Isocurve Operation"; }, 3000))
+        << dialog->property("title").toString().toStdString();
+    const unsigned reserved = pane->property("operationId").toUInt();
+    ASSERT_NE(reserved, 0u);
+    QQuickItem* generate = FindByObjectName(QStringLiteral("generateButton"));
+    ASSERT_NE(generate, nullptr);
+    EXPECT_FALSE(generate->isEnabled()) << "no face picked";
+    EXPECT_NE(FindShown(QStringLiteral("Generate")), nullptr);
+
+    // The "Mfg" tab, then a face picked as the 3D view reports a click.
+    ASSERT_TRUE(ClickText(QStringLiteral("Mfg")));
+    focusBlock();
+    const unsigned fillet = frontFillet();
+    ASSERT_NE(fillet, 0u);
+    emit vtl::gui::MouseHandler::Get()->faceClicked(Ids::blockBody, fillet, Qt::LeftButton, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return generate->isEnabled(); }, 3000));
+    QTest::qWait(500);
+    Screenshot(QStringLiteral("process_operation_pane_mfg"), dialog);
+    ASSERT_TRUE(ClickText(QStringLiteral("Path Generation")));
+    QTest::qWait(300);
+    Screenshot(QStringLiteral("process_operation_pane_pathgen"), dialog);
+
+    auto* commands = vtl::CommandManager::inst();
+    const int before = commands->index();
+    ASSERT_TRUE(ClickItem(generate));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sdf::SdfManager::Exists(reserved); }, 10000));
+    EXPECT_EQ(commands->index(), before + 1) << "one undo step";
+    auto* operation = sdf::SdfManager::Get<vtl::task::Operation>(reserved);
+    EXPECT_EQ(operation->getName(), "ProcessOperation_1");
+    for (const char* child : {"path_gen", "approach_retract", "entry_exit", "process_singleiso"})
+        EXPECT_TRUE(operation->getElement()->exists(child)) << child;
+    const auto paths = pathsOf(reserved);
+    ASSERT_FALSE(paths.empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return vtl::visual::Scene::Get()->HasVisual(paths.front()); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000)) << "the pane closes";
+    EXPECT_NE(FindShown(QStringLiteral("ProcessOperation_1")), nullptr) << "the tree lists it";
+    QTest::qWait(800);
+    Screenshot(QStringLiteral("process_operation_generated"));
+
+    korvelle::test::Settle(8);
+    // "Edit Operation" reopens it.
+    ASSERT_TRUE(ClickText(QStringLiteral("ProcessOperation_1"), Qt::RightButton));
+    ASSERT_TRUE(ClickText(QStringLiteral("Edit Operation")));
+    pane = operationPane();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->property("title").toString() == "Edit Single Face Isocurve Operation"; }, 3000))
+        << dialog->property("title").toString().toStdString();
+    EXPECT_TRUE(pane->property("editMode").toBool());
+    EXPECT_EQ(pane->property("operationId").toUInt(), reserved);
+    QQuickItem* modify = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (modify = FindShown(QStringLiteral("Modify"))) != nullptr; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return modify->isEnabled(); }, 3000)) << "the face came back with the operation";
+    QObject* common = qvariant_cast<QObject*>(pane->property("commonSettings"));
+    ASSERT_NE(common, nullptr);
+    EXPECT_EQ(common->property("opName").toString(), "ProcessOperation_1");
+    QTest::qWait(500);
+    Screenshot(QStringLiteral("process_operation_edit"), dialog);
+    common->setProperty("opName", QStringLiteral("Fillet"));
+    const int beforeModify = commands->index();
+    ASSERT_TRUE(ClickItem(modify));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000));
+    EXPECT_EQ(commands->index(), beforeModify + 1) << "one undo step";
+    ASSERT_TRUE(sdf::SdfManager::Exists(reserved));
+    EXPECT_EQ(sdf::SdfManager::Get<vtl::task::Operation>(reserved)->getName(), "Fillet");
+    EXPECT_NE(FindShown(QStringLiteral("Fillet")), nullptr);
+
+    // The scene reads the paths on its render thread: let it draw the new
+    // ones before the next change takes them away.
+    for (const unsigned path : pathsOf(reserved))
+        EXPECT_TRUE(QTest::qWaitFor([path] { return vtl::visual::Scene::Get()->HasVisual(path); }, 5000));
+    korvelle::test::Settle(8);
+    vtl::CommandManager::inst()->undo();
+    ASSERT_TRUE(sdf::SdfManager::Exists(reserved)) << "the old operation under the same id";
+    EXPECT_EQ(sdf::SdfManager::Get<vtl::task::Operation>(reserved)->getName(), "ProcessOperation_1");
+    EXPECT_EQ(pathsOf(reserved), paths);
+    EXPECT_NE(FindShown(QStringLiteral("ProcessOperation_1")), nullptr);
+    QTest::qWait(500);
+    Screenshot(QStringLiteral("process_operation_modify_undone"));
+    for (const unsigned path : paths)
+        EXPECT_TRUE(QTest::qWaitFor([path] { return vtl::visual::Scene::Get()->HasVisual(path); }, 5000));
+    korvelle::test::Settle(8);
+    vtl::CommandManager::inst()->undo();
+    EXPECT_FALSE(sdf::SdfManager::Exists(reserved));
+}
+
+TEST_F(OperationPanesWindowTest, PresetsAreAddedAndDeletedFromThePresetRow)
+{
+    const QString file = plugin::process::OperationPanePresetModel::presetFilePath();
+    QFile::remove(file);
+    emit vtl::gui::SignalAssistant::Get()->openActionDialog1(QStringLiteral("qrc:/process/OperationPane.qml"),
+                                                             {3, 0});
+    ASSERT_NE(operationPane(), nullptr);
+    QQuickItem* list = FindByObjectName(QStringLiteral("presetList"));
+    ASSERT_NE(list, nullptr);
+    // Row 0: "Default", or "Last Used Settings" after a generation in this run.
+    // The plug-in's own instance, as the pane reaches it.
+    auto* engine = qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(qApp->property("qmlengine")));
+    ASSERT_NE(engine, nullptr);
+    auto* presets = qobject_cast<QAbstractItemModel*>(
+        qvariant_cast<QObject*>(engine->rootContext()->contextProperty("operationPanePresetModel")));
+    ASSERT_NE(presets, nullptr);
+    const QString first = presets->index(0, 0).data(plugin::process::OperationPanePresetModel::NameRole).toString();
+    EXPECT_TRUE(first == "Default" || first == "Last Used Settings") << first.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->property("currentText").toString() == first; }, 3000));
+    EXPECT_FALSE(FindByObjectName(QStringLiteral("deletePreset"))->isEnabled()) << "row 0 is not the user's";
+
+    // "Add": the window proposes the next free name; a taken one is refused.
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("addPreset"))));
+    QQuickItem* name = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (name = FindShown(QStringLiteral("Settings_1"), QStringLiteral("presetName"))) != nullptr; }, 3000));
+    QQuickItem* ok = FindByObjectName(QStringLiteral("okAddPreset"));
+    ASSERT_NE(ok, nullptr);
+    name->setProperty("text", QStringLiteral("Default"));
+    EXPECT_NE(FindShown(QStringLiteral("The input already exists.")), nullptr);
+    EXPECT_FALSE(ok->isEnabled());
+    name->setProperty("text", QStringLiteral("Fillets"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ok->isEnabled(); }, 3000));
+    QTest::qWait(300);
+    Screenshot(QStringLiteral("process_add_preset"), ok->window());
+    ASSERT_TRUE(ClickItem(ok));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->property("currentText").toString() == "Fillets"; }, 3000));
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray text = written.readAll();
+    written.close();
+    EXPECT_TRUE(text.startsWith("[\n    {")) << "an indented array";
+    EXPECT_TRUE(text.contains("\"Fillets\""));
+    {
+        // As after a restart: the file lists it again, "Default" first.
+        plugin::process::OperationPanePresetModel fresh;
+        fresh.initPresets();
+        ASSERT_GE(fresh.rowCount(), 2);
+        EXPECT_EQ(fresh.preset(0).name, "Default");
+        bool listed = false;
+        for (int row = 0; row < fresh.rowCount(); ++row)
+            listed = listed || fresh.preset(row).name == "Fillets";
+        EXPECT_TRUE(listed);
+    }
+    QTest::qWait(300);
+    Screenshot(QStringLiteral("process_preset_added"), actionDialog());
+
+    // "Delete" asks, then rewrites the file and goes back to row 0.
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("deletePreset"))));
+    ASSERT_NE(FindShown(QStringLiteral("Do you want to delete Fillets?")), nullptr);
+    ASSERT_TRUE(ClickText(QStringLiteral("Yes")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->property("currentText").toString() == first; }, 3000));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(written.readAll().contains("Fillets"));
+}
+
+TEST_F(OperationPanesWindowTest, PathListShowsItsPathsAsBandsAndUndoesItsOwnEdits)
+{
+    // Three edge paths along the block's front, as an edge page fills the list.
+    plugin::process::PathListModel paths;
+    std::vector<vtl::task::EdgeMfgShape> shapes;
+    for (int i = 0; i < 3; ++i) {
+        const double y = -50 + 20 * i;
+        const TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(gp_Pnt(920, y, 62), gp_Pnt(1080, y, 62)).Edge();
+        vtl::geometry::MfgVectors chain;
+        chain.generate(edge, vtl::rob::DirTemplate<double>(0, 0, 1), 6);
+        shapes.emplace_back(chain, 0);
+    }
+    paths.setMfgShapes(shapes);
+    for (const unsigned id : paths.getVisualIds())
+        EXPECT_TRUE(QTest::qWaitFor([id] { return vtl::visual::Scene::Get()->HasVisual(id); }, 5000));
+
+    emit vtl::gui::SignalAssistant::Get()->openActionDialog1(QStringLiteral("qrc:/process/PathList.qml"), {});
+    QQuickItem* list = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (list = FindByObjectName(QStringLiteral("pathList"))) != nullptr; }, 5000));
+    list->setProperty("model", QVariant::fromValue(&paths));
+    // Room for its menus, as the edge pages give it.
+    actionDialog()->setHeight(560);
+    EXPECT_NE(FindShown(QStringLiteral("Path Number: 3")), nullptr);
+    const int stationSteps = vtl::CommandManager::inst()->count();
+
+    // A right click selects the row and offers its moves.
+    ASSERT_TRUE(ClickText(QStringLiteral("Path 2"), Qt::RightButton));
+    EXPECT_EQ(paths.getSelectedIndex(), 2);
+    QTest::qWait(300);
+    Screenshot(QStringLiteral("process_path_list_menu"), actionDialog());
+    ASSERT_TRUE(ClickText(QStringLiteral("Move Up")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paths.index(1).data().toString() == "Path 2"; }, 3000));
+    EXPECT_EQ(paths.getSelectedIndex(), 1);
+    focusBlock();
+    Screenshot(QStringLiteral("process_path_list_view"));
+    Screenshot(QStringLiteral("process_path_list_pane"), actionDialog());
+    QQuickItem* undo = FindByObjectName(QStringLiteral("undoPathOperation"));
+    ASSERT_NE(undo, nullptr);
+    EXPECT_TRUE(undo->isEnabled());
+    ASSERT_TRUE(ClickItem(undo));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paths.index(2).data().toString() == "Path 2"; }, 3000));
+    EXPECT_EQ(vtl::CommandManager::inst()->count(), stationSteps) << "the station's history is untouched";
+    emit vtl::gui::SignalAssistant::Get()->closeActionDialog();
+    QTest::qWait(300);
+}
+
+namespace {
+
+// A manufacturing page that only says whether it makes feature operations.
+class FeatureSwitch : public plugin::process::MfgModel
+{
+public:
+    std::vector<std::shared_ptr<vtl::task::MfgShape>> createMfgShapes() override { return {}; }
+    std::unique_ptr<vtl::task::ProcessParams> createProcessParams() override { return nullptr; }
+    void setGenerateFeatureOperation(bool on) override
+    {
+        featureOperation = on;
+        emit generateFeatureOperationChanged();
+    }
+};
+
+} // namespace
+
+TEST_F(OperationPanesWindowTest, TabsAreEnabledByTaskAndFeatureFlag)
+{
+    emit vtl::gui::SignalAssistant::Get()->openActionDialog1(QStringLiteral("qrc:/process/OperationPane.qml"),
+                                                             {3, 0});
+    QObject* pane = operationPane();
+    ASSERT_NE(pane, nullptr);
+    QVariant page = pane->property("mfgModel");
+    FeatureSwitch feature;
+    feature.setGenerateFeatureOperation(true);
+    struct Case
+    {
+        bool feature;
+        bool task;
+        std::vector<bool> enabled; // CommonSettings, MfgGen, PathGen, ApproachRetract, EntryExit
+    };
+    const Case cases[] = {
+        {false, true, {true, true, true, true, true}},
+        {false, false, {true, true, false, false, false}},
+        {true, true, {true, true, true, false, false}},
+        {true, false, {true, true, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.feature ? "feature" : "curves") + (c.task ? ", task" : ", no task"));
+        pane->setProperty("mfgModel", c.feature ? QVariant::fromValue<plugin::process::MfgModel*>(&feature) : page);
+        pane->setProperty("hasTask", c.task);
+        QTest::qWait(50);
+        for (int type = 0; type < 5; ++type) {
+            QQuickItem* tab = FindByObjectName(QStringLiteral("operationTab_%1").arg(type));
+            ASSERT_NE(tab, nullptr) << type;
+            EXPECT_EQ(tab->isEnabled(), c.enabled[type]) << type;
+        }
+        if (c.feature && c.task) {
+            QTest::qWait(200);
+            Screenshot(QStringLiteral("process_operation_tabs_feature"), actionDialog());
+        }
+    }
+    pane->setProperty("mfgModel", page);
 }

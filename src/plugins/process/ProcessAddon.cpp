@@ -2,6 +2,7 @@
 
 #include "plugins/process/Lookup.h"
 #include "plugins/process/ProcessInstructions.h"
+#include "plugins/process/ProcessToolActions.h"
 #include "plugins/process/command/DeleteInstructionsCommand.h"
 #include "plugins/process/command/OperationCommands.h"
 #include "plugins/process/model/OperationPanePresetModel.h"
@@ -84,6 +85,27 @@ void ProcessAddon::extensionsInitialized()
 {
     registerActions();
     registerDeleteHandlers();
+    followStation();
+    RegisterProcessToolActions(this, &m_stationOpen);
+}
+
+void ProcessAddon::followStation()
+{
+    auto* engine = QCoreApplication::instance()
+        ? qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(qApp->property("qmlengine")))
+        : nullptr;
+    QObject* station = engine ? engine->rootContext()->contextProperty(QStringLiteral("vtlstation")).value<QObject*>()
+                              : nullptr;
+    if (!station)
+        return;
+    m_station = station;
+    connect(station, SIGNAL(stationChanged()), this, SLOT(updateStationOpen()));
+    updateStationOpen();
+}
+
+void ProcessAddon::updateStationOpen()
+{
+    m_stationOpen = m_station && m_station->property("stationOpen").toBool();
 }
 
 void ProcessAddon::registerActions()

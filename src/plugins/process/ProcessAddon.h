@@ -5,6 +5,7 @@
 #include "rob/Pose.h"
 
 #include <QPointer>
+#include <QProperty>
 #include <QString>
 #include <QStringList>
 
@@ -46,14 +47,21 @@ public:
     // Registers the QML types under "plugin.process" 1.0.
     static void RegisterQmlTypes();
 
+private slots:
+    void updateStationOpen();
+
 private:
     void registerActions();
     void registerDeleteHandlers();
+    // Follows the main window's open station, for the tool actions.
+    void followStation();
     // Runs an invokable's work; a failure is logged and shown, never passed
     // on to Qt.
     void reportFailures(const char* what, const std::function<void()>& work);
 
     QPointer<QObject> m_core;
+    QPointer<QObject> m_station;
+    QProperty<bool> m_stationOpen{false};
 };
 
 }  // namespace plugin::process

@@ -101,8 +101,16 @@ Item {
             openPane(panes[name])
             return
         }
+        // A plug-in's tool may answer with the panes it offers: a menu.
         const invocation = invocations[name]
-        vtl.invoke(name, invocation ? invocation() : [])
+        const offered = vtl.invoke(name, invocation ? invocation() : [])
+        if (Array.isArray(offered) && offered.length > 0) {
+            menu.entries = offered
+            if (actionSource)
+                menu.popup(actionSource, 0, actionSource.height)
+            else
+                menu.popup()
+        }
     }
 
     Menu {

@@ -439,4 +439,248 @@
         <translation>确定</translation>
     </message>
 </context>
+<context>
+    <name>CreateFrameCirclePoints</name>
+    <message>
+        <source>Point 1</source>
+        <translation>点 1</translation>
+    </message>
+    <message>
+        <source>Point 2</source>
+        <translation>点 2</translation>
+    </message>
+    <message>
+        <source>Point 3</source>
+        <translation>点 3</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+</context>
+<context>
+    <name>CreateFrameFromPointsPane</name>
+    <message>
+        <source>Frame Position (mm)</source>
+        <translation>框架位置 (mm)</translation>
+    </message>
+    <message>
+        <source>Point on X axis (mm)</source>
+        <translation>X 轴上的点 (mm)</translation>
+    </message>
+    <message>
+        <source>Point on X Axis (mm)</source>
+        <translation>X 轴上的点 (mm)</translation>
+    </message>
+    <message>
+        <source>Point on X-Y plane (mm)</source>
+        <translation>X-Y 平面上的点 (mm)</translation>
+    </message>
+    <message>
+        <source>Point on X-Y Plane (mm)</source>
+        <translation>X-Y 平面上的点 (mm)</translation>
+    </message>
+    <message>
+        <source>First Point on X axis (mm)</source>
+        <translation>X 轴上的第一点 (mm)</translation>
+    </message>
+    <message>
+        <source>Second Point on X axis (mm)</source>
+        <translation>X 轴上的第二点 (mm)</translation>
+    </message>
+    <message>
+        <source>Point on Y axis (mm)</source>
+        <translation>Y 轴上的点 (mm)</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <source>Three Points</source>
+        <translation>三点</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+</context>
+<context>
+    <name>CreateFramePane</name>
+    <message>
+        <source>Frame Position (mm)</source>
+        <translation>框架位置 (mm)</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+</context>
+<context>
+    <name>FrameNameInput</name>
+    <message>
+        <source>Frame Name</source>
+        <translation>框架名称</translation>
+    </message>
+</context>
+<context>
+    <name>FrameToFrame</name>
+    <message>
+        <source>From Frame</source>
+        <translation>起始框架</translation>
+    </message>
+    <message>
+        <source>To Frame</source>
+        <translation>目标框架</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+</context>
+<context>
+    <name>ManipulateObjectPane</name>
+    <message>
+        <source>Move Data Objects Following the Robot :</source>
+        <translation>数据对象随机器人移动：</translation>
+    </message>
+    <message>
+        <source>Please select</source>
+        <translation>请选择</translation>
+    </message>
+    <message>
+        <source>True</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>False</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>Select Target:</source>
+        <translation>选择目标：</translation>
+    </message>
+    <message>
+        <source>To Target</source>
+        <translation>目标点</translation>
+    </message>
+    <message>
+        <source>Circle Target</source>
+        <translation>圆弧中间点</translation>
+    </message>
+    <message>
+        <source>Select a move instruction in the tree</source>
+        <translation>请在树中选择一条运动指令</translation>
+    </message>
+    <message>
+        <source>Switch</source>
+        <translation>切换</translation>
+    </message>
+    <message>
+        <source>Switch the handle between the object and the reference frame</source>
+        <translation>在对象与参考坐标系之间切换操纵器</translation>
+    </message>
+    <message>
+        <source>Handle at Reference Frame</source>
+        <translation>操纵器位于参考坐标系</translation>
+    </message>
+    <message>
+        <source>Handle at Object</source>
+        <translation>操纵器位于对象</translation>
+    </message>
+    <message>
+        <source>Translation Step (mm)</source>
+        <translation>平移步长 (mm)</translation>
+    </message>
+    <message>
+        <source>Rotation Step (deg)</source>
+        <translation>旋转步长 (度)</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+</context>
+<context>
+    <name>PlaceObject</name>
+    <message>
+        <source>Primary Point - From (mm)</source>
+        <translation>主点 - 起始 (mm)</translation>
+    </message>
+    <message>
+        <source>Primary Point - To (mm)</source>
+        <translation>主点 - 目标 (mm)</translation>
+    </message>
+    <message>
+        <source>Point on X-Axis - From (mm)</source>
+        <translation>X 轴上的点 - 起始 (mm)</translation>
+    </message>
+    <message>
+        <source>Point on X-Axis - To (mm)</source>
+        <translation>X 轴上的点 - 目标 (mm)</translation>
+    </message>
+    <message>
+        <source>Point on Y-Axis - From (mm)</source>
+        <translation>Y 轴上的点 - 起始 (mm)</translation>
+    </message>
+    <message>
+        <source>Point on Y-Axis - To (mm)</source>
+        <translation>Y 轴上的点 - 目标 (mm)</translation>
+    </message>
+    <message>
+        <source>Translate along these axes:</source>
+        <translation>沿以下轴平移：</translation>
+    </message>
+    <message>
+        <source>Move Data Objects Following the Robot : </source>
+        <translation>数据对象随机器人移动：</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+</context>
+<context>
+    <name>TranslateObjectsPane</name>
+    <message>
+        <source>Move Data Objects Following the Robot :</source>
+        <translation>数据对象随机器人移动：</translation>
+    </message>
+    <message>
+        <source>Please select</source>
+        <translation>请选择</translation>
+    </message>
+    <message>
+        <source>True</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>False</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>Translation Step (mm)</source>
+        <translation>平移步长 (mm)</translation>
+    </message>
+</context>
 </TS>

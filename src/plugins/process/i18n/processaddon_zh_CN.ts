@@ -234,4 +234,452 @@
         <translation>创建多个独立的工艺操作</translation>
     </message>
 </context>
+<context>
+    <name>plugin::process::OperationPaneModel</name>
+    <message>
+        <source>Common Settings</source>
+        <translation>通用设置</translation>
+    </message>
+    <message>
+        <source>Mfg</source>
+        <translation>加工</translation>
+    </message>
+    <message>
+        <source>Path Generation</source>
+        <translation>路径生成</translation>
+    </message>
+    <message>
+        <source>Entry &amp; Exit</source>
+        <translation>进入与退出</translation>
+    </message>
+    <message>
+        <source>Approach &amp; Retract</source>
+        <translation>接近与退回</translation>
+    </message>
+    <message>
+        <source>Create Edge Operation</source>
+        <translation>创建边操作</translation>
+    </message>
+    <message>
+        <source>Edit Edge Operation</source>
+        <translation>编辑边操作</translation>
+    </message>
+    <message>
+        <source>Create Curve Operation</source>
+        <translation>创建曲线操作</translation>
+    </message>
+    <message>
+        <source>Edit Curve Operation</source>
+        <translation>编辑曲线操作</translation>
+    </message>
+    <message>
+        <source>Create Single Face Isocurve Operation</source>
+        <translation>创建单面等参线操作</translation>
+    </message>
+    <message>
+        <source>Edit Single Face Isocurve Operation</source>
+        <translation>编辑单面等参线操作</translation>
+    </message>
+    <message>
+        <source>Create Multiple Faces Isocurve Operation</source>
+        <translation>创建多面等参线操作</translation>
+    </message>
+    <message>
+        <source>Edit Multiple Faces Isocurve Operation</source>
+        <translation>编辑多面等参线操作</translation>
+    </message>
+    <message>
+        <source>Create Radial Curve Operation</source>
+        <translation>创建径向曲线操作</translation>
+    </message>
+    <message>
+        <source>Edit Radial Curve Operation</source>
+        <translation>编辑径向曲线操作</translation>
+    </message>
+    <message>
+        <source>Create Sectioning Curves Operation</source>
+        <translation>创建截面曲线操作</translation>
+    </message>
+    <message>
+        <source>Edit Sectioning Curves Operation</source>
+        <translation>编辑截面曲线操作</translation>
+    </message>
+    <message>
+        <source>Create Curve Offset Operation</source>
+        <translation>创建曲线偏置操作</translation>
+    </message>
+    <message>
+        <source>Edit Curve Offset Operation</source>
+        <translation>编辑曲线偏置操作</translation>
+    </message>
+    <message>
+        <source>Create Face Contouring Operation</source>
+        <translation>创建面轮廓操作</translation>
+    </message>
+    <message>
+        <source>Edit Face Contouring Operation</source>
+        <translation>编辑面轮廓操作</translation>
+    </message>
+    <message>
+        <source>Create Contour Offset Operation</source>
+        <translation>创建轮廓偏置操作</translation>
+    </message>
+    <message>
+        <source>Edit Contour Offset Operation</source>
+        <translation>编辑轮廓偏置操作</translation>
+    </message>
+    <message>
+        <source>Create Layered Additive Manufacture Operation</source>
+        <translation>创建分层增材制造操作</translation>
+    </message>
+    <message>
+        <source>Edit Layered Additive Manufacture Operation</source>
+        <translation>编辑分层增材制造操作</translation>
+    </message>
+    <message>
+        <source>Create Additive shell Manufacture Operation</source>
+        <translation>创建增材壳体制造操作</translation>
+    </message>
+    <message>
+        <source>Edit Additive shell Manufacture Operation</source>
+        <translation>编辑增材壳体制造操作</translation>
+    </message>
+    <message>
+        <source>Create Additive Thin Wall Manufacture Operation</source>
+        <translation>创建增材薄壁制造操作</translation>
+    </message>
+    <message>
+        <source>Edit Additive Thin Wall Manufacture Operation</source>
+        <translation>编辑增材薄壁制造操作</translation>
+    </message>
+    <message>
+        <source>Edge</source>
+        <translation>边</translation>
+    </message>
+    <message>
+        <source>Curve</source>
+        <translation>曲线</translation>
+    </message>
+    <message>
+        <source>Single Face Isocurve</source>
+        <translation>单面等参线</translation>
+    </message>
+    <message>
+        <source>Multiple Faces Isocurve</source>
+        <translation>多面等参线</translation>
+    </message>
+    <message>
+        <source>Radial Curve</source>
+        <translation>径向曲线</translation>
+    </message>
+    <message>
+        <source>Sectioning Curves</source>
+        <translation>截面曲线</translation>
+    </message>
+    <message>
+        <source>Curve Offset</source>
+        <translation>曲线偏置</translation>
+    </message>
+    <message>
+        <source>Face Contouring</source>
+        <translation>面轮廓</translation>
+    </message>
+    <message>
+        <source>Contour Offset</source>
+        <translation>轮廓偏置</translation>
+    </message>
+    <message>
+        <source>Layered Additive Manufacture</source>
+        <translation>分层增材制造</translation>
+    </message>
+    <message>
+        <source>Additive Shell Manufacture</source>
+        <translation>增材壳体制造</translation>
+    </message>
+    <message>
+        <source>Additive Thin Wall Manufacture</source>
+        <translation>增材薄壁制造</translation>
+    </message>
+    <message>
+        <source>The operation pane could not be opened: %1</source>
+        <translation>无法打开操作面板：%1</translation>
+    </message>
+    <message>
+        <source>The operation could not be generated: %1</source>
+        <translation>无法生成操作：%1</translation>
+    </message>
+    <message>
+        <source>The operation needs a task.</source>
+        <translation>操作需要一个任务。</translation>
+    </message>
+</context>
+<context>
+    <name>OperationPane</name>
+    <message>
+        <source>Preset</source>
+        <translation>预设</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Do you want to update %1?</source>
+        <translation>是否更新 %1？</translation>
+    </message>
+    <message>
+        <source>Do you want to delete %1?</source>
+        <translation>是否删除 %1？</translation>
+    </message>
+    <message>
+        <source>Modify</source>
+        <translation>修改</translation>
+    </message>
+    <message>
+        <source>Generate</source>
+        <translation>生成</translation>
+    </message>
+    <message>
+        <source>Add Preset</source>
+        <translation>添加预设</translation>
+    </message>
+    <message>
+        <source>Preset name</source>
+        <translation>预设名称</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>PathList</name>
+    <message>
+        <source>Path List</source>
+        <translation>路径列表</translation>
+    </message>
+    <message>
+        <source>Path Number</source>
+        <translation>路径数量</translation>
+    </message>
+    <message>
+        <source>Undo Path Operation</source>
+        <translation>撤销路径操作</translation>
+    </message>
+    <message>
+        <source>Redo Path Operation</source>
+        <translation>重做路径操作</translation>
+    </message>
+    <message>
+        <source>Reverse All Paths Direction</source>
+        <translation>反转所有路径方向</translation>
+    </message>
+    <message>
+        <source>Reverse Paths Order</source>
+        <translation>反转路径顺序</translation>
+    </message>
+    <message>
+        <source>Select Region in 3D and Reorder Paths</source>
+        <translation>在三维中选择区域并重排路径</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>排序</translation>
+    </message>
+    <message>
+        <source>Sort by distance</source>
+        <translation>按距离排序</translation>
+    </message>
+    <message>
+        <source>Sort by region</source>
+        <translation>按区域排序</translation>
+    </message>
+    <message>
+        <source>Move Selected Path After This One</source>
+        <translation>将选中路径移到此路径之后</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>上移</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>下移</translation>
+    </message>
+    <message>
+        <source>Reverse Path Direction</source>
+        <translation>反转路径方向</translation>
+    </message>
+    <message>
+        <source>Delete Path</source>
+        <translation>删除路径</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::process::PathListModel</name>
+    <message>
+        <source>Split Path</source>
+        <translation>分割路径</translation>
+    </message>
+</context>
+<context>
+    <name>AddApproachRetractInst</name>
+    <message>
+        <source>Speed</source>
+        <translation>速度</translation>
+    </message>
+    <message>
+        <source>Distance</source>
+        <translation>距离</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>Initial Type</source>
+        <translation>初始类型</translation>
+    </message>
+    <message>
+        <source>Initial Speed</source>
+        <translation>初始速度</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>Clearance</source>
+        <translation>安全距离</translation>
+    </message>
+    <message>
+        <source>Approach/Retract Height</source>
+        <translation>接近/退出高度</translation>
+    </message>
+    <message>
+        <source>Feed Height</source>
+        <translation>进给高度</translation>
+    </message>
+    <message>
+        <source>Only Apply to the Root Operation</source>
+        <translation>仅应用于根操作</translation>
+    </message>
+</context>
+<context>
+    <name>AddEntryAndExitPane</name>
+    <message>
+        <source>Linking Method</source>
+        <translation>连接方式</translation>
+    </message>
+    <message>
+        <source>Tangent line</source>
+        <translation>切线</translation>
+    </message>
+    <message>
+        <source>Perpendicular line</source>
+        <translation>垂线</translation>
+    </message>
+    <message>
+        <source>Arc</source>
+        <translation>圆弧</translation>
+    </message>
+    <message>
+        <source>Line and Arc</source>
+        <translation>直线和圆弧</translation>
+    </message>
+    <message>
+        <source>Side</source>
+        <translation>侧</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>右</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>左</translation>
+    </message>
+    <message>
+        <source>Line Length</source>
+        <translation>直线长度</translation>
+    </message>
+    <message>
+        <source>Height Offset</source>
+        <translation>高度偏移</translation>
+    </message>
+    <message>
+        <source>Arc Radius</source>
+        <translation>圆弧半径</translation>
+    </message>
+    <message>
+        <source>Arc Angle</source>
+        <translation>圆弧角度</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>Closed Loop Overlap</source>
+        <translation>闭环重叠</translation>
+    </message>
+    <message>
+        <source>Entry</source>
+        <translation>进入</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>退出</translation>
+    </message>
+</context>
+<context>
+    <name>EditOperationParentPane</name>
+    <message>
+        <source>Parent Operation</source>
+        <translation>父操作</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>OperationCommonSettings</name>
+    <message>
+        <source>Operation Name</source>
+        <translation>操作名称</translation>
+    </message>
+    <message>
+        <source>Parent Operation</source>
+        <translation>父操作</translation>
+    </message>
+    <message>
+        <source>Motion Parameters</source>
+        <translation>运动参数</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>速度</translation>
+    </message>
+    <message>
+        <source>WorkObject</source>
+        <translation>工件坐标</translation>
+    </message>
+    <message>
+        <source>Tooldata</source>
+        <translation>工具数据</translation>
+    </message>
+</context>
 </TS>

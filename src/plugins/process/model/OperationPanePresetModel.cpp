@@ -1,9 +1,8 @@
 #include "plugins/process/model/OperationPanePresetModel.h"
 
-#include "common/AppLogger.h"
+#include "plugins/process/ReportFailure.h"
+
 #include "esys/IPlugin.h"
-#include "esys/PluginManager.h"
-#include "esys/PluginSpec.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,15 +58,6 @@ QJsonObject toJson(const OperationPanePreset& preset)
     object.insert(QStringLiteral("approachRetract"), QJsonObject::fromVariantMap(preset.approachRetract));
     object.insert(QStringLiteral("entryAndExit"), QJsonObject::fromVariantMap(preset.entryAndExit));
     return object;
-}
-
-void reportFailure(const QString& text)
-{
-    vtl::AppLogger::inst().error(text.toStdString());
-    if (vtl::PluginSpec* core = vtl::PluginManager::Spec(QStringLiteral("Core"))) {
-        if (QObject* plugin = core->plugin())
-            QMetaObject::invokeMethod(plugin, "showMessage", Q_ARG(QString, text));
-    }
 }
 
 }  // namespace
@@ -356,13 +346,13 @@ bool OperationPanePresetModel::writePresetFile()
     }
     const QString path = presetFilePath();
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-        reportFailure(tr("The operation presets could not be saved: the folder of %1 cannot be made.").arg(path));
+        ReportFailure(tr("The operation presets could not be saved: the folder of %1 cannot be made.").arg(path));
         return false;
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(array).toJson(QJsonDocument::Indented)) < 0 ||
         !file.commit()) {
-        reportFailure(tr("The operation presets could not be saved to %1: %2").arg(path, file.errorString()));
+        ReportFailure(tr("The operation presets could not be saved to %1: %2").arg(path, file.errorString()));
         return false;
     }
     return true;

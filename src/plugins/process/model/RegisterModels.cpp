@@ -6,8 +6,12 @@
 #include "plugins/process/model/CreateCurveMfgModel.h"
 #include "plugins/process/model/EditOperationParentModel.h"
 #include "plugins/process/model/MfgModel.h"
+#include "plugins/process/model/OperationBarModel.h"
 #include "plugins/process/model/OperationCommonSettingsModel.h"
+#include "plugins/process/model/OperationPaneModel.h"
+#include "plugins/process/model/ProcessMenuBarModel.h"
 #include "plugins/process/model/PathGenerationModel.h"
+#include "plugins/process/model/PathListModel.h"
 #include "plugins/process/model/SingleSurfaceIsoCurveMfgModel.h"
 
 #include <QQmlEngine>
@@ -26,6 +30,10 @@ void RegisterOperationModels()
     qmlRegisterType<AddEntryAndExitPaneModel>(Uri, 1, 0, "AddEntryAndExitPaneModel");
     qmlRegisterType<EditOperationParentModel>(Uri, 1, 0, "EditOperationParentModel");
     qmlRegisterType<OperationCommonSettingsModel>(Uri, 1, 0, "OperationCommonSettingsModel");
+    qmlRegisterAnonymousType<OperationBarModel>(Uri, 1);
+    qmlRegisterType<OperationPaneModel>(Uri, 1, 0, "OperationPaneModel");
+    qmlRegisterType<ProcessMenuBarModel>(Uri, 1, 0, "ProcessMenuBarModel");
+    qmlRegisterType<PathListModel>(Uri, 1, 0, "PathListModel");
 }
 
 } // namespace plugin::process

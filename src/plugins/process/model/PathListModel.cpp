@@ -1,0 +1,607 @@
+#include "plugins/process/model/PathListModel.h"
+
+#include "plugins/process/command/PathListCommands.h"
+
+#include "common/AppLogger.h"
+#include "task/FeatureShape.h"
+#include "visual/Scene.h"
+#include "visual/VectorBand.h"
+
+#include <algorithm>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <set>
+
+namespace plugin::process {
+
+namespace {
+
+using vtl::visual::Scene;
+using vtl::visual::VectorBandVisual;
+
+// Queues work on a path's band for the render thread, key 0 so that no task
+// replaces another; nothing without a scene.
+void onBand(unsigned id, std::function<void(VectorBandVisual&)> work)
+{
+    Scene* scene = Scene::Get();
+    if (!scene)
+        return;
+    scene->addRenderTask(
+        [scene, id, work = std::move(work)] {
+            if (!scene->HasVisual(id))
+                return;
+            if (auto* band = dynamic_cast<VectorBandVisual*>(scene->GetVisual(id)))
+                work(*band);
+        },
+        0);
+}
+
+}  // namespace
+
+PathListModel::PathListModel(QObject* parent) : QAbstractListModel(parent)
+{
+    connect(this, &PathListModel::pathMenuClosed, this, [this] {
+        if (editState == PathMenuOpen)
+            setEditState(Idle);
+    });
+    connect(&stack, &QUndoStack::canUndoChanged, this, &PathListModel::canUndoPathListChanged);
+    connect(&stack, &QUndoStack::canRedoChanged, this, &PathListModel::canUndoPathListChanged);
+}
+
+PathListModel::~PathListModel()
+{
+    // The commands point at this model: drop them first.
+    stack.clear();
+    clearSelection();
+    for (const unsigned id : visualIds)
+        removePathVisual(id);
+}
+
+template <typename Body>
+void PathListModel::guarded(const char* what, Body&& body)
+{
+    try {
+        body();
+    } catch (const std::exception& error) {
+        vtl::AppLogger::inst().error(std::string("Path list: ") + what + " failed: " + error.what());
+    }
+}
+
+int PathListModel::rowCount(const QModelIndex&) const
+{
+    return int(mfgShapes.size());
+}
+
+QVariant PathListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount())
+        return {};
+    const int row = index.row();
+    if (role == DisplayRole) {
+        const QString text = QStringLiteral("Path %1").arg(pathNumbers[row]);
+        if (!featureMode)
+            return text;
+        const auto& feature = mfgShapes[row].getFeatureShape();
+        return text + QStringLiteral(" (%1)").arg(feature ? QString::fromStdString(feature->getTypeName())
+                                                          : QStringLiteral("Unknown"));
+    }
+    if (role == RegionSeqRole) {
+        const auto found = std::find(regionReorderSeq.begin(), regionReorderSeq.end(), pathNumbers[row]);
+        return found == regionReorderSeq.end() ? -1 : int(found - regionReorderSeq.begin()) + 1;
+    }
+    return {};
+}
+
+QHash<int, QByteArray> PathListModel::roleNames() const
+{
+    return {{DisplayRole, "display"}, {RegionSeqRole, "regionSeq"}};
+}
+
+// --- used by the operation models ---
+
+void PathListModel::setFeatureMode(bool on)
+{
+    featureMode = on;
+    pathEditable = !on;
+}
+
+void PathListModel::clear()
+{
+    if (regionReorderMode || !regionReorderSeq.empty()) {
+        regionReorderMode = false;
+        regionReorderSeq.clear();
+        emit regionReorderModeChanged();
+        emit regionReorderSeqChanged();
+    }
+    stack.clear();
+    clearSelection();
+    for (const unsigned id : visualIds)
+        removePathVisual(id);
+    nextNumber = 0;
+    beginResetModel();
+    mfgShapes.clear();
+    pathNumbers.clear();
+    visualIds.clear();
+    endResetModel();
+    emit pathCountChanged();
+}
+
+void PathListModel::setMfgShapes(std::vector<EdgeMfgShape> shapes)
+{
+    clear();
+    addMfgShapes(std::move(shapes));
+    stack.clear();
+}
+
+void PathListModel::addMfgShapes(std::vector<EdgeMfgShape> shapes)
+{
+    if (shapes.empty())
+        return;
+    push(new PathListAddCommand(this, std::move(shapes)));
+}
+
+void PathListModel::addMfgShape(EdgeMfgShape shape)
+{
+    std::vector<EdgeMfgShape> shapes;
+    shapes.push_back(std::move(shape));
+    addMfgShapes(std::move(shapes));
+}
+
+void PathListModel::beginUndoMacro(const QString& text)
+{
+    stack.beginMacro(text);
+}
+
+void PathListModel::endUndoMacro()
+{
+    stack.endMacro();
+}
+
+void PathListModel::push(QUndoCommand* command)
+{
+    stack.push(command);
+}
+
+void PathListModel::setEditState(PathEditState state)
+{
+    editState = state;
+    emit isHandleEditingValueChanged();
+}
+
+// --- selection ---
+
+void PathListModel::setSelectedPathPoint(std::optional<PathPoint> point, std::optional<PathPoint> rangeAnchor)
+{
+    selectedPathPntOpt = point;
+    rangeAnchorPntOpt = point ? rangeAnchor : std::nullopt;
+    emit vectorSelectedChanged();
+}
+
+void PathListModel::clearVectorSelection()
+{
+    selectedPathPntOpt.reset();
+    rangeAnchorPntOpt.reset();
+    emit vectorSelectedChanged();
+}
+
+bool PathListModel::isPathSplittable() const
+{
+    return selectedIndex >= 0 && selectedIndex < rowCount() && selectedPathPntOpt && !rangeAnchorPntOpt &&
+           mfgShapes[selectedIndex].isSplittable(*selectedPathPntOpt);
+}
+
+void PathListModel::selectPathItem(int index)
+{
+    if (index == selectedIndex)
+        return;
+    clearSelection();
+    if (index < 0 || index >= rowCount())
+        return;
+    selectedIndex = index;
+    pathVisualSelect(visualIds[index]);
+    emit setCurrentIndex(index);
+}
+
+void PathListModel::clearSelection()
+{
+    if (editState != Idle) {
+        setEditState(Idle);
+        setHandleInfoVisible(false);
+    }
+    if (selectedIndex < 0)
+        return;
+    if (selectedIndex < rowCount())
+        pathVisualClearHighlightOrSelect(visualIds[selectedIndex]);
+    clearVectorSelection();
+    selectedIndex = -1;
+    emit setCurrentIndex(-1);
+}
+
+// --- row primitives ---
+
+int PathListModel::rowOfPath(int pathNumber) const
+{
+    const auto found = std::find(pathNumbers.begin(), pathNumbers.end(), pathNumber);
+    return found == pathNumbers.end() ? -1 : int(found - pathNumbers.begin());
+}
+
+void PathListModel::insertPaths(int row, const std::vector<EdgeMfgShape>& shapes, const std::vector<int>& numbers,
+                                const std::vector<unsigned>& ids)
+{
+    if (shapes.empty() || row < 0 || row > rowCount() || numbers.size() != shapes.size() || ids.size() != shapes.size())
+        return;
+    const bool selectionAfter = selectedIndex >= row;
+    const int count = int(shapes.size());
+    beginInsertRows(QModelIndex(), row, row + count - 1);
+    mfgShapes.insert(mfgShapes.begin() + row, shapes.begin(), shapes.end());
+    pathNumbers.insert(pathNumbers.begin() + row, numbers.begin(), numbers.end());
+    visualIds.insert(visualIds.begin() + row, ids.begin(), ids.end());
+    endInsertRows();
+    for (int i = 0; i < count; ++i)
+        addPathVisual(ids[i], shapes[i]);
+    if (selectionAfter) {
+        selectedIndex += count;
+        emit setCurrentIndex(selectedIndex);
+    }
+    emit pathCountChanged();
+}
+
+void PathListModel::removePaths(int row, int count)
+{
+    if (count < 1 || row < 0 || row + count > rowCount())
+        return;
+    if (selectedIndex >= row && selectedIndex < row + count)
+        clearSelection();
+    const bool selectionAfter = selectedIndex >= row + count;
+    beginRemoveRows(QModelIndex(), row, row + count - 1);
+    for (int i = row; i < row + count; ++i)
+        removePathVisual(visualIds[i]);
+    mfgShapes.erase(mfgShapes.begin() + row, mfgShapes.begin() + row + count);
+    pathNumbers.erase(pathNumbers.begin() + row, pathNumbers.begin() + row + count);
+    visualIds.erase(visualIds.begin() + row, visualIds.begin() + row + count);
+    endRemoveRows();
+    if (selectionAfter) {
+        selectedIndex -= count;
+        emit setCurrentIndex(selectedIndex);
+    }
+    emit pathCountChanged();
+}
+
+void PathListModel::movePath(int from, int to)
+{
+    if (from < 0 || to < 0 || from >= rowCount() || to >= rowCount() || from == to)
+        return;
+    beginMoveRows(QModelIndex(), from, from, QModelIndex(), from < to ? to + 1 : to);
+    EdgeMfgShape shape = std::move(mfgShapes[from]);
+    const int number = pathNumbers[from];
+    const unsigned id = visualIds[from];
+    mfgShapes.erase(mfgShapes.begin() + from);
+    pathNumbers.erase(pathNumbers.begin() + from);
+    visualIds.erase(visualIds.begin() + from);
+    mfgShapes.insert(mfgShapes.begin() + to, std::move(shape));
+    pathNumbers.insert(pathNumbers.begin() + to, number);
+    visualIds.insert(visualIds.begin() + to, id);
+    endMoveRows();
+    if (selectedIndex == from)
+        selectedIndex = to;
+    else if (from < selectedIndex && selectedIndex <= to)
+        --selectedIndex;
+    else if (to <= selectedIndex && selectedIndex < from)
+        ++selectedIndex;
+    emit setCurrentIndex(selectedIndex);
+}
+
+void PathListModel::reversePaths(const std::vector<int>& rows)
+{
+    if (rows.empty())
+        return;
+    for (const int row : rows) {
+        if (row >= 0 && row < rowCount())
+            mfgShapes[row].reverse();
+    }
+    const int remembered = selectedIndex;
+    clearSelection();
+    for (const int row : rows) {
+        if (row >= 0 && row < rowCount())
+            updatePathVisual(visualIds[row], mfgShapes[row]);
+    }
+    if (remembered >= 0 && remembered < rowCount())
+        selectPathItem(remembered);
+}
+
+void PathListModel::reverseOrderOfPaths()
+{
+    const int n = rowCount();
+    if (n < 2)
+        return;
+    beginResetModel();
+    if (selectedIndex >= 0) {
+        selectedIndex = n - 1 - selectedIndex;
+        emit setCurrentIndex(selectedIndex);
+    }
+    std::reverse(mfgShapes.begin(), mfgShapes.end());
+    std::reverse(pathNumbers.begin(), pathNumbers.end());
+    std::reverse(visualIds.begin(), visualIds.end());
+    endResetModel();
+}
+
+void PathListModel::reorderPaths(const std::vector<int>& order)
+{
+    if (order.size() != pathNumbers.size() || order == pathNumbers)
+        return;
+    std::vector<int> rows;
+    for (const int number : order) {
+        const int row = rowOfPath(number);
+        if (row < 0)
+            return;
+        rows.push_back(row);
+    }
+    if (std::set<int>(rows.begin(), rows.end()).size() != rows.size())
+        return;
+    const int selectedNumber = selectedIndex >= 0 ? pathNumbers[selectedIndex] : -1;
+    clearSelection();
+    beginResetModel();
+    std::vector<EdgeMfgShape> shapes;
+    std::vector<int> numbers;
+    std::vector<unsigned> ids;
+    for (const int row : rows) {
+        shapes.push_back(std::move(mfgShapes[row]));
+        numbers.push_back(pathNumbers[row]);
+        ids.push_back(visualIds[row]);
+    }
+    mfgShapes = std::move(shapes);
+    pathNumbers = std::move(numbers);
+    visualIds = std::move(ids);
+    endResetModel();
+    if (selectedNumber >= 0)
+        selectPathItem(rowOfPath(selectedNumber));
+}
+
+void PathListModel::replaceMfgShape(int pathNumber, const EdgeMfgShape& shape)
+{
+    const int row = rowOfPath(pathNumber);
+    if (row < 0)
+        return;
+    mfgShapes[row] = shape;
+    updatePathVisual(visualIds[row], shape);
+    restorePathVisualState(row);
+    emit handleValueChanged();
+}
+
+void PathListModel::setVectorsOfPath(int row, EdgeMfgShape shape)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    mfgShapes[row] = std::move(shape);
+    updatePathVisual(visualIds[row], mfgShapes[row]);
+    if (row == selectedIndex) {
+        pathVisualSelect(visualIds[row]);
+        clearVectorSelection();
+    }
+}
+
+void PathListModel::setRegionReorderSeq(std::vector<int> sequence)
+{
+    regionReorderSeq = std::move(sequence);
+    emit regionReorderSeqChanged();
+    if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1), {RegionSeqRole});
+}
+
+// --- properties ---
+
+void PathListModel::setPathEditable(bool on)
+{
+    if (pathEditable == on)
+        return;
+    pathEditable = on;
+    emit pathEditableChanged();
+}
+
+void PathListModel::setHandleInfoVisible(bool on)
+{
+    if (handleInfoVisible == on)
+        return;
+    handleInfoVisible = on;
+    emit handleInfoVisibleChanged();
+}
+
+void PathListModel::setHandleValue(double value)
+{
+    if (handleValueNumber == value)
+        return;
+    handleValueNumber = value;
+    emit handleValueChanged();
+}
+
+void PathListModel::setHandlePos(const QPointF& position)
+{
+    if (handlePosition == position)
+        return;
+    handlePosition = position;
+    emit handlePosChanged();
+}
+
+void PathListModel::setRegionReorderMode(bool on)
+{
+    if (regionReorderMode == on)
+        return;
+    regionReorderMode = on;
+    emit regionReorderModeChanged();
+}
+
+// --- list invokables ---
+
+void PathListModel::reversePath(int index)
+{
+    if (index < 0 || index >= rowCount())
+        return;
+    guarded("reversing a path", [&] { push(new PathListReverseCommand(this, {index})); });
+}
+
+void PathListModel::reverseAllPaths()
+{
+    if (mfgShapes.empty())
+        return;
+    std::vector<int> rows(mfgShapes.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = int(i);
+    guarded("reversing the paths", [&] { push(new PathListReverseCommand(this, std::move(rows))); });
+}
+
+void PathListModel::reverseOrder()
+{
+    if (rowCount() < 2)
+        return;
+    push(new PathListReverseOrderCommand(this));
+}
+
+void PathListModel::moveUpPath(int index)
+{
+    if (index <= 0 || index >= rowCount())
+        return;
+    push(new PathListMoveUpDownCommand(this, index, true));
+}
+
+void PathListModel::moveDownPath(int index)
+{
+    if (index < 0 || index + 1 >= rowCount())
+        return;
+    push(new PathListMoveUpDownCommand(this, index, false));
+}
+
+void PathListModel::moveToPath(int srcIndex, int dstIndex)
+{
+    if (srcIndex < 0 || dstIndex < 0 || srcIndex >= rowCount() || dstIndex >= rowCount() || srcIndex == dstIndex + 1)
+        return;
+    push(new PathListMoveCommand(this, srcIndex, srcIndex >= dstIndex ? dstIndex + 1 : dstIndex));
+}
+
+void PathListModel::bandAddVector()
+{
+    if (selectedIndex < 0 || !selectedPathPntOpt)
+        return;
+    guarded("adding a vector",
+            [&] { push(new PathListAddVectorCommand(this, pathNumbers[selectedIndex], *selectedPathPntOpt)); });
+}
+
+void PathListModel::ResetTilts()
+{
+    if (selectedIndex < 0)
+        return;
+    guarded("resetting the tilts", [&] {
+        EdgeMfgShape after = mfgShapes[selectedIndex];
+        after.resetTilts();
+        push(new PathListReplaceMfgShapeCommand(this, pathNumbers[selectedIndex], mfgShapes[selectedIndex],
+                                                std::move(after)));
+    });
+}
+
+void PathListModel::removePath(int index)
+{
+    if (index < 0 || index >= rowCount())
+        return;
+    clearSelection();
+    push(new PathListRemoveCommand(this, index));
+}
+
+void PathListModel::splitSelectedPath()
+{
+    if (!isPathSplittable())
+        return;
+    guarded("splitting a path", [&] {
+        auto pieces = mfgShapes[selectedIndex].split(*selectedPathPntOpt);
+        if (!pieces)
+            return;
+        const int row = selectedIndex;
+        clearSelection();
+        std::vector<EdgeMfgShape> halves;
+        halves.push_back(std::move(pieces->first));
+        halves.push_back(std::move(pieces->second));
+        stack.beginMacro(tr("Split Path"));
+        try {
+            push(new PathListAddCommand(this, std::move(halves)));
+            push(new PathListRemoveCommand(this, row));
+        } catch (...) {
+            stack.endMacro();
+            throw;
+        }
+        stack.endMacro();
+    });
+}
+
+void PathListModel::undoPathList()
+{
+    if (stack.canUndo())
+        guarded("undo", [&] { stack.undo(); });
+}
+
+void PathListModel::redoPathList()
+{
+    if (stack.canRedo())
+        guarded("redo", [&] { stack.redo(); });
+}
+
+void PathListModel::clearPathListUndo()
+{
+    stack.clear();
+}
+
+// --- bands in the 3D view ---
+
+void PathListModel::addPathVisual(unsigned id, const EdgeMfgShape& shape)
+{
+    Scene* scene = Scene::Get();
+    if (!scene)
+        return;
+    scene->addRenderTask(
+        [scene, id, shape] {
+            // A path on no object hangs from the world.
+            const unsigned anchor = shape.getAnchorId();
+            vtl::visual::Visual* parent =
+                anchor != 0 && scene->HasVisual(anchor) ? scene->GetVisual(anchor) : scene->GetWorldVisual();
+            auto* band = new VectorBandVisual(id, parent, shape);
+            scene->registerVisual(band);
+        },
+        0);
+}
+
+void PathListModel::removePathVisual(unsigned id)
+{
+    if (Scene* scene = Scene::Get())
+        scene->removeVisual(id);
+}
+
+void PathListModel::updatePathVisual(unsigned id, const EdgeMfgShape& shape)
+{
+    onBand(id, [shape](VectorBandVisual& band) { band.updateBand(shape); });
+}
+
+void PathListModel::pathVisualSelect(unsigned id)
+{
+    onBand(id, [](VectorBandVisual& band) { band.setSelected(); });
+}
+
+void PathListModel::pathVisualClearHighlightOrSelect(unsigned id)
+{
+    onBand(id, [](VectorBandVisual& band) { band.clearHighlightOrSelect(); });
+}
+
+void PathListModel::restorePathVisualState(int row)
+{
+    if (row != selectedIndex)
+        return;
+    const unsigned id = visualIds[row];
+    pathVisualSelect(id);
+    const EdgeMfgShape shape = mfgShapes[row];
+    if (selectedPathPntOpt && rangeAnchorPntOpt) {
+        onBand(id, [shape, from = *rangeAnchorPntOpt, to = *selectedPathPntOpt](VectorBandVisual& band) {
+            band.selectRange(shape, from, to);
+        });
+    } else if (selectedPathPntOpt) {
+        onBand(id, [shape, point = *selectedPathPntOpt](VectorBandVisual& band) { band.selectVector(shape, point); });
+    }
+}
+
+}  // namespace plugin::process

@@ -1,0 +1,174 @@
+#pragma once
+
+#include "task/EdgeMfgShape.h"
+
+#include <QAbstractListModel>
+#include <QPointF>
+#include <QString>
+#include <QUndoStack>
+
+#include <optional>
+#include <vector>
+
+namespace plugin::process {
+
+// The edge paths an edge operation pane builds before the operation is
+// created: one row per path, drawn as a vector band in the 3D view. Every
+// edit is an undo command on the list's own stack, which never reaches the
+// station's undo history. A path keeps its number and its band's visual id
+// through every reorder, edit, undo and redo.
+class PathListModel : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(uint pathCount READ pathCount NOTIFY pathCountChanged)
+    Q_PROPERTY(bool vectorSelected READ isVectorSelected NOTIFY vectorSelectedChanged)
+    Q_PROPERTY(bool vectorRangeSelected READ isVectorRangeSelected NOTIFY vectorSelectedChanged)
+    Q_PROPERTY(bool pathSplittable READ isPathSplittable NOTIFY vectorSelectedChanged)
+    Q_PROPERTY(bool pathEditable READ isPathEditable WRITE setPathEditable NOTIFY pathEditableChanged)
+    Q_PROPERTY(bool isHandleEditingValue READ isHandleEditingValue NOTIFY isHandleEditingValueChanged)
+    Q_PROPERTY(bool handleInfoVisible READ isHandleInfoVisible WRITE setHandleInfoVisible NOTIFY
+                   handleInfoVisibleChanged)
+    Q_PROPERTY(double handleValue READ handleValue WRITE setHandleValue NOTIFY handleValueChanged)
+    Q_PROPERTY(QPointF handlePos READ handlePos WRITE setHandlePos NOTIFY handlePosChanged)
+    Q_PROPERTY(bool canUndoPathList READ canUndoPathList NOTIFY canUndoPathListChanged)
+    Q_PROPERTY(bool canRedoPathList READ canRedoPathList NOTIFY canUndoPathListChanged)
+    Q_PROPERTY(bool regionReorderMode READ isRegionReorderMode WRITE setRegionReorderMode NOTIFY
+                   regionReorderModeChanged)
+
+public:
+    using EdgeMfgShape = vtl::task::EdgeMfgShape;
+    using PathPoint = EdgeMfgShape::PathPoint;
+
+    enum PathEditState { Idle = 0, VectorHandleShown = 1, PathEndEditing = 2, PathMenuOpen = 3 };
+    Q_ENUM(PathEditState)
+    enum Roles { DisplayRole = Qt::DisplayRole, RegionSeqRole = Qt::UserRole + 1 };
+
+    explicit PathListModel(QObject* parent = nullptr);
+    ~PathListModel() override;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // --- used by the operation models ---
+    const std::vector<EdgeMfgShape>& getMfgShapes() const { return mfgShapes; }
+    void setFeatureMode(bool on);
+    void clear();
+    // Replaces the list; the new list cannot be undone back to the old one.
+    void setMfgShapes(std::vector<EdgeMfgShape> shapes);
+    void addMfgShapes(std::vector<EdgeMfgShape> shapes);
+    void addMfgShape(EdgeMfgShape shape);
+    void beginUndoMacro(const QString& text);
+    void endUndoMacro();
+    bool isEditing() const { return editState != Idle; }
+
+    // --- the selection (picking sets the point) ---
+    int getSelectedIndex() const { return selectedIndex; }
+    const std::optional<PathPoint>& getSelectedPathPoint() const { return selectedPathPntOpt; }
+    // The picked point on the selected path and, for a range, its other end.
+    void setSelectedPathPoint(std::optional<PathPoint> point, std::optional<PathPoint> rangeAnchor = std::nullopt);
+    void clearVectorSelection();
+    const std::vector<int>& getPathNumbers() const { return pathNumbers; }
+    const std::vector<unsigned>& getVisualIds() const { return visualIds; }
+    QUndoStack& undoStack() { return stack; }
+
+    // --- row primitives, for the undo commands ---
+    int nextPathNumber() { return nextNumber++; }
+    // -1 when no row has that number.
+    int rowOfPath(int pathNumber) const;
+    void insertPaths(int row, const std::vector<EdgeMfgShape>& shapes, const std::vector<int>& numbers,
+                     const std::vector<unsigned>& ids);
+    void removePaths(int row, int count);
+    void movePath(int from, int to);
+    void reversePaths(const std::vector<int>& rows);
+    void reverseOrderOfPaths();
+    void reorderPaths(const std::vector<int>& order);
+    void replaceMfgShape(int pathNumber, const EdgeMfgShape& shape);
+    // A row's shape after a vector edit: its band redrawn and, when it is the
+    // selected row, shown selected with the vector selection cleared.
+    void setVectorsOfPath(int row, EdgeMfgShape shape);
+    const std::vector<int>& getRegionReorderSeq() const { return regionReorderSeq; }
+    void setRegionReorderSeq(std::vector<int> sequence);
+
+    uint pathCount() const { return uint(mfgShapes.size()); }
+    bool isVectorSelected() const { return selectedPathPntOpt.has_value(); }
+    bool isVectorRangeSelected() const { return selectedPathPntOpt && rangeAnchorPntOpt; }
+    bool isPathSplittable() const;
+    bool isPathEditable() const { return pathEditable; }
+    void setPathEditable(bool on);
+    bool isHandleEditingValue() const { return false; }
+    bool isHandleInfoVisible() const { return handleInfoVisible; }
+    void setHandleInfoVisible(bool on);
+    double handleValue() const { return handleValueNumber; }
+    void setHandleValue(double value);
+    QPointF handlePos() const { return handlePosition; }
+    void setHandlePos(const QPointF& position);
+    bool canUndoPathList() const { return stack.canUndo(); }
+    bool canRedoPathList() const { return stack.canRedo(); }
+    bool isRegionReorderMode() const { return regionReorderMode; }
+    void setRegionReorderMode(bool on);
+
+    Q_INVOKABLE void selectPathItem(int index);
+    Q_INVOKABLE void clearSelection();
+    Q_INVOKABLE void reversePath(int index);
+    Q_INVOKABLE void reverseAllPaths();
+    Q_INVOKABLE void reverseOrder();
+    Q_INVOKABLE void moveUpPath(int index);
+    Q_INVOKABLE void moveDownPath(int index);
+    Q_INVOKABLE void moveToPath(int srcIndex, int dstIndex);
+    Q_INVOKABLE void bandAddVector();
+    Q_INVOKABLE void ResetTilts();
+    Q_INVOKABLE void removePath(int index);
+    Q_INVOKABLE void splitSelectedPath();
+    Q_INVOKABLE void undoPathList();
+    Q_INVOKABLE void redoPathList();
+    Q_INVOKABLE void clearPathListUndo();
+
+signals:
+    void openPathMenu();
+    void pathMenuClosed();
+    void setCurrentIndex(int index);
+    void vectorSelectedChanged();
+    void pathCountChanged();
+    void isHandleEditingValueChanged();
+    void handleInfoVisibleChanged();
+    void handleValueChanged();
+    void handlePosChanged();
+    void canUndoPathListChanged();
+    void regionReorderModeChanged();
+    void regionReorderSeqChanged();
+    void pathEditableChanged();
+
+private:
+    // Runs `body`; a failure is logged and never reaches QML.
+    template <typename Body>
+    void guarded(const char* what, Body&& body);
+    void push(QUndoCommand* command);
+    void setEditState(PathEditState state);
+
+    void addPathVisual(unsigned id, const EdgeMfgShape& shape);
+    void removePathVisual(unsigned id);
+    void updatePathVisual(unsigned id, const EdgeMfgShape& shape);
+    void pathVisualSelect(unsigned id);
+    void pathVisualClearHighlightOrSelect(unsigned id);
+    void restorePathVisualState(int row);
+
+    std::vector<EdgeMfgShape> mfgShapes;
+    std::vector<int> pathNumbers;
+    std::vector<unsigned> visualIds;
+    PathEditState editState = Idle;
+    int selectedIndex = -1;
+    std::optional<PathPoint> selectedPathPntOpt;
+    std::optional<PathPoint> rangeAnchorPntOpt;
+    bool handleInfoVisible = false;
+    double handleValueNumber = 0.0;
+    QPointF handlePosition;
+    bool regionReorderMode = false;
+    std::vector<int> regionReorderSeq;
+    bool pathEditable = true;
+    int nextNumber = 0;
+    QUndoStack stack;
+    bool featureMode = false;
+};
+
+}  // namespace plugin::process
