@@ -1,9 +1,12 @@
 #include "plugins/smart/model/EditSmartComponentModel.h"
 
+#include "plugins/smart/command/SetSmartComponentPropertiesCommand.h"
+
 #include "broker/SignalBrokerPrivate.h"
 #include "common/AppLogger.h"
 #include "common/AtomicFile.h"
 #include "common/Paths.h"
+#include "esys/CommandManager.h"
 #include "sdformat/SdfManager.h"
 #include "simulation/Simulation.h"
 #include "smartcomp/SmartComponent.h"
@@ -143,6 +146,19 @@ void EditSmartComponentModel::setDSignalValue(uint componentId, uint signalId, i
         return;
     }
     sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(componentId)->setStaticSignalValue(signalId, value);
+}
+
+void EditSmartComponentModel::setPropertyValue(uint scId, const QVariantMap& properties)
+{
+    auto* simulation = vtl::simulation::Simulation::inst();
+    if (simulation->isInSimulation()) {
+        simulation->addJob([scId, properties] {
+            if (sdf::SdfManager::ExistsAs<vtl::smartcomp::SmartComponent>(scId))
+                SetSmartComponentPropertiesCommand::Apply(scId, properties);
+        });
+        return;
+    }
+    vtl::CommandManager::inst()->pushInternal(new SetSmartComponentPropertiesCommand(scId, properties));
 }
 
 } // namespace plugin::smart

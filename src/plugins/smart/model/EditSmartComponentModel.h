@@ -31,6 +31,10 @@ public:
     // A signal value set from the editor: through the simulation thread
     // while a run goes on, directly otherwise. Never an undo step.
     Q_INVOKABLE void setDSignalValue(uint componentId, uint signalId, int value);
+    // Property values (keys: property ids in decimal) applied from the
+    // editor: one undo step at design time; during a run they go to the
+    // component on the simulation thread, which steps it, and are no step.
+    Q_INVOKABLE void setPropertyValue(uint scId, const QVariantMap& properties);
 
     // The file and the cap the list uses; for tests that point it elsewhere.
     void resetRecent(const std::filesystem::path& file, int maxRecords);
