@@ -5,6 +5,7 @@
 #include "plugins/smart/component/Detacher.h"
 #include "plugins/smart/component/UserComponent.h"
 #include "plugins/smart/component/UserComponentVisual.h"
+#include "plugins/smart/command/PropertySignalCommands.h"
 #include "plugins/smart/command/SmartComponentCommands.h"
 #include "plugins/smart/model/EditSmartComponentModel.h"
 
@@ -38,6 +39,19 @@ void RefuseStationLogicDelete(unsigned id)
                                 ") is not deleted: every smart component of the station belongs to it");
 }
 
+namespace {
+
+// A named action that builds the command from its arguments and pushes it.
+template <typename Command>
+void registerCommand(QObject* receiver, const QString& name)
+{
+    vtl::ActionManager::inst()->registerSlot(name, receiver, [receiver] {
+        vtl::CommandManager::inst()->pushInternal(new Command(vtl::MethodAction::GetArgs(receiver)));
+    });
+}
+
+} // namespace
+
 void RegisterSmartActions(QObject* receiver)
 {
     auto* actions = vtl::ActionManager::inst();
@@ -52,6 +66,12 @@ void RegisterSmartActions(QObject* receiver)
         commands->pushInternal(command);
         vtl::MethodAction::InjectReturn(receiver, command->componentId());
     });
+    registerCommand<AddPropertyCommand>(receiver, QStringLiteral("vtl.addComponentProperty"));
+    registerCommand<ModifyPropertyCommand>(receiver, QStringLiteral("vtl.modifyComponentProperty"));
+    registerCommand<DeletePropertyCommand>(receiver, QStringLiteral("vtl.deleteComponentProperty"));
+    registerCommand<AddSignalCommand>(receiver, QStringLiteral("vtl.addComponentSignal"));
+    registerCommand<ModifySignalCommand>(receiver, QStringLiteral("vtl.modifyComponentSignal"));
+    registerCommand<DeleteSignalCommand>(receiver, QStringLiteral("vtl.deleteComponentSignal"));
     for (int type = int(sdf::ObjectType::SmartComponent); type <= int(sdf::ObjectType::Spray); ++type) {
         if (type != int(sdf::ObjectType::StationLogic))
             actions->registerObjectDeleteCommand(
