@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QQmlContext>
 #include <QQuaternion>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -201,6 +202,8 @@ TEST_F(SmartWindowTest, CreateSmartComponentAddsAUserComponentAndOpensItsEditorA
     QQuickItem* title = FindByObjectName(QStringLiteral("editSmartComponentTitle"));
     ASSERT_NE(title, nullptr) << "the editor opened";
     EXPECT_EQ(title->property("text").toString(), QStringLiteral("UserComponent_1"));
+    EXPECT_TRUE(qmlContext(title)->contextProperty(QStringLiteral("editSmartComponentModel")).value<QObject*>())
+        << "the editor's change feed is published";
     // Something inside it, made as the editor's add menu does.
     const unsigned inner = vtl::ActionManager::inst()
                                ->invokeAction(QStringLiteral("createSmartComponent"), {id, QStringLiteral("Attacher")})
