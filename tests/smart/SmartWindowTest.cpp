@@ -72,7 +72,8 @@ protected:
     {
         window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
                                                 {QStringLiteral(HOME_PLUGIN_FILE), QStringLiteral(SMART_PLUGIN_FILE),
-                                                 QStringLiteral(MODELING_PLUGIN_FILE)});
+                                                 QStringLiteral(MODELING_PLUGIN_FILE),
+                                                 QStringLiteral(SIMULATION_PLUGIN_FILE)});
     }
     void SetUp() override
     {

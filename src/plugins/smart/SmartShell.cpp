@@ -1,12 +1,15 @@
 #include "plugins/smart/SmartShell.h"
 
+#include "plugins/smart/command/PropertySignalCommands.h"
+#include "plugins/smart/command/SmartComponentCommands.h"
 #include "plugins/smart/component/Attacher.h"
 #include "plugins/smart/component/Declare.h"
 #include "plugins/smart/component/Detacher.h"
+#include "plugins/smart/component/LinearMover.h"
+#include "plugins/smart/component/LogicGate.h"
+#include "plugins/smart/component/Queue.h"
 #include "plugins/smart/component/UserComponent.h"
 #include "plugins/smart/component/UserComponentVisual.h"
-#include "plugins/smart/command/PropertySignalCommands.h"
-#include "plugins/smart/command/SmartComponentCommands.h"
 #include "plugins/smart/model/EditSmartComponentModel.h"
 
 #include "common/AppLogger.h"
@@ -27,6 +30,10 @@ void RegisterComponentTypes()
     std::call_once(once, [] {
         RegisterComponentType<Attacher>();
         RegisterComponentType<Detacher>();
+        RegisterComponentType<LinearMover>();
+        RegisterComponentType<RangedLinearMover>();
+        RegisterComponentType<Queue>();
+        RegisterComponentType<LogicGate>();
         RegisterComponentType<UserComponent>();
         vtl::smartcomp::Manager::inst()->registerVisualType(TypeNameOf(UserComponent::ClassName),
                                                             &BuildUserComponentVisual);

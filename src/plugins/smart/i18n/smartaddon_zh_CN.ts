@@ -60,6 +60,142 @@
     </message>
 </context>
 <context>
+    <name>plugin::smart::LinearMover</name>
+    <message>
+        <source>Moves an object in a linear path</source>
+        <translation>沿直线移动一个对象</translation>
+    </message>
+    <message>
+        <source>Object to move</source>
+        <translation>要移动的对象</translation>
+    </message>
+    <message>
+        <source>Direction to move the object</source>
+        <translation>对象的移动方向</translation>
+    </message>
+    <message>
+        <source>Coordinate system in which values are specified</source>
+        <translation>数值所在的坐标系</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>速度</translation>
+    </message>
+    <message>
+        <source>Set to high (1) to start moving the object</source>
+        <translation>设为高 (1) 时开始移动对象</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::smart::RangedLinearMover</name>
+    <message>
+        <source>Moves an object a specified distance</source>
+        <translation>将对象移动指定的距离</translation>
+    </message>
+    <message>
+        <source>Object to move</source>
+        <translation>要移动的对象</translation>
+    </message>
+    <message>
+        <source>Direction to move the object</source>
+        <translation>对象的移动方向</translation>
+    </message>
+    <message>
+        <source>Coordinate system in which values are specified</source>
+        <translation>数值所在的坐标系</translation>
+    </message>
+    <message>
+        <source>Distance to move the object</source>
+        <translation>对象的移动距离</translation>
+    </message>
+    <message>
+        <source>Time for the movement</source>
+        <translation>移动所用的时间</translation>
+    </message>
+    <message>
+        <source>Set to high (1) to start moving the object</source>
+        <translation>设为高 (1) 时开始移动对象</translation>
+    </message>
+    <message>
+        <source>Output an impulse when the movement is completed</source>
+        <translation>移动完成时输出一个脉冲</translation>
+    </message>
+    <message>
+        <source>Goes high (1) during the movement</source>
+        <translation>移动期间为高 (1)</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::smart::Queue</name>
+    <message>
+        <source>Represents a queue of objects that can be manipulated as a group</source>
+        <translation>表示一个可作为整体操作的对象队列</translation>
+    </message>
+    <message>
+        <source>Object to enqueue</source>
+        <translation>要加入队列的对象</translation>
+    </message>
+    <message>
+        <source>First object in queue</source>
+        <translation>队列中的第一个对象</translation>
+    </message>
+    <message>
+        <source>Queue of ObjectId</source>
+        <translation>对象 ID 的队列</translation>
+    </message>
+    <message>
+        <source>The number of objects in the queue</source>
+        <translation>队列中的对象数</translation>
+    </message>
+    <message>
+        <source>Adds the Back object to the queue</source>
+        <translation>把 Back 对象加入队列</translation>
+    </message>
+    <message>
+        <source>Removes the Front object from the queue</source>
+        <translation>从队列中移除 Front 对象</translation>
+    </message>
+    <message>
+        <source>Clears the queue</source>
+        <translation>清空队列</translation>
+    </message>
+    <message>
+        <source>Removes the Front object from the queue and from the station</source>
+        <translation>从队列和工作站中移除 Front 对象</translation>
+    </message>
+    <message>
+        <source>Clears the queue and removes all objects from the station</source>
+        <translation>清空队列并从工作站中移除所有对象</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::smart::LogicGate</name>
+    <message>
+        <source>Performs a logic operation on digital signals</source>
+        <translation>对数字信号进行逻辑运算</translation>
+    </message>
+    <message>
+        <source>Logic operator</source>
+        <translation>逻辑运算符</translation>
+    </message>
+    <message>
+        <source>Time to delay</source>
+        <translation>延迟时间</translation>
+    </message>
+    <message>
+        <source>First input</source>
+        <translation>第一个输入</translation>
+    </message>
+    <message>
+        <source>Second input</source>
+        <translation>第二个输入</translation>
+    </message>
+    <message>
+        <source>Result of the logic operation</source>
+        <translation>逻辑运算的结果</translation>
+    </message>
+</context>
+<context>
     <name>plugin::smart::UserComponent</name>
     <message>
         <source>A component composed of others</source>
