@@ -3,6 +3,7 @@
 #include "SmartAddonTestSupport.h"
 
 #include "plugins/smart/component/Declare.h"
+#include "plugins/smart/model/EditSmartComponentModel.h"
 
 #include "esys/ActionManager.h"
 #include "smartcomp/Aggregation.h"
@@ -164,6 +165,59 @@ TEST_F(PropertySignalCommands, APropertyWithTwoBindingsComesBackFirstThenBothBin
     EXPECT_EQ(user->bindings().size(), 2u);
     EXPECT_NE(user->getBinding(1), nullptr);
     EXPECT_NE(user->getBinding(2), nullptr);
+}
+
+} // namespace
+} // namespace smartaddontest
+
+namespace smartaddontest {
+namespace {
+
+using plugin::smart::EditSmartComponentModel;
+
+TEST_F(PropertySignalCommands, WiresFollowTheComponentStructureAndBindingsJoinPropertiesOfOneType)
+{
+    const unsigned logic = vtl::smartcomp::StationLogic::inst()->getId();
+    auto make = [](const char* type, const char* name, unsigned parent) {
+        return vtl::smartcomp::Build(type, sdf::SdfManager::GenerateNextId(), name, parent)->getId();
+    };
+    const unsigned a = make("Attacher", "Attacher_1", logic);
+    const unsigned d = make("Detacher", "Detacher_1", logic);
+    const unsigned inner = make("Attacher", "Attacher_2", id);
+    invoke("addComponentSignal", {signalBatch(1, 0, 0), id}); // 1: digital input
+    QVariantMap out = signalBatch(1, 0, 0);
+    out["type"] = 3;
+    invoke("addComponentSignal", {out, id}); // 2: digital output
+    QVariantMap analog = signalBatch(1, 0, 0);
+    analog["type"] = 0;
+    invoke("addComponentSignal", {analog, id}); // 3: analog input
+
+    struct Case {
+        unsigned src, srcSignal, dst, dstSignal, aggregation;
+        bool allowed;
+        const char* what;
+    };
+    const Case cases[] = {
+        {a, 12, d, 11, logic, true, "output to input of siblings"},
+        {a, 12, inner, 11, logic, false, "different parents"},
+        {d, 11, a, 11, logic, false, "input to input of siblings"},
+        {id, 1, inner, 11, id, true, "the aggregation's input to its child's input"},
+        {inner, 12, id, 2, id, true, "a child's output to the aggregation's output"},
+        {id, 3, inner, 11, id, false, "an analog signal"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EditSmartComponentModel::canCreateConnection(c.src, c.srcSignal, c.dst, c.dstSignal, c.aggregation),
+                  c.allowed)
+            << c.what;
+    Connection::Build(sdf::SdfManager::Get<Aggregation>(logic), sdf::SdfManager::GenerateNextId(), a, 12, d, 11, 0);
+    EXPECT_FALSE(EditSmartComponentModel::canCreateConnection(a, 12, d, 11, logic)) << "already connected";
+
+    // Attacher: 1 Parent (ObjectId), 3 Mount (Bool); Detacher: 2 KeepPosition (Bool).
+    EXPECT_TRUE(EditSmartComponentModel::canCreateBinding(a, 3, d, 2, logic));
+    EXPECT_FALSE(EditSmartComponentModel::canCreateBinding(a, 1, d, 2, logic)) << "types differ";
+    EXPECT_FALSE(EditSmartComponentModel::canCreateBinding(a, 3, a, 3, logic)) << "to itself";
+    Connection::Build(sdf::SdfManager::Get<Aggregation>(logic), sdf::SdfManager::GenerateNextId(), a, 3, d, 2, -1);
+    EXPECT_FALSE(EditSmartComponentModel::canCreateBinding(a, 3, d, 2, logic)) << "already bound";
 }
 
 } // namespace

@@ -55,13 +55,6 @@ EditSmartComponentModel* model()
 
 } // namespace
 
-std::string SignalTypeText(int type)
-{
-    static const char* const names[] = {"AnalogInput", "AnalogOutput", "DigitalInput",
-                                        "DigitalOutput", "GroupInput", "GroupOutput"};
-    return type >= 0 && type < 6 ? names[type] : "";
-}
-
 AddPropertyCommand::AddPropertyCommand(const QVariantList& args) : vtl::ActionCommand(args)
 {
     const QVariantMap map = this->args(0).toMap();
@@ -184,7 +177,7 @@ AddSignalCommand::AddSignalCommand(const QVariantList& args) : vtl::ActionComman
     const int startIndex = map.value(QStringLiteral("startIndex")).toInt();
     const int step = map.value(QStringLiteral("step")).toInt();
     const std::string baseName = mapText(map, "baseName");
-    const std::string type = SignalTypeText(map.value(QStringLiteral("type")).toInt());
+    const std::string type = vtl::SignalTypeToString(vtl::SignalType(map.value(QStringLiteral("type")).toInt()));
     for (unsigned i = 0; i < number; ++i) {
         const unsigned id = firstId + i;
         const std::string name =

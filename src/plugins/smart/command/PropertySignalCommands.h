@@ -128,8 +128,4 @@ private:
     std::vector<std::pair<unsigned, std::shared_ptr<sdf::Element>>> m_connections;
 };
 
-// The text stored for a signal type code: "AnalogInput" ... "GroupOutput",
-// empty for any other code.
-std::string SignalTypeText(int type);
-
 } // namespace plugin::smart

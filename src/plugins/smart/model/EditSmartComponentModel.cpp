@@ -9,7 +9,11 @@
 #include "esys/CommandManager.h"
 #include "sdformat/SdfManager.h"
 #include "simulation/Simulation.h"
+#include "smartcomp/Aggregation.h"
+#include "smartcomp/Connection.h"
+#include "smartcomp/Property.h"
 #include "smartcomp/SmartComponent.h"
+#include "smartcomp/StationLogic.h"
 
 #include <QSettings>
 
@@ -31,7 +35,92 @@ int storedMaxRecords()
     return settings.value(kMaxRecordsKey, 3).toInt();
 }
 
+using vtl::smartcomp::Aggregation;
+using vtl::smartcomp::SmartComponent;
+
+bool isController(unsigned id)
+{
+    return sdf::SdfManager::ExistsAs<vtl::ControllerInterface>(id);
+}
+
+bool isAggregation(unsigned id)
+{
+    return sdf::SdfManager::ExistsAs<Aggregation>(id);
+}
+
+vtl::SignalInterface* signalOf(unsigned componentId, unsigned signalId)
+{
+    if (auto* component = sdf::SdfManager::Get<SmartComponent>(componentId))
+        return component->getSignal(signalId);
+    if (auto* controller = sdf::SdfManager::Get<vtl::ControllerInterface>(componentId))
+        return controller->getSignal(signalId);
+    return nullptr;
+}
+
+bool isStationLogic(unsigned id)
+{
+    auto* component = sdf::SdfManager::Get<SmartComponent>(id);
+    return component && component->isStationLogic();
+}
+
+bool isTopLevelComponent(unsigned id)
+{
+    auto* component = sdf::SdfManager::Get<SmartComponent>(id);
+    return component && component->isTopLevel();
+}
+
+bool isDirectChildOf(unsigned childId, unsigned parentId)
+{
+    auto* child = sdf::SdfManager::Get<SmartComponent>(childId);
+    return child && child->isChildOf(parentId);
+}
+
+bool sameParent(unsigned firstId, unsigned secondId)
+{
+    auto* first = sdf::SdfManager::Get<SmartComponent>(firstId);
+    auto* second = sdf::SdfManager::Get<SmartComponent>(secondId);
+    return first && second && first->getObjParentId() == second->getObjParentId();
+}
+
 } // namespace
+
+bool EditSmartComponentModel::canCreateConnection(uint srcComponentId, uint srcSignalId, uint dstComponentId,
+                                                  uint dstSignalId, uint aggregationId)
+{
+    for (const auto* connection : sdf::SdfManager::Get<Aggregation>(aggregationId)->connections())
+        if (connection->matchSrc(srcComponentId, srcSignalId) && connection->matchDst(dstComponentId, dstSignalId))
+            return false;
+    const vtl::SignalInterface* source = signalOf(srcComponentId, srcSignalId);
+    const vtl::SignalInterface* destination = signalOf(dstComponentId, dstSignalId);
+    if (!source || !destination || !source->isDigital() || !destination->isDigital())
+        return false;
+    if (source->isInput())
+        return isAggregation(srcComponentId) && destination->isInput() &&
+               ((isController(dstComponentId) && isStationLogic(srcComponentId)) ||
+                isDirectChildOf(dstComponentId, srcComponentId));
+    if (destination->isOutput())
+        return isAggregation(dstComponentId) &&
+               ((isController(srcComponentId) && isStationLogic(dstComponentId)) ||
+                isDirectChildOf(srcComponentId, dstComponentId));
+    if (isController(srcComponentId))
+        return isController(dstComponentId) || isTopLevelComponent(dstComponentId);
+    if (isController(dstComponentId))
+        return isTopLevelComponent(srcComponentId);
+    return sameParent(srcComponentId, dstComponentId);
+}
+
+bool EditSmartComponentModel::canCreateBinding(uint srcComponentId, uint srcPropertyId, uint dstComponentId,
+                                               uint dstPropertyId, uint aggregationId)
+{
+    if (srcComponentId == dstComponentId && srcPropertyId == dstPropertyId)
+        return false;
+    for (const auto* binding : sdf::SdfManager::Get<Aggregation>(aggregationId)->bindings())
+        if (binding->matchSrc(srcComponentId, srcPropertyId) && binding->matchDst(dstComponentId, dstPropertyId))
+            return false;
+    const auto* source = sdf::SdfManager::Get<SmartComponent>(srcComponentId)->getProperty(srcPropertyId);
+    const auto* destination = sdf::SdfManager::Get<SmartComponent>(dstComponentId)->getProperty(dstPropertyId);
+    return source->type() == destination->type();
+}
 
 EditSmartComponentModel* EditSmartComponentModel::inst()
 {

@@ -36,6 +36,18 @@ public:
     // component on the simulation thread, which steps it, and are no step.
     Q_INVOKABLE void setPropertyValue(uint scId, const QVariantMap& properties);
 
+    // Whether a signal connection from the source signal to the destination
+    // signal may be made in the aggregation: digital signals only, not twice,
+    // and only along the component's structure (siblings output to input,
+    // an aggregation's inputs to its children's inputs and their outputs to
+    // its outputs; controllers with top-level components).
+    Q_INVOKABLE static bool canCreateConnection(uint srcComponentId, uint srcSignalId, uint dstComponentId,
+                                                uint dstSignalId, uint aggregationId);
+    // Whether a property binding may be made: not a property to itself, not
+    // twice, and between properties of the same type.
+    Q_INVOKABLE static bool canCreateBinding(uint srcComponentId, uint srcPropertyId, uint dstComponentId,
+                                             uint dstPropertyId, uint aggregationId);
+
     // The file and the cap the list uses; for tests that point it elsewhere.
     void resetRecent(const std::filesystem::path& file, int maxRecords);
 
