@@ -275,3 +275,57 @@ TEST_F(SmartComponentCommands, TheRecentListIsCleanedCappedAndSaved)
 
 } // namespace
 } // namespace smartaddontest
+
+namespace smartaddontest {
+namespace {
+
+TEST_F(SmartComponentCommands, TheEditorNamesLocatesAndPicksObjectsForReferences)
+{
+    auto* model = EditSmartComponentModel::inst();
+    const unsigned outer = create(logic(), QStringLiteral("UserComponent"));
+    const unsigned inner = create(outer, QStringLiteral("UserComponent"));
+    const unsigned gate = create(outer, QStringLiteral("Attacher"));
+    const unsigned other = create(logic(), QStringLiteral("UserComponent"));
+    const unsigned sibling = partIn(outer, "brep", "station://a.brep");
+    const unsigned deep = partIn(inner, "brep", "station://b.brep");
+    const unsigned elsewhere = partIn(other, "brep", "station://c.brep");
+    const unsigned top = partIn(0, "brep", "station://d.brep");
+    const unsigned assemblyId = sdf::SdfManager::GenerateNextId();
+    vtl::layout::CreateAssembly(vtl::GetStationElem()->appendObject("assembly", assemblyId, "Fixture"));
+    held.push_back(assemblyId);
+    const unsigned fixed = partIn(assemblyId, "brep", "station://e.brep");
+
+    EXPECT_EQ(model->getObjectPropertyDisplayName(0), "[Null object]");
+    EXPECT_EQ(model->getObjectPropertyDisplayName(outer), "UserComponent_1");
+    ASSERT_FALSE(sdf::SdfManager::ExistsAs(123));
+    EXPECT_EQ(model->getObjectPropertyDisplayName(123), "Non-existent: id=123");
+
+    EXPECT_EQ(model->getObjectPath(fixed), "Fixture/");
+    EXPECT_EQ(model->getObjectPath(top), "");
+    EXPECT_EQ(model->getObjectPath(deep), "UserComponent_1/UserComponent_2/");
+    EXPECT_EQ(model->getObjectPath(123), "");
+
+    EXPECT_EQ(model->getTreeViewDelegateImage(gate, {}), "qrc:/images/attacher.svg");
+    EXPECT_EQ(model->getTreeViewDelegateImage(gate, "library"), "qrc:/images/attacher_library.svg");
+    EXPECT_EQ(model->getTreeViewDelegateImage(top, {}), "");
+
+    struct Case {
+        unsigned object, component;
+        bool allowed;
+        const char* what;
+    };
+    const Case cases[] = {
+        {gate, gate, false, "itself"},
+        {sibling, gate, true, "a child of the enclosing aggregation"},
+        {deep, inner, true, "a user component's own child"},
+        {sibling, inner, true, "a child of an enclosing aggregation further up"},
+        {top, gate, true, "a top-level part"},
+        {elsewhere, gate, false, "a part inside another user component"},
+        {deep, gate, false, "a part inside a nested component"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(model->canReferenceObject(c.object, c.component), c.allowed) << c.what;
+}
+
+} // namespace
+} // namespace smartaddontest

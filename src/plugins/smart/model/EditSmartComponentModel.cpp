@@ -8,6 +8,7 @@
 #include "common/Paths.h"
 #include "esys/CommandManager.h"
 #include "sdformat/SdfManager.h"
+#include "sdformat/Element.h"
 #include "simulation/Simulation.h"
 #include "smartcomp/Aggregation.h"
 #include "smartcomp/Connection.h"
@@ -120,6 +121,74 @@ bool EditSmartComponentModel::canCreateBinding(uint srcComponentId, uint srcProp
     const auto* source = sdf::SdfManager::Get<SmartComponent>(srcComponentId)->getProperty(srcPropertyId);
     const auto* destination = sdf::SdfManager::Get<SmartComponent>(dstComponentId)->getProperty(dstPropertyId);
     return source->type() == destination->type();
+}
+
+QString EditSmartComponentModel::getObjectPropertyDisplayName(uint objId) const
+{
+    if (objId == 0)
+        return QStringLiteral("[Null object]");
+    if (sdf::SdfManager::ExistsAs(objId))
+        return QString::fromStdString(sdf::SdfManager::Get(objId)->getName());
+    return QStringLiteral("Non-existent: id=%1").arg(objId);
+}
+
+QString EditSmartComponentModel::getObjectPath(uint objId) const
+{
+    if (!sdf::SdfManager::ExistsAs(objId))
+        return {};
+    const unsigned logic = vtl::smartcomp::StationLogic::inst()->getId();
+    QString path;
+    sdf::SdfObject* current = sdf::SdfManager::Get(objId);
+    while (current) {
+        unsigned parentId = 0;
+        if (current->isType(sdf::ObjectType::Link)) {
+            parentId = current->getObjParentId();
+        } else if (current->isType(sdf::ObjectType::Assembly) || current->isType(sdf::ObjectType::Part) ||
+                   current->isType(sdf::ObjectType::Tool) || current->asType(sdf::ObjectType::SmartComponent)) {
+            parentId = current->getElement()->asUInt("parent");
+            if (parentId == logic)
+                parentId = 0;
+        }
+        if (parentId == 0 || !sdf::SdfManager::ExistsAs(parentId))
+            break;
+        current = sdf::SdfManager::Get(parentId);
+        path.prepend(QString::fromStdString(current->getName()) + QLatin1Char('/'));
+    }
+    return path;
+}
+
+QString EditSmartComponentModel::getTreeViewDelegateImage(uint scId, const QString& status) const
+{
+    if (!sdf::SdfManager::ExistsAs<SmartComponent>(scId))
+        return {};
+    const QString type =
+        QString::fromStdString(sdf::SdfManager::Get(scId)->getElement()->asString("type")).toLower();
+    return QStringLiteral("qrc:/images/") + type + (status.isEmpty() ? QString() : QStringLiteral("_library")) +
+           QStringLiteral(".svg");
+}
+
+bool EditSmartComponentModel::canReferenceObject(uint objId, uint scId) const
+{
+    if (objId == scId)
+        return false;
+    auto* component = sdf::SdfManager::Get<SmartComponent>(scId);
+    const auto holds = [objId](unsigned aggregationId) {
+        auto* aggregation = sdf::SdfManager::Get<Aggregation>(aggregationId);
+        return aggregation && sdf::SdfManager::ExistsAs(objId) &&
+               sdf::SdfManager::Get(objId)->isChildOf(aggregationId);
+    };
+    if (component->isUser() && holds(scId))
+        return true;
+    const unsigned logic = vtl::smartcomp::StationLogic::inst()->getId();
+    for (unsigned current = component->getObjParentId(); current != logic && current != 0;
+         current = sdf::SdfManager::Get(current)->getObjParentId()) {
+        if (holds(current))
+            return true;
+    }
+    if (!sdf::SdfManager::ExistsAs(objId))
+        return false;
+    const unsigned parent = sdf::SdfManager::Get(objId)->getObjParentId();
+    return parent == 0 || parent == logic;
 }
 
 EditSmartComponentModel* EditSmartComponentModel::inst()

@@ -48,6 +48,18 @@ public:
     Q_INVOKABLE static bool canCreateBinding(uint srcComponentId, uint srcPropertyId, uint dstComponentId,
                                              uint dstPropertyId, uint aggregationId);
 
+    // "[Null object]" for 0, the name of a registered object, else
+    // "Non-existent: id=<id>".
+    Q_INVOKABLE QString getObjectPropertyDisplayName(uint objId) const;
+    // The names of the objects enclosing the object, outermost first, each
+    // followed by "/"; neither the station nor the object itself.
+    Q_INVOKABLE QString getObjectPath(uint objId) const;
+    // The tree icon of a component's type; empty for anything else.
+    Q_INVOKABLE QString getTreeViewDelegateImage(uint scId, const QString& status) const;
+    // Whether a property of the component may refer to the object: its own
+    // contents, those of the aggregations enclosing it, and top-level objects.
+    Q_INVOKABLE bool canReferenceObject(uint objId, uint scId) const;
+
     // The file and the cap the list uses; for tests that point it elsewhere.
     void resetRecent(const std::filesystem::path& file, int maxRecords);
 
