@@ -5,6 +5,7 @@
 #include "motion/ControllerCell.h"
 #include "simulation/SimTestSupport.h"
 
+#include "plugins/controller/ControllerAddon.h"
 #include "plugins/controller/ControllerLifecycle.h"
 #include "plugins/controller/model/ControllerModel.h"
 
@@ -77,6 +78,25 @@ protected:
     }
 
     TreeItem* item(unsigned id) { return model()->storage().findById(id); }
+};
+
+// One robot of the cell with its controller made by the plug-in, and the
+// plug-in's actions registered.
+class RobotControllerTest : public ControllerAddonTest {
+protected:
+    void SetUp() override
+    {
+        ControllerAddonTest::SetUp();
+        plugin::controller::ControllerAddon::RegisterActions(&receiver, nullptr);
+        arm = robot();
+        controller = ControllerLifecycle::inst().create(arm);
+        ctrl = controller->getId();
+    }
+
+    QObject receiver;
+    vtl::layout::Manipulator* arm = nullptr;
+    vtl::controller::Controller* controller = nullptr;
+    unsigned ctrl = 0;
 };
 
 } // namespace

@@ -8,7 +8,9 @@
 #include "plugins/controller/command/Mounting.h"
 #include "plugins/controller/command/UnitCommands.h"
 #include "plugins/controller/model/GroupModels.h"
+#include "plugins/controller/model/JogJointModel.h"
 #include "plugins/controller/model/MechanicalUnitModel.h"
+#include "plugins/controller/model/TaskModel.h"
 
 #include "broker/SignalBrokerPrivate.h"
 #include "esys/ActionManager.h"
@@ -17,6 +19,8 @@
 #include "layout/Device.h"
 #include "layout/DeviceFrame.h"
 #include "layout/Joint.h"
+#include "layout/Wrist.h"
+#include "controller/UlvarTask.h"
 #include "motion/Manager.h"
 #include "physics/World.h"
 #include "qmlgui/model/IdNameModel.h"
@@ -70,15 +74,11 @@ private:
     QMetaObject::Connection connection;
 };
 
-class MechanicalUnitTest : public ControllerAddonTest {
+class MechanicalUnitTest : public RobotControllerTest {
 protected:
     void SetUp() override
     {
-        ControllerAddonTest::SetUp();
-        ControllerAddon::RegisterActions(&receiver, nullptr);
-        arm = robot();
-        controller = ControllerLifecycle::inst().create(arm);
-        ctrl = controller->getId();
+        RobotControllerTest::SetUp();
         for (const auto& [id, g] : vtl::motion::GetMechanicalUnitGroups(ctrl))
             group = g;
         ASSERT_NE(group, nullptr);
@@ -92,7 +92,7 @@ protected:
              std::vector(vtl::layout::AttachmentManager::inst()->getSourceAttachments().begin(),
                          vtl::layout::AttachmentManager::inst()->getSourceAttachments().end()))
             vtl::layout::AttachmentManager::inst()->detachSource(id, {});
-        ControllerAddonTest::TearDown();
+        RobotControllerTest::TearDown();
     }
 
     // A track: the carriage (link id+2) slides along x on joint 1, with the
@@ -182,10 +182,6 @@ protected:
         return ids;
     }
 
-    QObject receiver;
-    vtl::layout::Manipulator* arm = nullptr;
-    vtl::controller::Controller* controller = nullptr;
-    unsigned ctrl = 0;
     MechanicalUnitGroup* group = nullptr;
 };
 
@@ -752,6 +748,78 @@ TEST_F(MechanicalUnitTest, TheAddPaneOffersFreeUnitsAndFollowsTheController)
     EXPECT_TRUE(ids().empty());
     commands().redo();
     EXPECT_EQ(ids(), std::vector<unsigned>{free});
+}
+
+// "Lock TCP": the track under the robot moves while the robot keeps its TCP
+// where it is; a release records the axis and the six joints as one step.
+TEST_F(MechanicalUnitTest, LockTcpKeepsTheTcpWhileTheTrackMovesAndAReleaseIsOneStep)
+{
+    auto* device = track();
+    device->joints.front()->lower = -5000;
+    device->joints.front()->upper = 5000;
+    vtl::ActionManager::inst()->invokeAction("vtl.attachManipulatorToExternalAxis", {arm->getId(), frameOf(device), false});
+    vtl::rob::RobJointA start;
+    start.j1 = 0;
+    start.j2 = 10;
+    start.j3 = -10;
+    start.j4 = 0;
+    start.j5 = 40;
+    start.j6 = 0;
+    vtl::physics::SetRobJoint(arm->getId(), start);
+    simtest::drain();
+    const unsigned wristId = arm->getWrist()->getId();
+    const Pose tcp = vtl::physics::GetWorldPose(wristId);
+    auto trackAt = [&](double value) {
+        return simtest::waitUntil([&] { return std::abs(vtl::physics::GetJointValue(device->getId(), 1) - value) < 1e-6; });
+    };
+
+    plugin::controller::JogJointSliderModel sliders;
+    sliders.initData(device->getId());
+    sliders.setTcpLockStatus(true, arm->getId());
+    sliders.initJogging(0);
+    const int before = commands().index();
+    EXPECT_TRUE(sliders.setJointValue(1, 60));
+    ASSERT_TRUE(trackAt(60));
+    simtest::drain();
+    EXPECT_LT(vtl::physics::GetWorldPose(wristId).pos.distance(tcp.pos), 1e-3);
+    EXPECT_GT(std::abs(vtl::physics::GetRobJoint(arm->getId()).j2 - start.j2), 1e-3) << "the robot reached back";
+    // Out of the robot's reach: refused, nothing moves.
+    EXPECT_FALSE(sliders.setJointValue(1, 4000));
+    simtest::drain();
+    EXPECT_NEAR(vtl::physics::GetJointValue(device->getId(), 1), 60, 1e-6);
+
+    sliders.setJointValueWithCmd(1, 60);
+    EXPECT_EQ(commands().index(), before + 1);
+    commands().undo();
+    EXPECT_TRUE(trackAt(0));
+    EXPECT_TRUE(simtest::waitUntil([&] {
+        const auto now = vtl::physics::GetRobJoint(arm->getId());
+        return std::abs(now.j2 - start.j2) < 1e-6 && std::abs(now.j5 - start.j5) < 1e-6;
+    })) << vtl::physics::GetRobJoint(arm->getId()).toString();
+    EXPECT_LT(vtl::physics::GetWorldPose(wristId).pos.distance(tcp.pos), 1e-3);
+}
+
+// The task configuration pane shows the task's name and only the group its
+// motion uses, whatever other groups the controller has.
+TEST_F(MechanicalUnitTest, TheTaskPaneShowsTheNameAndOnlyTheGroupInUse)
+{
+    const unsigned taskId = robotTaskOf(controller);
+    plugin::controller::TaskModel pane;
+    int groupSignals = 0;
+    QObject::connect(&pane, &plugin::controller::TaskModel::useMechanicalUnitGroupChanged, [&] { ++groupSignals; });
+    QMetaObject::invokeMethod(&pane, "onOpenPane", Q_ARG(QVariantList, (QVariantList{ctrl, taskId})));
+    EXPECT_EQ(pane.getControllerId(), ctrl);
+    EXPECT_EQ(pane.getName().toStdString(), vtl::controller::GetUlvarTask(taskId)->getName());
+    EXPECT_EQ(pane.getUseMechanicalUnitGroup(), static_cast<int>(group->getId()));
+    EXPECT_EQ(groupSignals, 0);
+    ASSERT_EQ(pane.groups().size(), 1);
+    EXPECT_EQ(pane.groups().front()->property("id").toUInt(), group->getId());
+    EXPECT_EQ(pane.groups().front()->property("name").toString().toStdString(), group->getName());
+
+    // Another controller's groups: the task's group is none of them.
+    auto* other = ControllerLifecycle::inst().create(robot());
+    pane.init(other->getId(), taskId);
+    EXPECT_TRUE(pane.groups().isEmpty());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "controller/Controller.h"
 #include "controller/Manager.h"
+#include <fstream>
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "layout/AttachmentManager.h"
@@ -31,6 +32,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
+
 
 namespace {
 
@@ -51,18 +55,27 @@ Pose at(double x, double y)
 }
 
 // The fixture station with a controller of the plug-in's own kind for its
-// robot and two tracks behind it.
+// robot, running the robot's task, and two tracks behind it.
 void writeStation(const fs::path& file)
 {
     korvelle::test::WriteWindowFixtureStation(file);
+    korvelle::test::ShapeWindowFixtureRobot(file);
     vtl::station::Load(file);
     vtl::task::Init();
     vtl::layout::Manipulator* robot = vtl::layout::Layout::inst()->manipulators().front();
     vtl::controller::Controller::Build(Ids::controller, robot, korvelle::test::WindowFixtureTaskFrame());
+    // The robot's task runs on the controller, as the plug-in sets it up.
+    vtl::controller::StopAll();
+    vtl::controller::Load();
+    vtl::task::Load();
+    vtl::controller::GetAllControllers().front()->createMotionTask(Ids::task);
     vtl::layout::Device::Build("Track_1", kTrack, at(-1200, -1600));
     vtl::layout::Device::Build("Track_2", kTrack, at(-1200, 1600));
     vtl::station::Save();
     vtl::controller::StopAll();
+    const auto tasks = vtl::task::GetAllTasks();
+    for (vtl::task::Task* task : std::vector<vtl::task::Task*>(tasks.begin(), tasks.end()))
+        vtl::task::Remove(task->getId());
     vtl::station::Close();
     vtl::layout::ResetLayout();
 }
@@ -344,4 +357,202 @@ TEST_F(UnitWindowTest, UnitsGroupsTaskFrameAndAMountedRobot)
     EXPECT_EQ(commands().index(), index + 1);
     EXPECT_DOUBLE_EQ(unitOn("Track_1")->getJoints()[0].softLower, 50);
     EXPECT_DOUBLE_EQ(unitOn("Track_1")->getJoints()[0].softUpper, 100);
+}
+
+namespace {
+
+// Items of that object name under `root`, in the order they are laid out.
+void collect(QQuickItem* root, const QString& objectName, QList<QQuickItem*>& found)
+{
+    for (QQuickItem* child : root->childItems()) {
+        if (child->objectName() == objectName)
+            found << child;
+        collect(child, objectName, found);
+    }
+}
+
+// Presses a slider's handle, drags it `dx` pixels in small steps and lets go.
+void dragHandle(QQuickItem* slider, int dx)
+{
+    QList<QQuickItem*> handles;
+    collect(slider, QStringLiteral("handle"), handles);
+    QQuickItem* handle = handles.value(0, slider);
+    QQuickWindow* window = slider->window();
+    const QPoint start = handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2)).toPoint();
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(window, start + QPoint(dx * step / 10, 0));
+        QTest::qWait(20);
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(dx, 0));
+}
+
+} // namespace
+
+TEST_F(UnitWindowTest, TheJointJogPaneTurnsTheRobotAndEachReleaseIsOneUndoStep)
+{
+    QQuickWindow* dialog = actionDialog();
+    ASSERT_NE(dialog, nullptr);
+    // As the Layout pane's robot menu opens it.
+    ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "openPane", Q_ARG(QVariant, QStringLiteral("qrc:/controller/JogJointPane.qml")),
+                                          Q_ARG(QVariant, QVariantList{Ids::robot}), Q_ARG(QVariant, QVariantMap())));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->property("title").toString().startsWith("Joint Jog - "); }, 5000))
+        << dialog->property("title").toString().toStdString();
+    QQuickItem* panel = FindByObjectName(QStringLiteral("jogJointSliders"));
+    ASSERT_NE(panel, nullptr);
+    QList<QQuickItem*> sliders;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            sliders.clear();
+            collect(panel, QStringLiteral("slider"), sliders);
+            return sliders.size() == 6;
+        },
+        5000));
+    QQuickItem* tcp = FindByObjectName(QStringLiteral("tcpText"));
+    ASSERT_NE(tcp, nullptr);
+    // The task's first tool is chosen: its TCP stands at the robot's flange.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tcp->property("text").toString() != "0.00 ,  0.00 ,  0.00"; }, 5000));
+    EXPECT_EQ(FindByObjectName(QStringLiteral("confText"))->property("text").toString().count(' '), 3);
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("controller_joint_jog_pane"), dialog);
+
+    const QString tcpBefore = tcp->property("text").toString();
+    const double j1 = vtl::physics::GetJointValue(Ids::robot, 1);
+    const int index = commands().index();
+    dialog->requestActivate();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->isActive(); }, 3000));
+    dragHandle(sliders[0], 60);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(vtl::physics::GetJointValue(Ids::robot, 1) - j1) > 1; }, 5000))
+        << "joint 1 stays at " << j1;
+    EXPECT_EQ(commands().index(), index + 1) << "a drag is one step";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tcp->property("text").toString() != tcpBefore; }, 5000));
+    const double turned = vtl::physics::GetJointValue(Ids::robot, 1);
+    EXPECT_NEAR(sliders[0]->property("value").toDouble(), turned, 0.01);
+    korvelle::test::Settle(10);
+    Screenshot(QStringLiteral("controller_joint_jog_dragged"), dialog);
+    Screenshot(QStringLiteral("controller_joint_jog_robot_turned"));
+
+    // A second drag, then two undos: the press values come back in turn.
+    dragHandle(sliders[0], -30);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(vtl::physics::GetJointValue(Ids::robot, 1) - turned) > 1; }, 5000));
+    EXPECT_EQ(commands().index(), index + 2);
+    commands().undo();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(vtl::physics::GetJointValue(Ids::robot, 1) - turned) < 1e-6; }, 5000));
+    commands().undo();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(vtl::physics::GetJointValue(Ids::robot, 1) - j1) < 1e-6; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tcp->property("text").toString() == tcpBefore; }, 5000));
+    korvelle::test::Settle(10);
+    Screenshot(QStringLiteral("controller_joint_jog_undone"));
+    QMetaObject::invokeMethod(dialog, "close");
+}
+
+TEST_F(UnitWindowTest, ConfigureShowsTheTaskAndItsGroup)
+{
+    ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("Controller")));
+    korvelle::test::Settle();
+    // The task's row under "Task" stands above its source folder of the same name.
+    const QString taskName = QString::fromStdString(sdf::SdfManager::Get<vtl::task::Task>(Ids::task)->getName());
+    QList<QQuickItem*> rows;
+    QTest::qWaitFor(
+        [&] {
+            rows.clear();
+            std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+                if (!item->isVisible())
+                    return;
+                if (item->property("text").toString() == taskName && item->width() > 0)
+                    rows << item;
+                for (QQuickItem* child : item->childItems())
+                    walk(child);
+            };
+            walk(window->contentItem());
+            return !rows.isEmpty();
+        },
+        5000);
+    ASSERT_FALSE(rows.isEmpty()) << taskName.toStdString();
+    QQuickItem* row = *std::min_element(rows.begin(), rows.end(), [](QQuickItem* a, QQuickItem* b) {
+        return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
+    });
+    ASSERT_TRUE(ClickItem(row, Qt::RightButton));
+    ASSERT_TRUE(ClickText(QStringLiteral("Configure")));
+    QQuickWindow* dialog = actionDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->property("title").toString() == "Task Configuration"; }, 5000));
+    QQuickItem* name = FindByObjectName(QStringLiteral("taskNameInput"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->property("text").toString(), taskName);
+    EXPECT_FALSE(name->isEnabled());
+    QQuickItem* groups = FindByObjectName(QStringLiteral("taskGroupBox"));
+    ASSERT_NE(groups, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return groups->property("currentText").toString() == "mecha_unit_group_1"; }, 5000))
+        << groups->property("currentText").toString().toStdString();
+    EXPECT_EQ(groups->property("count").toInt(), 1);
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("controller_task_config_pane"), dialog);
+    QMetaObject::invokeMethod(dialog, "close");
+}
+
+TEST_F(UnitWindowTest, AProgramFileOpensAsAnEditorTabMarkedWhenEdited)
+{
+    ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("Controller")));
+    korvelle::test::Settle();
+    QQuickItem* file = FindShown(QStringLiteral("program.u"));
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(ClickItem(file));
+    QQuickItem* tab = FindByObjectName(QStringLiteral("ulvarDocTab_program.u"));
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->property("text").toString(), "program.u");
+    QQuickItem* editor = FindByObjectName(QStringLiteral("ulvarDocEditor_0"));
+    ASSERT_NE(editor, nullptr);
+    korvelle::test::Settle();
+    ASSERT_TRUE(ClickItem(editor));
+    window->requestActivate();
+    QTest::qWaitFor([&] { return window->isActive(); }, 3000);
+    editor->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tab->property("text").toString() == "program.u*"; }, 5000))
+        << tab->property("text").toString().toStdString();
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("controller_program_edited"));
+    // Closing the only tab closes the editor; the edit is dropped with it.
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("ulvarDocClose_program.u"))));
+    EXPECT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("program.u*")) == nullptr; }, 3000));
+}
+
+TEST_F(UnitWindowTest, DeletingTheModuleFromTheTreeIsOneUndoStepThatRestoresEveryFile)
+{
+    ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("Controller")));
+    ASSERT_FALSE(vtl::controller::GetModules(Ids::task).empty());
+    const fs::path module = vtl::controller::GetModules(Ids::task).front();
+    std::ofstream(module / "notes.txt") << "kept";
+    std::ofstream(module / "extra.u") << "VOID extra()\nEND\n";
+    std::vector<fs::path> before;
+    for (const auto& entry : fs::directory_iterator(module))
+        before.push_back(entry.path().filename());
+    const QString name = QString::fromStdString(module.filename().string());
+    korvelle::test::Settle();
+    const int index = commands().index();
+    QQuickItem* row = FindShown(name);
+    ASSERT_NE(row, nullptr) << name.toStdString();
+    ASSERT_TRUE(ClickItem(row, Qt::RightButton));
+    Screenshot(QStringLiteral("controller_module_menu"));
+    ASSERT_TRUE(ClickText(QStringLiteral("Delete")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fs::exists(module); }, 5000));
+    EXPECT_EQ(commands().index(), index + 1);
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("controller_module_deleted"));
+
+    ASSERT_TRUE(ClickItem(FindShown(QStringLiteral("Undo"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(module / "notes.txt"); }, 5000));
+    std::vector<fs::path> after;
+    for (const auto& entry : fs::directory_iterator(module))
+        after.push_back(entry.path().filename());
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before);
+    EXPECT_NE(FindShown(name), nullptr) << "the module is back in the tree";
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("controller_module_restored"));
 }

@@ -1,11 +1,14 @@
 #include "plugins/controller/ControllerAddon.h"
 
 #include "plugins/controller/ControllerLifecycle.h"
+#include "plugins/controller/command/JointCommands.h"
 #include "plugins/controller/command/ModifyTaskFrameCommand.h"
 #include "plugins/controller/command/Mounting.h"
+#include "plugins/controller/command/UlvarFileCommands.h"
 #include "plugins/controller/command/UnitCommands.h"
 #include "plugins/controller/model/MechanicalUnitModel.h"
 #include "plugins/controller/model/ControllerModel.h"
+#include "plugins/controller/model/OpenedDocsModel.h"
 
 #include "collision/CollisionSystem.h"
 #include "controller/Controller.h"
@@ -179,6 +182,32 @@ void ControllerAddon::RegisterActions(QObject* receiver, QObject* core)
                           [arg] { DetachManipulator(arg(0).toUInt(), arg(1).toBool()); });
     actions->registerSlot(QStringLiteral("vtl.modifyTaskFrame"), receiver,
                           [receiver] { push(new ModifyTaskFrameCommand(receiver)); });
+    actions->registerSlot(QStringLiteral("vtl.setRobJoint"), receiver,
+                          [receiver] { push(new SetRobJointCommand(receiver)); });
+    actions->registerSlot(QStringLiteral("vtl.setJointValues"), receiver,
+                          [receiver] { push(new SetJointValuesCommand(receiver)); });
+    if (core)
+        OpenedDocsModel::inst()->setCore(core);
+    // Only a program file of that task's modules opens.
+    actions->registerSlot(QStringLiteral("vtl.openDoc"), receiver, [arg] {
+        CheckedModulePath(arg(0).toUInt(), arg(1).toUInt(), arg(3).toString().toStdString(), true);
+        OpenedDocsModel::inst()->openDoc(arg(0).toUInt(), arg(1).toUInt(), arg(2).toString(), arg(3).toString());
+    });
+    actions->registerSlot(QStringLiteral("vtl.deleteUlvarFile"), receiver,
+                          [receiver] { push(new DeleteUlvarFileCommand(receiver)); });
+    // The module's file commands and its own are one undo step.
+    actions->registerSlot(QStringLiteral("vtl.deleteUlvarModule"), receiver, [arg, receiver] {
+        CheckedModulePath(arg(0).toUInt(), arg(1).toUInt(), arg(2).toString().toStdString(), false);
+        auto* commands = vtl::CommandManager::inst();
+        commands->beginMacro(QObject::tr("Delete Module"));
+        try {
+            push(new DeleteUlvarModuleCommand(receiver));
+        } catch (...) {
+            commands->endMacro();
+            throw;
+        }
+        commands->endMacro();
+    });
     actions->registerSlot(QStringLiteral("vtl.moveExtJoint"), receiver, [arg, receiver] {
         motionTask(arg(0).toUInt())->moveExtJoint(qvariant_cast<vtl::rob::ExtJoint>(arg(1)), optionalId(receiver, 2));
     });

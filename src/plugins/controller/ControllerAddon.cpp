@@ -4,7 +4,10 @@
 #include "plugins/controller/ControllerLifecycle.h"
 #include "plugins/controller/model/ControllerModel.h"
 #include "plugins/controller/model/GroupModels.h"
+#include "plugins/controller/model/JogJointModel.h"
+#include "plugins/controller/model/TaskModel.h"
 #include "plugins/controller/model/MechanicalUnitModel.h"
+#include "plugins/controller/model/OpenedDocsModel.h"
 
 #include "broker/SignalBrokerPrivate.h"
 #include "collision/CollisionSystem.h"
@@ -54,12 +57,17 @@ ControllerAddon::ControllerAddon(QObject* parent) : vtl::IPlugin(parent), model(
     qmlRegisterType<SetAsExternalAxisUnitModel>("plugin.controller", 1, 0, "SetAsExternalAxisUnitModel");
     qmlRegisterType<MechanicalUnitModel>("plugin.controller", 1, 0, "MechanicalUnitModel");
     qmlRegisterType<MechanicalUnitGroupModel>("plugin.controller", 1, 0, "MechanicalUnitGroupModel");
+    qmlRegisterType<JogJointModel>("plugin.controller", 1, 0, "JogJointModel");
+    qmlRegisterType<JogJointSliderModel>("plugin.controller", 1, 0, "JogJointSliderModel");
+    qmlRegisterType<TaskModel>("plugin.controller", 1, 0, "TaskModel");
     vtl::PluginSpec* spec = vtl::PluginManager::Spec(QStringLiteral("Core"));
     if (!spec)
         throw std::logic_error("the controller plug-in needs the core plug-in");
     core = spec->plugin();
-    if (auto* engine = qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(qApp->property("qmlengine"))))
+    if (auto* engine = qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(qApp->property("qmlengine")))) {
         engine->rootContext()->setContextProperty(QStringLiteral("controllerModel"), model);
+        engine->rootContext()->setContextProperty(QStringLiteral("openedDocsModel"), OpenedDocsModel::inst());
+    }
 
     using B = vtl::broker::SignalBrokerPrivate;
     auto* broker = B::inst();

@@ -29,6 +29,10 @@
 <context>
     <name>ControllerItemDelegate</name>
     <message>
+        <source>Configure</source>
+        <translation>配置</translation>
+    </message>
+    <message>
         <source>Modify Task Frame</source>
         <translation>修改任务框架</translation>
     </message>
@@ -298,6 +302,108 @@
     <message>
         <source>Create</source>
         <translation>创建</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::controller::JogJointModel</name>
+    <message>
+        <source>Joint Jog - </source>
+        <translation>关节运动 - </translation>
+    </message>
+</context>
+<context>
+    <name>plugin::controller::JogJointSliderModel</name>
+    <message>
+        <source>Joint Jog</source>
+        <translation>关节运动</translation>
+    </message>
+</context>
+<context>
+    <name>JogJointPane</name>
+    <message>
+        <source>Cfg</source>
+        <translation>配置</translation>
+    </message>
+    <message>
+        <source>TCP</source>
+        <translation>TCP</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>步长</translation>
+    </message>
+    <message>
+        <source>mm/deg</source>
+        <translation>mm/deg</translation>
+    </message>
+    <message>
+        <source>External Axis</source>
+        <translation>外轴</translation>
+    </message>
+    <message>
+        <source>Lock TCP</source>
+        <translation>锁定 TCP</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::controller::TaskModel</name>
+    <message>
+        <source>Task Configuration</source>
+        <translation>任务配置</translation>
+    </message>
+</context>
+<context>
+    <name>TaskConfigPane</name>
+    <message>
+        <source>Task Name</source>
+        <translation>任务名称</translation>
+    </message>
+    <message>
+        <source>Mechanical Unit Group</source>
+        <translation>机械单元组</translation>
+    </message>
+</context>
+<context>
+    <name>UlvarDocsPane</name>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>重做</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>剪切</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>粘贴</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Set PP to Cursor</source>
+        <translation>将 PP 移至光标</translation>
+    </message>
+    <message>
+        <source>Add Watchpoint</source>
+        <translation>添加监视点</translation>
     </message>
 </context>
 </TS>

@@ -21,6 +21,12 @@ TTreeViewDelegate {
         switch (itemType) {
         case TreeModel.ItemType.ControllerSystem:
             return controllerMenu
+        case TreeModel.ItemType.ControllerTask:
+            return taskMenu
+        case TreeModel.ItemType.UlvarModule:
+            return moduleMenu
+        case TreeModel.ItemType.UlvarFile:
+            return fileMenu
         case TreeModel.ItemType.MechanicalUnitParent:
             return unitFolderMenu
         case TreeModel.ItemType.MechanicalUnitGroup:
@@ -30,6 +36,11 @@ TTreeViewDelegate {
             return unitMenu
         }
         return null
+    }
+
+    onLeftClicked: {
+        if (itemType === TreeModel.ItemType.UlvarFile)
+            vtl.invokeAction("openDoc", [item.controllerId, item.taskId, model.display, item.filePath])
     }
 
     onRightClicked: {
@@ -51,6 +62,36 @@ TTreeViewDelegate {
                 text: qsTr("Modify Task Frame")
                 onTriggered: item.openPane("qrc:/controller/ModifyTaskFrame.qml", [],
                                            {controllerId: item.itemId, controllerName: model.display})
+            }
+        }
+    }
+    property Component taskMenu: Component {
+        TMenu {
+            objectName: "taskMenu"
+            RenameMenuItem { delegateItem: item }
+            Action {
+                text: qsTr("Configure")
+                onTriggered: item.openPane("qrc:/controller/TaskConfigPane.qml", [item.controllerId, item.itemId])
+            }
+        }
+    }
+    readonly property string filePath: model.filepath === undefined ? "" : model.filepath
+    readonly property int taskId: model.taskid === undefined ? 0 : model.taskid
+    property Component moduleMenu: Component {
+        TMenu {
+            objectName: "ulvarModuleMenu"
+            Action {
+                text: qsTr("Delete")
+                onTriggered: vtl.invokeAction("deleteUlvarModule", [item.controllerId, item.taskId, item.filePath])
+            }
+        }
+    }
+    property Component fileMenu: Component {
+        TMenu {
+            objectName: "ulvarFileMenu"
+            Action {
+                text: qsTr("Delete")
+                onTriggered: vtl.invokeAction("deleteUlvarFile", [item.controllerId, item.taskId, item.filePath])
             }
         }
     }

@@ -1,0 +1,151 @@
+#include "plugins/controller/command/UlvarFileCommands.h"
+
+#include "plugins/controller/model/ControllerModel.h"
+
+#include "broker/SignalBroker.h"
+#include "controller/Manager.h"
+#include "esys/CommandManager.h"
+#include "station/Manager.h"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace plugin::controller {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path normal(const fs::path& path)
+{
+    return fs::weakly_canonical(fs::absolute(path)).lexically_normal();
+}
+
+bool inside(const fs::path& path, const fs::path& base)
+{
+    const auto relative = path.lexically_relative(base);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+std::vector<char> readAll(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + file.string());
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeAll(const fs::path& file, const std::vector<char>& bytes)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + file.string());
+}
+
+QString generic(const fs::path& path)
+{
+    return QString::fromStdString(path.generic_string());
+}
+
+} // namespace
+
+fs::path CheckedModulePath(unsigned controllerId, unsigned taskId, const fs::path& path, bool file)
+{
+    const fs::path wanted = normal(path);
+    const fs::path base = normal(vtl::GetControllerDir(controllerId));
+    const fs::path folder = file ? wanted.parent_path() : wanted;
+    if (inside(wanted, base))
+        for (const fs::path& module : vtl::controller::GetModules(taskId))
+            if (normal(module) == folder)
+                return module;
+    throw std::invalid_argument((file ? "not a file of a module of task " : "not a module of task ") +
+                                std::to_string(taskId) + ": " + path.string());
+}
+
+// ---- DeleteUlvarFileCommand ----
+
+DeleteUlvarFileCommand::DeleteUlvarFileCommand(QObject* receiver) : vtl::ActionCommand(receiver)
+{
+    controllerId = args(0).toUInt();
+    taskId = args(1).toUInt();
+    path = args(2).toString();
+    init();
+}
+
+DeleteUlvarFileCommand::DeleteUlvarFileCommand(unsigned controllerId_, unsigned taskId_, const QString& path_)
+    : vtl::ActionCommand(QVariantList{controllerId_, taskId_, path_})
+    , controllerId(controllerId_)
+    , taskId(taskId_)
+    , path(path_)
+{
+    init();
+}
+
+void DeleteUlvarFileCommand::init()
+{
+    const fs::path file = path.toStdString();
+    CheckedModulePath(controllerId, taskId, file, true);
+    content = readAll(file);
+    length = static_cast<unsigned>(content.size());
+}
+
+void DeleteUlvarFileCommand::redo()
+{
+    ControllerModel::inst()->removeFileItem(controllerId, taskId, path);
+    vtl::controller::DeleteFile(taskId, path.toStdString());
+}
+
+void DeleteUlvarFileCommand::undo()
+{
+    vtl::controller::AddFile(taskId, path.toStdString(), content, length);
+    ControllerModel::inst()->addFileItem(controllerId, taskId, path.toStdString());
+}
+
+// ---- DeleteUlvarModuleCommand ----
+
+DeleteUlvarModuleCommand::DeleteUlvarModuleCommand(QObject* receiver) : vtl::ActionCommand(receiver)
+{
+    controllerId = args(0).toUInt();
+    taskId = args(1).toUInt();
+    folder = CheckedModulePath(controllerId, taskId, args(2).toString().toStdString(), false);
+    std::vector<fs::path> programs;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().extension() == ".u")
+            programs.push_back(entry.path());
+    // Everything else the folder holds comes back with it on undo.
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const fs::path relative = entry.path().lexically_relative(folder);
+        if (entry.is_directory())
+            folders.push_back(relative);
+        else if (entry.is_regular_file() && !(relative.parent_path().empty() && entry.path().extension() == ".u"))
+            files.emplace(relative, readAll(entry.path()));
+    }
+    for (const fs::path& program : programs)
+        vtl::CommandManager::inst()->pushInternal(
+            new DeleteUlvarFileCommand(controllerId, taskId, generic(program)));
+}
+
+void DeleteUlvarModuleCommand::redo()
+{
+    ControllerModel::inst()->removeModuleItem(controllerId, taskId, generic(folder));
+    vtl::controller::RemoveModule(taskId, folder);
+    if (fs::exists(folder))
+        fs::remove_all(folder);
+    vtl::broker::SignalBroker::taskNeedCompile(controllerId, taskId);
+}
+
+void DeleteUlvarModuleCommand::undo()
+{
+    fs::create_directories(folder);
+    for (const fs::path& sub : folders)
+        fs::create_directories(folder / sub);
+    for (const auto& [relative, bytes] : files)
+        writeAll(folder / relative, bytes);
+    vtl::controller::AddModule(taskId, folder);
+    ControllerModel::inst()->addModuleItem(controllerId, taskId, folder);
+    vtl::broker::SignalBroker::taskNeedCompile(controllerId, taskId);
+}
+
+} // namespace plugin::controller

@@ -1,0 +1,325 @@
+#include "plugins/controller/model/JogJointModel.h"
+
+#include "plugins/controller/Guarded.h"
+#include "plugins/controller/command/JointCommands.h"
+#include "plugins/controller/model/PaneModelUtil.h"
+
+#include "broker/SignalBrokerPrivate.h"
+#include "controller/ControllerInterface.h"
+#include "controller/Manager.h"
+#include "controller/MotionTask.h"
+#include "esys/CommandManager.h"
+#include "layout/Joint.h"
+#include "layout/Manipulator.h"
+#include "motion/Manager.h"
+#include "motion/MechanicalUnit.h"
+#include "motion/MechanicalUnitGroup.h"
+#include "physics/World.h"
+#include "qmlgui/SignalAssistant.h"
+#include "qmlgui/model/IdNameModel.h"
+#include "rob/ExtJoint.h"
+#include "rob/RobTarget.h"
+#include "rob/ToolData.h"
+#include "sdformat/SdfManager.h"
+#include "simulation/Simulation.h"
+#include "task/DataItem.h"
+#include "task/Task.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <tuple>
+
+namespace plugin::controller {
+
+namespace {
+
+vtl::layout::Mechanism* findMechanism(uint id)
+{
+    return id && sdf::SdfManager::ExistsAs<vtl::layout::Mechanism>(id) ? sdf::SdfManager::Get<vtl::layout::Mechanism>(id)
+                                                                          : nullptr;
+}
+
+vtl::layout::Manipulator* findManipulator(uint id)
+{
+    return id && sdf::SdfManager::ExistsAs<vtl::layout::Manipulator>(id)
+               ? sdf::SdfManager::Get<vtl::layout::Manipulator>(id)
+               : nullptr;
+}
+
+unsigned taskOf(const vtl::layout::Manipulator* manipulator)
+{
+    const vtl::task::Task* task = manipulator ? manipulator->getTask() : nullptr;
+    return task ? task->getId() : 0u;
+}
+
+} // namespace
+
+// ---- JogJointModel ----
+
+JogJointModel::JogJointModel(QObject* parent) : QObject(parent)
+{
+    connect(vtl::broker::SignalBrokerPrivate::inst(), &vtl::broker::SignalBrokerPrivate::jointValueChanged, this,
+            &JogJointModel::updateTcpPose);
+    if (auto* assistant = vtl::gui::SignalAssistant::Get())
+        connect(assistant, &vtl::gui::SignalAssistant::paneOpened, this, &JogJointModel::onOpenPane,
+                Qt::SingleShotConnection);
+}
+
+JogJointModel::~JogJointModel()
+{
+    qDeleteAll(extAxes);
+}
+
+void JogJointModel::setTooldataId(uint value)
+{
+    Assign(this, tooldataId, value, &JogJointModel::tooldataChanged);
+}
+void JogJointModel::setTaskId(uint value)
+{
+    Assign(this, taskId, value, &JogJointModel::taskIdChanged);
+}
+void JogJointModel::setTcpX(double value)
+{
+    Assign(this, tcpX, value, &JogJointModel::tcpXChanged);
+}
+void JogJointModel::setTcpY(double value)
+{
+    Assign(this, tcpY, value, &JogJointModel::tcpYChanged);
+}
+void JogJointModel::setTcpZ(double value)
+{
+    Assign(this, tcpZ, value, &JogJointModel::tcpZChanged);
+}
+void JogJointModel::setJogStep(double value)
+{
+    Assign(this, jogStep, value, &JogJointModel::jogStepChanged);
+}
+void JogJointModel::setIsManip(bool value)
+{
+    Assign(this, isManip, value, &JogJointModel::isManipChanged);
+}
+
+QString JogJointModel::confString() const
+{
+    return QStringLiteral("%1 %2 %3 %4").arg(confData.cf1).arg(confData.cf4).arg(confData.cf6).arg(confData.cfx);
+}
+
+QQmlListProperty<vtl::gui::IdNameModel> JogJointModel::extAxisList()
+{
+    return QQmlListProperty<vtl::gui::IdNameModel>(this, &extAxes);
+}
+
+bool JogJointModel::isManipulator() const
+{
+    return mechanism && mechanism->getType() == sdf::ObjectType::Manipulator;
+}
+
+bool JogJointModel::hasTcp() const
+{
+    return isManipulator() && tooldataId && sdf::SdfManager::ExistsAs<vtl::task::ToolDataItem>(tooldataId);
+}
+
+void JogJointModel::onOpenPane(QVariantList args)
+{
+    Guarded("opening the joint jog pane", [&] {
+        if (args.isEmpty())
+            throw std::invalid_argument("the joint jog pane needs a mechanism id");
+        mechanismId = args[0].toUInt();
+        mechanism = findMechanism(mechanismId);
+        emit mechanismIdChanged();
+        if (auto* assistant = vtl::gui::SignalAssistant::Get())
+            emit assistant->setActionDialogTitle(
+                tr("Joint Jog - ") + (mechanism ? QString::fromStdString(mechanism->getName()) : QString()));
+        if (!isManipulator())
+            return;
+        isManip = true;
+        emit isManipChanged();
+        taskId = taskOf(static_cast<vtl::layout::Manipulator*>(mechanism));
+        rebuildExtAxisList();
+        emit taskIdChanged();
+        emit extAxisListChanged();
+    });
+}
+
+void JogJointModel::rebuildExtAxisList()
+{
+    qDeleteAll(extAxes);
+    extAxes.clear();
+    if (!isManipulator())
+        return;
+    auto* task = vtl::controller::GetMotionTask(taskId);
+    vtl::motion::MechanicalUnitGroup* group = task ? task->getMechanicalUnitGroup() : nullptr;
+    if (!group)
+        return;
+    for (const vtl::motion::MechanicalUnit* unit : group->deviceUnits) {
+        if (!unit || !unit->mechanismId)
+            continue;
+        const vtl::layout::Mechanism* axis = findMechanism(unit->mechanismId);
+        extAxes.append(new vtl::gui::IdNameModel(unit->mechanismId, axis ? axis->getName() : unit->getName()));
+    }
+}
+
+void JogJointModel::updateTcpPose(uint)
+{
+    // No tool chosen, or one that is gone: no TCP to show.
+    if (!hasTcp())
+        return;
+    Guarded("showing the TCP", [&] {
+        auto* manipulator = static_cast<vtl::layout::Manipulator*>(mechanism);
+        vtl::ControllerInterface* controller = manipulator->getController();
+        if (!controller || !vtl::controller::GetMotionTask(taskId))
+            return;
+        const auto tool = sdf::SdfManager::Get<vtl::task::ToolDataItem>(tooldataId)->getToolDataAsIs();
+        const vtl::rob::RobTarget target = controller->getRobTarget(taskId);
+        const auto& taskFrame = controller->getTaskFramePose();
+        const auto tcp = tool.robhold ? taskFrame * target.getPose() * tool.tframe : taskFrame * tool.tframe;
+        tcpX = tcp.pos.x;
+        tcpY = tcp.pos.y;
+        tcpZ = tcp.pos.z;
+        emit tcpXChanged();
+        emit tcpYChanged();
+        emit tcpZChanged();
+        confData = target.confData;
+        emit confStringChanged();
+    });
+}
+
+// ---- JogJointSliderModel ----
+
+JogJointSliderModel::JogJointSliderModel(QObject* parent) : QObject(parent) {}
+
+void JogJointSliderModel::initData(uint id)
+{
+    mechanismId = id;
+    mechanism = findMechanism(id);
+    limits.clear();
+    if (mechanism)
+        for (const vtl::layout::Joint* joint : mechanism->joints)
+            if (joint->active) {
+                const auto [lower, upper] = joint->getNominalLimits();
+                limits << lower << upper;
+            }
+    emit limitsChanged();
+    refreshValues();
+    if (!subscription)
+        subscription = connect(vtl::broker::SignalBrokerPrivate::inst(),
+                               &vtl::broker::SignalBrokerPrivate::jointValueChanged, this, [this](uint changed) {
+                                   if (changed == mechanismId)
+                                       refreshValues();
+                               });
+}
+
+void JogJointSliderModel::refreshValues()
+{
+    values.clear();
+    if (mechanism)
+        for (const double value : mechanism->getActiveJointNominalValues())
+            values << value;
+    variableLimits = limits;
+    // A parallel-link arm measures joint 3 against joint 2: joint 7's limits
+    // bound their difference, so each narrows the other's range.
+    if (mechanism && mechanism->getType() == sdf::ObjectType::Manipulator && mechanism->joints.size() > 6 &&
+        values.size() >= 3 && limits.size() >= 6 &&
+        mechanism->getElement()->Get<std::string>("kinematic_configuration", std::string()) == "RRRRRR_P") {
+        Guarded("narrowing the coupled joints' ranges", [&] {
+            vtl::layout::Joint* j2 = mechanism->getJoint(2);
+            vtl::layout::Joint* j3 = mechanism->getJoint(3);
+            const auto [l7, u7] = mechanism->getJointLimits(7);
+            const double s3 = j3->convertToStdRobCfgValue(values[2]);
+            auto [a, b] = j2->convertToNominalLimits(s3 - u7, s3 - l7);
+            if (a > limits[2])
+                variableLimits[2] = a;
+            if (limits[3] > b)
+                variableLimits[3] = b;
+            const double s2 = j2->convertToStdRobCfgValue(values[1]);
+            std::tie(a, b) = j3->convertToNominalLimits(s2 + l7, s2 + u7);
+            if (a > limits[4])
+                variableLimits[4] = a;
+            if (limits[5] > b)
+                variableLimits[5] = b;
+        });
+    }
+    emit variableLimitsChanged();
+    emit valuesChanged();
+}
+
+double JogJointSliderModel::standard(uint jointIndex, double nominal) const
+{
+    return mechanism->getJoint(jointIndex)->convertToStdRobCfgValue(nominal);
+}
+
+bool JogJointSliderModel::setJointValue(uint jointIndex, double value)
+{
+    if (!mechanism)
+        return false;
+    bool done = false;
+    Guarded("jogging a joint", [&] {
+        if (lockTcp) {
+            done = moveKeepingTcp(jointIndex, value);
+            return;
+        }
+        vtl::simulation::Simulation::inst()->jogJoint(mechanismId, jointIndex, standard(jointIndex, value));
+        done = true;
+    });
+    return done;
+}
+
+bool JogJointSliderModel::moveKeepingTcp(uint jointIndex, double value)
+{
+    auto* manipulator = findManipulator(manipId);
+    vtl::ControllerInterface* controller = manipulator ? manipulator->getController() : nullptr;
+    const unsigned task = taskOf(manipulator);
+    if (!controller || !task)
+        return false;
+    // The logical axis that drives this joint; a joint no unit of the
+    // controller drives cannot move with the robot.
+    unsigned axis = 0;
+    for (const auto& [id, unit] : vtl::motion::GetMechanicalUnits(controller->getId()))
+        if (unit->mechanismId == mechanismId)
+            for (const auto& joint : unit->getJoints())
+                if (joint.index == jointIndex)
+                    axis = joint.logicalAxis;
+    if (axis < 1 || axis > 6)
+        return false;
+    vtl::rob::RobTarget target = controller->getRobTarget(task);
+    target.extJoint.setJointValue(axis, standard(jointIndex, value));
+    return controller->moveToPose(task, target.getPose(), target.extJoint);
+}
+
+void JogJointSliderModel::setJointValues(QList<double> newValues)
+{
+    for (qsizetype i = 0; i < newValues.size() && i < values.size(); ++i)
+        if (std::abs(newValues[i] - values[i]) > 1e-6)
+            setJointValue(static_cast<uint>(i + 1), newValues[i]);
+}
+
+void JogJointSliderModel::initJogging(double pos)
+{
+    jogStart = pos;
+    if (lockTcp)
+        Guarded("reading the robot's joints", [&] { robJointAtStart = vtl::physics::GetRobJoint(manipId); });
+}
+
+void JogJointSliderModel::setTcpLockStatus(bool lock, uint manipulatorId)
+{
+    lockTcp = lock;
+    manipId = manipulatorId;
+}
+
+void JogJointSliderModel::setJointValueWithCmd(uint jointIndex, double value)
+{
+    if (!mechanism)
+        return;
+    Guarded("recording a joint jog", [&] {
+        const double newValue = standard(jointIndex, value);
+        const double oldValue = standard(jointIndex, jogStart);
+        auto* commands = vtl::CommandManager::inst();
+        commands->beginMacro(tr("Joint Jog"));
+        if (lockTcp)
+            commands->pushInternal(new SetRobJointCommand(manipId, vtl::physics::GetRobJoint(manipId), robJointAtStart));
+        commands->pushInternal(new SetJointValueCommand(mechanismId, jointIndex, oldValue, newValue));
+        commands->endMacro();
+    });
+}
+
+} // namespace plugin::controller

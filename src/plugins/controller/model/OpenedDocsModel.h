@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+namespace plugin::controller {
+
+// The program files open in the "Controller" editor, one tab each. The first
+// opened document opens the editor and closing the last one closes it.
+class OpenedDocsModel : public QAbstractListModel {
+    Q_OBJECT
+    Q_PROPERTY(int currentIndex READ getCurrentIndex WRITE setCurrentIndex NOTIFY currentIndexChanged)
+
+public:
+    enum Role { NameRole = Qt::UserRole + 1, PathRole, ObjRole, ControllerRole, TaskRole };
+
+    static OpenedDocsModel* inst();
+    // The object that opens and closes editors (the core plug-in).
+    void setCore(QObject* core);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    int getCurrentIndex() const { return currentIndex; }
+    void setCurrentIndex(int value);
+
+    Q_INVOKABLE void openDoc(uint ctlId, uint taskId, const QString& name, const QString& path);
+    Q_INVOKABLE void remove(uint idx);
+    Q_INVOKABLE void clear();
+
+signals:
+    void currentIndexChanged();
+
+private:
+    explicit OpenedDocsModel(QObject* parent = nullptr);
+
+    struct Doc {
+        QString name;
+        QString path;
+        QPointer<QObject> obj;
+        uint controller = 0;
+        uint task = 0;
+    };
+    QList<Doc> docs;
+    int currentIndex = -1;
+    QPointer<QObject> core;
+};
+
+} // namespace plugin::controller
