@@ -205,11 +205,16 @@ TEST_F(SmartWindowTest, CreateSmartComponentAddsAUserComponentAndOpensItsEditorA
     EXPECT_EQ(title->property("text").toString(), QStringLiteral("UserComponent_1"));
     EXPECT_TRUE(qmlContext(title)->contextProperty(QStringLiteral("editSmartComponentModel")).value<QObject*>())
         << "the editor's change feed is published";
-    // Something inside it, made as the editor's add menu does.
-    const unsigned inner = vtl::ActionManager::inst()
-                               ->invokeAction(QStringLiteral("createSmartComponent"), {id, QStringLiteral("Attacher")})
-                               .toUInt();
+    // Components inside it, made as the editor's add menu does.
+    auto add = [id](const char* type) {
+        return vtl::ActionManager::inst()
+            ->invokeAction(QStringLiteral("createSmartComponent"), {id, QString::fromLatin1(type)})
+            .toUInt();
+    };
+    const unsigned inner = add("LogicGate");
+    const unsigned mover = add("LinearMover");
     ASSERT_NE(inner, 0u);
+    ASSERT_NE(mover, 0u);
 
     QQuickItem* tree = FindByObjectName(QStringLiteral("layoutTree"));
     if (!tree || !tree->isVisible())
@@ -217,13 +222,25 @@ TEST_F(SmartWindowTest, CreateSmartComponentAddsAUserComponentAndOpensItsEditorA
     Settle(10);
     QQuickItem* row = treeRow(QStringLiteral("UserComponent_1"));
     ASSERT_NE(row, nullptr) << "the tree shows the new component";
+    QQuickItem* rowItem = row;
+    while (rowItem && !rowItem->property("expanded").isValid())
+        rowItem = rowItem->parentItem();
+    ASSERT_NE(rowItem, nullptr);
+    if (!rowItem->property("expanded").toBool())
+        ASSERT_TRUE(ClickItem(rowItem->findChild<QQuickItem*>(QStringLiteral("expander"))));
+    Settle(6);
+    EXPECT_NE(treeRow(QStringLiteral("LogicGate_1")), nullptr);
+    EXPECT_NE(treeRow(QStringLiteral("LinearMover_1")), nullptr);
     Screenshot(QStringLiteral("smart_user_component_created"));
 
+    // Expanding may have rebuilt the row's delegate.
+    row = treeRow(QStringLiteral("UserComponent_1"));
+    ASSERT_NE(row, nullptr);
     ASSERT_TRUE(ClickItem(row));
     Settle(4);
     QTest::keyClick(window, Qt::Key_Delete);
     ASSERT_TRUE(QTest::qWaitFor([id] { return !sdf::SdfManager::ExistsAs(id); }, 3000));
-    EXPECT_FALSE(sdf::SdfManager::ExistsAs(inner));
+    EXPECT_FALSE(sdf::SdfManager::ExistsAs(inner) || sdf::SdfManager::ExistsAs(mover));
     Settle(10);
     EXPECT_EQ(treeRow(QStringLiteral("UserComponent_1")), nullptr);
     Screenshot(QStringLiteral("smart_user_component_deleted"));
@@ -232,7 +249,7 @@ TEST_F(SmartWindowTest, CreateSmartComponentAddsAUserComponentAndOpensItsEditorA
     QTest::qWaitFor([] { return window->isActive(); }, 3000);
     QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([id] { return sdf::SdfManager::ExistsAs(id); }, 3000));
-    EXPECT_TRUE(sdf::SdfManager::ExistsAs(inner));
+    EXPECT_TRUE(sdf::SdfManager::ExistsAs(inner) && sdf::SdfManager::ExistsAs(mover));
     EXPECT_EQ(sdf::SdfManager::Get(id)->getName(), "UserComponent_1");
     Settle(10);
     EXPECT_NE(treeRow(QStringLiteral("UserComponent_1")), nullptr) << "back in the tree";
