@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QQmlContext>
 #include <QQuaternion>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -71,6 +72,7 @@ protected:
     {
         window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
                                                 {QStringLiteral(HOME_PLUGIN_FILE), QStringLiteral(SMART_PLUGIN_FILE),
+                                                 QStringLiteral(MODELING_PLUGIN_FILE),
                                                  QStringLiteral(SIMULATION_PLUGIN_FILE)});
     }
     void SetUp() override
@@ -162,4 +164,94 @@ TEST_F(SmartWindowTest, AtDesignTimeTheAttacherPutsAPartOnTheFlangeAndTheDetache
     QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([part] { return !vtl::layout::AttachmentManager::inst()->isAttached(part); }, 3000));
     EXPECT_LT(distance(vtl::physics::GetWorldPose(part), apart), 1e-6);
+}
+
+namespace {
+
+// The row of the layout tree that shows `text`.
+QQuickItem* treeRow(const QString& text)
+{
+    return FindShown(text, QStringLiteral("nodeText"));
+}
+
+unsigned componentNamed(const std::string& name)
+{
+    for (const auto* component : vtl::smartcomp::GetAllSmartComponents())
+        if (component->getName() == name)
+            return component->getId();
+    return 0;
+}
+
+} // namespace
+
+TEST_F(SmartWindowTest, CreateSmartComponentAddsAUserComponentAndOpensItsEditorAndDeleteIsUndone)
+{
+    static QTemporaryDir work;
+    ASSERT_TRUE(NewStation(QStringLiteral("UserCell"), work.path()));
+    ASSERT_TRUE(QTest::qWaitFor([] { return vtl::GetStationElem() != nullptr; }, 5000));
+    auto* commands = vtl::CommandManager::inst();
+    const int steps = commands->count();
+
+    ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Modeling")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("createSmartComponent")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return componentNamed("UserComponent_1") != 0; }, 5000));
+    const unsigned id = componentNamed("UserComponent_1");
+    auto* made = sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(id);
+    EXPECT_TRUE(made->isUser());
+    EXPECT_TRUE(made->isChildOf(vtl::smartcomp::StationLogic::inst()->getId()));
+    EXPECT_EQ(commands->count(), steps + 1);
+    QQuickItem* title = FindByObjectName(QStringLiteral("editSmartComponentTitle"));
+    ASSERT_NE(title, nullptr) << "the editor opened";
+    EXPECT_EQ(title->property("text").toString(), QStringLiteral("UserComponent_1"));
+    EXPECT_TRUE(qmlContext(title)->contextProperty(QStringLiteral("editSmartComponentModel")).value<QObject*>())
+        << "the editor's change feed is published";
+    // Components inside it, made as the editor's add menu does.
+    auto add = [id](const char* type) {
+        return vtl::ActionManager::inst()
+            ->invokeAction(QStringLiteral("createSmartComponent"), {id, QString::fromLatin1(type)})
+            .toUInt();
+    };
+    const unsigned inner = add("LogicGate");
+    const unsigned mover = add("LinearMover");
+    ASSERT_NE(inner, 0u);
+    ASSERT_NE(mover, 0u);
+
+    QQuickItem* tree = FindByObjectName(QStringLiteral("layoutTree"));
+    if (!tree || !tree->isVisible())
+        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("activityButton_core.layout"))));
+    Settle(10);
+    QQuickItem* row = treeRow(QStringLiteral("UserComponent_1"));
+    ASSERT_NE(row, nullptr) << "the tree shows the new component";
+    QQuickItem* rowItem = row;
+    while (rowItem && !rowItem->property("expanded").isValid())
+        rowItem = rowItem->parentItem();
+    ASSERT_NE(rowItem, nullptr);
+    if (!rowItem->property("expanded").toBool())
+        ASSERT_TRUE(ClickItem(rowItem->findChild<QQuickItem*>(QStringLiteral("expander"))));
+    Settle(6);
+    EXPECT_NE(treeRow(QStringLiteral("LogicGate_1")), nullptr);
+    EXPECT_NE(treeRow(QStringLiteral("LinearMover_1")), nullptr);
+    Screenshot(QStringLiteral("smart_user_component_created"));
+
+    // Expanding may have rebuilt the row's delegate.
+    row = treeRow(QStringLiteral("UserComponent_1"));
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(ClickItem(row));
+    Settle(4);
+    QTest::keyClick(window, Qt::Key_Delete);
+    ASSERT_TRUE(QTest::qWaitFor([id] { return !sdf::SdfManager::ExistsAs(id); }, 3000));
+    EXPECT_FALSE(sdf::SdfManager::ExistsAs(inner) || sdf::SdfManager::ExistsAs(mover));
+    Settle(10);
+    EXPECT_EQ(treeRow(QStringLiteral("UserComponent_1")), nullptr);
+    Screenshot(QStringLiteral("smart_user_component_deleted"));
+
+    window->requestActivate();
+    QTest::qWaitFor([] { return window->isActive(); }, 3000);
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([id] { return sdf::SdfManager::ExistsAs(id); }, 3000));
+    EXPECT_TRUE(sdf::SdfManager::ExistsAs(inner) && sdf::SdfManager::ExistsAs(mover));
+    EXPECT_EQ(sdf::SdfManager::Get(id)->getName(), "UserComponent_1");
+    Settle(10);
+    EXPECT_NE(treeRow(QStringLiteral("UserComponent_1")), nullptr) << "back in the tree";
+    Screenshot(QStringLiteral("smart_user_component_restored"));
 }

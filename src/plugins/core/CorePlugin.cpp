@@ -12,6 +12,7 @@
 #include "plugins/core/TitleBarModel.h"
 
 #include "esys/ActionManager.h"
+#include "smartcomp/StationLogic.h"
 #include "esys/CommandLineParser.h"
 #include "esys/CommandManager.h"
 #include "sdformat/SdfManager.h"
@@ -419,6 +420,15 @@ void CorePlugin::addEditor(const QString& title, const QString& qmlUrl, const QV
         row = m_editors->count() - 1;
     }
     setCurrentEditor(row);
+}
+
+uint CorePlugin::stationLogicId() const
+{
+    try {
+        return vtl::smartcomp::StationLogic::inst()->getId();
+    } catch (const std::exception&) {
+        return 0;
+    }
 }
 
 void CorePlugin::removeEditor(const QString& title)

@@ -71,6 +71,9 @@ public:
     // An editor is known by its title: adding it again brings it to the front.
     Q_INVOKABLE void addEditor(const QString& title, const QString& qmlUrl);
     Q_INVOKABLE void addEditor(const QString& title, const QString& qmlUrl, const QVariantMap& properties);
+    // The open station's logic, which holds its top-level smart components;
+    // 0 without an open station.
+    Q_INVOKABLE uint stationLogicId() const;
     Q_INVOKABLE void removeEditor(const QString& title);
     Q_INVOKABLE QQmlContext* getRootContext();
     Q_INVOKABLE void setProductName(const QString& text);

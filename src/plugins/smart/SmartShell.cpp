@@ -1,14 +1,21 @@
 #include "plugins/smart/SmartShell.h"
 
+#include "plugins/smart/command/PropertySignalCommands.h"
+#include "plugins/smart/command/SmartComponentCommands.h"
 #include "plugins/smart/component/Attacher.h"
 #include "plugins/smart/component/Declare.h"
 #include "plugins/smart/component/Detacher.h"
 #include "plugins/smart/component/LinearMover.h"
 #include "plugins/smart/component/LogicGate.h"
 #include "plugins/smart/component/Queue.h"
+#include "plugins/smart/component/UserComponent.h"
+#include "plugins/smart/component/UserComponentVisual.h"
+#include "plugins/smart/model/EditSmartComponentModel.h"
 
 #include "common/AppLogger.h"
 #include "esys/ActionManager.h"
+#include "esys/CommandManager.h"
+#include "esys/MethodAction.h"
 #include "sdformat/ObjectType.h"
 #include "smartcomp/SmartComponentApi.h"
 
@@ -27,6 +34,9 @@ void RegisterComponentTypes()
         RegisterComponentType<RangedLinearMover>();
         RegisterComponentType<Queue>();
         RegisterComponentType<LogicGate>();
+        RegisterComponentType<UserComponent>();
+        vtl::smartcomp::Manager::inst()->registerVisualType(TypeNameOf(UserComponent::ClassName),
+                                                            &BuildUserComponentVisual);
     });
 }
 
@@ -36,6 +46,19 @@ void RefuseStationLogicDelete(unsigned id)
                                 ") is not deleted: every smart component of the station belongs to it");
 }
 
+namespace {
+
+// A named action that builds the command from its arguments and pushes it.
+template <typename Command>
+void registerCommand(QObject* receiver, const QString& name)
+{
+    vtl::ActionManager::inst()->registerSlot(name, receiver, [receiver] {
+        vtl::CommandManager::inst()->pushInternal(new Command(vtl::MethodAction::GetArgs(receiver)));
+    });
+}
+
+} // namespace
+
 void RegisterSmartActions(QObject* receiver)
 {
     auto* actions = vtl::ActionManager::inst();
@@ -43,6 +66,24 @@ void RegisterSmartActions(QObject* receiver)
     // would take every component of the station with it.
     actions->registerObjectDeleteCommand(int(sdf::ObjectType::StationLogic), &RefuseStationLogicDelete);
     actions->registerSlot(QStringLiteral("vtl.loadSmartComponents"), receiver, [] { vtl::smartcomp::Load(); });
+    EditSmartComponentModel::inst();
+    auto* commands = vtl::CommandManager::inst();
+    actions->registerSlot(QStringLiteral("vtl.createSmartComponent"), receiver, [receiver, commands] {
+        auto* command = new CreateSmartComponentCommand(vtl::MethodAction::GetArgs(receiver));
+        commands->pushInternal(command);
+        vtl::MethodAction::InjectReturn(receiver, command->componentId());
+    });
+    registerCommand<AddPropertyCommand>(receiver, QStringLiteral("vtl.addComponentProperty"));
+    registerCommand<ModifyPropertyCommand>(receiver, QStringLiteral("vtl.modifyComponentProperty"));
+    registerCommand<DeletePropertyCommand>(receiver, QStringLiteral("vtl.deleteComponentProperty"));
+    registerCommand<AddSignalCommand>(receiver, QStringLiteral("vtl.addComponentSignal"));
+    registerCommand<ModifySignalCommand>(receiver, QStringLiteral("vtl.modifyComponentSignal"));
+    registerCommand<DeleteSignalCommand>(receiver, QStringLiteral("vtl.deleteComponentSignal"));
+    for (int type = int(sdf::ObjectType::SmartComponent); type <= int(sdf::ObjectType::Spray); ++type) {
+        if (type != int(sdf::ObjectType::StationLogic))
+            actions->registerObjectDeleteCommand(
+                type, [commands](unsigned id) { commands->pushInternal(new DeleteSmartComponentCommand(id)); });
+    }
 }
 
 } // namespace plugin::smart

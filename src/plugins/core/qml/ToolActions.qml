@@ -62,6 +62,11 @@ Item {
         "measure": pane(qsTr("Measure"), "MeasurePane.qml")
     })
 
+    // Keys whose action takes arguments.
+    readonly property var invocations: ({
+        "createSmartComponent": () => [vtlcore.stationLogicId(), "UserComponent"]
+    })
+
     // The menu entries whose panes are there.
     function menuEntries(name) {
         const entries = menus[name]
@@ -97,7 +102,8 @@ Item {
             return
         }
         // A plug-in's tool may answer with the panes it offers: a menu.
-        const offered = vtl.invoke(name)
+        const invocation = invocations[name]
+        const offered = vtl.invoke(name, invocation ? invocation() : [])
         if (Array.isArray(offered) && offered.length > 0) {
             menu.entries = offered
             if (actionSource)

@@ -195,4 +195,29 @@
         <translation>逻辑运算的结果</translation>
     </message>
 </context>
+<context>
+    <name>plugin::smart::UserComponent</name>
+    <message>
+        <source>A component composed of others</source>
+        <translation>由其他组件组成的组件</translation>
+    </message>
+</context>
+<context>
+    <name>EditSmartComponentPane</name>
+    <message>
+        <source>Smart Component editor</source>
+        <translation>Smart 组件编辑器</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Create %1</source>
+        <translation>创建 %1</translation>
+    </message>
+    <message>
+        <source>Delete %1</source>
+        <translation>删除 %1</translation>
+    </message>
+</context>
 </TS>

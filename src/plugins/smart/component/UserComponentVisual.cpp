@@ -1,0 +1,48 @@
+#include "plugins/smart/component/UserComponentVisual.h"
+
+#include "sdformat/SdfContainer.h"
+#include "smartcomp/SmartComponent.h"
+#include "smartcomp/SmartComponentApi.h"
+#include "visual/Scene.h"
+#include "visual/Visuals.h"
+
+namespace plugin::smart {
+
+namespace {
+
+using namespace vtl::visual;
+
+class UserComponentGroup : public ContainerVisual
+{
+public:
+    UserComponentGroup(sdf::SdfNode* node, Visual* parent) : ContainerVisual(node, parent, vtl::VisualType::UserComponent)
+    {
+    }
+
+protected:
+    bool canApplyMaterial(const Visual*) const override { return false; }
+};
+
+} // namespace
+
+void BuildUserComponentVisual(Visual* parent, vtl::smartcomp::SmartComponent* component)
+{
+    auto* group = new UserComponentGroup(component, parent);
+    Scene* scene = Scene::Get();
+    scene->registerVisual(group);
+    for (sdf::SdfObject* child : component->getChildren()) {
+        auto* node = dynamic_cast<sdf::SdfNode*>(child);
+        if (!node)
+            continue;
+        if (child->isType(sdf::ObjectType::Part))
+            PartVisual::Build(scene->buildChildVisual(node), node);
+        else if (child->isType(sdf::ObjectType::Assembly))
+            AssemblyVisual::Build(scene->buildChildVisual(node), node);
+        else if (child->isType(sdf::ObjectType::Tool))
+            ToolVisual::Build(scene->buildChildVisual(node), node, true);
+        else if (auto* inner = dynamic_cast<vtl::smartcomp::SmartComponent*>(child); inner && inner->hasVisual())
+            vtl::smartcomp::BuildVisual(inner, scene->buildChildVisual(node));
+    }
+}
+
+} // namespace plugin::smart
