@@ -406,4 +406,5 @@
         <translation>添加监视点</translation>
     </message>
 </context>
+
 </TS>

@@ -691,4 +691,84 @@
         <translation>侧向</translation>
     </message>
 </context>
+<context>
+    <name>EditConfigurationPane</name>
+    <message>
+        <source>Target</source>
+        <translation>目标</translation>
+    </message>
+    <message>
+        <source>Configurations: </source>
+        <translation>配置：</translation>
+    </message>
+    <message>
+        <source>Include Turns</source>
+        <translation>包含整圈</translation>
+    </message>
+    <message>
+        <source>Joint Values: </source>
+        <translation>关节值：</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+</context>
+<context>
+    <name>ModifyExtJointPane</name>
+    <message>
+        <source>Target</source>
+        <translation>目标</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+</context>
+<context>
+    <name>ModifyJointTargetPane</name>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Edit Robot Axes</source>
+        <translation>编辑机器人轴</translation>
+    </message>
+    <message>
+        <source>Edit External Axes</source>
+        <translation>编辑外部轴</translation>
+    </message>
+    <message>
+        <source>Modify</source>
+        <translation>修改</translation>
+    </message>
+</context>
+<context>
+    <name>RobExtJointEditor</name>
+    <message>
+        <source>External Axis Device Joints</source>
+        <translation>外部轴设备关节</translation>
+    </message>
+    <message>
+        <source>Target External Axes</source>
+        <translation>目标外部轴</translation>
+    </message>
+    <message>
+        <source>Target Robot Axes</source>
+        <translation>目标机器人轴</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+</context>
 </TS>
