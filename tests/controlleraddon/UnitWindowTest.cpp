@@ -393,10 +393,13 @@ TEST_F(UnitWindowTest, TheJointJogPaneTurnsTheRobotAndEachReleaseIsOneUndoStep)
 {
     QQuickWindow* dialog = actionDialog();
     ASSERT_NE(dialog, nullptr);
-    // As the Layout pane's robot menu opens it.
-    ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "openPane", Q_ARG(QVariant, QStringLiteral("qrc:/controller/JogJointPane.qml")),
-                                          Q_ARG(QVariant, QVariantList{Ids::robot}), Q_ARG(QVariant, QVariantMap())));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 5000));
+    // The Layout pane's menu on the robot's row opens it.
+    QQuickItem* tree = FindByObjectName(QStringLiteral("layoutTree"));
+    if (!tree || !tree->isVisible())
+        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("activityButton_core.layout"))));
+    const QString robotName = QString::fromStdString(sdf::SdfManager::Get(Ids::robot)->getName());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FindShown(robotName) != nullptr; }, 5000));
+    ASSERT_EQ(openFromMenu(robotName, QStringLiteral("Jog Joint")), dialog);
     EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->property("title").toString().startsWith("Joint Jog - "); }, 5000))
         << dialog->property("title").toString().toStdString();
     QQuickItem* panel = FindByObjectName(QStringLiteral("jogJointSliders"));

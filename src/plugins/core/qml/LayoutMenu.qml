@@ -26,6 +26,9 @@ Menu {
     readonly property bool showSetAsExternalAxis: itemType === TreeModel.ItemType.Device
                                                   && typeof controllerModel !== "undefined"
                                                   && controllerModel.hasMountingFrame(objectId)
+    readonly property string jogPane: "qrc:/controller/JogJointPane.qml"
+    readonly property bool showJogJoint: (itemType === TreeModel.ItemType.Manipulator
+                                          || itemType === TreeModel.ItemType.Device) && vtlcore.hasResource(jogPane)
 
     // Attachments change without the row changing: openFor bumps this so the
     // attach entries ask again.
@@ -49,7 +52,7 @@ Menu {
     function openPane(url, args) { if (actionDialog) actionDialog.openPane(url, args) }
     function countShown() {
         return [showModifyMechanism, showPoses, showDismantle, showModifyTool, showMoveToNewPart, showSetAsExternalAxis,
-                showAttach, showDetach, showDetach, showPlace, showTranslate, showRename].filter(b => b).length
+                showJogJoint, showAttach, showDetach, showDetach, showPlace, showTranslate, showRename].filter(b => b).length
     }
     // Opens beside the row's text; false when the row has no entry.
     function openFor(id, type, row) {
@@ -104,6 +107,13 @@ Menu {
         visible: menu.showSetAsExternalAxis
         height: visible ? implicitHeight : 0
         onTriggered: menu.openPane("qrc:/controller/SetAsExternalAxisUnitPane.qml", [menu.objectId])
+    }
+    MenuItem {
+        objectName: "layoutMenu_jogJoint"
+        text: qsTr("Jog Joint")
+        visible: menu.showJogJoint
+        height: visible ? implicitHeight : 0
+        onTriggered: menu.openPane(menu.jogPane, [menu.objectId])
     }
     MenuItem {
         objectName: "layoutMenu_attach"
