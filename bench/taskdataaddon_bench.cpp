@@ -2,6 +2,8 @@
 // on 1 and 4 threads, its inverse kinematics per target beside orocos-KDL's
 // Levenberg-Marquardt solver from 8 seeds on the same poses, and 5,000
 // reachability reports into the operation tree beside a Qt item model.
+#include "SixAxisArm.h"
+
 #include "plugins/taskdata/model/ConfDataCalculator.h"
 #include "plugins/taskdata/model/OperationTreeModel.h"
 
@@ -55,23 +57,7 @@ const Pos kFlange(1100, 0, 1400);
 
 vtl::rob::RobotConfig makeArm()
 {
-    vtl::rob::RobotConfig model;
-    for (unsigned i = 0; i < 6; ++i) {
-        model.jointPoints[i] = kPoints[i];
-        model.jointAxes[i] = kAxes[i];
-        model.setScrewAxis(i, vtl::rob::ScrewAxis(kAxes[i].x, kAxes[i].y, kAxes[i].z, kPoints[i].x, kPoints[i].y,
-                                                  kPoints[i].z));
-        model.lowerLimits[i] = i == 1 ? -100 : -270;
-        model.upperLimits[i] = i == 1 ? 150 : 270;
-    }
-    model.lowerLimits[2] = -200;
-    model.upperLimits[2] = 80;
-    model.zeroTcpPose = vtl::rob::Transform(vtl::rob::Rotation(std::numbers::pi / 2, Dir(0, 1, 0)),
-                                            vtl::rob::Vec3(kFlange.x, kFlange.y, kFlange.z));
-    model.computeScrewAxisInTcp();
-    model.computeElbowAngle();
-    model.initSphericalWrist();
-    return model;
+    return SixAxisArm(kPoints, kFlange, {-270, -100, -200, -270, -270, -270}, {270, 150, 80, 270, 270, 270});
 }
 
 vtl::rob::RobotConfig& arm()
