@@ -22,6 +22,8 @@ TEST(PluginCatalogues, TranslateTheirPluginsTitlesInChinese)
         {"simulationaddon_zh_CN", "SimulationStatusBar", "Simulation Time:", "仿真时间："},
         {"exporteraddon_zh_CN", "plugin::exporter::ExporterAddon", "Exporter", "导出"},
         {"exporteraddon_zh_CN", "ExporterConfig", "Generate New Files", "生成新文件"},
+        {"coreaddon_zh_CN", "plugin::core::StationCommands", "Station %1 is open", "工作站 %1 已打开"},
+        {"coreaddon_zh_CN", "LayoutMenu", "Jog Joint", "关节点动"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.catalogue);
