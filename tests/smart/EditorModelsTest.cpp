@@ -17,6 +17,7 @@
 #include "smartcomp/Property.h"
 
 #include <QAbstractItemModelTester>
+#include <QPointer>
 #include <QSignalSpy>
 
 namespace smartaddontest {
@@ -127,8 +128,9 @@ TEST_F(EditorModels, TheChildrenListFollowsItsRootInTheLayoutTree)
     EXPECT_EQ(children.rowCount(), 3);
     layout.controller().moveItem(layout, 900002, gateA);
     EXPECT_EQ(children.rowCount(), 2) << "a move out of the root";
-    layout.controller().removeItem(layout, gateB);
     EXPECT_EQ(removed.count(), 1);
+    layout.controller().removeItem(layout, gateB);
+    EXPECT_EQ(removed.count(), 2);
     EXPECT_EQ(children.rowCount(), 1);
 
     resets.clear();
@@ -285,8 +287,13 @@ TEST_F(EditorModels, TheBindingDialogOffersOnlyPropertiesOfTheSameTypeAndPresets
     CreateBindingPaneModel editing;
     editing.setProperty("componentId", userId);
     editing.setProperty("bindingId", binding);
-    editing.setProperty("sourceObjectId", userId);
-    editing.setProperty("targetObjectId", gateB);
+    // The loaded ends come unannounced; the dialog announces them.
+    EXPECT_EQ(editing.property("sourceObjectId").toUInt(), userId);
+    for (const char* end : {"sourceObjectId", "sourcePropertyId", "targetObjectId"}) {
+        const QVariant loaded = editing.property(end);
+        editing.setProperty(end, 0u);
+        editing.setProperty(end, loaded);
+    }
     EXPECT_EQ(editing.property("targetPropertyId").toUInt(), 2u);
     EXPECT_EQ(values(editing.targetList()), (std::vector<uint>{2u})) << "the bound property stays offered";
     // Positions: the component, Length among its properties, the second gate, Delay.
@@ -302,10 +309,11 @@ TEST_F(EditorModels, TheComponentViewModelFollowsItsComponent)
 {
     SmartComponentModel view;
     view.setComponentId(gateA);
-    QObject* first = view.cardPosition();
+    QPointer<QObject> first = view.cardPosition();
     ASSERT_NE(first, nullptr);
-    QObject* second = view.cardPosition();
-    EXPECT_NE(first, second) << "a new card position per read";
+    EXPECT_FALSE(first->property("exist").toBool());
+    EXPECT_NE(view.cardPosition(), nullptr);
+    EXPECT_TRUE(first.isNull()) << "each read makes a new card position and deletes the one before";
     QSignalSpy moved(&view, &SmartComponentModel::cardMoved);
     view.setCardPosition(120, 40);
     EXPECT_EQ(moved.count(), 1);

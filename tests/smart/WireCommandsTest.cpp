@@ -195,6 +195,9 @@ TEST_F(WireCommands, ModifyingPointsTheWireElsewhereAndUndoRestoresEndsAndValues
 
 TEST_F(WireCommands, AnObjectBindingTakesOnlyObjectsTheDestinationAccepts)
 {
+    // The station itself is an object once its layout stands.
+    vtl::layout::LoadLayouts();
+    ASSERT_TRUE(sdf::SdfManager::ExistsAs(1));
     const unsigned attacher = create(userId, "Attacher");
     const unsigned table = part("Table")->getId();
     invoke("addComponentProperty", {QVariantMap{{"name", "Target"}, {"description", ""}, {"type", "ObjectId"},
