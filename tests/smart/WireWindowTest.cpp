@@ -1,7 +1,7 @@
 // The I/O connection and binding dialogs of the component editor in the real
-// main window: a user component with two logic gates and an attacher (whose
-// Executed is a digital output); the dialogs offer only wires the rules
-// allow, copy the source's value on create, and Ctrl+Z undoes both.
+// main window: a user component with two logic gates and an attacher; the
+// dialogs offer only wires the rules allow, copy the source's value on
+// create, and Ctrl+Z undoes both.
 #include "support/MainWindowDriver.h"
 
 #include "esys/ActionManager.h"
@@ -133,7 +133,7 @@ TEST_F(WireWindowTest, TheDialogsOfferOnlyValidWiresCopyValuesAndUndoRestoresThe
     const unsigned gate2 = add("LogicGate");
     const unsigned attacher = add("Attacher");
     ASSERT_NE(attacher, 0u);
-    component(attacher)->setStaticSignalValue(12, 1);  // Executed
+    component(gate2)->setStaticSignalValue(13, 1);  // Output
     component(gate1)->setPropertyValue(2, "0.5");      // Delay
     auto* commands = vtl::CommandManager::inst();
     const int steps = commands->index();
@@ -149,6 +149,8 @@ TEST_F(WireWindowTest, TheDialogsOfferOnlyValidWiresCopyValuesAndUndoRestoresThe
               (QStringList{"UserComponent_1", "LogicGate_1", "LogicGate_2", "Attacher_1"}));
     ASSERT_TRUE(choose(QStringLiteral("sourceObjectBox"), QStringLiteral("Attacher_1")));
     EXPECT_EQ(entries(QStringLiteral("sourceSignalBox")), QStringList{"Executed"}) << "outputs of a child only";
+    ASSERT_TRUE(choose(QStringLiteral("sourceObjectBox"), QStringLiteral("LogicGate_2")));
+    EXPECT_EQ(entries(QStringLiteral("sourceSignalBox")), QStringList{"Output"});
     ASSERT_TRUE(choose(QStringLiteral("targetObjectBox"), QStringLiteral("LogicGate_1")));
     EXPECT_EQ(entries(QStringLiteral("targetSignalBox")), (QStringList{"InputA", "InputB"}))
         << "a sibling's inputs only";
@@ -183,7 +185,7 @@ TEST_F(WireWindowTest, TheDialogsOfferOnlyValidWiresCopyValuesAndUndoRestoresThe
     ASSERT_TRUE(QTest::qWaitFor([user] { return user->bindings().size() == 1; }, 3000));
     EXPECT_EQ(component(gate2)->getProperty(2)->value(), "0.5");
     Settle(10);
-    EXPECT_NE(korvelle::test::FindShown(QStringLiteral("Attacher_1.Executed -> LogicGate_1.InputB")), nullptr);
+    EXPECT_NE(korvelle::test::FindShown(QStringLiteral("LogicGate_2.Output -> LogicGate_1.InputB")), nullptr);
     EXPECT_NE(korvelle::test::FindShown(QStringLiteral("LogicGate_1.Delay -> LogicGate_2.Delay")), nullptr);
     Screenshot(QStringLiteral("smart_wires_made"));
 
