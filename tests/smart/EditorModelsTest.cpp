@@ -305,6 +305,37 @@ TEST_F(EditorModels, TheBindingDialogOffersOnlyPropertiesOfTheSameTypeAndPresets
     EXPECT_EQ(positions[3], 0u);
 }
 
+TEST_F(EditorModels, SignalModelsResolveOnceBothIdsAreSetAndFollowValueAndEdits)
+{
+    addSignal("Level", 0);  // AnalogInput
+    addSignal("Word", 4);   // GroupInput
+    ComponentSignalModel late;
+    late.setSignalId(InputA);
+    late.setProperty("componentId", gateA);
+    EXPECT_EQ(late.name(), "") << "written after the signal id, the component id resolves nothing";
+    QSignalSpy values(&late, &SignalBaseModel::valueChanged);
+    late.setSignalId(InputA);
+    EXPECT_EQ(late.name(), "InputA");
+    EXPECT_EQ(late.type(), "Digital");
+    EXPECT_TRUE(late.isVisible());
+    EXPECT_EQ(values.count(), 1);
+    sdf::SdfManager::Get<SmartComponent>(gateA)->setStaticSignalValue(InputA, 1);
+    EXPECT_EQ(late.value(), 1);
+    EXPECT_EQ(values.count(), 2) << "the broker's value change reaches it";
+    emit EditSmartComponentModel::inst()->scSignalValueChanged(InputB, gateA);
+    emit EditSmartComponentModel::inst()->scSignalValueChanged(InputA, gateB);
+    EXPECT_EQ(values.count(), 2) << "only its own signal's changes";
+
+    ComponentSignalModel analog, group;
+    for (auto* model : {&analog, &group})
+        model->setProperty("componentId", userId);
+    analog.setSignalId(1);
+    group.setSignalId(2);
+    EXPECT_EQ(analog.type(), "Analog");
+    EXPECT_EQ(group.type(), "Group");
+    EXPECT_FALSE(group.autoReset());
+}
+
 TEST_F(EditorModels, TheComponentViewModelFollowsItsComponent)
 {
     SmartComponentModel view;
