@@ -3,6 +3,7 @@
 #include "SmartAddonTestSupport.h"
 
 #include "plugins/smart/model/EditSmartComponentModel.h"
+#include "plugins/smart/model/ListModels.h"
 
 #include "esys/ActionManager.h"
 #include "layout/LayoutApi.h"
@@ -101,6 +102,42 @@ TEST_F(EditorQueries, APickedPointReachesTheComponentWithThePanesValues)
     EXPECT_NEAR(shown.x(), 50, 1e-4);
     EXPECT_NEAR(shown.y(), 20, 1e-4);
     EXPECT_NEAR(shown.z(), 5, 1e-4);
+}
+
+TEST_F(EditorQueries, AMechanismsPosesAreListedHomeFirst)
+{
+    const unsigned bare = sdf::SdfManager::GenerateNextId();
+    vtl::layout::CreateTool(vtl::GetStationElem()->appendObject("tool", bare, "Bare"));
+    held.push_back(bare);
+    const unsigned gripper = sdf::SdfManager::GenerateNextId();
+    auto element = vtl::GetStationElem()->appendObject("tool", gripper, "Gripper");
+    for (const char* name : {"Open", "Closed"})
+        element->touch("mechanism_poses")->append("common_pose")->Set("name", std::string(name));
+    vtl::layout::CreateTool(element);
+    held.push_back(gripper);
+
+    const QString home = EditSmartComponentModel::tr("home_pose");
+    EXPECT_EQ(model()->getMechanismPose(bare), QStringList{home});
+    EXPECT_TRUE(sdf::SdfManager::Get(bare)->getElement()->exists("mechanism_poses")) << "made, empty";
+    EXPECT_EQ(model()->getMechanismPose(gripper), (QStringList{home, "Open", "Closed"}));
+
+    // An "Index" property offers the poses of the mechanism it depends on.
+    const unsigned user = create(logic(), "UserComponent");
+    vtl::ActionManager::inst()->invokeAction(
+        QStringLiteral("addComponentProperty"),
+        {QVariantMap{{"name", "Pose"}, {"description", ""}, {"type", "Index"}, {"value", "0"}, {"isReadOnly", false},
+                     {"isHidden", false}},
+         user});
+    plugin::smart::IndexPropertyValueListModel choices;
+    choices.setProperty("componentId", user);
+    choices.setProperty("propertyId", 11u);
+    EXPECT_EQ(choices.rowCount(), 0) << "no dependent value yet";
+    choices.setProperty("dependentValue", gripper);
+    ASSERT_EQ(choices.rowCount(), 3);
+    EXPECT_EQ(choices.data(choices.index(2, 0), Qt::UserRole + 1).toString(), "Closed");
+    EXPECT_EQ(choices.roleNames().value(Qt::UserRole + 1), "value");
+    choices.setProperty("dependentValue", 123456u);
+    EXPECT_EQ(choices.rowCount(), 0) << "a value naming no mechanism";
 }
 
 // Selecting rows of a small object tree through the real selection hub.
