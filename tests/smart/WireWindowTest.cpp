@@ -189,6 +189,29 @@ TEST_F(WireWindowTest, TheDialogsOfferOnlyValidWiresCopyValuesAndUndoRestoresThe
     EXPECT_NE(korvelle::test::FindShown(QStringLiteral("LogicGate_1.Delay -> LogicGate_2.Delay")), nullptr);
     Screenshot(QStringLiteral("smart_wires_made"));
 
+    // A click on the connection edits it: the dialog comes preset.
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("connectionRow"))));
+    ASSERT_NE(FindByObjectName(QStringLiteral("createConnectionPane")), nullptr);
+    Settle(6);
+    dialog = dialogWindow();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Edit I/O Connection: UserComponent_1"));
+    for (const auto& [box, text] : {std::pair{"sourceObjectBox", "LogicGate_2"}, std::pair{"sourceSignalBox", "Output"},
+                                    std::pair{"targetObjectBox", "LogicGate_1"}, std::pair{"targetSignalBox", "InputB"}})
+        EXPECT_EQ(FindByObjectName(QString::fromLatin1(box))->property("currentText").toString(),
+                  QString::fromLatin1(text))
+            << box;
+    EXPECT_EQ(entries(QStringLiteral("targetSignalBox")), (QStringList{"InputA", "InputB"}))
+        << "its own target stays offered";
+    ASSERT_TRUE(choose(QStringLiteral("targetSignalBox"), QStringLiteral("InputA")));
+    Screenshot(QStringLiteral("smart_connection_edit_dialog"), dialog);
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("confirmConnectionButton")));
+    ASSERT_TRUE(QTest::qWaitFor([user, gate1] { return user->connections().front()->matchDst(gate1, 11); }, 3000));
+    EXPECT_EQ(component(gate1)->getSignal(11)->getDigitalValue(), 1);
+    undo();
+    ASSERT_TRUE(QTest::qWaitFor([user, gate1] { return user->connections().front()->matchDst(gate1, 12); }, 3000));
+    EXPECT_EQ(component(gate1)->getSignal(11)->getDigitalValue(), 0) << "the new destination's value comes back";
+
     undo();
     ASSERT_TRUE(QTest::qWaitFor([user] { return user->bindings().empty(); }, 3000));
     EXPECT_EQ(component(gate2)->getProperty(2)->value(), "0") << "the destination's value comes back";

@@ -57,14 +57,16 @@ Item {
             const data = connModel.connData
             if (connModel.isCreateMode || !data)
                 return
+            // The target object first: the target list is then built once
+            // the source is known, and the signals wanted survive until then.
             pane.sourceObject = data.srcObjectId
-            pane.sourceSignal = data.srcSignalId
             pane.targetObject = data.dstObjectId
-            pane.targetSignal = data.dstSignalId
             pane.pick(sourceObjectBox, connModel.candidateObjects, pane.sourceObject)
             pane.pick(targetObjectBox, connModel.candidateObjects, pane.targetObject)
-            connModel.setSourceObject(pane.sourceObject)
             connModel.setTargetObject(pane.targetObject)
+            pane.sourceSignal = data.srcSignalId
+            pane.targetSignal = data.dstSignalId
+            connModel.setSourceObject(pane.sourceObject)
         }
     }
 

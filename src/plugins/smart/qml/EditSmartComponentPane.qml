@@ -53,7 +53,14 @@ Rectangle {
             model: componentModel.signalConnections
             delegate: Label {
                 required property var modelData
+                objectName: "connectionRow"
                 textFormat: Text.PlainText
+                // A click edits the connection.
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: actionDialog.openPane("qrc:/smart/CreateConnectionPane.qml",
+                                                     [componentModel.componentId, modelData.id])
+                }
                 text: editSmartComponentModel.getComponentName(modelData.srcComponentId) + "."
                       + editSmartComponentModel.getSignalName(modelData.srcComponentId, modelData.srcAttributeId)
                       + " -> " + editSmartComponentModel.getComponentName(modelData.dstComponentId) + "."
@@ -69,7 +76,14 @@ Rectangle {
             model: componentModel.propertyConnections
             delegate: Label {
                 required property var modelData
+                objectName: "bindingRow"
                 textFormat: Text.PlainText
+                // A click edits the binding.
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: actionDialog.openPane("qrc:/smart/CreateBindingPane.qml",
+                                                     [componentModel.componentId, modelData.id])
+                }
                 text: editSmartComponentModel.getComponentName(modelData.srcComponentId) + "."
                       + editSmartComponentModel.getPropertyName(modelData.srcComponentId, modelData.srcAttributeId)
                       + " -> " + editSmartComponentModel.getComponentName(modelData.dstComponentId) + "."
