@@ -212,6 +212,23 @@ TEST_F(WireWindowTest, TheDialogsOfferOnlyValidWiresCopyValuesAndUndoRestoresThe
     ASSERT_TRUE(QTest::qWaitFor([user, gate1] { return user->connections().front()->matchDst(gate1, 12); }, 3000));
     EXPECT_EQ(component(gate1)->getSignal(11)->getDigitalValue(), 0) << "the new destination's value comes back";
 
+    // A click on the binding opens its dialog preset the same way.
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("bindingRow"))));
+    ASSERT_NE(FindByObjectName(QStringLiteral("createBindingPane")), nullptr);
+    Settle(6);
+    dialog = dialogWindow();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Edit Binding: UserComponent_1"));
+    for (const auto& [box, text] :
+         {std::pair{"sourceObjectBox", "LogicGate_1"}, std::pair{"sourcePropertyBox", "Delay"},
+          std::pair{"targetObjectBox", "LogicGate_2"}, std::pair{"targetPropertyBox", "Delay"}})
+        EXPECT_EQ(FindByObjectName(QString::fromLatin1(box))->property("currentText").toString(),
+                  QString::fromLatin1(text))
+            << box;
+    Screenshot(QStringLiteral("smart_binding_edit_dialog"), dialog);
+    QMetaObject::invokeMethod(dialog, "close");
+    Settle(4);
+
     undo();
     ASSERT_TRUE(QTest::qWaitFor([user] { return user->bindings().empty(); }, 3000));
     EXPECT_EQ(component(gate2)->getProperty(2)->value(), "0") << "the destination's value comes back";

@@ -52,6 +52,8 @@ Item {
             bindingModel.sourcePropertyId = ends[1]
             bindingModel.targetObjectId = ends[2]
             bindingModel.targetPropertyId = ends[3]
+            pane.pick(sourceObjectBox, bindingModel.candidateObjects, ends[0])
+            pane.pick(targetObjectBox, bindingModel.candidateObjects, ends[2])
             pane.pick(targetPropertyBox, bindingModel.targetProperties, ends[3])
             bindingModel.targetPropertyId = ends[3]
         }
