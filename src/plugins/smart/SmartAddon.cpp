@@ -2,6 +2,9 @@
 
 #include "plugins/smart/SmartShell.h"
 #include "plugins/smart/model/EditSmartComponentModel.h"
+#include "plugins/smart/model/ListModels.h"
+#include "plugins/smart/model/PaneModels.h"
+#include "plugins/smart/model/SmartComponentModel.h"
 
 #include "sdk/SdkMetaTypes.h"
 
@@ -15,6 +18,13 @@ SmartAddon::SmartAddon() : vtl::IPlugin(nullptr)
 {
     installPluginTranslator(QStringLiteral("smartaddon"));
     qRegisterMetaType<vtl::rob::Pose>("vtl::rob::Pose");
+    constexpr const char* uri = "plugin.smart";
+    qmlRegisterType<SignalBaseModel>(uri, 1, 0, "SignalBaseModel");
+    qmlRegisterType<ComponentSignalModel>(uri, 1, 0, "ComponentSignalModel");
+    qmlRegisterType<CreateBindingPaneModel>(uri, 1, 0, "CreateBindingPaneModel");
+    qmlRegisterType<CreateSignalConnectionModel>(uri, 1, 0, "CreateSignalConnectionModel");
+    qmlRegisterType<SmartComponentModel>(uri, 1, 0, "SmartComponentModel");
+    qmlRegisterType<IndexPropertyValueListModel>(uri, 1, 0, "IndexPropertyValueListModel");
     // The editor's change feed, for the component editor's panes.
     if (auto* engine = qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(qApp->property("qmlengine"))))
         engine->rootContext()->setContextProperty(QStringLiteral("editSmartComponentModel"),

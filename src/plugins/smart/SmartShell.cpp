@@ -2,6 +2,7 @@
 
 #include "plugins/smart/command/PropertySignalCommands.h"
 #include "plugins/smart/command/SmartComponentCommands.h"
+#include "plugins/smart/command/WireCommands.h"
 #include "plugins/smart/component/Attacher.h"
 #include "plugins/smart/component/Declare.h"
 #include "plugins/smart/component/Detacher.h"
@@ -79,6 +80,13 @@ void RegisterSmartActions(QObject* receiver)
     registerCommand<AddSignalCommand>(receiver, QStringLiteral("vtl.addComponentSignal"));
     registerCommand<ModifySignalCommand>(receiver, QStringLiteral("vtl.modifyComponentSignal"));
     registerCommand<DeleteSignalCommand>(receiver, QStringLiteral("vtl.deleteComponentSignal"));
+    registerCommand<CreateBindingCommand>(receiver, QStringLiteral("vtl.createPropertyBinding"));
+    registerCommand<ModifyBindingCommand>(receiver, QStringLiteral("vtl.modifyPropertyBinding"));
+    registerCommand<DeleteBindingCommand>(receiver, QStringLiteral("vtl.deletePropertyBinding"));
+    registerCommand<CreateConnectionCommand>(receiver, QStringLiteral("vtl.createConnection"));
+    registerCommand<ModifyConnectionCommand>(receiver, QStringLiteral("vtl.modifySignalConnection"));
+    registerCommand<DeleteConnectionCommand>(receiver, QStringLiteral("vtl.deleteSignalConnection"));
+    registerCommand<MoveSignalConnectionForwardCommand>(receiver, QStringLiteral("vtl.moveSignalConnectionForward"));
     for (int type = int(sdf::ObjectType::SmartComponent); type <= int(sdf::ObjectType::Spray); ++type) {
         if (type != int(sdf::ObjectType::StationLogic))
             actions->registerObjectDeleteCommand(

@@ -219,5 +219,155 @@
         <source>Delete %1</source>
         <translation>删除 %1</translation>
     </message>
+    <message>
+        <source>Bind %1 to %2</source>
+        <translation>绑定 %1 到 %2</translation>
+    </message>
+    <message>
+        <source>Modify binding %1 to %2</source>
+        <translation>修改绑定 %1 到 %2</translation>
+    </message>
+    <message>
+        <source>Delete binding %1 to %2</source>
+        <translation>删除绑定 %1 到 %2</translation>
+    </message>
+    <message>
+        <source>Connect %1 to %2</source>
+        <translation>连接 %1 到 %2</translation>
+    </message>
+    <message>
+        <source>Modify connection %1 to %2</source>
+        <translation>修改连接 %1 到 %2</translation>
+    </message>
+    <message>
+        <source>Delete connection %1 to %2</source>
+        <translation>删除连接 %1 到 %2</translation>
+    </message>
+    <message>
+        <source>Move connection %1 to %2 up</source>
+        <translation>上移连接 %1 到 %2</translation>
+    </message>
+</context>
+<context>
+    <name>EditSmartComponentPane</name>
+    <message>
+        <source>Add I/O Connection</source>
+        <translation>添加 I/O 连接</translation>
+    </message>
+    <message>
+        <source>Add Binding</source>
+        <translation>添加绑定</translation>
+    </message>
+    <message>
+        <source>I/O Connections</source>
+        <translation>I/O 连接</translation>
+    </message>
+    <message>
+        <source>Bindings</source>
+        <translation>绑定</translation>
+    </message>
+</context>
+<context>
+    <name>CreateConnectionPane</name>
+    <message>
+        <source>Source Object</source>
+        <translation>源对象</translation>
+    </message>
+    <message>
+        <source>Source Signal</source>
+        <translation>源信号</translation>
+    </message>
+    <message>
+        <source>Target Object</source>
+        <translation>目标对象</translation>
+    </message>
+    <message>
+        <source>Target Signal</source>
+        <translation>目标信号</translation>
+    </message>
+    <message>
+        <source>No signal to connect</source>
+        <translation>没有可连接的信号</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+</context>
+<context>
+    <name>CreateBindingPane</name>
+    <message>
+        <source>Source Object</source>
+        <translation>源对象</translation>
+    </message>
+    <message>
+        <source>Source Property</source>
+        <translation>源属性</translation>
+    </message>
+    <message>
+        <source>Target Object</source>
+        <translation>目标对象</translation>
+    </message>
+    <message>
+        <source>Target Property</source>
+        <translation>目标属性</translation>
+    </message>
+    <message>
+        <source>No property to bind</source>
+        <translation>没有可绑定的属性</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Add Binding: </source>
+        <translation>添加绑定: </translation>
+    </message>
+    <message>
+        <source>Edit Binding: </source>
+        <translation>编辑绑定: </translation>
+    </message>
+</context>
+<context>
+    <name>plugin::smart::CreateSignalConnectionModel</name>
+    <message>
+        <source>Add I/O Connection: </source>
+        <translation>添加 I/O 连接: </translation>
+    </message>
+    <message>
+        <source>Edit I/O Connection: </source>
+        <translation>编辑 I/O 连接: </translation>
+    </message>
+</context>
+<context>
+    <name>plugin::smart::SmartComponentModel</name>
+    <message>
+        <source>Properties:</source>
+        <translation>属性:</translation>
+    </message>
+    <message>
+        <source>Input:</source>
+        <translation>输入:</translation>
+    </message>
+    <message>
+        <source>Output:</source>
+        <translation>输出:</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::smart::EditSmartComponentModel</name>
+    <message>
+        <source>home_pose</source>
+        <translation>原点姿态</translation>
+    </message>
 </context>
 </TS>

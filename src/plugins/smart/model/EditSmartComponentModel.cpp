@@ -7,19 +7,24 @@
 #include "common/AtomicFile.h"
 #include "common/Paths.h"
 #include "esys/CommandManager.h"
+#include "layout/Mechanism.h"
+#include "qmlgui/model/TreeSelectionModel.h"
 #include "sdformat/SdfManager.h"
 #include "sdformat/Element.h"
 #include "simulation/Simulation.h"
 #include "smartcomp/Aggregation.h"
 #include "smartcomp/Connection.h"
+#include "smartcomp/Manager.h"
 #include "smartcomp/Property.h"
 #include "smartcomp/SmartComponent.h"
 #include "smartcomp/StationLogic.h"
 
 #include <QSettings>
 
+#include <charconv>
 #include <fstream>
 #include <string>
+#include <unordered_map>
 
 namespace plugin::smart {
 
@@ -83,7 +88,167 @@ bool sameParent(unsigned firstId, unsigned secondId)
     return first && second && first->getObjParentId() == second->getObjParentId();
 }
 
+// A pane query never lets an exception into the event loop: an id of the
+// wrong kind or none at all gives the empty answer, and the cause is logged.
+template <typename Result, typename Function>
+Result answer(const char* query, Function&& function)
+{
+    try {
+        return function();
+    } catch (const std::exception& error) {
+        vtl::AppLogger::inst().warn(std::string(query) + ": " + error.what());
+    }
+    return Result{};
+}
+
+SmartComponent& componentOf(unsigned id)
+{
+    auto* component = sdf::SdfManager::Get<SmartComponent>(id);
+    if (!component)
+        throw std::invalid_argument("object " + std::to_string(id) + " is no smart component");
+    return *component;
+}
+
+QString text(const std::string& value)
+{
+    return QString::fromStdString(value);
+}
+
 } // namespace
+
+QString EditSmartComponentModel::getSignalName(uint componentId, uint signalId) const
+{
+    return answer<QString>("getSignalName", [&] {
+        const vtl::SignalInterface* signal = signalOf(componentId, signalId);
+        return signal ? text(signal->getName()) : QString();
+    });
+}
+
+QString EditSmartComponentModel::getPropertyName(uint componentId, uint propertyId) const
+{
+    return answer<QString>("getPropertyName",
+                           [&] { return text(componentOf(componentId).getProperty(propertyId)->getName()); });
+}
+
+QString EditSmartComponentModel::getComponentName(uint componentId) const
+{
+    return answer<QString>("getComponentName", [&] { return text(componentOf(componentId).getName()); });
+}
+
+int EditSmartComponentModel::getComponentSignalValue(uint signalId, uint scId) const
+{
+    return answer<int>("getComponentSignalValue",
+                       [&] { return componentOf(scId).getSignal(signalId)->getDigitalValue(); });
+}
+
+bool EditSmartComponentModel::isUserComponent(uint scId) const
+{
+    return answer<bool>("isUserComponent", [&] { return componentOf(scId).isUser(); });
+}
+
+QVector3D EditSmartComponentModel::getDisplayVec3(float x, float y, float z, uint scId, uint propertyId,
+                                                  const QVariantMap& properties) const
+{
+    return answer<QVector3D>("getDisplayVec3", [&] {
+        std::unordered_map<unsigned, std::string> values;
+        for (auto it = properties.begin(); it != properties.end(); ++it) {
+            bool ok = false;
+            const unsigned id = it.key().toUInt(&ok);
+            if (ok)
+                values.emplace(id, it.value().toString().toStdString());
+        }
+        const auto shown = componentOf(scId).getDisplayVec3(propertyId, values, x, y, z);
+        return QVector3D(float(shown.x), float(shown.y), float(shown.z));
+    });
+}
+
+QStringList EditSmartComponentModel::getMechanismPose(uint mechanismId) const
+{
+    return answer<QStringList>("getMechanismPose", [&] {
+        QStringList names;
+        if (!sdf::SdfManager::ExistsAs<vtl::layout::Mechanism>(mechanismId))
+            return names;
+        const auto poses = sdf::SdfManager::Get(mechanismId)->getElement()->touch("mechanism_poses");
+        names.append(tr("home_pose"));
+        for (const auto& pose : poses->children("common_pose"))
+            names.append(text(pose->asString("name")));
+        return names;
+    });
+}
+
+QStringList EditSmartComponentModel::getEnumPropertyList(uint scId, uint propId,
+                                                         const QString& dependentPropPaneVal) const
+{
+    return answer<QStringList>("getEnumPropertyList", [&] {
+        QStringList entries;
+        for (const std::string& entry :
+             componentOf(scId).getEnumPropertyList(propId, dependentPropPaneVal.toStdString()))
+            entries.append(text(entry));
+        return entries;
+    });
+}
+
+uint EditSmartComponentModel::getMechanismId(uint poseMoverId) const
+{
+    return answer<uint>("getMechanismId", [&]() -> uint {
+        SmartComponent& mover = componentOf(poseMoverId);
+        if (!mover.isType(sdf::ObjectType::PoseMover))
+            throw std::invalid_argument("object " + std::to_string(poseMoverId) + " is no pose mover");
+        const std::string& value = mover.getProperty(1)->value();
+        unsigned id = 0;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), id);
+        return error == std::errc() && end == value.data() + value.size() ? id : 0;
+    });
+}
+
+int EditSmartComponentModel::selectObject(uint componentId, uint propertyId) const
+{
+    return answer<int>("selectObject", [&]() -> int {
+        const auto* tree = vtl::gui::TreeSelectionModel::Get();
+        if (!tree || !tree->hasSingleSelection())
+            return -1;
+        if (tree->getSelectedType() == vtl::gui::TreeItemType::Station)
+            return 0;
+        const unsigned selected = tree->getSelectedId();
+        if (!sdf::SdfManager::ExistsAs(selected))
+            return -1;
+        SmartComponent& component = componentOf(componentId);
+        if (propertyId != 0 && !component.checkPropertyObjectType(propertyId, sdf::SdfManager::Get(selected)))
+            return -1;
+        return canReferenceObject(selected, componentId) ? int(selected) : -1;
+    });
+}
+
+QString EditSmartComponentModel::getTypeString(uint scId) const
+{
+    return answer<QString>("getTypeString", [&] { return text(SmartComponent::GetTypeName(scId)); });
+}
+
+bool EditSmartComponentModel::isSmartComponent(uint objId) const
+{
+    return sdf::SdfManager::ExistsAs<SmartComponent>(objId);
+}
+
+uint EditSmartComponentModel::getDependentPropId(uint scId, uint propId) const
+{
+    return answer<uint>("getDependentPropId", [&] { return componentOf(scId).getDependentPropId(propId); });
+}
+
+QString EditSmartComponentModel::getInternalCompDesc(const QString& type) const
+{
+    return answer<QString>("getInternalCompDesc", [&] {
+        const auto& describe = vtl::smartcomp::Manager::inst()->getDescFunc(type.toStdString());
+        return describe ? describe() : QString();
+    });
+}
+
+bool EditSmartComponentModel::canSetPose(uint scId) const
+{
+    if (!sdf::SdfManager::ExistsAs(scId))
+        return false;
+    const auto* object = sdf::SdfManager::Get(scId);
+    return object->isType(sdf::ObjectType::UserComponent) || object->isType(sdf::ObjectType::Spray);
+}
 
 bool EditSmartComponentModel::canCreateConnection(uint srcComponentId, uint srcSignalId, uint dstComponentId,
                                                   uint dstSignalId, uint aggregationId)

@@ -2,6 +2,8 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QVariantMap>
+#include <QVector3D>
 
 #include <filesystem>
 
@@ -36,6 +38,26 @@ public:
     // component on the simulation thread, which steps it, and are no step.
     Q_INVOKABLE void setPropertyValue(uint scId, const QVariantMap& properties);
 
+    // Name and value queries of the editor panes. Ids of the stated kind are
+    // expected; anything else gives the empty answer.
+    Q_INVOKABLE QString getSignalName(uint componentId, uint signalId) const;
+    Q_INVOKABLE QString getPropertyName(uint componentId, uint propertyId) const;
+    Q_INVOKABLE QString getComponentName(uint componentId) const;
+    Q_INVOKABLE int getComponentSignalValue(uint signalId, uint scId) const;
+    Q_INVOKABLE bool isUserComponent(uint scId) const;
+    // The component's reading of a picked world point for a vector property,
+    // given the pane's current values (keys: property ids in decimal).
+    Q_INVOKABLE QVector3D getDisplayVec3(float x, float y, float z, uint scId, uint propertyId,
+                                         const QVariantMap& properties) const;
+    // The translated home pose, then the mechanism's stored poses by name.
+    Q_INVOKABLE QStringList getMechanismPose(uint mechanismId) const;
+    Q_INVOKABLE QStringList getEnumPropertyList(uint scId, uint propId, const QString& dependentPropPaneVal) const;
+    // The mechanism a pose mover moves (its property 1); 0 when it names none.
+    Q_INVOKABLE uint getMechanismId(uint poseMoverId) const;
+    // The object selected in the object tree, if the property may refer to
+    // it: 0 for the station, -1 for no single acceptable selection.
+    Q_INVOKABLE int selectObject(uint componentId, uint propertyId = 0) const;
+
     // Whether a signal connection from the source signal to the destination
     // signal may be made in the aggregation: digital signals only, not twice,
     // and only along the component's structure (siblings output to input,
@@ -54,11 +76,18 @@ public:
     // The names of the objects enclosing the object, outermost first, each
     // followed by "/"; neither the station nor the object itself.
     Q_INVOKABLE QString getObjectPath(uint objId) const;
+    Q_INVOKABLE QString getTypeString(uint scId) const;
+    Q_INVOKABLE bool isSmartComponent(uint objId) const;
+    Q_INVOKABLE uint getDependentPropId(uint scId, uint propId) const;
+    // The description the type registered; empty for an unknown type.
+    Q_INVOKABLE QString getInternalCompDesc(const QString& type) const;
     // The tree icon of a component's type; empty for anything else.
     Q_INVOKABLE QString getTreeViewDelegateImage(uint scId, const QString& status) const;
     // Whether a property of the component may refer to the object: its own
     // contents, those of the aggregations enclosing it, and top-level objects.
     Q_INVOKABLE bool canReferenceObject(uint objId, uint scId) const;
+    // User components and sprays have a pose of their own to set.
+    Q_INVOKABLE bool canSetPose(uint scId) const;
 
     // The file and the cap the list uses; for tests that point it elsewhere.
     void resetRecent(const std::filesystem::path& file, int maxRecords);
@@ -71,6 +100,8 @@ signals:
     void signalConnectionModified(uint connId, uint scId);
     void propertyConnectionCreated(uint propConnId, uint parentId);
     void propertyConnectionDeleted(uint propConnId, uint parentId);
+    void propertyConnectionModified(uint connId, uint scId);
+    void signalConnectionMoved(uint connId, uint scId);
     void smartComponentUpdated(uint scId);
     void scPropertyValueChanged(uint propertyId, uint scId);
     void notifyScPropertyValueChanged(uint propertyId, uint scId);

@@ -1,0 +1,240 @@
+// The I/O connection and binding dialogs of the component editor in the real
+// main window: a user component with two logic gates and an attacher; the
+// dialogs offer only wires the rules allow, copy the source's value on
+// create, and Ctrl+Z undoes both.
+#include "support/MainWindowDriver.h"
+
+#include "esys/ActionManager.h"
+#include "esys/CommandManager.h"
+#include "sdformat/SdfManager.h"
+#include "smartcomp/Aggregation.h"
+#include "smartcomp/Connection.h"
+#include "smartcomp/Property.h"
+#include "smartcomp/SmartComponent.h"
+#include "smartcomp/SmartComponentApi.h"
+#include "station/StationData.h"
+
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <string>
+
+namespace {
+
+using korvelle::test::ClickItem;
+using korvelle::test::ClickText;
+using korvelle::test::ClickWhenEnabled;
+using korvelle::test::FindByObjectName;
+using korvelle::test::NewStation;
+using korvelle::test::Screenshot;
+using korvelle::test::Settle;
+using vtl::smartcomp::Aggregation;
+using vtl::smartcomp::SmartComponent;
+
+unsigned componentNamed(const std::string& name)
+{
+    for (const auto* component : vtl::smartcomp::GetAllSmartComponents())
+        if (component->getName() == name)
+            return component->getId();
+    return 0;
+}
+
+SmartComponent* component(unsigned id)
+{
+    return sdf::SdfManager::Get<SmartComponent>(id);
+}
+
+// The entries a drop-down list of the dialog offers.
+QStringList entries(const QString& box)
+{
+    QQuickItem* list = FindByObjectName(box);
+    QStringList texts;
+    if (!list)
+        return texts;
+    const int count = list->property("count").toInt();
+    for (int i = 0; i < count; ++i) {
+        QString text;
+        QMetaObject::invokeMethod(list, "textAt", Q_RETURN_ARG(QString, text), Q_ARG(int, i));
+        texts << text;
+    }
+    return texts;
+}
+
+// Opens the drop-down list and clicks the entry, as a user does.
+bool choose(const QString& box, const QString& entry)
+{
+    if (!ClickItem(FindByObjectName(box)))
+        return false;
+    Settle(4);
+    const bool clicked = ClickText(entry);
+    Settle(4);
+    QQuickItem* list = FindByObjectName(box);
+    return clicked && list && list->property("currentText").toString() == entry;
+}
+
+QQuickWindow* dialogWindow()
+{
+    QQuickItem* pane = FindByObjectName(QStringLiteral("createConnectionPane"));
+    if (!pane)
+        pane = FindByObjectName(QStringLiteral("createBindingPane"));
+    return pane ? pane->window() : nullptr;
+}
+
+class WireWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
+                                                {QStringLiteral(HOME_PLUGIN_FILE), QStringLiteral(SMART_PLUGIN_FILE),
+                                                 QStringLiteral(MODELING_PLUGIN_FILE),
+                                                 QStringLiteral(SIMULATION_PLUGIN_FILE)});
+    }
+    void SetUp() override
+    {
+        if (!window)
+            GTEST_SKIP() << "no X display";
+        window->requestActivate();
+        EXPECT_TRUE(QTest::qWaitFor([] { return window->isActive(); }, 3000));
+    }
+    static void undo()
+    {
+        window->requestActivate();
+        EXPECT_TRUE(QTest::qWaitFor([] { return window->isActive(); }, 3000));
+        QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+        Settle(6);
+    }
+
+    static inline QQuickWindow* window = nullptr;
+};
+
+} // namespace
+
+TEST_F(WireWindowTest, TheDialogsOfferOnlyValidWiresCopyValuesAndUndoRestoresThem)
+{
+    static QTemporaryDir work;
+    ASSERT_TRUE(NewStation(QStringLiteral("WireCell"), work.path()));
+    ASSERT_TRUE(QTest::qWaitFor([] { return vtl::GetStationElem() != nullptr; }, 5000));
+    ASSERT_TRUE(ClickText(QStringLiteral("Modeling")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("createSmartComponent")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return componentNamed("UserComponent_1") != 0; }, 5000));
+    const unsigned userId = componentNamed("UserComponent_1");
+    auto* user = sdf::SdfManager::Get<Aggregation>(userId);
+    // Components inside it, made as the editor's add menu does.
+    auto add = [userId](const char* type) {
+        return vtl::ActionManager::inst()
+            ->invokeAction(QStringLiteral("createSmartComponent"), {userId, QString::fromLatin1(type)})
+            .toUInt();
+    };
+    const unsigned gate1 = add("LogicGate");
+    const unsigned gate2 = add("LogicGate");
+    const unsigned attacher = add("Attacher");
+    ASSERT_NE(attacher, 0u);
+    component(gate2)->setStaticSignalValue(13, 1);  // Output
+    component(gate1)->setPropertyValue(2, "0.5");      // Delay
+    auto* commands = vtl::CommandManager::inst();
+    const int steps = commands->index();
+
+    // The connection dialog.
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("addConnectionButton")));
+    ASSERT_NE(FindByObjectName(QStringLiteral("createConnectionPane")), nullptr);
+    Settle(6);
+    QQuickWindow* dialog = dialogWindow();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Add I/O Connection: UserComponent_1"));
+    EXPECT_EQ(entries(QStringLiteral("sourceObjectBox")),
+              (QStringList{"UserComponent_1", "LogicGate_1", "LogicGate_2", "Attacher_1"}));
+    ASSERT_TRUE(choose(QStringLiteral("sourceObjectBox"), QStringLiteral("Attacher_1")));
+    EXPECT_EQ(entries(QStringLiteral("sourceSignalBox")), QStringList{"Executed"}) << "outputs of a child only";
+    ASSERT_TRUE(choose(QStringLiteral("sourceObjectBox"), QStringLiteral("LogicGate_2")));
+    EXPECT_EQ(entries(QStringLiteral("sourceSignalBox")), QStringList{"Output"});
+    ASSERT_TRUE(choose(QStringLiteral("targetObjectBox"), QStringLiteral("LogicGate_1")));
+    EXPECT_EQ(entries(QStringLiteral("targetSignalBox")), (QStringList{"InputA", "InputB"}))
+        << "a sibling's inputs only";
+    ASSERT_TRUE(choose(QStringLiteral("targetObjectBox"), QStringLiteral("Attacher_1")));
+    EXPECT_EQ(entries(QStringLiteral("targetSignalBox")), QStringList{"Execute"});
+    ASSERT_TRUE(choose(QStringLiteral("targetObjectBox"), QStringLiteral("LogicGate_1")));
+    ASSERT_TRUE(choose(QStringLiteral("targetSignalBox"), QStringLiteral("InputB")));
+    Screenshot(QStringLiteral("smart_connection_dialog"), dialog);
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("confirmConnectionButton")));
+    ASSERT_TRUE(QTest::qWaitFor([user] { return user->connections().size() == 1; }, 3000));
+    EXPECT_TRUE(user->connections().front()->matchDst(gate1, 12));
+    EXPECT_EQ(component(gate1)->getSignal(12)->getDigitalValue(), 1) << "the source's value is copied";
+    EXPECT_EQ(commands->index(), steps + 1);
+
+    // The binding dialog.
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("addBindingButton")));
+    ASSERT_NE(FindByObjectName(QStringLiteral("createBindingPane")), nullptr);
+    Settle(6);
+    dialog = dialogWindow();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Add Binding: UserComponent_1"));
+    ASSERT_TRUE(choose(QStringLiteral("sourceObjectBox"), QStringLiteral("LogicGate_1")));
+    EXPECT_EQ(entries(QStringLiteral("sourcePropertyBox")), (QStringList{"Operator", "Delay"}));
+    ASSERT_TRUE(choose(QStringLiteral("sourcePropertyBox"), QStringLiteral("Delay")));
+    ASSERT_TRUE(choose(QStringLiteral("targetObjectBox"), QStringLiteral("Attacher_1")));
+    EXPECT_TRUE(entries(QStringLiteral("targetPropertyBox")).isEmpty()) << "the attacher has no Double";
+    Screenshot(QStringLiteral("smart_binding_dialog_no_target"), dialog);
+    ASSERT_TRUE(choose(QStringLiteral("targetObjectBox"), QStringLiteral("LogicGate_2")));
+    EXPECT_EQ(entries(QStringLiteral("targetPropertyBox")), QStringList{"Delay"}) << "only the same type";
+    Screenshot(QStringLiteral("smart_binding_dialog"), dialog);
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("confirmBindingButton")));
+    ASSERT_TRUE(QTest::qWaitFor([user] { return user->bindings().size() == 1; }, 3000));
+    EXPECT_EQ(component(gate2)->getProperty(2)->value(), "0.5");
+    Settle(10);
+    EXPECT_NE(korvelle::test::FindShown(QStringLiteral("LogicGate_2.Output -> LogicGate_1.InputB")), nullptr);
+    EXPECT_NE(korvelle::test::FindShown(QStringLiteral("LogicGate_1.Delay -> LogicGate_2.Delay")), nullptr);
+    Screenshot(QStringLiteral("smart_wires_made"));
+
+    // A click on the connection edits it: the dialog comes preset.
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("connectionRow"))));
+    ASSERT_NE(FindByObjectName(QStringLiteral("createConnectionPane")), nullptr);
+    Settle(6);
+    dialog = dialogWindow();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Edit I/O Connection: UserComponent_1"));
+    for (const auto& [box, text] : {std::pair{"sourceObjectBox", "LogicGate_2"}, std::pair{"sourceSignalBox", "Output"},
+                                    std::pair{"targetObjectBox", "LogicGate_1"}, std::pair{"targetSignalBox", "InputB"}})
+        EXPECT_EQ(FindByObjectName(QString::fromLatin1(box))->property("currentText").toString(),
+                  QString::fromLatin1(text))
+            << box;
+    EXPECT_EQ(entries(QStringLiteral("targetSignalBox")), (QStringList{"InputA", "InputB"}))
+        << "its own target stays offered";
+    ASSERT_TRUE(choose(QStringLiteral("targetSignalBox"), QStringLiteral("InputA")));
+    Screenshot(QStringLiteral("smart_connection_edit_dialog"), dialog);
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("confirmConnectionButton")));
+    ASSERT_TRUE(QTest::qWaitFor([user, gate1] { return user->connections().front()->matchDst(gate1, 11); }, 3000));
+    EXPECT_EQ(component(gate1)->getSignal(11)->getDigitalValue(), 1);
+    undo();
+    ASSERT_TRUE(QTest::qWaitFor([user, gate1] { return user->connections().front()->matchDst(gate1, 12); }, 3000));
+    EXPECT_EQ(component(gate1)->getSignal(11)->getDigitalValue(), 0) << "the new destination's value comes back";
+
+    // A click on the binding opens its dialog preset the same way.
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("bindingRow"))));
+    ASSERT_NE(FindByObjectName(QStringLiteral("createBindingPane")), nullptr);
+    Settle(6);
+    dialog = dialogWindow();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Edit Binding: UserComponent_1"));
+    for (const auto& [box, text] :
+         {std::pair{"sourceObjectBox", "LogicGate_1"}, std::pair{"sourcePropertyBox", "Delay"},
+          std::pair{"targetObjectBox", "LogicGate_2"}, std::pair{"targetPropertyBox", "Delay"}})
+        EXPECT_EQ(FindByObjectName(QString::fromLatin1(box))->property("currentText").toString(),
+                  QString::fromLatin1(text))
+            << box;
+    Screenshot(QStringLiteral("smart_binding_edit_dialog"), dialog);
+    QMetaObject::invokeMethod(dialog, "close");
+    Settle(4);
+
+    undo();
+    ASSERT_TRUE(QTest::qWaitFor([user] { return user->bindings().empty(); }, 3000));
+    EXPECT_EQ(component(gate2)->getProperty(2)->value(), "0") << "the destination's value comes back";
+    undo();
+    ASSERT_TRUE(QTest::qWaitFor([user] { return user->connections().empty(); }, 3000));
+    EXPECT_EQ(component(gate1)->getSignal(12)->getDigitalValue(), 0);
+    Settle(10);
+    Screenshot(QStringLiteral("smart_wires_undone"));
+}
