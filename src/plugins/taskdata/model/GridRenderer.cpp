@@ -138,14 +138,14 @@ GridPicture GridRenderer::picture() const
     return p;
 }
 
-void GridRenderer::rebuild(GridNode* node) const
+void GridRenderer::rebuild(GridNode* node)
 {
-    std::vector<GridVertex> vertices;
-    vertices.reserve(100000);
-    generateVertices(picture(), vertices);
+    m_vertices.clear();
+    m_vertices.reserve(100000);
+    generateVertices(picture(), m_vertices, m_scratch);
     node->clearBatches();
-    if (!vertices.empty())
-        node->buildBatches(vertices);
+    if (!m_vertices.empty())
+        node->buildBatches(m_vertices);
 }
 
 QSGNode* GridRenderer::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)

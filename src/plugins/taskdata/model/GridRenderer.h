@@ -68,12 +68,15 @@ protected:
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
 
 private:
-    void rebuild(GridNode* node) const;
+    void rebuild(GridNode* node);
 
     QPointer<OptimizeModel> m_model;
     QList<qreal> m_curveValues;
     bool m_needsRebuild = true;
     int m_threadCount = 0;
+    // Render thread only: the vertices and the workers' lists, reused.
+    std::vector<GridVertex> m_vertices;
+    GridScratch m_scratch;
 };
 
 // Registers the optimisation editor's types under `uri`.

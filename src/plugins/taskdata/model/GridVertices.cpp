@@ -36,9 +36,11 @@ float curveAt(const GridPicture& picture, int n)
 // Runs one worker per list and appends the lists in worker order. A worker
 // that fails leaves its list as far as it got; the failure is logged.
 template <typename Work>
-void inParallel(int threadCount, std::vector<GridVertex>& vertices, Work work)
+void inParallel(int threadCount, std::vector<GridVertex>& vertices, GridScratch& threadResults, Work work)
 {
-    std::vector<std::vector<GridVertex>> threadResults(static_cast<std::size_t>(threadCount));
+    threadResults.resize(std::size_t(threadCount));
+    for (auto& list : threadResults)
+        list.clear();
 #pragma omp parallel for schedule(static, 1) num_threads(threadCount)
     for (int t = 0; t < threadCount; ++t) {
         try {
@@ -82,10 +84,21 @@ void addRect(std::vector<GridVertex>& vertices, float x, float y, float w, float
     const GridVertex b{x + w, y, color.r, color.g, color.b, color.a};
     const GridVertex c{x + w, y + h, color.r, color.g, color.b, color.a};
     const GridVertex d{x, y + h, color.r, color.g, color.b, color.a};
-    vertices.insert(vertices.end(), {a, b, c, a, c, d});
+    vertices.push_back(a);
+    vertices.push_back(b);
+    vertices.push_back(c);
+    vertices.push_back(a);
+    vertices.push_back(c);
+    vertices.push_back(d);
 }
 
-void generateVertices(const GridPicture& p, std::vector<GridVertex>& vertices)
+void generateVertices(const GridPicture& picture, std::vector<GridVertex>& vertices)
+{
+    GridScratch scratch;
+    generateVertices(picture, vertices, scratch);
+}
+
+void generateVertices(const GridPicture& p, std::vector<GridVertex>& vertices, GridScratch& scratch)
 {
     if (!p.grid || p.grid->empty())
         return;
@@ -104,8 +117,11 @@ void generateVertices(const GridPicture& p, std::vector<GridVertex>& vertices)
         const double yBlockStep = yRange / p.yResolution;
         const auto w = float(p.xBlockStep * scaleX);
         const auto h = float(yBlockStep * scaleY);
-        inParallel(threadCount, vertices, [&](int t, std::vector<GridVertex>& list) {
+        inParallel(threadCount, vertices, scratch, [&](int t, std::vector<GridVertex>& list) {
             const RowBand band = rowBand(t, threadCount, p.yResolution);
+            // Room for every cell of the band: growing the list page by page costs more than drawing.
+            const double columns = std::min(std::ceil(xRange / p.xBlockStep), double(grid.size()));
+            list.reserve(std::size_t(columns) * std::size_t(band.end - band.begin) * 6);
             for (int c = 0; xRange > double(c) * p.xBlockStep && std::size_t(c) < grid.size(); ++c) {
                 const double colX = std::trunc(p.xMin + double(c) * p.xBlockStep);
                 const int rows = std::min(band.end, int(grid[std::size_t(c)].size()));
@@ -124,7 +140,7 @@ void generateVertices(const GridPicture& p, std::vector<GridVertex>& vertices)
     if (p.wristFlip || p.jointLimited) {
         const auto w = float(scaleX);
         const auto h = float(p.yBlockStepOnCurve * scaleY);
-        inParallel(threadCount, vertices, [&](int t, std::vector<GridVertex>& list) {
+        inParallel(threadCount, vertices, scratch, [&](int t, std::vector<GridVertex>& list) {
             for (int k = t; xRange > double(k) * p.xBlockStep; k += threadCount) {
                 const int n = int(std::trunc(p.xMin + double(k) * p.xBlockStep + 1));
                 std::optional<GridColor> color;

@@ -68,8 +68,13 @@ std::optional<GridColor> cellColor(const GridPicture& picture, int column, int r
 // A (x, y), B (x + w, y), C (x + w, y + h), D (x, y + h).
 void addRect(std::vector<GridVertex>& vertices, float x, float y, float w, float h, GridColor color);
 
+// The workers' own lists, kept between rebuilds: fresh memory for 600 000
+// vertices costs more in page faults than drawing them.
+using GridScratch = std::vector<std::vector<GridVertex>>;
+
 // The coloured cells and then the instruction markers, appended in thread
 // order. Nothing without a grid or with a degenerate range or size.
+void generateVertices(const GridPicture& picture, std::vector<GridVertex>& vertices, GridScratch& scratch);
 void generateVertices(const GridPicture& picture, std::vector<GridVertex>& vertices);
 
 // The vertex counts of the batches `vertices` are split into: at most
