@@ -3,7 +3,9 @@
 // without collision checks of the arm's wrist bodies and tool against a
 // 20 000-triangle part; the same poses checked by FCL's collide on OBBRSS
 // hierarchies as the reference; the turn curve planner on 1 000 x 101 cells;
-// and the validation of 200 turned targets. Four threads.
+// the validation of 200 turned targets; and the vertices of a 1 000 x 101
+// grid drawn in full (606 000 vertices) beside a plain serial fill of the
+// same vertices and QPainter filling the same rectangles. Four threads.
 #include "SixAxisArm.h"
 #include "TorusMesh.h"
 
@@ -11,6 +13,8 @@
 #include "task/PathTestSupport.h"
 #include "task/TaskTestSupport.h"
 
+#include "plugins/taskdata/model/GridRenderer.h"
+#include "plugins/taskdata/model/GridVertices.h"
 #include "plugins/taskdata/model/LinePlanner.h"
 #include "plugins/taskdata/model/OptimizeAutoConfiguration.h"
 #include "plugins/taskdata/model/OptimizeModel.h"
@@ -29,7 +33,9 @@
 #include <fcl/fcl.h>
 #include <omp.h>
 
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 
 #include <array>
 #include <cmath>
@@ -383,8 +389,128 @@ void Validate(benchmark::State& state)
     part->place(c.own[kPart]);
 }
 
+// A 1 000-instruction grid of 101 angles in which every cell is drawn, in
+// all three colours, on a 1 000 x 600 px chart.
+struct FullGrid {
+    plugin::taskdata::OptimizeGrid grid;
+    plugin::taskdata::GridPicture picture;
+
+    FullGrid() : grid(1000, std::vector<plugin::taskdata::GridBlock>(101))
+    {
+        for (std::size_t x = 0; x < grid.size(); ++x)
+            for (std::size_t y = 0; y < grid[x].size(); ++y)
+                grid[x][y] = {(x + y) % 3 != 0, (x + y) % 3 == 1, (x + y) % 3 == 2};
+        picture.grid = &grid;
+        picture.xMax = 1000;
+        picture.yResolution = 100;
+        picture.width = 1000;
+        picture.height = 600;
+        picture.unreachable = plugin::taskdata::GridColor{199, 58, 58, 255};
+        picture.collision = plugin::taskdata::GridColor{110, 188, 37, 255};
+        picture.singularity = plugin::taskdata::GridColor{240, 24, 230, 255};
+    }
+};
+
+const FullGrid& fullGrid()
+{
+    static const FullGrid made;
+    return made;
+}
+
+// The vertices as the item makes them after a refresh: into lists it keeps.
+void GridVertices(benchmark::State& state)
+{
+    plugin::taskdata::GridPicture picture = fullGrid().picture;
+    picture.threadCount = int(state.range(0));
+    std::vector<plugin::taskdata::GridVertex> vertices;
+    plugin::taskdata::GridScratch scratch;
+    for (auto _ : state) {
+        vertices.clear();
+        vertices.reserve(100000);
+        plugin::taskdata::generateVertices(picture, vertices, scratch);
+        benchmark::DoNotOptimize(vertices.data());
+    }
+    state.counters["vertices"] = double(vertices.size());
+}
+
+// The first frame's vertices, into fresh memory.
+void GridVerticesFirstFrame(benchmark::State& state)
+{
+    plugin::taskdata::GridPicture picture = fullGrid().picture;
+    picture.threadCount = kThreads;
+    for (auto _ : state) {
+        std::vector<plugin::taskdata::GridVertex> vertices;
+        vertices.reserve(100000);
+        plugin::taskdata::generateVertices(picture, vertices);
+        benchmark::DoNotOptimize(vertices.data());
+    }
+}
+
+// The vertices and the node's batches, as a frame after a refresh makes them.
+void GridNodeRebuild(benchmark::State& state)
+{
+    plugin::taskdata::GridPicture picture = fullGrid().picture;
+    picture.threadCount = kThreads;
+    plugin::taskdata::GridNode node;
+    std::vector<plugin::taskdata::GridVertex> vertices;
+    plugin::taskdata::GridScratch scratch;
+    for (auto _ : state) {
+        vertices.clear();
+        vertices.reserve(100000);
+        plugin::taskdata::generateVertices(picture, vertices, scratch);
+        node.clearBatches();
+        node.buildBatches(vertices);
+    }
+    state.counters["batches"] = double(node.batches().size());
+}
+
+// The reference: the same 606 000 vertices written by one thread into an
+// array sized up front, with no colour choice and no bookkeeping.
+void PlainVertexFill(benchmark::State& state)
+{
+    const auto& g = fullGrid();
+    for (auto _ : state) {
+        std::vector<plugin::taskdata::GridVertex> vertices(g.grid.size() * 101 * 6);
+        auto* out = vertices.data();
+        for (std::size_t x = 0; x < g.grid.size(); ++x)
+            for (int y = 0; y <= 100; ++y) {
+                const float fx = float(x), fy = float(y) * 6;
+                const plugin::taskdata::GridVertex a{fx, fy, 199, 58, 58, 255}, b{fx + 1, fy, 199, 58, 58, 255},
+                    c{fx + 1, fy + 6, 199, 58, 58, 255}, d{fx, fy + 6, 199, 58, 58, 255};
+                *out++ = a;
+                *out++ = b;
+                *out++ = c;
+                *out++ = a;
+                *out++ = c;
+                *out++ = d;
+            }
+        benchmark::DoNotOptimize(vertices.data());
+    }
+    state.counters["vertices"] = double(fullGrid().grid.size() * 101 * 6);
+}
+
+// The raster alternative: QPainter filling the same 101 000 cells.
+void PainterFill(benchmark::State& state)
+{
+    const auto& g = fullGrid();
+    QImage image(1000, 600, QImage::Format_ARGB32_Premultiplied);
+    const QColor colors[] = {QColor(199, 58, 58), QColor(110, 188, 37), QColor(240, 24, 230)};
+    for (auto _ : state) {
+        QPainter painter(&image);
+        for (std::size_t x = 0; x < g.grid.size(); ++x)
+            for (int y = 0; y <= 100; ++y)
+                painter.fillRect(QRectF(double(x), y * 6.0 - 3, 1, 6), colors[(x + std::size_t(y)) % 3]);
+    }
+    benchmark::DoNotOptimize(image.bits());
+}
+
 }  // namespace
 
+BENCHMARK(GridVertices)->Arg(kThreads)->Arg(1)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(GridVerticesFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(GridNodeRebuild)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PlainVertexFill)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PainterFill)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Grid)->Arg(1)->Arg(0)->ArgName("collisions")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CollisionsOnGridPoses)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FclOnGridPoses)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -393,7 +519,10 @@ BENCHMARK(Validate)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // QPainter's reference needs a GUI application, never a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

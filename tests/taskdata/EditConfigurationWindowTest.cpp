@@ -39,22 +39,6 @@ using korvelle::test::Screenshot;
 const std::array<std::array<double, 6>, 3> kJoints = {
     {{0, 10, 10, 20, 40, 10}, {20, 15, 5, 25, 45, 20}, {35, 20, 0, 30, 50, 30}}};
 
-// The Cartesian target the robot reaches at these joints with tool0 in wobj0.
-vtl::rob::RobTarget reached(vtl::task::Task* task, const std::array<double, 6>& values)
-{
-    vtl::rob::JointTargetA joints;
-    for (unsigned axis = 1; axis <= 6; ++axis)
-        joints.robJointA.setJointValue(axis, values[axis - 1]);
-    auto* controller = task->getController();
-    const auto tool = task->getTool0()->getValue<vtl::rob::ToolData>();
-    const auto wobj = task->getWobj0()->getValue<vtl::rob::WObjData>();
-    const vtl::rob::Pose wrist = controller->getJointTargetPose(task->getId(), joints);
-    const vtl::rob::Pose frame = controller->getWobjTaskPose(task->getId(), wobj, joints.extJoint);
-    vtl::rob::RobTarget target(frame.inverse() * wrist * tool.tframe, joints.extJoint);
-    target.confData = controller->getConfDataFromRobJoint(task->getId(), joints.robJointA);
-    return target;
-}
-
 // "movel T1" and "movec T2" (circle point "T2_via").
 void addMoves(vtl::task::Task* task, vtl::task::Path* path)
 {
@@ -62,7 +46,7 @@ void addMoves(vtl::task::Task* task, vtl::task::Path* path)
     unsigned ids[3] = {};
     for (unsigned i = 0; i < 3; ++i) {
         ids[i] = sdf::SdfManager::GenerateNextId();
-        vtl::task::RobTargetDataItem::Build(task, ids[i], reached(task, kJoints[i]), names[i]);
+        vtl::task::RobTargetDataItem::Build(task, ids[i], taskdatawindow::ReachedTarget(task, kJoints[i]), names[i]);
     }
     const unsigned speed = task->getSpeedId("v100");
     const unsigned zone = taskdatawindow::DataItemNamed(task, "fine");

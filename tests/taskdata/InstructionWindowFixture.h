@@ -8,10 +8,14 @@
 #include "support/WindowFixtureStation.h"
 
 #include "controller/Controller.h"
+#include "controller/ControllerInterface.h"
 #include "controller/Manager.h"
 #include "esys/ActionManager.h"
 #include "layout/Layout.h"
 #include "layout/Manipulator.h"
+#include "rob/JointTargetA.h"
+#include "rob/ToolData.h"
+#include "rob/WObjData.h"
 #include "sdformat/SdfManager.h"
 #include "station/Manager.h"
 #include "task/DataItem.h"
@@ -23,6 +27,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+
+#include <array>
 
 #include <filesystem>
 #include <functional>
@@ -59,14 +65,16 @@ inline void WriteStation(const std::filesystem::path& file,
     vtl::layout::ResetLayout();
 }
 
-// The main window with the controller and task-data plug-ins, null without
-// a display; `opened` tells whether the station came up in it.
+// The main window with the controller and task-data plug-ins (and
+// `morePlugins`), null without a display; `opened` tells whether the
+// station came up in it.
 inline QQuickWindow* OpenWithStation(const char* name,
                                      const std::function<void(vtl::task::Task*, vtl::task::Path*)>& addMoves,
-                                     bool& opened)
+                                     bool& opened, const QStringList& morePlugins = {})
 {
     QQuickWindow* window = korvelle::test::OpenMainWindow(
-        QStringLiteral(CORE_PLUGIN_FILE), {QStringLiteral(CONTROLLER_PLUGIN_FILE), QStringLiteral(TASKDATA_PLUGIN_FILE)});
+        QStringLiteral(CORE_PLUGIN_FILE),
+        QStringList{QStringLiteral(CONTROLLER_PLUGIN_FILE), QStringLiteral(TASKDATA_PLUGIN_FILE)} + morePlugins);
     if (!window)
         return nullptr;
     static QTemporaryDir folder;
@@ -85,6 +93,22 @@ inline unsigned DataItemNamed(vtl::task::Task* task, const std::string& name)
             return item->getId();
     }
     return 0;
+}
+
+// The Cartesian target the robot reaches at these joints with tool0 in wobj0.
+inline vtl::rob::RobTarget ReachedTarget(vtl::task::Task* task, const std::array<double, 6>& values)
+{
+    vtl::rob::JointTargetA joints;
+    for (unsigned axis = 1; axis <= 6; ++axis)
+        joints.robJointA.setJointValue(axis, values[axis - 1]);
+    auto* controller = task->getController();
+    const auto tool = task->getTool0()->getValue<vtl::rob::ToolData>();
+    const auto wobj = task->getWobj0()->getValue<vtl::rob::WObjData>();
+    const vtl::rob::Pose wrist = controller->getJointTargetPose(task->getId(), joints);
+    const vtl::rob::Pose frame = controller->getWobjTaskPose(task->getId(), wobj, joints.extJoint);
+    vtl::rob::RobTarget target(frame.inverse() * wrist * tool.tframe, joints.extJoint);
+    target.confData = controller->getConfDataFromRobJoint(task->getId(), joints.robJointA);
+    return target;
 }
 
 inline QQuickWindow* ActionDialog()

@@ -20,6 +20,7 @@
 #include "plugins/taskdata/model/EditConfigurationModel.h"
 #include "plugins/taskdata/model/ModifyExtJointModel.h"
 #include "plugins/taskdata/model/ModifyJointTargetModel.h"
+#include "plugins/taskdata/model/GridRenderer.h"
 #include "plugins/taskdata/model/RobExtJointEditorModel.h"
 
 #include "common/AppLogger.h"
@@ -104,14 +105,7 @@ void TaskDataAddon::RegisterQmlTypes()
     qmlRegisterType<ConfDataConfigurationModel>(uri, 1, 0, "ConfDataConfigurationModel");
     qmlRegisterType<OperationTreeModel>(uri, 1, 0, "OperationTreeModel");
     qmlRegisterType<CalcTargetConfModel>(uri, 1, 0, "CalcTargetConfModel");
-    qmlRegisterType<OptimizeModel>(uri, 1, 0, "OptimizeModel");
-    qmlRegisterUncreatableType<OptimizeAutoConfiguration>(uri, 1, 0, "OptimizeAutoConfiguration",
-                                                         QStringLiteral("owned by OptimizeModel"));
-    qmlRegisterUncreatableType<ConfigListItem>(uri, 1, 0, "ConfigListItem", QStringLiteral("listed by the model"));
-    qmlRegisterUncreatableType<LegendItem>(uri, 1, 0, "LegendItem", QStringLiteral("listed by the model"));
-    qmlRegisterUncreatableType<DirectionItem>(uri, 1, 0, "DirectionItem", QStringLiteral("listed by the model"));
-    qmlRegisterUncreatableMetaObject(OptimizationDirectionNs::staticMetaObject, uri, 1, 0, "OptimizationDirection",
-                                     QStringLiteral("an enumeration"));
+    RegisterOptimizeTypes(uri);
     qmlRegisterType<TrackConfigurationModel>(uri, 1, 0, "TrackConfigurationModel");
     qmlRegisterType<PositionerConfigurationModel>(uri, 1, 0, "PositionerConfigurationModel");
     qmlRegisterType<EditConfigurationModel>(uri, 1, 0, "EditConfigurationModel");

@@ -771,4 +771,115 @@
         <translation>清除</translation>
     </message>
 </context>
+<context>
+    <name>ChartDataLine</name>
+    <message>
+        <source>Add a Point</source>
+        <translation>添加点</translation>
+    </message>
+    <message>
+        <source>Add a Point (Too Close)</source>
+        <translation>添加点（过近）</translation>
+    </message>
+    <message>
+        <source>Delete Point</source>
+        <translation>删除点</translation>
+    </message>
+    <message>
+        <source>Reset Curve</source>
+        <translation>重置曲线</translation>
+    </message>
+</context>
+<context>
+    <name>OptimizeMappingPane</name>
+    <message>
+        <source>Legend</source>
+        <translation>图例</translation>
+    </message>
+    <message>
+        <source>Vertical:</source>
+        <translation>纵向：</translation>
+    </message>
+    <message>
+        <source>Low (20)</source>
+        <translation>低 (20)</translation>
+    </message>
+    <message>
+        <source>Normal (50)</source>
+        <translation>普通 (50)</translation>
+    </message>
+    <message>
+        <source>High (100)</source>
+        <translation>高 (100)</translation>
+    </message>
+    <message>
+        <source>Horizontal:</source>
+        <translation>横向：</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>低</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>普通</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>高</translation>
+    </message>
+    <message>
+        <source>Range:</source>
+        <translation>范围：</translation>
+    </message>
+    <message>
+        <source>Show Grid:</source>
+        <translation>显示网格：</translation>
+    </message>
+</context>
+<context>
+    <name>OptimizePlanningPane</name>
+    <message>
+        <source>Clearance</source>
+        <translation>间隙</translation>
+    </message>
+    <message>
+        <source>Smoothness</source>
+        <translation>平滑度</translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation>接受</translation>
+    </message>
+</context>
+<context>
+    <name>OptimizeSettingBar</name>
+    <message>
+        <source>Mapping</source>
+        <translation>映射</translation>
+    </message>
+    <message>
+        <source>Planning</source>
+        <translation>规划</translation>
+    </message>
+</context>
+<context>
+    <name>OptimizePane</name>
+    <message>
+        <source>Direction:</source>
+        <translation>方向：</translation>
+    </message>
+    <message>
+        <source>Compute</source>
+        <translation>计算</translation>
+    </message>
+    <message>
+        <source>Configurations:</source>
+        <translation>配置：</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+</context>
 </TS>

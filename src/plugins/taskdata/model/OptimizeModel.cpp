@@ -320,6 +320,17 @@ int OptimizeModel::recordStatus(int x) const
     return record(m_instructions[x - 1]->getTargetItem()).status;
 }
 
+std::vector<int> OptimizeModel::recordStatuses() const
+{
+    std::vector<int> statuses;
+    statuses.reserve(m_instructions.size());
+    for (vtl::task::MoveInst* move : m_instructions) {
+        const auto found = m_optimizedTargets.find(move->getTargetItem());
+        statuses.push_back(found == m_optimizedTargets.end() ? -1 : found->second.status);
+    }
+    return statuses;
+}
+
 bool OptimizeModel::isWristFlip(int x) const
 {
     return guarded("Instruction query", false, [&] { return x != 1 && recordStatus(x) == NoSameCfx; });

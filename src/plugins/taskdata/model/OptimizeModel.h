@@ -180,6 +180,9 @@ public:
     // (instruction numbers) with the bad index; the invokables log it.
     const GridBlock& block(int xIndex, int yIndex) const;
     int recordStatus(int x) const;
+    // The record status of every instruction in order, -1 where the
+    // instruction's target has no record yet.
+    std::vector<int> recordStatuses() const;
 
 signals:
     void directionChanged();
