@@ -1,13 +1,18 @@
 #include "plugins/smart/SmartShell.h"
 
+#include "plugins/smart/command/CloneCommands.h"
+#include "plugins/smart/command/ImportSmartComponentCommand.h"
 #include "plugins/smart/command/PropertySignalCommands.h"
+#include "plugins/smart/command/RuntimeStateCommands.h"
 #include "plugins/smart/command/SmartComponentCommands.h"
 #include "plugins/smart/component/Attacher.h"
 #include "plugins/smart/component/Declare.h"
+#include "plugins/smart/component/Counter.h"
 #include "plugins/smart/component/Detacher.h"
 #include "plugins/smart/component/LinearMover.h"
 #include "plugins/smart/component/LogicGate.h"
 #include "plugins/smart/component/Queue.h"
+#include "plugins/smart/component/Source.h"
 #include "plugins/smart/component/UserComponent.h"
 #include "plugins/smart/component/UserComponentVisual.h"
 #include "plugins/smart/model/EditSmartComponentModel.h"
@@ -35,6 +40,8 @@ void RegisterComponentTypes()
         RegisterComponentType<Queue>();
         RegisterComponentType<LogicGate>();
         RegisterComponentType<UserComponent>();
+        RegisterComponentType<Counter>();
+        RegisterComponentType<Source>();
         vtl::smartcomp::Manager::inst()->registerVisualType(TypeNameOf(UserComponent::ClassName),
                                                             &BuildUserComponentVisual);
     });
@@ -79,6 +86,15 @@ void RegisterSmartActions(QObject* receiver)
     registerCommand<AddSignalCommand>(receiver, QStringLiteral("vtl.addComponentSignal"));
     registerCommand<ModifySignalCommand>(receiver, QStringLiteral("vtl.modifyComponentSignal"));
     registerCommand<DeleteSignalCommand>(receiver, QStringLiteral("vtl.deleteComponentSignal"));
+    actions->registerSlot(QStringLiteral("vtl.importSmartComponent"), receiver, [receiver, commands] {
+        auto* command = new ImportSmartComponentCommand(vtl::MethodAction::GetArgs(receiver));
+        const unsigned id = command->componentId();
+        commands->pushInternal(command);
+        vtl::MethodAction::InjectReturn(receiver, id);
+    });
+    registerCommand<ClonePartCommand>(receiver, QStringLiteral("vtl.clonePart"));
+    registerCommand<CloneAssemblyCommand>(receiver, QStringLiteral("vtl.cloneAssembly"));
+    registerCommand<RemoveStateCommand>(receiver, QStringLiteral("vtl.removeState"));
     for (int type = int(sdf::ObjectType::SmartComponent); type <= int(sdf::ObjectType::Spray); ++type) {
         if (type != int(sdf::ObjectType::StationLogic))
             actions->registerObjectDeleteCommand(
