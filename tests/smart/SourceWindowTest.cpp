@@ -129,7 +129,8 @@ TEST(SourceWindowTest, ARunFeedsCopiesIntoTheQueueCountsThemAndRemovesThemAtStop
     simulation->signalChange(feeder->getId(), 11, 1);
     simulation->signalChange(feeder->getId(), 11, 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return counter->count() == 1; }, 10000)) << counter->count();
-    QTest::qWait(600);
+    // The first copy rides a crate's length on before the second comes.
+    QTest::qWait(1600);
     simulation->signalChange(feeder->getId(), 11, 1);
     simulation->signalChange(feeder->getId(), 11, 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return counter->count() == 2; }, 10000)) << counter->count();
@@ -146,7 +147,13 @@ TEST(SourceWindowTest, ARunFeedsCopiesIntoTheQueueCountsThemAndRemovesThemAtStop
         EXPECT_NE(mesh, crateMesh);
         EXPECT_TRUE(fs::exists(mesh));
     }
-    Settle(4);
+    // Each copy is drawn like the crate it came from.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return vtl::visual::Scene::Get()->HasVisual(copies[0]) && vtl::visual::Scene::Get()->HasVisual(copies[1]); },
+        10000));
+    vtl::gui::StationDataModel::Get()->viewAll();
+    QTest::qWait(600);
+    Settle(6);
     Screenshot(QStringLiteral("feeder_running"));
 
     ASSERT_TRUE(clickTool("stopSimulation"));
