@@ -73,6 +73,12 @@ TEST_F(CloneTest, PartCopyUnderAParentStoresTheRelativePoseAndSharesLibraryGeome
     expectSamePose(vtl::physics::GetWorldPose(holder->getId()) * elementOf(copy)->Get<Pose>("pose"),
                    vtl::physics::GetWorldPose(shared->getId()), "parent pose times stored pose is the source's");
     expectSamePose(vtl::physics::GetWorldPose(copy), vtl::physics::GetWorldPose(shared->getId()), "in place");
+
+    // A mesh outside the station's folder is shared too: nothing is written there.
+    auto* outside = meshPart("Outside");
+    firstBody(outside->getId())->Set("geometry/uri", "file://" + (folder / "outside.stl").string());
+    firstBody(outside->getId())->Set("visual/color_uri", std::string());
+    EXPECT_TRUE(ClonePartCommand(outside->getId(), 0).filePairs().empty());
 }
 
 TEST_F(CloneTest, AssemblyCopyRenumbersItsTreeAndRewritesReferences)
@@ -143,6 +149,9 @@ TEST_F(CloneTest, StaleCopyFileIsReplacedAndFaultsAreCaughtBeforeAnythingChanges
     const int steps = commands->index();
     auto* actions = vtl::ActionManager::inst();
     actions->invokeAction(QStringLiteral("vtl.clonePart"), {lost->getId(), 0u});
+    auto* bare = meshPart("Bare");
+    firstBody(bare->getId())->Set("geometry/uri", std::string("Body_1.stl"));
+    actions->invokeAction(QStringLiteral("vtl.clonePart"), {bare->getId(), 0u});
     actions->invokeAction(QStringLiteral("vtl.clonePart"), {987654u, 0u});
     actions->invokeAction(QStringLiteral("vtl.clonePart"), {box->getId(), 987654u});
     actions->invokeAction(QStringLiteral("vtl.cloneAssembly"), {box->getId()});

@@ -65,7 +65,7 @@ std::string copyUri(const std::string& uri, const std::string& fileName, FilePai
 }
 
 // New ids for the bodies of a part copy, and files of their own for the STL
-// meshes and colours that live outside the library.
+// meshes and colours kept in the station's folder.
 void copyBodies(const ElementPtr& part, FilePairs& pairs)
 {
     for (const auto& body : part->children("body")) {
@@ -76,8 +76,14 @@ void copyBodies(const ElementPtr& part, FilePairs& pairs)
             continue;
         const auto uriElement = geometry->touch("uri");
         const std::string uri = uriElement->getStringFromValue();
-        if (uri.rfind("vtlib", 0) == 0)
+        // Only station files go with the objects that use them; library and
+        // outside files stay where they are, shared, and are never written
+        // outside the station's folder.
+        if (uri.rfind("station://", 0) != 0) {
+            if (uri.rfind("vtlib", 0) != 0 && uri.find("://") == std::string::npos)
+                throw std::runtime_error("geometry uri without a scheme: '" + uri + "'");
             continue;
+        }
         uriElement->setValueFromString(copyUri(uri, "Body_" + idText(bodyId) + ".stl", pairs));
         if (body->get("visual/color_uri", "") != "") {
             const auto color = body->get("visual/color_uri");

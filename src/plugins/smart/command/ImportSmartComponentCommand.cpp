@@ -117,7 +117,8 @@ ImportSmartComponentCommand::ImportSmartComponentCommand(const QVariantList& arg
     if (argList().size() < 4)
         throw std::invalid_argument("importing a smart component needs a name, a file, a position and an orientation");
     const std::string name = this->args(0).toString().toStdString();
-    const std::filesystem::path library = this->args(1).toString().toStdString();
+    const std::filesystem::path library =
+        std::filesystem::absolute(std::filesystem::path(this->args(1).toString().toStdString()));
     const auto position = this->args(2).value<QVector3D>();
     const auto orientation = this->args(3).value<QQuaternion>();
     if (!std::filesystem::is_regular_file(library))
