@@ -179,14 +179,13 @@ void ClonePartCommand::build()
     if (!source->isType(sdf::ObjectType::Part))
         throw std::invalid_argument("object " + idText(m_sourceId) + " is no part");
     const Pose pose = poseInParent(m_sourceId, m_parentId);
-    m_copyElement = source->getElement()->clone();
-    copyBodies(m_copyElement, m_filePairs);
-    // The id goes last, so that a failure above wastes no more than body ids.
     m_copyId = sdf::SdfManager::GenerateNextId();
+    m_copyElement = source->getElement()->clone();
     m_copyElement->setId(m_copyId);
     m_copyElement->Set("name", CopyNamer().next(source->getName()));
     m_copyElement->Set("pose", pose);
     m_copyElement->Set("parent", m_parentId);
+    copyBodies(m_copyElement, m_filePairs);
     setText(QObject::tr("Copy %1").arg(QString::fromStdString(source->getName())));
 }
 

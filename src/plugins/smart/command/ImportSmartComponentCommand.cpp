@@ -90,7 +90,7 @@ std::pair<unsigned, std::string> splitLibraryUri(const std::string& uri)
     return {id, std::move(entry)};
 }
 
-// Entries of the text after the last ':' of a colour uri.
+// The entry a colour uri names after its last ':'.
 std::string entryAfterColon(const std::string& uri)
 {
     const auto colon = uri.rfind(':');
