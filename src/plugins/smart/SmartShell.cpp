@@ -1,14 +1,19 @@
 #include "plugins/smart/SmartShell.h"
 
+#include "plugins/smart/command/CloneCommands.h"
+#include "plugins/smart/command/ImportSmartComponentCommand.h"
 #include "plugins/smart/command/PropertySignalCommands.h"
+#include "plugins/smart/command/RuntimeStateCommands.h"
 #include "plugins/smart/command/SmartComponentCommands.h"
 #include "plugins/smart/command/WireCommands.h"
 #include "plugins/smart/component/Attacher.h"
 #include "plugins/smart/component/Declare.h"
+#include "plugins/smart/component/Counter.h"
 #include "plugins/smart/component/Detacher.h"
 #include "plugins/smart/component/LinearMover.h"
 #include "plugins/smart/component/LogicGate.h"
 #include "plugins/smart/component/Queue.h"
+#include "plugins/smart/component/Source.h"
 #include "plugins/smart/component/UserComponent.h"
 #include "plugins/smart/component/UserComponentVisual.h"
 #include "plugins/smart/model/EditSmartComponentModel.h"
@@ -36,6 +41,8 @@ void RegisterComponentTypes()
         RegisterComponentType<Queue>();
         RegisterComponentType<LogicGate>();
         RegisterComponentType<UserComponent>();
+        RegisterComponentType<Counter>();
+        RegisterComponentType<Source>();
         vtl::smartcomp::Manager::inst()->registerVisualType(TypeNameOf(UserComponent::ClassName),
                                                             &BuildUserComponentVisual);
     });
@@ -87,6 +94,15 @@ void RegisterSmartActions(QObject* receiver)
     registerCommand<ModifyConnectionCommand>(receiver, QStringLiteral("vtl.modifySignalConnection"));
     registerCommand<DeleteConnectionCommand>(receiver, QStringLiteral("vtl.deleteSignalConnection"));
     registerCommand<MoveSignalConnectionForwardCommand>(receiver, QStringLiteral("vtl.moveSignalConnectionForward"));
+    actions->registerSlot(QStringLiteral("vtl.importSmartComponent"), receiver, [receiver, commands] {
+        auto* command = new ImportSmartComponentCommand(vtl::MethodAction::GetArgs(receiver));
+        const unsigned id = command->componentId();
+        commands->pushInternal(command);
+        vtl::MethodAction::InjectReturn(receiver, id);
+    });
+    registerCommand<ClonePartCommand>(receiver, QStringLiteral("vtl.clonePart"));
+    registerCommand<CloneAssemblyCommand>(receiver, QStringLiteral("vtl.cloneAssembly"));
+    registerCommand<RemoveStateCommand>(receiver, QStringLiteral("vtl.removeState"));
     for (int type = int(sdf::ObjectType::SmartComponent); type <= int(sdf::ObjectType::Spray); ++type) {
         if (type != int(sdf::ObjectType::StationLogic))
             actions->registerObjectDeleteCommand(

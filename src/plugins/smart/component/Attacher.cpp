@@ -91,18 +91,6 @@ std::any Attacher::getPropertyValueImpl(unsigned id)
     }
 }
 
-namespace {
-
-vtl::rob::OrientTemplate<double> parseOrient(const std::string& text)
-{
-    vtl::rob::OrientTemplate<double> orient(1, 0, 0, 0);
-    auto in = vtl::smartcomp::numberStream(text);
-    in >> orient.q1 >> orient.q2 >> orient.q3 >> orient.q4;
-    return orient;
-}
-
-} // namespace
-
 void Attacher::setPropertyValue(unsigned id, const std::string& text)
 {
     if (!shouldSetProperty(id, text))
@@ -115,7 +103,7 @@ void Attacher::setPropertyValue(unsigned id, const std::string& text)
     case 2: childId = vtl::smartcomp::parseObjectId(stored); break;
     case 3: mount = text == "1"; break;
     case 4: getPropertyXYZ(4, offset); break;
-    case 5: orientation = parseOrient(stored); break;
+    case 5: orientation = ParseOrientText(stored); break;
     default: break;
     }
 }
@@ -126,7 +114,7 @@ void Attacher::readPropertyValues()
     childId = vtl::smartcomp::parseObjectId(getProperty(2)->value());
     mount = ParseBoolText(getProperty(3)->value());
     getPropertyXYZ(4, offset);
-    orientation = parseOrient(getProperty(5)->value());
+    orientation = ParseOrientText(getProperty(5)->value());
 }
 
 Pose Attacher::mountPose() const
@@ -209,18 +197,10 @@ vtl::rob::Vec3Template<double> Attacher::getDisplayVec3(unsigned, const std::uno
                                                         float x, float y, float z)
 {
     const vtl::rob::Vec3Template<double> point(x, y, z);
-    const auto found = values.find(1);
-    if (found == values.end())
+    const auto parent = PosedObjectIn(values, 1);
+    if (!parent)
         return point;
-    unsigned parent = 0;
-    try {
-        parent = vtl::smartcomp::parseObjectId(found->second);
-    } catch (const std::exception&) {
-        return point;
-    }
-    if (!sdf::SdfManager::ExistsAs<sdf::SdfNode>(parent))
-        return point;
-    const Pose local = vtl::physics::GetWorldPose(parent).inverse() *
+    const Pose local = vtl::physics::GetWorldPose(*parent).inverse() *
                        Pose(vtl::rob::PosTemplate<double>(point.x, point.y, point.z), vtl::rob::OrientTemplate<double>());
     return {local.pos.x, local.pos.y, local.pos.z};
 }

@@ -1,5 +1,9 @@
 #include "plugins/smart/component/Declare.h"
 
+#include "sdformat/SdfManager.h"
+#include "sdformat/SdfNode.h"
+#include "smartcomp/ValueText.h"
+
 #include <stdexcept>
 
 namespace plugin::smart {
@@ -50,6 +54,30 @@ bool ParseBoolText(const std::string& text)
     if (text == "false" || text == "0")
         return false;
     throw std::runtime_error("Invalid boolean value: " + text);
+}
+
+vtl::rob::OrientTemplate<double> ParseOrientText(const std::string& text)
+{
+    vtl::rob::OrientTemplate<double> orient(1, 0, 0, 0);
+    auto in = vtl::smartcomp::numberStream(text);
+    in >> orient.q1 >> orient.q2 >> orient.q3 >> orient.q4;
+    return orient;
+}
+
+std::optional<unsigned> PosedObjectIn(const std::unordered_map<unsigned, std::string>& values, unsigned key)
+{
+    const auto found = values.find(key);
+    if (found == values.end())
+        return std::nullopt;
+    unsigned id = 0;
+    try {
+        id = vtl::smartcomp::parseObjectId(found->second);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (id == 0 || !sdf::SdfManager::ExistsAs<sdf::SdfNode>(id))
+        return std::nullopt;
+    return id;
 }
 
 } // namespace plugin::smart

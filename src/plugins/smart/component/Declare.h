@@ -9,6 +9,7 @@
 #include "smartcomp/SCSignal.h"
 #include "smartcomp/SmartComponent.h"
 
+#include "rob/Orient.h"
 #include "sdformat/Element.h"
 #include "sdformat/ObjectType.h"
 
@@ -16,7 +17,9 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 
 namespace plugin::smart {
@@ -87,5 +90,12 @@ bool IsMovableKind(sdf::ObjectType kind);
 // Parses a stored bool text: "true"/"1" and "false"/"0"; anything else is
 // std::runtime_error "Invalid boolean value: <text>".
 bool ParseBoolText(const std::string& text);
+
+// A stored orientation text "w x y z"; missing numbers keep the identity's.
+vtl::rob::OrientTemplate<double> ParseOrientText(const std::string& text);
+
+// The object id that values hold under key (the text of a property being
+// edited), when it names a registered object with a pose.
+std::optional<unsigned> PosedObjectIn(const std::unordered_map<unsigned, std::string>& values, unsigned key);
 
 } // namespace plugin::smart

@@ -1,5 +1,6 @@
 #include "plugins/smart/component/Queue.h"
 
+#include "plugins/smart/command/RuntimeStateCommands.h"
 #include "plugins/smart/component/Declare.h"
 #include "plugins/smart/component/GuiQueue.h"
 
@@ -19,46 +20,6 @@ namespace plugin::smart {
 namespace {
 
 const char* const Context = Queue::ClassName;
-
-// The queue's design-time edits, each one undo step. The queue is found by id
-// when the step runs, as it may have been deleted and made again meanwhile.
-Queue* queueOf(unsigned queueId)
-{
-    auto* queue = sdf::SdfManager::ExistsAs<Queue>(queueId) ? sdf::SdfManager::Get<Queue>(queueId) : nullptr;
-    if (!queue)
-        throw std::runtime_error("queue " + std::to_string(queueId) + " is gone");
-    return queue;
-}
-
-class QueueEdit : public QUndoCommand
-{
-public:
-    using Edit = void (Queue::*)(unsigned);
-    QueueEdit(unsigned objectId, unsigned queueId, Edit doEdit, Edit undoEdit)
-        : objectId(objectId), queueId(queueId), doEdit(doEdit), undoEdit(undoEdit)
-    {
-    }
-    void redo() override { (queueOf(queueId)->*doEdit)(objectId); }
-    void undo() override { (queueOf(queueId)->*undoEdit)(objectId); }
-
-private:
-    unsigned objectId;
-    unsigned queueId;
-    Edit doEdit;
-    Edit undoEdit;
-};
-
-class ClearQueueEdit : public QUndoCommand
-{
-public:
-    explicit ClearQueueEdit(unsigned queueId) : queueId(queueId), text(queueOf(queueId)->getQueueText()) {}
-    void redo() override { queueOf(queueId)->clearQueue(); }
-    void undo() override { queueOf(queueId)->setPropertyValue(3, text); }
-
-private:
-    unsigned queueId;
-    std::string text;
-};
 
 void push(QUndoCommand* command)
 {
@@ -256,7 +217,7 @@ void Queue::deleteAll(const std::vector<unsigned>& ids)
     commands->beginMacro();
     try {
         for (const unsigned id : ids) {
-            push(new QueueEdit(id, getId(), &Queue::dequeueObject, &Queue::pushFrontObject));
+            push(new DequeueObjectCommand(id, getId()));
             deleteFromStation(id);
         }
     } catch (...) {
@@ -317,15 +278,15 @@ void Queue::setStaticInputSignal(unsigned id, vtl::smartcomp::SignalValue value)
     switch (id) {
     case 11:
         if (registered(back) && !contains(back))
-            push(new QueueEdit(back, getId(), &Queue::enqueueObject, &Queue::removeLastObject));
+            push(new EnqueueObjectCommand(back, getId()));
         break;
     case 12:
         if (!queuedObjects().empty())
-            push(new QueueEdit(front, getId(), &Queue::dequeueObject, &Queue::pushFrontObject));
+            push(new DequeueObjectCommand(front, getId()));
         break;
     case 13:
         if (!queuedObjects().empty())
-            push(new ClearQueueEdit(getId()));
+            push(new ClearQueueCommand(getId()));
         break;
     case 14:
         if (registered(front))

@@ -203,6 +203,68 @@
     </message>
 </context>
 <context>
+    <name>plugin::smart::Counter</name>
+    <message>
+        <source>Increases or decreases a property value</source>
+        <translation>增加或减少属性值</translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation>计数</translation>
+    </message>
+    <message>
+        <source>Set to high (1) to increase the count</source>
+        <translation>设为高 (1) 时增加计数</translation>
+    </message>
+    <message>
+        <source>Set to high (1) to decrease the count</source>
+        <translation>设为高 (1) 时减少计数</translation>
+    </message>
+    <message>
+        <source>Set to high (1) to reset the count to zero</source>
+        <translation>设为高 (1) 时将计数清零</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::smart::Source</name>
+    <message>
+        <source>Creates a copy of an object</source>
+        <translation>创建对象的副本</translation>
+    </message>
+    <message>
+        <source>The object to copy</source>
+        <translation>要复制的对象</translation>
+    </message>
+    <message>
+        <source>Contains the copied object</source>
+        <translation>包含复制出的对象</translation>
+    </message>
+    <message>
+        <source>Where to add the copy, or null if it should have the same parent as Source</source>
+        <translation>副本添加到的位置；为空时与源对象的父对象相同</translation>
+    </message>
+    <message>
+        <source>Position of the copy relative to the parent</source>
+        <translation>副本相对于父对象的位置</translation>
+    </message>
+    <message>
+        <source>Orientation of the copy relative to the parent</source>
+        <translation>副本相对于父对象的方向</translation>
+    </message>
+    <message>
+        <source>Marks copies created during simulation as temporary. Use this to avoid memory problems</source>
+        <translation>将仿真期间创建的副本标记为临时副本，以避免内存问题</translation>
+    </message>
+    <message>
+        <source>Set to high (1) to create the copy</source>
+        <translation>设为高 (1) 时创建副本</translation>
+    </message>
+    <message>
+        <source>Output an impulse when the operation is completed</source>
+        <translation>操作完成时输出一个脉冲</translation>
+    </message>
+</context>
+<context>
     <name>EditSmartComponentPane</name>
     <message>
         <source>Smart Component editor</source>
@@ -218,6 +280,14 @@
     <message>
         <source>Delete %1</source>
         <translation>删除 %1</translation>
+    </message>
+    <message>
+        <source>Copy %1</source>
+        <translation>复制 %1</translation>
+    </message>
+    <message>
+        <source>Import %1</source>
+        <translation>导入 %1</translation>
     </message>
     <message>
         <source>Bind %1 to %2</source>

@@ -1,0 +1,168 @@
+// Copies of parts and assemblies: new ids and names, poses, rewritten
+// references, and geometry files of their own that undo takes away.
+#include "CloneTestSupport.h"
+
+#include "plugins/smart/command/CloneCommands.h"
+
+#include "esys/ActionManager.h"
+#include "physics/World.h"
+#include "sdformat/SdfContainer.h"
+
+namespace {
+
+using namespace smartaddontest;
+using plugin::smart::CloneAssemblyCommand;
+using plugin::smart::ClonePartCommand;
+
+class CloneTest : public CloneStation {
+protected:
+    std::shared_ptr<sdf::Element> elementOf(unsigned id) { return sdf::SdfManager::Get(id)->getElement(); }
+    std::shared_ptr<sdf::Element> firstBody(unsigned id) { return elementOf(id)->get("body"); }
+    vtl::CommandManager* commands = vtl::CommandManager::inst();
+};
+
+TEST_F(CloneTest, PartCopyHasFilesOfItsOwnThatUndoRemovesAndRedoMakesAgain)
+{
+    auto* box = meshPart("Box", turned(100, 20, 0, 30));
+    const auto sourceBody = firstBody(box->getId());
+    auto* command = new ClonePartCommand(QVariantList{box->getId(), 0u});
+    const unsigned copy = command->copyId();
+    commands->pushInternal(command);
+
+    ASSERT_TRUE(sdf::SdfManager::ExistsAs<vtl::layout::Part>(copy));
+    const auto element = elementOf(copy);
+    EXPECT_EQ(element->Get<std::string>("name"), "Box_1");
+    EXPECT_EQ(sdf::SdfManager::Get(copy)->getObjParentId(), 0u);
+    expectSamePose(element->Get<Pose>("pose"), turned(100, 20, 0, 30), "parent 0 stores the world pose");
+    const auto body = element->get("body");
+    const unsigned bodyId = body->getId();
+    EXPECT_NE(bodyId, sourceBody->getId());
+    EXPECT_EQ(body->get("geometry/uri", ""), "station://data/Body_" + std::to_string(bodyId) + ".stl");
+    EXPECT_EQ(body->get("visual/color_uri", ""), "station://data/Body_" + std::to_string(bodyId) + ".xml");
+    const auto mesh = fileOf(body, "geometry/uri");
+    const auto color = fileOf(body, "visual/color_uri");
+    EXPECT_EQ(readText(mesh), "solid Box");
+    EXPECT_EQ(readText(color), "<color>Box</color>");
+
+    commands->undo();
+    EXPECT_FALSE(sdf::SdfManager::ExistsAs(copy));
+    EXPECT_FALSE(std::filesystem::exists(mesh));
+    EXPECT_FALSE(std::filesystem::exists(color));
+    EXPECT_EQ(readText(fileOf(sourceBody, "geometry/uri")), "solid Box") << "the source keeps its files";
+    commands->redo();
+    EXPECT_TRUE(sdf::SdfManager::ExistsAs(copy));
+    EXPECT_EQ(firstBody(copy)->getId(), bodyId) << "ids survive undo and redo";
+    EXPECT_EQ(readText(mesh), "solid Box");
+    EXPECT_EQ(readText(color), "<color>Box</color>");
+}
+
+TEST_F(CloneTest, PartCopyUnderAParentStoresTheRelativePoseAndSharesLibraryGeometry)
+{
+    auto* holder = assembly("Holder", turned(0, 500, 0, 90));
+    auto* shared = meshPart("Shared", turned(10, 0, 0, 0), 0, true);
+    auto* command = new ClonePartCommand(QVariantList{shared->getId(), holder->getId()});
+    EXPECT_TRUE(command->filePairs().empty()) << "library geometry is shared, not copied";
+    const unsigned copy = command->copyId();
+    commands->pushInternal(command);
+    const auto body = firstBody(copy);
+    EXPECT_EQ(body->get("geometry/uri", ""), firstBody(shared->getId())->get("geometry/uri", ""));
+    EXPECT_EQ(body->get("visual/color_uri", ""), firstBody(shared->getId())->get("visual/color_uri", ""));
+    EXPECT_EQ(sdf::SdfManager::Get(copy)->getObjParentId(), holder->getId());
+    const auto children = sdf::SdfManager::Get<sdf::SdfContainer>(holder->getId())->getObjChildren();
+    EXPECT_NE(std::find(children.begin(), children.end(), copy), children.end());
+    expectSamePose(vtl::physics::GetWorldPose(holder->getId()) * elementOf(copy)->Get<Pose>("pose"),
+                   vtl::physics::GetWorldPose(shared->getId()), "parent pose times stored pose is the source's");
+    expectSamePose(vtl::physics::GetWorldPose(copy), vtl::physics::GetWorldPose(shared->getId()), "in place");
+
+    // A mesh outside the station's folder is shared too: nothing is written there.
+    auto* outside = meshPart("Outside");
+    firstBody(outside->getId())->Set("geometry/uri", "file://" + (folder / "outside.stl").string());
+    firstBody(outside->getId())->Set("visual/color_uri", std::string());
+    EXPECT_TRUE(ClonePartCommand(outside->getId(), 0).filePairs().empty());
+}
+
+TEST_F(CloneTest, AssemblyCopyRenumbersItsTreeAndRewritesReferences)
+{
+    auto* outer = assembly("Fixture", turned(0, 0, 100, 0));
+    auto* plate = meshPart("Plate", turned(5, 0, 0, 0), outer->getId());
+    auto* inner = assembly("Clamp", turned(0, 7, 0, 0), outer->getId());
+    auto* jaw = meshPart("Jaw", {}, inner->getId());
+    auto* command = new CloneAssemblyCommand(QVariantList{outer->getId()});
+    const unsigned copy = command->copyId();
+    EXPECT_EQ(command->filePairs().size(), 4u) << "a mesh and a colour for each of the two bodies";
+    commands->pushInternal(command);
+
+    const auto copyElement = elementOf(copy);
+    EXPECT_EQ(copyElement->Get<std::string>("name"), "Assembly_1");
+    const auto children = sdf::SdfManager::Get<sdf::SdfContainer>(copy)->getObjChildren();
+    ASSERT_EQ(children.size(), 2u);
+    const unsigned plateCopy = children[0];
+    const unsigned innerCopy = children[1];
+    EXPECT_GT(plateCopy, copy) << "inner copies after their holder";
+    EXPECT_EQ(elementOf(plateCopy)->Get<std::string>("name"), "Plate_1");
+    EXPECT_EQ(elementOf(innerCopy)->Get<std::string>("name"), "Clamp_1");
+    EXPECT_EQ(sdf::SdfManager::Get(plateCopy)->getObjParentId(), copy);
+    EXPECT_EQ(sdf::SdfManager::Get(innerCopy)->getObjParentId(), copy);
+    const auto innerChildren = sdf::SdfManager::Get<sdf::SdfContainer>(innerCopy)->getObjChildren();
+    ASSERT_EQ(innerChildren.size(), 1u);
+    const unsigned jawCopy = innerChildren[0];
+    EXPECT_NE(jawCopy, jaw->getId());
+    EXPECT_EQ(elementOf(jawCopy)->Get<std::string>("name"), "Jaw_1");
+    EXPECT_EQ(sdf::SdfManager::Get(jawCopy)->getObjParentId(), innerCopy);
+    // The sources keep their own tree.
+    EXPECT_EQ(sdf::SdfManager::Get<sdf::SdfContainer>(outer->getId())->getObjChildren(),
+              (std::vector<unsigned>{plate->getId(), inner->getId()}));
+    expectSamePose(vtl::physics::GetWorldPose(jawCopy), vtl::physics::GetWorldPose(jaw->getId()), "jaw in place");
+    const auto jawMesh = fileOf(firstBody(jawCopy), "geometry/uri");
+    EXPECT_EQ(readText(jawMesh), "solid Jaw");
+
+    // A second copy takes the next names.
+    auto* second = new CloneAssemblyCommand(QVariantList{outer->getId()});
+    commands->pushInternal(second);
+    EXPECT_EQ(elementOf(second->copyId())->Get<std::string>("name"), "Assembly_2");
+    commands->undo();
+
+    commands->undo();
+    for (const unsigned id : {copy, plateCopy, innerCopy, jawCopy})
+        EXPECT_FALSE(sdf::SdfManager::ExistsAs(id)) << id;
+    EXPECT_FALSE(std::filesystem::exists(jawMesh));
+    commands->redo();
+    for (const unsigned id : {copy, plateCopy, innerCopy, jawCopy})
+        EXPECT_TRUE(sdf::SdfManager::ExistsAs(id)) << id;
+    EXPECT_EQ(readText(jawMesh), "solid Jaw");
+}
+
+TEST_F(CloneTest, StaleCopyFileIsReplacedAndFaultsAreCaughtBeforeAnythingChanges)
+{
+    auto* box = meshPart("Box");
+    auto* command = new ClonePartCommand(box->getId(), 0);
+    ASSERT_EQ(command->filePairs().size(), 2u);
+    // An earlier unsaved run issued the same body id and left its file.
+    const auto stale = command->filePairs()[0].second;
+    writeStationFile(stale.filename().string(), "stale");
+    commands->pushInternal(command);
+    EXPECT_EQ(readText(stale), "solid Box");
+
+    // A missing mesh, an unknown source or parent, a wrong kind: nothing pushed.
+    auto* lost = meshPart("Lost");
+    std::filesystem::remove(fileOf(firstBody(lost->getId()), "geometry/uri"));
+    const int steps = commands->index();
+    auto* actions = vtl::ActionManager::inst();
+    actions->invokeAction(QStringLiteral("vtl.clonePart"), {lost->getId(), 0u});
+    auto* bare = meshPart("Bare");
+    firstBody(bare->getId())->Set("geometry/uri", std::string("Body_1.stl"));
+    actions->invokeAction(QStringLiteral("vtl.clonePart"), {bare->getId(), 0u});
+    actions->invokeAction(QStringLiteral("vtl.clonePart"), {987654u, 0u});
+    actions->invokeAction(QStringLiteral("vtl.clonePart"), {box->getId(), 987654u});
+    actions->invokeAction(QStringLiteral("vtl.cloneAssembly"), {box->getId()});
+    actions->invokeAction(QStringLiteral("vtl.clonePart"), {box->getId()});
+    EXPECT_EQ(commands->index(), steps);
+
+    // Through the action, as the panes reach it.
+    auto* holder = assembly("Holder");
+    meshPart("Inside", {}, holder->getId());
+    actions->invokeAction(QStringLiteral("vtl.cloneAssembly"), {holder->getId()});
+    EXPECT_EQ(commands->index(), steps + 1);
+}
+
+} // namespace
