@@ -246,6 +246,7 @@ TEST_F(SensorWindowTest, TheVisualDrawsACylinderALineOrAFaceAndTheFrameOnlyForTh
     EXPECT_FALSE(drawn(line->getId()).frameShown);
 
     // Selected, the sensor shows its local frame, also after a rebuild.
+    // The scene takes the selection as the object tree hands it over.
     viewAll();
     Scene::Get()->setVisualSelected(line->getId());
     ASSERT_TRUE(QTest::qWaitFor([&] { return drawn(line->getId()).frameShown; }, 5000));
