@@ -6,6 +6,7 @@
 
 #include "plugins/home/command/ImportGeometryCommands.h"
 #include "plugins/smart/component/LineSensor.h"
+#include "plugins/smart/component/Queue.h"
 #include "plugins/smart/component/PlaneSensor.h"
 #include "plugins/smart/component/SensorVisual.h"
 
@@ -345,6 +346,69 @@ TEST_F(SensorWindowTest, ABeltCarriesACrateIntoAPlaneSensorThatStopsItThroughAGa
     EXPECT_EQ(vtl::physics::GetWorldPose(box).pos.x + 300, front) << "and stays stopped";
     Settle(6);
     Screenshot(QStringLiteral("cell_stopped_at_sensor"));
+    ASSERT_TRUE(korvelle::test::ClickItem(korvelle::test::FindByObjectName(QStringLiteral("toolButton_stopSimulation"))));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !Simulation::inst()->isInSimulation(); }, 10000));
+}
+
+TEST_F(SensorWindowTest, AQueueOnTheBeltLetsGoOfItsFirstCrateHalfASecondAfterThePlaneSeesIt)
+{
+    // Two crates queued one behind the other on a belt along x.
+    const unsigned first = crate(0, -100);
+    const unsigned second = crate(-400, -100);
+    auto* logic = vtl::smartcomp::StationLogic::inst();
+    auto make = [logic](const char* type) {
+        const unsigned id = vtl::ActionManager::inst()
+                                ->invokeAction(QStringLiteral("createSmartComponent"),
+                                               {logic->getId(), QString::fromLatin1(type)})
+                                .toUInt();
+        return sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(id);
+    };
+    auto* queue = dynamic_cast<plugin::smart::Queue*>(make("Queue"));
+    auto* belt = make("LinearMover");
+    auto* gate = make("LogicGate");
+    auto* plane = sensor<PlaneSensor>("PlaneSensor");
+    ASSERT_TRUE(queue && belt && gate && plane);
+    for (const unsigned id : {first, second}) {
+        queue->setPropertyValue(1, std::to_string(id));
+        queue->setStaticSignalValue(11, 1);
+    }
+    belt->setPropertyValue(1, std::to_string(queue->getId()));
+    belt->setPropertyValue(3, "400");
+    belt->setStaticSignalValue(11, 1);
+    plane->setPropertyValue(1, "1000 -200 20");
+    plane->setPropertyValue(2, "0 400 0");
+    plane->setPropertyValue(3, "0 0 100");
+    gate->setPropertyValue(1, "NOP");
+    gate->setPropertyValue(2, "0.5");
+    // SensorOut -> gate (0.5 s) -> Dequeue.
+    vtl::smartcomp::Connection::Build(logic, sdf::SdfManager::GenerateNextId(), plane->getId(), 12, gate->getId(), 11,
+                                      0);
+    vtl::smartcomp::Connection::Build(logic, sdf::SdfManager::GenerateNextId(), gate->getId(), 13, queue->getId(), 12,
+                                      1);
+    ASSERT_TRUE(shown(first) && shown(second) && shown(plane->getId()));
+    viewAll();
+
+    ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Simulation")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return korvelle::test::FindByObjectName(QStringLiteral("toolButton_startSimulation")); }, 3000));
+    Settle(4);
+    ASSERT_TRUE(korvelle::test::ClickItem(korvelle::test::FindByObjectName(QStringLiteral("toolButton_startSimulation"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return signalOf(plane, 12) == 1; }, 15000));
+    const std::int64_t seen = Simulation::inst()->getElapsedMs();
+    EXPECT_EQ(text(plane, 4), std::to_string(first));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return signalOf(gate, 13) == 1; }, 3000));
+    const std::int64_t released = Simulation::inst()->getElapsedMs();
+    EXPECT_GE(released - seen, 480) << "the gate's delay";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return queue->queuedObjects() == std::vector<unsigned>{second}; }, 3000));
+    // The first crate stays where it left the belt; the second rides on.
+    QTest::qWait(100);
+    const double firstAt = vtl::physics::GetWorldPose(first).pos.x;
+    const double secondAt = vtl::physics::GetWorldPose(second).pos.x;
+    QTest::qWait(300);
+    EXPECT_EQ(vtl::physics::GetWorldPose(first).pos.x, firstAt);
+    EXPECT_GT(vtl::physics::GetWorldPose(second).pos.x, secondAt + 50);
+    viewAll();
+    Screenshot(QStringLiteral("cell_queue_dequeued"));
     ASSERT_TRUE(korvelle::test::ClickItem(korvelle::test::FindByObjectName(QStringLiteral("toolButton_stopSimulation"))));
     ASSERT_TRUE(QTest::qWaitFor([] { return !Simulation::inst()->isInSimulation(); }, 10000));
 }
