@@ -65,13 +65,30 @@ unsigned crate(double x, double y, double z = 0)
 
 // Made as the component gallery makes it: one undo step, drawn at once.
 template <typename T>
-T* sensor(const char* type)
+T* created(const char* type)
 {
     const unsigned id = vtl::ActionManager::inst()
                             ->invokeAction(QStringLiteral("createSmartComponent"),
                                            {vtl::smartcomp::StationLogic::inst()->getId(), QString::fromLatin1(type)})
                             .toUInt();
     return sdf::SdfManager::Get<T>(id);
+}
+
+// Start and Stop on the Simulation tab.
+bool startRun()
+{
+    using korvelle::test::FindByObjectName;
+    if (!korvelle::test::ClickText(QStringLiteral("Simulation")) ||
+        !QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("toolButton_startSimulation")); }, 3000))
+        return false;
+    Settle(4);
+    return korvelle::test::ClickItem(FindByObjectName(QStringLiteral("toolButton_startSimulation")));
+}
+
+bool stopRun()
+{
+    return korvelle::test::ClickItem(korvelle::test::FindByObjectName(QStringLiteral("toolButton_stopSimulation"))) &&
+           QTest::qWaitFor([] { return !Simulation::inst()->isInSimulation(); }, 10000);
 }
 
 bool shown(unsigned id)
@@ -166,9 +183,9 @@ TEST_F(SensorWindowTest, SensorsFindTheCratesOfTheViewButNeverTheirOwnShapes)
 {
     // The crate spans x 0..300, y -100..100, z 0..150.
     const unsigned box = crate(0, -100);
-    auto* line = sensor<LineSensor>("LineSensor");
-    auto* plane = sensor<PlaneSensor>("PlaneSensor");
-    auto* across = sensor<LineSensor>("LineSensor");
+    auto* line = created<LineSensor>("LineSensor");
+    auto* plane = created<PlaneSensor>("PlaneSensor");
+    auto* across = created<LineSensor>("LineSensor");
     ASSERT_TRUE(line && plane && across);
     line->setPropertyValue(1, "150 0 350");
     line->setPropertyValue(2, "150 0 -50");
@@ -213,8 +230,8 @@ TEST_F(SensorWindowTest, SensorsFindTheCratesOfTheViewButNeverTheirOwnShapes)
 
 TEST_F(SensorWindowTest, TheVisualDrawsACylinderALineOrAFaceAndTheFrameOnlyForTheSelectedSensor)
 {
-    auto* line = sensor<LineSensor>("LineSensor");
-    auto* plane = sensor<PlaneSensor>("PlaneSensor");
+    auto* line = created<LineSensor>("LineSensor");
+    auto* plane = created<PlaneSensor>("PlaneSensor");
     ASSERT_TRUE(line && plane);
     ASSERT_TRUE(shown(line->getId()) && shown(plane->getId()));
     EXPECT_EQ(drawn(line->getId()).shape, vtl::VisualType::Curve) << "Radius 0: a line";
@@ -265,7 +282,7 @@ TEST_F(SensorWindowTest, TheVisualDrawsACylinderALineOrAFaceAndTheFrameOnlyForTh
 TEST_F(SensorWindowTest, DuringARunTheSensorLetsGoOfACrateThatIsDeleted)
 {
     const unsigned box = crate(0, -100);
-    auto* line = sensor<LineSensor>("LineSensor");
+    auto* line = created<LineSensor>("LineSensor");
     ASSERT_TRUE(line);
     line->setPropertyValue(1, "150 0 350");
     line->setPropertyValue(2, "150 0 -50");
@@ -274,11 +291,7 @@ TEST_F(SensorWindowTest, DuringARunTheSensorLetsGoOfACrateThatIsDeleted)
     ASSERT_TRUE(QTest::qWaitFor([&] { return line->detect(); }, 10000));
     line->setStaticSignalValue(12, 0);
 
-    ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Simulation")));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [] { return korvelle::test::FindByObjectName(QStringLiteral("toolButton_startSimulation")); }, 3000));
-    Settle(4);
-    ASSERT_TRUE(korvelle::test::ClickItem(korvelle::test::FindByObjectName(QStringLiteral("toolButton_startSimulation"))));
+    ASSERT_TRUE(startRun());
     ASSERT_TRUE(QTest::qWaitFor([&] { return signalOf(line, 12) == 1; }, 10000)) << "sensed in the first steps";
     EXPECT_EQ(text(line, 4), std::to_string(box));
 
@@ -290,8 +303,7 @@ TEST_F(SensorWindowTest, DuringARunTheSensorLetsGoOfACrateThatIsDeleted)
     EXPECT_TRUE(Simulation::inst()->isInSimulation()) << "the run goes on";
     Settle(4);
     Screenshot(QStringLiteral("sensor_after_delete_in_run"));
-    ASSERT_TRUE(korvelle::test::ClickItem(korvelle::test::FindByObjectName(QStringLiteral("toolButton_stopSimulation"))));
-    ASSERT_TRUE(QTest::qWaitFor([] { return !Simulation::inst()->isInSimulation(); }, 10000));
+    ASSERT_TRUE(stopRun());
 }
 
 TEST_F(SensorWindowTest, ABeltCarriesACrateIntoAPlaneSensorThatStopsItThroughAGate)
@@ -300,18 +312,11 @@ TEST_F(SensorWindowTest, ABeltCarriesACrateIntoAPlaneSensorThatStopsItThroughAGa
     // A crate waiting past the gate, clear of it, so that the view takes in
     // the whole belt.
     const unsigned waiting = crate(1400, -100);
-    auto* plane = sensor<PlaneSensor>("PlaneSensor");
+    auto* plane = created<PlaneSensor>("PlaneSensor");
     ASSERT_TRUE(plane);
     auto* logic = vtl::smartcomp::StationLogic::inst();
-    auto make = [logic](const char* type) {
-        const unsigned id = vtl::ActionManager::inst()
-                                ->invokeAction(QStringLiteral("createSmartComponent"),
-                                               {logic->getId(), QString::fromLatin1(type)})
-                                .toUInt();
-        return sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(id);
-    };
-    auto* belt = make("LinearMover");
-    auto* gate = make("LogicGate");
+    auto* belt = created<vtl::smartcomp::SmartComponent>("LinearMover");
+    auto* gate = created<vtl::smartcomp::SmartComponent>("LogicGate");
     ASSERT_TRUE(belt && gate);
     belt->setPropertyValue(1, std::to_string(box));
     belt->setPropertyValue(3, "400");
@@ -330,11 +335,7 @@ TEST_F(SensorWindowTest, ABeltCarriesACrateIntoAPlaneSensorThatStopsItThroughAGa
     viewAll();
     Screenshot(QStringLiteral("cell_before_run"));
 
-    ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Simulation")));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [] { return korvelle::test::FindByObjectName(QStringLiteral("toolButton_startSimulation")); }, 3000));
-    Settle(4);
-    ASSERT_TRUE(korvelle::test::ClickItem(korvelle::test::FindByObjectName(QStringLiteral("toolButton_startSimulation"))));
+    ASSERT_TRUE(startRun());
     ASSERT_TRUE(QTest::qWaitFor([&] { return signalOf(plane, 12) == 1; }, 15000)) << vtl::physics::GetWorldPose(box).pos.x;
     ASSERT_TRUE(QTest::qWaitFor([&] { return signalOf(belt, 11) == 0; }, 3000));
     EXPECT_EQ(text(plane, 4), std::to_string(box));
@@ -346,8 +347,7 @@ TEST_F(SensorWindowTest, ABeltCarriesACrateIntoAPlaneSensorThatStopsItThroughAGa
     EXPECT_EQ(vtl::physics::GetWorldPose(box).pos.x + 300, front) << "and stays stopped";
     Settle(6);
     Screenshot(QStringLiteral("cell_stopped_at_sensor"));
-    ASSERT_TRUE(korvelle::test::ClickItem(korvelle::test::FindByObjectName(QStringLiteral("toolButton_stopSimulation"))));
-    ASSERT_TRUE(QTest::qWaitFor([] { return !Simulation::inst()->isInSimulation(); }, 10000));
+    ASSERT_TRUE(stopRun());
 }
 
 TEST_F(SensorWindowTest, AQueueOnTheBeltLetsGoOfItsFirstCrateHalfASecondAfterThePlaneSeesIt)
@@ -356,17 +356,10 @@ TEST_F(SensorWindowTest, AQueueOnTheBeltLetsGoOfItsFirstCrateHalfASecondAfterThe
     const unsigned first = crate(0, -100);
     const unsigned second = crate(-400, -100);
     auto* logic = vtl::smartcomp::StationLogic::inst();
-    auto make = [logic](const char* type) {
-        const unsigned id = vtl::ActionManager::inst()
-                                ->invokeAction(QStringLiteral("createSmartComponent"),
-                                               {logic->getId(), QString::fromLatin1(type)})
-                                .toUInt();
-        return sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(id);
-    };
-    auto* queue = dynamic_cast<plugin::smart::Queue*>(make("Queue"));
-    auto* belt = make("LinearMover");
-    auto* gate = make("LogicGate");
-    auto* plane = sensor<PlaneSensor>("PlaneSensor");
+    auto* queue = created<plugin::smart::Queue>("Queue");
+    auto* belt = created<vtl::smartcomp::SmartComponent>("LinearMover");
+    auto* gate = created<vtl::smartcomp::SmartComponent>("LogicGate");
+    auto* plane = created<PlaneSensor>("PlaneSensor");
     ASSERT_TRUE(queue && belt && gate && plane);
     for (const unsigned id : {first, second}) {
         queue->setPropertyValue(1, std::to_string(id));
@@ -388,11 +381,7 @@ TEST_F(SensorWindowTest, AQueueOnTheBeltLetsGoOfItsFirstCrateHalfASecondAfterThe
     ASSERT_TRUE(shown(first) && shown(second) && shown(plane->getId()));
     viewAll();
 
-    ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Simulation")));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [] { return korvelle::test::FindByObjectName(QStringLiteral("toolButton_startSimulation")); }, 3000));
-    Settle(4);
-    ASSERT_TRUE(korvelle::test::ClickItem(korvelle::test::FindByObjectName(QStringLiteral("toolButton_startSimulation"))));
+    ASSERT_TRUE(startRun());
     ASSERT_TRUE(QTest::qWaitFor([&] { return signalOf(plane, 12) == 1; }, 15000));
     const std::int64_t seen = Simulation::inst()->getElapsedMs();
     EXPECT_EQ(text(plane, 4), std::to_string(first));
@@ -409,6 +398,5 @@ TEST_F(SensorWindowTest, AQueueOnTheBeltLetsGoOfItsFirstCrateHalfASecondAfterThe
     EXPECT_GT(vtl::physics::GetWorldPose(second).pos.x, secondAt + 50);
     viewAll();
     Screenshot(QStringLiteral("cell_queue_dequeued"));
-    ASSERT_TRUE(korvelle::test::ClickItem(korvelle::test::FindByObjectName(QStringLiteral("toolButton_stopSimulation"))));
-    ASSERT_TRUE(QTest::qWaitFor([] { return !Simulation::inst()->isInSimulation(); }, 10000));
+    ASSERT_TRUE(stopRun());
 }
