@@ -396,6 +396,8 @@ TEST_F(SensorWindowTest, AQueueOnTheBeltLetsGoOfItsFirstCrateHalfASecondAfterThe
     QTest::qWait(300);
     EXPECT_EQ(vtl::physics::GetWorldPose(first).pos.x, firstAt);
     EXPECT_GT(vtl::physics::GetWorldPose(second).pos.x, secondAt + 50);
+    // SensorOut stayed high while the crates moved on: one release only.
+    EXPECT_EQ(queue->queuedObjects(), std::vector<unsigned>{second});
     viewAll();
     Screenshot(QStringLiteral("cell_queue_dequeued"));
     ASSERT_TRUE(stopRun());

@@ -130,6 +130,11 @@ bool SensingComponent::isObjectUsed(unsigned objectId) const
     }
 }
 
+bool SensingComponent::keepLastResult() const
+{
+    return detectedObjectId != 0 && sdf::SdfManager::Exists(detectedObjectId);
+}
+
 Pose SensingComponent::getPose() const
 {
     return Pose(getVisualPosition());
@@ -191,14 +196,15 @@ bool LineSensor::detect()
     if (!shapeValid)
         return false;
     const vtl::rob::PoseTemplate<float> world(vtl::physics::GetWorldPose(getId()));
+    auto* picking = vtl::selection::VisualSelection::Get();
+    const vtl::selection::Result hit = picking ? picking->sense(segment.transformed(world)) : vtl::selection::Result{};
+    if (!hit.valid)
+        return keepLastResult();
     detectedObjectId = 0;
     Posf point(0, 0, 0);
-    if (auto* picking = vtl::selection::VisualSelection::Get()) {
-        const vtl::selection::Result hit = picking->sense(segment.transformed(world));
-        if (hit.valid && hit.hit) {
-            point = hit.point;
-            detectedObjectId = SensedObjectOf(hit.visual);
-        }
+    if (hit.hit) {
+        point = hit.point;
+        detectedObjectId = SensedObjectOf(hit.visual);
     }
     using vtl::smartcomp::formatFixed;
     writeResult(5, formatFixed(point.x, 6) + " " + formatFixed(point.y, 6) + " " + formatFixed(point.z, 6));

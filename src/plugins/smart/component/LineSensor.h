@@ -49,6 +49,9 @@ protected:
     static void DeclareSignals(vtl::smartcomp::SmartComponent* component, const char* sensorOutDescription);
 
     void setStaticInputSignal(unsigned id, vtl::smartcomp::SignalValue value) override;
+    // While the picking trees are being rebuilt after objects moved, sensing
+    // has no answer: the last one stands, unless its object is gone.
+    bool keepLastResult() const;
     // Writes a result property and passes it on, as the core's property
     // write does, unless it already holds that text.
     void writeResult(unsigned id, const std::string& text);

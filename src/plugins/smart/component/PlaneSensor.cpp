@@ -75,16 +75,19 @@ bool PlaneSensor::detect()
     if (!shapeValid)
         return false;
     const vtl::rob::PoseTemplate<float> world(vtl::physics::GetWorldPose(getId()));
-    detectedObjectId = 0;
-    if (auto* picking = vtl::selection::VisualSelection::Get()) {
-        for (const auto* triangle : {&triangle1, &triangle2}) {
-            const vtl::selection::Result hit = picking->sense(triangle->transformed(world));
-            if (hit.valid && hit.hit) {
-                detectedObjectId = SensedObjectOf(hit.visual);
-                break;
-            }
+    auto* picking = vtl::selection::VisualSelection::Get();
+    unsigned sensed = 0;
+    for (const auto* triangle : {&triangle1, &triangle2}) {
+        const vtl::selection::Result hit =
+            picking ? picking->sense(triangle->transformed(world)) : vtl::selection::Result{};
+        if (!hit.valid)
+            return keepLastResult();
+        if (hit.hit) {
+            sensed = SensedObjectOf(hit.visual);
+            break;
         }
     }
+    detectedObjectId = sensed;
     writeResult(4, std::to_string(detectedObjectId));
     return detectedObjectId != 0;
 }
