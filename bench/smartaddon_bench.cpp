@@ -262,8 +262,9 @@ BENCHMARK(BM_MujocoRays)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 // Closing note, measured side by side in one run (Release, 8 cores at 2.1 GHz,
-// under Xvfb): 20 sensors over 500 crates take 55 us a step (median of 5),
-// MuJoCo's mj_ray 80 us for the same 20 segments and 500 box geoms; both find
-// the same 10 crates. The step stays some 35 times under the 2 ms goal: the
-// picking hierarchy prunes to a few candidates per segment, and the result
-// writes are skipped while SensedPart and SensedPoint do not change.
+// under Xvfb, medians of 5): 20 sensors over 500 crates take 55 us a step on a
+// quiet machine (85 us on a loaded one), MuJoCo's mj_ray 80 us (153 us) for
+// the same 20 segments and 500 box geoms; both find the same 10 crates. The
+// step stays 25 to 35 times under the 2 ms goal: the picking hierarchy prunes
+// to a few candidates per segment, and the result writes are skipped while
+// SensedPart and SensedPoint do not change.
