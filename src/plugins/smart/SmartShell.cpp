@@ -10,10 +10,13 @@
 #include "plugins/smart/component/Declare.h"
 #include "plugins/smart/component/Counter.h"
 #include "plugins/smart/component/Detacher.h"
+#include "plugins/smart/component/LineSensor.h"
 #include "plugins/smart/component/LinearMover.h"
 #include "plugins/smart/component/LogicGate.h"
+#include "plugins/smart/component/PlaneSensor.h"
 #include "plugins/smart/component/Queue.h"
 #include "plugins/smart/component/Source.h"
+#include "plugins/smart/component/SensorVisual.h"
 #include "plugins/smart/component/UserComponent.h"
 #include "plugins/smart/component/UserComponentVisual.h"
 #include "plugins/smart/model/EditSmartComponentModel.h"
@@ -45,6 +48,10 @@ void RegisterComponentTypes()
         RegisterComponentType<Source>();
         vtl::smartcomp::Manager::inst()->registerVisualType(TypeNameOf(UserComponent::ClassName),
                                                             &BuildUserComponentVisual);
+        RegisterComponentType<LineSensor>();
+        RegisterComponentType<PlaneSensor>();
+        vtl::smartcomp::Manager::inst()->registerVisualType(TypeNameOf(LineSensor::ClassName), &BuildSensorVisual);
+        vtl::smartcomp::Manager::inst()->registerVisualType(TypeNameOf(PlaneSensor::ClassName), &BuildSensorVisual);
     });
 }
 

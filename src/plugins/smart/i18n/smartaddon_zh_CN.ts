@@ -440,4 +440,69 @@
         <translation>原点姿态</translation>
     </message>
 </context>
+<context>
+    <name>plugin::smart::LineSensor</name>
+    <message>
+        <source>Detects if any object intersects a line between two points</source>
+        <translation>检测是否有对象与两点之间的线段相交</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::smart::PlaneSensor</name>
+    <message>
+        <source>Detects if any object intersects with a plane</source>
+        <translation>检测是否有对象与平面相交</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Start point</source>
+        <translation>起点</translation>
+    </message>
+    <message>
+        <source>End point</source>
+        <translation>终点</translation>
+    </message>
+    <message>
+        <source>Sensor radius</source>
+        <translation>传感器半径</translation>
+    </message>
+    <message>
+        <source>The object intersecting with the line</source>
+        <translation>与线段相交的对象</translation>
+    </message>
+    <message>
+        <source>The closest point where the line intersects the object</source>
+        <translation>线段与对象相交的最近点</translation>
+    </message>
+    <message>
+        <source>Origin of plane</source>
+        <translation>平面原点</translation>
+    </message>
+    <message>
+        <source>First axis of plane</source>
+        <translation>平面第一轴</translation>
+    </message>
+    <message>
+        <source>Second axis of plane</source>
+        <translation>平面第二轴</translation>
+    </message>
+    <message>
+        <source>The object intersecting with the plane</source>
+        <translation>与平面相交的对象</translation>
+    </message>
+    <message>
+        <source>Set to high (1) to activate the sensor</source>
+        <translation>设为高 (1) 以激活传感器</translation>
+    </message>
+    <message>
+        <source>Goes high (1) when an object intersects the line</source>
+        <translation>有对象与线段相交时变为高 (1)</translation>
+    </message>
+    <message>
+        <source>Goes high (1) when an object intersects the plane</source>
+        <translation>有对象与平面相交时变为高 (1)</translation>
+    </message>
+</context>
 </TS>
