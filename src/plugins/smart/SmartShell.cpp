@@ -8,6 +8,10 @@
 #include "plugins/smart/component/LinearMover.h"
 #include "plugins/smart/component/LogicGate.h"
 #include "plugins/smart/component/Queue.h"
+#include "plugins/smart/component/PoseMover.h"
+#include "plugins/smart/component/PulseGenerator.h"
+#include "plugins/smart/component/Spray.h"
+#include "plugins/smart/component/SprayVisual.h"
 #include "plugins/smart/component/UserComponent.h"
 #include "plugins/smart/component/UserComponentVisual.h"
 #include "plugins/smart/model/EditSmartComponentModel.h"
@@ -37,6 +41,10 @@ void RegisterComponentTypes()
         RegisterComponentType<UserComponent>();
         vtl::smartcomp::Manager::inst()->registerVisualType(TypeNameOf(UserComponent::ClassName),
                                                             &BuildUserComponentVisual);
+        RegisterComponentType<PulseGenerator>();
+        RegisterComponentType<PoseMover>();
+        RegisterComponentType<Spray>();
+        vtl::smartcomp::Manager::inst()->registerVisualType(TypeNameOf(Spray::ClassName), &BuildSprayVisual);
     });
 }
 

@@ -1,0 +1,59 @@
+#include "plugins/smart/component/SprayVisual.h"
+
+#include "plugins/smart/component/Spray.h"
+
+#include "common/AppLogger.h"
+#include "selection/VisualSelection.h"
+#include "visual/Scene.h"
+#include "visual/Visuals.h"
+
+#include <BRepPrimAPI_MakeCone.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <Standard_Failure.hxx>
+#include <TopoDS_Shape.hxx>
+#include <gp_Ax2.hxx>
+
+#include <stdexcept>
+
+namespace plugin::smart {
+
+namespace {
+
+// The cone on +Z from the nozzle; a cylinder when both radii are equal,
+// which the cone primitive refuses.
+TopoDS_Shape makeCone(const SprayCone& cone)
+{
+    try {
+        const gp_Ax2 axis(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1));
+        if (cone.nozzleRadius == cone.endRadius)
+            return BRepPrimAPI_MakeCylinder(axis, cone.nozzleRadius, cone.range).Shape();
+        return BRepPrimAPI_MakeCone(axis, cone.nozzleRadius, cone.endRadius, cone.range).Shape();
+    } catch (const Standard_Failure& failure) {
+        throw std::runtime_error(std::string("cannot make the spray cone: ") + failure.GetMessageString());
+    }
+}
+
+} // namespace
+
+void BuildSprayVisual(vtl::visual::Visual* parent, vtl::smartcomp::SmartComponent* component)
+{
+    auto* spray = dynamic_cast<Spray*>(component);
+    if (!spray)
+        return;
+    TopoDS_Shape shape;
+    try {
+        shape = makeCone(spray->cone());
+    } catch (const std::exception& error) {
+        vtl::AppLogger::inst().error("Spray '" + spray->getName() + "': " + error.what());
+        return;
+    }
+    auto* visual = vtl::visual::SolidVisual::Build(parent, spray, shape);
+    const auto rgb = spray->paintColor();
+    visual->setBodyColor(vtl::rob::ColorTemplate<float>(rgb[0], rgb[1], rgb[2]), 1.0f);
+    visual->setMaterial("Body", "BodySelected", "BodyHighlighted");
+    // The cone is picked with the mouse, never sensed by a sensor.
+    vtl::selection::VisualSelection::Get()->setDetectable(visual, false);
+    visual->setVisible(spray->previewShown(), true);
+}
+
+} // namespace plugin::smart

@@ -1,0 +1,52 @@
+#pragma once
+
+// What the window tests of the smart components share: the main window with
+// the plug-ins they need, components made as the editor's add menu makes
+// them, and a wait for the render thread.
+
+#include "support/MainWindowDriver.h"
+
+#include "esys/ActionManager.h"
+#include "smartcomp/StationLogic.h"
+#include "visual/Scene.h"
+
+#include <QQuickWindow>
+#include <QString>
+#include <QTest>
+
+#include <atomic>
+#include <memory>
+
+namespace smartaddontest {
+
+inline QQuickWindow* OpenSmartWindow()
+{
+    return korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
+                                          {QStringLiteral(HOME_PLUGIN_FILE), QStringLiteral(SMART_PLUGIN_FILE),
+                                           QStringLiteral(MODELING_PLUGIN_FILE),
+                                           QStringLiteral(SIMULATION_PLUGIN_FILE)});
+}
+
+// A new component of that type in the station logic, as one undo step; 0 on failure.
+inline unsigned CreateComponent(const char* type)
+{
+    return vtl::ActionManager::inst()
+        ->invokeAction(QStringLiteral("createSmartComponent"),
+                       {vtl::smartcomp::StationLogic::inst()->getId(), QString::fromLatin1(type)})
+        .toUInt();
+}
+
+// Waits until the render thread has run what was posted so far, twice over
+// for tasks that post more.
+inline bool RenderDrained()
+{
+    for (int round = 0; round < 2; ++round) {
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        vtl::visual::Scene::Get()->addRenderTask([done] { *done = true; });
+        if (!QTest::qWaitFor([done] { return done->load(); }, 10000))
+            return false;
+    }
+    return true;
+}
+
+} // namespace smartaddontest
