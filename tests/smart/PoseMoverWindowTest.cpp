@@ -87,7 +87,14 @@ protected:
     {
         if (!window)
             GTEST_SKIP() << "no X display";
-        ASSERT_TRUE(korvelle::test::NewStation(QStringLiteral("RunCell"), work.path()));
+        window->requestActivate();
+        QTest::qWaitFor([] { return window->isActive(); }, 3000);
+        static int count = 0;
+        const QString name = QStringLiteral("RunCell%1").arg(++count);
+        const bool made = smartaddontest::FreshStation(name, work.path());
+        if (!made)
+            Screenshot(QStringLiteral("newstation_failed"));
+        ASSERT_TRUE(made);
         ASSERT_TRUE(QTest::qWaitFor([] { return vtl::station::IsOpen(); }, 5000));
     }
     static inline QQuickWindow* window = nullptr;
@@ -128,7 +135,7 @@ TEST_F(SmartRunWindowTest, APoseMoverTurnsTheTurntableToReadyWithAPauseAndAResum
         if (link->getName() == "Plate" && link->isChildOf(tableId))
             plate = id;
     ASSERT_NE(plate, 0u);
-    vtl::ActionManager::inst()->invokeAction(QStringLiteral("attach"), {crate, plate, true, false});
+    vtl::ActionManager::inst()->invokeAction(QStringLiteral("attach"), {crate, plate, true, false, QVariant()});
     ASSERT_TRUE(QTest::qWaitFor([&] { return vtl::visual::Scene::Get()->HasVisual(crate); }, 10000));
     vtl::gui::StationDataModel::Get()->viewAll();
     QTest::qWait(900);
@@ -153,7 +160,8 @@ TEST_F(SmartRunWindowTest, APoseMoverTurnsTheTurntableToReadyWithAPauseAndAResum
     Simulation::inst()->signalChange(moverId, 11, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return signalOf(moverId, 16) == 0; }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return signalOf(moverId, 15) == 0; }, 10000));
-    EXPECT_DOUBLE_EQ(jointOf(table), 90);
+    // The last joint values reach the kinematic world on the simulation thread.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return jointOf(table) == 90; }, 3000)) << jointOf(table);
     Settle(6);
     Screenshot(QStringLiteral("posemover_ready"));
     ASSERT_TRUE(stopRun());

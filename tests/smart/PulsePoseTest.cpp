@@ -85,9 +85,10 @@ struct OutputTimes {
     QMetaObject::Connection connection;
 };
 
+// As the property pane shows it.
 std::string currentTime(SmartComponent* component)
 {
-    return component->getProperty(4)->value();
+    return component->getProperty(4)->getDisplayValue();
 }
 
 int signalOf(SmartComponent* component, unsigned id)
@@ -112,7 +113,7 @@ TEST_F(PulseTest, PulsesAfterStartTimeAndThenEveryInterval)
     SimRun run({pulse});
     OutputTimes out(pulse, 13, run);
     run.stepTo(1500);
-    EXPECT_EQ(currentTime(pulse), "1.50");
+    EXPECT_EQ(currentTime(pulse), "1.50 s");
     run.stepTo(7020);
     EXPECT_EQ(out.get(), (std::vector<std::int64_t>{3000, 5000, 7000}));
     EXPECT_EQ(signalOf(pulse, 13), 0) << "each pulse is an impulse";
@@ -123,7 +124,7 @@ TEST_F(PulseTest, PulsesAfterStartTimeAndThenEveryInterval)
     OutputTimes none(idle, 13, quiet);
     quiet.stepTo(10000);
     EXPECT_TRUE(none.get().empty());
-    EXPECT_EQ(currentTime(idle), "10.00");
+    EXPECT_EQ(currentTime(idle), "10.00 s");
 }
 
 TEST_F(PulseTest, WithoutRepeatOncePerRunAndAResetAllowsOneMore)
@@ -141,7 +142,7 @@ TEST_F(PulseTest, WithoutRepeatOncePerRunAndAResetAllowsOneMore)
     EXPECT_EQ(out.get(), (std::vector<std::int64_t>{3000}));
     // Reset restarts the time and waits StartTime + Interval again.
     run.signal(pulse, 12, 1);
-    EXPECT_EQ(currentTime(pulse), "0.00");
+    EXPECT_EQ(currentTime(pulse), "0.00 s");
     run.stepTo(16000);
     EXPECT_EQ(out.get(), (std::vector<std::int64_t>{3000, 15000}));
     run.stop();
@@ -161,13 +162,13 @@ TEST_F(PulseTest, ActiveLowPausesKeepingTimeAndPhase)
     run.stepTo(1200);
     run.signal(pulse, 11, 0);
     run.stepTo(5000);
-    EXPECT_EQ(currentTime(pulse), "1.20");
+    EXPECT_EQ(currentTime(pulse), "1.20 s");
     run.signal(pulse, 11, 1);
     run.stepTo(6780);
     EXPECT_TRUE(out.get().empty());
     run.stepTo(6800);
     EXPECT_EQ(out.get(), (std::vector<std::int64_t>{6800}));
-    EXPECT_EQ(currentTime(pulse), "3.00");
+    EXPECT_EQ(currentTime(pulse), "3.00 s");
 }
 
 TEST_F(PulseTest, CurrentTimeIsReadOnlyAndADesignTimeResetZeroesIt)
@@ -176,12 +177,12 @@ TEST_F(PulseTest, CurrentTimeIsReadOnlyAndADesignTimeResetZeroesIt)
     SimRun run({pulse});
     run.stepTo(1500);
     run.stop();
-    EXPECT_EQ(currentTime(pulse), "1.50");
+    EXPECT_EQ(currentTime(pulse), "1.50 s");
     pulse->setPropertyValue(4, "9");
-    EXPECT_EQ(currentTime(pulse), "1.50");
+    EXPECT_EQ(currentTime(pulse), "1.50 s");
     EXPECT_THROW(pulse->getPropertyValueImpl(4), std::logic_error);
     pulse->setStaticSignalValue(12, 1);
-    EXPECT_EQ(currentTime(pulse), "0.00");
+    EXPECT_EQ(currentTime(pulse), "0.00 s");
     EXPECT_TRUE(pulse->validatePropertyValue(1, "0"));
     EXPECT_FALSE(pulse->validatePropertyValue(2, "-1"));
     EXPECT_FALSE(pulse->validatePropertyValue(1, "soon"));

@@ -10,6 +10,7 @@
 #include "smartcomp/StationLogic.h"
 #include "visual/Scene.h"
 
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
 #include <QTest>
@@ -25,6 +26,29 @@ inline QQuickWindow* OpenSmartWindow()
                                           {QStringLiteral(HOME_PLUGIN_FILE), QStringLiteral(SMART_PLUGIN_FILE),
                                            QStringLiteral(MODELING_PLUGIN_FILE),
                                            QStringLiteral(SIMULATION_PLUGIN_FILE)});
+}
+
+// A new, empty station. One that an earlier test changed asks to be saved
+// first: the tests throw their stations away.
+inline bool FreshStation(const QString& name, const QString& folder)
+{
+    using namespace korvelle::test;
+    if (NewStation(name, folder))
+        return true;
+    QQuickItem* dontSave = FindShown(QStringLiteral("Don't save"));
+    if (!dontSave || !ClickItem(dontSave))
+        return false;
+    QTest::qWait(300);
+    QQuickItem* nameInput = FindByObjectName(QStringLiteral("stationNameInput"));
+    if (!nameInput || !nameInput->isVisible())
+        return NewStation(name, folder);
+    if (QQuickItem* folderInput = FindByObjectName(QStringLiteral("workspacePathInput")))
+        folderInput->setProperty("text", folder);
+    nameInput->setProperty("text", QString());
+    ClickItem(nameInput);
+    for (const QChar c : name)
+        QTest::keyClick(MainWindow(), c.toLatin1());
+    return nameInput->property("text").toString() == name && ClickWhenEnabled(QStringLiteral("createButton"));
 }
 
 // A new component of that type in the station logic, as one undo step; 0 on failure.

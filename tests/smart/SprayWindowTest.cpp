@@ -93,7 +93,7 @@ struct PaintedVertex {
 };
 
 // Every paint layer under the object's visual, read under the scene's lock.
-std::vector<std::vector<PaintedVertex>> paintOf(unsigned objectId)
+std::vector<std::vector<PaintedVertex>> paintLayersOf(unsigned objectId)
 {
     std::vector<std::vector<PaintedVertex>> layers;
     Scene* scene = Scene::Get();
@@ -121,10 +121,18 @@ std::vector<std::vector<PaintedVertex>> paintOf(unsigned objectId)
     return layers;
 }
 
+// The vertices of the object's one paint layer; none when it has no layer.
+std::vector<PaintedVertex> paintOf(unsigned objectId)
+{
+    auto layers = paintLayersOf(objectId);
+    EXPECT_EQ(layers.size(), 1u) << "paint layers of " << objectId;
+    return layers.empty() ? std::vector<PaintedVertex>{} : std::move(layers.front());
+}
+
 std::size_t paintedCount(unsigned objectId)
 {
     std::size_t count = 0;
-    for (const auto& layer : paintOf(objectId))
+    for (const auto& layer : paintLayersOf(objectId))
         for (const auto& v : layer)
             count += v.painted;
     return count;
@@ -132,7 +140,7 @@ std::size_t paintedCount(unsigned objectId)
 
 int layerCount(unsigned objectId)
 {
-    return int(paintOf(objectId).size());
+    return int(paintLayersOf(objectId).size());
 }
 
 // Pointing down (+Z of the spray along world -Z) at that point.
@@ -152,7 +160,7 @@ protected:
         if (!window)
             GTEST_SKIP() << "no X display";
         if (!vtl::station::IsOpen())
-            ASSERT_TRUE(korvelle::test::NewStation(QStringLiteral("SprayCell"), work.path()));
+            ASSERT_TRUE(smartaddontest::FreshStation(QStringLiteral("SprayCell"), work.path()));
         ASSERT_TRUE(QTest::qWaitFor([] { return vtl::station::IsOpen(); }, 5000));
     }
 
@@ -197,10 +205,8 @@ TEST_F(SprayWindowTest, APassPaintsTheTopInsideTheConeAndLeavesTheUndersideBare)
         const std::lock_guard lock(Scene::Get()->mutex());
         EXPECT_FALSE(Scene::Get()->GetVisual(sprayId)->isVisible());
     }
-    const auto layers = paintOf(plate);
-    ASSERT_EQ(layers.size(), 1u);
     int top = 0, inside = 0, underside = 0;
-    for (const auto& v : layers[0]) {
+    for (const auto& v : paintOf(plate)) {
         const double r = std::hypot(v.x, v.y);
         if (std::abs(v.z) < 1e-3) {
             underside += v.painted;
@@ -255,7 +261,7 @@ TEST_F(SprayWindowTest, DiameterRebuildsTheConeAndColourKeepsTheOldPaint)
     paintOnce();
     // 10 + (25 - 10) * 30 / 50 = 19 mm now.
     EXPECT_GT(paintedCount(plate), narrow + 10);
-    for (const auto& v : paintOf(plate)[0])
+    for (const auto& v : paintOf(plate))
         if (v.painted)
             EXPECT_LT(std::hypot(v.x, v.y), 19.01);
 
@@ -264,7 +270,7 @@ TEST_F(SprayWindowTest, DiameterRebuildsTheConeAndColourKeepsTheOldPaint)
     vtl::physics::SetWorldPose(sprayId, nozzleAt(80, 0, 36));
     paintOnce();
     int oldColour = 0, newColour = 0;
-    for (const auto& v : paintOf(plate)[0]) {
+    for (const auto& v : paintOf(plate)) {
         if (!v.painted)
             continue;
         if (std::hypot(v.x, v.y) < 19.01) {
@@ -327,10 +333,14 @@ TEST_F(SprayWindowTest, TargetChangeMovesThisSpraysPaintAndValuesAreChecked)
 
 TEST_F(SprayWindowTest, APlateCarriedUnderTheNozzleGetsAStripeOnTopOnly)
 {
+    // A station of its own, for a clear view.
+    static QTemporaryDir own;
+    ASSERT_TRUE(smartaddontest::FreshStation(QStringLiteral("StripeCell"), own.path()));
+    ASSERT_TRUE(QTest::qWaitFor([] { return vtl::station::IsOpen(); }, 5000));
     plateAndSpray("Plate", -100);
     spray->setPropertyValue(3, "20 90 255");
-    // Start with the nozzle over the plate's left end: the plate moves +x.
-    vtl::physics::SetWorldPose(sprayId, nozzleAt(-180, 0, 36));
+    // Start with the nozzle over the plate's right end: the plate moves +x.
+    vtl::physics::SetWorldPose(sprayId, nozzleAt(20, 0, 36));
     const unsigned moverId = smartaddontest::CreateComponent("LinearMover");
     auto* mover = sdf::SdfManager::Get<plugin::smart::LinearMover>(moverId);
     mover->setPropertyValue(1, std::to_string(plate));
@@ -366,7 +376,7 @@ TEST_F(SprayWindowTest, APlateCarriedUnderTheNozzleGetsAStripeOnTopOnly)
     const double plateX = vtl::physics::GetWorldPose(plate).pos.x;
     double minX = 1e9, maxX = -1e9;
     int underside = 0;
-    for (const auto& v : paintOf(plate)[0]) {
+    for (const auto& v : paintOf(plate)) {
         if (!v.painted)
             continue;
         if (std::abs(v.z) < 1e-3)

@@ -9,6 +9,7 @@
 #include "esys/CommandManager.h"
 #include "qmlgui/model/StationDataModel.h"
 #include "sdformat/SdfManager.h"
+#include "sdformat/SdfContainer.h"
 #include "sdformat/SdfNode.h"
 #include "smartcomp/Aggregation.h"
 #include "smartcomp/SmartComponentApi.h"
@@ -52,7 +53,7 @@ TEST(UserComponentVisualTest, MembersSitInsideANestedComponentHasItsOwnVisualAnd
     if (!window)
         GTEST_SKIP() << "no X display";
     static QTemporaryDir work;
-    ASSERT_TRUE(korvelle::test::NewStation(QStringLiteral("GroupCell"), work.path()));
+    ASSERT_TRUE(smartaddontest::FreshStation(QStringLiteral("GroupCell"), work.path()));
     ASSERT_TRUE(QTest::qWaitFor([] { return vtl::station::IsOpen(); }, 5000));
 
     // A crate taken into an outer component, which holds an inner one.
@@ -69,6 +70,8 @@ TEST(UserComponentVisualTest, MembersSitInsideANestedComponentHasItsOwnVisualAnd
     vtl::smartcomp::Build("UserComponent", innerId, "Inner", outerId);
     Scene::Get()->removeVisual(crate);
     auto* node = sdf::SdfManager::Get<sdf::SdfNode>(crate);
+    if (auto* station = sdf::SdfManager::Get<sdf::SdfContainer>(node->getObjParentId()))
+        station->removeObjChild(crate);
     node->setVisAndObjParent(outerId);
     dynamic_cast<vtl::smartcomp::Aggregation*>(outer)->addObjChild(crate);
     Scene::Get()->buildVisual(outer);

@@ -3,7 +3,6 @@
 #include "plugins/smart/component/Spray.h"
 
 #include "common/AppLogger.h"
-#include "selection/VisualSelection.h"
 #include "visual/Scene.h"
 #include "visual/Visuals.h"
 
@@ -14,6 +13,7 @@
 #include <gp_Ax2.hxx>
 
 #include <stdexcept>
+#include <string>
 
 namespace plugin::smart {
 
@@ -35,11 +35,21 @@ TopoDS_Shape makeCone(const SprayCone& cone)
 
 } // namespace
 
+SprayVisual::SprayVisual(vtl::visual::Visual* parent, unsigned sprayId)
+    : Visual(sprayId, "spray_" + std::to_string(sprayId), parent)
+{
+}
+
+SprayVisual::~SprayVisual() = default;
+
 void BuildSprayVisual(vtl::visual::Visual* parent, vtl::smartcomp::SmartComponent* component)
 {
     auto* spray = dynamic_cast<Spray*>(component);
     if (!spray)
         return;
+    auto* group = new SprayVisual(parent, spray->getId());
+    group->setPose(vtl::rob::PoseTemplate<float>(spray->getPose()));
+    vtl::visual::Scene::Get()->registerVisual(group);
     TopoDS_Shape shape;
     try {
         shape = makeCone(spray->cone());
@@ -47,13 +57,11 @@ void BuildSprayVisual(vtl::visual::Visual* parent, vtl::smartcomp::SmartComponen
         vtl::AppLogger::inst().error("Spray '" + spray->getName() + "': " + error.what());
         return;
     }
-    auto* visual = vtl::visual::SolidVisual::Build(parent, spray, shape);
+    auto* cone = vtl::visual::SolidVisual::Build(group, shape, "spray_cone_" + std::to_string(spray->getId()));
     const auto rgb = spray->paintColor();
-    visual->setBodyColor(vtl::rob::ColorTemplate<float>(rgb[0], rgb[1], rgb[2]), 1.0f);
-    visual->setMaterial("Body", "BodySelected", "BodyHighlighted");
-    // The cone is picked with the mouse, never sensed by a sensor.
-    vtl::selection::VisualSelection::Get()->setDetectable(visual, false);
-    visual->setVisible(spray->previewShown(), true);
+    cone->setBodyColor(vtl::rob::ColorTemplate<float>(rgb[0], rgb[1], rgb[2]), 1.0f);
+    cone->setMaterial("Body", "BodySelected", "BodyHighlighted");
+    group->setVisible(spray->previewShown(), true);
 }
 
 } // namespace plugin::smart
