@@ -171,9 +171,13 @@ TEST_F(SmartRunWindowTest, PulsesStepACrateAlongEachInterval)
 {
     auto* stl = new plugin::home::ImportSTLCommand(
         nullptr, QString::fromStdString((fs::path(KORVELLE_TEST_DATA_DIR) / "geometry/crate.stl").string()),
-        QVector3D(0, 0, 0), QQuaternion());
+        QVector3D(-600, 0, 0), QQuaternion());
     const unsigned crate = stl->partId();
     vtl::CommandManager::inst()->pushInternal(stl);
+    // A crate that stays, to see the steps against.
+    vtl::CommandManager::inst()->pushInternal(new plugin::home::ImportSTLCommand(
+        nullptr, QString::fromStdString((fs::path(KORVELLE_TEST_DATA_DIR) / "geometry/crate.stl").string()),
+        QVector3D(300, 400, 0), QQuaternion()));
     const unsigned pulseId = smartaddontest::CreateComponent("PulseGenerator");
     const unsigned stepperId = smartaddontest::CreateComponent("RangedLinearMover");
     ASSERT_TRUE(pulseId && stepperId);

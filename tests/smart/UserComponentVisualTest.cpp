@@ -26,6 +26,8 @@
 #include <QTest>
 #include <QVector3D>
 
+#include <Ogre.h>
+
 #include <atomic>
 #include <filesystem>
 #include <memory>
@@ -37,6 +39,19 @@ using korvelle::test::Screenshot;
 using korvelle::test::Settle;
 using vtl::visual::ContainerVisual;
 using vtl::visual::Scene;
+
+// The material and render queue group of the first drawn body under the
+// object's visual.
+std::pair<std::string, int> bodyLook(unsigned id)
+{
+    const std::lock_guard lock(Scene::Get()->mutex());
+    for (vtl::visual::Visual* child : Scene::Get()->GetVisual(id)->getChildren()) {
+        for (Ogre::MovableObject* object : child->getSceneNode()->getAttachedObjects())
+            if (auto* entity = dynamic_cast<Ogre::Entity*>(object))
+                return {entity->getSubEntity(0)->getMaterialName(), int(entity->getRenderQueueGroup())};
+    }
+    return {};
+}
 
 bool frameShown(unsigned id)
 {
@@ -70,8 +85,8 @@ TEST(UserComponentVisualTest, MembersSitInsideANestedComponentHasItsOwnVisualAnd
     vtl::smartcomp::Build("UserComponent", innerId, "Inner", outerId);
     Scene::Get()->removeVisual(crate);
     auto* node = sdf::SdfManager::Get<sdf::SdfNode>(crate);
-    if (auto* station = sdf::SdfManager::Get<sdf::SdfContainer>(node->getObjParentId()))
-        station->removeObjChild(crate);
+    if (const unsigned was = node->getObjParentId(); was != 0 && sdf::SdfManager::ExistsAs<sdf::SdfContainer>(was))
+        sdf::SdfManager::Get<sdf::SdfContainer>(was)->removeObjChild(crate);
     node->setVisAndObjParent(outerId);
     dynamic_cast<vtl::smartcomp::Aggregation*>(outer)->addObjChild(crate);
     Scene::Get()->buildVisual(outer);
@@ -85,12 +100,35 @@ TEST(UserComponentVisualTest, MembersSitInsideANestedComponentHasItsOwnVisualAnd
         EXPECT_TRUE(Scene::Get()->GetVisual(innerId)->isType(vtl::VisualType::UserComponent));
     }
     EXPECT_FALSE(frameShown(outerId));
+    const auto plain = bodyLook(crate);
+    ASSERT_FALSE(plain.first.empty());
+
+    // Highlighted, the component passes the look on to its members...
+    Scene::Get()->setVisualHighlighted(outerId);
+    ASSERT_TRUE(smartaddontest::RenderDrained());
+    const auto highlighted = bodyLook(crate);
+    EXPECT_NE(highlighted.first, plain.first);
+    Scene::Get()->clearHighlightedVisual();
+    ASSERT_TRUE(smartaddontest::RenderDrained());
+    // ...but not to a member that is selected.
+    Scene::Get()->setVisualSelected(crate);
+    ASSERT_TRUE(smartaddontest::RenderDrained());
+    const auto selected = bodyLook(crate);
+    EXPECT_EQ(selected.second, 51);
+    Scene::Get()->setVisualHighlighted(outerId);
+    ASSERT_TRUE(smartaddontest::RenderDrained());
+    EXPECT_EQ(bodyLook(crate).first, selected.first);
+    Scene::Get()->clearHighlightedVisual();
+    Scene::Get()->clearSelections();
+    ASSERT_TRUE(smartaddontest::RenderDrained());
+    EXPECT_EQ(bodyLook(crate), plain);
 
     Scene::Get()->setVisualSelected(outerId);
     ASSERT_TRUE(smartaddontest::RenderDrained());
     EXPECT_TRUE(frameShown(outerId)) << "selected at top level";
     EXPECT_FALSE(frameShown(innerId)) << "inside a selected component";
     EXPECT_FALSE(frameShown(crate)) << "a member shows no frame of its own";
+    EXPECT_EQ(bodyLook(crate).second, 51) << "members are drawn selected";
     vtl::gui::StationDataModel::Get()->viewAll();
     QTest::qWait(900);
     Settle(10);

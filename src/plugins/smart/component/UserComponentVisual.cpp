@@ -6,6 +6,10 @@
 #include "visual/Scene.h"
 #include "visual/Visuals.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 namespace plugin::smart {
 
 namespace {
@@ -17,6 +21,17 @@ class UserComponentGroup : public ContainerVisual
 public:
     UserComponentGroup(sdf::SdfNode* node, Visual* parent) : ContainerVisual(node, parent, vtl::VisualType::UserComponent)
     {
+    }
+
+    // A member selected on its own keeps that look while the component's
+    // highlight comes and goes.
+    void clearHighlightOrSelect() override
+    {
+        const std::vector<std::uint32_t> selected = Scene::Get()->getSelectedVisuals();
+        for (Visual* child : getChildren())
+            if (canApplyMaterial(child) && std::find(selected.begin(), selected.end(), child->getId()) == selected.end())
+                child->clearHighlightOrSelect();
+        getLocalFrame()->setVisible(false, true);
     }
 
 protected:
