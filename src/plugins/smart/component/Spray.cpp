@@ -5,6 +5,7 @@
 #include "common/AppLogger.h"
 #include "sdformat/SdfManager.h"
 #include "selection/SelectableObject.h"
+#include "selection/Sensitive.h"
 #include "selection/VisualSelection.h"
 #include "smartcomp/Property.h"
 #include "smartcomp/SCSignal.h"
@@ -14,6 +15,7 @@
 #include "visual/Scene.h"
 
 #include <deque>
+#include <vector>
 #include <stdexcept>
 
 namespace plugin::smart {
@@ -89,8 +91,14 @@ std::size_t paintPass(unsigned sprayId, unsigned target, const SprayCone& cone)
         if (selection->hasVisual(layer)) {
             auto* object = const_cast<vtl::selection::SelectableObject*>(selection->getObject(layer));
             candidates = [object, &coneBox](const std::function<void(std::uint32_t)>& visit) {
-                // The object's own query carries the box into the layer's frame.
-                static_cast<vtl::selection::BVHPrimitive*>(object)->query(coneBox, visit);
+                // Into the layer's frame (a paint layer is never scaled), then
+                // through the layer's meshes and their triangles.
+                const vtl::visual::Box local = coneBox.transformed(object->inverseWorldPose);
+                std::vector<vtl::selection::BVHPrimitive*> meshes;
+                object->tree.boxQuery(local, meshes);
+                for (const auto* primitive : meshes)
+                    if (const auto* mesh = dynamic_cast<const vtl::selection::SensitiveMesh*>(primitive))
+                        VisitTrianglesInBox(*mesh, local, visit);
             };
         } else {
             candidates = [mesh](const std::function<void(std::uint32_t)>& visit) {

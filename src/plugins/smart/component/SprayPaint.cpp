@@ -1,10 +1,13 @@
 #include "plugins/smart/component/SprayPaint.h"
 
+#include "selection/Sensitive.h"
+
 #include "rob/Dir.h"
 #include "rob/Rotation.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace plugin::smart {
 
@@ -51,6 +54,15 @@ vtl::visual::Box SprayCone::worldBox(const PoseF& conePose) const
 {
     const float r = float(std::max(nozzleRadius, endRadius));
     return vtl::visual::Box(-r, -r, 0, r, r, float(range)).transformed(conePose);
+}
+
+void VisitTrianglesInBox(const vtl::selection::SensitiveTriangleSet& set, const vtl::visual::Box& box,
+                         const std::function<void(std::uint32_t)>& visit)
+{
+    std::vector<vtl::selection::BVHPrimitive*> hits;
+    set.tree.boxQuery(box.transformed(set.inversePose), hits);
+    for (const vtl::selection::BVHPrimitive* hit : hits)
+        visit(static_cast<const vtl::selection::SensitiveIndexedTriangle*>(hit)->triangleIndex);
 }
 
 std::size_t PaintStep(PaintMesh& mesh, const Color& paint, const PoseF& paintPose, const PoseF& conePose,

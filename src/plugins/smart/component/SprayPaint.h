@@ -13,6 +13,10 @@
 #include <functional>
 #include <mutex>
 
+namespace vtl::selection {
+class SensitiveTriangleSet;
+}
+
 namespace plugin::smart {
 
 using PoseF = vtl::rob::PoseTemplate<float>;
@@ -34,6 +38,12 @@ struct SprayCone {
 // Hands each candidate triangle number to the visitor; it may call it from
 // several threads at once.
 using TriangleQuery = std::function<void(const std::function<void(std::uint32_t)>&)>;
+
+// The triangle numbers of the set whose boxes meet the box (in the set's
+// owner's frame), one after the other on the calling thread: a pass meets a
+// few hundred triangles, too few to be worth waking a thread team.
+void VisitTrianglesInBox(const vtl::selection::SensitiveTriangleSet& set, const vtl::visual::Box& box,
+                         const std::function<void(std::uint32_t)>& visit);
 
 // Colours with `paint` every vertex of the candidate triangles that lies in
 // the cone box, faces the nozzle and lies inside the cone; a triangle's
