@@ -369,6 +369,8 @@ TEST_F(SprayWindowTest, APlateCarriedUnderTheNozzleGetsAStripeOnTopOnly)
     ASSERT_TRUE(QTest::qWaitFor([] { return !Simulation::inst()->isInSimulation(); }, 10000));
     ASSERT_TRUE(smartaddontest::RenderDrained());
     spray->setPropertyValue(2, "0");
+    vtl::gui::StationDataModel::Get()->viewAll();
+    QTest::qWait(900);
     Settle(10);
     Screenshot(QStringLiteral("spray_stripe"));
 
