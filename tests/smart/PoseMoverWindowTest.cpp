@@ -77,18 +77,13 @@ double jointOf(vtl::layout::Device* device)
     return device->getJointValues().at(0).second;
 }
 
-class SmartRunWindowTest : public ::testing::Test {
+class SmartRunWindowTest : public smartaddontest::SmartWindowFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        window = smartaddontest::OpenSmartWindow();
-    }
     void SetUp() override
     {
-        if (!window)
-            GTEST_SKIP() << "no X display";
-        window->requestActivate();
-        QTest::qWaitFor([] { return window->isActive(); }, 3000);
+        SmartWindowFixture::SetUp();
+        if (IsSkipped())
+            return;
         static int count = 0;
         const QString name = QStringLiteral("RunCell%1").arg(++count);
         const bool made = smartaddontest::FreshStation(name, work.path());
@@ -97,7 +92,6 @@ protected:
         ASSERT_TRUE(made);
         ASSERT_TRUE(QTest::qWaitFor([] { return vtl::station::IsOpen(); }, 5000));
     }
-    static inline QQuickWindow* window = nullptr;
     static inline QTemporaryDir work;
 };
 

@@ -10,6 +10,8 @@
 #include "smartcomp/StationLogic.h"
 #include "visual/Scene.h"
 
+#include <gtest/gtest.h>
+
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
@@ -27,6 +29,21 @@ inline QQuickWindow* OpenSmartWindow()
                                            QStringLiteral(MODELING_PLUGIN_FILE),
                                            QStringLiteral(SIMULATION_PLUGIN_FILE)});
 }
+
+// The main window, opened once per test program and brought to the front for
+// each test; tests skip without a display.
+class SmartWindowFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { window = OpenSmartWindow(); }
+    void SetUp() override
+    {
+        if (!window)
+            GTEST_SKIP() << "no X display";
+        window->requestActivate();
+        QTest::qWaitFor([] { return window->isActive(); }, 3000);
+    }
+    static inline QQuickWindow* window = nullptr;
+};
 
 // A new, empty station. One that an earlier test changed asks to be saved
 // first: the tests throw their stations away.

@@ -149,16 +149,13 @@ Pose nozzleAt(double x, double y, double z)
     return Pose(vtl::rob::PosTemplate<double>(x, y, z), vtl::rob::OrientTemplate<double>(0, 1, 0, 0));
 }
 
-class SprayWindowTest : public ::testing::Test {
+class SprayWindowTest : public smartaddontest::SmartWindowFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        window = smartaddontest::OpenSmartWindow();
-    }
     void SetUp() override
     {
-        if (!window)
-            GTEST_SKIP() << "no X display";
+        SmartWindowFixture::SetUp();
+        if (IsSkipped())
+            return;
         if (!vtl::station::IsOpen())
             ASSERT_TRUE(smartaddontest::FreshStation(QStringLiteral("SprayCell"), work.path()));
         ASSERT_TRUE(QTest::qWaitFor([] { return vtl::station::IsOpen(); }, 5000));
@@ -186,7 +183,6 @@ protected:
         ASSERT_TRUE(smartaddontest::RenderDrained());
     }
 
-    static inline QQuickWindow* window = nullptr;
     static inline QTemporaryDir work;
     unsigned plate = 0;
     unsigned sprayId = 0;
