@@ -235,6 +235,16 @@ TEST_F(SprayWindowTest, APassPaintsTheTopInsideTheConeAndLeavesTheUndersideBare)
     spray->setStaticSignalValue(12, 0);
     ASSERT_TRUE(smartaddontest::RenderDrained());
     EXPECT_EQ(paintedCount(plate), 0u);
+    // So does a Reset in a run, which then paints again on Active.
+    paintOnce();
+    ASSERT_EQ(paintedCount(plate), once);
+    spray->handleSignalValue(12, 1, 100);
+    ASSERT_TRUE(smartaddontest::RenderDrained());
+    EXPECT_EQ(paintedCount(plate), 0u);
+    spray->handleSignalValue(11, 0, 120);
+    spray->handleSignalValue(11, 1, 140);
+    ASSERT_TRUE(smartaddontest::RenderDrained());
+    EXPECT_EQ(paintedCount(plate), once);
 }
 
 TEST_F(SprayWindowTest, DiameterRebuildsTheConeAndColourKeepsTheOldPaint)
@@ -280,6 +290,19 @@ TEST_F(SprayWindowTest, DiameterRebuildsTheConeAndColourKeepsTheOldPaint)
     }
     EXPECT_GT(oldColour, 10);
     EXPECT_GT(newColour, 10);
+
+    // A stored Range of 0, which validation refuses in the editor, leaves
+    // the cone out and paints nothing.
+    spray->setPropertyValue(7, "0");
+    ASSERT_TRUE(smartaddontest::RenderDrained());
+    {
+        const std::lock_guard lock(Scene::Get()->mutex());
+        ASSERT_TRUE(Scene::Get()->HasVisual(sprayId));
+        EXPECT_TRUE(Scene::Get()->GetVisual(sprayId)->getChildren().empty());
+    }
+    spray->setStaticSignalValue(12, 1);
+    paintOnce();
+    EXPECT_EQ(paintedCount(plate), 0u);
 }
 
 TEST_F(SprayWindowTest, TargetChangeMovesThisSpraysPaintAndValuesAreChecked)
