@@ -17,6 +17,10 @@
 #include "plugins/smart/component/Queue.h"
 #include "plugins/smart/component/Source.h"
 #include "plugins/smart/component/SensorVisual.h"
+#include "plugins/smart/component/PoseMover.h"
+#include "plugins/smart/component/PulseGenerator.h"
+#include "plugins/smart/component/Spray.h"
+#include "plugins/smart/component/SprayVisual.h"
 #include "plugins/smart/component/UserComponent.h"
 #include "plugins/smart/component/UserComponentVisual.h"
 #include "plugins/smart/model/EditSmartComponentModel.h"
@@ -52,6 +56,10 @@ void RegisterComponentTypes()
         RegisterComponentType<PlaneSensor>();
         vtl::smartcomp::Manager::inst()->registerVisualType(TypeNameOf(LineSensor::ClassName), &BuildSensorVisual);
         vtl::smartcomp::Manager::inst()->registerVisualType(TypeNameOf(PlaneSensor::ClassName), &BuildSensorVisual);
+        RegisterComponentType<PulseGenerator>();
+        RegisterComponentType<PoseMover>();
+        RegisterComponentType<Spray>();
+        vtl::smartcomp::Manager::inst()->registerVisualType(TypeNameOf(Spray::ClassName), &BuildSprayVisual);
     });
 }
 

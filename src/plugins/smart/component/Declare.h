@@ -73,7 +73,13 @@ void RegisterComponentType()
             T::Declare(component.get());
             return component.release();
         },
-        [] { return QCoreApplication::translate(T::ClassName, T::Description); });
+        [] {
+            // A few types keep their texts in a shared context.
+            if constexpr (requires { T::Context; })
+                return QCoreApplication::translate(T::Context, T::Description);
+            else
+                return QCoreApplication::translate(T::ClassName, T::Description);
+        });
 }
 
 // The int alternative of a signal value; 0 for a real number.

@@ -12,7 +12,7 @@ class UserComponent : public vtl::smartcomp::Aggregation
 {
 public:
     static constexpr const char* ClassName = "plugin::smart::UserComponent";
-    static constexpr const char* Description = "A component composed of others";
+    static constexpr const char* Description = "Empty smart component";
 
     explicit UserComponent(std::shared_ptr<sdf::Element> element);
 

@@ -6,6 +6,10 @@
 #include "visual/Scene.h"
 #include "visual/Visuals.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 namespace plugin::smart {
 
 namespace {
@@ -19,8 +23,25 @@ public:
     {
     }
 
+    // A member selected on its own keeps that look while the component's
+    // highlight comes and goes.
+    void clearHighlightOrSelect() override
+    {
+        const std::vector<std::uint32_t> selected = Scene::Get()->getSelectedVisuals();
+        for (Visual* child : getChildren())
+            if (canApplyMaterial(child) && std::find(selected.begin(), selected.end(), child->getId()) == selected.end())
+                child->clearHighlightOrSelect();
+        getLocalFrame()->setVisible(false, true);
+    }
+
 protected:
-    bool canApplyMaterial(const Visual*) const override { return false; }
+    // Members take the component's looks; an object attached to another
+    // keeps its own, and the local frame, sprays and sensors are left alone.
+    bool canApplyMaterial(const Visual* child) const override
+    {
+        using enum vtl::VisualType;
+        return child->isType({UserComponent, Assembly, Part, Tool, Device}) && !child->isAttached();
+    }
 };
 
 } // namespace
@@ -40,8 +61,10 @@ void BuildUserComponentVisual(Visual* parent, vtl::smartcomp::SmartComponent* co
             AssemblyVisual::Build(scene->buildChildVisual(node), node);
         else if (child->isType(sdf::ObjectType::Tool))
             ToolVisual::Build(scene->buildChildVisual(node), node, true);
+        else if (child->isType(sdf::ObjectType::Device))
+            DeviceVisual::Build(scene->buildChildVisual(node), node, true);
         else if (auto* inner = dynamic_cast<vtl::smartcomp::SmartComponent*>(child); inner && inner->hasVisual())
-            vtl::smartcomp::BuildVisual(inner, scene->buildChildVisual(node));
+            vtl::smartcomp::BuildVisual(inner, group);
     }
 }
 

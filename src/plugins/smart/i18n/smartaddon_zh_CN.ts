@@ -198,8 +198,141 @@
 <context>
     <name>plugin::smart::UserComponent</name>
     <message>
-        <source>A component composed of others</source>
-        <translation>由其他组件组成的组件</translation>
+        <source>Empty smart component</source>
+        <translation>空的智能组件</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::smart::PulseGenerator</name>
+    <message>
+        <source>Pulses a digital siganl at a specified inerval during simulation</source>
+        <translation>在仿真中按指定间隔发出数字信号脉冲</translation>
+    </message>
+    <message>
+        <source>Time to pass before the first pulse</source>
+        <translation>第一个脉冲之前经过的时间</translation>
+    </message>
+    <message>
+        <source>Interval between pulses</source>
+        <translation>脉冲之间的间隔</translation>
+    </message>
+    <message>
+        <source>Specifies if the signal should be pulsed repeatedly or only once</source>
+        <translation>指定信号是重复脉冲还是只脉冲一次</translation>
+    </message>
+    <message>
+        <source>The current time</source>
+        <translation>当前时间</translation>
+    </message>
+    <message>
+        <source>Set to high (1) to activate the timer</source>
+        <translation>设为高 (1) 以启动计时器</translation>
+    </message>
+    <message>
+        <source>Set to high (1) to reset the current time</source>
+        <translation>设为高 (1) 以重置当前时间</translation>
+    </message>
+    <message>
+        <source>Goes high (1) and then low (0) at the specified interval</source>
+        <translation>按指定间隔先变高 (1) 再变低 (0)</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::smart::PoseMover</name>
+    <message>
+        <source>Moves the joints of a mechanism to a predefined pose</source>
+        <translation>将机构的关节移动到预定义姿态</translation>
+    </message>
+    <message>
+        <source>Mechanism to move</source>
+        <translation>要移动的机构</translation>
+    </message>
+    <message>
+        <source>Pose to move to</source>
+        <translation>要移动到的姿态</translation>
+    </message>
+    <message>
+        <source>Time for the operation</source>
+        <translation>操作所需时间</translation>
+    </message>
+    <message>
+        <source>Set to high (1) to start or resume the movement</source>
+        <translation>设为高 (1) 以开始或继续运动</translation>
+    </message>
+    <message>
+        <source>Set to high (1) to pause the movement</source>
+        <translation>设为高 (1) 以暂停运动</translation>
+    </message>
+    <message>
+        <source>Set to high (1) to cancel the movement</source>
+        <translation>设为高 (1) 以取消运动</translation>
+    </message>
+    <message>
+        <source>Output an impulse when the movement is completed</source>
+        <translation>运动完成时输出一个脉冲</translation>
+    </message>
+    <message>
+        <source>Goes high (1) during the movement</source>
+        <translation>运动期间为高 (1)</translation>
+    </message>
+    <message>
+        <source>Goes high (1) when the movement is paused</source>
+        <translation>运动暂停时为高 (1)</translation>
+    </message>
+    <message>
+        <source>Invalid value exists for property &apos;Pose&apos; of %1</source>
+        <translation>%1 的属性“Pose”存在无效值</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Spray on the designated object</source>
+        <translation>在指定对象上喷涂</translation>
+    </message>
+    <message>
+        <source>Id of the designated object</source>
+        <translation>指定对象的 Id</translation>
+    </message>
+    <message>
+        <source>Show the preview cone if set to true</source>
+        <translation>为 true 时显示预览锥体</translation>
+    </message>
+    <message>
+        <source>The spraying color</source>
+        <translation>喷涂颜色</translation>
+    </message>
+    <message>
+        <source>The spraying rate</source>
+        <translation>喷涂速率</translation>
+    </message>
+    <message>
+        <source>The distance from nozzle to part</source>
+        <translation>喷嘴到零件的距离</translation>
+    </message>
+    <message>
+        <source>The diameter of the nozzle</source>
+        <translation>喷嘴直径</translation>
+    </message>
+    <message>
+        <source>The max distance that the paint can reach</source>
+        <translation>涂料能到达的最大距离</translation>
+    </message>
+    <message>
+        <source>The X pattern value when paint reach the max distance</source>
+        <translation>涂料到达最大距离时的 X 方向图样值</translation>
+    </message>
+    <message>
+        <source>The Y pattern value when paint reach the max distance</source>
+        <translation>涂料到达最大距离时的 Y 方向图样值</translation>
+    </message>
+    <message>
+        <source>Set to high (1) to activate the spray</source>
+        <translation>设为高 (1) 以启动喷涂</translation>
+    </message>
+    <message>
+        <source>Set to high (1) to remove spray effect</source>
+        <translation>设为高 (1) 以清除喷涂效果</translation>
     </message>
 </context>
 <context>

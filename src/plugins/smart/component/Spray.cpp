@@ -1,0 +1,404 @@
+#include "plugins/smart/component/Spray.h"
+
+#include "plugins/smart/component/Declare.h"
+
+#include "common/AppLogger.h"
+#include "sdformat/SdfManager.h"
+#include "selection/SelectableObject.h"
+#include "selection/Sensitive.h"
+#include "selection/VisualSelection.h"
+#include "smartcomp/Property.h"
+#include "smartcomp/SCSignal.h"
+#include "smartcomp/ValueText.h"
+#include "visual/MeshManager.h"
+#include "visual/PaintVisual.h"
+#include "visual/Scene.h"
+
+#include <deque>
+#include <vector>
+#include <stdexcept>
+
+namespace plugin::smart {
+
+namespace {
+
+using vtl::visual::PaintVisual;
+using vtl::visual::Scene;
+using vtl::visual::Visual;
+
+constexpr unsigned TargetId = 1;
+constexpr unsigned PreviewId = 2;
+constexpr unsigned ColorId = 3;
+constexpr unsigned ActiveId = 11;
+constexpr unsigned ResetId = 12;
+
+// Paint passes of one spray replace each other while they wait: passes that
+// run in one frame all see the same poses. Clears are never dropped.
+constexpr std::uint64_t PaintKeyBase = std::uint64_t(0x5350) << 32;
+
+// The paint layers at and below the visual, breadth first.
+template <typename F>
+void forPaintLayers(Visual* start, F&& f)
+{
+    std::deque<Visual*> queue{start};
+    while (!queue.empty()) {
+        Visual* visual = queue.front();
+        queue.pop_front();
+        if (visual->isType(vtl::VisualType::Paint))
+            f(static_cast<PaintVisual*>(visual));
+        for (Visual* child : visual->getChildren())
+            queue.push_back(child);
+    }
+}
+
+std::array<float, 3> parseColor(const std::string& text)
+{
+    std::array<float, 3> rgb{0, 0, 0};
+    auto in = vtl::smartcomp::numberStream(text);
+    in >> rgb[0] >> rgb[1] >> rgb[2];
+    if (in.fail())
+        throw std::invalid_argument("a colour needs three numbers: '" + text + "'");
+    return rgb;
+}
+
+double numberOf(const std::string& text)
+{
+    return vtl::smartcomp::parseDouble(text);
+}
+
+bool exists(unsigned sprayId)
+{
+    return sdf::SdfManager::ExistsAs<Spray>(sprayId);
+}
+
+std::size_t paintPass(unsigned sprayId, unsigned target, const SprayCone& cone)
+{
+    Scene* scene = Scene::Get();
+    if (!scene || !exists(sprayId) || target == 0 || !scene->HasVisual(target) || !scene->HasVisual(sprayId))
+        return 0;
+    const PoseF conePose = scene->GetVisual(sprayId)->getWorldPose();
+    const vtl::visual::Box coneBox = cone.worldBox(conePose);
+    auto* selection = vtl::selection::VisualSelection::Get();
+    // The layers' world poses in the picking service follow the moved target.
+    selection->update();
+    std::mutex writes;
+    std::size_t painted = 0;
+    forPaintLayers(scene->GetVisual(target), [&](PaintVisual* layer) {
+        vtl::visual::PaintMesh* mesh = layer->getMesh();
+        if (!mesh)
+            return;
+        TriangleQuery candidates;
+        if (selection->hasVisual(layer)) {
+            auto* object = const_cast<vtl::selection::SelectableObject*>(selection->getObject(layer));
+            candidates = [object, &coneBox](const std::function<void(std::uint32_t)>& visit) {
+                // Into the layer's frame (a paint layer is never scaled), then
+                // through the layer's meshes and their triangles.
+                const vtl::visual::Box local = coneBox.transformed(object->inverseWorldPose);
+                std::vector<vtl::selection::BVHPrimitive*> meshes;
+                object->tree.boxQuery(local, meshes);
+                for (const auto* primitive : meshes)
+                    if (const auto* mesh = dynamic_cast<const vtl::selection::SensitiveMesh*>(primitive))
+                        VisitTrianglesInBox(*mesh, local, visit);
+            };
+        } else {
+            candidates = [mesh](const std::function<void(std::uint32_t)>& visit) {
+                for (std::uint32_t t = 0; t < mesh->getTriangleCount(); ++t)
+                    visit(t);
+            };
+        }
+        painted += PaintStep(*mesh, layer->getPaintColor(), layer->getWorldPose(), conePose, cone, coneBox,
+                             candidates, writes);
+        vtl::visual::MeshManager::updatePaintMeshColor(*mesh);
+    });
+    return painted;
+}
+
+} // namespace
+
+Spray::Spray(std::shared_ptr<sdf::Element> element) : SmartComponent(std::move(element), sdf::ObjectType::Spray) {}
+
+Spray::~Spray()
+{
+    if (Scene* scene = Scene::Get(); scene && targetId != 0)
+        scene->removePaintVisual(getId(), targetId);
+}
+
+void Spray::Declare(vtl::smartcomp::SmartComponent* component)
+{
+    using Vec3 = vtl::rob::Vec3Template<double>;
+    declareProperty(component, TargetId, "Target", "ObjectId", 0u, true, false)
+        ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("QObject", "Id of the designated object")));
+    declareProperty(component, PreviewId, "Preview", "Bool", true, true, false)
+        ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("QObject", "Show the preview cone if set to true")));
+    declareProperty(component, ColorId, "Color", "Vector3", Vec3(100, 50, 0), true, false)
+        ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("QObject", "The spraying color")));
+    component->getProperty(ColorId)->setUnit("RGB");
+    declareProperty(component, 4, "Rate", "Double", 0.1, true, false)
+        ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("QObject", "The spraying rate")));
+    declareProperty(component, 5, "Distance", "Double", 20.0, true, false)
+        ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("QObject", "The distance from nozzle to part")));
+    component->getProperty(5)->setUnit("mm");
+    declareProperty(component, 6, "Diameter", "Double", 10.0, true, false)
+        ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("QObject", "The diameter of the nozzle")));
+    component->getProperty(6)->setUnit("mm");
+    declareProperty(component, 7, "Range", "Double", 50.0, true, false)
+        ->setDescription(
+            Translated(Context, QT_TRANSLATE_NOOP("QObject", "The max distance that the paint can reach")));
+    component->getProperty(7)->setUnit("mm");
+    declareProperty(component, 8, "Width", "Double", 50.0, true, false)
+        ->setDescription(Translated(
+            Context, QT_TRANSLATE_NOOP("QObject", "The X pattern value when paint reach the max distance")));
+    component->getProperty(8)->setUnit("mm");
+    declareProperty(component, 9, "Height", "Double", 50.0, true, false)
+        ->setDescription(Translated(
+            Context, QT_TRANSLATE_NOOP("QObject", "The Y pattern value when paint reach the max distance")));
+    component->getProperty(9)->setUnit("mm");
+    declareSignal(component, ActiveId, "Active", "DigitalInput", 0, false, true)
+        ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("QObject", "Set to high (1) to activate the spray")));
+    declareSignal(component, ResetId, "Reset", "DigitalInput", 0, true, true)
+        ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("QObject", "Set to high (1) to remove spray effect")));
+}
+
+bool Spray::canAttachTo(const sdf::SdfNode* target) const
+{
+    return vtl::layout::AttachableNode::canAttachTo(target);
+}
+
+bool Spray::hasVisual() const
+{
+    return true;
+}
+
+std::any Spray::getPropertyValueImpl(unsigned id)
+{
+    switch (id) {
+    case TargetId: return targetId;
+    case PreviewId: return preview;
+    case ColorId: return color;
+    case 4: return rate;
+    case 5: return distance;
+    case 6: return diameter;
+    case 7: return range;
+    case 8: return width;
+    case 9: return height;
+    default: throw std::logic_error("unknown property id");
+    }
+}
+
+std::array<float, 3> Spray::paintColor() const
+{
+    return {color[0] / 255.0f, color[1] / 255.0f, color[2] / 255.0f};
+}
+
+void Spray::rebuildVisual()
+{
+    if (Scene* scene = Scene::Get()) {
+        scene->removeVisual(getId());
+        scene->buildVisual(this);
+    }
+}
+
+void Spray::setPropertyValue(unsigned id, const std::string& text)
+{
+    if (!shouldSetProperty(id, text))
+        return;
+    SmartComponent::setPropertyValue(id, text);
+    const vtl::smartcomp::SetRecordGuard record(propertiesBeingSet, id);
+    const std::string stored = getProperty(id)->value();
+    Scene* scene = Scene::Get();
+    switch (id) {
+    case TargetId: {
+        const unsigned newTarget = vtl::smartcomp::parseObjectId(stored);
+        if (newTarget == targetId)
+            break;
+        const unsigned oldTarget = targetId;
+        targetId = newTarget;
+        if (scene) {
+            if (oldTarget != 0)
+                scene->removePaintVisual(getId(), oldTarget);
+            if (newTarget != 0) {
+                scene->createPaintVisual(getId(), newTarget);
+                // A fresh layer would otherwise paint in its default black.
+                const auto rgb = paintColor();
+                scene->setPaintColor(newTarget, rgb[0], rgb[1], rgb[2]);
+            }
+        }
+        break;
+    }
+    case PreviewId:
+        preview = ParseBoolText(text);
+        if (scene)
+            scene->setVisualVisible(getId(), preview);
+        break;
+    case ColorId: {
+        color = parseColor(stored);
+        const auto rgb = paintColor();
+        if (scene && targetId != 0)
+            scene->setPaintColor(targetId, rgb[0], rgb[1], rgb[2]);
+        rebuildVisual();
+        break;
+    }
+    case 4: rate = numberOf(stored); break;
+    case 5: distance = numberOf(stored); rebuildVisual(); break;
+    case 6: diameter = numberOf(stored); rebuildVisual(); break;
+    case 7: range = numberOf(stored); rebuildVisual(); break;
+    case 8: width = numberOf(stored); rebuildVisual(); break;
+    case 9: height = numberOf(stored); rebuildVisual(); break;
+    default: break;
+    }
+}
+
+void Spray::readPropertyValues()
+{
+    targetId = vtl::smartcomp::parseObjectId(getProperty(TargetId)->value());
+    color = parseColor(getProperty(ColorId)->value());
+    preview = ParseBoolText(getProperty(PreviewId)->value());
+    rate = numberOf(getProperty(4)->value());
+    distance = numberOf(getProperty(5)->value());
+    diameter = numberOf(getProperty(6)->value());
+    range = numberOf(getProperty(7)->value());
+    width = numberOf(getProperty(8)->value());
+    height = numberOf(getProperty(9)->value());
+    Scene* scene = Scene::Get();
+    if (!scene || targetId == 0)
+        return;
+    // A loaded station's layers come after its visuals, which the scene
+    // builds before it runs its load tasks; a spray restored into an open
+    // station gets them at once. A layer counts a spray once however often
+    // it is asked.
+    const unsigned self = getId();
+    auto prepare = [self] {
+        if (!exists(self))
+            return;
+        auto* spray = sdf::SdfManager::Get<Spray>(self);
+        if (Scene* current = Scene::Get(); current && spray->target() != 0) {
+            const auto rgb = spray->paintColor();
+            current->createPaintVisual(self, spray->target());
+            current->setPaintColor(spray->target(), rgb[0], rgb[1], rgb[2]);
+        }
+    };
+    scene->addLoadTask(prepare);
+    const auto rgb = paintColor();
+    scene->createPaintVisual(self, targetId);
+    scene->setPaintColor(targetId, rgb[0], rgb[1], rgb[2]);
+}
+
+bool Spray::validatePropertyValue(unsigned id, const std::string& text) const
+{
+    if (id < 5 || id > 9)
+        return true;
+    double value = 0;
+    try {
+        value = numberOf(text);
+    } catch (const std::exception&) {
+        return false;
+    }
+    switch (id) {
+    // A cone needs a length, and a radius somewhere along it.
+    case 7: return value > 0;
+    case 6: return value >= 0 && !(value == 0 && width == 0);
+    case 8: return value >= 0 && !(value == 0 && diameter == 0);
+    default: return true;
+    }
+}
+
+bool Spray::checkPropertyObjectType(unsigned propertyId, sdf::SdfObject* object) const
+{
+    return propertyId == TargetId && object &&
+           (object->getType() == sdf::ObjectType::Assembly || object->getType() == sdf::ObjectType::Part);
+}
+
+bool Spray::isActivated() const
+{
+    return getComponentSignal(ActiveId)->getDigitalValue() == 1;
+}
+
+void Spray::start(std::int64_t) {}
+
+void Spray::PostPaintPass(unsigned sprayId)
+{
+    Scene* scene = Scene::Get();
+    if (!scene || !exists(sprayId))
+        return;
+    auto* spray = sdf::SdfManager::Get<Spray>(sprayId);
+    const unsigned target = spray->target();
+    const SprayCone cone = spray->cone();
+    scene->addRenderTask([sprayId, target, cone] { paintPass(sprayId, target, cone); }, PaintKeyBase | sprayId);
+}
+
+std::size_t Spray::PaintPass(unsigned sprayId)
+{
+    if (!exists(sprayId))
+        return 0;
+    auto* spray = sdf::SdfManager::Get<Spray>(sprayId);
+    return paintPass(sprayId, spray->target(), spray->cone());
+}
+
+void Spray::PostClear(unsigned sprayId)
+{
+    Scene* scene = Scene::Get();
+    if (!scene || !exists(sprayId))
+        return;
+    const unsigned target = sdf::SdfManager::Get<Spray>(sprayId)->target();
+    if (target == 0)
+        return;
+    scene->addRenderTask([sprayId, target] {
+        Scene* current = Scene::Get();
+        if (!exists(sprayId) || !current->HasVisual(target))
+            return;
+        forPaintLayers(current->GetVisual(target), [](PaintVisual* layer) {
+            if (layer->getMesh())
+                layer->reset();
+        });
+    });
+}
+
+void Spray::execute(std::int64_t)
+{
+    if (isActivated())
+        PostPaintPass(getId());
+}
+
+void Spray::reset()
+{
+    PostClear(getId());
+}
+
+void Spray::handleInputSignal(unsigned id, int value, std::int64_t time)
+{
+    if (checkSignalIsSet(id, value))
+        return;
+    auto* signal = getComponentSignal(id);
+    if (signal->getDigitalValue() == value)
+        return;
+    signal->setValue(value);
+    notifySignalValueChanged(id);
+    beginSetSignalValue(id, value);
+    const vtl::smartcomp::SetRecordGuard record(signalsBeingSet, id);
+    if (id == ResetId) {
+        // Reset clears during a run as it does at design time; it is an
+        // impulse, ready for the next one.
+        if (value != 0)
+            reset();
+        signal->setValue(0);
+        return;
+    }
+    if (value != 0)
+        execute(time);
+}
+
+void Spray::setStaticInputSignal(unsigned id, vtl::smartcomp::SignalValue value)
+{
+    if (checkSignalIsSet(id, value))
+        return;
+    if (id == ResetId) {
+        reset();
+        return;
+    }
+    SmartComponent::setStaticInputSignal(id, value);
+    const vtl::smartcomp::SetRecordGuard record(signalsBeingSet, id);
+    if (IntOf(value) != 0)
+        PostPaintPass(getId());
+}
+
+} // namespace plugin::smart

@@ -1,0 +1,93 @@
+#pragma once
+
+// What the window tests of the smart components share: the main window with
+// the plug-ins they need, components made as the editor's add menu makes
+// them, and a wait for the render thread.
+
+#include "support/MainWindowDriver.h"
+
+#include "esys/ActionManager.h"
+#include "smartcomp/StationLogic.h"
+#include "visual/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QString>
+#include <QTest>
+
+#include <atomic>
+#include <memory>
+
+namespace smartaddontest {
+
+inline QQuickWindow* OpenSmartWindow()
+{
+    return korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
+                                          {QStringLiteral(HOME_PLUGIN_FILE), QStringLiteral(SMART_PLUGIN_FILE),
+                                           QStringLiteral(MODELING_PLUGIN_FILE),
+                                           QStringLiteral(SIMULATION_PLUGIN_FILE)});
+}
+
+// The main window, opened once per test program and brought to the front for
+// each test; tests skip without a display.
+class SmartWindowFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { window = OpenSmartWindow(); }
+    void SetUp() override
+    {
+        if (!window)
+            GTEST_SKIP() << "no X display";
+        window->requestActivate();
+        QTest::qWaitFor([] { return window->isActive(); }, 3000);
+    }
+    static inline QQuickWindow* window = nullptr;
+};
+
+// A new, empty station. One that an earlier test changed asks to be saved
+// first: the tests throw their stations away.
+inline bool FreshStation(const QString& name, const QString& folder)
+{
+    using namespace korvelle::test;
+    if (NewStation(name, folder))
+        return true;
+    QQuickItem* dontSave = FindShown(QStringLiteral("Don't save"));
+    if (!dontSave || !ClickItem(dontSave))
+        return false;
+    QTest::qWait(300);
+    QQuickItem* nameInput = FindByObjectName(QStringLiteral("stationNameInput"));
+    if (!nameInput || !nameInput->isVisible())
+        return NewStation(name, folder);
+    if (QQuickItem* folderInput = FindByObjectName(QStringLiteral("workspacePathInput")))
+        folderInput->setProperty("text", folder);
+    nameInput->setProperty("text", QString());
+    ClickItem(nameInput);
+    for (const QChar c : name)
+        QTest::keyClick(MainWindow(), c.toLatin1());
+    return nameInput->property("text").toString() == name && ClickWhenEnabled(QStringLiteral("createButton"));
+}
+
+// A new component of that type in the station logic, as one undo step; 0 on failure.
+inline unsigned CreateComponent(const char* type)
+{
+    return vtl::ActionManager::inst()
+        ->invokeAction(QStringLiteral("createSmartComponent"),
+                       {vtl::smartcomp::StationLogic::inst()->getId(), QString::fromLatin1(type)})
+        .toUInt();
+}
+
+// Waits until the render thread has run what was posted so far, twice over
+// for tasks that post more.
+inline bool RenderDrained()
+{
+    for (int round = 0; round < 2; ++round) {
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        vtl::visual::Scene::Get()->addRenderTask([done] { *done = true; });
+        if (!QTest::qWaitFor([done] { return done->load(); }, 10000))
+            return false;
+    }
+    return true;
+}
+
+} // namespace smartaddontest
