@@ -159,6 +159,7 @@ TEST_F(WireWindowTest, TheDialogsOfferOnlyValidWiresCopyValuesAndUndoRestoresThe
     ASSERT_TRUE(choose(QStringLiteral("targetObjectBox"), QStringLiteral("LogicGate_1")));
     ASSERT_TRUE(choose(QStringLiteral("targetSignalBox"), QStringLiteral("InputB")));
     Screenshot(QStringLiteral("smart_connection_dialog"), dialog);
+    EXPECT_TRUE(korvelle::test::PaneAreaIsDark(dialog)) << "light labels on a white frame";
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("confirmConnectionButton")));
     ASSERT_TRUE(QTest::qWaitFor([user] { return user->connections().size() == 1; }, 3000));
     EXPECT_TRUE(user->connections().front()->matchDst(gate1, 12));

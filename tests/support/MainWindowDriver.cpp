@@ -170,6 +170,17 @@ void Settle(int frames)
     }
 }
 
+bool PaneAreaIsDark(QQuickWindow* dialog)
+{
+    if (!dialog)
+        return false;
+    Settle();
+    // The frame is inset by 10 and its title bar is 30 high.
+    const QImage image = dialog->grabWindow();
+    const qreal ratio = image.devicePixelRatio();
+    return qGray(image.pixel(QPoint(14, 44) * ratio)) < 128;
+}
+
 QString Screenshot(const QString& name, QQuickWindow* window)
 {
     if (!window)

@@ -43,5 +43,9 @@ void Settle(int frames = 4);
 bool ClickWhenEnabled(const QString& objectName);
 // A new station through the File menu's dialog, named as typed, in `folder`.
 bool NewStation(const QString& name, const QString& folder);
+// True when the action dialog's pane area, just inside its frame and below
+// the title bar, is drawn dark: the panes write light text, and the frame
+// under a pane that draws no background is white.
+bool PaneAreaIsDark(QQuickWindow* dialog);
 
 } // namespace korvelle::test

@@ -155,6 +155,7 @@ TEST_F(EditConfigurationWindowTest, ConfigurationsListTheSolutionsAndApplyIsOneU
     EXPECT_TRUE(apply->isEnabled());
     korvelle::test::Settle(6);
     Screenshot(QStringLiteral("edit_configuration_movel"), dialog);
+    EXPECT_TRUE(korvelle::test::PaneAreaIsDark(dialog)) << "light labels on a white frame";
     ASSERT_GE(model.entries().size(), 2) << "the robot reaches T1 in one configuration only";
 
     // Another entry moves the robot only; "Apply" writes it as one step.

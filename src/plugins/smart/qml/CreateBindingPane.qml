@@ -6,9 +6,10 @@ import plugin.smart
 // Adds or edits a property binding of a component: opened with (component)
 // to add one, with (component, binding) to edit it. Only properties of the
 // source property's type are offered as targets.
-Item {
+Rectangle {
     id: pane
     objectName: "createBindingPane"
+    color: ui.paneBgColor
 
     readonly property int rowHeight: ui.paneSingleLineControlHeight
     readonly property int labelWidth: 130

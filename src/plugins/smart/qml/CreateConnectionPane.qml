@@ -6,9 +6,10 @@ import plugin.smart
 // Adds or edits an I/O connection of a component: opened with (component)
 // to add one, with (component, connection) to edit it. Only signals that the
 // wiring rules allow are offered as targets.
-Item {
+Rectangle {
     id: pane
     objectName: "createConnectionPane"
+    color: ui.paneBgColor
 
     readonly property int rowHeight: ui.paneSingleLineControlHeight
     readonly property int labelWidth: 130

@@ -5,9 +5,10 @@ import plugin.taskdata
 
 // Creates an action instruction before or after an instruction, or at the
 // end of an operation's path, or edits one: its display and content texts.
-Item {
+Rectangle {
     id: pane
     objectName: "actionInstructionPane"
+    color: ui.paneBgColor
 
     property alias referenceId: actionModel.referenceId
     property alias succeeding: actionModel.succeeding

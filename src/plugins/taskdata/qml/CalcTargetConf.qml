@@ -5,9 +5,10 @@ import plugin.taskdata
 
 // Calculates the robot configurations of all targets of one operation and
 // shows them per target. Opened with [operation id].
-Item {
+Rectangle {
     id: pane
     objectName: "calcTargetConfPane"
+    color: ui.paneBgColor
 
     property bool hasCalculated: false
     readonly property var confModel: calcModel.confDataConfigurationModel

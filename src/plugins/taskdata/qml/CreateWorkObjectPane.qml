@@ -6,9 +6,10 @@ import plugin.taskdata
 // Creates a work object of a task, or changes one: its name, how its user
 // frame is held, the user and object frames (typed, snapped or from three
 // picked points), shown as preview frames until Create or Apply.
-Item {
+Rectangle {
     id: pane
     objectName: "createWorkObjectPane"
+    color: ui.paneBgColor
 
     readonly property int rowHeight: ui.paneSingleLineControlHeight
     readonly property int labelWidth: 170

@@ -6,9 +6,10 @@ import plugin.taskdata
 // Lists every robot configuration of one move's target (or a circular
 // move's circle point), shows the robot in the chosen one and applies the
 // choice as one undo step. Opened with [instruction id].
-Item {
+Rectangle {
     id: pane
     objectName: "editConfigurationPane"
+    color: ui.paneBgColor
 
     readonly property alias model: confModel
     readonly property var currentEntry: confModel.currIndex >= 0 && confModel.currIndex < confModel.configList.length

@@ -7,9 +7,10 @@ import plugin.taskdata
 // selected moves or of an operation's moves. Each list shows the value the
 // moves share, or "Not Consistent"; "OK" applies what changed as one undo
 // step and closes the pane.
-Item {
+Rectangle {
     id: pane
     objectName: "editInstructionPane"
+    color: ui.paneBgColor
 
     readonly property int rowHeight: ui.paneSingleLineControlHeight
     // The general move kind: the "Keep Original" entry, which changes no kind.

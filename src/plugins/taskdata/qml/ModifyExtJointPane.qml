@@ -6,9 +6,10 @@ import plugin.taskdata
 // The external axes of a move's target (and of a circular move's circle
 // point) beside the live external-axis joints; "Apply" writes them as one
 // undo step and the pane stays open. Opened with [instruction id].
-Item {
+Rectangle {
     id: pane
     objectName: "modifyExtJointPane"
+    color: ui.paneBgColor
 
     readonly property alias model: extModel
 

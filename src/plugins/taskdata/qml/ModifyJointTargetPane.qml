@@ -6,9 +6,10 @@ import plugin.taskdata
 // Name, robot axes and external axes of a MoveAbsJ's joint target beside
 // the live joints; "Modify" writes them as one undo step and closes the
 // pane. Opened with [task id, instruction id].
-Item {
+Rectangle {
     id: pane
     objectName: "modifyJointTargetPane"
+    color: ui.paneBgColor
 
     readonly property alias model: jointModel
     readonly property int labelWidth: 80
