@@ -21,17 +21,17 @@ namespace vtl::controller {
 
 Synchronizer::Synchronizer(std::filesystem::path sourceFile) : file(std::move(sourceFile)) {}
 
-void Synchronizer::syncCode(const std::string& name, std::string text)
+bool Synchronizer::syncCode(const std::string& name, std::string text)
 {
     ulvar::Compiler compiler(std::vector<std::string>{});
     compiler.setParseOnly(true);
     compiler.addInput(file.parent_path(), false, false, false);
     // parse-only goes on past syntax errors: they count too
     if (compiler.execute() != 0 || ulvar::HasErrors())
-        return;
+        return false;
     ulvar::Task* task = compiler.d()->task;
     if (!task)
-        return;
+        return false;
     ulvar::ParseContext* module = nullptr;
     for (ulvar::Module* candidate : task->modules()) {
         if (candidate->decl()) {
@@ -40,7 +40,7 @@ void Synchronizer::syncCode(const std::string& name, std::string text)
         }
     }
     if (!module)
-        return;
+        return false;
 
     Edit edit;
     edit.name = name;
@@ -50,10 +50,16 @@ void Synchronizer::syncCode(const std::string& name, std::string text)
     std::size_t firstFunction = std::string::npos;
     bool functionSeen = false;
     for (const ulvar::Decl* decl : module->decls) {
-        if (!found && decl->kind == ulvar::VarDeclKind && decl->name == name) {
+        const bool routine = decl->kind == ulvar::FuncDeclKind;
+        if (!found && (decl->kind == ulvar::VarDeclKind || routine) && decl->name == name) {
             edit.first = static_cast<std::size_t>(decl->sourceFirst);
             edit.last = static_cast<std::size_t>(decl->sourceLast);
             found = true;
+            // The old text's surrounding line breaks stay: a rerun must not
+            // add blank lines.
+            const std::size_t begin = edit.text.find_first_not_of('\n');
+            const std::size_t end = edit.text.find_last_not_of('\n');
+            edit.text = begin == std::string::npos ? std::string() : edit.text.substr(begin, end - begin + 1);
         }
         if (!functionSeen && decl->kind == ulvar::FuncDeclKind) {
             firstFunction = static_cast<std::size_t>(decl->sourceFirst);
@@ -68,6 +74,7 @@ void Synchronizer::syncCode(const std::string& name, std::string text)
     edits.erase(std::remove_if(edits.begin(), edits.end(), [&](const Edit& e) { return e.name == name; }),
                 edits.end());
     edits.push_back(std::move(edit));
+    return true;
 }
 
 std::string Synchronizer::apply(std::string text) const

@@ -7,9 +7,9 @@
 namespace vtl::controller {
 
 // Keeps one module's source file in step with the station's data: each
-// syncCode replaces the named data declaration with the given text, or
-// inserts the text before the first function (at the module's end when it
-// has none). The edits are applied together when the synchronizer goes.
+// syncCode replaces the named data declaration or routine with the given
+// text, or inserts the text before the first function (at the module's end
+// when it has none). The edits are applied together when the synchronizer goes.
 // The file is written only when it was read whole, through a temporary
 // file renamed over it; failures are logged and leave the file as it was.
 class Synchronizer {
@@ -20,8 +20,8 @@ public:
     Synchronizer& operator=(const Synchronizer&) = default;
 
     // A second edit of one name replaces the first. A file that does not
-    // parse gets no edit.
-    void syncCode(const std::string& name, std::string text);
+    // parse gets no edit: false.
+    bool syncCode(const std::string& name, std::string text);
 
     // Applies the pending edits to the text (sorted by offset, insertions
     // before replacements at one offset, the last applied first).
