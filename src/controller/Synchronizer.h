@@ -1,7 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace vtl::controller {
@@ -20,7 +23,8 @@ public:
     Synchronizer& operator=(const Synchronizer&) = default;
 
     // A second edit of one name replaces the first. A file that does not
-    // parse gets no edit: false.
+    // parse gets no edit: false. The file is parsed once, on the first call:
+    // every edit refers to the file as it was then.
     bool syncCode(const std::string& name, std::string text);
 
     // Applies the pending edits to the text (sorted by offset, insertions
@@ -36,8 +40,19 @@ private:
         std::string name;
     };
 
+    // Where the module's declarations and routines stand, by name (the first
+    // of a name), and where its first routine begins.
+    struct Layout {
+        bool ok = false;
+        std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> places;
+        std::size_t firstFunction = std::string::npos;
+    };
+    // Null when the file does not parse.
+    const Layout* layout();
+
     std::filesystem::path file;
     std::vector<Edit> edits;
+    std::shared_ptr<Layout> parsed;
 };
 
 } // namespace vtl::controller

@@ -777,6 +777,11 @@ TEST_F(UnitWindowTest, SynchronizeTaskDataWritesTheCheckedRowsIntoTheProgram)
     korvelle::test::Settle();
     ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("program.u")) != nullptr; }, 5000));
     ASSERT_TRUE(ClickItem(FindShown(QStringLiteral("program.u"))));
+    // The editor tab shows the written file.
+    QQuickItem* editor = FindByObjectName(QStringLiteral("ulvarDocEditor_0"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->property("path").toString().endsWith("program.u"); }, 5000))
+        << editor->property("path").toString().toStdString();
     korvelle::test::Settle(10);
     Screenshot(QStringLiteral("controller_synchronized_program"));
 }
