@@ -742,6 +742,8 @@ TEST_F(UnitWindowTest, SynchronizeTaskDataWritesTheCheckedRowsIntoTheProgram)
     ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("Workobject_1")) != nullptr; }, 5000));
     EXPECT_NE(FindShown(QStringLiteral("Compound_1")), nullptr);
     EXPECT_EQ(FindShown(QStringLiteral("wobj0")), nullptr) << "built-in data are not offered";
+    // The data rows offer the task's module.
+    EXPECT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("module1")) != nullptr; }, 3000));
     korvelle::test::Settle(10);
     Screenshot(QStringLiteral("controller_synchronize_pane"), dialog);
 

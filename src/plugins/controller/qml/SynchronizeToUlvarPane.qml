@@ -113,16 +113,21 @@ Rectangle {
                 DelegateChoice {
                     column: 3
                     Rectangle {
+                        id: moduleCell
                         required property bool current
+                        required property int row
+                        // The row's kind, from its first column: this one
+                        // answers only the list index.
+                        readonly property int rowType: row >= 0 ? syncModel.data(tree.modelIndex(0, row), 257) : -1
                         implicitWidth: 200
                         implicitHeight: ui.paneSingleLineControlHeight
                         color: current ? "#6B6B6B" : "#454545"
-                        required property int type
                         // Data and path rows offer the task's modules.
                         ListBox {
+                            objectName: "syncModule_" + moduleCell.row
                             anchors.fill: parent
                             visible: [TreeModel.ItemType.ToolData, TreeModel.ItemType.SpeedData,
-                                      TreeModel.ItemType.WObjData, TreeModel.ItemType.Path].includes(parent.type)
+                                      TreeModel.ItemType.WObjData, TreeModel.ItemType.Path].includes(moduleCell.rowType)
                             model: syncModel.moduleNames
                         }
                     }
