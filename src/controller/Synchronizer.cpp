@@ -21,17 +21,20 @@ namespace vtl::controller {
 
 Synchronizer::Synchronizer(std::filesystem::path sourceFile) : file(std::move(sourceFile)) {}
 
-void Synchronizer::syncCode(const std::string& name, std::string text)
+const Synchronizer::Layout* Synchronizer::layout()
 {
+    if (parsed)
+        return parsed->ok ? parsed.get() : nullptr;
+    parsed = std::make_shared<Layout>();
     ulvar::Compiler compiler(std::vector<std::string>{});
     compiler.setParseOnly(true);
     compiler.addInput(file.parent_path(), false, false, false);
     // parse-only goes on past syntax errors: they count too
     if (compiler.execute() != 0 || ulvar::HasErrors())
-        return;
+        return nullptr;
     ulvar::Task* task = compiler.d()->task;
     if (!task)
-        return;
+        return nullptr;
     ulvar::ParseContext* module = nullptr;
     for (ulvar::Module* candidate : task->modules()) {
         if (candidate->decl()) {
@@ -40,34 +43,46 @@ void Synchronizer::syncCode(const std::string& name, std::string text)
         }
     }
     if (!module)
-        return;
+        return nullptr;
+    for (const ulvar::Decl* decl : module->decls) {
+        const bool routine = decl->kind == ulvar::FuncDeclKind;
+        if (decl->kind == ulvar::VarDeclKind || routine)
+            parsed->places.try_emplace(std::string(decl->name), static_cast<std::size_t>(decl->sourceFirst),
+                                       static_cast<std::size_t>(decl->sourceLast));
+        if (routine && parsed->firstFunction == std::string::npos)
+            parsed->firstFunction = static_cast<std::size_t>(decl->sourceFirst);
+    }
+    parsed->ok = true;
+    return parsed.get();
+}
 
+bool Synchronizer::syncCode(const std::string& name, std::string text)
+{
+    const Layout* places = layout();
+    if (!places)
+        return false;
     Edit edit;
     edit.name = name;
     edit.text = std::move(text);
-    bool found = false;
-    // without functions: at the end of the module's text
-    std::size_t firstFunction = std::string::npos;
-    bool functionSeen = false;
-    for (const ulvar::Decl* decl : module->decls) {
-        if (!found && decl->kind == ulvar::VarDeclKind && decl->name == name) {
-            edit.first = static_cast<std::size_t>(decl->sourceFirst);
-            edit.last = static_cast<std::size_t>(decl->sourceLast);
-            found = true;
-        }
-        if (!functionSeen && decl->kind == ulvar::FuncDeclKind) {
-            firstFunction = static_cast<std::size_t>(decl->sourceFirst);
-            functionSeen = true;
-        }
-    }
-    if (!found) {
+    const auto found = places->places.find(name);
+    if (found != places->places.end()) {
+        edit.first = found->second.first;
+        edit.last = found->second.second;
+        // The old text's surrounding line breaks stay: a rerun must not add
+        // blank lines.
+        const std::size_t begin = edit.text.find_first_not_of('\n');
+        const std::size_t end = edit.text.find_last_not_of('\n');
+        edit.text = begin == std::string::npos ? std::string() : edit.text.substr(begin, end - begin + 1);
+    } else {
+        // without functions: at the end of the module's text
         edit.insert = true;
-        edit.first = firstFunction;
+        edit.first = places->firstFunction;
     }
     // a second edit of one name replaces the first: edits never overlap
     edits.erase(std::remove_if(edits.begin(), edits.end(), [&](const Edit& e) { return e.name == name; }),
                 edits.end());
     edits.push_back(std::move(edit));
+    return true;
 }
 
 std::string Synchronizer::apply(std::string text) const

@@ -1,15 +1,18 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace vtl::controller {
 
 // Keeps one module's source file in step with the station's data: each
-// syncCode replaces the named data declaration with the given text, or
-// inserts the text before the first function (at the module's end when it
-// has none). The edits are applied together when the synchronizer goes.
+// syncCode replaces the named data declaration or routine with the given
+// text, or inserts the text before the first function (at the module's end
+// when it has none). The edits are applied together when the synchronizer goes.
 // The file is written only when it was read whole, through a temporary
 // file renamed over it; failures are logged and leave the file as it was.
 class Synchronizer {
@@ -20,8 +23,9 @@ public:
     Synchronizer& operator=(const Synchronizer&) = default;
 
     // A second edit of one name replaces the first. A file that does not
-    // parse gets no edit.
-    void syncCode(const std::string& name, std::string text);
+    // parse gets no edit: false. The file is parsed once, on the first call:
+    // every edit refers to the file as it was then.
+    bool syncCode(const std::string& name, std::string text);
 
     // Applies the pending edits to the text (sorted by offset, insertions
     // before replacements at one offset, the last applied first).
@@ -36,8 +40,19 @@ private:
         std::string name;
     };
 
+    // Where the module's declarations and routines stand, by name (the first
+    // of a name), and where its first routine begins.
+    struct Layout {
+        bool ok = false;
+        std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> places;
+        std::size_t firstFunction = std::string::npos;
+    };
+    // Null when the file does not parse.
+    const Layout* layout();
+
     std::filesystem::path file;
     std::vector<Edit> edits;
+    std::shared_ptr<Layout> parsed;
 };
 
 } // namespace vtl::controller

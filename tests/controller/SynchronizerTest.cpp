@@ -50,9 +50,25 @@ TEST_F(Synchronizing, DeclarationsAreReplacedOrInsertedInPlace)
         {"inserted before the first function", data + function, {{"fresh", "NUM fresh := 7;\n"}},
          data + "NUM fresh := 7;\n" + function},
         {"a file that does not parse stays", "NUM := ;\n", {{"tool1", "NUM tool1 := 1;"}}, "NUM := ;\n"},
+        // A routine of that name is replaced too, its line breaks kept, so a
+        // rerun never duplicates it nor adds blank lines.
+        {"a routine replaced", data + function, {{"main", "\nVOID main()\n    other := 4;\nEND\n"}},
+         data + "VOID main()\n    other := 4;\nEND\n"},
+        {"a declaration replaced with its line end", data + function, {{"tool1", "NUM tool1 := 8;\n"}},
+         "NUM tool1 := 8;\nNUM other := 2;\n" + function},
     };
     for (const Case& c : cases)
         EXPECT_EQ(sync(c.source, c.items), c.expected) << c.what;
+}
+
+TEST_F(Synchronizing, SyncCodeSaysWhetherThePieceWasTaken)
+{
+    std::ofstream(file, std::ios::binary) << "NUM := ;\n";
+    Synchronizer broken(file);
+    EXPECT_FALSE(broken.syncCode("tool1", "NUM tool1 := 1;"));
+    std::ofstream(file, std::ios::binary) << "NUM tool1 := 1;\n";
+    Synchronizer parsed(file);
+    EXPECT_TRUE(parsed.syncCode("tool1", "NUM tool1 := 2;"));
 }
 
 TEST_F(Synchronizing, WithoutFunctionsTheTextGoesToTheModuleEnd)

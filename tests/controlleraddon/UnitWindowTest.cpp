@@ -3,6 +3,7 @@
 // controller tree's menus open the unit, group and task-frame panes, the
 // Layout pane's device menu the external-axis pane, and a robot mounted on a
 // track rides along with it.
+#include "support/HandlePick.h"
 #include "support/MainWindowDriver.h"
 #include "support/WindowFixtureStation.h"
 
@@ -24,6 +25,14 @@
 #include "task/DataItem.h"
 #include "task/Manager.h"
 #include "task/Task.h"
+#include "broker/SignalBrokerPrivate.h"
+#include "layout/Wrist.h"
+#include "qmlgui/MouseHandler.h"
+#include "rob/RobJoint.h"
+#include "rob/ToolData.h"
+#include "selection/VisualSelection.h"
+#include "visual/DragHandle.h"
+#include "visual/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +43,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <sstream>
 
 
 namespace {
@@ -148,8 +158,9 @@ class UnitWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE), {QStringLiteral(CONTROLLER_PLUGIN_FILE),
-                                                                                     QStringLiteral(TASKDATA_PLUGIN_FILE)});
+        window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
+                                                {QStringLiteral(CONTROLLER_PLUGIN_FILE),
+                                                 QStringLiteral(TASKDATA_PLUGIN_FILE), QStringLiteral(HOME_PLUGIN_FILE)});
         if (!window || !fs::exists(kTrack))
             return;
         static QTemporaryDir folder;
@@ -558,4 +569,221 @@ TEST_F(UnitWindowTest, DeletingTheModuleFromTheTreeIsOneUndoStepThatRestoresEver
     EXPECT_NE(FindShown(name), nullptr) << "the module is back in the tree";
     korvelle::test::Settle();
     Screenshot(QStringLiteral("controller_module_restored"));
+}
+
+namespace {
+
+
+// Types a value into a spin box of the pane and confirms it with Return.
+bool typeInto(QQuickWindow* dialog, const QString& box, double value)
+{
+    QQuickItem* item = FindByObjectName(box);
+    if (!item)
+        return false;
+    QQuickItem* input = nullptr;
+    for (QQuickItem* child : item->findChildren<QQuickItem*>(QStringLiteral("input")))
+        input = child;
+    if (!input || !ClickItem(input))
+        return false;
+    input->forceActiveFocus();
+    QTest::keyClick(dialog, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar c : QString::number(value, 'f', 2))
+        QTest::keyClick(dialog, c.toLatin1());
+    QTest::keyClick(dialog, Qt::Key_Return);
+    korvelle::test::Settle();
+    return true;
+}
+
+bool jointsEqual(const vtl::rob::RobJointA& a, const vtl::rob::RobJointA& b, double tolerance = 1e-6)
+{
+    for (unsigned i = 1; i <= 6; ++i)
+        if (std::abs(a.getJointValue(i) - b.getJointValue(i)) > tolerance)
+            return false;
+    return true;
+}
+
+} // namespace
+
+TEST_F(UnitWindowTest, LinearJogMovesTheToolByTypedValuesAndByTheHandle)
+{
+    auto* task = sdf::SdfManager::Get<vtl::task::Task>(Ids::task);
+    auto* robot = sdf::SdfManager::Get<vtl::layout::Manipulator>(Ids::robot);
+    // Away from the stretched-out pose, where the wrist cannot turn freely.
+    vtl::ActionManager::inst()->invokeAction(
+        "vtl.setRobJoint", {Ids::robot, QVariant::fromValue(vtl::rob::RobJoint(0, 10, 20, 0, 40, 0)),
+                            QVariant::fromValue(vtl::physics::GetRobJoint(Ids::robot).toRobJoint())});
+    ASSERT_TRUE(QTest::qWaitFor([] { return std::abs(vtl::physics::GetJointValue(Ids::robot, 5) - 40) < 1e-6; }, 5000));
+    // A torch the robot holds, 200 mm beyond the flange, its body on the wrist.
+    const Pose tframe(vtl::rob::PosTemplate<double>(0, 0, 200), {});
+    auto* torch = vtl::task::ToolDataItem::Build(task, sdf::SdfManager::GenerateNextId(),
+                                                 vtl::rob::ToolData(true, tframe, {}), "torch");
+    vtl::layout::AttachmentManager::inst()->attach(Ids::block, robot->getWrist()->getId(), Pose());
+    std::vector<std::pair<std::string, std::string>> events;
+    using B = vtl::broker::SignalBrokerPrivate;
+    QObject listener;
+    QObject::connect(B::inst(), &B::reportEvent, &listener,
+                     [&](std::string code, std::string text, std::string, std::string) { events.emplace_back(code, text); });
+
+    // The Layout pane's menu on the robot's row opens the pane.
+    QQuickItem* tree = FindByObjectName(QStringLiteral("layoutTree"));
+    if (!tree || !tree->isVisible())
+        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("activityButton_core.layout"))));
+    const QString robotName = QString::fromStdString(robot->getName());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FindShown(robotName) != nullptr; }, 5000));
+    QQuickWindow* dialog = openFromMenu(robotName, QStringLiteral("Jog Linear"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->property("title").toString() == "Linear Jog - " + robotName; }, 5000))
+        << dialog->property("title").toString().toStdString();
+    QQuickItem* references = FindByObjectName(QStringLiteral("jogReferenceBox"));
+    ASSERT_NE(references, nullptr);
+    EXPECT_EQ(references->property("currentText").toString(), "tool0");
+
+    // The torch: its TCP in the boxes.
+    ASSERT_TRUE(ClickItem(references));
+    korvelle::test::Settle();
+    ASSERT_TRUE(ClickText(QStringLiteral("torch")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return references->property("currentText").toString() == "torch"; }, 3000));
+    auto tcp = [&] { return vtl::physics::GetWristWorldPose(Ids::robot) * tframe; };
+    auto shown = [](const char* box) {
+        return FindByObjectName(QStringLiteral("jogBox_") + QLatin1String(box))->property("value").toDouble();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(shown("X") - tcp().pos.x) < 0.01; }, 3000)) << shown("X");
+    korvelle::test::Settle(10);
+    Screenshot(QStringLiteral("controller_linear_jog_pane"), dialog);
+    Screenshot(QStringLiteral("controller_linear_jog_opened"));
+
+    // X + 50: the torch moves along the world's X, one undo step.
+    dialog->requestActivate();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->isActive(); }, 3000));
+    const Pose before = tcp();
+    const auto jointsBefore = vtl::physics::GetRobJoint(Ids::robot);
+    int index = commands().index();
+    // The box takes two decimals.
+    const double wantX = QString::number(before.pos.x + 50, 'f', 2).toDouble();
+    ASSERT_TRUE(typeInto(dialog, QStringLiteral("jogBox_X"), wantX));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(tcp().pos.x - wantX) < 1e-3; }, 5000))
+        << tcp().toString() << " from " << before.toString();
+    EXPECT_NEAR(tcp().pos.y, before.pos.y, 1e-3);
+    EXPECT_NEAR(tcp().pos.z, before.pos.z, 1e-3);
+    EXPECT_EQ(commands().index(), index + 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(shown("X") - wantX) < 0.01; }, 3000)) << shown("X");
+    korvelle::test::Settle(10);
+    Screenshot(QStringLiteral("controller_linear_jog_x50"));
+    commands().undo();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tcp().pos.distance(before.pos) < 1e-3; }, 5000)) << tcp().toString();
+    commands().redo();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(tcp().pos.x - wantX) < 1e-3; }, 5000));
+
+    // Out of reach: an event with the joints, nothing moves, the torch's copy shows where it was asked to go.
+    const auto jointsAt = vtl::physics::GetRobJoint(Ids::robot);
+    events.clear();
+    ASSERT_TRUE(typeInto(dialog, QStringLiteral("jogBox_Z"), tcp().pos.z + 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !events.empty(); }, 5000));
+    EXPECT_EQ(events.back().second.rfind("J1=", 0), 0u) << events.back().second;
+    EXPECT_TRUE(jointsEqual(vtl::physics::GetRobJoint(Ids::robot), jointsAt));
+    EXPECT_TRUE(QTest::qWaitFor([] { return vtl::visual::Scene::Get()->isCopiedVisualVisible(); }, 3000));
+    korvelle::test::Settle(10);
+    Screenshot(QStringLiteral("controller_linear_jog_unreachable"));
+    Screenshot(QStringLiteral("controller_linear_jog_unreachable_pane"), dialog);
+    // Back in reach: the copy goes.
+    ASSERT_TRUE(typeInto(dialog, QStringLiteral("jogBox_Z"), std::round(tcp().pos.z - 20)));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !vtl::visual::Scene::Get()->isCopiedVisualVisible(); }, 5000));
+
+    // A drag of the handle's Z arrow in the 3D view: one undo step back to the press.
+    korvelle::test::Settle(10);
+    QQuickItem* view = FindByObjectName(QStringLiteral("ogreitemMouseArea"));
+    ASSERT_NE(view, nullptr);
+    const QPointF arrow = korvelle::test::HandlePart(view, vtl::visual::DragHandle::HandleType::Z);
+    ASSERT_GE(arrow.x(), 0) << "the handle's Z arrow is not in view";
+    const auto atPress = vtl::physics::GetRobJoint(Ids::robot);
+    const Pose pressed = tcp();
+    index = commands().index();
+    auto* mouse = vtl::gui::MouseHandler::Get();
+    const float x = float(arrow.x());
+    const float y = float(arrow.y());
+    mouse->onMouseMove(x, y, 0, 0);
+    ASSERT_EQ(view->property("cursorShape").toInt(), int(Qt::OpenHandCursor)) << "hovering the handle";
+    mouse->onMousePress(x, y, Qt::LeftButton, 0);
+    for (int dy = 4; dy <= 24; dy += 4) {
+        mouse->onMouseMove(x, y - dy, Qt::LeftButton, 0);
+        QTest::qWait(40);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tcp().pos.distance(pressed.pos) > 1; }, 5000)) << "the drag moved nothing";
+    korvelle::test::Settle(10);
+    Screenshot(QStringLiteral("controller_linear_jog_dragging"));
+    mouse->onMouseRelease(x, y - 24, Qt::LeftButton);
+    QTest::qWait(100);
+    EXPECT_EQ(commands().index(), index + 1) << "one drag, one step";
+    // Along the torch's own Z axis, which the handle's Z arrow shows.
+    const auto moved = tcp().pos - pressed.pos;
+    const auto axis = pressed.rotation() * vtl::rob::Vec3Template<double>(0, 0, 1);
+    EXPECT_LT(moved.cross(axis).length(), 0.05) << tcp().toString() << " from " << pressed.toString();
+    commands().undo();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return jointsEqual(vtl::physics::GetRobJoint(Ids::robot), atPress); }, 5000));
+    korvelle::test::Settle(10);
+    Screenshot(QStringLiteral("controller_linear_jog_drag_undone"));
+    (void)jointsBefore;
+    QMetaObject::invokeMethod(dialog, "close");
+}
+
+TEST_F(UnitWindowTest, SynchronizeTaskDataWritesTheCheckedRowsIntoTheProgram)
+{
+    ASSERT_FALSE(vtl::controller::GetModules(Ids::task).empty());
+    const fs::path program = vtl::controller::GetModules(Ids::task).front() / "program.u";
+    std::ofstream(program, std::ios::binary) << "// the robot program\n\nVOID main()\nEND\n";
+    // The Home tool group's "Synchronize Task Data".
+    ASSERT_TRUE(ClickText(QStringLiteral("Home")));
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("toolButton_synchronizeTaskData")));
+    QQuickWindow* dialog = actionDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->property("title").toString() == "Synchronize to Ulvar"; }, 5000))
+        << dialog->property("title").toString().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("Workobject_1")) != nullptr; }, 5000));
+    EXPECT_NE(FindShown(QStringLiteral("Compound_1")), nullptr);
+    EXPECT_EQ(FindShown(QStringLiteral("wobj0")), nullptr) << "built-in data are not offered";
+    // The data rows offer the task's module.
+    EXPECT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("module1")) != nullptr; }, 3000));
+    korvelle::test::Settle(10);
+    Screenshot(QStringLiteral("controller_synchronize_pane"), dialog);
+
+    auto read = [&] {
+        std::ifstream in(program, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    auto count = [](const std::string& text, const std::string& piece) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+            ++n;
+        return n;
+    };
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("syncOkButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000)) << "the pane closes after writing";
+    const std::string first = read();
+    EXPECT_EQ(count(first, "CONST wobjdata Workobject_1 :="), 1u) << first;
+    // The compound's procedure; an operation without a path writes nothing.
+    EXPECT_EQ(count(first, "VOID Compound_1()"), 1u) << first;
+    EXPECT_LT(first.find("VOID Compound_1()"), first.find("VOID main()")) << first;
+    EXPECT_EQ(count(first, "Operation_1"), 0u) << first;
+
+    // Open the file as the user would, then synchronise once more: replaced, not added.
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("toolButton_synchronizeTaskData")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("Workobject_1")) != nullptr; }, 5000));
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("syncOkButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000));
+    EXPECT_EQ(read(), first);
+    ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("Controller")));
+    korvelle::test::Settle();
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("program.u")) != nullptr; }, 5000));
+    ASSERT_TRUE(ClickItem(FindShown(QStringLiteral("program.u"))));
+    // The editor tab shows the written file.
+    QQuickItem* editor = FindByObjectName(QStringLiteral("ulvarDocEditor_0"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->property("path").toString().endsWith("program.u"); }, 5000))
+        << editor->property("path").toString().toStdString();
+    korvelle::test::Settle(10);
+    Screenshot(QStringLiteral("controller_synchronized_program"));
 }

@@ -3,6 +3,7 @@
 // robot moved with its task frame, a robot and the gripper translated
 // together, the gripper placed by points, frames created from the "Create
 // Frame" tool, and the gripper moved frame to frame. Each change one undo step.
+#include "support/HandlePick.h"
 #include "support/MainWindowDriver.h"
 
 #include "app/vantrel/LibrarySeed.h"
@@ -95,23 +96,6 @@ QQuickWindow* paneWindow(const QString& pane)
     return item ? item->window() : nullptr;
 }
 
-// A view position (item coordinates) on that part of the drag handle, or
-// (-1, -1) when none is in view.
-QPointF handlePart(QQuickItem* view, vtl::visual::DragHandle::HandleType type)
-{
-    auto* handle = vtl::visual::DragHandle::Get();
-    auto* picking = vtl::selection::VisualSelection::Get();
-    std::vector<QPointF> hits;
-    for (int y = 2; y < int(view->height()); y += 3)
-        for (int x = 2; x < int(view->width()); x += 3) {
-            const auto result = picking->select(float(x), float(y));
-            if (result.hit && result.visual && handle->getHandleType(result.visual) == type)
-                hits.emplace_back(x, y);
-        }
-    if (hits.empty())
-        return {-1, -1};
-    return hits[hits.size() / 2];
-}
 
 class MoveWindowTest : public ::testing::Test {
 protected:
@@ -269,7 +253,7 @@ TEST_F(MoveWindowTest, AGripperAndARobotAreMovedPlacedAndFramedThroughThePanes)
     Settle(10);
     QQuickItem* view = FindByObjectName(QStringLiteral("ogreitemMouseArea"));
     ASSERT_NE(view, nullptr);
-    const QPointF arrow = handlePart(view, vtl::visual::DragHandle::HandleType::X);
+    const QPointF arrow = korvelle::test::HandlePart(view, vtl::visual::DragHandle::HandleType::X);
     ASSERT_GE(arrow.x(), 0) << "the handle's X arrow is not in view";
     const Pose beforeDrag = worldPose(toolId);
     steps = commands->index();

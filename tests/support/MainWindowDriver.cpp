@@ -153,13 +153,30 @@ bool ClickText(const QString& text, Qt::MouseButton button, bool twice)
     return true;
 }
 
+namespace {
+
+// A shown item under `root` with that text: the side pane's title, not the
+// same word elsewhere in the window (an event's category, say).
+bool showsText(QQuickItem* root, const QString& text)
+{
+    if (!root || !root->isVisible())
+        return false;
+    if (root->property("text").toString() == text && root->width() > 0)
+        return true;
+    for (QQuickItem* child : root->childItems())
+        if (showsText(child, text))
+            return true;
+    return false;
+}
+
+} // namespace
+
 bool ShowActivity(const QString& title)
 {
-    QQuickItem* pane = FindByObjectName(QStringLiteral("sidePane"));
-    if (pane && FindShown(title))
+    if (showsText(FindByObjectName(QStringLiteral("sidePane")), title))
         return true;
     QQuickItem* button = FindByObjectName(QStringLiteral("activityButton_") + title);
-    return ClickItem(button) && FindShown(title) != nullptr;
+    return ClickItem(button) && QTest::qWaitFor([&] { return showsText(FindByObjectName(QStringLiteral("sidePane")), title); }, 3000);
 }
 
 void Settle(int frames)

@@ -5,6 +5,8 @@
 #include "plugins/controller/model/ControllerModel.h"
 #include "plugins/controller/model/GroupModels.h"
 #include "plugins/controller/model/JogJointModel.h"
+#include "plugins/controller/model/JogLinearModel.h"
+#include "plugins/controller/model/SynchronizationModel.h"
 #include "plugins/controller/model/TaskModel.h"
 #include "plugins/controller/model/MechanicalUnitModel.h"
 #include "plugins/controller/model/OpenedDocsModel.h"
@@ -59,6 +61,8 @@ ControllerAddon::ControllerAddon(QObject* parent) : vtl::IPlugin(parent), model(
     qmlRegisterType<MechanicalUnitGroupModel>("plugin.controller", 1, 0, "MechanicalUnitGroupModel");
     qmlRegisterType<JogJointModel>("plugin.controller", 1, 0, "JogJointModel");
     qmlRegisterType<JogJointSliderModel>("plugin.controller", 1, 0, "JogJointSliderModel");
+    qmlRegisterType<JogLinearModel>("plugin.controller", 1, 0, "JogLinearModel");
+    qmlRegisterType<SynchronizationModel>("plugin.controller", 1, 0, "SynchronizationModel");
     qmlRegisterType<TaskModel>("plugin.controller", 1, 0, "TaskModel");
     vtl::PluginSpec* spec = vtl::PluginManager::Spec(QStringLiteral("Core"));
     if (!spec)

@@ -43,7 +43,8 @@ void RegisterLibraryActions(QObject* receiver, QQmlEngine* engine, QBindable<boo
         bool task;
     } panes[] = {{"vtl.createTooldata", "qrc:/home/CreateTooldataPane.qml", true},
                  {"vtl.createSpeeddata", "qrc:/home/CreateSpeeddataPane.qml", true},
-                 {"vtl.importGeometry", "qrc:/home/ImportGeometryPane.qml", false}};
+                 {"vtl.importGeometry", "qrc:/home/ImportGeometryPane.qml", false},
+                 {"vtl.synchronizeTaskData", "qrc:/controller/SynchronizeToUlvarPane.qml", false}};
     for (const auto& pane : panes) {
         const QString url = QString::fromLatin1(pane.pane);
         const QVariantList args = pane.task ? QVariantList{0u} : QVariantList{};

@@ -15,7 +15,8 @@ namespace plugin::core {
 // window answers `galleryRequested` of `receiver` ("robot", "tool" or
 // "device"). Enabled while `stationOpen` holds; without the home plug-in's
 // galleries they fail. "vtl.createTooldata" and "vtl.createSpeeddata" open
-// the home plug-in's tool data and speed data panes on the first task.
+// the home plug-in's tool data and speed data panes on the first task;
+// "vtl.synchronizeTaskData" the controller plug-in's synchronisation pane.
 void RegisterLibraryActions(QObject* receiver, QQmlEngine* engine, QBindable<bool> stationOpen);
 
 // The named action a tool of a tool group runs: the window's own opener for

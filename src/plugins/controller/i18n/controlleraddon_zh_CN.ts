@@ -407,4 +407,97 @@
     </message>
 </context>
 
+<context>
+    <name>plugin::controller::JogLinearModel</name>
+    <message>
+        <source>Linear Jog - </source>
+        <translation>线性运动 - </translation>
+    </message>
+</context>
+<context>
+    <name>JogLinearPane</name>
+    <message>
+        <source>Reference Frame</source>
+        <translation>参考坐标系</translation>
+    </message>
+    <message>
+        <source>Cfg</source>
+        <translation>配置</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>步长</translation>
+    </message>
+    <message>
+        <source>mm/deg</source>
+        <translation>mm/度</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::controller::SynchronizationModel</name>
+    <message>
+        <source>Synchronize to Ulvar</source>
+        <translation>同步到 Ulvar</translation>
+    </message>
+    <message>
+        <source>Workobject</source>
+        <translation>工件坐标</translation>
+    </message>
+    <message>
+        <source>Tooldata</source>
+        <translation>工具数据</translation>
+    </message>
+    <message>
+        <source>Speeddata</source>
+        <translation>速度数据</translation>
+    </message>
+    <message>
+        <source>Operations</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Not written: %1 (%2)</source>
+        <translation>未写入：%1（%2）</translation>
+    </message>
+    <message>
+        <source>the module file does not parse</source>
+        <translation>模块文件无法解析</translation>
+    </message>
+    <message>
+        <source>The task has no module to synchronize into.</source>
+        <translation>该任务没有可同步的模块。</translation>
+    </message>
+</context>
+<context>
+    <name>SynchronizeToUlvarPane</name>
+    <message>
+        <source>Task</source>
+        <translation>任务</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Synchronize</source>
+        <translation>同步</translation>
+    </message>
+    <message>
+        <source>Target Var</source>
+        <translation>目标变量</translation>
+    </message>
+    <message>
+        <source>Module</source>
+        <translation>模块</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+
 </TS>

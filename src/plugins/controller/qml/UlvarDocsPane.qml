@@ -62,14 +62,16 @@ Rectangle {
             ScintillaItem {
                 id: editor
                 required property int index
-                required property string path
+                // The model's "path" role by way of `model`: a property of
+                // that name here would hide the editor's own file path.
+                required property var model
                 required property int controller
                 required property int task
                 objectName: "ulvarDocEditor_" + index
                 controllerId: controller
                 taskId: task
                 Component.onCompleted: {
-                    editor.path = path
+                    editor.path = model.path
                     openedDocsModel.setData(openedDocsModel.index(index, 0), editor, 259)
                 }
 

@@ -29,6 +29,8 @@ Menu {
     readonly property string jogPane: "qrc:/controller/JogJointPane.qml"
     readonly property bool showJogJoint: (itemType === TreeModel.ItemType.Manipulator
                                           || itemType === TreeModel.ItemType.Device) && vtlcore.hasResource(jogPane)
+    readonly property string jogLinearPane: "qrc:/controller/JogLinearPane.qml"
+    readonly property bool showJogLinear: itemType === TreeModel.ItemType.Manipulator && vtlcore.hasResource(jogLinearPane)
 
     // Attachments change without the row changing: openFor bumps this so the
     // attach entries ask again.
@@ -52,7 +54,7 @@ Menu {
     function openPane(url, args) { if (actionDialog) actionDialog.openPane(url, args) }
     function countShown() {
         return [showModifyMechanism, showPoses, showDismantle, showModifyTool, showMoveToNewPart, showSetAsExternalAxis,
-                showJogJoint, showAttach, showDetach, showDetach, showPlace, showTranslate, showRename].filter(b => b).length
+                showJogJoint, showJogLinear, showAttach, showDetach, showDetach, showPlace, showTranslate, showRename].filter(b => b).length
     }
     // Opens beside the row's text; false when the row has no entry.
     function openFor(id, type, row) {
@@ -114,6 +116,13 @@ Menu {
         visible: menu.showJogJoint
         height: visible ? implicitHeight : 0
         onTriggered: menu.openPane(menu.jogPane, [menu.objectId])
+    }
+    MenuItem {
+        objectName: "layoutMenu_jogLinear"
+        text: qsTr("Jog Linear")
+        visible: menu.showJogLinear
+        height: visible ? implicitHeight : 0
+        onTriggered: menu.openPane(menu.jogLinearPane, [menu.objectId])
     }
     MenuItem {
         objectName: "layoutMenu_attach"

@@ -1,0 +1,281 @@
+// Synchronising a robot task into its controller's "program.u": the check
+// tree lists the task's own data and operations, and the checked ones
+// replace their namesakes in the module or are inserted before its first
+// routine.
+#include "ControllerFixture.h"
+
+#include "plugins/controller/model/SynchronizationModel.h"
+
+#include "broker/SignalBrokerPrivate.h"
+#include "qmlgui/model/TreeItem.h"
+#include "qmlgui/model/TreeStorage.h"
+#include "rob/RobTarget.h"
+#include "rob/SpeedData.h"
+#include "rob/ToolData.h"
+#include "rob/WObjData.h"
+#include "sdformat/Element.h"
+#include "task/DataItem.h"
+#include "task/MoveInst.h"
+#include "task/Operation.h"
+#include "task/Path.h"
+#include "task/Manager.h"
+#include "task/WObjDataItem.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using plugin::controller::SynchronizationModel;
+using vtl::gui::TreeItem;
+using vtl::gui::TreeItemType;
+using Pose = vtl::rob::PoseTemplate<double>;
+
+std::string readFile(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::size_t count(const std::string& text, const std::string& piece)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+        ++n;
+    return n;
+}
+
+const std::string kProgram = "// the robot program\n\nVOID main()\nEND\n";
+
+class SynchronizationTest : public RobotControllerTest {
+protected:
+    void SetUp() override
+    {
+        RobotControllerTest::SetUp();
+        vtl::task::Init();
+        task = controller->getRobotTask(controller->getId());
+        program = vtl::controller::GetModules(task->getId()).front() / "program.u";
+        std::ofstream(program, std::ios::binary) << kProgram;
+        auto next = [] { return sdf::SdfManager::GenerateNextId(); };
+        tool1 = vtl::task::ToolDataItem::Build(task, next(), vtl::rob::ToolData(true, Pose({0, 0, 150}), {}), "tool1");
+        speed1 = vtl::task::SpeedDataItem::Build(task, next(), vtl::rob::SpeedData(300, 500, 5000, 1000), "speed1");
+        vtl::rob::WObjData wobj;
+        wobj.uframe.pos = {800, -200, 0};
+        wobj1 = vtl::task::WObjDataItem::Build(task, next(), wobj, "wobj1", 0);
+        using B = vtl::broker::SignalBrokerPrivate;
+        QObject::connect(B::inst(), &B::cleanChanged, &receiver, [this](bool clean) {
+            if (!clean)
+                ++changedMarks;
+        });
+    }
+
+    vtl::task::Operation* operation(const std::string& type, const std::string& name, unsigned parent = 0)
+    {
+        const unsigned id = sdf::SdfManager::GenerateNextId();
+        auto element = task->getElement()->appendObject("operation", id, name);
+        element->set("type", type);
+        element->set("parent", parent);
+        auto* made = vtl::task::Operation::Create(element);
+        if (parent)
+            dynamic_cast<vtl::task::CompoundOperation*>(sdf::SdfManager::Get<vtl::task::Operation>(parent))
+                ->addChildOperation(made);
+        return made;
+    }
+
+    // A generic operation whose path moves to the given x values; a
+    // negative x stands for an action instruction.
+    vtl::task::Operation* generic(const std::string& name, const std::vector<double>& xs, unsigned parent = 0,
+                                  bool userTaught = false)
+    {
+        auto* made = static_cast<vtl::task::PathOperation*>(operation("Generic", name, parent));
+        auto pathElement = task->getElement()->appendObject("path", sdf::SdfManager::GenerateNextId(), name + "_path");
+        pathElement->set("parent", made->getId());
+        vtl::task::Path* path = made->createPath(pathElement);
+        for (const double x : xs) {
+            std::shared_ptr<sdf::Element> element;
+            if (x < 0) {
+                element = path->getElement()->appendObject("instruction", sdf::SdfManager::GenerateNextId(), "ActionInst");
+                element->appendObject("argument", sdf::SdfManager::GenerateNextId(), "display")->set("value", std::string("Wait"));
+                element->appendObject("argument", sdf::SdfManager::GenerateNextId(), "content")->set("value", std::string("! wait"));
+            } else {
+                vtl::rob::RobTarget value;
+                value.pos = {x, 0, 400};
+                auto* target = vtl::task::RobTargetDataItem::Build(task, sdf::SdfManager::GenerateNextId(), value,
+                                                                   "p" + std::to_string(int(x)));
+                element = path->getElement()->appendObject("instruction", sdf::SdfManager::GenerateNextId(), "MoveL");
+                for (const auto& [arg, id] : std::vector<std::pair<std::string, unsigned>>{
+                         {"topoint", target->getId()},
+                         {"speed", speed1->getId()},
+                         {"zone", itemNamed("z10")},
+                         {"tool", tool1->getId()},
+                         {"wobj", wobj1->getId()}})
+                    element->appendObject("argument", sdf::SdfManager::GenerateNextId(), arg)->set("value", id);
+                if (userTaught)
+                    element->set("source", std::string("user"));
+            }
+            element->removeFromParent();
+            path->createInstruction(static_cast<unsigned>(path->size()), element);
+        }
+        return made;
+    }
+
+    unsigned itemNamed(const std::string& name) const
+    {
+        for (const vtl::task::DataItem* item : task->getDataItems())
+            if (item->getName() == name)
+                return item->getId();
+        return 0;
+    }
+
+    TreeItem* row(SynchronizationModel& model, unsigned id) { return model.storage().findById(id); }
+
+    vtl::task::Task* task = nullptr;
+    fs::path program;
+    vtl::task::DataItem* tool1 = nullptr;
+    vtl::task::DataItem* speed1 = nullptr;
+    vtl::task::DataItem* wobj1 = nullptr;
+    QObject receiver;
+    int changedMarks = 0;
+};
+
+TEST_F(SynchronizationTest, TheTreeListsTheTasksOwnDataAndItsOperations)
+{
+    auto* op = generic("op1", {100, -1, 200}, 0, true);
+    auto* compound = operation("Compound", "comp");
+    auto* child = generic("child1", {300}, compound->getId());
+    auto* bare = operation("Generic", "bare");
+
+    SynchronizationModel model;
+    model.loadTask(int(task->getId()));
+    EXPECT_EQ(model.columnCount(), 4);
+    TreeItem* taskRow = row(model, task->getId());
+    ASSERT_NE(taskRow, nullptr);
+    ASSERT_EQ(taskRow->childCount(), 4);
+    EXPECT_EQ(taskRow->child(0)->getText(), "Workobject");
+    EXPECT_EQ(taskRow->child(1)->getText(), "Tooldata");
+    EXPECT_EQ(taskRow->child(3)->getText(), "Operations");
+    // Only the task's own items: the built-in tool0, wobj0 and speeds stay out.
+    ASSERT_EQ(taskRow->child(1)->childCount(), 1);
+    EXPECT_EQ(taskRow->child(1)->child(0)->getId(), tool1->getId());
+    EXPECT_EQ(taskRow->child(2)->childCount(), 1);
+    EXPECT_EQ(taskRow->child(0)->childCount(), 1);
+
+    // The path below its operation, every instruction below the path.
+    TreeItem* opRow = row(model, op->getId());
+    ASSERT_NE(opRow, nullptr);
+    ASSERT_EQ(opRow->childCount(), 1);
+    EXPECT_EQ(opRow->child(0)->getItemType(), int(TreeItemType::Path));
+    ASSERT_EQ(opRow->child(0)->childCount(), 3);
+    const TreeItem* move = opRow->child(0)->child(0);
+    EXPECT_EQ(move->getItemType(), int(TreeItemType::MoveL));
+    EXPECT_EQ(move->getCheckState(), Qt::Checked);
+    EXPECT_EQ(move->getStatus(), "user");
+    EXPECT_EQ(model.data(model.indexFromItem(move).siblingAtColumn(2), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    EXPECT_EQ(model.data(model.indexFromItem(move).siblingAtColumn(3), vtl::gui::TreeModel::TaskIdRole).toUInt(),
+              task->getId());
+    EXPECT_EQ(opRow->child(0)->child(1)->getItemType(), int(TreeItemType::ActionInst));
+    // The compound holds its child; a top-level operation without a path still shows.
+    ASSERT_NE(row(model, child->getId()), nullptr);
+    EXPECT_EQ(row(model, child->getId())->parentItem(), row(model, compound->getId()));
+    ASSERT_NE(row(model, bare->getId()), nullptr);
+    EXPECT_EQ(row(model, bare->getId())->childCount(), 0);
+    EXPECT_EQ(model.getModuleNames().size(), 1);
+}
+
+TEST_F(SynchronizationTest, CheckedRowsAreInsertedBeforeTheFirstRoutineAndARerunReplacesThem)
+{
+    generic("op1", {100, -1, 200}, 0, true);
+    SynchronizationModel model;
+    model.loadTask(int(task->getId()));
+    ASSERT_TRUE(model.syncToUlvar()) << model.lastMessage().toStdString();
+    EXPECT_TRUE(model.lastMessage().isEmpty()) << model.lastMessage().toStdString();
+    const std::string first = readFile(program);
+    for (const char* piece : {"CONST tooldata tool1 :=", "CONST speeddata speed1 :=", "CONST wobjdata wobj1 :=",
+                              "VOID op1()"})
+        EXPECT_EQ(count(first, piece), 1u) << piece << " in\n" << first;
+    EXPECT_LT(first.find("VOID op1()"), first.find("VOID main()")) << first;
+    EXPECT_LT(first.find("CONST tooldata"), first.find("VOID op1()")) << first;
+    // Two moves, the action gives no line; a user-taught move keeps a literal target.
+    const std::string procedure = first.substr(first.find("VOID op1()"));
+    EXPECT_EQ(count(procedure.substr(0, procedure.find("END")), "movel({{"), 2u) << procedure;
+    EXPECT_EQ(count(first, "p100"), 0u) << first;
+    EXPECT_EQ(changedMarks, 1);
+
+    // Again, after a change of the tool: the same four pieces, replaced.
+    auto data = tool1->getValue<vtl::rob::ToolData>();
+    data.tframe.pos.z = 250;
+    tool1->setValue(data);
+    ASSERT_TRUE(model.syncToUlvar());
+    const std::string second = readFile(program);
+    for (const char* piece : {"CONST tooldata tool1 :=", "CONST speeddata speed1 :=", "CONST wobjdata wobj1 :=",
+                              "VOID op1()", "VOID main()"})
+        EXPECT_EQ(count(second, piece), 1u) << piece << " in\n" << second;
+    EXPECT_NE(second.find("250"), std::string::npos) << second;
+}
+
+TEST_F(SynchronizationTest, UncheckedRowsLeaveTheirDeclarationsAsTheyAre)
+{
+    const std::string old =
+        "CONST tooldata tool1 := " + vtl::rob::ToolData(true, Pose({0, 0, 1}), {}).toString() + ";\n";
+    std::ofstream(program, std::ios::binary) << old << "\nVOID main()\nEND\n";
+    SynchronizationModel model;
+    model.loadTask(int(task->getId()));
+    model.setCheckStateRecursively(int(tool1->getId()), Qt::Unchecked);
+    ASSERT_TRUE(model.syncToUlvar());
+    const std::string text = readFile(program);
+    EXPECT_NE(text.find(old), std::string::npos) << text;
+    EXPECT_EQ(count(text, "CONST speeddata speed1"), 1u) << text;
+}
+
+TEST_F(SynchronizationTest, ACompoundWritesItsChildrenAndACallerOfThemInRowOrder)
+{
+    auto* compound = operation("Compound", "comp");
+    generic("child1", {100}, compound->getId());
+    generic("child2", {200}, compound->getId());
+    operation("Generic", "bare");
+    SynchronizationModel model;
+    model.loadTask(int(task->getId()));
+    ASSERT_TRUE(model.syncToUlvar());
+    const std::string text = readFile(program);
+    EXPECT_EQ(count(text, "VOID child1()"), 1u) << text;
+    EXPECT_EQ(count(text, "VOID child2()"), 1u) << text;
+    ASSERT_EQ(count(text, "VOID comp()"), 1u) << text;
+    EXPECT_NE(text.find("VOID comp()\n    child1();\n    child2();\nEND\n"), std::string::npos) << text;
+    // A top-level operation without a path writes nothing.
+    EXPECT_EQ(count(text, "bare"), 0u) << text;
+}
+
+TEST_F(SynchronizationTest, WhatCannotBeWrittenIsReportedAndLeavesTheStationUnchanged)
+{
+    SynchronizationModel model;
+    // No task chosen: nothing at all.
+    EXPECT_FALSE(model.syncToUlvar());
+
+    // A module that does not parse drops every piece, and says so.
+    const std::string broken = "VOID main(\nEND\n";
+    std::ofstream(program, std::ios::binary) << broken;
+    model.loadTask(int(task->getId()));
+    EXPECT_FALSE(model.syncToUlvar());
+    EXPECT_NE(model.lastMessage().indexOf("tool1"), -1) << model.lastMessage().toStdString();
+    EXPECT_EQ(readFile(program), broken);
+    EXPECT_EQ(changedMarks, 0);
+
+    // A task without a module: a message, and no file is made.
+    const fs::path module = vtl::controller::GetModules(task->getId()).front();
+    vtl::controller::RemoveModule(task->getId(), module);
+    model.loadTask(int(task->getId()));
+    EXPECT_TRUE(model.getModuleNames().isEmpty());
+    EXPECT_FALSE(model.syncToUlvar());
+    EXPECT_FALSE(model.lastMessage().isEmpty());
+    EXPECT_EQ(changedMarks, 0);
+    vtl::controller::AddModule(task->getId(), module);
+}
+
+} // namespace
