@@ -650,6 +650,7 @@ TEST_F(UnitWindowTest, LinearJogMovesTheToolByTypedValuesAndByTheHandle)
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(shown("X") - tcp().pos.x) < 0.01; }, 3000)) << shown("X");
     korvelle::test::Settle(10);
     Screenshot(QStringLiteral("controller_linear_jog_pane"), dialog);
+    EXPECT_TRUE(korvelle::test::PaneAreaIsDark(dialog)) << "light labels on a white frame";
     Screenshot(QStringLiteral("controller_linear_jog_opened"));
 
     // X + 50: the torch moves along the world's X, one undo step.

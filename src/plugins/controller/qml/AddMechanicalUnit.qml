@@ -4,9 +4,10 @@ import vantrel
 import plugin.controller
 
 // Adds one of the controller's free units to a mechanical unit group.
-Item {
+Rectangle {
     id: pane
     objectName: "addMechanicalUnitPane"
+    color: ui.paneBgColor
 
     implicitWidth: 400
     implicitHeight: content.implicitHeight + 2 * ui.paneTopMargin

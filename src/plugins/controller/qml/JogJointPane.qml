@@ -6,9 +6,10 @@ import plugin.controller
 // Jogs one mechanism joint by joint; for a robot it shows the arm
 // configuration and the chosen tool's TCP, and jogs its external axes,
 // optionally keeping the TCP where it is.
-Item {
+Rectangle {
     id: pane
     objectName: "jogJointPane"
+    color: ui.paneBgColor
 
     readonly property int rowHeight: ui.paneSingleLineControlHeight
     readonly property int labelWidth: 60

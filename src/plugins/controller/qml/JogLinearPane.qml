@@ -6,9 +6,10 @@ import plugin.controller
 // Moves a frame the robot holds to typed Cartesian values; the drag handle
 // in the 3D view does the same by mouse. A typed value is only a request:
 // the boxes show what the robot reached.
-Item {
+Rectangle {
     id: pane
     objectName: "jogLinearPane"
+    color: ui.paneBgColor
 
     readonly property int rowHeight: ui.paneSingleLineControlHeight
     readonly property int labelWidth: 110

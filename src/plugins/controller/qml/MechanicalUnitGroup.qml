@@ -5,9 +5,10 @@ import plugin.controller
 
 // Edits a mechanical unit group: its name, which external-axis units are
 // activated, and which leave it. Nothing reaches the group before "Apply".
-Item {
+Rectangle {
     id: pane
     objectName: "mechanicalUnitGroupPane"
+    color: ui.paneBgColor
 
     readonly property int rowHeight: ui.paneSingleLineControlHeight
     readonly property int labelWidth: 190

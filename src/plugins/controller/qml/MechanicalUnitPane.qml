@@ -5,9 +5,10 @@ import plugin.controller
 
 // Creates an external-axis unit of a device's mounting frame, or modifies a
 // unit: its name, the logical axes and soft limits of its joints.
-Item {
+Rectangle {
     id: pane
     objectName: "mechanicalUnitPane"
+    color: ui.paneBgColor
 
     readonly property int rowHeight: ui.paneSingleLineControlHeight
     readonly property int labelWidth: 150

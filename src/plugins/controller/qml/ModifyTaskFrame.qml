@@ -3,9 +3,10 @@ import QtQuick.Controls
 import vantrel
 
 // Moves a controller's task frame, with its data objects by default.
-Item {
+Rectangle {
     id: pane
     objectName: "modifyTaskFramePane"
+    color: ui.paneBgColor
 
     property int controllerId: 0
     property string controllerName: ""

@@ -5,9 +5,10 @@ import plugin.controller
 
 // Makes a device's free mounting frame an external-axis unit of the chosen
 // task's controller.
-Item {
+Rectangle {
     id: pane
     objectName: "setAsExternalAxisUnitPane"
+    color: ui.paneBgColor
 
     readonly property int rowHeight: ui.paneSingleLineControlHeight
     readonly property int labelWidth: 170

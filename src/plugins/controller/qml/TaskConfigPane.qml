@@ -4,9 +4,10 @@ import vantrel
 import plugin.controller
 
 // A task's name and the mechanical unit group its motion uses, read only.
-Item {
+Rectangle {
     id: pane
     objectName: "taskConfigPane"
+    color: ui.paneBgColor
 
     readonly property int rowHeight: ui.paneSingleLineControlHeight
     readonly property int labelWidth: 170
