@@ -922,6 +922,11 @@
     <name>TcpTracePane</name>
     <message>
         <location filename="../qml/TcpTracePane.qml" line="1"/>
+        <source>Tcp Trace</source>
+        <translation>TCP 轨迹</translation>
+    </message>
+    <message>
+        <location filename="../qml/TcpTracePane.qml" line="1"/>
         <source>Tcp Trace Enabled</source>
         <translation>启用 TCP 轨迹</translation>
     </message>

@@ -9,6 +9,8 @@ import plugin.process 1.0
 Rectangle {
     id: pane
     objectName: "customizeColumnsPane"
+    implicitWidth: 640
+    implicitHeight: 510
     width: 640
     height: 510
     color: ui.paneBgColor
@@ -50,7 +52,7 @@ Rectangle {
                 width: parent.width; height: parent.height - 41
                 clip: true
                 model: pane.available
-                property int currentRow: -1
+                property int activeRow: -1
                 delegate: Rectangle {
                     id: node
                     objectName: "availableColumn_" + display
@@ -64,11 +66,11 @@ Rectangle {
                     required property int checkState
                     implicitWidth: availableTree.width
                     implicitHeight: 26
-                    color: availableTree.currentRow === row ? "#6B6B6B" : ui.paneBgColor
+                    color: availableTree.activeRow === row ? "#6B6B6B" : ui.paneBgColor
                     MouseArea {
                         anchors.fill: parent
                         onClicked: {
-                            availableTree.currentRow = node.row
+                            availableTree.activeRow = node.row
                             shownList.currentIndex = node.depth === 1 ? pane.shown.getIndexByColumnType(node.columnType) : -1
                         }
                     }
@@ -145,7 +147,7 @@ Rectangle {
                             shownList.currentIndex = shownRow.index
                             const at = pane.available.getIndexByColumnType(shownRow.columnType)
                             availableTree.expandToIndex(at)
-                            availableTree.currentRow = availableTree.rowAtIndex(at)
+                            availableTree.activeRow = availableTree.rowAtIndex(at)
                         }
                     }
                     Text {

@@ -17,6 +17,8 @@ Rectangle {
     readonly property bool moving: editor !== null && editor.inMotion
     // Bumped on every selection change, so row bindings re-read the selection.
     property int selectionRevision: 0
+    // Bumped when the table is reset with other columns.
+    property int headerRevision: 0
 
     Connections {
         target: pane.selection
@@ -184,7 +186,10 @@ Rectangle {
             Layout.fillWidth: true
             Layout.preferredHeight: 24
             Repeater {
-                model: pane.table ? [qsTr("Operations")].concat(pane.table.headerList) : []
+                model: {
+                    pane.headerRevision
+                    return pane.table ? [qsTr("Operations")].concat(pane.table.headerList) : []
+                }
                 Rectangle {
                     required property string modelData
                     width: (tree.width - 1) / Math.max(1, tree.columns)
@@ -269,7 +274,10 @@ Rectangle {
                 }
                 Connections {
                     target: pane.table
-                    function onModelReset() { Qt.callLater(tree.expandRecursively) }
+                    function onModelReset() {
+                        pane.headerRevision++
+                        Qt.callLater(tree.expandRecursively)
+                    }
                     function onRowsInserted() { Qt.callLater(tree.expandRecursively) }
                 }
             }

@@ -14,6 +14,8 @@ Rectangle {
     color: ui.paneBgColor
     readonly property var trace: typeof tcpTraceModel !== "undefined" ? tcpTraceModel : null
 
+    Component.onCompleted: signalAssistant.setActionDialogTitle(qsTr("Tcp Trace"))
+
     ColumnLayout {
         anchors.fill: parent
         anchors.margins: 10
@@ -52,6 +54,7 @@ Rectangle {
         }
         PushButton {
             objectName: "clearTcpTraceButton"
+            Layout.preferredWidth: 140
             text: qsTr("Clear Tcp Trace")
             onClicked: pane.trace.clearTcpTrace()
         }
