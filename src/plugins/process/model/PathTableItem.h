@@ -2,8 +2,8 @@
 
 #include <QVariant>
 
+#include <deque>
 #include <memory>
-#include <vector>
 
 namespace plugin::process {
 
@@ -35,7 +35,8 @@ private:
     QVariant itemData;
     int itemKind;
     PathTableItem* parentItem;
-    std::vector<std::unique_ptr<PathTableItem>> children;
+    // A deque: broker events remove rows from the front as often as from the end.
+    std::deque<std::unique_ptr<PathTableItem>> children;
 };
 
 }  // namespace plugin::process

@@ -438,22 +438,32 @@ void PathTableModel::build(unsigned id, PathTableItem* parent, int kind, std::op
         rowIndex.insert(builtId, built);
 }
 
+void PathTableModel::forgetRow(PathTableItem* item)
+{
+    const unsigned id = item->id();
+    if (item->kind() == PathTableItem::Operation)
+        operationIds.removeOne(id);
+    int& count = rowCounts[id];
+    if (--count <= 0) {
+        rowCounts.remove(id);
+        rowIndex.remove(id);
+    } else if (rowIndex.value(id) == item) {
+        rowIndex.remove(id);
+    }
+}
+
 void PathTableModel::forgetSubtree(PathTableItem* item)
 {
+    // An instruction row, the common case, needs no walk.
+    if (item->childCount() == 0) {
+        forgetRow(item);
+        return;
+    }
     std::deque<PathTableItem*> queue{item};
     while (!queue.empty()) {
         PathTableItem* next = queue.front();
         queue.pop_front();
-        const unsigned id = next->id();
-        if (next->kind() == PathTableItem::Operation)
-            operationIds.removeOne(id);
-        int& count = rowCounts[id];
-        if (--count <= 0) {
-            rowCounts.remove(id);
-            rowIndex.remove(id);
-        } else if (rowIndex.value(id) == next) {
-            rowIndex.remove(id);
-        }
+        forgetRow(next);
         for (int i = 0; i < next->childCount(); ++i)
             queue.push_back(next->child(i));
     }

@@ -144,6 +144,7 @@ private:
     PathTableItem* find(unsigned id) const;
     void build(unsigned id, PathTableItem* parent, int kind, std::optional<int> position = std::nullopt);
     void indexSubtree(PathTableItem* item);
+    void forgetRow(PathTableItem* item);
     void forgetSubtree(PathTableItem* item);
     void removeTopLevelRow(int row);
     void removeRowOf(unsigned id);
