@@ -1,9 +1,14 @@
 // Redo and undo of the process plug-in's curve-operation command and of the
 // deletion of the operation it made, over one merged path of 10 000 poses
 // (targets, moves, their elements and registrations). Goal: each under a
-// second on two cores.
+// second on two cores. The path editor's table following 5 000 rows removed
+// and added again through the broker, beside a QStandardItemModel tree given
+// the same updates (goal: at least as fast), and the editor planning 5 000
+// moves.
 #include "plugins/process/command/CreateCurveOperationCommand.h"
 #include "plugins/process/command/OperationCommands.h"
+#include "plugins/process/model/PathEditorModel.h"
+#include "plugins/process/model/PathTableModel.h"
 
 #include "task/OperationTestSupport.h"
 
@@ -13,7 +18,16 @@
 #include "task/EdgeMfgShape.h"
 #include "task/WObjDataItem.h"
 
+#include "broker/SignalBroker.h"
+#include "rob/Move.h"
+#include "sdformat/SdfManager.h"
+#include "task/Instruction.h"
+#include "task/Path.h"
+
 #include <benchmark/benchmark.h>
+
+#include <QHash>
+#include <QStandardItemModel>
 
 #include <memory>
 #include <numbers>
@@ -104,6 +118,103 @@ void DeleteOperationUndo(benchmark::State& state)
     cell.create->undo();
 }
 
+// The path editor's table over one operation whose path holds 5 000 moves,
+// shown in the table (and, for the peer, in a QStandardItemModel tree).
+constexpr int kRows = 5'000;
+
+struct EditorCell : tasktest::OperationFixture {
+    EditorCell()
+    {
+        operation = dynamic_cast<vtl::task::PathOperation*>(create(task->getElement(), "Generic"));
+        path = givePath(operation);
+        for (int i = 0; i < kRows; ++i)
+            addMove(path, "MoveL", "T" + std::to_string(i));
+        instructions = path->getInstructions();
+    }
+
+    vtl::task::PathOperation* operation = nullptr;
+    vtl::task::Path* path = nullptr;
+    std::vector<vtl::task::Instruction*> instructions;
+};
+
+// Plans without moving anything: takes the records and frees them.
+struct PlanningController : tasktest::FakeController {
+    using tasktest::FakeController::FakeController;
+    bool plan(unsigned, std::vector<vtl::rob::Move*>&& moves) override
+    {
+        for (vtl::rob::Move* move : moves)
+            delete move;
+        return !moves.empty();
+    }
+};
+
+// Every row of the path removed and added again through the broker's events,
+// as deleting and restoring the moves announces them.
+void PathTableBrokerRemoveAndAdd(benchmark::State& state)
+{
+    EditorCell cell;
+    plugin::process::PathTableModel table;
+    table.addOperationById(cell.operation->getId());
+    const unsigned pathId = cell.path->getId();
+    for (auto _ : state) {
+        for (const vtl::task::Instruction* instruction : cell.instructions)
+            vtl::broker::SignalBroker::instructionRemoved(instruction->getId(), pathId);
+        for (std::size_t i = 0; i < cell.instructions.size(); ++i)
+            vtl::broker::SignalBroker::instructionAdded(cell.instructions[i], cell.path, unsigned(i));
+    }
+    if (table.rowCount(table.index(0, 0)) != kRows)
+        state.SkipWithError("the rows did not come back");
+}
+
+// The peer: a QStandardItemModel tree given the same updates, its rows found
+// through an id index of its own.
+void StandardItemModelRemoveAndAdd(benchmark::State& state)
+{
+    EditorCell cell;
+    QStandardItemModel model;
+    auto* operationRow = new QStandardItem(QString::number(cell.operation->getId()));
+    model.appendRow(operationRow);
+    QHash<unsigned, QStandardItem*> rows;
+    auto rowOf = [&](const vtl::task::Instruction* instruction) {
+        auto* item = new QStandardItem(QString::fromStdString(instruction->getDisplayString()));
+        item->setData(instruction->getId(), Qt::UserRole + 5);
+        rows.insert(instruction->getId(), item);
+        return item;
+    };
+    for (const vtl::task::Instruction* instruction : cell.instructions)
+        operationRow->appendRow(rowOf(instruction));
+    for (auto _ : state) {
+        for (const vtl::task::Instruction* instruction : cell.instructions) {
+            QStandardItem* item = rows.take(instruction->getId());
+            item->parent()->removeRow(item->row());
+        }
+        for (std::size_t i = 0; i < cell.instructions.size(); ++i)
+            operationRow->insertRow(int(i), rowOf(cell.instructions[i]));
+    }
+    if (operationRow->rowCount() != kRows)
+        state.SkipWithError("the rows did not come back");
+}
+
+// Planning the 5 000 shown moves: records made from the task model.
+void PathEditorCalculate(benchmark::State& state)
+{
+    EditorCell cell;
+    sdf::SdfManager::Remove(cell.s.controllerId);
+    PlanningController controller(cell.s.controllerId);
+    sdf::SdfManager::Add(&controller);
+    plugin::process::PathEditorModel editor;
+    editor.tableModel()->addOperationById(cell.operation->getId());
+    for (auto _ : state)
+        editor.calculate();
+    if (!editor.isPlanned())
+        state.SkipWithError("not planned");
+    sdf::SdfManager::Remove(cell.s.controllerId);
+    sdf::SdfManager::Add(cell.s.controller);
+}
+
+BENCHMARK(PathTableBrokerRemoveAndAdd)->Unit(benchmark::kMillisecond);
+BENCHMARK(StandardItemModelRemoveAndAdd)->Unit(benchmark::kMillisecond);
+BENCHMARK(PathEditorCalculate)->Unit(benchmark::kMillisecond);
 BENCHMARK(CurveOperationRedo)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(CurveOperationUndo)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(DeleteOperationRedo)->Unit(benchmark::kMillisecond)->Iterations(3);

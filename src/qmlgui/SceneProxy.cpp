@@ -175,13 +175,11 @@ void SceneProxy::onUpdateTarget(uint targetId)
         auto* move = sdf::SdfManager::Get<task::MoveInst>(instructionId);
         const auto next = move->getNextMoveInstruction();
         const unsigned nextId = next && *next ? (*next)->getId() : 0;
-        s.addRenderTask(
-            [&s, instructionId, nextId] {
-                s.doUpdateInstruction(instructionId);
-                if (nextId != 0)
-                    s.doUpdateInstruction(nextId);
-            },
-            0);
+        // Posted with the path's lines taken now: the render thread does not
+        // read the path while this thread may change it.
+        s.updateInstruction(instructionId);
+        if (nextId != 0)
+            s.updateInstruction(nextId);
     });
 }
 

@@ -111,14 +111,16 @@ std::vector<PathLineVisual*> PathVisual::getLineVisuals() const
 
 void PathVisual::buildPathLines()
 {
+    buildPathLines(BuildPathLineRuns(path->getMoveInstructions()));
+}
+
+void PathVisual::buildPathLines(const std::vector<PathLineRun>& runs)
+{
     deleteLines();
     if (!Scene::Get()->getSettings().drawSegVisual)
         return;
-    const std::vector<task::MoveInst*> moves = path->getMoveInstructions();
-    if (moves.size() < 2)
-        return;
     Scene* scene = Scene::Get();
-    for (const PathLineRun& run : BuildPathLineRuns(moves)) {
+    for (const PathLineRun& run : runs) {
         // A work object without its visual has nowhere to hang the line.
         if (!scene->HasVisual(run.oframeId))
             continue;
@@ -172,10 +174,15 @@ void PathVisual::clearHighlightOrSelect()
 
 void CreatePathVisual(task::Path* path)
 {
+    CreatePathVisual(path, BuildPathLineRuns(path->getMoveInstructions()));
+}
+
+void CreatePathVisual(task::Path* path, const std::vector<PathLineRun>& runs)
+{
     Scene* scene = Scene::Get();
     auto* visual = new PathVisual(scene->GetWorldVisual(), path);
     scene->registerVisual(visual);
-    visual->buildPathLines();
+    visual->buildPathLines(runs);
 }
 
 // ---------------------------------------------------------------- TCP

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "visual/PathGeometry.h"
 #include "visual/Visual.h"
 #include "visual/Visuals.h"
 
@@ -60,6 +61,11 @@ public:
     void setHighlighted() override;
     void clearHighlightOrSelect() override;
 
+    // Render thread. Draws the runs taken from the model on the GUI thread
+    // when the work was posted; the path itself is not read.
+    void buildPathLines(const std::vector<PathLineRun>& runs);
+    // The runs of the path as it is now; render thread only while the GUI
+    // thread cannot change the path (building a task's visuals on load).
     void buildPathLines();
     // The line visuals that still exist, in run order.
     std::vector<PathLineVisual*> getLineVisuals() const;
@@ -75,6 +81,7 @@ private:
 };
 
 void CreatePathVisual(task::Path* path);
+void CreatePathVisual(task::Path* path, const std::vector<PathLineRun>& runs);
 
 // The tool centre point of a tool data item as a frame.
 class TcpVisual : public FrameVisual

@@ -16,6 +16,8 @@
 #include "task/WObjDataItem.h"
 
 #include <exception>
+#include <optional>
+#include <tuple>
 #include <string>
 
 namespace vtl::visual {
@@ -52,6 +54,46 @@ std::uint32_t oframeIdOf(const task::MoveInst& move)
 {
     const task::WObjDataItem* wobj = move.getWObjItem();
     return wobj ? wobj->oframe()->getId() : 0;
+}
+
+// What the render thread needs of a path to draw it again, taken on the
+// thread that changes the task model: the render thread runs its tasks while
+// that thread goes on (and may delete moves), so it never reads the path.
+struct PathSnapshot
+{
+    std::uint32_t pathId = 0;
+    std::vector<std::uint32_t> moveIds;
+    std::vector<PathLineRun> runs;
+};
+
+std::optional<PathSnapshot> snapshotPath(std::uint32_t pathId)
+{
+    auto* path = findObject<task::Path>(pathId);
+    if (!path)
+        return std::nullopt;
+    PathSnapshot snapshot;
+    snapshot.pathId = pathId;
+    const std::vector<task::MoveInst*> moves = path->getMoveInstructions();
+    for (const task::MoveInst* move : moves)
+        snapshot.moveIds.push_back(move->getId());
+    snapshot.runs = BuildPathLineRuns(moves);
+    return snapshot;
+}
+
+// Render thread: markers by id (skipping moves gone since), lines from the
+// snapshot.
+void applyPathSnapshot(const Scene& scene, const PathSnapshot& snapshot)
+{
+    if (snapshot.moveIds.empty())
+        return;
+    for (const std::uint32_t moveId : snapshot.moveIds) {
+        auto* visual = findVisual<MoveInstructionVisual>(scene, moveId);
+        auto* move = visual ? findObject<task::MoveInst>(moveId) : nullptr;
+        if (move)
+            visual->updateFromInstruction(move);
+    }
+    if (auto* pathVisual = findVisual<PathVisual>(scene, snapshot.pathId))
+        pathVisual->buildPathLines(snapshot.runs);
 }
 
 } // namespace
@@ -111,9 +153,9 @@ void Scene::buildTask(std::uint32_t taskId)
 void Scene::addPath(task::Path* path)
 {
     const std::uint32_t pathId = path->getId();
-    addRenderTask([this, pathId] {
+    addRenderTask([this, pathId, runs = BuildPathLineRuns(path->getMoveInstructions())] {
         if (auto* shown = findObject<task::Path>(pathId))
-            CreatePathVisual(shown);
+            CreatePathVisual(shown, runs);
     });
     std::uint32_t previousId = 0;
     for (task::MoveInst* move : path->getMoveInstructions()) {
@@ -131,20 +173,37 @@ void Scene::addPath(task::Path* path)
 
 void Scene::updatePath(std::uint32_t pathId)
 {
-    addRenderTask([this, pathId] { doUpdatePath(pathId); });
+    if (auto snapshot = snapshotPath(pathId))
+        addRenderTask([this, snapshot = std::move(*snapshot)] { applyPathSnapshot(*this, snapshot); });
 }
 
 void Scene::updatePaths(std::vector<std::uint32_t> pathIds)
 {
-    addRenderTask([this, pathIds = std::move(pathIds)] {
-        for (std::uint32_t pathId : pathIds)
-            doUpdatePath(pathId);
+    std::vector<PathSnapshot> snapshots;
+    for (const std::uint32_t pathId : pathIds)
+        if (auto snapshot = snapshotPath(pathId))
+            snapshots.push_back(std::move(*snapshot));
+    addRenderTask([this, snapshots = std::move(snapshots)] {
+        for (const PathSnapshot& snapshot : snapshots)
+            applyPathSnapshot(*this, snapshot);
     });
 }
 
 void Scene::updateInstruction(std::uint32_t instructionId)
 {
-    addRenderTask([this, instructionId] { doUpdateInstruction(instructionId); });
+    auto* move = findObject<task::MoveInst>(instructionId);
+    auto snapshot = move ? snapshotPath(move->getPathId()) : std::nullopt;
+    addRenderTask([this, instructionId, snapshot = std::move(snapshot)] {
+        auto* visual = findVisual<MoveInstructionVisual>(*this, instructionId);
+        auto* current = visual ? findObject<task::MoveInst>(instructionId) : nullptr;
+        if (!current)
+            return;
+        visual->updateFromInstruction(current);
+        if (!snapshot)
+            return;
+        if (auto* pathVisual = findVisual<PathVisual>(*this, snapshot->pathId))
+            pathVisual->buildPathLines(snapshot->runs);
+    });
 }
 
 void Scene::doUpdatePath(std::uint32_t pathId)
@@ -188,17 +247,18 @@ void Scene::buildMoveInstructions(std::vector<std::tuple<task::MoveInst*, task::
     std::vector<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>> ids;
     for (const auto& [previous, move, parentId] : list)
         ids.emplace_back(previous ? previous->getId() : 0, move->getId(), parentId);
-    addRenderTask([this, ids = std::move(ids)] {
-        std::uint32_t lastPathId = 0;
+    // The lines of the last move's path, as the path is now.
+    const std::optional<PathSnapshot> last = list.empty() ? std::nullopt
+                                                          : snapshotPath(std::get<1>(list.back())->getPathId());
+    addRenderTask([this, ids = std::move(ids), last] {
         for (const auto& [previousId, moveId, parentId] : ids) {
             auto* move = findObject<task::MoveInst>(moveId);
             if (!move)
                 continue;
             CreateMoveInstructionVisual(GetVisual(parentId), findObject<task::MoveInst>(previousId), move);
-            lastPathId = move->getPathId();
         }
-        if (auto* pathVisual = lastPathId ? findVisual<PathVisual>(*this, lastPathId) : nullptr)
-            pathVisual->buildPathLines();
+        if (auto* pathVisual = last ? findVisual<PathVisual>(*this, last->pathId) : nullptr)
+            pathVisual->buildPathLines(last->runs);
     });
 }
 
@@ -218,9 +278,15 @@ void Scene::removePathVisual(std::uint32_t pathId)
 void Scene::setDrawSegVisual(bool on)
 {
     settings.drawSegVisual = on;
-    addRenderTask([this] {
-        for (Visual* path : visualsOfType(VisualType::Path))
-            doUpdatePath(path->getId());
+    std::vector<PathSnapshot> snapshots;
+    sdf::SdfManager::ForEach<task::Path>([&](unsigned id, task::Path*) {
+        if (auto snapshot = snapshotPath(id))
+            snapshots.push_back(std::move(*snapshot));
+        return true;
+    });
+    addRenderTask([this, snapshots = std::move(snapshots)] {
+        for (const PathSnapshot& snapshot : snapshots)
+            applyPathSnapshot(*this, snapshot);
     });
 }
 

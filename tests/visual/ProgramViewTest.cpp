@@ -399,6 +399,35 @@ TEST_F(ProgramScene, RemovedModelObjectsAreSkippedByPostedWork)
     OnRenderThread([&] { EXPECT_FALSE(scene()->HasVisual(goneId)); });
 }
 
+TEST_F(ProgramScene, PostedPathWorkDrawsThePathAsItWasWhenPosted)
+{
+    vtl::task::Path* path = newPath();
+    move(path, "MoveL", 0, 0);
+    auto* second = move(path, "MoveL", 100, 0);
+    auto* third = move(path, "MoveL", 200, 0);
+    scene()->addTask(task->getId());
+    std::size_t drawn = 0;
+    OnRenderThread([&] {
+        const auto lines = visualOf<PathVisual>(path->getId())->getLineVisuals();
+        ASSERT_EQ(lines.size(), 1u);
+        drawn = lines[0]->getLine()->getNumPoints();
+    });
+    ASSERT_GT(drawn, 2u);
+    // The moves go (and are freed) after the work was posted and before the
+    // render thread runs it: it draws what it was given, not the path now.
+    scene()->updatePath(path->getId());
+    scene()->updateInstruction(second->getId());
+    path->removeInstruction(third);
+    path->removeInstruction(second);
+    OnRenderThread([&] {
+        const auto lines = visualOf<PathVisual>(path->getId())->getLineVisuals();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0]->getLine()->getNumPoints(), drawn);
+    });
+    scene()->updatePath(path->getId());
+    OnRenderThread([&] { EXPECT_TRUE(visualOf<PathVisual>(path->getId())->getLineVisuals().empty()); });
+}
+
 namespace {
 
 // Pixels of the path lines' yellow and the arrows' orange.

@@ -6,6 +6,8 @@
 #include "plugins/process/command/DeleteInstructionsCommand.h"
 #include "plugins/process/command/OperationCommands.h"
 #include "plugins/process/model/OperationPanePresetModel.h"
+#include "plugins/process/model/PathEditorModel.h"
+#include "plugins/process/model/TcpTraceModel.h"
 #include "plugins/process/model/RegisterModels.h"
 
 #include "common/AppLogger.h"
@@ -13,6 +15,7 @@
 #include "esys/CommandManager.h"
 #include "esys/PluginManager.h"
 #include "esys/PluginSpec.h"
+#include "qmlgui/SignalAssistant.h"
 #include "sdformat/SdfObject.h"
 #include "task/Manager.h"
 #include "task/Operation.h"
@@ -48,11 +51,15 @@ ProcessAddon::ProcessAddon() : vtl::IPlugin(nullptr)
     RegisterQmlTypes();
     if (vtl::PluginSpec* core = vtl::PluginManager::Spec(QStringLiteral("Core")))
         m_core = core->plugin();
+    m_pathEditor = new PathEditorModel(this);
+    m_tcpTrace = new TcpTraceModel(m_pathEditor, this);
     OperationPanePresetModel* presets = OperationPanePresetModel::inst(this);
     presets->initPresets();
     if (QCoreApplication::instance()) {
         if (auto* engine = qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(qApp->property("qmlengine")))) {
             engine->rootContext()->setContextProperty(QStringLiteral("vtlprocess"), this);
+            engine->rootContext()->setContextProperty(QStringLiteral("pathEditorModel"), m_pathEditor);
+            engine->rootContext()->setContextProperty(QStringLiteral("tcpTraceModel"), m_tcpTrace);
             engine->rootContext()->setContextProperty(QStringLiteral("operationPanePresetModel"), presets);
         }
     }
@@ -116,6 +123,10 @@ void ProcessAddon::registerActions()
                           [this, commands] { commands->pushInternal(new CreateGenericOperationCommand(this)); });
     actions->registerSlot(QStringLiteral("vtl.deleteOperation"), this,
                           [this, commands] { commands->pushInternal(new DeleteOperationCommand(this)); });
+    actions->registerSlot(QStringLiteral("vtl.tcpTrace"), this, [] {
+        if (auto* assistant = vtl::gui::SignalAssistant::Get())
+            emit assistant->openActionDialog1(QStringLiteral("qrc:/process/TcpTracePane.qml"), {});
+    });
     actions->registerSlot(QStringLiteral("vtl.deleteInstructions"), this, [this, commands] {
         auto command = std::make_unique<DeleteInstructionsCommand>(this);
         // A selection without instructions makes no empty undo step.

@@ -13,6 +13,9 @@
 
 namespace plugin::process {
 
+class PathEditorModel;
+class TcpTraceModel;
+
 // The process plug-in: adds the "Process" tool group and the "Path Editor"
 // panel, registers the operation and instruction actions and the delete
 // handlers of moves, and offers its invokables to QML, other plug-ins and
@@ -44,6 +47,9 @@ public:
     // replacing one opened before.
     Q_INVOKABLE void openOptimizePane(uint operationId);
 
+    PathEditorModel* pathEditor() const { return m_pathEditor; }
+    TcpTraceModel* tcpTrace() const { return m_tcpTrace; }
+
     // Registers the QML types under "plugin.process" 1.0.
     static void RegisterQmlTypes();
 
@@ -60,6 +66,8 @@ private:
     void reportFailures(const char* what, const std::function<void()>& work);
 
     QPointer<QObject> m_core;
+    PathEditorModel* m_pathEditor = nullptr;
+    TcpTraceModel* m_tcpTrace = nullptr;
     QPointer<QObject> m_station;
     QProperty<bool> m_stationOpen{false};
 };

@@ -30,6 +30,71 @@
 <context>
     <name>PathEditorPane</name>
     <message>
+        <location filename="../qml/PathEditorPane.qml" line="1"/>
+        <source>Plan instructions to enable simulation</source>
+        <translation>规划指令以启用仿真</translation>
+    </message>
+    <message>
+        <location filename="../qml/PathEditorPane.qml" line="1"/>
+        <source>Add Path to Editor</source>
+        <translation>将路径添加到编辑器</translation>
+    </message>
+    <message>
+        <location filename="../qml/PathEditorPane.qml" line="1"/>
+        <source>Remove Item from Editor</source>
+        <translation>从编辑器中移除项目</translation>
+    </message>
+    <message>
+        <location filename="../qml/PathEditorPane.qml" line="1"/>
+        <source>Move Up</source>
+        <translation>上移</translation>
+    </message>
+    <message>
+        <location filename="../qml/PathEditorPane.qml" line="1"/>
+        <source>Move Down</source>
+        <translation>下移</translation>
+    </message>
+    <message>
+        <location filename="../qml/PathEditorPane.qml" line="1"/>
+        <source>Move To Top</source>
+        <translation>移至顶部</translation>
+    </message>
+    <message>
+        <location filename="../qml/PathEditorPane.qml" line="1"/>
+        <source>Move To Bottom</source>
+        <translation>移至底部</translation>
+    </message>
+    <message>
+        <location filename="../qml/PathEditorPane.qml" line="1"/>
+        <source>Customize Columns</source>
+        <translation>自定义列</translation>
+    </message>
+    <message>
+        <location filename="../qml/PathEditorPane.qml" line="1"/>
+        <source>Current Speed Percentage</source>
+        <translation>当前速度百分比</translation>
+    </message>
+    <message>
+        <location filename="../qml/PathEditorPane.qml" line="1"/>
+        <source>Reset Speed to 100%</source>
+        <translation>将速度重置为 100%</translation>
+    </message>
+    <message>
+        <location filename="../qml/PathEditorPane.qml" line="1"/>
+        <source>Simulation Time Interval (0.01 - 1.00) sec</source>
+        <translation>仿真时间间隔（0.01 - 1.00）秒</translation>
+    </message>
+    <message>
+        <location filename="../qml/PathEditorPane.qml" line="1"/>
+        <source>Current Target</source>
+        <translation>当前目标</translation>
+    </message>
+    <message>
+        <location filename="../qml/PathEditorPane.qml" line="1"/>
+        <source>Operations</source>
+        <translation>操作</translation>
+    </message>
+    <message>
         <location filename="../qml/PathEditorPane.qml" line="14"/>
         <source>Choose operations in the TaskData tree to list their instructions here.</source>
         <translation>在任务数据树中选择操作，以在此列出其指令。</translation>
@@ -680,6 +745,200 @@
     <message>
         <source>Tooldata</source>
         <translation>工具数据</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::process::PathTableModel</name>
+    <message>
+        <location filename="../model/PathTableModel.cpp" line="1"/>
+        <source>Operations</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <location filename="../model/PathTableModel.cpp" line="1"/>
+        <source>Motion Type</source>
+        <translation>运动类型</translation>
+    </message>
+    <message>
+        <location filename="../model/PathTableModel.cpp" line="1"/>
+        <source>Zone</source>
+        <translation>转弯区</translation>
+    </message>
+    <message>
+        <location filename="../model/PathTableModel.cpp" line="1"/>
+        <source>Speed</source>
+        <translation>速度</translation>
+    </message>
+    <message>
+        <location filename="../model/PathTableModel.cpp" line="1"/>
+        <source>Tool</source>
+        <translation>工具</translation>
+    </message>
+    <message>
+        <location filename="../model/PathTableModel.cpp" line="1"/>
+        <source>General</source>
+        <translation>常规</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::process::CustomizePEColumnsModel</name>
+    <message>
+        <location filename="../model/PathColumnModels.cpp" line="1"/>
+        <source>Customize Columns</source>
+        <translation>自定义列</translation>
+    </message>
+</context>
+<context>
+    <name>SeekBar</name>
+    <message>
+        <location filename="../qml/SeekBar.qml" line="1"/>
+        <source>Jump Simulation to Start</source>
+        <translation>跳转到仿真开始</translation>
+    </message>
+    <message>
+        <location filename="../qml/SeekBar.qml" line="1"/>
+        <source>Play Simulation Backward to Instruction Start</source>
+        <translation>反向播放仿真至指令起点</translation>
+    </message>
+    <message>
+        <location filename="../qml/SeekBar.qml" line="1"/>
+        <source>Step Simulation Backward</source>
+        <translation>仿真后退一步</translation>
+    </message>
+    <message>
+        <location filename="../qml/SeekBar.qml" line="1"/>
+        <source>Play Simulation Backward</source>
+        <translation>反向播放仿真</translation>
+    </message>
+    <message>
+        <location filename="../qml/SeekBar.qml" line="1"/>
+        <source>Pause Simulation</source>
+        <translation>暂停仿真</translation>
+    </message>
+    <message>
+        <location filename="../qml/SeekBar.qml" line="1"/>
+        <source>Play Simulation Forward</source>
+        <translation>正向播放仿真</translation>
+    </message>
+    <message>
+        <location filename="../qml/SeekBar.qml" line="1"/>
+        <source>Step Simulation Forward</source>
+        <translation>仿真前进一步</translation>
+    </message>
+    <message>
+        <location filename="../qml/SeekBar.qml" line="1"/>
+        <source>Play Simulation Forward to Instruction Start</source>
+        <translation>正向播放仿真至指令起点</translation>
+    </message>
+    <message>
+        <location filename="../qml/SeekBar.qml" line="1"/>
+        <source>Jump Simulation to End</source>
+        <translation>跳转到仿真结束</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressBar</name>
+    <message>
+        <location filename="../qml/ProgressBar.qml" line="1"/>
+        <source>Error occurred. See event log for details.</source>
+        <translation>发生错误。详情请查看事件日志。</translation>
+    </message>
+</context>
+<context>
+    <name>SingleInstructionMenu</name>
+    <message>
+        <location filename="../qml/SingleInstructionMenu.qml" line="1"/>
+        <source>Jump To Instruction</source>
+        <translation>跳转到指令</translation>
+    </message>
+    <message>
+        <location filename="../qml/SingleInstructionMenu.qml" line="1"/>
+        <source>Teach Instruction</source>
+        <translation>示教指令</translation>
+    </message>
+</context>
+<context>
+    <name>CustomizePEColumnsPane</name>
+    <message>
+        <location filename="../qml/CustomizePEColumnsPane.qml" line="1"/>
+        <source>Available Columns</source>
+        <translation>可用列</translation>
+    </message>
+    <message>
+        <location filename="../qml/CustomizePEColumnsPane.qml" line="1"/>
+        <source>Show Columns in Following</source>
+        <translation>按以下顺序显示列</translation>
+    </message>
+    <message>
+        <location filename="../qml/CustomizePEColumnsPane.qml" line="1"/>
+        <source>clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <location filename="../qml/CustomizePEColumnsPane.qml" line="1"/>
+        <source>Save columsn set</source>
+        <translation>保存列集</translation>
+    </message>
+    <message>
+        <location filename="../qml/CustomizePEColumnsPane.qml" line="1"/>
+        <source>Load columsn set</source>
+        <translation>加载列集</translation>
+    </message>
+    <message>
+        <location filename="../qml/CustomizePEColumnsPane.qml" line="1"/>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>SaveCustomSetPane</name>
+    <message>
+        <location filename="../qml/SaveCustomSetPane.qml" line="1"/>
+        <source>Save Column Set</source>
+        <translation>保存列集</translation>
+    </message>
+    <message>
+        <location filename="../qml/SaveCustomSetPane.qml" line="1"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <location filename="../qml/SaveCustomSetPane.qml" line="1"/>
+        <source>Existing Column Set</source>
+        <translation>已有列集</translation>
+    </message>
+    <message>
+        <location filename="../qml/SaveCustomSetPane.qml" line="1"/>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <location filename="../qml/SaveCustomSetPane.qml" line="1"/>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>TcpTracePane</name>
+    <message>
+        <location filename="../qml/TcpTracePane.qml" line="1"/>
+        <source>Tcp Trace</source>
+        <translation>TCP 轨迹</translation>
+    </message>
+    <message>
+        <location filename="../qml/TcpTracePane.qml" line="1"/>
+        <source>Tcp Trace Enabled</source>
+        <translation>启用 TCP 轨迹</translation>
+    </message>
+    <message>
+        <location filename="../qml/TcpTracePane.qml" line="1"/>
+        <source>Base Color:</source>
+        <translation>基础颜色：</translation>
+    </message>
+    <message>
+        <location filename="../qml/TcpTracePane.qml" line="1"/>
+        <source>Clear Tcp Trace</source>
+        <translation>清除 TCP 轨迹</translation>
     </message>
 </context>
 </TS>

@@ -12,6 +12,10 @@
 #include "plugins/process/model/ProcessMenuBarModel.h"
 #include "plugins/process/model/PathGenerationModel.h"
 #include "plugins/process/model/PathListModel.h"
+#include "plugins/process/model/PathColumnModels.h"
+#include "plugins/process/model/PathEditorModel.h"
+#include "plugins/process/model/PathTableModel.h"
+#include "plugins/process/model/SeekBarModel.h"
 #include "plugins/process/model/SingleSurfaceIsoCurveMfgModel.h"
 
 #include <QQmlEngine>
@@ -34,6 +38,14 @@ void RegisterOperationModels()
     qmlRegisterType<OperationPaneModel>(Uri, 1, 0, "OperationPaneModel");
     qmlRegisterType<ProcessMenuBarModel>(Uri, 1, 0, "ProcessMenuBarModel");
     qmlRegisterType<PathListModel>(Uri, 1, 0, "PathListModel");
+    qmlRegisterType<PathColumn>(Uri, 1, 0, "PathColumn");
+    qmlRegisterType<CustomizePEColumnsModel>(Uri, 1, 0, "CustomizePEColumnsModel");
+    qmlRegisterType<PathEditorModel>(Uri, 1, 0, "PathEditorModel");
+    qmlRegisterType<SeekBarModel>(Uri, 1, 0, "SeekBarModel");
+    qmlRegisterAnonymousType<PathTableModel>(Uri, 1);
+    qmlRegisterAnonymousType<PathTableSelectionModel>(Uri, 1);
+    qmlRegisterAnonymousType<AvailableColumnsModel>(Uri, 1);
+    qmlRegisterAnonymousType<ShownColumnsModel>(Uri, 1);
 }
 
 } // namespace plugin::process

@@ -1,0 +1,246 @@
+// The path editor plans the shown moves on the task's controller and plays
+// them back; the seek bar and the TCP trace follow its plan.
+#include "PathEditorFixture.h"
+
+#include "plugins/process/model/SeekBarModel.h"
+#include "plugins/process/model/TcpTraceModel.h"
+
+#include "broker/SignalBroker.h"
+#include "broker/SignalBrokerPrivate.h"
+#include "simulation/Simulation.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+
+namespace {
+
+using plugin::process::PathEditorModel;
+using plugin::process::SeekBarModel;
+using Status = PathEditorModel::Status;
+using processtest::PathEditorTest;
+
+class PathEditorModelTest : public PathEditorTest
+{
+protected:
+    // Puts operations into the editor and plans them.
+    void show(const std::vector<unsigned>& operations)
+    {
+        selectInTree(operations);
+        editor.tableModel()->addOperation();
+        editor.calculate();
+    }
+    std::string taskCall(const char* name) const { return std::string(name) + ":" + std::to_string(task->getId()); }
+    static void deliverQueued() { QCoreApplication::processEvents(); }
+
+    PathEditorModel editor;
+};
+
+TEST_F(PathEditorModelTest, PlansTheShownMovesInTableThenPathOrder)
+{
+    auto* first = operationWith({"MoveL", "", "MoveJ"});
+    auto* second = operationWith({"MoveL"});
+    QSignalSpy planned(&editor, &PathEditorModel::plannedChanged);
+    QSignalSpy planSignal(vtl::broker::SignalBrokerPrivate::inst(), &vtl::broker::SignalBrokerPrivate::planInstructionsChanged);
+    show({second->getId(), first->getId()});
+    const auto firstIds = first->getPath()->getObjChildren();
+    const std::vector<unsigned> expected{second->getPath()->getObjChildren()[0], firstIds[0], firstIds[2]};
+    EXPECT_EQ(controller->planned, expected) << "moves only, in table order, then path order";
+    EXPECT_EQ(std::vector<unsigned>(editor.plannedInstructionIds().begin(), editor.plannedInstructionIds().end()),
+              expected);
+    EXPECT_TRUE(editor.isPlanned());
+    EXPECT_EQ(editor.runningInstruction(), expected[0]);
+    EXPECT_EQ(editor.getStatus(), Status::Paused);
+    EXPECT_EQ(planSignal.count(), 1);
+    ASSERT_EQ(planned.count(), 1);
+    EXPECT_TRUE(planned.front().at(0).toBool());
+
+    // An empty table plans nothing.
+    editor.tableModel()->clear();
+    editor.calculate();
+    EXPECT_FALSE(editor.isPlanned());
+    EXPECT_EQ(editor.runningInstruction(), 0u);
+}
+
+TEST_F(PathEditorModelTest, StatusMachine)
+{
+    auto* operation = operationWith({"MoveL", "MoveL"});
+    show({operation->getId()});
+    controller->take();
+    auto* simulation = vtl::simulation::Simulation::inst();
+    using Broker = vtl::broker::SignalBroker;
+    struct Case
+    {
+        const char* what;
+        Status from;
+        std::function<void()> event;
+        Status to;
+        std::vector<std::string> calls;
+    };
+    const std::string id = std::to_string(task->getId());
+    const Case cases[] = {
+        {"play forward", Status::Paused, [&] { editor.playForward(); }, Status::InMotion, {"playForward:" + id}},
+        {"play backward", Status::Paused, [&] { editor.playBackward(); }, Status::InMotion, {"playBackward:" + id}},
+        {"to target", Status::Paused, [&] { editor.playForwardToTarget(); }, Status::InMotionToTarget,
+         {"playForwardToTarget:" + id}},
+        {"pause", Status::InMotion, [&] { editor.pause(); }, Status::Paused, {"pauseMotion:" + id}},
+        {"pause while paused", Status::Paused, [&] { editor.pause(); }, Status::Paused, {}},
+        {"collision", Status::InMotionToTarget, [] { Broker::pauseSimulationOnCollision(); }, Status::Paused,
+         {"pauseMotion:" + id}},
+        {"target reached to target", Status::InMotionToTarget, [] { Broker::targetReached(); }, Status::Paused, {}},
+        {"target reached in motion", Status::InMotion, [] { Broker::targetReached(); }, Status::InMotion, {}},
+        {"path end", Status::InMotion, [] { Broker::pathEndReached(); }, Status::Paused, {}},
+        {"path beginning", Status::InMotion, [] { Broker::pathBeginningReached(); }, Status::Paused, {}},
+        {"path error", Status::InMotionToTarget, [] { Broker::pathError(); }, Status::Paused, {}},
+        {"step", Status::Paused, [&] { editor.stepForward(); }, Status::Paused, {"stepForward:" + id}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        editor.setStatus(c.from);
+        controller->take();
+        QSignalSpy status(&editor, &PathEditorModel::statusChanged);
+        c.event();
+        EXPECT_EQ(editor.getStatus(), c.to);
+        EXPECT_EQ(controller->take(), c.calls);
+        EXPECT_EQ(simulation->pathEditorRunning.load(), c.to != Status::Paused);
+        if (std::string(c.what) == "pause while paused")
+            EXPECT_EQ(status.count(), 0) << "no signal";
+    }
+    editor.setStatus(Status::Paused);
+}
+
+TEST_F(PathEditorModelTest, TableChangesDropThePlanAndTargetMovesReplanShownPaths)
+{
+    auto* shown = operationWith({"MoveL", "MoveL"});
+    auto* hidden = operationWith({"MoveL"});
+    show({shown->getId()});
+    controller->take();
+
+    // Poses of a path not shown, or while in motion: nothing.
+    vtl::broker::SignalBroker::pathTargetPosesChanged({hidden->getPathId()});
+    EXPECT_TRUE(controller->take().empty());
+    editor.setStatus(Status::InMotion);
+    vtl::broker::SignalBroker::pathTargetPosesChanged({shown->getPathId()});
+    EXPECT_TRUE(controller->take().empty());
+    editor.setStatus(Status::Paused);
+    vtl::broker::SignalBroker::pathTargetPosesChanged({shown->getPathId()});
+    EXPECT_EQ(controller->take(), std::vector<std::string>{taskCall("plan")});
+
+    // An edit of a shown instruction while planned.
+    vtl::broker::SignalBroker::instructionChanged(shown->getPath()->getInstruction(0)->getId(), shown->getPathId());
+    EXPECT_EQ(controller->take(), std::vector<std::string>{taskCall("initMotion") + ",1"});
+    EXPECT_FALSE(editor.isPlanned());
+    EXPECT_EQ(editor.runningInstruction(), 0u);
+    // Not planned: nothing more, and no re-plan after the invalidation.
+    vtl::broker::SignalBroker::instructionChanged(shown->getPath()->getInstruction(0)->getId(), shown->getPathId());
+    vtl::broker::SignalBroker::pathTargetPosesChanged({shown->getPathId()});
+    EXPECT_TRUE(controller->take().empty());
+}
+
+TEST_F(PathEditorModelTest, RunningInstructionJumpsAndSpeed)
+{
+    auto* operation = operationWith({"MoveL", "MoveL", "MoveL"});
+    show({operation->getId()});
+    controller->take();
+    const auto ids = operation->getPath()->getObjChildren();
+    QSignalSpy running(&editor, &PathEditorModel::runningInstructionChanged);
+    vtl::broker::SignalBroker::motionTimeChanged(2, 5);
+    deliverQueued();
+    EXPECT_EQ(editor.runningInstruction(), ids[2]);
+    vtl::broker::SignalBroker::motionTimeChanged(2, 7);
+    vtl::broker::SignalBroker::motionTimeChanged(9, 7);  // beyond the plan
+    deliverQueued();
+    EXPECT_EQ(editor.runningInstruction(), ids[2]);
+    EXPECT_EQ(running.count(), 1);
+
+    editor.jumpToInstruction(ids[1]);
+    editor.jumpToInstruction(operation->getId());  // not planned: ignored
+    EXPECT_EQ(controller->take(), std::vector<std::string>{taskCall("jumpToSegmentEnd") + ",1"});
+
+    QSignalSpy speed(&editor, &PathEditorModel::speedFactorChanged);
+    editor.setSpeedFactor(1.0 + 1e-13);
+    EXPECT_EQ(speed.count(), 0);
+    editor.setSpeedFactor(2.5);
+    EXPECT_EQ(speed.count(), 1);
+    EXPECT_EQ(vtl::simulation::Simulation::inst()->getPathEditorSpeedFactor(), 2.5);
+    editor.setSpeedFactor(1.0);
+}
+
+TEST_F(PathEditorModelTest, TaskWithoutControllerIsNotPlanned)
+{
+    auto* operation = operationWith({"MoveL"});
+    sdf::SdfManager::Remove(s.controllerId);
+    show({operation->getId()});
+    sdf::SdfManager::Add(controller.get());
+    EXPECT_FALSE(editor.isPlanned());
+    EXPECT_TRUE(controller->take().empty());
+}
+
+TEST_F(PathEditorModelTest, SeekBarMapsTimesToSegments)
+{
+    auto* operation = operationWith({"MoveL", "MoveL", "MoveL"});
+    controller->plannedTime = {1'000'000'000, 2'000'000'000, 500'000'000};
+    show({operation->getId()});
+    auto* seek = static_cast<SeekBarModel*>(editor.seekBarObject());
+    EXPECT_EQ(seek->timePoints(), (QList<qint64>{0, 1'000'000'000, 3'000'000'000, 3'500'000'000}));
+    EXPECT_EQ(seek->totalTime(), 3'500'000'000);
+    EXPECT_EQ(seek->currentTarget(), 1u);
+    EXPECT_TRUE(seek->atBeginning());
+    EXPECT_FALSE(seek->atEnd());
+    controller->take();
+
+    struct Case
+    {
+        qint64 time;
+        std::string call;
+    };
+    for (const Case& c : {Case{0, "jumpToPathBegin"}, Case{-5, "jumpToPathBegin"},
+                          Case{1'000'000'000, "jumpTo,0,1000000000"}, Case{3'500'000'000, "jumpTo,2,500000000"},
+                          Case{9'000'000'000, "jumpTo,2,500000000"}}) {
+        SCOPED_TRACE(c.time);
+        EXPECT_TRUE(seek->seekToTime(c.time));
+        const std::vector<std::string> calls = controller->take();
+        ASSERT_EQ(calls.size(), 1u);
+        std::string expected = c.call;
+        const auto comma = expected.find(',');
+        expected = comma == std::string::npos ? taskCall(expected.c_str())
+                                              : taskCall(expected.substr(0, comma).c_str()) + expected.substr(comma);
+        EXPECT_EQ(calls.front(), expected);
+    }
+
+    QSignalSpy seconds(vtl::broker::SignalBrokerPrivate::inst(),
+                       &vtl::broker::SignalBrokerPrivate::simulationTimeChanged);
+    vtl::broker::SignalBroker::motionTimeChanged(1, 250'000'000);
+    EXPECT_EQ(seek->getCurrentTime(), 1'250'000'000);
+    EXPECT_EQ(seek->currentTarget(), 2u);
+    ASSERT_EQ(seconds.count(), 1);
+    EXPECT_DOUBLE_EQ(seconds.front().at(0).toDouble(), 1.25);
+    vtl::broker::SignalBroker::motionTimeChanged(2, 500'000'000);
+    EXPECT_TRUE(seek->atEnd());
+
+    // A dropped plan empties the line.
+    editor.tableModel()->clear();
+    EXPECT_TRUE(seek->timePoints().isEmpty());
+    EXPECT_EQ(seek->totalTime(), 0);
+    EXPECT_FALSE(seek->atBeginning());
+    EXPECT_FALSE(seek->atEnd());
+    EXPECT_EQ(seek->currentTarget(), 0u);
+}
+
+TEST_F(PathEditorModelTest, TraceTakesThePointsOfTheChosenRobotWhileEnabled)
+{
+    auto* operation = operationWith({"MoveL", "MoveL"});
+    show({operation->getId()});
+    plugin::process::TcpTraceModel trace(&editor);
+    const unsigned robot = 4242;
+    trace.setRobotId(robot);
+    EXPECT_EQ(trace.toolId(), 0u);
+    vtl::broker::SignalBroker::jointValueChanged(robot);
+    EXPECT_EQ(trace.toolId(), 0u) << "disabled: nothing is read";
+    trace.setEnabled(true);
+    vtl::broker::SignalBroker::jointValueChanged(robot + 1);
+    EXPECT_EQ(trace.toolId(), 0u) << "another mechanism";
+    vtl::broker::SignalBroker::jointValueChanged(robot);
+    EXPECT_EQ(trace.toolId(), tool0) << "the running instruction's tool";
+}
+
+} // namespace

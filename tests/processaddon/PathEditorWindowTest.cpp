@@ -1,0 +1,363 @@
+// The path editor in the real main window: the window fixture robot with a
+// real controller, a joint move and two linear moves in Operation_1's path put into the
+// editor, planned and played back, traced, edited and reordered.
+#include "support/MainWindowDriver.h"
+#include "support/WindowFixtureStation.h"
+
+#include "task/PathTestSupport.h"
+
+#include "plugins/process/ProcessAddon.h"
+#include "plugins/process/model/PathColumnModels.h"
+#include "plugins/process/model/PathEditorModel.h"
+#include "plugins/process/model/PathTableModel.h"
+#include "plugins/process/model/SeekBarModel.h"
+#include "plugins/process/model/TcpTraceModel.h"
+
+#include "controller/Controller.h"
+#include "controller/Manager.h"
+#include "controller/MotionTask.h"
+#include "esys/ActionManager.h"
+#include "esys/CommandManager.h"
+#include "esys/IPlugin.h"
+#include "esys/PluginManager.h"
+#include "esys/PluginSpec.h"
+#include "layout/Layout.h"
+#include "layout/Manipulator.h"
+#include "motion/MotionController.h"
+#include "sdformat/SdfManager.h"
+#include "station/Manager.h"
+#include "task/DataItem.h"
+#include "task/Manager.h"
+#include "task/MoveInst.h"
+#include "task/Operation.h"
+#include "task/Path.h"
+#include "task/Task.h"
+#include "visual/ProgramVisuals.h"
+#include "visual/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include "taskdata/InstructionWindowFixture.h"
+
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <array>
+#include <atomic>
+#include <filesystem>
+
+namespace {
+
+using Ids = korvelle::test::WindowFixtureIds;
+using korvelle::test::ClickItem;
+using korvelle::test::ClickText;
+using korvelle::test::ClickWhenEnabled;
+using korvelle::test::FindByObjectName;
+using korvelle::test::FindShown;
+using korvelle::test::Screenshot;
+using plugin::process::PathEditorModel;
+
+// Joint values of the moves, away from the axis limits and singularities.
+const std::array<std::array<double, 6>, 3> kJoints = {
+    {{0, 10, 10, 20, 40, 10}, {25, 20, 0, 25, 45, 20}, {45, 25, -10, 30, 50, 30}}};
+
+vtl::task::Path* fixturePath()
+{
+    return sdf::SdfManager::ExistsAs<vtl::task::Path>(Ids::genericPath)
+               ? sdf::SdfManager::Get<vtl::task::Path>(Ids::genericPath)
+               : nullptr;
+}
+
+// Three joint moves in Operation_1's path of the fixture station with a
+// real controller.
+void addMoves(vtl::task::Task* task, vtl::task::Path* path)
+{
+    unsigned zone = 0;
+    for (vtl::task::DataItem* item : task->getDataItems())
+        zone = item->getName() == "fine" ? item->getId() : zone;
+    for (unsigned i = 0; i < kJoints.size(); ++i) {
+        vtl::rob::JointTargetA joints;
+        for (unsigned axis = 1; axis <= 6; ++axis)
+            joints.robJointA.setJointValue(axis, kJoints[i][axis - 1]);
+        const unsigned target = sdf::SdfManager::GenerateNextId();
+        vtl::task::JointTargetDataItem::Build(task, target, joints, "Conf_" + std::to_string(i + 1), {});
+        tasktest::ArgList args{{"topoint", target},
+                               {"speed", task->getSpeedId("v100")},
+                               {"zone", zone},
+                               {"tool", task->getTool0()->getId()},
+                               {"wobj", task->getWobj0()->getId()}};
+        path->createInstruction(i, tasktest::detached(tasktest::appendInstruction(
+                                       path->getElement(), sdf::SdfManager::GenerateNextId(), "MoveAbsJ", args)));
+    }
+}
+
+// The plug-in's models as QML reaches them; the plug-in file carries its own
+// copy of their classes, so the test talks to them through their properties.
+QObject* rootObject(const char* name)
+{
+    auto* engine = qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(qApp->property("qmlengine")));
+    return engine ? qvariant_cast<QObject*>(engine->rootContext()->contextProperty(QString::fromLatin1(name))) : nullptr;
+}
+
+QObject* editor()
+{
+    return rootObject("pathEditorModel");
+}
+
+QObject* seekBar()
+{
+    return editor() ? editor()->property("seekBarModel").value<QObject*>() : nullptr;
+}
+
+QAbstractItemModel* table()
+{
+    return editor() ? editor()->property("tableModel").value<QAbstractItemModel*>() : nullptr;
+}
+
+bool planned()
+{
+    return editor()->property("planned").toBool();
+}
+
+bool paused()
+{
+    return editor()->property("status").toInt() == int(PathEditorModel::Status::Paused);
+}
+
+double robotJoint(unsigned axis)
+{
+    auto* task = vtl::controller::GetMotionTask(Ids::task);
+    return task ? task->getMotionController().getRobJoint().getJointValue(axis) : 0.0;
+}
+
+// The texts of the path editor's header row.
+QStringList headerTexts()
+{
+    QStringList texts;
+    QQuickItem* header = FindByObjectName(QStringLiteral("pathEditorHeader"));
+    if (!header)
+        return texts;
+    QList<QQuickItem*> cells = header->childItems();
+    std::sort(cells.begin(), cells.end(), [](QQuickItem* a, QQuickItem* b) { return a->x() < b->x(); });
+    for (QQuickItem* cell : cells) {
+        for (QQuickItem* child : cell->childItems()) {
+            const QVariant text = child->property("text");
+            if (text.isValid())
+                texts.append(text.toString());
+        }
+    }
+    return texts;
+}
+
+// The shown cell of an instruction's column, by its text in the table.
+QQuickItem* tableCell(const QString& objectName, int row)
+{
+    QQuickItem* tree = FindByObjectName(QStringLiteral("pathEditorTree"));
+    if (!tree)
+        return nullptr;
+    QList<QQuickItem*> found;
+    QList<QQuickItem*> pending{tree};
+    while (!pending.isEmpty()) {
+        QQuickItem* item = pending.takeLast();
+        if (item->objectName() == objectName && item->isVisible())
+            found.append(item);
+        pending.append(item->childItems());
+    }
+    std::sort(found.begin(), found.end(), [tree](QQuickItem* a, QQuickItem* b) {
+        return a->mapToItem(tree, QPointF()).y() < b->mapToItem(tree, QPointF()).y();
+    });
+    return row < found.size() ? found[row] : nullptr;
+}
+
+class PathEditorWindowTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
+                                                {QStringLiteral(CONTROLLER_PLUGIN_FILE),
+                                                 QStringLiteral(TASKDATA_PLUGIN_FILE),
+                                                 QStringLiteral(PROCESS_PLUGIN_FILE)});
+        if (!window)
+            return;
+        static QTemporaryDir folder;
+        const auto file = std::filesystem::path(folder.path().toStdString()) / "EditorCell.msln";
+        taskdatawindow::WriteStation(file, addMoves);
+        opened = vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"),
+                                                          {QString::fromStdString(file.string())}) == QVariant(true);
+        if (!opened || !fixturePath())
+            return;
+        // Linear moves to the targets the joint moves reach; the first stays a
+        // joint move, as the robot starts stretched out (a wrist singularity).
+        for (unsigned i = 1; i < fixturePath()->size(); ++i)
+            vtl::ActionManager::inst()->invokeAction(
+                QStringLiteral("modifyInstType"),
+                {fixturePath()->getInstruction(i)->getId(), uint(sdf::ObjectType::MoveL)});
+        vtl::CommandManager::inst()->clear();
+    }
+
+    void SetUp() override
+    {
+        if (!window)
+            GTEST_SKIP() << "no X display";
+        ASSERT_TRUE(opened);
+        ASSERT_NE(editor(), nullptr);
+        ASSERT_NE(fixturePath(), nullptr);
+        ASSERT_EQ(fixturePath()->size(), 3u);
+        ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("TaskData")));
+    }
+
+    // Operation_1 chosen in the tree and put into the editor.
+    void addOperation()
+    {
+        ASSERT_TRUE(ClickText(QStringLiteral("Operation_1")));
+        ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("addPathButton")));
+        ASSERT_FALSE(table()->property("empty").toBool());
+    }
+
+    static inline QQuickWindow* window = nullptr;
+    static inline bool opened = false;
+};
+
+} // namespace
+
+TEST_F(PathEditorWindowTest, AddedPathIsPlannedAndPlayedForward)
+{
+    EXPECT_NE(FindShown(QStringLiteral("Choose operations in the TaskData tree to list their instructions here.")),
+              nullptr);
+    addOperation();
+    // The table shows the operation with its moves under the default columns.
+    EXPECT_EQ(headerTexts(), (QStringList{"Operations", "Motion Type", "Zone", "Speed"}));
+    QQuickItem* pane = FindByObjectName(QStringLiteral("pathEditorPane"));
+    ASSERT_NE(pane, nullptr);
+    EXPECT_NE(FindShown(QStringLiteral("Operation_1"), QStringLiteral("")), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([] { return tableCell(QStringLiteral("motionTypeCell"), 2) != nullptr; }, 5000));
+    EXPECT_EQ(tableCell(QStringLiteral("motionTypeCell"), 0)->property("text").toString(), QString())
+        << "the operation's row has no motion type";
+    EXPECT_EQ(tableCell(QStringLiteral("motionTypeCell"), 1)->property("text").toString(), "MoveAbsJ");
+    EXPECT_EQ(tableCell(QStringLiteral("motionTypeCell"), 2)->property("text").toString(), "MoveL");
+    EXPECT_EQ(tableCell(QStringLiteral("zoneCell"), 1)->property("text").toString(), "fine");
+
+    // "Add Path to Editor" plans at once: the seek bar shows.
+    ASSERT_TRUE(QTest::qWaitFor([] { return planned(); }, 5000));
+    QObject* seek = seekBar();
+    EXPECT_EQ(seek->property("timePoints").value<QList<qint64>>().size(), 4);
+    EXPECT_GT(seek->property("totalTime").toLongLong(), 0);
+    QQuickItem* bar = FindByObjectName(QStringLiteral("seekBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible(); }, 3000));
+    Screenshot(QStringLiteral("s91-path-editor-planned"));
+
+    // The TCP trace, enabled for the robot, draws while the robot plays.
+    QObject* trace = rootObject("tcpTraceModel");
+    ASSERT_NE(trace, nullptr);
+    trace->setProperty("robotId", Ids::robot);
+    trace->setProperty("enabled", true);
+
+    const double start = robotJoint(1);
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("playForwardButton")));
+    EXPECT_TRUE(QTest::qWaitFor([] { return editor()->property("inMotion").toBool(); }, 2000));
+    QQuickItem* time = FindByObjectName(QStringLiteral("currentTimeText"));
+    ASSERT_NE(time, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([time] { return time->property("text").toString() != "00:00.00"; }, 10000))
+        << "the time runs";
+    QTest::qWait(600);
+    Screenshot(QStringLiteral("s91-path-editor-playing"));
+    EXPECT_TRUE(QTest::qWaitFor([] { return paused(); }, 60000));
+    EXPECT_TRUE(QTest::qWaitFor([seek] { return seek->property("atEnd").toBool(); }, 3000));
+    EXPECT_NEAR(robotJoint(1), kJoints[2][0], 0.5) << "from " << start;
+    EXPECT_EQ(seek->property("currentTarget").toUInt(), 3u);
+    // The trace's points live on the render thread; a render task reads them.
+    static std::atomic<std::size_t> points{0};
+    EXPECT_TRUE(QTest::qWaitFor([] {
+        vtl::visual::Scene::Get()->addRenderTask([] {
+            if (auto* visual = vtl::visual::Scene::Get()->tcpTraceVisual)
+                points = visual->pointCount();
+        });
+        korvelle::test::Settle(2);
+        return points.load() > 10;
+    }, 5000)) << points.load() << " trace points";
+    QTest::qWait(300);
+    Screenshot(QStringLiteral("s91-path-editor-played"));
+}
+
+TEST_F(PathEditorWindowTest, CellEditsAndRowMovesAreUndoSteps)
+{
+    addOperation();
+    auto* commands = vtl::CommandManager::inst();
+    vtl::task::Path* path = fixturePath();
+    const auto ids = path->getObjChildren();
+
+    // A zone chosen in the second move's cell: one undo step.
+    ASSERT_TRUE(QTest::qWaitFor([] { return tableCell(QStringLiteral("zoneCell"), 2) != nullptr; }, 5000));
+    const int before = commands->index();
+    ASSERT_TRUE(ClickItem(tableCell(QStringLiteral("zoneCell"), 2)));
+    ASSERT_TRUE(ClickText(QStringLiteral("z10")));
+    auto* move = dynamic_cast<vtl::task::MoveInst*>(path->getInstruction(1));
+    EXPECT_TRUE(QTest::qWaitFor([move] { return move->getZoneName() == "z10"; }, 3000));
+    EXPECT_EQ(commands->index(), before + 1);
+    EXPECT_TRUE(QTest::qWaitFor([] { return tableCell(QStringLiteral("zoneCell"), 2)->property("text") == "z10"; }, 3000));
+    Screenshot(QStringLiteral("s91-path-editor-zone-edited"));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
+    EXPECT_EQ(move->getZoneName(), "fine");
+
+    // "Move Down" and "Move Up" on the first move's row.
+    ASSERT_TRUE(ClickItem(tableCell(QStringLiteral("motionTypeCell"), 1)));
+    ASSERT_TRUE(table()->property("selectionModel").value<QObject*>()->property("isSingle").toBool());
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("moveDownButton")));
+    EXPECT_EQ(path->getObjChildren(), (std::vector<unsigned>{ids[1], ids[0], ids[2]}));
+    const QModelIndex opRow = table()->index(0, 0);
+    EXPECT_EQ(table()->index(1, 0, opRow).data(261).toUInt(), ids[0]);
+    Screenshot(QStringLiteral("s91-path-editor-moved-down"));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("moveUpButton")));
+    EXPECT_EQ(path->getObjChildren(), ids);
+}
+
+TEST_F(PathEditorWindowTest, CustomizedColumnsReorderTheTable)
+{
+    addOperation();
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("customizeColumnsButton")));
+    ASSERT_NE(FindShown(QStringLiteral("Available Columns")), nullptr);
+    ASSERT_NE(FindShown(QStringLiteral("Show Columns in Following")), nullptr);
+    // "Tool" ticked, then "Speed" dragged to the top of the list.
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("columnCheck_Tool"))));
+    QQuickItem* handle = FindByObjectName(QStringLiteral("dragHandle_Speed"));
+    QQuickItem* first = FindByObjectName(QStringLiteral("shownColumn_Motion Type"));
+    ASSERT_NE(handle, nullptr);
+    ASSERT_NE(first, nullptr);
+    QQuickWindow* dialog = handle->window();
+    const QPoint from = handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2)).toPoint();
+    const QPoint to = first->mapToScene(QPointF(first->width() - 10, first->height() / 2)).toPoint();
+    QTest::mousePress(dialog, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(dialog, from + (to - from) * step / 10);
+        QTest::qWait(20);
+    }
+    QTest::mouseRelease(dialog, Qt::LeftButton, {}, to);
+    auto* shown = table()->property("shownColumnsModel").value<QAbstractItemModel*>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->index(0, 0).data().toString(), "Speed");
+    EXPECT_EQ(headerTexts(), (QStringList{"Operations", "Motion Type", "Zone", "Speed"})) << "not before OK";
+    Screenshot(QStringLiteral("s91-customize-columns"), dialog);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("customizeColumnsOk"))));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return headerTexts() == QStringList{"Operations", "Speed", "Motion Type", "Zone", "Tool"}; }, 3000))
+        << headerTexts().join(", ").toStdString();
+    Screenshot(QStringLiteral("s91-path-editor-columns"));
+}
+
+TEST_F(PathEditorWindowTest, TheSimulationGroupOpensTheTracePane)
+{
+    ASSERT_TRUE(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.tcpTrace"), {}).isValid()
+                || FindShown(QStringLiteral("Tcp Trace Enabled")) != nullptr);
+    ASSERT_NE(FindShown(QStringLiteral("Tcp Trace Enabled")), nullptr);
+    ASSERT_TRUE(ClickText(QStringLiteral("Tcp Trace Enabled")));
+    QObject* trace = rootObject("tcpTraceModel");
+    EXPECT_TRUE(QTest::qWaitFor([trace] { return trace->property("enabled").toBool(); }, 2000));
+    EXPECT_EQ(trace->property("robotId").toUInt(), Ids::robot);
+    Screenshot(QStringLiteral("s91-tcp-trace-pane"), FindShown(QStringLiteral("Tcp Trace Enabled"))->window());
+}
