@@ -189,6 +189,43 @@ TEST_F(JogLinearTest, TypedValuesMoveTheFrameAlongTheWorldAndAboutItsOwnAxes)
     EXPECT_FALSE((Pose(Pos(), aboutX(3)) * turnedFrom).rotation().isApprox(expected.rotation()));
 }
 
+// The task frame off the robot's base, and moved again while the pane is
+// open (the robot staying where it stands): typed positions are still world
+// positions.
+TEST_F(JogLinearTest, TypedPositionsAreWorldPositionsWhateverTheTaskFrame)
+{
+    const Pose tframe(Pos(0, 0, 150), {});
+    auto* tool = vtl::task::ToolDataItem::Build(task, sdf::SdfManager::GenerateNextId(),
+                                                vtl::rob::ToolData(true, tframe, {}), "heldTool");
+    const Orient aboutZ30(std::cos(15 * kDegree), 0, 0, std::sin(15 * kDegree));
+    const Pose robotBase = controller->getTaskFramePose() * controller->getBasePose(task->getId());
+    controller->setTaskFrame(Pose(Pos(0, -700, 0), aboutZ30) * robotBase, true);
+    JogLinearModel model;
+    model.onOpenPane({arm->getId()});
+    model.setReferenceObjId(tool->getId());
+
+    const auto jog = [&](Axis axis, double by, const char* what) {
+        const Pose before = heldFrame(tframe);
+        const int done = succeeded + failed;
+        const double from = axis == Axis::X ? model.getJogX() : model.getJogY();
+        model.translateToNewPose(axis, from + by);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return succeeded + failed == done + 1; }, 5000)) << what;
+        ASSERT_EQ(failed, 0) << what;
+        const Pos want(before.pos.x + (axis == Axis::X ? by : 0), before.pos.y + (axis == Axis::Y ? by : 0),
+                       before.pos.z);
+        ASSERT_TRUE(simtest::waitUntil([&] { return heldFrame(tframe).pos.distance(want) < 1e-3; }))
+            << what << ": " << heldFrame(tframe).toString() << " from " << before.toString();
+        EXPECT_TRUE(heldFrame(tframe).rotation().isApprox(before.rotation())) << what;
+        EXPECT_NEAR(axis == Axis::X ? model.getJogX() : model.getJogY(), from + by, 1e-3) << what;
+    };
+    jog(Axis::X, 4, "X + 4");
+    jog(Axis::Y, -3, "Y - 3");
+
+    // The task frame turns again while the pane stays open.
+    controller->setTaskFrame(Pose(Pos(250, 100, -40), aboutZ30) * controller->getTaskFramePose(), true);
+    jog(Axis::X, 4, "X + 4 after the task frame moved");
+}
+
 TEST_F(JogLinearTest, AnUnreachableRequestMovesNothingAndReportsWhatThePaneNeeds)
 {
     const Pose tframe(Pos(0, 0, 150), {});

@@ -73,12 +73,15 @@ void writeStation(const fs::path& file)
     vtl::station::Load(file);
     vtl::task::Init();
     vtl::layout::Manipulator* robot = vtl::layout::Layout::inst()->manipulators().front();
-    vtl::controller::Controller::Build(Ids::controller, robot, korvelle::test::WindowFixtureTaskFrame());
+    // As the plug-in makes it: the robot's base is where the robot stands,
+    // then the task frame moves off it with the base kept in place.
+    vtl::controller::Controller::Build(Ids::controller, robot, vtl::physics::GetWorldPose(Ids::robot));
     // The robot's task runs on the controller, as the plug-in sets it up.
     vtl::controller::StopAll();
     vtl::controller::Load();
     vtl::task::Load();
     vtl::controller::GetAllControllers().front()->createMotionTask(Ids::task);
+    vtl::controller::GetAllControllers().front()->setTaskFrame(korvelle::test::WindowFixtureTaskFrame(), true);
     vtl::layout::Device::Build("Track_1", kTrack, at(-1200, -1600));
     vtl::layout::Device::Build("Track_2", kTrack, at(-1200, 1600));
     vtl::station::Save();
@@ -618,6 +621,15 @@ TEST_F(UnitWindowTest, LinearJogMovesTheToolByTypedValuesAndByTheHandle)
     auto* torch = vtl::task::ToolDataItem::Build(task, sdf::SdfManager::GenerateNextId(),
                                                  vtl::rob::ToolData(true, tframe, {}), "torch");
     vtl::layout::AttachmentManager::inst()->attach(Ids::block, robot->getWrist()->getId(), Pose());
+    // The task frame is off the robot's base, and the controller gives the
+    // wrist where the robot holds it.
+    ASSERT_FALSE(controller()->getTaskFramePose().isApprox(vtl::physics::GetWorldPose(Ids::robot)));
+    const Pose wristInTaskFrame = controller()->getRobTarget(Ids::task).getPose();
+    EXPECT_LT((controller()->getTaskFramePose() * wristInTaskFrame).pos.distance(vtl::physics::GetWristWorldPose(Ids::robot).pos),
+              1e-3);
+    EXPECT_TRUE((controller()->getTaskFramePose() * wristInTaskFrame)
+                    .rotation()
+                    .isApprox(vtl::physics::GetWristWorldPose(Ids::robot).rotation()));
     std::vector<std::pair<std::string, std::string>> events;
     using B = vtl::broker::SignalBrokerPrivate;
     QObject listener;

@@ -213,15 +213,7 @@ Pose JogLinearModel::frameOffset(bool resolved) const
 
 const Pose& JogLinearModel::taskFrame() const
 {
-    return controllerFrame;
-}
-
-void JogLinearModel::readControllerFrame()
-{
-    // The frame the controller gives wrist poses in, read off the robot at
-    // rest: the task frame wherever the motion layer measures from it.
-    const Pose wristInController = manipulator->getController()->getRobTarget(manipulator->getTask()->getId()).getPose();
-    controllerFrame = vtl::physics::GetWristWorldPose(manipulatorId) * wristInController.inverse();
+    return manipulator->getController()->getTaskFramePose();
 }
 
 Pose JogLinearModel::referenceWorldPose() const
@@ -285,7 +277,6 @@ void JogLinearModel::switchReference()
     dropCopiedVisual();
     if (!ready())
         return;
-    readControllerFrame();
     const Pose reference = referenceWorldPose();
     referencePose = reference;
     rotationCentre = vec(Posef(referencePose).pos);

@@ -107,7 +107,6 @@ private:
     // object through its anchor.
     Pose frameOffset(bool resolved = false) const;
     const Pose& taskFrame() const;
-    void readControllerFrame();
     Pose referenceWorldPose() const;
     void showPose(const Pose& pose);
     void refreshConf();
@@ -143,7 +142,6 @@ private:
     Vec3f startDirection;
     bool copiedVisualShown = false;
     bool handleAttached = false;
-    Pose controllerFrame;
 };
 
 } // namespace plugin::controller
