@@ -19,6 +19,7 @@
 #include "rob/Pose.h"
 #include "rob/Vec3.h"
 #include "motion/MotionController.h"
+#include "physics/World.h"
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
 #include "simulation/Manager.h"
@@ -94,11 +95,14 @@ void writeRunStation(const fs::path& file)
     vtl::station::Load(file);
     vtl::task::Init();
     vtl::layout::Manipulator* robot = vtl::layout::Layout::inst()->manipulators().front();
-    vtl::controller::Controller::Build(Ids::controller, robot, korvelle::test::WindowFixtureTaskFrame());
+    // As the plug-in makes it: the robot's base is where the robot stands,
+    // then the task frame moves off it with the base kept in place.
+    vtl::controller::Controller::Build(Ids::controller, robot, vtl::physics::GetWorldPose(Ids::robot));
     vtl::controller::StopAll();
     vtl::controller::Load();
     vtl::task::Load();
     vtl::controller::GetAllControllers().front()->createMotionTask(Ids::task);
+    vtl::controller::GetAllControllers().front()->setTaskFrame(korvelle::test::WindowFixtureTaskFrame(), true);
     std::ofstream(programFile()) << kProgram;
     EXPECT_TRUE(vtl::controller::CompileTask(Ids::task));
     vtl::simulation::Load();
