@@ -306,6 +306,17 @@ TEST_F(ProgramScene, TcpTraceDrawsFromItsSecondPointAndRestartsAfterClear)
         EXPECT_EQ(vertices(), 1u) << "one point: nothing to see yet, but held";
         trace->addColorPoint({100, 0, 0}, {0, 1, 0});
         EXPECT_EQ(vertices(), 2u);
+        // A long trace goes on in further sections, each from the last point
+        // of the one before.
+        for (int i = 2; i < 2500; ++i)
+            trace->addColorPoint({double(i), 0, 0}, {0, 1, 0});
+        const auto& sections = trace->getManualObject()->getSections();
+        ASSERT_EQ(sections.size(), 3u);
+        std::size_t drawn = 0;
+        for (auto* section : sections)
+            drawn += section->getRenderOperation()->vertexData->vertexCount;
+        EXPECT_EQ(drawn, 2500u + 2u);
+        EXPECT_EQ(sections[2]->getRenderOperation()->vertexData->vertexCount, 2500u - 2u * 1023u);
         trace->clear();
         trace->addColorPoint({5, 5, 5}, {0, 0, 1});
         EXPECT_EQ(trace->pointCount(), 1u);
