@@ -208,7 +208,7 @@ namespace {
 
 // Points per section of the trace; a later section starts again at the last
 // point of the one before so the strip stays whole.
-constexpr std::size_t TraceSectionPoints = 1024;
+constexpr std::size_t TraceSectionPoints = 256;
 
 } // namespace
 

@@ -312,12 +312,12 @@ TEST_F(ProgramScene, TcpTraceDrawsFromItsSecondPointAndRestartsAfterClear)
         for (int i = 2; i < 2500; ++i)
             trace->addColorPoint({double(i), 0, 0}, {0, 1, 0});
         const auto& sections = trace->getManualObject()->getSections();
-        ASSERT_EQ(sections.size(), 3u);
+        ASSERT_EQ(sections.size(), 10u) << "sections of 256 points";
         std::size_t drawn = 0;
         for (auto* section : sections)
             drawn += section->getRenderOperation()->vertexData->vertexCount;
-        EXPECT_EQ(drawn, 2500u + 2u);
-        EXPECT_EQ(sections[2]->getRenderOperation()->vertexData->vertexCount, 2500u - 2u * 1023u);
+        EXPECT_EQ(drawn, 2500u + 9u);
+        EXPECT_EQ(sections[9]->getRenderOperation()->vertexData->vertexCount, 2500u - 9u * 255u);
         trace->clear();
         trace->addColorPoint({5, 5, 5}, {0, 0, 1});
         EXPECT_EQ(trace->pointCount(), 1u);
