@@ -2,6 +2,10 @@
 // 1280x800x24"): 30 000 points appended one by one on the render thread, as
 // the trace follows a long run, beside a plain manual object that holds the
 // same points in a vector and is written whole again on every append.
+//
+// Measured on a loaded machine (load average 14 to 18, llvmpipe under Xvfb):
+// the trace 106 ms for the 30 000 points (sections of 256 points), the plain
+// object 10 to 25 s; with sections of 1024 points the trace took 1.6 s.
 #include "ViewBench.h"
 
 #include "visual/ProgramVisuals.h"
