@@ -4,6 +4,7 @@
 #include "qmlgui/ViewTypes.h"
 
 #include "esys/PluginManager.h"
+#include "visual/Scene.h"
 #include "support/StationXml.h"
 
 #include <benchmark/benchmark.h>
@@ -18,8 +19,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -111,6 +114,22 @@ inline FrameTimes OrbitFrames(QQuickView& view, QQuickItem* item, int frames = 3
         return {};
     std::sort(times.begin(), times.end());
     return {times[times.size() / 2], times[std::min(times.size() - 1, times.size() * 95 / 100)]};
+}
+
+// Runs work on the render thread of the view and waits for it.
+inline void OnRenderThread(QQuickItem* item, const std::function<void()>& work, int timeoutMs = 600000)
+{
+    std::atomic<bool> done{false};
+    vtl::visual::Scene::Get()->addRenderTask([&] {
+        work();
+        done = true;
+    });
+    (void)QTest::qWaitFor(
+        [&] {
+            item->update();
+            return done.load();
+        },
+        timeoutMs);
 }
 
 } // namespace viewbench

@@ -5,6 +5,7 @@
 // (xvfb-run -a -s "-screen 0 1280x800x24") with KORVELLE_RESOURCES naming
 // the build's resource.zip.
 #include "ViewBench.h"
+#include "visual/ProgramVisuals.h"
 #include "visual/Scene.h"
 
 #include "esys/PluginManager.h"
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -56,9 +58,10 @@ void BM_TaskOf10000MoveL(benchmark::State& state)
     double buildMs = 0;
     for (auto _ : state) {
         std::atomic<bool> done{false};
+        const std::function<void()> build = vtl::visual::PrepareTaskVisuals(*scene, task->getId());
         scene->addRenderTask([&] {
             const auto start = std::chrono::steady_clock::now();
-            scene->buildTask(task->getId());
+            build();
             buildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             done = true;
         });

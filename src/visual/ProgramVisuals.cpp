@@ -12,6 +12,7 @@
 
 #include <Ogre.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -203,13 +204,19 @@ TcpVisual* CreateTcpVisual(Visual* parent, sdf::SdfNode* toolData)
 
 // ---------------------------------------------------------------- TCP trace
 
+namespace {
+
+// Points per section of the trace; a later section starts again at the last
+// point of the one before so the strip stays whole.
+constexpr std::size_t TraceSectionPoints = 256;
+
+} // namespace
+
 TcpTraceVisual::TcpTraceVisual(Visual* parent) : Visual(parent)
 {
     manual = Scene::Get()->GetSceneManager()->createManualObject("TcpTraceVisual");
     manual->setDynamic(true);
-    manual->estimateVertexCount(10800);
-    manual->begin("VertexColor", Ogre::RenderOperation::OT_LINE_STRIP, Ogre::RGN_DEFAULT);
-    manual->end();
+    manual->estimateVertexCount(TraceSectionPoints);
     manual->setRenderQueueGroup(70);
     attachObject(manual);
 }
@@ -229,17 +236,30 @@ void TcpTraceVisual::addColorPoint(const rob::PosTemplate<double>& position, con
     update();
 }
 
+// A trace grows by a point per joint step over long runs: only its last
+// section is written again, so an append costs at most a section's points
+// however long the trace already is.
 void TcpTraceVisual::update()
 {
-    if (points.size() > 1 && !manual->getSections().empty())
-        manual->beginUpdate(0);
-    else
-        manual->begin("TcpTrace", Ogre::RenderOperation::OT_LINE_STRIP, Ogre::RGN_DEFAULT);
-    for (const auto& [p, c] : points) {
-        manual->position(float(p.x), float(p.y), float(p.z));
-        manual->colour(c[0], c[1], c[2], 1.0f);
+    if (points.empty())
+        return;
+    const std::size_t step = TraceSectionPoints - 1;
+    const std::size_t last = points.size() < 2 ? 0 : (points.size() - 2) / step;
+    // Sections the object lacks (it was cleared) are written whole.
+    const std::size_t made = manual->getSections().size();
+    for (std::size_t section = std::min(made, last); section <= last; ++section) {
+        if (section < made)
+            manual->beginUpdate(section);
+        else
+            manual->begin("TcpTrace", Ogre::RenderOperation::OT_LINE_STRIP, Ogre::RGN_DEFAULT);
+        const std::size_t end = std::min(points.size(), section * step + TraceSectionPoints);
+        for (std::size_t i = section * step; i < end; ++i) {
+            const auto& [p, c] = points[i];
+            manual->position(float(p.x), float(p.y), float(p.z));
+            manual->colour(c[0], c[1], c[2], 1.0f);
+        }
+        manual->end();
     }
-    manual->end();
 }
 
 void TcpTraceVisual::clear()

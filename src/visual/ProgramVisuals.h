@@ -8,6 +8,7 @@
 #include "rob/Pos.h"
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,12 @@ class Path;
 } // namespace vtl::task
 
 namespace vtl::visual {
+
+class Scene;
+
+// Reads the task now, on the thread that changes it: the work returned builds
+// its visuals on the render thread, skipping objects gone by then.
+std::function<void()> PrepareTaskVisuals(Scene& scene, std::uint32_t taskId);
 
 // One line of a path, hung under the object frame of its work object:
 // dashes for a run of joint moves, a strip otherwise. Not pickable.

@@ -1,5 +1,6 @@
 #include "visual/Camera.h"
 #include "visual/EdgeHighlight.h"
+#include "visual/ProgramVisuals.h"
 #include "visual/Scene.h"
 #include "visual/Visual.h"
 #include "visual/VisualStateManager.h"
@@ -25,6 +26,7 @@
 #include "task/Task.h"
 
 #include <exception>
+#include <functional>
 #include <vector>
 
 namespace vtl::visual {
@@ -38,6 +40,10 @@ bool isIdentity(const rob::PoseTemplate<double>& pose)
     const rob::PoseTemplate<double> identity;
     return pose.pos.squaredDistance(identity.pos) < 1e-5 && pose.rotation().isApprox(identity.rotation());
 }
+
+// The tasks' builds of the load the render thread runs, read from the tasks
+// when the load was posted. Render thread only.
+const std::vector<std::function<void()>>* loadingTaskBuilds = nullptr;
 
 // One object's visual; a failure is logged and the load goes on.
 template <typename F>
@@ -62,7 +68,21 @@ void Scene::withNode(std::uint32_t id, const std::function<void(sdf::SdfNode*)>&
 
 void Scene::LoadStation()
 {
-    addRenderTask([this] { doLoadStation(); });
+    // The tasks are read here, on the thread that changes them.
+    std::vector<std::function<void()>> taskBuilds;
+    for (task::Task* task : task::GetAllTasks())
+        taskBuilds.push_back([name = task->getName(), build = PrepareTaskVisuals(*this, task->getId())] {
+            try {
+                build();
+            } catch (const std::exception& error) {
+                AppLogger::inst().error("cannot draw " + name + ": " + error.what());
+            }
+        });
+    addRenderTask([this, taskBuilds = std::move(taskBuilds)] {
+        loadingTaskBuilds = &taskBuilds;
+        doLoadStation();
+        loadingTaskBuilds = nullptr;
+    });
     std::vector<std::uint32_t> hidden;
     for (unsigned id : layout::Layout::inst()->visibilities())
         hidden.push_back(id);
@@ -104,8 +124,9 @@ void Scene::doLoadStation()
     for (smartcomp::SmartComponent* component : smartcomp::GetAllSmartComponents())
         if (component->isTopLevel())
             buildOne(component, [&] { doBuildVisual(component); });
-    for (task::Task* task : task::GetAllTasks())
-        buildOne(task, [&] { buildTask(task->getId()); });
+    if (loadingTaskBuilds)
+        for (const auto& build : *loadingTaskBuilds)
+            build();
 
     if (!isIdentity(layout->lastViewPointPose()))
         Camera::Get()->setWorldPose(toFloat(layout->lastViewPointPose()));

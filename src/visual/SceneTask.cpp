@@ -16,6 +16,7 @@
 #include "task/WObjDataItem.h"
 
 #include <exception>
+#include <functional>
 #include <optional>
 #include <tuple>
 #include <string>
@@ -62,7 +63,7 @@ std::uint32_t oframeIdOf(const task::MoveInst& move)
 struct PathSnapshot
 {
     std::uint32_t pathId = 0;
-    std::vector<std::uint32_t> moveIds;
+    std::vector<MoveMarkerState> markers;
     std::vector<PathLineRun> runs;
 };
 
@@ -74,24 +75,20 @@ std::optional<PathSnapshot> snapshotPath(std::uint32_t pathId)
     PathSnapshot snapshot;
     snapshot.pathId = pathId;
     const std::vector<task::MoveInst*> moves = path->getMoveInstructions();
-    for (const task::MoveInst* move : moves)
-        snapshot.moveIds.push_back(move->getId());
+    for (task::MoveInst* move : moves)
+        snapshot.markers.push_back(TakeMoveMarkerState(*move));
     snapshot.runs = BuildPathLineRuns(moves);
     return snapshot;
 }
 
-// Render thread: markers by id (skipping moves gone since), lines from the
-// snapshot.
+// Render thread: markers and lines from the snapshot alone.
 void applyPathSnapshot(const Scene& scene, const PathSnapshot& snapshot)
 {
-    if (snapshot.moveIds.empty())
+    if (snapshot.markers.empty())
         return;
-    for (const std::uint32_t moveId : snapshot.moveIds) {
-        auto* visual = findVisual<MoveInstructionVisual>(scene, moveId);
-        auto* move = visual ? findObject<task::MoveInst>(moveId) : nullptr;
-        if (move)
-            visual->updateFromInstruction(move);
-    }
+    for (const MoveMarkerState& marker : snapshot.markers)
+        if (auto* visual = findVisual<MoveInstructionVisual>(scene, marker.moveId))
+            visual->updateFromState(marker);
     if (auto* pathVisual = findVisual<PathVisual>(scene, snapshot.pathId))
         pathVisual->buildPathLines(snapshot.runs);
 }
@@ -117,37 +114,95 @@ void Scene::setVisibleOfType(VisualType kind, bool visible, bool recursive)
 
 void Scene::addTask(std::uint32_t taskId)
 {
-    addRenderTask([this, taskId] { buildTask(taskId); });
+    addRenderTask(PrepareTaskVisuals(*this, taskId));
 }
 
 void Scene::buildTask(std::uint32_t taskId)
 {
+    PrepareTaskVisuals(*this, taskId)();
+}
+
+std::function<void()> PrepareTaskVisuals(Scene& scene, std::uint32_t taskId)
+{
+    // What to build, in order, taken now: the render thread runs the work
+    // while the thread that changes the task goes on. Each object is looked up
+    // again by id when built and skipped if it is gone by then.
+    struct Named
+    {
+        std::uint32_t id = 0;
+        std::uint32_t parentId = 0;
+        std::string name;
+    };
+    struct Move
+    {
+        std::uint32_t previousId = 0;
+        Named move;
+    };
+    struct PathPlan
+    {
+        Named path;
+        std::vector<PathLineRun> runs;
+        std::vector<Move> moves;
+    };
+    struct TaskPlan
+    {
+        std::vector<Named> wobjs;
+        std::vector<Named> tools;
+        std::vector<PathPlan> paths;
+    };
     auto* task = findObject<task::Task>(taskId);
     if (!task)
-        return;
-    for (task::DataItem* item : task->getDataItems())
-        if (item->isType(sdf::ObjectType::WObjDataItem))
-            guarded(item->getName(), [&] { CreateWObjVisual(buildChildVisual(item), item); });
+        return [] {};
+    TaskPlan plan;
     for (task::DataItem* item : task->getDataItems()) {
-        if (!item->isType(sdf::ObjectType::ToolDataItem))
-            continue;
-        // A tool on a holder that is not drawn (a robot without wrist
-        // visual) has nowhere to show its centre point.
-        if (!HasVisual(item->getVisParentId())) {
-            AppLogger::inst().warn("tool data " + item->getName() + " is not drawn: its holder "
-                                   + std::to_string(item->getVisParentId()) + " has no visual");
-            continue;
-        }
-        guarded(item->getName(), [&] { CreateTcpVisual(GetVisual(item->getVisParentId()), item); });
+        if (item->isType(sdf::ObjectType::WObjDataItem))
+            plan.wobjs.push_back({item->getId(), 0, item->getName()});
+        else if (item->isType(sdf::ObjectType::ToolDataItem))
+            plan.tools.push_back({item->getId(), item->getVisParentId(), item->getName()});
     }
     for (task::Path* path : task->getPaths()) {
-        guarded(path->getName(), [&] { CreatePathVisual(path); });
-        task::MoveInst* previous = nullptr;
-        for (task::MoveInst* move : path->getMoveInstructions()) {
-            guarded(move->getName(), [&] { CreateMoveInstructionVisual(GetVisual(oframeIdOf(*move)), previous, move); });
-            previous = move;
+        const std::vector<task::MoveInst*> moves = path->getMoveInstructions();
+        PathPlan& drawn = plan.paths.emplace_back();
+        drawn.path = {path->getId(), 0, path->getName()};
+        drawn.runs = BuildPathLineRuns(moves);
+        std::uint32_t previousId = 0;
+        for (task::MoveInst* move : moves) {
+            drawn.moves.push_back({previousId, {move->getId(), oframeIdOf(*move), move->getName()}});
+            previousId = move->getId();
         }
     }
+    return [&scene, plan = std::move(plan)] {
+        for (const Named& wobj : plan.wobjs)
+            guarded(wobj.name, [&] {
+                if (auto* item = findObject<sdf::SdfNode>(wobj.id))
+                    CreateWObjVisual(scene.buildChildVisual(item), item);
+            });
+        for (const Named& tool : plan.tools) {
+            // A tool on a holder that is not drawn (a robot without wrist
+            // visual) has nowhere to show its centre point.
+            if (!scene.HasVisual(tool.parentId)) {
+                AppLogger::inst().warn("tool data " + tool.name + " is not drawn: its holder "
+                                       + std::to_string(tool.parentId) + " has no visual");
+                continue;
+            }
+            guarded(tool.name, [&] {
+                if (auto* item = findObject<sdf::SdfNode>(tool.id))
+                    CreateTcpVisual(scene.GetVisual(tool.parentId), item);
+            });
+        }
+        for (const PathPlan& drawn : plan.paths) {
+            guarded(drawn.path.name, [&] {
+                if (auto* path = findObject<task::Path>(drawn.path.id))
+                    CreatePathVisual(path, drawn.runs);
+            });
+            for (const Move& step : drawn.moves)
+                guarded(step.move.name, [&] {
+                    if (auto* move = findObject<task::MoveInst>(step.move.id))
+                        CreateMoveInstructionVisual(scene.GetVisual(step.move.parentId),
+                                                    findObject<task::MoveInst>(step.previousId), move);
+                });
+        }
+    };
 }
 
 void Scene::addPath(task::Path* path)
@@ -192,13 +247,14 @@ void Scene::updatePaths(std::vector<std::uint32_t> pathIds)
 void Scene::updateInstruction(std::uint32_t instructionId)
 {
     auto* move = findObject<task::MoveInst>(instructionId);
-    auto snapshot = move ? snapshotPath(move->getPathId()) : std::nullopt;
-    addRenderTask([this, instructionId, snapshot = std::move(snapshot)] {
-        auto* visual = findVisual<MoveInstructionVisual>(*this, instructionId);
-        auto* current = visual ? findObject<task::MoveInst>(instructionId) : nullptr;
-        if (!current)
+    if (!move)
+        return;
+    auto snapshot = snapshotPath(move->getPathId());
+    addRenderTask([this, marker = TakeMoveMarkerState(*move), snapshot = std::move(snapshot)] {
+        auto* visual = findVisual<MoveInstructionVisual>(*this, marker.moveId);
+        if (!visual)
             return;
-        visual->updateFromInstruction(current);
+        visual->updateFromState(marker);
         if (!snapshot)
             return;
         if (auto* pathVisual = findVisual<PathVisual>(*this, snapshot->pathId))

@@ -283,31 +283,69 @@ void MoveInstructionVisual::deleteArrow()
     arrowVisual = nullptr;
 }
 
+namespace {
+
+// The arrow of the leg from previous to move; none where the leg joins points
+// of different frames (into or out of a joint target, between two work
+// objects) or is too short.
+std::optional<ArrowPlacement> legArrow(const task::MoveInst* previous, const task::MoveInst& move)
+{
+    if (!previous || !SharesLeg(*previous, move) || !previous->getTargetItem() || !move.getTargetItem())
+        return std::nullopt;
+    const rob::PosTemplate<float> from = positionOf(*previous->getTargetItem());
+    const rob::PosTemplate<float> to = positionOf(*move.getTargetItem());
+    std::optional<rob::PosTemplate<float>> via;
+    if (move.hasCircleTarget())
+        via = positionOf(*move.getCircleItem());
+    return PathArrowPlacement(from, via ? &*via : nullptr, to);
+}
+
+task::MoveInst* previousMove(task::MoveInst& move)
+{
+    const auto previous = move.getPrevMoveInstruction();
+    return previous ? *previous : nullptr;
+}
+
+} // namespace
+
+MoveMarkerState TakeMoveMarkerState(task::MoveInst& move)
+{
+    MoveMarkerState state;
+    state.moveId = move.getId();
+    for (const unsigned targetId : {move.getTargetItemId(), move.hasCircleTarget() ? move.getCircleItemId() : 0u})
+        if (targetId != 0 && sdf::SdfManager::Exists(targetId))
+            state.targetPoses.emplace_back(targetId, toFloat(sdf::GetPose(targetId)));
+    state.arrow = legArrow(previousMove(move), move);
+    return state;
+}
+
 void MoveInstructionVisual::updateFromInstruction(task::MoveInst* move)
 {
     instruction = move;
-    for (InstanceFrameVisual* marker : {targetVisual, circleVisual})
-        if (marker)
-            marker->setPose(toFloat(sdf::GetPose(marker->getId())));
-    deleteArrow();
-    if (auto previous = instruction->getPrevMoveInstruction(); previous && SharesLeg(**previous, *instruction))
-        updatePathLine(*previous);
+    updateFromState(TakeMoveMarkerState(*move));
+}
+
+void MoveInstructionVisual::updateFromState(const MoveMarkerState& state)
+{
+    for (InstanceFrameVisual* marker : {targetVisual, circleVisual}) {
+        if (!marker)
+            continue;
+        for (const auto& [targetId, pose] : state.targetPoses)
+            if (targetId == marker->getId())
+                marker->setPose(pose);
+    }
+    showArrow(state.arrow);
 }
 
 void MoveInstructionVisual::updatePathLine(task::MoveInst* previous)
 {
+    showArrow(Scene::Get()->getSettings().drawPathArrow ? legArrow(previous, *instruction) : std::nullopt);
+}
+
+void MoveInstructionVisual::showArrow(const std::optional<ArrowPlacement>& placement)
+{
     deleteArrow();
-    // A leg into or out of a joint target, or between two work objects,
-    // joins points of different frames: it has no arrow.
-    if (!previous || !Scene::Get()->getSettings().drawPathArrow || !SharesLeg(*previous, *instruction))
-        return;
-    const rob::PosTemplate<float> from = positionOf(*previous->getTargetItem());
-    const rob::PosTemplate<float> to = positionOf(*instruction->getTargetItem());
-    std::optional<rob::PosTemplate<float>> via;
-    if (instruction->hasCircleTarget())
-        via = positionOf(*instruction->getCircleItem());
-    const auto placement = PathArrowPlacement(from, via ? &*via : nullptr, to);
-    if (!placement)
+    if (!placement || !Scene::Get()->getSettings().drawPathArrow)
         return;
     arrowVisual = new PathArrowVisual(this);
     if (placement->scale < 1)

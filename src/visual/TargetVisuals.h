@@ -1,12 +1,15 @@
 #pragma once
 
 #include "visual/DynamicLines.h"
+#include "visual/PathGeometry.h"
 #include "visual/Visual.h"
 
 #include "rob/Pos.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Ogre {
@@ -108,6 +111,20 @@ public:
 
 Visual* CreateJointTargetVisual(Visual* parent, task::JointTargetDataItem* item);
 
+// What a move's markers and leg arrow show, taken from the model on the
+// thread that changes it: the render thread applies it later, when the move
+// may be gone.
+struct MoveMarkerState
+{
+    std::uint32_t moveId = 0;
+    // The poses of the target and of the circle point, by their items' ids.
+    std::vector<std::pair<std::uint32_t, rob::PoseTemplate<float>>> targetPoses;
+    // The arrow of the leg from the previous move; none without such a leg.
+    std::optional<ArrowPlacement> arrow;
+};
+
+MoveMarkerState TakeMoveMarkerState(task::MoveInst& move);
+
 // One move instruction: its target marker, its circle point's marker and
 // the arrow mid-way from the previous target.
 class MoveInstructionVisual : public Visual
@@ -124,6 +141,8 @@ public:
 
     void updateTargetMarkers();
     void updateFromInstruction(task::MoveInst* instruction);
+    // Render thread: markers and arrow from the state alone.
+    void updateFromState(const MoveMarkerState& state);
     void updatePathLine(task::MoveInst* previous);
 
     task::MoveInst* getInstruction() const { return instruction; }
@@ -134,6 +153,7 @@ public:
 private:
     void deleteArrow();
     void deleteMarkers();
+    void showArrow(const std::optional<ArrowPlacement>& placement);
 
     task::MoveInst* instruction = nullptr;
     InstanceFrameVisual* targetVisual = nullptr;

@@ -8,6 +8,7 @@
 #include "visual/Scene.h"
 #include "visual/TargetVisuals.h"
 
+#include "task/DataItem.h"
 #include "task/PathTestSupport.h"
 
 #include "esys/ActionManager.h"
@@ -306,6 +307,17 @@ TEST_F(ProgramScene, TcpTraceDrawsFromItsSecondPointAndRestartsAfterClear)
         EXPECT_EQ(vertices(), 1u) << "one point: nothing to see yet, but held";
         trace->addColorPoint({100, 0, 0}, {0, 1, 0});
         EXPECT_EQ(vertices(), 2u);
+        // A long trace goes on in further sections, each from the last point
+        // of the one before.
+        for (int i = 2; i < 2500; ++i)
+            trace->addColorPoint({double(i), 0, 0}, {0, 1, 0});
+        const auto& sections = trace->getManualObject()->getSections();
+        ASSERT_EQ(sections.size(), 10u) << "sections of 256 points";
+        std::size_t drawn = 0;
+        for (auto* section : sections)
+            drawn += section->getRenderOperation()->vertexData->vertexCount;
+        EXPECT_EQ(drawn, 2500u + 9u);
+        EXPECT_EQ(sections[9]->getRenderOperation()->vertexData->vertexCount, 2500u - 9u * 255u);
         trace->clear();
         trace->addColorPoint({5, 5, 5}, {0, 0, 1});
         EXPECT_EQ(trace->pointCount(), 1u);
@@ -426,6 +438,54 @@ TEST_F(ProgramScene, PostedPathWorkDrawsThePathAsItWasWhenPosted)
     });
     scene()->updatePath(path->getId());
     OnRenderThread([&] { EXPECT_TRUE(visualOf<PathVisual>(path->getId())->getLineVisuals().empty()); });
+}
+
+TEST_F(ProgramScene, PostedMarkerWorkShowsTheTargetsAsTheyWereWhenPosted)
+{
+    vtl::task::Path* path = newPath();
+    move(path, "MoveL", 0, 0);
+    auto* second = move(path, "MoveL", 100, 0);
+    move(path, "MoveL", 300, 0);
+    scene()->addTask(task->getId());
+    OnRenderThread([&] { ASSERT_NE(visualOf<MoveInstructionVisual>(second->getId()), nullptr); });
+    vtl::task::DataItem* target = second->getTargetItem();
+    const unsigned secondId = second->getId();
+    // Posted with the target at 200; the target moves on before the render
+    // thread runs the work, and by then the move may even be gone.
+    target->setPose(Translation(200, 0, 0));
+    scene()->updatePath(path->getId());
+    scene()->updateInstruction(secondId);
+    target->setPose(Translation(900, 0, 0));
+    OnRenderThread([&] {
+        auto* visual = visualOf<MoveInstructionVisual>(secondId);
+        ASSERT_NE(visual, nullptr);
+        EXPECT_NEAR(visual->getTargetVisual()->getPosition().x, 200, 0.01);
+        ASSERT_NE(visual->getArrowVisual(), nullptr);
+        EXPECT_NEAR(visual->getArrowVisual()->getPosition().x, 100, 0.01) << "mid-way from 0 to 200";
+    });
+}
+
+TEST_F(ProgramScene, TaskBuildDrawsTheTaskAsItWasWhenPosted)
+{
+    vtl::task::Path* path = newPath();
+    move(path, "MoveL", 0, 0);
+    auto* second = move(path, "MoveL", 100, 0);
+    auto* third = move(path, "MoveL", 200, 0);
+    const std::size_t points = BuildPathLineRuns(path->getMoveInstructions()).at(0).points.size();
+    const unsigned thirdId = third->getId();
+    // The task is read when the work is posted: a move removed (and freed)
+    // before the render thread builds is skipped, the line drawn as posted.
+    scene()->addTask(task->getId());
+    path->removeInstruction(third);
+    second->getTargetItem()->setPose(Translation(900, 0, 0));
+    OnRenderThread([&] {
+        EXPECT_FALSE(scene()->HasVisual(thirdId));
+        auto* pathVisual = visualOf<PathVisual>(path->getId());
+        ASSERT_NE(pathVisual, nullptr);
+        const auto lines = pathVisual->getLineVisuals();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0]->getLine()->getNumPoints(), points);
+    });
 }
 
 namespace {
