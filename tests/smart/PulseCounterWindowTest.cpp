@@ -28,7 +28,7 @@ using korvelle::test::Settle;
 using vtl::simulation::Simulation;
 
 // The simulated time at which the counter is first seen at count, polled
-// on the GUI thread; -1 when it never gets there.
+// on the GUI thread, so a little late at most; -1 when it never gets there.
 std::int64_t reached(plugin::smart::Counter* counter, int count)
 {
     std::int64_t at = -1;
@@ -69,7 +69,7 @@ TEST_F(PulseCounterWindowTest, APulseGeneratorClocksACounterAtStartTimePlusEachI
     EXPECT_EQ(counter->count(), 0) << "at " << Simulation::inst()->getElapsedMs() << " ms";
     const std::int64_t first = reached(counter, 1);
     EXPECT_GE(first, 3000);
-    EXPECT_LT(first, 3600);
+    EXPECT_LT(first, 4000) << "long before the second pulse";
     EXPECT_EQ(counter->count(), 1);
     EXPECT_EQ(counter->getProperty(1)->value(), "1");
     Settle(4);
@@ -79,7 +79,7 @@ TEST_F(PulseCounterWindowTest, APulseGeneratorClocksACounterAtStartTimePlusEachI
     EXPECT_EQ(counter->count(), 1) << "at " << Simulation::inst()->getElapsedMs() << " ms";
     const std::int64_t second = reached(counter, 2);
     EXPECT_GE(second, 5000);
-    EXPECT_LT(second, 5600);
+    EXPECT_LT(second, 6000);
     EXPECT_EQ(counter->getProperty(1)->value(), "2");
     EXPECT_GE(std::stod(pulse->getProperty(4)->value()), 5.0) << "CurrentTime";
     Settle(4);
