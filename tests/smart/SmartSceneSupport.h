@@ -7,6 +7,8 @@
 #include "support/MainWindowDriver.h"
 
 #include "esys/ActionManager.h"
+#include "simulation/Simulation.h"
+#include "station/Manager.h"
 #include "smartcomp/StationLogic.h"
 #include "visual/Scene.h"
 
@@ -15,6 +17,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <atomic>
@@ -68,6 +71,23 @@ inline bool FreshStation(const QString& name, const QString& folder)
     return nameInput->property("text").toString() == name && ClickWhenEnabled(QStringLiteral("createButton"));
 }
 
+// The main window with a new, empty station named after the test suite, for
+// each test.
+class SmartCellFixture : public SmartWindowFixture {
+protected:
+    void SetUp() override
+    {
+        SmartWindowFixture::SetUp();
+        if (IsSkipped())
+            return;
+        const QString name =
+            QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name());
+        ASSERT_TRUE(FreshStation(name, work.path()));
+        ASSERT_TRUE(QTest::qWaitFor([] { return vtl::station::IsOpen(); }, 5000));
+    }
+    static inline QTemporaryDir work;
+};
+
 // A new component of that type in the station logic, as one undo step; 0 on failure.
 inline unsigned CreateComponent(const char* type)
 {
@@ -88,6 +108,32 @@ inline bool RenderDrained()
             return false;
     }
     return true;
+}
+
+// Start and Stop on the Simulation tab's tool bar; true once the run is
+// going, or over.
+inline bool ClickTool(const char* action)
+{
+    using namespace korvelle::test;
+    QQuickItem* button = FindByObjectName(QStringLiteral("toolButton_") + QString::fromLatin1(action));
+    return button && button->isEnabled() && ClickItem(button);
+}
+
+inline bool StartRun()
+{
+    using namespace korvelle::test;
+    if (!ClickText(QStringLiteral("Simulation")) ||
+        !QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("toolButton_startSimulation")); }, 3000))
+        return false;
+    Settle(4);
+    return ClickTool("startSimulation") &&
+           QTest::qWaitFor([] { return vtl::simulation::Simulation::inst()->isInSimulation(); }, 10000);
+}
+
+inline bool StopRun()
+{
+    return ClickTool("stopSimulation") &&
+           QTest::qWaitFor([] { return !vtl::simulation::Simulation::inst()->isInSimulation(); }, 10000);
 }
 
 } // namespace smartaddontest
