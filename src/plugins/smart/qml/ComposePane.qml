@@ -65,6 +65,7 @@ Item {
     Menu {
         id: addMenu
         objectName: "addComponentMenu"
+        width: 400
         function fill() {
             while (count > 0)
                 takeItem(0).destroy()
@@ -120,7 +121,9 @@ Item {
 
         Rectangle {
             objectName: "roleItem"
-            visible: tab.model !== undefined && tab.model.roleObject !== null && tab.model.roleObject.value !== 0
+            // Read once: every read of roleObject replaces the previous object.
+            readonly property var role: tab.model ? tab.model.roleObject : null
+            visible: role !== null && role.name !== ""
             width: 320
             height: visible ? ui.paneSingleLineControlHeight : 0
             color: "#30343c"
@@ -128,7 +131,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 leftPadding: 6
                 textFormat: Text.PlainText
-                text: qsTr("Role") + ": " + (tab.model && tab.model.roleObject ? tab.model.roleObject.name : "")
+                text: qsTr("Role") + ": " + (parent.role ? parent.role.name : "")
             }
             MouseArea {
                 anchors.fill: parent
