@@ -138,7 +138,9 @@ TEST_F(WireWindowTest, TheDialogsOfferOnlyValidWiresCopyValuesAndUndoRestoresThe
     auto* commands = vtl::CommandManager::inst();
     const int steps = commands->index();
 
-    // The connection dialog.
+    // The connection dialog, from the editor's signals tab.
+    ASSERT_TRUE(ClickText(QStringLiteral("Signals and Connections")));
+    Settle(4);
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("addConnectionButton")));
     ASSERT_NE(FindByObjectName(QStringLiteral("createConnectionPane")), nullptr);
     Settle(6);
@@ -166,7 +168,9 @@ TEST_F(WireWindowTest, TheDialogsOfferOnlyValidWiresCopyValuesAndUndoRestoresThe
     EXPECT_EQ(component(gate1)->getSignal(12)->getDigitalValue(), 1) << "the source's value is copied";
     EXPECT_EQ(commands->index(), steps + 1);
 
-    // The binding dialog.
+    // The binding dialog, from the editor's properties tab.
+    ASSERT_TRUE(ClickText(QStringLiteral("Properties and Bindings")));
+    Settle(4);
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("addBindingButton")));
     ASSERT_NE(FindByObjectName(QStringLiteral("createBindingPane")), nullptr);
     Settle(6);
@@ -186,12 +190,16 @@ TEST_F(WireWindowTest, TheDialogsOfferOnlyValidWiresCopyValuesAndUndoRestoresThe
     ASSERT_TRUE(QTest::qWaitFor([user] { return user->bindings().size() == 1; }, 3000));
     EXPECT_EQ(component(gate2)->getProperty(2)->value(), "0.5");
     Settle(10);
-    EXPECT_NE(korvelle::test::FindShown(QStringLiteral("LogicGate_2.Output -> LogicGate_1.InputB")), nullptr);
-    EXPECT_NE(korvelle::test::FindShown(QStringLiteral("LogicGate_1.Delay -> LogicGate_2.Delay")), nullptr);
+    EXPECT_NE(korvelle::test::FindShown(QStringLiteral("LogicGate_2")), nullptr);
+    ASSERT_TRUE(ClickText(QStringLiteral("Signals and Connections")));
+    Settle(6);
+    EXPECT_NE(korvelle::test::FindShown(QStringLiteral("InputB")), nullptr);
     Screenshot(QStringLiteral("smart_wires_made"));
 
-    // A click on the connection edits it: the dialog comes preset.
-    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("connectionRow"))));
+    // The connection row's "Property" edits it: the dialog comes preset.
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("connectionRow")), Qt::RightButton));
+    Settle(4);
+    ASSERT_TRUE(ClickText(QStringLiteral("Property")));
     ASSERT_NE(FindByObjectName(QStringLiteral("createConnectionPane")), nullptr);
     Settle(6);
     dialog = dialogWindow();
@@ -213,8 +221,12 @@ TEST_F(WireWindowTest, TheDialogsOfferOnlyValidWiresCopyValuesAndUndoRestoresThe
     ASSERT_TRUE(QTest::qWaitFor([user, gate1] { return user->connections().front()->matchDst(gate1, 12); }, 3000));
     EXPECT_EQ(component(gate1)->getSignal(11)->getDigitalValue(), 0) << "the new destination's value comes back";
 
-    // A click on the binding opens its dialog preset the same way.
-    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("bindingRow"))));
+    // The binding row's "Property" opens its dialog preset the same way.
+    ASSERT_TRUE(ClickText(QStringLiteral("Properties and Bindings")));
+    Settle(4);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("bindingRow")), Qt::RightButton));
+    Settle(4);
+    ASSERT_TRUE(ClickText(QStringLiteral("Property")));
     ASSERT_NE(FindByObjectName(QStringLiteral("createBindingPane")), nullptr);
     Settle(6);
     dialog = dialogWindow();

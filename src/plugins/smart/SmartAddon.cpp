@@ -5,6 +5,9 @@
 #include "plugins/smart/model/ListModels.h"
 #include "plugins/smart/model/PaneModels.h"
 #include "plugins/smart/model/SmartComponentModel.h"
+#include "plugins/smart/model/TableModels.h"
+#include "plugins/smart/model/DesignCanvasRules.h"
+#include "plugins/smart/model/StateModel.h"
 
 #include "sdk/SdkMetaTypes.h"
 
@@ -25,6 +28,16 @@ SmartAddon::SmartAddon() : vtl::IPlugin(nullptr)
     qmlRegisterType<CreateSignalConnectionModel>(uri, 1, 0, "CreateSignalConnectionModel");
     qmlRegisterType<SmartComponentModel>(uri, 1, 0, "SmartComponentModel");
     qmlRegisterType<IndexPropertyValueListModel>(uri, 1, 0, "IndexPropertyValueListModel");
+    qmlRegisterType<SignalsTableModel>(uri, 1, 0, "SignalsTableModel");
+    qmlRegisterType<SignalConnectionsTableModel>(uri, 1, 0, "SignalConnectionsTableModel");
+    qmlRegisterType<PropertyConnectionsTableModel>(uri, 1, 0, "PropertyConnectionsTableModel");
+    qmlRegisterType<DynamicPropertyTableModel>(uri, 1, 0, "DynamicPropertyTableModel");
+    qmlRegisterType<StateModel>(uri, 1, 0, "StateModel");
+    qmlRegisterType<ControllerSystemModel>(uri, 1, 0, "ControllerSystemModel");
+    qmlRegisterUncreatableType<ComponentState>(uri, 1, 0, "ComponentState", QStringLiteral("read only"));
+    qmlRegisterUncreatableType<AttributeState>(uri, 1, 0, "AttributeState", QStringLiteral("read only"));
+    qmlRegisterUncreatableType<PoseState>(uri, 1, 0, "PoseState", QStringLiteral("read only"));
+    qmlRegisterType<DesignCanvasRules>(uri, 1, 0, "DesignCanvasRules");
     // The editor's change feed, for the component editor's panes.
     if (auto* engine = qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(qApp->property("qmlengine"))))
         engine->rootContext()->setContextProperty(QStringLiteral("editSmartComponentModel"),

@@ -5,6 +5,7 @@
 #include "plugins/smart/command/PropertySignalCommands.h"
 #include "plugins/smart/command/RuntimeStateCommands.h"
 #include "plugins/smart/command/SmartComponentCommands.h"
+#include "plugins/smart/command/StructureCommands.h"
 #include "plugins/smart/command/WireCommands.h"
 #include "plugins/smart/component/Attacher.h"
 #include "plugins/smart/component/Declare.h"
@@ -118,6 +119,9 @@ void RegisterSmartActions(QObject* receiver)
     registerCommand<ClonePartCommand>(receiver, QStringLiteral("vtl.clonePart"));
     registerCommand<CloneAssemblyCommand>(receiver, QStringLiteral("vtl.cloneAssembly"));
     registerCommand<RemoveStateCommand>(receiver, QStringLiteral("vtl.removeState"));
+    registerCommand<MoveChildComponentCommand>(receiver, QStringLiteral("vtl.moveChildComponent"));
+    registerCommand<MoveControllerSystemCommand>(receiver, QStringLiteral("vtl.moveControllerSystem"));
+    registerCommand<SetUserComponentRoleCommand>(receiver, QStringLiteral("vtl.setUserComponentRole"));
     for (int type = int(sdf::ObjectType::SmartComponent); type <= int(sdf::ObjectType::Spray); ++type) {
         if (type != int(sdf::ObjectType::StationLogic))
             actions->registerObjectDeleteCommand(

@@ -638,4 +638,295 @@
         <translation>有对象与平面相交时变为高 (1)</translation>
     </message>
 </context>
+<context>
+    <name>EditSmartComponentPane</name>
+    <message>
+        <source>Compose</source>
+        <translation>组成</translation>
+    </message>
+    <message>
+        <source>Design</source>
+        <translation>设计</translation>
+    </message>
+    <message>
+        <source>Properties and Bindings</source>
+        <translation>属性与绑定</translation>
+    </message>
+    <message>
+        <source>Signals and Connections</source>
+        <translation>信号与连接</translation>
+    </message>
+</context>
+<context>
+    <name>ComposePane</name>
+    <message>
+        <source>Signals and Properties</source>
+        <translation>信号和属性</translation>
+    </message>
+    <message>
+        <source>Sensors</source>
+        <translation>传感器</translation>
+    </message>
+    <message>
+        <source>Kinematics</source>
+        <translation>运动</translation>
+    </message>
+    <message>
+        <source>Actions</source>
+        <translation>动作</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>其他</translation>
+    </message>
+    <message>
+        <source>Recently Used</source>
+        <translation>最近使用</translation>
+    </message>
+    <message>
+        <source>Add Component</source>
+        <translation>添加组件</translation>
+    </message>
+    <message>
+        <source>Edit Parent</source>
+        <translation>编辑父组件</translation>
+    </message>
+    <message>
+        <source>Child Components</source>
+        <translation>子组件</translation>
+    </message>
+    <message>
+        <source>Role</source>
+        <translation>角色</translation>
+    </message>
+    <message>
+        <source>Set as Role</source>
+        <translation>设为角色</translation>
+    </message>
+    <message>
+        <source>Smart Components</source>
+        <translation>智能组件</translation>
+    </message>
+    <message>
+        <source>Save Current State</source>
+        <translation>保存当前状态</translation>
+    </message>
+    <message>
+        <source>Saved states</source>
+        <translation>已保存的状态</translation>
+    </message>
+    <message>
+        <source>Edit Component</source>
+        <translation>编辑组件</translation>
+    </message>
+    <message>
+        <source>Properties</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>DesignPane</name>
+    <message>
+        <source>Input</source>
+        <translation>输入</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>输出</translation>
+    </message>
+    <message>
+        <source>Property</source>
+        <translation>属性</translation>
+    </message>
+</context>
+<context>
+    <name>DesignCard</name>
+    <message>
+        <source>Properties</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>Signals</source>
+        <translation>信号</translation>
+    </message>
+    <message>
+        <source>Edit Properties</source>
+        <translation>编辑属性</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>PropertiesAndBindingsPane</name>
+    <message>
+        <source>Add Dynamic Property</source>
+        <translation>添加动态属性</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>值</translation>
+    </message>
+    <message>
+        <source>Add Binding</source>
+        <translation>添加绑定</translation>
+    </message>
+    <message>
+        <source>Source Object</source>
+        <translation>源对象</translation>
+    </message>
+    <message>
+        <source>Source Property</source>
+        <translation>源属性</translation>
+    </message>
+    <message>
+        <source>Target Object</source>
+        <translation>目标对象</translation>
+    </message>
+    <message>
+        <source>Target Property</source>
+        <translation>目标属性</translation>
+    </message>
+    <message>
+        <source>Property</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>SignalsAndConnectionsPane</name>
+    <message>
+        <source>Add I/O Signals</source>
+        <translation>添加 I/O 信号</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>I/O</source>
+        <translation>I/O</translation>
+    </message>
+    <message>
+        <source>Signal Type</source>
+        <translation>信号类型</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>值</translation>
+    </message>
+    <message>
+        <source>Add I/O Connection</source>
+        <translation>添加 I/O 连接</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>上移</translation>
+    </message>
+    <message>
+        <source>Source Object</source>
+        <translation>源对象</translation>
+    </message>
+    <message>
+        <source>Source Signal</source>
+        <translation>源信号</translation>
+    </message>
+    <message>
+        <source>Target Object</source>
+        <translation>目标对象</translation>
+    </message>
+    <message>
+        <source>Target Signal</source>
+        <translation>目标信号</translation>
+    </message>
+    <message>
+        <source>Property</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>StatesTable</name>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <source>Load State</source>
+        <translation>加载状态</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>详情</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>StateDetailsPane</name>
+    <message>
+        <source>State Details - </source>
+        <translation>状态详情 - </translation>
+    </message>
+</context>
+<context>
+    <name>plugin::smart::StateModel</name>
+    <message>
+        <source>State Name: </source>
+        <translation>状态名称：</translation>
+    </message>
+    <message>
+        <source>Description: </source>
+        <translation>描述：</translation>
+    </message>
+    <message>
+        <source>Date: </source>
+        <translation>日期：</translation>
+    </message>
+    <message>
+        <source>SmartComponent States</source>
+        <translation>智能组件状态</translation>
+    </message>
+    <message>
+        <source>Dynamic Property values:</source>
+        <translation>动态属性值：</translation>
+    </message>
+    <message>
+        <source>I/O Signal values:</source>
+        <translation>I/O 信号值：</translation>
+    </message>
+    <message>
+        <source>Pose States</source>
+        <translation>位姿状态</translation>
+    </message>
+</context>
 </TS>

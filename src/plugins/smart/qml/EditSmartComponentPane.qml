@@ -1,10 +1,11 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import vantrel
 import plugin.smart
 
-// The editor of one user component: its name, its I/O connections and its
-// property bindings, with the dialogs that add them.
+// The editor of one smart component (or of the station logic): four tabs
+// over one view model of the component.
 Rectangle {
     id: pane
     objectName: "editSmartComponentPane"
@@ -18,77 +19,48 @@ Rectangle {
         componentId: pane.componentId ? pane.componentId : 0
     }
 
-    Column {
+    Label {
+        id: title
+        objectName: "editSmartComponentTitle"
         x: 24
-        y: 16
-        width: pane.width - 48
-        spacing: 8
-        Label {
-            objectName: "editSmartComponentTitle"
-            text: pane.name
-            font.pixelSize: 20
-            font.bold: true
-        }
-        Row {
-            spacing: 8
-            PushButton {
-                objectName: "addConnectionButton"
-                width: 160
-                text: qsTr("Add I/O Connection")
-                onClicked: actionDialog.openPane("qrc:/smart/CreateConnectionPane.qml", [componentModel.componentId])
-            }
-            PushButton {
-                objectName: "addBindingButton"
-                width: 160
-                text: qsTr("Add Binding")
-                onClicked: actionDialog.openPane("qrc:/smart/CreateBindingPane.qml", [componentModel.componentId])
-            }
-        }
-        Label {
-            text: qsTr("I/O Connections")
-            font.bold: true
-        }
+        y: 12
+        text: pane.name
+        textFormat: Text.PlainText
+        font.pixelSize: 20
+        font.bold: true
+    }
+
+    TabBar {
+        id: tabs
+        objectName: "editorTabs"
+        x: 24
+        anchors.top: title.bottom
+        anchors.topMargin: 8
+        width: Math.min(pane.width - 48, 760)
         Repeater {
-            objectName: "connectionRows"
-            model: componentModel.signalConnections
-            delegate: Label {
-                required property var modelData
-                objectName: "connectionRow"
-                textFormat: Text.PlainText
-                // A click edits the connection.
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: actionDialog.openPane("qrc:/smart/CreateConnectionPane.qml",
-                                                     [componentModel.componentId, modelData.id])
-                }
-                text: editSmartComponentModel.getComponentName(modelData.srcComponentId) + "."
-                      + editSmartComponentModel.getSignalName(modelData.srcComponentId, modelData.srcAttributeId)
-                      + " -> " + editSmartComponentModel.getComponentName(modelData.dstComponentId) + "."
-                      + editSmartComponentModel.getSignalName(modelData.dstComponentId, modelData.dstAttributeId)
+            model: [qsTr("Compose"), qsTr("Design"), qsTr("Properties and Bindings"), qsTr("Signals and Connections")]
+            TabButton {
+                required property string modelData
+                required property int index
+                objectName: ["composeTab", "designTab", "propertiesTab", "signalsTab"][index]
+                text: modelData
             }
         }
-        Label {
-            text: qsTr("Bindings")
-            font.bold: true
-        }
-        Repeater {
-            objectName: "bindingRows"
-            model: componentModel.propertyConnections
-            delegate: Label {
-                required property var modelData
-                objectName: "bindingRow"
-                textFormat: Text.PlainText
-                // A click edits the binding.
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: actionDialog.openPane("qrc:/smart/CreateBindingPane.qml",
-                                                     [componentModel.componentId, modelData.id])
-                }
-                text: editSmartComponentModel.getComponentName(modelData.srcComponentId) + "."
-                      + editSmartComponentModel.getPropertyName(modelData.srcComponentId, modelData.srcAttributeId)
-                      + " -> " + editSmartComponentModel.getComponentName(modelData.dstComponentId) + "."
-                      + editSmartComponentModel.getPropertyName(modelData.dstComponentId, modelData.dstAttributeId)
-            }
-        }
+    }
+
+    StackLayout {
+        anchors.top: tabs.bottom
+        anchors.topMargin: 8
+        anchors.left: parent.left
+        anchors.leftMargin: 24
+        anchors.right: parent.right
+        anchors.rightMargin: 24
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 12
+        currentIndex: tabs.currentIndex
+        ComposePane { model: componentModel }
+        DesignPane { model: componentModel }
+        PropertiesAndBindingsPane { model: componentModel }
+        SignalsAndConnectionsPane { model: componentModel }
     }
 }

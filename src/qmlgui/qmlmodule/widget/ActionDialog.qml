@@ -227,6 +227,7 @@ Window {
                 anchors.verticalCenter: parent.verticalCenter
                 elide: Text.ElideRight
                 color: "#252525"
+                textFormat: Text.PlainText
                 text: actionDialog.title
             }
 

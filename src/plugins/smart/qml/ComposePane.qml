@@ -1,0 +1,289 @@
+import QtQuick
+import QtQuick.Controls
+import vantrel
+import plugin.smart
+
+// What the component is made of: the add menu, its parent, its role object,
+// its child components and other children, and the station's saved states.
+Item {
+    id: tab
+    objectName: "composePane"
+    property var model
+    readonly property int componentId: model ? model.componentId : 0
+    readonly property bool isStationLogic: componentId !== 0 && editSmartComponentModel.getTypeString(componentId) === "StationLogic"
+    property int selectedChild: 0
+    property string selectedChildName
+
+    readonly property var groups: [
+        [qsTr("Signals and Properties"), ["LogicGate", "PulseGenerator", "Counter"]],
+        [qsTr("Sensors"), ["PlaneSensor", "LineSensor"]],
+        [qsTr("Kinematics"), ["LinearMover", "RangedLinearMover", "PoseMover", "Spray"]],
+        [qsTr("Actions"), ["Attacher", "Detacher", "Source", "SetParent"]],
+        [qsTr("Other"), ["Queue"]]
+    ]
+
+    function addComponent(type) {
+        vtl.invokeAction("vtl.createSmartComponent", [tab.componentId, type])
+    }
+    function openEditor(id, name) {
+        vtl.addEditor(name, "qrc:/smart/EditSmartComponentPane.qml", {"name": name, "componentId": id})
+    }
+
+    Component {
+        id: typeEntry
+        MenuItem {
+            id: entry
+            property string type
+            objectName: "addComponent_" + type
+            text: type
+            implicitHeight: 44
+            implicitWidth: 380
+            contentItem: Row {
+                spacing: 8
+                Image {
+                    width: 28
+                    height: 28
+                    anchors.verticalCenter: parent.verticalCenter
+                    source: "qrc:/images/" + entry.type.toLowerCase() + "_compose.svg"
+                }
+                Column {
+                    anchors.verticalCenter: parent.verticalCenter
+                    Label { text: entry.type; font.bold: true; textFormat: Text.PlainText }
+                    Label {
+                        width: 330
+                        elide: Text.ElideRight
+                        font.pixelSize: 11
+                        textFormat: Text.PlainText
+                        text: editSmartComponentModel.getInternalCompDesc(entry.type)
+                    }
+                }
+            }
+            onTriggered: tab.addComponent(type)
+        }
+    }
+
+    Menu {
+        id: addMenu
+        objectName: "addComponentMenu"
+        width: 400
+        function fill() {
+            while (count > 0)
+                takeItem(0).destroy()
+            const section = (text) => {
+                const item = Qt.createQmlObject("import QtQuick.Controls; MenuItem { enabled: false; font.bold: true }",
+                                                addMenu)
+                item.text = text
+                addItem(item)
+            }
+            const entry = (type) => addItem(typeEntry.createObject(addMenu, {"type": type}))
+            section(qsTr("Recently Used"))
+            for (const type of editSmartComponentModel.recentList)
+                entry(type)
+            for (const group of tab.groups) {
+                section(group[0])
+                for (const type of group[1])
+                    entry(type)
+            }
+            addItem(typeEntry.createObject(addMenu, {"type": "UserComponent"}))
+        }
+    }
+
+    Column {
+        width: tab.width
+        spacing: 8
+        Row {
+            spacing: 8
+            PushButton {
+                id: addButton
+                objectName: "addComponentButton"
+                width: 160
+                text: qsTr("Add Component")
+                onClicked: {
+                    addMenu.fill()
+                    addMenu.popup(addButton, 0, addButton.height)
+                }
+            }
+            PushButton {
+                objectName: "editParentButton"
+                width: 160
+                text: qsTr("Edit Parent")
+                // The editor is opened through the QML-global object when it offers that.
+                enabled: !tab.isStationLogic && typeof vtl.addEditor === "function"
+                onClicked: {
+                    const parent = tab.model.getComponentParent(tab.componentId)
+                    if (parent)
+                        tab.openEditor(parent.id, parent.name)
+                }
+            }
+        }
+
+        Label { text: qsTr("Child Components"); font.bold: true }
+
+        Rectangle {
+            objectName: "roleItem"
+            // Read once: every read of roleObject replaces the previous object.
+            readonly property var role: tab.model ? tab.model.roleObject : null
+            visible: role !== null && role.name !== ""
+            width: 320
+            height: visible ? ui.paneSingleLineControlHeight : 0
+            color: "#30343c"
+            Label {
+                anchors.verticalCenter: parent.verticalCenter
+                leftPadding: 6
+                textFormat: Text.PlainText
+                text: qsTr("Role") + ": " + (parent.role ? parent.role.name : "")
+            }
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.RightButton
+                onClicked: (mouse) => roleMenu.popup()
+            }
+            Menu {
+                id: roleMenu
+                MenuItem {
+                    objectName: "clearRoleItem"
+                    text: qsTr("Set as Role")
+                    checkable: true
+                    checked: true
+                    onTriggered: vtl.invokeAction("vtl.setUserComponentRole", [tab.componentId, 0])
+                }
+            }
+        }
+
+        Label { text: qsTr("Smart Components") }
+        ListView {
+            id: children
+            objectName: "childComponentList"
+            width: 320
+            height: Math.max(ui.paneSingleLineControlHeight, contentHeight)
+            interactive: false
+            model: tab.model ? tab.model.childComponents : null
+            delegate: Rectangle {
+                id: childRow
+                required property var model
+                objectName: "childComponentRow"
+                width: children.width
+                height: ui.paneSingleLineControlHeight
+                color: tab.selectedChild === model.id ? "#2f5f8f" : "transparent"
+                Label {
+                    anchors.verticalCenter: parent.verticalCenter
+                    leftPadding: 6
+                    textFormat: Text.PlainText
+                    text: childRow.model.name
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    acceptedButtons: Qt.LeftButton | Qt.RightButton
+                    onClicked: (mouse) => {
+                        tab.selectedChild = childRow.model.id
+                        tab.selectedChildName = childRow.model.name
+                        if (mouse.button === Qt.RightButton)
+                            childMenu.popup()
+                    }
+                }
+            }
+        }
+        Label { text: qsTr("Other") }
+        ListView {
+            id: others
+            objectName: "childObjectList"
+            width: 320
+            height: Math.max(ui.paneSingleLineControlHeight, contentHeight)
+            interactive: false
+            model: tab.model ? tab.model.childObjects : null
+            delegate: Rectangle {
+                id: otherRow
+                required property var model
+                objectName: "childObjectRow"
+                width: others.width
+                height: ui.paneSingleLineControlHeight
+                color: "transparent"
+                Label {
+                    anchors.verticalCenter: parent.verticalCenter
+                    leftPadding: 6
+                    textFormat: Text.PlainText
+                    text: otherRow.model.name
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    acceptedButtons: Qt.LeftButton | Qt.RightButton
+                    onClicked: (mouse) => {
+                        tab.selectedChild = otherRow.model.id
+                        if (mouse.button === Qt.RightButton)
+                            otherMenu.popup()
+                    }
+                }
+            }
+        }
+        Rectangle {
+            objectName: "childDetail"
+            width: 320
+            height: detail.implicitHeight + 12
+            color: "#30343c"
+            visible: tab.selectedChild !== 0
+            Label {
+                id: detail
+                x: 6
+                y: 6
+                width: parent.width - 12
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                text: tab.selectedChildName + "\n" + (tab.selectedChild ? tab.model.getDetail(tab.selectedChild) : "")
+            }
+        }
+
+        Row {
+            spacing: 8
+            PushButton {
+                objectName: "saveStateButton"
+                width: 180
+                text: qsTr("Save Current State")
+                onClicked: vtlsim.openSaveStatePane()
+            }
+        }
+        Label { text: qsTr("Saved states"); font.bold: true }
+        StatesTable {
+            id: states
+            width: Math.min(parent.width, 760)
+            states: tab.isStationLogic && typeof simulationControlModel !== "undefined"
+                    ? simulationControlModel.savedStates : []
+        }
+    }
+
+    Menu {
+        id: childMenu
+        MenuItem {
+            text: qsTr("Edit Component")
+            visible: editSmartComponentModel.isUserComponent(tab.selectedChild)
+            height: visible ? implicitHeight : 0
+            onTriggered: tab.openEditor(tab.selectedChild, tab.selectedChildName)
+        }
+        MenuItem {
+            text: qsTr("Properties")
+            onTriggered: actionDialog.openPane("qrc:/smart/EditPropertyPane.qml", [tab.selectedChild],
+                                               {"componentId": tab.selectedChild,
+                                                "componentName": tab.selectedChildName})
+        }
+        MenuItem {
+            objectName: "setAsRoleItem"
+            text: qsTr("Set as Role")
+            onTriggered: vtl.invokeAction("vtl.setUserComponentRole", [tab.componentId, tab.selectedChild])
+        }
+        MenuItem {
+            text: qsTr("Delete")
+            onTriggered: vtl.deleteObject(tab.selectedChild)
+        }
+    }
+    Menu {
+        id: otherMenu
+        MenuItem {
+            objectName: "setOtherAsRoleItem"
+            text: qsTr("Set as Role")
+            onTriggered: vtl.invokeAction("vtl.setUserComponentRole", [tab.componentId, tab.selectedChild])
+        }
+        MenuItem {
+            text: qsTr("Delete")
+            onTriggered: vtl.deleteObject(tab.selectedChild)
+        }
+    }
+}
