@@ -70,6 +70,12 @@ TeachInstructionModel::TeachInstructionModel(QObject* parent)
         connect(assistant, &vtl::gui::SignalAssistant::paneOpened, this, &TeachInstructionModel::onOpenPane,
                 Qt::SingleShotConnection);
     connect(m_instNav, &InstructionNavigatorModel::instChanged, this, &TeachInstructionModel::onInstructionChanged);
+    // The broker's jog answers come from the motion thread, queued.
+    static const int poseType = [] {
+        qRegisterMetaType<vtl::rob::Pose>("vtl::rob::Pose");
+        return qRegisterMetaType<vtl::rob::Pose>("rob::Pose");
+    }();
+    Q_UNUSED(poseType);
     using B = vtl::broker::SignalBrokerPrivate;
     auto* broker = B::inst();
     connect(broker, &B::jogLinearSucceeded, this, &TeachInstructionModel::onJogLinearSucceeded);
@@ -254,6 +260,7 @@ void TeachInstructionModel::updateMechanism()
     if (!m_controller)
         throw std::invalid_argument("the task " + m_task->getName() + " has no controller");
     setMechanismId(m_task->getManipulatorId());
+    readControllerFrame();
 }
 
 vtl::task::MoveInst* TeachInstructionModel::currentMove() const
@@ -435,11 +442,25 @@ void TeachInstructionModel::switchHandle()
 
 // ---- jogging ----
 
+// The frame the controller takes and gives wrist poses in, read off the
+// robot at rest; the stated task frame where the robot has no model.
+void TeachInstructionModel::readControllerFrame()
+{
+    m_controllerFrame = m_controller ? m_controller->getTaskFramePose() : Pose();
+    if (!m_controller || motionPending())
+        return;
+    try {
+        const Pose wrist = m_controller->getRobTarget(m_taskId).getPose();
+        m_controllerFrame = vtl::physics::GetWristWorldPose(m_mechanismId) * wrist.inverse();
+    } catch (const std::exception&) {
+    }
+}
+
 TeachInstructionModel::Pose TeachInstructionModel::getNewWristPose() const
 {
     if (!m_controller)
         throw std::logic_error("the teach pane has no controller");
-    const Pose frame = m_controller->getTaskFramePose();
+    const Pose frame = m_controllerFrame;
     if (m_state->isTooldataHold()) {
         const auto tframe = Require<vtl::task::ToolDataItem>(m_tooldataId, "tool data")->getToolDataAsIs().tframe;
         return frame.inverse() * m_newPose * tframe.inverse();
@@ -574,7 +595,7 @@ void TeachInstructionModel::onJogLinearFailed(int eventId, const Pose& wristPose
     guarded("reporting a failed jog", [&] {
         if (!m_controller)
             return;
-        const Pose frame = m_controller->getTaskFramePose();
+        const Pose frame = m_controllerFrame;
         Pose asked;
         if (m_state->isTooldataHold()) {
             const auto tframe =
@@ -600,6 +621,7 @@ void TeachInstructionModel::onJogLinearFailed(int eventId, const Pose& wristPose
 void TeachInstructionModel::onJumpToTargetSucceeded()
 {
     endMotion();
+    readControllerFrame();
     guarded("following the robot", [this] {
         m_ghost->hide();
         if (m_state->isTooldataHold())

@@ -171,6 +171,7 @@ signals:
 private:
     void initCurrentInstruction(uint id);
     void updateMechanism();
+    void readControllerFrame();
     void applyDefaultData();
     void loadInstructionData();
     void jumpToInstructionTarget();
@@ -207,6 +208,7 @@ private:
     Pose m_panePose;
     Pose m_referencePose;
     Pose m_newPose;
+    Pose m_controllerFrame;
     vtl::rob::ConfData m_oldConf;
     uint m_tooldataId = 0;
     uint m_wobjId = 0;
