@@ -122,6 +122,8 @@ TEST_F(TeachInstructionWindowTest, StepsTeachAtLastAndAfterAndUndoRedoTheLastMov
     EXPECT_TRUE(model.get("isPathEmpty").toBool());
     EXPECT_EQ(model.get("robholdStatus").toInt(), 1);  // the robot holds the tool
     EXPECT_FALSE(FindByObjectName(QStringLiteral("teachAfter"))->isEnabled());
+    EXPECT_EQ(FindByObjectName(QStringLiteral("teachMotionType"))->property("displayText").toString(),
+              QStringLiteral("MoveL"));
 
     const vtl::rob::Pose start = tcp();
     ASSERT_TRUE(click("teachAxisX", model));

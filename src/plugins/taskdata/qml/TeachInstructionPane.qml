@@ -162,7 +162,7 @@ Rectangle {
                     ListElement { text: "MoveAbsJ"; value: 35 }
                     ListElement { text: "MoveC"; value: 33 }
                 }
-                currentIndex: indexOfValue(Number(teachModel.instructionType))
+                currentIndex: count > 0 ? indexOfValue(Number(teachModel.instructionType)) : -1
                 onActivated: teachModel.instructionType = currentValue
             }
         }
