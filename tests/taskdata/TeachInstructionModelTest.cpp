@@ -252,3 +252,54 @@ TEST_F(TeachModel, StepsMoveTheHandleInItsOwnFrameAndTheWristFollowsThroughTheTa
 
 } // namespace
 } // namespace taskdatatest
+
+namespace taskdatatest {
+namespace {
+
+// The broker's reported events, by id.
+class ReportedEvents
+{
+public:
+    ReportedEvents()
+    {
+        connection = QObject::connect(vtl::broker::SignalBrokerPrivate::inst(),
+                                      &vtl::broker::SignalBrokerPrivate::reportEvent,
+                                      [this](std::string id, std::string, std::string, std::string) { ids.push_back(id); });
+    }
+    ~ReportedEvents() { QObject::disconnect(connection); }
+    std::vector<std::string> ids;
+
+private:
+    QMetaObject::Connection connection;
+};
+
+TEST_F(TeachModel, ModifyingIsOneUndoStepAndMoveCOnALinearMoveIsRefusedWithItsEvent)
+{
+    const unsigned z1 = tasktest::itemNamed<vtl::task::DataItem>(*task, "z1")->getId();
+    const unsigned id = addMove(path, "MoveL", pose(1, 0, 0))->getId();
+    open(id);
+    answerJump();
+    ReportedEvents events;
+    auto* commands = vtl::CommandManager::inst();
+
+    model.setInstructionType(int(Type::MoveC));
+    const int before = commands->index();
+    model.modifyInstruction();
+    EXPECT_EQ(events.ids, std::vector<std::string>{"10022"});
+    EXPECT_EQ(commands->index(), before);
+    EXPECT_EQ(get<vtl::task::MoveInst>(id)->getType(), Type::MoveL);
+
+    model.setInstructionType(int(Type::MoveJ));
+    model.setZoneId(z1);
+    model.modifyInstruction();
+    EXPECT_EQ(events.ids.back(), "10021");
+    EXPECT_EQ(commands->index(), before + 1);
+    EXPECT_EQ(get<vtl::task::MoveInst>(id)->getType(), Type::MoveJ);
+    EXPECT_EQ(get<vtl::task::MoveInst>(id)->getZoneItemId(), z1);
+    commands->undo();
+    EXPECT_EQ(get<vtl::task::MoveInst>(id)->getType(), Type::MoveL);
+    EXPECT_EQ(get<vtl::task::MoveInst>(id)->getZoneItemId(), zone);
+}
+
+} // namespace
+} // namespace taskdatatest

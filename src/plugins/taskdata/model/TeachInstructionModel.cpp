@@ -1,6 +1,9 @@
 #include "plugins/taskdata/model/TeachInstructionModel.h"
 
 #include "plugins/taskdata/Lookup.h"
+#include "plugins/taskdata/command/InstructionCommands.h"
+#include "plugins/taskdata/command/ModifyInstsTypeCommand.h"
+#include "plugins/taskdata/command/TargetCommands.h"
 #include "plugins/taskdata/command/TeachInstructionCommand.h"
 #include "plugins/taskdata/model/InstructionNavigatorModel.h"
 
@@ -8,6 +11,7 @@
 #include "broker/SignalBrokerPrivate.h"
 #include "common/AppLogger.h"
 #include "controller/ControllerInterface.h"
+#include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "layout/Attachment.h"
 #include "layout/AttachmentManager.h"
@@ -645,6 +649,83 @@ void TeachInstructionModel::onJumpToTargetFailed()
         const Pose at = vtl::physics::GetWorldPose(move->getTargetItemId());
         m_handle->showAt(at);
         syncHandlePose();
+    });
+}
+
+// ---- modify and delete ----
+
+void TeachInstructionModel::modifyInstruction()
+{
+    guarded("modifying the instruction", [this] {
+        auto* move = currentMove();
+        // Action instructions carry none of the data the pane sets.
+        if (!move)
+            throw std::logic_error(tr("Only move instructions can be modified.").toStdString());
+        const uint id = move->getId();
+        const std::string display = move->getDisplayString();
+        if (m_state->isMoveC() && move->getType() != Type::MoveC) {
+            vtl::broker::SignalBroker::reportEvent("10022", display, "", "");
+            return;
+        }
+        {
+            MacroGuard macro;
+            auto* commands = vtl::CommandManager::inst();
+            const auto kind = Type(m_state->instructionType().toInt());
+            if (kind != move->getType())
+                commands->pushInternal(new ModifyInstsTypeCommand({id}, kind));
+            move = Require<vtl::task::MoveInst>(id, "move instruction");
+            const std::pair<const char*, std::pair<uint, uint>> arguments[] = {
+                {"zone", {m_zoneId, move->getZoneItemId()}},
+                {"speed", {m_speedId, move->getSpeedItemId()}},
+                {"tool", {m_tooldataId, move->getToolItemId()}},
+                {"wobj", {m_wobjId, move->getWObjItemId()}},
+            };
+            for (const auto& [name, ids] : arguments) {
+                if (ids.first != 0 && ids.first != ids.second)
+                    commands->pushInternal(new SetInstructionArgumentValueCommand(id, name, QString::number(ids.first)));
+            }
+            move = Require<vtl::task::MoveInst>(id, "move instruction");
+            setTargetId(move->getTargetItemId());
+            if (move->isJointTargetInst()) {
+                commands->pushInternal(new ModifyJointTargetCommand(
+                    id, QString::fromStdString(move->getTargetItem()->getName()), m_controller->getJointTarget(m_taskId)));
+            } else if (m_state->isValidRobhold()) {
+                const Pose tcp = m_state->isTooldataHold() ? m_handle->handleWorldPose()
+                                                           : vtl::physics::GetWorldPose(m_tooldataId);
+                const auto newConf = m_controller->getConfData(m_taskId);
+                auto* wobj = Require<vtl::task::WObjDataItem>(m_wobjId, "work object");
+                const Pose frame = vtl::physics::GetWorldPose(m_wobjId) * wobj->getWobjDataAsIs().oframe;
+                commands->pushInternal(new ManipulateTargetCommand(m_targetId, sdf::GetPose(m_targetId),
+                                                                   frame.inverse() * tcp, m_oldConf, newConf));
+            }
+        }
+        m_current = Require<vtl::task::Instruction>(id, "instruction");
+        vtl::broker::SignalBroker::reportEvent("10021", m_current->getDisplayString(), "", "");
+        m_instNav->setInstruction(m_current, InstructionNavigatorModel::InstType::MoveInst);
+    });
+}
+
+void TeachInstructionModel::deleteInstruction()
+{
+    guarded("deleting the instruction", [this] {
+        if (!m_current || !m_path)
+            return;
+        vtl::ActionManager::inst()->invokeDeleteObjectCommand(int(m_current->getType()), m_current->getId());
+        if (const auto first = m_path->getFirstMoveInstruction(); first && *first) {
+            m_instNav->setInstruction(*first, InstructionNavigatorModel::InstType::MoveInst);
+        } else {
+            m_instNav->clearInstruction();
+            m_state->setPathEmpty(true);
+            m_current = nullptr;
+            setTargetId(0);
+            m_ui->setModifyInstructionEnabled(false);
+            m_ghost->hide();
+            if (m_state->isTooldataHold())
+                m_handle->placeAt(m_tooldataId);
+            else if (m_state->isWobjHold())
+                m_handle->placeAt(m_wobjId);
+        }
+        updateTeachEnabled();
     });
 }
 

@@ -127,6 +127,8 @@ public:
     Q_INVOKABLE void teachAfter();
     Q_INVOKABLE void teachAtLast();
     Q_INVOKABLE void switchHandle();
+    Q_INVOKABLE void modifyInstruction();
+    Q_INVOKABLE void deleteInstruction();
 
     // The wrist pose in the task frame that puts the handle at `newPose`.
     Pose getNewWristPose() const;
