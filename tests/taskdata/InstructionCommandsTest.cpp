@@ -15,16 +15,6 @@
 namespace taskdatatest {
 namespace {
 
-void expectNear(const Pose& a, const Pose& b)
-{
-    EXPECT_NEAR(a.pos.x, b.pos.x, 1e-9);
-    EXPECT_NEAR(a.pos.y, b.pos.y, 1e-9);
-    EXPECT_NEAR(a.pos.z, b.pos.z, 1e-9);
-    EXPECT_NEAR(std::abs(a.orient.q1 * b.orient.q1 + a.orient.q2 * b.orient.q2 + a.orient.q3 * b.orient.q3 +
-                         a.orient.q4 * b.orient.q4),
-                1, 1e-9);
-}
-
 class InstructionCommands : public InstructionTest
 {
 protected:

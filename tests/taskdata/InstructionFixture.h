@@ -14,11 +14,23 @@
 
 #include <QObject>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace taskdatatest {
+
+// Equal positions and the same rotation (q and -q alike).
+inline void expectNear(const Pose& a, const Pose& b)
+{
+    EXPECT_NEAR(a.pos.x, b.pos.x, 1e-9);
+    EXPECT_NEAR(a.pos.y, b.pos.y, 1e-9);
+    EXPECT_NEAR(a.pos.z, b.pos.z, 1e-9);
+    EXPECT_NEAR(std::abs(a.orient.q1 * b.orient.q1 + a.orient.q2 * b.orient.q2 + a.orient.q3 * b.orient.q3 +
+                         a.orient.q4 * b.orient.q4),
+                1, 1e-9);
+}
 
 // A controller whose kinematics the test sets: the joint pose puts the wrist
 // at (j1 + external axis 6 when in use, j2, j3) in the task frame; IK answers

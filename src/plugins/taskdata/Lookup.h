@@ -1,5 +1,6 @@
 #pragma once
 
+#include "esys/CommandManager.h"
 #include "qmlgui/model/NameManager.h"
 #include "qmlgui/model/TreeItemType.h"
 #include "task/Instruction.h"
@@ -20,6 +21,15 @@ T* Require(unsigned id, const char* what)
         throw std::invalid_argument(std::to_string(id) + " names no " + what);
     return object;
 }
+
+// Ends the macro also when a push throws, so the stack stays usable.
+class MacroGuard {
+public:
+    MacroGuard() { vtl::CommandManager::inst()->beginMacro(); }
+    ~MacroGuard() { vtl::CommandManager::inst()->endMacro(); }
+    MacroGuard(const MacroGuard&) = delete;
+    MacroGuard& operator=(const MacroGuard&) = delete;
+};
 
 // The object of that id and kind, or null: for ids that may name anything.
 template <typename T>

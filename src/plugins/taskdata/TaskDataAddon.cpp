@@ -20,6 +20,7 @@
 #include "plugins/taskdata/model/EditConfigurationModel.h"
 #include "plugins/taskdata/model/ModifyExtJointModel.h"
 #include "plugins/taskdata/model/ModifyJointTargetModel.h"
+#include "plugins/taskdata/model/TeachInstructionModel.h"
 #include "plugins/taskdata/model/GridRenderer.h"
 #include "plugins/taskdata/model/RobExtJointEditorModel.h"
 
@@ -113,6 +114,7 @@ void TaskDataAddon::RegisterQmlTypes()
     qmlRegisterType<RobExtJointEditorModel>(uri, 1, 0, "RobExtJointEditorModel");
     qmlRegisterType<ModifyExtJointModel>(uri, 1, 0, "ModifyExtJointModel");
     qmlRegisterType<ModifyJointTargetModel>(uri, 1, 0, "ModifyJointTargetModel");
+    qmlRegisterType<TeachInstructionModel>(uri, 1, 0, "TeachInstructionModel");
 }
 
 bool TaskDataAddon::initialize()

@@ -1,5 +1,6 @@
 #include "plugins/taskdata/model/EditInstructionPaneModel.h"
 
+#include "plugins/taskdata/Lookup.h"
 #include "plugins/taskdata/command/InstructionCommands.h"
 #include "plugins/taskdata/command/ModifyInstsTypeCommand.h"
 #include "plugins/taskdata/command/TargetCommands.h"
@@ -23,15 +24,6 @@ vtl::task::MoveInst* moveOf(uint id)
     return sdf::SdfManager::Exists(id) ? dynamic_cast<vtl::task::MoveInst*>(sdf::SdfManager::Get<sdf::SdfObject>(id))
                                        : nullptr;
 }
-
-// Ends the macro also when a push throws, so the stack stays usable.
-class MacroGuard {
-public:
-    MacroGuard() { vtl::CommandManager::inst()->beginMacro(); }
-    ~MacroGuard() { vtl::CommandManager::inst()->endMacro(); }
-    MacroGuard(const MacroGuard&) = delete;
-    MacroGuard& operator=(const MacroGuard&) = delete;
-};
 
 uint decimal(const QString& text)
 {

@@ -1,0 +1,336 @@
+#include "plugins/taskdata/model/TeachAssistants.h"
+
+#include "physics/World.h"
+#include "sdformat/SdfManager.h"
+#include "selection/VisualSelection.h"
+#include "task/DataItem.h"
+#include "task/WObjDataItem.h"
+#include "visual/DragHandle.h"
+#include "visual/Scene.h"
+
+#include <cmath>
+
+namespace plugin::taskdata {
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+// NaN differs from everything, itself included.
+bool differs(double a, double b)
+{
+    return !(a == b);
+}
+
+template <typename Signal>
+void store(bool& member, bool value, Signal emitChange)
+{
+    if (member == value)
+        return;
+    member = value;
+    emitChange();
+}
+
+void setCompound(bool enabled)
+{
+    auto* scene = vtl::visual::Scene::Get();
+    if (!scene)
+        return;
+    auto* drag = vtl::visual::DragHandle::Get();
+    scene->addRenderTask(
+        [drag, enabled] { vtl::selection::VisualSelection::Get()->setCompoundObjectEnabled(drag, enabled); });
+}
+
+}  // namespace
+
+// ---- state ----
+
+TeachStateManager::TeachStateManager(QObject* parent)
+    : QObject(parent), m_type(QVariant::fromValue(int(sdf::ObjectType::MoveL)))
+{
+}
+
+void TeachStateManager::setRobholdStatus(RobHoldStatus status)
+{
+    if (m_status == status)
+        return;
+    m_status = status;
+    emit robholdStatusChanged();
+}
+
+void TeachStateManager::setInstructionType(const QVariant& type)
+{
+    if (m_type == type)
+        return;
+    m_type = type;
+    emit instructionTypeChanged();
+}
+
+void TeachStateManager::setPathEmpty(bool empty)
+{
+    if (m_pathEmpty == empty)
+        return;
+    m_pathEmpty = empty;
+    emit isPathEmptyChanged();
+}
+
+bool TeachStateManager::isValidRobhold() const
+{
+    return m_status == RobHoldStatus::TooldataHold || m_status == RobHoldStatus::WobjHold;
+}
+
+bool TeachStateManager::isMoveC() const
+{
+    return m_type.toInt() == int(sdf::ObjectType::MoveC);
+}
+
+void TeachStateManager::updateRobholdStatus(uint toolItemId, uint wobjItemId)
+{
+    if (toolItemId == 0 || wobjItemId == 0)
+        return;
+    auto* toolItem = sdf::SdfManager::ExistsAs<vtl::task::ToolDataItem>(toolItemId)
+                         ? sdf::SdfManager::Get<vtl::task::ToolDataItem>(toolItemId)
+                         : nullptr;
+    auto* wobjItem = sdf::SdfManager::ExistsAs<vtl::task::WObjDataItem>(wobjItemId)
+                         ? sdf::SdfManager::Get<vtl::task::WObjDataItem>(wobjItemId)
+                         : nullptr;
+    if (!toolItem || !wobjItem)
+        return;
+    const bool tool = toolItem->getToolDataAsIs().robhold;
+    const bool wobj = wobjItem->isRobhold();
+    setRobholdStatus(tool && wobj   ? RobHoldStatus::BothHold
+                     : tool         ? RobHoldStatus::TooldataHold
+                     : wobj         ? RobHoldStatus::WobjHold
+                                    : RobHoldStatus::NeitherHold);
+}
+
+// ---- enable flags ----
+
+TeachUIManager::TeachUIManager(QObject* parent) : QObject(parent) {}
+
+void TeachUIManager::setStepEditing(bool value)
+{
+    store(m_stepEditing, value, [this] { emit isStepEditingChanged(); });
+}
+void TeachUIManager::setTransformEnabled(bool value)
+{
+    store(m_transform, value, [this] { emit transformEnabledChanged(); });
+}
+void TeachUIManager::setTeachEnabled(bool value)
+{
+    store(m_teach, value, [this] { emit teachEnabledChanged(); });
+}
+void TeachUIManager::setTeachAtLastEnabled(bool value)
+{
+    store(m_teachAtLast, value, [this] { emit teachAtLastEnabledChanged(); });
+}
+void TeachUIManager::setSwitchHandleEnabled(bool value)
+{
+    store(m_switchHandle, value, [this] { emit switchHandleEnabledChanged(); });
+}
+void TeachUIManager::setModifyInstructionEnabled(bool value)
+{
+    store(m_modify, value, [this] { emit modifyInstructionEnabledChanged(); });
+}
+
+void TeachUIManager::updateTeachEnabled(bool valid, bool empty, bool circular)
+{
+    setTeachAtLastEnabled(valid && !circular);
+    setTeachEnabled(valid && !circular && !empty);
+}
+
+void TeachUIManager::updateModifyEnabled(bool valid, bool empty)
+{
+    setModifyInstructionEnabled(valid && !empty);
+}
+
+void TeachUIManager::updateTransformEnabled(bool valid)
+{
+    setTransformEnabled(valid);
+}
+
+void TeachUIManager::updateSwitchHandleEnabled(bool empty, uint moveWobjId, uint chosenWobjId, bool wobjHeld,
+                                               bool toolHeld)
+{
+    setSwitchHandleEnabled(!empty && moveWobjId == chosenWobjId && wobjHeld && !toolHeld);
+}
+
+// ---- steps ----
+
+TeachMotionAssistant::TeachMotionAssistant(QObject* parent) : QObject(parent)
+{
+    resetValues();
+}
+
+double TeachMotionAssistant::Round2(double value)
+{
+    return std::round(value * 100) / 100;
+}
+
+void TeachMotionAssistant::setTranslationStep(double value)
+{
+    if (!differs(m_translationStep, value))
+        return;
+    m_translationStep = value;
+    emit translationStepChanged();
+}
+
+void TeachMotionAssistant::setRotationStep(double value)
+{
+    if (!differs(m_rotationStep, value))
+        return;
+    m_rotationStep = value;
+    emit rotationStepChanged();
+}
+
+void TeachMotionAssistant::setTranslationValue(double value)
+{
+    if (!differs(m_translationValue, value))
+        return;
+    m_translationValue = Round2(value);
+    emit translationValueChanged();
+}
+
+void TeachMotionAssistant::setRotationValue(double value)
+{
+    if (!differs(m_rotationValue, value))
+        return;
+    m_rotationValue = Round2(value);
+    emit rotationValueChanged();
+}
+
+void TeachMotionAssistant::resetValues()
+{
+    setTranslationValue(0);
+    setRotationValue(0);
+}
+
+TeachMotionAssistant::Pose TeachMotionAssistant::translatedPose(double distance, const Pose& base) const
+{
+    if (!isTranslationAxis())
+        return base;
+    vtl::rob::PosTemplate<double> offset(0, 0, 0);
+    (m_axis == AxisKind::X ? offset.x : m_axis == AxisKind::Y ? offset.y : offset.z) = distance;
+    return base * Pose(offset);
+}
+
+TeachMotionAssistant::Pose TeachMotionAssistant::rotatedPose(double degrees, const Pose& base) const
+{
+    if (isTranslationAxis())
+        return base;
+    const double a = kPi * degrees / 180;
+    const double c = std::cos(a / 2);
+    const double s = std::sin(a / 2);
+    const vtl::rob::OrientTemplate<double> turn(c, m_axis == AxisKind::RX ? s : 0, m_axis == AxisKind::RY ? s : 0,
+                                                m_axis == AxisKind::RZ ? s : 0);
+    return base * Pose(vtl::rob::PosTemplate<double>(0, 0, 0), turn);
+}
+
+// ---- drag handle ----
+
+TeachHandleAssistant::TeachHandleAssistant(QObject* parent) : QObject(parent) {}
+
+void TeachHandleAssistant::attachToScene()
+{
+    m_attached = true;
+    m_visible = true;
+    auto* scene = vtl::visual::Scene::Get();
+    if (!scene)
+        return;
+    auto* drag = vtl::visual::DragHandle::Get();
+    scene->attachGuiTo(drag, scene->GetWorldVisual(), vtl::rob::PoseTemplate<float>());
+    setCompound(true);
+    scene->showDragHandle();
+}
+
+void TeachHandleAssistant::detachFromScene()
+{
+    if (!m_attached)
+        return;
+    m_attached = false;
+    auto* scene = vtl::visual::Scene::Get();
+    if (!scene)
+        return;
+    auto* drag = vtl::visual::DragHandle::Get();
+    scene->hideDragHandle();
+    scene->detachGui(drag);
+    setCompound(false);
+}
+
+void TeachHandleAssistant::setVisible(bool visible)
+{
+    if (m_visible == visible)
+        return;
+    m_visible = visible;
+    auto* scene = vtl::visual::Scene::Get();
+    if (!scene)
+        return;
+    if (visible)
+        scene->showDragHandle();
+    else
+        scene->hideDragHandle();
+    setCompound(visible);
+}
+
+void TeachHandleAssistant::showAt(const Pose& pose)
+{
+    setVisible(true);
+    m_shown = pose;
+    auto* scene = vtl::visual::Scene::Get();
+    if (!scene)
+        return;
+    auto* drag = vtl::visual::DragHandle::Get();
+    const vtl::rob::PoseTemplate<float> shown(pose);
+    scene->addRenderTask([drag, shown] { drag->setWorldPose(shown); });
+}
+
+void TeachHandleAssistant::attachTo(uint objectId)
+{
+    m_attachedToTarget = false;
+    if (objectId == 0) {
+        setVisible(false);
+        return;
+    }
+    setVisible(true);
+    placeAt(objectId);
+}
+
+void TeachHandleAssistant::placeAt(uint objectId)
+{
+    showAt(vtl::physics::GetWorldPose(objectId));
+}
+
+void TeachHandleAssistant::resetDrag()
+{
+    if (auto* scene = vtl::visual::Scene::Get())
+        scene->resetDragHandle();
+}
+
+// ---- ghost ----
+
+TeachCopiedVisualAssistant::TeachCopiedVisualAssistant(QObject* parent) : QObject(parent) {}
+
+void TeachCopiedVisualAssistant::show(uint objectId, const vtl::rob::PoseTemplate<double>& pose)
+{
+    m_visible = true;
+    if (auto* scene = vtl::visual::Scene::Get())
+        scene->showCopiedVisual(objectId, vtl::rob::PoseTemplate<float>(pose));
+}
+
+void TeachCopiedVisualAssistant::hide()
+{
+    if (!m_visible)
+        return;
+    m_visible = false;
+    if (auto* scene = vtl::visual::Scene::Get())
+        scene->hideCopiedVisual();
+}
+
+void TeachCopiedVisualAssistant::remove()
+{
+    m_visible = false;
+    if (auto* scene = vtl::visual::Scene::Get())
+        scene->deleteCopiedVisual();
+}
+
+}  // namespace plugin::taskdata
