@@ -20,6 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
+#include <QGuiApplication>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -206,6 +210,17 @@ TEST_F(EditorWindowTest, ComponentsAreAddedPlacedDraggedWiredAndListed)
     vtl::ActionManager::inst()->invokeAction(QStringLiteral("setUserComponentRole"), {userId, 0u});
     Settle(6);
     EXPECT_EQ(user->getRoleObject(), 0u);
+
+    // "Edit Parent" opens the parent's editor beside this one.
+    auto* engine = qobject_cast<QQmlEngine*>(qApp->property("qmlengine").value<QObject*>());
+    ASSERT_NE(engine, nullptr);
+    auto* core = engine->rootContext()->contextProperty(QStringLiteral("vtlcore")).value<QObject*>();
+    ASSERT_NE(core, nullptr);
+    auto* editors = core->property("editors").value<QAbstractItemModel*>();
+    ASSERT_NE(editors, nullptr);
+    const int editorsBefore = editors->rowCount();
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("editParentButton")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editors->rowCount() == editorsBefore + 1; }, 3000));
 }
 
 TEST_F(EditorWindowTest, TheStationLogicListsItsSavedStatesShowsAndDeletesThem)

@@ -26,7 +26,7 @@ Item {
         vtl.invokeAction("vtl.createSmartComponent", [tab.componentId, type])
     }
     function openEditor(id, name) {
-        vtl.addEditor(name, "qrc:/smart/EditSmartComponentPane.qml", {"name": name, "componentId": id})
+        vtlcore.addEditor(name, "qrc:/smart/EditSmartComponentPane.qml", {"name": name, "componentId": id})
     }
 
     Component {
@@ -107,8 +107,7 @@ Item {
                 objectName: "editParentButton"
                 width: 160
                 text: qsTr("Edit Parent")
-                // The editor is opened through the QML-global object when it offers that.
-                enabled: !tab.isStationLogic && typeof vtl.addEditor === "function"
+                enabled: !tab.isStationLogic
                 onClicked: {
                     const parent = tab.model.getComponentParent(tab.componentId)
                     if (parent)
