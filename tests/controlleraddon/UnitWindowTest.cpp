@@ -141,6 +141,11 @@ vtl::CommandManager& commands()
 // Opens a pane from a tree row's menu and waits for the dialog.
 QQuickWindow* openFromMenu(const QString& row, const QString& entry)
 {
+    // A tree that was just shown may still rebuild its rows: let it settle and
+    // take the row it ends with, or the click lands on a delegate being destroyed.
+    if (!QTest::qWaitFor([&] { return FindShown(row) != nullptr; }, 5000))
+        return nullptr;
+    korvelle::test::Settle();
     QQuickItem* item = FindShown(row);
     if (!item || !ClickItem(item, Qt::RightButton) || !ClickText(entry))
         return nullptr;
