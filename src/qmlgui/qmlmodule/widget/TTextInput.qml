@@ -13,6 +13,7 @@ Rectangle {
     readonly property alias displayText: input.displayText
     property alias cursorVisible: input.cursorVisible
     property alias validator: input.validator
+    property alias placeholderText: input.placeholderText
     readonly property alias acceptableInput: input.acceptableInput
     property var errorType: NameManager.ErrorType.None
 
