@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQml.Models
 import vantrel
 import plugin.controller
 
@@ -39,12 +40,27 @@ Rectangle {
         model: tableModel
         syncView: header
         syncDirection: Qt.Horizontal
-        onRightButtonClicked: (row) => {
-            const menu = rowMenu.createObject(pane, {row: row})
+    }
+
+    // A right click on a row opens the row's menu where it was pressed; left
+    // clicks go on to the table.
+    MouseArea {
+        id: menuArea
+        objectName: "signalTableMenuArea"
+        anchors.fill: table
+        acceptedButtons: Qt.RightButton
+        onClicked: (mouse) => {
+            const view = table.table
+            const p = mapToItem(view.contentItem, mouse.x, mouse.y)
+            const cell = view.cellAtPosition(p.x, p.y)
+            if (cell.y < 0)
+                return
+            view.selectionModel.setCurrentIndex(view.modelIndex(cell.x, cell.y), ItemSelectionModel.NoUpdate)
+            const menu = rowMenu.createObject(pane, {row: cell.y})
             if (!menu)
                 return
             menu.closed.connect(function() { menu.destroy() })
-            menu.popup()
+            menu.popup(menuArea, mouse.x, mouse.y)
         }
     }
 
