@@ -52,7 +52,8 @@ vtl::AppLogger& logger()
 
 } // namespace
 
-ControllerAddon::ControllerAddon(QObject* parent) : vtl::IPlugin(parent), model(ControllerModel::inst()), router(new ControllerSignalRouter(this))
+ControllerAddon::ControllerAddon(QObject* parent)
+    : vtl::IPlugin(parent), model(ControllerModel::inst()), router(new ControllerSignalRouter(this))
 {
     installPluginTranslator(QStringLiteral("controlleraddon"));
     qmlRegisterUncreatableType<ControllerModel>("plugin.controller", 1, 0, "ControllerModel",

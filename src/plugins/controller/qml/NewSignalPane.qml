@@ -12,14 +12,14 @@ Rectangle {
     color: ui.paneBgColor
 
     readonly property int rowHeight: ui.paneSingleLineControlHeight
-    readonly property int labelWidth: 110
+    readonly property int labelWidth: 100
     readonly property bool simulationFinished: typeof simulationControlModel === "undefined"
                                                || simulationControlModel.finished
     property int signalType: ControllerModel.DigitalInput
+    readonly property int ownSignalId: signalModel.isCreateMode ? 0 : signalModel.signalId
     readonly property bool nameTaken: pane.refresh >= 0 && nameInput.displayText !== ""
                                       && controllerModel.isSignalNameInUse(signalModel.controllerId,
-                                                                           nameInput.displayText,
-                                                                           signalModel.isCreateMode ? 0 : signalModel.signalId)
+                                                                           nameInput.displayText, pane.ownSignalId)
     // Bumped when the controller's signals change, so the name is checked again.
     property int refresh: 0
 

@@ -51,6 +51,7 @@ Rectangle {
         selectByMouse: true
         color: !enabled ? ui.disabledTextColor : warning.visible ? ui.warnintBoxColor : ui.contentTextColor
         selectionColor: ui.inputSelectionColor
+        placeholderTextColor: ui.textDimColor
         selectedTextColor: ui.selectedTextColor
         onAccepted: textInput.accepted(text)
 
