@@ -805,3 +805,127 @@ TEST_F(UnitWindowTest, SynchronizeTaskDataWritesTheCheckedRowsIntoTheProgram)
     korvelle::test::Settle(10);
     Screenshot(QStringLiteral("controller_synchronized_program"));
 }
+
+namespace {
+
+// The signal editor's table model, as the editor shows it.
+QAbstractItemModel* signalTable()
+{
+    QQuickItem* table = FindByObjectName(QStringLiteral("signalTable"));
+    return table ? qobject_cast<QAbstractItemModel*>(qvariant_cast<QObject*>(table->property("model"))) : nullptr;
+}
+
+QStringList tableRow(QAbstractItemModel* table, int row)
+{
+    QStringList texts;
+    for (int column = 0; column < table->columnCount(); ++column)
+        texts << table->index(row, column).data().toString();
+    return texts;
+}
+
+// Types into one of the pane's text fields as a user does: click, select all, type.
+bool typeText(QQuickWindow* dialog, const QString& field, const QString& text)
+{
+    QQuickItem* item = FindByObjectName(field);
+    if (!item || !ClickItem(item))
+        return false;
+    QTest::keyClick(dialog, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar c : text)
+        QTest::keyClick(dialog, c.toLatin1());
+    korvelle::test::Settle();
+    return item->property("text").toString() == text;
+}
+
+} // namespace
+
+TEST_F(UnitWindowTest, SignalsAreCreatedEditedDeletedAndRestoredFromTheSignalEditor)
+{
+    ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("Controller")));
+    korvelle::test::Settle();
+    const QString title = QString::fromStdString(controller()->getName()) + QStringLiteral(" signals");
+
+    // A click on the controller's "Signal" folder opens its signal editor.
+    ASSERT_TRUE(ClickItem(FindShown(QStringLiteral("Signal"))));
+    ASSERT_NE(FindShown(title), nullptr) << title.toStdString();
+    QAbstractItemModel* table = signalTable();
+    ASSERT_NE(table, nullptr);
+    const int before = table->rowCount();
+
+    // "New Signal": a digital output "do1" with the value 0.
+    QQuickWindow* dialog = openFromMenu(QStringLiteral("Signal"), QStringLiteral("New Signal"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->property("title").toString() == "New Signal"; }, 5000));
+    korvelle::test::Settle(10);
+    Screenshot(QStringLiteral("controller_new_signal_empty"), dialog);
+    dialog->requestActivate();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->isActive(); }, 3000));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("signalTypeBox"))));
+    ASSERT_TRUE(ClickText(QStringLiteral("Digital Output")));
+    ASSERT_TRUE(typeText(dialog, QStringLiteral("signalNameInput"), QStringLiteral("do1")));
+    EXPECT_EQ(FindByObjectName(QStringLiteral("signalValueInput"))->property("text").toString(), "0");
+    Screenshot(QStringLiteral("controller_new_signal_pane"), dialog);
+    int index = commands().index();
+    ASSERT_TRUE(clickButton("signalApplyButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000));
+    EXPECT_EQ(commands().index(), index + 1);
+    ASSERT_EQ(table->rowCount(), before + 1);
+    const int row = before;
+    EXPECT_EQ(tableRow(table, row), (QStringList{"do1", "DigitalOutput", "0"}));
+    const uint id = controller()->getSignals().rbegin()->first;
+    ASSERT_NE(FindShown(QStringLiteral("do1")), nullptr);
+    korvelle::test::Settle(10);
+    Screenshot(QStringLiteral("controller_signal_created"));
+
+    // The name again: the field warns, "Create" stays off and the pane stays open.
+    dialog = openFromMenu(QStringLiteral("Signal"), QStringLiteral("New Signal"));
+    ASSERT_NE(dialog, nullptr);
+    dialog->requestActivate();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->isActive(); }, 3000));
+    ASSERT_TRUE(typeText(dialog, QStringLiteral("signalNameInput"), QStringLiteral("do1")));
+    QQuickItem* warning = FindShown(QStringLiteral("The input already exists."));
+    ASSERT_NE(warning, nullptr);
+    EXPECT_FALSE(FindByObjectName(QStringLiteral("signalApplyButton"))->isEnabled());
+    ClickItem(FindByObjectName(QStringLiteral("signalApplyButton")));
+    korvelle::test::Settle();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(commands().index(), index + 1);
+    Screenshot(QStringLiteral("controller_new_signal_name_taken"), dialog);
+    QMetaObject::invokeMethod(dialog, "close");
+    korvelle::test::Settle();
+
+    // "Edit" on the row: the value to 1.
+    ASSERT_TRUE(ClickItem(FindShown(QStringLiteral("do1")), Qt::RightButton));
+    ASSERT_TRUE(ClickText(QStringLiteral("Edit")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->property("title").toString() == "Edit Signal: do1"; }, 5000))
+        << dialog->property("title").toString().toStdString();
+    EXPECT_EQ(FindByObjectName(QStringLiteral("signalTypeBox"))->property("currentIndex").toInt(), 1);
+    EXPECT_FALSE(FindByObjectName(QStringLiteral("signalTypeBox"))->isEnabled());
+    dialog->requestActivate();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->isActive(); }, 3000));
+    ASSERT_TRUE(typeText(dialog, QStringLiteral("signalValueInput"), QStringLiteral("1")));
+    Screenshot(QStringLiteral("controller_edit_signal_pane"), dialog);
+    index = commands().index();
+    ASSERT_TRUE(clickButton("signalApplyButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000));
+    EXPECT_EQ(commands().index(), index + 1);
+    EXPECT_EQ(tableRow(table, row), (QStringList{"do1", "DigitalOutput", "1"}));
+    EXPECT_EQ(controller()->getSignal(id)->getDigitalValue(), 1);
+    korvelle::test::Settle(10);
+    Screenshot(QStringLiteral("controller_signal_edited"));
+
+    // "Delete" on the row, then the main window's Undo.
+    ASSERT_TRUE(ClickItem(FindShown(QStringLiteral("do1")), Qt::RightButton));
+    Screenshot(QStringLiteral("controller_signal_menu"));
+    ASSERT_TRUE(ClickText(QStringLiteral("Delete")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table->rowCount() == before; }, 5000));
+    EXPECT_EQ(controller()->getSignals().count(id), 0u);
+    korvelle::test::Settle(10);
+    Screenshot(QStringLiteral("controller_signal_deleted"));
+    ASSERT_TRUE(ClickItem(FindShown(QStringLiteral("Undo"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table->rowCount() == before + 1; }, 5000));
+    EXPECT_EQ(tableRow(table, row), (QStringList{"do1", "DigitalOutput", "1"}));
+    EXPECT_EQ(controller()->getSignals().count(id), 1u) << "back under its id";
+    korvelle::test::Settle(10);
+    Screenshot(QStringLiteral("controller_signal_restored"));
+}

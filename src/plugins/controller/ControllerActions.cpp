@@ -4,6 +4,7 @@
 #include "plugins/controller/command/JointCommands.h"
 #include "plugins/controller/command/ModifyTaskFrameCommand.h"
 #include "plugins/controller/command/Mounting.h"
+#include "plugins/controller/command/SignalCommands.h"
 #include "plugins/controller/command/UlvarFileCommands.h"
 #include "plugins/controller/command/UnitCommands.h"
 #include "plugins/controller/model/MechanicalUnitModel.h"
@@ -160,6 +161,13 @@ void ControllerAddon::RegisterActions(QObject* receiver, QObject* core)
             QMetaObject::invokeMethod(host, "addEditor", Q_ARG(QString, title),
                                       Q_ARG(QString, QStringLiteral("qrc:/controller/ControllerSignalPane.qml")),
                                       Q_ARG(QVariantMap, properties));
+    });
+    // A name another signal of the controller holds is refused before any
+    // command exists, as creating refuses it.
+    actions->registerSlot(QStringLiteral("vtl.modifyControllerSignal"), receiver, [arg, receiver] {
+        if (ControllerModel::inst()->isSignalNameInUse(arg(0).toUInt(), arg(2).toString(), arg(1).toUInt()))
+            throw std::invalid_argument("the signal name " + arg(2).toString().toStdString() + " is in use");
+        push(new ModifyControllerSignalCommand(receiver));
     });
     actions->registerSlot(QStringLiteral("vtl.createMechanicalUnit"), receiver, [arg] {
         push(new CreateMechanicalUnitCommand(arg(0).toUInt(), arg(1).toBool(), arg(2).toUInt(), arg(3).toString(),

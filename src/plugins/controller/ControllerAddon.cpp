@@ -10,6 +10,8 @@
 #include "plugins/controller/model/TaskModel.h"
 #include "plugins/controller/model/MechanicalUnitModel.h"
 #include "plugins/controller/model/OpenedDocsModel.h"
+#include "plugins/controller/model/SignalModels.h"
+#include "plugins/controller/model/SignalRouter.h"
 
 #include "broker/SignalBrokerPrivate.h"
 #include "collision/CollisionSystem.h"
@@ -50,7 +52,8 @@ vtl::AppLogger& logger()
 
 } // namespace
 
-ControllerAddon::ControllerAddon(QObject* parent) : vtl::IPlugin(parent), model(ControllerModel::inst())
+ControllerAddon::ControllerAddon(QObject* parent)
+    : vtl::IPlugin(parent), model(ControllerModel::inst()), router(new ControllerSignalRouter(this))
 {
     installPluginTranslator(QStringLiteral("controlleraddon"));
     qmlRegisterUncreatableType<ControllerModel>("plugin.controller", 1, 0, "ControllerModel",
@@ -64,6 +67,8 @@ ControllerAddon::ControllerAddon(QObject* parent) : vtl::IPlugin(parent), model(
     qmlRegisterType<JogLinearModel>("plugin.controller", 1, 0, "JogLinearModel");
     qmlRegisterType<SynchronizationModel>("plugin.controller", 1, 0, "SynchronizationModel");
     qmlRegisterType<TaskModel>("plugin.controller", 1, 0, "TaskModel");
+    qmlRegisterType<ControllerSignalModel>("plugin.controller", 1, 0, "ControllerSignalModel");
+    qmlRegisterType<ControllerSignalsTableModel>("plugin.controller", 1, 0, "ControllerSignalsTableModel");
     vtl::PluginSpec* spec = vtl::PluginManager::Spec(QStringLiteral("Core"));
     if (!spec)
         throw std::logic_error("the controller plug-in needs the core plug-in");

@@ -13,6 +13,7 @@ struct Settings;
 namespace plugin::controller {
 
 class ControllerModel;
+class ControllerSignalRouter;
 
 // The controller plug-in: the "Controller" pane, the motion layer's
 // tolerances, the controllers' creation and removal with their manipulators,
@@ -39,6 +40,8 @@ public:
 private:
     QPointer<QObject> core;
     ControllerModel* model;
+    // The one router of propagated signal values, whatever panes are open.
+    ControllerSignalRouter* router;
 };
 
 // The title of a controller's signal editor.

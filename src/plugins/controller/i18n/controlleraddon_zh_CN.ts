@@ -29,6 +29,10 @@
 <context>
     <name>ControllerItemDelegate</name>
     <message>
+        <source>New Signal</source>
+        <translation>新建信号</translation>
+    </message>
+    <message>
         <source>Configure</source>
         <translation>配置</translation>
     </message>
@@ -500,4 +504,77 @@
     </message>
 </context>
 
+<context>
+    <name>plugin::controller::ControllerSignalModel</name>
+    <message>
+        <source>New Signal</source>
+        <translation>新建信号</translation>
+    </message>
+    <message>
+        <source>Edit Signal: </source>
+        <translation>编辑信号：</translation>
+    </message>
+</context>
+<context>
+    <name>NewSignalPane</name>
+    <message>
+        <source>Type of Signal</source>
+        <translation>信号类型</translation>
+    </message>
+    <message>
+        <source>Digital Input</source>
+        <translation>数字输入</translation>
+    </message>
+    <message>
+        <source>Digital Output</source>
+        <translation>数字输出</translation>
+    </message>
+    <message>
+        <source>Signal Name</source>
+        <translation>信号名称</translation>
+    </message>
+    <message>
+        <source>Signal name must start with a letter</source>
+        <translation>信号名称必须以字母开头</translation>
+    </message>
+    <message>
+        <source>Signal Value</source>
+        <translation>信号值</translation>
+    </message>
+    <message>
+        <source>Only 0 or 1 are accepted</source>
+        <translation>只接受 0 或 1</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+</context>
+<context>
+    <name>ControllerSignalPane</name>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>值</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
 </TS>

@@ -1,12 +1,14 @@
 #include "plugins/controller/model/ControllerModel.h"
 
 #include "plugins/controller/Guarded.h"
+#include "plugins/controller/command/SignalCommands.h"
 #include "broker/SignalBroker.h"
 #include "broker/SignalBrokerPrivate.h"
 #include "common/AppLogger.h"
 #include "controller/Controller.h"
 #include "controller/Manager.h"
 #include "controller/UlvarTask.h"
+#include "esys/CommandManager.h"
 #include "layout/Manipulator.h"
 #include "layout/Device.h"
 #include "layout/DeviceFrame.h"
@@ -28,6 +30,8 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <stdexcept>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -139,6 +143,36 @@ bool ControllerModel::allTasksCompiled() const
 }
 
 void ControllerModel::addUserTask(uint, const QString&) {}
+
+bool ControllerModel::createSignal(uint ctlId, const QString& name, SignalType type, const QString& value)
+{
+    bool created = false;
+    Guarded("creating a signal", [&] {
+        auto* ctl = controllerOf(ctlId);
+        if (!ctl)
+            throw std::invalid_argument("object " + std::to_string(ctlId) + " is no controller");
+        if (ctl->signalExists(name.toStdString())) {
+            emit createSignalWarning();
+            return;
+        }
+        vtl::CommandManager::inst()->pushInternal(new CreateControllerSignalCommand(
+            ctlId, name, static_cast<vtl::SignalType>(type), SignalValueFromText(value)));
+        created = true;
+    });
+    return created;
+}
+
+bool ControllerModel::isSignalNameInUse(uint ctlId, const QString& name, uint exceptSignalId)
+{
+    auto* ctl = controllerOf(ctlId);
+    if (!ctl)
+        return false;
+    const std::string wanted = name.toStdString();
+    for (const auto& [id, signal] : ctl->getSignals())
+        if (id != exceptSignalId && signal->getName() == wanted)
+            return true;
+    return false;
+}
 
 void ControllerModel::createUlvarModule(uint ctlId, uint taskId, const QString& name)
 {

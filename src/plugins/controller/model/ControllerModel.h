@@ -52,6 +52,11 @@ public:
     DebugStatus debugStatus() const { return status; }
 
     Q_INVOKABLE void addUserTask(uint ctlId, const QString& name);
+    // Pushes the creation of a signal; a name the controller's signals hold
+    // already creates nothing, emits createSignalWarning and returns false.
+    Q_INVOKABLE bool createSignal(uint ctlId, const QString& name, SignalType type, const QString& value);
+    // Whether another signal of the controller than `exceptSignalId` has exactly that name.
+    Q_INVOKABLE bool isSignalNameInUse(uint ctlId, const QString& name, uint exceptSignalId = 0);
     Q_INVOKABLE void createUlvarModule(uint ctlId, uint taskId, const QString& name);
     Q_INVOKABLE QVariantList getBreakpoints(uint ctlId);
     Q_INVOKABLE void addBreakpoint(uint taskId, const QString& path, int line, bool enabled, uint hitCount = 0,

@@ -29,6 +29,8 @@ TTreeViewDelegate {
             return fileMenu
         case TreeModel.ItemType.MechanicalUnitParent:
             return unitFolderMenu
+        case TreeModel.ItemType.ControllerSignal:
+            return signalFolderMenu
         case TreeModel.ItemType.MechanicalUnitGroup:
             return groupMenu
         case TreeModel.ItemType.MechanicalUnitManipulator:
@@ -41,6 +43,8 @@ TTreeViewDelegate {
     onLeftClicked: {
         if (itemType === TreeModel.ItemType.UlvarFile)
             vtl.invokeAction("openDoc", [item.controllerId, item.taskId, model.display, item.filePath])
+        else if (itemType === TreeModel.ItemType.ControllerSignal)
+            vtl.invokeAction("openSignalPane", [item.controllerId])
     }
 
     onRightClicked: {
@@ -101,6 +105,18 @@ TTreeViewDelegate {
             Action {
                 text: qsTr("Create Mechanical Unit")
                 onTriggered: item.openPane("qrc:/controller/MechanicalUnitPane.qml", [item.controllerId, 0])
+            }
+        }
+    }
+    readonly property bool simulationFinished: typeof simulationControlModel === "undefined"
+                                               || simulationControlModel.finished
+    property Component signalFolderMenu: Component {
+        TMenu {
+            objectName: "signalFolderMenu"
+            Action {
+                text: qsTr("New Signal")
+                enabled: item.simulationFinished
+                onTriggered: item.openPane("qrc:/controller/NewSignalPane.qml", [item.controllerId])
             }
         }
     }

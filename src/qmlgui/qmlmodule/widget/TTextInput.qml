@@ -13,6 +13,7 @@ Rectangle {
     readonly property alias displayText: input.displayText
     property alias cursorVisible: input.cursorVisible
     property alias validator: input.validator
+    property alias placeholderText: input.placeholderText
     readonly property alias acceptableInput: input.acceptableInput
     property var errorType: NameManager.ErrorType.None
 
@@ -50,6 +51,7 @@ Rectangle {
         selectByMouse: true
         color: !enabled ? ui.disabledTextColor : warning.visible ? ui.warnintBoxColor : ui.contentTextColor
         selectionColor: ui.inputSelectionColor
+        placeholderTextColor: ui.textDimColor
         selectedTextColor: ui.selectedTextColor
         onAccepted: textInput.accepted(text)
 
