@@ -757,6 +757,21 @@ TEST_F(UnitWindowTest, SynchronizeTaskDataWritesTheCheckedRowsIntoTheProgram)
     EXPECT_EQ(FindShown(QStringLiteral("wobj0")), nullptr) << "built-in data are not offered";
     // The data rows offer the task's module.
     EXPECT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("module1")) != nullptr; }, 3000));
+    // The work object's row unchecked by its box: the first run leaves it out.
+    QQuickItem* wobjLabel = FindShown(QStringLiteral("Workobject_1"));
+    const qreal wobjY = wobjLabel->mapToScene(QPointF(0, wobjLabel->height() / 2)).y();
+    QQuickItem* wobjBox = nullptr;
+    for (int row = 0; row < 40 && !wobjBox; ++row) {
+        QQuickItem* cell = FindByObjectName(QStringLiteral("syncCheck_%1").arg(row));
+        if (!cell || !cell->isVisible())
+            continue;
+        const qreal top = cell->mapToScene(QPointF()).y();
+        if (wobjY >= top && wobjY < top + cell->height())
+            wobjBox = cell->findChild<QQuickItem*>(QStringLiteral("cellCheckBox"));
+    }
+    ASSERT_NE(wobjBox, nullptr);
+    ASSERT_TRUE(ClickItem(wobjBox));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wobjBox->property("checkState").toInt() == Qt::Unchecked; }, 3000));
     korvelle::test::Settle(10);
     Screenshot(QStringLiteral("controller_synchronize_pane"), dialog);
 
@@ -775,19 +790,29 @@ TEST_F(UnitWindowTest, SynchronizeTaskDataWritesTheCheckedRowsIntoTheProgram)
     ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("syncOkButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000)) << "the pane closes after writing";
     const std::string first = read();
-    EXPECT_EQ(count(first, "CONST wobjdata Workobject_1 :="), 1u) << first;
+    EXPECT_EQ(count(first, "Workobject_1"), 0u) << first;
     // The compound's procedure; an operation without a path writes nothing.
     EXPECT_EQ(count(first, "VOID Compound_1()"), 1u) << first;
     EXPECT_LT(first.find("VOID Compound_1()"), first.find("VOID main()")) << first;
     EXPECT_EQ(count(first, "Operation_1"), 0u) << first;
 
-    // Open the file as the user would, then synchronise once more: replaced, not added.
+    // Once more, everything checked: the work object added, the rest replaced.
     ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("toolButton_synchronizeTaskData")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("Workobject_1")) != nullptr; }, 5000));
     ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("syncOkButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000));
-    EXPECT_EQ(read(), first);
+    const std::string second = read();
+    EXPECT_EQ(count(second, "CONST wobjdata Workobject_1 :="), 1u) << second;
+    EXPECT_EQ(count(second, "VOID Compound_1()"), 1u) << second;
+    EXPECT_EQ(count(second, "VOID main()"), 1u) << second;
+    // And again: nothing changes.
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("toolButton_synchronizeTaskData")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("Workobject_1")) != nullptr; }, 5000));
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("syncOkButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000));
+    EXPECT_EQ(read(), second);
     ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("Controller")));
     korvelle::test::Settle();
     ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("program.u")) != nullptr; }, 5000));
