@@ -570,6 +570,8 @@ TEST_F(UnitWindowTest, DeletingTheModuleFromTheTreeIsOneUndoStepThatRestoresEver
     std::sort(after.begin(), after.end());
     EXPECT_EQ(after, before);
     EXPECT_NE(FindShown(name), nullptr) << "the module is back in the tree";
+    EXPECT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("program.u")) != nullptr; }, 3000))
+        << "its program file shows again";
     korvelle::test::Settle();
     Screenshot(QStringLiteral("controller_module_restored"));
 }
