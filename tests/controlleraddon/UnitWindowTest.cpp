@@ -31,6 +31,8 @@
 #include "rob/RobJoint.h"
 #include "rob/ToolData.h"
 #include "selection/VisualSelection.h"
+#include "qmlgui/model/StationDataModel.h"
+#include "visual/Camera.h"
 #include "visual/DragHandle.h"
 #include "visual/Scene.h"
 
@@ -697,12 +699,29 @@ TEST_F(UnitWindowTest, LinearJogMovesTheToolByTypedValuesAndByTheHandle)
     EXPECT_EQ(events.back().second.rfind("J1=", 0), 0u) << events.back().second;
     EXPECT_TRUE(jointsEqual(vtl::physics::GetRobJoint(Ids::robot), jointsAt));
     EXPECT_TRUE(QTest::qWaitFor([] { return vtl::visual::Scene::Get()->isCopiedVisualVisible(); }, 3000));
+    Screenshot(QStringLiteral("controller_linear_jog_unreachable_pane"), dialog);
+    // The view steps back to show the copy high above the robot, then returns.
+    auto* stations = vtl::gui::StationDataModel::Get();
+    auto* camera = vtl::visual::Camera::Get();
+    ASSERT_TRUE(stations && camera);
+    const auto cameraBefore = camera->getWorldPose();
+    vtl::rob::PosTemplate<float> eye, ahead;
+    camera->cameraToViewportRay(camera->viewportWidth() / 2.0f, camera->viewportHeight() / 2.0f, eye, ahead);
+    auto steppedBack = cameraBefore;
+    steppedBack.pos = {cameraBefore.pos.x - 5000 * ahead.x, cameraBefore.pos.y - 5000 * ahead.y,
+                       cameraBefore.pos.z - 5000 * ahead.z + 1500};
+    stations->animateCameraTo(steppedBack);
+    QTest::qWait(900);
     korvelle::test::Settle(10);
     Screenshot(QStringLiteral("controller_linear_jog_unreachable"));
-    Screenshot(QStringLiteral("controller_linear_jog_unreachable_pane"), dialog);
-    // Back in reach: the copy goes.
+    stations->animateCameraTo(cameraBefore);
+    QTest::qWait(900);
+    // Back in reach: the copy goes, and the handle comes back to the torch.
     ASSERT_TRUE(typeInto(dialog, QStringLiteral("jogBox_Z"), std::round(tcp().pos.z - 20)));
     EXPECT_TRUE(QTest::qWaitFor([] { return !vtl::visual::Scene::Get()->isCopiedVisualVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Pose(vtl::visual::DragHandle::Get()->getWorldPose()).pos.distance(tcp().pos) < 1; }, 5000))
+        << Pose(vtl::visual::DragHandle::Get()->getWorldPose()).toString() << " vs " << tcp().toString();
 
     // A drag of the handle's Z arrow in the 3D view: one undo step back to the press.
     korvelle::test::Settle(10);
