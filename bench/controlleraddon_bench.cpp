@@ -99,7 +99,8 @@ void ExporterUlvar(benchmark::State& state)
     BigTask& big = bigTask();
     Writer writer("Ulvar");
     writer.model->setTaskId(big.task.task->getId());
-    const fs::path out = big.module / "exported.u";
+    // Beside the module, not in it: the synchroniser parses the module's folder.
+    const fs::path out = fs::path(big.folder.path().toStdString()) / "exported.u";
     std::size_t bytes = 0;
     for (auto _ : state) {
         const std::string text = writer.model->generateCode();

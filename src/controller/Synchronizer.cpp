@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 namespace vtl::controller {
 
@@ -26,6 +27,10 @@ const Synchronizer::Layout* Synchronizer::layout()
     if (parsed)
         return parsed->ok ? parsed.get() : nullptr;
     parsed = std::make_shared<Layout>();
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        return nullptr;
+    const std::filesystem::path self = std::filesystem::weakly_canonical(file, error);
     ulvar::Compiler compiler(std::vector<std::string>{});
     compiler.setParseOnly(true);
     compiler.addInput(file.parent_path(), false, false, false);
@@ -44,7 +49,23 @@ const Synchronizer::Layout* Synchronizer::layout()
     }
     if (!module)
         return nullptr;
+    // Every declaration of one file carries the same name text.
+    const std::string* lastFile = nullptr;
+    bool lastOurs = false;
+    auto ours = [&](const ulvar::Decl* decl) {
+        const std::string* name = decl->location.file;
+        if (!name)
+            return false;
+        if (name != lastFile) {
+            std::error_code ignored;
+            lastFile = name;
+            lastOurs = std::filesystem::weakly_canonical(*name, ignored) == self;
+        }
+        return lastOurs;
+    };
     for (const ulvar::Decl* decl : module->decls) {
+        if (!ours(decl))
+            continue;
         const bool routine = decl->kind == ulvar::FuncDeclKind;
         if (decl->kind == ulvar::VarDeclKind || routine)
             parsed->places.try_emplace(std::string(decl->name), static_cast<std::size_t>(decl->sourceFirst),
@@ -108,19 +129,25 @@ std::string Synchronizer::apply(std::string text) const
     return text;
 }
 
+void Synchronizer::write()
+{
+    // Without an edit the file stays as it is, not even rewritten.
+    if (written || edits.empty())
+        return;
+    written = true;
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream read;
+    read << in.rdbuf();
+    if (!in || in.bad())
+        throw std::runtime_error("cannot read " + file.string() + ": the file is left as it was");
+    vtl::common::writeFileAtomically(file, apply(read.str()));
+    vtl::broker::SignalBroker::ulvarSourceFileChanged(file);
+}
+
 Synchronizer::~Synchronizer()
 {
     try {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream read;
-        read << in.rdbuf();
-        if (!in || in.bad()) {
-            vtl::AppLogger::inst().error("cannot read " + file.string() + ": the file is left as it was");
-            return;
-        }
-        const std::string text = read.str();
-        vtl::common::writeFileAtomically(file, apply(text));
-        vtl::broker::SignalBroker::ulvarSourceFileChanged(file);
+        write();
     } catch (const std::exception& error) {
         vtl::AppLogger::inst().error("cannot write " + file.string() + ": " + error.what());
     }

@@ -15,6 +15,8 @@ namespace vtl::controller {
 // when it has none). The edits are applied together when the synchronizer goes.
 // The file is written only when it was read whole, through a temporary
 // file renamed over it; failures are logged and leave the file as it was.
+// Only the declarations and routines of this file count: a module folder may
+// hold other program files, whose text positions mean nothing here.
 class Synchronizer {
 public:
     explicit Synchronizer(std::filesystem::path sourceFile);
@@ -23,9 +25,15 @@ public:
     Synchronizer& operator=(const Synchronizer&) = default;
 
     // A second edit of one name replaces the first. A file that does not
-    // parse gets no edit: false. The file is parsed once, on the first call:
-    // every edit refers to the file as it was then.
+    // parse, or is missing, gets no edit: false. The file is parsed once, on
+    // the first call: every edit refers to the file as it was then.
     bool syncCode(const std::string& name, std::string text);
+
+    // Writes the pending edits now, for callers that must know whether the
+    // file took them: std::runtime_error when it could not be read or
+    // written (the file is left as it was). Nothing is left for the
+    // destructor to write afterwards. Without edits the file is not touched.
+    void write();
 
     // Applies the pending edits to the text (sorted by offset, insertions
     // before replacements at one offset, the last applied first).
@@ -52,6 +60,7 @@ private:
 
     std::filesystem::path file;
     std::vector<Edit> edits;
+    bool written = false;
     std::shared_ptr<Layout> parsed;
 };
 

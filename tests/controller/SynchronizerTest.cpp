@@ -83,8 +83,34 @@ TEST_F(Synchronizing, AMissingFileIsNotCreated)
 {
     {
         Synchronizer synchronizer(file);
-        synchronizer.syncCode("tool1", "NUM tool1 := 1;");
+        EXPECT_FALSE(synchronizer.syncCode("tool1", "NUM tool1 := 1;"));
+        synchronizer.write();
     }
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// The module's other program files are parsed with it, but only this file's
+// places count: a name declared elsewhere is inserted here, and nothing of
+// the other file moves.
+TEST_F(Synchronizing, OnlyTheFilesOwnDeclarationsAreReplaced)
+{
+    const std::string other = "NUM shared := 1;\n\nVOID aaa()\n    shared := 2;\nEND\n";
+    std::ofstream(dir / "module1" / "aaa.u", std::ios::binary) << other;
+    const std::string result =
+        sync("// header line\nNUM mine := 1;\n\nVOID main()\nEND\n", {{"shared", "NUM shared := 5;\n"},
+                                                                     {"mine", "NUM mine := 6;"},
+                                                                     {"aaa", "VOID aaa()\nEND\n"}});
+    EXPECT_EQ(result, "// header line\nNUM mine := 6;\n\nNUM shared := 5;\nVOID aaa()\nEND\nVOID main()\nEND\n");
+    EXPECT_EQ(readFile(dir / "module1" / "aaa.u"), other);
+}
+
+TEST_F(Synchronizing, WriteSaysWhenTheFileIsGone)
+{
+    std::ofstream(file, std::ios::binary) << "NUM a := 1;\n";
+    Synchronizer synchronizer(file);
+    ASSERT_TRUE(synchronizer.syncCode("a", "NUM a := 2;"));
+    std::filesystem::remove(file);
+    EXPECT_THROW(synchronizer.write(), std::runtime_error);
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 

@@ -646,6 +646,26 @@ TEST_F(MechanicalUnitTest, DetachingDeletesTheCarrierEvenWhenItExistedBeforeAndU
     EXPECT_EQ(commands().index(), count);
 }
 
+// A detach that keeps the robot where it stands, undone, and then the mount
+// undone: the robot is back where it stood before it was mounted.
+TEST_F(MechanicalUnitTest, UndoingADetachAndTheMountReturnsTheRobot)
+{
+    auto* device = track();
+    const unsigned frame = frameOf(device);
+    const Pose robotBefore = vtl::physics::GetWorldPose(arm->getId());
+    vtl::ActionManager::inst()->invokeAction("vtl.attachManipulatorToExternalAxis", {arm->getId(), frame, false});
+    simtest::drain();
+    ASSERT_FALSE(samePose(vtl::physics::GetWorldPose(arm->getId()), robotBefore)) << "the mount moves the robot";
+    vtl::ActionManager::inst()->invokeAction("vtl.detachManipulator", {arm->getId(), true});
+    simtest::drain();
+    commands().undo();
+    commands().undo();
+    simtest::drain();
+    EXPECT_FALSE(vtl::layout::AttachmentManager::inst()->isAttached(arm->getId()));
+    EXPECT_TRUE(samePose(vtl::physics::GetWorldPose(arm->getId()), robotBefore))
+        << vtl::physics::GetWorldPose(arm->getId()).toString();
+}
+
 TEST_F(MechanicalUnitTest, AttachingToAFrameOfNoDeviceOnlyAttaches)
 {
     auto* device = track();

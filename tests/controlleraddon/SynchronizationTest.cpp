@@ -267,6 +267,24 @@ TEST_F(SynchronizationTest, WhatCannotBeWrittenIsReportedAndLeavesTheStationUnch
     EXPECT_EQ(readFile(program), broken);
     EXPECT_EQ(changedMarks, 0);
 
+    // Nothing checked: the file is not touched and the station stays clean.
+    std::ofstream(program, std::ios::binary) << kProgram;
+    const auto stamp = fs::last_write_time(program);
+    model.setCheckStateRecursively(int(task->getId()), Qt::Unchecked);
+    EXPECT_FALSE(model.syncToUlvar());
+    EXPECT_TRUE(model.lastMessage().isEmpty()) << model.lastMessage().toStdString();
+    EXPECT_EQ(fs::last_write_time(program), stamp);
+    EXPECT_EQ(changedMarks, 0);
+
+    // A module without its program file: a message, and none is made.
+    model.loadTask(int(task->getId()));
+    fs::remove(program);
+    EXPECT_FALSE(model.syncToUlvar());
+    EXPECT_FALSE(model.lastMessage().isEmpty());
+    EXPECT_FALSE(fs::exists(program));
+    EXPECT_EQ(changedMarks, 0);
+    std::ofstream(program, std::ios::binary) << kProgram;
+
     // A task without a module: a message, and no file is made.
     const fs::path module = vtl::controller::GetModules(task->getId()).front();
     vtl::controller::RemoveModule(task->getId(), module);

@@ -93,25 +93,52 @@ TEST_F(UlvarFilesTest, AFileDeleteIsUndoneAndPathsOutsideTheTasksModulesAreRefus
     EXPECT_EQ(readFile(program), "VOID main()\nEND\n");
 
     // Another task's module, a folder above the controller's, a file that
-    // climbs out of the module, a stray file: all refused, nothing changes.
+    // climbs out of the module, a stray file, a module file that is no
+    // program: all refused with an error, nothing changes, nothing opens.
     auto* other = ControllerLifecycle::inst().create(robot());
     const fs::path foreign = vtl::controller::GetModules(robotTaskOf(other)).front();
     QTemporaryDir outside;
     const fs::path stray = fs::path(outside.path().toStdString()) / "stray.u";
     std::ofstream(stray) << "x";
+    std::ofstream(module / "notes.txt") << "not a program";
+    QStringList failures;
+    QObject::connect(vtl::ActionManager::inst(), &vtl::ActionManager::actionFailed, &receiver,
+                     [&](const QString& name, const QString& error) { failures << name + ": " + error; });
+    auto* docs = plugin::controller::OpenedDocsModel::inst();
+    docs->clear();
     for (const auto& [action, path] :
          std::vector<std::pair<const char*, fs::path>>{{"vtl.deleteUlvarModule", foreign},
                                                        {"vtl.deleteUlvarModule", vtl::GetControllerDir(ctrl)},
                                                        {"vtl.deleteUlvarModule", outside.path().toStdString()},
+                                                       {"vtl.deleteUlvarModule", program},
                                                        {"vtl.deleteUlvarFile", module / ".." / ".." / "program.u"},
                                                        {"vtl.deleteUlvarFile", foreign / "program.u"},
-                                                       {"vtl.deleteUlvarFile", stray}}) {
-        invoke(action, path);
+                                                       {"vtl.deleteUlvarFile", stray},
+                                                       {"vtl.deleteUlvarFile", module / "notes.txt"},
+                                                       {"vtl.openDoc", foreign / "program.u"},
+                                                       {"vtl.openDoc", stray},
+                                                       {"vtl.openDoc", module / "notes.txt"}}) {
+        failures.clear();
+        const QString text = QString::fromStdString(path.generic_string());
+        const QVariantList args = std::string(action) == "vtl.openDoc"
+                                      ? QVariantList{ctrl, taskId, QString::fromStdString(path.filename().string()), text}
+                                      : QVariantList{ctrl, taskId, text};
+        vtl::ActionManager::inst()->invokeAction(action, args);
         EXPECT_EQ(commands->index(), before) << action << " " << path;
+        ASSERT_EQ(failures.size(), 1) << action << " " << path;
+        EXPECT_TRUE(failures.front().contains("not a")) << failures.front().toStdString();
     }
+    EXPECT_EQ(docs->rowCount(), 0);
     EXPECT_TRUE(fs::exists(foreign));
     EXPECT_TRUE(fs::exists(stray));
     EXPECT_TRUE(fs::exists(program));
+    EXPECT_TRUE(fs::exists(module / "notes.txt"));
+
+    // The task's own program file opens.
+    vtl::ActionManager::inst()->invokeAction(
+        "vtl.openDoc", {ctrl, taskId, QStringLiteral("program.u"), QString::fromStdString(program.generic_string())});
+    EXPECT_EQ(docs->rowCount(), 1);
+    docs->clear();
 }
 
 } // namespace

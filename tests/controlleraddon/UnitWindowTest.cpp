@@ -31,6 +31,8 @@
 #include "rob/RobJoint.h"
 #include "rob/ToolData.h"
 #include "selection/VisualSelection.h"
+#include "qmlgui/model/StationDataModel.h"
+#include "visual/Camera.h"
 #include "visual/DragHandle.h"
 #include "visual/Scene.h"
 
@@ -575,6 +577,8 @@ TEST_F(UnitWindowTest, DeletingTheModuleFromTheTreeIsOneUndoStepThatRestoresEver
     std::sort(after.begin(), after.end());
     EXPECT_EQ(after, before);
     EXPECT_NE(FindShown(name), nullptr) << "the module is back in the tree";
+    EXPECT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("program.u")) != nullptr; }, 3000))
+        << "its program file shows again";
     korvelle::test::Settle();
     Screenshot(QStringLiteral("controller_module_restored"));
 }
@@ -700,12 +704,29 @@ TEST_F(UnitWindowTest, LinearJogMovesTheToolByTypedValuesAndByTheHandle)
     EXPECT_EQ(events.back().second.rfind("J1=", 0), 0u) << events.back().second;
     EXPECT_TRUE(jointsEqual(vtl::physics::GetRobJoint(Ids::robot), jointsAt));
     EXPECT_TRUE(QTest::qWaitFor([] { return vtl::visual::Scene::Get()->isCopiedVisualVisible(); }, 3000));
+    Screenshot(QStringLiteral("controller_linear_jog_unreachable_pane"), dialog);
+    // The view steps back to show the copy high above the robot, then returns.
+    auto* stations = vtl::gui::StationDataModel::Get();
+    auto* camera = vtl::visual::Camera::Get();
+    ASSERT_TRUE(stations && camera);
+    const auto cameraBefore = camera->getWorldPose();
+    vtl::rob::PosTemplate<float> eye, ahead;
+    camera->cameraToViewportRay(camera->viewportWidth() / 2.0f, camera->viewportHeight() / 2.0f, eye, ahead);
+    auto steppedBack = cameraBefore;
+    steppedBack.pos = {cameraBefore.pos.x - 5000 * ahead.x, cameraBefore.pos.y - 5000 * ahead.y,
+                       cameraBefore.pos.z - 5000 * ahead.z + 1500};
+    stations->animateCameraTo(steppedBack);
+    QTest::qWait(900);
     korvelle::test::Settle(10);
     Screenshot(QStringLiteral("controller_linear_jog_unreachable"));
-    Screenshot(QStringLiteral("controller_linear_jog_unreachable_pane"), dialog);
-    // Back in reach: the copy goes.
+    stations->animateCameraTo(cameraBefore);
+    QTest::qWait(900);
+    // Back in reach: the copy goes, and the handle comes back to the torch.
     ASSERT_TRUE(typeInto(dialog, QStringLiteral("jogBox_Z"), std::round(tcp().pos.z - 20)));
     EXPECT_TRUE(QTest::qWaitFor([] { return !vtl::visual::Scene::Get()->isCopiedVisualVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Pose(vtl::visual::DragHandle::Get()->getWorldPose()).pos.distance(tcp().pos) < 1; }, 5000))
+        << Pose(vtl::visual::DragHandle::Get()->getWorldPose()).toString() << " vs " << tcp().toString();
 
     // A drag of the handle's Z arrow in the 3D view: one undo step back to the press.
     korvelle::test::Settle(10);
@@ -762,6 +783,21 @@ TEST_F(UnitWindowTest, SynchronizeTaskDataWritesTheCheckedRowsIntoTheProgram)
     EXPECT_EQ(FindShown(QStringLiteral("wobj0")), nullptr) << "built-in data are not offered";
     // The data rows offer the task's module.
     EXPECT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("module1")) != nullptr; }, 3000));
+    // The work object's row unchecked by its box: the first run leaves it out.
+    QQuickItem* wobjLabel = FindShown(QStringLiteral("Workobject_1"));
+    const qreal wobjY = wobjLabel->mapToScene(QPointF(0, wobjLabel->height() / 2)).y();
+    QQuickItem* wobjBox = nullptr;
+    for (int row = 0; row < 40 && !wobjBox; ++row) {
+        QQuickItem* cell = FindByObjectName(QStringLiteral("syncCheck_%1").arg(row));
+        if (!cell || !cell->isVisible())
+            continue;
+        const qreal top = cell->mapToScene(QPointF()).y();
+        if (wobjY >= top && wobjY < top + cell->height())
+            wobjBox = cell->findChild<QQuickItem*>(QStringLiteral("cellCheckBox"));
+    }
+    ASSERT_NE(wobjBox, nullptr);
+    ASSERT_TRUE(ClickItem(wobjBox));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wobjBox->property("checkState").toInt() == Qt::Unchecked; }, 3000));
     korvelle::test::Settle(10);
     Screenshot(QStringLiteral("controller_synchronize_pane"), dialog);
 
@@ -780,19 +816,29 @@ TEST_F(UnitWindowTest, SynchronizeTaskDataWritesTheCheckedRowsIntoTheProgram)
     ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("syncOkButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000)) << "the pane closes after writing";
     const std::string first = read();
-    EXPECT_EQ(count(first, "CONST wobjdata Workobject_1 :="), 1u) << first;
+    EXPECT_EQ(count(first, "Workobject_1"), 0u) << first;
     // The compound's procedure; an operation without a path writes nothing.
     EXPECT_EQ(count(first, "VOID Compound_1()"), 1u) << first;
     EXPECT_LT(first.find("VOID Compound_1()"), first.find("VOID main()")) << first;
     EXPECT_EQ(count(first, "Operation_1"), 0u) << first;
 
-    // Open the file as the user would, then synchronise once more: replaced, not added.
+    // Once more, everything checked: the work object added, the rest replaced.
     ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("toolButton_synchronizeTaskData")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("Workobject_1")) != nullptr; }, 5000));
     ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("syncOkButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000));
-    EXPECT_EQ(read(), first);
+    const std::string second = read();
+    EXPECT_EQ(count(second, "CONST wobjdata Workobject_1 :="), 1u) << second;
+    EXPECT_EQ(count(second, "VOID Compound_1()"), 1u) << second;
+    EXPECT_EQ(count(second, "VOID main()"), 1u) << second;
+    // And again: nothing changes.
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("toolButton_synchronizeTaskData")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("Workobject_1")) != nullptr; }, 5000));
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("syncOkButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000));
+    EXPECT_EQ(read(), second);
     ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("Controller")));
     korvelle::test::Settle();
     ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("program.u")) != nullptr; }, 5000));

@@ -3,6 +3,7 @@
 #include "plugins/controller/model/ControllerModel.h"
 
 #include "broker/SignalBroker.h"
+#include "common/AtomicFile.h"
 #include "controller/Manager.h"
 #include "esys/CommandManager.h"
 #include "station/Manager.h"
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string_view>
 
 namespace plugin::controller {
 
@@ -38,10 +40,7 @@ std::vector<char> readAll(const fs::path& file)
 
 void writeAll(const fs::path& file, const std::vector<char>& bytes)
 {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-        throw std::runtime_error("cannot write " + file.string());
+    vtl::common::writeFileAtomically(file, std::string_view(bytes.data(), bytes.size()));
 }
 
 QString generic(const fs::path& path)
@@ -56,7 +55,9 @@ fs::path CheckedModulePath(unsigned controllerId, unsigned taskId, const fs::pat
     const fs::path wanted = normal(path);
     const fs::path base = normal(vtl::GetControllerDir(controllerId));
     const fs::path folder = file ? wanted.parent_path() : wanted;
-    if (inside(wanted, base))
+    // A module's files are its program files, nothing else it holds.
+    const bool kind = file ? wanted.extension() == ".u" && fs::is_regular_file(wanted) : fs::is_directory(wanted);
+    if (kind && inside(wanted, base))
         for (const fs::path& module : vtl::controller::GetModules(taskId))
             if (normal(module) == folder)
                 return module;

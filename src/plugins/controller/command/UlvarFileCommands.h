@@ -10,7 +10,7 @@
 namespace plugin::controller {
 
 // Deletes one program file of a task's module; undo writes its bytes back.
-// Only a file directly in one of the task's module folders, inside the
+// Only a ".u" file directly in one of the task's module folders, inside the
 // controller's folder, is accepted (std::invalid_argument otherwise).
 // Action arguments: controller id, task id, file path.
 class DeleteUlvarFileCommand : public vtl::ActionCommand {
@@ -52,7 +52,8 @@ private:
 };
 
 // The task's module folder that `path` names (or, with `file`, the module
-// folder that directly holds it); std::invalid_argument for anything else.
+// folder that directly holds the ".u" file it names); std::invalid_argument
+// for anything else.
 std::filesystem::path CheckedModulePath(unsigned controllerId, unsigned taskId, const std::filesystem::path& path,
                                         bool file);
 

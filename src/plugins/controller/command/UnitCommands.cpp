@@ -14,6 +14,7 @@
 #include "qmlgui/model/TreeController.h"
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
+#include "sdformat/SdfNode.h"
 
 #include <stdexcept>
 #include <string>
@@ -370,6 +371,8 @@ DetachManipulatorCommand::DetachManipulatorCommand(unsigned manipulatorId_, bool
 
 void DetachManipulatorCommand::redo()
 {
+    if (auto* node = sdf::SdfManager::Get<sdf::SdfNode>(manipulatorId); node && node->getElement())
+        ownPose = node->getElement()->asPose("pose");
     const auto pose = keep ? vtl::physics::GetDetachedWorldPose(manipulatorId) : vtl::rob::PoseTemplate<double>();
     vtl::layout::AttachmentManager::inst()->detachSource(manipulatorId, pose);
 }
@@ -378,6 +381,8 @@ void DetachManipulatorCommand::undo()
 {
     const auto pose = vtl::physics::CalculateAttachPose(manipulatorId, targetId, keep, {});
     vtl::layout::AttachmentManager::inst()->attach(manipulatorId, targetId, pose);
+    if (auto* node = sdf::SdfManager::Get<sdf::SdfNode>(manipulatorId); node && node->getElement() && ownPose)
+        node->getElement()->Set("pose", *ownPose);
 }
 
 ModifyBaseFrameMovedByCommand::ModifyBaseFrameMovedByCommand(unsigned controllerId_, unsigned robotUnitId_,

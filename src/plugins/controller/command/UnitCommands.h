@@ -7,6 +7,7 @@
 #include <QUndoCommand>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -169,6 +170,10 @@ private:
     unsigned manipulatorId;
     bool keep;
     unsigned targetId;
+    // The robot's own stored pose before the detach, which a detach that
+    // keeps the robot where it stands overwrites: undone, the stored pose is
+    // back for an undone mount to return the robot to.
+    std::optional<vtl::rob::PoseTemplate<double>> ownPose;
 };
 
 // Records which external-axis unit carries a robot unit's base, activating

@@ -471,6 +471,10 @@
         <source>The task has no module to synchronize into.</source>
         <translation>该任务没有可同步的模块。</translation>
     </message>
+    <message>
+        <source>The module holds no program.u to synchronize into.</source>
+        <translation>该模块中没有可同步的 program.u。</translation>
+    </message>
 </context>
 <context>
     <name>SynchronizeToUlvarPane</name>

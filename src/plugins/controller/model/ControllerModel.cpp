@@ -484,6 +484,8 @@ void ControllerModel::addFileItem(uint controllerId, uint taskId, const fs::path
         TreeItem* module = task->child(row);
         if (module->data(FilePathRole).toString() == folder) {
             appendFile(module, controllerId, taskId, file);
+            // A file brought back shows, even under a module that came back closed.
+            emit expandTreeNode(indexFromItem(module->child(module->childCount() - 1)));
             return;
         }
     }

@@ -315,9 +315,16 @@ void JogJointSliderModel::setJointValueWithCmd(uint jointIndex, double value)
         const double oldValue = standard(jointIndex, jogStart);
         auto* commands = vtl::CommandManager::inst();
         commands->beginMacro(tr("Joint Jog"));
-        if (lockTcp)
-            commands->pushInternal(new SetRobJointCommand(manipId, vtl::physics::GetRobJoint(manipId), robJointAtStart));
-        commands->pushInternal(new SetJointValueCommand(mechanismId, jointIndex, oldValue, newValue));
+        // A failing push must not leave the macro open for every later step.
+        try {
+            if (lockTcp)
+                commands->pushInternal(
+                    new SetRobJointCommand(manipId, vtl::physics::GetRobJoint(manipId), robJointAtStart));
+            commands->pushInternal(new SetJointValueCommand(mechanismId, jointIndex, oldValue, newValue));
+        } catch (...) {
+            commands->endMacro();
+            throw;
+        }
         commands->endMacro();
     });
 }

@@ -452,12 +452,17 @@ void JogLinearModel::onJogLinearSucceeded(const Pose& wristPoseTF)
     if (!ready())
         return;
     Guarded("showing the jogged pose", [&] {
-        showPose(taskFrame() * wristPoseTF * frameOffset());
+        const Pose reached = taskFrame() * wristPoseTF * frameOffset();
+        showPose(reached);
         refreshConf();
         if (copiedVisualShown) {
             if (auto* scene = vtl::visual::Scene::Get())
                 scene->hideCopiedVisual();
             copiedVisualShown = false;
+            // The handle stayed with the copy where the robot could not go:
+            // it comes back to the frame.
+            if (!dragging)
+                placeHandle(reached);
         }
     });
 }

@@ -328,10 +328,15 @@ bool SynchronizationModel::syncToUlvar()
         message = tr("The task has no module to synchronize into.");
         return false;
     }
+    const std::filesystem::path program = found.front() / "program.u";
+    if (!std::filesystem::is_regular_file(program)) {
+        message = tr("The module holds no program.u to synchronize into.");
+        return false;
+    }
     std::vector<std::string> written;
     try {
         namespace text = vtl::task::ulvartext;
-        vtl::controller::Synchronizer synchronizer(found.front() / "program.u");
+        vtl::controller::Synchronizer synchronizer(program);
         auto declare = [&](const TreeItem* group, const char* type, auto literal) {
             for (int i = 0; i < group->childCount(); ++i) {
                 const TreeItem* row = group->child(i);
@@ -358,13 +363,17 @@ bool SynchronizationModel::syncToUlvar()
         for (int i = 0; i < operationsGroup->childCount(); ++i)
             if (isChecked(operationsGroup->child(i)))
                 syncOperation(synchronizer, operationsGroup->child(i), written);
-        // Only a change the file takes marks the station changed.
         if (!written.empty())
-            vtl::broker::SignalBroker::cleanChanged(false);
+            synchronizer.write();
     } catch (const std::exception& error) {
+        // Nothing reached the file.
+        written.clear();
         message += (message.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdString(error.what());
         vtl::AppLogger::inst().error(std::string("synchronising the task: ") + error.what());
     }
+    // Only a change the file took marks the station changed.
+    if (!written.empty())
+        vtl::broker::SignalBroker::cleanChanged(false);
     return !written.empty();
 }
 

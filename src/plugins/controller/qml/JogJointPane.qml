@@ -66,8 +66,10 @@ Rectangle {
                 onActivated: pane.chooseTool()
                 onCountChanged: if (currentIndex < 0 && count > 0) { currentIndex = 0; pane.chooseTool() }
             }
+            // No tool chosen: no TCP to show.
             EditPaneText {
                 objectName: "tcpText"
+                visible: jogModel.tooldataId !== 0
                 height: pane.rowHeight
                 verticalAlignment: Text.AlignVCenter
                 text: pane.fixed(jogModel.tcpX) + " ,  " + pane.fixed(jogModel.tcpY) + " ,  " + pane.fixed(jogModel.tcpZ)
