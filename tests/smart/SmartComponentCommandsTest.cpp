@@ -12,6 +12,7 @@
 #include "smartcomp/Connection.h"
 #include "station/Uri.h"
 
+#include <QSettings>
 #include <QSignalSpy>
 
 #include <fstream>
@@ -219,9 +220,14 @@ TEST_F(SmartComponentCommands, AUserComponentGoesWithNestedContentsAndFilesAndRe
     EXPECT_TRUE(sdf::SdfManager::Get(gate)->isChildOf(inner));
     EXPECT_EQ(sdf::SdfManager::Get<Aggregation>(logic())->getChildXY(outer), std::make_optional(std::pair{5, 6}));
     EXPECT_EQ(wiresOf(outer), std::vector<unsigned>{1});
+    // A file already gone does not stop the redo: the files go last, at best effort.
+    fs::remove(inStation("Body_b.stl"));
     commands->redo();
     for (const unsigned id : everything)
         EXPECT_FALSE(sdf::SdfManager::ExistsAs(id)) << id;
+    EXPECT_FALSE(fs::exists(inStation("Body_a.stl")));
+    commands->undo();
+    EXPECT_EQ(slurp(inStation("Body_b.stl")), mesh + "inner") << "undo writes back what the delete read";
 }
 
 TEST_F(SmartComponentCommands, AnUnreadableFileOrASchemelessMeshRefusesTheDeleteBeforeAnythingChanges)
@@ -258,10 +264,15 @@ TEST_F(SmartComponentCommands, TheRecentListIsCleanedCappedAndSaved)
         EXPECT_EQ(slurp(file) != stored, rewritten) << stored;
     }
     model->addRecent("B");
-    EXPECT_EQ(model->recentList(), (QStringList{"B", "A", "C"}));
+    EXPECT_EQ(model->recentList(), (QStringList{"B", "A", "C"})) << "moved, not repeated";
+    EXPECT_EQ(slurp(file), "B\nA\nC\n");
+    spit(file, "A\nB\nC\n");
+    model->resetRecent(file, 3);
     model->addRecent("D");
-    EXPECT_EQ(model->recentList(), (QStringList{"D", "B", "A"}));
-    EXPECT_EQ(slurp(file), "D\nB\nA\n");
+    EXPECT_EQ(model->recentList(), (QStringList{"D", "A", "B"})) << "the oldest goes";
+    EXPECT_EQ(slurp(file), "D\nA\nB\n");
+    EXPECT_EQ(QSettings().value(QStringLiteral("max_smartcomponent_records")).toInt(), 3)
+        << "the first start stored the default cap";
 
     fs::remove(file);
     model->resetRecent(file, 3);
@@ -304,6 +315,16 @@ TEST_F(SmartComponentCommands, TheEditorNamesLocatesAndPicksObjectsForReferences
     EXPECT_EQ(model->getObjectPath(top), "");
     EXPECT_EQ(model->getObjectPath(deep), "UserComponent_1/UserComponent_2/");
     EXPECT_EQ(model->getObjectPath(123), "");
+    const unsigned gripper = sdf::SdfManager::GenerateNextId();
+    const unsigned finger = sdf::SdfManager::GenerateNextId();
+    {
+        auto element = vtl::GetStationElem()->appendObject("tool", gripper, "Gripper");
+        element->appendObject("link", finger, "Finger");
+        vtl::layout::CreateTool(element);
+        held.push_back(gripper);
+    }
+    ASSERT_TRUE(sdf::SdfManager::ExistsAs(finger));
+    EXPECT_EQ(model->getObjectPath(finger), "Gripper/") << "a link of a station-level tool";
 
     EXPECT_EQ(model->getTreeViewDelegateImage(gate, {}), "qrc:/images/attacher.svg");
     EXPECT_EQ(model->getTreeViewDelegateImage(gate, "library"), "qrc:/images/attacher_library.svg");
