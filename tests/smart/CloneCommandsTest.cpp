@@ -3,10 +3,12 @@
 #include "CloneTestSupport.h"
 
 #include "plugins/smart/command/CloneCommands.h"
+#include "plugins/smart/component/Source.h"
 
 #include "esys/ActionManager.h"
 #include "physics/World.h"
 #include "sdformat/SdfContainer.h"
+#include "smartcomp/Property.h"
 
 namespace {
 
@@ -165,4 +167,32 @@ TEST_F(CloneTest, StaleCopyFileIsReplacedAndFaultsAreCaughtBeforeAnythingChanges
     EXPECT_EQ(commands->index(), steps + 1);
 }
 
+TEST_F(CloneTest, AnAssemblyCopiedForASourceSitsAtParentTimesRelativeAndCopyFollowsUndo)
+{
+    auto* rack = assembly("Rack", turned(0, 0, 50, 0));
+    meshPart("Shelf", turned(5, 0, 0, 0), rack->getId());
+    auto* holder = assembly("Holder", turned(200, 0, 0, 90));
+    auto* source = build<plugin::smart::Source>("Source", "Source_1");
+    source->setCopy(777);
+    const Pose relative = turned(100, 0, 0, 90);
+    auto* command = new plugin::smart::CloneAssemblyBySourceCommand(rack->getId(), source->getId(),
+                                                                    holder->getId(), relative);
+    const unsigned copy = command->copyId();
+    commands->pushInternal(command);
+    EXPECT_EQ(source->copyId(), copy);
+    EXPECT_EQ(source->getProperty(2)->value(), std::to_string(copy)) << "Copy";
+    expectSamePose(vtl::physics::GetWorldPose(copy), vtl::physics::GetWorldPose(holder->getId()) * relative,
+                   "parent times relative");
+    EXPECT_EQ(sdf::SdfManager::Get(copy)->getObjParentId(), holder->getId());
+    commands->undo();
+    EXPECT_FALSE(sdf::SdfManager::ExistsAs(copy));
+    EXPECT_EQ(source->copyId(), 777u) << "the previous copy";
+    EXPECT_EQ(source->getProperty(2)->value(), "777");
+    commands->redo();
+    EXPECT_EQ(source->copyId(), copy);
+    expectSamePose(vtl::physics::GetWorldPose(copy), vtl::physics::GetWorldPose(holder->getId()) * relative,
+                   "again after redo");
+}
+
 } // namespace
+
