@@ -144,6 +144,13 @@ TEST_F(CloneTest, StaleCopyFileIsReplacedAndFaultsAreCaughtBeforeAnythingChanges
     writeStationFile(stale.filename().string(), "stale");
     commands->pushInternal(command);
     EXPECT_EQ(readText(stale), "solid Box");
+    // A copy file already gone does not stop the undo.
+    std::filesystem::remove(stale);
+    commands->undo();
+    EXPECT_FALSE(sdf::SdfManager::ExistsAs(command->copyId()));
+    EXPECT_FALSE(std::filesystem::exists(command->filePairs()[1].second));
+    commands->redo();
+    EXPECT_EQ(readText(stale), "solid Box");
 
     // A missing mesh, an unknown source or parent, a wrong kind: nothing pushed.
     auto* lost = meshPart("Lost");

@@ -209,7 +209,14 @@ TEST_F(ImportTest, FaultyArchivesPushNothing)
         {"no top component", makeLibrary("notop", replaced(userXml, "<parent>0</parent>", parentTag))},
         {"two top components",
          makeLibrary("twotops", userXml, replaced(gateXml, "<parent>" + uid + "</parent>", "<parent>0</parent>"))},
+        {"a colour uri naming no entry",
+         makeLibrary("nocolour", userXml, gateXml, replaced(partXml, "vtlib://55:meshes/Box.xml", "Box.xml"))},
         {"no such file", folder / "missing.vtlib"},
+        {"no archive", [this] {
+             const auto file = folder / "garbage.vtlib";
+             std::ofstream(file) << "not a zip archive";
+             return file;
+         }()},
     };
     auto* commands = vtl::CommandManager::inst();
     const auto components = vtl::smartcomp::GetAllSmartComponents().size();
