@@ -325,9 +325,9 @@ TEST_F(SmartWindowTest, CreateSmartComponentAddsAUserComponentAndOpensItsEditorA
     EXPECT_EQ(treeRow(QStringLiteral("crate_1")), nullptr);
     Screenshot(QStringLiteral("smart_user_component_deleted"));
 
-    window->requestActivate();
-    QTest::qWaitFor([] { return window->isActive(); }, 3000);
-    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    // The toolbar's Undo: a click needs no keyboard focus, which windows of
+    // other tests on the same display may take.
+    ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Undo")));
     ASSERT_TRUE(QTest::qWaitFor([id] { return sdf::SdfManager::ExistsAs(id); }, 3000));
     EXPECT_TRUE(sdf::SdfManager::ExistsAs(inner) && sdf::SdfManager::ExistsAs(mover) &&
                 sdf::SdfManager::ExistsAs(nested));
