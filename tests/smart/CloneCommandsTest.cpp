@@ -152,6 +152,17 @@ TEST_F(CloneTest, StaleCopyFileIsReplacedAndFaultsAreCaughtBeforeAnythingChanges
     commands->redo();
     EXPECT_EQ(readText(stale), "solid Box");
 
+    // A colour that went after the copy was planned: redo fails before the
+    // document changes and leaves no mesh copy behind.
+    auto* fading = meshPart("Fading");
+    ClonePartCommand failing(fading->getId(), 0);
+    std::filesystem::remove(fileOf(firstBody(fading->getId()), "visual/color_uri"));
+    EXPECT_THROW(failing.redo(), std::exception);
+    EXPECT_FALSE(sdf::SdfManager::ExistsAs(failing.copyId()));
+    EXPECT_FALSE(std::filesystem::exists(failing.filePairs()[0].second)) << "no partial copy";
+    for (const auto& element : vtl::GetStationElem()->children("part"))
+        EXPECT_NE(element->getId(true), failing.copyId()) << "the copy is not in the document";
+
     // A missing mesh, an unknown source or parent, a wrong kind: nothing pushed.
     auto* lost = meshPart("Lost");
     std::filesystem::remove(fileOf(firstBody(lost->getId()), "geometry/uri"));
