@@ -5,6 +5,8 @@
 #include "plugins/smart/command/SmartComponentCommands.h"
 #include "plugins/smart/model/EditSmartComponentModel.h"
 
+#include "broker/SignalBroker.h"
+#include "common/Paths.h"
 #include "broker/SignalBrokerPrivate.h"
 #include "esys/ActionManager.h"
 #include "layout/Assembly.h"
@@ -14,6 +16,7 @@
 
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <fstream>
 #include <sstream>
@@ -59,6 +62,9 @@ protected:
         for (auto it = held.rbegin(); it != held.rend(); ++it)
             if (sdf::SdfManager::ExistsAs(*it))
                 vtl::layout::RemoveAsChild(*it);
+        // Back to the (test) home's file: the folder goes with the test.
+        EditSmartComponentModel::inst()->resetRecent(
+            vtl::common::GetHomeDir() / ".config" / "Stavrin" / "recent_smartcomponents.txt", 3);
         SmartStation::TearDown();
     }
     static fs::path inStation(const std::string& name) { return vtl::UriToFilePath("station://" + name); }
@@ -243,6 +249,25 @@ TEST_F(SmartComponentCommands, AnUnreadableFileOrASchemelessMeshRefusesTheDelete
     }
 }
 
+TEST_F(SmartComponentCommands, BrokerEventsAreRelayedAndEveryPropertyChangeMarksTheComponentUpdated)
+{
+    auto* model = EditSmartComponentModel::inst();
+    QSignalSpy created(model, &EditSmartComponentModel::componentPropertyCreated);
+    QSignalSpy updated(model, &EditSmartComponentModel::smartComponentUpdated);
+    QSignalSpy valued(model, &EditSmartComponentModel::scPropertyValueChanged);
+    vtl::broker::SignalBroker::componentPropertyCreated(11, 42);
+    ASSERT_EQ(created.count(), 1);
+    EXPECT_EQ(created.at(0).at(0).toUInt(), 11u);
+    EXPECT_EQ(created.at(0).at(1).toUInt(), 42u);
+    ASSERT_EQ(updated.count(), 1);
+    EXPECT_EQ(updated.at(0).at(0).toUInt(), 42u);
+    // Value changes come a turn of the event loop later, whoever sends them.
+    vtl::broker::SignalBroker::scPropertyValueChanged(3, 42);
+    emit model->notifyScPropertyValueChanged(4, 42);
+    EXPECT_EQ(valued.count(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&valued] { return valued.count() == 2; }, 1000));
+}
+
 TEST_F(SmartComponentCommands, TheRecentListIsCleanedCappedAndSaved)
 {
     auto* model = EditSmartComponentModel::inst();
@@ -275,8 +300,10 @@ TEST_F(SmartComponentCommands, TheRecentListIsCleanedCappedAndSaved)
         << "the first start stored the default cap";
 
     fs::remove(file);
+    QSignalSpy changed(model, &EditSmartComponentModel::recentListChanged);
     model->resetRecent(file, 3);
     EXPECT_TRUE(model->recentList().isEmpty());
+    EXPECT_EQ(changed.count(), 1);
     EXPECT_TRUE(fs::exists(file)) << "a missing file is made empty";
     model->resetRecent(file, 0);
     model->addRecent("A");
