@@ -3,10 +3,12 @@
 #include "CloneTestSupport.h"
 
 #include "plugins/smart/command/CloneCommands.h"
+#include "plugins/smart/component/Source.h"
 
 #include "esys/ActionManager.h"
 #include "physics/World.h"
 #include "sdformat/SdfContainer.h"
+#include "smartcomp/Property.h"
 
 namespace {
 
@@ -142,6 +144,24 @@ TEST_F(CloneTest, StaleCopyFileIsReplacedAndFaultsAreCaughtBeforeAnythingChanges
     writeStationFile(stale.filename().string(), "stale");
     commands->pushInternal(command);
     EXPECT_EQ(readText(stale), "solid Box");
+    // A copy file already gone does not stop the undo.
+    std::filesystem::remove(stale);
+    commands->undo();
+    EXPECT_FALSE(sdf::SdfManager::ExistsAs(command->copyId()));
+    EXPECT_FALSE(std::filesystem::exists(command->filePairs()[1].second));
+    commands->redo();
+    EXPECT_EQ(readText(stale), "solid Box");
+
+    // A colour that went after the copy was planned: redo fails before the
+    // document changes and leaves no mesh copy behind.
+    auto* fading = meshPart("Fading");
+    ClonePartCommand failing(fading->getId(), 0);
+    std::filesystem::remove(fileOf(firstBody(fading->getId()), "visual/color_uri"));
+    EXPECT_THROW(failing.redo(), std::exception);
+    EXPECT_FALSE(sdf::SdfManager::ExistsAs(failing.copyId()));
+    EXPECT_FALSE(std::filesystem::exists(failing.filePairs()[0].second)) << "no partial copy";
+    for (const auto& element : vtl::GetStationElem()->children("part"))
+        EXPECT_NE(element->getId(true), failing.copyId()) << "the copy is not in the document";
 
     // A missing mesh, an unknown source or parent, a wrong kind: nothing pushed.
     auto* lost = meshPart("Lost");
@@ -165,4 +185,32 @@ TEST_F(CloneTest, StaleCopyFileIsReplacedAndFaultsAreCaughtBeforeAnythingChanges
     EXPECT_EQ(commands->index(), steps + 1);
 }
 
+TEST_F(CloneTest, AnAssemblyCopiedForASourceSitsAtParentTimesRelativeAndCopyFollowsUndo)
+{
+    auto* rack = assembly("Rack", turned(0, 0, 50, 0));
+    meshPart("Shelf", turned(5, 0, 0, 0), rack->getId());
+    auto* holder = assembly("Holder", turned(200, 0, 0, 90));
+    auto* source = build<plugin::smart::Source>("Source", "Source_1");
+    source->setCopy(777);
+    const Pose relative = turned(100, 0, 0, 90);
+    auto* command = new plugin::smart::CloneAssemblyBySourceCommand(rack->getId(), source->getId(),
+                                                                    holder->getId(), relative);
+    const unsigned copy = command->copyId();
+    commands->pushInternal(command);
+    EXPECT_EQ(source->copyId(), copy);
+    EXPECT_EQ(source->getProperty(2)->value(), std::to_string(copy)) << "Copy";
+    expectSamePose(vtl::physics::GetWorldPose(copy), vtl::physics::GetWorldPose(holder->getId()) * relative,
+                   "parent times relative");
+    EXPECT_EQ(sdf::SdfManager::Get(copy)->getObjParentId(), holder->getId());
+    commands->undo();
+    EXPECT_FALSE(sdf::SdfManager::ExistsAs(copy));
+    EXPECT_EQ(source->copyId(), 777u) << "the previous copy";
+    EXPECT_EQ(source->getProperty(2)->value(), "777");
+    commands->redo();
+    EXPECT_EQ(source->copyId(), copy);
+    expectSamePose(vtl::physics::GetWorldPose(copy), vtl::physics::GetWorldPose(holder->getId()) * relative,
+                   "again after redo");
+}
+
 } // namespace
+

@@ -89,6 +89,20 @@ TEST_F(EditorQueries, NamesValuesAndKindsOfComponents)
     EXPECT_TRUE(model()->getMechanismPose(part).isEmpty()) << "a part is no mechanism";
     EXPECT_TRUE(model()->getMechanismPose(123456).isEmpty());
     EXPECT_EQ(model()->getDisplayVec3(1, 2, 3, part, 4, {}), QVector3D());
+    EXPECT_FALSE(EditSmartComponentModel::canCreateConnection(gate, 13, attacher, 11, 123456)) << "no aggregation";
+    EXPECT_FALSE(EditSmartComponentModel::canCreateConnection(gate, 13, 123456, 11, user));
+    EXPECT_FALSE(EditSmartComponentModel::canCreateBinding(gate, 1, 123456, 1, user));
+    EXPECT_FALSE(EditSmartComponentModel::canCreateBinding(part, 1, attacher, 1, user));
+    EXPECT_FALSE(EditSmartComponentModel::canCreateBinding(attacher, 3, attacher, 99, user)) << "no property 99";
+    EXPECT_FALSE(model()->canReferenceObject(part, 123456));
+    // Edits of nothing are refused quietly and push no undo step.
+    auto* commands = vtl::CommandManager::inst();
+    const int steps = commands->count();
+    model()->setDSignalValue(123456, 1, 1);
+    model()->setDSignalValue(part, 1, 1);
+    model()->setPropertyValue(123456, {{"1", "x"}});
+    model()->setPropertyValue(part, {{"1", "x"}});
+    EXPECT_EQ(commands->count(), steps);
 }
 
 TEST_F(EditorQueries, APickedPointReachesTheComponentWithThePanesValues)

@@ -7,6 +7,7 @@
 
 #include "common/ZipManager.h"
 #include "esys/ActionManager.h"
+#include "layout/Assembly.h"
 #include "layout/Tool.h"
 #include "smartcomp/Aggregation.h"
 #include "smartcomp/Connection.h"
@@ -26,6 +27,7 @@ using vtl::smartcomp::Connection;
 constexpr unsigned PartId = 9001;
 constexpr unsigned BodyId = 9002;
 constexpr unsigned ToolId = 9010;
+constexpr unsigned AssemblyId = 9005;
 
 class ImportTest : public SmartStation {
 protected:
@@ -48,6 +50,7 @@ protected:
         top->Set("parent", 0u);
         top->append("child")->Set(PartId);
         top->append("child")->Set(ToolId);
+        top->append("child")->Set(AssemblyId);
         const std::string uid = std::to_string(userId);
         partXml = "<part id=\"9001\"><name>Box</name><parent>" + uid +
                   "</parent><body id=\"9002\"><name>Box_body</name><geometry><file_type>stl</file_type>"
@@ -56,7 +59,10 @@ protected:
         toolXml = "<tool id=\"9010\"><name>Gripper</name><parent>" + uid +
                   "</parent><link id=\"9011\"><name>Base</name></link><link id=\"9012\"><name>Finger</name></link>"
                   "<joint id=\"9013\"><name>J1</name><index>1</index><parent>9011</parent><child>9012</child>"
-                  "</joint><tooldata id=\"9014\"><name>tGripper</name></tooldata></tool>";
+                  "</joint><tooldata id=\"9014\"><name>tGripper</name></tooldata>"
+                  "<dependency id=\"9015\"><joint>1</joint><use_factor>true</use_factor>"
+                  "<lead_joint>1</lead_joint><factor>1</factor></dependency></tool>";
+        assemblyXml = "<assembly id=\"9005\"><name>Rack</name><parent>" + uid + "</parent></assembly>";
         userXml = top->toXMLString();
         gateXml = gate->getElement()->toXMLString();
         library = makeLibrary("feeder", userXml);
@@ -69,6 +75,7 @@ protected:
         std::filesystem::create_directories(source / "meshes");
         std::ofstream(source / "smart_component.sdf")
             << "<?xml version='1.0'?>\n<sdf version=\"1.0\"><station>" << (part.empty() ? partXml : part) << toolXml
+            << assemblyXml
             << user << (gate.empty() ? gateXml : gate) << "</station></sdf>\n";
         std::ofstream(source / "meshes" / "Box.stl") << "solid Box";
         std::ofstream(source / "meshes" / "Box.xml") << "<color/>";
@@ -104,7 +111,7 @@ protected:
 
     unsigned userId = 0;
     unsigned gateId = 0;
-    std::string partXml, toolXml, userXml, gateXml;
+    std::string partXml, toolXml, assemblyXml, userXml, gateXml;
     std::filesystem::path library;
 };
 
@@ -113,12 +120,16 @@ TEST_F(ImportTest, ImportsTwiceWithEveryIdRenumberedAndReferencesFollowing)
     const unsigned first = sdf::SdfManager::NextId();
     const unsigned top = import(library);
     ASSERT_NE(top, 0u);
-    // Parts with their bodies, tools with links, joints and tool data, then
-    // the components in file order.
-    const unsigned part = first, body = first + 1, tool = first + 2, base = first + 3, finger = first + 4,
-                   joint = first + 5, tooldata = first + 6, gate = first + 8;
-    EXPECT_EQ(top, first + 7);
+    // Parts with their bodies, assemblies, tools with links, joints, tool
+    // data and dependencies, then the components in file order, whatever
+    // order the file lists them in.
+    const unsigned part = first, body = first + 1, rack = first + 2, tool = first + 3, base = first + 4,
+                   finger = first + 5, joint = first + 6, tooldata = first + 7, dependency = first + 8,
+                   gate = first + 10;
+    EXPECT_EQ(top, first + 9);
     EXPECT_TRUE(sdf::SdfManager::ExistsAs<vtl::layout::Part>(part));
+    EXPECT_TRUE(sdf::SdfManager::ExistsAs<vtl::layout::Assembly>(rack));
+    EXPECT_EQ(sdf::SdfManager::Get(rack)->getElement()->asUInt("parent"), top);
     EXPECT_TRUE(sdf::SdfManager::ExistsAs<vtl::layout::Tool>(tool));
     EXPECT_TRUE(sdf::SdfManager::ExistsAs<plugin::smart::LogicGate>(gate));
     for (const unsigned id : {body, base, finger, tooldata})
@@ -127,6 +138,7 @@ TEST_F(ImportTest, ImportsTwiceWithEveryIdRenumberedAndReferencesFollowing)
     EXPECT_EQ(toolElement->get("joint")->getId(), joint);
     EXPECT_EQ(toolElement->get("joint")->asUInt("parent"), base);
     EXPECT_EQ(toolElement->get("joint")->asUInt("child"), finger);
+    EXPECT_EQ(toolElement->get("dependency")->getId(), dependency);
     EXPECT_EQ(toolElement->asUInt("parent"), top);
     EXPECT_EQ(sdf::SdfManager::Get(part)->getElement()->asUInt("parent"), top);
 
@@ -148,7 +160,7 @@ TEST_F(ImportTest, ImportsTwiceWithEveryIdRenumberedAndReferencesFollowing)
     EXPECT_FALSE(sdf::SdfManager::Get<Aggregation>(logic)->getChildXY(top).has_value());
     EXPECT_EQ(sdf::SdfManager::Get(gate)->getObjParentId(), top);
     const auto children = component->getObjChildren();
-    for (const unsigned id : {part, tool, gate})
+    for (const unsigned id : {part, rack, tool, gate})
         EXPECT_NE(std::find(children.begin(), children.end(), id), children.end()) << id;
     ASSERT_EQ(component->connections().size(), 1u);
     const Connection* wire = component->connections().front();
@@ -167,13 +179,13 @@ TEST_F(ImportTest, ImportsTwiceWithEveryIdRenumberedAndReferencesFollowing)
     auto* commands = vtl::CommandManager::inst();
     commands->undo();
     commands->undo();
-    for (const unsigned id : {top, part, tool, gate, again})
+    for (const unsigned id : {top, part, rack, tool, gate, again})
         EXPECT_FALSE(sdf::SdfManager::ExistsAs(id)) << id;
     const auto moved = folder / "moved.vtlib";
     std::filesystem::rename(library, moved);
     commands->redo();
     commands->redo();
-    for (const unsigned id : {top, part, body, tool, base, gate, again})
+    for (const unsigned id : {top, part, body, rack, tool, base, gate, again})
         EXPECT_TRUE(sdf::SdfManager::ExistsAs(id)) << id;
     EXPECT_TRUE(sdf::SdfManager::Get<Aggregation>(top)->connections().front()->matchDst(gate, 11));
     std::filesystem::rename(moved, library);
@@ -197,7 +209,14 @@ TEST_F(ImportTest, FaultyArchivesPushNothing)
         {"no top component", makeLibrary("notop", replaced(userXml, "<parent>0</parent>", parentTag))},
         {"two top components",
          makeLibrary("twotops", userXml, replaced(gateXml, "<parent>" + uid + "</parent>", "<parent>0</parent>"))},
+        {"a colour uri naming no entry",
+         makeLibrary("nocolour", userXml, gateXml, replaced(partXml, "vtlib://55:meshes/Box.xml", "Box.xml"))},
         {"no such file", folder / "missing.vtlib"},
+        {"no archive", [this] {
+             const auto file = folder / "garbage.vtlib";
+             std::ofstream(file) << "not a zip archive";
+             return file;
+         }()},
     };
     auto* commands = vtl::CommandManager::inst();
     const auto components = vtl::smartcomp::GetAllSmartComponents().size();

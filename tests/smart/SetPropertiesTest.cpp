@@ -109,6 +109,8 @@ TEST_F(SetProperties, DuringARunEditsGoToTheSimulationThreadAndAreNoUndoStep)
     DrainSimulation();
     simulation->stopByUser();
     DrainSimulation();
+    // The scenario would outlive the station and hold an id the next one issues.
+    vtl::simulation::RemoveScenario(scenario);
     EXPECT_EQ(commands->count(), steps) << "no undo step";
     EXPECT_EQ(recorder->writes, std::vector<std::string>{"2=run"});
     EXPECT_NE(writer, std::this_thread::get_id()) << "written on the simulation thread";

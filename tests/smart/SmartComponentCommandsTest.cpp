@@ -5,6 +5,8 @@
 #include "plugins/smart/command/SmartComponentCommands.h"
 #include "plugins/smart/model/EditSmartComponentModel.h"
 
+#include "broker/SignalBroker.h"
+#include "common/Paths.h"
 #include "broker/SignalBrokerPrivate.h"
 #include "esys/ActionManager.h"
 #include "layout/Assembly.h"
@@ -12,7 +14,9 @@
 #include "smartcomp/Connection.h"
 #include "station/Uri.h"
 
+#include <QSettings>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <fstream>
 #include <sstream>
@@ -58,6 +62,9 @@ protected:
         for (auto it = held.rbegin(); it != held.rend(); ++it)
             if (sdf::SdfManager::ExistsAs(*it))
                 vtl::layout::RemoveAsChild(*it);
+        // Back to the (test) home's file: the folder goes with the test.
+        EditSmartComponentModel::inst()->resetRecent(
+            vtl::common::GetHomeDir() / ".config" / "Stavrin" / "recent_smartcomponents.txt", 3);
         SmartStation::TearDown();
     }
     static fs::path inStation(const std::string& name) { return vtl::UriToFilePath("station://" + name); }
@@ -219,9 +226,14 @@ TEST_F(SmartComponentCommands, AUserComponentGoesWithNestedContentsAndFilesAndRe
     EXPECT_TRUE(sdf::SdfManager::Get(gate)->isChildOf(inner));
     EXPECT_EQ(sdf::SdfManager::Get<Aggregation>(logic())->getChildXY(outer), std::make_optional(std::pair{5, 6}));
     EXPECT_EQ(wiresOf(outer), std::vector<unsigned>{1});
+    // A file already gone does not stop the redo: the files go last, at best effort.
+    fs::remove(inStation("Body_b.stl"));
     commands->redo();
     for (const unsigned id : everything)
         EXPECT_FALSE(sdf::SdfManager::ExistsAs(id)) << id;
+    EXPECT_FALSE(fs::exists(inStation("Body_a.stl")));
+    commands->undo();
+    EXPECT_EQ(slurp(inStation("Body_b.stl")), mesh + "inner") << "undo writes back what the delete read";
 }
 
 TEST_F(SmartComponentCommands, AnUnreadableFileOrASchemelessMeshRefusesTheDeleteBeforeAnythingChanges)
@@ -235,6 +247,25 @@ TEST_F(SmartComponentCommands, AnUnreadableFileOrASchemelessMeshRefusesTheDelete
         EXPECT_EQ(commands->count(), steps) << uri;
         EXPECT_TRUE(sdf::SdfManager::ExistsAs(user) && sdf::SdfManager::ExistsAs(part)) << uri;
     }
+}
+
+TEST_F(SmartComponentCommands, BrokerEventsAreRelayedAndEveryPropertyChangeMarksTheComponentUpdated)
+{
+    auto* model = EditSmartComponentModel::inst();
+    QSignalSpy created(model, &EditSmartComponentModel::componentPropertyCreated);
+    QSignalSpy updated(model, &EditSmartComponentModel::smartComponentUpdated);
+    QSignalSpy valued(model, &EditSmartComponentModel::scPropertyValueChanged);
+    vtl::broker::SignalBroker::componentPropertyCreated(11, 42);
+    ASSERT_EQ(created.count(), 1);
+    EXPECT_EQ(created.at(0).at(0).toUInt(), 11u);
+    EXPECT_EQ(created.at(0).at(1).toUInt(), 42u);
+    ASSERT_EQ(updated.count(), 1);
+    EXPECT_EQ(updated.at(0).at(0).toUInt(), 42u);
+    // Value changes come a turn of the event loop later, whoever sends them.
+    vtl::broker::SignalBroker::scPropertyValueChanged(3, 42);
+    emit model->notifyScPropertyValueChanged(4, 42);
+    EXPECT_EQ(valued.count(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&valued] { return valued.count() == 2; }, 1000));
 }
 
 TEST_F(SmartComponentCommands, TheRecentListIsCleanedCappedAndSaved)
@@ -258,14 +289,21 @@ TEST_F(SmartComponentCommands, TheRecentListIsCleanedCappedAndSaved)
         EXPECT_EQ(slurp(file) != stored, rewritten) << stored;
     }
     model->addRecent("B");
-    EXPECT_EQ(model->recentList(), (QStringList{"B", "A", "C"}));
+    EXPECT_EQ(model->recentList(), (QStringList{"B", "A", "C"})) << "moved, not repeated";
+    EXPECT_EQ(slurp(file), "B\nA\nC\n");
+    spit(file, "A\nB\nC\n");
+    model->resetRecent(file, 3);
     model->addRecent("D");
-    EXPECT_EQ(model->recentList(), (QStringList{"D", "B", "A"}));
-    EXPECT_EQ(slurp(file), "D\nB\nA\n");
+    EXPECT_EQ(model->recentList(), (QStringList{"D", "A", "B"})) << "the oldest goes";
+    EXPECT_EQ(slurp(file), "D\nA\nB\n");
+    EXPECT_EQ(QSettings().value(QStringLiteral("max_smartcomponent_records")).toInt(), 3)
+        << "the first start stored the default cap";
 
     fs::remove(file);
+    QSignalSpy changed(model, &EditSmartComponentModel::recentListChanged);
     model->resetRecent(file, 3);
     EXPECT_TRUE(model->recentList().isEmpty());
+    EXPECT_EQ(changed.count(), 1);
     EXPECT_TRUE(fs::exists(file)) << "a missing file is made empty";
     model->resetRecent(file, 0);
     model->addRecent("A");
@@ -304,6 +342,16 @@ TEST_F(SmartComponentCommands, TheEditorNamesLocatesAndPicksObjectsForReferences
     EXPECT_EQ(model->getObjectPath(top), "");
     EXPECT_EQ(model->getObjectPath(deep), "UserComponent_1/UserComponent_2/");
     EXPECT_EQ(model->getObjectPath(123), "");
+    const unsigned gripper = sdf::SdfManager::GenerateNextId();
+    const unsigned finger = sdf::SdfManager::GenerateNextId();
+    {
+        auto element = vtl::GetStationElem()->appendObject("tool", gripper, "Gripper");
+        element->appendObject("link", finger, "Finger");
+        vtl::layout::CreateTool(element);
+        held.push_back(gripper);
+    }
+    ASSERT_TRUE(sdf::SdfManager::ExistsAs(finger));
+    EXPECT_EQ(model->getObjectPath(finger), "Gripper/") << "a link of a station-level tool";
 
     EXPECT_EQ(model->getTreeViewDelegateImage(gate, {}), "qrc:/images/attacher.svg");
     EXPECT_EQ(model->getTreeViewDelegateImage(gate, "library"), "qrc:/images/attacher_library.svg");

@@ -9,21 +9,30 @@
 #include "broker/SignalBroker.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
+#include "esys/IPlugin.h"
+#include "esys/PluginManager.h"
+#include "esys/PluginSpec.h"
 #include "layout/AttachmentManager.h"
 #include "layout/Device.h"
 #include "layout/DeviceFrame.h"
 #include "physics/World.h"
 #include "qmlgui/model/StationDataModel.h"
 #include "rob/Pose.h"
+#include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
+#include "sdformat/SdfNode.h"
+#include "smartcomp/Aggregation.h"
+#include "smartcomp/Connection.h"
 #include "smartcomp/SmartComponent.h"
 #include "smartcomp/SmartComponentApi.h"
 #include "smartcomp/StationLogic.h"
 #include "station/StationData.h"
+#include "station/Uri.h"
 #include "visual/Scene.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QQmlContext>
 #include <QQuaternion>
 #include <QQuickItem>
@@ -34,6 +43,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 
 namespace {
@@ -57,6 +69,12 @@ bool shown(unsigned id)
 {
     return QTest::qWaitFor([id] { return vtl::visual::Scene::Get() && vtl::visual::Scene::Get()->HasVisual(id); },
                            10000);
+}
+
+std::string slurp(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 void viewAll()
@@ -174,6 +192,21 @@ QQuickItem* treeRow(const QString& text)
     return FindShown(text, QStringLiteral("nodeText"));
 }
 
+// Shows the children of the tree row that shows `text`; false without the row.
+bool expanded(const QString& text)
+{
+    QQuickItem* rowItem = treeRow(text);
+    while (rowItem && !rowItem->property("expanded").isValid())
+        rowItem = rowItem->parentItem();
+    if (!rowItem)
+        return false;
+    if (!rowItem->property("expanded").toBool() &&
+        !ClickItem(rowItem->findChild<QQuickItem*>(QStringLiteral("expander"))))
+        return false;
+    Settle(6);
+    return true;
+}
+
 unsigned componentNamed(const std::string& name)
 {
     for (const auto* component : vtl::smartcomp::GetAllSmartComponents())
@@ -215,43 +248,112 @@ TEST_F(SmartWindowTest, CreateSmartComponentAddsAUserComponentAndOpensItsEditorA
     const unsigned mover = add("LinearMover");
     ASSERT_NE(inner, 0u);
     ASSERT_NE(mover, 0u);
+    // Only a top-level user component opens an editor.
+    QObject* core = vtl::PluginManager::Spec(QStringLiteral("Core"))->plugin();
+    auto* editors = core->property("editors").value<QAbstractItemModel*>();
+    ASSERT_NE(editors, nullptr);
+    const auto editorOf = [editors](const QString& title) {
+        int row = -1;
+        QMetaObject::invokeMethod(editors, "indexOfTitle", Q_RETURN_ARG(int, row), Q_ARG(QString, title));
+        return row;
+    };
+    EXPECT_GE(editorOf(QStringLiteral("UserComponent_1")), 0);
+    const int openEditors = editors->rowCount();
+    const unsigned nested = add("UserComponent");
+    ASSERT_NE(nested, 0u);
+    EXPECT_EQ(sdf::SdfManager::Get(nested)->getName(), "UserComponent_2");
+    EXPECT_EQ(editorOf(QStringLiteral("UserComponent_2")), -1) << "a nested user component opens no editor";
+    EXPECT_EQ(editors->rowCount(), openEditors);
+    // The gate's output drives the mover, both placed on the design canvas,
+    // which stores card positions at once.
+    const unsigned logic = vtl::smartcomp::StationLogic::inst()->getId();
+    auto* user = sdf::SdfManager::Get<vtl::smartcomp::Aggregation>(id);
+    user->setChildXY(inner, 0, 40);
+    user->setChildXY(mover, 360, 40);
+    sdf::SdfManager::Get<vtl::smartcomp::Aggregation>(logic)->setChildXY(id, 120, 80);
+    vtl::ActionManager::inst()->invokeAction(QStringLiteral("createConnection"), {inner, 13u, mover, 11u, id});
+    ASSERT_EQ(user->connections().size(), 1u);
+    const unsigned wire = user->connections().front()->getId();
+
+    // A crate of an STL body in the station's folder, taken into the
+    // component as a loaded station brings it.
+    auto* stl = new plugin::home::ImportSTLCommand(
+        nullptr, QString::fromStdString((fs::path(KORVELLE_TEST_DATA_DIR) / "geometry/crate.stl").string()),
+        QVector3D(300, 0, 0), QQuaternion());
+    const unsigned crate = stl->partId();
+    commands->pushInternal(stl);
+    ASSERT_TRUE(shown(crate));
+    vtl::visual::Scene::Get()->removeVisual(crate);
+    sdf::SdfManager::Get<sdf::SdfNode>(crate)->setVisAndObjParentWithSdf(id);
+    user->addObjChildWithSdf(crate);
+    vtl::visual::Scene::Get()->buildVisual(made);
+    vtl::broker::SignalBroker::layoutObjectMoved(crate, 0, id);
+    vtl::broker::SignalBroker::smartComponentUpdated(id);
+    const auto body = sdf::SdfManager::Get(crate)->getElement()->get("body");
+    const std::vector<fs::path> files{vtl::UriToFilePath(body->get("geometry/uri", "")),
+                                      vtl::UriToFilePath(body->get("visual/color_uri", ""))};
+    std::vector<std::string> bytes;
+    for (const auto& file : files) {
+        ASSERT_TRUE(fs::exists(file)) << file;
+        bytes.push_back(slurp(file));
+    }
 
     QQuickItem* tree = FindByObjectName(QStringLiteral("layoutTree"));
     if (!tree || !tree->isVisible())
         ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("activityButton_core.layout"))));
     Settle(10);
-    QQuickItem* row = treeRow(QStringLiteral("UserComponent_1"));
-    ASSERT_NE(row, nullptr) << "the tree shows the new component";
-    QQuickItem* rowItem = row;
-    while (rowItem && !rowItem->property("expanded").isValid())
-        rowItem = rowItem->parentItem();
-    ASSERT_NE(rowItem, nullptr);
-    if (!rowItem->property("expanded").toBool())
-        ASSERT_TRUE(ClickItem(rowItem->findChild<QQuickItem*>(QStringLiteral("expander"))));
-    Settle(6);
+    ASSERT_TRUE(expanded(QStringLiteral("UserComponent_1"))) << "the tree shows the new component";
     EXPECT_NE(treeRow(QStringLiteral("LogicGate_1")), nullptr);
     EXPECT_NE(treeRow(QStringLiteral("LinearMover_1")), nullptr);
+    EXPECT_NE(treeRow(QStringLiteral("crate_1")), nullptr) << "the part shows inside the component";
     Screenshot(QStringLiteral("smart_user_component_created"));
 
     // Expanding may have rebuilt the row's delegate.
-    row = treeRow(QStringLiteral("UserComponent_1"));
+    QQuickItem* row = treeRow(QStringLiteral("UserComponent_1"));
     ASSERT_NE(row, nullptr);
     ASSERT_TRUE(ClickItem(row));
     Settle(4);
     QTest::keyClick(window, Qt::Key_Delete);
     ASSERT_TRUE(QTest::qWaitFor([id] { return !sdf::SdfManager::ExistsAs(id); }, 3000));
-    EXPECT_FALSE(sdf::SdfManager::ExistsAs(inner) || sdf::SdfManager::ExistsAs(mover));
+    EXPECT_FALSE(sdf::SdfManager::ExistsAs(inner) || sdf::SdfManager::ExistsAs(mover) ||
+                 sdf::SdfManager::ExistsAs(nested));
+    EXPECT_FALSE(sdf::SdfManager::ExistsAs(crate)) << "the part goes with its component";
+    for (const auto& file : files)
+        EXPECT_FALSE(fs::exists(file)) << file;
     Settle(10);
     EXPECT_EQ(treeRow(QStringLiteral("UserComponent_1")), nullptr);
+    EXPECT_EQ(treeRow(QStringLiteral("crate_1")), nullptr);
     Screenshot(QStringLiteral("smart_user_component_deleted"));
 
-    window->requestActivate();
-    QTest::qWaitFor([] { return window->isActive(); }, 3000);
-    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    // The toolbar's Undo: a click needs no keyboard focus, which windows of
+    // other tests on the same display may take.
+    ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Undo")));
     ASSERT_TRUE(QTest::qWaitFor([id] { return sdf::SdfManager::ExistsAs(id); }, 3000));
-    EXPECT_TRUE(sdf::SdfManager::ExistsAs(inner) && sdf::SdfManager::ExistsAs(mover));
+    EXPECT_TRUE(sdf::SdfManager::ExistsAs(inner) && sdf::SdfManager::ExistsAs(mover) &&
+                sdf::SdfManager::ExistsAs(nested));
     EXPECT_EQ(sdf::SdfManager::Get(id)->getName(), "UserComponent_1");
+    // One undo: everything under its former ids and grid positions.
+    ASSERT_TRUE(sdf::SdfManager::ExistsAs(crate));
+    EXPECT_TRUE(sdf::SdfManager::Get(crate)->isChildOf(id));
+    for (std::size_t i = 0; i < files.size(); ++i)
+        EXPECT_EQ(slurp(files[i]), bytes[i]) << files[i];
+    user = sdf::SdfManager::Get<vtl::smartcomp::Aggregation>(id);
+    ASSERT_NE(user->getConnection(wire), nullptr);
+    EXPECT_TRUE(user->getConnection(wire)->matchSrc(inner, 13));
+    EXPECT_TRUE(user->getConnection(wire)->matchDst(mover, 11));
+    EXPECT_EQ(user->getChildXY(inner), std::make_optional(std::pair{0, 40}));
+    EXPECT_EQ(user->getChildXY(mover), std::make_optional(std::pair{360, 40}));
+    EXPECT_EQ(sdf::SdfManager::Get<vtl::smartcomp::Aggregation>(logic)->getChildXY(id),
+              std::make_optional(std::pair{120, 80}));
+    ASSERT_TRUE(shown(crate));
+    viewAll();
     Settle(10);
-    EXPECT_NE(treeRow(QStringLiteral("UserComponent_1")), nullptr) << "back in the tree";
+    ASSERT_TRUE(expanded(QStringLiteral("UserComponent_1"))) << "back in the tree";
+    for (const char* name : {"LogicGate_1", "LinearMover_1", "UserComponent_2", "crate_1"})
+        EXPECT_NE(treeRow(QString::fromLatin1(name)), nullptr) << name;
     Screenshot(QStringLiteral("smart_user_component_restored"));
+    // The design canvas draws the cards where they were, wired as before.
+    ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Design")));
+    Settle(10);
+    Screenshot(QStringLiteral("smart_user_component_restored_design"));
 }

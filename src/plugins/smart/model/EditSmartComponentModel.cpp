@@ -23,6 +23,7 @@
 
 #include <charconv>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -103,10 +104,18 @@ Result answer(const char* query, Function&& function)
 
 SmartComponent& componentOf(unsigned id)
 {
-    auto* component = sdf::SdfManager::Get<SmartComponent>(id);
+    auto* component = sdf::SdfManager::ExistsAs(id) ? sdf::SdfManager::Get<SmartComponent>(id) : nullptr;
     if (!component)
         throw std::invalid_argument("object " + std::to_string(id) + " is no smart component");
     return *component;
+}
+
+Aggregation& aggregationOf(unsigned id)
+{
+    auto* aggregation = sdf::SdfManager::ExistsAs(id) ? sdf::SdfManager::Get<Aggregation>(id) : nullptr;
+    if (!aggregation)
+        throw std::invalid_argument("object " + std::to_string(id) + " holds no components");
+    return *aggregation;
 }
 
 QString text(const std::string& value)
@@ -253,26 +262,29 @@ bool EditSmartComponentModel::canSetPose(uint scId) const
 bool EditSmartComponentModel::canCreateConnection(uint srcComponentId, uint srcSignalId, uint dstComponentId,
                                                   uint dstSignalId, uint aggregationId)
 {
-    for (const auto* connection : sdf::SdfManager::Get<Aggregation>(aggregationId)->connections())
-        if (connection->matchSrc(srcComponentId, srcSignalId) && connection->matchDst(dstComponentId, dstSignalId))
+    return answer<bool>("canCreateConnection", [&] {
+        for (const auto* connection : aggregationOf(aggregationId).connections())
+            if (connection->matchSrc(srcComponentId, srcSignalId) &&
+                connection->matchDst(dstComponentId, dstSignalId))
+                return false;
+        const vtl::SignalInterface* source = signalOf(srcComponentId, srcSignalId);
+        const vtl::SignalInterface* destination = signalOf(dstComponentId, dstSignalId);
+        if (!source || !destination || !source->isDigital() || !destination->isDigital())
             return false;
-    const vtl::SignalInterface* source = signalOf(srcComponentId, srcSignalId);
-    const vtl::SignalInterface* destination = signalOf(dstComponentId, dstSignalId);
-    if (!source || !destination || !source->isDigital() || !destination->isDigital())
-        return false;
-    if (source->isInput())
-        return isAggregation(srcComponentId) && destination->isInput() &&
-               ((isController(dstComponentId) && isStationLogic(srcComponentId)) ||
-                isDirectChildOf(dstComponentId, srcComponentId));
-    if (destination->isOutput())
-        return isAggregation(dstComponentId) &&
-               ((isController(srcComponentId) && isStationLogic(dstComponentId)) ||
-                isDirectChildOf(srcComponentId, dstComponentId));
-    if (isController(srcComponentId))
-        return isController(dstComponentId) || isTopLevelComponent(dstComponentId);
-    if (isController(dstComponentId))
-        return isTopLevelComponent(srcComponentId);
-    return sameParent(srcComponentId, dstComponentId);
+        if (source->isInput())
+            return isAggregation(srcComponentId) && destination->isInput() &&
+                   ((isController(dstComponentId) && isStationLogic(srcComponentId)) ||
+                    isDirectChildOf(dstComponentId, srcComponentId));
+        if (destination->isOutput())
+            return isAggregation(dstComponentId) &&
+                   ((isController(srcComponentId) && isStationLogic(dstComponentId)) ||
+                    isDirectChildOf(srcComponentId, dstComponentId));
+        if (isController(srcComponentId))
+            return isController(dstComponentId) || isTopLevelComponent(dstComponentId);
+        if (isController(dstComponentId))
+            return isTopLevelComponent(srcComponentId);
+        return sameParent(srcComponentId, dstComponentId);
+    });
 }
 
 bool EditSmartComponentModel::canCreateBinding(uint srcComponentId, uint srcPropertyId, uint dstComponentId,
@@ -280,12 +292,14 @@ bool EditSmartComponentModel::canCreateBinding(uint srcComponentId, uint srcProp
 {
     if (srcComponentId == dstComponentId && srcPropertyId == dstPropertyId)
         return false;
-    for (const auto* binding : sdf::SdfManager::Get<Aggregation>(aggregationId)->bindings())
-        if (binding->matchSrc(srcComponentId, srcPropertyId) && binding->matchDst(dstComponentId, dstPropertyId))
-            return false;
-    const auto* source = sdf::SdfManager::Get<SmartComponent>(srcComponentId)->getProperty(srcPropertyId);
-    const auto* destination = sdf::SdfManager::Get<SmartComponent>(dstComponentId)->getProperty(dstPropertyId);
-    return source->type() == destination->type();
+    return answer<bool>("canCreateBinding", [&] {
+        for (const auto* binding : aggregationOf(aggregationId).bindings())
+            if (binding->matchSrc(srcComponentId, srcPropertyId) && binding->matchDst(dstComponentId, dstPropertyId))
+                return false;
+        const auto* source = componentOf(srcComponentId).getProperty(srcPropertyId);
+        const auto* destination = componentOf(dstComponentId).getProperty(dstPropertyId);
+        return source && destination && source->type() == destination->type();
+    });
 }
 
 QString EditSmartComponentModel::getObjectPropertyDisplayName(uint objId) const
@@ -334,7 +348,7 @@ QString EditSmartComponentModel::getTreeViewDelegateImage(uint scId, const QStri
 
 bool EditSmartComponentModel::canReferenceObject(uint objId, uint scId) const
 {
-    if (objId == scId)
+    if (objId == scId || !sdf::SdfManager::ExistsAs<SmartComponent>(scId))
         return false;
     auto* component = sdf::SdfManager::Get<SmartComponent>(scId);
     const auto holds = [objId](unsigned aggregationId) {
@@ -463,25 +477,34 @@ void EditSmartComponentModel::saveRecent()
 
 void EditSmartComponentModel::setDSignalValue(uint componentId, uint signalId, int value)
 {
-    auto* simulation = vtl::simulation::Simulation::inst();
-    if (simulation->isInSimulation()) {
-        simulation->signalChange(componentId, signalId, value);
-        return;
-    }
-    sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(componentId)->setStaticSignalValue(signalId, value);
+    answer<bool>("setDSignalValue", [&] {
+        auto* simulation = vtl::simulation::Simulation::inst();
+        if (simulation->isInSimulation()) {
+            simulation->signalChange(componentId, signalId, value);
+            return true;
+        }
+        componentOf(componentId).setStaticSignalValue(signalId, value);
+        return true;
+    });
 }
 
 void EditSmartComponentModel::setPropertyValue(uint scId, const QVariantMap& properties)
 {
-    auto* simulation = vtl::simulation::Simulation::inst();
-    if (simulation->isInSimulation()) {
-        simulation->addJob([scId, properties] {
-            if (sdf::SdfManager::ExistsAs<vtl::smartcomp::SmartComponent>(scId))
-                SetSmartComponentPropertiesCommand::Apply(scId, properties);
-        });
-        return;
-    }
-    vtl::CommandManager::inst()->pushInternal(new SetSmartComponentPropertiesCommand(scId, properties));
+    answer<bool>("setPropertyValue", [&] {
+        auto* simulation = vtl::simulation::Simulation::inst();
+        if (simulation->isInSimulation()) {
+            componentOf(scId);
+            simulation->addJob([scId, properties] {
+                if (sdf::SdfManager::ExistsAs<vtl::smartcomp::SmartComponent>(scId))
+                    SetSmartComponentPropertiesCommand::Apply(scId, properties);
+            });
+            return true;
+        }
+        // Built first: a component that is not there pushes nothing.
+        auto command = std::make_unique<SetSmartComponentPropertiesCommand>(scId, properties);
+        vtl::CommandManager::inst()->pushInternal(command.release());
+        return true;
+    });
 }
 
 } // namespace plugin::smart
