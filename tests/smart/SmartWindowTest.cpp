@@ -323,6 +323,7 @@ TEST_F(SmartWindowTest, CreateSmartComponentAddsAUserComponentAndOpensItsEditorA
     Settle(10);
     EXPECT_EQ(treeRow(QStringLiteral("UserComponent_1")), nullptr);
     EXPECT_EQ(treeRow(QStringLiteral("crate_1")), nullptr);
+    EXPECT_EQ(editorOf(QStringLiteral("UserComponent_1")), -1) << "the deleted component's editor closes";
     Screenshot(QStringLiteral("smart_user_component_deleted"));
 
     // The toolbar's Undo: a click needs no keyboard focus, which windows of
@@ -352,6 +353,13 @@ TEST_F(SmartWindowTest, CreateSmartComponentAddsAUserComponentAndOpensItsEditorA
     for (const char* name : {"LogicGate_1", "LinearMover_1", "UserComponent_2", "crate_1"})
         EXPECT_NE(treeRow(QString::fromLatin1(name)), nullptr) << name;
     Screenshot(QStringLiteral("smart_user_component_restored"));
+    // Its editor closed with it; the tree row's menu opens it again.
+    row = treeRow(QStringLiteral("UserComponent_1"));
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(ClickItem(row, Qt::RightButton));
+    ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Edit Component")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editorOf(QStringLiteral("UserComponent_1")) >= 0; }, 3000));
+    Settle(10);
     // The design canvas draws the cards where they were, wired as before.
     ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Design")));
     Settle(10);

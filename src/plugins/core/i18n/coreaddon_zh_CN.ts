@@ -46,6 +46,10 @@
         <translation>拆除</translation>
     </message>
     <message>
+        <source>Edit Component</source>
+        <translation>编辑组件</translation>
+    </message>
+    <message>
         <source>Modify Tool</source>
         <translation>修改工具</translation>
     </message>

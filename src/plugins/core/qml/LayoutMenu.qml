@@ -51,10 +51,16 @@ Menu {
     readonly property bool showRename: row !== null && objectId !== 0 && stamp >= 0 && row.renameEnabled === true
                                        && vtl.revision >= 0 && vtl.isEnabled("renameTreeItem")
 
+    // A user component's editor, also after a reload or an undone delete.
+    readonly property bool showEditComponent: itemType === TreeModel.ItemType.SmartComponent && stamp >= 0
+                                              && typeof editSmartComponentModel !== "undefined"
+                                              && editSmartComponentModel.isUserComponent(objectId)
+
     function openPane(url, args) { if (actionDialog) actionDialog.openPane(url, args) }
     function countShown() {
         return [showModifyMechanism, showPoses, showDismantle, showModifyTool, showMoveToNewPart, showSetAsExternalAxis,
-                showJogJoint, showJogLinear, showAttach, showDetach, showDetach, showPlace, showTranslate, showRename].filter(b => b).length
+                showJogJoint, showJogLinear, showAttach, showDetach, showDetach, showPlace, showTranslate, showRename,
+                showEditComponent].filter(b => b).length
     }
     // Opens beside the row's text; false when the row has no entry.
     function openFor(id, type, row) {
@@ -68,6 +74,16 @@ Menu {
         return true
     }
 
+    MenuItem {
+        objectName: "layoutMenu_editComponent"
+        text: qsTr("Edit Component")
+        visible: menu.showEditComponent
+        height: visible ? implicitHeight : 0
+        onTriggered: {
+            const name = editSmartComponentModel.getComponentName(menu.objectId)
+            vtlcore.addEditor(name, "qrc:/smart/EditSmartComponentPane.qml", {"name": name, "componentId": menu.objectId})
+        }
+    }
     MenuItem {
         objectName: "layoutMenu_modifyMechanism"
         text: qsTr("Modify Mechanism")

@@ -90,6 +90,18 @@ void openEditor(const SmartComponent* component)
                               Q_ARG(QVariantMap, properties));
 }
 
+// An editor is titled by its component's name; one left open on a deleted
+// component would edit nothing.
+void closeEditor(unsigned componentId)
+{
+    vtl::PluginSpec* spec = vtl::PluginManager::Spec(QStringLiteral("Core"));
+    QObject* core = spec ? spec->plugin() : nullptr;
+    const auto* component = sdf::SdfManager::Get<SmartComponent>(componentId);
+    if (!core || !component)
+        return;
+    QMetaObject::invokeMethod(core, "removeEditor", Q_ARG(QString, QString::fromStdString(component->getName())));
+}
+
 } // namespace
 
 CreateSmartComponentCommand::CreateSmartComponentCommand(const QVariantList& args) : vtl::ActionCommand(args)
@@ -125,6 +137,7 @@ void CreateSmartComponentCommand::redo()
 void CreateSmartComponentCommand::undo()
 {
     auto* component = sdf::SdfManager::Get<SmartComponent>(m_componentId);
+    closeEditor(m_componentId);
     vtl::simulation::RemoveSmartComponent(m_componentId);
     if (auto* scene = vtl::visual::Scene::Get(); scene && component->hasVisual())
         scene->removeVisual(m_componentId);
@@ -238,6 +251,9 @@ void DeleteSmartComponentCommand::redo()
         parent->deleteBinding(id);
         emit model->propertyConnectionDeleted(id, m_parentId);
     }
+    closeEditor(m_componentId);
+    for (const auto& element : m_subComponents)
+        closeEditor(element->getId(true));
     vtl::simulation::RemoveSmartComponent(m_componentId);
     if (auto* scene = vtl::visual::Scene::Get(); scene && component->hasVisual())
         scene->removeVisual(m_componentId);
