@@ -185,7 +185,13 @@ TEST_F(ConveyorCellWindowTest, CopiesRideTheBeltToTheSensorWhereTheGateDequeuesT
 
     Settle(4);
     Screenshot(QStringLiteral("conveyor_cell_dequeued"));
+    // Framed on the selected sensor: its local frame at the plane's origin.
+    vtl::gui::StationDataModel::Get()->focusObject(plane->getId());
+    QTest::qWait(900);
+    Settle(4);
+    Screenshot(QStringLiteral("conveyor_cell_sensor_frame"));
     Scene::Get()->clearSelections();
+    vtl::gui::StationDataModel::Get()->viewAll();
 
     ASSERT_TRUE(smartaddontest::StopRun());
     ASSERT_TRUE(QTest::qWaitFor(

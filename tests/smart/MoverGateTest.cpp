@@ -7,8 +7,9 @@
 #include "plugins/smart/component/Queue.h"
 
 #include "broker/SignalBrokerPrivate.h"
-#include "layout/LayoutApi.h"
+#include "esys/ActionManager.h"
 #include "physics/World.h"
+#include "sdformat/SdfNode.h"
 #include "simulation/Simulation.h"
 #include "smartcomp/Property.h"
 #include "smartcomp/SCSignal.h"
@@ -93,6 +94,27 @@ protected:
         Running() { Simulation::inst()->setRunStatus(Simulation::MotionStatus::Running); }
         ~Running() { Simulation::inst()->setRunStatus(Simulation::MotionStatus::Stopped); }
     };
+
+    RangedLinearMover* ranged(unsigned object, const char* direction, const char* distance, const char* duration)
+    {
+        auto* mover = build<RangedLinearMover>("RangedLinearMover", "RangedLinearMover_1");
+        mover->setPropertyValue(1, std::to_string(object));
+        mover->setPropertyValue(2, direction);
+        mover->setPropertyValue(3, distance);
+        mover->setPropertyValue(4, duration);
+        return mover;
+    }
+
+    // A number property changed during a run: the component takes it on the
+    // simulation thread, between two steps.
+    static void changeDuringARun(SmartComponent* component, unsigned id, const char* text, double before)
+    {
+        const Running running;
+        component->setPropertyValue(id, text);
+        EXPECT_EQ(std::any_cast<double>(component->getPropertyValueImpl(id)), before) << "not yet";
+        DrainSimulation();
+        EXPECT_EQ(std::any_cast<double>(component->getPropertyValueImpl(id)), std::stod(text));
+    }
 };
 
 TEST_F(MoverTest, LinearMoverMovesWhileExecuteIsHighAndNeverOutsideARun)
@@ -136,14 +158,7 @@ TEST_F(MoverTest, LinearMoverSpeedChangeDuringARunGoesOnWithoutAJump)
     clock.signal(mover, 11, 1);
     clock.stepTo(500);
     EXPECT_NEAR(xOf(box->getId()), 50, 1e-9);
-    {
-        const Running running;
-        mover->setPropertyValue(3, "200");
-        // The new speed reaches the mover on the simulation thread.
-        EXPECT_EQ(std::any_cast<double>(mover->getPropertyValueImpl(3)), 100);
-        DrainSimulation();
-        EXPECT_EQ(std::any_cast<double>(mover->getPropertyValueImpl(3)), 200);
-    }
+    changeDuringARun(mover, 3, "200", 100);
     EXPECT_NEAR(xOf(box->getId()), 50, 1e-9);
     clock.stepTo(520);
     EXPECT_NEAR(xOf(box->getId()), 54, 1e-9);
@@ -151,7 +166,7 @@ TEST_F(MoverTest, LinearMoverSpeedChangeDuringARunGoesOnWithoutAJump)
     EXPECT_NEAR(xOf(box->getId()), 150, 1e-9);
 }
 
-TEST_F(MoverTest, LinearMoverLetsGoOfADeletedObject)
+TEST_F(MoverTest, LinearMoverFindsItsObjectByIdInEveryStep)
 {
     auto* box = part("Box");
     const unsigned id = box->getId();
@@ -161,9 +176,15 @@ TEST_F(MoverTest, LinearMoverLetsGoOfADeletedObject)
     TestClock clock{{mover}};
     clock.signal(mover, 11, 1);
     clock.stepTo(200);
-    vtl::layout::Remove(id);
+    // Deleted mid-run as the tree's Delete does it: the mover lets go...
+    ASSERT_TRUE(vtl::ActionManager::inst()->invokeDeleteObjectCommand(int(sdf::ObjectType::Part), id));
+    ASSERT_FALSE(sdf::SdfManager::ExistsAs(id));
     EXPECT_NO_THROW(clock.stepTo(400));
-    EXPECT_FALSE(sdf::SdfManager::ExistsAs(id));
+    // ...and carries on the object that undo brings back under that id.
+    vtl::CommandManager::inst()->undo();
+    ASSERT_TRUE(sdf::SdfManager::ExistsAs<sdf::SdfNode>(id));
+    clock.stepTo(600);
+    EXPECT_NEAR(xOf(id), 60, 1e-9);
 }
 
 TEST_F(MoverTest, LinearMoverCarriesTheQueuedObjectsEachFromWhereItJoined)
@@ -201,12 +222,8 @@ TEST_F(MoverTest, LinearMoverCarriesTheQueuedObjectsEachFromWhereItJoined)
 TEST_F(MoverTest, RangedLinearMoverEndsExactlyAtTheDistance)
 {
     auto* box = part("Box", turned(5, 0, 0, 90));
-    auto* mover = build<RangedLinearMover>("RangedLinearMover", "RangedLinearMover_1");
+    auto* mover = ranged(box->getId(), "3 0 0", "200", "2");
     ASSERT_NE(mover, nullptr);
-    mover->setPropertyValue(1, std::to_string(box->getId()));
-    mover->setPropertyValue(2, "3 0 0");
-    mover->setPropertyValue(3, "200");
-    mover->setPropertyValue(4, "2");
     SignalLog executed(mover, 12);
     TestClock clock{{mover}};
     clock.stepTo(1000);
@@ -214,8 +231,10 @@ TEST_F(MoverTest, RangedLinearMoverEndsExactlyAtTheDistance)
     EXPECT_EQ(signalOf(mover, 13), 1);
     clock.stepTo(2000);
     EXPECT_NEAR(xOf(box->getId()), 105, 1e-9);
-    // Ignored during the movement.
+    // Ignored during the movement, and so is a new distance, which waits
+    // for the next one.
     clock.signal(mover, 11, 1);
+    changeDuringARun(mover, 3, "300", 200);
     clock.stepTo(2980);
     EXPECT_EQ(signalOf(mover, 13), 1);
     EXPECT_EQ(executed.count(), 0);
@@ -226,16 +245,15 @@ TEST_F(MoverTest, RangedLinearMoverEndsExactlyAtTheDistance)
     clock.stepTo(3500);
     EXPECT_EQ(xOf(box->getId()), 205);
     EXPECT_EQ(executed.count(), 1);
+    clock.signal(mover, 11, 1);
+    clock.stepTo(5500);
+    EXPECT_NEAR(xOf(box->getId()), 505, 1e-9);
 }
 
 TEST_F(MoverTest, RangedLinearMoverShortDurationJumpsAndDesignTimeMovesAtOnce)
 {
     auto* box = part("Box");
-    auto* mover = build<RangedLinearMover>("RangedLinearMover", "RangedLinearMover_1");
-    mover->setPropertyValue(1, std::to_string(box->getId()));
-    mover->setPropertyValue(2, "0 1 0");
-    mover->setPropertyValue(3, "200");
-    mover->setPropertyValue(4, "0.01");
+    auto* mover = ranged(box->getId(), "0 1 0", "200", "0.01");
     TestClock clock{{mover}};
     clock.signal(mover, 11, 1);
     clock.stepTo(20);

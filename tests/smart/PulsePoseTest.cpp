@@ -387,6 +387,24 @@ TEST_F(PoseMoverTest, PoseListDependsOnTheMechanismAndBadPosesFailTheStart)
     run.stepTo(520);
     EXPECT_DOUBLE_EQ(joint(tilt, 1), 45);
     EXPECT_EQ(signalOf(move, 15), 0);
+
+    // A stored pose listing the joints in another order: each joint takes
+    // its own entry.
+    const JointValues joints = tilt->getJointValues();
+    ASSERT_EQ(joints.size(), 2u);
+    auto reversed = tilt->getElement()->touch("mechanism_poses")->append("common_pose");
+    reversed->Set("name", std::string("Reversed"));
+    for (const auto& [index, value] : {std::pair{joints[1].first, 10.0}, std::pair{joints[0].first, 30.0}}) {
+        auto entry = reversed->append("joint_state");
+        entry->Set("joint_index", index);
+        entry->Set("value", value);
+    }
+    ASSERT_EQ(tilt->getMechanismPoseNameList().size(), 5u);
+    move->setPropertyValue(2, "4");
+    run.signal(move, 11, 1);
+    run.stepTo(540);
+    EXPECT_DOUBLE_EQ(joint(tilt, joints[0].first), 30);
+    EXPECT_DOUBLE_EQ(joint(tilt, joints[1].first), 10);
 }
 
 } // namespace

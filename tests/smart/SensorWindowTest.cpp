@@ -2,7 +2,7 @@
 // sensing the crates of the 3D view through the picking service, drawn as a
 // cylinder, a line or a face with their local frame while selected, and in a
 // run losing a sensed crate that is deleted.
-#include "support/MainWindowDriver.h"
+#include "SmartSceneSupport.h"
 
 #include "plugins/home/command/ImportGeometryCommands.h"
 #include "plugins/smart/component/LineSensor.h"
@@ -21,7 +21,6 @@
 #include "smartcomp/Property.h"
 #include "smartcomp/SCSignal.h"
 #include "smartcomp/StationLogic.h"
-#include "station/Manager.h"
 #include "visual/Scene.h"
 #include "visual/VisualStateManager.h"
 #include "visual/Visuals.h"
@@ -33,7 +32,6 @@
 #include <QQuaternion>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QVector3D>
 
@@ -67,28 +65,7 @@ unsigned crate(double x, double y, double z = 0)
 template <typename T>
 T* created(const char* type)
 {
-    const unsigned id = vtl::ActionManager::inst()
-                            ->invokeAction(QStringLiteral("createSmartComponent"),
-                                           {vtl::smartcomp::StationLogic::inst()->getId(), QString::fromLatin1(type)})
-                            .toUInt();
-    return sdf::SdfManager::Get<T>(id);
-}
-
-// Start and Stop on the Simulation tab.
-bool startRun()
-{
-    using korvelle::test::FindByObjectName;
-    if (!korvelle::test::ClickText(QStringLiteral("Simulation")) ||
-        !QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("toolButton_startSimulation")); }, 3000))
-        return false;
-    Settle(4);
-    return korvelle::test::ClickItem(FindByObjectName(QStringLiteral("toolButton_startSimulation")));
-}
-
-bool stopRun()
-{
-    return korvelle::test::ClickItem(korvelle::test::FindByObjectName(QStringLiteral("toolButton_stopSimulation"))) &&
-           QTest::qWaitFor([] { return !Simulation::inst()->isInSimulation(); }, 10000);
+    return sdf::SdfManager::Get<T>(smartaddontest::CreateComponent(type));
 }
 
 bool shown(unsigned id)
@@ -149,32 +126,16 @@ int signalOf(vtl::smartcomp::SmartComponent* component, unsigned id)
     return component->getComponentSignal(id)->getDigitalValue();
 }
 
-class SensorWindowTest : public ::testing::Test {
+// A new station for each test, so that no crate of an earlier one lies
+// under a sensor.
+class SensorWindowTest : public smartaddontest::SmartCellFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
-                                                {QStringLiteral(HOME_PLUGIN_FILE), QStringLiteral(SMART_PLUGIN_FILE),
-                                                 QStringLiteral(SIMULATION_PLUGIN_FILE)});
-    }
-    void SetUp() override
-    {
-        if (!window)
-            GTEST_SKIP() << "no X display";
-        static QTemporaryDir work;
-        if (!vtl::station::IsOpen())
-            ASSERT_TRUE(korvelle::test::NewStation(QStringLiteral("SensorCell"), work.path()));
-        ASSERT_TRUE(QTest::qWaitFor([] { return vtl::station::IsOpen(); }, 5000));
-    }
-
     static void viewAll()
     {
         vtl::gui::StationDataModel::Get()->viewAll();
         QTest::qWait(900);
         Settle(10);
     }
-
-    static inline QQuickWindow* window = nullptr;
 };
 
 } // namespace
@@ -291,7 +252,7 @@ TEST_F(SensorWindowTest, DuringARunTheSensorLetsGoOfACrateThatIsDeleted)
     ASSERT_TRUE(QTest::qWaitFor([&] { return line->detect(); }, 10000));
     line->setStaticSignalValue(12, 0);
 
-    ASSERT_TRUE(startRun());
+    ASSERT_TRUE(smartaddontest::StartRun());
     ASSERT_TRUE(QTest::qWaitFor([&] { return signalOf(line, 12) == 1; }, 10000)) << "sensed in the first steps";
     EXPECT_EQ(text(line, 4), std::to_string(box));
 
@@ -303,7 +264,7 @@ TEST_F(SensorWindowTest, DuringARunTheSensorLetsGoOfACrateThatIsDeleted)
     EXPECT_TRUE(Simulation::inst()->isInSimulation()) << "the run goes on";
     Settle(4);
     Screenshot(QStringLiteral("sensor_after_delete_in_run"));
-    ASSERT_TRUE(stopRun());
+    ASSERT_TRUE(smartaddontest::StopRun());
 }
 
 TEST_F(SensorWindowTest, ABeltCarriesACrateIntoAPlaneSensorThatStopsItThroughAGate)
@@ -335,7 +296,7 @@ TEST_F(SensorWindowTest, ABeltCarriesACrateIntoAPlaneSensorThatStopsItThroughAGa
     viewAll();
     Screenshot(QStringLiteral("cell_before_run"));
 
-    ASSERT_TRUE(startRun());
+    ASSERT_TRUE(smartaddontest::StartRun());
     ASSERT_TRUE(QTest::qWaitFor([&] { return signalOf(plane, 12) == 1; }, 15000)) << vtl::physics::GetWorldPose(box).pos.x;
     ASSERT_TRUE(QTest::qWaitFor([&] { return signalOf(belt, 11) == 0; }, 3000));
     EXPECT_EQ(text(plane, 4), std::to_string(box));
@@ -347,7 +308,7 @@ TEST_F(SensorWindowTest, ABeltCarriesACrateIntoAPlaneSensorThatStopsItThroughAGa
     EXPECT_EQ(vtl::physics::GetWorldPose(box).pos.x + 300, front) << "and stays stopped";
     Settle(6);
     Screenshot(QStringLiteral("cell_stopped_at_sensor"));
-    ASSERT_TRUE(stopRun());
+    ASSERT_TRUE(smartaddontest::StopRun());
 }
 
 TEST_F(SensorWindowTest, AQueueOnTheBeltLetsGoOfItsFirstCrateHalfASecondAfterThePlaneSeesIt)
@@ -381,7 +342,7 @@ TEST_F(SensorWindowTest, AQueueOnTheBeltLetsGoOfItsFirstCrateHalfASecondAfterThe
     ASSERT_TRUE(shown(first) && shown(second) && shown(plane->getId()));
     viewAll();
 
-    ASSERT_TRUE(startRun());
+    ASSERT_TRUE(smartaddontest::StartRun());
     ASSERT_TRUE(QTest::qWaitFor([&] { return signalOf(plane, 12) == 1; }, 15000));
     const std::int64_t seen = Simulation::inst()->getElapsedMs();
     EXPECT_EQ(text(plane, 4), std::to_string(first));
@@ -400,5 +361,5 @@ TEST_F(SensorWindowTest, AQueueOnTheBeltLetsGoOfItsFirstCrateHalfASecondAfterThe
     EXPECT_EQ(queue->queuedObjects(), std::vector<unsigned>{second});
     viewAll();
     Screenshot(QStringLiteral("cell_queue_dequeued"));
-    ASSERT_TRUE(stopRun());
+    ASSERT_TRUE(smartaddontest::StopRun());
 }

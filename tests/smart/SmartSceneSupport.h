@@ -72,7 +72,8 @@ inline bool FreshStation(const QString& name, const QString& folder)
 }
 
 // The main window with a new, empty station named after the test suite, for
-// each test.
+// each test; the suite's later tests number theirs, as a folder holds one
+// station of a name.
 class SmartCellFixture : public SmartWindowFixture {
 protected:
     void SetUp() override
@@ -80,8 +81,10 @@ protected:
         SmartWindowFixture::SetUp();
         if (IsSkipped())
             return;
-        const QString name =
-            QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name());
+        static int made = 0;
+        QString name = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name());
+        if (made++ > 0)
+            name += QString::number(made);
         ASSERT_TRUE(FreshStation(name, work.path()));
         ASSERT_TRUE(QTest::qWaitFor([] { return vtl::station::IsOpen(); }, 5000));
     }

@@ -6,6 +6,7 @@
 #include "plugins/smart/command/CloneCommands.h"
 #include "plugins/smart/component/Source.h"
 
+#include "broker/SignalBrokerPrivate.h"
 #include "physics/World.h"
 #include "smartcomp/Property.h"
 #include "smartcomp/SCSignal.h"
@@ -117,6 +118,24 @@ TEST_F(SourceTest, CopiesOfARunGoAtStopAndTheSourceKeepsItsFiles)
     src->stop();
     settle();
     EXPECT_TRUE(sdf::SdfManager::ExistsAs(stays));
+
+    // A run that stops while its last copy is still on its way to the GUI
+    // thread takes that copy along as well.
+    src->setPropertyValue(6, "true");
+    std::vector<unsigned> made;
+    using B = vtl::broker::SignalBrokerPrivate;
+    const auto watch = QObject::connect(B::inst(), &B::scPropertyValueChanged, [&](uint property, uint owner) {
+        if (owner == src->getId() && property == 2 && src->copyId() != 0)
+            made.push_back(src->copyId());
+    });
+    src->handleSignalValue(11, 1, 140);
+    src->stop();
+    settle();
+    QObject::disconnect(watch);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_FALSE(sdf::SdfManager::ExistsAs(made[0]));
+    EXPECT_EQ(src->getProperty(2)->value(), "0");
+    EXPECT_TRUE(src->transientCopies().empty());
 }
 
 TEST_F(SourceTest, NothingIsCopiedWithoutUsableObjects)

@@ -4,6 +4,7 @@
 #include "SmartSceneSupport.h"
 
 #include "plugins/home/command/ImportGeometryCommands.h"
+#include "plugins/smart/component/UserComponentVisual.h"
 
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
@@ -98,6 +99,8 @@ TEST(UserComponentVisualTest, MembersSitInsideANestedComponentHasItsOwnVisualAnd
         EXPECT_EQ(Scene::Get()->GetVisual(innerId)->getParent(), Scene::Get()->GetVisual(outerId));
         EXPECT_EQ(Scene::Get()->GetVisual(crate)->getParent(), Scene::Get()->GetVisual(outerId));
         EXPECT_TRUE(Scene::Get()->GetVisual(innerId)->isType(vtl::VisualType::UserComponent));
+        EXPECT_NE(dynamic_cast<plugin::smart::UserComponentVisual*>(Scene::Get()->GetVisual(innerId)), nullptr)
+            << "built through the registered builder";
     }
     EXPECT_FALSE(frameShown(outerId));
     const auto plain = bodyLook(crate);

@@ -2,6 +2,7 @@
 
 #include "sdformat/SdfManager.h"
 #include "sdformat/SdfNode.h"
+#include "simulation/Simulation.h"
 #include "smartcomp/ValueText.h"
 
 #include <stdexcept>
@@ -78,6 +79,15 @@ std::optional<unsigned> PosedObjectIn(const std::unordered_map<unsigned, std::st
     if (id == 0 || !sdf::SdfManager::ExistsAs<sdf::SdfNode>(id))
         return std::nullopt;
     return id;
+}
+
+void ApplyBetweenSteps(const std::function<void()>& change)
+{
+    auto* simulation = vtl::simulation::Simulation::inst();
+    if (simulation->isInSimulation())
+        simulation->addJob(std::function<void()>(change));
+    else
+        change();
 }
 
 } // namespace plugin::smart

@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -103,5 +104,11 @@ vtl::rob::OrientTemplate<double> ParseOrientText(const std::string& text);
 // The object id that values hold under key (the text of a property being
 // edited), when it names a registered object with a pose.
 std::optional<unsigned> PosedObjectIn(const std::unordered_map<unsigned, std::string>& values, unsigned key);
+
+// A property change of a component that the simulation thread steps: at
+// once outside a run, and during one as a job of that thread, between two
+// steps, so that a step never reads a member half written by the GUI thread.
+// The change finds its component again by id: it may be gone by then.
+void ApplyBetweenSteps(const std::function<void()>& change);
 
 } // namespace plugin::smart

@@ -163,21 +163,17 @@ void LinearMover::setPropertyValue(unsigned id, const std::string& text)
     SmartComponent::setPropertyValue(id, text);
     const vtl::smartcomp::SetRecordGuard record(propertiesBeingSet, id);
     const std::string stored = getProperty(id)->value();
-    auto* simulation = Simulation::inst();
-    if (!simulation->isInSimulation()) {
-        apply(id, stored);
-        return;
-    }
-    // The simulation thread steps this mover: the new value and the
-    // re-basing reach it there, between two steps, by id in case the mover
-    // is gone by then.
     const unsigned self = getId();
-    simulation->addJob([self, id, stored] {
+    const bool running = Simulation::inst()->isInSimulation();
+    // During a run the movement goes on from where the last step put the
+    // object, with the new values.
+    ApplyBetweenSteps([self, id, stored, running] {
         if (!sdf::SdfManager::ExistsAs<LinearMover>(self))
             return;
         auto* mover = sdf::SdfManager::Get<LinearMover>(self);
         mover->apply(id, stored);
-        mover->start(mover->lastTime);
+        if (running)
+            mover->start(mover->lastTime);
     });
 }
 
@@ -333,15 +329,25 @@ void RangedLinearMover::setPropertyValue(unsigned id, const std::string& text)
         return;
     SmartComponent::setPropertyValue(id, text);
     const vtl::smartcomp::SetRecordGuard record(propertiesBeingSet, id);
-    const std::string& stored = getProperty(id)->value();
+    const std::string stored = getProperty(id)->value();
+    const unsigned self = getId();
+    // A movement under way keeps its plan; the next one takes the new values.
+    ApplyBetweenSteps([self, id, stored] {
+        if (sdf::SdfManager::ExistsAs<RangedLinearMover>(self))
+            sdf::SdfManager::Get<RangedLinearMover>(self)->apply(id, stored);
+    });
+}
+
+void RangedLinearMover::apply(unsigned id, const std::string& text)
+{
     switch (id) {
     case 1:
-        objectId = vtl::smartcomp::parseObjectId(stored);
+        objectId = vtl::smartcomp::parseObjectId(text);
         cachedObject = nullptr;
         break;
-    case 2: direction = ParseDirection(stored); break;
-    case 3: distance = vtl::smartcomp::parseDouble(stored); break;
-    case 4: duration = vtl::smartcomp::parseDouble(stored); break;
+    case 2: direction = ParseDirection(text); break;
+    case 3: distance = vtl::smartcomp::parseDouble(text); break;
+    case 4: duration = vtl::smartcomp::parseDouble(text); break;
     default: break;
     }
 }

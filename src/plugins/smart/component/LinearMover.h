@@ -106,6 +106,8 @@ protected:
     void setStaticInputSignal(unsigned id, vtl::smartcomp::SignalValue value) override;
 
 private:
+    // Takes a stored property text into the members.
+    void apply(unsigned id, const std::string& text);
     sdf::SdfNode* movedNode();
     bool runObjectValid() const;
     void placeRunObject(const vtl::rob::Vec3Template<double>& offset);

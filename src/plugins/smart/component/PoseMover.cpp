@@ -89,12 +89,19 @@ void PoseMover::setPropertyValue(unsigned id, const std::string& text)
     SmartComponent::setPropertyValue(id, text);
     const vtl::smartcomp::SetRecordGuard record(propertiesBeingSet, id);
     const std::string stored = getProperty(id)->value();
-    switch (id) {
-    case 1: mechanismId = vtl::smartcomp::parseObjectId(stored); break;
-    case PosePId: poseIndex = int(vtl::smartcomp::parseDouble(stored)); break;
-    case 3: duration = vtl::smartcomp::parseDouble(stored); break;
-    default: break;
-    }
+    const unsigned self = getId();
+    // A movement under way keeps its plan; the next one takes the new values.
+    ApplyBetweenSteps([self, id, stored] {
+        if (!sdf::SdfManager::ExistsAs<PoseMover>(self))
+            return;
+        auto* mover = sdf::SdfManager::Get<PoseMover>(self);
+        switch (id) {
+        case 1: mover->mechanismId = vtl::smartcomp::parseObjectId(stored); break;
+        case PosePId: mover->poseIndex = int(vtl::smartcomp::parseDouble(stored)); break;
+        case 3: mover->duration = vtl::smartcomp::parseDouble(stored); break;
+        default: break;
+        }
+    });
 }
 
 void PoseMover::readPropertyValues()

@@ -190,17 +190,25 @@ void Source::stop()
         const std::lock_guard lock(mutex);
         copies.swap(transients);
     }
-    if (copies.empty())
-        return;
+    // Copies of the run's last signals may still be on their way to the GUI
+    // thread: they land before this edit and are taken along.
     const unsigned self = getId();
-    PostToGuiThread("Deleting the copies of source " + std::to_string(self), [self, copies] {
+    PostToGuiThread("Deleting the copies of source " + std::to_string(self), [self, copies]() mutable {
+        Source* source = sdf::SdfManager::ExistsAs<Source>(self) ? sdf::SdfManager::Get<Source>(self) : nullptr;
+        if (source) {
+            const std::lock_guard lock(source->mutex);
+            copies.insert(copies.end(), source->transients.begin(), source->transients.end());
+            source->transients.clear();
+        }
+        if (copies.empty())
+            return;
         auto* actions = vtl::ActionManager::inst();
         for (const unsigned id : copies) {
             if (registered(id))
                 actions->invokeDeleteObjectCommand(int(sdf::SdfManager::Get(id)->getType()), id);
         }
-        if (sdf::SdfManager::ExistsAs<Source>(self))
-            sdf::SdfManager::Get<Source>(self)->setCopy(0);
+        if (source && sdf::SdfManager::ExistsAs<Source>(self))
+            source->setCopy(0);
     });
 }
 

@@ -4,7 +4,6 @@
 #include "smartcomp/SmartComponent.h"
 #include "smartcomp/SmartComponentApi.h"
 #include "visual/Scene.h"
-#include "visual/Visuals.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -12,43 +11,31 @@
 
 namespace plugin::smart {
 
-namespace {
-
 using namespace vtl::visual;
 
-class UserComponentGroup : public ContainerVisual
+UserComponentVisual::UserComponentVisual(sdf::SdfNode* node, Visual* parent)
+    : ContainerVisual(node, parent, vtl::VisualType::UserComponent)
 {
-public:
-    UserComponentGroup(sdf::SdfNode* node, Visual* parent) : ContainerVisual(node, parent, vtl::VisualType::UserComponent)
-    {
-    }
+}
 
-    // A member selected on its own keeps that look while the component's
-    // highlight comes and goes.
-    void clearHighlightOrSelect() override
-    {
-        const std::vector<std::uint32_t> selected = Scene::Get()->getSelectedVisuals();
-        for (Visual* child : getChildren())
-            if (canApplyMaterial(child) && std::find(selected.begin(), selected.end(), child->getId()) == selected.end())
-                child->clearHighlightOrSelect();
-        getLocalFrame()->setVisible(false, true);
-    }
+void UserComponentVisual::clearHighlightOrSelect()
+{
+    const std::vector<std::uint32_t> selected = Scene::Get()->getSelectedVisuals();
+    for (Visual* child : getChildren())
+        if (canApplyMaterial(child) && std::find(selected.begin(), selected.end(), child->getId()) == selected.end())
+            child->clearHighlightOrSelect();
+    getLocalFrame()->setVisible(false, true);
+}
 
-protected:
-    // Members take the component's looks; an object attached to another
-    // keeps its own, and the local frame, sprays and sensors are left alone.
-    bool canApplyMaterial(const Visual* child) const override
-    {
-        using enum vtl::VisualType;
-        return child->isType({UserComponent, Assembly, Part, Tool, Device}) && !child->isAttached();
-    }
-};
-
-} // namespace
+bool UserComponentVisual::canApplyMaterial(const Visual* child) const
+{
+    using enum vtl::VisualType;
+    return child->isType({UserComponent, Assembly, Part, Tool, Device}) && !child->isAttached();
+}
 
 void BuildUserComponentVisual(Visual* parent, vtl::smartcomp::SmartComponent* component)
 {
-    auto* group = new UserComponentGroup(component, parent);
+    auto* group = new UserComponentVisual(component, parent);
     Scene* scene = Scene::Get();
     scene->registerVisual(group);
     for (sdf::SdfObject* child : component->getChildren()) {
