@@ -159,8 +159,13 @@ TEST_F(PathTableTest, BrokerEventsMoveInsertAndRemoveRows)
 
     // Removed instructions and operations take their rows.
     const unsigned gone = ids[0];
+    const QModelIndex stale = table.findIndex(gone);
     vtl::broker::SignalBroker::instructionRemoved(gone, path->getId());
     EXPECT_EQ(table.findIndex(gone), QModelIndex());
+    // The panel's bindings may read an index once more after its row went.
+    EXPECT_FALSE(table.parent(stale).isValid());
+    EXPECT_FALSE(table.data(stale).isValid());
+    EXPECT_EQ(table.rowCount(stale), 0);
     vtl::broker::SignalBroker::operationRemoved(operation->getId());
     EXPECT_EQ(table.rowCount(), 0);
     EXPECT_TRUE(table.isEmpty());

@@ -244,7 +244,9 @@ Rectangle {
                     readonly property var rowIndex: treeView.modelIndex(0, row)
                     readonly property int objectId: {
                         pane.selectionRevision
-                        return rowIndex && pane.table ? pane.table.data(rowIndex, 261) : 0
+                        // An index whose row just went reads as nothing.
+                        const id = rowIndex && pane.table ? pane.table.data(rowIndex, 261) : 0
+                        return id === undefined ? 0 : id
                     }
                     readonly property bool selected: {
                         pane.selectionRevision
