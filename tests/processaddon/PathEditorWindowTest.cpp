@@ -7,6 +7,8 @@
 #include "task/PathTestSupport.h"
 
 #include "plugins/process/ProcessAddon.h"
+
+#include "qmlgui/model/StationDataModel.h"
 #include "plugins/process/model/PathColumnModels.h"
 #include "plugins/process/model/PathEditorModel.h"
 #include "plugins/process/model/PathTableModel.h"
@@ -268,6 +270,10 @@ TEST_F(PathEditorWindowTest, AddedPathIsPlannedAndPlayedForward)
     QQuickItem* bar = FindByObjectName(QStringLiteral("seekBar"));
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible(); }, 3000));
+    // The whole cell in view, so the screenshots show the robot move.
+    vtl::gui::StationDataModel::Get()->viewAll();
+    QTest::qWait(900);
+    korvelle::test::Settle(10);
     Screenshot(QStringLiteral("s91-path-editor-planned"));
 
     // The "Simulation" group's "Tcp trace" opens the trace pane, which picks

@@ -158,16 +158,11 @@ Rectangle {
                 tips: qsTr("Reset Speed to 100%")
                 onClicked: pane.editor.speedFactor = 1.0
             }
-            SpinBox {
+            TSpinBox {
                 objectName: "timeIntervalSpin"
-                implicitWidth: 96
-                // Hundredths of a second.
-                from: 1; to: 100; stepSize: 1; value: 2
-                editable: true
-                textFromValue: function(v) { return (v / 100).toFixed(2) }
-                valueFromText: function(t) { return Math.round(Number(t) * 100) }
-                ToolTip.text: qsTr("Simulation Time Interval (0.01 - 1.00) sec")
-                ToolTip.visible: hovered
+                Layout.preferredWidth: 80
+                from: 0.01; to: 1; step: 0.01; decimals: 2; value: 0.02
+                tipText: qsTr("Simulation Time Interval (0.01 - 1.00) sec")
             }
             TextField {
                 objectName: "currentTargetText"
