@@ -340,6 +340,20 @@ TEST_F(PathEditorWindowTest, AddedPathIsPlannedAndPlayedForward)
     }, 5000)) << points.load() << " trace points";
     QTest::qWait(300);
     Screenshot(QStringLiteral("s91-path-editor-played"));
+
+    // "Jump To Instruction" in the first move's menu puts the robot at the
+    // end of that move's segment.
+    QQuickItem* firstMove = tableCell(QStringLiteral("peTreeCell"), 1);
+    ASSERT_NE(firstMove, nullptr);
+    ASSERT_TRUE(ClickItem(firstMove));
+    ASSERT_TRUE(ClickItem(firstMove, Qt::RightButton));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("Jump To Instruction")) != nullptr; }, 3000));
+    Screenshot(QStringLiteral("s91-path-editor-instruction-menu"));
+    ASSERT_TRUE(ClickText(QStringLiteral("Jump To Instruction")));
+    EXPECT_TRUE(QTest::qWaitFor([seek] { return seek->property("currentTarget").toUInt() == 1u; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return std::abs(robotJoint(1) - kJoints[0][0]) < 0.5; }, 5000))
+        << robotJoint(1);
+    EXPECT_TRUE(planned()) << "a jump keeps the plan";
     trace->setProperty("enabled", false);
 }
 
