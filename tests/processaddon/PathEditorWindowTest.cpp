@@ -364,6 +364,17 @@ TEST_F(PathEditorWindowTest, CellEditsAndRowMovesAreUndoSteps)
     vtl::task::Path* path = fixturePath();
     const auto ids = path->getObjChildren();
 
+    // Rows made again after the earlier test's rows went: each row's cells
+    // name that row's object, and only the selected row shows selected.
+    for (int row = 1; row <= 3; ++row) {
+        QObject* cell = tableCell(QStringLiteral("peTreeCell"), row)->property("cell").value<QObject*>();
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->property("objectId").toUInt(), ids[row - 1]) << "row " << row;
+        EXPECT_FALSE(cell->property("selected").toBool()) << "row " << row;
+    }
+    EXPECT_TRUE(tableCell(QStringLiteral("peTreeCell"), 0)->property("cell").value<QObject*>()->property("selected")
+                    .toBool()) << "the operation chosen in the tree";
+
     // A zone chosen in the second move's cell: one undo step.
     ASSERT_TRUE(QTest::qWaitFor([] { return tableCell(QStringLiteral("zoneCell"), 2) != nullptr; }, 5000));
     const int before = commands->index();
@@ -374,6 +385,12 @@ TEST_F(PathEditorWindowTest, CellEditsAndRowMovesAreUndoSteps)
     EXPECT_TRUE(QTest::qWaitFor([move] { return move->getZoneName() == "z10"; }, 3000));
     EXPECT_EQ(commands->index(), before + 1);
     EXPECT_TRUE(QTest::qWaitFor([] { return tableCell(QStringLiteral("zoneCell"), 2)->property("text") == "z10"; }, 3000));
+    // Every cell of the edited row shows it selected and names its move.
+    for (const char* name : {"peTreeCell", "motionTypeCell", "zoneCell", "speedCell"}) {
+        QObject* cell = tableCell(QString::fromLatin1(name), 2)->property("cell").value<QObject*>();
+        EXPECT_TRUE(cell->property("selected").toBool()) << name;
+        EXPECT_EQ(cell->property("objectId").toUInt(), ids[1]) << name;
+    }
     Screenshot(QStringLiteral("s91-path-editor-zone-edited"));
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
     EXPECT_EQ(move->getZoneName(), "fine");

@@ -19,6 +19,12 @@ Rectangle {
     property int selectionRevision: 0
     // Bumped when the table is reset with other columns.
     property int headerRevision: 0
+    // Bumped on every change of the table's rows: a delegate that keeps its
+    // row number may show another object after rows went and came, so its
+    // indexes are taken again.
+    property int rowsRevision: 0
+    // After the view's own handlers took the change in.
+    function rowsChanged() { Qt.callLater(function() { pane.rowsRevision++ }) }
 
     Connections {
         target: pane.selection
@@ -221,6 +227,12 @@ Rectangle {
                 boundsBehavior: Flickable.StopAtBounds
                 columnWidthProvider: function(column) { return (tree.width - 1) / Math.max(1, tree.columns) }
                 onWidthChanged: forceLayout()
+                // Expanding and collapsing change the view's rows, not the table's.
+                onRowsChanged: pane.rowsChanged()
+                function expandAll() {
+                    expandRecursively()
+                    pane.rowsChanged()
+                }
                 delegate: Item {
                     id: cell
                     required property TreeView treeView
@@ -235,8 +247,8 @@ Rectangle {
                     required property var readonly
                     required property var imageSource
                     required property var value
-                    readonly property var modelIndex: treeView.modelIndex(column, row)
-                    readonly property var rowIndex: treeView.modelIndex(0, row)
+                    readonly property var modelIndex: { pane.rowsRevision; return treeView.modelIndex(column, row) }
+                    readonly property var rowIndex: { pane.rowsRevision; return treeView.modelIndex(0, row) }
                     readonly property int objectId: {
                         pane.selectionRevision
                         // An index whose row just went reads as nothing.
@@ -273,9 +285,15 @@ Rectangle {
                     target: pane.table
                     function onModelReset() {
                         pane.headerRevision++
-                        Qt.callLater(tree.expandRecursively)
+                        pane.rowsChanged()
+                        Qt.callLater(tree.expandAll)
                     }
-                    function onRowsInserted() { Qt.callLater(tree.expandRecursively) }
+                    function onRowsInserted() {
+                        pane.rowsChanged()
+                        Qt.callLater(tree.expandAll)
+                    }
+                    function onRowsRemoved() { pane.rowsChanged() }
+                    function onRowsMoved() { pane.rowsChanged() }
                 }
             }
         }
