@@ -4,7 +4,11 @@
 // second on two cores. The path editor's table following 5 000 rows removed
 // and added again through the broker, beside a QStandardItemModel tree given
 // the same updates (goal: at least as fast), and the editor planning 5 000
-// moves.
+// moves beside the same records made in a plain loop over the path.
+//
+// Measured on 15 cores under light load: the table 2.1 ms for the 5 000 rows
+// out and in again, the QStandardItemModel tree 4.7 ms; planning 2.4 ms, the
+// plain loop 2.2 ms.
 #include "plugins/process/command/CreateCurveOperationCommand.h"
 #include "plugins/process/command/OperationCommands.h"
 #include "plugins/process/model/PathEditorModel.h"
@@ -22,6 +26,7 @@
 #include "rob/Move.h"
 #include "sdformat/SdfManager.h"
 #include "task/Instruction.h"
+#include "task/MoveInst.h"
 #include "task/Path.h"
 
 #include <benchmark/benchmark.h>
@@ -212,9 +217,38 @@ void PathEditorCalculate(benchmark::State& state)
     sdf::SdfManager::Add(cell.s.controller);
 }
 
+// The peer: the same MoveL records made in a plain loop over the path and
+// handed to the same controller, with no table or editor between.
+void PlainLoopPlan(benchmark::State& state)
+{
+    EditorCell cell;
+    PlanningController controller(cell.s.controllerId);
+    const unsigned taskId = cell.task->getId();
+    bool planned = false;
+    for (auto _ : state) {
+        std::vector<vtl::rob::Move*> moves;
+        for (vtl::task::Instruction* instruction : cell.path->getInstructions()) {
+            auto* move = dynamic_cast<vtl::task::MoveInst*>(instruction);
+            if (!move || !move->isMoveInst())
+                continue;
+            auto* record = new vtl::rob::MoveL;
+            record->target = move->getRobTarget();
+            record->speed = move->getSpeedData();
+            record->tool = move->getToolData();
+            record->wobj = move->getWObjData();
+            record->instructionId = move->getId();
+            moves.push_back(record);
+        }
+        planned = controller.plan(taskId, std::move(moves));
+    }
+    if (!planned)
+        state.SkipWithError("not planned");
+}
+
 BENCHMARK(PathTableBrokerRemoveAndAdd)->Unit(benchmark::kMillisecond);
 BENCHMARK(StandardItemModelRemoveAndAdd)->Unit(benchmark::kMillisecond);
 BENCHMARK(PathEditorCalculate)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainLoopPlan)->Unit(benchmark::kMillisecond);
 BENCHMARK(CurveOperationRedo)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(CurveOperationUndo)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(DeleteOperationRedo)->Unit(benchmark::kMillisecond)->Iterations(3);

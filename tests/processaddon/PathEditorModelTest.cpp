@@ -228,19 +228,52 @@ TEST_F(PathEditorModelTest, SeekBarMapsTimesToSegments)
 
 TEST_F(PathEditorModelTest, TraceTakesThePointsOfTheChosenRobotWhileEnabled)
 {
+    using plugin::process::TcpTraceModel;
     auto* operation = operationWith({"MoveL", "MoveL"});
+    const unsigned otherTool = vtl::task::ToolDataItem::Build(task, next(), vtl::rob::ToolData(), "tool1")->getId();
+    operation->getPath()->getInstruction(1)->setArgValue("tool", std::to_string(otherTool));
+    std::vector<TcpTraceModel::Point> points;
+    auto record = [&points](const TcpTraceModel::Point& point) { points.push_back(point); };
+
+    // No running instruction yet: no tool to take a point from.
+    TcpTraceModel idle(&editor);
+    idle.setPointSink(record);
+    idle.setRobotId(4242);
+    idle.setEnabled(true);
+    vtl::broker::SignalBroker::jointValueChanged(4242);
+    EXPECT_TRUE(points.empty()) << "tool id 0";
+    idle.setEnabled(false);
+
     show({operation->getId()});
-    plugin::process::TcpTraceModel trace(&editor);
+    TcpTraceModel trace(&editor);
+    trace.setPointSink(record);
     const unsigned robot = 4242;
     trace.setRobotId(robot);
-    EXPECT_EQ(trace.toolId(), 0u);
     vtl::broker::SignalBroker::jointValueChanged(robot);
-    EXPECT_EQ(trace.toolId(), 0u) << "disabled: nothing is read";
+    EXPECT_TRUE(points.empty()) << "disabled";
     trace.setEnabled(true);
     vtl::broker::SignalBroker::jointValueChanged(robot + 1);
-    EXPECT_EQ(trace.toolId(), 0u) << "another mechanism";
+    EXPECT_TRUE(points.empty()) << "another mechanism";
     vtl::broker::SignalBroker::jointValueChanged(robot);
-    EXPECT_EQ(trace.toolId(), tool0) << "the running instruction's tool";
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(points[0].toolId, tool0) << "the running instruction's tool";
+    EXPECT_EQ(points[0].color, (vtl::rob::ColorTemplate<float>(1, 1, 1)));
+
+    // A new colour and the next instruction's tool reach only later points:
+    // each point keeps the values of its own joint change.
+    trace.setBaseColor(Qt::red);
+    vtl::broker::SignalBroker::motionTimeChanged(1, 0);
+    deliverQueued();
+    vtl::broker::SignalBroker::jointValueChanged(robot);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[1].toolId, otherTool);
+    EXPECT_EQ(points[1].color, (vtl::rob::ColorTemplate<float>(1, 0, 0)));
+    EXPECT_EQ(points[0].toolId, tool0);
+    EXPECT_EQ(points[0].color, (vtl::rob::ColorTemplate<float>(1, 1, 1)));
+
+    trace.setEnabled(false);
+    vtl::broker::SignalBroker::jointValueChanged(robot);
+    EXPECT_EQ(points.size(), 2u) << "disabled again: the drawn points stay, no new ones";
 }
 
 } // namespace

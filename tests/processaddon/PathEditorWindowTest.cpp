@@ -7,6 +7,8 @@
 #include "task/PathTestSupport.h"
 
 #include "plugins/process/ProcessAddon.h"
+
+#include "qmlgui/model/StationDataModel.h"
 #include "plugins/process/model/PathColumnModels.h"
 #include "plugins/process/model/PathEditorModel.h"
 #include "plugins/process/model/PathTableModel.h"
@@ -43,11 +45,13 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -181,6 +185,7 @@ protected:
         window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
                                                 {QStringLiteral(CONTROLLER_PLUGIN_FILE),
                                                  QStringLiteral(TASKDATA_PLUGIN_FILE),
+                                                 QStringLiteral(SIMULATION_PLUGIN_FILE),
                                                  QStringLiteral(PROCESS_PLUGIN_FILE)});
         if (!window)
             return;
@@ -211,12 +216,22 @@ protected:
         ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("TaskData")));
     }
 
-    // Operation_1 chosen in the tree and put into the editor.
+    // Operation_1 chosen in the tree and put into an empty editor: a row left
+    // by an earlier test goes with "Remove Item from Editor".
     void addOperation()
     {
+        if (!table()->property("empty").toBool()) {
+            ASSERT_TRUE(ClickItem(tableCell(QStringLiteral("motionTypeCell"), 0)));
+            ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("removePathButton")));
+            korvelle::test::Settle(4);
+        }
+        ASSERT_TRUE(table()->property("empty").toBool());
         ASSERT_TRUE(ClickText(QStringLiteral("Operation_1")));
         ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("addPathButton")));
         ASSERT_FALSE(table()->property("empty").toBool());
+        // The tree view lays its rows out again after the next frames.
+        korvelle::test::Settle(4);
+        QTest::qWait(300);
     }
 
     static inline QQuickWindow* window = nullptr;
@@ -242,22 +257,46 @@ TEST_F(PathEditorWindowTest, AddedPathIsPlannedAndPlayedForward)
     EXPECT_EQ(tableCell(QStringLiteral("motionTypeCell"), 2)->property("text").toString(), "MoveL");
     EXPECT_EQ(tableCell(QStringLiteral("zoneCell"), 1)->property("text").toString(), "fine");
 
-    // "Add Path to Editor" plans at once: the seek bar shows.
+    // "Add Path to Editor" plans at once; "Plan" plans again and shows the
+    // seek bar.
     ASSERT_TRUE(QTest::qWaitFor([] { return planned(); }, 5000));
+    QSignalSpy plans(editor(), SIGNAL(plannedChanged(bool)));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("planButton")));
+    ASSERT_EQ(plans.count(), 1);
+    EXPECT_TRUE(plans.front().at(0).toBool());
     QObject* seek = seekBar();
     EXPECT_EQ(seek->property("timePoints").value<QList<qint64>>().size(), 4);
     EXPECT_GT(seek->property("totalTime").toLongLong(), 0);
     QQuickItem* bar = FindByObjectName(QStringLiteral("seekBar"));
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible(); }, 3000));
+    // The whole cell in view, so the screenshots show the robot move.
+    vtl::gui::StationDataModel::Get()->viewAll();
+    QTest::qWait(900);
+    korvelle::test::Settle(10);
     Screenshot(QStringLiteral("s91-path-editor-planned"));
 
-    // The TCP trace, enabled for the robot, draws while the robot plays.
+    // The "Simulation" group's "Tcp trace" opens the trace pane, which picks
+    // the station's robot; its box turns the trace on.
+    ASSERT_TRUE(ClickText(QStringLiteral("Simulation")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("toolButton_tcpTrace")) != nullptr; },
+                                3000));
+    korvelle::test::Settle(4);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("toolButton_tcpTrace"))));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("Tcp Trace Enabled")) != nullptr; }, 3000));
     QObject* trace = rootObject("tcpTraceModel");
     ASSERT_NE(trace, nullptr);
-    trace->setProperty("robotId", Ids::robot);
-    trace->setProperty("enabled", true);
+    ASSERT_TRUE(ClickText(QStringLiteral("Tcp Trace Enabled")));
+    EXPECT_TRUE(QTest::qWaitFor([trace] { return trace->property("enabled").toBool(); }, 2000));
+    EXPECT_EQ(trace->property("robotId").toUInt(), Ids::robot);
+    QQuickWindow* tracePane = FindShown(QStringLiteral("Tcp Trace Enabled"))->window();
+    Screenshot(QStringLiteral("s91-tcp-trace-pane"), tracePane);
+    tracePane->close();
+    window->requestActivate();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible(); }, 3000)) << "the seek bar stays on this group";
 
+    // "Play Simulation Forward": the time runs and the robot moves with it.
     const double start = robotJoint(1);
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("playForwardButton")));
     EXPECT_TRUE(QTest::qWaitFor([] { return editor()->property("inMotion").toBool(); }, 2000));
@@ -265,12 +304,30 @@ TEST_F(PathEditorWindowTest, AddedPathIsPlannedAndPlayedForward)
     ASSERT_NE(time, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([time] { return time->property("text").toString() != "00:00.00"; }, 10000))
         << "the time runs";
+    EXPECT_TRUE(QTest::qWaitFor([start] { return std::abs(robotJoint(1) - start) > 1.0; }, 10000))
+        << "the robot moves while playing";
+    EXPECT_TRUE(editor()->property("inMotion").toBool());
     QTest::qWait(600);
     Screenshot(QStringLiteral("s91-path-editor-playing"));
     EXPECT_TRUE(QTest::qWaitFor([] { return paused(); }, 60000));
     EXPECT_TRUE(QTest::qWaitFor([seek] { return seek->property("atEnd").toBool(); }, 3000));
     EXPECT_NEAR(robotJoint(1), kJoints[2][0], 0.5) << "from " << start;
     EXPECT_EQ(seek->property("currentTarget").toUInt(), 3u);
+
+    // "Right" at the end seeks to the end again, not beyond.
+    QQuickItem* line = FindByObjectName(QStringLiteral("progressBar"));
+    ASSERT_NE(line, nullptr);
+    const QString endText = time->property("text").toString();
+    QMetaObject::invokeMethod(line, "forceActiveFocus");
+    EXPECT_TRUE(QTest::qWaitFor([line] { return line->hasActiveFocus(); }, 2000));
+    QTest::keyClick(line->window(), Qt::Key_Right);
+    korvelle::test::Settle(4);
+    EXPECT_TRUE(seek->property("atEnd").toBool());
+    EXPECT_EQ(time->property("text").toString(), endText);
+    EXPECT_FALSE(line->findChild<QQuickItem*>(QStringLiteral("seekHandle"))->property("color").value<QColor>()
+                 == QColor("#D32F2F"))
+        << "the seek was taken";
+
     // The trace's points live on the render thread; a render task reads them.
     static std::atomic<std::size_t> points{0};
     EXPECT_TRUE(QTest::qWaitFor([] {
@@ -283,6 +340,21 @@ TEST_F(PathEditorWindowTest, AddedPathIsPlannedAndPlayedForward)
     }, 5000)) << points.load() << " trace points";
     QTest::qWait(300);
     Screenshot(QStringLiteral("s91-path-editor-played"));
+
+    // "Jump To Instruction" in the first move's menu puts the robot at the
+    // end of that move's segment.
+    QQuickItem* firstMove = tableCell(QStringLiteral("peTreeCell"), 1);
+    ASSERT_NE(firstMove, nullptr);
+    ASSERT_TRUE(ClickItem(firstMove));
+    ASSERT_TRUE(ClickItem(firstMove, Qt::RightButton));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("Jump To Instruction")) != nullptr; }, 3000));
+    Screenshot(QStringLiteral("s91-path-editor-instruction-menu"));
+    ASSERT_TRUE(ClickText(QStringLiteral("Jump To Instruction")));
+    EXPECT_TRUE(QTest::qWaitFor([seek] { return seek->property("currentTarget").toUInt() == 1u; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return std::abs(robotJoint(1) - kJoints[0][0]) < 0.5; }, 5000))
+        << robotJoint(1);
+    EXPECT_TRUE(planned()) << "a jump keeps the plan";
+    trace->setProperty("enabled", false);
 }
 
 TEST_F(PathEditorWindowTest, CellEditsAndRowMovesAreUndoSteps)
@@ -292,15 +364,33 @@ TEST_F(PathEditorWindowTest, CellEditsAndRowMovesAreUndoSteps)
     vtl::task::Path* path = fixturePath();
     const auto ids = path->getObjChildren();
 
+    // Rows made again after the earlier test's rows went: each row's cells
+    // name that row's object, and only the selected row shows selected.
+    for (int row = 1; row <= 3; ++row) {
+        QObject* cell = tableCell(QStringLiteral("peTreeCell"), row)->property("cell").value<QObject*>();
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->property("objectId").toUInt(), ids[row - 1]) << "row " << row;
+        EXPECT_FALSE(cell->property("selected").toBool()) << "row " << row;
+    }
+    EXPECT_TRUE(tableCell(QStringLiteral("peTreeCell"), 0)->property("cell").value<QObject*>()->property("selected")
+                    .toBool()) << "the operation chosen in the tree";
+
     // A zone chosen in the second move's cell: one undo step.
     ASSERT_TRUE(QTest::qWaitFor([] { return tableCell(QStringLiteral("zoneCell"), 2) != nullptr; }, 5000));
     const int before = commands->index();
     ASSERT_TRUE(ClickItem(tableCell(QStringLiteral("zoneCell"), 2)));
+    Screenshot(QStringLiteral("s91-path-editor-zone-list"));
     ASSERT_TRUE(ClickText(QStringLiteral("z10")));
     auto* move = dynamic_cast<vtl::task::MoveInst*>(path->getInstruction(1));
     EXPECT_TRUE(QTest::qWaitFor([move] { return move->getZoneName() == "z10"; }, 3000));
     EXPECT_EQ(commands->index(), before + 1);
     EXPECT_TRUE(QTest::qWaitFor([] { return tableCell(QStringLiteral("zoneCell"), 2)->property("text") == "z10"; }, 3000));
+    // Every cell of the edited row shows it selected and names its move.
+    for (const char* name : {"peTreeCell", "motionTypeCell", "zoneCell", "speedCell"}) {
+        QObject* cell = tableCell(QString::fromLatin1(name), 2)->property("cell").value<QObject*>();
+        EXPECT_TRUE(cell->property("selected").toBool()) << name;
+        EXPECT_EQ(cell->property("objectId").toUInt(), ids[1]) << name;
+    }
     Screenshot(QStringLiteral("s91-path-editor-zone-edited"));
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
     EXPECT_EQ(move->getZoneName(), "fine");
@@ -348,16 +438,4 @@ TEST_F(PathEditorWindowTest, CustomizedColumnsReorderTheTable)
         [] { return headerTexts() == QStringList{"Operations", "Speed", "Motion Type", "Zone", "Tool"}; }, 3000))
         << headerTexts().join(", ").toStdString();
     Screenshot(QStringLiteral("s91-path-editor-columns"));
-}
-
-TEST_F(PathEditorWindowTest, TheSimulationGroupOpensTheTracePane)
-{
-    ASSERT_TRUE(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.tcpTrace"), {}).isValid()
-                || FindShown(QStringLiteral("Tcp Trace Enabled")) != nullptr);
-    ASSERT_NE(FindShown(QStringLiteral("Tcp Trace Enabled")), nullptr);
-    ASSERT_TRUE(ClickText(QStringLiteral("Tcp Trace Enabled")));
-    QObject* trace = rootObject("tcpTraceModel");
-    EXPECT_TRUE(QTest::qWaitFor([trace] { return trace->property("enabled").toBool(); }, 2000));
-    EXPECT_EQ(trace->property("robotId").toUInt(), Ids::robot);
-    Screenshot(QStringLiteral("s91-tcp-trace-pane"), FindShown(QStringLiteral("Tcp Trace Enabled"))->window());
 }

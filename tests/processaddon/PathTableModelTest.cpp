@@ -12,6 +12,9 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
+#include <functional>
+#include <map>
+
 namespace {
 
 using plugin::process::PathColumn;
@@ -33,6 +36,20 @@ protected:
         for (int row = 0; row < table.rowCount(parent); ++row)
             ids.push_back(table.index(row, 0, parent).data(PathTableModel::IdRole).toUInt());
         return ids;
+    }
+    // The rows under parent as labels, each operation row's children in
+    // brackets; ids without a label show as "?".
+    std::string dump(const std::map<unsigned, std::string>& labels, const QModelIndex& parent = {}) const
+    {
+        std::string text;
+        for (int row = 0; row < table.rowCount(parent); ++row) {
+            const QModelIndex index = table.index(row, 0, parent);
+            const auto label = labels.find(index.data(PathTableModel::IdRole).toUInt());
+            text += (text.empty() ? "" : " ") + (label == labels.end() ? std::string("?") : label->second);
+            if (table.rowCount(index) > 0)
+                text += "[" + dump(labels, index) + "]";
+        }
+        return text;
     }
     void add(const std::vector<unsigned>& ids)
     {
@@ -142,12 +159,99 @@ TEST_F(PathTableTest, BrokerEventsMoveInsertAndRemoveRows)
 
     // Removed instructions and operations take their rows.
     const unsigned gone = ids[0];
+    const QModelIndex stale = table.findIndex(gone);
     vtl::broker::SignalBroker::instructionRemoved(gone, path->getId());
     EXPECT_EQ(table.findIndex(gone), QModelIndex());
+    // The panel's bindings may read an index once more after its row went.
+    EXPECT_FALSE(table.parent(stale).isValid());
+    EXPECT_FALSE(table.data(stale).isValid());
+    EXPECT_EQ(table.rowCount(stale), 0);
     vtl::broker::SignalBroker::operationRemoved(operation->getId());
     EXPECT_EQ(table.rowCount(), 0);
     EXPECT_TRUE(table.isEmpty());
     EXPECT_EQ(operations.count(), 1);
+}
+
+TEST_F(PathTableTest, BrokerReactionsOnOperationRows)
+{
+    // A compound C with one child G1 shown, and a task-level operation G
+    // shown beside it.
+    auto* compound = create(task->getElement(), "Compound");
+    auto* g1 = operationWith({"MoveL"}, compound->getId());
+    dynamic_cast<vtl::task::CompoundOperation*>(compound)->addChildOperation(g1);
+    auto* g = operationWith({"MoveL"});
+    auto* hidden = create(task->getElement(), "Compound");
+    std::map<unsigned, std::string> labels{{compound->getId(), "C"}, {g1->getId(), "G1"}, {g->getId(), "G"},
+                                           {g1->getPath()->getInstruction(0)->getId(), "g1"},
+                                           {g->getPath()->getInstruction(0)->getId(), "g"}};
+    struct Case
+    {
+        const char* what;
+        std::function<void()> event;
+        std::string rows;
+        int operationsChanged;
+    };
+    const Case cases[] = {
+        {"a top-level operation moved under a shown compound",
+         [&] {
+             vtl::CommandManager::inst()->pushInternal(
+                 new plugin::process::MoveOperationCommand(g->getId(), compound->getId()));
+         },
+         "C[G1[g1] G[g]]", 0},
+        {"an operation added under a parent without a row",
+         [&] {
+             auto* lost = operationWith({"MoveL"}, hidden->getId());
+             dynamic_cast<vtl::task::CompoundOperation*>(hidden)->addChildOperation(lost);
+             vtl::broker::SignalBroker::operationAdded(lost);
+         },
+         "C[G1[g1]] G[g]", 0},
+        {"ids without rows",
+         [&] {
+             vtl::broker::SignalBroker::instructionRemoved(hidden->getId(), 0);
+             vtl::broker::SignalBroker::instructionChanged(hidden->getId(), 0);
+             vtl::broker::SignalBroker::genericOperationMoved(hidden->getId(), 0);
+         },
+         "C[G1[g1]] G[g]", 0},
+        {"a top-level row's index change moves no row",
+         [&] { vtl::broker::SignalBroker::objectIndexChanged(g->getId(), 1, 0); }, "C[G1[g1]] G[g]", 0},
+        {"a removed child operation", [&] { vtl::broker::SignalBroker::operationRemoved(g1->getId()); }, "C G[g]",
+         1},
+        {"an operation added under a shown row",
+         [&] {
+             auto* g2 = operationWith({"MoveL"}, compound->getId());
+             dynamic_cast<vtl::task::CompoundOperation*>(compound)->addChildOperation(g2);
+             labels[g2->getId()] = "G2";
+             labels[g2->getPath()->getInstruction(0)->getId()] = "g2";
+             vtl::broker::SignalBroker::operationAdded(g2);
+         },
+         "C[G1[g1] G2[g2]] G[g]", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        table.clear();
+        add({compound->getId(), g->getId()});
+        ASSERT_EQ(dump(labels), "C[G1[g1]] G[g]");
+        QSignalSpy operations(&table, &PathTableModel::operationsChanged);
+        QSignalSpy moved(&table, &QAbstractItemModel::rowsMoved);
+        c.event();
+        EXPECT_EQ(dump(labels), c.rows);
+        EXPECT_EQ(operations.count(), c.operationsChanged);
+        EXPECT_EQ(moved.count(), 0);
+        EXPECT_EQ(table.hasOperation(g1->getId()), c.rows.find("G1") != std::string::npos);
+        // The station back for the next case (the added operation comes last).
+        if (g->parentId() != 0)
+            undo();
+    }
+
+    // An instruction's change refreshes its whole row, every role.
+    table.clear();
+    add({g->getId()});
+    QSignalSpy changed(&table, &QAbstractItemModel::dataChanged);
+    vtl::broker::SignalBroker::instructionChanged(g->getPath()->getInstruction(0)->getId(), g->getPathId());
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.front().at(0).value<QModelIndex>().column(), 0);
+    EXPECT_EQ(changed.front().at(1).value<QModelIndex>().column(), table.columnCount() - 1);
+    EXPECT_TRUE(changed.front().at(2).value<QList<int>>().isEmpty());
 }
 
 TEST_F(PathTableTest, AddableOnlyForOperationsOfTheTablesTask)
@@ -239,6 +343,9 @@ TEST_F(PathTableTest, ConversionToMoveCNeedsTwoNeighboursOffOneLine)
         for (unsigned i = 0; i < 4; ++i)
             place(path->getInstruction(i), c.points[i].first, c.points[i].second);
         path->getInstruction(2)->setArgValue("tool", std::to_string(c.otherTool ? otherTool : tool0));
+        // The other operation's move stands off the line, so only the parent
+        // rows tell the neighbours apart.
+        place(second->getPath()->getInstruction(0), 150, 50);
         std::vector<QModelIndex> rows;
         for (const auto& [inSecond, row] : c.rows)
             rows.push_back(table.index(row, 0, inSecond ? secondRow : firstRow));

@@ -215,7 +215,10 @@ PathTableModel::~PathTableModel()
 
 PathTableItem* PathTableModel::itemOf(const QModelIndex& index) const
 {
-    return index.isValid() ? static_cast<PathTableItem*>(index.internalPointer()) : rootItem.get();
+    if (!index.isValid())
+        return rootItem.get();
+    auto* item = static_cast<PathTableItem*>(index.internalPointer());
+    return liveItems.contains(item) ? item : nullptr;
 }
 
 QModelIndex PathTableModel::indexOf(PathTableItem* item) const
@@ -235,17 +238,14 @@ QModelIndex PathTableModel::index(int row, int column, const QModelIndex& parent
 
 QModelIndex PathTableModel::parent(const QModelIndex& index) const
 {
-    if (!index.isValid())
-        return {};
-    PathTableItem* parentItem = itemOf(index)->parent();
-    return indexOf(parentItem);
+    const PathTableItem* item = index.isValid() ? itemOf(index) : nullptr;
+    return item ? indexOf(item->parent()) : QModelIndex();
 }
 
 int PathTableModel::rowCount(const QModelIndex& parent) const
 {
-    if (parent.column() > 0)
-        return 0;
-    return itemOf(parent)->childCount();
+    const PathTableItem* item = parent.column() > 0 ? nullptr : itemOf(parent);
+    return item ? item->childCount() : 0;
 }
 
 int PathTableModel::columnCount(const QModelIndex&) const
@@ -258,6 +258,8 @@ QVariant PathTableModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.column() >= headerTypes.size())
         return {};
     const PathTableItem* item = itemOf(index);
+    if (!item)
+        return {};
     const ColumnType column = headerTypes[index.column()];
     const unsigned id = item->id();
     const bool isInstruction = item->kind() == PathTableItem::Instruction;
@@ -433,6 +435,7 @@ void PathTableModel::build(unsigned id, PathTableItem* parent, int kind, std::op
         parent->appendChild(std::move(item));
     // Children were indexed as they were built; the item itself only now.
     const unsigned builtId = built->id();
+    liveItems.insert(built);
     rowCounts[builtId] += 1;
     if (!rowIndex.contains(builtId))
         rowIndex.insert(builtId, built);
@@ -441,6 +444,7 @@ void PathTableModel::build(unsigned id, PathTableItem* parent, int kind, std::op
 void PathTableModel::forgetRow(PathTableItem* item)
 {
     const unsigned id = item->id();
+    liveItems.remove(item);
     if (item->kind() == PathTableItem::Operation)
         operationIds.removeOne(id);
     int& count = rowCounts[id];
@@ -580,6 +584,7 @@ void PathTableModel::clear()
     rootItem->clearChildren();
     rowIndex.clear();
     rowCounts.clear();
+    liveItems.clear();
     endRemoveRows();
     operationIds.clear();
     emit operationsChanged();
@@ -745,7 +750,7 @@ void PathTableModel::clearSelection()
 
 void PathTableModel::setCellListIndex(const QModelIndex& cellIndex, const QVariant& value)
 {
-    if (!cellIndex.isValid() || itemOf(cellIndex)->kind() != PathTableItem::Instruction)
+    if (!cellIndex.isValid() || !itemOf(cellIndex) || itemOf(cellIndex)->kind() != PathTableItem::Instruction)
         return;
     const unsigned id = itemOf(cellIndex)->id();
     const ColumnType column = headerTypes.value(cellIndex.column(), ColumnType::PathAndLocations);
@@ -776,6 +781,8 @@ void PathTableModel::moveSelectedTo(
     if (cells.isEmpty() || !cells.front().isValid())
         return;
     PathTableItem* item = itemOf(cells.front());
+    if (!item)
+        return;
     const unsigned id = item->id();
     if (!sdf::SdfManager::Exists(id))
         return;
@@ -833,6 +840,8 @@ bool PathTableModel::canSelectedConvertToMoveC() const
         return false;
     // The conversion takes neighbours in one path.
     if (rows[0].parent() != rows[1].parent())
+        return false;
+    if (!itemOf(rows[0]) || !itemOf(rows[1]))
         return false;
     auto* first = lookup<vtl::task::MoveInst>(itemOf(rows[0])->id());
     auto* second = lookup<vtl::task::MoveInst>(itemOf(rows[1])->id());

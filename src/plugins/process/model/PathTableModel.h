@@ -11,6 +11,7 @@
 #include <QList>
 #include <QPair>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QVariantList>
 
@@ -174,6 +175,10 @@ private:
     // ids shown twice fall back to the walk.
     QHash<unsigned, PathTableItem*> rowIndex;
     QHash<unsigned, int> rowCounts;
+    // The rows that exist now. The panel's bindings keep the indexes they
+    // were handed and may read one again after its row went, before the view
+    // drops the delegate: such an index resolves to nothing.
+    QSet<const PathTableItem*> liveItems;
     mutable QPointer<vtl::gui::TreeSelectionModel> followedTree;
 };
 

@@ -80,18 +80,26 @@ void TcpTraceModel::onJointValueChanged(unsigned mechanismId)
     // No running instruction yet: there is no tool to take the point from.
     if (tool == 0)
         return;
+    const Point point{tool, vtl::rob::ColorTemplate<float>(float(color.redF()), float(color.greenF()),
+                                                          float(color.blueF()))};
+    if (pointSink)
+        pointSink(point);
+    else
+        QueuePoint(point);
+}
+
+void TcpTraceModel::QueuePoint(const Point& point)
+{
     auto* scene = vtl::visual::Scene::Get();
     if (!scene)
         return;
-    const vtl::rob::ColorTemplate<float> pointColor(float(color.redF()), float(color.greenF()), float(color.blueF()));
     // The task runs later on the render thread: it holds copies, never this
     // model or the tool id the GUI thread goes on writing.
-    const unsigned toolId = tool;
-    scene->addRenderTask([scene, toolId, pointColor] {
+    scene->addRenderTask([scene, point] {
         try {
             if (!scene->tcpTraceVisual)
                 scene->tcpTraceVisual = new vtl::visual::TcpTraceVisual(scene->GetWorldVisual());
-            scene->tcpTraceVisual->addColorPoint(vtl::physics::GetWorldPose(toolId).pos, pointColor);
+            scene->tcpTraceVisual->addColorPoint(vtl::physics::GetWorldPose(point.toolId).pos, point.color);
         } catch (const std::exception& error) {
             vtl::AppLogger::inst().error(std::string("TCP trace: ") + error.what());
         }

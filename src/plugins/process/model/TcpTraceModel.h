@@ -1,7 +1,11 @@
 #pragma once
 
+#include "rob/Color.h"
+
 #include <QColor>
 #include <QObject>
+
+#include <functional>
 
 namespace plugin::process {
 
@@ -17,6 +21,15 @@ class TcpTraceModel : public QObject
     Q_PROPERTY(QColor baseColor READ baseColor WRITE setBaseColor NOTIFY baseColorChanged)
 
 public:
+    // One point as a joint change asks for it: the tool and the colour as they
+    // were when the change arrived.
+    struct Point
+    {
+        unsigned toolId = 0;
+        vtl::rob::ColorTemplate<float> color;
+    };
+    using PointSink = std::function<void(const Point&)>;
+
     TcpTraceModel(PathEditorModel* editor, QObject* parent = nullptr);
 
     uint robotId() const { return robot; }
@@ -28,6 +41,12 @@ public:
     unsigned toolId() const { return tool; }
 
     Q_INVOKABLE void clearTcpTrace();
+    // Replaces the scene's render task as the points' destination (tests
+    // record); null restores it.
+    void setPointSink(PointSink sink) { pointSink = std::move(sink); }
+    // Queues the point on the scene's render thread; the task holds only the
+    // point's values.
+    static void QueuePoint(const Point& point);
 
 signals:
     void robotIdChanged();
@@ -43,6 +62,7 @@ private:
     unsigned robot = 0;
     unsigned tool = 0;
     PathEditorModel* editor = nullptr;
+    PointSink pointSink;
 };
 
 }  // namespace plugin::process

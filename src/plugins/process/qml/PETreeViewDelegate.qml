@@ -76,6 +76,7 @@ Item {
         visible: root.cell !== null && root.cell.selected
     }
     MouseArea {
+        id: area
         anchors.fill: parent
         anchors.leftMargin: 20 + root.depthIndent
         acceptedButtons: Qt.LeftButton | Qt.RightButton
@@ -101,7 +102,8 @@ Item {
                 return
             const menu = component.createObject(root, { "instructionId": root.cell.objectId })
             menu.closed.connect(function() { menu.destroy() })
-            menu.popup()
+            // At the click, also where no pointer position is known.
+            menu.popup(area, mouse.x, mouse.y)
         }
     }
     Connections {

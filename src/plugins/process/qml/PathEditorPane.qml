@@ -19,6 +19,12 @@ Rectangle {
     property int selectionRevision: 0
     // Bumped when the table is reset with other columns.
     property int headerRevision: 0
+    // Bumped on every change of the table's rows: a delegate that keeps its
+    // row number may show another object after rows went and came, so its
+    // indexes are taken again.
+    property int rowsRevision: 0
+    // After the view's own handlers took the change in.
+    function rowsChanged() { Qt.callLater(function() { pane.rowsRevision++ }) }
 
     Connections {
         target: pane.selection
@@ -158,16 +164,11 @@ Rectangle {
                 tips: qsTr("Reset Speed to 100%")
                 onClicked: pane.editor.speedFactor = 1.0
             }
-            SpinBox {
+            TSpinBox {
                 objectName: "timeIntervalSpin"
-                implicitWidth: 96
-                // Hundredths of a second.
-                from: 1; to: 100; stepSize: 1; value: 2
-                editable: true
-                textFromValue: function(v) { return (v / 100).toFixed(2) }
-                valueFromText: function(t) { return Math.round(Number(t) * 100) }
-                ToolTip.text: qsTr("Simulation Time Interval (0.01 - 1.00) sec")
-                ToolTip.visible: hovered
+                Layout.preferredWidth: 80
+                from: 0.01; to: 1; step: 0.01; decimals: 2; value: 0.02
+                tipText: qsTr("Simulation Time Interval (0.01 - 1.00) sec")
             }
             TextField {
                 objectName: "currentTargetText"
@@ -226,6 +227,12 @@ Rectangle {
                 boundsBehavior: Flickable.StopAtBounds
                 columnWidthProvider: function(column) { return (tree.width - 1) / Math.max(1, tree.columns) }
                 onWidthChanged: forceLayout()
+                // Expanding and collapsing change the view's rows, not the table's.
+                onRowsChanged: pane.rowsChanged()
+                function expandAll() {
+                    expandRecursively()
+                    pane.rowsChanged()
+                }
                 delegate: Item {
                     id: cell
                     required property TreeView treeView
@@ -240,11 +247,13 @@ Rectangle {
                     required property var readonly
                     required property var imageSource
                     required property var value
-                    readonly property var modelIndex: treeView.modelIndex(column, row)
-                    readonly property var rowIndex: treeView.modelIndex(0, row)
+                    readonly property var modelIndex: { pane.rowsRevision; return treeView.modelIndex(column, row) }
+                    readonly property var rowIndex: { pane.rowsRevision; return treeView.modelIndex(0, row) }
                     readonly property int objectId: {
                         pane.selectionRevision
-                        return rowIndex && pane.table ? pane.table.data(rowIndex, 261) : 0
+                        // An index whose row just went reads as nothing.
+                        const id = rowIndex && pane.table ? pane.table.data(rowIndex, 261) : 0
+                        return id === undefined ? 0 : id
                     }
                     readonly property bool selected: {
                         pane.selectionRevision
@@ -276,9 +285,15 @@ Rectangle {
                     target: pane.table
                     function onModelReset() {
                         pane.headerRevision++
-                        Qt.callLater(tree.expandRecursively)
+                        pane.rowsChanged()
+                        Qt.callLater(tree.expandAll)
                     }
-                    function onRowsInserted() { Qt.callLater(tree.expandRecursively) }
+                    function onRowsInserted() {
+                        pane.rowsChanged()
+                        Qt.callLater(tree.expandAll)
+                    }
+                    function onRowsRemoved() { pane.rowsChanged() }
+                    function onRowsMoved() { pane.rowsChanged() }
                 }
             }
         }
