@@ -771,6 +771,8 @@ TEST_F(SimulationWindowTest, TheSetupListsTheRobotsSourcesAndARecordedRunShowsIn
         }
     };
     walk({});
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("signal_setup_open"));
     for (const char* text : {"Joint", "TCP", "Orientation", "Q1 In Current Wobj", "Q4 In Current Wobj", "Position",
                              "X In Current Wobj", "Z In Current Wobj", "Robot Configuration", "cf1", "cfx"}) {
         EXPECT_TRUE(rows.contains(QString::fromLatin1(text))) << text;
@@ -812,18 +814,35 @@ TEST_F(SimulationWindowTest, TheSetupListsTheRobotsSourcesAndARecordedRunShowsIn
     // Joint 1 moved from 0 to 60 and back to 10: its recorded range shows it.
     EXPECT_GT(info->index(0, 5).data().toString().toDouble(), 50) << info->index(0, 5).data().toString().toStdString();
     auto* chart = qvariant_cast<QObject*>(analyzer->property("chartModel"));
-    EXPECT_EQ(chart->property("lineSeriesList").toList().size(), 17);
+    const QVariantList series = chart->property("lineSeriesList").toList();
+    ASSERT_EQ(series.size(), 17);
     korvelle::test::Settle();
     Screenshot(QStringLiteral("signal_analyzer_finished"));
+    // The row's check box hides the joint's curve.
+    auto* firstSeries = qvariant_cast<QObject*>(series[0].toMap().value(QStringLiteral("lineseries")));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("seriesVisible_0"))));
+    EXPECT_FALSE(firstSeries->property("visible").toBool());
 
     // The history lists the run.
     ASSERT_TRUE(clickTool("signalHistory"));
     ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("signalHistoryPane")) != nullptr; }, 5000));
+    QQuickItem* nameCell = FindByObjectName(QStringLiteral("historyCell_%1_0").arg(last));
+    ASSERT_NE(nameCell, nullptr);
     EXPECT_NE(FindShown(history->index(last, 0).data().toString()), nullptr);
     korvelle::test::Settle();
     Screenshot(QStringLiteral("signal_history"), actionDialog());
+    // "Analyze" loads the run into the analyzer and shows it.
+    ASSERT_TRUE(ClickItem(nameCell, Qt::RightButton));
+    ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Analyze")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return info->rowCount() == 17; }, 5000));
+    EXPECT_TRUE(editorTitles().contains(QStringLiteral("Signal Analyzer")));
+    QQuickItem* runList = FindByObjectName(QStringLiteral("runList"));
+    ASSERT_NE(runList, nullptr);
+    EXPECT_EQ(runList->property("displayText").toString(), history->index(last, 0).data().toString());
     if (actionDialog() && actionDialog()->isVisible())
         QMetaObject::invokeMethod(actionDialog(), "close");
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("signal_analyzer_analyzed"));
 
     ASSERT_TRUE(QTest::qWaitFor([] { return toolEnabled("restoreStationState"); }, 5000));
     ASSERT_TRUE(clickTool("restoreStationState"));

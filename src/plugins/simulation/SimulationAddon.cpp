@@ -31,6 +31,11 @@ SimulationAddon::SimulationAddon(QObject* parent) : vtl::IPlugin(parent)
     qmlRegisterType<IOSimulatorModel>("plugin.simulation", 1, 0, "IOSimulatorModel");
     qmlRegisterType<ScenarioModel>("plugin.simulation", 1, 0, "ScenarioModel");
     qmlRegisterType<SimulationEventPaneModel>("plugin.simulation", 1, 0, "SimulationEventPaneModel");
+    // Known to QML, so that views take the published models as the models they are.
+    qmlRegisterUncreatableType<SourceTreeModel>("plugin.simulation", 1, 0, "SourceTreeModel",
+                                                QStringLiteral("owned by signalSetupModel"));
+    qmlRegisterUncreatableType<SignalSetupModel>("plugin.simulation", 1, 0, "SignalSetupModel",
+                                                 QStringLiteral("published as signalSetupModel"));
     // Under the widget module's URI, so every plug-in's panes can compare the motion status.
     qmlRegisterUncreatableType<SimulationControlModel>("vantrel", 1, 0, "SimulationControlModel",
                                                        QStringLiteral("published as simulationControlModel"));

@@ -28,6 +28,8 @@ Rectangle {
 
     Row {
         id: controls
+        // Over the chart's control row.
+        z: 2
         x: 10
         y: 6
         height: ui.paneSingleLineControlHeight

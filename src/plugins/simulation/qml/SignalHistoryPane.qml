@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQml.Models
 import vantrel
 
 // The recorded runs with their duration and number of points; a row's menu
@@ -47,6 +48,41 @@ Rectangle {
         width: pane.width - 20
         model: signalHistoryModel
         table.columnWidthProvider: function(column) { return table.width * pane.shares[column] }
+        // A run's name is its start time: written out whole, on one line.
+        delegate: Rectangle {
+            id: cell
+            required property var display
+            required property int row
+            required property int column
+            readonly property var view: TableView.view
+            readonly property bool isCurrentRow: view !== null && row === view.currentRow
+            objectName: "historyCell_" + row + "_" + column
+            implicitHeight: ui.tableRowHeight
+            color: isCurrentRow ? ui.paneTextSelectedColor : ui.tableViewBgColor
+            Text {
+                anchors.fill: parent
+                anchors.leftMargin: ui.paneLeftMargin
+                verticalAlignment: Text.AlignVCenter
+                text: cell.display === undefined || cell.display === null ? "" : String(cell.display)
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: cell.isCurrentRow ? ui.selectedTextColor : ui.contentTextColor
+                font.pixelSize: ui.fontSize
+            }
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 1
+                color: ui.paneControlColor
+            }
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.LeftButton | Qt.RightButton
+                onPressed: cell.view.selectionModel.setCurrentIndex(cell.view.modelIndex(cell.column, cell.row),
+                                                                     ItemSelectionModel.NoUpdate)
+                onClicked: (mouse) => { if (mouse.button === Qt.RightButton) cell.view.rightClicked(cell.row) }
+            }
+        }
         onRightButtonClicked: (row) => {
             historyMenu.row = row
             historyMenu.popup()

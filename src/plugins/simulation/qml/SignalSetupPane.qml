@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Qt.labs.qmlmodels
 import vantrel
+import plugin.simulation
 
 // The signals recorded in the next runs: the sources per robot task with a
 // check box each, and the current setup as a table.
@@ -42,7 +43,15 @@ Rectangle {
             anchors.bottom: parent.bottom
             width: parent.width
             model: signalSetupModel.sourceTreeModel
-            autoExpanded: true
+            // Expanding from the delegates while the view lays out its
+            // first rows mixes up rows and columns: expand once it stands.
+            autoExpanded: false
+            Component.onCompleted: Qt.callLater(() => tree.expandRecursively())
+            Connections {
+                target: signalSetupModel.sourceTreeModel
+                function onModelReset() { Qt.callLater(() => tree.expandRecursively()) }
+                function onRowsInserted() { Qt.callLater(() => tree.expandRecursively()) }
+            }
             multiEnabled: false
             columnWidthProvider: function(column) { return column === 0 ? width * 0.6 : width * 0.4 }
             onWidthChanged: forceLayout()
