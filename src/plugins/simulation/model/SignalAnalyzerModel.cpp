@@ -39,7 +39,9 @@ constexpr int kPaletteSize = 8;
 
 void publish(QObject* object, const char* name)
 {
-    if (auto* engine = qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(qApp->property("qmlengine"))))
+    // Without an application (benchmarks) there is no engine to publish on.
+    auto* app = QCoreApplication::instance();
+    if (auto* engine = app ? qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(app->property("qmlengine"))) : nullptr)
         engine->rootContext()->setContextProperty(QString::fromLatin1(name), object);
 }
 

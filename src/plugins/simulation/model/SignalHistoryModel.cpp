@@ -11,7 +11,8 @@ namespace plugin::simulation {
 
 SignalHistoryModel::SignalHistoryModel(QObject* parent) : vtl::gui::TTableModel(parent)
 {
-    if (auto* engine = qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(qApp->property("qmlengine"))))
+    auto* app = QCoreApplication::instance();
+    if (auto* engine = app ? qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(app->property("qmlengine"))) : nullptr)
         engine->rootContext()->setContextProperty(QStringLiteral("signalHistoryModel"), this);
 }
 
