@@ -331,6 +331,24 @@ TEST_F(SignalModelsTest, ARunWithAnEmptySetupStillGetsItsRow)
     EXPECT_EQ(analyzer->historyEntries()[0]->property("id").toUInt(), 1u);
 }
 
+TEST_F(SignalModelsTest, ARunThatFailsIsStoredAsOneThatFinishes)
+{
+    makeRecorder();
+    analyzer->setReader([](const RecordedSignal&) { return 3.0; });
+    check({taskName(), "Robot", "Joint", jointName(2)});
+    tick(0.02);
+    tick(0.04);
+    tick(0.06);
+    stop(SimulationControlModel::Error);
+    ASSERT_NE(history->record(1), nullptr);
+    EXPECT_EQ(historyCell(0, 1), QStringLiteral("0.06"));
+    EXPECT_EQ(historyCell(0, 2), QStringLiteral("3"));
+    // The next run's first tick in motion opens it, even one that came late.
+    tick(0.08);
+    ASSERT_EQ(history->rowCount(), 2);
+    EXPECT_EQ(analyzer->recorded().begin()->second.points.size(), 1);
+}
+
 TEST_F(SignalModelsTest, AConstantGrowsTheYAxisToATidyRangeAndAPausedTickRecordsNothing)
 {
     makeRecorder();

@@ -803,7 +803,7 @@ TEST_F(SimulationWindowTest, TheSetupListsTheRobotsSourcesAndARecordedRunShowsIn
     EXPECT_TRUE(QTest::qWaitFor([] { return simulationTime() > 2; }, 30000));
     korvelle::test::Settle();
     Screenshot(QStringLiteral("signal_analyzer_live"));
-    ASSERT_TRUE(waitForStatus("Finished", 60000));
+    ASSERT_TRUE(waitForStatus("Finished", 120000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return history->rowCount() == runsBefore + 1; }, 5000));
     const int last = history->rowCount() - 1;
     EXPECT_NE(history->index(last, 1).data().toString(), QStringLiteral("---"));

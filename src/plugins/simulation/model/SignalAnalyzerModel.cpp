@@ -201,11 +201,10 @@ void SignalAnalyzerModel::onSimulationTimeChanged(double t)
         if (!control || control->motionStatus() != SimulationControlModel::InMotion)
             return;
         const double firstTick = double(vtl::simulation::Simulation::inst()->getStepTimeInMs()) / 1000.0 + 1e-6;
-        if (t < firstTick)
+        // The run's first ticks can come before its status reached this
+        // thread: the first tick seen in motion opens the run as well.
+        if (t < firstTick || !runOpen)
             startRun(t);
-        // A tick of a run whose start this model did not see belongs to no row.
-        if (!runOpen)
-            return;
         targets->byRobot.clear();
         for (auto& [id, signal] : signalMap) {
             const std::optional<double> value = read(signal);

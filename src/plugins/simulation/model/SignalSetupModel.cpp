@@ -14,7 +14,6 @@
 #include "task/Task.h"
 
 #include <QList>
-#include <QPointer>
 #include <QStandardItem>
 
 #include <array>
@@ -41,12 +40,6 @@ constexpr std::array<Leaf, 4> kOrientation{{{"Q1 In Current Wobj", OrientQ1},
 constexpr std::array<Leaf, 3> kPosition{
     {{"X In Current Wobj", PositionX}, {"Y In Current Wobj", PositionY}, {"Z In Current Wobj", PositionZ}}};
 constexpr std::array<Leaf, 4> kConfiguration{{{"cf1", ConfCf1}, {"cf4", ConfCf4}, {"cf6", ConfCf6}, {"cfx", ConfCfx}}};
-
-QList<QPointer<SignalSetupModel>>& liveSetups()
-{
-    static QList<QPointer<SignalSetupModel>> models;
-    return models;
-}
 
 } // namespace
 
@@ -190,7 +183,6 @@ void SourceTreeModel::uncheck(unsigned id)
 SignalSetupModel::SignalSetupModel(QObject* parent)
     : QObject(parent), tree(new SourceTreeModel(this)), table(new TTableModel(this))
 {
-    liveSetups().append(this);
     // The tree rebuilds with fresh leaf ids: entries of the station before
     // could be neither unchecked nor sampled.
     using B = vtl::broker::SignalBrokerPrivate;
@@ -200,17 +192,7 @@ SignalSetupModel::SignalSetupModel(QObject* parent)
     });
 }
 
-SignalSetupModel::~SignalSetupModel()
-{
-    liveSetups().removeAll(this);
-}
-
-SignalSetupModel* SignalSetupModel::Current()
-{
-    auto& models = liveSetups();
-    models.removeAll(nullptr);
-    return models.isEmpty() ? nullptr : models.last().data();
-}
+SignalSetupModel::~SignalSetupModel() = default;
 
 void SignalSetupModel::setSourceTreeModel(SourceTreeModel* model)
 {

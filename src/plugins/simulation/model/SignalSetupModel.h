@@ -95,9 +95,6 @@ public:
     explicit SignalSetupModel(QObject* parent = nullptr);
     ~SignalSetupModel() override;
 
-    // The last one made that still lives.
-    static SignalSetupModel* Current();
-
     SourceTreeModel* sourceTreeModel() const { return tree; }
     void setSourceTreeModel(SourceTreeModel* model);
     vtl::gui::TTableModel* currentSetupTable() const { return table; }

@@ -21,9 +21,11 @@ Rectangle {
         enabledBox.checked = !inSimulation
         signalAnalyzerModel.updateChartTimeLinePos()
     }
+    // A run started later is not recorded for a closed pane; one going on
+    // is recorded to its end.
     Component.onDestruction: {
         if (!inSimulation)
-            enabledBox.checked = false
+            signalAnalyzerModel.disconnectSimulationSignal()
     }
 
     Row {
