@@ -33,6 +33,11 @@
 #include "task/Manager.h"
 #include "task/Task.h"
 #include "visual/Scene.h"
+#include "controller/ControllerInterface.h"
+#include "qmlgui/model/InfoBoxModel.h"
+#include "task/DataItem.h"
+#include "task/MoveInst.h"
+#include "task/Path.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +51,7 @@
 #include <QTest>
 
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -183,7 +189,8 @@ protected:
         window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
                                                 {QStringLiteral(CONTROLLER_PLUGIN_FILE),
                                                  QStringLiteral(SIMULATION_PLUGIN_FILE),
-                                                 QStringLiteral(TASKDATA_PLUGIN_FILE)});
+                                                 QStringLiteral(TASKDATA_PLUGIN_FILE),
+                                                 QStringLiteral(SMART_PLUGIN_FILE)});
         if (!window)
             return;
         static QTemporaryDir folder;
@@ -581,4 +588,265 @@ TEST_F(SimulationWindowTest, ARobotsControllerGoesWithTheRobotAndComesBackWithIt
     ASSERT_TRUE(waitForStatus("InMotion"));
     ASSERT_TRUE(clickTool("stopSimulation"));
     ASSERT_TRUE(waitForStatus("Finished", 10000));
+}
+
+// ---- The signal tools ----
+
+namespace {
+
+QQuickWindow* actionDialog()
+{
+    return korvelle::test::MainWindow()->findChild<QQuickWindow*>(QStringLiteral("actionDialog"));
+}
+
+vtl::controller::Controller* fixtureController()
+{
+    return vtl::controller::GetAllControllers().empty() ? nullptr : vtl::controller::GetAllControllers().front();
+}
+
+int signalValue(unsigned signalId)
+{
+    vtl::controller::Controller* controller = fixtureController();
+    if (!controller || !controller->getSignals().count(signalId))
+        return -1;
+    return controller->getSignal(signalId)->getDigitalValue();
+}
+
+// The robot's row in the layout tree, clicked as a user picks it.
+bool pickRobot()
+{
+    // The layout activity's button carries its id, its pane the title.
+    if (!korvelle::test::ShowActivity(QStringLiteral("Layout"))
+        && !ClickItem(FindByObjectName(QStringLiteral("activityButton_core.layout")))) {
+        ADD_FAILURE() << "no Layout activity";
+        return false;
+    }
+    const QString name = QString::fromStdString(vtl::layout::Layout::inst()->manipulators().front()->getName());
+    korvelle::test::Settle();
+    const bool clicked = korvelle::test::ClickText(name);
+    if (!clicked) {
+        Screenshot(QStringLiteral("pick_robot_failed"));
+        ADD_FAILURE() << "no row " << name.toStdString();
+    }
+    return clicked;
+}
+
+} // namespace
+
+TEST_F(SimulationWindowTest, TheIOSimulatorListsTheRobotsSignalsAndAPressTogglesAnInput)
+{
+    ASSERT_TRUE(activate(window));
+    vtl::controller::Controller* controller = fixtureController();
+    ASSERT_NE(controller, nullptr);
+    const unsigned di1 = 880101, do1 = 880102;
+    if (!controller->getSignals().count(di1)) {
+        controller->createSignal(di1, "di1", vtl::SignalType::DigitalInput, 0);
+        controller->createSignal(do1, "do1", vtl::SignalType::DigitalOutput, 0);
+    }
+    ASSERT_TRUE(clickTool("ioSimulator"));
+    ASSERT_NE(FindByObjectName(QStringLiteral("ioSimulatorPane")), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([] { return actionDialog() && actionDialog()->isVisible(); }, 5000));
+    EXPECT_NE(FindShown(QStringLiteral("Select smart component from layout.")), nullptr);
+
+    // Picking the robot shows its controller's inputs and outputs.
+    ASSERT_TRUE(pickRobot());
+    QQuickItem* selector = FindByObjectName(QStringLiteral("systemSelector"));
+    ASSERT_NE(selector, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return selector->property("text").toString() == QString::fromStdString(controller->getName()); }, 5000))
+        << selector->property("text").toString().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("di1_0")) != nullptr; }, 5000));
+    EXPECT_NE(FindByObjectName(QStringLiteral("do1_0")), nullptr);
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("io_simulator_robot"), actionDialog());
+    Screenshot(QStringLiteral("io_simulator_window"));
+
+    // A press sets the input at once outside a run.
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("di1_0"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return signalValue(di1) == 1; }, 5000)) << signalValue(di1);
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("io_simulator_pressed"), actionDialog());
+
+    // During a run the press goes through the engine, and arrives.
+    ASSERT_TRUE(clickTool("startSimulation"));
+    ASSERT_TRUE(waitForStatus("InMotion"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("di1_1")) != nullptr; }, 5000));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("di1_1"))));
+    EXPECT_TRUE(vtl::simulation::Simulation::inst()->isInSimulation());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return signalValue(di1) == 0; }, 5000)) << signalValue(di1);
+    Screenshot(QStringLiteral("io_simulator_in_run"));
+    ASSERT_TRUE(clickTool("stopSimulation"));
+    ASSERT_TRUE(waitForStatus("Finished", 10000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return toolEnabled("restoreStationState"); }, 5000));
+    ASSERT_TRUE(clickTool("restoreStationState"));
+    if (actionDialog() && actionDialog()->isVisible())
+        QMetaObject::invokeMethod(actionDialog(), "close");
+}
+
+TEST_F(SimulationWindowTest, AnUnreachableMovesEventShowsTimeAndCodeAndAClickPutsTheInfoBoxAtTheTool)
+{
+    ASSERT_TRUE(activate(window));
+    auto* events = qobject_cast<QAbstractItemModel*>(rootObject("simulationEventModel"));
+    ASSERT_NE(events, nullptr);
+    QMetaObject::invokeMethod(events, "reset");
+    ASSERT_NE(FindShown(QStringLiteral("Simulation Event")), nullptr);
+
+    std::ofstream(programFile()) << kUnreachable;
+    ASSERT_TRUE(vtl::controller::CompileTask(Ids::task));
+    ASSERT_TRUE(clickTool("startSimulation"));
+    ASSERT_TRUE(waitForStatus("Error", 30000)) << statusText().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events->rowCount() > 0; }, 5000));
+    const QModelIndex first = events->index(0, 0);
+    const QString code = first.data(257).toString();
+    const QString time = first.data(260).toString();
+    EXPECT_FALSE(code.isEmpty());
+    EXPECT_EQ(time.size(), 19) << time.toStdString();
+    EXPECT_NE(FindShown(code), nullptr) << code.toStdString();
+    EXPECT_NE(FindShown(time), nullptr) << time.toStdString();
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("simulation_event_unreachable"));
+    std::ofstream(programFile()) << kProgram;
+    vtl::controller::CompileTask(Ids::task);
+
+    // The motion layer reports a move of the station's path; a click on its
+    // row shows the text at the tool.
+    auto* task = sdf::SdfManager::Get<vtl::task::Task>(Ids::task);
+    auto* path = sdf::SdfManager::Get<vtl::task::Path>(Ids::genericPath);
+    ASSERT_NE(path, nullptr);
+    auto next = [] { return sdf::SdfManager::GenerateNextId(); };
+    unsigned zone = 0;
+    for (const vtl::task::DataItem* item : task->getDataItems())
+        if (item->getName() == "z10" || (zone == 0 && item->getName() == "fine"))
+            zone = item->getId();
+    const unsigned target = vtl::task::RobTargetDataItem::Build(task, next(), vtl::rob::RobTarget(), "Target_10")->getId();
+    auto element = path->getElement()->appendObject("instruction", next(), "MoveL");
+    const std::vector<std::pair<std::string, unsigned>> args{
+        {"topoint", target}, {"speed", task->getSpeedId("v100")}, {"zone", zone},
+        {"tool", task->getTool0()->getId()}, {"wobj", task->getWobj0()->getId()}};
+    for (const auto& [name, value] : args)
+        element->appendObject("argument", next(), name)->set("value", value);
+    element->removeFromParent();
+    auto* move = dynamic_cast<vtl::task::MoveInst*>(path->createInstruction(unsigned(path->size()), element));
+    ASSERT_NE(move, nullptr);
+    vtl::broker::SignalBroker::reportSimulationEvent("50023", move->getId());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events->rowCount() == 2; }, 5000));
+    EXPECT_TRUE(events->index(1, 0).data(258).toString().contains(QStringLiteral("Target_10")));
+    auto* box = vtl::gui::InfoBoxModel::Get();
+    ASSERT_NE(box, nullptr);
+    box->setBoxVisible(false);
+    QQuickItem* row = FindByObjectName(QStringLiteral("simulationEvent_1"));
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(ClickItem(row));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box->getBoxVisible(); }, 5000));
+    EXPECT_TRUE(box->getText().contains(QStringLiteral("Target_10"))) << box->getText().toStdString();
+    const auto tool = vtl::physics::GetWorldPose(task->getTool0()->getId());
+    const QVector3D at = events->index(1, 0).data(259).value<QVector3D>();
+    EXPECT_NEAR(at.x(), tool.pos.x, 1e-3);
+    EXPECT_NEAR(at.z(), tool.pos.z, 1e-3);
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("simulation_event_info_box"));
+    // The first event names no instruction: its click hides the box.
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("simulationEvent_0"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !box->getBoxVisible(); }, 5000));
+    path->removeInstruction(move);
+    QMetaObject::invokeMethod(events, "reset");
+    ASSERT_TRUE(QTest::qWaitFor([] { return toolEnabled("restoreStationState"); }, 5000));
+    ASSERT_TRUE(clickTool("restoreStationState"));
+}
+
+TEST_F(SimulationWindowTest, TheSetupListsTheRobotsSourcesAndARecordedRunShowsInTheHistoryAndTheChart)
+{
+    ASSERT_TRUE(activate(window));
+    ASSERT_TRUE(clickTool("signalSetup"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return editorTitles().contains(QStringLiteral("Signal Setup")); }, 5000));
+    QQuickItem* view = FindByObjectName(QStringLiteral("signalSources"));
+    ASSERT_NE(view, nullptr);
+    auto* tree = qvariant_cast<QAbstractItemModel*>(view->property("model"));
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->rowCount(), 1);
+    QStringList rows;
+    std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+        for (int row = 0; row < tree->rowCount(parent); ++row) {
+            rows << tree->index(row, 0, parent).data().toString();
+            walk(tree->index(row, 0, parent));
+        }
+    };
+    walk({});
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("signal_setup_open"));
+    for (const char* text : {"Joint", "TCP", "Orientation", "Q1 In Current Wobj", "Q4 In Current Wobj", "Position",
+                             "X In Current Wobj", "Z In Current Wobj", "Robot Configuration", "cf1", "cfx"}) {
+        EXPECT_TRUE(rows.contains(QString::fromLatin1(text))) << text;
+        EXPECT_NE(FindShown(QString::fromLatin1(text)), nullptr) << text;
+    }
+    const QString taskName = tree->index(0, 0).data().toString();
+    // The task's check box takes every source of the robot.
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("include_") + taskName)));
+    QQuickItem* table = FindByObjectName(QStringLiteral("currentSetup"));
+    ASSERT_NE(table, nullptr);
+    auto* setupTable = qvariant_cast<QAbstractItemModel*>(table->property("model"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return setupTable->rowCount() == 17; }, 5000)) << setupTable->rowCount();
+    EXPECT_NE(FindShown(QStringLiteral("MotioinSignal")), nullptr);
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("signal_setup"));
+
+    // The analyzer records the next run, live.
+    ASSERT_TRUE(clickTool("signalAnalyzer"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return editorTitles().contains(QStringLiteral("Signal Analyzer")); }, 5000));
+    QQuickItem* enabled = FindByObjectName(QStringLiteral("analyzerEnabled"));
+    ASSERT_NE(enabled, nullptr);
+    EXPECT_TRUE(enabled->property("checked").toBool());
+    auto* history = qobject_cast<QAbstractItemModel*>(rootObject("signalHistoryModel"));
+    ASSERT_NE(history, nullptr);
+    const int runsBefore = history->rowCount();
+    ASSERT_TRUE(clickTool("startSimulation"));
+    ASSERT_TRUE(waitForStatus("InMotion"));
+    EXPECT_TRUE(QTest::qWaitFor([] { return simulationTime() > 2; }, 30000));
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("signal_analyzer_live"));
+    ASSERT_TRUE(waitForStatus("Finished", 120000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return history->rowCount() == runsBefore + 1; }, 5000));
+    const int last = history->rowCount() - 1;
+    EXPECT_NE(history->index(last, 1).data().toString(), QStringLiteral("---"));
+    EXPECT_GT(history->index(last, 2).data().toString().toInt(), 17 * 10);
+    QObject* analyzer = rootObject("signalAnalyzerModel");
+    auto* info = qvariant_cast<QAbstractItemModel*>(analyzer->property("infoTableModel"));
+    ASSERT_EQ(info->rowCount(), 17);
+    // Joint 1 moved from 0 to 60 and back to 10: its recorded range shows it.
+    EXPECT_GT(info->index(0, 5).data().toString().toDouble(), 50) << info->index(0, 5).data().toString().toStdString();
+    auto* chart = qvariant_cast<QObject*>(analyzer->property("chartModel"));
+    const QVariantList series = chart->property("lineSeriesList").toList();
+    ASSERT_EQ(series.size(), 17);
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("signal_analyzer_finished"));
+    // The row's check box hides the joint's curve.
+    auto* firstSeries = qvariant_cast<QObject*>(series[0].toMap().value(QStringLiteral("lineseries")));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("seriesVisible_0"))));
+    EXPECT_FALSE(firstSeries->property("visible").toBool());
+
+    // The history lists the run.
+    ASSERT_TRUE(clickTool("signalHistory"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("signalHistoryPane")) != nullptr; }, 5000));
+    QQuickItem* nameCell = FindByObjectName(QStringLiteral("historyCell_%1_0").arg(last));
+    ASSERT_NE(nameCell, nullptr);
+    EXPECT_NE(FindShown(history->index(last, 0).data().toString()), nullptr);
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("signal_history"), actionDialog());
+    // "Analyze" loads the run into the analyzer and shows it.
+    ASSERT_TRUE(ClickItem(nameCell, Qt::RightButton));
+    ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Analyze")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return info->rowCount() == 17; }, 5000));
+    EXPECT_TRUE(editorTitles().contains(QStringLiteral("Signal Analyzer")));
+    QQuickItem* runList = FindByObjectName(QStringLiteral("runList"));
+    ASSERT_NE(runList, nullptr);
+    EXPECT_EQ(runList->property("displayText").toString(), history->index(last, 0).data().toString());
+    if (actionDialog() && actionDialog()->isVisible())
+        QMetaObject::invokeMethod(actionDialog(), "close");
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("signal_analyzer_analyzed"));
+
+    ASSERT_TRUE(QTest::qWaitFor([] { return toolEnabled("restoreStationState"); }, 5000));
+    ASSERT_TRUE(clickTool("restoreStationState"));
+    QObject* core = vtl::PluginManager::Spec(QStringLiteral("Core"))->plugin();
+    QMetaObject::invokeMethod(core, "removeEditor", Q_ARG(QString, QStringLiteral("Signal Analyzer")));
+    QMetaObject::invokeMethod(core, "removeEditor", Q_ARG(QString, QStringLiteral("Signal Setup")));
 }

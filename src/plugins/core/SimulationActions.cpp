@@ -3,6 +3,7 @@
 #include "plugins/core/StationCommands.h"
 
 #include "esys/ActionManager.h"
+#include "qmlgui/SignalAssistant.h"
 
 #include <QCoreApplication>
 #include <QQmlContext>
@@ -60,6 +61,22 @@ void SimulationActions::attach(QObject* control)
                           Qt::makePropertyBinding(canEdit));
     actions->registerSlot(QStringLiteral("vtl.saveCurrentState"), this, pane("openSaveStatePane"),
                           Qt::makePropertyBinding(canEdit));
+    // The signal tools work during a run too: the I/O simulator sends its
+    // presses through the engine then, and the analyzer shows the run live.
+    auto dialog = [](const char* url) {
+        return [url] {
+            if (auto* assistant = vtl::gui::SignalAssistant::Get())
+                emit assistant->openActionDialog1(QString::fromLatin1(url), {});
+        };
+    };
+    actions->registerSlot(QStringLiteral("vtl.ioSimulator"), this, dialog("qrc:/simulation/IOSimulatorPane.qml"),
+                          Qt::makePropertyBinding(canOpen));
+    actions->registerSlot(QStringLiteral("vtl.signalHistory"), this, dialog("qrc:/simulation/SignalHistoryPane.qml"),
+                          Qt::makePropertyBinding(canOpen));
+    actions->registerSlot(QStringLiteral("vtl.signalSetup"), this, pane("openSignalSetupPane"),
+                          Qt::makePropertyBinding(canOpen));
+    actions->registerSlot(QStringLiteral("vtl.signalAnalyzer"), this, pane("openSignalAnalyzerPane"),
+                          Qt::makePropertyBinding(canOpen));
 }
 
 void SimulationActions::refresh()
@@ -75,6 +92,7 @@ void SimulationActions::refresh()
     canStop = open && (status == InMotion || status == Paused);
     canRestore = open && idle && model->property("restorable").toBool();
     canEdit = open && idle;
+    canOpen = open;
 }
 
 } // namespace plugin::core

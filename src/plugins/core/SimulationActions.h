@@ -16,7 +16,9 @@ class StationCommands;
 // pause while in motion, resume and step while paused, stop in either,
 // restore after a finished run while idle. "vtl.setSimulation" and
 // "vtl.saveCurrentState" open the simulation plug-in's setup and save-state
-// panes while a station is open and the simulation idle.
+// panes while a station is open and the simulation idle. "vtl.ioSimulator",
+// "vtl.signalHistory", "vtl.signalSetup" and "vtl.signalAnalyzer" open the
+// plug-in's signal panes while a station is open.
 class SimulationActions : public QObject {
     Q_OBJECT
 public:
@@ -41,6 +43,7 @@ private:
     QProperty<bool> canStop{false};
     QProperty<bool> canRestore{false};
     QProperty<bool> canEdit{false};
+    QProperty<bool> canOpen{false};
 };
 
 } // namespace plugin::core

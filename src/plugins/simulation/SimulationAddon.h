@@ -6,9 +6,15 @@
 
 namespace plugin::simulation {
 
-// The simulation plug-in: the "Simulation" tool group and status control,
-// the run-control model every pane binds to, and loading the station's
-// scenarios. Published to QML as "vtlsim".
+class SimulationEventPaneModel;
+class SignalSetupModel;
+class SignalAnalyzerModel;
+class SignalHistoryModel;
+
+// The simulation plug-in: the "Simulation" tool group, status control and
+// "Simulation Event" right pane, the run-control model every pane binds to,
+// the signal recording models, and loading the station's scenarios.
+// Published to QML as "vtlsim".
 class SimulationAddon : public vtl::IPlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID VTL_PLUGIN_IID FILE "simulation.json")
@@ -25,9 +31,16 @@ public:
     Q_INVOKABLE void openSimulationSetupPane();
     Q_INVOKABLE void openSaveStatePane();
     Q_INVOKABLE void closeSaveStatePane();
+    Q_INVOKABLE void openSignalSetupPane();
+    Q_INVOKABLE void openSignalAnalyzerPane();
 
 private:
     QPointer<QObject> core;
+    SimulationEventPaneModel* eventModel = nullptr;
+    // Process-wide: they outlive the plug-in object.
+    SignalSetupModel* setupModel = nullptr;
+    SignalAnalyzerModel* analyzerModel = nullptr;
+    SignalHistoryModel* historyModel = nullptr;
 };
 
 } // namespace plugin::simulation

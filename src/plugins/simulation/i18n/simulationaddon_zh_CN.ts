@@ -123,6 +123,18 @@
         <source>Save Current State</source>
         <translation>保存当前状态</translation>
     </message>
+    <message>
+        <source>Simulation Event</source>
+        <translation>仿真事件</translation>
+    </message>
+    <message>
+        <source>Signal Setup</source>
+        <translation>信号设置</translation>
+    </message>
+    <message>
+        <source>Signal Analyzer</source>
+        <translation>信号分析器</translation>
+    </message>
 </context>
 <context>
     <name>SimulationSetupPane</name>
@@ -184,6 +196,179 @@
     <message>
         <source>Simulation Time:</source>
         <translation>仿真时间：</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::simulation::IOSimulatorModel</name>
+    <message>
+        <source>I/O Simulator</source>
+        <translation>I/O 仿真器</translation>
+    </message>
+</context>
+<context>
+    <name>IOSimulatorPane</name>
+    <message>
+        <source>Select System:</source>
+        <translation>选择系统：</translation>
+    </message>
+    <message>
+        <source>Select smart component from layout.</source>
+        <translation>从布局中选择智能组件。</translation>
+    </message>
+    <message>
+        <source>Click here to select smart component from layout.</source>
+        <translation>单击此处从布局中选择智能组件。</translation>
+    </message>
+    <message>
+        <source>Inputs</source>
+        <translation>输入</translation>
+    </message>
+    <message>
+        <source>Outputs</source>
+        <translation>输出</translation>
+    </message>
+</context>
+<context>
+    <name>SimulationEventPane</name>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>事件</translation>
+    </message>
+</context>
+<context>
+    <name>SignalSetupPane</name>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Full Name</source>
+        <translation>全名</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Data Type</source>
+        <translation>数据类型</translation>
+    </message>
+    <message>
+        <source>Approx. Min</source>
+        <translation>近似最小值</translation>
+    </message>
+    <message>
+        <source>Approx. Max</source>
+        <translation>近似最大值</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>单位</translation>
+    </message>
+    <message>
+        <source>Select Signals</source>
+        <translation>选择信号</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>来源</translation>
+    </message>
+    <message>
+        <source>Include</source>
+        <translation>包含</translation>
+    </message>
+    <message>
+        <source>Current Setup</source>
+        <translation>当前设置</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+</context>
+<context>
+    <name>SignalAnalyzerPane</name>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>来源</translation>
+    </message>
+    <message>
+        <source>Data Type</source>
+        <translation>数据类型</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>单位</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>最小值</translation>
+    </message>
+    <message>
+        <source> Max</source>
+        <translation> 最大值</translation>
+    </message>
+    <message>
+        <source>Visible</source>
+        <translation>可见</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>启用</translation>
+    </message>
+</context>
+<context>
+    <name>SignalAnalyzerChart</name>
+    <message>
+        <source>Time Line</source>
+        <translation>时间轴</translation>
+    </message>
+    <message>
+        <source>Show Live Data</source>
+        <translation>显示实时数据</translation>
+    </message>
+    <message>
+        <source>Cross-hairs</source>
+        <translation>十字线</translation>
+    </message>
+</context>
+<context>
+    <name>SignalHistoryPane</name>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>时长</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <source>Signal History</source>
+        <translation>信号历史</translation>
+    </message>
+    <message>
+        <source>Analyze</source>
+        <translation>分析</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
     </message>
 </context>
 </TS>
