@@ -1,6 +1,7 @@
 // The component editor's tabs in the real main window: components added from
 // the menu, cards on the design canvas dragged as single undo steps, the
 // tables, the role object, and the station logic's saved states.
+#include "EditorWindowSupport.h"
 #include "support/MainWindowDriver.h"
 
 #include "esys/ActionManager.h"
@@ -13,6 +14,7 @@
 #include "simulation/State.h"
 #include "smartcomp/Aggregation.h"
 #include "smartcomp/Connection.h"
+#include "smartcomp/Property.h"
 #include "smartcomp/SmartComponent.h"
 #include "smartcomp/SmartComponentApi.h"
 #include "smartcomp/StationLogic.h"
@@ -21,7 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QColor>
 #include <QGuiApplication>
+#include <QImage>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -29,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -41,38 +46,44 @@ using korvelle::test::FindShown;
 using korvelle::test::NewStation;
 using korvelle::test::Screenshot;
 using korvelle::test::Settle;
+using smartaddontest::componentNamed;
+using smartaddontest::shownNamed;
+using smartaddontest::shownRow;
 using vtl::smartcomp::Aggregation;
 
-unsigned componentNamed(const std::string& name)
+// Whether some pixel within 3 of the wire's first segment's middle, in the
+// window's picture, is close to the colour.
+bool wireDrawnIn(QQuickItem* canvas, const QVariantMap& wire, QColor colour)
 {
-    for (const auto* component : vtl::smartcomp::GetAllSmartComponents())
-        if (component->getName() == name)
-            return component->getId();
-    return 0;
+    const QVariantList points = wire.value("points").toList();
+    if (points.size() < 2)
+        return false;
+    const QPointF middle = (points[0].toPointF() + points[1].toPointF()) / 2;
+    const QImage picture = canvas->window()->grabWindow();
+    const qreal ratio = canvas->window()->devicePixelRatio();
+    const QPoint at = (canvas->mapToScene(middle) * ratio).toPoint();
+    for (int dx = -3; dx <= 3; ++dx)
+        for (int dy = -3; dy <= 3; ++dy) {
+            const QPoint p = at + QPoint(dx, dy);
+            if (!picture.rect().contains(p))
+                continue;
+            const QColor c = picture.pixelColor(p);
+            if (std::abs(c.red() - colour.red()) < 40 && std::abs(c.green() - colour.green()) < 40 &&
+                std::abs(c.blue() - colour.blue()) < 40)
+                return true;
+        }
+    return false;
 }
 
-void collectShown(QQuickItem* item, const QString& objectName, QList<QQuickItem*>& found)
+// The shown child row of the compose tab whose object has that name.
+QQuickItem* childRow(const QString& name)
 {
-    if (!item->isVisible())
-        return;
-    if (item->objectName() == objectName)
-        found.append(item);
-    for (QQuickItem* child : item->childItems())
-        collectShown(child, objectName, found);
-}
-
-// Every shown item of that name, popups included.
-QList<QQuickItem*> shownNamed(const QString& objectName)
-{
-    QList<QQuickItem*> found;
-    for (QWindow* window : QGuiApplication::topLevelWindows()) {
-        auto* quick = qobject_cast<QQuickWindow*>(window);
-        if (!quick || !quick->isVisible())
-            continue;
-        QQuickItem* root = quick->contentItem()->parentItem() ? quick->contentItem()->parentItem() : quick->contentItem();
-        collectShown(root, objectName, found);
+    for (QQuickItem* row : shownNamed(QStringLiteral("childComponentRow"))) {
+        const QObject* data = row->property("model").value<QObject*>();
+        if (data && data->property("name").toString() == name)
+            return row;
     }
-    return found;
+    return nullptr;
 }
 
 class EditorWindowTest : public ::testing::Test {
@@ -135,7 +146,37 @@ TEST_F(EditorWindowTest, ComponentsAreAddedPlacedDraggedWiredAndListed)
     Screenshot(QStringLiteral("editor_add_menu"));
     QTest::keyClick(window, Qt::Key_Escape);
     Settle(4);
+
+    // A name with markup shows literally in the detail frame and the tooltip.
+    const unsigned mover = componentNamed("LinearMover_1");
+    vtl::ActionManager::inst()->invokeAction(QStringLiteral("renameTreeItem"),
+                                             {mover, 4, QStringLiteral("<b>x</b>")});
+    ASSERT_TRUE(QTest::qWaitFor([] { return componentNamed("<b>x</b>") != 0; }, 3000));
+    Settle(6);
+    QQuickItem* moverRow = childRow(QStringLiteral("<b>x</b>"));
+    ASSERT_NE(moverRow, nullptr) << "the list follows the rename";
+    ASSERT_TRUE(ClickItem(moverRow));
+    Settle(4);
+    QQuickItem* detail = FindByObjectName(QStringLiteral("childDetailText"));
+    ASSERT_NE(detail, nullptr);
+    const QString detailText = detail->property("text").toString();
+    EXPECT_TRUE(detailText.contains(QStringLiteral("&lt;b&gt;x&lt;/b&gt;"))) << detailText.toStdString();
+    EXPECT_FALSE(detailText.contains(QStringLiteral("<b>x</b>")));
+    EXPECT_TRUE(detailText.contains(QStringLiteral("Speed (Double)"))) << "the type's properties are described";
+    QTest::mouseMove(window, korvelle::test::Centre(moverRow) + QPoint(1, 0));
+    QQuickItem* tip = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&tip] {
+        const auto tips = shownNamed(QStringLiteral("childToolTipText"));
+        tip = tips.isEmpty() ? nullptr : tips.front();
+        return tip != nullptr;
+    }, 3000));
+    if (tip) {
+        EXPECT_TRUE(tip->property("text").toString().contains(QStringLiteral("&lt;b&gt;x&lt;/b&gt;")));
+        EXPECT_FALSE(tip->property("text").toString().contains(QStringLiteral("<b>x</b>")));
+    }
+    Settle(4);
     Screenshot(QStringLiteral("editor_compose"));
+    QTest::mouseMove(window, QPoint(5, 5));
 
     // Design: every card has a place, side by side.
     ASSERT_TRUE(ClickText(QStringLiteral("Design")));
@@ -172,6 +213,47 @@ TEST_F(EditorWindowTest, ComponentsAreAddedPlacedDraggedWiredAndListed)
     EXPECT_GT(after.first, before.first + 30);
     EXPECT_GT(after.second, before.second + 100);
     EXPECT_EQ(counterCard->x(), after.first);
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    Settle(6);
+    EXPECT_EQ(*user->getChildXY(counter), before) << "undo puts the card back";
+    EXPECT_EQ(counterCard->y(), before.second);
+    commands->redo();
+    Settle(6);
+    EXPECT_EQ(counterCard->y(), after.second);
+
+    // The component's own property, made from the "Property" column's add
+    // button, and its own input signals, from the "Input" column's.
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("propertyColumnAddButton")));
+    Settle(6);
+    ASSERT_NE(FindByObjectName(QStringLiteral("addPropertyPane")), nullptr);
+    QQuickItem* nameField = FindByObjectName(QStringLiteral("propertyNameField"));
+    ASSERT_TRUE(ClickItem(nameField));
+    for (char key : std::string("Rate"))
+        QTest::keyClick(nameField->window(), key);
+    QQuickItem* typeBox = FindByObjectName(QStringLiteral("propertyTypeBox"));
+    ASSERT_TRUE(ClickItem(typeBox));
+    Settle(4);
+    ASSERT_TRUE(ClickText(QStringLiteral("Double")));
+    Settle(4);
+    Screenshot(QStringLiteral("editor_add_property"), nameField->window());
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("confirmPropertyButton")));
+    ASSERT_TRUE(QTest::qWaitFor([user] { return user->getProperty(11) != nullptr; }, 3000));
+    EXPECT_EQ(user->getProperty(11)->getName(), "Rate");
+    EXPECT_EQ(user->getProperty(11)->type(), "Double");
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("inputColumnAddButton")));
+    Settle(6);
+    QQuickItem* baseName = FindByObjectName(QStringLiteral("signalBaseNameField"));
+    ASSERT_NE(baseName, nullptr);
+    ASSERT_TRUE(ClickItem(baseName));
+    for (char key : std::string("Start"))
+        QTest::keyClick(baseName->window(), key);
+    QQuickItem* number = FindByObjectName(QStringLiteral("signalNumberBox"));
+    ASSERT_NE(number, nullptr);
+    number->setProperty("value", 2);
+    Screenshot(QStringLiteral("editor_add_signals"), baseName->window());
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("confirmSignalButton")));
+    ASSERT_TRUE(QTest::qWaitFor([user] { return user->getSignals().size() == 2; }, 3000));
+    Settle(6);
 
     // Wire the pulse's output to the counter's "Increase" with two clicks.
     auto rowWithText = [](const char* name, const char* text) -> QQuickItem* {
@@ -187,27 +269,83 @@ TEST_F(EditorWindowTest, ComponentsAreAddedPlacedDraggedWiredAndListed)
     Settle(2);
     ASSERT_TRUE(ClickItem(rowWithText("cardInputRow", "Increase")));
     ASSERT_TRUE(QTest::qWaitFor([user] { return user->connections().size() == 1; }, 3000));
+    Settle(6);
+
+    // Bind the pulse's interval to the component's own "Rate".
+    QQuickItem* interval = nullptr;
+    for (QQuickItem* row : shownNamed(QStringLiteral("cardPropertyRow")))
+        if (row->property("text").toString().startsWith(QLatin1String("Interval")))
+            interval = row;
+    FindByObjectName(QStringLiteral("designView"))->setProperty("contentY", 0);
+    Settle(6);
+    ASSERT_TRUE(ClickItem(interval));
+    Settle(2);
+    QQuickItem* rate = FindShown(QStringLiteral("Rate"));
+    ASSERT_TRUE(ClickItem(rate));
+    ASSERT_TRUE(QTest::qWaitFor([user] { return user->bindings().size() == 1; }, 3000));
+    EXPECT_TRUE(user->bindings().front()->matchDst(userId, 11));
+    QTest::mouseMove(window, QPoint(5, 5));
     Settle(10);
+
+    // Connections orange, bindings blue, as drawn.
+    QQuickItem* wireCanvas = FindByObjectName(QStringLiteral("wireCanvas"));
+    ASSERT_NE(wireCanvas, nullptr);
+    const QVariantList drawn = wireCanvas->property("drawn").toList();
+    ASSERT_EQ(drawn.size(), 2);
+    const QVariantMap signalWire = drawn[0].toMap(), bindingWire = drawn[1].toMap();
+    EXPECT_FALSE(signalWire.value("binding").toBool());
+    EXPECT_EQ(signalWire.value("color").toString().toLower(), "#ef7e18");
+    EXPECT_TRUE(bindingWire.value("binding").toBool());
+    EXPECT_EQ(bindingWire.value("color").toString().toLower(), "#0d8ddf");
+    EXPECT_TRUE(wireDrawnIn(wireCanvas, signalWire, QColor(0xEF, 0x7E, 0x18))) << "the connection is orange";
+    EXPECT_TRUE(wireDrawnIn(wireCanvas, bindingWire, QColor(0x0D, 0x8D, 0xDF))) << "the binding is blue";
     Screenshot(QStringLiteral("editor_design"));
 
     // The tables.
     ASSERT_TRUE(ClickText(QStringLiteral("Signals and Connections")));
     Settle(8);
+    EXPECT_EQ(shownNamed(QStringLiteral("signalRow")).size(), 2);
     EXPECT_EQ(shownNamed(QStringLiteral("connectionRow")).size(), 1);
+    auto* signalTable = FindByObjectName(QStringLiteral("signalsTable"))->property("model").value<QAbstractItemModel*>();
+    ASSERT_NE(signalTable, nullptr);
+    ASSERT_EQ(signalTable->rowCount(), 2);
+    EXPECT_LT(signalTable->index(0, 0).data().toString(), signalTable->index(1, 0).data().toString())
+        << "signals in id order";
+    EXPECT_EQ(signalTable->index(0, 1).data().toString(), "Input");
+    auto* connectionTable =
+        FindByObjectName(QStringLiteral("connectionsTable"))->property("model").value<QAbstractItemModel*>();
+    ASSERT_NE(connectionTable, nullptr);
+    EXPECT_EQ(connectionTable->index(0, 0).data().toString(), "PulseGenerator_1");
+    EXPECT_EQ(connectionTable->index(0, 3).data().toString(), "Increase");
     Screenshot(QStringLiteral("editor_signals"));
     ASSERT_TRUE(ClickText(QStringLiteral("Properties and Bindings")));
     Settle(8);
+    EXPECT_EQ(shownNamed(QStringLiteral("bindingRow")).size(), 1);
+    EXPECT_NE(FindShown(QStringLiteral("Rate")), nullptr) << "the dynamic property is listed";
+    auto* bindingTable = FindByObjectName(QStringLiteral("bindingsTable"))->property("model").value<QAbstractItemModel*>();
+    ASSERT_NE(bindingTable, nullptr);
+    EXPECT_EQ(bindingTable->index(0, 1).data().toString(), "Interval");
+    EXPECT_EQ(bindingTable->index(0, 3).data().toString(), "Rate");
     Screenshot(QStringLiteral("editor_properties"));
 
     // A child as the role object shows as the role item; 0 clears it.
     ASSERT_TRUE(ClickText(QStringLiteral("Compose")));
     Settle(6);
-    vtl::ActionManager::inst()->invokeAction(QStringLiteral("setUserComponentRole"), {userId, counter});
+    ASSERT_TRUE(ClickItem(childRow(QStringLiteral("Counter_1")), Qt::RightButton));
+    Settle(4);
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("setAsRoleItem")));
+    ASSERT_TRUE(QTest::qWaitFor([user, counter] { return user->getRoleObject() == counter; }, 3000));
     Settle(8);
-    EXPECT_EQ(user->getRoleObject(), counter);
     EXPECT_NE(FindShown(QStringLiteral("Role: Counter_1")), nullptr);
     Screenshot(QStringLiteral("editor_role"));
-    vtl::ActionManager::inst()->invokeAction(QStringLiteral("setUserComponentRole"), {userId, 0u});
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("roleItem")), Qt::RightButton));
+    Settle(4);
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("clearRoleItem")));
+    ASSERT_TRUE(QTest::qWaitFor([user] { return user->getRoleObject() == 0u; }, 3000));
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    Settle(6);
+    EXPECT_EQ(user->getRoleObject(), counter) << "undo gives the role back";
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
     Settle(6);
     EXPECT_EQ(user->getRoleObject(), 0u);
 

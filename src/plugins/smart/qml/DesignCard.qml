@@ -18,6 +18,7 @@ Rectangle {
     readonly property var inputs: isController ? controllerModel.inputSignals : componentModel.inputSignals
     readonly property var outputs: isController ? controllerModel.outputSignals : componentModel.outputSignals
     property var propertyRows: []
+    readonly property string title: titleText.text
     readonly property int propertiesTop: rowHeight
     readonly property int signalsTop: propertiesTop + (propertyRows.length > 0 ? rowHeight * (propertyRows.length + 1) : 0)
 
