@@ -2,6 +2,8 @@
 
 // Finding what the component editor shows in the real main window.
 
+#include "support/MainWindowDriver.h"
+
 #include "smartcomp/SmartComponent.h"
 #include "smartcomp/SmartComponentApi.h"
 
@@ -10,6 +12,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
+#include <QTest>
 
 #include <string>
 
@@ -54,6 +57,22 @@ inline QQuickItem* shownRow(const QString& objectName, int row)
         if (item->property("row").toInt() == row)
             return item;
     return nullptr;
+}
+
+// Types into the shown field of that object name as a user does, its window
+// made active first.
+inline bool typeInto(const QString& objectName, const QString& text)
+{
+    QQuickItem* item = korvelle::test::FindByObjectName(objectName);
+    if (!item || !korvelle::test::ClickItem(item))
+        return false;
+    item->window()->requestActivate();
+    QTest::qWaitFor([item] { return item->window()->isActive(); }, 2000);
+    item->forceActiveFocus();
+    QTest::keyClick(item->window(), Qt::Key_A, Qt::ControlModifier);
+    for (const QChar c : text)
+        QTest::keyClick(item->window(), c.toLatin1());
+    return item->property("text").toString() == text;
 }
 
 } // namespace smartaddontest

@@ -2,6 +2,7 @@
 // the menu, cards on the design canvas dragged as single undo steps, the
 // tables, the role object, and the station logic's saved states.
 #include "EditorWindowSupport.h"
+#include "SmartSceneSupport.h"
 #include "support/MainWindowDriver.h"
 
 #include "esys/ActionManager.h"
@@ -43,7 +44,6 @@ using korvelle::test::ClickText;
 using korvelle::test::ClickWhenEnabled;
 using korvelle::test::FindByObjectName;
 using korvelle::test::FindShown;
-using korvelle::test::NewStation;
 using korvelle::test::Screenshot;
 using korvelle::test::Settle;
 using smartaddontest::componentNamed;
@@ -102,6 +102,13 @@ protected:
         window->requestActivate();
         EXPECT_TRUE(QTest::qWaitFor([] { return window->isActive(); }, 3000));
     }
+    static void undo()
+    {
+        window->requestActivate();
+        EXPECT_TRUE(QTest::qWaitFor([] { return window->isActive(); }, 3000));
+        QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+        Settle(6);
+    }
     static bool addFromMenu(const QString& type)
     {
         if (!ClickWhenEnabled(QStringLiteral("addComponentButton")))
@@ -121,14 +128,15 @@ protected:
 TEST_F(EditorWindowTest, ComponentsAreAddedPlacedDraggedWiredAndListed)
 {
     static QTemporaryDir work;
-    ASSERT_TRUE(NewStation(QStringLiteral("EditorCell"), work.path()));
-    ASSERT_TRUE(QTest::qWaitFor([] { return vtl::GetStationElem() != nullptr; }, 5000));
+    ASSERT_TRUE(smartaddontest::FreshStation(QStringLiteral("EditorCell"), work.path()));
+    ASSERT_TRUE(QTest::qWaitFor([] { return vtl::station::IsOpen(); }, 5000));
     ASSERT_TRUE(ClickText(QStringLiteral("Modeling")));
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("createSmartComponent")));
     ASSERT_TRUE(QTest::qWaitFor([] { return componentNamed("UserComponent_1") != 0; }, 5000));
     const unsigned userId = componentNamed("UserComponent_1");
     auto* user = sdf::SdfManager::Get<Aggregation>(userId);
-    ASSERT_NE(FindByObjectName(QStringLiteral("composePane")), nullptr) << "the editor opens";
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("composePane")) != nullptr; }, 5000))
+        << "the editor opens";
 
     for (const char* type : {"PulseGenerator", "Counter", "LinearMover"})
         ASSERT_TRUE(addFromMenu(QString::fromLatin1(type))) << type;
@@ -157,6 +165,7 @@ TEST_F(EditorWindowTest, ComponentsAreAddedPlacedDraggedWiredAndListed)
     ASSERT_NE(moverRow, nullptr) << "the list follows the rename";
     ASSERT_TRUE(ClickItem(moverRow));
     Settle(4);
+    Screenshot(QStringLiteral("editor_compose_detail"));
     QQuickItem* detail = FindByObjectName(QStringLiteral("childDetailText"));
     ASSERT_NE(detail, nullptr);
     const QString detailText = detail->property("text").toString();
@@ -213,8 +222,7 @@ TEST_F(EditorWindowTest, ComponentsAreAddedPlacedDraggedWiredAndListed)
     EXPECT_GT(after.first, before.first + 30);
     EXPECT_GT(after.second, before.second + 100);
     EXPECT_EQ(counterCard->x(), after.first);
-    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
-    Settle(6);
+    undo();
     EXPECT_EQ(*user->getChildXY(counter), before) << "undo puts the card back";
     EXPECT_EQ(counterCard->y(), before.second);
     commands->redo();
@@ -227,9 +235,7 @@ TEST_F(EditorWindowTest, ComponentsAreAddedPlacedDraggedWiredAndListed)
     Settle(6);
     ASSERT_NE(FindByObjectName(QStringLiteral("addPropertyPane")), nullptr);
     QQuickItem* nameField = FindByObjectName(QStringLiteral("propertyNameField"));
-    ASSERT_TRUE(ClickItem(nameField));
-    for (char key : std::string("Rate"))
-        QTest::keyClick(nameField->window(), key);
+    ASSERT_TRUE(smartaddontest::typeInto(QStringLiteral("propertyNameField"), QStringLiteral("Rate")));
     QQuickItem* typeBox = FindByObjectName(QStringLiteral("propertyTypeBox"));
     ASSERT_TRUE(ClickItem(typeBox));
     Settle(4);
@@ -244,9 +250,7 @@ TEST_F(EditorWindowTest, ComponentsAreAddedPlacedDraggedWiredAndListed)
     Settle(6);
     QQuickItem* baseName = FindByObjectName(QStringLiteral("signalBaseNameField"));
     ASSERT_NE(baseName, nullptr);
-    ASSERT_TRUE(ClickItem(baseName));
-    for (char key : std::string("Start"))
-        QTest::keyClick(baseName->window(), key);
+    ASSERT_TRUE(smartaddontest::typeInto(QStringLiteral("signalBaseNameField"), QStringLiteral("Start")));
     QQuickItem* number = FindByObjectName(QStringLiteral("signalNumberBox"));
     ASSERT_NE(number, nullptr);
     number->setProperty("value", 2);
@@ -280,6 +284,7 @@ TEST_F(EditorWindowTest, ComponentsAreAddedPlacedDraggedWiredAndListed)
     Settle(6);
     ASSERT_TRUE(ClickItem(interval));
     Settle(2);
+    Screenshot(QStringLiteral("editor_design_binding"));
     QQuickItem* rate = FindShown(QStringLiteral("Rate"));
     ASSERT_TRUE(ClickItem(rate));
     ASSERT_TRUE(QTest::qWaitFor([user] { return user->bindings().size() == 1; }, 3000));
@@ -342,11 +347,9 @@ TEST_F(EditorWindowTest, ComponentsAreAddedPlacedDraggedWiredAndListed)
     Settle(4);
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("clearRoleItem")));
     ASSERT_TRUE(QTest::qWaitFor([user] { return user->getRoleObject() == 0u; }, 3000));
-    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
-    Settle(6);
+    undo();
     EXPECT_EQ(user->getRoleObject(), counter) << "undo gives the role back";
-    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
-    Settle(6);
+    undo();
     EXPECT_EQ(user->getRoleObject(), 0u);
 
     // "Edit Parent" opens the parent's editor beside this one.
@@ -364,8 +367,8 @@ TEST_F(EditorWindowTest, ComponentsAreAddedPlacedDraggedWiredAndListed)
 TEST_F(EditorWindowTest, TheStationLogicListsItsSavedStatesShowsAndDeletesThem)
 {
     static QTemporaryDir work;
-    ASSERT_TRUE(NewStation(QStringLiteral("StatesCell"), work.path()));
-    ASSERT_TRUE(QTest::qWaitFor([] { return vtl::GetStationElem() != nullptr; }, 5000));
+    ASSERT_TRUE(smartaddontest::FreshStation(QStringLiteral("StatesCell"), work.path()));
+    ASSERT_TRUE(QTest::qWaitFor([] { return vtl::station::IsOpen(); }, 5000));
     const unsigned stateId = sdf::SdfManager::GenerateNextId();
     auto* state = vtl::simulation::State::Build(stateId, "<b>Start</b>", "before the run",
                                                 vtl::simulation::StateOption());

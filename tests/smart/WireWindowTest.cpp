@@ -3,6 +3,7 @@
 // the dialogs offer only wires the rules allow, copy the source's value on
 // create, and Ctrl+Z puts values and the firing order back.
 #include "EditorWindowSupport.h"
+#include "SmartSceneSupport.h"
 #include "support/MainWindowDriver.h"
 
 #include "esys/ActionManager.h"
@@ -30,7 +31,6 @@ using korvelle::test::ClickItem;
 using korvelle::test::ClickText;
 using korvelle::test::ClickWhenEnabled;
 using korvelle::test::FindByObjectName;
-using korvelle::test::NewStation;
 using korvelle::test::Screenshot;
 using korvelle::test::Settle;
 using smartaddontest::componentNamed;
@@ -111,8 +111,8 @@ protected:
 TEST_F(WireWindowTest, TheDialogsOfferOnlyValidWiresCopyValuesAndUndoRestoresThem)
 {
     static QTemporaryDir work;
-    ASSERT_TRUE(NewStation(QStringLiteral("WireCell"), work.path()));
-    ASSERT_TRUE(QTest::qWaitFor([] { return vtl::GetStationElem() != nullptr; }, 5000));
+    ASSERT_TRUE(smartaddontest::FreshStation(QStringLiteral("WireCell"), work.path()));
+    ASSERT_TRUE(QTest::qWaitFor([] { return vtl::station::IsOpen(); }, 5000));
     ASSERT_TRUE(ClickText(QStringLiteral("Modeling")));
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("createSmartComponent")));
     ASSERT_TRUE(QTest::qWaitFor([] { return componentNamed("UserComponent_1") != 0; }, 5000));

@@ -71,11 +71,11 @@ Rectangle {
 
         Row {
             Label { text: qsTr("Property Name") }
-            TextField { id: nameField; objectName: "propertyNameField"; width: content.fieldWidth; selectByMouse: true }
+            TTextField { id: nameField; objectName: "propertyNameField"; width: content.fieldWidth; selectByMouse: true }
         }
         Row {
             Label { text: qsTr("Description") }
-            TextField { id: descriptionField; width: content.fieldWidth; selectByMouse: true }
+            TTextField { id: descriptionField; width: content.fieldWidth; selectByMouse: true }
         }
         Row {
             Label { text: qsTr("Type") }

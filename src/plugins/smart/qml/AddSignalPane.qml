@@ -56,7 +56,7 @@ Rectangle {
         }
         Row {
             Label { text: qsTr("Signal Base Name") }
-            TextField { id: baseName; objectName: "signalBaseNameField"; width: content.fieldWidth; selectByMouse: true }
+            TTextField { id: baseName; objectName: "signalBaseNameField"; width: content.fieldWidth; selectByMouse: true }
         }
         Row {
             Label { text: qsTr("Signal Value") }
@@ -73,7 +73,7 @@ Rectangle {
         }
         Row {
             Label { text: qsTr("Description") }
-            TextField { id: description; width: content.fieldWidth; selectByMouse: true }
+            TTextField { id: description; width: content.fieldWidth; selectByMouse: true }
         }
         Row {
             Label { text: qsTr("Number of Signals") }

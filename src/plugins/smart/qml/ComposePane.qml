@@ -172,7 +172,7 @@ Item {
 
         Label { text: qsTr("Smart Components") }
         ListView {
-            id: children
+            id: childList
             objectName: "childComponentList"
             width: 320
             height: Math.max(ui.paneSingleLineControlHeight, contentHeight)
@@ -182,7 +182,7 @@ Item {
                 id: childRow
                 required property var model
                 objectName: "childComponentRow"
-                width: children.width
+                width: childList.width
                 height: ui.paneSingleLineControlHeight
                 color: tab.selectedChild === model.id ? "#2f5f8f" : "transparent"
                 Label {

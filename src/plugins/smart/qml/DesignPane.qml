@@ -289,7 +289,12 @@ Item {
                 anchors.right: parent.right
                 height: parent.height
                 width: height
-                text: "+"
+                contentItem: Label {
+                    text: "+"
+                    font.bold: true
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
                 onClicked: {
                     if (column.isProperty)
                         actionDialog.openPane("qrc:/smart/AddPropertyPane.qml", [tab.componentId])

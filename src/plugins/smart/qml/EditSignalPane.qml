@@ -61,7 +61,7 @@ Rectangle {
         }
         Row {
             Label { text: qsTr("Signal Name") }
-            TextField { id: nameField; objectName: "signalNameField"; width: content.fieldWidth; selectByMouse: true }
+            TTextField { id: nameField; objectName: "signalNameField"; width: content.fieldWidth; selectByMouse: true }
         }
         Row {
             Label { text: qsTr("Signal Value") }
@@ -69,7 +69,7 @@ Rectangle {
         }
         Row {
             Label { text: qsTr("Description") }
-            TextField { id: descriptionField; width: content.fieldWidth; selectByMouse: true }
+            TTextField { id: descriptionField; width: content.fieldWidth; selectByMouse: true }
         }
         Row {
             spacing: 16

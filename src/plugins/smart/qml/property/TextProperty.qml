@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import vantrel
 
 // The shared form of the property editors: a text field whose text is the
 // value, valid while the check accepts it. Choices, when the component
@@ -17,14 +18,13 @@ Item {
     implicitWidth: 220
     implicitHeight: ui.paneSingleLineControlHeight
 
-    TextField {
+    TTextField {
         id: field
         objectName: "propertyValueField"
         visible: editor.choices.length === 0
         anchors.fill: parent
-        selectByMouse: true
         text: editor.value
-        color: editor.valid ? palette.text : "#ff5a5a"
+        color: editor.valid ? ui.contentTextColor : "#ff5a5a"
         onTextEdited: editor.value = text
     }
     ComboBox {
