@@ -135,8 +135,10 @@ TEST_F(EditorWindowTest, ComponentsAreAddedPlacedDraggedWiredAndListed)
     ASSERT_TRUE(QTest::qWaitFor([] { return componentNamed("UserComponent_1") != 0; }, 5000));
     const unsigned userId = componentNamed("UserComponent_1");
     auto* user = sdf::SdfManager::Get<Aggregation>(userId);
-    ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("composePane")) != nullptr; }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("editorTabs")) != nullptr; }, 5000))
         << "the editor opens";
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("composeTab")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("composePane")) != nullptr; }, 3000));
 
     for (const char* type : {"PulseGenerator", "Counter", "LinearMover"})
         ASSERT_TRUE(addFromMenu(QString::fromLatin1(type))) << type;
@@ -284,7 +286,6 @@ TEST_F(EditorWindowTest, ComponentsAreAddedPlacedDraggedWiredAndListed)
     Settle(6);
     ASSERT_TRUE(ClickItem(interval));
     Settle(2);
-    Screenshot(QStringLiteral("editor_design_binding"));
     QQuickItem* rate = FindShown(QStringLiteral("Rate"));
     ASSERT_TRUE(ClickItem(rate));
     ASSERT_TRUE(QTest::qWaitFor([user] { return user->bindings().size() == 1; }, 3000));
@@ -304,13 +305,16 @@ TEST_F(EditorWindowTest, ComponentsAreAddedPlacedDraggedWiredAndListed)
     EXPECT_EQ(bindingWire.value("color").toString().toLower(), "#0d8ddf");
     EXPECT_TRUE(wireDrawnIn(wireCanvas, signalWire, QColor(0xEF, 0x7E, 0x18))) << "the connection is orange";
     EXPECT_TRUE(wireDrawnIn(wireCanvas, bindingWire, QColor(0x0D, 0x8D, 0xDF))) << "the binding is blue";
+    // Scrolled so that both wires show whole.
+    FindByObjectName(QStringLiteral("designView"))->setProperty("contentY", 180);
+    Settle(8);
     Screenshot(QStringLiteral("editor_design"));
 
     // The tables.
     ASSERT_TRUE(ClickText(QStringLiteral("Signals and Connections")));
     Settle(8);
-    EXPECT_EQ(shownNamed(QStringLiteral("signalRow")).size(), 2);
-    EXPECT_EQ(shownNamed(QStringLiteral("connectionRow")).size(), 1);
+    EXPECT_NE(shownRow(QStringLiteral("signalRow"), 1), nullptr) << "both signal rows show";
+    EXPECT_NE(shownRow(QStringLiteral("connectionRow"), 0), nullptr);
     auto* signalTable = FindByObjectName(QStringLiteral("signalsTable"))->property("model").value<QAbstractItemModel*>();
     ASSERT_NE(signalTable, nullptr);
     ASSERT_EQ(signalTable->rowCount(), 2);
@@ -320,15 +324,17 @@ TEST_F(EditorWindowTest, ComponentsAreAddedPlacedDraggedWiredAndListed)
     auto* connectionTable =
         FindByObjectName(QStringLiteral("connectionsTable"))->property("model").value<QAbstractItemModel*>();
     ASSERT_NE(connectionTable, nullptr);
+    ASSERT_EQ(connectionTable->rowCount(), 1);
     EXPECT_EQ(connectionTable->index(0, 0).data().toString(), "PulseGenerator_1");
     EXPECT_EQ(connectionTable->index(0, 3).data().toString(), "Increase");
     Screenshot(QStringLiteral("editor_signals"));
     ASSERT_TRUE(ClickText(QStringLiteral("Properties and Bindings")));
     Settle(8);
-    EXPECT_EQ(shownNamed(QStringLiteral("bindingRow")).size(), 1);
+    EXPECT_NE(shownRow(QStringLiteral("bindingRow"), 0), nullptr);
     EXPECT_NE(FindShown(QStringLiteral("Rate")), nullptr) << "the dynamic property is listed";
     auto* bindingTable = FindByObjectName(QStringLiteral("bindingsTable"))->property("model").value<QAbstractItemModel*>();
     ASSERT_NE(bindingTable, nullptr);
+    ASSERT_EQ(bindingTable->rowCount(), 1);
     EXPECT_EQ(bindingTable->index(0, 1).data().toString(), "Interval");
     EXPECT_EQ(bindingTable->index(0, 3).data().toString(), "Rate");
     Screenshot(QStringLiteral("editor_properties"));
