@@ -16,6 +16,7 @@
 #include "smartcomp/Aggregation.h"
 #include "smartcomp/Connection.h"
 #include "smartcomp/Property.h"
+#include "smartcomp/SCSignal.h"
 #include "smartcomp/SmartComponent.h"
 #include "smartcomp/SmartComponentApi.h"
 #include "smartcomp/StationLogic.h"
@@ -338,6 +339,62 @@ TEST_F(EditorWindowTest, ComponentsAreAddedPlacedDraggedWiredAndListed)
     EXPECT_EQ(bindingTable->index(0, 1).data().toString(), "Interval");
     EXPECT_EQ(bindingTable->index(0, 3).data().toString(), "Rate");
     Screenshot(QStringLiteral("editor_properties"));
+
+    // A card's "Edit Properties" opens the value editors of its component.
+    ASSERT_TRUE(ClickText(QStringLiteral("Design")));
+    Settle(6);
+    FindByObjectName(QStringLiteral("designView"))->setProperty("contentY", 0);
+    Settle(6);
+    QQuickItem* pulseTitle = nullptr;
+    for (QQuickItem* card : shownNamed(QStringLiteral("componentCard")))
+        if (card->property("componentId").toUInt() == pulse)
+            pulseTitle = card->findChild<QQuickItem*>(QStringLiteral("cardTitleBar"));
+    ASSERT_TRUE(ClickItem(pulseTitle, Qt::RightButton));
+    Settle(4);
+    ASSERT_TRUE(ClickText(QStringLiteral("Edit Properties")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("editPropertyPane")) != nullptr; }, 3000));
+    Settle(8);
+    QQuickItem* editPane = FindByObjectName(QStringLiteral("editPropertyPane"));
+    EXPECT_EQ(editPane->window()->property("title").toString(), QStringLiteral("Edit SmartComponent: PulseGenerator_1"));
+    QQuickItem* intervalField = nullptr;
+    QStringList edited;
+    for (QQuickItem* row : shownNamed(QStringLiteral("propertyEditorRow"))) {
+        const QVariantMap data = row->property("row").toMap();
+        edited << data.value("name").toString();
+        if (data.value("name") == "Interval")
+            intervalField = row->findChild<QQuickItem*>(QStringLiteral("propertyValueField"));
+    }
+    EXPECT_EQ(edited.size(), 4) << edited.join(',').toStdString();
+    ASSERT_NE(intervalField, nullptr);
+    intervalField->setObjectName(QStringLiteral("intervalField"));
+    ASSERT_TRUE(smartaddontest::typeInto(QStringLiteral("intervalField"), QStringLiteral("0.5")));
+    Settle(4);
+    Screenshot(QStringLiteral("editor_edit_properties"), editPane->window());
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("applyPropertiesButton")));
+    auto* pulseComponent = sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(pulse);
+    ASSERT_TRUE(QTest::qWaitFor([pulseComponent] { return pulseComponent->getProperty(2)->value() == "0.5"; }, 3000))
+        << pulseComponent->getProperty(2)->value();
+
+    // An own signal's "Modify" opens its editor: renamed there.
+    QQuickItem* start0 = FindShown(QStringLiteral("Start0"));
+    ASSERT_TRUE(ClickItem(start0, Qt::RightButton));
+    Settle(4);
+    ASSERT_TRUE(ClickText(QStringLiteral("Modify")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("editSignalPane")) != nullptr; }, 3000));
+    Settle(6);
+    EXPECT_EQ(FindByObjectName(QStringLiteral("signalNameField"))->property("text").toString(), "Start0");
+    ASSERT_TRUE(smartaddontest::typeInto(QStringLiteral("signalNameField"), QStringLiteral("Go")));
+    Screenshot(QStringLiteral("editor_edit_signal"), FindByObjectName(QStringLiteral("editSignalPane"))->window());
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("confirmSignalButton")));
+    const auto renamed = [user] {
+        for (const auto& [id, signal] : user->getSignals())
+            if (signal->getName() == "Go")
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(renamed, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("Go")) != nullptr; }, 3000))
+        << "the column shows the new name";
 
     // A child as the role object shows as the role item; 0 clears it.
     ASSERT_TRUE(ClickText(QStringLiteral("Compose")));

@@ -60,14 +60,18 @@ Rectangle {
         }
         Row {
             Label { text: qsTr("Signal Value") }
-            SpinBox {
-                id: value
+            TSpinBox {
+                id: valueBox
                 objectName: "signalValueBox"
                 width: content.fieldWidth
+                height: pane.rowHeight
+                decimals: 0
+                step: 1
                 from: 0
                 to: 1
                 enabled: !autoReset.checked
-                ToolTip.visible: hovered
+                HoverHandler { id: valueHover }
+                ToolTip.visible: valueHover.hovered
                 ToolTip.text: qsTr("Only 0 or 1 are accepted")
             }
         }
@@ -77,15 +81,15 @@ Rectangle {
         }
         Row {
             Label { text: qsTr("Number of Signals") }
-            SpinBox { id: number; objectName: "signalNumberBox"; width: content.fieldWidth; from: 1; to: 1000; value: 1; editable: true }
+            TSpinBox { id: number; objectName: "signalNumberBox"; width: content.fieldWidth; height: pane.rowHeight; decimals: 0; step: 1; from: 1; to: 1000; value: 1; editable: true }
         }
         Row {
             Label { text: qsTr("Start Index") }
-            SpinBox { id: startIndex; width: content.fieldWidth; from: 0; to: 10000; editable: true; enabled: number.value > 1 }
+            TSpinBox { id: startIndex; width: content.fieldWidth; height: pane.rowHeight; decimals: 0; step: 1; from: 0; to: 10000; editable: true; enabled: number.value > 1 }
         }
         Row {
             Label { text: qsTr("Step") }
-            SpinBox { id: step; width: content.fieldWidth; from: 1; to: 10000; value: 1; editable: true; enabled: number.value > 1 }
+            TSpinBox { id: stepBox; width: content.fieldWidth; height: pane.rowHeight; decimals: 0; step: 1; from: 1; to: 10000; value: 1; editable: true; enabled: number.value > 1 }
         }
         Row {
             spacing: 16
@@ -99,11 +103,11 @@ Rectangle {
             enabled: pane.componentId !== 0 && pane.nameAcceptable
             onClicked: {
                 vtl.invokeAction("vtl.addComponentSignal", [{
-                    "number": number.value, "startIndex": startIndex.value, "step": step.value,
+                    "number": Math.round(number.value), "startIndex": Math.round(startIndex.value), "step": Math.round(stepBox.value),
                     "baseName": baseName.text, "description": description.text,
                     "type": direction.currentIndex === 1 ? 3 : 2, // DigitalOutput : DigitalInput
                     "autoReset": autoReset.checked, "uiVisible": !hidden.checked,
-                    "value": autoReset.checked ? 0 : value.value
+                    "value": autoReset.checked ? 0 : Math.round(valueBox.value)
                 }, pane.componentId])
                 actionDialog.close()
             }

@@ -65,7 +65,7 @@ Rectangle {
         propertyRows = rows
         design.repaint()
     }
-    function signalName(id) {
+    function signalName(id, edits) {
         return editSmartComponentModel.getSignalName(componentId, id)
     }
     function anchorOf(attributeId, isSource, isBinding) {
@@ -199,7 +199,7 @@ Rectangle {
                     verticalAlignment: Text.AlignVCenter
                     elide: Text.ElideRight
                     textFormat: Text.PlainText
-                    text: card.signalName(modelData)
+                    text: card.signalName(modelData, card.design.signalEdits)
                     MouseArea {
                         anchors.fill: parent
                         onClicked: card.design.endWire(card.componentId, modelData, false)
@@ -221,7 +221,7 @@ Rectangle {
                     verticalAlignment: Text.AlignVCenter
                     elide: Text.ElideRight
                     textFormat: Text.PlainText
-                    text: card.signalName(modelData)
+                    text: card.signalName(modelData, card.design.signalEdits)
                     MouseArea {
                         anchors.fill: parent
                         onClicked: {

@@ -28,6 +28,8 @@ Item {
     // drawn wires; -1 for none.
     property int hoveredWire: -1
     property int selectedWire: -1
+    // Bumped when any signal is edited, so the names shown are read again.
+    property int signalEdits: 0
     property int canvasWidth: 1500
     property int canvasHeight: 1500
 
@@ -97,6 +99,10 @@ Item {
         return card ? card.anchorOf(attributeId, isSource, isBinding) : null
     }
 
+    Connections {
+        target: editSmartComponentModel
+        function onComponentSignalModified(signalId, scId) { tab.signalEdits++ }
+    }
     Connections {
         target: tab.model
         function onSignalConnectionsChanged() { tab.repaint() }
@@ -360,7 +366,7 @@ Item {
         }
     }
 
-    function signalNames(ids) {
+    function signalNames(ids, edits) {
         return ids.map(id => editSmartComponentModel.getSignalName(tab.componentId, id))
     }
 
@@ -371,7 +377,7 @@ Item {
         y: 0
         title: qsTr("Input")
         ids: tab.model ? tab.model.inputSignals : []
-        names: tab.signalNames(ids)
+        names: tab.signalNames(ids, tab.signalEdits)
     }
     SideColumn {
         id: outputColumn
@@ -381,7 +387,7 @@ Item {
         title: qsTr("Output")
         isOutput: true
         ids: tab.model ? tab.model.outputSignals : []
-        names: tab.signalNames(ids)
+        names: tab.signalNames(ids, tab.signalEdits)
     }
     SideColumn {
         id: propertyColumn

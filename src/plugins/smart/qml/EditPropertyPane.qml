@@ -18,7 +18,7 @@ Rectangle {
     property var rows: []
 
     implicitWidth: 480
-    implicitHeight: Math.min(640, content.implicitHeight + 2 * ui.paneTopMargin)
+    implicitHeight: Math.min(640, content.implicitHeight + applyButton.height + 3 * ui.paneTopMargin)
 
     SmartComponentModel {
         id: componentModel
@@ -69,7 +69,10 @@ Rectangle {
     }
 
     ScrollView {
-        anchors.fill: parent
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: applyButton.top
         anchors.margins: ui.paneTopMargin
         contentWidth: availableWidth
         Column {
@@ -151,16 +154,21 @@ Rectangle {
                     }
                 }
             }
-            PushButton {
-                objectName: "applyPropertiesButton"
-                anchors.right: parent.right
-                text: qsTr("Apply")
-                enabled: pane.componentId !== 0 && pane.allValid()
-                onClicked: {
-                    editSmartComponentModel.setPropertyValue(pane.componentId, pane.editedValues())
-                    actionDialog.close()
-                }
-            }
+        }
+    }
+
+    // Outside the scrolled list, so it stays in reach however many rows.
+    PushButton {
+        id: applyButton
+        objectName: "applyPropertiesButton"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: ui.paneTopMargin
+        text: qsTr("Apply")
+        enabled: pane.componentId !== 0 && pane.allValid()
+        onClicked: {
+            editSmartComponentModel.setPropertyValue(pane.componentId, pane.editedValues())
+            actionDialog.close()
         }
     }
 }

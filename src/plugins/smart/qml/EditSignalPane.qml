@@ -28,10 +28,10 @@ Rectangle {
         componentId = args[0]
         signalId = args[1]
         signalModel.componentId = componentId
-        signalModel.setSignalId(signalId)
+        signalModel.signalId = signalId
         nameField.text = signalModel.name
         descriptionField.text = signalModel.description
-        value.value = signalModel.value
+        valueBox.value = signalModel.value
         autoReset.checked = signalModel.autoReset
         hidden.checked = !signalModel.visible
         signalAssistant.setActionDialogTitle(qsTr("Edit I/O Signal - ") + signalModel.name)
@@ -65,7 +65,7 @@ Rectangle {
         }
         Row {
             Label { text: qsTr("Signal Value") }
-            SpinBox { id: value; width: content.fieldWidth; from: 0; to: 1; enabled: !autoReset.checked }
+            TSpinBox { id: valueBox; width: content.fieldWidth; height: pane.rowHeight; decimals: 0; step: 1; from: 0; to: 1; enabled: !autoReset.checked }
         }
         Row {
             Label { text: qsTr("Description") }
@@ -85,7 +85,7 @@ Rectangle {
                 vtl.invokeAction("vtl.modifyComponentSignal", [{
                     "name": nameField.text, "description": descriptionField.text,
                     "autoReset": autoReset.checked, "uiVisible": !hidden.checked,
-                    "value": autoReset.checked ? 0 : value.value
+                    "value": autoReset.checked ? 0 : Math.round(valueBox.value)
                 }, pane.componentId, pane.signalId])
                 actionDialog.close()
             }

@@ -15,6 +15,7 @@ Item {
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
         textFormat: Text.PlainText
+        color: ui.contentTextColor
         text: editor.row.type === "ObjectId" ? editSmartComponentModel.getObjectPath(Number(editor.value))
                                             : (editor.row.displayValue !== undefined ? editor.row.displayValue : editor.value)
     }
