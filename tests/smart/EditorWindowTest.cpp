@@ -306,6 +306,28 @@ TEST_F(EditorWindowTest, ComponentsAreAddedPlacedDraggedWiredAndListed)
     EXPECT_EQ(bindingWire.value("color").toString().toLower(), "#0d8ddf");
     EXPECT_TRUE(wireDrawnIn(wireCanvas, signalWire, QColor(0xEF, 0x7E, 0x18))) << "the connection is orange";
     EXPECT_TRUE(wireDrawnIn(wireCanvas, bindingWire, QColor(0x0D, 0x8D, 0xDF))) << "the binding is blue";
+    // A right click on the connection's line selects it and opens its menu,
+    // titled with its two ends.
+    {
+        const QVariantList points = signalWire.value("points").toList();
+        // Near its start, clear of the binding's line, which crosses it further on.
+        const QPointF near = points[0].toPointF() + (points[1].toPointF() - points[0].toPointF()) * 0.2;
+        QTest::mouseClick(window, Qt::RightButton, {}, wireCanvas->mapToScene(near).toPoint());
+        Settle(6);
+        QQuickItem* title = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&title] {
+            const auto found = shownNamed(QStringLiteral("wireMenuTitle"));
+            title = found.isEmpty() ? nullptr : found.front();
+            return title != nullptr;
+        }, 3000));
+        if (title)
+            EXPECT_EQ(title->property("text").toString().toStdString(), "PulseGenerator_1.Output -> Counter_1.Increase");
+        EXPECT_EQ(FindByObjectName(QStringLiteral("designPane"))->property("selectedWire").toInt(), 0);
+        Screenshot(QStringLiteral("editor_wire_menu"));
+        QTest::keyClick(window, Qt::Key_Escape);
+        Settle(4);
+    }
+
     // Scrolled so that both wires show whole.
     FindByObjectName(QStringLiteral("designView"))->setProperty("contentY", 180);
     Settle(8);

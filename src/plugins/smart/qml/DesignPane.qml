@@ -241,6 +241,12 @@ Item {
         id: wireMenu
         objectName: "wireMenu"
         property var wire: null
+        // Wide enough for the title, which names both ends.
+        width: Math.max(200, titleMetrics.advanceWidth + 48)
+        TextMetrics {
+            id: titleMetrics
+            text: wireMenu.wire ? tab.wireTitle(wireMenu.wire) : ""
+        }
         MenuItem {
             objectName: "wireMenuTitle"
             enabled: false
