@@ -142,6 +142,25 @@ TEST_F(EditorModels, TheChildrenListFollowsItsRootInTheLayoutTree)
     EXPECT_EQ(children.rowCount(), 0);
 }
 
+TEST_F(EditorModels, ViewsAskingWhileNoStationIsOpenGetNothingInsteadOfAnError)
+{
+    // Views read the lists while a closing station resets the tree.
+    ChildrenListModel children;
+    children.setRootId(logic());
+    SmartComponentModel view;
+    view.setComponentId(logic());
+    QSignalSpy controllers(&view, &SmartComponentModel::childControllersChanged);
+    commands()->clear();
+    vtl::smartcomp::ResetSmartComponents();
+    vtl::station::Close();
+    int rows = -1;
+    EXPECT_NO_THROW(rows = children.rowCount());
+    EXPECT_EQ(rows, 0);
+    EXPECT_NO_THROW(emit vtl::broker::SignalBrokerPrivate::inst()->controllerDeleted(5, "C"));
+    EXPECT_EQ(controllers.count(), 0);
+    vtl::station::Create(folder / "Again.msln");
+}
+
 TEST_F(EditorModels, ChildListsSplitComponentsFromObjectsAndHideTheRoleObject)
 {
     const unsigned fixture = 900003, clamp = 900004;
