@@ -10,6 +10,7 @@
 #include "esys/IPlugin.h"
 #include "esys/PluginManager.h"
 #include "esys/PluginSpec.h"
+#include "qmlgui/model/TreeSelectionModel.h"
 #include "sdformat/SdfManager.h"
 #include "simulation/Manager.h"
 #include "simulation/State.h"
@@ -169,6 +170,8 @@ TEST_F(EditorWindowTest, ComponentsAreAddedPlacedDraggedWiredAndListed)
     ASSERT_TRUE(ClickItem(moverRow));
     Settle(4);
     Screenshot(QStringLiteral("editor_compose_detail"));
+    ASSERT_NE(vtl::gui::TreeSelectionModel::Get(), nullptr);
+    EXPECT_EQ(vtl::gui::TreeSelectionModel::Get()->getSelectedId(), mover) << "the row's object is picked in the tree";
     QQuickItem* detail = FindByObjectName(QStringLiteral("childDetailText"));
     ASSERT_NE(detail, nullptr);
     const QString detailText = detail->property("text").toString();
