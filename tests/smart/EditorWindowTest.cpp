@@ -297,6 +297,12 @@ TEST_F(EditorWindowTest, ComponentsAreAddedPlacedDraggedWiredAndListed)
     QTest::mouseMove(window, QPoint(5, 5));
     Settle(10);
 
+    // Signal rows carry their value's mark: the pulse's "Active" starts high.
+    int high = 0;
+    for (QQuickItem* mark : shownNamed(QStringLiteral("signalValueMark")))
+        high += mark->property("source").toString().endsWith(QLatin1String("signal_value_1.svg")) ? 1 : 0;
+    EXPECT_GE(high, 1);
+
     // Connections orange, bindings blue, as drawn.
     QQuickItem* wireCanvas = FindByObjectName(QStringLiteral("wireCanvas"));
     ASSERT_NE(wireCanvas, nullptr);
@@ -327,8 +333,15 @@ TEST_F(EditorWindowTest, ComponentsAreAddedPlacedDraggedWiredAndListed)
             EXPECT_EQ(title->property("text").toString().toStdString(), "PulseGenerator_1.Output -> Counter_1.Increase");
         EXPECT_EQ(FindByObjectName(QStringLiteral("designPane"))->property("selectedWire").toInt(), 0);
         Screenshot(QStringLiteral("editor_wire_menu"));
-        QTest::keyClick(window, Qt::Key_Escape);
+        // A press on the empty canvas closes the menu, the next one lets go
+        // of the wire.
+        const QPoint empty = wireCanvas->mapToScene(QPointF(910, 250)).toPoint();
+        QTest::mouseClick(window, Qt::LeftButton, {}, empty);
         Settle(4);
+        EXPECT_TRUE(shownNamed(QStringLiteral("wireMenuTitle")).isEmpty());
+        QTest::mouseClick(window, Qt::LeftButton, {}, empty);
+        Settle(4);
+        EXPECT_EQ(FindByObjectName(QStringLiteral("designPane"))->property("selectedWire").toInt(), -1);
     }
 
     // Scrolled so that both wires show whole.

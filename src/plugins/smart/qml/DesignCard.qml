@@ -195,7 +195,8 @@ Rectangle {
                     objectName: "cardInputRow"
                     width: card.width / 2
                     height: card.rowHeight
-                    leftPadding: 8
+                    leftPadding: 26
+                    SignalValueMark { x: 8; componentId: card.componentId; signalId: modelData }
                     verticalAlignment: Text.AlignVCenter
                     elide: Text.ElideRight
                     textFormat: Text.PlainText
@@ -216,7 +217,8 @@ Rectangle {
                     objectName: "cardOutputRow"
                     width: card.width / 2
                     height: card.rowHeight
-                    rightPadding: 8
+                    rightPadding: 26
+                    SignalValueMark { x: parent.width - 22; componentId: card.componentId; signalId: modelData }
                     horizontalAlignment: Text.AlignRight
                     verticalAlignment: Text.AlignVCenter
                     elide: Text.ElideRight
