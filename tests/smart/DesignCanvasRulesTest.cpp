@@ -50,5 +50,27 @@ TEST(DesignCanvasRules, AWireToTheRightHasThreeSegmentsOtherwiseFivePassingBelow
     EXPECT_EQ(rules.wirePoints(600, 130, 120, 300, 480).size(), 6);
 }
 
+TEST(DesignCanvasRules, AClickBelongsToAWireOnlyCloseToOneOfItsSegments)
+{
+    const auto five = DesignCanvasRules::route({600, 130}, {120, 300}, 480);
+    struct Case {
+        QPointF at;
+        bool touches;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{610, 133}, true, "on the first segment, 3 pixels off"},
+        {{360, 500}, true, "on the run below the cards"},
+        {{360, 495}, false, "5 pixels above that run"},
+        {{620, 300}, true, "on the way down"},
+        {{400, 300}, false, "inside the loop, far from every segment"},
+        {{124, 300}, true, "on the last stretch into the target"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DesignCanvasRules::touchesRoute(five, c.at), c.touches) << c.what;
+    DesignCanvasRules rules;
+    EXPECT_TRUE(rules.touchesWire(rules.wirePoints(600, 130, 120, 300, 480), 360, 502));
+}
+
 } // namespace
 } // namespace smartaddontest

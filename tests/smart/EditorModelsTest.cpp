@@ -6,6 +6,7 @@
 #include "plugins/smart/model/ListModels.h"
 #include "plugins/smart/model/PaneModels.h"
 #include "plugins/smart/model/SmartComponentModel.h"
+#include "plugins/smart/model/TableModels.h"
 
 #include "broker/SignalBrokerPrivate.h"
 #include "esys/ActionManager.h"
@@ -19,6 +20,8 @@
 #include <QAbstractItemModelTester>
 #include <QPointer>
 #include <QSignalSpy>
+
+#include <algorithm>
 
 namespace smartaddontest {
 namespace {
@@ -139,6 +142,25 @@ TEST_F(EditorModels, TheChildrenListFollowsItsRootInTheLayoutTree)
     EXPECT_EQ(children.rowCount(), 0);
 }
 
+TEST_F(EditorModels, ViewsAskingWhileNoStationIsOpenGetNothingInsteadOfAnError)
+{
+    // Views read the lists while a closing station resets the tree.
+    ChildrenListModel children;
+    children.setRootId(logic());
+    SmartComponentModel view;
+    view.setComponentId(logic());
+    QSignalSpy controllers(&view, &SmartComponentModel::childControllersChanged);
+    commands()->clear();
+    vtl::smartcomp::ResetSmartComponents();
+    vtl::station::Close();
+    int rows = -1;
+    EXPECT_NO_THROW(rows = children.rowCount());
+    EXPECT_EQ(rows, 0);
+    EXPECT_NO_THROW(emit vtl::broker::SignalBrokerPrivate::inst()->controllerDeleted(5, "C"));
+    EXPECT_EQ(controllers.count(), 0);
+    vtl::station::Create(folder / "Again.msln");
+}
+
 TEST_F(EditorModels, ChildListsSplitComponentsFromObjectsAndHideTheRoleObject)
 {
     const unsigned fixture = 900003, clamp = 900004;
@@ -153,6 +175,13 @@ TEST_F(EditorModels, ChildListsSplitComponentsFromObjectsAndHideTheRoleObject)
     EXPECT_FALSE(components.data(components.index(0, 0), 458).toString().isEmpty());
     EXPECT_EQ(components.roleNames().value(456), "name");
     EXPECT_EQ(objects.rowCount(), 2);
+
+    // A rename reaches views bound to "name", not only to the display text.
+    QSignalSpy changed(&components, &QAbstractItemModel::dataChanged);
+    layout.setData(itemOf(gateA), QStringLiteral("Gate A"), Qt::DisplayRole);
+    EXPECT_EQ(components.data(components.index(0, 0), 456).toString(), "Gate A");
+    EXPECT_TRUE(std::any_of(changed.begin(), changed.end(),
+                            [](const QVariantList& args) { return args.at(2).value<QList<int>>().contains(456); }));
 
     user->setRoleObject(fixture);
     emit EditSmartComponentModel::inst()->componentRoleChanged(userId, fixture);
@@ -400,6 +429,21 @@ TEST_F(EditorModels, TheComponentViewModelFollowsItsComponent)
     const QVariantMap parent = userView.getComponentParent(gateA).toMap();
     EXPECT_EQ(parent.value("id").toUInt(), userId);
     EXPECT_EQ(parent.value("name").toString(), "UserComponent_1");
+
+    // The property list, and a table over it, follow added and deleted
+    // properties.
+    DynamicPropertyTableModel shown;
+    shown.setSourceModel(userView.properties());
+    QSignalSpy properties(&userView, &SmartComponentModel::propertiesChanged);
+    QSignalSpy resets(&shown, &QAbstractItemModel::modelReset);
+    addProperty("Reach", "Int32", "3");
+    EXPECT_EQ(properties.count(), 1);
+    ASSERT_EQ(shown.rowCount(), 1);
+    EXPECT_EQ(shown.index(0, 0).data().toString(), "Reach");
+    EXPECT_GE(resets.count(), 1);
+    commands()->undo();
+    EXPECT_EQ(shown.rowCount(), 0);
+    EXPECT_EQ(userView.properties()->rowCount(), 0);
 }
 
 TEST_F(EditorModels, TheTooltipDescribesTheTypeAndEscapesStationTexts)

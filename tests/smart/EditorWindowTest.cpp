@@ -1,6 +1,8 @@
 // The component editor's tabs in the real main window: components added from
 // the menu, cards on the design canvas dragged as single undo steps, the
 // tables, the role object, and the station logic's saved states.
+#include "EditorWindowSupport.h"
+#include "SmartSceneSupport.h"
 #include "support/MainWindowDriver.h"
 
 #include "esys/ActionManager.h"
@@ -8,11 +10,14 @@
 #include "esys/IPlugin.h"
 #include "esys/PluginManager.h"
 #include "esys/PluginSpec.h"
+#include "qmlgui/model/TreeSelectionModel.h"
 #include "sdformat/SdfManager.h"
 #include "simulation/Manager.h"
 #include "simulation/State.h"
 #include "smartcomp/Aggregation.h"
 #include "smartcomp/Connection.h"
+#include "smartcomp/Property.h"
+#include "smartcomp/SCSignal.h"
 #include "smartcomp/SmartComponent.h"
 #include "smartcomp/SmartComponentApi.h"
 #include "smartcomp/StationLogic.h"
@@ -21,7 +26,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QColor>
 #include <QGuiApplication>
+#include <QImage>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -29,6 +36,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -38,41 +46,46 @@ using korvelle::test::ClickText;
 using korvelle::test::ClickWhenEnabled;
 using korvelle::test::FindByObjectName;
 using korvelle::test::FindShown;
-using korvelle::test::NewStation;
 using korvelle::test::Screenshot;
 using korvelle::test::Settle;
+using smartaddontest::componentNamed;
+using smartaddontest::shownNamed;
+using smartaddontest::shownRow;
 using vtl::smartcomp::Aggregation;
 
-unsigned componentNamed(const std::string& name)
+// Whether some pixel within 3 of the wire's first segment's middle, in the
+// window's picture, is close to the colour.
+bool wireDrawnIn(QQuickItem* canvas, const QVariantMap& wire, QColor colour)
 {
-    for (const auto* component : vtl::smartcomp::GetAllSmartComponents())
-        if (component->getName() == name)
-            return component->getId();
-    return 0;
+    const QVariantList points = wire.value("points").toList();
+    if (points.size() < 2)
+        return false;
+    const QPointF middle = (points[0].toPointF() + points[1].toPointF()) / 2;
+    const QImage picture = canvas->window()->grabWindow();
+    const qreal ratio = canvas->window()->devicePixelRatio();
+    const QPoint at = (canvas->mapToScene(middle) * ratio).toPoint();
+    for (int dx = -3; dx <= 3; ++dx)
+        for (int dy = -3; dy <= 3; ++dy) {
+            const QPoint p = at + QPoint(dx, dy);
+            if (!picture.rect().contains(p))
+                continue;
+            const QColor c = picture.pixelColor(p);
+            if (std::abs(c.red() - colour.red()) < 40 && std::abs(c.green() - colour.green()) < 40 &&
+                std::abs(c.blue() - colour.blue()) < 40)
+                return true;
+        }
+    return false;
 }
 
-void collectShown(QQuickItem* item, const QString& objectName, QList<QQuickItem*>& found)
+// The shown child row of the compose tab whose object has that name.
+QQuickItem* childRow(const QString& name)
 {
-    if (!item->isVisible())
-        return;
-    if (item->objectName() == objectName)
-        found.append(item);
-    for (QQuickItem* child : item->childItems())
-        collectShown(child, objectName, found);
-}
-
-// Every shown item of that name, popups included.
-QList<QQuickItem*> shownNamed(const QString& objectName)
-{
-    QList<QQuickItem*> found;
-    for (QWindow* window : QGuiApplication::topLevelWindows()) {
-        auto* quick = qobject_cast<QQuickWindow*>(window);
-        if (!quick || !quick->isVisible())
-            continue;
-        QQuickItem* root = quick->contentItem()->parentItem() ? quick->contentItem()->parentItem() : quick->contentItem();
-        collectShown(root, objectName, found);
+    for (QQuickItem* row : shownNamed(QStringLiteral("childComponentRow"))) {
+        const QObject* data = row->property("model").value<QObject*>();
+        if (data && data->property("name").toString() == name)
+            return row;
     }
-    return found;
+    return nullptr;
 }
 
 class EditorWindowTest : public ::testing::Test {
@@ -90,6 +103,13 @@ protected:
             GTEST_SKIP() << "no X display";
         window->requestActivate();
         EXPECT_TRUE(QTest::qWaitFor([] { return window->isActive(); }, 3000));
+    }
+    static void undo()
+    {
+        window->requestActivate();
+        EXPECT_TRUE(QTest::qWaitFor([] { return window->isActive(); }, 3000));
+        QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+        Settle(6);
     }
     static bool addFromMenu(const QString& type)
     {
@@ -110,14 +130,17 @@ protected:
 TEST_F(EditorWindowTest, ComponentsAreAddedPlacedDraggedWiredAndListed)
 {
     static QTemporaryDir work;
-    ASSERT_TRUE(NewStation(QStringLiteral("EditorCell"), work.path()));
-    ASSERT_TRUE(QTest::qWaitFor([] { return vtl::GetStationElem() != nullptr; }, 5000));
+    ASSERT_TRUE(smartaddontest::FreshStation(QStringLiteral("EditorCell"), work.path()));
+    ASSERT_TRUE(QTest::qWaitFor([] { return vtl::station::IsOpen(); }, 5000));
     ASSERT_TRUE(ClickText(QStringLiteral("Modeling")));
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("createSmartComponent")));
     ASSERT_TRUE(QTest::qWaitFor([] { return componentNamed("UserComponent_1") != 0; }, 5000));
     const unsigned userId = componentNamed("UserComponent_1");
     auto* user = sdf::SdfManager::Get<Aggregation>(userId);
-    ASSERT_NE(FindByObjectName(QStringLiteral("composePane")), nullptr) << "the editor opens";
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("editorTabs")) != nullptr; }, 5000))
+        << "the editor opens";
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("composeTab")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("composePane")) != nullptr; }, 3000));
 
     for (const char* type : {"PulseGenerator", "Counter", "LinearMover"})
         ASSERT_TRUE(addFromMenu(QString::fromLatin1(type))) << type;
@@ -135,7 +158,40 @@ TEST_F(EditorWindowTest, ComponentsAreAddedPlacedDraggedWiredAndListed)
     Screenshot(QStringLiteral("editor_add_menu"));
     QTest::keyClick(window, Qt::Key_Escape);
     Settle(4);
+
+    // A name with markup shows literally in the detail frame and the tooltip.
+    const unsigned mover = componentNamed("LinearMover_1");
+    vtl::ActionManager::inst()->invokeAction(QStringLiteral("renameTreeItem"),
+                                             {mover, 4, QStringLiteral("<b>x</b>")});
+    ASSERT_TRUE(QTest::qWaitFor([] { return componentNamed("<b>x</b>") != 0; }, 3000));
+    Settle(6);
+    QQuickItem* moverRow = childRow(QStringLiteral("<b>x</b>"));
+    ASSERT_NE(moverRow, nullptr) << "the list follows the rename";
+    ASSERT_TRUE(ClickItem(moverRow));
+    Settle(4);
+    Screenshot(QStringLiteral("editor_compose_detail"));
+    ASSERT_NE(vtl::gui::TreeSelectionModel::Get(), nullptr);
+    EXPECT_EQ(vtl::gui::TreeSelectionModel::Get()->getSelectedId(), mover) << "the row's object is picked in the tree";
+    QQuickItem* detail = FindByObjectName(QStringLiteral("childDetailText"));
+    ASSERT_NE(detail, nullptr);
+    const QString detailText = detail->property("text").toString();
+    EXPECT_TRUE(detailText.contains(QStringLiteral("&lt;b&gt;x&lt;/b&gt;"))) << detailText.toStdString();
+    EXPECT_FALSE(detailText.contains(QStringLiteral("<b>x</b>")));
+    EXPECT_TRUE(detailText.contains(QStringLiteral("Speed (Double)"))) << "the type's properties are described";
+    QTest::mouseMove(window, korvelle::test::Centre(moverRow) + QPoint(1, 0));
+    QQuickItem* tip = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&tip] {
+        const auto tips = shownNamed(QStringLiteral("childToolTipText"));
+        tip = tips.isEmpty() ? nullptr : tips.front();
+        return tip != nullptr;
+    }, 3000));
+    if (tip) {
+        EXPECT_TRUE(tip->property("text").toString().contains(QStringLiteral("&lt;b&gt;x&lt;/b&gt;")));
+        EXPECT_FALSE(tip->property("text").toString().contains(QStringLiteral("<b>x</b>")));
+    }
+    Settle(4);
     Screenshot(QStringLiteral("editor_compose"));
+    QTest::mouseMove(window, QPoint(5, 5));
 
     // Design: every card has a place, side by side.
     ASSERT_TRUE(ClickText(QStringLiteral("Design")));
@@ -172,6 +228,42 @@ TEST_F(EditorWindowTest, ComponentsAreAddedPlacedDraggedWiredAndListed)
     EXPECT_GT(after.first, before.first + 30);
     EXPECT_GT(after.second, before.second + 100);
     EXPECT_EQ(counterCard->x(), after.first);
+    undo();
+    EXPECT_EQ(*user->getChildXY(counter), before) << "undo puts the card back";
+    EXPECT_EQ(counterCard->y(), before.second);
+    commands->redo();
+    Settle(6);
+    EXPECT_EQ(counterCard->y(), after.second);
+
+    // The component's own property, made from the "Property" column's add
+    // button, and its own input signals, from the "Input" column's.
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("propertyColumnAddButton")));
+    Settle(6);
+    ASSERT_NE(FindByObjectName(QStringLiteral("addPropertyPane")), nullptr);
+    QQuickItem* nameField = FindByObjectName(QStringLiteral("propertyNameField"));
+    ASSERT_TRUE(smartaddontest::typeInto(QStringLiteral("propertyNameField"), QStringLiteral("Rate")));
+    QQuickItem* typeBox = FindByObjectName(QStringLiteral("propertyTypeBox"));
+    ASSERT_TRUE(ClickItem(typeBox));
+    Settle(4);
+    ASSERT_TRUE(ClickText(QStringLiteral("Double")));
+    Settle(4);
+    Screenshot(QStringLiteral("editor_add_property"), nameField->window());
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("confirmPropertyButton")));
+    ASSERT_TRUE(QTest::qWaitFor([user] { return user->getProperty(11) != nullptr; }, 3000));
+    EXPECT_EQ(user->getProperty(11)->getName(), "Rate");
+    EXPECT_EQ(user->getProperty(11)->type(), "Double");
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("inputColumnAddButton")));
+    Settle(6);
+    QQuickItem* baseName = FindByObjectName(QStringLiteral("signalBaseNameField"));
+    ASSERT_NE(baseName, nullptr);
+    ASSERT_TRUE(smartaddontest::typeInto(QStringLiteral("signalBaseNameField"), QStringLiteral("Start")));
+    QQuickItem* number = FindByObjectName(QStringLiteral("signalNumberBox"));
+    ASSERT_NE(number, nullptr);
+    number->setProperty("value", 2);
+    Screenshot(QStringLiteral("editor_add_signals"), baseName->window());
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("confirmSignalButton")));
+    ASSERT_TRUE(QTest::qWaitFor([user] { return user->getSignals().size() == 2; }, 3000));
+    Settle(6);
 
     // Wire the pulse's output to the counter's "Increase" with two clicks.
     auto rowWithText = [](const char* name, const char* text) -> QQuickItem* {
@@ -187,28 +279,178 @@ TEST_F(EditorWindowTest, ComponentsAreAddedPlacedDraggedWiredAndListed)
     Settle(2);
     ASSERT_TRUE(ClickItem(rowWithText("cardInputRow", "Increase")));
     ASSERT_TRUE(QTest::qWaitFor([user] { return user->connections().size() == 1; }, 3000));
+    Settle(6);
+
+    // Bind the pulse's interval to the component's own "Rate".
+    QQuickItem* interval = nullptr;
+    for (QQuickItem* row : shownNamed(QStringLiteral("cardPropertyRow")))
+        if (row->property("text").toString().startsWith(QLatin1String("Interval")))
+            interval = row;
+    FindByObjectName(QStringLiteral("designView"))->setProperty("contentY", 0);
+    Settle(6);
+    ASSERT_TRUE(ClickItem(interval));
+    Settle(2);
+    QQuickItem* rate = FindShown(QStringLiteral("Rate"));
+    ASSERT_TRUE(ClickItem(rate));
+    ASSERT_TRUE(QTest::qWaitFor([user] { return user->bindings().size() == 1; }, 3000));
+    EXPECT_TRUE(user->bindings().front()->matchDst(userId, 11));
+    QTest::mouseMove(window, QPoint(5, 5));
     Settle(10);
+
+    // Signal rows carry their value's mark: the pulse's "Active" starts high.
+    int high = 0;
+    for (QQuickItem* mark : shownNamed(QStringLiteral("signalValueMark")))
+        high += mark->property("source").toString().endsWith(QLatin1String("signal_value_1.svg")) ? 1 : 0;
+    EXPECT_GE(high, 1);
+
+    // Connections orange, bindings blue, as drawn.
+    QQuickItem* wireCanvas = FindByObjectName(QStringLiteral("wireCanvas"));
+    ASSERT_NE(wireCanvas, nullptr);
+    const QVariantList drawn = wireCanvas->property("drawn").toList();
+    ASSERT_EQ(drawn.size(), 2);
+    const QVariantMap signalWire = drawn[0].toMap(), bindingWire = drawn[1].toMap();
+    EXPECT_FALSE(signalWire.value("binding").toBool());
+    EXPECT_EQ(signalWire.value("color").toString().toLower(), "#ef7e18");
+    EXPECT_TRUE(bindingWire.value("binding").toBool());
+    EXPECT_EQ(bindingWire.value("color").toString().toLower(), "#0d8ddf");
+    EXPECT_TRUE(wireDrawnIn(wireCanvas, signalWire, QColor(0xEF, 0x7E, 0x18))) << "the connection is orange";
+    EXPECT_TRUE(wireDrawnIn(wireCanvas, bindingWire, QColor(0x0D, 0x8D, 0xDF))) << "the binding is blue";
+    // A right click on the connection's line selects it and opens its menu,
+    // titled with its two ends.
+    {
+        const QVariantList points = signalWire.value("points").toList();
+        // Near its start, clear of the binding's line, which crosses it further on.
+        const QPointF near = points[0].toPointF() + (points[1].toPointF() - points[0].toPointF()) * 0.2;
+        QTest::mouseClick(window, Qt::RightButton, {}, wireCanvas->mapToScene(near).toPoint());
+        Settle(6);
+        QQuickItem* title = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&title] {
+            const auto found = shownNamed(QStringLiteral("wireMenuTitle"));
+            title = found.isEmpty() ? nullptr : found.front();
+            return title != nullptr;
+        }, 3000));
+        if (title)
+            EXPECT_EQ(title->property("text").toString().toStdString(), "PulseGenerator_1.Output -> Counter_1.Increase");
+        EXPECT_EQ(FindByObjectName(QStringLiteral("designPane"))->property("selectedWire").toInt(), 0);
+        Screenshot(QStringLiteral("editor_wire_menu"));
+        // A press on the empty canvas closes the menu, the next one lets go
+        // of the wire.
+        const QPoint empty = wireCanvas->mapToScene(QPointF(910, 250)).toPoint();
+        QTest::mouseClick(window, Qt::LeftButton, {}, empty);
+        Settle(4);
+        EXPECT_TRUE(shownNamed(QStringLiteral("wireMenuTitle")).isEmpty());
+        QTest::mouseClick(window, Qt::LeftButton, {}, empty);
+        Settle(4);
+        EXPECT_EQ(FindByObjectName(QStringLiteral("designPane"))->property("selectedWire").toInt(), -1);
+    }
+
+    // Scrolled so that both wires show whole.
+    FindByObjectName(QStringLiteral("designView"))->setProperty("contentY", 180);
+    Settle(8);
     Screenshot(QStringLiteral("editor_design"));
 
     // The tables.
     ASSERT_TRUE(ClickText(QStringLiteral("Signals and Connections")));
     Settle(8);
-    EXPECT_EQ(shownNamed(QStringLiteral("connectionRow")).size(), 1);
+    EXPECT_NE(shownRow(QStringLiteral("signalRow"), 1), nullptr) << "both signal rows show";
+    EXPECT_NE(shownRow(QStringLiteral("connectionRow"), 0), nullptr);
+    auto* signalTable = FindByObjectName(QStringLiteral("signalsTable"))->property("model").value<QAbstractItemModel*>();
+    ASSERT_NE(signalTable, nullptr);
+    ASSERT_EQ(signalTable->rowCount(), 2);
+    EXPECT_LT(signalTable->index(0, 0).data().toString(), signalTable->index(1, 0).data().toString())
+        << "signals in id order";
+    EXPECT_EQ(signalTable->index(0, 1).data().toString(), "Input");
+    auto* connectionTable =
+        FindByObjectName(QStringLiteral("connectionsTable"))->property("model").value<QAbstractItemModel*>();
+    ASSERT_NE(connectionTable, nullptr);
+    ASSERT_EQ(connectionTable->rowCount(), 1);
+    EXPECT_EQ(connectionTable->index(0, 0).data().toString(), "PulseGenerator_1");
+    EXPECT_EQ(connectionTable->index(0, 3).data().toString(), "Increase");
     Screenshot(QStringLiteral("editor_signals"));
     ASSERT_TRUE(ClickText(QStringLiteral("Properties and Bindings")));
     Settle(8);
+    EXPECT_NE(shownRow(QStringLiteral("bindingRow"), 0), nullptr);
+    EXPECT_NE(FindShown(QStringLiteral("Rate")), nullptr) << "the dynamic property is listed";
+    auto* bindingTable = FindByObjectName(QStringLiteral("bindingsTable"))->property("model").value<QAbstractItemModel*>();
+    ASSERT_NE(bindingTable, nullptr);
+    ASSERT_EQ(bindingTable->rowCount(), 1);
+    EXPECT_EQ(bindingTable->index(0, 1).data().toString(), "Interval");
+    EXPECT_EQ(bindingTable->index(0, 3).data().toString(), "Rate");
     Screenshot(QStringLiteral("editor_properties"));
+
+    // A card's "Edit Properties" opens the value editors of its component.
+    ASSERT_TRUE(ClickText(QStringLiteral("Design")));
+    Settle(6);
+    FindByObjectName(QStringLiteral("designView"))->setProperty("contentY", 0);
+    Settle(6);
+    QQuickItem* pulseTitle = nullptr;
+    for (QQuickItem* card : shownNamed(QStringLiteral("componentCard")))
+        if (card->property("componentId").toUInt() == pulse)
+            pulseTitle = card->findChild<QQuickItem*>(QStringLiteral("cardTitleBar"));
+    ASSERT_TRUE(ClickItem(pulseTitle, Qt::RightButton));
+    Settle(4);
+    ASSERT_TRUE(ClickText(QStringLiteral("Edit Properties")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("editPropertyPane")) != nullptr; }, 3000));
+    Settle(8);
+    QQuickItem* editPane = FindByObjectName(QStringLiteral("editPropertyPane"));
+    EXPECT_EQ(editPane->window()->property("title").toString(), QStringLiteral("Edit SmartComponent: PulseGenerator_1"));
+    QQuickItem* intervalField = nullptr;
+    QStringList edited;
+    for (QQuickItem* row : shownNamed(QStringLiteral("propertyEditorRow"))) {
+        const QVariantMap data = row->property("row").toMap();
+        edited << data.value("name").toString();
+        if (data.value("name") == "Interval")
+            intervalField = row->findChild<QQuickItem*>(QStringLiteral("propertyValueField"));
+    }
+    EXPECT_EQ(edited.size(), 4) << edited.join(',').toStdString();
+    ASSERT_NE(intervalField, nullptr);
+    intervalField->setObjectName(QStringLiteral("intervalField"));
+    ASSERT_TRUE(smartaddontest::typeInto(QStringLiteral("intervalField"), QStringLiteral("0.5")));
+    Settle(4);
+    Screenshot(QStringLiteral("editor_edit_properties"), editPane->window());
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("applyPropertiesButton")));
+    auto* pulseComponent = sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(pulse);
+    ASSERT_TRUE(QTest::qWaitFor([pulseComponent] { return pulseComponent->getProperty(2)->value() == "0.5"; }, 3000))
+        << pulseComponent->getProperty(2)->value();
+
+    // An own signal's "Modify" opens its editor: renamed there.
+    QQuickItem* start0 = FindShown(QStringLiteral("Start0"));
+    ASSERT_TRUE(ClickItem(start0, Qt::RightButton));
+    Settle(4);
+    ASSERT_TRUE(ClickText(QStringLiteral("Modify")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("editSignalPane")) != nullptr; }, 3000));
+    Settle(6);
+    EXPECT_EQ(FindByObjectName(QStringLiteral("signalNameField"))->property("text").toString(), "Start0");
+    ASSERT_TRUE(smartaddontest::typeInto(QStringLiteral("signalNameField"), QStringLiteral("Go")));
+    Screenshot(QStringLiteral("editor_edit_signal"), FindByObjectName(QStringLiteral("editSignalPane"))->window());
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("confirmSignalButton")));
+    const auto renamed = [user] {
+        for (const auto& [id, signal] : user->getSignals())
+            if (signal->getName() == "Go")
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(renamed, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("Go")) != nullptr; }, 3000))
+        << "the column shows the new name";
 
     // A child as the role object shows as the role item; 0 clears it.
     ASSERT_TRUE(ClickText(QStringLiteral("Compose")));
     Settle(6);
-    vtl::ActionManager::inst()->invokeAction(QStringLiteral("setUserComponentRole"), {userId, counter});
+    ASSERT_TRUE(ClickItem(childRow(QStringLiteral("Counter_1")), Qt::RightButton));
+    Settle(4);
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("setAsRoleItem")));
+    ASSERT_TRUE(QTest::qWaitFor([user, counter] { return user->getRoleObject() == counter; }, 3000));
     Settle(8);
-    EXPECT_EQ(user->getRoleObject(), counter);
     EXPECT_NE(FindShown(QStringLiteral("Role: Counter_1")), nullptr);
     Screenshot(QStringLiteral("editor_role"));
-    vtl::ActionManager::inst()->invokeAction(QStringLiteral("setUserComponentRole"), {userId, 0u});
-    Settle(6);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("roleItem")), Qt::RightButton));
+    Settle(4);
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("clearRoleItem")));
+    ASSERT_TRUE(QTest::qWaitFor([user] { return user->getRoleObject() == 0u; }, 3000));
+    undo();
+    EXPECT_EQ(user->getRoleObject(), counter) << "undo gives the role back";
+    undo();
     EXPECT_EQ(user->getRoleObject(), 0u);
 
     // "Edit Parent" opens the parent's editor beside this one.
@@ -226,8 +468,8 @@ TEST_F(EditorWindowTest, ComponentsAreAddedPlacedDraggedWiredAndListed)
 TEST_F(EditorWindowTest, TheStationLogicListsItsSavedStatesShowsAndDeletesThem)
 {
     static QTemporaryDir work;
-    ASSERT_TRUE(NewStation(QStringLiteral("StatesCell"), work.path()));
-    ASSERT_TRUE(QTest::qWaitFor([] { return vtl::GetStationElem() != nullptr; }, 5000));
+    ASSERT_TRUE(smartaddontest::FreshStation(QStringLiteral("StatesCell"), work.path()));
+    ASSERT_TRUE(QTest::qWaitFor([] { return vtl::station::IsOpen(); }, 5000));
     const unsigned stateId = sdf::SdfManager::GenerateNextId();
     auto* state = vtl::simulation::State::Build(stateId, "<b>Start</b>", "before the run",
                                                 vtl::simulation::StateOption());

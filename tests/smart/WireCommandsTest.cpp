@@ -239,6 +239,22 @@ TEST_F(WireCommands, AnObjectBindingTakesOnlyObjectsTheDestinationAccepts)
         commands()->undo();
         EXPECT_EQ(property(attacher, Child), std::to_string(table)) << c.what;
     }
+
+    // A text that is no number at all is refused the same way, not half applied.
+    invoke("addComponentProperty", {QVariantMap{{"name", "Label"}, {"description", ""}, {"type", "String"},
+                                                {"value", "abc"}, {"isReadOnly", false}, {"isHidden", false}},
+                                    userId});
+    const unsigned label = 12;
+    ASSERT_EQ(property(userId, label), "abc");
+    events.clear();
+    invoke("createPropertyBinding", {userId, label, attacher, Child, userId});
+    EXPECT_EQ(user->bindings().size(), 1u);
+    EXPECT_EQ(property(attacher, Child), std::to_string(table));
+    EXPECT_EQ(events, (std::vector<std::vector<std::string>>{{"10007", "Attacher_1", "Child", "abc"}}));
+    commands()->undo();
+    commands()->redo();
+    EXPECT_EQ(user->bindings().size(), 1u) << "redo refuses it again without throwing";
+    EXPECT_EQ(property(attacher, Child), std::to_string(table));
     QObject::disconnect(listening);
 }
 

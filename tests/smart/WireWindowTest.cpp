@@ -1,7 +1,9 @@
 // The I/O connection and binding dialogs of the component editor in the real
-// main window: a user component with two logic gates and an attacher; the
-// dialogs offer only wires the rules allow, copy the source's value on
-// create, and Ctrl+Z undoes both.
+// main window: a user component with two logic gates and a pulse generator;
+// the dialogs offer only wires the rules allow, copy the source's value on
+// create, and Ctrl+Z puts values and the firing order back.
+#include "EditorWindowSupport.h"
+#include "SmartSceneSupport.h"
 #include "support/MainWindowDriver.h"
 
 #include "esys/ActionManager.h"
@@ -29,19 +31,12 @@ using korvelle::test::ClickItem;
 using korvelle::test::ClickText;
 using korvelle::test::ClickWhenEnabled;
 using korvelle::test::FindByObjectName;
-using korvelle::test::NewStation;
 using korvelle::test::Screenshot;
 using korvelle::test::Settle;
+using smartaddontest::componentNamed;
+using smartaddontest::shownRow;
 using vtl::smartcomp::Aggregation;
 using vtl::smartcomp::SmartComponent;
-
-unsigned componentNamed(const std::string& name)
-{
-    for (const auto* component : vtl::smartcomp::GetAllSmartComponents())
-        if (component->getName() == name)
-            return component->getId();
-    return 0;
-}
 
 SmartComponent* component(unsigned id)
 {
@@ -116,8 +111,8 @@ protected:
 TEST_F(WireWindowTest, TheDialogsOfferOnlyValidWiresCopyValuesAndUndoRestoresThem)
 {
     static QTemporaryDir work;
-    ASSERT_TRUE(NewStation(QStringLiteral("WireCell"), work.path()));
-    ASSERT_TRUE(QTest::qWaitFor([] { return vtl::GetStationElem() != nullptr; }, 5000));
+    ASSERT_TRUE(smartaddontest::FreshStation(QStringLiteral("WireCell"), work.path()));
+    ASSERT_TRUE(QTest::qWaitFor([] { return vtl::station::IsOpen(); }, 5000));
     ASSERT_TRUE(ClickText(QStringLiteral("Modeling")));
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("createSmartComponent")));
     ASSERT_TRUE(QTest::qWaitFor([] { return componentNamed("UserComponent_1") != 0; }, 5000));
@@ -131,8 +126,8 @@ TEST_F(WireWindowTest, TheDialogsOfferOnlyValidWiresCopyValuesAndUndoRestoresThe
     };
     const unsigned gate1 = add("LogicGate");
     const unsigned gate2 = add("LogicGate");
-    const unsigned attacher = add("Attacher");
-    ASSERT_NE(attacher, 0u);
+    const unsigned pulse = add("PulseGenerator");
+    ASSERT_NE(pulse, 0u);
     component(gate2)->setStaticSignalValue(13, 1);  // Output
     component(gate1)->setPropertyValue(2, "0.5");      // Delay
     auto* commands = vtl::CommandManager::inst();
@@ -148,16 +143,18 @@ TEST_F(WireWindowTest, TheDialogsOfferOnlyValidWiresCopyValuesAndUndoRestoresThe
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Add I/O Connection: UserComponent_1"));
     EXPECT_EQ(entries(QStringLiteral("sourceObjectBox")),
-              (QStringList{"UserComponent_1", "LogicGate_1", "LogicGate_2", "Attacher_1"}));
-    ASSERT_TRUE(choose(QStringLiteral("sourceObjectBox"), QStringLiteral("Attacher_1")));
-    EXPECT_EQ(entries(QStringLiteral("sourceSignalBox")), QStringList{"Executed"}) << "outputs of a child only";
+              (QStringList{"UserComponent_1", "LogicGate_1", "LogicGate_2", "PulseGenerator_1"}));
+    ASSERT_TRUE(choose(QStringLiteral("sourceObjectBox"), QStringLiteral("PulseGenerator_1")));
+    EXPECT_EQ(entries(QStringLiteral("sourceSignalBox")), QStringList{"Output"}) << "outputs of a child only";
     ASSERT_TRUE(choose(QStringLiteral("sourceObjectBox"), QStringLiteral("LogicGate_2")));
     EXPECT_EQ(entries(QStringLiteral("sourceSignalBox")), QStringList{"Output"});
     ASSERT_TRUE(choose(QStringLiteral("targetObjectBox"), QStringLiteral("LogicGate_1")));
     EXPECT_EQ(entries(QStringLiteral("targetSignalBox")), (QStringList{"InputA", "InputB"}))
         << "a sibling's inputs only";
-    ASSERT_TRUE(choose(QStringLiteral("targetObjectBox"), QStringLiteral("Attacher_1")));
-    EXPECT_EQ(entries(QStringLiteral("targetSignalBox")), QStringList{"Execute"});
+    ASSERT_TRUE(choose(QStringLiteral("targetObjectBox"), QStringLiteral("PulseGenerator_1")));
+    QStringList pulseInputs = entries(QStringLiteral("targetSignalBox"));
+    pulseInputs.sort();
+    EXPECT_EQ(pulseInputs, (QStringList{"Active", "Reset"}));
     ASSERT_TRUE(choose(QStringLiteral("targetObjectBox"), QStringLiteral("LogicGate_1")));
     ASSERT_TRUE(choose(QStringLiteral("targetSignalBox"), QStringLiteral("InputB")));
     Screenshot(QStringLiteral("smart_connection_dialog"), dialog);
@@ -179,10 +176,14 @@ TEST_F(WireWindowTest, TheDialogsOfferOnlyValidWiresCopyValuesAndUndoRestoresThe
     EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Add Binding: UserComponent_1"));
     ASSERT_TRUE(choose(QStringLiteral("sourceObjectBox"), QStringLiteral("LogicGate_1")));
     EXPECT_EQ(entries(QStringLiteral("sourcePropertyBox")), (QStringList{"Operator", "Delay"}));
-    ASSERT_TRUE(choose(QStringLiteral("sourcePropertyBox"), QStringLiteral("Delay")));
-    ASSERT_TRUE(choose(QStringLiteral("targetObjectBox"), QStringLiteral("Attacher_1")));
-    EXPECT_TRUE(entries(QStringLiteral("targetPropertyBox")).isEmpty()) << "the attacher has no Double";
+    ASSERT_TRUE(choose(QStringLiteral("sourcePropertyBox"), QStringLiteral("Operator")));
+    ASSERT_TRUE(choose(QStringLiteral("targetObjectBox"), QStringLiteral("PulseGenerator_1")));
+    EXPECT_TRUE(entries(QStringLiteral("targetPropertyBox")).isEmpty()) << "the pulse generator has no String";
     Screenshot(QStringLiteral("smart_binding_dialog_no_target"), dialog);
+    ASSERT_TRUE(choose(QStringLiteral("sourcePropertyBox"), QStringLiteral("Delay")));
+    QStringList doubles = entries(QStringLiteral("targetPropertyBox"));
+    doubles.sort();
+    EXPECT_EQ(doubles, (QStringList{"CurrentTime", "Interval", "StartTime"})) << "its Doubles, not its Bool";
     ASSERT_TRUE(choose(QStringLiteral("targetObjectBox"), QStringLiteral("LogicGate_2")));
     EXPECT_EQ(entries(QStringLiteral("targetPropertyBox")), QStringList{"Delay"}) << "only the same type";
     Screenshot(QStringLiteral("smart_binding_dialog"), dialog);
@@ -240,6 +241,43 @@ TEST_F(WireWindowTest, TheDialogsOfferOnlyValidWiresCopyValuesAndUndoRestoresThe
             << box;
     Screenshot(QStringLiteral("smart_binding_edit_dialog"), dialog);
     QMetaObject::invokeMethod(dialog, "close");
+    Settle(4);
+
+    // A second connection fires after the first; "Move Up" puts it first,
+    // and undo gives back the order, as it does after a deleted first row.
+    ASSERT_TRUE(ClickText(QStringLiteral("Signals and Connections")));
+    Settle(4);
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("addConnectionButton")));
+    Settle(6);
+    ASSERT_TRUE(choose(QStringLiteral("sourceObjectBox"), QStringLiteral("PulseGenerator_1")));
+    ASSERT_TRUE(choose(QStringLiteral("targetObjectBox"), QStringLiteral("LogicGate_2")));
+    ASSERT_TRUE(choose(QStringLiteral("targetSignalBox"), QStringLiteral("InputA")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("confirmConnectionButton")));
+    ASSERT_TRUE(QTest::qWaitFor([user] { return user->connections().size() == 2; }, 3000));
+    const std::vector<unsigned> fired = user->signalConnectionOrder();
+    ASSERT_EQ(fired.size(), 2u);
+    Settle(6);
+    ASSERT_TRUE(ClickItem(shownRow(QStringLiteral("connectionRow"), 0)));
+    Settle(2);
+    EXPECT_FALSE(FindByObjectName(QStringLiteral("moveUpButton"))->isEnabled()) << "nothing fires before the first";
+    ASSERT_TRUE(ClickItem(shownRow(QStringLiteral("connectionRow"), 1)));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("moveUpButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return user->signalConnectionOrder().front() == fired[1]; }, 3000));
+    Settle(6);
+    EXPECT_EQ(FindByObjectName(QStringLiteral("connectionsTable"))->property("currentRow").toInt(), 0)
+        << "the moved row stays chosen";
+    Screenshot(QStringLiteral("smart_connection_moved_up"));
+    undo();
+    EXPECT_EQ(user->signalConnectionOrder(), fired) << "undo gives back the firing order";
+    ASSERT_TRUE(ClickItem(shownRow(QStringLiteral("connectionRow"), 0), Qt::RightButton));
+    Settle(4);
+    ASSERT_TRUE(ClickText(QStringLiteral("Delete")));
+    ASSERT_TRUE(QTest::qWaitFor([user] { return user->connections().size() == 1; }, 3000));
+    undo();
+    EXPECT_EQ(user->signalConnectionOrder(), fired) << "the deleted first connection comes back first";
+    undo();
+    ASSERT_TRUE(QTest::qWaitFor([user] { return user->connections().size() == 1; }, 3000));
+    ASSERT_TRUE(ClickText(QStringLiteral("Properties and Bindings")));
     Settle(4);
 
     undo();

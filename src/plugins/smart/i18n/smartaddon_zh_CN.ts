@@ -929,4 +929,216 @@
         <translation>位姿状态</translation>
     </message>
 </context>
+<context>
+    <name>ComposePane</name>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Collapse</source>
+        <translation>折叠</translation>
+    </message>
+    <message>
+        <source>Expand</source>
+        <translation>展开</translation>
+    </message>
+</context>
+<context>
+    <name>DesignPane</name>
+    <message>
+        <source>Modify</source>
+        <translation>修改</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Property</source>
+        <translation>属性</translation>
+    </message>
+</context>
+<context>
+    <name>PropertiesAndBindingsPane</name>
+    <message>
+        <source>Edit Property</source>
+        <translation>编辑属性</translation>
+    </message>
+</context>
+<context>
+    <name>AddPropertyPane</name>
+    <message>
+        <source>Add Dynamic Property</source>
+        <translation>添加动态属性</translation>
+    </message>
+    <message>
+        <source>Edit Dynamic Property - </source>
+        <translation>编辑动态属性 - </translation>
+    </message>
+    <message>
+        <source>Property Name</source>
+        <translation>属性名称</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>值</translation>
+    </message>
+    <message>
+        <source>Read-only</source>
+        <translation>只读</translation>
+    </message>
+    <message>
+        <source>Hidden</source>
+        <translation>隐藏</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+</context>
+<context>
+    <name>AddSignalPane</name>
+    <message>
+        <source>Add I/O Signals - </source>
+        <translation>添加 I/O 信号 - </translation>
+    </message>
+    <message>
+        <source>Type of Signal</source>
+        <translation>信号类型</translation>
+    </message>
+    <message>
+        <source>Digital</source>
+        <translation>数字</translation>
+    </message>
+    <message>
+        <source>I/O</source>
+        <translation>I/O</translation>
+    </message>
+    <message>
+        <source>Input</source>
+        <translation>输入</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>输出</translation>
+    </message>
+    <message>
+        <source>Signal Base Name</source>
+        <translation>信号基本名称</translation>
+    </message>
+    <message>
+        <source>Signal Value</source>
+        <translation>信号值</translation>
+    </message>
+    <message>
+        <source>Only 0 or 1 are accepted</source>
+        <translation>只接受 0 或 1</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <source>Number of Signals</source>
+        <translation>信号数量</translation>
+    </message>
+    <message>
+        <source>Start Index</source>
+        <translation>起始索引</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>步长</translation>
+    </message>
+    <message>
+        <source>Auto-reset</source>
+        <translation>自动复位</translation>
+    </message>
+    <message>
+        <source>Hidden</source>
+        <translation>隐藏</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+</context>
+<context>
+    <name>EditSignalPane</name>
+    <message>
+        <source>Edit I/O Signal - </source>
+        <translation>编辑 I/O 信号 - </translation>
+    </message>
+    <message>
+        <source>Type of Signal</source>
+        <translation>信号类型</translation>
+    </message>
+    <message>
+        <source>Digital</source>
+        <translation>数字</translation>
+    </message>
+    <message>
+        <source>Signal Name</source>
+        <translation>信号名称</translation>
+    </message>
+    <message>
+        <source>Signal Value</source>
+        <translation>信号值</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <source>Auto-reset</source>
+        <translation>自动复位</translation>
+    </message>
+    <message>
+        <source>Hidden</source>
+        <translation>隐藏</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+</context>
+<context>
+    <name>EditPropertyPane</name>
+    <message>
+        <source>Edit SmartComponent: </source>
+        <translation>编辑智能组件：</translation>
+    </message>
+    <message>
+        <source>Properties</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>Signals</source>
+        <translation>信号</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+</context>
+<context>
+    <name>ObjectIdProperty</name>
+    <message>
+        <source>Select</source>
+        <translation>选择</translation>
+    </message>
+</context>
 </TS>

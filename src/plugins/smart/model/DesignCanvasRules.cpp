@@ -1,6 +1,9 @@
 #include "plugins/smart/model/DesignCanvasRules.h"
 
+#include <QLineF>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace plugin::smart {
@@ -35,6 +38,27 @@ QList<QPointF> DesignCanvasRules::route(QPointF source, QPointF target, double l
     const double out = source.x() + WireClearance;
     const double in = target.x() - WireClearance;
     return {source, {out, source.y()}, {out, below}, {in, below}, {in, target.y()}, target};
+}
+
+bool DesignCanvasRules::touchesRoute(const QList<QPointF>& points, QPointF point)
+{
+    for (qsizetype i = 1; i < points.size(); ++i) {
+        const QPointF a = points[i - 1], b = points[i];
+        const QPointF ab = b - a;
+        const double length2 = QPointF::dotProduct(ab, ab);
+        const double t = length2 > 0 ? std::clamp(QPointF::dotProduct(point - a, ab) / length2, 0.0, 1.0) : 0.0;
+        if (QLineF(a + t * ab, point).length() <= WireGrip)
+            return true;
+    }
+    return false;
+}
+
+bool DesignCanvasRules::touchesWire(const QVariantList& points, qreal x, qreal y) const
+{
+    QList<QPointF> route;
+    for (const QVariant& point : points)
+        route.append(point.toPointF());
+    return touchesRoute(route, {x, y});
 }
 
 QPoint DesignCanvasRules::newCardPosition(const QVariantList& rightEdges) const

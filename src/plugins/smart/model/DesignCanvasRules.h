@@ -22,6 +22,7 @@ public:
     static constexpr int CanvasMargin = 1500;
     static constexpr int MinCardWidth = 250;
     static constexpr double WireClearance = 20;
+    static constexpr double WireGrip = 4;
 
     explicit DesignCanvasRules(QObject* parent = nullptr);
 
@@ -35,6 +36,9 @@ public:
     // left edge: three segments when the target lies well to the right,
     // otherwise five passing below the lower card's bottom.
     static QList<QPointF> route(QPointF source, QPointF target, double lowerBottom);
+    // Whether a point lies within the grip distance of a drawn wire, so a
+    // click or a hover there belongs to the wire.
+    static bool touchesRoute(const QList<QPointF>& points, QPointF point);
 
     Q_INVOKABLE QPoint newCardPosition(const QVariantList& rightEdges) const;
     Q_INVOKABLE QPoint draggedPosition(int x, int y) const { return limitDrag(x, y); }
@@ -44,6 +48,7 @@ public:
     }
     Q_INVOKABLE QVariantList wirePoints(qreal sourceX, qreal sourceY, qreal targetX, qreal targetY,
                                         qreal lowerBottom) const;
+    Q_INVOKABLE bool touchesWire(const QVariantList& points, qreal x, qreal y) const;
     Q_INVOKABLE int canvasExtent(int farEdge) const { return farEdge + CanvasMargin; }
     Q_INVOKABLE int cardWidth(int contentWidth) const { return contentWidth > MinCardWidth ? contentWidth : MinCardWidth; }
 };

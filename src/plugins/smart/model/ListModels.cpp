@@ -34,9 +34,15 @@ vtl::gui::LayoutModel* layoutModel()
     return model;
 }
 
+// 0 while no station is open: the layout tree resets its views while a
+// station closes, and a view's question must not throw into Qt.
 unsigned stationLogicId()
 {
-    return vtl::smartcomp::StationLogic::inst()->getId();
+    try {
+        return vtl::smartcomp::StationLogic::inst()->getId();
+    } catch (const std::logic_error&) {
+        return 0;
+    }
 }
 
 bool isSmartComponentRow(const QModelIndex& index)
@@ -205,11 +211,23 @@ QHash<int, QByteArray> ChildrenListModel::roleNames() const
 
 // ---- ChildComponentListModel ----
 
+// The "name" role is the display text under another number: a view bound to
+// it hears of a rename only when the change is announced for it too.
+static void AnnounceNameWithDisplay(QSortFilterProxyModel* model)
+{
+    QObject::connect(model, &QAbstractItemModel::dataChanged, model,
+                     [model](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+                         if (roles.contains(Qt::DisplayRole) && !roles.contains(kNameRole))
+                             emit model->dataChanged(topLeft, bottomRight, {kNameRole});
+                     });
+}
+
 ChildComponentListModel::ChildComponentListModel(QObject* parent)
     : QSortFilterProxyModel(parent), m_children(new ChildrenListModel(this))
 {
     setDynamicSortFilter(true);
     setSourceModel(m_children);
+    AnnounceNameWithDisplay(this);
 }
 
 void ChildComponentListModel::setComponentId(uint id)
@@ -255,6 +273,7 @@ ChildObjectListModel::ChildObjectListModel(QObject* parent)
 {
     setDynamicSortFilter(true);
     setSourceModel(m_children);
+    AnnounceNameWithDisplay(this);
     connect(EditSmartComponentModel::inst(), &EditSmartComponentModel::componentRoleChanged, this,
             [this](uint scId, uint) {
                 if (scId == m_children->rootId())

@@ -71,10 +71,17 @@ SmartComponentModel::SmartComponentModel(QObject* parent)
         if (cardId == m_componentId)
             emit cardMoved();
     });
-    connect(editor, &EditSmartComponentModel::componentPropertyCreated, this,
-            when(&SmartComponentModel::propertiesChanged));
-    connect(editor, &EditSmartComponentModel::componentPropertyDeleted, this,
-            when(&SmartComponentModel::propertiesChanged));
+    // The property list is filled only when told to: refill it before the
+    // views read it again, or they keep showing the old properties.
+    const auto refill = [this](uint, uint scId) {
+        if (scId != m_componentId)
+            return;
+        m_properties->setComponentId(m_componentId);
+        emit propertiesChanged();
+    };
+    connect(editor, &EditSmartComponentModel::componentPropertyCreated, this, refill);
+    connect(editor, &EditSmartComponentModel::componentPropertyDeleted, this, refill);
+    connect(editor, &EditSmartComponentModel::componentPropertyModified, this, refill);
     connect(editor, &EditSmartComponentModel::componentSignalCreated, this,
             when(&SmartComponentModel::signalsChanged));
     connect(editor, &EditSmartComponentModel::componentSignalDeleted, this,
@@ -85,8 +92,12 @@ SmartComponentModel::SmartComponentModel(QObject* parent)
     });
     using Broker = vtl::broker::SignalBrokerPrivate;
     const auto controllersChanged = [this] {
-        if (m_componentId != 0 && m_componentId == vtl::smartcomp::StationLogic::inst()->getId())
-            emit childControllersChanged();
+        try {
+            if (m_componentId != 0 && m_componentId == vtl::smartcomp::StationLogic::inst()->getId())
+                emit childControllersChanged();
+        } catch (const std::logic_error&) {
+            // Controllers go with a closing station: nothing to show then.
+        }
     };
     connect(Broker::inst(), &Broker::controllerAdded, this, controllersChanged);
     connect(Broker::inst(), &Broker::controllerDeleted, this, controllersChanged);

@@ -277,7 +277,19 @@ void DynamicPropertyTableModel::setSourceModel(PropertyListModel* model)
 {
     if (!model || model == m_sourceModel)
         return;
+    beginResetModel();
+    if (m_sourceModel)
+        disconnect(m_sourceModel, nullptr, this, nullptr);
     m_sourceModel = model;
+    // The source refills itself with a reset; views of this table follow it.
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &DynamicPropertyTableModel::beginResetModel);
+    connect(model, &QAbstractItemModel::modelReset, this, &DynamicPropertyTableModel::endResetModel);
+    connect(model, &QObject::destroyed, this, [this] {
+        beginResetModel();
+        m_sourceModel = nullptr;
+        endResetModel();
+    });
+    endResetModel();
     emit sourceModelChanaged();
 }
 

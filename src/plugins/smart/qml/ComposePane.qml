@@ -25,6 +25,21 @@ Item {
     function addComponent(type) {
         vtl.invokeAction("vtl.createSmartComponent", [tab.componentId, type])
     }
+    // Station texts go into rich text only escaped, so their markup never renders.
+    function escaped(text) {
+        return String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+                           .replace(/"/g, "&quot;").replace(/'/g, "&#39;")
+    }
+    function detailOf(id, name) {
+        return id ? "<p style='margin-bottom: 7px;'><b>" + escaped(name) + "</b></p>" + tab.model.getDetail(id) : ""
+    }
+    // Picks the row's object in the object tree too, as a click there would.
+    function select(row) {
+        tab.selectedChild = row.id
+        tab.selectedChildName = row.name
+        if (typeof treeSelectionModel !== "undefined" && treeSelectionModel)
+            treeSelectionModel.selectById(row.id, row.type)
+    }
     function openEditor(id, name) {
         vtlcore.addEditor(name, "qrc:/smart/EditSmartComponentPane.qml", {"name": name, "componentId": id})
     }
@@ -119,6 +134,7 @@ Item {
         Label { text: qsTr("Child Components"); font.bold: true }
 
         Rectangle {
+            id: roleItem
             objectName: "roleItem"
             // Read once: every read of roleObject replaces the previous object.
             readonly property var role: tab.model ? tab.model.roleObject : null
@@ -146,12 +162,17 @@ Item {
                     checked: true
                     onTriggered: vtl.invokeAction("vtl.setUserComponentRole", [tab.componentId, 0])
                 }
+                MenuItem {
+                    objectName: "deleteRoleItem"
+                    text: qsTr("Delete")
+                    onTriggered: vtl.deleteObject(roleItem.role ? roleItem.role.id : 0)
+                }
             }
         }
 
         Label { text: qsTr("Smart Components") }
         ListView {
-            id: children
+            id: childList
             objectName: "childComponentList"
             width: 320
             height: Math.max(ui.paneSingleLineControlHeight, contentHeight)
@@ -161,7 +182,7 @@ Item {
                 id: childRow
                 required property var model
                 objectName: "childComponentRow"
-                width: children.width
+                width: childList.width
                 height: ui.paneSingleLineControlHeight
                 color: tab.selectedChild === model.id ? "#2f5f8f" : "transparent"
                 Label {
@@ -171,13 +192,26 @@ Item {
                     text: childRow.model.name
                 }
                 MouseArea {
+                    id: childArea
                     anchors.fill: parent
+                    hoverEnabled: true
                     acceptedButtons: Qt.LeftButton | Qt.RightButton
                     onClicked: (mouse) => {
-                        tab.selectedChild = childRow.model.id
-                        tab.selectedChildName = childRow.model.name
+                        tab.select(childRow.model)
                         if (mouse.button === Qt.RightButton)
                             childMenu.popup()
+                    }
+                }
+                ToolTip {
+                    objectName: "childToolTip"
+                    visible: childArea.containsMouse
+                    delay: 600
+                    contentItem: Label {
+                        objectName: "childToolTipText"
+                        textFormat: Text.RichText
+                        wrapMode: Text.Wrap
+                        width: 320
+                        text: childArea.containsMouse ? tab.detailOf(childRow.model.id, childRow.model.name) : ""
                     }
                 }
             }
@@ -207,7 +241,7 @@ Item {
                     anchors.fill: parent
                     acceptedButtons: Qt.LeftButton | Qt.RightButton
                     onClicked: (mouse) => {
-                        tab.selectedChild = otherRow.model.id
+                        tab.select(otherRow.model)
                         if (mouse.button === Qt.RightButton)
                             otherMenu.popup()
                     }
@@ -222,30 +256,44 @@ Item {
             visible: tab.selectedChild !== 0
             Label {
                 id: detail
+                objectName: "childDetailText"
                 x: 6
                 y: 6
                 width: parent.width - 12
                 wrapMode: Text.Wrap
-                textFormat: Text.PlainText
-                text: tab.selectedChildName + "\n" + (tab.selectedChild ? tab.model.getDetail(tab.selectedChild) : "")
+                textFormat: Text.RichText
+                text: tab.detailOf(tab.selectedChild, tab.selectedChildName)
             }
         }
 
         Row {
             spacing: 8
             PushButton {
+                objectName: "collapseButton"
+                width: 120
+                text: bottom.visible ? qsTr("Collapse") : qsTr("Expand")
+                onClicked: bottom.visible = !bottom.visible
+            }
+            PushButton {
                 objectName: "saveStateButton"
                 width: 180
+                visible: bottom.visible
                 text: qsTr("Save Current State")
                 onClicked: vtlsim.openSaveStatePane()
             }
         }
-        Label { text: qsTr("Saved states"); font.bold: true }
-        StatesTable {
-            id: states
-            width: Math.min(parent.width, 760)
-            states: tab.isStationLogic && typeof simulationControlModel !== "undefined"
-                    ? simulationControlModel.savedStates : []
+        Column {
+            id: bottom
+            objectName: "statesSection"
+            width: parent.width
+            spacing: 8
+            Label { text: qsTr("Saved states"); font.bold: true }
+            StatesTable {
+                id: states
+                width: Math.min(parent.width, 760)
+                states: tab.isStationLogic && typeof simulationControlModel !== "undefined"
+                        ? simulationControlModel.savedStates : []
+            }
         }
     }
 

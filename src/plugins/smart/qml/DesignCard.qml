@@ -18,6 +18,7 @@ Rectangle {
     readonly property var inputs: isController ? controllerModel.inputSignals : componentModel.inputSignals
     readonly property var outputs: isController ? controllerModel.outputSignals : componentModel.outputSignals
     property var propertyRows: []
+    readonly property string title: titleText.text
     readonly property int propertiesTop: rowHeight
     readonly property int signalsTop: propertiesTop + (propertyRows.length > 0 ? rowHeight * (propertyRows.length + 1) : 0)
 
@@ -64,7 +65,7 @@ Rectangle {
         propertyRows = rows
         design.repaint()
     }
-    function signalName(id) {
+    function signalName(id, edits) {
         return editSmartComponentModel.getSignalName(componentId, id)
     }
     function anchorOf(attributeId, isSource, isBinding) {
@@ -194,11 +195,12 @@ Rectangle {
                     objectName: "cardInputRow"
                     width: card.width / 2
                     height: card.rowHeight
-                    leftPadding: 8
+                    leftPadding: 26
+                    SignalValueMark { x: 8; componentId: card.componentId; signalId: modelData }
                     verticalAlignment: Text.AlignVCenter
                     elide: Text.ElideRight
                     textFormat: Text.PlainText
-                    text: card.signalName(modelData)
+                    text: card.signalName(modelData, card.design.signalEdits)
                     MouseArea {
                         anchors.fill: parent
                         onClicked: card.design.endWire(card.componentId, modelData, false)
@@ -215,12 +217,13 @@ Rectangle {
                     objectName: "cardOutputRow"
                     width: card.width / 2
                     height: card.rowHeight
-                    rightPadding: 8
+                    rightPadding: 26
+                    SignalValueMark { x: parent.width - 22; componentId: card.componentId; signalId: modelData }
                     horizontalAlignment: Text.AlignRight
                     verticalAlignment: Text.AlignVCenter
                     elide: Text.ElideRight
                     textFormat: Text.PlainText
-                    text: card.signalName(modelData)
+                    text: card.signalName(modelData, card.design.signalEdits)
                     MouseArea {
                         anchors.fill: parent
                         onClicked: {

@@ -24,6 +24,12 @@ Item {
     property bool pendingIsBinding: false
     property point pendingPoint
     property point mousePoint
+    // The wire under the mouse and the one last clicked, as indexes into the
+    // drawn wires; -1 for none.
+    property int hoveredWire: -1
+    property int selectedWire: -1
+    // Bumped when any signal is edited, so the names shown are read again.
+    property int signalEdits: 0
     property int canvasWidth: 1500
     property int canvasHeight: 1500
 
@@ -44,6 +50,25 @@ Item {
         canvasHeight = Math.max(canvasHeight, canvasRules.canvasExtent(card.y + card.height))
     }
     function cancel() { pendingComponent = 0; pendingAttribute = 0; repaint() }
+    function wireAt(x, y) {
+        const drawn = wires.drawn
+        for (let i = drawn.length - 1; i >= 0; --i)
+            if (canvasRules.touchesWire(drawn[i].points, x, y))
+                return i
+        return -1
+    }
+    function nameOf(id) {
+        if (id === tab.componentId)
+            return tab.model.name
+        return cards[id] ? cards[id].title : ""
+    }
+    // "source.signal -> target.signal" for the wire's menu.
+    function wireTitle(wire) {
+        const attribute = (id, attributeId) => wire.binding ? editSmartComponentModel.getPropertyName(id, attributeId)
+                                                            : editSmartComponentModel.getSignalName(id, attributeId)
+        return nameOf(wire.src) + "." + attribute(wire.src, wire.srcAttribute) + " -> "
+               + nameOf(wire.dst) + "." + attribute(wire.dst, wire.dstAttribute)
+    }
     function startWire(componentId, attributeId, isBinding, point) {
         pendingComponent = componentId
         pendingAttribute = attributeId
@@ -75,6 +100,10 @@ Item {
     }
 
     Connections {
+        target: editSmartComponentModel
+        function onComponentSignalModified(signalId, scId) { tab.signalEdits++ }
+    }
+    Connections {
         target: tab.model
         function onSignalConnectionsChanged() { tab.repaint() }
         function onPropertyConnectionsChanged() { tab.repaint() }
@@ -100,10 +129,28 @@ Item {
             height: tab.canvasHeight
 
             MouseArea {
+                objectName: "canvasMouseArea"
                 anchors.fill: parent
-                hoverEnabled: tab.pendingComponent !== 0
-                onClicked: tab.cancel()
-                onPositionChanged: (mouse) => { tab.mousePoint = Qt.point(mouse.x, mouse.y); tab.repaint() }
+                hoverEnabled: true
+                acceptedButtons: Qt.LeftButton | Qt.RightButton
+                onClicked: (mouse) => {
+                    const hit = tab.pendingComponent === 0 ? tab.wireAt(mouse.x, mouse.y) : -1
+                    tab.cancel()
+                    tab.selectedWire = hit
+                    tab.repaint()
+                    if (hit >= 0 && mouse.button === Qt.RightButton) {
+                        wireMenu.wire = wires.drawn[hit]
+                        wireMenu.popup()
+                    }
+                }
+                onPositionChanged: (mouse) => {
+                    tab.mousePoint = Qt.point(mouse.x, mouse.y)
+                    const hovered = tab.wireAt(mouse.x, mouse.y)
+                    if (tab.pendingComponent !== 0 || hovered !== tab.hoveredWire) {
+                        tab.hoveredWire = hovered
+                        tab.repaint()
+                    }
+                }
             }
 
             Repeater {
@@ -134,9 +181,9 @@ Item {
                 function route(from, to, lowerBottom) {
                     return canvasRules.wirePoints(from.x, from.y, to.x, to.y, lowerBottom)
                 }
-                function draw(ctx, points, color) {
+                function draw(ctx, points, color, width) {
                     ctx.strokeStyle = color
-                    ctx.lineWidth = 2
+                    ctx.lineWidth = width
                     ctx.beginPath()
                     ctx.moveTo(points[0].x, points[0].y)
                     for (let i = 1; i < points.length; ++i)
@@ -156,8 +203,14 @@ Item {
                     const to = tab.anchorOf(data.dstComponentId, data.dstAttributeId, false, isBinding)
                     if (!from || !to)
                         return
-                    draw(ctx, route(from, to, Math.max(from.bottom, to.bottom)), color)
-                    drawn.push({"id": data.id, "binding": isBinding})
+                    const points = route(from, to, Math.max(from.bottom, to.bottom))
+                    // Hovered or selected wires show white; selected ones wider.
+                    const index = drawn.length
+                    const lit = index === tab.hoveredWire || index === tab.selectedWire
+                    draw(ctx, points, lit ? "white" : color, index === tab.selectedWire ? 3 : 2)
+                    drawn.push({"id": data.id, "binding": isBinding, "color": String(color), "points": points,
+                                "src": data.srcComponentId, "srcAttribute": data.srcAttributeId,
+                                "dst": data.dstComponentId, "dstAttribute": data.dstAttributeId})
                 }
                 onPaint: {
                     const ctx = getContext("2d")
@@ -180,6 +233,39 @@ Item {
                         ctx.stroke()
                     }
                 }
+            }
+        }
+    }
+
+    Menu {
+        id: wireMenu
+        objectName: "wireMenu"
+        property var wire: null
+        // Wide enough for the title, which names both ends.
+        width: Math.max(200, titleMetrics.advanceWidth + 48)
+        TextMetrics {
+            id: titleMetrics
+            text: wireMenu.wire ? tab.wireTitle(wireMenu.wire) : ""
+        }
+        MenuItem {
+            objectName: "wireMenuTitle"
+            enabled: false
+            text: wireMenu.wire ? tab.wireTitle(wireMenu.wire) : ""
+        }
+        MenuSeparator {}
+        MenuItem {
+            text: qsTr("Property")
+            onTriggered: actionDialog.openPane(wireMenu.wire.binding ? "qrc:/smart/CreateBindingPane.qml"
+                                                                     : "qrc:/smart/CreateConnectionPane.qml",
+                                               [tab.componentId, wireMenu.wire.id])
+        }
+        MenuItem {
+            text: qsTr("Delete")
+            onTriggered: {
+                vtl.invokeAction(wireMenu.wire.binding ? "vtl.deletePropertyBinding" : "vtl.deleteSignalConnection",
+                                 [tab.componentId, wireMenu.wire.id])
+                tab.selectedWire = -1
+                tab.hoveredWire = -1
             }
         }
     }
@@ -210,6 +296,42 @@ Item {
             verticalAlignment: Text.AlignVCenter
             font.bold: true
             text: column.title
+            ToolButton {
+                objectName: column.objectName + "AddButton"
+                anchors.right: parent.right
+                height: parent.height
+                width: height
+                contentItem: Label {
+                    text: "+"
+                    font.bold: true
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+                onClicked: {
+                    if (column.isProperty)
+                        actionDialog.openPane("qrc:/smart/AddPropertyPane.qml", [tab.componentId])
+                    else
+                        actionDialog.openPane("qrc:/smart/AddSignalPane.qml", [tab.componentId, column.isOutput])
+                }
+            }
+        }
+        Menu {
+            id: columnMenu
+            property int rowId: 0
+            MenuItem {
+                text: qsTr("Modify")
+                onTriggered: {
+                    if (column.isProperty)
+                        actionDialog.openPane("qrc:/smart/AddPropertyPane.qml", [tab.componentId, columnMenu.rowId])
+                    else
+                        actionDialog.openPane("qrc:/smart/EditSignalPane.qml", [tab.componentId, columnMenu.rowId])
+                }
+            }
+            MenuItem {
+                text: qsTr("Delete")
+                onTriggered: vtl.invokeAction(column.isProperty ? "vtl.deleteComponentProperty" : "vtl.deleteComponentSignal",
+                                              [columnMenu.rowId, tab.componentId])
+            }
         }
         Repeater {
             model: column.ids
@@ -226,7 +348,13 @@ Item {
                 text: column.names[index] || ""
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: {
+                    acceptedButtons: Qt.LeftButton | Qt.RightButton
+                    onClicked: (mouse) => {
+                        if (mouse.button === Qt.RightButton) {
+                            columnMenu.rowId = modelData
+                            columnMenu.popup()
+                            return
+                        }
                         const a = column.anchorOf(modelData, !column.isOutput)
                         if (column.isProperty) {
                             if (tab.pendingComponent === 0)
@@ -244,7 +372,7 @@ Item {
         }
     }
 
-    function signalNames(ids) {
+    function signalNames(ids, edits) {
         return ids.map(id => editSmartComponentModel.getSignalName(tab.componentId, id))
     }
 
@@ -255,7 +383,7 @@ Item {
         y: 0
         title: qsTr("Input")
         ids: tab.model ? tab.model.inputSignals : []
-        names: tab.signalNames(ids)
+        names: tab.signalNames(ids, tab.signalEdits)
     }
     SideColumn {
         id: outputColumn
@@ -265,7 +393,7 @@ Item {
         title: qsTr("Output")
         isOutput: true
         ids: tab.model ? tab.model.outputSignals : []
-        names: tab.signalNames(ids)
+        names: tab.signalNames(ids, tab.signalEdits)
     }
     SideColumn {
         id: propertyColumn

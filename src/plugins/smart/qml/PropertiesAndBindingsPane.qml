@@ -35,6 +35,7 @@ Item {
             rowName: "propertyRow"
             model: propertiesTable
             titles: [qsTr("Name"), qsTr("Type"), qsTr("Value")]
+            onRowMenu: (row, x, y) => propertyMenu.popup(propertyTable, x, y)
         }
         PushButton {
             objectName: "addBindingButton"
@@ -53,6 +54,23 @@ Item {
         }
     }
 
+    function propertyIdAt(row) {
+        const list = tab.model ? tab.model.properties : null
+        return list && row >= 0 && row < list.rowCount() ? list.getPropertyModel(row).id : 0
+    }
+    Menu {
+        id: propertyMenu
+        MenuItem {
+            text: qsTr("Edit Property")
+            onTriggered: actionDialog.openPane("qrc:/smart/AddPropertyPane.qml",
+                                               [tab.componentId, tab.propertyIdAt(propertyTable.currentRow)])
+        }
+        MenuItem {
+            text: qsTr("Delete")
+            onTriggered: vtl.invokeAction("vtl.deleteComponentProperty",
+                                          [tab.propertyIdAt(propertyTable.currentRow), tab.componentId])
+        }
+    }
     Menu {
         id: bindingMenu
         MenuItem {

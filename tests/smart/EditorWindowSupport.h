@@ -1,0 +1,78 @@
+#pragma once
+
+// Finding what the component editor shows in the real main window.
+
+#include "support/MainWindowDriver.h"
+
+#include "smartcomp/SmartComponent.h"
+#include "smartcomp/SmartComponentApi.h"
+
+#include <QGuiApplication>
+#include <QList>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QString>
+#include <QTest>
+
+#include <string>
+
+namespace smartaddontest {
+
+inline unsigned componentNamed(const std::string& name)
+{
+    for (const auto* component : vtl::smartcomp::GetAllSmartComponents())
+        if (component->getName() == name)
+            return component->getId();
+    return 0;
+}
+
+inline void collectShown(QQuickItem* item, const QString& objectName, QList<QQuickItem*>& found)
+{
+    if (!item->isVisible())
+        return;
+    if (item->objectName() == objectName)
+        found.append(item);
+    for (QQuickItem* child : item->childItems())
+        collectShown(child, objectName, found);
+}
+
+// Every shown item of that name, popups and dialogs included.
+inline QList<QQuickItem*> shownNamed(const QString& objectName)
+{
+    QList<QQuickItem*> found;
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        auto* quick = qobject_cast<QQuickWindow*>(window);
+        if (!quick || !quick->isVisible())
+            continue;
+        QQuickItem* root = quick->contentItem()->parentItem() ? quick->contentItem()->parentItem() : quick->contentItem();
+        collectShown(root, objectName, found);
+    }
+    return found;
+}
+
+// The shown table cell of that object name in row `row`, or null.
+inline QQuickItem* shownRow(const QString& objectName, int row)
+{
+    for (QQuickItem* item : shownNamed(objectName))
+        if (item->property("row").toInt() == row)
+            return item;
+    return nullptr;
+}
+
+// Types into the shown field of that object name as a user does, its window
+// made active first.
+inline bool typeInto(const QString& objectName, const QString& text)
+{
+    QQuickItem* item = korvelle::test::FindByObjectName(objectName);
+    if (!item || !korvelle::test::ClickItem(item))
+        return false;
+    item->window()->requestActivate();
+    QTest::qWaitFor([item] { return item->window()->isActive(); }, 2000);
+    item->forceActiveFocus();
+    QTest::keyClick(item->window(), Qt::Key_A, Qt::ControlModifier);
+    for (const QChar c : text)
+        QTest::keyClick(item->window(), c.toLatin1());
+    return item->property("text").toString() == text;
+}
+
+} // namespace smartaddontest
