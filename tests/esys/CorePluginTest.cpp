@@ -156,6 +156,14 @@ TEST_F(CorePluginTest, MethodsCalledByName_ShowTheirContentInTheWindow)
     QQuickItem* editorItem = item(QStringLiteral("testEditor"));
     ASSERT_NE(editorItem, nullptr);
     EXPECT_EQ(editorItem->property("greeting").toString(), QStringLiteral("hello"));
+    // The same title for another object rebuilds the editor with its properties.
+    QVariantMap others{{QStringLiteral("greeting"), QStringLiteral("again")}};
+    call("addEditor", Q_ARG(QString, "Program"), Q_ARG(QString, editor), Q_ARG(QVariantMap, others));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(rows("editors"), 2);
+    editorItem = item(QStringLiteral("testEditor"));
+    ASSERT_NE(editorItem, nullptr);
+    EXPECT_EQ(editorItem->property("greeting").toString(), QStringLiteral("again"));
 
     call("removeEditor", Q_ARG(QString, "Program"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -63,7 +63,12 @@ inline QQuickItem* shownRow(const QString& objectName, int row)
 // made active first.
 inline bool typeInto(const QString& objectName, const QString& text)
 {
-    QQuickItem* item = korvelle::test::FindByObjectName(objectName);
+    // A dialog that just opened may still be loading its pane.
+    QQuickItem* item = nullptr;
+    QTest::qWaitFor([&] {
+        item = korvelle::test::FindByObjectName(objectName);
+        return item && item->isVisible() && item->window() && item->window()->isExposed();
+    }, 3000);
     if (!item || !korvelle::test::ClickItem(item))
         return false;
     item->window()->requestActivate();
@@ -72,7 +77,7 @@ inline bool typeInto(const QString& objectName, const QString& text)
     QTest::keyClick(item->window(), Qt::Key_A, Qt::ControlModifier);
     for (const QChar c : text)
         QTest::keyClick(item->window(), c.toLatin1());
-    return item->property("text").toString() == text;
+    return QTest::qWaitFor([&] { return item->property("text").toString() == text; }, 1000);
 }
 
 } // namespace smartaddontest

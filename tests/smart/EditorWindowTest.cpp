@@ -335,7 +335,14 @@ TEST_F(EditorWindowTest, ComponentsAreAddedPlacedDraggedWiredAndListed)
         Screenshot(QStringLiteral("editor_wire_menu"));
         // A press on the empty canvas closes the menu, the next one lets go
         // of the wire.
-        const QPoint empty = wireCanvas->mapToScene(QPointF(910, 250)).toPoint();
+        // Just left of the leftmost card: clear of cards, side columns and
+        // wires whatever width the panes beside the editor leave it.
+        QQuickItem* leftmost = nullptr;
+        for (QQuickItem* card : shownNamed(QStringLiteral("componentCard")))
+            if (!leftmost || card->mapToScene({}).x() < leftmost->mapToScene({}).x())
+                leftmost = card;
+        ASSERT_NE(leftmost, nullptr);
+        const QPoint empty = leftmost->mapToScene(QPointF(-30, leftmost->height() / 2)).toPoint();
         QTest::mouseClick(window, Qt::LeftButton, {}, empty);
         Settle(4);
         EXPECT_TRUE(shownNamed(QStringLiteral("wireMenuTitle")).isEmpty());

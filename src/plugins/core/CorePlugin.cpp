@@ -418,6 +418,13 @@ void CorePlugin::addEditor(const QString& title, const QString& qmlUrl, const QV
     if (row < 0) {
         m_editors->append({title, title, qmlUrl, {}, properties});
         row = m_editors->count() - 1;
+    } else if (m_editors->at(row).url != qmlUrl || m_editors->at(row).properties != properties) {
+        // The same title for another object (a component of the same name in
+        // a later station, say): the open editor would edit what is gone.
+        m_editors->removeAt(row);
+        m_editors->insert(row, {title, title, qmlUrl, {}, properties});
+        if (m_currentEditor == row)
+            emit currentEditorChanged(); // same index, another editor
     }
     setCurrentEditor(row);
 }

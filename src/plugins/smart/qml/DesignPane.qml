@@ -119,6 +119,9 @@ Item {
         contentWidth: tab.canvasWidth
         contentHeight: tab.canvasHeight
         boundsBehavior: Flickable.StopAtBounds
+        // The side columns stay put while the canvas scrolls: their wire ends move.
+        onContentXChanged: tab.repaint()
+        onContentYChanged: tab.repaint()
         ScrollBar.vertical: ScrollBar {}
         ScrollBar.horizontal: ScrollBar {}
 
