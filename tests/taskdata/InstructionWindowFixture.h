@@ -11,8 +11,12 @@
 #include "controller/ControllerInterface.h"
 #include "controller/Manager.h"
 #include "esys/ActionManager.h"
+#include "layout/Device.h"
+#include "layout/DeviceFrame.h"
 #include "layout/Layout.h"
 #include "layout/Manipulator.h"
+#include "motion/Manager.h"
+#include "motion/MechanicalUnitGroup.h"
 #include "physics/World.h"
 #include "rob/JointTargetA.h"
 #include "rob/ToolData.h"
@@ -93,6 +97,29 @@ inline QQuickWindow* OpenWithStation(const char* name,
     opened = vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"),
                                                       {QString::fromStdString(file.string())}) == QVariant(true);
     return window;
+}
+
+// The station's device of that name, or null.
+inline vtl::layout::Device* DeviceNamed(const std::string& name)
+{
+    vtl::layout::Device* found = nullptr;
+    sdf::SdfManager::ForEach<vtl::layout::Device>([&](unsigned, vtl::layout::Device* each) {
+        if (each->getName() == name)
+            found = each;
+    });
+    return found;
+}
+
+// Makes the device an external unit of that name in the controller's first
+// mechanical-unit group, mounted at its first frame.
+inline void AddExternalUnit(vtl::layout::Device* device, const QString& unitName)
+{
+    unsigned group = 0;
+    for (const auto& [id, each] : vtl::motion::GetMechanicalUnitGroups(Ids::controller))
+        group = group ? group : id;
+    vtl::ActionManager::inst()->invokeAction(
+        QStringLiteral("vtl.setAsExternalAxisUnit"),
+        {device->getId(), Ids::controller, group, device->getDeviceFrames().front()->getId(), unitName});
 }
 
 // The id of the task's data item of that name, 0 when there is none.

@@ -8,10 +8,8 @@
 #include "plugins/taskdata/model/ModifyExtJointModel.h"
 #include "plugins/taskdata/model/RobExtJointEditorModel.h"
 
-#include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "layout/Device.h"
-#include "layout/DeviceFrame.h"
 #include "layout/Joint.h"
 #include "layout/Manipulator.h"
 #include "rob/JointTargetA.h"
@@ -19,8 +17,6 @@
 #include "task/DataItem.h"
 #include "task/MoveInst.h"
 #include "task/Path.h"
-#include "motion/Manager.h"
-#include "motion/MechanicalUnitGroup.h"
 #include "physics/World.h"
 #include "task/Task.h"
 
@@ -246,17 +242,9 @@ TEST_F(JointEditorsWindowTest, ModifyExternalAxesAppliesAsOneUndoStepAndStaysOpe
 
 TEST_F(JointEditorsWindowTest, ExternalAxesOfAPositionerJogLiveAndTheirEditUndoes)
 {
-    vtl::layout::Device* positioner = nullptr;
-    sdf::SdfManager::ForEach<vtl::layout::Device>([&](unsigned, vtl::layout::Device* each) {
-        positioner = each->getName() == "Positioner_1" ? each : positioner;
-    });
+    vtl::layout::Device* positioner = taskdatawindow::DeviceNamed("Positioner_1");
     ASSERT_NE(positioner, nullptr) << "the model library is built with the modellib target";
-    unsigned group = 0;
-    for (const auto& [id, each] : vtl::motion::GetMechanicalUnitGroups(Ids::controller))
-        group = group ? group : id;
-    vtl::ActionManager::inst()->invokeAction(
-        QStringLiteral("vtl.setAsExternalAxisUnit"),
-        {positioner->getId(), Ids::controller, group, positioner->getDeviceFrames().front()->getId(), "POS_1"});
+    taskdatawindow::AddExternalUnit(positioner, QStringLiteral("POS_1"));
 
     auto* commands = vtl::CommandManager::inst();
     ASSERT_TRUE(openPane(QStringLiteral("movel T2"), QStringLiteral("Modify External Axes")));
