@@ -6,6 +6,7 @@
 // taught moves, and undo and redo take the last taught move away and bring
 // the same one back. An unreachable jog shows the carried part's ghost.
 #include "InstructionWindowFixture.h"
+#include "support/HandlePick.h"
 
 #include "plugins/process/command/MoveInstructionCommands.h"
 
@@ -14,6 +15,7 @@
 #include "esys/CommandManager.h"
 #include "layout/AttachmentManager.h"
 #include "physics/World.h"
+#include "qmlgui/MouseHandler.h"
 #include "task/MoveInst.h"
 #include "task/WObjDataItem.h"
 #include "visual/Scene.h"
@@ -198,6 +200,49 @@ protected:
 };
 
 } // namespace
+
+TEST_F(TeachInstructionWindowTest, DraggingTheHandlesArrowJogsTheTcpAlongItsOwnAxis)
+{
+    const Model model = openPane();
+    ASSERT_NE(model.object, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.pending(); }, 5000));
+    ASSERT_TRUE(click("teachAxisZ", model));
+    korvelle::test::Settle(10);
+    QQuickItem* view = FindByObjectName(QStringLiteral("ogreitemMouseArea"));
+    ASSERT_NE(view, nullptr);
+    const QPointF arrow = korvelle::test::HandlePart(view, vtl::visual::DragHandle::HandleType::X);
+    ASSERT_GE(arrow.x(), 0) << "the handle's X arrow is not in view";
+    const vtl::rob::Pose before = tcp();
+
+    // What the 3D view's mouse area hands the mouse handler, in view coordinates.
+    auto* mouse = vtl::gui::MouseHandler::Get();
+    const float x = float(arrow.x());
+    const float y = float(arrow.y());
+    mouse->onMouseMove(x, y, 0, 0);
+    mouse->onMousePress(x, y, Qt::LeftButton, 0);
+    // Pressing the X arrow chose the axis X.
+    EXPECT_EQ(model.get("axis").toInt(), 0);
+    for (int dx = 10; dx <= 60; dx += 10) {
+        mouse->onMouseMove(x + dx, y + dx / 3.0f, Qt::LeftButton, 0);
+        QTest::qWait(30);
+    }
+    mouse->onMouseRelease(x + 60, y + 20, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.pending(); }, 5000));
+    korvelle::test::Settle(4);
+    // Along the tool's own X by the value the pane shows, nowhere else.
+    const vtl::rob::Pose moved = before.inverse() * tcp();
+    EXPECT_GT(std::abs(moved.pos.x), 1);
+    EXPECT_NEAR(moved.pos.y, 0, 1e-2);
+    EXPECT_NEAR(moved.pos.z, 0, 1e-2);
+    EXPECT_NEAR(model.get("translationValue").toDouble(), moved.pos.x, 0.01);
+    Screenshot(QStringLiteral("teach_dragged"));
+    // The robot goes back where it stood for the tests that follow.
+    model.object->setProperty("translationStep", std::abs(moved.pos.x));
+    ASSERT_TRUE(click(moved.pos.x > 0 ? "teachBackward" : "teachForward", model));
+    EXPECT_LT(distance(tcp(), before), 0.01);
+    QMetaObject::invokeMethod(ActionDialog(), "close");
+    ASSERT_TRUE(QTest::qWaitFor([] { return !ActionDialog()->isVisible(); }, 5000));
+}
 
 TEST_F(TeachInstructionWindowTest, AnUnreachableJogReportsItsCodeShowsTheGhostAndTheNextGoodJogHidesIt)
 {
