@@ -137,7 +137,7 @@ Rectangle {
                         objectName: "translationStep"
                         height: pane.rowHeight
                         visible: !translationStepInput.visible
-                        text: String(teachModel.translationStep)
+                        text: String(Number(teachModel.translationStep.toFixed(2)))
                         onClicked: { teachModel.isStepEditing = true; translationStepInput.open(teachModel.translationStep) }
                     }
                     StepInput {
@@ -153,7 +153,7 @@ Rectangle {
                         objectName: "rotationStep"
                         height: pane.rowHeight
                         visible: !rotationStepInput.visible
-                        text: String(teachModel.rotationStep)
+                        text: String(Number(teachModel.rotationStep.toFixed(2)))
                         onClicked: { teachModel.isStepEditing = true; rotationStepInput.open(teachModel.rotationStep) }
                     }
                     StepInput {
@@ -273,7 +273,7 @@ Rectangle {
                             id: poseArea
                             anchors.fill: parent
                             hoverEnabled: true
-                            onDoubleClicked: teachModel.jumpToPose(parent.index)
+                            onClicked: teachModel.jumpToPose(parent.index)
                         }
                     }
                 }
