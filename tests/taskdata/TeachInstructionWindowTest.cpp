@@ -228,6 +228,10 @@ TEST_F(TeachInstructionWindowTest, DraggingTheHandlesArrowJogsTheTcpAlongItsOwnA
     }
     mouse->onMouseRelease(x + 60, y + 20, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.pending(); }, 5000));
+    // The robot has taken the last asked pose when the pane's value and the TCP agree.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return std::abs(std::abs((before.inverse() * tcp()).pos.x) - std::abs(model.get("translationValue").toDouble())) < 0.01;
+    }, 5000));
     korvelle::test::Settle(4);
     // Along the tool's own X by the value the pane shows, nowhere else.
     const vtl::rob::Pose moved = before.inverse() * tcp();
@@ -239,7 +243,7 @@ TEST_F(TeachInstructionWindowTest, DraggingTheHandlesArrowJogsTheTcpAlongItsOwnA
     // The robot goes back where it stood for the tests that follow.
     model.object->setProperty("translationStep", std::abs(moved.pos.x));
     ASSERT_TRUE(click(moved.pos.x > 0 ? "teachBackward" : "teachForward", model));
-    EXPECT_LT(distance(tcp(), before), 0.01);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return distance(tcp(), before) < 0.01; }, 5000)) << distance(tcp(), before);
     QMetaObject::invokeMethod(ActionDialog(), "close");
     ASSERT_TRUE(QTest::qWaitFor([] { return !ActionDialog()->isVisible(); }, 5000));
 }
