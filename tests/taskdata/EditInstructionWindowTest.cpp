@@ -329,15 +329,6 @@ TEST_F(EditInstructionWindowTest, TheTrackAndPositionerFoldsLoadAndHideWithoutTh
 
 namespace {
 
-vtl::layout::Device* device(const std::string& name)
-{
-    vtl::layout::Device* found = nullptr;
-    sdf::SdfManager::ForEach<vtl::layout::Device>([&](unsigned, vtl::layout::Device* each) {
-        if (each->getName() == name)
-            found = each;
-    });
-    return found;
-}
 
 std::vector<vtl::task::DataItem*> pathTargets()
 {
@@ -356,7 +347,7 @@ double axisValue(vtl::task::DataItem* target, unsigned axis)
 
 TEST_F(EditInstructionWindowTest, ARobotOnTheLibrarysTrackGetsEachTargetsTrackValue)
 {
-    auto* track = device("Track_1");
+    auto* track = taskdatawindow::DeviceNamed("Track_1");
     ASSERT_NE(track, nullptr) << "the model library is built with the modellib target";
     const unsigned frame = track->getDeviceFrames().front()->getId();
     vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.attachManipulatorToExternalAxis"),
@@ -401,14 +392,9 @@ TEST_F(EditInstructionWindowTest, ARobotOnTheLibrarysTrackGetsEachTargetsTrackVa
 
 TEST_F(EditInstructionWindowTest, AWorkObjectOnTheLibrarysTiltRotatePositionerGetsBothAxes)
 {
-    auto* positioner = device("Positioner_1");
+    auto* positioner = taskdatawindow::DeviceNamed("Positioner_1");
     ASSERT_NE(positioner, nullptr) << "the model library is built with the modellib target";
-    unsigned group = 0;
-    for (const auto& [id, each] : vtl::motion::GetMechanicalUnitGroups(Ids::controller))
-        group = group ? group : id;
-    vtl::ActionManager::inst()->invokeAction(
-        QStringLiteral("vtl.setAsExternalAxisUnit"),
-        {positioner->getId(), Ids::controller, group, positioner->getDeviceFrames().front()->getId(), "POS_1"});
+    taskdatawindow::AddExternalUnit(positioner, QStringLiteral("POS_1"));
     vtl::rob::WObjData data;
     data.ufprog = false;
     data.ufmec = "POS_1";

@@ -11,8 +11,13 @@
 #include "controller/ControllerInterface.h"
 #include "controller/Manager.h"
 #include "esys/ActionManager.h"
+#include "layout/Device.h"
+#include "layout/DeviceFrame.h"
 #include "layout/Layout.h"
 #include "layout/Manipulator.h"
+#include "motion/Manager.h"
+#include "motion/MechanicalUnitGroup.h"
+#include "physics/World.h"
 #include "rob/JointTargetA.h"
 #include "rob/ToolData.h"
 #include "rob/WObjData.h"
@@ -39,20 +44,28 @@ using Ids = korvelle::test::WindowFixtureIds;
 
 // Writes the fixture station at `file` with a controller and a motion task
 // for the robot's task; `addMoves` fills Operation_1's path before it is
-// saved and closed.
+// saved and closed. With `baseWhereRobotStands` the controller is made as
+// the plug-in makes it: its robot base where the robot stands, then the task
+// frame moved off it with the base kept in place, so that the station's
+// world poses and the controller's agree.
 inline void WriteStation(const std::filesystem::path& file,
-                         const std::function<void(vtl::task::Task*, vtl::task::Path*)>& addMoves)
+                         const std::function<void(vtl::task::Task*, vtl::task::Path*)>& addMoves,
+                         bool baseWhereRobotStands = false)
 {
     korvelle::test::WriteWindowFixtureStation(file);
     korvelle::test::ShapeWindowFixtureRobot(file);
     vtl::station::Load(file);
     vtl::task::Init();
     vtl::layout::Manipulator* robot = vtl::layout::Layout::inst()->manipulators().front();
-    vtl::controller::Controller::Build(Ids::controller, robot, korvelle::test::WindowFixtureTaskFrame());
+    vtl::controller::Controller::Build(Ids::controller, robot,
+                                       baseWhereRobotStands ? vtl::physics::GetWorldPose(Ids::robot)
+                                                            : korvelle::test::WindowFixtureTaskFrame());
     vtl::controller::StopAll();
     vtl::controller::Load();
     vtl::task::Load();
     vtl::controller::GetAllControllers().front()->createMotionTask(Ids::task);
+    if (baseWhereRobotStands)
+        vtl::controller::GetAllControllers().front()->setTaskFrame(korvelle::test::WindowFixtureTaskFrame(), true);
     // The fixture's path names its operation, the operation not yet its path.
     sdf::SdfManager::Get<vtl::task::PathOperation>(Ids::genericOperation)->addPath(Ids::genericPath);
     addMoves(sdf::SdfManager::Get<vtl::task::Task>(Ids::task), sdf::SdfManager::Get<vtl::task::Path>(Ids::genericPath));
@@ -70,7 +83,8 @@ inline void WriteStation(const std::filesystem::path& file,
 // station came up in it.
 inline QQuickWindow* OpenWithStation(const char* name,
                                      const std::function<void(vtl::task::Task*, vtl::task::Path*)>& addMoves,
-                                     bool& opened, const QStringList& morePlugins = {})
+                                     bool& opened, const QStringList& morePlugins = {},
+                                     bool baseWhereRobotStands = false)
 {
     QQuickWindow* window = korvelle::test::OpenMainWindow(
         QStringLiteral(CORE_PLUGIN_FILE),
@@ -79,10 +93,33 @@ inline QQuickWindow* OpenWithStation(const char* name,
         return nullptr;
     static QTemporaryDir folder;
     const auto file = std::filesystem::path(folder.path().toStdString()) / name;
-    WriteStation(file, addMoves);
+    WriteStation(file, addMoves, baseWhereRobotStands);
     opened = vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"),
                                                       {QString::fromStdString(file.string())}) == QVariant(true);
     return window;
+}
+
+// The station's device of that name, or null.
+inline vtl::layout::Device* DeviceNamed(const std::string& name)
+{
+    vtl::layout::Device* found = nullptr;
+    sdf::SdfManager::ForEach<vtl::layout::Device>([&](unsigned, vtl::layout::Device* each) {
+        if (each->getName() == name)
+            found = each;
+    });
+    return found;
+}
+
+// Makes the device an external unit of that name in the controller's first
+// mechanical-unit group, mounted at its first frame.
+inline void AddExternalUnit(vtl::layout::Device* device, const QString& unitName)
+{
+    unsigned group = 0;
+    for (const auto& [id, each] : vtl::motion::GetMechanicalUnitGroups(Ids::controller))
+        group = group ? group : id;
+    vtl::ActionManager::inst()->invokeAction(
+        QStringLiteral("vtl.setAsExternalAxisUnit"),
+        {device->getId(), Ids::controller, group, device->getDeviceFrames().front()->getId(), unitName});
 }
 
 // The id of the task's data item of that name, 0 when there is none.

@@ -9,6 +9,7 @@
 #include "plugins/taskdata/model/RobExtJointEditorModel.h"
 
 #include "esys/CommandManager.h"
+#include "layout/Device.h"
 #include "layout/Joint.h"
 #include "layout/Manipulator.h"
 #include "rob/JointTargetA.h"
@@ -16,6 +17,7 @@
 #include "task/DataItem.h"
 #include "task/MoveInst.h"
 #include "task/Path.h"
+#include "physics/World.h"
 #include "task/Task.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +27,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <filesystem>
 #include <stdexcept>
 
 namespace {
@@ -39,8 +42,18 @@ using plugin::taskdata::RobExtJointEditorModel;
 
 constexpr double kNoAxis = 9e9;
 
+const auto kPositionerFile =
+    std::filesystem::path(KORVELLE_BIN_DIR) / "library/devices/positioners/TiltRotate-250.vtlib";
+
+// Also the library's tilt-and-turn positioner beside the robot, when the
+// library is there; it becomes an external unit of the task in the last test.
 void addMoves(vtl::task::Task* task, vtl::task::Path* path)
 {
+    if (std::filesystem::exists(kPositionerFile)) {
+        vtl::rob::Pose beside;
+        beside.pos = {2200, 1600, 0};
+        vtl::layout::Device::Build("Positioner_1", kPositionerFile, beside);
+    }
     vtl::rob::JointTargetA joints;
     const double values[] = {0, 10, 10, 20, 40, 10};
     for (unsigned axis = 1; axis <= 6; ++axis)
@@ -223,6 +236,61 @@ TEST_F(JointEditorsWindowTest, ModifyExternalAxesAppliesAsOneUndoStepAndStaysOpe
     EXPECT_TRUE(dialog->isVisible());
     ASSERT_TRUE(taskdatawindow::ClickUndo());
     EXPECT_TRUE(QTest::qWaitFor([&] { return commands->index() == mark; }, 3000));
+    QMetaObject::invokeMethod(dialog, "close");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000));
+}
+
+TEST_F(JointEditorsWindowTest, ExternalAxesOfAPositionerJogLiveAndTheirEditUndoes)
+{
+    vtl::layout::Device* positioner = taskdatawindow::DeviceNamed("Positioner_1");
+    ASSERT_NE(positioner, nullptr) << "the model library is built with the modellib target";
+    taskdatawindow::AddExternalUnit(positioner, QStringLiteral("POS_1"));
+
+    auto* commands = vtl::CommandManager::inst();
+    ASSERT_TRUE(openPane(QStringLiteral("movel T2"), QStringLiteral("Modify External Axes")));
+    QQuickWindow* dialog = ActionDialog();
+    // The positioner's joints are the rows of their logical axes, live
+    // beside the target's values.
+    unsigned axis = 0;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (unsigned a = 1; a <= 6 && axis == 0; ++a) {
+            QQuickItem* row = FindByObjectName(QStringLiteral("axisRow%1").arg(a));
+            axis = row && row->isEnabled() ? a : 0;
+        }
+        return axis != 0;
+    }, 5000));
+    const QString n = QString::number(axis);
+    EXPECT_EQ(shown("extJoint" + n), kNoAxis);
+
+    // A stored value typed into the target box, then "←": the positioner's
+    // joint turns to it.
+    QQuickItem* target = FindByObjectName("extJoint" + n);
+    ASSERT_NE(target, nullptr);
+    dialog->requestActivate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isActive(); }, 3000));
+    ASSERT_TRUE(ClickItem(target));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return target->property("isFocused").toBool(); }, 3000));
+    QTest::keyClick(dialog, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(dialog, Qt::Key_3);
+    QTest::keyClick(dialog, Qt::Key_0);
+    QTest::keyClick(dialog, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("extJoint" + n) == 30; }, 3000));
+    ASSERT_TRUE(ClickItem(FindByObjectName("toLiveJoint" + n)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(shown("liveJoint" + n) - 30) < 1e-6; }, 5000))
+        << shown("liveJoint" + n);
+    korvelle::test::Settle(6);
+    Screenshot(QStringLiteral("modify_ext_joint_positioner"), dialog);
+    Screenshot(QStringLiteral("modify_ext_joint_positioner_view"));
+
+    // "Apply" writes the stored value as one undo step.
+    auto* item = dynamic_cast<vtl::task::RobTargetDataItem*>(move(1)->getTargetItem());
+    ASSERT_NE(item, nullptr);
+    const int mark = commands->index();
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("extJointApply"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return commands->index() == mark + 1; }, 3000));
+    EXPECT_EQ(item->getExtJoint().getJointValue(axis), 30);
+    ASSERT_TRUE(taskdatawindow::ClickUndo());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item->getExtJoint().getJointValue(axis) == kNoAxis; }, 3000));
     QMetaObject::invokeMethod(dialog, "close");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000));
 }

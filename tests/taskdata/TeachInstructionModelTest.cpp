@@ -7,6 +7,7 @@
 #include "plugins/taskdata/model/TeachInstructionModel.h"
 
 #include "broker/SignalBroker.h"
+#include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "physics/World.h"
 #include "task/Operation.h"
@@ -289,16 +290,161 @@ TEST_F(TeachModel, ModifyingIsOneUndoStepAndMoveCOnALinearMoveIsRefusedWithItsEv
     EXPECT_EQ(commands->index(), before);
     EXPECT_EQ(get<vtl::task::MoveInst>(id)->getType(), Type::MoveL);
 
+    // The robot is jogged away first: the target takes where the TCP now stands.
+    model.translateForward();
+    answerJog();
+    const Pose objectFrame = vtl::physics::GetWorldPose(wobj0) * get<vtl::task::WObjDataItem>(wobj0)->getWobjDataAsIs().oframe;
+    const Pose expected = objectFrame.inverse() * model.handle()->handleWorldPose();
     model.setInstructionType(int(Type::MoveJ));
     model.setZoneId(z1);
     model.modifyInstruction();
     EXPECT_EQ(events.ids.back(), "10021");
     EXPECT_EQ(commands->index(), before + 1);
-    EXPECT_EQ(get<vtl::task::MoveInst>(id)->getType(), Type::MoveJ);
-    EXPECT_EQ(get<vtl::task::MoveInst>(id)->getZoneItemId(), z1);
+    auto* modified = get<vtl::task::MoveInst>(id);
+    EXPECT_EQ(modified->getType(), Type::MoveJ);
+    EXPECT_EQ(modified->getZoneItemId(), z1);
+    expectNear(modified->getTargetItem()->getPose(), expected);
     commands->undo();
     EXPECT_EQ(get<vtl::task::MoveInst>(id)->getType(), Type::MoveL);
     EXPECT_EQ(get<vtl::task::MoveInst>(id)->getZoneItemId(), zone);
+    expectNear(get<vtl::task::MoveInst>(id)->getTargetItem()->getPose(), pose(1, 0, 0));
+}
+
+TEST_F(TeachModel, AConversionTheTypeCommandRefusesChangesNothingAndIsShown)
+{
+    const unsigned id = addMove(path, "MoveC", pose(1, 0, 0))->getId();
+    open(id);
+    answerJump();
+    auto* commands = vtl::CommandManager::inst();
+    const int before = commands->index();
+    model.setInstructionType(int(Type::MoveAbsJ));
+    model.modifyInstruction();
+    EXPECT_FALSE(model.errorText().isEmpty());
+    EXPECT_EQ(commands->index(), before);
+    EXPECT_EQ(get<vtl::task::MoveInst>(id)->getType(), Type::MoveC);
+    // The stack takes the next step as usual: no macro was left open.
+    model.setInstructionType(int(Type::MoveC));
+    model.setZoneId(tasktest::itemNamed<vtl::task::DataItem>(*task, "z1")->getId());
+    model.modifyInstruction();
+    EXPECT_EQ(commands->index(), before + 1);
+}
+
+TEST_F(TeachModel, AnActionInstructionTakesTheDefaultsAndCannotBeModified)
+{
+    addMove(path, "MoveL", pose(1, 0, 0));
+    const unsigned action =
+        plugin::taskdata::InsertAction(path, unsigned(path->size()), next(), "WaitTime 1", "WaitTime 1;")->getId();
+    open(action);
+    answerJump();
+    EXPECT_EQ(model.currentInstruction()->getId(), action);
+    EXPECT_EQ(model.tooldataId(), tool0);
+    EXPECT_TRUE(model.teachEnabled());
+    EXPECT_FALSE(model.modifyInstructionEnabled());
+}
+
+TEST_F(TeachModel, DeletingTheLastMoveEmptiesThePathAndPutsTheHandleBackOnTheTool)
+{
+    // The process plug-in's delete of a move, as the window has it.
+    vtl::ActionManager::inst()->registerObjectDeleteCommand(int(Type::MoveL), [](unsigned id) {
+        auto* move = sdf::SdfManager::Get<vtl::task::MoveInst>(id);
+        move->getPath()->removeInstruction(move);
+    });
+    const unsigned first = addMove(path, "MoveL", pose(1, 0, 0))->getId();
+    addMove(path, "MoveL", pose(2, 0, 0));
+    open(path->getInstructions().back()->getId());
+    answerJump();
+    model.translateForward();
+    answerJog();
+
+    model.deleteInstruction();
+    answerJump();
+    ASSERT_NE(model.currentInstruction(), nullptr);
+    EXPECT_EQ(model.currentInstruction()->getId(), first);
+    EXPECT_FALSE(model.isPathEmpty());
+
+    model.deleteInstruction();
+    EXPECT_TRUE(path->getInstructions().empty());
+    EXPECT_TRUE(model.isPathEmpty());
+    EXPECT_EQ(model.currentInstruction(), nullptr);
+    EXPECT_EQ(model.targetId(), 0u);
+    EXPECT_FALSE(model.modifyInstructionEnabled());
+    EXPECT_FALSE(model.teachEnabled());
+    EXPECT_TRUE(model.teachAtLastEnabled());
+    expectNear(model.handle()->handleWorldPose(), vtl::physics::GetWorldPose(tool0));
+}
+
+TEST_F(TeachModel, TheWristPoseFollowsTheHeldFrameThroughTheTaskFrameForEachHoldStatus)
+{
+    const unsigned fixedTool =
+        vtl::task::ToolDataItem::Build(task, next(), vtl::rob::ToolData(false, pose(300, 0, 0), {}), "Fixed")->getId();
+    const Pose uframe = pose(0, 0, 100, 0.7071067811865476, 0, 0, 0.7071067811865476);
+    auto* held = vtl::task::WObjDataItem::Build(task, next(), vtl::rob::WObjData(true, true, "", uframe, pose(0, 0, 10)),
+                                                "Held", 0);
+    held->setVisualParent(s.controllerId);
+    auto* move = addMove(path, "MoveL", pose(5, 6, 7), held->getId());
+    open(move->getId());
+    answerJump();
+    // A stationary tool with the robot carrying the work object past it.
+    model.setTooldataId(fixedTool);
+    ASSERT_EQ(model.robholdStatus(), int(TeachInstructionModel::RobHoldStatus::WobjHold));
+    const Pose frame = controller->taskFrame;
+
+    // The handle on the work object's user frame.
+    model.translateForward();
+    answerJog();
+    expectNear(model.getNewWristPose(), frame.inverse() * model.newPose() * uframe.inverse());
+    // The handle on the target: through the move's user frame and the target.
+    model.switchHandle();
+    const Pose throughTarget = move->getWObjData().uframe * get<vtl::task::DataItem>(move->getTargetItemId())->getPose();
+    expectNear(model.getNewWristPose(), frame.inverse() * model.newPose() * throughTarget.inverse());
+
+    // The robot holds both, or neither: no wrist pose to ask for.
+    model.setTooldataId(tool0);
+    EXPECT_EQ(model.robholdStatus(), int(TeachInstructionModel::RobHoldStatus::BothHold));
+    EXPECT_THROW(model.getNewWristPose(), std::logic_error);
+    EXPECT_FALSE(model.transformEnabled());
+    model.setTooldataId(fixedTool);
+    model.setWobjId(wobj0);
+    EXPECT_EQ(model.robholdStatus(), int(TeachInstructionModel::RobHoldStatus::NeitherHold));
+    EXPECT_THROW(model.getNewWristPose(), std::logic_error);
+}
+
+TEST_F(TeachModel, PressingAnotherArrowOfTheHandleSwitchesTheAxisAndStartsFromTheValueBefore)
+{
+    open(generic->getId());
+    model.translateForward();
+    answerJog();
+    ASSERT_DOUBLE_EQ(model.translationValue(), 20);
+    // The Y arrow (drag mode 2) while the axis is X.
+    model.beginHandleDrag(10, 10, 2);
+    EXPECT_EQ(model.axis(), int(Axis::Y));
+    EXPECT_DOUBLE_EQ(model.translationValue(), 0);
+    EXPECT_TRUE(model.handle()->dragging());
+    EXPECT_DOUBLE_EQ(model.handle()->startValue(), 20);
+    // Along the pressed axis is positive, against it negative.
+    EXPECT_DOUBLE_EQ(model.handle()->signedDistance(vtl::rob::Vec3Template<float>(0, 3, 4)), 5);
+    EXPECT_DOUBLE_EQ(model.handle()->signedDistance(vtl::rob::Vec3Template<float>(0, -3, 4)), -5);
+    model.onHandleReleased();
+    EXPECT_FALSE(model.handle()->dragging());
+    EXPECT_DOUBLE_EQ(model.handle()->startValue(), 0);
+}
+
+TEST(TeachHandle, RotationDragsMeasureASignedAngleAboutTheAxisAndTurnAboutIt)
+{
+    using plugin::taskdata::TeachHandleAssistant;
+    using V = vtl::rob::Vec3Template<float>;
+    const double quarter = 3.141592653589793 / 2;
+    EXPECT_NEAR(TeachHandleAssistant::SignedAngle(V(1, 0, 0), V(0, 1, 0), V(0, 0, 1)), quarter, 1e-6);
+    EXPECT_NEAR(TeachHandleAssistant::SignedAngle(V(1, 0, 0), V(0, 1, 0), V(0, 0, -1)), -quarter, 1e-6);
+    EXPECT_NEAR(TeachHandleAssistant::SignedAngle(V(1, 0, 0), V(-1, 0, 0), V(0, 0, 1)), 2 * quarter, 1e-6);
+    EXPECT_NEAR(TeachHandleAssistant::SignedAngle(V(1, 0, 0), V(1, 0, 0), V(0, 0, 1)), 0, 1e-9);
+
+    TeachHandleAssistant handle;
+    handle.beginDrag(0, 0, 6, 0);  // about Z
+    expectNear(handle.rotationFor(quarter), pose(0, 0, 0, 0.7071067811865476, 0, 0, 0.7071067811865476));
+    handle.beginDrag(0, 0, 1, 0);  // a translation: no turn
+    expectNear(handle.rotationFor(quarter), Pose());
+    EXPECT_THROW(handle.beginDrag(0, 0, 4, 0) == 4 && handle.signedDistance(V(1, 0, 0)), std::logic_error);
 }
 
 } // namespace

@@ -1,22 +1,34 @@
-// Teaching in the real main window, on the window fixture station whose
-// Operation_1 has an empty path: the operation's "Teach Instruction" opens
-// the pane with the handle on the TCP; steps jog the robot, "Teach at last"
-// and "Teach after instruction" record where it stands, and undo and redo
-// take the last taught move away and bring the same one back.
+// Teaching in the real main window, on the window fixture station with the
+// process plug-in: a new generic operation made by the plug-in's action and
+// given an empty path; its "Teach Instruction" opens the pane with the
+// handle on the TCP; steps jog the robot, "Teach at last" and "Teach after
+// instruction" record where it stands, the path editor plans and plays the
+// taught moves, and undo and redo take the last taught move away and bring
+// the same one back. An unreachable jog shows the carried part's ghost.
 #include "InstructionWindowFixture.h"
+#include "support/HandlePick.h"
 
+#include "plugins/process/command/MoveInstructionCommands.h"
 
 #include "broker/SignalBrokerPrivate.h"
+#include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
+#include "layout/AttachmentManager.h"
 #include "physics/World.h"
+#include "qmlgui/MouseHandler.h"
 #include "task/MoveInst.h"
+#include "task/WObjDataItem.h"
 #include "visual/Scene.h"
 
 #include <gtest/gtest.h>
 
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QTest>
+#include <QVector3D>
 
 #include <cmath>
+#include <functional>
 #include <iostream>
 
 namespace {
@@ -34,9 +46,76 @@ vtl::task::Task* fixtureTask()
                                                                  : nullptr;
 }
 
+const QString kOperation = QStringLiteral("Teach_1");
+
+// The operation the process plug-in's action makes, with the empty path its
+// command gives it; made once.
+vtl::task::PathOperation* teachOperation()
+{
+    static unsigned id = 0;
+    if (id == 0) {
+        id = vtl::ActionManager::inst()
+                 ->invokeAction(QStringLiteral("vtl.createGenericOperation"), {Ids::task, kOperation, 0u})
+                 .toUInt();
+        if (id == 0)
+            return nullptr;
+        vtl::CommandManager::inst()->pushInternal(new plugin::process::CreateEmptyPathCommand(id));
+        vtl::CommandManager::inst()->clear();
+    }
+    return sdf::SdfManager::ExistsAs<vtl::task::PathOperation>(id) ? sdf::SdfManager::Get<vtl::task::PathOperation>(id)
+                                                                    : nullptr;
+}
+
 vtl::task::Path* fixturePath()
 {
-    return sdf::SdfManager::Get<vtl::task::Path>(Ids::genericPath);
+    auto* operation = teachOperation();
+    return operation && operation->hasPath() ? sdf::SdfManager::Get<vtl::task::Path>(operation->getPathId()) : nullptr;
+}
+
+// The path editor's model as QML reaches it.
+QObject* pathEditor()
+{
+    auto* engine = qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(qApp->property("qmlengine")));
+    return engine ? qvariant_cast<QObject*>(engine->rootContext()->contextProperty(QStringLiteral("pathEditorModel")))
+                  : nullptr;
+}
+
+// The TCP position that the pane's pose editor shows, to its two decimals.
+vtl::rob::Pose editorPose()
+{
+    // Looked for below the pane: the editor may lie outside the pane's view.
+    std::function<QQuickItem*(QQuickItem*, const QString&)> below = [&below](QQuickItem* item, const QString& name) {
+        if (!item || item->objectName() == name)
+            return item;
+        for (QQuickItem* child : item->childItems()) {
+            if (QQuickItem* found = below(child, name))
+                return found;
+        }
+        return static_cast<QQuickItem*>(nullptr);
+    };
+    QQuickItem* input = below(below(korvelle::test::FindByObjectName(QStringLiteral("teachInstructionPane")),
+                                    QStringLiteral("teachPoseEditor")),
+                              QStringLiteral("positionInput"));
+    vtl::rob::Pose pose;
+    if (!input) {
+        ADD_FAILURE() << "no position input in the pane's pose editor";
+        return pose;
+    }
+    pose.pos = {input->property("xValue").toDouble(), input->property("yValue").toDouble(),
+                input->property("zValue").toDouble()};
+    return pose;
+}
+
+// 1 + the highest N of the task's "Target_N" robot targets.
+unsigned nextTargetNumber(vtl::task::Task* task)
+{
+    unsigned highest = 0;
+    for (vtl::task::DataItem* item : task->getDataItems()) {
+        const std::string& name = item->getName();
+        if (dynamic_cast<vtl::task::RobTargetDataItem*>(item) && name.rfind("Target_", 0) == 0)
+            highest = std::max(highest, unsigned(std::stoul(name.substr(7))));
+    }
+    return highest + 1;
 }
 
 // The pane's model, reached through its properties: the plug-in carries its
@@ -58,7 +137,8 @@ class TeachInstructionWindowTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        window = taskdatawindow::OpenWithStation("Teach.msln", [](vtl::task::Task*, vtl::task::Path*) {}, opened);
+        window = taskdatawindow::OpenWithStation("Teach.msln", [](vtl::task::Task*, vtl::task::Path*) {}, opened,
+                                                 {QStringLiteral(PROCESS_PLUGIN_FILE)}, true);
     }
 
     void SetUp() override
@@ -68,21 +148,29 @@ protected:
         ASSERT_TRUE(opened);
         ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("TaskData")));
         ASSERT_NE(fixtureTask(), nullptr);
+        ASSERT_NE(fixturePath(), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(kOperation) != nullptr; }, 5000));
         // Away from the stretched-out home pose, where the wrist is singular.
         if (fixturePath()->size() == 0) {
-            vtl::rob::RobJointA bent;
-            bent.j2 = 10;
-            bent.j3 = 10;
-            bent.j5 = 40;
-            vtl::physics::SetRobJoint(fixtureTask()->getManipulatorId(), bent);
+            // Through the controller, whose joints the taught targets take.
+            vtl::rob::JointTargetA bent;
+            bent.robJointA.j1 = 20;
+            bent.robJointA.j2 = 10;
+            bent.robJointA.j3 = 10;
+            bent.robJointA.j4 = 20;
+            bent.robJointA.j5 = 40;
+            bent.robJointA.j6 = 20;
+            fixtureTask()->getController()->jumpToJointTarget(Ids::task, bent, 0);
+            ASSERT_TRUE(QTest::qWaitFor(
+                [] { return std::abs(vtl::physics::GetRobJoint(Ids::robot).j5 - 40) < 1e-6; }, 5000));
         }
     }
 
     // Opens the pane from the operation's menu; its model, or null.
     Model openPane()
     {
-        if (!taskdatawindow::MenuEntry(QStringLiteral("Operation_1"), QStringLiteral("Teach Instruction"))) {
-            ADD_FAILURE() << "no \"Teach Instruction\" entry on Operation_1";
+        if (!taskdatawindow::MenuEntry(kOperation, QStringLiteral("Teach Instruction"))) {
+            ADD_FAILURE() << "no \"Teach Instruction\" entry on " << kOperation.toStdString();
             return {};
         }
         QQuickWindow* dialog = ActionDialog();
@@ -113,7 +201,108 @@ protected:
 
 } // namespace
 
-TEST_F(TeachInstructionWindowTest, StepsTeachAtLastAndAfterAndUndoRedoTheLastMove)
+TEST_F(TeachInstructionWindowTest, DraggingTheHandlesArrowJogsTheTcpAlongItsOwnAxis)
+{
+    const Model model = openPane();
+    ASSERT_NE(model.object, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.pending(); }, 5000));
+    ASSERT_TRUE(click("teachAxisZ", model));
+    korvelle::test::Settle(10);
+    QQuickItem* view = FindByObjectName(QStringLiteral("ogreitemMouseArea"));
+    ASSERT_NE(view, nullptr);
+    const QPointF arrow = korvelle::test::HandlePart(view, vtl::visual::DragHandle::HandleType::X);
+    ASSERT_GE(arrow.x(), 0) << "the handle's X arrow is not in view";
+    const vtl::rob::Pose before = tcp();
+
+    // What the 3D view's mouse area hands the mouse handler, in view coordinates.
+    auto* mouse = vtl::gui::MouseHandler::Get();
+    const float x = float(arrow.x());
+    const float y = float(arrow.y());
+    mouse->onMouseMove(x, y, 0, 0);
+    mouse->onMousePress(x, y, Qt::LeftButton, 0);
+    // Pressing the X arrow chose the axis X.
+    EXPECT_EQ(model.get("axis").toInt(), 0);
+    for (int dx = 10; dx <= 60; dx += 10) {
+        mouse->onMouseMove(x + dx, y + dx / 3.0f, Qt::LeftButton, 0);
+        QTest::qWait(30);
+    }
+    mouse->onMouseRelease(x + 60, y + 20, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.pending(); }, 5000));
+    // The robot has taken the last asked pose when the pane's value and the TCP agree.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return std::abs(std::abs((before.inverse() * tcp()).pos.x) - std::abs(model.get("translationValue").toDouble())) < 0.01;
+    }, 5000));
+    korvelle::test::Settle(4);
+    // Along the tool's own X by the value the pane shows, nowhere else.
+    const vtl::rob::Pose moved = before.inverse() * tcp();
+    EXPECT_GT(std::abs(moved.pos.x), 1);
+    EXPECT_NEAR(moved.pos.y, 0, 1e-2);
+    EXPECT_NEAR(moved.pos.z, 0, 1e-2);
+    EXPECT_NEAR(model.get("translationValue").toDouble(), moved.pos.x, 0.01);
+    Screenshot(QStringLiteral("teach_dragged"));
+    // The robot goes back where it stood for the tests that follow.
+    model.object->setProperty("translationStep", std::abs(moved.pos.x));
+    ASSERT_TRUE(click(moved.pos.x > 0 ? "teachBackward" : "teachForward", model));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return distance(tcp(), before) < 0.01; }, 5000)) << distance(tcp(), before);
+    QMetaObject::invokeMethod(ActionDialog(), "close");
+    ASSERT_TRUE(QTest::qWaitFor([] { return !ActionDialog()->isVisible(); }, 5000));
+}
+
+TEST_F(TeachInstructionWindowTest, AnUnreachableJogReportsItsCodeShowsTheGhostAndTheNextGoodJogHidesIt)
+{
+    // The robot carries the block, whose ghost shows where it cannot go.
+    const vtl::rob::Pose blockAt = vtl::physics::GetWorldPose(Ids::block);
+    vtl::layout::AttachmentManager::inst()->attach(
+        Ids::block, Ids::wrist, vtl::physics::GetWorldPose(Ids::wrist).inverse() * blockAt);
+    Model model;
+    if (QQuickItem* pane = FindByObjectName(QStringLiteral("teachInstructionPane")); pane && ActionDialog()->isVisible())
+        model = {pane->property("model").value<QObject*>()};
+    else
+        model = openPane();
+    ASSERT_NE(model.object, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.pending(); }, 5000));
+    auto* scene = vtl::visual::Scene::Get();
+    ASSERT_NE(scene, nullptr);
+    std::vector<std::string> events;
+    auto connection = QObject::connect(vtl::broker::SignalBrokerPrivate::inst(),
+                                       &vtl::broker::SignalBrokerPrivate::reportEvent,
+                                       [&](std::string id, std::string, std::string, std::string) { events.push_back(id); });
+    const vtl::rob::Pose before = tcp();
+    ASSERT_TRUE(click("teachAxisX", model));
+    model.object->setProperty("translationStep", 2500.0);
+    ASSERT_TRUE(click("teachForward", model));
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().rfind("5", 0), 0u) << events.back();
+    EXPECT_LT(distance(tcp(), before), 1e-6);
+    // The scene shows it with its next frame.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        korvelle::test::Settle(1);
+        return scene->isCopiedVisualVisible();
+    }, 3000));
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("teach_unreachable"));
+    // The answer came: teaching is offered again.
+    EXPECT_TRUE(model.get("teachAtLastEnabled").toBool());
+
+    // The handle stays at the asked pose: the step back is one the robot
+    // can take, and it hides the ghost.
+    const std::size_t reported = events.size();
+    ASSERT_TRUE(click("teachBackward", model));
+    EXPECT_EQ(events.size(), reported);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        korvelle::test::Settle(1);
+        return !scene->isCopiedVisualVisible();
+    }, 3000));
+    EXPECT_LT(distance(tcp(), before), 1e-3);
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("teach_reachable_again"));
+
+    QObject::disconnect(connection);
+    QMetaObject::invokeMethod(ActionDialog(), "close");
+    vtl::layout::AttachmentManager::inst()->detachSource(Ids::block, blockAt);
+}
+
+TEST_F(TeachInstructionWindowTest, StepsTeachAtLastAndAfterPlayTheTaughtMovesAndUndoRedoTheLastOne)
 {
     vtl::task::Path* path = fixturePath();
     ASSERT_EQ(path->size(), 0u);
@@ -124,8 +313,14 @@ TEST_F(TeachInstructionWindowTest, StepsTeachAtLastAndAfterAndUndoRedoTheLastMov
     EXPECT_TRUE(model.get("isPathEmpty").toBool());
     EXPECT_EQ(model.get("robholdStatus").toInt(), 1);  // the robot holds the tool
     EXPECT_FALSE(FindByObjectName(QStringLiteral("teachAfter"))->isEnabled());
-    EXPECT_EQ(FindByObjectName(QStringLiteral("teachMotionType"))->property("displayText").toString(),
+    EXPECT_FALSE(FindByObjectName(QStringLiteral("modifyInstruction"))->isEnabled());
+    EXPECT_EQ(FindByObjectName(QStringLiteral("motionTypeList"))->property("displayText").toString(),
               QStringLiteral("MoveL"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.pending(); }, 5000));
+    // The handle stands on the TCP: the pose editor shows where it is.
+    EXPECT_LT(distance(editorPose(), tcp()), 0.01);
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("teach_opened"));
 
     const vtl::rob::Pose start = tcp();
     ASSERT_TRUE(click("teachAxisX", model));
@@ -135,7 +330,9 @@ TEST_F(TeachInstructionWindowTest, StepsTeachAtLastAndAfterAndUndoRedoTheLastMov
     ASSERT_TRUE(QTest::qWaitFor([&] { return distance(tcp(), start) > 39; }, 5000));
     EXPECT_NEAR(distance(tcp(), start), 40, 1e-3);
     EXPECT_DOUBLE_EQ(model.get("translationValue").toDouble(), 40);
+    EXPECT_LT(distance(editorPose(), tcp()), 0.01);
 
+    const unsigned number = nextTargetNumber(fixtureTask());
     ASSERT_TRUE(click("teachAtLast", model));
     ASSERT_EQ(path->size(), 1u);
     auto* first = dynamic_cast<vtl::task::MoveInst*>(path->getInstruction(0));
@@ -143,8 +340,13 @@ TEST_F(TeachInstructionWindowTest, StepsTeachAtLastAndAfterAndUndoRedoTheLastMov
     EXPECT_EQ(first->getType(), sdf::ObjectType::MoveL);
     EXPECT_EQ(first->getElement()->asString("source"), "user");
     const std::string firstName = first->getTargetItem()->getName();
-    EXPECT_EQ(firstName.rfind("Target_", 0), 0u);
+    EXPECT_EQ(firstName, "Target_" + std::to_string(number));
     EXPECT_NE(FindShown(QString::fromStdString("movel " + firstName)), nullptr);
+    // The target is the TCP in the work object's object frame.
+    auto* wobj = dynamic_cast<vtl::task::WObjDataItem*>(first->getWObjItem());
+    ASSERT_NE(wobj, nullptr);
+    const vtl::rob::Pose objectFrame = vtl::physics::GetWorldPose(wobj->getId()) * wobj->getWobjDataAsIs().oframe;
+    EXPECT_LT(distance(first->getTargetItem()->getPose(), objectFrame.inverse() * tcp()), 1e-3);
     EXPECT_LT(distance(vtl::physics::GetWorldPose(first->getTargetItemId()), tcp()), 1e-3);
     korvelle::test::Settle();
     Screenshot(QStringLiteral("teach_at_last"));
@@ -156,16 +358,20 @@ TEST_F(TeachInstructionWindowTest, StepsTeachAtLastAndAfterAndUndoRedoTheLastMov
     ASSERT_TRUE(click("teachForward", model));
     ASSERT_TRUE(click("teachAfter", model));
     ASSERT_EQ(path->size(), 3u);
+    std::vector<unsigned> targets;
+    for (unsigned i = 0; i < 3; ++i) {
+        auto* move = dynamic_cast<vtl::task::MoveInst*>(path->getInstruction(i));
+        ASSERT_NE(move, nullptr);
+        EXPECT_EQ(move->getTargetItem()->getName(), "Target_" + std::to_string(number + i));
+        targets.push_back(move->getTargetItemId());
+    }
     auto* last = dynamic_cast<vtl::task::MoveInst*>(path->getInstruction(2));
-    ASSERT_NE(last, nullptr);
     const unsigned lastId = last->getId();
     const unsigned lastTarget = last->getTargetItemId();
     const std::string lastName = last->getTargetItem()->getName();
     const vtl::rob::Pose lastPose = last->getTargetItem()->getPose();
-    auto* middle = dynamic_cast<vtl::task::MoveInst*>(path->getInstruction(1));
-    ASSERT_NE(middle, nullptr);
-    EXPECT_NEAR(distance(vtl::physics::GetWorldPose(lastTarget), vtl::physics::GetWorldPose(middle->getTargetItemId())),
-                20, 1e-3);
+    EXPECT_NEAR(distance(vtl::physics::GetWorldPose(lastTarget), vtl::physics::GetWorldPose(targets[1])), 20, 1e-3);
+    EXPECT_TRUE(FindByObjectName(QStringLiteral("modifyInstruction"))->isEnabled());
     korvelle::test::Settle();
     Screenshot(QStringLiteral("teach_after"));
     Screenshot(QStringLiteral("teach_after_pane"), ActionDialog());
@@ -181,33 +387,46 @@ TEST_F(TeachInstructionWindowTest, StepsTeachAtLastAndAfterAndUndoRedoTheLastMov
     EXPECT_EQ(again->getTargetItemId(), lastTarget);
     EXPECT_EQ(again->getTargetItem()->getName(), lastName);
     EXPECT_LT(distance(again->getTargetItem()->getPose(), lastPose), 1e-9);
-}
 
-TEST_F(TeachInstructionWindowTest, AnUnreachableJogReportsItsCodeAndLeavesTheRobotWhereItWas)
-{
-    Model model;
-    if (QQuickItem* pane = FindByObjectName(QStringLiteral("teachInstructionPane")); pane && ActionDialog()->isVisible())
-        model = {pane->property("model").value<QObject*>()};
-    else
-        model = openPane();
-    ASSERT_NE(model.object, nullptr);
-    auto* scene = vtl::visual::Scene::Get();
-    ASSERT_NE(scene, nullptr);
-    std::vector<std::string> events;
-    auto connection = QObject::connect(vtl::broker::SignalBrokerPrivate::inst(),
-                                       &vtl::broker::SignalBrokerPrivate::reportEvent,
-                                       [&](std::string id, std::string, std::string, std::string) { events.push_back(id); });
-    const vtl::rob::Pose before = tcp();
-    model.object->setProperty("axis", 0);
-    model.object->setProperty("translationStep", 20000.0);
-    ASSERT_TRUE(click("teachForward", model));
-    ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.back().rfind("5", 0), 0u) << events.back();
-    EXPECT_LT(distance(tcp(), before), 1e-6);
+    // The path editor plans the taught moves and plays the robot through them.
+    QMetaObject::invokeMethod(ActionDialog(), "close");
+    ASSERT_TRUE(QTest::qWaitFor([] { return !ActionDialog()->isVisible(); }, 5000));
+    ASSERT_NE(pathEditor(), nullptr);
+    ASSERT_TRUE(korvelle::test::ClickText(kOperation));
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("addPathButton")));
+    korvelle::test::Settle(4);
+    Screenshot(QStringLiteral("teach_added_to_editor"));
+    std::vector<std::string> planEvents;
+    auto planConnection = QObject::connect(
+        vtl::broker::SignalBrokerPrivate::inst(), &vtl::broker::SignalBrokerPrivate::reportMotionEvent,
+        [&](std::string id, uint inst, std::string b) { planEvents.push_back(id + " " + std::to_string(inst) + " " + b); });
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("planButton")));
+    korvelle::test::Settle(4);
+    for (const auto& e : planEvents)
+        ADD_FAILURE() << "planning reported " << e;
+    QObject::disconnect(planConnection);
+    ASSERT_TRUE(QTest::qWaitFor([] { return pathEditor()->property("planned").toBool(); }, 10000));
+    std::vector<vtl::rob::Pose> goals;
+    for (const unsigned id : targets)
+        goals.push_back(vtl::physics::GetWorldPose(id));
+    std::vector<double> closest(goals.size(), 1e9);
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("playForwardButton")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return pathEditor()->property("inMotion").toBool(); }, 3000));
+    bool shot = false;
+    const bool ended = QTest::qWaitFor([&] {
+        for (std::size_t i = 0; i < goals.size(); ++i)
+            closest[i] = std::min(closest[i], distance(tcp(), goals[i]));
+        if (!shot && closest[0] < 12) {
+            shot = true;
+            Screenshot(QStringLiteral("teach_playing"));
+        }
+        return !pathEditor()->property("inMotion").toBool();
+    }, 60000);
+    ASSERT_TRUE(ended);
+    // Within the taught zone of the first two, at the last.
+    EXPECT_LT(closest[0], 12) << closest[0];
+    EXPECT_LT(closest[1], 12) << closest[1];
+    EXPECT_LT(distance(tcp(), goals[2]), 1) << distance(tcp(), goals[2]);
     korvelle::test::Settle();
-    Screenshot(QStringLiteral("teach_unreachable"));
-
-    QObject::disconnect(connection);
-    // The answer came: teaching is offered again.
-    EXPECT_TRUE(model.get("teachAtLastEnabled").toBool());
+    Screenshot(QStringLiteral("teach_played"));
 }

@@ -882,4 +882,130 @@
         <translation>应用</translation>
     </message>
 </context>
+<context>
+    <name>TeachInstructionPane</name>
+    <message>
+        <location filename="../qml/TeachInstructionPane.qml"/>
+        <source>Instruction</source>
+        <translation>指令</translation>
+    </message>
+    <message>
+        <location filename="../qml/TeachInstructionPane.qml"/>
+        <source>Current Instruction: </source>
+        <translation>当前指令：</translation>
+    </message>
+    <message>
+        <location filename="../qml/TeachInstructionPane.qml"/>
+        <source>Teach before instruction</source>
+        <translation>在指令前示教</translation>
+    </message>
+    <message>
+        <location filename="../qml/TeachInstructionPane.qml"/>
+        <source>Teach after instruction</source>
+        <translation>在指令后示教</translation>
+    </message>
+    <message>
+        <location filename="../qml/TeachInstructionPane.qml"/>
+        <source>Teach at last</source>
+        <translation>在末尾示教</translation>
+    </message>
+    <message>
+        <location filename="../qml/TeachInstructionPane.qml"/>
+        <source>Modify Instruction</source>
+        <translation>修改指令</translation>
+    </message>
+    <message>
+        <location filename="../qml/TeachInstructionPane.qml"/>
+        <source>Delete instruction</source>
+        <translation>删除指令</translation>
+    </message>
+    <message>
+        <location filename="../qml/TeachInstructionPane.qml"/>
+        <source>Switch the handle&apos;s attachment</source>
+        <translation>切换手柄的附着对象</translation>
+    </message>
+    <message>
+        <location filename="../qml/TeachInstructionPane.qml"/>
+        <source>Translate and Rotate</source>
+        <translation>平移和旋转</translation>
+    </message>
+    <message>
+        <location filename="../qml/TeachInstructionPane.qml"/>
+        <source>Translation step (mm)</source>
+        <translation>平移步长 (mm)</translation>
+    </message>
+    <message>
+        <location filename="../qml/TeachInstructionPane.qml"/>
+        <source>Rotation step (deg)</source>
+        <translation>旋转步长 (deg)</translation>
+    </message>
+    <message>
+        <location filename="../qml/TeachInstructionPane.qml"/>
+        <source>Joint Jog</source>
+        <translation>关节点动</translation>
+    </message>
+    <message>
+        <location filename="../qml/TeachInstructionPane.qml"/>
+        <source>Mechanism Poses</source>
+        <translation>机构姿态</translation>
+    </message>
+    <message>
+        <location filename="../qml/TeachInstructionPane.qml"/>
+        <source>External Axis</source>
+        <translation>外部轴</translation>
+    </message>
+    <message>
+        <location filename="../qml/TeachInstructionPane.qml"/>
+        <source>Lock TCP</source>
+        <translation>锁定 TCP</translation>
+    </message>
+    <message>
+        <location filename="../qml/TeachInstructionPane.qml"/>
+        <source>Set Tcp Pose</source>
+        <translation>设置 TCP 位姿</translation>
+    </message>
+    <message>
+        <location filename="../qml/TeachInstructionPane.qml"/>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <location filename="../qml/TeachInstructionPane.qml"/>
+        <source>Instruction Parameters</source>
+        <translation>指令参数</translation>
+    </message>
+    <message>
+        <location filename="../qml/TeachInstructionPane.qml"/>
+        <source>Tooldata</source>
+        <translation>工具数据</translation>
+    </message>
+    <message>
+        <location filename="../qml/TeachInstructionPane.qml"/>
+        <source>Wobjdata</source>
+        <translation>工件坐标</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::taskdata::TeachInstructionModel</name>
+    <message>
+        <location filename="../model/TeachInstructionModel.cpp"/>
+        <source>The operation has no path to teach into.</source>
+        <translation>该操作没有可供示教的路径。</translation>
+    </message>
+    <message>
+        <location filename="../model/TeachInstructionModel.cpp"/>
+        <source>Instructions are taught into a path operation or at an instruction.</source>
+        <translation>只能在路径操作中或在指令处示教指令。</translation>
+    </message>
+    <message>
+        <location filename="../model/TeachInstructionModel.cpp"/>
+        <source>Wait until the robot has reached its position.</source>
+        <translation>请等待机器人到达其位置。</translation>
+    </message>
+    <message>
+        <location filename="../model/TeachInstructionModel.cpp"/>
+        <source>Only move instructions can be modified.</source>
+        <translation>只能修改运动指令。</translation>
+    </message>
+</context>
 </TS>

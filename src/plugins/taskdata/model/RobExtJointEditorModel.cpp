@@ -37,6 +37,17 @@ vtl::rob::ExtJoint storedAxes(unsigned targetId)
 
 }  // namespace
 
+vtl::motion::MechanicalUnitGroup* MotionGroupOf(unsigned taskId)
+{
+    vtl::controller::MotionTask* motion = nullptr;
+    try {
+        motion = vtl::controller::GetMotionTask(taskId);
+    } catch (const std::out_of_range&) {
+        // A task the controller does not run yet drives no device.
+    }
+    return motion ? motion->getMechanicalUnitGroup() : nullptr;
+}
+
 RobExtJointEditorModel::RobExtJointEditorModel(QObject* parent)
     : QObject(parent),
       m_jogger([](unsigned mechanismId, unsigned jointIndex, double value) {
@@ -86,14 +97,7 @@ void RobExtJointEditorModel::setupAxes(unsigned taskId, unsigned targetId, bool 
     m_axes.clear();
     m_isExtJoint = isExtJoint;
     if (isExtJoint) {
-        vtl::controller::MotionTask* motion = nullptr;
-        try {
-            motion = vtl::controller::GetMotionTask(taskId);
-        } catch (const std::out_of_range&) {
-            // A task the controller does not run yet drives no device.
-        }
-        vtl::motion::MechanicalUnitGroup* group = motion ? motion->getMechanicalUnitGroup() : nullptr;
-        if (group) {
+        if (vtl::motion::MechanicalUnitGroup* group = MotionGroupOf(taskId)) {
             for (vtl::motion::MechanicalUnit* unit : group->deviceUnits) {
                 if (!unit || !unit->getActivated())
                     continue;

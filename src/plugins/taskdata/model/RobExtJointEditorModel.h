@@ -12,7 +12,16 @@ namespace vtl::layout {
 class Joint;
 }
 
+namespace vtl::motion {
+class MechanicalUnitGroup;
+}
+
 namespace plugin::taskdata {
+
+// The mechanical-unit group of the task's motion, or null when the
+// controller runs no motion for the task yet.
+vtl::motion::MechanicalUnitGroup* MotionGroupOf(unsigned taskId);
+
 
 // Six axes of one target beside the live joints of the station that drive
 // them: the robot axes of a joint target, or the external axes of a target.

@@ -5,10 +5,14 @@
 #include "selection/VisualSelection.h"
 #include "task/DataItem.h"
 #include "task/WObjDataItem.h"
+#include "visual/Box.h"
+#include "visual/Camera.h"
 #include "visual/DragHandle.h"
+#include "visual/GuiVisual.h"
 #include "visual/Scene.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace plugin::taskdata {
 
@@ -39,6 +43,29 @@ void setCompound(bool enabled)
     auto* drag = vtl::visual::DragHandle::Get();
     scene->addRenderTask(
         [drag, enabled] { vtl::selection::VisualSelection::Get()->setCompoundObjectEnabled(drag, enabled); });
+}
+
+using Vec3f = vtl::rob::Vec3Template<float>;
+
+// The unit axis of a drag mode's axis: 0 is X, 1 Y, 2 Z.
+Vec3f unitAxis(int axis)
+{
+    return {float(axis == 0), float(axis == 1), float(axis == 2)};
+}
+
+Vec3f vec(const vtl::rob::PosTemplate<float>& p)
+{
+    return {p.x, p.y, p.z};
+}
+
+bool translating(int mode)
+{
+    return mode >= 1 && mode <= 3;
+}
+
+bool rotating(int mode)
+{
+    return mode >= 4 && mode <= 6;
 }
 
 }  // namespace
@@ -304,6 +331,98 @@ void TeachHandleAssistant::resetDrag()
 {
     if (auto* scene = vtl::visual::Scene::Get())
         scene->resetDragHandle();
+}
+
+void TeachHandleAssistant::setRotationCentre(const Pose& pose)
+{
+    m_rotationCentre = vtl::rob::PosTemplate<float>(float(pose.pos.x), float(pose.pos.y), float(pose.pos.z));
+}
+
+int TeachHandleAssistant::beginDrag(float x, float y, vtl::visual::Visual* picked, double value)
+{
+    auto* drag = vtl::visual::DragHandle::Get();
+    drag->setMode(picked);
+    return beginDrag(x, y, int(drag->getMode()), value);
+}
+
+int TeachHandleAssistant::beginDrag(float x, float y, int mode, double value)
+{
+    m_dragging = true;
+    m_pressPose = vtl::rob::PoseTemplate<float>(m_stored);
+    m_pressPoint = {x, y};
+    m_mode = mode;
+    m_startValue = value;
+    return m_mode;
+}
+
+Vec3f TeachHandleAssistant::mouseDisplacement(float x, float y, const Vec3f& axis) const
+{
+    return vtl::visual::GuiVisual::MouseDisplacement(m_pressPoint, {x, y}, vtl::rob::PoseTemplate<float>(m_shown),
+                                                     axis);
+}
+
+double TeachHandleAssistant::signedDistance(const Vec3f& d) const
+{
+    if (!translating(m_mode))
+        throw std::logic_error("a signed distance needs a translation drag");
+    const Vec3f axis = m_pressPose.rotation() * unitAxis(m_mode - 1);
+    const double length = d.length();
+    return d.dot(axis) > 0 ? length : -length;
+}
+
+bool TeachHandleAssistant::pointOnRotationPlane(float x, float y, Vec3f& direction) const
+{
+    auto* camera = vtl::visual::Camera::Get();
+    if (!camera || m_rotationAxis.length() <= 1e-7f)
+        return false;
+    vtl::visual::Plane plane;
+    const Vec3f normal = m_rotationAxis.normalized();
+    plane.normal = vtl::rob::PosTemplate<float>(normal.x, normal.y, normal.z);
+    plane.d = vec(m_rotationCentre).dot(normal);
+    vtl::rob::PosTemplate<float> hit;
+    if (!camera->getWorldPointOnPlane(x, y, plane, hit))
+        return false;
+    direction = vec(hit) - vec(m_rotationCentre);
+    // A point on the centre gives no direction.
+    if (direction.length() <= 1e-7f)
+        return false;
+    direction.normalize();
+    return true;
+}
+
+void TeachHandleAssistant::beginRotation(float x, float y)
+{
+    if (!rotating(m_mode))
+        return;
+    m_rotationAxis = m_pressPose.rotation() * unitAxis(m_mode - 4);
+    if (!pointOnRotationPlane(x, y, m_startDirection))
+        m_startDirection = {0, 0, 0};
+}
+
+double TeachHandleAssistant::SignedAngle(const Vec3f& from, const Vec3f& to, const Vec3f& axis)
+{
+    const float c = from.dot(to);
+    double angle = c >= 1 ? 0.0 : c <= -1 ? kPi : std::acos(double(c));
+    return from.cross(to).dot(axis) < 0 ? -angle : angle;
+}
+
+double TeachHandleAssistant::rotationAngle(float x, float y) const
+{
+    Vec3f direction;
+    // No start direction (the press hit the centre or ran parallel): no turn.
+    if (m_startDirection.length() < 0.5f || !pointOnRotationPlane(x, y, direction))
+        return 0;
+    return SignedAngle(m_startDirection, direction, m_rotationAxis);
+}
+
+TeachHandleAssistant::Pose TeachHandleAssistant::rotationFor(double angle) const
+{
+    if (!rotating(m_mode))
+        return {};
+    const Vec3f e = unitAxis(m_mode - 4);
+    const double c = std::cos(angle / 2);
+    const double s = std::sin(angle / 2);
+    return {vtl::rob::PosTemplate<double>(0, 0, 0), vtl::rob::OrientTemplate<double>(c, s * e.x, s * e.y, s * e.z)};
 }
 
 // ---- ghost ----

@@ -1,9 +1,14 @@
 #pragma once
 
 #include "rob/Pose.h"
+#include "rob/Vec2.h"
 
 #include <QObject>
 #include <QVariant>
+
+namespace vtl::visual {
+class Visual;
+}
 
 namespace plugin::taskdata {
 
@@ -151,15 +156,50 @@ public:
     void setAttachedToTarget(bool value) { m_attachedToTarget = value; }
     Pose storedPose() const { return m_stored; }
     void setStoredPose(const Pose& pose) { m_stored = pose; }
+    void setRotationCentre(const Pose& pose);
+
+    // A drag of the handle: the picked part sets the mode (1 to 3 translate
+    // along, 4 to 6 rotate about the handle's X, Y, Z); returns the mode.
+    int beginDrag(float x, float y, vtl::visual::Visual* picked, double value);
+    // Modes and the press pose as a drag would take them, for callers that
+    // know the mode already.
+    int beginDrag(float x, float y, int mode, double value);
+    void endDrag() { m_dragging = false; }
+    bool dragging() const { return m_dragging; }
+    int mode() const { return m_mode; }
+    double startValue() const { return m_startValue; }
+    void setStartValue(double value) { m_startValue = value; }
+    // World displacement along the handle axis for the mouse moved since the press.
+    vtl::rob::Vec3Template<float> mouseDisplacement(float x, float y, const vtl::rob::Vec3Template<float>& axis) const;
+    // The length of d, negative when it points against the pressed axis.
+    double signedDistance(const vtl::rob::Vec3Template<float>& d) const;
+    void beginRotation(float x, float y);
+    // Radians turned about the rotation axis since the press, -pi to pi.
+    double rotationAngle(float x, float y) const;
+    // The turn by that angle about the mode's own axis.
+    Pose rotationFor(double angle) const;
+    // The angle between two directions on the rotation plane, signed by the
+    // right-hand rule about the axis.
+    static double SignedAngle(const vtl::rob::Vec3Template<float>& from, const vtl::rob::Vec3Template<float>& to,
+                              const vtl::rob::Vec3Template<float>& axis);
 
 private:
     void setVisible(bool visible);
+    bool pointOnRotationPlane(float x, float y, vtl::rob::Vec3Template<float>& direction) const;
 
     bool m_attached = false;
     bool m_visible = false;
     bool m_attachedToTarget = false;
     Pose m_shown;
     Pose m_stored;
+    vtl::rob::Vec2Template<float> m_pressPoint{0, 0};
+    vtl::rob::PosTemplate<float> m_rotationCentre{0, 0, 0};
+    vtl::rob::Vec3Template<float> m_rotationAxis{0, 0, 1};
+    vtl::rob::Vec3Template<float> m_startDirection{0, 0, 0};
+    bool m_dragging = false;
+    vtl::rob::PoseTemplate<float> m_pressPose;
+    int m_mode = 0;
+    double m_startValue = 0;
 };
 
 // The scene's copied visual: where an attached object would be at a pose the

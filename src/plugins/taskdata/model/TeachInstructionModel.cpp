@@ -6,6 +6,7 @@
 #include "plugins/taskdata/command/TargetCommands.h"
 #include "plugins/taskdata/command/TeachInstructionCommand.h"
 #include "plugins/taskdata/model/InstructionNavigatorModel.h"
+#include "plugins/taskdata/model/RobExtJointEditorModel.h"
 
 #include "broker/SignalBroker.h"
 #include "broker/SignalBrokerPrivate.h"
@@ -17,18 +18,28 @@
 #include "layout/AttachmentManager.h"
 #include "layout/Manipulator.h"
 #include "layout/Wrist.h"
+#include "motion/MechanicalUnit.h"
+#include "motion/MechanicalUnitGroup.h"
 #include "physics/World.h"
+#include "qmlgui/MouseHandler.h"
 #include "qmlgui/SignalAssistant.h"
+#include "qmlgui/model/IdNameModel.h"
+#include "qmlgui/model/PoseEditorModel.h"
 #include "qmlgui/model/StationDataModel.h"
 #include "qmlgui/model/TreeSelectionModel.h"
 #include "sdformat/SdfManager.h"
+#include "selection/VisualSelection.h"
+#include "simulation/Simulation.h"
 #include "task/DataItem.h"
 #include "task/MoveInst.h"
 #include "task/Operation.h"
 #include "task/Path.h"
 #include "task/Task.h"
 #include "task/WObjDataItem.h"
+#include "visual/DragHandle.h"
+#include "visual/Scene.h"
 
+#include <memory>
 #include <stdexcept>
 
 namespace plugin::taskdata {
@@ -68,11 +79,22 @@ TeachInstructionModel::TeachInstructionModel(QObject* parent)
       m_ui(new TeachUIManager(this)),
       m_handle(new TeachHandleAssistant(this)),
       m_motion(new TeachMotionAssistant(this)),
-      m_ghost(new TeachCopiedVisualAssistant(this))
+      m_ghost(new TeachCopiedVisualAssistant(this)),
+      m_poseEditor(new vtl::gui::PoseEditorModel(this))
 {
-    if (auto* assistant = vtl::gui::SignalAssistant::Get())
-        connect(assistant, &vtl::gui::SignalAssistant::paneOpened, this, &TeachInstructionModel::onOpenPane,
-                Qt::SingleShotConnection);
+    using S = vtl::gui::SignalAssistant;
+    if (auto* assistant = S::Get()) {
+        connect(assistant, &S::paneOpened, this, &TeachInstructionModel::onOpenPane, Qt::SingleShotConnection);
+        connect(assistant, &S::jogJointSliderHolded, this, &TeachInstructionModel::onJogJointSliderHolded);
+        connect(assistant, &S::jogJointSliderReleased, this, &TeachInstructionModel::onJogJointSliderReleased);
+        connect(assistant, &S::jogJointSliderInputValueChanged, this,
+                &TeachInstructionModel::onJogJointSliderInputValueChanged);
+    }
+    if (auto* mouse = vtl::gui::MouseHandler::Get()) {
+        connect(mouse, &vtl::gui::MouseHandler::handPressed, this, &TeachInstructionModel::onHandlePressed);
+        connect(mouse, &vtl::gui::MouseHandler::handMoving, this, &TeachInstructionModel::onHandleMoving);
+        connect(mouse, &vtl::gui::MouseHandler::handReleased, this, &TeachInstructionModel::onHandleReleased);
+    }
     connect(m_instNav, &InstructionNavigatorModel::instChanged, this, &TeachInstructionModel::onInstructionChanged);
     // The broker's jog answers come from the motion thread, queued.
     static const int poseType = [] {
@@ -86,6 +108,7 @@ TeachInstructionModel::TeachInstructionModel(QObject* parent)
     connect(broker, &B::jogLinearFailed, this, &TeachInstructionModel::onJogLinearFailed);
     connect(broker, &B::jumpToTargetSucceeded, this, &TeachInstructionModel::onJumpToTargetSucceeded);
     connect(broker, &B::jumpToTargetFailed, this, &TeachInstructionModel::onJumpToTargetFailed);
+    connect(broker, &B::jointValueChanged, this, &TeachInstructionModel::onJointValueChanged);
 
     connect(m_state, &TeachStateManager::isPathEmptyChanged, this, &TeachInstructionModel::isPathEmptyChanged);
     connect(m_state, &TeachStateManager::robholdStatusChanged, this, &TeachInstructionModel::robholdStatusChanged);
@@ -113,6 +136,7 @@ TeachInstructionModel::~TeachInstructionModel()
 {
     m_handle->detachFromScene();
     m_ghost->remove();
+    qDeleteAll(m_extAxes);
 }
 
 // ---- properties ----
@@ -204,6 +228,19 @@ void TeachInstructionModel::setZoneId(uint id)
     emit zoneIdChanged();
 }
 
+void TeachInstructionModel::setMechanismPoses(const QStringList& poses)
+{
+    if (m_mechanismPoses == poses)
+        return;
+    m_mechanismPoses = poses;
+    emit mechanismPosesChanged();
+}
+
+QQmlListProperty<vtl::gui::IdNameModel> TeachInstructionModel::extAxisList()
+{
+    return QQmlListProperty<vtl::gui::IdNameModel>(this, &m_extAxes);
+}
+
 void TeachInstructionModel::setErrorText(const QString& text)
 {
     if (m_errorText == text)
@@ -259,12 +296,48 @@ void TeachInstructionModel::initCurrentInstruction(uint id)
 
 void TeachInstructionModel::updateMechanism()
 {
-    m_manipulator = m_task->getManipulator();
     m_controller = m_task->getController();
     if (!m_controller)
         throw std::invalid_argument("the task " + m_task->getName() + " has no controller");
+    if (m_task->getManipulatorId() == 0)
+        throw std::invalid_argument("the task " + m_task->getName() + " has no robot");
     setMechanismId(m_task->getManipulatorId());
+    // Looked up, not taken from the task: a task may stand for a robot that
+    // has no model in the layout, and then offers no mechanism poses.
+    m_manipulator = Find<vtl::layout::Manipulator>(m_mechanismId);
     readControllerFrame();
+    rebuildExtAxisList();
+    updateMechanismPoses();
+}
+
+// One entry for each external unit of the task's motion group, in its order.
+void TeachInstructionModel::rebuildExtAxisList()
+{
+    qDeleteAll(m_extAxes);
+    m_extAxes.clear();
+    if (vtl::motion::MechanicalUnitGroup* group = MotionGroupOf(m_taskId)) {
+        for (const vtl::motion::MechanicalUnit* unit : group->deviceUnits) {
+            if (!unit || unit->mechanismId == 0)
+                throw std::runtime_error("an external unit of the task has no mechanism");
+            const auto* mechanism = Find<vtl::layout::Mechanism>(unit->mechanismId);
+            m_extAxes.append(
+                new vtl::gui::IdNameModel(unit->mechanismId, mechanism ? mechanism->getName() : unit->getName()));
+        }
+    }
+    emit extAxisListChanged();
+}
+
+// The home pose first, then the stored common poses: a name's place is its pose index.
+void TeachInstructionModel::updateMechanismPoses()
+{
+    m_mechanismPoses.clear();
+    if (m_manipulator) {
+        m_mechanismPoses.append(QStringLiteral("Home_pose"));
+        const std::vector<std::string> names = m_manipulator->getMechanismPoseNameList();
+        for (std::size_t i = 1; i < names.size(); ++i)
+            m_mechanismPoses.append(QString::fromStdString(names[i]));
+    }
+    emit mechanismPosesChanged();
 }
 
 vtl::task::MoveInst* TeachInstructionModel::currentMove() const
@@ -352,13 +425,20 @@ void TeachInstructionModel::updateUiStates()
     const bool valid = m_state->isValidRobhold();
     const bool empty = m_state->isPathEmpty();
     updateTeachEnabled();
-    m_ui->updateModifyEnabled(valid, empty);
+    updateModifyEnabled();
     m_ui->updateTransformEnabled(valid);
     if (auto* move = currentMove()) {
         auto* wobj = move->getWObjItem();
         m_ui->updateSwitchHandleEnabled(empty, move->getWObjItemId(), m_wobjId, wobj && wobj->isRobhold(),
                                         move->getToolData().robhold);
     }
+}
+
+// Action instructions carry none of the data the pane writes.
+void TeachInstructionModel::updateModifyEnabled()
+{
+    m_ui->updateModifyEnabled(m_state->isValidRobhold() && (m_state->isPathEmpty() || currentMove()),
+                              m_state->isPathEmpty());
 }
 
 void TeachInstructionModel::updateTeachEnabled()
@@ -495,13 +575,39 @@ void TeachInstructionModel::syncHandlePose()
 {
     const Pose pose = m_state->isValidRobhold() ? m_handle->handleWorldPose() : Pose();
     m_handle->setStoredPose(pose);
-    m_referencePose = m_newPose = m_panePose = pose;
+    m_referencePose = m_newPose = pose;
+    updatePanePose(pose);
+    m_handle->setRotationCentre(pose);
+}
+
+void TeachInstructionModel::commitHandlePose()
+{
+    m_handle->setStoredPose(m_newPose);
+    updatePanePose(m_newPose);
+    m_handle->setRotationCentre(m_newPose);
+}
+
+// The pose editor shows the TCP only while the robot holds the tool.
+void TeachInstructionModel::updatePanePose(const Pose& pose)
+{
+    if (m_state->isTooldataHold()) {
+        if (pose.pos.x == m_panePose.pos.x && pose.pos.y == m_panePose.pos.y && pose.pos.z == m_panePose.pos.z &&
+            pose.orient.q1 == m_panePose.orient.q1 && pose.orient.q2 == m_panePose.orient.q2 &&
+            pose.orient.q3 == m_panePose.orient.q3 && pose.orient.q4 == m_panePose.orient.q4)
+            return;
+        m_panePose = pose;
+    } else {
+        m_panePose = Pose();
+    }
+    m_poseEditor->setPanePose(m_panePose);
 }
 
 void TeachInstructionModel::jogToNewPose()
 {
     m_handle->showAt(m_newPose);
-    m_handle->setStoredPose(m_newPose);
+    // A drag measures from the pose it was pressed at; steps start from the last one.
+    if (!m_handle->dragging())
+        m_handle->setStoredPose(m_newPose);
     const Pose wrist = getNewWristPose();
     beginMotion();
     m_controller->jogLinear(m_taskId, wrist);
@@ -519,6 +625,182 @@ void TeachInstructionModel::rotateStep(double degrees)
     captureReferencePose();
     m_newPose = m_motion->rotatedPose(degrees, m_referencePose);
     jogToNewPose();
+}
+
+// ---- dragging the handle ----
+
+void TeachInstructionModel::onHandlePressed(float x, float y)
+{
+    if (!m_controller || !m_handle->isShown() || !m_state->isValidRobhold())
+        return;
+    guarded("pressing the drag handle", [&] {
+        auto* selection = vtl::selection::VisualSelection::Get();
+        if (!selection)
+            return;
+        const vtl::selection::Result hit = selection->select(x, y);
+        if (!hit.hit || !hit.visual)
+            return;
+        auto* drag = vtl::visual::DragHandle::Get();
+        drag->setMode(hit.visual);
+        beginHandleDrag(x, y, int(drag->getMode()));
+    });
+}
+
+void TeachInstructionModel::beginHandleDrag(float x, float y, int mode)
+{
+    const double start = m_motion->isTranslationAxis() ? translationValue() : rotationValue();
+    // Measured from where the handle stands now, in its own frame.
+    syncHandlePose();
+    m_handle->beginDrag(x, y, mode, start);
+    setAxisFromHandleMode(mode);
+    captureReferencePose();
+    m_handle->beginRotation(x, y);
+}
+
+void TeachInstructionModel::setAxisFromHandleMode(int mode)
+{
+    if (mode >= 1 && mode <= 6)
+        setAxis(mode - 1);
+}
+
+void TeachInstructionModel::onHandleMoving(float x, float y)
+{
+    if (!m_handle->dragging() || !m_controller)
+        return;
+    guarded("dragging the drag handle", [&] {
+        const int mode = m_handle->mode();
+        if (mode >= 1 && mode <= 3)
+            dragTranslate(x, y, mode - 1);
+        else if (mode >= 4 && mode <= 6)
+            dragRotate(m_referencePose, m_handle->rotationAngle(x, y));
+    });
+}
+
+void TeachInstructionModel::dragTranslate(float x, float y, int axis)
+{
+    const vtl::rob::Vec3Template<float> unit(float(axis == 0), float(axis == 1), float(axis == 2));
+    const auto d = m_handle->mouseDisplacement(x, y, unit);
+    m_newPose = m_referencePose;
+    m_newPose.pos = vtl::rob::PosTemplate<double>(m_referencePose.pos.x + d.x, m_referencePose.pos.y + d.y,
+                                                  m_referencePose.pos.z + d.z);
+    jogToNewPose();
+    setTranslationValue(m_handle->startValue() + m_handle->signedDistance(d));
+}
+
+void TeachInstructionModel::dragRotate(const Pose& reference, double angle)
+{
+    const Pose turn = m_handle->rotationFor(angle);
+    const auto euler = vtl::rob::PoseTemplate<float>(turn).rotation().toEulerDegree();
+    const int mode = m_handle->mode();
+    setRotationValue(m_handle->startValue() + (mode == 4 ? euler.x : mode == 5 ? euler.y : euler.z));
+    const Pose held = m_handle->storedPose();
+    m_newPose = held * turn * held.inverse() * reference;
+    jogToNewPose();
+}
+
+void TeachInstructionModel::onHandleReleased()
+{
+    if (!m_handle->dragging())
+        return;
+    m_handle->setStartValue(0);
+    m_handle->endDrag();
+    guarded("releasing the drag handle", [this] {
+        commitHandlePose();
+        m_handle->resetDrag();
+    });
+}
+
+// ---- joints and mechanism poses ----
+
+void TeachInstructionModel::jumpToPose(uint index)
+{
+    guarded("jumping to a mechanism pose", [&] {
+        if (!m_manipulator || !m_controller)
+            throw std::logic_error("the teach pane has no robot");
+        const auto joints = m_manipulator->getMechanismPose(index);
+        if (joints.empty())
+            throw std::invalid_argument("the robot has no mechanism pose " + std::to_string(index));
+        if (auto* simulation = vtl::simulation::Simulation::inst())
+            simulation->setJointValues(m_mechanismId, joints);
+        m_ghost->hide();
+        vtl::rob::RobJointA robJoints;
+        for (const auto& [joint, value] : joints) {
+            if (joint >= 1 && joint <= 6)
+                robJoints.setJointValue(joint, value);
+        }
+        const Pose wrist =
+            vtl::physics::GetWorldPose(m_mechanismId) * m_controller->getWristPoseInBase(m_taskId, robJoints);
+        if (m_state->isTooldataHold())
+            m_newPose = wrist * Require<vtl::task::ToolDataItem>(m_tooldataId, "tool data")->getToolDataAsIs().tframe;
+        else if (m_state->isWobjHold())
+            m_newPose = m_handle->attachedToTarget()
+                            ? vtl::physics::GetWorldPose(m_targetId)
+                            : wrist * Require<vtl::task::WObjDataItem>(m_wobjId, "work object")->getWobjDataAsIs().uframe;
+        m_handle->showAt(m_newPose);
+    });
+}
+
+bool TeachInstructionModel::heldFrameWorldPose(Pose& pose) const
+{
+    if (m_state->isTooldataHold() && m_tooldataId)
+        pose = vtl::physics::GetWorldPose(m_tooldataId);
+    else if (m_state->isWobjHold() && m_wobjId)
+        pose = vtl::physics::GetWorldPose(m_handle->attachedToTarget() ? m_targetId : m_wobjId);
+    else
+        return false;
+    return true;
+}
+
+void TeachInstructionModel::onJointValueChanged(uint)
+{
+    if (!m_task || !m_state->isValidRobhold())
+        return;
+    guarded("following the joints", [this] {
+        Pose pose;
+        if (!heldFrameWorldPose(pose))
+            return;
+        m_newPose = pose;
+        if (m_sliderHeld)
+            m_handle->showAt(m_newPose);
+        if (m_sliderInputChanged) {
+            m_handle->showAt(m_newPose);
+            m_sliderInputChanged = false;
+        }
+        updatePanePose(m_newPose);
+        if (!m_handle->dragging())
+            m_ghost->hide();
+    });
+}
+
+void TeachInstructionModel::onJogJointSliderHolded()
+{
+    m_motion->resetValues();
+    m_sliderHeld = true;
+}
+
+void TeachInstructionModel::onJogJointSliderReleased()
+{
+    m_sliderHeld = false;
+}
+
+void TeachInstructionModel::onJogJointSliderInputValueChanged()
+{
+    m_sliderInputChanged = true;
+}
+
+// What the robot carries, shown where it would be with the wrist there.
+void TeachInstructionModel::showGhostAt(const Pose& wristWorld)
+{
+    const vtl::layout::Wrist* wrist = m_manipulator ? m_manipulator->getWrist() : nullptr;
+    if (!wrist)
+        return;
+    const auto attached = vtl::layout::AttachmentManager::inst()->getAttachmentsByTarget(wrist->getId());
+    if (attached.empty())
+        return;
+    // The attachment keeps the object's pose on the wrist, however the
+    // object's own parent was left.
+    const vtl::layout::Attachment* first = attached.front();
+    m_ghost->show(first->getSourceId(), wristWorld * first->getPose());
 }
 
 void TeachInstructionModel::translateForward()
@@ -590,7 +872,7 @@ void TeachInstructionModel::onJogLinearSucceeded(const Pose&)
         return;
     m_ghost->hide();
     updateTeachEnabled();
-    m_ui->updateModifyEnabled(m_state->isValidRobhold(), m_state->isPathEmpty());
+    updateModifyEnabled();
 }
 
 void TeachInstructionModel::onJogLinearFailed(int eventId, const Pose& wristPoseTF)
@@ -605,15 +887,8 @@ void TeachInstructionModel::onJogLinearFailed(int eventId, const Pose& wristPose
             const auto tframe =
                 Require<vtl::task::ToolDataItem>(m_tooldataId, "tool data")->getToolDataAsIs().tframe;
             asked = frame * wristPoseTF * tframe;
-            // What the robot carries, shown where it would be.
-            if (const vtl::layout::Wrist* wrist = m_manipulator ? m_manipulator->getWrist() : nullptr) {
-                const auto attached = vtl::layout::AttachmentManager::inst()->getAttachmentsByTarget(wrist->getId());
-                if (!attached.empty()) {
-                    const unsigned object = attached.front()->getSourceId();
-                    m_ghost->show(object, (frame * wristPoseTF) * sdf::GetPose(object));
-                }
-            }
-            m_panePose = asked;
+            showGhostAt(frame * wristPoseTF);
+            updatePanePose(asked);
         } else if (m_state->isWobjHold()) {
             asked = frame * wristPoseTF *
                     Require<vtl::task::WObjDataItem>(m_wobjId, "work object")->getWobjDataAsIs().uframe;
@@ -647,6 +922,7 @@ void TeachInstructionModel::onJumpToTargetFailed()
         if (!move || !m_state->isTooldataHold() || move->isJointTargetInst())
             return;
         const Pose at = vtl::physics::GetWorldPose(move->getTargetItemId());
+        showGhostAt(at * move->getToolData().tframe.inverse());
         m_handle->showAt(at);
         syncHandlePose();
     });
@@ -667,12 +943,16 @@ void TeachInstructionModel::modifyInstruction()
             vtl::broker::SignalBroker::reportEvent("10022", display, "", "");
             return;
         }
+        // A conversion the type command refuses throws here, before anything is pushed.
+        const auto kind = Type(m_state->instructionType().toInt());
+        std::unique_ptr<ModifyInstsTypeCommand> conversion;
+        if (kind != move->getType())
+            conversion = std::make_unique<ModifyInstsTypeCommand>(std::vector<unsigned>{id}, kind);
         {
             MacroGuard macro;
             auto* commands = vtl::CommandManager::inst();
-            const auto kind = Type(m_state->instructionType().toInt());
-            if (kind != move->getType())
-                commands->pushInternal(new ModifyInstsTypeCommand({id}, kind));
+            if (conversion)
+                commands->pushInternal(conversion.release());
             move = Require<vtl::task::MoveInst>(id, "move instruction");
             const std::pair<const char*, std::pair<uint, uint>> arguments[] = {
                 {"zone", {m_zoneId, move->getZoneItemId()}},

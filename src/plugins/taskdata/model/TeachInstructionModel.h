@@ -5,7 +5,9 @@
 #include "rob/ConfData.h"
 #include "rob/Pose.h"
 
+#include <QList>
 #include <QObject>
+#include <QQmlListProperty>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -13,6 +15,10 @@
 namespace vtl {
 class ControllerInterface;
 }
+namespace vtl::gui {
+class IdNameModel;
+class PoseEditorModel;
+}  // namespace vtl::gui
 namespace vtl::layout {
 class Manipulator;
 }
@@ -27,8 +33,8 @@ namespace plugin::taskdata {
 
 class InstructionNavigatorModel;
 
-// The teach pane: the robot is jogged by steps or a pose entry and where it
-// stands is taught as a new move before or after the current instruction or
+// The teach pane: the robot is jogged by steps, handle drags, joint sliders,
+// stored mechanism poses or a pose entry, and where it stands is taught as a new move before or after the current instruction or
 // at the end of the path. The teach buttons wait for the controller's answer
 // to a jog or jump, so that a taught target is always a pose the robot took.
 class TeachInstructionModel : public QObject {
@@ -48,6 +54,8 @@ class TeachInstructionModel : public QObject {
     Q_PROPERTY(uint speedId READ speedId WRITE setSpeedId NOTIFY speedIdChanged)
     Q_PROPERTY(uint zoneId READ zoneId WRITE setZoneId NOTIFY zoneIdChanged)
     Q_PROPERTY(bool isPathEmpty READ isPathEmpty WRITE setIsPathEmpty NOTIFY isPathEmptyChanged)
+    Q_PROPERTY(QQmlListProperty<vtl::gui::IdNameModel> extAxisList READ extAxisList NOTIFY extAxisListChanged)
+    Q_PROPERTY(QStringList mechanismPoses READ mechanismPoses WRITE setMechanismPoses NOTIFY mechanismPosesChanged)
     Q_PROPERTY(int robholdStatus READ robholdStatus WRITE setRobholdStatus NOTIFY robholdStatusChanged)
     Q_PROPERTY(bool transformEnabled READ transformEnabled WRITE setTransformEnabled NOTIFY transformEnabledChanged)
     Q_PROPERTY(bool teachEnabled READ teachEnabled WRITE setTeachEnabled NOTIFY teachEnabledChanged)
@@ -57,6 +65,7 @@ class TeachInstructionModel : public QObject {
                    switchHandleEnabledChanged)
     Q_PROPERTY(bool modifyInstructionEnabled READ modifyInstructionEnabled WRITE setModifyInstructionEnabled NOTIFY
                    modifyInstructionEnabledChanged)
+    Q_PROPERTY(vtl::gui::PoseEditorModel* moveObjectPoseModel READ moveObjectPoseModel CONSTANT)
     Q_PROPERTY(bool isStepEditing READ isStepEditing WRITE setIsStepEditing NOTIFY isStepEditingChanged)
     Q_PROPERTY(bool motionPending READ motionPending NOTIFY motionPendingChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
@@ -98,6 +107,11 @@ public:
     void setZoneId(uint id);
     bool isPathEmpty() const { return m_state->isPathEmpty(); }
     void setIsPathEmpty(bool empty) { m_state->setPathEmpty(empty); }
+    QQmlListProperty<vtl::gui::IdNameModel> extAxisList();
+    const QList<vtl::gui::IdNameModel*>& extAxes() const { return m_extAxes; }
+    QStringList mechanismPoses() const { return m_mechanismPoses; }
+    void setMechanismPoses(const QStringList& poses);
+    vtl::gui::PoseEditorModel* moveObjectPoseModel() const { return m_poseEditor; }
     int robholdStatus() const { return int(m_state->robholdStatus()); }
     void setRobholdStatus(int status) { m_state->setRobholdStatus(RobHoldStatus(status)); }
     bool transformEnabled() const { return m_ui->transformEnabled(); }
@@ -122,6 +136,7 @@ public:
     Q_INVOKABLE void rotateBackward();
     Q_INVOKABLE void rotateByValue(double value);
     Q_INVOKABLE void setPoseByValue(const QVariant& pose);
+    Q_INVOKABLE void jumpToPose(uint index);
 
     Q_INVOKABLE void teachBefore();
     Q_INVOKABLE void teachAfter();
@@ -134,6 +149,8 @@ public:
     Pose getNewWristPose() const;
     Pose newPose() const { return m_newPose; }
     Pose referencePose() const { return m_referencePose; }
+    Pose panePose() const { return m_panePose; }
+    TeachHandleAssistant* handle() const { return m_handle; }
     vtl::task::Instruction* currentInstruction() const { return m_current; }
     TeachCopiedVisualAssistant* copiedVisual() const { return m_ghost; }
 
@@ -144,6 +161,15 @@ public slots:
     void onJogLinearFailed(int eventId, const vtl::rob::PoseTemplate<double>& wristPoseTF);
     void onJumpToTargetSucceeded();
     void onJumpToTargetFailed();
+    void onJointValueChanged(uint mechanismId);
+    void onJogJointSliderHolded();
+    void onJogJointSliderReleased();
+    void onJogJointSliderInputValueChanged();
+    void onHandlePressed(float x, float y);
+    void onHandleMoving(float x, float y);
+    void onHandleReleased();
+    // A drag whose mode is known: what a press on that part of the handle starts.
+    void beginHandleDrag(float x, float y, int mode);
 
 signals:
     void targetIdChanged();
@@ -160,6 +186,8 @@ signals:
     void speedIdChanged();
     void zoneIdChanged();
     void isPathEmptyChanged();
+    void extAxisListChanged();
+    void mechanismPosesChanged();
     void robholdStatusChanged();
     void transformEnabledChanged();
     void teachEnabledChanged();
@@ -173,6 +201,16 @@ signals:
 private:
     void initCurrentInstruction(uint id);
     void updateMechanism();
+    void rebuildExtAxisList();
+    void updateMechanismPoses();
+    void updatePanePose(const Pose& pose);
+    void commitHandlePose();
+    void setAxisFromHandleMode(int mode);
+    void dragTranslate(float x, float y, int axis);
+    void dragRotate(const Pose& reference, double angle);
+    // The world pose the handle stands for: the TCP, the work object or the target.
+    bool heldFrameWorldPose(Pose& pose) const;
+    void showGhostAt(const Pose& wristWorld);
     void readControllerFrame();
     void applyDefaultData();
     void loadInstructionData();
@@ -180,6 +218,7 @@ private:
     void onFramesChanged();
     void updateUiStates();
     void updateTeachEnabled();
+    void updateModifyEnabled();
     void teachAt(uint index);
     void captureReferencePose();
     void syncHandlePose();
@@ -212,6 +251,11 @@ private:
     Pose m_newPose;
     Pose m_controllerFrame;
     vtl::rob::ConfData m_oldConf;
+    vtl::gui::PoseEditorModel* m_poseEditor;
+    QList<vtl::gui::IdNameModel*> m_extAxes;
+    QStringList m_mechanismPoses;
+    bool m_sliderHeld = false;
+    bool m_sliderInputChanged = false;
     uint m_tooldataId = 0;
     uint m_wobjId = 0;
     uint m_speedId = 0;

@@ -1,11 +1,14 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import vantrel
 import plugin.taskdata
 
-// Jog the robot by steps along or about the handle's own axes and record
-// where it stands as a new move before or after the current instruction or
-// at the end of the path. Opened with [operation or instruction id].
+// Move the robot by steps along or about the handle's own axes, by dragging
+// the handle, by its joints, to a stored mechanism pose or to a typed TCP
+// pose, and record where it stands as a new move before or after the current
+// instruction or at the end of the path. Opened with [operation or
+// instruction id].
 Rectangle {
     id: pane
     objectName: "teachInstructionPane"
@@ -16,9 +19,9 @@ Rectangle {
     readonly property int rowHeight: ui.paneSingleLineControlHeight
     readonly property bool translating: teachModel.axis <= 2
 
-    implicitWidth: 560
-    width: 560
-    implicitHeight: content.implicitHeight + 2 * ui.paneTopMargin
+    implicitWidth: 450
+    width: 450
+    implicitHeight: 700
 
     TeachInstructionModel { id: teachModel }
 
@@ -27,228 +30,410 @@ Rectangle {
         height: pane.rowHeight
         verticalAlignment: Text.AlignVCenter
     }
+    component ToolButton: IconButton {
+        width: 28
+        height: 28
+    }
 
-    Column {
-        id: content
-        x: ui.paneLeftMargin
-        y: ui.paneTopMargin
-        width: pane.width - 2 * ui.paneLeftMargin
-        spacing: ui.paneUnderControlMargin
+    function zeroInputs() {
+        translationInput.resetToZero()
+        rotationInput.resetToZero()
+    }
 
-        NormalText {
-            objectName: "teachError"
-            width: content.width
-            visible: text.length > 0
-            color: "#ff6b6b"
-            wrapMode: Text.Wrap
-            text: teachModel.errorText
-        }
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        anchors.topMargin: ui.paneTopMargin
+        contentWidth: width
+        contentHeight: content.implicitHeight + ui.paneTopMargin
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
-        Row {
-            spacing: 4
-            PushButton {
-                objectName: "teachFirstInst"
-                width: 36
-                text: "|<"
-                onClicked: teachModel.instNavModel.navigateToFirstInst()
-            }
-            PushButton {
-                objectName: "teachPreviousInst"
-                width: 36
-                text: "<"
-                onClicked: teachModel.instNavModel.navigateToPreviousInst()
-            }
-            EditPaneText {
-                objectName: "teachInstName"
-                width: content.width - 4 * 36 - 16
-                height: pane.rowHeight
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                elide: Text.ElideRight
-                text: teachModel.isPathEmpty ? qsTr("Empty path") : teachModel.instNavModel.instName
-            }
-            PushButton {
-                objectName: "teachNextInst"
-                width: 36
-                text: ">"
-                onClicked: teachModel.instNavModel.navigateToNextInst()
-            }
-            PushButton {
-                objectName: "teachLastInst"
-                width: 36
-                text: ">|"
-                onClicked: teachModel.instNavModel.navigateToLastInst()
-            }
-        }
-
-        // Jogging by steps.
         Column {
-            width: content.width
+            id: content
+            x: ui.paneLeftMargin
+            width: flick.width - 2 * ui.paneLeftMargin - 8
             spacing: ui.paneUnderControlMargin
-            enabled: teachModel.transformEnabled
 
-            NormalText { text: qsTr("Translate") }
-            Row {
-                spacing: 4
-                Repeater {
-                    model: ["X", "Y", "Z", "RX", "RY", "RZ"]
-                    delegate: PushButton {
+            NormalText {
+                objectName: "teachError"
+                width: content.width
+                visible: text.length > 0
+                color: "#ff6b6b"
+                wrapMode: Text.Wrap
+                text: teachModel.errorText
+            }
+
+            FoldLayout {
+                objectName: "teachInstructionGroup"
+                title: qsTr("Instruction")
+                enabled: !teachModel.isStepEditing
+
+                EditPaneText { text: qsTr("Current Instruction: ") }
+                InstructionNavigator {
+                    objectName: "teachNavigator"
+                    Layout.fillWidth: true
+                    width: content.width
+                    enabled: !teachModel.isPathEmpty
+                    model: teachModel.instNavModel
+                }
+                Row {
+                    spacing: 4
+                    ToolButton {
+                        objectName: "teachBefore"
+                        tips: qsTr("Teach before instruction")
+                        source: "qrc:/images/teach_before.svg"
+                        enabled: teachModel.teachEnabled
+                        onClicked: { teachModel.teachBefore(); pane.zeroInputs() }
+                    }
+                    ToolButton {
+                        objectName: "teachAfter"
+                        tips: qsTr("Teach after instruction")
+                        source: "qrc:/images/teach_after.svg"
+                        enabled: teachModel.teachEnabled
+                        onClicked: { teachModel.teachAfter(); pane.zeroInputs() }
+                    }
+                    ToolButton {
+                        objectName: "teachAtLast"
+                        tips: qsTr("Teach at last")
+                        source: "qrc:/images/teach_at_last.svg"
+                        enabled: teachModel.teachAtLastEnabled
+                        onClicked: { teachModel.teachAtLast(); pane.zeroInputs() }
+                    }
+                    ToolButton {
+                        objectName: "modifyInstruction"
+                        tips: qsTr("Modify Instruction")
+                        source: "qrc:/images/modity_instruction.svg"
+                        enabled: teachModel.modifyInstructionEnabled
+                        onClicked: teachModel.modifyInstruction()
+                    }
+                    ToolButton {
+                        objectName: "deleteInstruction"
+                        tips: qsTr("Delete instruction")
+                        source: "qrc:/images/delete_instruction.svg"
+                        enabled: !teachModel.isPathEmpty
+                        onClicked: teachModel.deleteInstruction()
+                    }
+                    ToolButton {
+                        objectName: "switchHandle"
+                        tips: qsTr("Switch the handle's attachment")
+                        source: "qrc:/images/switch_handle.svg"
+                        enabled: teachModel.switchHandleEnabled
+                        onClicked: teachModel.switchHandle()
+                    }
+                }
+            }
+
+            FoldLayout {
+                objectName: "teachTransformGroup"
+                title: qsTr("Translate and Rotate")
+                enabled: teachModel.transformEnabled
+
+                Row {
+                    spacing: 4
+                    Label { width: 170; text: qsTr("Translation step (mm)") }
+                    StepSizeButton {
+                        objectName: "translationStep"
+                        height: pane.rowHeight
+                        visible: !translationStepInput.visible
+                        text: String(Number(teachModel.translationStep.toFixed(2)))
+                        onClicked: { teachModel.isStepEditing = true; translationStepInput.open(teachModel.translationStep) }
+                    }
+                    StepInput {
+                        id: translationStepInput
+                        objectName: "translationStepInput"
+                        onApplied: (value) => teachModel.translationStep = value
+                    }
+                }
+                Row {
+                    spacing: 4
+                    Label { width: 170; text: qsTr("Rotation step (deg)") }
+                    StepSizeButton {
+                        objectName: "rotationStep"
+                        height: pane.rowHeight
+                        visible: !rotationStepInput.visible
+                        text: String(Number(teachModel.rotationStep.toFixed(2)))
+                        onClicked: { teachModel.isStepEditing = true; rotationStepInput.open(teachModel.rotationStep) }
+                    }
+                    StepInput {
+                        id: rotationStepInput
+                        objectName: "rotationStepInput"
+                        onApplied: (value) => teachModel.rotationStep = value
+                    }
+                }
+
+                ButtonGroup { id: axisGroup }
+                Row {
+                    spacing: 4
+                    Repeater {
+                        model: ["X", "Y", "Z"]
+                        delegate: RadioButton {
+                            required property string modelData
+                            required property int index
+                            objectName: "teachAxis" + modelData
+                            width: 44
+                            text: modelData
+                            ButtonGroup.group: axisGroup
+                            checked: teachModel.axis === index
+                            onToggled: if (checked) { teachModel.axis = index; pane.zeroInputs() }
+                        }
+                    }
+                    IconButton {
+                        objectName: "teachBackward"
+                        width: 28; height: 28
+                        source: "qrc:/images/move_back.svg"
+                        enabled: pane.translating
+                        onClicked: teachModel.translateBackward()
+                    }
+                    NumberInput {
+                        id: translationInput
+                        objectName: "translationValue"
+                        width: 110
+                        height: pane.rowHeight
+                        enabled: pane.translating
+                        bindingValue: teachModel.translationValue.toFixed(2)
+                        onAccepted: teachModel.translateByValue(Number(text.replace(",", ".")))
+                    }
+                    IconButton {
+                        objectName: "teachForward"
+                        width: 28; height: 28
+                        source: "qrc:/images/move_foward.svg"
+                        enabled: pane.translating
+                        onClicked: teachModel.translateForward()
+                    }
+                }
+                Row {
+                    spacing: 4
+                    Repeater {
+                        model: ["RX", "RY", "RZ"]
+                        delegate: RadioButton {
+                            required property string modelData
+                            required property int index
+                            objectName: "teachAxis" + modelData
+                            width: 44
+                            text: modelData
+                            ButtonGroup.group: axisGroup
+                            checked: teachModel.axis === index + 3
+                            onToggled: if (checked) { teachModel.axis = index + 3; pane.zeroInputs() }
+                        }
+                    }
+                    IconButton {
+                        objectName: "rotateBackward"
+                        width: 28; height: 28
+                        source: "qrc:/images/move_back.svg"
+                        enabled: !pane.translating
+                        onClicked: teachModel.rotateBackward()
+                    }
+                    NumberInput {
+                        id: rotationInput
+                        objectName: "rotationValue"
+                        width: 110
+                        height: pane.rowHeight
+                        enabled: !pane.translating
+                        bindingValue: teachModel.rotationValue.toFixed(2)
+                        onAccepted: teachModel.rotateByValue(Number(text.replace(",", ".")))
+                    }
+                    IconButton {
+                        objectName: "rotateForward"
+                        width: 28; height: 28
+                        source: "qrc:/images/move_foward.svg"
+                        enabled: !pane.translating
+                        onClicked: teachModel.rotateForward()
+                    }
+                }
+            }
+
+            FoldLayout {
+                objectName: "teachJointGroup"
+                title: qsTr("Joint Jog")
+                expanded: false
+                enabled: !teachModel.isStepEditing
+
+                EditPaneText { text: qsTr("Mechanism Poses") }
+                ListView {
+                    id: poseList
+                    objectName: "mechanismPoses"
+                    width: content.width
+                    height: Math.min(count, 4) * pane.rowHeight
+                    clip: true
+                    model: teachModel.mechanismPoses
+                    delegate: Rectangle {
                         required property string modelData
                         required property int index
-                        objectName: "teachAxis" + modelData
-                        width: 48
-                        text: modelData
-                        buttonColor: teachModel.axis === index ? "#2f6fb0" : "#535353"
-                        onClicked: teachModel.axis = index
+                        width: poseList.width
+                        height: pane.rowHeight
+                        color: poseArea.containsMouse ? ui.paneControlColor : "transparent"
+                        EditPaneText {
+                            anchors.verticalCenter: parent.verticalCenter
+                            x: 4
+                            text: parent.modelData
+                        }
+                        MouseArea {
+                            id: poseArea
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            onClicked: teachModel.jumpToPose(parent.index)
+                        }
+                    }
+                }
+                JogJointSliderGroup {
+                    objectName: "teachJointSliders"
+                    width: content.width
+                    objectId: teachModel.mechanismId
+                    useCommand: true
+                    targetId: teachModel.targetId
+                }
+                Row {
+                    visible: teachModel.extAxisList.length > 0
+                    spacing: ui.paneUnderControlMargin
+                    EditPaneText { height: pane.rowHeight; verticalAlignment: Text.AlignVCenter; text: qsTr("External Axis") }
+                    CheckBox {
+                        objectName: "teachLockTcp"
+                        text: qsTr("Lock TCP")
+                        checked: false
+                        onToggled: extSliders.setTcpLockStatus(teachModel.mechanismId, checked)
+                    }
+                }
+                ListBox {
+                    id: extAxisBox
+                    objectName: "teachExtAxisBox"
+                    visible: teachModel.extAxisList.length > 0
+                    width: content.width
+                    model: teachModel.extAxisList
+                    textRole: "name"
+                    valueRole: "id"
+                    onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
+                }
+                JogJointSliderGroup {
+                    id: extSliders
+                    objectName: "teachExtAxisSliders"
+                    visible: teachModel.extAxisList.length > 0
+                    width: content.width
+                    isExtJoint: true
+                    useCommand: true
+                    objectId: extAxisBox.currentIndex >= 0 && extAxisBox.currentValue !== undefined ? extAxisBox.currentValue : 0
+                }
+            }
+
+            FoldLayout {
+                objectName: "teachPoseGroup"
+                title: qsTr("Set Tcp Pose")
+                // Offered while the robot holds the tool (status 1).
+                enabled: teachModel.robholdStatus === 1 && !teachModel.isStepEditing
+
+                PoseEditor {
+                    id: poseEditor
+                    objectName: "teachPoseEditor"
+                    width: content.width
+                    model: teachModel.moveObjectPoseModel
+                    alignmentVisible: false
+                }
+                PushButton {
+                    objectName: "teachApplyPose"
+                    text: qsTr("Apply")
+                    onClicked: teachModel.setPoseByValue(poseEditor.pose)
+                }
+            }
+
+            FoldLayout {
+                objectName: "teachParameterGroup"
+                title: qsTr("Instruction Parameters")
+                enabled: !teachModel.isStepEditing
+
+                Row {
+                    spacing: ui.paneUnderControlMargin
+                    MotionTypeItem {
+                        objectName: "teachMotionType"
+                        width: (content.width - 2 * ui.paneUnderControlMargin) / 3
+                        motionType: Number(teachModel.instructionType)
+                        onCurrentValueChanged: if (currentIndex >= 0 && currentValue !== undefined
+                                                   && Number(currentValue) !== Number(teachModel.instructionType))
+                                                   teachModel.instructionType = currentValue
+                    }
+                    SpeeddataItem {
+                        objectName: "teachSpeed"
+                        width: (content.width - 2 * ui.paneUnderControlMargin) / 3
+                        taskId: teachModel.taskId
+                        speedId: teachModel.speedId
+                        onCurrentValueChanged: if (currentIndex >= 0 && currentValue) teachModel.speedId = currentValue
+                    }
+                    ZonedataItem {
+                        objectName: "teachZone"
+                        width: (content.width - 2 * ui.paneUnderControlMargin) / 3
+                        taskId: teachModel.taskId
+                        zoneId: teachModel.zoneId
+                        onCurrentValueChanged: if (currentIndex >= 0 && currentValue) teachModel.zoneId = currentValue
+                    }
+                }
+                Row {
+                    spacing: ui.paneUnderControlMargin
+                    Column {
+                        width: (content.width - ui.paneUnderControlMargin) / 2
+                        NormalText { text: qsTr("Tooldata") }
+                        ListBox {
+                            objectName: "teachToolList"
+                            width: parent.width
+                            model: TooldataListModel { taskId: teachModel.taskId }
+                            textRole: "display"
+                            valueRole: "id"
+                            maxVisibleItems: 4
+                            currentIndex: indexOfValue(teachModel.tooldataId)
+                            onActivated: teachModel.tooldataId = currentValue
+                            onCountChanged: if (count > 0 && indexOfValue(teachModel.tooldataId) < 0) {
+                                currentIndex = 0
+                                teachModel.tooldataId = currentValue
+                            }
+                        }
+                    }
+                    Column {
+                        width: (content.width - ui.paneUnderControlMargin) / 2
+                        NormalText { text: qsTr("Wobjdata") }
+                        ListBox {
+                            objectName: "teachWobjList"
+                            width: parent.width
+                            model: WobjsModel { taskId: teachModel.taskId }
+                            textRole: "display"
+                            valueRole: "id"
+                            maxVisibleItems: 4
+                            currentIndex: indexOfValue(teachModel.wobjId)
+                            onActivated: teachModel.wobjId = currentValue
+                            onCountChanged: if (count > 0 && indexOfValue(teachModel.wobjId) < 0) {
+                                currentIndex = 0
+                                teachModel.wobjId = currentValue
+                            }
+                        }
                     }
                 }
             }
-            Row {
-                spacing: 4
-                Label { text: pane.translating ? qsTr("Step (mm)") : qsTr("Step (deg)") }
-                TTextInput {
-                    id: stepInput
-                    objectName: "teachStep"
-                    width: 90
-                    height: pane.rowHeight
-                    text: String(pane.translating ? teachModel.translationStep : teachModel.rotationStep)
-                    onAccepted: function(typed) {
-                        const value = Number(typed)
-                        if (isNaN(value) || value <= 0)
-                            return
-                        if (pane.translating)
-                            teachModel.translationStep = value
-                        else
-                            teachModel.rotationStep = value
-                    }
-                }
-                PushButton {
-                    objectName: "teachBackward"
-                    width: 48
-                    text: "-"
-                    onClicked: pane.translating ? teachModel.translateBackward() : teachModel.rotateBackward()
-                }
-                PushButton {
-                    objectName: "teachForward"
-                    width: 48
-                    text: "+"
-                    onClicked: pane.translating ? teachModel.translateForward() : teachModel.rotateForward()
-                }
-                EditPaneText {
-                    objectName: "teachValue"
-                    width: 110
-                    height: pane.rowHeight
-                    verticalAlignment: Text.AlignVCenter
-                    horizontalAlignment: Text.AlignRight
-                    text: (pane.translating ? teachModel.translationValue.toFixed(2) + " mm"
-                                            : teachModel.rotationValue.toFixed(2) + " deg")
-                }
-            }
         }
+    }
 
-        // What a taught move takes.
-        Row {
-            spacing: 4
-            Label { text: qsTr("Motion Type") }
-            ListBox {
-                id: typeList
-                objectName: "teachMotionType"
-                width: content.width - pane.labelWidth - 4
-                textRole: "text"
-                valueRole: "value"
-                model: ListModel {
-                    ListElement { text: "MoveL"; value: 32 }
-                    ListElement { text: "MoveJ"; value: 34 }
-                    ListElement { text: "MoveAbsJ"; value: 35 }
-                    ListElement { text: "MoveC"; value: 33 }
-                }
-                currentIndex: count > 0 ? indexOfValue(Number(teachModel.instructionType)) : -1
-                onActivated: teachModel.instructionType = currentValue
-            }
+    // A step size typed in place of its link; the pane's other controls wait
+    // while it is open.
+    component StepInput: NumberInput {
+        id: stepInput
+        signal applied(real value)
+        function open(value) {
+            text = String(value)
+            visible = true
+            forceActiveFocus()
         }
-        Row {
-            spacing: ui.paneUnderControlMargin
-            ZonedataItem {
-                id: zoneItem
-                objectName: "teachZone"
-                width: (content.width - ui.paneUnderControlMargin) / 2
-                taskId: teachModel.taskId
-                zoneId: teachModel.zoneId
-                onCurrentValueChanged: if (currentIndex >= 0 && currentValue) teachModel.zoneId = currentValue
-            }
-            SpeeddataItem {
-                id: speedItem
-                objectName: "teachSpeed"
-                width: (content.width - ui.paneUnderControlMargin) / 2
-                taskId: teachModel.taskId
-                speedId: teachModel.speedId
-                onCurrentValueChanged: if (currentIndex >= 0 && currentValue) teachModel.speedId = currentValue
-            }
+        function close() {
+            visible = false
+            teachModel.isStepEditing = false
         }
-        Row {
-            spacing: ui.paneUnderControlMargin
-            Column {
-                width: (content.width - ui.paneUnderControlMargin) / 2
-                NormalText { text: qsTr("Tooldata") }
-                ListBox {
-                    objectName: "teachToolList"
-                    width: parent.width
-                    model: TooldataListModel { taskId: teachModel.taskId }
-                    textRole: "display"
-                    valueRole: "id"
-                    maxVisibleItems: 4
-                    currentIndex: indexOfValue(teachModel.tooldataId)
-                    onActivated: teachModel.tooldataId = currentValue
-                }
-            }
-            Column {
-                width: (content.width - ui.paneUnderControlMargin) / 2
-                NormalText { text: qsTr("Wobjdata") }
-                ListBox {
-                    objectName: "teachWobjList"
-                    width: parent.width
-                    model: WobjsModel { taskId: teachModel.taskId }
-                    textRole: "display"
-                    valueRole: "id"
-                    maxVisibleItems: 4
-                    currentIndex: indexOfValue(teachModel.wobjId)
-                    onActivated: teachModel.wobjId = currentValue
-                }
-            }
+        visible: false
+        width: 90
+        height: pane.rowHeight
+        minValue: 0
+        editingPromptEnabled: false
+        onAccepted: {
+            const value = Number(text.replace(",", "."))
+            if (!isNaN(value) && value > 0)
+                applied(value)
+            close()
         }
-
-        PushButton {
-            objectName: "switchHandle"
-            anchors.right: parent.right
-            text: qsTr("Switch Handle")
-            visible: teachModel.switchHandleEnabled
-            onClicked: teachModel.switchHandle()
-        }
-        Row {
-            id: teachRow
-            readonly property int buttonWidth: (content.width - 2 * spacing) / 3
-            spacing: 4
-            PushButton {
-                objectName: "teachBefore"
-                width: teachRow.buttonWidth
-                text: qsTr("Teach before instruction")
-                enabled: teachModel.teachEnabled
-                onClicked: teachModel.teachBefore()
-            }
-            PushButton {
-                objectName: "teachAfter"
-                width: teachRow.buttonWidth
-                text: qsTr("Teach after instruction")
-                enabled: teachModel.teachEnabled
-                onClicked: teachModel.teachAfter()
-            }
-            PushButton {
-                objectName: "teachAtLast"
-                width: teachRow.buttonWidth
-                text: qsTr("Teach at last")
-                enabled: teachModel.teachAtLastEnabled
-                onClicked: teachModel.teachAtLast()
-            }
-        }
+        onActiveFocusChanged: if (!activeFocus && visible) close()
     }
 }
