@@ -318,6 +318,9 @@ TEST_F(SignalModelsTest, ARemovedControllerTakesItsTasksAndAClosedStationTakesEv
 TEST_F(SignalModelsTest, ARunWithAnEmptySetupStillGetsItsRow)
 {
     makeRecorder();
+    // Under load the reset's tick at 0 can arrive after the status turned to
+    // motion: it and the first step still open one run.
+    tick(0);
     tick(0.02);
     tick(0.04);
     ASSERT_EQ(history->rowCount(), 1);

@@ -15,7 +15,6 @@
 #include "qmlgui/model/TTableModel.h"
 #include "rob/RobTarget.h"
 #include "sdformat/SdfManager.h"
-#include "simulation/Simulation.h"
 #include "task/Task.h"
 
 #include <QCoreApplication>
@@ -200,11 +199,13 @@ void SignalAnalyzerModel::onSimulationTimeChanged(double t)
         auto* control = SimulationControlModel::Current();
         if (!control || control->motionStatus() != SimulationControlModel::InMotion)
             return;
-        const double firstTick = double(vtl::simulation::Simulation::inst()->getStepTimeInMs()) / 1000.0 + 1e-6;
         // The run's first ticks can come before its status reached this
-        // thread: the first tick seen in motion opens the run as well.
-        if (t < firstTick || !runOpen)
+        // thread: the first tick seen in motion opens the run, and a time
+        // that goes back means a new run. Several early ticks of one run
+        // (0 and the first step, say) open it once.
+        if (!runOpen || t < lastTick)
             startRun(t);
+        lastTick = t;
         targets->byRobot.clear();
         for (auto& [id, signal] : signalMap) {
             const std::optional<double> value = read(signal);

@@ -137,6 +137,7 @@ private:
     int nextColor = 0;
     // Between the first tick of a run and its end.
     bool runOpen = false;
+    double lastTick = 0;
     Reader reader;
     // Setup entries whose source is gone, each logged once.
     std::set<unsigned> goneLogged;
