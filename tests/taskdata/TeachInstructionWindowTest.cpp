@@ -30,6 +30,7 @@
 #include <cmath>
 #include <functional>
 #include <iostream>
+#include <mutex>
 
 namespace {
 
@@ -410,18 +411,29 @@ TEST_F(TeachInstructionWindowTest, StepsTeachAtLastAndAfterPlayTheTaughtMovesAnd
     for (const unsigned id : targets)
         goals.push_back(vtl::physics::GetWorldPose(id));
     std::vector<double> closest(goals.size(), 1e9);
+    // Sampled at each joint change where it is made, not when the window
+    // polls: under load a poll can miss the pass by a target.
+    std::mutex sampleMutex;
+    const auto sample = [&] {
+        const vtl::rob::Pose at = tcp();
+        std::lock_guard lock(sampleMutex);
+        for (std::size_t i = 0; i < goals.size(); ++i)
+            closest[i] = std::min(closest[i], distance(at, goals[i]));
+        return closest[0];
+    };
+    auto sampleConnection = QObject::connect(vtl::broker::SignalBrokerPrivate::inst(),
+                                             &vtl::broker::SignalBrokerPrivate::jointValueChanged, [&](uint) { sample(); });
     ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("playForwardButton")));
     ASSERT_TRUE(QTest::qWaitFor([] { return pathEditor()->property("inMotion").toBool(); }, 3000));
     bool shot = false;
     const bool ended = QTest::qWaitFor([&] {
-        for (std::size_t i = 0; i < goals.size(); ++i)
-            closest[i] = std::min(closest[i], distance(tcp(), goals[i]));
-        if (!shot && closest[0] < 12) {
+        if (!shot && sample() < 12) {
             shot = true;
             Screenshot(QStringLiteral("teach_playing"));
         }
         return !pathEditor()->property("inMotion").toBool();
     }, 60000);
+    QObject::disconnect(sampleConnection);
     ASSERT_TRUE(ended);
     // Within the taught zone of the first two, at the last.
     EXPECT_LT(closest[0], 12) << closest[0];
