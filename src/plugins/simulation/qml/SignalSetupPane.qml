@@ -32,8 +32,8 @@ Rectangle {
             id: treeHeader
             anchors.top: selectTitle.bottom
             anchors.topMargin: 6
-            NormalText { width: left.width * 0.6; leftPadding: 6; text: qsTr("Source") }
-            NormalText { width: left.width * 0.4; text: qsTr("Include") }
+            NormalText { width: tree.width * 0.6; leftPadding: 6; text: qsTr("Source") }
+            NormalText { width: tree.width * 0.4; text: qsTr("Include") }
         }
         TTreeView {
             id: tree
@@ -119,7 +119,8 @@ Rectangle {
                 model: pane.headers
                 NormalText {
                     required property string modelData
-                    width: right.width / pane.headers.length
+                    // Not `right.width`: inside an item `right` is its own anchor line.
+                    width: setupTable.width / pane.headers.length
                     leftPadding: ui.paneLeftMargin
                     elide: Text.ElideRight
                     text: modelData
