@@ -364,4 +364,9 @@ TEST_F(SmartWindowTest, CreateSmartComponentAddsAUserComponentAndOpensItsEditorA
     ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Design")));
     Settle(10);
     Screenshot(QStringLiteral("smart_user_component_restored_design"));
+
+    // A closed station takes its editors with it.
+    ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.closeStation")), QVariant(true));
+    Settle(4);
+    EXPECT_EQ(editors->rowCount(), 0);
 }

@@ -216,6 +216,10 @@ bool CorePlugin::initialize()
     connect(m_station, &StationCommands::stationChanged, this, [this] {
         if (m_station->stationOpen())
             return;
+        // Every editor shows something of the station: none is left open on
+        // what is gone, nor found again by its title in the next station.
+        m_editors->clear();
+        setCurrentEditor(-1);
         if (vtl::gui::Environment* environment = vtl::gui::Environment::Get())
             emit environment->closeStation();
     });
