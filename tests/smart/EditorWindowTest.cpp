@@ -239,10 +239,17 @@ TEST_F(EditorWindowTest, ComponentsAreAddedPlacedDraggedWiredAndListed)
     // button, and its own input signals, from the "Input" column's.
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("propertyColumnAddButton")));
     Settle(6);
-    ASSERT_NE(FindByObjectName(QStringLiteral("addPropertyPane")), nullptr);
-    QQuickItem* nameField = FindByObjectName(QStringLiteral("propertyNameField"));
+    // A dialog's pane may still be loading under load.
+    const auto waitFound = [](const char* name) {
+        QQuickItem* found = nullptr;
+        QTest::qWaitFor([&] { return (found = FindByObjectName(QString::fromLatin1(name))) != nullptr; }, 5000);
+        return found;
+    };
+    ASSERT_NE(waitFound("addPropertyPane"), nullptr);
+    QQuickItem* nameField = waitFound("propertyNameField");
+    ASSERT_NE(nameField, nullptr);
     ASSERT_TRUE(smartaddontest::typeInto(QStringLiteral("propertyNameField"), QStringLiteral("Rate")));
-    QQuickItem* typeBox = FindByObjectName(QStringLiteral("propertyTypeBox"));
+    QQuickItem* typeBox = waitFound("propertyTypeBox");
     ASSERT_TRUE(ClickItem(typeBox));
     Settle(4);
     ASSERT_TRUE(ClickText(QStringLiteral("Double")));
@@ -254,10 +261,10 @@ TEST_F(EditorWindowTest, ComponentsAreAddedPlacedDraggedWiredAndListed)
     EXPECT_EQ(user->getProperty(11)->type(), "Double");
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("inputColumnAddButton")));
     Settle(6);
-    QQuickItem* baseName = FindByObjectName(QStringLiteral("signalBaseNameField"));
+    QQuickItem* baseName = waitFound("signalBaseNameField");
     ASSERT_NE(baseName, nullptr);
     ASSERT_TRUE(smartaddontest::typeInto(QStringLiteral("signalBaseNameField"), QStringLiteral("Start")));
-    QQuickItem* number = FindByObjectName(QStringLiteral("signalNumberBox"));
+    QQuickItem* number = waitFound("signalNumberBox");
     ASSERT_NE(number, nullptr);
     number->setProperty("value", 2);
     Screenshot(QStringLiteral("editor_add_signals"), baseName->window());
