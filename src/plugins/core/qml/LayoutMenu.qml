@@ -79,10 +79,7 @@ Menu {
         text: qsTr("Edit Component")
         visible: menu.showEditComponent
         height: visible ? implicitHeight : 0
-        onTriggered: {
-            const name = editSmartComponentModel.getComponentName(menu.objectId)
-            vtlcore.addEditor(name, "qrc:/smart/EditSmartComponentPane.qml", {"name": name, "componentId": menu.objectId})
-        }
+        onTriggered: editSmartComponentModel.openEditor(menu.objectId)
     }
     MenuItem {
         objectName: "layoutMenu_modifyMechanism"

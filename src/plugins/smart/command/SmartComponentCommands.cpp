@@ -5,9 +5,6 @@
 #include "broker/SignalBroker.h"
 #include "common/AppLogger.h"
 #include "common/AtomicFile.h"
-#include "esys/IPlugin.h"
-#include "esys/PluginManager.h"
-#include "esys/PluginSpec.h"
 #include "layout/Assembly.h"
 #include "layout/LayoutApi.h"
 #include "layout/Link.h"
@@ -26,8 +23,6 @@
 #include "station/Uri.h"
 #include "visual/Scene.h"
 
-#include <QMetaObject>
-#include <QVariantMap>
 
 #include <fstream>
 #include <iterator>
@@ -75,33 +70,6 @@ std::string readWholeFile(const std::filesystem::path& file)
     return bytes.str();
 }
 
-void openEditor(const SmartComponent* component)
-{
-    vtl::PluginSpec* spec = vtl::PluginManager::Spec(QStringLiteral("Core"));
-    QObject* core = spec ? spec->plugin() : nullptr;
-    if (!core)
-        return;
-    const QString name = QString::fromStdString(component->getName());
-    QVariantMap properties;
-    properties.insert(QStringLiteral("name"), name);
-    properties.insert(QStringLiteral("componentId"), component->getId());
-    QMetaObject::invokeMethod(core, "addEditor", Q_ARG(QString, name),
-                              Q_ARG(QString, QStringLiteral("qrc:/smart/EditSmartComponentPane.qml")),
-                              Q_ARG(QVariantMap, properties));
-}
-
-// An editor is titled by its component's name; one left open on a deleted
-// component would edit nothing.
-void closeEditor(unsigned componentId)
-{
-    vtl::PluginSpec* spec = vtl::PluginManager::Spec(QStringLiteral("Core"));
-    QObject* core = spec ? spec->plugin() : nullptr;
-    const auto* component = sdf::SdfManager::Get<SmartComponent>(componentId);
-    if (!core || !component)
-        return;
-    QMetaObject::invokeMethod(core, "removeEditor", Q_ARG(QString, QString::fromStdString(component->getName())));
-}
-
 } // namespace
 
 CreateSmartComponentCommand::CreateSmartComponentCommand(const QVariantList& args) : vtl::ActionCommand(args)
@@ -127,7 +95,7 @@ void CreateSmartComponentCommand::redo()
     vtl::simulation::SmartComponent::Build(m_componentId);
     vtl::broker::SignalBroker::smartComponentAdded(m_componentId, m_parentId);
     if (component->isTopLevel() && component->isUser())
-        openEditor(component);
+        EditSmartComponentModel::inst()->openEditor(m_componentId);
     if (m_firstCreation) {
         vtl::broker::SignalBroker::scFirstCreated(m_componentId, m_parentId);
         m_firstCreation = false;
@@ -137,7 +105,7 @@ void CreateSmartComponentCommand::redo()
 void CreateSmartComponentCommand::undo()
 {
     auto* component = sdf::SdfManager::Get<SmartComponent>(m_componentId);
-    closeEditor(m_componentId);
+    EditSmartComponentModel::inst()->closeEditor(m_componentId);
     vtl::simulation::RemoveSmartComponent(m_componentId);
     if (auto* scene = vtl::visual::Scene::Get(); scene && component->hasVisual())
         scene->removeVisual(m_componentId);
@@ -251,9 +219,9 @@ void DeleteSmartComponentCommand::redo()
         parent->deleteBinding(id);
         emit model->propertyConnectionDeleted(id, m_parentId);
     }
-    closeEditor(m_componentId);
+    EditSmartComponentModel::inst()->closeEditor(m_componentId);
     for (const auto& element : m_subComponents)
-        closeEditor(element->getId(true));
+        EditSmartComponentModel::inst()->closeEditor(element->getId(true));
     vtl::simulation::RemoveSmartComponent(m_componentId);
     if (auto* scene = vtl::visual::Scene::Get(); scene && component->hasVisual())
         scene->removeVisual(m_componentId);

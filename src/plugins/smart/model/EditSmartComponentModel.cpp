@@ -7,6 +7,9 @@
 #include "common/AtomicFile.h"
 #include "common/Paths.h"
 #include "esys/CommandManager.h"
+#include "esys/IPlugin.h"
+#include "esys/PluginManager.h"
+#include "esys/PluginSpec.h"
 #include "layout/Mechanism.h"
 #include "qmlgui/model/TreeSelectionModel.h"
 #include "sdformat/SdfManager.h"
@@ -24,6 +27,7 @@
 #include <charconv>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -153,6 +157,38 @@ int EditSmartComponentModel::getComponentSignalValue(uint signalId, uint scId) c
 bool EditSmartComponentModel::isUserComponent(uint scId) const
 {
     return answer<bool>("isUserComponent", [&] { return componentOf(scId).isUser(); });
+}
+
+namespace {
+
+// The core plug-in and the component's name, or nothing when either is missing.
+std::optional<std::pair<QObject*, QString>> editorHost(uint componentId)
+{
+    vtl::PluginSpec* spec = vtl::PluginManager::Spec(QStringLiteral("Core"));
+    QObject* core = spec ? spec->plugin() : nullptr;
+    if (!core || !sdf::SdfManager::ExistsAs<SmartComponent>(componentId))
+        return std::nullopt;
+    return std::pair{core, QString::fromStdString(sdf::SdfManager::Get<SmartComponent>(componentId)->getName())};
+}
+
+} // namespace
+
+void EditSmartComponentModel::openEditor(uint componentId) const
+{
+    const auto host = editorHost(componentId);
+    if (!host)
+        return;
+    const auto& [core, name] = *host;
+    const QVariantMap properties{{QStringLiteral("name"), name}, {QStringLiteral("componentId"), componentId}};
+    QMetaObject::invokeMethod(core, "addEditor", Q_ARG(QString, name),
+                              Q_ARG(QString, QStringLiteral("qrc:/smart/EditSmartComponentPane.qml")),
+                              Q_ARG(QVariantMap, properties));
+}
+
+void EditSmartComponentModel::closeEditor(uint componentId) const
+{
+    if (const auto host = editorHost(componentId))
+        QMetaObject::invokeMethod(host->first, "removeEditor", Q_ARG(QString, host->second));
 }
 
 QVector3D EditSmartComponentModel::getDisplayVec3(float x, float y, float z, uint scId, uint propertyId,

@@ -45,6 +45,10 @@ public:
     Q_INVOKABLE QString getComponentName(uint componentId) const;
     Q_INVOKABLE int getComponentSignalValue(uint signalId, uint scId) const;
     Q_INVOKABLE bool isUserComponent(uint scId) const;
+    // The component's editor in the core's editor area, titled by its name;
+    // an unknown id opens or closes nothing.
+    Q_INVOKABLE void openEditor(uint componentId) const;
+    Q_INVOKABLE void closeEditor(uint componentId) const;
     // The component's reading of a picked world point for a vector property,
     // given the pane's current values (keys: property ids in decimal).
     Q_INVOKABLE QVector3D getDisplayVec3(float x, float y, float z, uint scId, uint propertyId,

@@ -40,9 +40,7 @@ Item {
         if (typeof treeSelectionModel !== "undefined" && treeSelectionModel)
             treeSelectionModel.selectById(row.id, row.type)
     }
-    function openEditor(id, name) {
-        vtlcore.addEditor(name, "qrc:/smart/EditSmartComponentPane.qml", {"name": name, "componentId": id})
-    }
+    function openEditor(id, name) { editSmartComponentModel.openEditor(id) }
 
     Component {
         id: typeEntry
