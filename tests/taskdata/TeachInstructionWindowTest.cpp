@@ -438,7 +438,8 @@ TEST_F(TeachInstructionWindowTest, StepsTeachAtLastAndAfterPlayTheTaughtMovesAnd
     // Within the taught zone of the first two, at the last.
     EXPECT_LT(closest[0], 12) << closest[0];
     EXPECT_LT(closest[1], 12) << closest[1];
-    EXPECT_LT(distance(tcp(), goals[2]), 1) << distance(tcp(), goals[2]);
+    // The run's last pose may reach the window just after its end is told.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return distance(tcp(), goals[2]) < 1; }, 3000)) << distance(tcp(), goals[2]);
     korvelle::test::Settle();
     Screenshot(QStringLiteral("teach_played"));
 }
