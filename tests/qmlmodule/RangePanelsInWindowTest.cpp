@@ -90,6 +90,21 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // Arms middle target `index` by its row's button. The rows are rebuilt
+    // when a target is inserted, and a click while the new rows are still
+    // being laid out lands on the wrong one: click until the row is armed.
+    void armMiddle(int index)
+    {
+        const std::string row = "middleTargetRow" + std::to_string(index);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                click(toggle(row.c_str(), "middleTarget"));
+                return QTest::qWaitFor([&] { return range->getActiveMiddleIndex() == index; }, 500);
+            },
+            5000))
+            << range->getActiveMiddleIndex();
+    }
+
     // Points at the middle of a gap until its "+" shows, then clicks it.
     void insertFrom(QQuickItem* gap, QQuickItem* plus)
     {
@@ -137,13 +152,13 @@ TEST_F(RangePanelsInWindow, PicksFillThePanelsAndClosingThePaneDisarmsThem)
     // Two middle targets, the second inserted under the first.
     insertFrom(item("targetRange", "insertAfterFromArea"), item("targetRange", "insertAfterFromButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("targetRange", "middleTargetRow0") != nullptr; }, 5000));
-    click(toggle("middleTargetRow0", "middleTarget"));
+    armMiddle(0);
     EXPECT_EQ(range->getActiveMiddleIndex(), 0);
     EXPECT_FALSE(range->isToActive());
     pick("p1");
     insertFrom(item("middleTargetRow0", "insertAfterMiddleArea"), item("middleTargetRow0", "insertAfterMiddleButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("targetRange", "middleTargetRow1") != nullptr; }, 5000));
-    click(toggle("middleTargetRow1", "middleTarget"));
+    armMiddle(1);
     pick("p2");
     EXPECT_EQ(range->getMiddleTargetNames(), (QStringList{QStringLiteral("p1"), QStringLiteral("p2")}));
     EXPECT_EQ(range->keyTargetIndices, (std::vector<std::uint64_t>{0, 1, 2, 3}));
