@@ -89,7 +89,7 @@ void Environment::init(QQuickWindow* mainWindow)
     emit lastOpenedLibraryFolderChanged();
     lastOpenedGeometryFolder = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
     emit lastOpenedGeometryFolderChanged();
-    lastSavedCodeFolder = documents + QStringLiteral("/Vantrel/snippets");
+    lastSavedCodeFolder = documents + QStringLiteral("/Korvelle");
     emit lastSavedCodeFolderChanged();
 
     if (!closing) {

@@ -131,8 +131,12 @@ TEST_F(ExportWindow, ExportToRapidWritesTheModuleAsksBeforeReplacingAndOpensTheE
                                                         {QStringLiteral("Cell"), work.filePath("stations")}),
               QVariant(true));
     EXPECT_TRUE(vtl::ActionManager::inst()->isEnabled(QStringLiteral("vtl.exportToRAPID")));
+    // Joint moves only: this station has no robot to reach targets with.
     ExportTask task;
-    task.generic("Path_1", task.example(rob::OrientTemplate<double>(0, 0, 1, 0)));
+    ExportTask::Move a{"moveabsj", "jt3"}, b{"moveabsj", "jt4"};
+    a.joints.robJointA = joints(0, 0, 0, 0, 90, 0);
+    b.joints.robJointA = joints(10, 0, 0, 0, 90, 0);
+    task.generic("Path_1", {a, b});
 
     QQuickItem* pane = openSettings(QStringLiteral("exportToRAPID"));
     ASSERT_NE(pane, nullptr);
@@ -151,7 +155,7 @@ TEST_F(ExportWindow, ExportToRapidWritesTheModuleAsksBeforeReplacingAndOpensTheE
     // The check tree shows the task's data and the path with its moves.
     QQuickItem* tree = FindItem(pane, QStringLiteral("exportTree"));
     ASSERT_NE(tree, nullptr);
-    EXPECT_GE(tree->property("rows").toInt(), 12);
+    EXPECT_GE(tree->property("rows").toInt(), 11);
 
     click(FindItem(pane, QStringLiteral("exportOk")));
     const QString file = out + QStringLiteral("/rapid.mod");

@@ -683,5 +683,133 @@ TEST(FanucWriter, CircularMoveStopsTheExportAndProgramNameStays)
     EXPECT_EQ(readFile(file.toStdString()).rfind("/PROG PROG01\r\n/ATTR\r\n", 0), 0u);
 }
 
+
+// The speeds, move kinds and points each language writes for a joint move
+// and two linear moves, the last at a speed of its own: every language but
+// FANUC takes the move's speed data; FANUC writes its fixed speeds, an
+// approach to the first and a depart from the last point (the doubled
+// points), and its points in the task frame.
+TEST(Writers, SpeedsMoveKindsAndPointsOfASmallTask)
+{
+    struct Row {
+        const char* language;
+        // Per motion line in order: texts it holds, the first at its start.
+        std::vector<std::vector<std::string>> motions;
+        std::vector<std::string> elsewhere = {};
+    };
+    const Row rows[] = {
+        {"RAPID",
+         {{"        movej [[300, 0, 400], ", ", speed1, z10, tool1, "},
+          {"        movel [[300, 100, 400], ", ", speed1, fine, tool1, "},
+          {"        movel [[400, 100, 400], ", ", speed2, z10, tool1, "}}},
+        {"Ulvar",
+         {{"    movej({{300, 0, 400}, ", ", speed1, z10, tool1, "},
+          {"    movel({{300, 100, 400}, ", ", speed1, fine, tool1, "},
+          {"    movel({{400, 100, 400}, ", ", speed2, z10, tool1, "}}},
+        // The first linear move of the program starts from the solved axes.
+        {"KRL",
+         {{"    $VEL.CP = 0.300"},
+          {"    PTP {X 300.000, Y 0.000, Z 400.000, "},
+          {"    PTP {A1 10.000, A2 -20.000, A3 30.000, "},
+          {"    $VEL.CP = 0.150"},
+          {"    LIN {X 400.000, Y 100.000, Z 400.000, "}}},
+        {"GSK",
+         {{"MOVJD P*(10.0000, ", ", 1, 1, 300.0000, 0.0000, 400.0000, ", "), V50, Z1;"},
+          {"MOVL P*(10.0000, ", ", 1, 1, 300.0000, 100.0000, 400.0000, ", "), V300, Z0;"},
+          {"MOVL P*(10.0000, ", ", 1, 1, 400.0000, 100.0000, 400.0000, ", "), V150, Z1;"}}},
+        {"Fanuc",
+         {{"  18: J P[ 1] 10% FINE;"},
+          {"  19: J P[2] 100 mm/sec FINE ACC20;"},
+          {"  20: L P[3] 15 mm/sec FINE ACC20;"},
+          {"  21: L P[4] 15 mm/sec FINE ACC20;"},
+          {"  22: J P[ 5] 10% FINE;"}},
+         {"\tX =   1100.000  mm,\tY =   -100.000  mm,\tZ =    400.000  mm,\n",
+          "\tJ1 =   10.000 deg,\tJ2 =  -20.000 deg,\tJ3 =   30.000 deg,\n"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.language);
+        ExportTask task;
+        const unsigned speed2 =
+            vtl::task::SpeedDataItem::Build(task.task, task.next(), rob::SpeedData(150, 500, 5000, 1000), "speed2")
+                ->getId();
+        ExportTask::Move last{"movel", "p3", at(400, 100, 400)};
+        last.speed = speed2;
+        task.generic("Path_1", {{"movej", "p1", at(300, 0, 400)}, {"movel", "p2", at(300, 100, 400), false, task.fine},
+                                last});
+        Writer writer(r.language);
+        writer.model->setTaskId(task.task->getId());
+        const std::string text = writer.model->generateCode();
+        std::vector<std::string> motions;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            const bool motion = line.find("move") != std::string::npos || line.find("MOV") == 0
+                || line.find(" P[") != std::string::npos || line.find("PTP ") != std::string::npos
+                || line.find("LIN ") != std::string::npos || line.find("$VEL.CP") != std::string::npos;
+            const bool comment = line.rfind("    ;", 0) == 0;
+            if (motion && !comment && line.find("PROC ") == std::string::npos && line.find("VOID ") == std::string::npos)
+                motions.push_back(line);
+        }
+        ASSERT_EQ(motions.size(), r.motions.size()) << text;
+        for (std::size_t i = 0; i < motions.size(); ++i) {
+            EXPECT_EQ(motions[i].rfind(r.motions[i].front(), 0), 0u) << motions[i];
+            for (const std::string& part : r.motions[i])
+                EXPECT_NE(motions[i].find(part), std::string::npos) << motions[i] << " lacks " << part;
+        }
+        for (const std::string& part : r.elsewhere)
+            EXPECT_NE(text.find(part), std::string::npos) << part;
+    }
+}
+
+// Every language refuses a program whose target the robot cannot reach, and
+// names the same first one; a reachable program is saved and its file named.
+TEST(Writers, EveryLanguageNamesTheFirstUnreachableTargetAndSavesOnlyReachablePrograms)
+{
+    for (const char* language : {"RAPID", "KRL", "Ulvar", "GSK", "Fanuc"}) {
+        SCOPED_TRACE(language);
+        ExportTask task;
+        task.generic("Path_1", {{"movej", "p1", at(300, 0, 400)},
+                                {"movel", "p2", at(310, 0, 400)},
+                                {"movel", "p3", at(320, 0, 400)}});
+        Writer writer(language);
+        writer.fake->answers[310] = std::nullopt;
+        writer.fake->answers[320] = std::nullopt;
+        writer.model->setTaskId(task.task->getId());
+        QTemporaryDir dir;
+        QSignalSpy failed(writer.model, &plugin::exporter::ExporterModel::exportFailed);
+        QSignalSpy saved(writer.model, &plugin::exporter::ExporterModel::exported);
+        writer.model->exportCode(true, dir.path());
+        ASSERT_EQ(failed.count(), 1);
+        EXPECT_EQ(failed.at(0).at(0).toString(),
+                  QStringLiteral("the robot cannot reach p2, the target of \"movel p2\" in Path_1"));
+        EXPECT_EQ(saved.count(), 0);
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+
+        writer.fake->answers.clear();
+        writer.model->exportCode(true, dir.filePath("new/folder"));
+        EXPECT_EQ(failed.count(), 1);
+        ASSERT_EQ(saved.count(), 1);
+        const QString file = saved.at(0).at(0).toString();
+        EXPECT_EQ(file, QDir(dir.filePath("new/folder")).absoluteFilePath(writer.model->getBaseFileName()
+                                                                         + writer.model->getExtension()));
+        EXPECT_TRUE(QFile::exists(file));
+    }
+    // A circle point is checked before its end point.
+    ExportTask task;
+    ExportTask::Move c{"movec", "p3", at(330, 0, 400)};
+    c.circle = "c1";
+    c.circleValue = at(320, 10, 400);
+    task.generic("Path_1", {{"movej", "p1", at(300, 0, 400)}, c});
+    Writer writer("RAPID");
+    writer.fake->answers[320] = std::nullopt;
+    writer.fake->answers[330] = std::nullopt;
+    writer.model->setTaskId(task.task->getId());
+    try {
+        writer.model->checkReach();
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "the robot cannot reach c1, the circle point of \"movec c1 p3\" in Path_1");
+    }
+}
+
 } // namespace
 } // namespace exportertest

@@ -139,7 +139,7 @@ TEST_F(EnvironmentSettings, AMissingRenderSettingIsStoredAndTheLanguageIsOnlyRea
     EXPECT_FALSE(VantrelSettings().contains("language"));
     VantrelSettings().setValue("language", "zh_CN");
     EXPECT_EQ(environment.getLanguageString(), "zh_CN");
-    EXPECT_TRUE(environment.property("lastSavedCodeFolder").toString().endsWith("/Vantrel/snippets"));
+    EXPECT_TRUE(environment.property("lastSavedCodeFolder").toString().endsWith("/Korvelle"));
     EXPECT_FALSE(environment.property("lastOpenedLibraryFolder").toString().isEmpty());
 }
 

@@ -8,10 +8,14 @@
 
 #include "esys/PluginManager.h"
 #include "esys/PluginSpec.h"
+#include "station/Manager.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QStandardPaths>
 
 #include <memory>
 
@@ -60,8 +64,10 @@ void ExporterAddon::setLanguage(const QString& lang)
         model = new GskExporterModel(this);
     else if (lang == QLatin1String("Fanuc"))
         model = new FanucExporterModel(this);
-    if (model)
+    if (model) {
         connect(model, &ExporterModel::exportFailed, this, &ExporterAddon::reportFailure);
+        connect(model, &ExporterModel::exported, this, &ExporterAddon::reportSaved);
+    }
     emit languageChanged();
 }
 
@@ -70,6 +76,30 @@ QVariant ExporterAddon::getExporterModel()
     if (!model)
         return {};
     return QVariant::fromValue(model);
+}
+
+QString ExporterAddon::startFolder() const
+{
+    if (!lastFolder.isEmpty())
+        return lastFolder;
+    if (vtl::station::IsOpen()) {
+        const auto file = vtl::GetStationFile();
+        if (!file.empty())
+            return QString::fromStdString(file.parent_path().string());
+    }
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("Korvelle"));
+}
+
+bool ExporterAddon::makeFolder(const QString& path) const
+{
+    return !path.isEmpty() && QDir().mkpath(path);
+}
+
+void ExporterAddon::reportSaved(const QString& file)
+{
+    lastFolder = QFileInfo(file).absolutePath();
+    if (core)
+        QMetaObject::invokeMethod(core, "showMessage", Q_ARG(QString, tr("Program written to %1").arg(file)));
 }
 
 void ExporterAddon::reportFailure(const QString& message)

@@ -12,7 +12,7 @@ class ExporterModel;
 
 // Writes a robot task as a program for a real controller. Publishes itself
 // to QML as "exporter" and creates one program writer for the language the
-// user picked (RAPID, KRL or Ulvar).
+// user picked (RAPID, KRL, Ulvar, GSK or FANUC).
 class ExporterAddon : public vtl::IPlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID VTL_PLUGIN_IID FILE "exporter.json")
@@ -32,6 +32,11 @@ public:
     Q_INVOKABLE void setLanguage(const QString& lang);
     // The writer as an ExporterModel*; invalid when there is none.
     Q_INVOKABLE QVariant getExporterModel();
+    // Where the settings propose to save: the folder of this session's last
+    // export, else the open station's folder, else Documents/Korvelle.
+    Q_INVOKABLE QString startFolder() const;
+    // Makes the folder with its missing parents; false when it cannot be made.
+    Q_INVOKABLE bool makeFolder(const QString& path) const;
 
     QString getLanguage() const { return language; }
     ExporterModel* writer() const { return model; }
@@ -41,10 +46,12 @@ signals:
 
 private:
     void reportFailure(const QString& message);
+    void reportSaved(const QString& file);
 
     QPointer<QObject> core;
     ExporterModel* model = nullptr;
     QString language;
+    QString lastFolder;
 };
 
 } // namespace plugin::exporter

@@ -351,14 +351,34 @@ vtl::rob::PoseTemplate<double> ExporterModel::poseInRobotBase(const vtl::rob::WO
     return jointSolver->inRobotBase(*task, wobj, axes, pose);
 }
 
+void ExporterModel::checkReach()
+{
+    forEachCheckedPath([this](const TreeItem* item, Operation& operation) {
+        forEachInstruction(item, [&](Instruction& instruction, const TreeItem*) {
+            auto* move = dynamic_cast<MoveInst*>(&instruction);
+            if (!move || !instruction.isRobTargetInst())
+                return;
+            const auto refuse = [&](const std::string& point, const std::string& name) {
+                throw std::runtime_error("the robot cannot reach " + name + ", the " + point + " of \""
+                                         + move->getDisplayString() + "\" in " + operation.getName());
+            };
+            if (instruction.getType() == sdf::ObjectType::MoveC && !computeNominalJoint(*move, true))
+                refuse("circle point", move->getCircleName());
+            if (!computeNominalJoint(*move, false))
+                refuse("target", move->getTargetName());
+        });
+    });
+}
+
 void ExporterModel::exportCode(bool genNew, const QString& path)
 {
     if (!taskItem || !qobject_cast<ExporterAddon*>(QObject::parent()))
         return;
     try {
+        checkReach();
         const std::string text = generateCode();
         if (genNew) {
-            writeAndOpen(text, path);
+            emit exported(writeAndOpen(text, path));
         } else {
             std::fwrite(text.data(), 1, text.size(), stdout);
             std::fflush(stdout);

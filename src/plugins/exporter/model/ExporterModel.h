@@ -85,8 +85,9 @@ public:
 
     // Builds the program and saves it in folder `path` (and opens it in the
     // text editor), or, without `genNew`, prints it. Does nothing without a
-    // task or outside the exporter plug-in. A failure leaves every file as it
-    // was; it is logged and announced by exportFailed.
+    // task or outside the exporter plug-in. Every target must be reachable
+    // first. A failure leaves every file as it was; it is logged and
+    // announced by exportFailed. The station's robot stays where it was.
     Q_INVOKABLE void exportCode(bool genNew, const QString& path);
     Q_INVOKABLE QString getExtension() const { return extension; }
 
@@ -99,6 +100,11 @@ public:
     // generate code for inst: <name>" for an instruction the language cannot
     // express; std::runtime_error for a name the language cannot take.
     virtual std::string generateCode() = 0;
+
+    // std::runtime_error naming the first target of the checked paths, in
+    // program order, that the robot cannot reach (a circle point before its
+    // end point); the same check for every language.
+    void checkReach();
 
     // Saves the text (line feeds become carriage return and line feed) as
     // <directory>/<base file name><extension>, made if missing, through a
@@ -126,6 +132,8 @@ signals:
     void fileNameChanged();
     // An export that failed, with the reason.
     void exportFailed(const QString& message);
+    // A program saved, with the file's full path.
+    void exported(const QString& file);
 
 protected:
     // Whether the row goes into the program (checked or partly checked).

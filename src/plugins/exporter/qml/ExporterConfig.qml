@@ -29,6 +29,9 @@ Rectangle {
     function accept() {
         if (!writer)
             return
+        // A folder that does not exist yet is made, as a save dialog would.
+        if (addon && pathInput.text !== "")
+            addon.makeFolder(pathInput.text)
         const error = environment.checkInput(fileNameInput.text, writer.getExtension(), pathInput.text)
         switch (error) {
         case 0: runExport(); break
@@ -49,7 +52,7 @@ Rectangle {
         target: pane.writer ? pane.writer : null
         ignoreUnknownSignals: true
         function onExporterLayoutChanged() { tree.expandRecursively() }
-        function onExportFailed(message) { vtl.messageBox(message).show() }
+        function onExportFailed(message) { vtl.messageBox(qsTr("Export failed: %1").arg(message)).show() }
     }
 
     ColumnLayout {
@@ -156,7 +159,7 @@ Rectangle {
                 id: pathInput
                 objectName: "exportSavePath"
                 Layout.fillWidth: true
-                text: environment.lastSavedCodeFolder
+                text: pane.addon ? pane.addon.startFolder() : environment.lastSavedCodeFolder
             }
             Button {
                 text: qsTr("Browse")
@@ -180,7 +183,7 @@ Rectangle {
 
     FolderDialog {
         id: folderDialog
-        currentFolder: "file://" + environment.lastSavedCodeFolder
+        currentFolder: environment.urlFromLocalPath(pathInput.text)
         onAccepted: pathInput.text = environment.urlToLocalPath(selectedFolder)
     }
 }
