@@ -154,6 +154,20 @@ TEST(UlvarWriter, WorkedExampleGivesItsElevenLines)
 
 // The controller compiles what the writer writes: the worked example and
 // every case of the table, each as a task's module.
+// The compiler's result for a module, compiled as the controller compiles
+// a task: no library folders of its own, so the builtin and vendor
+// libraries come from beside the program.
+int compileUlvar(const std::string& text)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("main");
+    std::ofstream(dir.filePath("main/program.u").toStdString()) << text;
+    ulvar::Compiler compiler(std::vector<std::string>{});
+    compiler.setOutput(dir.filePath("task.ubin").toStdString());
+    compiler.addInput(dir.filePath("main").toStdString(), false, false, false);
+    return compiler.execute();
+}
+
 TEST(UlvarWriter, ProgramsCompileAsTheControllerCompilesThem)
 {
     ExportTask task;
@@ -165,15 +179,7 @@ TEST(UlvarWriter, ProgramsCompileAsTheControllerCompilesThem)
         programs.emplace_back(c.name, readFile(kData + c.name + ".u"));
     for (const auto& [name, text] : programs) {
         SCOPED_TRACE(name);
-        QTemporaryDir dir;
-        ASSERT_TRUE(QDir(dir.path()).mkdir("main"));
-        std::ofstream(dir.filePath("main/program.u").toStdString()) << text;
-        // As the controller compiles a task: no library folders of its own, so
-        // the builtin and vendor libraries come from beside the program.
-        ulvar::Compiler compiler(std::vector<std::string>{});
-        compiler.setOutput(dir.filePath("task.ubin").toStdString());
-        compiler.addInput(dir.filePath("main").toStdString(), false, false, false);
-        EXPECT_EQ(compiler.execute(), 0);
+        EXPECT_EQ(compileUlvar(text), 0);
     }
 }
 
@@ -757,6 +763,13 @@ TEST(Writers, SpeedsMoveKindsAndPointsOfASmallTask)
         }
         for (const std::string& part : r.elsewhere)
             EXPECT_NE(text.find(part), std::string::npos) << part;
+        // What reads these programs finds no fault.
+        if (r.language == std::string("Ulvar"))
+            EXPECT_EQ(compileUlvar(text), 0);
+        if (r.language == std::string("KRL") && !QStandardPaths::findExecutable("vim").isEmpty()) {
+            QTemporaryDir dir;
+            EXPECT_EQ(krlErrors(writer.model->writeAndOpen(text, dir.path())), QByteArray());
+        }
     }
 }
 
