@@ -45,7 +45,7 @@ TEST_F(SettingsModelTest, ApproachRetractParamsFromDefaultsAndOddValues)
     EXPECT_EQ(p.initialMotionType, ApproachMotionType::MoveJ);
     EXPECT_EQ(p.clearanceMotionType, ApproachMotionType::MoveL);
     EXPECT_EQ(p.approachMotionType, ApproachMotionType::MoveL);
-    EXPECT_EQ(p.axis, 4u);
+    EXPECT_EQ(p.axis, 5u) << "against the tool axis, out of the part";
     EXPECT_EQ(p.clearanceDistance, 100.0);
     EXPECT_EQ(p.approachDistance, 50.0);
     EXPECT_EQ(p.feedHeight, 5.0);

@@ -78,7 +78,7 @@ TEST(PathGenerationModel, StartsFromTheRecordsDefaults)
     EXPECT_EQ(model.tolerance(), 0.5);
     EXPECT_EQ(model.spacing(), 10.0);
     EXPECT_EQ(model.movementAxis(), 0u);
-    EXPECT_EQ(model.normalAxis(), 4u);
+    EXPECT_EQ(model.normalAxis(), 5u) << "the tool axis into the part";
     EXPECT_TRUE(model.shouldMergePaths());
     for (const char* flag : {"isSphericalInterpolation", "enableZAxisRotation", "useLinearInterpolation",
                              "isAlternating", "shouldCreateMultipleOperations",

@@ -104,7 +104,9 @@ signals:
 private:
     uint m_taskId = 0;
     bool m_enabled = true;
-    uint m_axis = vtl::process::Axis::Z;
+    // Against the tool axis, which points into the part (the path settings'
+    // normal axis): the stand-off points lie outside it.
+    uint m_axis = vtl::process::Axis::NegZ;
     QVariant m_initialMotionType;
     uint m_initialSpeed = 0;
     bool m_clearanceEnabled = true;

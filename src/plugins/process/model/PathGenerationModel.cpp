@@ -101,7 +101,12 @@ vtl::process::PathGenParams read(const std::shared_ptr<sdf::Element>& element, v
 
 } // namespace
 
-PathGenerationModel::PathGenerationModel(QObject* parent) : QObject(parent) {}
+// The manufacturing vectors point out of the part's faces; the tool's Z axis
+// points along its tool into the part, so it follows the reversed vector.
+PathGenerationModel::PathGenerationModel(QObject* parent) : QObject(parent)
+{
+    record.normalAxis = vtl::process::Axis::NegZ;
+}
 
 void PathGenerationModel::setApproximationType(ApproximationType type)
 {
