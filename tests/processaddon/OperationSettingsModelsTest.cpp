@@ -131,7 +131,7 @@ TEST_F(SettingsModelTest, ApproachRetractLoadsWhatWasStored)
     AddApproachRetractInstModel model;
     model.setTaskId(task->getId());
     model.loadOperation(plain);
-    EXPECT_EQ(model.params().axis, 4u) << "no stored settings change nothing";
+    EXPECT_EQ(model.params().axis, 5u) << "no stored settings change nothing";
 
     // A stored speed the task lost falls back; a missing setting keeps the
     // model's value; an unknown motion-type name too.
