@@ -18,12 +18,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <array>
+#include <functional>
 
 namespace {
 
@@ -53,12 +56,16 @@ void addMoves(vtl::task::Task* task, vtl::task::Path* path)
     }
 }
 
-std::array<double, 6> robotJoints()
+// The controller's joints, then the joints the station shows.
+std::array<double, 12> robotJoints()
 {
-    std::array<double, 6> values{};
-    if (auto* task = vtl::controller::GetMotionTask(Ids::task))
-        for (unsigned axis = 1; axis <= 6; ++axis)
+    std::array<double, 12> values{};
+    const vtl::rob::RobJointA shown = vtl::physics::GetRobJoint(Ids::robot);
+    for (unsigned axis = 1; axis <= 6; ++axis) {
+        if (auto* task = vtl::controller::GetMotionTask(Ids::task))
             values[axis - 1] = task->getMotionController().getRobJoint().getJointValue(axis);
+        values[axis + 5] = shown.getJointValue(axis);
+    }
     return values;
 }
 
@@ -67,25 +74,46 @@ QObject* core()
     return vtl::PluginManager::Spec(QStringLiteral("Core"))->plugin();
 }
 
-TEST(ExportStationWindow, EachLanguageWritesIntoANewFolderNamesTheFileAndLeavesTheRobot)
+// The main window on the fixture station with these moves, the Exporter
+// tools shown; null when there is no display.
+QQuickWindow* openStation(const std::function<void(vtl::task::Task*, vtl::task::Path*)>& moves)
 {
     qputenv("KORVELLE_RESOURCES", RESOURCE_ZIP);
     // The text editor: a program that opens nothing.
     VantrelSettings().setValue(QStringLiteral("text_editor"), QStringLiteral("true"));
     bool opened = false;
-    QQuickWindow* window = taskdatawindow::OpenWithStation("Export.msln", addMoves, opened,
-                                                           {QStringLiteral(EXPORTER_PLUGIN_FILE)});
+    QQuickWindow* window =
+        taskdatawindow::OpenWithStation("Export.msln", moves, opened, {QStringLiteral(EXPORTER_PLUGIN_FILE)});
     if (!window)
-        GTEST_SKIP() << "the window test runs under a display (xvfb-run)";
-    ASSERT_TRUE(opened);
-    ASSERT_NE(vtl::controller::GetMotionTask(Ids::task), nullptr);
-    const QString stationFolder = QFileInfo(QString::fromStdString(vtl::GetStationFile().string())).absolutePath();
-    const std::array<double, 6> before = robotJoints();
-
+        return nullptr;
+    EXPECT_TRUE(opened);
+    EXPECT_NE(vtl::controller::GetMotionTask(Ids::task), nullptr);
     const QAbstractItemModel* groups = core()->property("toolGroups").value<QAbstractItemModel*>();
     for (int row = 0; row < groups->rowCount(); ++row)
         if (groups->index(row, 0).data(Qt::UserRole + 1).toString() == QLatin1String("Exporter"))
             core()->setProperty("currentToolGroup", row);
+    return window;
+}
+
+// The settings after a click on the tool, once they show the robot's task.
+QQuickItem* openSettings(const QString& tool)
+{
+    QQuickItem* button = FindByObjectName(QStringLiteral("toolButton_") + tool);
+    if (!button || !ClickItem(button))
+        return nullptr;
+    QQuickItem* pane = FindByObjectName(QStringLiteral("exporterConfig"));
+    QObject* writer = pane ? pane->property("writer").value<QObject*>() : nullptr;
+    if (!writer || !QTest::qWaitFor([&] { return writer->property("taskId").toUInt() == Ids::task; }, 5000))
+        return nullptr;
+    return pane;
+}
+
+TEST(ExportStationWindow, EachLanguageWritesIntoANewFolderNamesTheFileAndLeavesTheRobot)
+{
+    if (!openStation(addMoves))
+        GTEST_SKIP() << "the window test runs under a display (xvfb-run)";
+    const QString stationFolder = QFileInfo(QString::fromStdString(vtl::GetStationFile().string())).absolutePath();
+    const std::array<double, 12> before = robotJoints();
 
     QTemporaryDir work;
     struct Row { const char* tool; const char* file; const char* start; const char* move; };
@@ -99,14 +127,8 @@ TEST(ExportStationWindow, EachLanguageWritesIntoANewFolderNamesTheFileAndLeavesT
     bool first = true;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.tool);
-        QQuickItem* button = FindByObjectName(QStringLiteral("toolButton_") + r.tool);
-        ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(ClickItem(button));
-        QQuickItem* pane = FindByObjectName(QStringLiteral("exporterConfig"));
+        QQuickItem* pane = openSettings(QString::fromLatin1(r.tool));
         ASSERT_NE(pane, nullptr);
-        QObject* writer = pane->property("writer").value<QObject*>();
-        ASSERT_NE(writer, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return writer->property("taskId").toUInt() == Ids::task; }, 5000));
         QQuickItem* path = FindByObjectName(QStringLiteral("exportSavePath"));
         ASSERT_NE(path, nullptr);
         // The first export proposes the station's folder; later ones the last folder used.
@@ -136,9 +158,57 @@ TEST(ExportStationWindow, EachLanguageWritesIntoANewFolderNamesTheFileAndLeavesT
         korvelle::test::Settle();
         Screenshot(QStringLiteral("export_done_") + r.tool);
 
-        const std::array<double, 6> after = robotJoints();
-        for (unsigned axis = 0; axis < 6; ++axis)
-            EXPECT_NEAR(after[axis], before[axis], 1e-9) << "axis " << axis + 1;
+        const std::array<double, 12> after = robotJoints();
+        for (unsigned i = 0; i < after.size(); ++i)
+            EXPECT_NEAR(after[i], before[i], 1e-9) << (i < 6 ? "controller" : "station") << " axis " << i % 6 + 1;
+    }
+    VantrelSettings().remove(QStringLiteral("text_editor"));
+}
+
+// A target out of the robot's reach after the reachable ones: every
+// language refuses the program in words that name it, and writes nothing.
+TEST(ExportStationWindow, AnUnreachableTargetIsNamedAndNothingIsWritten)
+{
+    const auto moves = [](vtl::task::Task* task, vtl::task::Path* path) {
+        addMoves(task, path);
+        const unsigned target = sdf::SdfManager::GenerateNextId();
+        vtl::task::RobTargetDataItem::Build(task, target, vtl::rob::RobTarget(vtl::rob::Pose(vtl::rob::PosTemplate<double>(9000, 0, 0), vtl::rob::OrientTemplate<double>()), vtl::rob::ExtJoint()),
+                                            "Far_away");
+        tasktest::ArgList args{{"topoint", target},
+                               {"speed", task->getSpeedId("v300")},
+                               {"zone", taskdatawindow::DataItemNamed(task, "fine")},
+                               {"tool", task->getTool0()->getId()},
+                               {"wobj", task->getWobj0()->getId()}};
+        path->createInstruction(static_cast<unsigned>(path->size()),
+                                tasktest::detached(tasktest::appendInstruction(
+                                    path->getElement(), sdf::SdfManager::GenerateNextId(), "movel", args)));
+    };
+    if (!openStation(moves))
+        GTEST_SKIP() << "the window test runs under a display (xvfb-run)";
+    QTemporaryDir work;
+    const QString expected = QStringLiteral(
+        "Export failed: the robot cannot reach Far_away, the target of \"movel Far_away\" in Operation_1");
+    for (const char* tool : {"exportToRAPID", "exportToKRL", "exportToUlvar", "exportToGSK", "exportToFanuc"}) {
+        SCOPED_TRACE(tool);
+        QQuickItem* pane = openSettings(QString::fromLatin1(tool));
+        ASSERT_NE(pane, nullptr);
+        FindByObjectName(QStringLiteral("exportSavePath"))->setProperty("text", work.path());
+        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("exportOk"))));
+        QQuickWindow* box = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            for (QWindow* each : QGuiApplication::topLevelWindows())
+                if (each->objectName() == QLatin1String("messageBox") && each->isVisible())
+                    box = qobject_cast<QQuickWindow*>(each);
+            return box != nullptr;
+        }, 5000));
+        EXPECT_EQ(box->property("text").toString().toStdString(), expected.toStdString());
+        EXPECT_EQ(core()->property("message").toString().toStdString(), expected.toStdString());
+        korvelle::test::Settle();
+        if (tool == std::string("exportToGSK"))
+            Screenshot(QStringLiteral("export_unreachable"), box);
+        EXPECT_TRUE(QDir(work.path()).entryList(QDir::Files).isEmpty());
+        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("messageBoxButton_Ok"))));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !box->isVisible(); }, 5000));
     }
     VantrelSettings().remove(QStringLiteral("text_editor"));
 }
