@@ -11,6 +11,10 @@
         <source>Export failed: %1</source>
         <translation>导出失败：%1</translation>
     </message>
+    <message>
+        <source>Program written to %1</source>
+        <translation>程序已写入 %1</translation>
+    </message>
 </context>
 <context>
     <name>ExporterConfig</name>
@@ -69,6 +73,10 @@
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+    <message>
+        <source>Export failed: %1</source>
+        <translation>导出失败：%1</translation>
     </message>
 </context>
 </TS>
