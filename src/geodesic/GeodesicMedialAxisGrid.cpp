@@ -7,6 +7,7 @@
 #include <cmath>
 #include <deque>
 #include <set>
+#include <utility>
 
 namespace geodesic {
 
@@ -73,6 +74,16 @@ bool GeodesicMedialAxisGrid::FlipIsValid(OpenMesh::EdgeHandle e) const
            OpenMesh::dot(-EdgeVector(prev_halfedge_handle(h1)), -d) > 1e-12;
 }
 
+namespace {
+
+// By value: std::minmax of temporaries hands back references to them.
+std::pair<int, int> orderedPair(int a, int b)
+{
+    return a < b ? std::pair(a, b) : std::pair(b, a);
+}
+
+} // namespace
+
 void GeodesicMedialAxisGrid::RefineNear(double a, const Vec& x, const Vec& y)
 {
     double b = maxEdgeLength;
@@ -99,8 +110,8 @@ void GeodesicMedialAxisGrid::RefineNear(double a, const Vec& x, const Vec& y)
                 split = true;
                 for (std::size_t k = m; k < n_edges(); ++k) {
                     const auto hk = halfedge_handle(OpenMesh::EdgeHandle(int(k)), 0);
-                    auto p = std::minmax(from_vertex_handle(hk).idx(), to_vertex_handle(hk).idx());
-                    if (p == std::minmax(u.idx(), s.idx()) || p == std::minmax(w.idx(), s.idx()))
+                    const auto p = orderedPair(from_vertex_handle(hk).idx(), to_vertex_handle(hk).idx());
+                    if (p == orderedPair(u.idx(), s.idx()) || p == orderedPair(w.idx(), s.idx()))
                         keepEdges.insert(int(k));
                 }
             }

@@ -1,0 +1,551 @@
+// A robot programmer's whole road in one process and one real main window,
+// with every plug-in loaded, done as a user does it with clicks and keys:
+// a new station, a library arm, a torch on its wrist, a work object, a block
+// with an edge path on its top, one more taught move, the program
+// synchronised and run with the robot moving, the task exported in every
+// language, saved, closed, a second station with a robot again, and the
+// window closed.
+#include "support/MainWindowDriver.h"
+
+#include "app/vantrel/LibrarySeed.h"
+#include "esys/ActionManager.h"
+#include "esys/CommandManager.h"
+#include "layout/AttachmentManager.h"
+#include "layout/Manipulator.h"
+#include "layout/Part.h"
+#include "qmlgui/model/StationDataModel.h"
+#include "layout/Wrist.h"
+#include "sdformat/SdfManager.h"
+#include "station/Manager.h"
+#include "station/StationData.h"
+#include "physics/World.h"
+#include "task/DataItem.h"
+#include "task/MoveInst.h"
+#include "task/Operation.h"
+#include "task/Path.h"
+#include "task/Task.h"
+#include "visual/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QSignalSpy>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <QVector3D>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using korvelle::test::ClickItem;
+using korvelle::test::ClickText;
+using korvelle::test::ClickWhenEnabled;
+using korvelle::test::FindByObjectName;
+using korvelle::test::FindShown;
+using korvelle::test::Screenshot;
+using korvelle::test::Settle;
+
+QQuickWindow* actionDialog()
+{
+    QQuickWindow* main = korvelle::test::MainWindow();
+    return main ? main->findChild<QQuickWindow*>(QStringLiteral("actionDialog")) : nullptr;
+}
+
+// Picks an entry of a pane's list box by its text.
+bool choose(const QString& box, const QString& text)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QQuickItem* list = FindByObjectName(box);
+        if (!list || !ClickItem(list))
+            return false;
+        QTest::qWait(150);
+        QQuickItem* entry = FindShown(text, QStringLiteral("listBox_Item"));
+        if (entry && ClickItem(entry) && QTest::qWaitFor([list, text] {
+                return list->property("displayText").toString() == text;
+            }, 2000))
+            return true;
+    }
+    return false;
+}
+
+void placeAt(const QString& editor, const QVector3D& position)
+{
+    QQuickItem* item = FindByObjectName(editor);
+    ASSERT_NE(item, nullptr) << editor.toStdString();
+    QMetaObject::invokeMethod(item, "setPos", Q_ARG(QVariant, QVariant::fromValue(position)));
+}
+
+bool openFromGallery(const QString& tool, const QString& tile)
+{
+    if (!ClickWhenEnabled(QStringLiteral("toolButton_") + tool))
+        return false;
+    QQuickItem* item = FindByObjectName(QStringLiteral("galleryTile_") + tile);
+    if (!item)
+        return false;
+    QTest::qWait(100);
+    return ClickItem(item);
+}
+
+bool shown(unsigned id)
+{
+    return QTest::qWaitFor([id] { return vtl::visual::Scene::Get() && vtl::visual::Scene::Get()->HasVisual(id); },
+                           10000);
+}
+
+template <typename T>
+std::vector<T*> objects(sdf::ObjectType type)
+{
+    std::vector<T*> found;
+    for (const auto& [id, object] : sdf::SdfManager::inst()->getObjects(type))
+        if (auto* each = dynamic_cast<T*>(object))
+            found.push_back(each);
+    return found;
+}
+
+// Picks an entry of a process page's list by its text.
+bool chooseIn(const QString& listName, const QString& entry)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QQuickItem* list = FindByObjectName(listName);
+        if (!list || !ClickItem(list))
+            return false;
+        QTest::qWait(200);
+        if (ClickText(entry) &&
+            QTest::qWaitFor([&] { return list->property("currentText").toString() == entry; }, 2000))
+            return true;
+    }
+    return false;
+}
+
+void setNumber(const QString& objectName, double value)
+{
+    QQuickItem* input = FindByObjectName(objectName);
+    ASSERT_NE(input, nullptr) << objectName.toStdString();
+    input->setProperty("value", value);
+}
+
+unsigned partNamed(const QString& name)
+{
+    for (auto* part : objects<vtl::layout::Part>(sdf::ObjectType::Part))
+        if (QString::fromStdString(part->getName()) == name)
+            return part->getId();
+    return 0;
+}
+
+// Opens a pane from the menu of a Modeling button.
+bool openModelingPane(const QString& button, const QString& entry)
+{
+    if (!ClickItem(FindByObjectName(button)) || !ClickText(entry))
+        return false;
+    QQuickWindow* dialog = actionDialog();
+    return dialog && QTest::qWaitFor([&] { return dialog->isVisible() && dialog->property("pane").value<QQuickItem*>(); },
+                                     5000);
+}
+
+double distance(const vtl::rob::Pose& a, const vtl::rob::Pose& b)
+{
+    return std::hypot(a.pos.x - b.pos.x, a.pos.y - b.pos.y, a.pos.z - b.pos.z);
+}
+
+QObject* rootObject(const char* name)
+{
+    auto* engine = qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(qApp->property("qmlengine")));
+    return engine ? qvariant_cast<QObject*>(engine->rootContext()->contextProperty(QString::fromLatin1(name))) : nullptr;
+}
+
+double simulationTime()
+{
+    QObject* model = rootObject("simulationControlModel");
+    return model ? model->property("simulationTime").toDouble() : 0.0;
+}
+
+QString statusText()
+{
+    QQuickItem* text = FindByObjectName(QStringLiteral("motionStatusText"));
+    return text ? text->property("text").toString() : QString();
+}
+
+bool waitForStatus(const QString& status, int ms = 30000)
+{
+    return QTest::qWaitFor([&] { return statusText() == QStringLiteral("Motion Status: ") + status; }, ms);
+}
+
+// The tool frame the path's moves name.
+unsigned pathToolId(vtl::task::Path* path)
+{
+    for (unsigned i = 0; i < path->size(); ++i)
+        if (auto* move = dynamic_cast<vtl::task::MoveInst*>(path->getInstruction(i)))
+            return move->getToolItemId();
+    return 0;
+}
+
+QStringList filesIn(const QString& folder, const char* ending)
+{
+    QStringList found;
+    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files))
+        if (info.fileName().endsWith(QString::fromLatin1(ending)))
+            found << info.filePath();
+    return found;
+}
+
+// Closes any message box the last step left open.
+void closeMessages()
+{
+    for (QWindow* each : QGuiApplication::topLevelWindows())
+        if (each->objectName() == QLatin1String("messageBox") && each->isVisible())
+            QMetaObject::invokeMethod(each, "close");
+}
+
+// Opens a tree row by its expand image, as a click there does.
+bool expandRow(const QString& text)
+{
+    for (QQuickItem* item = FindShown(text); item; item = item->parentItem()) {
+        if (auto* expander = item->findChild<QQuickItem*>(QStringLiteral("expander")))
+            return ClickItem(expander);
+    }
+    return false;
+}
+
+// Turns the mouse wheel over the tree holding the row until the row shows
+// whole inside it.
+bool scrollIntoView(const QString& text)
+{
+    for (int turn = 0; turn < 40; ++turn) {
+        QQuickItem* row = FindShown(text);
+        if (!row)
+            return false;
+        QQuickItem* view = row;
+        while (view && !view->inherits("QQuickFlickable"))
+            view = view->parentItem();
+        if (!view)
+            return true;
+        const QRectF box = row->mapRectToItem(view, QRectF(0, 0, row->width(), row->height()));
+        if (box.top() >= 0 && box.bottom() <= view->height())
+            return true;
+        const QPointF at = view->mapToScene(QPointF(view->width() / 2, view->height() / 2));
+        const int delta = box.top() < 0 ? 120 : -120;
+        QWheelEvent wheel(at, view->window()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(view->window(), &wheel);
+        QTest::qWait(60);
+    }
+    return false;
+}
+
+// The layout tree, shown.
+void showLayout()
+{
+    QQuickItem* tree = FindByObjectName(QStringLiteral("layoutTree"));
+    if (!tree || !tree->isVisible())
+        ClickItem(FindByObjectName(QStringLiteral("activityButton_core.layout")));
+    Settle(6);
+}
+
+class MainRoadWindowTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        static QTemporaryDir library;
+        static QTemporaryDir work;
+        qputenv("KORVELLE_LIBRARY", library.path().toUtf8());
+        vtl::startup::SeedLibrary(fs::path(KORVELLE_BIN_DIR) / "library", library.path().toStdString());
+        workFolder = work.path();
+        window = korvelle::test::OpenMainWindow(
+            QStringLiteral(CORE_PLUGIN_FILE),
+            {QStringLiteral(HOME_PLUGIN_FILE), QStringLiteral(TASKDATA_PLUGIN_FILE),
+             QStringLiteral(CONTROLLER_PLUGIN_FILE), QStringLiteral(SIMULATION_PLUGIN_FILE),
+             QStringLiteral(EXPORTER_PLUGIN_FILE), QStringLiteral(PROCESS_PLUGIN_FILE),
+             QStringLiteral(SMART_PLUGIN_FILE), QStringLiteral(MODELING_PLUGIN_FILE)});
+    }
+
+    void SetUp() override
+    {
+        if (!window)
+            GTEST_SKIP() << "no X display";
+        window->requestActivate();
+        EXPECT_TRUE(QTest::qWaitFor([] { return window->isActive(); }, 3000));
+    }
+
+    // A new station with the library's six-axis arm at `at`, once its task is there.
+    static vtl::layout::Manipulator* stationWithArm(const QString& name, const QVector3D& at)
+    {
+        vtl::layout::Manipulator* robot = nullptr;
+        [&] {
+            ASSERT_TRUE(korvelle::test::NewStation(name, workFolder));
+            ASSERT_TRUE(QTest::qWaitFor([] { return vtl::GetStationElem() != nullptr; }, 5000));
+            ASSERT_TRUE(ClickText(QStringLiteral("Home")));
+            ASSERT_TRUE(openFromGallery(QStringLiteral("importRobot"), QStringLiteral("Arm6")));
+            ASSERT_TRUE(choose(QStringLiteral("robotBox"), QStringLiteral("Arm6-1400")));
+            placeAt(QStringLiteral("robotPoseEditor"), at);
+            ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importRobotButton")));
+            auto robots = [] { return objects<vtl::layout::Manipulator>(sdf::ObjectType::Manipulator); };
+            ASSERT_TRUE(QTest::qWaitFor([&] { return robots().size() == 1; }, 5000)) << robots().size();
+            robot = robots().front();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return robot->getWrist()->getTask() != nullptr; }, 5000));
+            ASSERT_TRUE(shown(robot->getId()));
+        }();
+        return robot;
+    }
+
+    static inline QQuickWindow* window = nullptr;
+    static inline QString workFolder;
+};
+
+} // namespace
+
+TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedProgramsAndASecondStation)
+{
+    // A new station and the arm.
+    vtl::layout::Manipulator* robot = nullptr;
+    ASSERT_NO_FATAL_FAILURE(robot = stationWithArm(QStringLiteral("RoadCell"), {-800, 0, 0}));
+    vtl::task::Task* task = robot->getWrist()->getTask();
+    ASSERT_NE(task, nullptr);
+    Settle(10);
+    Screenshot(QStringLiteral("mainroad_01_robot"));
+
+    // The torch from the tool gallery, put on the wrist through the tree's "Attach".
+    ASSERT_TRUE(openFromGallery(QStringLiteral("importTool"), QStringLiteral("Torch-W22")));
+    placeAt(QStringLiteral("toolPoseEditor"), {0, 800, 0});
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importToolButton")));
+    auto tools = [] { return sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Tool); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tools().size() == 1; }, 5000));
+    const unsigned toolId = tools().front().first;
+    const QString toolName = QString::fromStdString(tools().front().second->getName());
+    ASSERT_TRUE(shown(toolId));
+    showLayout();
+    ASSERT_TRUE(ClickText(toolName, Qt::RightButton));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("layoutMenu_attach")));
+    ASSERT_NE(FindByObjectName(QStringLiteral("attachObjectPane")), nullptr);
+    QTest::qWait(200);
+    ASSERT_TRUE(ClickText(QString::fromStdString(robot->getName())));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("attachCandidate_tool0")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("attachOkButton")));
+    auto& attachments = *vtl::layout::AttachmentManager::inst();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return attachments.isAttached(toolId); }, 5000));
+    Settle(10);
+    Screenshot(QStringLiteral("mainroad_02_torch_attached"));
+
+    // A work object from the Home tools.
+    ASSERT_TRUE(ClickText(QStringLiteral("Home")));
+    if (qEnvironmentVariableIsSet("ROAD_TREE_WOBJ")) {
+        ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("TaskData")));
+        ASSERT_TRUE(ClickItem(FindShown(QStringLiteral("Workobjects")), Qt::RightButton));
+        ASSERT_TRUE(ClickText(QStringLiteral("Create Workobject")));
+    } else
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("toolButton_createWobjdata")));
+    QQuickWindow* dialog = actionDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 5000));
+    QQuickItem* wobjName = FindByObjectName(QStringLiteral("wobjNameInput"));
+    ASSERT_NE(wobjName, nullptr);
+    const QString wobj = wobjName->property("text").toString();
+    Screenshot(QStringLiteral("mainroad_03_wobj_pane"), dialog);
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("createWobjButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (auto* item : task->getDataItems())
+            if (QString::fromStdString(item->getName()) == wobj)
+                return true;
+        return false;
+    }, 5000)) << wobj.toStdString();
+
+    Screenshot(QStringLiteral("mainroad_04_wobj_created"));
+
+    // A block from the Modeling tools, and a rectangle on its top face.
+    ASSERT_TRUE(ClickText(QStringLiteral("Modeling")));
+    ASSERT_TRUE(openModelingPane(QStringLiteral("createSolid"), QStringLiteral("Box")));
+    placeAt(QStringLiteral("poseEditor"), {0, -100, 0});
+    setNumber(QStringLiteral("lengthInput"), 200);
+    setNumber(QStringLiteral("widthInput"), 200);
+    setNumber(QStringLiteral("heightInput"), 100);
+    const QString blockName = FindByObjectName(QStringLiteral("partNameInput"))->property("text").toString();
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("createButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return partNamed(blockName) != 0; }, 5000)) << blockName.toStdString();
+    ASSERT_TRUE(openModelingPane(QStringLiteral("createCurve"), QStringLiteral("Rectangle")));
+    placeAt(QStringLiteral("startPoint"), {20, -80, 100});
+    setNumber(QStringLiteral("lengthInput"), 160);
+    setNumber(QStringLiteral("widthInput"), 160);
+    const QString seamName = FindByObjectName(QStringLiteral("partNameInput"))->property("text").toString();
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("createButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return partNamed(seamName) != 0; }, 5000)) << seamName.toStdString();
+    vtl::gui::StationDataModel::Get()->viewAll();
+    QTest::qWait(900);
+    Settle(10);
+    Screenshot(QStringLiteral("mainroad_05_block"));
+
+    // An edge path along the rectangle: Process, "Edge Operation", "Curve".
+    ASSERT_TRUE(ClickText(QStringLiteral("Process")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("edgeOperation")));
+    ASSERT_TRUE(ClickText(QStringLiteral("Curve")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 5000));
+    // The path takes the torch and the new work object.
+    QString torchData;
+    for (auto* item : task->getDataItems())
+        if (item->getType() == sdf::ObjectType::ToolDataItem && item->getName() != "tool0")
+            torchData = QString::fromStdString(item->getName());
+    ASSERT_FALSE(torchData.isEmpty());
+    ASSERT_TRUE(choose(QStringLiteral("wobjId"), wobj));
+    ASSERT_TRUE(choose(QStringLiteral("tooldataId"), torchData));
+    Settle(6);
+    Screenshot(QStringLiteral("mainroad_06_operation_pane"), dialog);
+    ASSERT_TRUE(ClickText(QStringLiteral("Mfg")));
+    ASSERT_NE(FindByObjectName(QStringLiteral("createCurveMfgPane")), nullptr);
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("curveSelection")));
+    showLayout();
+    ASSERT_TRUE(ClickText(seamName));
+    ASSERT_TRUE(chooseIn(QStringLiteral("referencePlaneList"), QStringLiteral("XY Plane")));
+    Settle(6);
+    Screenshot(QStringLiteral("mainroad_06_edge_pane"), dialog);
+    const std::size_t operationsBefore = task->getOperations().size();
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("generateButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return task->getOperations().size() == operationsBefore + 1; }, 20000));
+    Settle(10);
+    Screenshot(QStringLiteral("mainroad_07_edge_path"));
+    vtl::task::Operation* operation = task->getOperations().back();
+    auto* pathOperation = dynamic_cast<vtl::task::PathOperation*>(operation);
+    ASSERT_NE(pathOperation, nullptr);
+    ASSERT_TRUE(pathOperation->hasPath());
+    vtl::task::Path* path = pathOperation->getPath();
+    const std::size_t generated = path->size();
+    ASSERT_GE(generated, 4u);
+    const QString operationName = QString::fromStdString(operation->getName());
+
+    // One more move taught after the last, 20 mm up from where the path ends:
+    // the last move's "Teach Instruction".
+    auto* lastMove = dynamic_cast<vtl::task::MoveInst*>(path->getInstruction(generated - 1));
+    ASSERT_NE(lastMove, nullptr);
+    const QString lastRow = QStringLiteral("movel ") + QString::fromStdString(lastMove->getTargetItem()->getName());
+    ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("TaskData")));
+    if (!QTest::qWaitFor([&] { return FindShown(operationName) != nullptr; }, 1000))
+        ASSERT_TRUE(expandRow(QStringLiteral("Operations")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FindShown(operationName) != nullptr; }, 5000));
+    if (!QTest::qWaitFor([&] { return FindShown(lastRow) != nullptr; }, 1000))
+        ASSERT_TRUE(expandRow(operationName));
+    ASSERT_TRUE(scrollIntoView(lastRow));
+    ASSERT_TRUE(ClickItem(FindShown(lastRow), Qt::RightButton)) << lastRow.toStdString();
+    Settle(4);
+    Screenshot(QStringLiteral("mainroad_08_move_menu"));
+    ASSERT_TRUE(ClickText(QStringLiteral("Teach Instruction")));
+    QQuickItem* teachPane = FindByObjectName(QStringLiteral("teachInstructionPane"));
+    ASSERT_NE(teachPane, nullptr);
+    QObject* teach = teachPane->property("model").value<QObject*>();
+    ASSERT_NE(teach, nullptr);
+    auto teachClick = [&](const char* name) {
+        return ClickWhenEnabled(QString::fromLatin1(name)) &&
+               QTest::qWaitFor([&] { return !teach->property("pending").toBool(); }, 5000);
+    };
+    // Back along the torch, away from the surface.
+    ASSERT_TRUE(teachClick("teachAxisZ"));
+    ASSERT_TRUE(teachClick("teachBackward"));
+    Settle(6);
+    Screenshot(QStringLiteral("mainroad_08_teach_pane"), dialog);
+    ASSERT_TRUE(teachClick("teachAfter"));
+    ASSERT_EQ(path->size(), generated + 1);
+    QMetaObject::invokeMethod(dialog, "close");
+
+    // The task's program takes the path: "Synchronize Task Data".
+    ASSERT_TRUE(ClickText(QStringLiteral("Home")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("toolButton_synchronizeTaskData")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FindShown(operationName) != nullptr; }, 5000));
+    Settle(6);
+    Screenshot(QStringLiteral("mainroad_09_synchronize"), dialog);
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("syncOkButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000));
+
+    // The run: the time goes on and the torch's tip passes the path's targets.
+    std::vector<vtl::rob::Pose> targets;
+    for (unsigned i = 0; i < path->size(); ++i)
+        if (auto* move = dynamic_cast<vtl::task::MoveInst*>(path->getInstruction(i)))
+            targets.push_back(vtl::physics::GetWorldPose(move->getTargetItemId()));
+    ASSERT_EQ(targets.size(), path->size());
+    const unsigned tcpId = pathToolId(path);
+    ASSERT_NE(tcpId, 0u);
+    std::vector<double> nearest(targets.size(), 1e9);
+    auto sample = [&] {
+        const vtl::rob::Pose tcp = vtl::physics::GetWorldPose(tcpId);
+        for (std::size_t i = 0; i < targets.size(); ++i)
+            nearest[i] = std::min(nearest[i], distance(tcp, targets[i]));
+    };
+    ASSERT_TRUE(ClickText(QStringLiteral("Simulation")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("toolButton_startSimulation")));
+    ASSERT_TRUE(waitForStatus(QStringLiteral("InMotion"))) << statusText().toStdString();
+    EXPECT_TRUE(ClickWhenEnabled(QStringLiteral("toolButton_pauseSimulation")) ||
+                vtl::ActionManager::inst()->isEnabled(QStringLiteral("vtl.stopSimulation")));
+    if (vtl::ActionManager::inst()->isEnabled(QStringLiteral("vtl.resumeSimulation")))
+        ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("toolButton_resumeSimulation")));
+    bool shotInMotion = false;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        sample();
+        if (!shotInMotion && simulationTime() > 1.0) {
+            shotInMotion = true;
+            Screenshot(QStringLiteral("mainroad_10_robot_moving"));
+        }
+        return statusText() == QStringLiteral("Motion Status: Finished") ||
+               statusText() == QStringLiteral("Motion Status: Error");
+    }, 120000)) << statusText().toStdString();
+    EXPECT_EQ(statusText(), QStringLiteral("Motion Status: Finished"));
+    EXPECT_GT(simulationTime(), 0.5);
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        EXPECT_LT(nearest[i], 15.0) << "target " << i;
+    Screenshot(QStringLiteral("mainroad_11_run_finished"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return vtl::ActionManager::inst()->isEnabled(QStringLiteral("vtl.restoreStationState")); }, 5000));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("toolButton_restoreStationState")));
+
+    // Every language into a new folder.
+    const QString programs = workFolder + QStringLiteral("/programs");
+    struct Language { const char* tool; const char* file; };
+    const Language languages[] = {{"exportToRAPID", "rapid.mod"}, {"exportToKRL", ".src"}, {"exportToUlvar", ".u"},
+                                  {"exportToGSK", ".PRL"}, {"exportToFanuc", ".LS"}};
+    ASSERT_TRUE(ClickText(QStringLiteral("Exporter")));
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.tool);
+        const QString folder = programs + QLatin1Char('/') + QString::fromLatin1(language.tool);
+        ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("toolButton_") + QString::fromLatin1(language.tool)));
+        QQuickItem* pane = FindByObjectName(QStringLiteral("exporterConfig"));
+        ASSERT_NE(pane, nullptr);
+        QQuickItem* savePath = FindByObjectName(QStringLiteral("exportSavePath"));
+        ASSERT_NE(savePath, nullptr);
+        savePath->setProperty("text", folder);
+        Settle(4);
+        ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("exportOk")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !filesIn(folder, language.file).isEmpty(); }, 10000));
+        Settle(6);
+        Screenshot(QStringLiteral("mainroad_12_export_") + QString::fromLatin1(language.tool));
+        for (const QString& file : filesIn(folder, language.file))
+            EXPECT_GT(QFileInfo(file).size(), 0) << file.toStdString();
+        closeMessages();
+    }
+
+    // Saved, closed, and a second station with a robot again.
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("saveStationButton")));
+    const fs::path file = vtl::GetStationFile();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(file); }, 5000));
+    ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.closeStation")), QVariant(true));
+    Settle(10);
+    Screenshot(QStringLiteral("mainroad_13_closed"));
+    vtl::layout::Manipulator* second = nullptr;
+    ASSERT_NO_FATAL_FAILURE(second = stationWithArm(QStringLiteral("SecondCell"), {0, 0, 0}));
+    ASSERT_NE(second->getWrist()->getTask(), nullptr);
+    EXPECT_TRUE(second->getWrist()->getTask()->getOperations().empty()) << "nothing of the first station is left";
+    Settle(10);
+    Screenshot(QStringLiteral("mainroad_14_second_station"));
+
+    // The window closed: the application is asked to quit.
+    QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+    window->close();
+    EXPECT_TRUE(lastClosed.count() > 0 || lastClosed.wait(5000));
+}
