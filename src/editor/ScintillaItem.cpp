@@ -9,6 +9,7 @@
 #include "broker/SignalBrokerPrivate.h"
 #include "common/AppLogger.h"
 #include "common/AtomicFile.h"
+#include "esys/PathText.h"
 
 #include "Scintilla.h"
 
@@ -154,7 +155,7 @@ void ScintillaItem::setPath(const QString& p)
     if (p == pathString)
         return;
     pathString = p;
-    path = std::filesystem::path(p.toStdWString());
+    path = vtl::ToPath(p);
     if (loadFile())
         emit pathChanged(p);
     // The document owns the lexer from here on.

@@ -4,6 +4,7 @@
 #include "qmlgui/model/LayoutModel.h"
 #include "qmlgui/model/StationDataModel.h"
 
+#include "esys/PathText.h"
 #include "station/Manager.h"
 
 #include <QCursor>
@@ -157,7 +158,7 @@ bool Environment::tryDelete(const QString& filePath)
 {
     if (filePath.isEmpty() || !station::IsOpen())
         return false;
-    const std::filesystem::path path(filePath.toStdString());
+    const std::filesystem::path path = ToPath(filePath);
     if (!isRegularFileInside(path, GetStationFile().parent_path()))
         return false;
     return QFile::remove(filePath);

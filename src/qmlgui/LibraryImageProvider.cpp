@@ -2,6 +2,7 @@
 
 #include "common/AppLogger.h"
 #include "common/ZipManager.h"
+#include "esys/PathText.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -29,11 +30,11 @@ LibraryImageProvider::LibraryImageProvider() : QQuickImageProvider(QQmlImageProv
 
 QPixmap LibraryImageProvider::requestPixmap(const QString& id, QSize* size, const QSize& requestedSize)
 {
-    const std::filesystem::path archive(id.toStdWString());
-    if (!common::ZipManager::Exists(archive, PreviewEntry))
-        return noPreview();
     QPixmap pixmap;
     try {
+        const std::filesystem::path archive = ToPath(id);
+        if (!common::ZipManager::Exists(archive, PreviewEntry))
+            return noPreview();
         const common::ZipBuffer bytes = common::ZipManager::Read(archive, PreviewEntry);
         pixmap.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), uint(bytes.size()));
     } catch (const std::exception& e) {

@@ -231,3 +231,39 @@ TEST_F(ParallelLinkTest, JointThreeNarrowsJointTwosRangeAndBackWhileTheLimitsSta
 }
 
 } // namespace
+
+namespace {
+
+// A mechanism taken out of the station while its slider group and pane live:
+// both look it up again, so nothing jogs or reads the object that went.
+TEST_F(ParallelLinkTest, AMechanismRemovedWhileItsSlidersLiveIsNoLongerJoggedOrRead)
+{
+    const unsigned id = 520000;
+    auto joints = physicstest::chain(id, 6);
+    const std::string extra = "<wrist id=\"" + std::to_string(id + 40) + "\"><name>Wrist</name><parent>" +
+                              std::to_string(id + 7) + "</parent><pose>0 0 0 1 0 0 0</pose></wrist>";
+    auto* arm = manipulator(physicstest::mechanismXml("manipulator", id, physicstest::chainLinks(6), joints, extra));
+    JogJointSliderModel sliders;
+    sliders.initData(arm->getId());
+    ASSERT_EQ(sliders.getValues().size(), 6);
+    JogJointModel pane;
+    QMetaObject::invokeMethod(&pane, "onOpenPane", Q_ARG(QVariantList, QVariantList{arm->getId()}));
+    ASSERT_TRUE(pane.isManipulator());
+
+    sdf::SdfManager::Remove(arm->getId());
+    const double before = arm->getJoint(1)->value;
+    emit vtl::broker::SignalBrokerPrivate::inst()->jointValueChanged(arm->getId());
+    EXPECT_TRUE(sliders.getValues().isEmpty());
+    EXPECT_TRUE(sliders.getLimits().isEmpty());
+    EXPECT_FALSE(sliders.setJointValue(1, 30));
+    const int index = commands().index();
+    sliders.initJogging(0);
+    sliders.setJointValueWithCmd(1, 30);
+    EXPECT_EQ(commands().index(), index) << "a jog of a removed mechanism records nothing";
+    EXPECT_EQ(arm->getJoint(1)->value, before);
+    EXPECT_FALSE(pane.isManipulator());
+    EXPECT_FALSE(pane.hasTcp());
+    pane.updateTcpPose();
+}
+
+} // namespace

@@ -100,6 +100,24 @@ TEST(Item, LoadsItsFileAndIgnoresTheSamePath)
     EXPECT_EQ(pathSpy.count(), 1);
 }
 
+// Folders and module files named with letters outside ASCII load and save.
+TEST(Item, ANonAsciiPathLoadsAndSaves)
+{
+    TempDir dir;
+    const auto folder = dir.path() / u8"Zelle-é";
+    std::filesystem::create_directories(folder);
+    const auto file = folder / u8"Maß.mod";
+    writeFile(file, "MODULE Main\nENDMODULE\n");
+    ScintillaItem item;
+    QSignalSpy pathSpy(&item, &ScintillaItem::pathChanged);
+    item.setPath(QString::fromUtf8(reinterpret_cast<const char*>(file.u8string().c_str())));
+    EXPECT_EQ(pathSpy.count(), 1);
+    EXPECT_EQ(textOf(item), "MODULE Main\nENDMODULE\n");
+    sendTo(item, Message::InsertText, 0, reinterpret_cast<Scintilla::sptr_t>("! "));
+    EXPECT_TRUE(item.save());
+    EXPECT_EQ(readFile(file), "! MODULE Main\nENDMODULE\n");
+}
+
 TEST(Item, AMissingFileKeepsTheTextAndStillGetsALexer)
 {
     OpenModule m("MODULE Main\n");

@@ -3,14 +3,17 @@
 // start): a new station, robots, a tool, a track and a positioner from the
 // galleries of the "Home" tools, seen in the 3D view; saved, closed and
 // opened again. Two of the arms are on a web library only, one of which
-// fails once.
+// fails once. The library folder and the stations' folder carry letters
+// outside ASCII ("ü", "é"), and a module file with "ß" opens in the editor.
 #include "support/MainWindowDriver.h"
 #include "WebLibraryServer.h"
 
 #include "app/vantrel/LibrarySeed.h"
 #include "common/ZipManager.h"
+#include "controller/ControllerInterface.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
+#include "esys/PathText.h"
 #include "layout/AttachmentManager.h"
 #include "layout/Device.h"
 #include "layout/DeviceFrame.h"
@@ -30,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -118,12 +122,14 @@ class HomeWindowTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        static QTemporaryDir library;
-        static QTemporaryDir work;
-        qputenv("KORVELLE_LIBRARY", library.path().toUtf8());
-        const fs::path robots = fs::path(library.path().toStdString()) / "robots";
-        vtl::startup::SeedLibrary(fs::path(KORVELLE_BIN_DIR) / "library", library.path().toStdString());
-        workFolder = work.path();
+        static QTemporaryDir root;
+        const QString library = root.filePath(QStringLiteral("Bibliothek-ü"));
+        workFolder = root.filePath(QStringLiteral("Zelle-é"));
+        QDir().mkpath(library);
+        QDir().mkpath(workFolder);
+        qputenv("KORVELLE_LIBRARY", library.toUtf8());
+        const fs::path robots = vtl::ToPath(library) / "robots";
+        vtl::startup::SeedLibrary(fs::path(KORVELLE_BIN_DIR) / "library", vtl::ToPath(library));
         // Two arms move to the web library: ArmP-2000, and Arm6-700, whose first download fails.
         hometest::WebLibraryServer::Files files;
         hometest::WebLibraryServer::Files previews;
@@ -732,4 +738,66 @@ TEST_F(HomeWindowTest, APartGoesOnThePositionerFlangeAndARobotWaitsForAMountingF
     Screenshot(QStringLiteral("home_attach_robot_mounting"), paneWindow(QStringLiteral("attachObjectPane")));
     QMetaObject::invokeMethod(actionDialog(), "close");
     EXPECT_EQ(commands->count(), steps + 1) << "nothing attached";
+}
+
+// The station stands in "Zelle-é", the arm came from "Bibliothek-ü": its
+// module folder is below both. A program file named with "ß" enters the
+// controller tree (a delete undone), opens from it in the editor, and what
+// is typed there is saved back to that file.
+TEST_F(HomeWindowTest, AModuleFileWithNonAsciiLettersInItsPathOpensInTheEditorAndSaves)
+{
+    vtl::layout::Manipulator* robot = newStationWithArm(QStringLiteral("UmlautCell"));
+    ASSERT_NE(robot, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([robot] { return robot->getController() != nullptr; }, 5000));
+    const fs::path station = vtl::GetStationFile().parent_path();
+    EXPECT_NE(station.u8string().find(u8"Zelle-é"), std::u8string::npos) << station;
+    // A program file of the arm's module, the module's folder found on disk.
+    fs::path module;
+    for (const auto& entry : fs::recursive_directory_iterator(station))
+        if (entry.is_regular_file() && entry.path().extension() == ".u") {
+            module = entry.path().parent_path();
+            break;
+        }
+    ASSERT_FALSE(module.empty()) << "no program file below " << station;
+    const fs::path file = module / u8"Maß.u";
+    const std::string program = "VOID measure()\nEND\n";
+    std::ofstream(file, std::ios::binary) << program;
+    const unsigned controllerId = robot->getController()->getId();
+    const unsigned taskId = robot->getWrist()->getTask()->getId();
+    auto* commands = vtl::CommandManager::inst();
+    vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.deleteUlvarFile"),
+                                             {controllerId, taskId, vtl::ToQString(file)});
+    ASSERT_FALSE(fs::exists(file));
+    commands->undo();
+    ASSERT_TRUE(fs::exists(file));
+
+    ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("Controller")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("Maß.u")) != nullptr; }, 5000));
+    ASSERT_TRUE(ClickItem(FindShown(QStringLiteral("Maß.u"))));
+    // The editor of that file, once it shows.
+    QQuickItem* editor = nullptr;
+    std::function<QQuickItem*(QQuickItem*)> find = [&](QQuickItem* item) -> QQuickItem* {
+        if (!item)
+            return nullptr;
+        if (item->isVisible() && item->property("path").toString().endsWith(QStringLiteral("Maß.u")))
+            return item;
+        for (QQuickItem* child : item->childItems())
+            if (QQuickItem* found = find(child))
+                return found;
+        return nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (editor = find(window->contentItem())) != nullptr; }, 5000));
+    ASSERT_TRUE(ClickItem(editor));
+    editor->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_Home, Qt::ControlModifier);
+    for (const char c : std::string("! "))
+        QTest::keyClick(window, c);
+    ASSERT_TRUE(QTest::qWaitFor([editor] { return !editor->property("isClean").toBool(); }, 3000));
+    Settle(6);
+    Screenshot(QStringLiteral("home_module_non_ascii"));
+    bool saved = false;
+    QMetaObject::invokeMethod(editor, "save", Q_RETURN_ARG(bool, saved));
+    ASSERT_TRUE(saved);
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "! " + program);
 }

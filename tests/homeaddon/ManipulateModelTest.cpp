@@ -4,6 +4,7 @@
 
 #include "plugins/home/HomeAddon.h"
 #include "plugins/home/command/FrameCommands.h"
+#include "plugins/home/command/PoseCommands.h"
 #include "plugins/home/model/ManipulateObjectModel.h"
 
 #include "esys/CommandManager.h"
@@ -229,4 +230,40 @@ TEST_F(ManipulateModelTest, ARobotWaitsForTheFollowAnswerAndPassesIt)
     model->translateForward();
     EXPECT_TRUE(taskFrames->calls.back().moveData);
     EXPECT_TRUE(samePose(GetWorldPose(robotId), turned(500, 0, 0, 30), 1e-4));
+}
+
+// A mistyped step or value ("-", "12,5" read by Number(), 1e999) is NaN or
+// infinite: it is refused and reported, and no pose of NaNs is ever stored.
+TEST_F(ManipulateModelTest, AStepOrValueThatIsNoNumberIsRefusedAndNoPoseOfNaNsIsStored)
+{
+    const unsigned id = makeAssembly("Box", turned(100, 50, 0, 0));
+    auto model = open(id);
+    const Pose before = GetWorldPose(id);
+    const int base = commands()->index();
+    for (const double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        model->setTranslationStep(bad);
+        model->setRotationStep(bad);
+        EXPECT_DOUBLE_EQ(model->property("translationStep").toDouble(), 100);
+        EXPECT_DOUBLE_EQ(model->property("rotationStep").toDouble(), 90);
+        model->translateForward();
+        model->translateByValue(bad);
+        model->setAxis(ManipulateObjectModel::AxisKind::RZ);
+        model->rotateForward();
+        model->rotateByValue(bad);
+        model->setAxis(ManipulateObjectModel::AxisKind::X);
+        model->resetTransformValue();
+        model->setObjectPose(QVector3D(float(bad), 0, 0), QQuaternion());
+    }
+    // The good steps moved, the bad entries did not: each part stays finite.
+    const Pose after = GetWorldPose(id);
+    for (const double part : {after.pos.x, after.pos.y, after.pos.z, after.orient.q1, after.orient.q4})
+        EXPECT_TRUE(std::isfinite(part)) << after.toString();
+    EXPECT_EQ(commands()->index(), base + 6) << "three forward steps of each kind, nothing else";
+    EXPECT_GT(std::abs(after.pos.x - before.pos.x) + std::abs(after.pos.y - before.pos.y), 1);
+
+    EXPECT_THROW(changeObjectPose(id, after, Pose(vtl::rob::PosTemplate<double>(std::nan(""), 0, 0), {}), false),
+                 std::invalid_argument);
+    EXPECT_THROW(changeObjectPoses({id}, {after}, {Pose(vtl::rob::PosTemplate<double>(0, HUGE_VAL, 0), {})}, false),
+                 std::invalid_argument);
+    EXPECT_EQ(commands()->index(), base + 6);
 }

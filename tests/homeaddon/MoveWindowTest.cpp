@@ -278,6 +278,44 @@ TEST_F(MoveWindowTest, AGripperAndARobotAreMovedPlacedAndFramedThroughThePanes)
     Screenshot(QStringLiteral("move_dragged"));
     commands->undo();
     EXPECT_NEAR(worldPose(toolId).pos.distance(beforeDrag.pos), 0, 1e-3);
+
+    // The step editor of the translation title: a text that is no number
+    // ("-") keeps the editor open and the step; "12,5" is 12.5 mm, and the
+    // next step moves by it, never to a pose of NaNs.
+    QQuickItem* title = FindByObjectName(QStringLiteral("translationTitle"));
+    ASSERT_NE(title, nullptr);
+    auto part = [title](const char* name) { return title->findChild<QQuickItem*>(QString::fromLatin1(name)); };
+    auto typeStep = [&](const QString& text) {
+        QQuickItem* input = part("input");
+        ASSERT_NE(input, nullptr);
+        ASSERT_TRUE(ClickItem(input));
+        input->forceActiveFocus();
+        QTest::keyClick(input->window(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(input->window(), Qt::Key_Backspace);
+        for (const QChar c : text)
+            QTest::keyClick(input->window(), c.toLatin1());
+        ASSERT_TRUE(ClickItem(part("apply")));
+    };
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("axis_X")));
+    ASSERT_TRUE(ClickItem(part("stepBtn")));
+    ASSERT_TRUE(QTest::qWaitFor([title] { return title->property("editing").toBool(); }, 3000));
+    EXPECT_FALSE(FindByObjectName(QStringLiteral("translationForwardButton"))->isEnabled()) << "waits for the step";
+    typeStep(QStringLiteral("-"));
+    EXPECT_TRUE(title->property("editing").toBool()) << "no number: the editor stays open";
+    Settle(4);
+    Screenshot(QStringLiteral("move_step_refused"), paneWindow(QStringLiteral("manipulateObjectPane")));
+    typeStep(QStringLiteral("12,5"));
+    ASSERT_TRUE(QTest::qWaitFor([title] { return !title->property("editing").toBool(); }, 3000));
+    EXPECT_EQ(part("stepBtn")->property("text").toString(), QStringLiteral("Step Size: 12.5mm"));
+    const Pose beforeStep = worldPose(toolId);
+    steps = commands->index();
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("translationForwardButton")));
+    EXPECT_EQ(commands->index(), steps + 1);
+    EXPECT_NEAR(worldPose(toolId).pos.distance(beforeStep.pos), 12.5, 1e-6);
+    EXPECT_TRUE(std::isfinite(worldPose(toolId).pos.x));
+    Settle(4);
+    Screenshot(QStringLiteral("move_step_applied"), paneWindow(QStringLiteral("manipulateObjectPane")));
+    commands->undo();
     closePane();
 
     // The robot: nothing moves until the user says its data follow; then one

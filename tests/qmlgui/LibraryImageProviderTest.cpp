@@ -32,6 +32,18 @@ protected:
         return QString::fromStdString(zip.string());
     }
 
+    // A one-colour picture of that size, as PNG bytes.
+    static QByteArray pngOf(int width, int height)
+    {
+        QImage picture(width, height, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(picture.save(&buffer, "PNG"));
+        return png;
+    }
+
     QTemporaryDir dir;
     vtl::gui::LibraryImageProvider provider;
 };
@@ -52,14 +64,7 @@ TEST_F(LibraryPreview, WithoutAPreviewATransparentSquare)
 
 TEST_F(LibraryPreview, APreviewScalesToTheRequestKeepingItsShape)
 {
-    QImage picture(1200, 800, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    QByteArray png;
-    {
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(picture.save(&buffer, "PNG"));
-    }
+    const QByteArray png = pngOf(1200, 800);
     const QString path = archive("arm", &png);
 
     struct Case {
@@ -78,6 +83,18 @@ TEST_F(LibraryPreview, APreviewScalesToTheRequestKeepingItsShape)
     QSize size(5, 5);
     EXPECT_TRUE(provider.requestPixmap(archive("broken", &broken), &size, QSize(300, 0)).isNull());
     EXPECT_EQ(size, QSize(0, 0));
+}
+
+// Library folders and models named with letters outside ASCII.
+TEST_F(LibraryPreview, ANonAsciiPathIsReadAsUtf8)
+{
+    const QByteArray png = pngOf(40, 20);
+    const QString path = archive("Greüfer-ß", &png);
+    ASSERT_TRUE(path.contains(QStringLiteral("Greüfer-ß")));
+    QSize size;
+    EXPECT_EQ(provider.requestPixmap(path, &size, {}).size(), QSize(40, 20));
+    EXPECT_EQ(provider.requestPixmap(QStringLiteral("/nicht/da/Bibliothek-ü.vtlib"), nullptr, {}).size(),
+              QSize(600, 600));
 }
 
 } // namespace

@@ -114,4 +114,28 @@ TestCase {
         mouseClick(part(bar, "lastInstBtn"))
         compare(bar.model.calls, ["next"], "a disabled bar calls nothing")
     }
+
+    // A model that says its instruction or its operation is gone (an undo
+    // took it) disables the steps that need it.
+    function test_aModelWithoutInstructionOrOperationDisablesItsSteps() {
+        const bar = make()
+        compare(bar.canStep, true, "a model that does not tell keeps every step")
+        const model = bar.model
+        const withFlags = Qt.createQmlObject("import QtQuick; QtObject { property string instName: \"\"; "
+                                             + "property bool hasInstruction: false; property bool hasOperation: true; "
+                                             + "property var calls: []; function navigateToNextInst() { calls.push(\"next\") } "
+                                             + "function navigateToLastInst() { calls.push(\"last\") } }", testCase)
+        bar.model = withFlags
+        compare(part(bar, "previousInstBtn").enabled, false)
+        compare(part(bar, "nextInstBtn").enabled, false)
+        compare(part(bar, "firstInstBtn").enabled, true)
+        compare(part(bar, "lastInstBtn").enabled, true)
+        mouseClick(part(bar, "nextInstBtn"))
+        mouseClick(part(bar, "lastInstBtn"))
+        compare(withFlags.calls, ["last"])
+        withFlags.hasOperation = false
+        compare(part(bar, "lastInstBtn").enabled, false)
+        bar.model = model
+        withFlags.destroy()
+    }
 }

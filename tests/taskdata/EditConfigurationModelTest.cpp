@@ -6,7 +6,11 @@
 #include "rob/WObjData.h"
 #include "task/Operation.h"
 
+#include "broker/SignalBroker.h"
+#include "esys/CommandManager.h"
+
 #include <QSignalSpy>
+#include <QTest>
 
 namespace taskdatatest {
 namespace {
@@ -221,6 +225,31 @@ TEST_F(EditConfiguration, TheCirclePointPreviewKeepsTheMovesExternalAxes)
     ASSERT_EQ(controller->jumps.size(), 2u);
     EXPECT_EQ(controller->lastJointJump.extJoint[1], 77);
     EXPECT_EQ(controller->lastJointJump.robJointA.j1, 10);
+}
+
+// The move the pane stands on is deleted while it is open (an undo): the
+// list empties, and neither the preview nor "Apply" reaches the deleted move.
+TEST_F(EditConfiguration, AMoveDeletedWhileThePaneIsOpenEmptiesTheListAndAppliesNothing)
+{
+    controller->solutions = solutionsOf({{0, 0, 0, 0}, {0, -1, 2, 1}});
+    auto* move = addMove(path, "MoveL", pose(1, 2, 3));
+    const unsigned target = move->getTargetItemId();
+    model->onOpenPane({move->getId()});
+    ASSERT_EQ(texts().size(), 2);
+
+    vtl::broker::SignalBroker::instructionRemoved(move->getId(), path->getId());
+    path->removeInstruction(move);
+    vtl::task::DataItem::Remove(target);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return texts().isEmpty(); }, 2000));
+    EXPECT_EQ(model->getTargetItemId(), 0u);
+    const std::size_t jumps = controller->jumps.size();
+    const int index = vtl::CommandManager::inst()->index();
+    model->setCurrIndex(0);
+    model->setRobJoint();
+    model->reload();
+    model->setTargetConf();
+    EXPECT_EQ(controller->jumps.size(), jumps);
+    EXPECT_EQ(vtl::CommandManager::inst()->index(), index);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTest>
 
 #include <cmath>
 
@@ -182,6 +183,47 @@ TEST_F(TeachModel, TeachBeforeAfterAndAtLastPlaceTheMoveByIndex)
     EXPECT_EQ(ids(path).back(), action);
     vtl::CommandManager::inst()->redo();
     EXPECT_EQ(ids(path).back(), last);
+}
+
+// The action dialog is not modal: an undo may delete the move the pane
+// stands on. The pane holds ids, so it neither reads the deleted move nor
+// teaches next to it; "Teach at last" and the navigator's last step still work.
+TEST_F(TeachModel, AnUndoneCurrentMoveDisablesBeforeAndAfterUntilTheNavigatorChoosesAnother)
+{
+    const unsigned first = addMove(path, "MoveL", pose(1, 0, 0))->getId();
+    open(first);
+    answerJump();
+    model.teachAtLast();
+    answerJump();
+    ASSERT_EQ(path->size(), 2u);
+    ASSERT_TRUE(model.teachEnabled());
+    auto* navigator = model.instNavModel();
+
+    vtl::CommandManager::inst()->undo();
+    ASSERT_EQ(ids(path), (std::vector<unsigned>{first}));
+    // The navigator hears of the removal once it is done.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !model.teachEnabled(); }, 2000));
+    EXPECT_EQ(model.currentInstruction(), nullptr);
+    EXPECT_TRUE(navigator->instName().isEmpty());
+    EXPECT_FALSE(model.isPathEmpty());
+    EXPECT_TRUE(model.teachAtLastEnabled());
+    EXPECT_FALSE(model.modifyInstructionEnabled());
+    model.teachAfter();
+    model.teachBefore();
+    model.deleteInstruction();
+    navigator->navigateToNextInst();
+    EXPECT_EQ(ids(path), (std::vector<unsigned>{first}));
+    EXPECT_FALSE(model.errorText().isEmpty());
+
+    navigator->navigateToLastInst();
+    ASSERT_NE(model.currentInstruction(), nullptr);
+    EXPECT_EQ(model.currentInstruction()->getId(), first);
+    answerJump();
+    EXPECT_TRUE(model.teachEnabled());
+    model.teachAfter();
+    answerJump();
+    EXPECT_EQ(path->size(), 2u);
+    EXPECT_EQ(path->getInstruction(0)->getId(), first);
 }
 
 TEST_F(TeachModel, ChoosingMoveCDisablesEveryTeachButton)

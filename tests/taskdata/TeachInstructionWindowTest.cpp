@@ -443,3 +443,56 @@ TEST_F(TeachInstructionWindowTest, StepsTeachAtLastAndAfterPlayTheTaughtMovesAnd
     korvelle::test::Settle();
     Screenshot(QStringLiteral("teach_played"));
 }
+
+// The dialog is not modal: an undo takes the move the pane stands on away
+// while it stays open. The pane then offers only "Teach at last" and the
+// navigator's first and last steps; "Teach after instruction" comes back
+// with the instruction the navigator chooses.
+TEST_F(TeachInstructionWindowTest, AnUndoneTeachLeavesThePaneWithoutTheMoveUntilTheNavigatorChoosesOne)
+{
+    vtl::task::Path* path = fixturePath();
+    const Model model = openPane();
+    ASSERT_NE(model.object, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.pending(); }, 5000));
+    // Two taught moves: the undo leaves the path with one.
+    ASSERT_TRUE(click("teachAxisZ", model));
+    ASSERT_TRUE(click("teachForward", model));
+    ASSERT_TRUE(click("teachAtLast", model));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.pending(); }, 5000));
+    const std::size_t before = path->size();
+    ASSERT_GE(before, 1u);
+    ASSERT_TRUE(click("teachForward", model));
+    ASSERT_TRUE(click("teachAtLast", model));
+    ASSERT_EQ(path->size(), before + 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.pending(); }, 5000));
+    ASSERT_TRUE(FindByObjectName(QStringLiteral("teachAfter"))->isEnabled());
+
+    ASSERT_TRUE(taskdatawindow::ClickUndo());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return path->size() == before; }, 3000));
+    QQuickItem* after = FindByObjectName(QStringLiteral("teachAfter"));
+    ASSERT_TRUE(QTest::qWaitFor([after] { return !after->isEnabled(); }, 3000));
+    EXPECT_FALSE(FindByObjectName(QStringLiteral("teachBefore"))->isEnabled());
+    EXPECT_FALSE(FindByObjectName(QStringLiteral("nextInstBtn"))->isEnabled());
+    EXPECT_FALSE(FindByObjectName(QStringLiteral("deleteInstruction"))->isEnabled());
+    EXPECT_TRUE(FindByObjectName(QStringLiteral("teachAtLast"))->isEnabled());
+    EXPECT_TRUE(FindByObjectName(QStringLiteral("instName"))->property("text").toString().isEmpty());
+    // A click on the disabled buttons teaches nothing.
+    ClickItem(after);
+    ClickItem(FindByObjectName(QStringLiteral("nextInstBtn")));
+    korvelle::test::Settle();
+    EXPECT_EQ(path->size(), before);
+    Screenshot(QStringLiteral("teach_undone_pane"), ActionDialog());
+
+    // The navigator's last step chooses the path's last move again.
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("lastInstBtn")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.pending() && after->isEnabled(); }, 5000));
+    EXPECT_FALSE(FindByObjectName(QStringLiteral("instName"))->property("text").toString().isEmpty());
+    ASSERT_TRUE(click("teachAfter", model));
+    EXPECT_EQ(path->size(), before + 1);
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("teach_after_undone"), ActionDialog());
+    vtl::CommandManager::inst()->undo();
+    EXPECT_EQ(path->size(), before);
+    QMetaObject::invokeMethod(ActionDialog(), "close");
+    ASSERT_TRUE(QTest::qWaitFor([] { return !ActionDialog()->isVisible(); }, 5000));
+}

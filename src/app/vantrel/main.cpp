@@ -6,6 +6,7 @@
 #include "common/Format.h"
 #include "common/Paths.h"
 #include "esys/CommandLineParser.h"
+#include "esys/PathText.h"
 #include "esys/PluginManager.h"
 #include "esys/PluginSpec.h"
 #include "network/WebDownloader.h"
@@ -199,7 +200,7 @@ int main(int argc, char* argv[])
         application.setProperty("qmlengine", QVariant::fromValue(engine.get()));
 
         // The shipped model library, before any plug-in reads the library folder.
-        vtl::startup::SeedLibrary(std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "library",
+        vtl::startup::SeedLibrary(vtl::ToPath(QCoreApplication::applicationDirPath()) / "library",
                                   vtl::common::GetLibraryPath());
 
         vtl::PluginManager::SetIID("io.stavrin.KorvellePlugin");

@@ -9,6 +9,7 @@
 
 #include "common/AppLogger.h"
 #include "common/Format.h"
+#include "esys/PathText.h"
 
 #include <QDir>
 #include <QSettings>
@@ -32,14 +33,11 @@ const QString kWorkspaceKey = QStringLiteral("core/workspaceFolder");
 const QString kAutosaveKey = QStringLiteral("core/autosaveMinutes");
 constexpr int kDefaultAutosaveMinutes = 5;
 
-fs::path toPath(const QString& text)
-{
-    return fs::path(text.toStdString());
-}
+using vtl::ToPath;
 
 QString toText(const fs::path& path)
 {
-    return QString::fromStdString(path.string());
+    return vtl::ToQString(path);
 }
 
 vtl::AppLogger& logger()
@@ -208,10 +206,10 @@ void StationCommands::setAutosaveInterval(int milliseconds)
 // program's working directory.
 fs::path StationCommands::resolveFolder(const QString& folder) const
 {
-    const fs::path typed = toPath(toLocalPath(folder.trimmed()));
+    const fs::path typed = ToPath(toLocalPath(folder.trimmed()));
     if (typed.is_absolute())
         return typed.lexically_normal();
-    const fs::path base = fs::absolute(toPath(m_workspaceFolder));
+    const fs::path base = fs::absolute(ToPath(m_workspaceFolder));
     return (base / typed).lexically_normal();
 }
 
@@ -225,7 +223,7 @@ QString StationCommands::newStationFile(const QString& name, const QString& fold
     }
     if (folder.trimmed().isEmpty() || toLocalPath(folder.trimmed()).isEmpty())
         return {};
-    return toText(resolveFolder(folder) / toPath(trimmed + QLatin1Char('.') + kExtension));
+    return toText(resolveFolder(folder) / ToPath(trimmed + QLatin1Char('.') + kExtension));
 }
 
 QString StationCommands::saveAsFile(const QVariant& file, const QVariant& folder) const
@@ -233,10 +231,10 @@ QString StationCommands::saveAsFile(const QVariant& file, const QVariant& folder
     const QString path = toLocalPath(file);
     if (path.isEmpty())
         return {};
-    fs::path target = toPath(path);
+    fs::path target = ToPath(path);
     if (target.is_relative()) {
         const QString base = toLocalPath(folder);
-        target = fs::absolute(toPath(base.isEmpty() ? stationFolder() : base)) / target;
+        target = fs::absolute(ToPath(base.isEmpty() ? stationFolder() : base)) / target;
     }
     target = target.lexically_normal();
     const QString fileName = toText(target.filename());
@@ -252,13 +250,13 @@ bool StationCommands::fileExists(const QVariant& file) const
 {
     const QString path = toLocalPath(file);
     std::error_code ec;
-    return !path.isEmpty() && fs::exists(toPath(path), ec);
+    return !path.isEmpty() && fs::exists(ToPath(path), ec);
 }
 
 bool StationCommands::hasNewerAutosave(const QVariant& file) const
 {
     const QString path = toLocalPath(file);
-    return !path.isEmpty() && vtl::station::HasNewerAutosave(toPath(path));
+    return !path.isEmpty() && vtl::station::HasNewerAutosave(ToPath(path));
 }
 
 bool StationCommands::isModified() const
@@ -274,7 +272,7 @@ bool StationCommands::newStation(const QString& name, const QString& folder, boo
         if (folder.trimmed().isEmpty())
             throw std::invalid_argument("no folder given for the new station");
         const fs::path base = resolveFolder(folder);
-        const fs::path file = base / toPath(trimmed + QLatin1Char('.') + kExtension);
+        const fs::path file = base / ToPath(trimmed + QLatin1Char('.') + kExtension);
         std::error_code ec;
         if (!replace && fs::exists(fs::symlink_status(file, ec)))
             throw std::runtime_error(vtl::common::format("The station {} already exists", file));
@@ -294,12 +292,12 @@ bool StationCommands::openStation(const QVariant& file, bool recover)
             throw std::invalid_argument("no station file given");
         closeOpenStation();
         if (recover)
-            vtl::station::Recover(toPath(path));
+            vtl::station::Recover(ToPath(path));
         else
-            vtl::station::Load(toPath(path));
+            vtl::station::Load(ToPath(path));
         afterOpen(recover ? tr("Station %1 is open, recovered from its autosave: save it to keep the changes")
-                                .arg(toText(toPath(path).stem()))
-                          : tr("Station %1 is open").arg(toText(toPath(path).stem())));
+                                .arg(toText(ToPath(path).stem()))
+                          : tr("Station %1 is open").arg(toText(ToPath(path).stem())));
     });
 }
 
@@ -351,7 +349,7 @@ bool StationCommands::saveStationAs(const QVariant& file, bool replace)
         if (path.isEmpty())
             throw std::invalid_argument(vtl::common::format("no station file given (\"{}\" names none)",
                                                             toLocalPath(file).toStdString()));
-        const fs::path target = toPath(path);
+        const fs::path target = ToPath(path);
         std::error_code ec;
         if (!replace && target != vtl::GetStationFile() && fs::exists(fs::symlink_status(target, ec)))
             throw std::runtime_error(vtl::common::format("The file {} already exists", target));

@@ -31,6 +31,7 @@
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "esys/MethodAction.h"
+#include "esys/PathText.h"
 #include "esys/PluginManager.h"
 #include "esys/PluginSpec.h"
 #include "physics/World.h"
@@ -235,7 +236,7 @@ void HomeAddon::importStep(QString file, double linearDeflection, double angular
         const unsigned assemblyIndex = names ? names->getNextLayoutObjIndex(QStringLiteral("Assembly")) : 1;
         const unsigned partIndex = names ? names->getNextLayoutObjIndex(QStringLiteral("Part")) : 1;
         vtl::geometry::CadLoaderList loaders;
-        loaders.push_back(vtl::geometry::importStep(std::filesystem::path(file.toStdWString()), pose,
+        loaders.push_back(vtl::geometry::importStep(vtl::ToPath(file), pose,
                                                     linearDeflection, angularDeflection, single, assemblyIndex,
                                                     partIndex));
         vtl::CommandManager::inst()->pushInternal(new ImportGeometryCommand(loaders));

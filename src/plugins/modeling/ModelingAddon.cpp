@@ -9,6 +9,7 @@
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "esys/MethodAction.h"
+#include "esys/PathText.h"
 #include "esys/PluginManager.h"
 #include "esys/PluginSpec.h"
 #include "layout/AttachmentManager.h"
@@ -84,7 +85,7 @@ void ModelingAddon::extensionsInitialized()
 void ModelingAddon::importManipulator()
 {
     const std::string name = vtl::MethodAction::GetArgs(this, 0).toString().toStdString();
-    const std::filesystem::path library(vtl::MethodAction::GetArgs(this, 1).toString().toStdU16String());
+    const std::filesystem::path library = vtl::ToPath(vtl::MethodAction::GetArgs(this, 1).toString());
     const auto pose = poseArgument(vtl::MethodAction::GetArgs(this, 2));
 
     vtl::layout::Manipulator* manipulator = vtl::layout::Manipulator::Build(name, library, pose);

@@ -6,6 +6,7 @@
 #include "common/AtomicFile.h"
 #include "controller/Manager.h"
 #include "esys/CommandManager.h"
+#include "esys/PathText.h"
 #include "station/Manager.h"
 
 #include <fstream>
@@ -86,7 +87,7 @@ DeleteUlvarFileCommand::DeleteUlvarFileCommand(unsigned controllerId_, unsigned 
 
 void DeleteUlvarFileCommand::init()
 {
-    const fs::path file = path.toStdString();
+    const fs::path file = vtl::ToPath(path);
     CheckedModulePath(controllerId, taskId, file, true);
     content = readAll(file);
     length = static_cast<unsigned>(content.size());
@@ -95,13 +96,13 @@ void DeleteUlvarFileCommand::init()
 void DeleteUlvarFileCommand::redo()
 {
     ControllerModel::inst()->removeFileItem(controllerId, taskId, path);
-    vtl::controller::DeleteFile(taskId, path.toStdString());
+    vtl::controller::DeleteFile(taskId, vtl::ToPath(path));
 }
 
 void DeleteUlvarFileCommand::undo()
 {
-    vtl::controller::AddFile(taskId, path.toStdString(), content, length);
-    ControllerModel::inst()->addFileItem(controllerId, taskId, path.toStdString());
+    vtl::controller::AddFile(taskId, vtl::ToPath(path), content, length);
+    ControllerModel::inst()->addFileItem(controllerId, taskId, vtl::ToPath(path));
 }
 
 // ---- DeleteUlvarModuleCommand ----

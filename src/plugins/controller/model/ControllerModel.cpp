@@ -1,5 +1,6 @@
 #include "plugins/controller/model/ControllerModel.h"
 
+#include "esys/PathText.h"
 #include "plugins/controller/Guarded.h"
 #include "plugins/controller/command/SignalCommands.h"
 #include "broker/SignalBroker.h"
@@ -46,12 +47,7 @@ namespace fs = std::filesystem;
 
 QString generic(const fs::path& path)
 {
-    return QString::fromStdWString(path.wstring()).replace(QLatin1Char('\\'), QLatin1Char('/'));
-}
-
-fs::path toPath(const QString& text)
-{
-    return fs::path(text.toStdWString());
+    return vtl::ToQString(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
 QString parentFolder(const QString& file)
@@ -193,14 +189,14 @@ void ControllerModel::addBreakpoint(uint taskId, const QString& path, int line, 
                                     const QString& msg, const QString& expr)
 {
     Guarded("adding a breakpoint", [&] {
-        vtl::controller::AddBreakpoint(taskId, toPath(path), line, enabled, hitCount, msg.toStdString(),
+        vtl::controller::AddBreakpoint(taskId, vtl::ToPath(path), line, enabled, hitCount, msg.toStdString(),
                                        expr.toStdString());
     });
 }
 
 void ControllerModel::removeBreakpoint(uint taskId, const QString& path, int line)
 {
-    Guarded("removing a breakpoint", [&] { vtl::controller::RemoveBreakpoint(taskId, toPath(path), line); });
+    Guarded("removing a breakpoint", [&] { vtl::controller::RemoveBreakpoint(taskId, vtl::ToPath(path), line); });
 }
 
 void ControllerModel::removeBreakpoints(uint taskId)
@@ -216,14 +212,14 @@ void ControllerModel::clearBreakpoints(uint ctlId)
 void ControllerModel::addWatchpoint(uint ctlTaskId, const QString& path, int line, const QString& var)
 {
     Guarded("adding a watchpoint", [&] {
-        vtl::controller::AddWatchpoint(ctlTaskId, toPath(path), static_cast<unsigned>(line), var.toStdString());
+        vtl::controller::AddWatchpoint(ctlTaskId, vtl::ToPath(path), static_cast<unsigned>(line), var.toStdString());
     });
 }
 
 void ControllerModel::removeWatchpoint(uint ctlTaskId, const QString& path, int line, const QString& var)
 {
     Guarded("removing a watchpoint", [&] {
-        vtl::controller::RemoveWatchpoint(ctlTaskId, toPath(path), static_cast<unsigned>(line), var.toStdString());
+        vtl::controller::RemoveWatchpoint(ctlTaskId, vtl::ToPath(path), static_cast<unsigned>(line), var.toStdString());
     });
 }
 
@@ -418,7 +414,7 @@ TreeItem* ControllerModel::languageTask(uint controllerId, uint taskId) const
 
 void ControllerModel::appendModule(TreeItem* taskItem, uint controllerId, uint taskId, const fs::path& folder)
 {
-    TreeItem* module = appendItem(taskItem, QString::fromStdWString(folder.filename().wstring()),
+    TreeItem* module = appendItem(taskItem, vtl::ToQString(folder.filename()),
                                   TreeItemType::UlvarModule, std::nullopt);
     module->setData(QVariant(controllerId), ControllerIdRole);
     module->setData(QVariant(taskId), TaskIdRole);
@@ -440,7 +436,7 @@ void ControllerModel::appendModule(TreeItem* taskItem, uint controllerId, uint t
 
 void ControllerModel::appendFile(TreeItem* moduleItem, uint controllerId, uint taskId, const fs::path& file)
 {
-    TreeItem* item = appendItem(moduleItem, QString::fromStdWString(file.filename().wstring()),
+    TreeItem* item = appendItem(moduleItem, vtl::ToQString(file.filename()),
                                 TreeItemType::UlvarFile, std::nullopt);
     item->setData(QVariant(controllerId), ControllerIdRole);
     item->setData(QVariant(taskId), TaskIdRole);

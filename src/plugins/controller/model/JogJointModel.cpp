@@ -60,6 +60,13 @@ JogJointModel::JogJointModel(QObject* parent) : QObject(parent)
 {
     connect(vtl::broker::SignalBrokerPrivate::inst(), &vtl::broker::SignalBrokerPrivate::jointValueChanged, this,
             &JogJointModel::updateTcpPose);
+    // A pane whose mechanism is deleted has nothing left to jog: it closes.
+    connect(vtl::broker::SignalBrokerPrivate::inst(), &vtl::broker::SignalBrokerPrivate::layoutObjectRemoved, this,
+            [this](uint id, uint) {
+                if (id != 0 && id == mechanismId)
+                    if (auto* assistant = vtl::gui::SignalAssistant::Get())
+                        emit assistant->closeActionDialog();
+            });
     if (auto* assistant = vtl::gui::SignalAssistant::Get())
         connect(assistant, &vtl::gui::SignalAssistant::paneOpened, this, &JogJointModel::onOpenPane,
                 Qt::SingleShotConnection);
@@ -109,9 +116,15 @@ QQmlListProperty<vtl::gui::IdNameModel> JogJointModel::extAxisList()
     return QQmlListProperty<vtl::gui::IdNameModel>(this, &extAxes);
 }
 
+vtl::layout::Mechanism* JogJointModel::mechanism() const
+{
+    return findMechanism(mechanismId);
+}
+
 bool JogJointModel::isManipulator() const
 {
-    return mechanism && mechanism->getType() == sdf::ObjectType::Manipulator;
+    const vtl::layout::Mechanism* jogged = mechanism();
+    return jogged && jogged->getType() == sdf::ObjectType::Manipulator;
 }
 
 bool JogJointModel::hasTcp() const
@@ -125,16 +138,16 @@ void JogJointModel::onOpenPane(QVariantList args)
         if (args.isEmpty())
             throw std::invalid_argument("the joint jog pane needs a mechanism id");
         mechanismId = args[0].toUInt();
-        mechanism = findMechanism(mechanismId);
         emit mechanismIdChanged();
+        const vtl::layout::Mechanism* jogged = mechanism();
         if (auto* assistant = vtl::gui::SignalAssistant::Get())
             emit assistant->setActionDialogTitle(
-                tr("Joint Jog - ") + (mechanism ? QString::fromStdString(mechanism->getName()) : QString()));
+                tr("Joint Jog - ") + (jogged ? QString::fromStdString(jogged->getName()) : QString()));
         if (!isManipulator())
             return;
         isManip = true;
         emit isManipChanged();
-        taskId = taskOf(static_cast<vtl::layout::Manipulator*>(mechanism));
+        taskId = taskOf(findManipulator(mechanismId));
         rebuildExtAxisList();
         emit taskIdChanged();
         emit extAxisListChanged();
@@ -165,8 +178,8 @@ void JogJointModel::updateTcpPose(uint)
     if (!hasTcp())
         return;
     Guarded("showing the TCP", [&] {
-        auto* manipulator = static_cast<vtl::layout::Manipulator*>(mechanism);
-        vtl::ControllerInterface* controller = manipulator->getController();
+        vtl::layout::Manipulator* manipulator = findManipulator(mechanismId);
+        vtl::ControllerInterface* controller = manipulator ? manipulator->getController() : nullptr;
         if (!controller || !vtl::controller::GetMotionTask(taskId))
             return;
         const auto tool = sdf::SdfManager::Get<vtl::task::ToolDataItem>(tooldataId)->getToolDataAsIs();
@@ -188,13 +201,17 @@ void JogJointModel::updateTcpPose(uint)
 
 JogJointSliderModel::JogJointSliderModel(QObject* parent) : QObject(parent) {}
 
+vtl::layout::Mechanism* JogJointSliderModel::mechanism() const
+{
+    return findMechanism(mechanismId);
+}
+
 void JogJointSliderModel::initData(uint id)
 {
     mechanismId = id;
-    mechanism = findMechanism(id);
     limits.clear();
-    if (mechanism)
-        for (const vtl::layout::Joint* joint : mechanism->joints)
+    if (const vtl::layout::Mechanism* jogged = mechanism())
+        for (const vtl::layout::Joint* joint : jogged->joints)
             if (joint->active) {
                 const auto [lower, upper] = joint->getNominalLimits();
                 limits << lower << upper;
@@ -212,19 +229,23 @@ void JogJointSliderModel::initData(uint id)
 void JogJointSliderModel::refreshValues()
 {
     values.clear();
-    if (mechanism)
-        for (const double value : mechanism->getActiveJointNominalValues())
+    vtl::layout::Mechanism* jogged = mechanism();
+    // A deleted mechanism has no joints left to show or jog.
+    if (!jogged)
+        limits.clear();
+    else
+        for (const double value : jogged->getActiveJointNominalValues())
             values << value;
     variableLimits = limits;
     // A parallel-link arm measures joint 3 against joint 2: joint 7's limits
     // bound their difference, so each narrows the other's range.
-    if (mechanism && mechanism->getType() == sdf::ObjectType::Manipulator && mechanism->joints.size() > 6 &&
+    if (jogged && jogged->getType() == sdf::ObjectType::Manipulator && jogged->joints.size() > 6 &&
         values.size() >= 3 && limits.size() >= 6 &&
-        mechanism->getElement()->Get<std::string>("kinematic_configuration", std::string()) == "RRRRRR_P") {
+        jogged->getElement()->Get<std::string>("kinematic_configuration", std::string()) == "RRRRRR_P") {
         Guarded("narrowing the coupled joints' ranges", [&] {
-            vtl::layout::Joint* j2 = mechanism->getJoint(2);
-            vtl::layout::Joint* j3 = mechanism->getJoint(3);
-            const auto [l7, u7] = mechanism->getJointLimits(7);
+            vtl::layout::Joint* j2 = jogged->getJoint(2);
+            vtl::layout::Joint* j3 = jogged->getJoint(3);
+            const auto [l7, u7] = jogged->getJointLimits(7);
             const double s3 = j3->convertToStdRobCfgValue(values[2]);
             auto [a, b] = j2->convertToNominalLimits(s3 - u7, s3 - l7);
             if (a > limits[2])
@@ -245,12 +266,15 @@ void JogJointSliderModel::refreshValues()
 
 double JogJointSliderModel::standard(uint jointIndex, double nominal) const
 {
-    return mechanism->getJoint(jointIndex)->convertToStdRobCfgValue(nominal);
+    vtl::layout::Mechanism* jogged = mechanism();
+    if (!jogged)
+        throw std::invalid_argument("mechanism " + std::to_string(mechanismId) + " no longer exists");
+    return jogged->getJoint(jointIndex)->convertToStdRobCfgValue(nominal);
 }
 
 bool JogJointSliderModel::setJointValue(uint jointIndex, double value)
 {
-    if (!mechanism)
+    if (!mechanism())
         return false;
     bool done = false;
     Guarded("jogging a joint", [&] {
@@ -308,7 +332,7 @@ void JogJointSliderModel::setTcpLockStatus(bool lock, uint manipulatorId)
 
 void JogJointSliderModel::setJointValueWithCmd(uint jointIndex, double value)
 {
-    if (!mechanism)
+    if (!mechanism())
         return;
     Guarded("recording a joint jog", [&] {
         const double newValue = standard(jointIndex, value);

@@ -77,9 +77,10 @@ public slots:
 
 private:
     void rebuildExtAxisList();
+    // Looked up on every use: the mechanism may be deleted while the pane lives.
+    vtl::layout::Mechanism* mechanism() const;
 
     uint mechanismId = 0;
-    vtl::layout::Mechanism* mechanism = nullptr;
     uint tooldataId = 0;
     uint taskId = 0;
     double tcpX = 0;
@@ -124,9 +125,10 @@ private:
     // The standard value of a nominal one for that joint.
     double standard(uint jointIndex, double nominal) const;
     bool moveKeepingTcp(uint jointIndex, double value);
+    // Looked up on every use: the mechanism may be deleted while the sliders live.
+    vtl::layout::Mechanism* mechanism() const;
 
     uint mechanismId = 0;
-    vtl::layout::Mechanism* mechanism = nullptr;
     QList<double> values;
     QList<double> limits;
     QList<double> variableLimits;

@@ -4,6 +4,7 @@
 
 #include "broker/SignalBroker.h"
 #include "common/AppLogger.h"
+#include "esys/PathText.h"
 #include "geometry/BodyColorTool.h"
 #include "geometry/CADLoader.h"
 #include "layout/Assembly.h"
@@ -54,7 +55,7 @@ QString ImportSTLCommand::BaseName(const QString& file)
 ImportSTLCommand::ImportSTLCommand(QObject* sender, const QString& file, const QVector3D& pos, const QQuaternion& rot)
     : vtl::ActionCommand(sender ? vtl::MethodAction::GetArgs(sender) : QVariantList())
 {
-    m_source = fs::path(file.toStdString());
+    m_source = vtl::ToPath(file);
     std::error_code error;
     if (!fs::is_regular_file(m_source, error))
         throw std::runtime_error(m_source.string());

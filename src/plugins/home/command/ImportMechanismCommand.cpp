@@ -4,6 +4,7 @@
 
 #include "broker/SignalBroker.h"
 #include "common/AppLogger.h"
+#include "esys/PathText.h"
 #include "layout/Assembly.h"
 #include "layout/Device.h"
 #include "layout/LayoutApi.h"
@@ -28,7 +29,7 @@ namespace {
 
 std::filesystem::path libraryPath(const QVariant& value)
 {
-    return std::filesystem::path(value.toString().toStdWString());
+    return vtl::ToPath(value.toString());
 }
 
 } // namespace

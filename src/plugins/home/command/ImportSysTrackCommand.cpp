@@ -1,5 +1,6 @@
 #include "plugins/home/command/ImportSysTrackCommand.h"
 
+#include "esys/PathText.h"
 #include "rob/Pose.h"
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
@@ -94,7 +95,7 @@ ImportSysTrackCommand::ImportSysTrackCommand(QObject* sender) : ImportMechanismC
     const vtl::rob::Pose pose = PlacementOf({a[0], a[5], a[6], a[7]});
     Prepared track = Prepare(a[0].toString().toStdString(), "device",
                              type == QLatin1String("MIR") ? "device_MIR" : "device",
-                             std::filesystem::path(a[5].toString().toStdWString()), pose);
+                             vtl::ToPath(a[5].toString()), pose);
     ShapeTrack(track, length, height, angle);
     setPrepared(std::move(track));
 }

@@ -17,6 +17,7 @@
 #include "task/Task.h"
 
 #include <QVariant>
+#include <cmath>
 
 #include <stdexcept>
 #include <string>
@@ -236,6 +237,8 @@ MoveMultiTargetsCommand::MoveMultiTargetsCommand(std::vector<unsigned> ids, std:
 {
     if (m_old.size() != m_ids.size() || m_new.size() != m_ids.size())
         throw std::invalid_argument("every moved target needs an old and a new pose");
+    for (const WorldPose& pose : m_new)
+        RequireFinitePose(pose);
 }
 
 MoveMultiTargetsCommand::~MoveMultiTargetsCommand() = default;
@@ -272,8 +275,18 @@ void RequireObject(unsigned objectId)
         throw std::out_of_range("object " + std::to_string(objectId) + " does not exist");
 }
 
+void RequireFinitePose(const WorldPose& pose)
+{
+    const double parts[] = {pose.pos.x,      pose.pos.y,      pose.pos.z,      pose.orient.q1,
+                            pose.orient.q2, pose.orient.q3, pose.orient.q4};
+    for (const double part : parts)
+        if (!std::isfinite(part))
+            throw std::invalid_argument("the new pose " + pose.toString() + " is not a finite pose");
+}
+
 void changeObjectPose(unsigned objectId, const WorldPose& oldPose, const WorldPose& newPose, bool moveDataFollowing)
 {
+    RequireFinitePose(newPose);
     RequireObject(objectId);
     if (sdf::SdfManager::IsA(objectId, sdf::ObjectType::Manipulator))
         moveRobot(objectId, oldPose, newPose, moveDataFollowing);
@@ -288,6 +301,8 @@ void changeObjectPoses(const std::vector<unsigned>& ids, const std::vector<World
 {
     if (oldPoses.size() != ids.size() || newPoses.size() != ids.size())
         throw std::invalid_argument("every moved object needs an old and a new pose");
+    for (const WorldPose& pose : newPoses)
+        RequireFinitePose(pose);
     MacroScope macro;
     for (std::size_t i = 0; i < ids.size(); ++i)
         changeObjectPose(ids[i], oldPoses[i], newPoses[i], moveDataFollowing);

@@ -112,12 +112,16 @@ public:
 // std::out_of_range with a clear text for an id that names no object.
 void RequireObject(unsigned objectId);
 
+// std::invalid_argument for a pose with a NaN or infinite part: no pane or
+// command ever stores one, since it would be saved with the station.
+void RequireFinitePose(const WorldPose& pose);
+
 // The one way the home plug-in's panes move an object: the command fits its
 // kind, and a robot, or the robots a device carries, get their task frame
 // moved along in the same macro ("vtl.modifyTaskFrame").
 void changeObjectPose(unsigned objectId, const WorldPose& oldPose, const WorldPose& newPose, bool moveDataFollowing);
 // The same for a list, as one macro. std::invalid_argument when the lists
-// differ in length.
+// differ in length or a new pose is not finite, before anything moves.
 void changeObjectPoses(const std::vector<unsigned>& ids, const std::vector<WorldPose>& oldPoses,
                        const std::vector<WorldPose>& newPoses, bool moveDataFollowing);
 

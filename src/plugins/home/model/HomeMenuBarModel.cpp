@@ -5,6 +5,7 @@
 
 #include "common/AppLogger.h"
 #include "common/ZipManager.h"
+#include "esys/PathText.h"
 
 #include <QCoreApplication>
 #include <QQmlContext>
@@ -94,7 +95,7 @@ LibraryData* HomeMenuBarModel::getLibraryData(const QString& path) const
 {
     auto* data = new LibraryData;
     QQmlEngine::setObjectOwnership(data, QQmlEngine::JavaScriptOwnership);
-    const std::filesystem::path file(path.toStdWString());
+    const std::filesystem::path file = vtl::ToPath(path);
     std::error_code error;
     // A path from QML may name nothing: empty texts, as for a file that is no archive.
     if (!std::filesystem::is_regular_file(file, error))

@@ -8,6 +8,7 @@
 #include "common/Paths.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
+#include "esys/PathText.h"
 #include "layout/Manipulator.h"
 #include "network/WebDownloader.h"
 #include "simulation/Simulation.h"
@@ -140,7 +141,7 @@ uint ImportManipulatorModel::importManipulator(const QString& name, const QStrin
         return actions->invokeAction(kImportManipulator, {name, path, QVariant::fromValue(pose)}).toUInt();
     }
     try {
-        return importWithoutModeling(name.toStdString(), std::filesystem::path(path.toStdWString()), pose);
+        return importWithoutModeling(name.toStdString(), vtl::ToPath(path), pose);
     } catch (const std::exception& error) {
         vtl::AppLogger::inst().error(std::string("Importing the robot failed: ") + error.what());
         emit actions->actionFailed(kImportManipulator, QString::fromStdString(error.what()));

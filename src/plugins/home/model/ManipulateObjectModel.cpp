@@ -132,10 +132,7 @@ void ManipulateObjectModel::setTranslationValue(double value)
 
 void ManipulateObjectModel::setTranslationStep(double value)
 {
-    if (m_translationStep == value)
-        return;
-    m_translationStep = value;
-    emit translationStepChanged();
+    SetStep(this, m_translationStep, value, tr("The translation step"), &ManipulateObjectModel::translationStepChanged);
 }
 
 void ManipulateObjectModel::setRotationValue(double value)
@@ -148,10 +145,7 @@ void ManipulateObjectModel::setRotationValue(double value)
 
 void ManipulateObjectModel::setRotationStep(double value)
 {
-    if (m_rotationStep == value)
-        return;
-    m_rotationStep = value;
-    emit rotationStepChanged();
+    SetStep(this, m_rotationStep, value, tr("The rotation step"), &ManipulateObjectModel::rotationStepChanged);
 }
 
 bool ManipulateObjectModel::switchHandleEnabled() const
@@ -362,6 +356,7 @@ void ManipulateObjectModel::translateBackward()
 void ManipulateObjectModel::translateByValue(double value)
 {
     RunReported(tr("Move"), [&] {
+        RequireNumber(value, tr("The translation"));
         applyTranslation(value - m_translationValue);
         m_translationValue = value;
         emit translationValueChanged();
@@ -389,6 +384,7 @@ void ManipulateObjectModel::rotateBackward()
 void ManipulateObjectModel::rotateByValue(double value)
 {
     RunReported(tr("Rotate"), [&] {
+        RequireNumber(value, tr("The rotation"));
         applyRotation(value - m_rotationValue);
         m_rotationValue = value;
         emit rotationValueChanged();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 #include <exception>
@@ -22,6 +23,24 @@ bool RunReported(const QString& what, F&& body)
         ReportMoveFailure(what, failure);
         return false;
     }
+}
+
+// std::invalid_argument "<what> must be a number." for NaN or infinity: a
+// typed step or value that is no number never reaches a pose.
+void RequireNumber(double value, const QString& what);
+
+// A pane model's step size set from QML: a value that is no number is
+// refused and reported; a change is announced with `changed`.
+template <typename Owner>
+void SetStep(Owner* owner, double& step, double value, const QString& what, void (Owner::*changed)())
+{
+    RunReported(QObject::tr("Step size"), [&] {
+        RequireNumber(value, what);
+        if (step == value)
+            return;
+        step = value;
+        emit (owner->*changed)();
+    });
 }
 
 } // namespace plugin::home

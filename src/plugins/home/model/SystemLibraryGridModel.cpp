@@ -3,6 +3,7 @@
 #include "broker/SignalBroker.h"
 #include "common/AppLogger.h"
 #include "common/Paths.h"
+#include "esys/PathText.h"
 
 #include <algorithm>
 #include <system_error>
@@ -28,7 +29,7 @@ QList<fs::path> SystemLibraryGridModel::LibraryFiles(const fs::path& folder)
 
 SystemLibraryGridModel::SystemLibraryGridModel(const QString& folder, QObject* parent) : QAbstractListModel(parent)
 {
-    const fs::path path = vtl::common::GetLibraryPath() / folder.toStdString();
+    const fs::path path = vtl::common::GetLibraryPath() / vtl::ToPath(folder);
     std::error_code error;
     if (!fs::is_directory(path, error)) {
         vtl::broker::SignalBroker::reportEvent("10016", folder.toStdString(), "", "");

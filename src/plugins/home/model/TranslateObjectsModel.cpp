@@ -58,10 +58,7 @@ void TranslateObjectsModel::setTranslationValue(double value)
 
 void TranslateObjectsModel::setTranslationStep(double value)
 {
-    if (m_translationStep == value)
-        return;
-    m_translationStep = value;
-    emit translationStepChanged();
+    SetStep(this, m_translationStep, value, tr("The translation step"), &TranslateObjectsModel::translationStepChanged);
 }
 
 void TranslateObjectsModel::setStepEditing(bool editing)
@@ -173,6 +170,7 @@ void TranslateObjectsModel::translateBackward()
 void TranslateObjectsModel::translateByValue(double value)
 {
     RunReported(tr("Translate Objects"), [&] {
+        RequireNumber(value, tr("The translation"));
         translateObjects(value - m_translationValue);
         m_translationValue = value;
         emit translationValueChanged();

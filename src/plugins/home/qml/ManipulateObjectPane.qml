@@ -138,59 +138,55 @@ Rectangle {
             }
         }
 
-        // The step inputs: step size, back, the value since the last reset, forward.
+        // Per kind: the step editor's title row, then back, the value since
+        // the last reset, forward. While a step is edited the other title and
+        // the pane's other controls wait.
         Repeater {
             model: [
-                { translate: true, title: qsTr("Translation Step (mm)"), name: "translation" },
-                { translate: false, title: qsTr("Rotation Step (deg)"), name: "rotation" }
+                { translate: true, name: "translation" },
+                { translate: false, name: "rotation" }
             ]
-            Row {
+            Column {
+                id: stepGroup
                 required property var modelData
                 readonly property bool translate: modelData.translate
-                spacing: 4
-                enabled: pane.controlsEnabled && (translate === pane.isTranslation)
-                EditPaneText {
-                    width: 150
-                    height: pane.rowHeight
-                    verticalAlignment: Text.AlignVCenter
-                    text: modelData.title
+                width: content.width
+                spacing: ui.paneUnderTextMargin
+                TransformTitle {
+                    objectName: stepGroup.modelData.name + "Title"
+                    width: parent.width
+                    isTranslate: stepGroup.translate
+                    model: manipulateModel
+                    enabled: !manipulateModel.isStepEditing || editing
+                    onEditingChanged: manipulateModel.isStepEditing = editing
                 }
-                TextField {
-                    objectName: modelData.name + "StepInput"
-                    width: 70
-                    height: pane.rowHeight
-                    text: translate ? manipulateModel.translationStep : manipulateModel.rotationStep
-                    onActiveFocusChanged: manipulateModel.isStepEditing = activeFocus
-                    onEditingFinished: {
-                        if (translate)
-                            manipulateModel.translationStep = Number(text)
-                        else
-                            manipulateModel.rotationStep = Number(text)
-                        manipulateModel.isStepEditing = false
-                        focus = false
+                Row {
+                    spacing: 4
+                    enabled: pane.controlsEnabled && (stepGroup.translate === pane.isTranslation)
+                    PushButton {
+                        objectName: stepGroup.modelData.name + "BackwardButton"
+                        width: 36
+                        text: "<"
+                        onClicked: stepGroup.translate ? manipulateModel.translateBackward()
+                                                       : manipulateModel.rotateBackward()
                     }
-                }
-                PushButton {
-                    objectName: modelData.name + "BackwardButton"
-                    width: 36
-                    text: "<"
-                    onClicked: translate ? manipulateModel.translateBackward() : manipulateModel.rotateBackward()
-                }
-                TextField {
-                    id: valueInput
-                    objectName: modelData.name + "ValueInput"
-                    width: 90
-                    height: pane.rowHeight
-                    text: "0"
-                    Component.onCompleted: if (translate) translationValue.target = valueInput; else rotationValue.target = valueInput
-                    onAccepted: translate ? manipulateModel.translateByValue(Number(text))
-                                          : manipulateModel.rotateByValue(Number(text))
-                }
-                PushButton {
-                    objectName: modelData.name + "ForwardButton"
-                    width: 36
-                    text: ">"
-                    onClicked: translate ? manipulateModel.translateForward() : manipulateModel.rotateForward()
+                    TextField {
+                        id: valueInput
+                        objectName: stepGroup.modelData.name + "ValueInput"
+                        width: 90
+                        height: pane.rowHeight
+                        text: "0"
+                        Component.onCompleted: if (stepGroup.translate) translationValue.target = valueInput; else rotationValue.target = valueInput
+                        // A decimal comma reads as the point; the model refuses what is no number.
+                        onAccepted: stepGroup.translate ? manipulateModel.translateByValue(Number(text.replace(",", ".")))
+                                                        : manipulateModel.rotateByValue(Number(text.replace(",", ".")))
+                    }
+                    PushButton {
+                        objectName: stepGroup.modelData.name + "ForwardButton"
+                        width: 36
+                        text: ">"
+                        onClicked: stepGroup.translate ? manipulateModel.translateForward() : manipulateModel.rotateForward()
+                    }
                 }
             }
         }

@@ -67,27 +67,18 @@ Rectangle {
             }
         }
 
+        // The step editor; while it is open the pane's other controls wait.
+        TransformTitle {
+            objectName: "translateTitle"
+            width: parent.width
+            isTranslate: true
+            model: translateModel
+            enabled: pane.controlsEnabled || editing
+            onEditingChanged: translateModel.isStepEditing = editing
+        }
+
         Row {
             spacing: 4
-            EditPaneText {
-                width: 150
-                height: pane.rowHeight
-                verticalAlignment: Text.AlignVCenter
-                text: qsTr("Translation Step (mm)")
-            }
-            TextField {
-                objectName: "translateStepInput"
-                width: 70
-                height: pane.rowHeight
-                enabled: pane.controlsEnabled || translateModel.isStepEditing
-                text: translateModel.translationStep
-                onActiveFocusChanged: translateModel.isStepEditing = activeFocus
-                onEditingFinished: {
-                    translateModel.translationStep = Number(text)
-                    translateModel.isStepEditing = false
-                    focus = false
-                }
-            }
             PushButton {
                 objectName: "translateBackwardButton"
                 width: 36
@@ -102,7 +93,8 @@ Rectangle {
                 height: pane.rowHeight
                 enabled: pane.controlsEnabled
                 text: "0"
-                onAccepted: translateModel.translateByValue(Number(text))
+                // A decimal comma reads as the point; the model refuses what is no number.
+                onAccepted: translateModel.translateByValue(Number(text.replace(",", ".")))
             }
             PushButton {
                 objectName: "translateForwardButton"

@@ -2,6 +2,7 @@
 
 #include "broker/SignalBroker.h"
 #include "common/ZipManager.h"
+#include "esys/PathText.h"
 #include "layout/Assembly.h"
 #include "layout/LayoutApi.h"
 #include "layout/Part.h"
@@ -118,7 +119,7 @@ ImportSmartComponentCommand::ImportSmartComponentCommand(const QVariantList& arg
         throw std::invalid_argument("importing a smart component needs a name, a file, a position and an orientation");
     const std::string name = this->args(0).toString().toStdString();
     const std::filesystem::path library =
-        std::filesystem::absolute(std::filesystem::path(this->args(1).toString().toStdString()));
+        std::filesystem::absolute(vtl::ToPath(this->args(1).toString()));
     const auto position = this->args(2).value<QVector3D>();
     const auto orientation = this->args(3).value<QQuaternion>();
     if (!std::filesystem::is_regular_file(library))

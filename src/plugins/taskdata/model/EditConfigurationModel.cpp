@@ -89,9 +89,24 @@ void EditConfigurationModel::setCurrIndex(int index)
     emit currIndexChanged();
 }
 
+vtl::task::MoveInst* EditConfigurationModel::instruction() const
+{
+    return Find<vtl::task::MoveInst>(m_instructionId);
+}
+
+vtl::task::DataItem* EditConfigurationModel::targetItem() const
+{
+    return Find<vtl::task::DataItem>(m_targetId);
+}
+
+vtl::task::DataItem* EditConfigurationModel::circleItem() const
+{
+    return Find<vtl::task::DataItem>(m_circleId);
+}
+
 int EditConfigurationModel::instType() const
 {
-    return ItemTypeOf(m_instruction);
+    return ItemTypeOf(instruction());
 }
 
 void EditConfigurationModel::onOpenPane(QVariantList args)
@@ -114,7 +129,8 @@ void EditConfigurationModel::onOpenPane(QVariantList args)
 
 uint EditConfigurationModel::getTargetItemId() const
 {
-    return m_instruction ? m_instruction->getTargetItemId() : 0;
+    vtl::task::MoveInst* move = instruction();
+    return move ? move->getTargetItemId() : 0;
 }
 
 vtl::rob::ConfData EditConfigurationModel::getCurrConfData() const
@@ -126,17 +142,32 @@ void EditConfigurationModel::init(uint instId)
 {
     m_turns = false;
     emit turnsChanged();
-    if (m_instruction && m_instruction->getId() == instId)
+    if (instId != 0 && m_instructionId == instId && instruction())
         return;
     auto* move = Find<vtl::task::MoveInst>(instId);
-    if (!move || !move->isRobTargetInst() || !move->getTargetItem())
+    if (!move || !move->isRobTargetInst() || !move->getTargetItem()) {
+        // The move went (an undo): nothing is left to list or apply.
+        if (instId == 0 && m_instructionId != 0) {
+            m_instructionId = m_targetId = m_circleId = 0;
+            m_configs = {};
+            clearConfigList();
+            m_currIndex = -1;
+            m_targetNameList.clear();
+            setCurrValueText({});
+            emit instTypeChanged();
+            emit configListChanged();
+            emit currIndexChanged();
+        }
         return;
-    m_instruction = move;
-    m_targetItem = move->getTargetItem();
-    m_targetConf = confOf(m_targetItem);
-    m_circleItem = move->isType(sdf::ObjectType::MoveC) ? move->getCircleItem() : nullptr;
-    if (m_circleItem)
-        m_cirTargetConf = confOf(m_circleItem);
+    }
+    m_instructionId = move->getId();
+    vtl::task::DataItem* target = move->getTargetItem();
+    m_targetId = target->getId();
+    m_targetConf = confOf(target);
+    vtl::task::DataItem* circle = move->isType(sdf::ObjectType::MoveC) ? move->getCircleItem() : nullptr;
+    m_circleId = circle ? circle->getId() : 0;
+    if (circle)
+        m_cirTargetConf = confOf(circle);
     fillTargetNameList();
     emit instTypeChanged();
     m_isEditCirTarget = false;
@@ -146,32 +177,35 @@ void EditConfigurationModel::init(uint instId)
 void EditConfigurationModel::fillTargetNameList()
 {
     m_targetNameList.clear();
-    if (!m_circleItem)
+    const vtl::task::DataItem* target = targetItem();
+    const vtl::task::DataItem* circle = circleItem();
+    if (!target || !circle)
         return;
-    m_targetNameList << QStringLiteral("ToTarget: ") + QString::fromStdString(m_targetItem->getName())
-                     << QStringLiteral("CirleTarget: ") + QString::fromStdString(m_circleItem->getName());
+    m_targetNameList << QStringLiteral("ToTarget: ") + QString::fromStdString(target->getName())
+                     << QStringLiteral("CirleTarget: ") + QString::fromStdString(circle->getName());
 }
 
 void EditConfigurationModel::reload()
 {
-    if (!m_instruction || !m_targetItem)
+    vtl::task::MoveInst* move = instruction();
+    const vtl::task::DataItem* target = targetItem();
+    if (!move || !target)
         return;
-    const vtl::rob::ToolData tool = m_instruction->getToolData();
-    vtl::task::Task* task = m_targetItem->getTask();
+    const vtl::rob::ToolData tool = move->getToolData();
+    vtl::task::Task* task = target->getTask();
     if (!task)
         return;
-    m_robot = task->getManipulator();
-    const vtl::rob::WObjData wobj = m_instruction->getWObjData();
+    const vtl::rob::WObjData wobj = move->getWObjData();
     // Both on the robot or both fixed: no relation between them to solve.
     if (wobj.robhold == tool.robhold) {
         vtl::broker::SignalBroker::reportEvent("10011", "", "", "");
         return;
     }
-    const vtl::rob::RobTarget target = m_isEditCirTarget && m_circleItem
-                                           ? m_circleItem->getValue<vtl::rob::RobTarget>()
-                                           : m_instruction->getRobTarget();
+    const vtl::task::DataItem* circle = circleItem();
+    const vtl::rob::RobTarget edited = m_isEditCirTarget && circle ? circle->getValue<vtl::rob::RobTarget>()
+                                                                   : move->getRobTarget();
     try {
-        listConfigurations(task->getId(), target, wobj, tool);
+        listConfigurations(task->getId(), edited, wobj, tool);
     } catch (const std::exception& error) {
         vtl::AppLogger::inst().error(std::string("Listing the configurations failed: ") + error.what());
     }
@@ -189,7 +223,8 @@ void EditConfigurationModel::clearConfigList()
 void EditConfigurationModel::listConfigurations(unsigned taskId, const vtl::rob::RobTarget& target,
                                                 const vtl::rob::WObjData& wobj, const vtl::rob::ToolData& tool)
 {
-    auto* controller = m_targetItem->getTask()->getController();
+    const vtl::task::Task* task = Require<vtl::task::Task>(taskId, "task");
+    auto* controller = task->getController();
     if (!controller)
         throw std::logic_error("the task has no controller");
     m_configs = controller->getTargetConfigurations(taskId, target, wobj, tool, m_turns);
@@ -221,23 +256,26 @@ void EditConfigurationModel::listConfigurations(unsigned taskId, const vtl::rob:
     m_configList.append(new ConfigString(
         false, QStringLiteral("Cfg%1 %2").arg(count + 1).arg(QString::fromStdString(wanted.toString()))));
     m_currIndex = int(count);
-    vtl::broker::SignalBroker::reportEvent("10018", m_instruction->getTargetName(), "", "");
+    vtl::broker::SignalBroker::reportEvent("10018", Require<vtl::task::MoveInst>(m_instructionId, "move")->getTargetName(),
+                                           "", "");
     emit configListChanged();
     emit currIndexChanged();
 }
 
 void EditConfigurationModel::setRobJoint()
 {
-    if (!validIndex() || !m_targetItem || !m_targetItem->getTask())
+    vtl::task::MoveInst* move = instruction();
+    const vtl::task::DataItem* target = targetItem();
+    if (!validIndex() || !move || !target || !target->getTask())
         return;
-    auto* controller = m_targetItem->getTask()->getController();
+    auto* controller = target->getTask()->getController();
     if (!controller)
         return;
     vtl::rob::JointTargetA joints;
     joints.robJointA = m_configs.joints[std::size_t(m_currIndex)];
     // The preview keeps the move's external axes, also for the circle point.
-    joints.extJoint = m_instruction->getRobTarget().extJoint;
-    controller->jumpToJointTarget(m_targetItem->getTask()->getId(), joints, m_instruction->getId());
+    joints.extJoint = move->getRobTarget().extJoint;
+    controller->jumpToJointTarget(target->getTask()->getId(), joints, move->getId());
 }
 
 void EditConfigurationModel::updateCurrValueText()
@@ -247,8 +285,9 @@ void EditConfigurationModel::updateCurrValueText()
     vtl::rob::RobJointA joints = m_configs.joints[std::size_t(m_currIndex)];
     if (m_nominalConversion)
         m_nominalConversion(joints);
-    else if (m_robot)
-        m_robot->convertToNominalJoint(joints);
+    else if (const vtl::task::DataItem* target = targetItem(); target && target->getTask())
+        if (vtl::layout::Manipulator* robot = target->getTask()->getManipulator())
+            robot->convertToNominalJoint(joints);
     QString text;
     for (unsigned axis = 1; axis <= 6; ++axis)
         text += QStringLiteral("J%1 : %2\n").arg(axis).arg(QString::number(joints.getJointValue(axis), 'g', 6));
@@ -258,20 +297,20 @@ void EditConfigurationModel::updateCurrValueText()
 
 void EditConfigurationModel::setEditingTarget(bool isEditCirTarget)
 {
-    m_isEditCirTarget = isEditCirTarget && m_circleItem;
+    m_isEditCirTarget = isEditCirTarget && circleItem();
     reload();
 }
 
 void EditConfigurationModel::setTargetConf()
 {
-    if (!m_targetItem)
+    if (!targetItem())
         return;
     auto* commands = vtl::CommandManager::inst();
     commands->beginMacro();
     try {
-        commands->pushInternal(new SetRobTargetConfCommand(m_targetItem->getId(), m_targetConf));
-        if (m_circleItem)
-            commands->pushInternal(new SetRobTargetConfCommand(m_circleItem->getId(), m_cirTargetConf));
+        commands->pushInternal(new SetRobTargetConfCommand(m_targetId, m_targetConf));
+        if (circleItem())
+            commands->pushInternal(new SetRobTargetConfCommand(m_circleId, m_cirTargetConf));
     } catch (const std::exception& error) {
         vtl::AppLogger::inst().error(std::string("Setting the configuration failed: ") + error.what());
     }

@@ -82,7 +82,7 @@ public:
     InstructionNavigatorModel* instNavModel() const { return m_instNavModel; }
     // The station tree's kind of the instruction; MoveL without one.
     int instType() const;
-    bool isMoveC() const { return m_circleItem != nullptr; }
+    bool isMoveC() const { return m_circleId != 0; }
     QStringList targetNameList() const { return m_targetNameList; }
     const vtl::rob::ConfData& targetConf() const { return m_targetConf; }
     const vtl::rob::ConfData& cirTargetConf() const { return m_cirTargetConf; }
@@ -124,10 +124,14 @@ private:
     QString m_currValueText;
     QList<ConfigString*> m_configList;
     int m_currIndex = -1;
-    vtl::task::MoveInst* m_instruction = nullptr;
-    vtl::task::DataItem* m_targetItem = nullptr;
-    vtl::task::DataItem* m_circleItem = nullptr;
-    vtl::layout::Manipulator* m_robot = nullptr;
+    // Ids, looked up on every use: an undo may delete the move and its
+    // targets while the pane stays open.
+    vtl::task::MoveInst* instruction() const;
+    vtl::task::DataItem* targetItem() const;
+    vtl::task::DataItem* circleItem() const;
+    unsigned m_instructionId = 0;
+    unsigned m_targetId = 0;
+    unsigned m_circleId = 0;
     bool m_turns = false;
     vtl::rob::TargetConfigurationA m_configs;
     InstructionNavigatorModel* m_instNavModel = nullptr;

@@ -1,5 +1,6 @@
 #include "plugins/taskdata/model/InstructionNavigatorModel.h"
 
+#include "broker/SignalBrokerPrivate.h"
 #include "common/AppLogger.h"
 #include "qmlgui/model/StationDataModel.h"
 #include "qmlgui/model/TreeSelectionModel.h"
@@ -46,31 +47,58 @@ bool isCompound(const vtl::task::Operation* operation)
 
 }  // namespace
 
-InstructionNavigatorModel::InstructionNavigatorModel(QObject* parent) : QObject(parent) {}
+InstructionNavigatorModel::InstructionNavigatorModel(QObject* parent) : QObject(parent)
+{
+    // Queued: the broker tells of a removal before the instruction goes.
+    auto* broker = vtl::broker::SignalBrokerPrivate::inst();
+    connect(broker, &vtl::broker::SignalBrokerPrivate::instructionRemoved, this, &InstructionNavigatorModel::recheck,
+            Qt::QueuedConnection);
+    connect(broker, &vtl::broker::SignalBrokerPrivate::operationRemoved, this, &InstructionNavigatorModel::recheck,
+            Qt::QueuedConnection);
+}
 
 InstructionNavigatorModel::~InstructionNavigatorModel() = default;
 
+vtl::task::Instruction* InstructionNavigatorModel::instruction() const
+{
+    return m_instructionId != 0 && sdf::SdfManager::ExistsAs<vtl::task::Instruction>(m_instructionId)
+               ? sdf::SdfManager::Get<vtl::task::Instruction>(m_instructionId)
+               : nullptr;
+}
+
 void InstructionNavigatorModel::setInstruction(vtl::task::Instruction* instruction, InstType type)
 {
-    m_instruction = instruction;
+    m_instructionId = instruction ? instruction->getId() : 0;
+    if (instruction)
+        m_pathId = instruction->getPathId();
     m_type = type;
-    emit instChanged(instruction ? instruction->getId() : 0);
+    emit instChanged(m_instructionId);
 }
 
 void InstructionNavigatorModel::clearInstruction()
 {
-    m_instruction = nullptr;
+    m_instructionId = 0;
+    emit instChanged(0);
+}
+
+void InstructionNavigatorModel::recheck()
+{
+    if (m_instructionId == 0 || instruction())
+        return;
+    m_instructionId = 0;
     emit instChanged(0);
 }
 
 QString InstructionNavigatorModel::instName() const
 {
-    return m_instruction ? QString::fromStdString(m_instruction->getDisplayString()) : QString();
+    const vtl::task::Instruction* current = instruction();
+    return current ? QString::fromStdString(current->getDisplayString()) : QString();
 }
 
 void InstructionNavigatorModel::makeCurrent(vtl::task::MoveInst* move)
 {
-    m_instruction = move;
+    m_instructionId = move->getId();
+    m_pathId = move->getPathId();
     emit instChanged(move->getId());
     auto* selection = vtl::gui::TreeSelectionModel::Get();
     auto* tree = vtl::gui::StationDataModel::Get();
@@ -142,7 +170,9 @@ bool InstructionNavigatorModel::selectLastIn(vtl::task::Operation* operation)
 
 vtl::task::Operation* InstructionNavigatorModel::owner() const
 {
-    vtl::task::Path* path = m_instruction ? m_instruction->getPath() : nullptr;
+    const vtl::task::Path* path = m_pathId != 0 && sdf::SdfManager::ExistsAs<vtl::task::Path>(m_pathId)
+                                      ? sdf::SdfManager::Get<vtl::task::Path>(m_pathId)
+                                      : nullptr;
     return path ? operationOf(path->getOperationId()) : nullptr;
 }
 
@@ -168,7 +198,7 @@ void InstructionNavigatorModel::guarded(const char* what, Walk walk)
 void InstructionNavigatorModel::navigateToFirstInst()
 {
     guarded("First instruction", [this] {
-        if (auto* root = m_instruction ? rootOperation() : nullptr)
+        if (auto* root = rootOperation())
             selectFirstIn(root);
     });
 }
@@ -176,7 +206,7 @@ void InstructionNavigatorModel::navigateToFirstInst()
 void InstructionNavigatorModel::navigateToLastInst()
 {
     guarded("Last instruction", [this] {
-        if (auto* root = m_instruction ? rootOperation() : nullptr)
+        if (auto* root = rootOperation())
             selectLastIn(root);
     });
 }
@@ -196,12 +226,13 @@ void InstructionNavigatorModel::navigateToPreviousInst()
 // process's compound parent, or of a compound parent.
 void InstructionNavigatorModel::step(bool forward)
 {
-    if (!m_instruction)
+    vtl::task::Instruction* standing = instruction();
+    if (!standing)
         return;
-    vtl::task::Path* path = m_instruction->getPath();
+    vtl::task::Path* path = standing->getPath();
     if (!path)
         return;
-    const unsigned index = path->instructionIndex(m_instruction->getId());
+    const unsigned index = path->instructionIndex(standing->getId());
     const bool robTargets = m_type == InstType::MoveToRobTarget;
     const std::optional<vtl::task::MoveInst*> move =
         forward ? (robTargets ? path->getNextMoveToRobTargetInst(index) : path->getNextMoveInstruction(index))

@@ -15,10 +15,15 @@ namespace plugin::taskdata {
 // The current instruction of an instruction pane, stepped to the first,
 // previous, next or last move of the operation tree it belongs to, across
 // the paths of its path operations. Every step selects the move in the
-// station tree and announces it.
+// station tree and announces it. It holds ids, looked up on every use: an
+// undo may delete the instruction while the pane stays open. An instruction
+// that goes is announced as none; the first and last steps still walk the
+// operation tree of its path.
 class InstructionNavigatorModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString instName READ instName NOTIFY instChanged)
+    Q_PROPERTY(bool hasInstruction READ hasInstruction NOTIFY instChanged)
+    Q_PROPERTY(bool hasOperation READ hasOperation NOTIFY instChanged)
 
 public:
     enum class InstType { MoveInst = 0, MoveToRobTarget = 1 };
@@ -30,9 +35,11 @@ public:
     // The owner's instruction; the station tree's selection stays.
     void setInstruction(vtl::task::Instruction* instruction, InstType type);
     void clearInstruction();
-    vtl::task::Instruction* instruction() const { return m_instruction; }
+    vtl::task::Instruction* instruction() const;
 
     QString instName() const;
+    bool hasInstruction() const { return instruction() != nullptr; }
+    bool hasOperation() const { return rootOperation() != nullptr; }
 
     Q_INVOKABLE void navigateToPreviousInst();
     Q_INVOKABLE void navigateToNextInst();
@@ -51,10 +58,14 @@ private:
     vtl::task::Operation* owner() const;
     vtl::task::Operation* rootOperation() const;
     void step(bool forward);
+    // Announces none when the instruction is gone.
+    void recheck();
     template <typename Walk>
     void guarded(const char* what, Walk walk);
 
-    vtl::task::Instruction* m_instruction = nullptr;
+    unsigned m_instructionId = 0;
+    // The path the instruction stood in, kept when the instruction goes.
+    unsigned m_pathId = 0;
     InstType m_type = InstType::MoveInst;
 };
 

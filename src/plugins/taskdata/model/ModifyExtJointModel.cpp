@@ -92,14 +92,27 @@ void ModifyExtJointModel::setInstruction(uint instId)
     }
 }
 
+bool ModifyExtJointModel::hasTarget() const
+{
+    return m_targetId != 0 && Find<vtl::task::DataItem>(m_targetId) != nullptr;
+}
+
 void ModifyExtJointModel::load()
 {
     auto* move = Find<vtl::task::MoveInst>(m_instId);
-    if (!move || !move->getTargetItem())
+    if (!move || !move->getTargetItem()) {
+        if (m_targetId != 0 || m_circleId != 0) {
+            m_targetId = m_circleId = 0;
+            qDeleteAll(m_targets);
+            m_targets.clear();
+            emit instTypeChanged();
+            emit targetsChanged();
+        }
         return;
+    }
     m_instType = ItemTypeOf(move);
-    m_path = move->getPath();
-    const unsigned taskId = m_path ? m_path->getTaskId() : move->getTaskId();
+    const vtl::task::Path* path = move->getPath();
+    const unsigned taskId = path ? path->getTaskId() : move->getTaskId();
     vtl::task::DataItem* target = move->getTargetItem();
     m_targetId = target->getId();
     m_targetValue = axesOf(target);
@@ -124,7 +137,7 @@ void ModifyExtJointModel::load()
 
 void ModifyExtJointModel::setExtJoint()
 {
-    if (m_targetId == 0)
+    if (!hasTarget())
         return;
     auto* commands = vtl::CommandManager::inst();
     commands->beginMacro();

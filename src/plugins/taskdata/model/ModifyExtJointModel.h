@@ -29,6 +29,7 @@ class ModifyExtJointModel : public QObject {
     Q_MOC_INCLUDE("qmlgui/model/IdNameModel.h")
     Q_PROPERTY(int instType READ instType NOTIFY instTypeChanged)
     Q_PROPERTY(bool isMoveC READ isMoveC NOTIFY instTypeChanged)
+    Q_PROPERTY(bool hasTarget READ hasTarget NOTIFY instTypeChanged)
     Q_PROPERTY(plugin::taskdata::RobExtJointEditorModel* extJointEditorModel READ extJointEditorModel NOTIFY
                    extJointEditorModelChanged)
     Q_PROPERTY(plugin::taskdata::RobExtJointEditorModel* cirExtJointEditorModel READ cirExtJointEditorModel NOTIFY
@@ -42,6 +43,8 @@ public:
 
     int instType() const { return m_instType; }
     bool isMoveC() const { return m_circleId != 0; }
+    // False once the move is gone (an undo): "Apply" has nothing to write.
+    bool hasTarget() const;
     RobExtJointEditorModel* extJointEditorModel() const { return m_extEditor; }
     RobExtJointEditorModel* cirExtJointEditorModel() const { return m_cirEditor; }
     QQmlListProperty<vtl::gui::IdNameModel> targets();
@@ -74,7 +77,6 @@ private:
     uint m_circleId = 0;
     vtl::rob::ExtJoint m_circleValue;
     RobExtJointEditorModel* m_cirEditor;
-    vtl::task::Path* m_path = nullptr;
     InstructionNavigatorModel* m_instNavModel;
     QList<vtl::gui::IdNameModel*> m_targets;
 };

@@ -39,6 +39,9 @@
 #include "visual/DragHandle.h"
 #include "visual/Scene.h"
 
+#include <QCoreApplication>
+
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 
@@ -47,6 +50,13 @@ namespace plugin::taskdata {
 namespace {
 
 using Type = sdf::ObjectType;
+
+void RequireFinite(double value, const QString& what)
+{
+    if (!std::isfinite(value))
+        throw std::invalid_argument(
+            QCoreApplication::translate("TeachInstructionModel", "%1 must be a number.").arg(what).toStdString());
+}
 
 uint firstNamed(const vtl::task::Task& task, Type kind, const std::string& name)
 {
@@ -165,6 +175,23 @@ void TeachInstructionModel::setMechanismId(uint id)
     emit mechanismIdChanged();
 }
 
+// A step or value that is no number would jog the robot to a pose of NaNs.
+void TeachInstructionModel::setTranslationStep(double value)
+{
+    guarded("setting the translation step", [&] {
+        RequireFinite(value, tr("The translation step"));
+        m_motion->setTranslationStep(value);
+    });
+}
+
+void TeachInstructionModel::setRotationStep(double value)
+{
+    guarded("setting the rotation step", [&] {
+        RequireFinite(value, tr("The rotation step"));
+        m_motion->setRotationStep(value);
+    });
+}
+
 void TeachInstructionModel::setAxis(int axis)
 {
     if (axis < int(AxisKind::X) || axis > int(AxisKind::RZ) || axis == int(m_motion->axis()))
@@ -264,7 +291,7 @@ void TeachInstructionModel::onOpenPane(const QVariantList& args)
         updateMechanism();
         m_handle->attachToScene();
         setErrorText({});
-        m_instNav->setInstruction(m_current, InstructionNavigatorModel::InstType::MoveInst);
+        m_instNav->setInstruction(currentInstruction(), InstructionNavigatorModel::InstType::MoveInst);
     });
 }
 
@@ -288,23 +315,19 @@ void TeachInstructionModel::initCurrentInstruction(uint id)
     vtl::task::Task* task = path->getTask();
     if (!task)
         throw std::invalid_argument("the path belongs to no task");
-    m_path = path;
-    m_current = current;
-    m_task = task;
+    m_pathId = path->getId();
+    m_currentId = current ? current->getId() : 0;
     setTaskId(task->getId());
 }
 
 void TeachInstructionModel::updateMechanism()
 {
-    m_controller = m_task->getController();
-    if (!m_controller)
-        throw std::invalid_argument("the task " + m_task->getName() + " has no controller");
-    if (m_task->getManipulatorId() == 0)
-        throw std::invalid_argument("the task " + m_task->getName() + " has no robot");
-    setMechanismId(m_task->getManipulatorId());
-    // Looked up, not taken from the task: a task may stand for a robot that
-    // has no model in the layout, and then offers no mechanism poses.
-    m_manipulator = Find<vtl::layout::Manipulator>(m_mechanismId);
+    vtl::task::Task* owner = Require<vtl::task::Task>(m_taskId, "task");
+    if (!owner->getController())
+        throw std::invalid_argument("the task " + owner->getName() + " has no controller");
+    if (owner->getManipulatorId() == 0)
+        throw std::invalid_argument("the task " + owner->getName() + " has no robot");
+    setMechanismId(owner->getManipulatorId());
     readControllerFrame();
     rebuildExtAxisList();
     updateMechanismPoses();
@@ -331,29 +354,70 @@ void TeachInstructionModel::rebuildExtAxisList()
 void TeachInstructionModel::updateMechanismPoses()
 {
     m_mechanismPoses.clear();
-    if (m_manipulator) {
+    if (vtl::layout::Manipulator* arm = manipulator()) {
         m_mechanismPoses.append(QStringLiteral("Home_pose"));
-        const std::vector<std::string> names = m_manipulator->getMechanismPoseNameList();
+        const std::vector<std::string> names = arm->getMechanismPoseNameList();
         for (std::size_t i = 1; i < names.size(); ++i)
             m_mechanismPoses.append(QString::fromStdString(names[i]));
     }
     emit mechanismPosesChanged();
 }
 
+vtl::task::Instruction* TeachInstructionModel::currentInstruction() const
+{
+    return Find<vtl::task::Instruction>(m_currentId);
+}
+
 vtl::task::MoveInst* TeachInstructionModel::currentMove() const
 {
-    return dynamic_cast<vtl::task::MoveInst*>(m_current);
+    return Find<vtl::task::MoveInst>(m_currentId);
+}
+
+vtl::task::Path* TeachInstructionModel::path() const
+{
+    return Find<vtl::task::Path>(m_pathId);
+}
+
+vtl::task::Path* TeachInstructionModel::requirePath() const
+{
+    vtl::task::Path* into = path();
+    if (!into)
+        throw std::logic_error(tr("The path of the teach pane no longer exists.").toStdString());
+    return into;
+}
+
+vtl::task::Task* TeachInstructionModel::task() const
+{
+    return Find<vtl::task::Task>(m_taskId);
+}
+
+// Looked up, not taken from the task: a task may stand for a robot that has
+// no model in the layout, and then offers no mechanism poses.
+vtl::layout::Manipulator* TeachInstructionModel::manipulator() const
+{
+    return Find<vtl::layout::Manipulator>(m_mechanismId);
+}
+
+vtl::ControllerInterface* TeachInstructionModel::controller() const
+{
+    const vtl::task::Task* owner = task();
+    return owner ? owner->getController() : nullptr;
 }
 
 void TeachInstructionModel::onInstructionChanged(uint id)
 {
     guarded("showing the instruction", [&] {
-        m_state->setPathEmpty(id == 0);
+        // None also when the current instruction was deleted from a path
+        // that still holds moves: the choices made in the pane stay then.
+        const vtl::task::Path* taughtInto = path();
+        const bool empty = id == 0 && (!taughtInto || taughtInto->moveInstructionCount() == 0);
+        m_state->setPathEmpty(empty);
         if (id == 0) {
-            m_current = nullptr;
-            applyDefaultData();
+            m_currentId = 0;
+            if (empty)
+                applyDefaultData();
         } else {
-            m_current = Require<vtl::task::Instruction>(id, "instruction");
+            m_currentId = Require<vtl::task::Instruction>(id, "instruction")->getId();
             if (auto* move = currentMove()) {
                 setTargetId(move->getTargetItemId());
                 jumpToInstructionTarget();
@@ -371,10 +435,11 @@ void TeachInstructionModel::onInstructionChanged(uint id)
 
 void TeachInstructionModel::applyDefaultData()
 {
-    if (!m_task)
+    const vtl::task::Task* owner = task();
+    if (!owner)
         return;
-    auto take = [this](Type kind, const std::string& name, void (TeachInstructionModel::*set)(uint)) {
-        if (const uint id = firstNamed(*m_task, kind, name))
+    auto take = [this, owner](Type kind, const std::string& name, void (TeachInstructionModel::*set)(uint)) {
+        if (const uint id = firstNamed(*owner, kind, name))
             (this->*set)(id);
     };
     take(Type::SpeedDataItem, "v100", &TeachInstructionModel::setSpeedId);
@@ -397,15 +462,16 @@ void TeachInstructionModel::loadInstructionData()
 void TeachInstructionModel::jumpToInstructionTarget()
 {
     auto* move = currentMove();
-    if (!m_controller || !move)
+    vtl::ControllerInterface* robot = controller();
+    if (!robot || !move)
         return;
     if (move->isJointTargetInst()) {
         auto* joints = Require<vtl::task::JointTargetDataItem>(m_targetId, "joint target");
         beginMotion();
-        m_controller->jumpToJointTarget(m_taskId, joints->getJointTargetA(), move->getId());
+        robot->jumpToJointTarget(m_taskId, joints->getJointTargetA(), move->getId());
     } else {
         beginMotion();
-        m_controller->jumpToTarget(m_taskId, move->getRobTarget(), move->getId(), move->getWObjData(),
+        robot->jumpToTarget(m_taskId, move->getRobTarget(), move->getId(), move->getWObjData(),
                                    move->getToolData());
     }
 }
@@ -441,9 +507,11 @@ void TeachInstructionModel::updateModifyEnabled()
                               m_state->isPathEmpty());
 }
 
+// Before and after need the current instruction, which an undo may have taken.
 void TeachInstructionModel::updateTeachEnabled()
 {
-    m_ui->updateTeachEnabled(m_state->isValidRobhold(), m_state->isPathEmpty(), m_state->isMoveC());
+    m_ui->updateTeachEnabled(m_state->isValidRobhold(), m_state->isPathEmpty() || !currentInstruction(),
+                             m_state->isMoveC());
 }
 
 // ---- pending motions ----
@@ -472,27 +540,27 @@ void TeachInstructionModel::endMotion()
 void TeachInstructionModel::teachBefore()
 {
     guarded("teaching before the instruction", [this] {
-        if (!m_current)
-            throw std::logic_error("there is no instruction to teach before");
-        teachAt(m_path->instructionIndex(m_current->getId()));
+        const vtl::task::Instruction* current = currentInstruction();
+        if (!current)
+            throw std::logic_error(tr("There is no current instruction to teach before.").toStdString());
+        teachAt(requirePath()->instructionIndex(current->getId()));
     });
 }
 
 void TeachInstructionModel::teachAfter()
 {
     guarded("teaching after the instruction", [this] {
-        if (!m_current)
-            throw std::logic_error("there is no instruction to teach after");
-        teachAt(m_path->instructionIndex(m_current->getId()) + 1);
+        const vtl::task::Instruction* current = currentInstruction();
+        if (!current)
+            throw std::logic_error(tr("There is no current instruction to teach after.").toStdString());
+        teachAt(requirePath()->instructionIndex(current->getId()) + 1);
     });
 }
 
 void TeachInstructionModel::teachAtLast()
 {
     guarded("teaching at the end of the path", [this] {
-        if (!m_path)
-            throw std::logic_error("the teach pane has no path");
-        teachAt(uint(m_path->size()));
+        teachAt(uint(requirePath()->size()));
     });
 }
 
@@ -502,11 +570,12 @@ void TeachInstructionModel::teachAt(uint index)
     if (motionPending())
         throw std::logic_error(tr("Wait until the robot has reached its position.").toStdString());
     const auto kind = Type(m_state->instructionType().toInt());
+    vtl::task::Path* into = requirePath();
     auto* command =
-        new TeachInstructionCommand(m_taskId, m_wobjId, m_tooldataId, m_path->getId(), kind, m_speedId, m_zoneId, index);
+        new TeachInstructionCommand(m_taskId, m_wobjId, m_tooldataId, into->getId(), kind, m_speedId, m_zoneId, index);
     const uint id = command->instructionId();
     vtl::CommandManager::inst()->pushInternal(command);
-    if (m_path->moveInstructionCount() == 1)
+    if (into->moveInstructionCount() == 1)
         m_state->setPathEmpty(false);
     m_instNav->setInstruction(Require<vtl::task::Instruction>(id, "instruction"),
                               InstructionNavigatorModel::InstType::MoveInst);
@@ -530,11 +599,12 @@ void TeachInstructionModel::switchHandle()
 // robot at rest; the stated task frame where the robot has no model.
 void TeachInstructionModel::readControllerFrame()
 {
-    m_controllerFrame = m_controller ? m_controller->getTaskFramePose() : Pose();
-    if (!m_controller || motionPending())
+    vtl::ControllerInterface* robot = controller();
+    m_controllerFrame = robot ? robot->getTaskFramePose() : Pose();
+    if (!robot || motionPending())
         return;
     try {
-        const Pose wrist = m_controller->getRobTarget(m_taskId).getPose();
+        const Pose wrist = robot->getRobTarget(m_taskId).getPose();
         m_controllerFrame = vtl::physics::GetWristWorldPose(m_mechanismId) * wrist.inverse();
     } catch (const std::exception&) {
     }
@@ -542,7 +612,7 @@ void TeachInstructionModel::readControllerFrame()
 
 TeachInstructionModel::Pose TeachInstructionModel::getNewWristPose() const
 {
-    if (!m_controller)
+    if (!controller())
         throw std::logic_error("the teach pane has no controller");
     const Pose frame = m_controllerFrame;
     if (m_state->isTooldataHold()) {
@@ -609,8 +679,11 @@ void TeachInstructionModel::jogToNewPose()
     if (!m_handle->dragging())
         m_handle->setStoredPose(m_newPose);
     const Pose wrist = getNewWristPose();
+    vtl::ControllerInterface* robot = controller();
+    if (!robot)
+        throw std::logic_error("the teach pane has no controller");
     beginMotion();
-    m_controller->jogLinear(m_taskId, wrist);
+    robot->jogLinear(m_taskId, wrist);
 }
 
 void TeachInstructionModel::translateStep(double distance)
@@ -631,7 +704,7 @@ void TeachInstructionModel::rotateStep(double degrees)
 
 void TeachInstructionModel::onHandlePressed(float x, float y)
 {
-    if (!m_controller || !m_handle->isShown() || !m_state->isValidRobhold())
+    if (!controller() || !m_handle->isShown() || !m_state->isValidRobhold())
         return;
     guarded("pressing the drag handle", [&] {
         auto* selection = vtl::selection::VisualSelection::Get();
@@ -665,7 +738,7 @@ void TeachInstructionModel::setAxisFromHandleMode(int mode)
 
 void TeachInstructionModel::onHandleMoving(float x, float y)
 {
-    if (!m_handle->dragging() || !m_controller)
+    if (!m_handle->dragging() || !controller())
         return;
     guarded("dragging the drag handle", [&] {
         const int mode = m_handle->mode();
@@ -715,9 +788,11 @@ void TeachInstructionModel::onHandleReleased()
 void TeachInstructionModel::jumpToPose(uint index)
 {
     guarded("jumping to a mechanism pose", [&] {
-        if (!m_manipulator || !m_controller)
+        vtl::layout::Manipulator* arm = manipulator();
+        vtl::ControllerInterface* robot = controller();
+        if (!arm || !robot)
             throw std::logic_error("the teach pane has no robot");
-        const auto joints = m_manipulator->getMechanismPose(index);
+        const auto joints = arm->getMechanismPose(index);
         if (joints.empty())
             throw std::invalid_argument("the robot has no mechanism pose " + std::to_string(index));
         if (auto* simulation = vtl::simulation::Simulation::inst())
@@ -729,7 +804,7 @@ void TeachInstructionModel::jumpToPose(uint index)
                 robJoints.setJointValue(joint, value);
         }
         const Pose wrist =
-            vtl::physics::GetWorldPose(m_mechanismId) * m_controller->getWristPoseInBase(m_taskId, robJoints);
+            vtl::physics::GetWorldPose(m_mechanismId) * robot->getWristPoseInBase(m_taskId, robJoints);
         if (m_state->isTooldataHold())
             m_newPose = wrist * Require<vtl::task::ToolDataItem>(m_tooldataId, "tool data")->getToolDataAsIs().tframe;
         else if (m_state->isWobjHold())
@@ -753,7 +828,7 @@ bool TeachInstructionModel::heldFrameWorldPose(Pose& pose) const
 
 void TeachInstructionModel::onJointValueChanged(uint)
 {
-    if (!m_task || !m_state->isValidRobhold())
+    if (!task() || !m_state->isValidRobhold())
         return;
     guarded("following the joints", [this] {
         Pose pose;
@@ -791,7 +866,8 @@ void TeachInstructionModel::onJogJointSliderInputValueChanged()
 // What the robot carries, shown where it would be with the wrist there.
 void TeachInstructionModel::showGhostAt(const Pose& wristWorld)
 {
-    const vtl::layout::Wrist* wrist = m_manipulator ? m_manipulator->getWrist() : nullptr;
+    const vtl::layout::Manipulator* arm = manipulator();
+    const vtl::layout::Wrist* wrist = arm ? arm->getWrist() : nullptr;
     if (!wrist)
         return;
     const auto attached = vtl::layout::AttachmentManager::inst()->getAttachmentsByTarget(wrist->getId());
@@ -822,6 +898,7 @@ void TeachInstructionModel::translateBackward()
 void TeachInstructionModel::translateByValue(double value)
 {
     guarded("jogging", [&] {
+        RequireFinite(value, tr("The translation"));
         translateStep(value - translationValue());
         setTranslationValue(value);
     });
@@ -846,6 +923,7 @@ void TeachInstructionModel::rotateBackward()
 void TeachInstructionModel::rotateByValue(double value)
 {
     guarded("jogging", [&] {
+        RequireFinite(value, tr("The rotation"));
         rotateStep(value - rotationValue());
         setRotationValue(value);
     });
@@ -879,7 +957,7 @@ void TeachInstructionModel::onJogLinearFailed(int eventId, const Pose& wristPose
 {
     endMotion();
     guarded("reporting a failed jog", [&] {
-        if (!m_controller)
+        if (!controller())
             return;
         const Pose frame = m_controllerFrame;
         Pose asked;
@@ -937,6 +1015,9 @@ void TeachInstructionModel::modifyInstruction()
         // Action instructions carry none of the data the pane sets.
         if (!move)
             throw std::logic_error(tr("Only move instructions can be modified.").toStdString());
+        vtl::ControllerInterface* robot = controller();
+        if (!robot)
+            throw std::logic_error("the teach pane has no controller");
         const uint id = move->getId();
         const std::string display = move->getDisplayString();
         if (m_state->isMoveC() && move->getType() != Type::MoveC) {
@@ -968,35 +1049,38 @@ void TeachInstructionModel::modifyInstruction()
             setTargetId(move->getTargetItemId());
             if (move->isJointTargetInst()) {
                 commands->pushInternal(new ModifyJointTargetCommand(
-                    id, QString::fromStdString(move->getTargetItem()->getName()), m_controller->getJointTarget(m_taskId)));
+                    id, QString::fromStdString(move->getTargetItem()->getName()), robot->getJointTarget(m_taskId)));
             } else if (m_state->isValidRobhold()) {
                 const Pose tcp = m_state->isTooldataHold() ? m_handle->handleWorldPose()
                                                            : vtl::physics::GetWorldPose(m_tooldataId);
-                const auto newConf = m_controller->getConfData(m_taskId);
+                const auto newConf = robot->getConfData(m_taskId);
                 auto* wobj = Require<vtl::task::WObjDataItem>(m_wobjId, "work object");
                 const Pose frame = vtl::physics::GetWorldPose(m_wobjId) * wobj->getWobjDataAsIs().oframe;
                 commands->pushInternal(new ManipulateTargetCommand(m_targetId, sdf::GetPose(m_targetId),
                                                                    frame.inverse() * tcp, m_oldConf, newConf));
             }
         }
-        m_current = Require<vtl::task::Instruction>(id, "instruction");
-        vtl::broker::SignalBroker::reportEvent("10021", m_current->getDisplayString(), "", "");
-        m_instNav->setInstruction(m_current, InstructionNavigatorModel::InstType::MoveInst);
+        vtl::task::Instruction* modified = Require<vtl::task::Instruction>(id, "instruction");
+        m_currentId = id;
+        vtl::broker::SignalBroker::reportEvent("10021", modified->getDisplayString(), "", "");
+        m_instNav->setInstruction(modified, InstructionNavigatorModel::InstType::MoveInst);
     });
 }
 
 void TeachInstructionModel::deleteInstruction()
 {
     guarded("deleting the instruction", [this] {
-        if (!m_current || !m_path)
+        const vtl::task::Instruction* current = currentInstruction();
+        vtl::task::Path* from = path();
+        if (!current || !from)
             return;
-        vtl::ActionManager::inst()->invokeDeleteObjectCommand(int(m_current->getType()), m_current->getId());
-        if (const auto first = m_path->getFirstMoveInstruction(); first && *first) {
+        vtl::ActionManager::inst()->invokeDeleteObjectCommand(int(current->getType()), current->getId());
+        if (const auto first = from->getFirstMoveInstruction(); first && *first) {
             m_instNav->setInstruction(*first, InstructionNavigatorModel::InstType::MoveInst);
         } else {
             m_instNav->clearInstruction();
             m_state->setPathEmpty(true);
-            m_current = nullptr;
+            m_currentId = 0;
             setTargetId(0);
             m_ui->setModifyInstructionEnabled(false);
             m_ghost->hide();

@@ -85,9 +85,9 @@ public:
     uint mechanismId() const { return m_mechanismId; }
     void setMechanismId(uint id);
     double translationStep() const { return m_motion->translationStep(); }
-    void setTranslationStep(double value) { m_motion->setTranslationStep(value); }
+    void setTranslationStep(double value);
     double rotationStep() const { return m_motion->rotationStep(); }
-    void setRotationStep(double value) { m_motion->setRotationStep(value); }
+    void setRotationStep(double value);
     int axis() const { return int(m_motion->axis()); }
     void setAxis(int axis);
     double translationValue() const { return m_motion->translationValue(); }
@@ -151,7 +151,9 @@ public:
     Pose referencePose() const { return m_referencePose; }
     Pose panePose() const { return m_panePose; }
     TeachHandleAssistant* handle() const { return m_handle; }
-    vtl::task::Instruction* currentInstruction() const { return m_current; }
+    // Looked up on every use, as the path, the task and the robot are: an
+    // undo may delete any of them while the pane stays open.
+    vtl::task::Instruction* currentInstruction() const;
     TeachCopiedVisualAssistant* copiedVisual() const { return m_ghost; }
 
 public slots:
@@ -229,6 +231,12 @@ private:
     void endMotion();
     void setErrorText(const QString& text);
     vtl::task::MoveInst* currentMove() const;
+    vtl::task::Path* path() const;
+    // The path, or a clear error when it is gone.
+    vtl::task::Path* requirePath() const;
+    vtl::task::Task* task() const;
+    vtl::layout::Manipulator* manipulator() const;
+    vtl::ControllerInterface* controller() const;
     template <typename Work>
     void guarded(const char* what, Work work);
 
@@ -236,11 +244,8 @@ private:
     uint m_targetId = 0;
     uint m_taskId = 0;
     uint m_mechanismId = 0;
-    vtl::task::Path* m_path = nullptr;
-    vtl::task::Instruction* m_current = nullptr;
-    vtl::layout::Manipulator* m_manipulator = nullptr;
-    vtl::ControllerInterface* m_controller = nullptr;
-    vtl::task::Task* m_task = nullptr;
+    uint m_pathId = 0;
+    uint m_currentId = 0;
     TeachStateManager* m_state;
     TeachUIManager* m_ui;
     TeachHandleAssistant* m_handle;

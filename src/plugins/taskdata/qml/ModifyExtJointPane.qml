@@ -62,6 +62,7 @@ Rectangle {
             objectName: "extJointApply"
             anchors.right: parent.right
             text: qsTr("Apply")
+            enabled: extModel.hasTarget
             onClicked: extModel.setExtJoint()
         }
     }

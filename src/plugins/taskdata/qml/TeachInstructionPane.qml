@@ -112,7 +112,7 @@ Rectangle {
                         objectName: "deleteInstruction"
                         tips: qsTr("Delete instruction")
                         source: "qrc:/images/delete_instruction.svg"
-                        enabled: !teachModel.isPathEmpty
+                        enabled: !teachModel.isPathEmpty && teachModel.instNavModel.hasInstruction
                         onClicked: teachModel.deleteInstruction()
                     }
                     ToolButton {
@@ -130,42 +130,31 @@ Rectangle {
                 title: qsTr("Translate and Rotate")
                 enabled: teachModel.transformEnabled
 
-                Row {
-                    spacing: 4
-                    Label { width: 170; text: qsTr("Translation step (mm)") }
-                    StepSizeButton {
-                        objectName: "translationStep"
-                        height: pane.rowHeight
-                        visible: !translationStepInput.visible
-                        text: String(Number(teachModel.translationStep.toFixed(2)))
-                        onClicked: { teachModel.isStepEditing = true; translationStepInput.open(teachModel.translationStep) }
-                    }
-                    StepInput {
-                        id: translationStepInput
-                        objectName: "translationStepInput"
-                        onApplied: (value) => teachModel.translationStep = value
-                    }
+                // The step editors; while one is open the other and the
+                // pane's other controls wait.
+                TransformTitle {
+                    objectName: "translationTitle"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: ui.paneSingleLineControlHeight
+                    isTranslate: true
+                    model: teachModel
+                    enabled: !teachModel.isStepEditing || editing
+                    onEditingChanged: teachModel.isStepEditing = editing
                 }
-                Row {
-                    spacing: 4
-                    Label { width: 170; text: qsTr("Rotation step (deg)") }
-                    StepSizeButton {
-                        objectName: "rotationStep"
-                        height: pane.rowHeight
-                        visible: !rotationStepInput.visible
-                        text: String(Number(teachModel.rotationStep.toFixed(2)))
-                        onClicked: { teachModel.isStepEditing = true; rotationStepInput.open(teachModel.rotationStep) }
-                    }
-                    StepInput {
-                        id: rotationStepInput
-                        objectName: "rotationStepInput"
-                        onApplied: (value) => teachModel.rotationStep = value
-                    }
+                TransformTitle {
+                    objectName: "rotationTitle"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: ui.paneSingleLineControlHeight
+                    isTranslate: false
+                    model: teachModel
+                    enabled: !teachModel.isStepEditing || editing
+                    onEditingChanged: teachModel.isStepEditing = editing
                 }
 
                 ButtonGroup { id: axisGroup }
                 Row {
                     spacing: 4
+                    enabled: !teachModel.isStepEditing
                     Repeater {
                         model: ["X", "Y", "Z"]
                         delegate: RadioButton {
@@ -205,6 +194,7 @@ Rectangle {
                 }
                 Row {
                     spacing: 4
+                    enabled: !teachModel.isStepEditing
                     Repeater {
                         model: ["RX", "RY", "RZ"]
                         delegate: RadioButton {
@@ -407,33 +397,5 @@ Rectangle {
                 }
             }
         }
-    }
-
-    // A step size typed in place of its link; the pane's other controls wait
-    // while it is open.
-    component StepInput: NumberInput {
-        id: stepInput
-        signal applied(real value)
-        function open(value) {
-            text = String(value)
-            visible = true
-            forceActiveFocus()
-        }
-        function close() {
-            visible = false
-            teachModel.isStepEditing = false
-        }
-        visible: false
-        width: 90
-        height: pane.rowHeight
-        minValue: 0
-        editingPromptEnabled: false
-        onAccepted: {
-            const value = Number(text.replace(",", "."))
-            if (!isNaN(value) && value > 0)
-                applied(value)
-            close()
-        }
-        onActiveFocusChanged: if (!activeFocus && visible) close()
     }
 }

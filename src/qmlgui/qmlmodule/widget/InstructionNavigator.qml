@@ -9,6 +9,10 @@ Rectangle {
     id: widget
 
     property var model
+    // A model that tells it: previous and next need the current instruction,
+    // first and last the operation it stood in (an undo may take either).
+    readonly property bool canStep: !model || model.hasInstruction !== false
+    readonly property bool canJump: !model || model.hasOperation !== false
 
     color: ui.paneBgColor
     height: childrenRect.height
@@ -28,6 +32,7 @@ Rectangle {
     PressButton {
         id: firstInstBtn
         objectName: "firstInstBtn"
+        enabled: widget.canJump
         width: 24
         height: 24
         anchors.right: previousInstBtn.left
@@ -40,6 +45,7 @@ Rectangle {
     PressButton {
         id: previousInstBtn
         objectName: "previousInstBtn"
+        enabled: widget.canStep
         width: 24
         height: 24
         anchors.right: nextInstBtn.left
@@ -52,6 +58,7 @@ Rectangle {
     PressButton {
         id: nextInstBtn
         objectName: "nextInstBtn"
+        enabled: widget.canStep
         width: 24
         height: 24
         anchors.right: lastInstBtn.left
@@ -64,6 +71,7 @@ Rectangle {
     PressButton {
         id: lastInstBtn
         objectName: "lastInstBtn"
+        enabled: widget.canJump
         width: 24
         height: 24
         anchors.right: parent.right
