@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -115,12 +116,34 @@ protected:
     // Clicks a button of the question once it shows and waits for it to go.
     bool answer(const char* button)
     {
-        QQuickItem* item = FindByObjectName(QString::fromLatin1(button));
-        if (!item || !QTest::qWaitFor([&] { return item->isVisible(); }, 5000))
+        // The question goes with the pane when the last tab closes.
+        QPointer<QQuickItem> item = FindByObjectName(QString::fromLatin1(button));
+        if (!item || !QTest::qWaitFor([&] { return item && item->isVisible(); }, 5000))
             return false;
         korvelle::test::Settle();
         Screenshot(QStringLiteral("controller_doc_question"));
-        return ClickItem(item) && QTest::qWaitFor([&] { return !item->isVisible(); }, 5000);
+        if (!ClickItem(item) || !QTest::qWaitFor([&] { return !item || !item->isVisible(); }, 5000))
+            return false;
+        // The question's modal shade fades out after it: clicks meanwhile land on it.
+        korvelle::test::Settle(8);
+        return true;
+    }
+    // Clicks the tab's close button; a tab with edits then asks `button`.
+    bool closeTabAnswering(const char* button)
+    {
+        QQuickItem* close = FindByObjectName(QStringLiteral("ulvarDocClose_program.u"));
+        const auto asked = [&] {
+            for (QQuickItem* item : window->findChildren<QQuickItem*>(QString::fromLatin1(button)))
+                if (item->isVisible())
+                    return true;
+            return false;
+        };
+        // A click that lands on a shade still fading out asks nothing: again.
+        for (int tries = 0; tries < 3 && close && !asked(); ++tries) {
+            ClickItem(close);
+            QTest::qWaitFor(asked, 2000);
+        }
+        return answer(button);
     }
     static bool editorOpen() { return korvelle::test::MainWindow()->findChild<QQuickItem*>(QStringLiteral("ulvarDocsPane")); }
 
@@ -234,11 +257,9 @@ TEST_F(DocsWindowTest, TheModuleIsShownSavedAndNeverDroppedWithoutAQuestion)
     editor->forceActiveFocus();
     typeAtFirstLineEnd(editor, 'c');
     ASSERT_TRUE(tabShows(QStringLiteral("program.u*")));
-    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("ulvarDocClose_program.u"))));
-    ASSERT_TRUE(answer("ulvarDocCancelButton"));
+    ASSERT_TRUE(closeTabAnswering("ulvarDocCancelButton"));
     EXPECT_TRUE(tabShows(QStringLiteral("program.u*"))) << "Cancel keeps the tab and its edit";
-    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("ulvarDocClose_program.u"))));
-    ASSERT_TRUE(answer("ulvarDocDiscardButton"));
+    ASSERT_TRUE(closeTabAnswering("ulvarDocDiscardButton"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !editorOpen(); }, 5000)) << "the last tab closed the editor";
     EXPECT_EQ(readFile(program), saved) << "Don't save leaves the file as it was";
 
@@ -248,8 +269,7 @@ TEST_F(DocsWindowTest, TheModuleIsShownSavedAndNeverDroppedWithoutAQuestion)
     typeAtFirstLineEnd(editor, 'd');
     ASSERT_TRUE(tabShows(QStringLiteral("program.u*")));
     const std::string edited = lineOf(editor, 0);
-    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("ulvarDocClose_program.u"))));
-    ASSERT_TRUE(answer("ulvarDocSaveButton"));
+    ASSERT_TRUE(closeTabAnswering("ulvarDocSaveButton"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !editorOpen(); }, 5000));
     EXPECT_EQ(readFile(program).substr(0, readFile(program).find('\n')), edited);
 
