@@ -172,7 +172,8 @@ bool ScintillaItem::event(QEvent* event)
 
 bool ScintillaItem::takesShortcut(const QKeyEvent* event) const
 {
-    const auto modifiers = event->modifiers();
+    // As the key press will read them.
+    const auto modifiers = QGuiApplication::keyboardModifiers() | event->modifiers();
     if (modifiers & Qt::MetaModifier)
         return false;
     const bool ctrl = modifiers & Qt::ControlModifier;
@@ -190,14 +191,7 @@ bool ScintillaItem::takesShortcut(const QKeyEvent* event) const
     const int key = engineKey(event->key());
     if (key == 0)
         return false;
-    int mod = 0;
-    if (modifiers & Qt::ShiftModifier)
-        mod |= SCMOD_SHIFT;
-    if (ctrl)
-        mod |= SCMOD_CTRL;
-    if (alt)
-        mod |= SCMOD_ALT;
-    if (sci->bindsKey(key, static_cast<Scintilla::KeyMod>(mod)))
+    if (sci->bindsKey(key, ModifiersOfKeyboard(event)))
         return true;
     // Typing: text without a command modifier, and the engine's editing keys.
     if (ctrl || alt)
