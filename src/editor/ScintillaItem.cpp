@@ -181,6 +181,7 @@ bool ScintillaItem::save()
         vtl::common::writeFileAtomically(path, withLfLineEnds(text));
     } catch (const std::exception& e) {
         vtl::AppLogger::inst().error("Editor: cannot save \"" + path.string() + "\": " + e.what());
+        emit saveFailed(QString::fromStdString(e.what()));
         return false;
     }
     send(Message::EmptyUndoBuffer);

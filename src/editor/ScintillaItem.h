@@ -181,6 +181,8 @@ signals:
     void canCaretNaviToNextChanged(bool c);
     void controllerIdChanged(uint id);
     void taskIdChanged(uint id);
+    // A save that wrote nothing; `reason` says why, in words.
+    void saveFailed(QString reason);
 
 public slots:
     void onWindowChanged(QQuickWindow* window);
@@ -190,6 +192,7 @@ public slots:
     void onHorizontalScrollPosChanged(double p);
 
 protected:
+    bool event(QEvent* event) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
@@ -235,6 +238,8 @@ private:
     bool showMatch(std::pair<std::int64_t, std::int64_t> match, SearchState& state);
     void onBreakpointsChanged(unsigned controllerId);
     void drawImeIndicator(int indicator, int len);
+    bool takesShortcut(const QKeyEvent* event) const;
+    void newLineIndented(Scintilla::KeyMod modifiers);
     void moveImeCarets(std::ptrdiff_t offset);
     static bool IsHangul(QChar ch);
 

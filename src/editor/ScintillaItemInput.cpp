@@ -5,6 +5,7 @@
 
 #include "editor/ItemSupport.h"
 #include "editor/ScintillaQtQuick.h"
+#include "editor/UlvarFormatter.h"
 
 #include "Scintilla.h"
 
@@ -20,6 +21,7 @@
 #include <QTextCharFormat>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <vector>
 
 using Scintilla::Message;
@@ -135,6 +137,11 @@ void ScintillaItem::keyPressEvent(QKeyEvent* event)
             default: break;
             }
         }
+        if (key == SCK_RETURN && !ctrl && !alt && !send(Message::AutoCActive)) {
+            newLineIndented(mods);
+            event->accept();
+            return;
+        }
         bool consumed = false;
         if (sci->KeyDownWithModifiers(static_cast<Scintilla::Keys>(key), mods, &consumed) != 0)
             consumed = true;
@@ -149,6 +156,77 @@ void ScintillaItem::keyPressEvent(QKeyEvent* event)
         }
         event->setAccepted(consumed);
     });
+}
+
+// While the editor has the focus, the keys it edits with are its own: the
+// window's shortcuts (saving the station on Ctrl+S, undoing station
+// commands on Ctrl+Z, deleting objects on Delete) must not take them.
+bool ScintillaItem::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride && takesShortcut(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QQuickPaintedItem::event(event);
+}
+
+bool ScintillaItem::takesShortcut(const QKeyEvent* event) const
+{
+    // As the key press will read them.
+    const auto modifiers = QGuiApplication::keyboardModifiers() | event->modifiers();
+    if (modifiers & Qt::MetaModifier)
+        return false;
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    const bool alt = modifiers & Qt::AltModifier;
+    if (ctrl && !alt) {
+        switch (event->key()) {
+        case Qt::Key_S:
+        case Qt::Key_I:
+        case Qt::Key_B:
+        case Qt::Key_L:
+            return !(modifiers & Qt::ShiftModifier);
+        default: break;
+        }
+    }
+    const int key = engineKey(event->key());
+    if (key == 0)
+        return false;
+    if (sci->bindsKey(key, ModifiersOfKeyboard(event)))
+        return true;
+    // Typing: text without a command modifier, and the engine's editing keys.
+    if (ctrl || alt)
+        return false;
+    const QString text = event->text();
+    return key != event->key() || (!text.isEmpty() && text.at(0).isPrint());
+}
+
+// A new line starts at the indentation of the code above it, one unit deeper
+// after a line that opens a block; a line that closes one moves back first.
+void ScintillaItem::newLineIndented(Scintilla::KeyMod modifiers)
+{
+    UlvarFormatter formatter;
+    send(Message::BeginUndoAction);
+    bool consumed = false;
+    sci->KeyDownWithModifiers(Scintilla::Keys::Return, modifiers, &consumed);
+    const auto line = send(Message::LineFromPosition, uptr_t(send(Message::GetCurrentPos)));
+    if (line > 0) {
+        const auto ended = line - 1;
+        if (!isEmptyLine(ended) && OwnIndent(formatter.indentDelta(lineText(ended))) < 0)
+            autoIndentLines(ended, ended);
+        sptr_t indent = 0;
+        for (auto above = ended; above >= 0; --above) {
+            if (isEmptyLine(above))
+                continue;
+            indent = send(Message::GetLineIndentation, uptr_t(above))
+                     + FollowingIndent(formatter.indentDelta(lineText(above))) * indentWidth;
+            break;
+        }
+        if (!isEmptyLine(line))
+            indent += OwnIndent(formatter.indentDelta(lineText(line))) * indentWidth;
+        send(Message::SetLineIndentation, uptr_t(line), std::max<sptr_t>(0, indent));
+        send(Message::GotoPos, uptr_t(send(Message::GetLineIndentPosition, uptr_t(line))));
+    }
+    send(Message::EndUndoAction);
 }
 
 void ScintillaItem::focusInEvent(QFocusEvent* event)

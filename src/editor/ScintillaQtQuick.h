@@ -61,6 +61,11 @@ public:
     using Editor::ButtonUpWithModifiers;
     using Editor::ChangeSize;
     using Editor::KeyDownWithModifiers;
+    // Whether the engine's key map binds the engine key with these modifiers.
+    bool bindsKey(int key, Scintilla::KeyMod modifiers) const
+    {
+        return kmap.Find(static_cast<Scintilla::Keys>(key), modifiers) != Scintilla::Message{};
+    }
     using Editor::SetFocusState;
     using ScintillaBase::InsertCharacter;
     using Editor::CaseMapping;

@@ -1,4 +1,5 @@
 #include "editor/StudioDiagnosticClient.h"
+#include "editor/EditorDiagnostics.h"
 
 #include "editor/ItemSupport.h"
 #include "editor/ScintillaItem.h"
@@ -53,6 +54,36 @@ void StudioDiagnosticClient::handle(ulvar::DiagnosticLevel level, const ulvar::L
             }
         }
     });
+}
+
+namespace {
+
+// The editors' marks, and the printed text the compiler gave before.
+class EditorsAndStdoutClient : public StudioDiagnosticClient {
+public:
+    void print(std::string_view text) override { out.print(text); }
+    void handle(ulvar::DiagnosticLevel level, const ulvar::Location& location, std::string_view message) override
+    {
+        StudioDiagnosticClient::handle(level, location, message);
+        out.handle(level, location, message);
+    }
+
+private:
+    ulvar::StdoutDiagnosticClient out;
+};
+
+} // namespace
+
+bool CompileIntoEditors(const std::function<bool()>& compile)
+{
+    static const bool installed = [] {
+        ulvar::GetDiagnosticEngine().setClient(new EditorsAndStdoutClient, true);
+        return true;
+    }();
+    (void)installed;
+    // A new client clears every editor's marks.
+    StudioDiagnosticClient{};
+    return compile();
 }
 
 void StudioDiagnosticClient::resetDiagnostic()

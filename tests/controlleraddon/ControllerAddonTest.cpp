@@ -12,6 +12,7 @@
 #include "controller/Controller.h"
 #include "controller/Manager.h"
 #include "controller/MotionTask.h"
+#include "editor/ScintillaItem.h"
 #include "esys/ActionManager.h"
 #include "layout/Joint.h"
 #include "layout/Manipulator.h"
@@ -199,6 +200,33 @@ TEST(ControllerSettings, AMissingKeyIsWrittenWithItsDefaultAndAStoredValueIsKept
     EXPECT_EQ(store.value("singularity_angle_degree_tolerance").toDouble(), 5.0);
     store.setValue("prefetch_time", 0);
     EXPECT_EQ(ControllerAddon::ReadMotionSettings(store).controllerPrefetchTime, 0.0);
+}
+
+// The program editor numbers its lines and indents by 4 unless the store says
+// otherwise; widths outside 1 to 32 columns are refused for 4.
+TEST(ControllerSettings, TheProgramEditorNumbersLinesAndIndentsByDefault)
+{
+    using vtl::editor::ScintillaItem;
+    QTemporaryDir folder;
+    QSettings store(folder.filePath("settings.ini"), QSettings::IniFormat);
+    ControllerAddon::ApplyEditorSettings(store);
+    EXPECT_TRUE(ScintillaItem::GetLineNumbers());
+    EXPECT_FALSE(ScintillaItem::GetUseTabs());
+    EXPECT_EQ(ScintillaItem::GetTabWidth(), 4);
+    EXPECT_EQ(ScintillaItem::GetIndentWidth(), 4);
+    store.setValue("editor_line_numbers", false);
+    store.setValue("editor_tab_width", 40);
+    store.setValue("editor_indent_width", 2);
+    ControllerAddon::ApplyEditorSettings(store);
+    EXPECT_FALSE(ScintillaItem::GetLineNumbers());
+    EXPECT_EQ(ScintillaItem::GetTabWidth(), 4);
+    EXPECT_EQ(ScintillaItem::GetIndentWidth(), 2);
+    store.setValue("editor_indent_width", "wide");
+    ControllerAddon::ApplyEditorSettings(store);
+    EXPECT_EQ(ScintillaItem::GetIndentWidth(), 4);
+    ScintillaItem::SetLineNumbers(false);
+    ScintillaItem::SetTabWidth(0);
+    ScintillaItem::SetIndentWidth(0);
 }
 
 TEST_F(ControllerAddonTest, MoveActionsTakeNominalValuesAndReportFailuresWithIdZero)

@@ -183,6 +183,56 @@ TEST(OpenedDocsModelTest, TabsKeepNamingTheSameDocumentAndTheLastCloseClosesTheE
     docs->setCore(nullptr);
 }
 
+// Stands in for a tab's code editor.
+class FakeEditor : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool isClean MEMBER clean)
+public:
+    Q_INVOKABLE bool save()
+    {
+        ++saves;
+        if (writes)
+            clean = true;
+        return writes;
+    }
+    bool clean = true;
+    bool writes = true;
+    int saves = 0;
+};
+
+// "Save File" writes the module of the current tab and is off while no
+// module is open; the rows with unsaved edits are the ones to ask about.
+TEST_F(UlvarFilesTest, SaveFileWritesTheCurrentTabsModuleAndNeedsAnOpenOne)
+{
+    using plugin::controller::OpenedDocsModel;
+    auto* actions = vtl::ActionManager::inst();
+    OpenedDocsModel* docs = OpenedDocsModel::inst();
+    docs->clear();
+    EXPECT_FALSE(actions->isEnabled("vtl.saveFile"));
+    FakeEditor first, second;
+    docs->openDoc(ctrl, taskId, "a.u", "/m/a.u");
+    docs->openDoc(ctrl, taskId, "b.u", "/m/b.u");
+    docs->setData(docs->index(0, 0), QVariant::fromValue<QObject*>(&first), OpenedDocsModel::ObjRole);
+    docs->setData(docs->index(1, 0), QVariant::fromValue<QObject*>(&second), OpenedDocsModel::ObjRole);
+    EXPECT_TRUE(actions->isEnabled("vtl.saveFile"));
+    second.clean = false;
+    EXPECT_EQ(docs->modifiedRows(), QVariantList{1});
+    EXPECT_FALSE(docs->isModified(0));
+
+    EXPECT_EQ(actions->invokeAction("vtl.saveFile"), QVariant(true));
+    EXPECT_EQ(second.saves, 1);
+    EXPECT_EQ(first.saves, 0) << "only the current tab's module";
+    EXPECT_TRUE(docs->modifiedRows().isEmpty());
+    second.writes = false;
+    EXPECT_EQ(actions->invokeAction("vtl.saveFile"), QVariant(false)) << "a failed write is no success";
+    EXPECT_FALSE(docs->save(7));
+
+    docs->remove(1);
+    docs->remove(0);
+    EXPECT_FALSE(actions->isEnabled("vtl.saveFile"));
+    docs->clear();
+}
+
 } // namespace
 
 #include "UlvarFilesTest.moc"

@@ -3,6 +3,7 @@
 // controller tree's menus open the unit, group and task-frame panes, the
 // Layout pane's device menu the external-axis pane, and a robot mounted on a
 // track rides along with it.
+#include "support/ControllerFixtureStation.h"
 #include "support/HandlePick.h"
 #include "support/MainWindowDriver.h"
 #include "support/WindowFixtureStation.h"
@@ -70,29 +71,10 @@ Pose at(double x, double y)
 // robot, running the robot's task, and two tracks behind it.
 void writeStation(const fs::path& file)
 {
-    korvelle::test::WriteWindowFixtureStation(file);
-    korvelle::test::ShapeWindowFixtureRobot(file);
-    vtl::station::Load(file);
-    vtl::task::Init();
-    vtl::layout::Manipulator* robot = vtl::layout::Layout::inst()->manipulators().front();
-    // As the plug-in makes it: the robot's base is where the robot stands,
-    // then the task frame moves off it with the base kept in place.
-    vtl::controller::Controller::Build(Ids::controller, robot, vtl::physics::GetWorldPose(Ids::robot));
-    // The robot's task runs on the controller, as the plug-in sets it up.
-    vtl::controller::StopAll();
-    vtl::controller::Load();
-    vtl::task::Load();
-    vtl::controller::GetAllControllers().front()->createMotionTask(Ids::task);
-    vtl::controller::GetAllControllers().front()->setTaskFrame(korvelle::test::WindowFixtureTaskFrame(), true);
+    korvelle::test::OpenWindowFixtureStationWithController(file);
     vtl::layout::Device::Build("Track_1", kTrack, at(-1200, -1600));
     vtl::layout::Device::Build("Track_2", kTrack, at(-1200, 1600));
-    vtl::station::Save();
-    vtl::controller::StopAll();
-    const auto tasks = vtl::task::GetAllTasks();
-    for (vtl::task::Task* task : std::vector<vtl::task::Task*>(tasks.begin(), tasks.end()))
-        vtl::task::Remove(task->getId());
-    vtl::station::Close();
-    vtl::layout::ResetLayout();
+    korvelle::test::SaveAndCloseFixtureStation();
 }
 
 vtl::layout::Device* device(const std::string& name)
@@ -539,8 +521,10 @@ TEST_F(UnitWindowTest, AProgramFileOpensAsAnEditorTabMarkedWhenEdited)
         << tab->property("text").toString().toStdString();
     korvelle::test::Settle();
     Screenshot(QStringLiteral("controller_program_edited"));
-    // Closing the only tab closes the editor; the edit is dropped with it.
+    // Undone in the editor, the file is as saved: closing the only tab
+    // closes the editor without a question.
     QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tab->property("text").toString() == "program.u"; }, 5000));
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("ulvarDocClose_program.u"))));
     EXPECT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("program.u*")) == nullptr; }, 3000));
 }

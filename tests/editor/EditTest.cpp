@@ -1,5 +1,6 @@
 // The compiler's diagnostics header comes before any Qt header (it has a member named emit).
 #include "editor/StudioDiagnosticClient.h"
+#include "editor/EditorDiagnostics.h"
 
 #include "Helpers.h"
 #include "support/Files.h"
@@ -253,6 +254,27 @@ TEST(Diagnostics, ReachOnlyTheEditorOfTheirPathAndNewClientsClear)
     EXPECT_EQ(sendTo(a, Message::MarkerGet, 1), 0);
     a.onDestroyed();
     b.onDestroyed();
+}
+
+// A compile run through the editors marks the open file where it failed and
+// clears what an earlier one marked.
+TEST(Diagnostics, ACompileThroughTheEditorsMarksTheirFiles)
+{
+    ScintillaItem a;
+    a.setPath("/nowhere/A.mod");
+    setText(a, "x\ny\n");
+    const std::string fileA = "/nowhere/A.mod";
+    ulvar::DiagnosticEngine& engine = ulvar::GetDiagnosticEngine();
+    const auto failing = [&] {
+        // What the compiler's reporters do (the engine's own call is named like Qt's emit macro).
+        engine.client()->handle(ulvar::DiagnosticLevel::Error, ulvar::Location(&fileA, 0, 2, 1, 2, 1), "bad");
+        return false;
+    };
+    EXPECT_FALSE(vtl::editor::CompileIntoEditors(failing));
+    EXPECT_EQ(sendTo(a, Message::MarkerGet, 1), 1 << ScintillaItem::DiagnosticErrorMarker);
+    EXPECT_TRUE(vtl::editor::CompileIntoEditors([] { return true; }));
+    EXPECT_EQ(sendTo(a, Message::MarkerGet, 1), 0) << "a clean compile clears the mark";
+    a.onDestroyed();
 }
 
 TEST(Input, ImeIndicatorTable)

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QQuickWindow>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -238,4 +239,63 @@ TEST(Window, RightClickKeepsTheSelectionAndDroppedFilesInsertNothing)
     QGuiApplication::sendEvent(&item, &drop);
     EXPECT_TRUE(drop.isAccepted());
     EXPECT_EQ(textOf(item), before);
+}
+
+// The window's own shortcuts (saving the station, undoing station commands,
+// deleting objects) leave the keys the editor edits with alone while it has
+// the focus; the keys it does not use still reach them.
+TEST(Window, TheEditorsKeysBeatTheWindowsShortcuts)
+{
+    Shown s;
+    auto& item = *s.item;
+    int saves = 0, undos = 0, deletes = 0, news = 0;
+    QShortcut save(QKeySequence::Save, &s.window);
+    QShortcut undo(QKeySequence::Undo, &s.window);
+    QShortcut del(QKeySequence(Qt::Key_Delete), &s.window);
+    QShortcut fresh(QKeySequence::New, &s.window);
+    QObject::connect(&save, &QShortcut::activated, [&] { ++saves; });
+    QObject::connect(&undo, &QShortcut::activated, [&] { ++undos; });
+    QObject::connect(&del, &QShortcut::activated, [&] { ++deletes; });
+    QObject::connect(&fresh, &QShortcut::activated, [&] { ++news; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.window.isActive(); }, 3000));
+
+    QTest::keyClick(&s.window, 'w');
+    QTest::keyClick(&s.window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(undos, 0);
+    EXPECT_EQ(textOf(item).substr(0, 2), "x1") << "the editor undid its own typing";
+    QTest::keyClick(&s.window, 'q');
+    EXPECT_FALSE(item.isClean());
+    QTest::keyClick(&s.window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saves, 0) << "Ctrl+S saves the module, not what the window saves";
+    EXPECT_TRUE(item.isClean());
+    EXPECT_EQ(readFile(s.file).substr(0, 3), "qx1");
+    sendTo(item, Message::GotoPos, 0);
+    QTest::keyClick(&s.window, Qt::Key_Delete);
+    EXPECT_EQ(deletes, 0);
+    EXPECT_EQ(textOf(item).substr(0, 2), "x1");
+    QTest::keyClick(&s.window, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(news, 1) << "a key the editor does not use is the window's";
+}
+
+// Enter starts the new line at the indentation of the code above it, one unit
+// deeper after a line that opens a block, and moves a closing line back.
+TEST(Window, EnterIndentsTheNewLine)
+{
+    Shown s;
+    auto& item = *s.item;
+    korvelle::test::setText(item, "VOID main()\n    Print(1);");
+    sendTo(item, Message::DocumentEnd);
+    const auto typeLine = [&](const char* text) {
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(&s.window, *c);
+        QTest::keyClick(&s.window, Qt::Key_Return);
+    };
+    QTest::keyClick(&s.window, Qt::Key_Return);
+    typeLine("if a then");
+    typeLine("b()");
+    typeLine("end");
+    EXPECT_EQ(textOf(item), "VOID main()\n    Print(1);\n    if a then\n        b()\n    end\n    ");
+    QTest::keyClick(&s.window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(textOf(item), "VOID main()\n    Print(1);\n    if a then\n        b()\n        end")
+        << "a new line and its indentation are one undo step";
 }

@@ -15,6 +15,7 @@
 #include "controller/Controller.h"
 #include "controller/Manager.h"
 #include "controller/MotionTask.h"
+#include "editor/ScintillaItem.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "esys/MethodAction.h"
@@ -131,6 +132,20 @@ vtl::motion::Settings ControllerAddon::ReadMotionSettings(QSettings& store)
     return settings;
 }
 
+void ControllerAddon::ApplyEditorSettings(QSettings& store)
+{
+    // Widths outside 1 to 32 columns are refused for the usual 4.
+    auto width = [&](const QString& key) {
+        bool ok = false;
+        const int value = store.value(key, 4).toInt(&ok);
+        return ok && value >= 1 && value <= 32 ? value : 4;
+    };
+    vtl::editor::ScintillaItem::SetLineNumbers(store.value(QStringLiteral("editor_line_numbers"), true).toBool());
+    vtl::editor::ScintillaItem::SetUseTabs(store.value(QStringLiteral("editor_use_tabs"), false).toBool());
+    vtl::editor::ScintillaItem::SetTabWidth(width(QStringLiteral("editor_tab_width")));
+    vtl::editor::ScintillaItem::SetIndentWidth(width(QStringLiteral("editor_indent_width")));
+}
+
 void ControllerAddon::RegisterActions(QObject* receiver, QObject* core)
 {
     auto* actions = vtl::ActionManager::inst();
@@ -201,6 +216,11 @@ void ControllerAddon::RegisterActions(QObject* receiver, QObject* core)
         CheckedModulePath(arg(0).toUInt(), arg(1).toUInt(), arg(3).toString().toStdString(), true);
         OpenedDocsModel::inst()->openDoc(arg(0).toUInt(), arg(1).toUInt(), arg(2).toString(), arg(3).toString());
     });
+    // The tool group's "Save File": the module of the current tab.
+    actions->registerSlot(
+        QStringLiteral("vtl.saveFile"), receiver,
+        [receiver] { vtl::MethodAction::InjectReturn(receiver, OpenedDocsModel::inst()->saveCurrent()); },
+        Qt::makePropertyBinding(OpenedDocsModel::inst()->hasDocs()));
     actions->registerSlot(QStringLiteral("vtl.deleteUlvarFile"), receiver,
                           [receiver] { push(new DeleteUlvarFileCommand(receiver)); });
     // The module's file commands and its own are one undo step.

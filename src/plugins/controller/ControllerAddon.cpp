@@ -103,8 +103,13 @@ bool ControllerAddon::initialize()
                                   Q_ARG(QString, tr("Controller")),
                                   Q_ARG(QString, QStringLiteral("qrc:/controller/controller_pane.svg")),
                                   Q_ARG(QString, QStringLiteral("qrc:/controller/ControllerPane.qml")));
+    // "Save File" of the open program module.
+    if (core)
+        QMetaObject::invokeMethod(core, "addToolGroup", Q_ARG(QString, QStringLiteral("Controller")),
+                                  Q_ARG(QString, tr("Controller")), Q_ARG(QString, QString()));
     QSettings store;
     vtl::motion::InitSettings(ReadMotionSettings(store));
+    ApplyEditorSettings(store);
     return true;
 }
 

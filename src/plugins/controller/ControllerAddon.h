@@ -34,6 +34,10 @@ public:
     // which is written back.
     static vtl::motion::Settings ReadMotionSettings(QSettings& store);
 
+    // The program editor's line numbers, tabs and indentation from the store;
+    // a missing key leaves its default.
+    static void ApplyEditorSettings(QSettings& store);
+
     // The actions, for the plug-in and its tests.
     static void RegisterActions(QObject* receiver, QObject* core);
 

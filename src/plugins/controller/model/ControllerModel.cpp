@@ -9,6 +9,7 @@
 #include "controller/Controller.h"
 #include "controller/Manager.h"
 #include "controller/UlvarTask.h"
+#include "editor/EditorDiagnostics.h"
 #include "esys/CommandManager.h"
 #include "layout/Manipulator.h"
 #include "layout/Device.h"
@@ -377,7 +378,8 @@ void ControllerModel::clearControllers()
 
 bool ControllerModel::compileTask(uint, uint taskId)
 {
-    const bool compiled = vtl::controller::CompileTask(taskId);
+    // The open program files show where the compiler found problems.
+    const bool compiled = vtl::editor::CompileIntoEditors([taskId] { return vtl::controller::CompileTask(taskId); });
     emit allTasksCompiledChanged();
     return compiled;
 }

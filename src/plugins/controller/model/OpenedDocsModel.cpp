@@ -101,6 +101,7 @@ void OpenedDocsModel::openDoc(uint ctlId, uint taskId, const QString& name, cons
     beginInsertRows({}, row, row);
     docs.append({name, path, nullptr, ctlId, taskId});
     endInsertRows();
+    open = true;
     setCurrentIndex(row);
 }
 
@@ -112,6 +113,7 @@ void OpenedDocsModel::remove(uint idx)
     beginRemoveRows({}, row, row);
     docs.removeAt(row);
     endRemoveRows();
+    open = !docs.isEmpty();
     if (docs.isEmpty() && core)
         QMetaObject::invokeMethod(core, "removeEditor", Q_ARG(QString, EditorId));
     // The current index keeps naming the same document.
@@ -126,6 +128,34 @@ void OpenedDocsModel::clear()
     // The pane calls this while it goes: no view is left to tell.
     docs.clear();
     currentIndex = -1;
+    open = false;
+}
+
+bool OpenedDocsModel::isModified(int row) const
+{
+    if (row < 0 || row >= docs.size() || !docs[row].obj)
+        return false;
+    const QVariant clean = docs[row].obj->property("isClean");
+    return clean.isValid() && !clean.toBool();
+}
+
+QVariantList OpenedDocsModel::modifiedRows() const
+{
+    QVariantList rows;
+    for (int row = 0; row < docs.size(); ++row)
+        if (isModified(row))
+            rows << row;
+    return rows;
+}
+
+bool OpenedDocsModel::save(int row)
+{
+    if (row < 0 || row >= docs.size() || !docs[row].obj)
+        return false;
+    bool saved = false;
+    if (!QMetaObject::invokeMethod(docs[row].obj, "save", Q_RETURN_ARG(bool, saved)))
+        return false;
+    return saved;
 }
 
 } // namespace plugin::controller

@@ -3,7 +3,9 @@
 #include <QAbstractListModel>
 #include <QList>
 #include <QPointer>
+#include <QProperty>
 #include <QString>
+#include <QVariantList>
 
 namespace plugin::controller {
 
@@ -32,6 +34,17 @@ public:
     Q_INVOKABLE void remove(uint idx);
     Q_INVOKABLE void clear();
 
+    // A row's editor holds edits that are not in its file.
+    Q_INVOKABLE bool isModified(int row) const;
+    // The rows whose editors hold unsaved edits, in tab order.
+    Q_INVOKABLE QVariantList modifiedRows() const;
+    // Writes a row's editor to its file; false when there is no editor or
+    // the write failed (the editor then tells why).
+    Q_INVOKABLE bool save(int row);
+    Q_INVOKABLE bool saveCurrent() { return save(currentIndex); }
+    // True while a document is open: what "Save File" needs.
+    const QProperty<bool>& hasDocs() const { return open; }
+
 signals:
     void currentIndexChanged();
 
@@ -47,6 +60,7 @@ private:
     };
     QList<Doc> docs;
     int currentIndex = -1;
+    QProperty<bool> open{false};
     QPointer<QObject> core;
 };
 

@@ -11,6 +11,53 @@ Rectangle {
 
     Component.onDestruction: openedDocsModel.clear()
 
+    function editorAt(row) { return editors.itemAt(row) }
+    function nameAt(row) {
+        return openedDocsModel.data(openedDocsModel.index(row, 0), 257)
+    }
+    function closeTab(row) {
+        const editor = editorAt(row)
+        if (editor)
+            editor.onDestroyed()
+        openedDocsModel.remove(row)
+    }
+    // Closes the tab at once when its edits are saved; otherwise asks first.
+    function askToCloseTab(row) {
+        if (!openedDocsModel.isModified(row)) {
+            closeTab(row)
+            return
+        }
+        askDialog.ask(row, function() { pane.closeTab(row) })
+    }
+    // The window asks this before the station or the window closes (or this
+    // editor itself): one question per file with unsaved edits; `next` runs
+    // unless the user cancels or a save fails.
+    function askBeforeClosing(next) {
+        askRows(openedDocsModel.modifiedRows(), 0, next)
+    }
+    function askRows(rows, at, next) {
+        if (at >= rows.length) {
+            next()
+            return
+        }
+        openedDocsModel.currentIndex = rows[at]
+        askDialog.ask(rows[at], function() { pane.askRows(rows, at + 1, next) })
+    }
+    // The files belong to the station: they close with it.
+    function closeAll() {
+        for (let row = openedDocsModel.rowCount() - 1; row >= 0; --row)
+            closeTab(row)
+    }
+
+    Connections {
+        target: typeof vtlstation !== "undefined" ? vtlstation : null
+        ignoreUnknownSignals: true
+        function onStationChanged() {
+            if (!vtlstation.stationOpen)
+                pane.closeAll()
+        }
+    }
+
     TabBar {
         id: tabs
         objectName: "ulvarDocsTabs"
@@ -29,6 +76,28 @@ Rectangle {
                 width: implicitWidth + 30
                 text: name + (obj && !obj.isClean ? "*" : "")
 
+                MouseArea {
+                    anchors.fill: parent
+                    acceptedButtons: Qt.RightButton
+                    onClicked: {
+                        const menu = tabMenu.createObject(tab)
+                        menu.closed.connect(function() { menu.destroy() })
+                        menu.popup()
+                    }
+                }
+                property Component tabMenu: Component {
+                    TMenu {
+                        objectName: "ulvarDocTabMenu"
+                        Action {
+                            text: qsTr("Save File")
+                            enabled: !!tab.obj && !tab.obj.isClean
+                            onTriggered: openedDocsModel.save(tab.index)
+                        }
+                        MenuSeparator {}
+                        Action { text: qsTr("Close"); onTriggered: pane.askToCloseTab(tab.index) }
+                    }
+                }
+
                 IconButton {
                     objectName: "ulvarDocClose_" + tab.name
                     anchors.right: parent.right
@@ -40,11 +109,7 @@ Rectangle {
                     bgcolor: "transparent"
                     source: "qrc:/images/small_close.svg"
                     tips: qsTr("Close")
-                    onClicked: {
-                        if (tab.obj)
-                            tab.obj.onDestroyed()
-                        openedDocsModel.remove(tab.index)
-                    }
+                    onClicked: pane.askToCloseTab(tab.index)
                 }
             }
         }
@@ -58,6 +123,7 @@ Rectangle {
         currentIndex: tabs.currentIndex
 
         Repeater {
+            id: editors
             model: openedDocsModel
             ScintillaItem {
                 id: editor
@@ -74,6 +140,8 @@ Rectangle {
                     editor.path = model.path
                     openedDocsModel.setData(openedDocsModel.index(index, 0), editor, 259)
                 }
+                onSaveFailed: (reason) => vtl.messageBox(qsTr("%1 could not be saved: %2").arg(editor.model.name)
+                                                         .arg(reason)).show()
 
                 MouseArea {
                     anchors.fill: parent
@@ -107,8 +175,70 @@ Rectangle {
                             enabled: editor.checkSelForWatchpoint()
                             onTriggered: editor.contextMenuClicked(ScintillaItem.AddWatchpoint)
                         }
+                        MenuSeparator {}
+                        Action {
+                            text: qsTr("Save File")
+                            enabled: !editor.isClean
+                            onTriggered: editor.save()
+                        }
                     }
                 }
+            }
+        }
+    }
+
+    // Save / Don't save / Cancel for one file with unsaved edits; `then`
+    // runs after a save that worked or when the edits are dropped.
+    Dialog {
+        id: askDialog
+        objectName: "ulvarDocAskDialog"
+        property int row: -1
+        property var then: null
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        title: qsTr("Unsaved program file")
+        width: Math.min(460, (parent ? parent.width : 460) - 80)
+
+        function ask(r, next) {
+            row = r
+            then = next
+            open()
+        }
+        function finish(save) {
+            const next = then
+            const r = row
+            then = null
+            close()
+            if (save && !openedDocsModel.save(r))
+                return
+            if (next)
+                next()
+        }
+
+        Text {
+            anchors.fill: parent
+            color: ui.textColor
+            font.pixelSize: ui.fontSize
+            textFormat: Text.PlainText
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+            text: qsTr("Save the changes to %1 before closing it?").arg(askDialog.row >= 0 ? pane.nameAt(askDialog.row) : "")
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "ulvarDocSaveButton"
+                text: qsTr("Save")
+                onClicked: askDialog.finish(true)
+            }
+            Button {
+                objectName: "ulvarDocDiscardButton"
+                text: qsTr("Don't save")
+                onClicked: askDialog.finish(false)
+            }
+            Button {
+                objectName: "ulvarDocCancelButton"
+                text: qsTr("Cancel")
+                onClicked: { askDialog.then = null; askDialog.close() }
             }
         }
     }

@@ -52,10 +52,13 @@ ApplicationWindow {
     }
     function closeStation() { runAfterClosing(function() {}) }
 
-    // Asks whether to save the open station before it is closed when it has
-    // unsaved changes, closes it and then runs `next`; with no station open,
-    // runs `next` at once.
+    // Asks the editors about their unsaved work, then whether to save the open
+    // station before it is closed when it has unsaved changes, closes it and
+    // then runs `next`; with no station open, runs `next` at once.
     function runAfterClosing(next) {
+        askEditors(0, function() { root.closeStationThen(next) })
+    }
+    function closeStationThen(next) {
         if (!vtlstation.stationOpen) {
             next()
             return
@@ -67,6 +70,27 @@ ApplicationWindow {
         }
         closeStationDialog.next = next
         closeStationDialog.open()
+    }
+
+    // An editor with unsaved work of its own (program files, say) offers
+    // `askBeforeClosing(next)`: it asks the user and runs `next` unless the
+    // user cancelled. Every such editor is asked in turn, from `from` on.
+    function askEditors(from, next) {
+        for (let i = from; i < editorLoaders.count; ++i) {
+            const loader = editorLoaders.itemAt(i)
+            if (loader && loader.item && typeof loader.item.askBeforeClosing === "function") {
+                loader.item.askBeforeClosing(function() { root.askEditors(i + 1, next) })
+                return
+            }
+        }
+        next()
+    }
+    function closeEditor(index, title) {
+        const loader = editorLoaders.itemAt(index)
+        if (loader && loader.item && typeof loader.item.askBeforeClosing === "function")
+            loader.item.askBeforeClosing(function() { vtlcore.removeEditor(title) })
+        else
+            vtlcore.removeEditor(title)
     }
 
     // Opens a station file, first asking whether to recover a newer autosave.
@@ -551,7 +575,7 @@ ApplicationWindow {
                                 closable: true
                                 current: index === vtlcore.currentEditor
                                 onClicked: vtlcore.currentEditor = index
-                                onCloseRequested: vtlcore.removeEditor(model.title)
+                                onCloseRequested: root.closeEditor(index, model.title)
                             }
                         }
                     }
@@ -588,6 +612,7 @@ ApplicationWindow {
                         source: "qrc:/core/ViewInfoBox.qml"
                     }
                     Repeater {
+                        id: editorLoaders
                         model: vtlcore.editors
                         Loader {
                             anchors.fill: parent

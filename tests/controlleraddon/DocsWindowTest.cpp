@@ -1,0 +1,308 @@
+// A robot program module edited in the real main window: the editor shows
+// line numbers on its dark look and indents on Enter, Ctrl+S, "Save File"
+// and the tab's menu write the module (not the station), and closing a tab,
+// the station or the window asks before an edit is lost.
+#include "support/ControllerFixtureStation.h"
+#include "support/Files.h"
+#include "support/MainWindowDriver.h"
+#include "support/WindowFixtureStation.h"
+
+#include "controller/Manager.h"
+#include "editor/ScintillaItem.h"
+#include "editor/ScintillaQtQuick.h"
+#include "esys/ActionManager.h"
+#include "station/Manager.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Ids = korvelle::test::WindowFixtureIds;
+using korvelle::test::ClickItem;
+using korvelle::test::ClickText;
+using korvelle::test::FindByObjectName;
+using korvelle::test::FindShown;
+using korvelle::test::readFile;
+using korvelle::test::Screenshot;
+using Scintilla::Message;
+using vtl::editor::ScintillaItem;
+namespace fs = std::filesystem;
+
+Scintilla::sptr_t sendTo(ScintillaItem* item, Message m, Scintilla::uptr_t w = 0, Scintilla::sptr_t l = 0)
+{
+    return item->engine()->WndProc(m, w, l);
+}
+
+std::string lineOf(ScintillaItem* item, int line)
+{
+    const auto n = size_t(sendTo(item, Message::LineLength, Scintilla::uptr_t(line)));
+    std::string text(n + 1, '\0');
+    sendTo(item, Message::GetLine, Scintilla::uptr_t(line), reinterpret_cast<Scintilla::sptr_t>(text.data()));
+    text.resize(n);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+class DocsWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
+                                                {QStringLiteral(CONTROLLER_PLUGIN_FILE),
+                                                 QStringLiteral(TASKDATA_PLUGIN_FILE), QStringLiteral(HOME_PLUGIN_FILE)});
+        if (!window)
+            return;
+        static QTemporaryDir folder;
+        station = fs::path(folder.path().toStdString()) / "Cell.msln";
+        // Its robot's task runs program.u.
+        korvelle::test::OpenWindowFixtureStationWithController(station);
+        korvelle::test::SaveAndCloseFixtureStation();
+        opened = vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"),
+                                                          {QString::fromStdString(station.string())}) == QVariant(true);
+    }
+
+    void SetUp() override
+    {
+        if (!window)
+            GTEST_SKIP() << "no X display";
+        ASSERT_TRUE(opened);
+        ASSERT_FALSE(vtl::controller::GetModules(Ids::task).empty());
+        program = vtl::controller::GetModules(Ids::task).front() / "program.u";
+        ASSERT_TRUE(fs::exists(program));
+    }
+
+    // Opens program.u from the controller tree and gives its editor the keys.
+    ScintillaItem* openProgram()
+    {
+        if (!korvelle::test::ShowActivity(QStringLiteral("Controller")))
+            return nullptr;
+        korvelle::test::Settle();
+        QQuickItem* file = FindShown(QStringLiteral("program.u"));
+        if (!file || !ClickItem(file))
+            return nullptr;
+        auto* editor = qobject_cast<ScintillaItem*>(FindByObjectName(QStringLiteral("ulvarDocEditor_0")));
+        if (!editor)
+            return nullptr;
+        korvelle::test::Settle();
+        ClickItem(editor);
+        window->requestActivate();
+        QTest::qWaitFor([&] { return window->isActive(); }, 3000);
+        editor->forceActiveFocus();
+        return editor;
+    }
+    // Types at the end of the first line.
+    void typeAtFirstLineEnd(ScintillaItem* editor, char c)
+    {
+        sendTo(editor, Message::GotoPos, Scintilla::uptr_t(sendTo(editor, Message::GetLineEndPosition, 0)));
+        QTest::keyClick(window, c);
+    }
+    QQuickItem* tab() { return FindByObjectName(QStringLiteral("ulvarDocTab_program.u")); }
+    bool tabShows(const QString& text)
+    {
+        return QTest::qWaitFor([&] { QQuickItem* t = tab(); return t && t->property("text").toString() == text; }, 5000);
+    }
+    // Clicks a button of the question once it shows and waits for it to go.
+    bool answer(const char* button)
+    {
+        // The question goes with the pane when the last tab closes.
+        QPointer<QQuickItem> item = FindByObjectName(QString::fromLatin1(button));
+        if (!item || !QTest::qWaitFor([&] { return item && item->isVisible(); }, 5000))
+            return false;
+        korvelle::test::Settle();
+        Screenshot(QStringLiteral("controller_doc_question"));
+        if (!ClickItem(item) || !QTest::qWaitFor([&] { return !item || !item->isVisible(); }, 5000))
+            return false;
+        // The question's modal shade fades out after it: clicks meanwhile land on it.
+        korvelle::test::Settle(8);
+        return true;
+    }
+    // Clicks the tab's close button; a tab with edits then asks `button`.
+    bool closeTabAnswering(const char* button)
+    {
+        QQuickItem* close = FindByObjectName(QStringLiteral("ulvarDocClose_program.u"));
+        const auto asked = [&] {
+            for (QQuickItem* item : window->findChildren<QQuickItem*>(QString::fromLatin1(button)))
+                if (item->isVisible())
+                    return true;
+            return false;
+        };
+        // A click that lands on a shade still fading out asks nothing: again.
+        for (int tries = 0; tries < 3 && close && !asked(); ++tries) {
+            ClickItem(close);
+            QTest::qWaitFor(asked, 2000);
+        }
+        return answer(button);
+    }
+    static bool editorOpen() { return korvelle::test::MainWindow()->findChild<QQuickItem*>(QStringLiteral("ulvarDocsPane")); }
+
+    static inline QQuickWindow* window = nullptr;
+    static inline bool opened = false;
+    static inline fs::path station;
+    fs::path program;
+};
+
+} // namespace
+
+// One station, one session: each step starts from the one before.
+TEST_F(DocsWindowTest, TheModuleIsShownSavedAndNeverDroppedWithoutAQuestion)
+{
+    ScintillaItem* editor = openProgram();
+    ASSERT_NE(editor, nullptr);
+
+    // The look: dark text area with light text, and numbered lines.
+    const auto numberWidth = sendTo(editor, Message::GetMarginWidthN, ScintillaItem::LineNumberMargin);
+    EXPECT_GT(numberWidth, 0) << "the line-number margin shows";
+    korvelle::test::Settle();
+    const QString shot = Screenshot(QStringLiteral("controller_program_editor"));
+    const QImage image(shot);
+    ASSERT_FALSE(image.isNull());
+    const QPoint origin = editor->mapToScene(QPointF(0, 0)).toPoint();
+    const int lineHeight = int(sendTo(editor, Message::TextHeight, 0));
+    const int marginLeft = int(sendTo(editor, Message::GetMarginWidthN, ScintillaItem::DiagnosticMargin));
+    auto count = [&](int x0, int x1, int y0, int y1, auto test) {
+        int n = 0;
+        for (int y = origin.y() + y0; y < origin.y() + y1; ++y)
+            for (int x = origin.x() + x0; x < origin.x() + x1; ++x)
+                n += test(image.pixelColor(x, y));
+        return n;
+    };
+    const int textLeft = marginLeft + int(numberWidth) + 32;
+    EXPECT_EQ(image.pixelColor(origin + QPoint(textLeft + 300, lineHeight / 2)), QColor(40, 40, 40)) << "text background";
+    EXPECT_GT(count(textLeft, textLeft + 200, lineHeight, 2 * lineHeight,
+                    [](QColor c) { return c.red() > 150 && c.green() > 150 && c.blue() > 150; }),
+              10)
+        << "light text on line 2";
+    EXPECT_GT(count(marginLeft, marginLeft + int(numberWidth), 0, 3 * lineHeight,
+                    [](QColor c) { return c.red() > 80 && c.red() < 140 && c.red() == c.green(); }),
+              5)
+        << "grey digits in the number margin";
+
+    // Enter keeps the indentation of the body.
+    const int body = 2; // "    Print("hello");"
+    ASSERT_EQ(lineOf(editor, body).rfind("    Print", 0), 0u) << lineOf(editor, body);
+    sendTo(editor, Message::GotoPos, Scintilla::uptr_t(sendTo(editor, Message::GetLineEndPosition, body)));
+    QTest::keyClick(window, Qt::Key_Return);
+    for (char c : std::string("Print(\"x\");"))
+        QTest::keyClick(window, c);
+    EXPECT_EQ(lineOf(editor, body + 1), "    Print(\"x\");");
+    ASSERT_TRUE(tabShows(QStringLiteral("program.u*")));
+
+    // Ctrl+S writes the module, not the station.
+    const auto stationTime = fs::last_write_time(station);
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(tabShows(QStringLiteral("program.u")));
+    EXPECT_NE(readFile(program).find("\n    Print(\"x\");\n"), std::string::npos) << readFile(program);
+    EXPECT_EQ(fs::last_write_time(station), stationTime) << "the station file was not saved";
+
+    // A save compiles the task: a faulty line gets the error mark, and the
+    // mark goes once the fault does.
+    const int faulty = body + 2;
+    sendTo(editor, Message::GotoPos, Scintilla::uptr_t(sendTo(editor, Message::GetLineEndPosition, body + 1)));
+    QTest::keyClick(window, Qt::Key_Return);
+    for (char c : std::string("x = = ;"))
+        QTest::keyClick(window, c);
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    const auto errorMark = [&](int line) {
+        return (sendTo(editor, Message::MarkerGet, Scintilla::uptr_t(line)) & (1 << ScintillaItem::DiagnosticErrorMarker)) != 0;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return errorMark(faulty); }, 5000)) << lineOf(editor, faulty);
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("controller_program_error"));
+    sendTo(editor, Message::GotoLine, Scintilla::uptr_t(faulty));
+    sendTo(editor, Message::LineDelete);
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !errorMark(faulty); }, 5000));
+
+    // The controller tool group's "Save File".
+    QQuickItem* group = nullptr;
+    for (QQuickItem* item : FindByObjectName(QStringLiteral("toolGroupBar"))->childItems())
+        if (item->property("text").toString() == QStringLiteral("Controller"))
+            group = item;
+    ASSERT_TRUE(ClickItem(group));
+    ASSERT_NE(FindByObjectName(QStringLiteral("toolGroupBar_Controller")), nullptr);
+    QQuickItem* saveFile = FindByObjectName(QStringLiteral("toolButton_saveFile"));
+    ASSERT_NE(saveFile, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saveFile->isVisible(); }, 3000));
+    editor->forceActiveFocus();
+    typeAtFirstLineEnd(editor, 'a');
+    ASSERT_TRUE(tabShows(QStringLiteral("program.u*")));
+    Screenshot(QStringLiteral("controller_save_file_tool"));
+    ASSERT_TRUE(ClickItem(saveFile));
+    EXPECT_TRUE(tabShows(QStringLiteral("program.u")));
+    EXPECT_EQ(readFile(program).substr(0, readFile(program).find('\n')), lineOf(editor, 0));
+
+    // The tab's own menu saves too.
+    editor->forceActiveFocus();
+    typeAtFirstLineEnd(editor, 'b');
+    ASSERT_TRUE(tabShows(QStringLiteral("program.u*")));
+    ASSERT_TRUE(ClickItem(tab(), Qt::RightButton));
+    ASSERT_TRUE(ClickText(QStringLiteral("Save File")));
+    EXPECT_TRUE(tabShows(QStringLiteral("program.u")));
+    EXPECT_EQ(readFile(program).substr(0, readFile(program).find('\n')), lineOf(editor, 0));
+    const std::string saved = readFile(program);
+
+    // Closing a modified tab asks: Cancel keeps it, Don't save drops the edit.
+    editor->forceActiveFocus();
+    typeAtFirstLineEnd(editor, 'c');
+    ASSERT_TRUE(tabShows(QStringLiteral("program.u*")));
+    ASSERT_TRUE(closeTabAnswering("ulvarDocCancelButton"));
+    EXPECT_TRUE(tabShows(QStringLiteral("program.u*"))) << "Cancel keeps the tab and its edit";
+    ASSERT_TRUE(closeTabAnswering("ulvarDocDiscardButton"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !editorOpen(); }, 5000)) << "the last tab closed the editor";
+    EXPECT_EQ(readFile(program), saved) << "Don't save leaves the file as it was";
+
+    // Save writes the edit, then the tab closes.
+    editor = openProgram();
+    ASSERT_NE(editor, nullptr);
+    typeAtFirstLineEnd(editor, 'd');
+    ASSERT_TRUE(tabShows(QStringLiteral("program.u*")));
+    const std::string edited = lineOf(editor, 0);
+    ASSERT_TRUE(closeTabAnswering("ulvarDocSaveButton"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !editorOpen(); }, 5000));
+    EXPECT_EQ(readFile(program).substr(0, readFile(program).find('\n')), edited);
+
+    // Closing the window asks about the module first; Cancel keeps all open.
+    editor = openProgram();
+    ASSERT_NE(editor, nullptr);
+    typeAtFirstLineEnd(editor, 'e');
+    ASSERT_TRUE(tabShows(QStringLiteral("program.u*")));
+    const std::string beforeClose = readFile(program);
+    QMetaObject::invokeMethod(window, "close", Qt::QueuedConnection);
+    ASSERT_TRUE(answer("ulvarDocCancelButton"));
+    korvelle::test::Settle();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(tabShows(QStringLiteral("program.u*")));
+    EXPECT_EQ(readFile(program), beforeClose);
+
+    // Closing the station asks too: Cancel keeps the station; Save writes the
+    // module and the station closes with its files.
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("fileMenuButton"))));
+    ASSERT_TRUE(ClickText(QStringLiteral("Close station")));
+    ASSERT_TRUE(answer("ulvarDocCancelButton"));
+    EXPECT_TRUE(vtl::station::IsOpen());
+    EXPECT_TRUE(tabShows(QStringLiteral("program.u*")));
+    const std::string last = lineOf(editor, 0);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("fileMenuButton"))));
+    ASSERT_TRUE(ClickText(QStringLiteral("Close station")));
+    ASSERT_TRUE(answer("ulvarDocSaveButton"));
+    EXPECT_EQ(readFile(program).substr(0, readFile(program).find('\n')), last);
+    // The station holds the module file: it asks about itself next.
+    QQuickItem* discard = FindByObjectName(QStringLiteral("closeStationDiscardButton"));
+    if (discard && QTest::qWaitFor([&] { return discard->isVisible(); }, 2000))
+        ASSERT_TRUE(ClickItem(discard));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !vtl::station::IsOpen(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !editorOpen(); }, 5000)) << "the station's files closed with it";
+    Screenshot(QStringLiteral("controller_station_closed"));
+}

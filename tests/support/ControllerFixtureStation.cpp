@@ -1,0 +1,47 @@
+#include "support/ControllerFixtureStation.h"
+#include "support/WindowFixtureStation.h"
+
+#include "controller/Controller.h"
+#include "controller/Manager.h"
+#include "layout/Layout.h"
+#include "layout/Manipulator.h"
+#include "physics/World.h"
+#include "station/Manager.h"
+#include "task/Manager.h"
+#include "task/Task.h"
+
+#include <vector>
+
+namespace korvelle::test {
+
+void OpenWindowFixtureStationWithController(const std::filesystem::path& file)
+{
+    using Ids = WindowFixtureIds;
+    WriteWindowFixtureStation(file);
+    ShapeWindowFixtureRobot(file);
+    vtl::station::Load(file);
+    vtl::task::Init();
+    vtl::layout::Manipulator* robot = vtl::layout::Layout::inst()->manipulators().front();
+    // As the plug-in makes it: the robot's base is where the robot stands,
+    // then the task frame moves off it with the base kept in place.
+    vtl::controller::Controller::Build(Ids::controller, robot, vtl::physics::GetWorldPose(Ids::robot));
+    // The robot's task runs on the controller, as the plug-in sets it up.
+    vtl::controller::StopAll();
+    vtl::controller::Load();
+    vtl::task::Load();
+    vtl::controller::GetAllControllers().front()->createMotionTask(Ids::task);
+    vtl::controller::GetAllControllers().front()->setTaskFrame(WindowFixtureTaskFrame(), true);
+}
+
+void SaveAndCloseFixtureStation()
+{
+    vtl::station::Save();
+    vtl::controller::StopAll();
+    const auto tasks = vtl::task::GetAllTasks();
+    for (vtl::task::Task* task : std::vector<vtl::task::Task*>(tasks.begin(), tasks.end()))
+        vtl::task::Remove(task->getId());
+    vtl::station::Close();
+    vtl::layout::ResetLayout();
+}
+
+} // namespace korvelle::test

@@ -1,0 +1,19 @@
+#pragma once
+
+// The window fixture station (WindowFixtureStation.h) with a real controller
+// for its robot, as the controller plug-in makes one, running the robot's
+// task on program.u. Compile ControllerFixtureStation.cpp into the test
+// program beside WindowFixtureStation.cpp (it needs the controller library
+// besides).
+
+#include <filesystem>
+
+namespace korvelle::test {
+
+// Writes the station at `file` and leaves it open, its controller built with
+// the task frame of WindowFixtureTaskFrame(), for a test to add to.
+void OpenWindowFixtureStationWithController(const std::filesystem::path& file);
+// Saves the open station and closes it with its controllers and tasks.
+void SaveAndCloseFixtureStation();
+
+} // namespace korvelle::test
