@@ -474,9 +474,10 @@ TEST_F(MoveWindowTest, APartFollowsTheHandlesArrowDragAfterDrag)
         ASSERT_TRUE(QTest::qWaitFor([view] { return view->property("cursorShape").toInt() == int(Qt::OpenHandCursor); }, 3000))
             << "hovering the handle";
         QTest::mousePress(window, Qt::LeftButton, {}, at);
+        // Back along the arrow, so the release is off the part, over the floor.
         QPoint to = at;
         for (int step = 1; step <= 6; ++step) {
-            to = at + QPoint(10 * step, 3 * step);
+            to = at - QPoint(10 * step, 3 * step);
             QTest::mouseMove(window, to);
             QTest::qWait(20);
         }
