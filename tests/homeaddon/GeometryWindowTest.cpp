@@ -162,4 +162,6 @@ TEST_F(GeometryWindowTest, AStepAnIgesThatFailsAndAnStlAreImportedAsOneUndoStep)
     EXPECT_EQ(hometest::StationDataFiles(), files);
     viewAll();
     Screenshot(QStringLiteral("geometry_redone"));
+    const QStringList warnings = korvelle::test::TakeQmlWarnings();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }

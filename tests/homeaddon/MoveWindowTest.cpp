@@ -500,4 +500,6 @@ TEST_F(MoveWindowTest, APartFollowsTheHandlesArrowDragAfterDrag)
     }
     Screenshot(QStringLiteral("move_part_dragged_twice"));
     closePane();
+    const QStringList warnings = korvelle::test::TakeQmlWarnings();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
