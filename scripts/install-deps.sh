@@ -36,7 +36,8 @@ packages=(
   libopenmesh-dev libboost-graph-dev
   # kinematics and motion benchmarks: the solvers they measure beside (linked into them only)
   liborocos-kdl-dev
-  # the 3D view: OGRE with its OpenGL 3+ render system; DejaVu Sans for the text meshes
+  # the 3D view: OGRE with its OpenGL 3+ render system; DejaVu Sans for the text
+  # meshes and as the one font every window and its tests draw with
   libogre-1.12-dev fonts-dejavu-core
   # the code editor's margin marker images
   qt6-svg-dev

@@ -15,13 +15,17 @@
 #include "broker/SignalBroker.h"
 #include "broker/SignalBrokerPrivate.h"
 
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QVariant>
 
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 
+#include <cmath>
 #include <mutex>
 #include <unordered_set>
+#include <utility>
 
 namespace vtl::gui {
 
@@ -111,6 +115,9 @@ void MouseHandler::onMousePress(float x, float y, int btn, int key)
     // A drag measures from its press, also when no hover move came before.
     lastX = x;
     lastY = y;
+    pressX = x;
+    pressY = y;
+    pressDragged = false;
     if (orbits(btn, key)) {
         if (gOgreItem)
             gOgreItem->startRotating(x, y);
@@ -122,6 +129,7 @@ void MouseHandler::onMousePress(float x, float y, int btn, int key)
         setCursorShape(SizeAllCursor);
     } else if (cursorShape() == OpenHandCursor) {
         setCursorShape(ClosedHandCursor);
+        pressDragged = true;
         emit handPressed(x, y);
     }
 }
@@ -138,6 +146,8 @@ void MouseHandler::onMouseMove(float x, float y, int btn, int key)
         pressedButton = btn;
         return;
     }
+    if (btn != 0 && std::hypot(x - pressX, y - pressY) > QGuiApplication::styleHints()->startDragDistance())
+        pressDragged = true;
     if (btn == 0) {
         onMouseMoveNoButton(x, y);
     } else if (orbits(btn, key)) {
@@ -219,6 +229,9 @@ void MouseHandler::setSelectedVisual(std::uint32_t id, TreeItemType type, QItemS
 void MouseHandler::onMouseClick(float x, float y, int btn, int modifiers)
 {
     if (btn == BothButtons)
+        return;
+    // The release of a drag is no click.
+    if (std::exchange(pressDragged, false))
         return;
     Guarded("Mouse handler", "a click", [&] {
         if (InfoBoxModel* info = InfoBoxModel::Get())

@@ -139,6 +139,12 @@ private:
     PointCloudPoints pointCloudPoints;
     double lastX = 0;
     double lastY = 0;
+    // Where the button went down, and whether what followed was a drag (of
+    // the handle or beyond a click's slack): the click its release brings
+    // then selects nothing, so a drag never deselects what it moved.
+    double pressX = 0;
+    double pressY = 0;
+    bool pressDragged = false;
 };
 
 // The mouse area over the 3D view, found by the view's first frame; not owned.

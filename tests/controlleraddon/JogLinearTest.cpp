@@ -18,6 +18,7 @@
 #include "task/DataItem.h"
 #include "task/WObjDataItem.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -238,9 +239,12 @@ TEST_F(JogLinearTest, AnUnreachableRequestMovesNothingAndReportsWhatThePaneNeeds
     model.onOpenPane({arm->getId()});
     const auto joints = vtl::physics::GetRobJoint(arm->getId());
 
-    // A held tool: the joints in the text, the requested pose in the boxes.
+    // A held tool: the joints in the text; the boxes keep the pose the robot
+    // holds, and the pane is told why in words.
     model.setReferenceObjId(tool->getId());
+    const double x = model.getJogX();
     const double y = model.getJogY();
+    QSignalSpy refused(&model, &JogLinearModel::jogRefused);
     model.translateToNewPose(Axis::X, 50000);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !events.empty(); }, 5000));
     EXPECT_EQ(failed, 1);
@@ -248,14 +252,19 @@ TEST_F(JogLinearTest, AnUnreachableRequestMovesNothingAndReportsWhatThePaneNeeds
     EXPECT_EQ(events.back().second, plugin::controller::JointsFailureText(joints));
     EXPECT_GE(std::stoi(events.back().first), 50001);
     EXPECT_LE(std::stoi(events.back().first), 50022);
-    EXPECT_NEAR(model.getJogX(), 50000, 1e-3);
+    EXPECT_NEAR(model.getJogX(), x, 0.05) << "not the value the robot could not take";
     EXPECT_NEAR(model.getJogY(), y, 0.05);
+    ASSERT_EQ(refused.count(), 1);
+    const QString reason = refused.front().front().toString();
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_FALSE(reason.contains(QLatin1Char('%'))) << reason.toStdString();
     simtest::drain();
     EXPECT_TRUE(sameJoints(vtl::physics::GetRobJoint(arm->getId()), joints));
     // Nothing is attached to the wrist: no copy of a tool to show.
     EXPECT_FALSE(model.isCopiedVisualShown());
 
     // A held work object: its requested pose in the task frame, boxes unchanged.
+    refused.clear();
     model.setReferenceObjId(wobj->getId());
     const double shownX = model.getJogX();
     model.translateToNewPose(Axis::Z, model.getJogZ() + 40000);
@@ -263,6 +272,7 @@ TEST_F(JogLinearTest, AnUnreachableRequestMovesNothingAndReportsWhatThePaneNeeds
     EXPECT_EQ(events.back().second, plugin::controller::PoseFailureText(lastFailedWrist * uframe));
     EXPECT_NEAR((controller->getTaskFramePose() * lastFailedWrist * uframe).pos.z, model.getJogZ() + 40000, 1e-2);
     EXPECT_EQ(model.getJogX(), shownX);
+    EXPECT_EQ(refused.count(), 1);
     EXPECT_TRUE(sameJoints(vtl::physics::GetRobJoint(arm->getId()), joints));
 }
 

@@ -688,6 +688,12 @@ TEST_F(UnitWindowTest, LinearJogMovesTheToolByTypedValuesAndByTheHandle)
     EXPECT_EQ(events.back().second.rfind("J1=", 0), 0u) << events.back().second;
     EXPECT_TRUE(jointsEqual(vtl::physics::GetRobJoint(Ids::robot), jointsAt));
     EXPECT_TRUE(QTest::qWaitFor([] { return vtl::visual::Scene::Get()->isCopiedVisualVisible(); }, 3000));
+    // The box shows the value in use, and why, under it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(shown("Z") - tcp().pos.z) < 0.01; }, 3000)) << shown("Z");
+    const QString note = FindByObjectName(QStringLiteral("jogBox_Z"))->property("note").toString();
+    EXPECT_TRUE(note.endsWith(QStringLiteral(": the robot stays where it is"))) << note.toStdString();
+    EXPECT_FALSE(note.startsWith(QLatin1Char(':'))) << "the reason comes first";
+    korvelle::test::Settle(6);
     Screenshot(QStringLiteral("controller_linear_jog_unreachable_pane"), dialog);
     // The view steps back to show the copy high above the robot, then returns.
     auto* stations = vtl::gui::StationDataModel::Get();

@@ -1,8 +1,10 @@
 #include "TestSupport.h"
 
 #include "support/QuickItems.h"
+#include "esys/ActionCommand.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandLineParser.h"
+#include "esys/CommandManager.h"
 #include "esys/IPlugin.h"
 #include "esys/MethodAction.h"
 #include "esys/PluginManager.h"
@@ -16,6 +18,8 @@
 
 #include <QAbstractItemModel>
 #include <QFile>
+#include <QFont>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
@@ -26,6 +30,8 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QUrl>
+
+#include <functional>
 
 #include <memory>
 #include <optional>
@@ -271,6 +277,57 @@ std::string shownTools(QQuickItem* tools)
         actions << (button ? button->objectName().remove(QStringLiteral("toolButton_")) : QString());
     }
     return actions.join(QLatin1Char(',')).toStdString();
+}
+
+// Named, not left to fontconfig's "sans-serif": with more font packages
+// installed its pick changes every row height and tool-bar wrap.
+TEST_F(CorePluginTest, MainWindowDrawsInTheFontTheInstallScriptInstalls)
+{
+    load();
+    ASSERT_NE(window(), nullptr);
+    EXPECT_EQ(QGuiApplication::font().family(), QStringLiteral("DejaVu Sans"));
+    const QFont font = window()->property("font").value<QFont>();
+    EXPECT_EQ(font.family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("DejaVu Sans")) << "fonts-dejavu-core is installed";
+}
+
+// The status line speaks words: an action's internal name and the library's
+// exception texts do not reach the user, and a message goes once the station
+// has changed after it.
+TEST_F(CorePluginTest, FailuresReadInWordsAndGoStaleOnceTheStationChanges)
+{
+    load();
+    QObject receiver;
+    struct Case {
+        const char* action;
+        std::function<void()> failure;
+        const char* words;
+        const char* technical;
+    };
+    const Case cases[] = {
+        {"vtl.coreTestJumpTo", [] { throw std::out_of_range("unordered_map::at"); }, "Core test jump to failed: it refers to something that is no longer in the station", "unordered_map"},
+        {"vtl.importManipulator", [] { throw std::runtime_error("object exists"); }, "Import robot failed: an object of the same identity is already in the station", "object exists"},
+        {"vtl.createWobjdata", [] { throw std::invalid_argument("stoi"); }, "Create work object failed: a number in it cannot be read", "stoi"},
+        {"vtl.coreTestKeep", [] { throw std::runtime_error("the disk is full"); }, "Core test keep failed: the disk is full", "vtl."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        vtl::ActionManager::inst()->registerSlot(QString::fromLatin1(c.action), &receiver, c.failure);
+        vtl::ActionManager::inst()->invokeAction(QString::fromLatin1(c.action));
+        const QString message = core->property("message").toString();
+        EXPECT_EQ(message, QString::fromLatin1(c.words));
+        EXPECT_FALSE(message.contains(QLatin1String(c.technical))) << message.toStdString();
+        EXPECT_FALSE(message.contains(QLatin1String("vtl."))) << message.toStdString();
+    }
+
+    // Shown in this turn: the command of the same turn belongs to it.
+    auto* commands = vtl::CommandManager::inst();
+    commands->pushInternal(new vtl::ActionCommand(QStringLiteral("one"), {}));
+    EXPECT_FALSE(core->property("message").toString().isEmpty());
+    QCoreApplication::processEvents();
+    commands->pushInternal(new vtl::ActionCommand(QStringLiteral("two"), {}));
+    EXPECT_TRUE(core->property("message").toString().isEmpty()) << "a later command makes the failure stale";
+    commands->clear();
 }
 
 }  // namespace

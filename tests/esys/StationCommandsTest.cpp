@@ -3,6 +3,7 @@
 #include "broker/SignalBroker.h"
 #include "broker/SignalBrokerPrivate.h"
 #include "support/QuickItems.h"
+#include "esys/ActionCommand.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandLineParser.h"
 #include "esys/CommandManager.h"
@@ -112,10 +113,17 @@ TEST_F(StationCommandsTest, NewSaveAsCloseOpen_RunLoadActionsInOrderThenAnnounce
     ASSERT_NE(window(), nullptr);
     EXPECT_TRUE(window()->title().endsWith(QStringLiteral("Cell")));
 
+    // The title marks changes not saved yet; a save takes the mark away.
+    vtl::CommandManager::inst()->pushInternal(new vtl::ActionCommand(QStringLiteral("edit"), {}));
+    EXPECT_TRUE(station->property("modified").toBool());
+    EXPECT_TRUE(window()->title().endsWith(QStringLiteral("Cell *"))) << window()->title().toStdString();
+
     // Other parts of the program request a save through the broker.
     QSignalSpy saved(station, SIGNAL(stationSaved(QString)));
     vtl::broker::SignalBroker::saveStation();
     EXPECT_EQ(saved.count(), 1);
+    EXPECT_FALSE(station->property("modified").toBool());
+    EXPECT_TRUE(window()->title().endsWith(QStringLiteral("Cell"))) << window()->title().toStdString();
     ASSERT_EQ(invoke("vtl.saveStation"), QVariant(true));
     EXPECT_EQ(saved.count(), 2);
 

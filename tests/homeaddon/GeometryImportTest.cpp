@@ -173,6 +173,45 @@ TEST_F(GeometryImportTest, StlFilesBecomePartsAtOnceAndAFileThatFailsIsReportedW
     EXPECT_EQ(bytesOf(mesh), bytesOf(Fixtures() / "wedge.stl"));
 }
 
+// The 3D view would read such a file only later, where its failure reaches
+// the log alone: the import refuses it, names the file and says why in words.
+TEST_F(GeometryImportTest, AnStlFileThe3DViewCannotDrawIsRefusedWithItsReasonAndAddsNothing)
+{
+    std::string noTriangles(80, ' ');
+    noTriangles += std::string(4, '\0');
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"empty.stl", "", "empty"},
+        {"header.stl", noTriangles, "no triangles"},
+        {"words.stl", "solid part\nendsolid part\n", "no readable STL"},
+        {"twocorners.stl",
+         "solid p\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nendloop\nendfacet\nendsolid p\n",
+         "no readable STL"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(sources / c.name, std::ios::binary) << c.bytes;
+        BrokerLog log;
+        ImportGeometryModel model;
+        QSignalSpy failed(&model, &ImportGeometryModel::loadFailed);
+        QSignalSpy succeeded(&model, &ImportGeometryModel::loadSucceeded);
+        model.geometryList()->addUrls({source(c.name)});
+        ASSERT_TRUE(run(model));
+        EXPECT_EQ(failed.count(), 1);
+        EXPECT_EQ(succeeded.count(), 0) << "no green check";
+        EXPECT_TRUE(objectsByName().empty());
+        EXPECT_TRUE(hometest::StationDataFiles().empty()) << "no mesh or colour file";
+        ASSERT_EQ(log.events.size(), 1u);
+        const std::string& text = log.events.front()[1];
+        EXPECT_NE(text.find(c.name), std::string::npos) << text;
+        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+        EXPECT_EQ(text.find("Bad STL File"), std::string::npos) << "the log keeps the technical text: " << text;
+    }
+}
+
 TEST_F(GeometryImportTest, StepIgesAndStlOfOneRunAreOneUndoStepAndAFailingIgesIsReported)
 {
     BrokerLog log;

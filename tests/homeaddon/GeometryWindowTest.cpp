@@ -1,8 +1,8 @@
 // Geometry import in the real main window as a user works with it: the
 // "Import Geometry" tool of the "Home" bar opens its pane, the file dialog
-// is offered, a STEP, an IGES that fails and an STL file are imported with
-// their marks and the failure's Event row, and one undo and redo take and
-// bring back everything the run made.
+// is offered, a STEP, an IGES that fails, an STL file and an empty one that
+// is refused are imported with their marks and the failures' Event rows, and
+// one undo and redo take and bring back everything the run made.
 #include "support/MainWindowDriver.h"
 #include "HomeTestSupport.h"
 
@@ -24,6 +24,7 @@
 #include <QVector3D>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -80,6 +81,7 @@ TEST_F(GeometryWindowTest, AStepAnIgesThatFailsAndAnStlAreImportedAsOneUndoStep)
     const fs::path fixtures = fs::path(KORVELLE_TEST_DATA_DIR) / "geometry";
     for (const char* name : {"block.step", "broken.igs", "wedge.stl"})
         fs::copy_file(fixtures / name, sources / name);
+    std::ofstream(sources / "empty.stl").close(); // 0 bytes: no part to make
 
     ASSERT_TRUE(NewStation(QStringLiteral("GeometryCell"), work.path()));
     ASSERT_TRUE(QTest::qWaitFor([] { return vtl::GetStationElem() != nullptr; }, 5000));
@@ -100,11 +102,11 @@ TEST_F(GeometryWindowTest, AStepAnIgesThatFailsAndAnStlAreImportedAsOneUndoStep)
     Screenshot(QStringLiteral("geometry_file_dialog"), pane->window());
     QMetaObject::invokeMethod(dialog, "reject");
     QList<QUrl> urls;
-    for (const char* name : {"block.step", "broken.igs", "wedge.stl"})
+    for (const char* name : {"block.step", "broken.igs", "wedge.stl", "empty.stl"})
         urls << QUrl::fromLocalFile(QString::fromStdString((sources / name).string()));
     QMetaObject::invokeMethod(pane, "addFiles", Q_ARG(QVariant, QVariant::fromValue(urls)));
     QQuickItem* list = FindByObjectName(QStringLiteral("geometryFileList"));
-    ASSERT_TRUE(QTest::qWaitFor([list] { return list->property("count").toInt() == 3; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->property("count").toInt() == 4; }, 3000));
     // The wedge goes beside the block: its row chosen, its own position typed.
     // Under load a click can land before the row is laid out: clicked again until chosen.
     for (int attempt = 0; attempt < 3 && pane->property("selectedRow").toInt() != 2; ++attempt) {
@@ -125,6 +127,7 @@ TEST_F(GeometryWindowTest, AStepAnIgesThatFailsAndAnStlAreImportedAsOneUndoStep)
     EXPECT_EQ(marks.value(QStringLiteral("0")).toString(), QStringLiteral("succeeded"));
     EXPECT_EQ(marks.value(QStringLiteral("1")).toString(), QStringLiteral("failed"));
     EXPECT_EQ(marks.value(QStringLiteral("2")).toString(), QStringLiteral("succeeded"));
+    EXPECT_EQ(marks.value(QStringLiteral("3")).toString(), QStringLiteral("failed")) << "no green check";
     EXPECT_TRUE(window->contentItem()->isEnabled()) << "the main window takes input again";
     EXPECT_EQ(vtl::CommandManager::inst()->count(), steps + 1);
     Settle(6);
@@ -141,6 +144,9 @@ TEST_F(GeometryWindowTest, AStepAnIgesThatFailsAndAnStlAreImportedAsOneUndoStep)
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importGeometryButton"))) << "OK closes the dialog";
     ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Event")));
     EXPECT_NE(FindShown(QStringLiteral("10009"), QString()), nullptr) << "the failed file's Event row";
+    const QString emptyRow = QStringLiteral("CAD import failed: %1: the file is empty")
+                                 .arg(QString::fromStdString((sources / "empty.stl").string()));
+    EXPECT_NE(FindShown(emptyRow, QString()), nullptr) << "the Event log names the empty file and why";
     viewAll();
     Screenshot(QStringLiteral("geometry_imported"));
 
@@ -156,4 +162,6 @@ TEST_F(GeometryWindowTest, AStepAnIgesThatFailsAndAnStlAreImportedAsOneUndoStep)
     EXPECT_EQ(hometest::StationDataFiles(), files);
     viewAll();
     Screenshot(QStringLiteral("geometry_redone"));
+    const QStringList warnings = korvelle::test::TakeQmlWarnings();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }

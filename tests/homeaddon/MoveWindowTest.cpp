@@ -2,9 +2,12 @@
 // stepped, turned and typed into place through the manipulation pane, a
 // robot moved with its task frame, a robot and the gripper translated
 // together, the gripper placed by points, frames created from the "Create
-// Frame" tool, and the gripper moved frame to frame. Each change one undo step.
+// Frame" tool, the gripper moved frame to frame, and a part dragged twice by
+// the handle's arrow with the mouse. Each change one undo step.
 #include "support/HandlePick.h"
 #include "support/MainWindowDriver.h"
+
+#include "plugins/home/command/ImportGeometryCommands.h"
 
 #include "app/vantrel/LibrarySeed.h"
 #include "controller/ControllerInterface.h"
@@ -25,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QQuaternion>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -461,4 +465,79 @@ TEST_F(MoveWindowTest, AGripperAndARobotAreMovedPlacedAndFramedThroughThePanes)
     closePane();
     Settle(10);
     Screenshot(QStringLiteral("move_anchored_frame"));
+}
+
+// The handle dragged with the mouse in the 3D view, as a user drags it: the
+// part follows along the arrow's axis while the button is down, the pane's
+// fields show its pose, the release selects nothing else, and a second drag
+// moves it again.
+TEST_F(MoveWindowTest, APartFollowsTheHandlesArrowDragAfterDrag)
+{
+    ASSERT_TRUE(newStation(QStringLiteral("DragCell")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return vtl::GetStationElem() != nullptr; }, 5000));
+    auto* commands = vtl::CommandManager::inst();
+    auto* stl = new plugin::home::ImportSTLCommand(
+        nullptr, QString::fromStdString((fs::path(KORVELLE_TEST_DATA_DIR) / "geometry/crate.stl").string()),
+        QVector3D(300, 200, 0), QQuaternion());
+    const unsigned partId = stl->partId();
+    commands->pushInternal(stl);
+    const QString partName = QString::fromStdString(sdf::SdfManager::Get(partId)->getName());
+    QQuickItem* tree = FindByObjectName(QStringLiteral("layoutTree"));
+    if (!tree || !tree->isVisible())
+        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("activityButton_core.layout"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FindShown(partName) != nullptr; }, 5000));
+    ASSERT_TRUE(ClickText(partName));
+    ASSERT_TRUE(fromTreeMenu(partName, QStringLiteral("manipulate")));
+    QQuickItem* fields = FindByObjectName(QStringLiteral("manipulatePoseEditor"));
+    ASSERT_NE(fields, nullptr);
+    viewAll();
+
+    QQuickItem* view = FindByObjectName(QStringLiteral("ogreitemMouseArea"));
+    ASSERT_NE(view, nullptr);
+    auto* selection = vtl::gui::TreeSelectionModel::Get();
+    ASSERT_NE(selection, nullptr);
+    for (int drag = 1; drag <= 2; ++drag) {
+        SCOPED_TRACE(drag);
+        Settle(10);
+        const QPointF arrow = korvelle::test::HandlePart(view, vtl::visual::DragHandle::HandleType::X);
+        ASSERT_GE(arrow.x(), 0) << "the handle's X arrow is not in view";
+        const QPoint at = view->mapToScene(arrow).toPoint();
+        const Pose before = worldPose(partId);
+        const int steps = commands->index();
+        window->requestActivate();
+        // On the arrow's own pixel: one aside may miss the thin arrow.
+        QTest::mouseMove(window, at + QPoint(0, 1));
+        Settle(2);
+        QTest::mouseMove(window, at);
+        ASSERT_TRUE(QTest::qWaitFor([view] { return view->property("cursorShape").toInt() == int(Qt::OpenHandCursor); }, 3000))
+            << "hovering the handle";
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+        // Back along the arrow, so the release is off the part, over the floor.
+        QPoint to = at;
+        for (int step = 1; step <= 6; ++step) {
+            to = at - QPoint(10 * step, 3 * step);
+            QTest::mouseMove(window, to);
+            QTest::qWait(20);
+        }
+        // While the button is down the part follows, along X alone.
+        const Pose held = worldPose(partId);
+        EXPECT_GT(std::abs(held.pos.x - before.pos.x), 1) << "the part follows the drag";
+        EXPECT_NEAR(held.pos.y, before.pos.y, 1e-3);
+        EXPECT_NEAR(held.pos.z, before.pos.z, 1e-3);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const QVector3D shown = fields->property("pos").value<QVector3D>();
+            return std::abs(shown.x() - held.pos.x) < 0.01 && std::abs(shown.y() - held.pos.y) < 0.01;
+        }, 3000)) << "the fields show the pose";
+        Settle(4);
+        Screenshot(QStringLiteral("move_part_dragging_") + QString::number(drag));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+        Settle(4);
+        EXPECT_EQ(commands->index(), steps + 1) << "one drag, one step";
+        EXPECT_NEAR(worldPose(partId).pos.x, held.pos.x, 1e-3) << "the part stays where it was dropped";
+        EXPECT_EQ(selection->getSelectedId(), partId) << "the release deselects nothing";
+    }
+    Screenshot(QStringLiteral("move_part_dragged_twice"));
+    closePane();
+    const QStringList warnings = korvelle::test::TakeQmlWarnings();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }

@@ -159,6 +159,36 @@ TEST_F(SpinBoxPane, Confirmation_ClampsUnfinishedAndInfiniteReadings)
     }
 }
 
+// A key the field does not take and a value it clamps are said under the
+// field, which shows the value used; the note goes with the next edit.
+TEST_F(SpinBoxPane, RefusedKeysAndClampedValuesSayWhyUnderTheField)
+{
+    QQuickItem* field = item("field");
+    ASSERT_NE(field, nullptr);
+    auto note = [field] { return field->property("note").toString(); };
+    type(field, QStringLiteral("1e1"));
+    EXPECT_EQ(text(field), QStringLiteral("11"));
+    EXPECT_TRUE(note().startsWith(QStringLiteral("\u201C" "e\u201D cannot be typed here"))) << note().toStdString();
+    press(Qt::Key_Return);
+    EXPECT_FALSE(note().isEmpty()) << "the note outlasts the edit it explains";
+    type(field, QStringLiteral("2"));
+    EXPECT_TRUE(note().isEmpty()) << "the next edit takes the note away";
+
+    type(field, QStringLiteral("250"));
+    press(Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(number(field, "value"), 100);
+    EXPECT_EQ(text(field), QStringLiteral("100.00"));
+    EXPECT_EQ(note(), QStringLiteral("250.00 is outside -100.00 to 100.00: 100.00 is used"));
+    QObject* shown = field->findChild<QObject*>(QStringLiteral("inputNote"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([shown] { return shown->property("opened").toBool(); }, 2000));
+    ASSERT_FALSE(moduletest::SaveGrab(window->grabWindow(), QStringLiteral("spin-box-clamped-note")).isEmpty());
+
+    type(field, QStringLiteral("42"));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(note().isEmpty()) << "a value in range needs no word";
+}
+
 TEST_F(SpinBoxPane, ValueChanged_OnceForTheSameValue_TwiceForANewOne_AndDeferredAsksTheOwner)
 {
     QQuickItem* field = item("field");

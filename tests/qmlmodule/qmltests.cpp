@@ -7,6 +7,7 @@
 #include "plugins/core/SignalBridge.h"
 #include "plugins/core/Theme.h"
 #include "qmlgui/Init.h"
+#include "qmlgui/ProgramFont.h"
 #include "qmlgui/model/EdgeArrowModel.h"
 #include "qmlgui/model/GeometryToolsModel.h"
 #include "qmlgui/MouseHandler.h"
@@ -109,9 +110,7 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("mouseHandler"), vtl::gui::MouseHandler::Get());
         engine->rootContext()->setContextProperty(QStringLiteral("jogFake"), &JogFakeRegistry::Get());
         // The host's pixel font, which text heights are measured in.
-        QFont font = QGuiApplication::font();
-        font.setPixelSize(theme.fontSize);
-        QGuiApplication::setFont(font);
+        vtl::gui::UseProgramFont(theme.fontSize);
         // The components' icons are the GUI library's resources.
         (void)vtl::gui::IsInitialized();
         // The name checks' verdicts, which the text input reads, as the GUI library registers them.

@@ -172,4 +172,32 @@ TestCase {
     }
 
     Component { id: spyComponent; SignalSpy { signalName: "clicked" } }
+
+    // Input the field does not take as typed says why under the field, which
+    // shows the value used; the note goes with the next edit.
+    function test_refusedAndClampedInputSayWhy_data() {
+        return [
+            { tag: "exponent refused", keys: "1e12", props: {}, text: "112", note: "\u201Ce\u201D cannot be typed" },
+            { tag: "above the largest", keys: "150", props: { maxValue: 100 }, text: "100", note: "150 is more than the largest value allowed: 100 is used" },
+            { tag: "below the smallest", keys: "-7", props: { minValue: -5 }, text: "-5", note: "-7 is less than the smallest value allowed: -5 is used" },
+            { tag: "within the range", keys: "42", props: {}, text: "42", note: "" }
+        ]
+    }
+
+    function test_refusedAndClampedInputSayWhy(data) {
+        const input = make(data.props)
+        type(data.keys)
+        keyClick(Qt.Key_Return)
+        compare(input.text, data.text)
+        if (data.note === "") {
+            compare(input.note, "")
+            return
+        }
+        verify(input.note.indexOf(data.note) === 0, input.note)
+        const note = findChild(input, "inputNote")
+        verify(note !== null)
+        tryVerify(() => note.opened, 2000, "the note shows under the field")
+        keyClick("3")
+        compare(input.note, "", "the next edit takes the note away")
+    }
 }

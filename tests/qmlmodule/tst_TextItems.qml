@@ -86,4 +86,12 @@ TestCase {
         compare(normal.textFormat, Text.PlainText)
         verify(normal.implicitWidth > 0)
     }
+
+    // The look does not hang on which fonts the machine has: the family is named.
+    function test_textsDrawInTheProgramFont() {
+        compare(Qt.application.font.family, "DejaVu Sans")
+        const item = createTemporaryObject(pane, testCase)
+        compare(item.normal.fontInfo.family, "DejaVu Sans")
+        compare(item.tab.fontInfo.family, "DejaVu Sans")
+    }
 }

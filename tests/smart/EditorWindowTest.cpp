@@ -517,3 +517,41 @@ TEST_F(EditorWindowTest, TheStationLogicListsItsSavedStatesShowsAndDeletesThem)
     ASSERT_TRUE(ClickText(QStringLiteral("Delete")));
     EXPECT_TRUE(QTest::qWaitFor([stateId] { return !vtl::simulation::GetStates().contains(stateId); }, 3000));
 }
+
+// Nothing is offered that cannot be made, and the editor, its add menu and
+// the simulation setup that lists the components draw without one QML
+// warning (missing pictures and script errors included) from the start on.
+TEST_F(EditorWindowTest, TheAddMenuOffersOnlyWhatCanBeMadeAndNoPaneWarns)
+{
+    static QTemporaryDir work;
+    ASSERT_TRUE(smartaddontest::FreshStation(QStringLiteral("OfferCell"), work.path()));
+    ASSERT_TRUE(QTest::qWaitFor([] { return vtl::station::IsOpen(); }, 5000));
+    ASSERT_TRUE(ClickText(QStringLiteral("Modeling")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("createSmartComponent")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("editorTabs")) != nullptr; }, 5000));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("composeTab")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("composePane")) != nullptr; }, 3000));
+    for (const char* type : {"LogicGate", "LinearMover"})
+        ASSERT_TRUE(addFromMenu(QString::fromLatin1(type))) << type;
+    ASSERT_TRUE(QTest::qWaitFor([] { return componentNamed("LinearMover_1") != 0; }, 3000));
+
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("addComponentButton")));
+    Settle(6);
+    const QList<QQuickItem*> entries = shownNamed(QStringLiteral("addComponent_Attacher"));
+    ASSERT_FALSE(entries.isEmpty()) << "the menu is open";
+    EXPECT_TRUE(shownNamed(QStringLiteral("addComponent_SetParent")).isEmpty()) << "no type the program cannot make";
+    EXPECT_FALSE(shownNamed(QStringLiteral("addComponent_UserComponent")).isEmpty());
+    Screenshot(QStringLiteral("editor_add_menu_offers"));
+    QTest::keyClick(window, Qt::Key_Escape);
+    Settle(4);
+
+    // The simulation setup lists the components with their pictures.
+    QObject* simulation = vtl::PluginManager::Spec(QStringLiteral("Simulation"))->plugin();
+    ASSERT_TRUE(QMetaObject::invokeMethod(simulation, "openSimulationSetupPane"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("simulationSetupPane")) != nullptr; }, 5000));
+    Settle(10);
+    Screenshot(QStringLiteral("editor_simulation_setup"));
+
+    const QStringList warnings = korvelle::test::TakeQmlWarnings();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}

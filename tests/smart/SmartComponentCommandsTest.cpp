@@ -14,6 +14,7 @@
 #include "smartcomp/Connection.h"
 #include "station/Uri.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -353,8 +354,11 @@ TEST_F(SmartComponentCommands, TheEditorNamesLocatesAndPicksObjectsForReferences
     ASSERT_TRUE(sdf::SdfManager::ExistsAs(finger));
     EXPECT_EQ(model->getObjectPath(finger), "Gripper/") << "a link of a station-level tool";
 
-    EXPECT_EQ(model->getTreeViewDelegateImage(gate, {}), "qrc:/images/attacher.svg");
-    EXPECT_EQ(model->getTreeViewDelegateImage(gate, "library"), "qrc:/images/attacher_library.svg");
+    // Pictures that exist: a missing one is a warning and an empty square.
+    for (const QString status : {QString(), QStringLiteral("library")}) {
+        const QString image = model->getTreeViewDelegateImage(gate, status);
+        EXPECT_TRUE(QFile::exists(image.mid(3))) << image.toStdString();
+    }
     EXPECT_EQ(model->getTreeViewDelegateImage(top, {}), "");
 
     struct Case {

@@ -1,4 +1,5 @@
 #include "qmlgui/Init.h"
+#include "qmlgui/ProgramFont.h"
 #include "support/Display.h"
 
 #include "esys/ActionManager.h"
@@ -29,9 +30,7 @@ public slots:
     void applicationAvailable()
     {
         QQuickStyle::setStyle(QStringLiteral("Flat"));
-        QFont font = QGuiApplication::font();
-        font.setPixelSize(14);
-        QGuiApplication::setFont(font);
+        vtl::gui::UseProgramFont(14);
         (void)vtl::gui::IsInitialized();
         (void)vtl::ActionManager::inst();
     }

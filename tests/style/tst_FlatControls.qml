@@ -159,4 +159,12 @@ TestCase {
         parentItem.enabled = true
         compare(text.color, "#dddddd")
     }
+
+    // The look does not hang on which fonts the machine has: the family is named.
+    function test_controlsDrawInTheProgramFont() {
+        compare(Qt.application.font.family, "DejaVu Sans")
+        const text = createTemporaryObject(controlText, testCase)
+        compare(text.fontInfo.family, "DejaVu Sans")
+        compare(text.fontInfo.pixelSize, 14)
+    }
 }

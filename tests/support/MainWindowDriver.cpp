@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlApplicationEngine>
+#include <QQmlError>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -16,12 +17,14 @@
 #include <QWindow>
 
 #include <functional>
+#include <utility>
 
 namespace korvelle::test {
 
 namespace {
 
 QQuickWindow* gWindow = nullptr;
+QStringList gQmlWarnings;
 
 template <typename Test>
 QQuickItem* findShownItem(QQuickItem* item, const Test& test)
@@ -54,6 +57,10 @@ QQuickWindow* OpenMainWindow(const QString& corePlugin, const QStringList& plugi
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return nullptr;
     auto* engine = new QQmlApplicationEngine();
+    QObject::connect(engine, &QQmlEngine::warnings, engine, [](const QList<QQmlError>& warnings) {
+        for (const QQmlError& warning : warnings)
+            gQmlWarnings << warning.toString();
+    });
     qApp->setProperty("qmlengine", QVariant::fromValue(engine));
     vtl::CommandLineParser::Parse({QStringLiteral("korvelle")});
     static QTemporaryDir folder;
@@ -75,6 +82,12 @@ QQuickWindow* OpenMainWindow(const QString& corePlugin, const QStringList& plugi
     gWindow->show();
     (void)QTest::qWaitForWindowExposed(gWindow);
     return gWindow;
+}
+
+QStringList TakeQmlWarnings()
+{
+    QCoreApplication::processEvents();
+    return std::exchange(gQmlWarnings, {});
 }
 
 QQuickWindow* MainWindow()

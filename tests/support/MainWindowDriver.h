@@ -20,6 +20,10 @@ namespace korvelle::test {
 QQuickWindow* OpenMainWindow(const QString& corePlugin, const QStringList& plugins);
 // The window OpenMainWindow made, or null.
 QQuickWindow* MainWindow();
+// The QML warnings (script errors, failed bindings, missing images, ...) of
+// the main window's engine since it was made or since the last call. Every
+// one is a fault: the window tests fail on them.
+QStringList TakeQmlWarnings();
 
 // The first shown item of the shown windows (menus and dialogs included) whose "text" is `text`
 // and, when given, whose object name is `objectName`; waits a few seconds.

@@ -2,6 +2,7 @@
 #include "plugins/core/Theme.h"
 #include "plugins/taskdata/model/GridRenderer.h"
 #include "qmlgui/Init.h"
+#include "qmlgui/ProgramFont.h"
 #include "support/Display.h"
 
 #include <QFont>
@@ -32,9 +33,7 @@ public slots:
         engine->addImportPath(QStringLiteral(KORVELLE_QML_DIR));
         engine->rootContext()->setContextProperty(QStringLiteral("ui"), &theme);
         engine->rootContext()->setContextProperty(QStringLiteral("signalBridge"), &signalBridge);
-        QFont font = QGuiApplication::font();
-        font.setPixelSize(theme.fontSize);
-        QGuiApplication::setFont(font);
+        vtl::gui::UseProgramFont(theme.fontSize);
         (void)vtl::gui::IsInitialized();
     }
 

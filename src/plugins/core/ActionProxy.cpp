@@ -2,6 +2,7 @@
 
 #include "plugins/core/LibraryActions.h"
 #include "plugins/core/MessageBox.h"
+#include "plugins/core/ReadableMessage.h"
 
 #include "common/AppLogger.h"
 #include "esys/ActionManager.h"
@@ -105,7 +106,7 @@ bool ActionProxy::isEnabled(const QString& name) const
 
 QObject* ActionProxy::messageBox(const QString& text)
 {
-    return new MessageBox(text, m_engine, m_mainWindow, this);
+    return new MessageBox(ReadableMessage(text), m_engine, m_mainWindow, this);
 }
 
 void ActionProxy::showMessage(const QString& text)

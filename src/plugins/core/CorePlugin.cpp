@@ -4,6 +4,7 @@
 #include "plugins/core/ExportActions.h"
 #include "plugins/core/LibraryActions.h"
 #include "plugins/core/OptionsModel.h"
+#include "plugins/core/ReadableMessage.h"
 #include "plugins/core/ShellListModel.h"
 #include "plugins/core/SignalBridge.h"
 #include "plugins/core/SimulationActions.h"
@@ -21,6 +22,7 @@
 #include "common/Format.h"
 #include "qmlgui/Environment.h"
 #include "qmlgui/Init.h"
+#include "qmlgui/ProgramFont.h"
 #include "qmlgui/VantrelSettings.h"
 #include "qmlgui/model/DeleteObjectActionModel.h"
 #include "qmlgui/model/LayoutModel.h"
@@ -43,6 +45,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
+#include <QTimer>
 #include <QUndoStack>
 #include <QUrl>
 
@@ -135,6 +138,16 @@ CorePlugin::CorePlugin(QObject* parent)
     connect(vtl::ActionManager::inst(), &vtl::ActionManager::actionFailed, this,
             [this](const QString& name, const QString& error) { showMessage(tr("%1 failed: %2").arg(name, error)); });
     connect(m_actions, &ActionProxy::messageRequested, this, &CorePlugin::showMessage);
+    // A message stays until the station has changed after it: a later
+    // command, an undo or another station makes it stale.
+    const auto clearStale = [this] {
+        if (!m_messageSettled || m_message.isEmpty())
+            return;
+        m_message.clear();
+        emit messageChanged();
+    };
+    connect(vtl::CommandManager::inst()->undoStack(), &QUndoStack::indexChanged, this, clearStale);
+    connect(m_station, &StationCommands::stationChanged, this, clearStale);
     connect(m_titleBar, &TitleBarModel::holdSavedChanged, m_station, &StationCommands::setSaveHeld);
 }
 
@@ -190,10 +203,7 @@ bool CorePlugin::initialize()
     m_actions->setEngine(engine());
     m_options->setEngine(engine());
     addModuleImportPaths(*engine());
-    // Sizes in the panes follow font.pixelSize: the application font is given in pixels.
-    QFont font = QGuiApplication::font();
-    font.setPixelSize(m_theme->fontSize);
-    QGuiApplication::setFont(font);
+    vtl::gui::UseProgramFont(m_theme->fontSize);
     m_station->registerActions([this](const QString& text) { showMessage(text); });
     vtl::ActionManager::inst()->registerSlot(QStringLiteral("vtl.deleteSelection"), this, [] { deleteSelection(); });
     RegisterExportActions(this, engine(), m_station->bindableStationOpen());
@@ -477,10 +487,13 @@ void CorePlugin::setEulerFormat(const QString& text)
     emit eulerFormatChanged();
 }
 
+// The user reads words; the log keeps the technical text.
 void CorePlugin::showMessage(const QString& text)
 {
     logger().info(vtl::common::format("Message: {}", str(text)));
-    m_message = text;
+    m_message = ReadableMessage(text);
+    m_messageSettled = false;
+    QTimer::singleShot(0, this, [this] { m_messageSettled = true; });
     emit messageChanged();
 }
 

@@ -156,6 +156,9 @@ private:
     QString m_productName = QStringLiteral("Korvelle");
     QString m_eulerFormat;
     QString m_message;
+    // False in the event-loop turn the message was shown in: the station
+    // changes of that turn belong to it and do not make it stale.
+    bool m_messageSettled = false;
     QString m_rightPaneTitle;
     QString m_rightPaneUrl;
     QSize m_windowSize{1280, 800};

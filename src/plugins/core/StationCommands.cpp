@@ -1,5 +1,7 @@
 #include "plugins/core/StationCommands.h"
 
+#include "plugins/core/ReadableMessage.h"
+
 #include "broker/SignalBroker.h"
 #include "broker/SignalBrokerPrivate.h"
 #include "esys/ActionManager.h"
@@ -105,6 +107,11 @@ StationCommands::StationCommands(QObject* parent) : QObject(parent)
         if (isModified())
             autoSave();
     });
+    // The title's mark follows every command, undo and redo, and each open,
+    // close and save.
+    connect(undoStack(), &QUndoStack::indexChanged, this, &StationCommands::modifiedChanged);
+    connect(undoStack(), &QUndoStack::cleanChanged, this, &StationCommands::modifiedChanged);
+    connect(this, &StationCommands::stationChanged, this, &StationCommands::modifiedChanged);
     // Other parts of the program ask for a save through the broker.
     connect(vtl::broker::SignalBrokerPrivate::inst(), &vtl::broker::SignalBrokerPrivate::saveStation, this, [this] {
         if (m_open.value())
@@ -400,7 +407,7 @@ bool StationCommands::run(const QString& what, const std::function<void()>& body
             emit stationChanged();
         }
         report(tr("%1 failed: %2").arg(what, message));
-        emit commandFailed(what, message);
+        emit commandFailed(what, ReadableMessage(message));
         return false;
     }
 }
@@ -427,6 +434,7 @@ void StationCommands::markSaved()
 {
     vtl::station::MarkUnmodified();
     undoStack()->setClean();
+    emit modifiedChanged();
 }
 
 void StationCommands::report(const QString& text)

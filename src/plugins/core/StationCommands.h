@@ -32,6 +32,8 @@ class StationCommands : public QObject {
     Q_PROPERTY(QString stationFolder READ stationFolder NOTIFY stationChanged)
     // A quiet note for the status bar (the last autosave).
     Q_PROPERTY(QString note READ note NOTIFY noteChanged)
+    // Whether there are unsaved changes (isModified), for the window's title.
+    Q_PROPERTY(bool modified READ isModified NOTIFY modifiedChanged)
 
 public:
     // Controllers first: work objects ask their controller while being built.
@@ -101,6 +103,7 @@ signals:
     void workspaceFolderChanged();
     void autosaveIntervalChanged();
     void noteChanged();
+    void modifiedChanged();
     void stationSaved(const QString& file);
     void autosaved(const QString& file);
     // For the window's error dialog.

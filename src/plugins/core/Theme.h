@@ -129,7 +129,8 @@ public:
     QColor successColor{0x4c, 0xaf, 0x70};
     QColor viewportColor{0x2a, 0x30, 0x38};
 
-    QString fontFamily = QStringLiteral("Sans Serif");
+    // The family the program sets as its application font (vtl::gui::ProgramFontFamily).
+    QString fontFamily = QStringLiteral("DejaVu Sans");
     int fontSize = 12;
     int smallFontSize = 10;
     int titleFontSize = 14;

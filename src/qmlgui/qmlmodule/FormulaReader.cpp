@@ -190,6 +190,13 @@ void FormulaValidator::fixup(QString& input) const
         plain()->fixup(input);
 }
 
+bool FormulaValidator::accepts(const QString& text) const
+{
+    QString input = text;
+    int pos = int(input.size());
+    return validate(input, pos) != Invalid;
+}
+
 QValidator::State FormulaValidator::validate(QString& input, int& pos) const
 {
     if (!m_formulaEnabled)

@@ -45,6 +45,9 @@ public:
 
     State validate(QString& input, int& pos) const override;
     void fixup(QString& input) const override;
+    // Whether `text` could still become valid input: the field uses it to
+    // tell the user why a key it refuses was not taken.
+    Q_INVOKABLE bool accepts(const QString& text) const;
 
     bool formulaEnabled() const { return m_formulaEnabled; }
     void setFormulaEnabled(bool on);

@@ -14,6 +14,7 @@
 #include "layout/Manipulator.h"
 #include "layout/Wrist.h"
 #include "physics/World.h"
+#include "qmlgui/EventBuilder.h"
 #include "qmlgui/MouseHandler.h"
 #include "qmlgui/SignalAssistant.h"
 #include "qmlgui/model/IdNameModel.h"
@@ -31,6 +32,7 @@
 #include "visual/GuiVisual.h"
 #include "visual/Scene.h"
 
+#include <QRegularExpression>
 #include <QVariant>
 
 #include <algorithm>
@@ -473,6 +475,11 @@ void JogLinearModel::onJogLinearFailed(int eventId, const Pose& wristPoseTF)
         return;
     Guarded("reporting a failed jog", [&] {
         const std::string code = std::to_string(eventId);
+        // The event's title says why; the boxes keep the pose the robot holds.
+        static const QRegularExpression placeholders(QStringLiteral("\\s*%[0-9]"));
+        QString reason = vtl::EventBuilder::inst()->build(code, "", "", "").summary;
+        reason.remove(placeholders);
+        emit jogRefused(reason.trimmed().isEmpty() ? tr("The robot cannot reach that pose") : reason.trimmed());
         if (!referenceIsTool()) {
             const Pose uframe = frameOffset();
             vtl::broker::SignalBroker::reportEvent(code, PoseFailureText(wristPoseTF * uframe), "", "");
@@ -481,7 +488,7 @@ void JogLinearModel::onJogLinearFailed(int eventId, const Pose& wristPoseTF)
         const Pose asked = taskFrame() * wristPoseTF * frameOffset();
         vtl::broker::SignalBroker::reportEvent(code, JointsFailureText(vtl::physics::GetRobJoint(manipulatorId)), "",
                                                "");
-        showPose(asked);
+        showPose(referenceWorldPose());
         if (referenceIsTool0())
             return;
         const vtl::layout::Wrist* wrist = manipulator->getWrist();

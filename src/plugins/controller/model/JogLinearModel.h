@@ -90,6 +90,8 @@ signals:
     void confStringChanged();
     void robholdObjectsChanged();
     void referenceObjIdChanged();
+    // A jog the robot could not make, in words: the boxes show where it stays.
+    void jogRefused(const QString& reason);
 
 public slots:
     void onOpenPane(QVariantList args);

@@ -18,6 +18,9 @@ Rectangle {
     implicitHeight: content.implicitHeight + 2 * ui.paneTopMargin
 
     JogLinearModel { id: jogModel }
+    // The box a value was last typed into: a jog the robot cannot make is
+    // said under it.
+    property var typedBox: null
 
     component Label: EditPaneText {
         width: pane.labelWidth
@@ -33,6 +36,7 @@ Rectangle {
         property int axis: 0
         property real shown: 0
         property bool rotation: false
+        readonly property alias box: box
         spacing: ui.paneUnderControlMargin
         Label { id: rowLabel }
         TSpinBox {
@@ -47,6 +51,7 @@ Rectangle {
             immediately: false
             bind: jogRow.shown
             tryValue: function(v) {
+                pane.typedBox = box
                 if (jogRow.rotation)
                     jogModel.rotateAroundAxis(jogRow.axis, v)
                 else
@@ -77,7 +82,7 @@ Rectangle {
                 onActivated: if (currentValue !== undefined) jogModel.referenceObjId = currentValue
             }
         }
-        JogRow { label: "X"; axis: JogLinearModel.X; shown: jogModel.jogX }
+        JogRow { id: xRow; label: "X"; axis: JogLinearModel.X; shown: jogModel.jogX }
         JogRow { label: "Y"; axis: JogLinearModel.Y; shown: jogModel.jogY }
         JogRow { label: "Z"; axis: JogLinearModel.Z; shown: jogModel.jogZ }
         JogRow { label: "RX"; axis: JogLinearModel.RX; shown: jogModel.jogRX; rotation: true }
@@ -118,6 +123,10 @@ Rectangle {
 
     Connections {
         target: jogModel
+        function onJogRefused(reason) {
+            const box = pane.typedBox !== null ? pane.typedBox : xRow.box
+            box.showNote(qsTr("%1: the robot stays where it is").arg(reason))
+        }
         function onReferenceObjIdChanged() {
             referenceBox.currentIndex = referenceBox.indexOfValue(jogModel.referenceObjId)
         }

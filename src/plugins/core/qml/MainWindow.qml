@@ -14,7 +14,10 @@ ApplicationWindow {
     height: vtlcore.windowHeight
     minimumWidth: 480
     minimumHeight: 320
-    title: vtlstation.stationOpen ? vtlcore.productName + " - " + vtlstation.stationName : vtlcore.productName
+    // " *" marks changes not saved yet.
+    title: vtlstation.stationOpen
+           ? vtlcore.productName + " - " + vtlstation.stationName + (vtlstation.modified ? " *" : "")
+           : vtlcore.productName
     color: ui.backgroundColor
     font.family: ui.fontFamily
     font.pixelSize: ui.fontSize

@@ -17,6 +17,8 @@
 #include "sdformat/SdfManager.h"
 #include "station/StationData.h"
 #include "station/Uri.h"
+#include "visual/Mesh.h"
+#include "visual/STLLoader.h"
 #include "visual/Scene.h"
 
 #include <QFileInfo>
@@ -43,6 +45,23 @@ void removeVisual(unsigned id)
         scene->removeVisual(id);
 }
 
+// The 3D view reads the mesh later, where a failure reaches only the log: a
+// file it cannot draw is refused here, in words, before anything is added.
+void checkDrawableStl(const fs::path& file, const std::string& bytes)
+{
+    if (bytes.empty())
+        throw std::runtime_error("the file is empty");
+    vtl::visual::Mesh mesh;
+    try {
+        vtl::visual::parseStl(bytes.data(), bytes.size(), mesh);
+    } catch (const std::exception& failure) {
+        vtl::AppLogger::inst().error("Reading the STL file " + file.string() + ": " + failure.what());
+        throw std::runtime_error("the file is no readable STL: every facet needs one normal and three vertices");
+    }
+    if (mesh.getVertexCount() == 0)
+        throw std::runtime_error("the file holds no triangles");
+}
+
 } // namespace
 
 // --- ImportSTLCommand ---
@@ -58,12 +77,14 @@ ImportSTLCommand::ImportSTLCommand(QObject* sender, const QString& file, const Q
     m_source = vtl::ToPath(file);
     std::error_code error;
     if (!fs::is_regular_file(m_source, error))
-        throw std::runtime_error(m_source.string());
+        throw std::runtime_error("the file does not exist or is no regular file");
     try {
         m_bytes = ReadWholeFile(m_source);
-    } catch (const std::exception&) {
-        throw std::runtime_error(m_source.string());
+    } catch (const std::exception& failure) {
+        vtl::AppLogger::inst().error(failure.what());
+        throw std::runtime_error("the file cannot be read");
     }
+    checkDrawableStl(m_source, m_bytes);
     const Pose placement(vtl::rob::PosTemplate<double>(pos.x(), pos.y(), pos.z()),
                          vtl::rob::OrientTemplate<double>(rot.scalar(), rot.x(), rot.y(), rot.z()));
     const QString base = BaseName(file);

@@ -22,12 +22,14 @@
 #include "smartcomp/SmartComponent.h"
 #include "smartcomp/StationLogic.h"
 
+#include <QFile>
 #include <QSettings>
 
 #include <charconv>
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 
@@ -287,6 +289,15 @@ QString EditSmartComponentModel::getInternalCompDesc(const QString& type) const
     });
 }
 
+bool EditSmartComponentModel::isCreatableType(const QString& type) const
+{
+    try {
+        return bool(vtl::smartcomp::Manager::inst()->getBuildFunc(type.toStdString()));
+    } catch (const std::out_of_range&) {
+        return false;
+    }
+}
+
 bool EditSmartComponentModel::canSetPose(uint scId) const
 {
     if (!sdf::SdfManager::ExistsAs(scId))
@@ -378,8 +389,13 @@ QString EditSmartComponentModel::getTreeViewDelegateImage(uint scId, const QStri
         return {};
     const QString type =
         QString::fromStdString(sdf::SdfManager::Get(scId)->getElement()->asString("type")).toLower();
-    return QStringLiteral("qrc:/images/") + type + (status.isEmpty() ? QString() : QStringLiteral("_library")) +
-           QStringLiteral(".svg");
+    // The type's own picture is the one the add menu shows; a type without
+    // one gets the object tree's smart-component picture.
+    const QString own = QStringLiteral(":/images/") + type + QStringLiteral("_compose.svg");
+    if (QFile::exists(own))
+        return QStringLiteral("qrc") + own;
+    return status.isEmpty() ? QStringLiteral("qrc:/images/smart_component.svg")
+                            : QStringLiteral("qrc:/images/smart_component_library.svg");
 }
 
 bool EditSmartComponentModel::canReferenceObject(uint objId, uint scId) const

@@ -85,6 +85,8 @@ public:
     Q_INVOKABLE uint getDependentPropId(uint scId, uint propId) const;
     // The description the type registered; empty for an unknown type.
     Q_INVOKABLE QString getInternalCompDesc(const QString& type) const;
+    // Whether a component of that type can be made: only those are offered.
+    Q_INVOKABLE bool isCreatableType(const QString& type) const;
     // The tree icon of a component's type; empty for anything else.
     Q_INVOKABLE QString getTreeViewDelegateImage(uint scId, const QString& status) const;
     // Whether a property of the component may refer to the object: its own

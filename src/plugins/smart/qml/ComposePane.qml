@@ -88,7 +88,11 @@ Item {
                 item.text = text
                 addItem(item)
             }
-            const entry = (type) => addItem(typeEntry.createObject(addMenu, {"type": type}))
+            // A type the program cannot make yet is not offered.
+            const entry = (type) => {
+                if (editSmartComponentModel.isCreatableType(type))
+                    addItem(typeEntry.createObject(addMenu, {"type": type}))
+            }
             section(qsTr("Recently Used"))
             for (const type of editSmartComponentModel.recentList)
                 entry(type)
@@ -97,7 +101,7 @@ Item {
                 for (const type of group[1])
                     entry(type)
             }
-            addItem(typeEntry.createObject(addMenu, {"type": "UserComponent"}))
+            entry("UserComponent")
         }
     }
 

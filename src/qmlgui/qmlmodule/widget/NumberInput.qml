@@ -18,6 +18,11 @@ TextField {
     property bool editingPromptEnabled: true
     property bool editingPromptVisible: true
     property var bindingValue
+    // Why the field shows another value than the one typed, or did not take
+    // a key; shown under the field until the next edit.
+    property string note: ""
+    // What the validator lets through, to tell a refused key.
+    readonly property var typedPattern: /^-?\d*(?:[.,]\d{0,6})?$/
 
     signal clicked()
 
@@ -37,7 +42,15 @@ TextField {
     }
 
     function generateData() {
-        root.text = numberInputModel.generateData(root.text, root.maxDecimals, root.maxValue, root.minValue)
+        const typed = root.text
+        root.text = numberInputModel.generateData(typed, root.maxDecimals, root.maxValue, root.minValue)
+        // Said only for a value the user typed.
+        const value = root.typedSinceConfirmed ? Number(typed.replace(",", ".")) : NaN
+        root.typedSinceConfirmed = false
+        if (value > root.maxValue)
+            root.note = qsTr("%1 is more than the largest value allowed: %2 is used").arg(typed).arg(root.text)
+        else if (value < root.minValue)
+            root.note = qsTr("%1 is less than the smallest value allowed: %2 is used").arg(typed).arg(root.text)
         stopEditingPrompt()
     }
 
@@ -51,6 +64,28 @@ TextField {
     // A fixed literal, never a binding on maxDecimals: a validator that is
     // briefly invalid lets an input method's full stop through.
     validator: RegularExpressionValidator { regularExpression: /^-?\d*(?:[.,]\d{0,6})?$/ }
+
+    // A key the validator will refuse is said so, not dropped in silence
+    // ("1e12" would otherwise read as 112).
+    Keys.onPressed: (event) => {
+        event.accepted = false
+        if (root.readOnly || event.text.length !== 1 || event.text < " "
+                || (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier)))
+            return
+        const start = root.selectedText !== "" ? root.selectionStart : root.cursorPosition
+        const end = root.selectedText !== "" ? root.selectionEnd : root.cursorPosition
+        if (root.typedPattern.test(root.text.slice(0, start) + event.text + root.text.slice(end)))
+            return
+        root.typedSinceConfirmed = true
+        root.note = qsTr("\u201C%1\u201D cannot be typed here: a number takes digits, one point and a leading minus, with at most six decimals").arg(event.text)
+    }
+    // A note stays through the edit it belongs to and goes with the next one.
+    property bool typedSinceConfirmed: false
+    onTextEdited: {
+        if (!root.typedSinceConfirmed)
+            root.note = ""
+        root.typedSinceConfirmed = true
+    }
 
     background: Rectangle {
         border.color: ui.borderColor
@@ -91,6 +126,8 @@ TextField {
         target: signalAssistant
         function onStopEditingPrompt() { root.stopEditingPrompt() }
     }
+
+    InputNote { text: root.note }
 
     EditingPromptButton {
         id: editingPromptButton

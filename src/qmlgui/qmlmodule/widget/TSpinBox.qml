@@ -22,11 +22,19 @@ TSpinBoxWrapper {
     property bool percentage: false
     property bool formulaEnabled: true
     property color borderOverride: "transparent"
+    // Why the field shows another value than the one typed, or did not take
+    // a key; shown under the field until the next edit. Owners that refuse
+    // a value in `tryValue` say why with showNote.
+    property string note: ""
 
     signal inputClicked()
     signal cursorLost()
 
     function setFocus() { input.forceActiveFocus() }
+    function showNote(text) { root.note = text }
+    function clearNote() { root.note = "" }
+    // Bounds in the words of the note.
+    function rangeText() { return qsTr("%1 to %2").arg(root.shownText(root.from)).arg(root.shownText(root.to)) }
     function clear() { input.clear() }
 
     function setEditingValue(v) {
@@ -86,11 +94,16 @@ TSpinBoxWrapper {
 
     function confirm() {
         let v = input.editingValue
-        if (v < root.from)
-            v = root.from
-        else if (v > root.to)
-            v = root.to
+        if (v < root.from || v > root.to) {
+            const typed = input.editingValue
+            v = v < root.from ? root.from : root.to
+            // Said only for a value the user typed.
+            if (input.text !== root.shownText(root.value))
+                root.note = qsTr("%1 is outside %2: %3 is used").arg(root.shownText(typed)).arg(root.rangeText())
+                            .arg(root.shownText(v))
+        }
         input.editingValue = v
+        input.typedSinceConfirmed = false
         root.setValue(v)
         // Puts the formatted value back, also when nothing was taken.
         root.valueChanged()
@@ -160,6 +173,7 @@ TSpinBoxWrapper {
 
             // One validator for both readings: formula entry, or a plain number.
             validator: FormulaValidator {
+                id: formulaValidator
                 formulaEnabled: root.formulaEnabled
                 decimals: root.decimals
                 bottom: ui.bottomDouble
@@ -169,7 +183,34 @@ TSpinBoxWrapper {
             }
             text: root.shownText(root.value)
 
-            onTextEdited: root.readText()
+            // A note stays through the edit it belongs to and goes with the next one.
+            property bool typedSinceConfirmed: false
+            onTextEdited: {
+                if (!typedSinceConfirmed)
+                    root.note = ""
+                typedSinceConfirmed = true
+                root.readText()
+            }
+            // A key the validator will refuse is said so, not dropped in silence
+            // ("1e12" would otherwise read as 112).
+            Keys.onPressed: (event) => {
+                event.accepted = false
+                if (input.readOnly || event.text.length !== 1 || event.text < " "
+                        || (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier)))
+                    return
+                const start = input.selectedText !== "" ? input.selectionStart : input.cursorPosition
+                const end = input.selectedText !== "" ? input.selectionEnd : input.cursorPosition
+                const candidate = input.text.slice(0, start) + event.text + input.text.slice(end)
+                if (candidate.length <= input.maximumLength && formulaValidator.accepts(candidate))
+                    return
+                input.typedSinceConfirmed = true
+                if (candidate.length > input.maximumLength)
+                    root.note = qsTr("No more characters fit in this field")
+                else
+                    root.note = root.formulaEnabled
+                            ? qsTr("\u201C%1\u201D cannot be typed here: enter a number or a formula with + - * / and %").arg(event.text)
+                            : qsTr("\u201C%1\u201D cannot be typed here: enter a number of at most %2 decimals").arg(event.text).arg(root.decimals)
+            }
             onEditingFinished: root.confirm()
             onCursorVisibleChanged: {
                 if (cursorVisible && !readOnly) {
@@ -188,6 +229,11 @@ TSpinBoxWrapper {
                 if (text === "" || (!root.percentage && !root.isPlainNumber(text)))
                     root.replaceText("0")
             }
+        }
+
+        InputNote {
+            objectName: "inputNote"
+            text: root.note
         }
 
         // The step buttons: one press and hover area over the column, the
