@@ -19,6 +19,7 @@
 #include "qmlgui/model/IdNameModel.h"
 #include "qmlgui/model/TreeItem.h"
 #include "qmlgui/model/TreeStorage.h"
+#include "rob/JointTargetA.h"
 #include "rob/RobJointA.h"
 #include "sdformat/SdfManager.h"
 #include "simulation/Manager.h"
@@ -252,6 +253,25 @@ TEST_F(ControllerAddonTest, MoveActionsTakeNominalValuesAndReportFailuresWithIdZ
     QObject::disconnect(connection);
     std::lock_guard lock(mutex);
     EXPECT_EQ(failures.front(), "50019 0");
+}
+
+// An id that names something other than a task is refused with the reason,
+// whichever move action receives it.
+TEST_F(ControllerAddonTest, MoveActionsRefuseAnIdThatIsNoTask)
+{
+    auto* controller = ControllerLifecycle::inst().create(robot());
+    QObject receiver;
+    ControllerAddon::RegisterActions(&receiver, nullptr);
+    auto* actions = vtl::ActionManager::inst();
+    QStringList failures;
+    auto connection = QObject::connect(actions, &vtl::ActionManager::actionFailed,
+                                       [&](const QString&, const QString& why) { failures << why; });
+    const QString expected = QString("object %1 is not a task").arg(controller->getId());
+    actions->invokeAction("vtl.moveRobJoint", {controller->getId(), QVariant::fromValue(vtl::rob::RobJointA())});
+    actions->invokeAction("vtl.moveJointTarget",
+                          {controller->getId(), QVariant::fromValue(vtl::rob::JointTargetA())});
+    QObject::disconnect(connection);
+    EXPECT_EQ(failures, (QStringList{expected, expected}));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "physics/World.h"
 #include "qmlgui/model/StationDataModel.h"
 #include "rob/RobJointA.h"
+#include "sdformat/CheckedGet.h"
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
 #include "simulation/Manager.h"
@@ -218,7 +219,7 @@ void ControllerLifecycle::dropKept(bool everything)
 
 void ConvertNominalToStandard(unsigned taskId, vtl::rob::RobJointA& joints)
 {
-    auto* manipulator = sdf::SdfManager::Get<vtl::task::Task>(taskId)->getManipulator();
+    auto* manipulator = sdf::GetAs<vtl::task::Task>(taskId, "a task")->getManipulator();
     if (!manipulator)
         throw std::runtime_error("task " + std::to_string(taskId) + " has no manipulator");
     if (manipulator->joints.size() < 6)
