@@ -267,12 +267,24 @@ private:
     std::uint32_t stamp = 0;
 };
 
+// A NaN distance passes every comparison and would become plane offsets of
+// NaN, and plane numbers of NaN converted to integers.
+void requireFinitePlanes(const cadcam::TPoint3d<double>& n, const cadcam::TPoint3d<double>& p, double planeDist)
+{
+    if (!std::isfinite(planeDist))
+        throw std::invalid_argument("the plane distance is not a finite number");
+    for (const double v : {n.GetX(), n.GetY(), n.GetZ(), p.GetX(), p.GetY(), p.GetZ()})
+        if (!std::isfinite(v))
+            throw std::invalid_argument("the plane's normal or point is not finite");
+}
+
 } // namespace
 
 void SliceByParallelPlanes(const TriMesh& mesh, const cadcam::TPoint3d<double>& n, const cadcam::TPoint3d<double>& p,
                            double planeDist, std::uint32_t planeCount, bool closeGaps, double gapTolerance,
                            bool orientedGaps, std::vector<std::vector<cadcam::G3dPolyLine<double>>>& out)
 {
+    requireFinitePlanes(n, p, planeDist);
     if (std::fabs(planeDist) <= 1e-16 && planeCount > 1)
         throw std::logic_error("planeDist can't be 0");
     out.clear();
@@ -306,6 +318,7 @@ void SliceTMeshByParallelPlanes(const cadcam::TMesh<double>& mesh, const cadcam:
                                 bool closeGaps, double gapTolerance, bool orientedGaps,
                                 std::vector<std::vector<cadcam::G3dPolyLine<double>>>& out)
 {
+    requireFinitePlanes(n, p, planeDist);
     if (std::fabs(planeDist) <= 1e-16)
         throw std::logic_error("planeDist can't be 0");
     TriMesh converted;

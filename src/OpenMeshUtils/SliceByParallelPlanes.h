@@ -15,7 +15,8 @@ namespace OpenMeshUtils {
 // closeGaps, open ends nearer than the tolerance are joined (with
 // orientedGaps, only a chain's end to a chain's start). Throws
 // std::logic_error "planeDist can't be 0" for |s| <= 1e-16 and more than
-// one plane.
+// one plane, and std::invalid_argument for a distance, normal or point that
+// is not finite; out is left as it was.
 void SliceByParallelPlanes(const TriMesh& mesh, const cadcam::TPoint3d<double>& n, const cadcam::TPoint3d<double>& p,
                            double planeDist, std::uint32_t planeCount, bool closeGaps, double gapTolerance,
                            bool orientedGaps, std::vector<std::vector<cadcam::G3dPolyLine<double>>>& out);

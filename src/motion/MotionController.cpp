@@ -889,6 +889,19 @@ Pose MotionController::wristPoseFor(bool robholdWobj, const rob::RobTarget& targ
 // ---------------------------------------------------------------------------
 // Reachability and configurations
 
+namespace {
+
+// The same position and the same rotation, whatever the sign of the
+// quaternion that forward kinematics happens to produce (q and -q turn alike).
+bool reachesPose(const Pose& reached, const Pose& wanted)
+{
+    constexpr double angleTolerance = 1e-6; // radians
+    return reached.pos.squaredDistance(wanted.pos) < 1e-5
+        && reached.orient.angularDistance(wanted.orient) < angleTolerance;
+}
+
+} // namespace
+
 rob::TargetConfiguration MotionController::reaching(const rob::TargetConfiguration& solutions,
                                                    const Pose& wristInBase) const
 {
@@ -911,7 +924,7 @@ rob::TargetConfiguration MotionController::reaching(const rob::TargetConfigurati
         if (known != checked.end()) {
             reaches = known->reaches;
         } else {
-            reaches = fromTransform(config.getWristPoseInBase(q)).isApprox(wristInBase);
+            reaches = reachesPose(fromTransform(config.getWristPoseInBase(q)), wristInBase);
             checked.push_back({q.j1, q.j2, q.j3, reaches});
         }
         if (reaches)

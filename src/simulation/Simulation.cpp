@@ -10,6 +10,7 @@
 #include "sdformat/SdfManager.h"
 #include "smartcomp/SmartComponent.h"
 
+#include <cmath>
 #include <exception>
 #include <future>
 #include <memory>
@@ -139,19 +140,27 @@ double Simulation::getJointValue(unsigned mechanismId, unsigned jointIndex) cons
 
 void Simulation::signalChange(unsigned objectId, unsigned signalId, int value)
 {
+    signalChange(objectId, signalId, std::variant<int, double>(value));
+}
+
+void Simulation::signalChange(unsigned objectId, unsigned signalId, std::variant<int, double> value)
+{
     addJob([this, objectId, signalId, value] {
         if (!sdf::SdfManager::Exists(objectId))
             throw std::out_of_range(vtl::common::format("signal {} changed for object {}, which does not exist",
                                                         signalId, objectId));
         if (auto* component = sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(objectId)) {
-            component->handleSignalValue(signalId, value, getElapsedMs());
+            const int digital = std::holds_alternative<int>(value)
+                                    ? std::get<int>(value)
+                                    : static_cast<int>(std::lround(std::get<double>(value)));
+            component->handleSignalValue(signalId, digital, getElapsedMs());
             return;
         }
         auto* controller = sdf::SdfManager::Get<vtl::ControllerInterface>(objectId);
         if (!controller)
             throw std::logic_error(vtl::common::format("object {} is neither a smart component nor a controller",
                                                        objectId));
-        controller->setSignalValue(signalId, std::variant<int, double>(value), true);
+        controller->setSignalValue(signalId, value, true);
     });
 }
 

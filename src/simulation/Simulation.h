@@ -15,6 +15,7 @@
 #include <thread>
 #include <unordered_map>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace vtl::layout {
@@ -84,6 +85,11 @@ public:
     // the job runs: to the smart component objectId, or else to the
     // controller objectId on its event path. An unknown id is logged.
     void signalChange(unsigned objectId, unsigned signalId, int value);
+    // The same for a value as its sender typed it: a controller receives it
+    // unchanged (its signal keeps it in its own type, so an analog value
+    // keeps its fraction); a smart component, whose signals are digital,
+    // receives it rounded to an integer.
+    void signalChange(unsigned objectId, unsigned signalId, std::variant<int, double> value);
 
     RenderStatus getRenderStatus() const { return renderStatus.load(); }
     // Stores s; true when it changed. The caller holds renderMutex and, after

@@ -132,14 +132,15 @@ SCSignal* SmartComponent::getComponentSignal(unsigned id) const
 
 void SmartComponent::deleteProperty(unsigned id)
 {
-    propertyTable.erase(id);
+    if (propertyTable.erase(id) == 0)
+        throw std::out_of_range("'" + getName() + "' has no property " + std::to_string(id));
 }
 
 void SmartComponent::deleteSignal(unsigned id)
 {
     const auto found = signalTable.find(id);
     if (found == signalTable.end())
-        return;
+        throw std::out_of_range("'" + getName() + "' has no signal " + std::to_string(id));
     found->second->getElement()->removeFromParent();
     signalTable.erase(found);
 }

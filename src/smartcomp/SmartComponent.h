@@ -83,6 +83,7 @@ public:
     bool hasProperty(unsigned id) const { return propertyTable.contains(id); }
     bool hasSignal(unsigned id) const { return signalTable.contains(id); }
     // The property's element stays where it is: the caller detaches it.
+    // Both throw std::out_of_range for an id the component does not have.
     void deleteProperty(unsigned id);
     // Also detaches the signal's element.
     void deleteSignal(unsigned id);

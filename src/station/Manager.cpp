@@ -81,7 +81,7 @@ void requireOpen(const ManagerPrivate& d)
 void pack(const fs::path& folder, const fs::path& archive)
 {
     common::ZipManager::Pack(folder, archive,
-                             [](std::string_view name) { return WorkingFolder::IsPrivateEntry(name); });
+                             [](std::string_view name) { return WorkingFolder::IsLeftOutOfArchive(name); });
 }
 
 std::size_t digest(const ManagerPrivate& d)

@@ -20,6 +20,9 @@ class WorkingFolder {
 public:
     static constexpr std::string_view MarkerName = ".korvelle-station";
     static constexpr std::string_view LockName = ".korvelle-lock";
+    // Files of objects removed in this session wait here for an undo. Only
+    // the session knows what they belong to, so they are never packed.
+    static constexpr std::string_view SessionFolderName = ".kept";
 
     // The process named by a lock file.
     struct Owner {
@@ -53,6 +56,11 @@ public:
 
     // Whether an archive entry name is the marker or the lock (left out when packing).
     static bool IsPrivateEntry(std::string_view name) { return name == MarkerName || name == LockName; }
+    // Whether an entry of the working folder stays out of the archive.
+    static bool IsLeftOutOfArchive(std::string_view name)
+    {
+        return IsPrivateEntry(name) || name == SessionFolderName;
+    }
 };
 
 } // namespace vtl::station

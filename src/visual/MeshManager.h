@@ -95,8 +95,12 @@ public:
                                      int sweepSegments, int tubeSegments);
     // Appends the triangulation the face carries (placed by its location,
     // wound by its orientation), each vertex in `color` when one is given.
-    // Returns the number of vertices added: 0 for a face without one.
-    static std::size_t AppendFace(Mesh& mesh, const TopoDS_Face& face, const rob::ColorTemplate<float>* color);
+    // Returns the number of vertices added: 0 for a face without one. A node
+    // that is no finite 32-bit float position becomes the vertex (0, 0, 0)
+    // and the triangles that use it are dropped; a warning names face
+    // `faceIndex` of `owner` and the count of such nodes.
+    static std::size_t AppendFace(Mesh& mesh, const TopoDS_Face& face, const rob::ColorTemplate<float>* color,
+                                  std::uint32_t faceIndex = 0, const std::string& owner = {});
     static void mergeMesh(Mesh& target, const Mesh& part, const rob::PoseTemplate<float>& pose);
 
     // Uploads the record as an OGRE mesh of its name unless one exists.

@@ -2,6 +2,7 @@
 #include "visual/Visuals.h"
 
 #include "common/AppLogger.h"
+#include "common/Format.h"
 #include "geometry/BodyColorTool.h"
 #include "geometry/ColorInfo.h"
 #include "sdformat/SdfManager.h"
@@ -17,6 +18,7 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 namespace vtl::visual {
 
@@ -78,7 +80,8 @@ bool MeshManager::ParseColor(const std::string& text, float rgb[3])
     return true;
 }
 
-std::size_t MeshManager::AppendFace(Mesh& mesh, const TopoDS_Face& face, const rob::ColorTemplate<float>* color)
+std::size_t MeshManager::AppendFace(Mesh& mesh, const TopoDS_Face& face, const rob::ColorTemplate<float>* color,
+                                    std::uint32_t faceIndex, const std::string& owner)
 {
     TopLoc_Location location;
     const Handle(Poly_Triangulation) triangulation = BRep_Tool::Triangulation(face, location);
@@ -91,22 +94,39 @@ std::size_t MeshManager::AppendFace(Mesh& mesh, const TopoDS_Face& face, const r
     const bool moved = !location.IsIdentity();
     const bool reversed = face.Orientation() == TopAbs_REVERSED;
     const float sign = reversed ? -1.0f : 1.0f;
-    auto finite = [](double v) { return std::isfinite(v) ? float(v) : 0.0f; };
-    for (int n = 1; n <= triangulation->NbNodes(); ++n) {
+    auto finite = [](float v) { return std::isfinite(v) ? v : 0.0f; };
+    const int nodes = triangulation->NbNodes();
+    // Nodes that are NaN, infinite or too large for a float, numbered from 1.
+    std::vector<bool> invalid(std::size_t(nodes) + 1, false);
+    std::size_t invalidCount = 0;
+    for (int n = 1; n <= nodes; ++n) {
         gp_Pnt p = triangulation->Node(n);
         gp_Dir normal = triangulation->Normal(n);
         if (moved) {
             p.Transform(transform);
             normal.Transform(transform);
         }
-        mesh.addVertex(finite(p.X()), finite(p.Y()), finite(p.Z()));
-        mesh.addNormal(sign * float(normal.X()), sign * float(normal.Y()), sign * float(normal.Z()));
+        float x = float(p.X()), y = float(p.Y()), z = float(p.Z());
+        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
+            invalid[std::size_t(n)] = true;
+            ++invalidCount;
+            x = y = z = 0.0f;
+        }
+        mesh.addVertex(x, y, z);
+        mesh.addNormal(finite(sign * float(normal.X())), finite(sign * float(normal.Y())),
+                       finite(sign * float(normal.Z())));
         if (color)
             mesh.addColor((*color)[0], (*color)[1], (*color)[2]);
     }
+    if (invalidCount > 0)
+        AppLogger::inst().warn(common::format("Face {} of '{}' has {} invalid (NaN/Inf) nodes, its triangles are dropped",
+                                              faceIndex, owner, invalidCount));
     for (int t = 1; t <= triangulation->NbTriangles(); ++t) {
         int a, b, c;
         triangulation->Triangle(t).Get(a, b, c);
+        const auto bad = [&](int node) { return node < 1 || node > nodes || invalid[std::size_t(node)]; };
+        if (bad(a) || bad(b) || bad(c))
+            continue;
         if (reversed)
             std::swap(a, b);
         for (int i : {a, b, c})
@@ -128,7 +148,7 @@ std::unique_ptr<Mesh> MeshManager::getShapeMesh(const SolidVisual* visual, const
             if (auto it = colors->faceColors.find(index); it != colors->faceColors.end())
                 color = colorOf(it->second);
         }
-        AppendFace(*mesh, face, colors ? &color : nullptr);
+        AppendFace(*mesh, face, colors ? &color : nullptr, index, visual->getName());
     });
     return mesh;
 }

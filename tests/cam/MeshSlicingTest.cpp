@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 
 using namespace meshutilsfixtures;
@@ -61,6 +62,34 @@ TEST(SliceByParallelPlanes, AZeroPlaneDistanceIsRefusedWhereItMatters)
     for (std::uint32_t count : {0u, 1u, 3u})
         EXPECT_THROW(Slice(box, up, P3(0, 0, 0.5), 0, count), std::logic_error);
     EXPECT_TRUE(Slice(box, up, P3(0, 0, 0.5), 1, 0).empty());
+}
+
+TEST(SliceByParallelPlanes, ANonFiniteDistanceOrPlaneIsRefusedBeforeSlicing)
+{
+    const Mesh box = Box(1, 1, 1);
+    const TriMesh mesh = OpenMeshUtils::ToOpenMesh(box);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        P3 n, p;
+        double distance;
+        std::uint32_t count;
+    } cases[] = {
+        {"NaN distance", up, P3(0, 0, 0.5), nan, 3},
+        {"NaN distance, one plane", up, P3(0, 0, 0.5), nan, 1},
+        {"infinite distance", up, P3(0, 0, 0.5), -inf, 2},
+        {"NaN normal", P3(0, nan, 1), P3(0, 0, 0.5), 0.25, 2},
+        {"infinite point", up, P3(0, 0, inf), 0.25, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sections out(5);
+        EXPECT_THROW(OpenMeshUtils::SliceByParallelPlanes(mesh, c.n, c.p, c.distance, c.count, false, 0, true, out),
+                     std::invalid_argument);
+        EXPECT_EQ(out.size(), 5u) << "untouched";
+        EXPECT_THROW(Slice(box, c.n, c.p, c.distance, c.count), std::invalid_argument);
+    }
 }
 
 TEST(SliceByParallelPlanes, AClosedBoxGivesOneCounterClockwiseLoopPerPlane)

@@ -9,6 +9,7 @@
 
 #include "broker/SignalBroker.h"
 #include "broker/SignalBrokerPrivate.h"
+#include "common/ZipManager.h"
 #include "controller/Controller.h"
 #include "controller/Manager.h"
 #include "controller/MotionTask.h"
@@ -16,14 +17,17 @@
 #include "esys/ActionManager.h"
 #include "layout/Joint.h"
 #include "layout/Manipulator.h"
+#include "layout/Wrist.h"
 #include "motion/Settings.h"
 #include "qmlgui/model/IdNameModel.h"
 #include "qmlgui/model/TreeItem.h"
 #include "qmlgui/model/TreeStorage.h"
+#include "rob/JointTargetA.h"
 #include "rob/RobJointA.h"
 #include "sdformat/SdfManager.h"
 #include "simulation/Manager.h"
 #include "simulation/Scenario.h"
+#include "station/Manager.h"
 #include "station/StationData.h"
 #include "task/Task.h"
 
@@ -109,6 +113,54 @@ TEST_F(ControllerAddonTest, ARemovedControllerComesBackWithItsTaskAndProgramForT
     lifecycle.dropKept(true);
     EXPECT_FALSE(lifecycle.isKept(arm->getId()));
     EXPECT_FALSE(fs::exists(ControllerLifecycle::KeptDir(id)));
+}
+
+// Kept folders last only as long as a kept entry waits for them, and never
+// travel in the archive: a removal that kept no entry (its robot task was
+// already gone) and a stray folder go at the save, a removal that may still
+// be undone keeps its folder but only in the working folder.
+TEST_F(ControllerAddonTest, NoKeptFolderOutlivesItsEntryOrReachesTheArchive)
+{
+    auto& lifecycle = ControllerLifecycle::inst();
+    QObject receiver;
+    ControllerAddon::RegisterActions(&receiver, nullptr);
+
+    auto* lostArm = robot();
+    auto* lost = lifecycle.create(lostArm);
+    const unsigned lostId = lost->getId();
+    const unsigned lostTask = robotTaskOf(lost);
+    auto* task = sdf::SdfManager::Get<vtl::task::Task>(lostTask);
+    lostArm->getWrist()->setTask(nullptr);
+    sdf::SdfManager::Remove(lostTask);
+    delete task;
+    lifecycle.remove(lostId);
+    ASSERT_TRUE(fs::exists(ControllerLifecycle::KeptDir(lostId)));
+
+    auto* arm = robot();
+    auto* waiting = lifecycle.create(arm);
+    const unsigned waitingId = waiting->getId();
+    const fs::path program = vtl::controller::GetModules(robotTaskOf(waiting)).front() / "program.u";
+    std::ofstream(program) << "VOID main()\nEND\n";
+    lifecycle.remove(waitingId);
+    ASSERT_TRUE(lifecycle.isKept(arm->getId()));
+    const fs::path stray = ControllerLifecycle::KeptDir(987654);
+    fs::create_directories(stray);
+
+    // What a save runs first, then the save.
+    vtl::ActionManager::inst()->invokeAction("vtl.dropKeptControllers");
+    vtl::station::Save();
+    EXPECT_FALSE(fs::exists(ControllerLifecycle::KeptDir(lostId)));
+    EXPECT_FALSE(fs::exists(stray));
+    EXPECT_TRUE(fs::exists(ControllerLifecycle::KeptDir(waitingId)));
+    const fs::path unpacked = dir / "unpacked";
+    vtl::common::ZipManager::Unpack(dir / "Cell.x", unpacked);
+    EXPECT_FALSE(fs::is_empty(unpacked));
+    EXPECT_FALSE(fs::exists(unpacked / ".kept"));
+
+    // The entry still waiting gets its files back.
+    waiting = lifecycle.create(arm);
+    EXPECT_EQ(waiting->getId(), waitingId);
+    EXPECT_EQ(readFile(program), "VOID main()\nEND\n");
 }
 
 TEST_F(ControllerAddonTest, TheTreeShowsEveryLoadedControllerOnceWithItsFiveFolders)
@@ -280,6 +332,25 @@ TEST_F(ControllerAddonTest, MoveActionsTakeNominalValuesAndReportFailuresWithIdZ
     QObject::disconnect(connection);
     std::lock_guard lock(mutex);
     EXPECT_EQ(failures.front(), "50019 0");
+}
+
+// An id that names something other than a task is refused with the reason,
+// whichever move action receives it.
+TEST_F(ControllerAddonTest, MoveActionsRefuseAnIdThatIsNoTask)
+{
+    auto* controller = ControllerLifecycle::inst().create(robot());
+    QObject receiver;
+    ControllerAddon::RegisterActions(&receiver, nullptr);
+    auto* actions = vtl::ActionManager::inst();
+    QStringList failures;
+    auto connection = QObject::connect(actions, &vtl::ActionManager::actionFailed,
+                                       [&](const QString&, const QString& why) { failures << why; });
+    const QString expected = QString("object %1 is not a task").arg(controller->getId());
+    actions->invokeAction("vtl.moveRobJoint", {controller->getId(), QVariant::fromValue(vtl::rob::RobJointA())});
+    actions->invokeAction("vtl.moveJointTarget",
+                          {controller->getId(), QVariant::fromValue(vtl::rob::JointTargetA())});
+    QObject::disconnect(connection);
+    EXPECT_EQ(failures, (QStringList{expected, expected}));
 }
 
 } // namespace

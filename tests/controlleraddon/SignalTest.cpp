@@ -20,6 +20,8 @@
 #include <QSignalSpy>
 
 #include <memory>
+#include <tuple>
+#include <variant>
 
 namespace {
 
@@ -305,6 +307,33 @@ TEST_F(SignalTest, RoutingReachesEachWiredInputOnceWithZeroOneOrTwoPanes)
             EXPECT_EQ(other->getSignal(input)->getDigitalValue(), value) << "a wired controller input";
         }
         panes.push_back(std::make_unique<ControllerSignalModel>());
+    }
+}
+
+// A wired analog input takes the analog output's value with its fraction,
+// in a run as outside one; a digital input wired to it takes it rounded.
+TEST_F(SignalTest, RoutedAnalogValuesKeepTheirFraction)
+{
+    ControllerSignalRouter router;
+    auto* other = ControllerLifecycle::inst().create(robot());
+    const unsigned output = sdf::SdfManager::GenerateNextId();
+    controller->createSignal(output, "ao1", vtl::SignalType::AnalogOutput, 0);
+    const unsigned analog = sdf::SdfManager::GenerateNextId();
+    other->createSignal(analog, "ai1", vtl::SignalType::AnalogInput, 0);
+    const unsigned digital = sdf::SdfManager::GenerateNextId();
+    other->createSignal(digital, "di1", vtl::SignalType::DigitalInput, 0);
+    wire(ctrl, output, other->getId(), analog, 0);
+    wire(ctrl, output, other->getId(), digital, 1);
+
+    for (const auto& [inRun, value, rounded] : {std::tuple{false, 2.25, 2}, std::tuple{true, 4.75, 5}}) {
+        SCOPED_TRACE(inRun ? "in a run" : "static");
+        controller->setSignalValue(output, value, inRun);
+        if (inRun)
+            simtest::drain();
+        const auto received = other->getSignal(analog)->getValue();
+        ASSERT_TRUE(std::holds_alternative<double>(received));
+        EXPECT_EQ(std::get<double>(received), value);
+        EXPECT_EQ(other->getSignal(digital)->getValue(), vtl::SignalInterface::Value(rounded));
     }
 }
 

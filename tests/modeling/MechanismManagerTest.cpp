@@ -163,6 +163,10 @@ TEST_F(MechanismManagerTest, CommandsUndoAndRedoWithTheSameIds)
     EXPECT_TRUE(sdf::SdfManager::Exists<vtl::layout::Tool>(kTool));
 
     EXPECT_THROW(plugin::modeling::DismantleMechanismCommand(9999), std::out_of_range);
+    // A registered object of another kind: refused, never used as a mechanism.
+    EXPECT_THROW(plugin::modeling::DismantleMechanismCommand{kPart}, std::logic_error);
+    EXPECT_THROW(MechanismManager::DismantleMechanism(sdf::SdfManager::Get(kPart)->getElement()), std::logic_error);
+    EXPECT_EQ(sdf::SdfManager::Get(kPart)->getObjParentId(), kLink) << "nothing was taken apart";
     EXPECT_THROW(MechanismManager::DismantleMechanism(detached("<tool><name>T</name></tool>", "tool")),
                  std::runtime_error);
 }

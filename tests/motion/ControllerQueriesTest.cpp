@@ -1,5 +1,6 @@
 #include "ControllerCell.h"
 
+#include "motion/GeometricIK.h"
 #include "motion/MotionRunner.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +207,48 @@ TEST_F(ControllerQueriesTest, ConfigurationsAndReachabilityOfTargets)
     const RobTarget now = controller->getRobTarget();
     EXPECT_LT(positionError(now.getPose(), taskFrame.inverse() * controller->getWristWorldPose()), 1e-3);
     EXPECT_EQ(now.confData, vtl::rob::ConfData::FromRobJoint(home, controller->getConfig()));
+}
+
+// A quaternion and its negation are one rotation: every solution the closed
+// form finds for the flange pose reaches it, whichever sign the pose carries.
+TEST_F(ControllerQueriesTest, EverySolutionReachesThePoseWhicheverSignItsQuaternionHas)
+{
+    build(home);
+    const auto& model = controller->getConfig();
+    const RobJoint original(10, 20, 30, 40, 50, 60);
+    const Pose pose = flange(model, original);
+    Pose negated = pose;
+    negated.orient = vtl::rob::Orient(-pose.orient.q1, -pose.orient.q2, -pose.orient.q3, -pose.orient.q4);
+
+    vtl::motion::GeometricIK closedForm(const_cast<RobotConfig&>(model), true);
+    closedForm.computeTargetConfigurations(pose);
+    const std::vector<RobJoint>& stored = closedForm.targetConfigurations.joints;
+    ASSERT_GE(stored.size(), 4u) << "every wrist variant of more than one arm position";
+    for (const Pose& asked : {pose, negated}) {
+        SCOPED_TRACE(asked.orient.toString());
+        const auto solutions = controller->solve(asked, true);
+        ASSERT_EQ(solutions.joints.size(), stored.size());
+        bool originalFound = false;
+        for (std::size_t i = 0; i < stored.size(); ++i) {
+            EXPECT_LT(jointDistance(solutions.joints[i], stored[i]), Tolerance) << i;
+            originalFound = originalFound || jointDistance(solutions.joints[i], original) < Tolerance;
+        }
+        EXPECT_TRUE(originalFound);
+    }
+
+    // A target of configuration (0, 0, 0, 0), as a program export asks for it.
+    const vtl::rob::ConfData zero(0, 0, 0, 0);
+    ASSERT_EQ(vtl::rob::ConfData::FromRobJoint(original, model), zero);
+    for (const Pose& asked : {pose, negated}) {
+        SCOPED_TRACE(asked.orient.toString());
+        RobTarget exported(asked);
+        exported.confData = zero;
+        const auto nominal = controller->computeNominalRobJoint(exported, vtl::rob::WObjData(), vtl::rob::ToolData());
+        ASSERT_TRUE(nominal);
+        EXPECT_LT(jointDistance(nominal->toRobJoint(), original), Tolerance);
+        EXPECT_EQ(controller->getTargetReachability(exported, vtl::rob::WObjData(), vtl::rob::ToolData()),
+                  vtl::rob::Reachability::reachable);
+    }
 }
 
 TEST_F(ControllerQueriesTest, JumpsAndJogReportHowTheyEnded)

@@ -4,6 +4,7 @@
 #include "motion/NumericalIK.h"
 
 #include "common/AppLogger.h"
+#include "support/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -29,15 +30,7 @@ RobJoint randomJoints(std::mt19937_64& random, const Limits& limits)
     return RobJoint(q[0], q[1], q[2], q[3], q[4], q[5]);
 }
 
-std::size_t occurrences(const std::filesystem::path& file, const std::string& text)
-{
-    std::ifstream in(file);
-    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::size_t count = 0;
-    for (std::size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1))
-        ++count;
-    return count;
-}
+using korvelle::test::occurrences;
 
 bool listed(const std::vector<RobJoint>& solutions, const RobJoint& q, double tolerance)
 {

@@ -10,6 +10,7 @@
 #include "common/AtomicFile.h"
 #include "esys/CommandManager.h"
 #include "simulation/Manager.h"
+#include "simulation/Scenario.h"
 #include "station/Manager.h"
 
 #include <QCoreApplication>
@@ -176,6 +177,15 @@ TEST_F(SimulationControlTest, TheEndOfARobotTaskReachesTheEngine)
         model->stopSimulationByUser();
         settle();
     }
+}
+
+// An id from QML that names no task gives no controller, not a crash.
+TEST_F(SimulationControlTest, TheControllerOfAnIdThatIsNoTaskIsNone)
+{
+    const auto* scenario = vtl::simulation::GetActiveScenario();
+    ASSERT_NE(scenario, nullptr);
+    EXPECT_EQ(model->getControllerFromTask(scenario->getId()), 0u);
+    EXPECT_EQ(model->getControllerFromTask(987654), 0u);
 }
 
 TEST_F(SimulationControlTest, AStartWithoutAnActiveScenarioLeavesTheStatusIdle)

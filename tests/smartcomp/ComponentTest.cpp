@@ -1,6 +1,7 @@
 #include "SmartTestSupport.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 using namespace smarttest;
 using namespace vtl::smartcomp;
@@ -248,6 +249,9 @@ TEST_F(ComponentTest, DeleteSignalDetachesItsEntryDeletePropertyDoesNot)
     EXPECT_FALSE(component->hasProperty(11));
     EXPECT_EQ(signalElement->parent(), nullptr);
     EXPECT_EQ(propertyElement->parent(), component->getElement());
+    // An id the component does not have (any more) is an error, not a no-op.
+    EXPECT_THROW(component->deleteSignal(2), std::out_of_range);
+    EXPECT_THROW(component->deleteProperty(11), std::out_of_range);
 }
 
 } // namespace

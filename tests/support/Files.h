@@ -85,6 +85,20 @@ inline std::string readFile(const std::filesystem::path& file)
     return out.str();
 }
 
+// How often text occurs in the file (0 for a file that cannot be read), as
+// tests count the lines a log gained.
+inline std::size_t occurrences(const std::filesystem::path& file, const std::string& text)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    const std::string all = out.str();
+    std::size_t count = 0;
+    for (std::size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1))
+        ++count;
+    return count;
+}
+
 inline void writeFile(const std::filesystem::path& file, std::string_view bytes)
 {
     std::filesystem::create_directories(file.parent_path());

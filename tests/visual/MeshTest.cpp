@@ -3,8 +3,20 @@
 #include "visual/Mesh.h"
 #include "visual/MeshManager.h"
 
+#include "common/AppLogger.h"
+#include "support/Files.h"
+
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRep_Builder.hxx>
+#include <Poly_Triangulation.hxx>
+#include <TopoDS_Face.hxx>
+#include <gp_Pln.hxx>
+
 #include <gtest/gtest.h>
 
+#include <array>
+#include <limits>
+#include <string>
 #include <vector>
 
 using namespace vtl::visual;
@@ -71,6 +83,60 @@ TEST(MeshRecord, ColourTexts)
     EXPECT_TRUE(MeshManager::ParseColor("#FFA72580", rgb));
     for (const char* bad : {"", "FFA725", "#FFA72", "#GGA725", "red"})
         EXPECT_FALSE(MeshManager::ParseColor(bad, rgb)) << bad;
+}
+
+namespace {
+
+using korvelle::test::occurrences;
+
+// A square face carrying the triangulation of these nodes and triangles
+// (numbered from 1), every normal +z.
+TopoDS_Face triangulatedFace(const std::vector<gp_Pnt>& nodes, const std::vector<std::array<int, 3>>& triangles)
+{
+    TopoDS_Face face = BRepBuilderAPI_MakeFace(gp_Pln(gp::Origin(), gp::DZ()), 0, 10, 0, 10).Face();
+    Handle(Poly_Triangulation) triangulation =
+        new Poly_Triangulation(int(nodes.size()), int(triangles.size()), Standard_False);
+    triangulation->AddNormals();
+    for (int n = 1; n <= int(nodes.size()); ++n) {
+        triangulation->SetNode(n, nodes[std::size_t(n - 1)]);
+        triangulation->SetNormal(n, gp_Dir(0, 0, 1));
+    }
+    for (int t = 1; t <= int(triangles.size()); ++t) {
+        const auto& [a, b, c] = triangles[std::size_t(t - 1)];
+        triangulation->SetTriangle(t, Poly_Triangle(a, b, c));
+    }
+    BRep_Builder().UpdateFace(face, triangulation);
+    return face;
+}
+
+} // namespace
+
+// A node that is no finite float position stays in the vertex list as the
+// origin, but no triangle reaches it: no spike to the origin is drawn.
+TEST(ShapeMesh, TrianglesOnInvalidNodesAreDroppedAndReported)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const TopoDS_Face face = triangulatedFace(
+        {gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0), gp_Pnt(10, 10, 0), gp_Pnt(0, 10, 0), gp_Pnt(nan, 5, 0),
+         gp_Pnt(5, 1e39, 0)},
+        {{1, 2, 3}, {1, 3, 4}, {3, 4, 5}, {5, 1, 2}, {2, 3, 6}});
+    vtl::AppLogger& log = vtl::AppLogger::inst();
+    const std::string warning = "Face 7 of 'Block' has 2 invalid (NaN/Inf) nodes, its triangles are dropped";
+    const std::size_t before = log.file().empty() ? 0 : occurrences(log.file(), warning);
+
+    Mesh mesh("faces");
+    mesh.addVertex(1, 1, 1); // a face before this one
+    EXPECT_EQ(MeshManager::AppendFace(mesh, face, nullptr, 7, "Block"), 6u);
+    ASSERT_EQ(mesh.getVertexCount(), 7u);
+    EXPECT_EQ(mesh.getIndices(), (std::vector<std::uint32_t>{1, 2, 3, 1, 3, 4}));
+    for (const unsigned invalid : {5u, 6u}) {
+        const auto& v = mesh.getVertex(invalid);
+        EXPECT_EQ(v.x, 0.0f);
+        EXPECT_EQ(v.y, 0.0f);
+        EXPECT_EQ(v.z, 0.0f);
+    }
+    if (!log.file().empty())
+        EXPECT_EQ(occurrences(log.file(), warning), before + 1);
 }
 
 TEST(DynamicLines, CapacitiesArePowersOfTwoThatShrinkByHalves)

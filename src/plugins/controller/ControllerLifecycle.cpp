@@ -12,6 +12,7 @@
 #include "physics/World.h"
 #include "qmlgui/model/StationDataModel.h"
 #include "rob/RobJointA.h"
+#include "sdformat/CheckedGet.h"
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
 #include "simulation/Manager.h"
@@ -19,14 +20,17 @@
 #include "smartcomp/StationLogic.h"
 #include "station/Manager.h"
 #include "station/StationData.h"
+#include "station/WorkingFolder.h"
 #include "task/DataItem.h"
 #include "task/Path.h"
 #include "task/Task.h"
 #include "visual/Scene.h"
 
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace plugin::controller {
 
@@ -61,7 +65,8 @@ ControllerLifecycle& ControllerLifecycle::inst()
 fs::path ControllerLifecycle::KeptDir(unsigned controllerId)
 {
     // The system folder lies in the working folder beside the archive.
-    return vtl::GetSystemDir().parent_path() / ".kept" / std::to_string(controllerId);
+    return vtl::GetSystemDir().parent_path() / vtl::station::WorkingFolder::SessionFolderName
+        / std::to_string(controllerId);
 }
 
 bool ControllerLifecycle::RaisesTaskFrame(const std::string& vendor)
@@ -199,26 +204,36 @@ void ControllerLifecycle::remove(unsigned controllerId)
 void ControllerLifecycle::dropKept(bool everything)
 {
     for (auto it = kept.begin(); it != kept.end();) {
-        if (!everything && sdf::SdfManager::ExistsAs<vtl::layout::Manipulator>(it->first)) {
+        if (!everything && sdf::SdfManager::ExistsAs<vtl::layout::Manipulator>(it->first))
             ++it;
-            continue;
-        }
-        if (vtl::station::IsOpen()) {
-            std::error_code error;
-            fs::remove_all(KeptDir(it->second.controllerId), error);
-        }
-        it = kept.erase(it);
+        else
+            it = kept.erase(it);
     }
-    if (everything || kept.empty()) {
-        std::error_code error;
-        if (vtl::station::IsOpen())
-            fs::remove(vtl::GetSystemDir().parent_path() / ".kept", error);
+    if (!vtl::station::IsOpen())
+        return;
+    // Every folder there goes unless a kept entry still waits for it: also
+    // those of removals that kept no entry, and any an older archive brought.
+    std::set<std::string> waiting;
+    for (const auto& [manipulatorId, entry] : kept)
+        waiting.insert(std::to_string(entry.controllerId));
+    const fs::path root = KeptDir(0).parent_path();
+    std::vector<fs::path> unclaimed;
+    std::error_code error;
+    for (fs::directory_iterator it(root, error), end; !error && it != end; it.increment(error))
+        if (waiting.count(it->path().filename().string()) == 0)
+            unclaimed.push_back(it->path());
+    for (const fs::path& folder : unclaimed) {
+        fs::remove_all(folder, error);
+        if (error)
+            vtl::AppLogger::inst().warn("Removing " + folder.string() + ": " + error.message());
     }
+    if (kept.empty())
+        fs::remove(root, error);
 }
 
 void ConvertNominalToStandard(unsigned taskId, vtl::rob::RobJointA& joints)
 {
-    auto* manipulator = sdf::SdfManager::Get<vtl::task::Task>(taskId)->getManipulator();
+    auto* manipulator = sdf::GetAs<vtl::task::Task>(taskId, "a task")->getManipulator();
     if (!manipulator)
         throw std::runtime_error("task " + std::to_string(taskId) + " has no manipulator");
     if (manipulator->joints.size() < 6)

@@ -28,7 +28,9 @@ namespace plugin::controller {
 // folder under ".kept/<controller id>" in the station's working folder, so a
 // manipulator that comes back (undo, or a robot rebuilt in the mechanism
 // pane) gets its task, paths and program back under the old ids. What is kept
-// for manipulators that are gone for good is dropped at save and close.
+// for manipulators that are gone for good is dropped at save and close, and
+// with it every folder under ".kept" that no kept entry waits for; the
+// archive never holds ".kept".
 class ControllerLifecycle {
 public:
     static ControllerLifecycle& inst();
@@ -36,7 +38,7 @@ public:
     vtl::controller::Controller* create(vtl::layout::Manipulator* manipulator);
     void remove(unsigned controllerId);
     // Forgets what is kept for manipulators no longer registered (all of it
-    // with `everything`), deleting their kept folders.
+    // with `everything`), deleting every kept folder no remaining entry needs.
     void dropKept(bool everything);
     bool isKept(unsigned manipulatorId) const { return kept.count(manipulatorId) != 0; }
     // The folder a removed controller's files wait in.

@@ -11,6 +11,7 @@
 #include "layout/Part.h"
 #include "layout/Tool.h"
 #include "qmlgui/model/StationDataModel.h"
+#include "sdformat/CheckedGet.h"
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
 #include "simulation/Simulation.h"
@@ -160,7 +161,7 @@ void MechanismManager::DismantleMechanism(std::shared_ptr<sdf::Element> element)
     const unsigned id = element->getId(true);
     if (id == 0)
         throw std::runtime_error("element does not have 'id' attribute");
-    auto* mechanism = sdf::SdfManager::Get<vtl::layout::Mechanism>(id);
+    auto* mechanism = sdf::GetAs<vtl::layout::Mechanism>(id, "a mechanism");
 
     const Pose base = mechanism->getPose();
     forEachMember(mechanism, [&](vtl::layout::Link*, sdf::SdfNode* child) {

@@ -13,7 +13,6 @@
 
 #include <QVariant>
 
-#include <cmath>
 #include <vector>
 
 namespace plugin::controller {
@@ -64,11 +63,9 @@ void ControllerSignalRouter::Route(unsigned controllerId, unsigned signalId, con
         if (!sdf::SdfManager::Exists(component))
             continue;
         if (inSimulation) {
-            // The simulation thread runs the components during a run.
-            const int digital = std::holds_alternative<int>(value)
-                                    ? std::get<int>(value)
-                                    : static_cast<int>(std::lround(std::get<double>(value)));
-            vtl::simulation::Simulation::inst()->signalChange(component, input, digital);
+            // The simulation thread runs the components during a run; the
+            // destination takes the value in its own type.
+            vtl::simulation::Simulation::inst()->signalChange(component, input, value);
         } else if (auto* smart = sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(component)) {
             smart->setStaticSignalValue(input, value);
         } else if (auto* controller = sdf::SdfManager::Get<vtl::ControllerInterface>(component)) {

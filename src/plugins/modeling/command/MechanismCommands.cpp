@@ -3,6 +3,7 @@
 #include "plugins/modeling/MechanismManager.h"
 
 #include "layout/Mechanism.h"
+#include "sdformat/CheckedGet.h"
 #include "sdformat/SdfManager.h"
 
 namespace plugin::modeling {
@@ -22,7 +23,7 @@ void CreateMechanismCommand::undo()
 }
 
 DismantleMechanismCommand::DismantleMechanismCommand(unsigned mechanismId)
-    : element(sdf::SdfManager::Get<vtl::layout::Mechanism>(mechanismId)->getElement())
+    : element(sdf::GetAs<vtl::layout::Mechanism>(mechanismId, "a mechanism")->getElement())
 {
 }
 

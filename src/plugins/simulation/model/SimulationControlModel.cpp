@@ -13,6 +13,7 @@
 #include "simulation/Simulation.h"
 #include "simulation/SimulationObject.h"
 #include "simulation/State.h"
+#include "sdformat/CheckedGet.h"
 #include "sdformat/SdfManager.h"
 #include "station/Manager.h"
 #include "task/Task.h"
@@ -295,7 +296,7 @@ QList<uint> SimulationControlModel::getControllers(uint)
 uint SimulationControlModel::getControllerFromTask(uint id)
 {
     return Guarded<uint>("finding a task's controller", 0u,
-                         [id] { return sdf::SdfManager::Get<vtl::task::Task>(id)->getControllerId(); });
+                         [id] { return sdf::GetAs<vtl::task::Task>(id, "a task")->getControllerId(); });
 }
 
 uint SimulationControlModel::getSavedStateCount()
