@@ -19,6 +19,7 @@
 #include "simulation/Simulation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <limits>
 #include <stdexcept>
@@ -198,7 +199,7 @@ void MotionController::addProgramMove(MoveType* raw, void (TrajectoryPlanner::*p
         // The instruction waits for this move: the runner aborts it when it
         // reaches the error.
         vtl::AppLogger::inst().info(vtl::common::format("planning move {} failed: {}", move->instructionId, failure));
-        runner->addSegment(SegmentBuilder::makeErrorSegment(move->instructionId, "50023", failure).release(), epoch);
+        runner->addSegment(SegmentBuilder::makeErrorSegment(*move, "50023", failure).release(), epoch);
     });
 }
 
@@ -322,6 +323,29 @@ void MotionController::waitMotion()
 }
 
 void MotionController::setMotionPointer(std::uint32_t, const char*) {}
+
+void MotionController::setProgramInstructionLookup(ProgramInstructionLookup lookup)
+{
+    std::lock_guard lock(mutex);
+    programInstruction = std::move(lookup);
+}
+
+std::uint32_t MotionController::reportedInstruction(std::uint32_t instId, std::uint32_t line, const char* srcFile)
+{
+    if (instId != 0 || !srcFile)
+        return instId;
+    ProgramInstructionLookup lookup;
+    {
+        std::lock_guard lock(mutex);
+        lookup = programInstruction;
+    }
+    try {
+        return lookup ? lookup(line, srcFile) : 0;
+    } catch (const std::exception& error) {
+        vtl::AppLogger::inst().warn(std::string("finding the instruction of a program line: ") + error.what());
+        return 0;
+    }
+}
 
 // ---------------------------------------------------------------------------
 // Reset and path planning
@@ -889,6 +913,21 @@ Pose MotionController::wristPoseFor(bool robholdWobj, const rob::RobTarget& targ
 // ---------------------------------------------------------------------------
 // Reachability and configurations
 
+namespace {
+
+// A solution reaches a pose when it puts the wrist there to a micrometre-ish
+// and turns it to a microradian: a program's target literal holds its
+// orientation to six digits, which an exact comparison never meets.
+bool closeEnough(const rob::PoseTemplate<double>& reached, const rob::PoseTemplate<double>& wanted)
+{
+    if (static_cast<double>(reached.pos.squaredDistance(wanted.pos)) >= 1e-5)
+        return false;
+    const auto difference = reached.rotation().inverse() * wanted.rotation();
+    return std::abs(difference.log()(3)) < 1e-5;
+}
+
+} // namespace
+
 rob::TargetConfiguration MotionController::reaching(const rob::TargetConfiguration& solutions,
                                                    const Pose& wristInBase) const
 {
@@ -911,7 +950,7 @@ rob::TargetConfiguration MotionController::reaching(const rob::TargetConfigurati
         if (known != checked.end()) {
             reaches = known->reaches;
         } else {
-            reaches = fromTransform(config.getWristPoseInBase(q)).isApprox(wristInBase);
+            reaches = closeEnough(fromTransform(config.getWristPoseInBase(q)), wristInBase);
             checked.push_back({q.j1, q.j2, q.j3, reaches});
         }
         if (reaches)
