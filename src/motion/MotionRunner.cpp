@@ -358,7 +358,7 @@ void MotionRunner::run()
                 // It stays queued until the next reset.
                 motionStatus = Status::Error;
                 lock.unlock();
-                report(code, instId, text, &where);
+                report(code, instId, text, &where, false);
                 logInfo("MotionRunner::run(): get error segment. cancel exec and report inst error");
                 owner.cancelExec();
                 notify();
@@ -428,7 +428,8 @@ void MotionRunner::tick()
     }
 }
 
-void MotionRunner::report(const std::string& code, std::uint32_t instId, std::string text, const Segment* at)
+void MotionRunner::report(const std::string& code, std::uint32_t instId, std::string text, const Segment* at,
+                          bool simulationFirst)
 {
     if (at && instId == 0) {
         instId = owner.reportedInstruction(instId, at->line, at->srcFile);
@@ -439,8 +440,11 @@ void MotionRunner::report(const std::string& code, std::uint32_t instId, std::st
             text = text.empty() ? place : place + ": " + text;
         }
     }
+    if (simulationFirst)
+        vtl::broker::SignalBroker::reportSimulationEvent(code, instId);
     vtl::broker::SignalBroker::reportMotionEvent(code, instId, text);
-    vtl::broker::SignalBroker::reportSimulationEvent(code, instId);
+    if (!simulationFirst)
+        vtl::broker::SignalBroker::reportSimulationEvent(code, instId);
 }
 
 void MotionRunner::fail(const std::string& code, std::uint32_t instId, const std::string& text, const Segment* at)
@@ -450,7 +454,7 @@ void MotionRunner::fail(const std::string& code, std::uint32_t instId, const std
         motionStatus = Status::Error;
     }
     instStatus = InstAborted;
-    report(code, instId, text, at);
+    report(code, instId, text, at, true);
     vtl::broker::SignalBroker::pathError();
     owner.cancelExec();
     notify();

@@ -173,8 +173,11 @@ private:
     // aborts the waiting instruction.
     void fail(const std::string& code, std::uint32_t instId, const std::string& text, const Segment* at);
     // Reports a motion error: the instruction it names and, for a program's
-    // move that names none, where in the program it stands.
-    void report(const std::string& code, std::uint32_t instId, std::string text, const Segment* at);
+    // move that names none, where in the program it stands. A planning error
+    // goes to the motion listeners first, a failure while playing to the
+    // simulation's.
+    void report(const std::string& code, std::uint32_t instId, std::string text, const Segment* at,
+                bool simulationFirst);
     void setInstStatus(std::uint32_t status);
     void refuse(std::unique_lock<std::mutex>& lock, MotionStatus status);
     // Holds the caller until no tick is under way (lock held).

@@ -1100,13 +1100,28 @@ int componentSignal(unsigned componentId, unsigned signalId)
     return component ? component->getSignal(signalId)->getDigitalValue() : -1;
 }
 
-// The shown signal button of the gate's value editor whose caption starts so.
+// The items below `item` (its visual children, theirs, ...) of that object name.
+void itemsNamed(QQuickItem* item, const QString& name, QList<QQuickItem*>& found)
+{
+    for (QQuickItem* child : item->childItems()) {
+        if (child->objectName() == name)
+            found << child;
+        itemsNamed(child, name, found);
+    }
+}
+
+QList<QQuickItem*> inputButtons()
+{
+    QList<QQuickItem*> found;
+    if (QQuickItem* pane = FindByObjectName(QStringLiteral("editPropertyPane")))
+        itemsNamed(pane, QStringLiteral("inputSignalButton"), found);
+    return found;
+}
+
+// The shown input button of the gate's value editor with that caption.
 QQuickItem* signalButton(const QString& caption)
 {
-    QQuickItem* pane = FindByObjectName(QStringLiteral("editPropertyPane"));
-    if (!pane)
-        return nullptr;
-    for (QQuickItem* button : pane->findChildren<QQuickItem*>(QStringLiteral("inputSignalButton")))
+    for (QQuickItem* button : inputButtons())
         if (button->isVisible() && button->property("text").toString() == caption)
             return button;
     return nullptr;
@@ -1136,7 +1151,15 @@ TEST_F(SimulationWindowTest, AGateDrivesAMoverWhileTheRobotsProgramRunsAndItsBut
     const QVariant properties = QVariantMap{{"componentId", gate}, {"componentName", name}};
     QMetaObject::invokeMethod(dialog, "openPane", Q_ARG(QVariant, url), Q_ARG(QVariant, arguments),
                               Q_ARG(QVariant, properties));
-    ASSERT_TRUE(QTest::qWaitFor([] { return signalButton(QStringLiteral("InputA = 0")) != nullptr; }, 5000));
+    const bool shown = QTest::qWaitFor([] { return signalButton(QStringLiteral("InputA = 0")) != nullptr; }, 5000);
+    if (!shown) {
+        QStringList captions;
+        for (QQuickItem* button : inputButtons())
+            captions << button->property("text").toString();
+        Screenshot(QStringLiteral("gate_inputs_missing"), dialog);
+        FAIL() << "pane " << (FindByObjectName(QStringLiteral("editPropertyPane")) != nullptr) << ": "
+               << captions.join('|').toStdString();
+    }
     korvelle::test::Settle();
     Screenshot(QStringLiteral("gate_inputs"), dialog);
     // Outside a run a press sets the input, and the caption shows it.
@@ -1155,6 +1178,7 @@ TEST_F(SimulationWindowTest, AGateDrivesAMoverWhileTheRobotsProgramRunsAndItsBut
     // gate, and the part moves while the robot does.
     const double blockX = vtl::physics::GetWorldPose(Ids::block).pos.x;
     const double joint1 = robotJoint(1);
+    ASSERT_TRUE(showSimulationTools());
     ASSERT_TRUE(clickTool("startSimulation"));
     ASSERT_TRUE(waitForStatus("InMotion"));
     ASSERT_TRUE(QTest::qWaitFor([] { return simulationTime() > 0.2; }, 20000));
