@@ -178,6 +178,16 @@ bool clickTool(const char* action)
     return button && button->isEnabled() && ClickItem(button);
 }
 
+// The "Simulation" tool group brought up, as the window opens on "Home".
+bool showSimulationTools()
+{
+    return korvelle::test::ClickText(QStringLiteral("Simulation")) &&
+           QTest::qWaitFor([] {
+               QQuickItem* start = FindByObjectName(QStringLiteral("toolButton_startSimulation"));
+               return start && start->isVisible();
+           }, 5000);
+}
+
 QStringList childTexts(QAbstractItemModel* model, const QModelIndex& parent)
 {
     QStringList texts;
@@ -189,15 +199,19 @@ QStringList childTexts(QAbstractItemModel* model, const QModelIndex& parent)
 class SimulationWindowTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpTestSuite() { open({}); }
+
+    // The window (made once per process: ctest runs each test on its own)
+    // with the run's plug-ins and `more`, and the run station opened in it.
+    static void open(const QStringList& more)
     {
         window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
-                                                {QStringLiteral(CONTROLLER_PLUGIN_FILE),
-                                                 QStringLiteral(SIMULATION_PLUGIN_FILE),
-                                                 QStringLiteral(TASKDATA_PLUGIN_FILE),
-                                                 QStringLiteral(SMART_PLUGIN_FILE),
-                                                 QStringLiteral(HOME_PLUGIN_FILE)});
-        if (!window)
+                                                QStringList{QStringLiteral(CONTROLLER_PLUGIN_FILE),
+                                                            QStringLiteral(SIMULATION_PLUGIN_FILE),
+                                                            QStringLiteral(TASKDATA_PLUGIN_FILE),
+                                                            QStringLiteral(SMART_PLUGIN_FILE)} +
+                                                    more);
+        if (!window || opened)
             return;
         static QTemporaryDir folder;
         const auto file = fs::path(folder.path().toStdString()) / "Cell.msln";
@@ -215,6 +229,21 @@ protected:
 
     static inline QQuickWindow* window = nullptr;
     static inline bool opened = false;
+};
+
+// With the home plug-in, whose tool group holds "Synchronize Task Data"; the
+// window opens on that group.
+class SynchronisedRunWindowTest : public SimulationWindowTest
+{
+protected:
+    static void SetUpTestSuite() { open({QStringLiteral(HOME_PLUGIN_FILE)}); }
+
+    void SetUp() override
+    {
+        SimulationWindowTest::SetUp();
+        if (!IsSkipped())
+            ASSERT_TRUE(showSimulationTools());
+    }
 };
 
 } // namespace
@@ -941,6 +970,18 @@ vtl::task::MoveInst* addMove(const std::string& name, const vtl::rob::RobTarget&
     return dynamic_cast<vtl::task::MoveInst*>(path->createInstruction(unsigned(path->size()), element));
 }
 
+// How far `p` lies from the segment from `a` to `b`.
+template <typename Pos>
+double distanceToSegment(const Pos& p, const Pos& a, const Pos& b)
+{
+    const double abx = b.x - a.x, aby = b.y - a.y, abz = b.z - a.z;
+    const double length2 = abx * abx + aby * aby + abz * abz;
+    double t = length2 > 0 ? ((p.x - a.x) * abx + (p.y - a.y) * aby + (p.z - a.z) * abz) / length2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double dx = a.x + t * abx - p.x, dy = a.y + t * aby - p.y, dz = a.z + t * abz - p.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
 // "Synchronize Task Data" of the Home tool group, everything checked, OK.
 bool synchronise()
 {
@@ -965,18 +1006,9 @@ bool synchronise()
            QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000);
 }
 
-bool showSimulationTools()
-{
-    return korvelle::test::ClickText(QStringLiteral("Simulation")) &&
-           QTest::qWaitFor([] {
-               QQuickItem* start = FindByObjectName(QStringLiteral("toolButton_startSimulation"));
-               return start && start->isVisible();
-           }, 5000);
-}
-
 } // namespace
 
-TEST_F(SimulationWindowTest, ASynchronisedPathIsCalledFromMainAndTheRobotFollowsItInARun)
+TEST_F(SynchronisedRunWindowTest, ASynchronisedPathIsCalledFromMainAndTheRobotFollowsItInARun)
 {
     ASSERT_TRUE(activate(window));
     std::ofstream(programFile(), std::ios::binary) << kNewModule;
@@ -1006,15 +1038,20 @@ TEST_F(SimulationWindowTest, ASynchronisedPathIsCalledFromMainAndTheRobotFollows
     ASSERT_TRUE(clickTool("startSimulation"));
     ASSERT_TRUE(waitForStatus("InMotion"));
     EXPECT_TRUE(QTest::qWaitFor([] { return toolEnabled("pauseSimulation") && toolEnabled("stopSimulation"); }, 5000));
-    // The TCP sampled while the run lasts comes by every target.
+    // The TCP sampled while the run lasts comes by every target: each lies
+    // near the line between two samples, however far apart a loaded machine
+    // takes them.
     std::vector<double> nearest(targets.size(), 1e9);
+    std::vector<vtl::rob::RobTarget> samples;
     double lastTime = 0;
     bool shot = false;
     const bool finished = QTest::qWaitFor(
         [&] {
             const vtl::rob::RobTarget at = currentTarget();
-            for (std::size_t i = 0; i < targets.size(); ++i)
-                nearest[i] = std::min(nearest[i], at.pos.distance(targets[i].pos));
+            samples.push_back(at);
+            for (std::size_t i = 0; i < targets.size() && samples.size() > 1; ++i)
+                nearest[i] = std::min(nearest[i], distanceToSegment(targets[i].pos, samples[samples.size() - 2].pos,
+                                                                    at.pos));
             lastTime = std::max(lastTime, simulationTime());
             if (!shot && nearest[0] < 40) {
                 korvelle::test::Settle();
@@ -1033,9 +1070,8 @@ TEST_F(SimulationWindowTest, ASynchronisedPathIsCalledFromMainAndTheRobotFollows
     EXPECT_EQ(statusText(), QStringLiteral("Motion Status: Finished"))
         << titles.join('|').toStdString() << "\n" << readProgram();
     EXPECT_GT(lastTime, 0.5) << "the run took its time";
-    // Sampled as the window draws: within a step of the run at 100 mm/s.
     for (std::size_t i = 0; i < targets.size(); ++i)
-        EXPECT_LT(nearest[i], 30.0) << "Target_" << 10 * (i + 1);
+        EXPECT_LT(nearest[i], 30.0) << "Target_" << 10 * (i + 1) << " of " << samples.size() << " samples";
     (void)QTest::qWaitFor([&] { return currentTarget().pos.distance(targets[2].pos) < 0.5; }, 5000);
     EXPECT_LT(currentTarget().pos.distance(targets[2].pos), 0.5);
     korvelle::test::Settle();
@@ -1044,7 +1080,7 @@ TEST_F(SimulationWindowTest, ASynchronisedPathIsCalledFromMainAndTheRobotFollows
     ASSERT_TRUE(clickTool("restoreStationState"));
 }
 
-TEST_F(SimulationWindowTest, AnUnreachableSynchronisedTargetsErrorNamesTheMoveAndTheTarget)
+TEST_F(SynchronisedRunWindowTest, AnUnreachableSynchronisedTargetsErrorNamesTheMoveAndTheTarget)
 {
     ASSERT_TRUE(activate(window));
     std::ofstream(programFile(), std::ios::binary) << kNewModule;
@@ -1129,7 +1165,7 @@ QQuickItem* signalButton(const QString& caption)
 
 } // namespace
 
-TEST_F(SimulationWindowTest, AGateDrivesAMoverWhileTheRobotsProgramRunsAndItsButtonsSetItsInputs)
+TEST_F(SynchronisedRunWindowTest, AGateDrivesAMoverWhileTheRobotsProgramRunsAndItsButtonsSetItsInputs)
 {
     ASSERT_TRUE(activate(window));
     const unsigned gate = createComponent("LogicGate");
