@@ -7,8 +7,19 @@
 #include "motion/MechanicalUnitGroup.h"
 #include "motion/MotionController.h"
 #include "sdformat/Element.h"
+#include "sdformat/SdfManager.h"
+#include "task/Instruction.h"
+#include "task/MoveInst.h"
+#include "task/Operation.h"
+#include "task/Path.h"
+#include "task/Task.h"
 
+#include <algorithm>
+#include <cctype>
+#include <fstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace vtl::controller {
 
@@ -47,6 +58,10 @@ MotionTask::MotionTask(TaskOwner* owner, std::shared_ptr<sdf::Element> elem)
     if (!group)
         throw std::runtime_error("task " + std::to_string(id) + " names no mechanical unit group of its controller");
     motionController->addMechanicalUnitGroup(group);
+    const unsigned taskId = id;
+    motionController->setProgramInstructionLookup([taskId](std::uint32_t line, const char* file) {
+        return ProgramLineInstruction(taskId, file, line);
+    });
     vantrel_builtin_funcs = std::make_unique<VendorBuiltin>(gate, owner->signalManager());
 }
 
@@ -112,6 +127,93 @@ void MotionTask::moveRobJoint(const rob::RobJointA& joints, unsigned instruction
 void MotionTask::moveJointTarget(const rob::JointTargetA& target, unsigned instructionId)
 {
     motionController->addJumpToJointTarget(target, instructionId);
+}
+
+namespace {
+
+std::string lowered(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+// The line without its comment, lower case.
+std::string code(const std::string& line)
+{
+    return lowered(line.substr(0, line.find("//")));
+}
+
+// A move call as the synchronisation writes one: "movel(", "movej(", ...
+bool isMoveCall(const std::string& line)
+{
+    const std::string text = code(line);
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return false;
+    for (const char* name : {"movel", "movej", "movec", "moveabsj"}) {
+        const std::string call(name);
+        if (text.compare(first, call.size(), call) != 0)
+            continue;
+        const std::size_t open = text.find_first_not_of(" \t", first + call.size());
+        if (open != std::string::npos && text[open] == '(')
+            return true;
+    }
+    return false;
+}
+
+// The routine name of a "VOID name(" header line; empty for other lines.
+std::string routineName(const std::string& line)
+{
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line.compare(first, 5, "VOID ") != 0)
+        return {};
+    const std::size_t begin = line.find_first_not_of(" \t", first + 5);
+    const std::size_t end = line.find('(', begin == std::string::npos ? line.size() : begin);
+    if (begin == std::string::npos || end == std::string::npos)
+        return {};
+    std::string name = line.substr(begin, end - begin);
+    name.erase(name.find_last_not_of(" \t") + 1);
+    return name;
+}
+
+} // namespace
+
+std::uint32_t ProgramLineInstruction(unsigned taskId, const std::filesystem::path& file, std::uint32_t line)
+{
+    if (line == 0 || !sdf::SdfManager::ExistsAs<vtl::task::Task>(taskId))
+        return 0;
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string text; lines.size() < line && std::getline(in, text);)
+        lines.push_back(text);
+    if (lines.size() < line || !isMoveCall(lines[line - 1]))
+        return 0;
+    // The routine the line lies in, and how many moves come before it there.
+    std::size_t before = 0;
+    std::string routine;
+    for (std::size_t at = line - 1; at-- > 0;) {
+        routine = routineName(lines[at]);
+        if (!routine.empty())
+            break;
+        before += isMoveCall(lines[at]);
+    }
+    if (routine.empty())
+        return 0;
+    for (vtl::task::Operation* operation : sdf::SdfManager::Get<vtl::task::Task>(taskId)->getOperations()) {
+        if (!operation || operation->getName() != routine)
+            continue;
+        auto* withPath = dynamic_cast<vtl::task::PathOperation*>(operation);
+        vtl::task::Path* path = withPath && withPath->hasPath() ? withPath->getPath() : nullptr;
+        if (!path)
+            return 0;
+        for (vtl::task::Instruction* instruction : path->getInstructions()) {
+            auto* move = dynamic_cast<vtl::task::MoveInst*>(instruction);
+            if (move && before-- == 0)
+                return move->getId();
+        }
+        return 0;
+    }
+    return 0;
 }
 
 } // namespace vtl::controller

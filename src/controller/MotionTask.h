@@ -14,6 +14,8 @@
 #include "rob/ToolData.h"
 #include "rob/WObjData.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 
 namespace ulvar {
@@ -76,5 +78,11 @@ private:
     motion::MechanicalUnitGroup* group = nullptr;
     std::unique_ptr<VendorBuiltin> vantrel_builtin_funcs;
 };
+
+// The move instruction of the station task `taskId` that line `line` (from 1)
+// of the program file was synchronised from: the line lies in a routine named
+// after one of the task's operations with a path, and its k-th move call is
+// the k-th move of that path. 0 when the line is no such move.
+std::uint32_t ProgramLineInstruction(unsigned taskId, const std::filesystem::path& file, std::uint32_t line);
 
 } // namespace vtl::controller

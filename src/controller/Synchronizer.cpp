@@ -106,6 +106,24 @@ bool Synchronizer::syncCode(const std::string& name, std::string text)
     return true;
 }
 
+std::optional<std::string> Synchronizer::currentText(const std::string& name)
+{
+    const Layout* places = layout();
+    if (!places)
+        return std::nullopt;
+    const auto found = places->places.find(name);
+    if (found == places->places.end())
+        return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream read;
+    read << in.rdbuf();
+    const std::string text = read.str();
+    const auto [first, last] = found->second;
+    if (!in || first > last || last >= text.size())
+        return std::nullopt;
+    return text.substr(first, last - first + 1);
+}
+
 std::string Synchronizer::apply(std::string text) const
 {
     std::vector<Edit> sorted = edits;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -28,6 +29,11 @@ public:
     // parse, or is missing, gets no edit: false. The file is parsed once, on
     // the first call: every edit refers to the file as it was then.
     bool syncCode(const std::string& name, std::string text);
+
+    // The file's text of the top-level declaration or routine `name` as it
+    // was when parsed (a routine from its first word to its "END"); empty
+    // when the file has none of that name or does not parse.
+    std::optional<std::string> currentText(const std::string& name);
 
     // Writes the pending edits now, for callers that must know whether the
     // file took them: std::runtime_error when it could not be read or

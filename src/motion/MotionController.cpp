@@ -19,6 +19,7 @@
 #include "simulation/Simulation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <limits>
 #include <stdexcept>
@@ -198,7 +199,7 @@ void MotionController::addProgramMove(MoveType* raw, void (TrajectoryPlanner::*p
         // The instruction waits for this move: the runner aborts it when it
         // reaches the error.
         vtl::AppLogger::inst().info(vtl::common::format("planning move {} failed: {}", move->instructionId, failure));
-        runner->addSegment(SegmentBuilder::makeErrorSegment(move->instructionId, "50023", failure).release(), epoch);
+        runner->addSegment(SegmentBuilder::makeErrorSegment(*move, "50023", failure).release(), epoch);
     });
 }
 
@@ -322,6 +323,29 @@ void MotionController::waitMotion()
 }
 
 void MotionController::setMotionPointer(std::uint32_t, const char*) {}
+
+void MotionController::setProgramInstructionLookup(ProgramInstructionLookup lookup)
+{
+    std::lock_guard lock(mutex);
+    programInstruction = std::move(lookup);
+}
+
+std::uint32_t MotionController::reportedInstruction(std::uint32_t instId, std::uint32_t line, const char* srcFile)
+{
+    if (instId != 0 || !srcFile)
+        return instId;
+    ProgramInstructionLookup lookup;
+    {
+        std::lock_guard lock(mutex);
+        lookup = programInstruction;
+    }
+    try {
+        return lookup ? lookup(line, srcFile) : 0;
+    } catch (const std::exception& error) {
+        vtl::AppLogger::inst().warn(std::string("finding the instruction of a program line: ") + error.what());
+        return 0;
+    }
+}
 
 // ---------------------------------------------------------------------------
 // Reset and path planning
@@ -891,11 +915,13 @@ Pose MotionController::wristPoseFor(bool robholdWobj, const rob::RobTarget& targ
 
 namespace {
 
-// The same position and the same rotation, whatever the sign of the
-// quaternion that forward kinematics happens to produce (q and -q turn alike).
+// The same position to a micrometre-ish and the same rotation to ten
+// microradians, whatever the sign of the quaternion that forward kinematics
+// happens to produce (q and -q turn alike); a program's target literal holds
+// its orientation to six digits, which an exact comparison never meets.
 bool reachesPose(const Pose& reached, const Pose& wanted)
 {
-    constexpr double angleTolerance = 1e-6; // radians
+    constexpr double angleTolerance = 1e-5; // radians
     return reached.pos.squaredDistance(wanted.pos) < 1e-5
         && reached.orient.angularDistance(wanted.orient) < angleTolerance;
 }

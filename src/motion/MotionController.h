@@ -24,6 +24,7 @@
 #include "rob/WObjData.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -142,6 +143,11 @@ public:
     void cancelExec() override;
     void releaseOnStop() override;
     void setMotionPointer(std::uint32_t line, const char* srcFile) override;
+    std::uint32_t reportedInstruction(std::uint32_t instId, std::uint32_t line, const char* srcFile) override;
+    // Finds the task instruction a program line was written from, for the
+    // reports of a running program's moves; called on the runner's thread.
+    using ProgramInstructionLookup = std::function<std::uint32_t(std::uint32_t line, const char* srcFile)>;
+    void setProgramInstructionLookup(ProgramInstructionLookup lookup);
     rob::RobTarget getRobTargetInBase() override;
     Pose getWristPoseInBase(const rob::RobJoint& joints) override;
 
@@ -230,6 +236,8 @@ private:
     std::unique_ptr<MotionRunner> runner;
     std::unique_ptr<TrajectoryPlanner> planner;
     InstructionManagerInterface* instSource;
+    // Guarded by `mutex`.
+    ProgramInstructionLookup programInstruction;
     MechanicalUnitGroup* group{nullptr};
     double singularityAngleTol;
     double singularityDistanceTol;

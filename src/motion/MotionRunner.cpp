@@ -6,6 +6,7 @@
 #include "simulation/Simulation.h"
 
 #include <exception>
+#include <filesystem>
 #include <stdexcept>
 #include <utility>
 
@@ -351,11 +352,13 @@ void MotionRunner::run()
                 const std::string code = error->code;
                 const std::string text = error->text;
                 const std::uint32_t instId = error->instId;
+                Segment where;
+                where.line = error->line;
+                where.srcFile = error->srcFile;
                 // It stays queued until the next reset.
                 motionStatus = Status::Error;
                 lock.unlock();
-                vtl::broker::SignalBroker::reportMotionEvent(code, instId, text);
-                vtl::broker::SignalBroker::reportSimulationEvent(code, instId);
+                report(code, instId, text, &where, false);
                 logInfo("MotionRunner::run(): get error segment. cancel exec and report inst error");
                 owner.cancelExec();
                 notify();
@@ -393,7 +396,8 @@ void MotionRunner::run()
 
 void MotionRunner::tick()
 {
-    std::uint32_t instId = currSeg ? currSeg->instId : currCornerSeg ? currCornerSeg->instId : 0;
+    const Segment* at = currSeg ? static_cast<const Segment*>(currSeg) : currCornerSeg;
+    std::uint32_t instId = at ? at->instId : 0;
     try {
         timer.setSpeedFactor(vtl::simulation::Simulation::inst()->getPathEditorSpeedFactor());
         timer.tick();
@@ -416,23 +420,41 @@ void MotionRunner::tick()
             throw std::logic_error(vtl::common::format("the motion runner ticked in state {}", instStatus.load()));
         }
     } catch (const MotionError& e) {
-        fail(e.code, e.instId, "");
+        fail(e.code, e.instId, "", at);
     } catch (const std::exception& e) {
-        fail("50023", instId, e.what());
+        fail("50023", instId, e.what(), at);
     } catch (...) {
-        fail("50023", instId, "unknown failure");
+        fail("50023", instId, "unknown failure", at);
     }
 }
 
-void MotionRunner::fail(const std::string& code, std::uint32_t instId, const std::string& text)
+void MotionRunner::report(const std::string& code, std::uint32_t instId, std::string text, const Segment* at,
+                          bool simulationFirst)
+{
+    if (at && instId == 0) {
+        instId = owner.reportedInstruction(instId, at->line, at->srcFile);
+        // A move of a program written by hand: where it stands in it.
+        if (instId == 0 && at->srcFile && at->line > 0) {
+            const std::string place = vtl::common::format("line {} of {}", at->line,
+                                                          std::filesystem::path(at->srcFile).filename().string());
+            text = text.empty() ? place : place + ": " + text;
+        }
+    }
+    if (simulationFirst)
+        vtl::broker::SignalBroker::reportSimulationEvent(code, instId);
+    vtl::broker::SignalBroker::reportMotionEvent(code, instId, text);
+    if (!simulationFirst)
+        vtl::broker::SignalBroker::reportSimulationEvent(code, instId);
+}
+
+void MotionRunner::fail(const std::string& code, std::uint32_t instId, const std::string& text, const Segment* at)
 {
     {
         std::lock_guard lock(mutex);
         motionStatus = Status::Error;
     }
     instStatus = InstAborted;
-    vtl::broker::SignalBroker::reportSimulationEvent(code, instId);
-    vtl::broker::SignalBroker::reportMotionEvent(code, instId, text);
+    report(code, instId, text, at, true);
     vtl::broker::SignalBroker::pathError();
     owner.cancelExec();
     notify();

@@ -51,6 +51,13 @@ public:
     // Lets the waiting instruction go on as a stop does.
     virtual void releaseOnStop() = 0;
     virtual void setMotionPointer(std::uint32_t line, const char* srcFile) = 0;
+    // The task instruction a report names for a segment: its own, or for a
+    // running program's move (instId 0) the one its program line was
+    // written from; 0 when none is known.
+    virtual std::uint32_t reportedInstruction(std::uint32_t instId, std::uint32_t /*line*/, const char* /*srcFile*/)
+    {
+        return instId;
+    }
     // The robot's present target in its base frame, from the simulation's joints.
     virtual rob::RobTarget getRobTargetInBase() = 0;
     virtual rob::PoseTemplate<double> getWristPoseInBase(const rob::RobJoint& joints) = 0;
@@ -162,7 +169,15 @@ private:
     void tickInCorner(std::int64_t t);
     void stepSegment(Segment* segment, std::int64_t t);
     void confLMonitor(InstructionSegment* segment);
-    void fail(const std::string& code, std::uint32_t instId, const std::string& text);
+    // Reports the failure of the segment `at` (null when none plays) and
+    // aborts the waiting instruction.
+    void fail(const std::string& code, std::uint32_t instId, const std::string& text, const Segment* at);
+    // Reports a motion error: the instruction it names and, for a program's
+    // move that names none, where in the program it stands. A planning error
+    // goes to the motion listeners first, a failure while playing to the
+    // simulation's.
+    void report(const std::string& code, std::uint32_t instId, std::string text, const Segment* at,
+                bool simulationFirst);
     void setInstStatus(std::uint32_t status);
     void refuse(std::unique_lock<std::mutex>& lock, MotionStatus status);
     // Holds the caller until no tick is under way (lock held).

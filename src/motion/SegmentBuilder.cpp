@@ -227,6 +227,15 @@ std::unique_ptr<ErrorSegment> SegmentBuilder::makeErrorSegment(std::uint32_t ins
     return segment;
 }
 
+std::unique_ptr<ErrorSegment> SegmentBuilder::makeErrorSegment(const rob::Move& move, std::string code,
+                                                               std::string text)
+{
+    auto segment = makeErrorSegment(move.instructionId, std::move(code), std::move(text));
+    segment->line = move.programPointer < 0 ? 0u : static_cast<std::uint32_t>(move.programPointer);
+    segment->srcFile = move.sourceFile;
+    return segment;
+}
+
 Pose SegmentBuilder::tcpOfJoints(const rob::RobJoint& joints, const rob::ExtJoint& axes, bool robhold,
                                  const Pose& tool, Frames& frames) const
 {

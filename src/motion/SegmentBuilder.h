@@ -65,6 +65,8 @@ public:
                                                    const rob::Move& move, bool fine) const;
     static std::unique_ptr<ErrorSegment> makeErrorSegment(std::uint32_t instId, std::string code,
                                                           std::string text);
+    // The error of a move, with its place in the program that sent it.
+    static std::unique_ptr<ErrorSegment> makeErrorSegment(const rob::Move& move, std::string code, std::string text);
 
     // Corners from a zone segment (its zone radius already lowered) into the
     // next move. nextLength is the joint move's chord, previousJoints the

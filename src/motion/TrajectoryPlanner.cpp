@@ -30,7 +30,7 @@ constexpr double MinCirclePointDistance = 0.1;
 
 std::unique_ptr<ErrorSegment> error(const rob::Move& move, const char* code, std::string text = {})
 {
-    return SegmentBuilder::makeErrorSegment(move.instructionId, code, std::move(text));
+    return SegmentBuilder::makeErrorSegment(move, code, std::move(text));
 }
 
 Pose fromTransform(const rob::Transform& transform)

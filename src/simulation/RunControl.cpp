@@ -96,6 +96,7 @@ void Simulation::start(int index)
             std::lock_guard lock(jobStatusMutex);
             runStatus = Status::Running;
             starting = false;
+            componentsInRun = !componentIds.empty();
         }
         jobCondition.notify_one();
         startControllers();
@@ -216,7 +217,9 @@ void Simulation::stopByController(unsigned taskId, MotionStatus status)
             running = running || s == Status::Running;
             failed = failed || s == Status::Error;
         }
-        if (running && !failed)
+        // The run's smart components go on after the programs have ended,
+        // until the user stops them; a failed task still ends the run.
+        if ((running || componentsInRun) && !failed)
             return;
         runStatus = failed ? Status::Error : Status::Stopped;
         if (failed)

@@ -122,7 +122,9 @@ public:
     // Ends a Running or Paused run.
     void stopByUser();
     // The final status of a task (Stopped or Error); the run ends when no
-    // task runs any more, or with Error, stopping the others, when one failed.
+    // task runs any more (unless smart components take part in it: they run
+    // on until stopByUser), or with Error, stopping the others, when one
+    // failed.
     void stopByController(unsigned taskId, MotionStatus status);
     // A task stopped by the user; never ends the run.
     void taskStopped(unsigned taskId);
@@ -188,6 +190,8 @@ private:
     // A start is under way (guarded by jobStatusMutex): a second one waits
     // for no one and does nothing.
     bool starting = false;
+    // The current run started smart components (guarded by jobStatusMutex).
+    bool componentsInRun = false;
     int undoIndex = 0;
     std::atomic<double> pathEditorSpeedFactor{1.0};
     std::atomic<bool> quit{false};

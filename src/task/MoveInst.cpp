@@ -1,6 +1,7 @@
 #include "task/MoveInst.h"
 
 #include "task/DataItem.h"
+#include "task/MotionSubject.h"
 #include "task/WObjDataItem.h"
 
 #include "sdformat/Element.h"
@@ -389,5 +390,18 @@ void MoveL::setCircleTarget(unsigned) { unsupported("setCircleTarget", *this); }
 void MoveC::setCircleTarget(unsigned itemId) { writeCircle(args[0], itemId); }
 void MoveJ::setCircleTarget(unsigned) { unsupported("setCircleTarget", *this); }
 void MoveAbsJ::setCircleTarget(unsigned) { unsupported("setCircleTarget", *this); }
+
+std::string MotionSubject(unsigned instructionId)
+{
+    if (instructionId == 0 || !sdf::SdfManager::ExistsAs<MoveInst>(instructionId))
+        return {};
+    try {
+        const auto* move = sdf::SdfManager::Get<MoveInst>(instructionId);
+        return move->getName() + " " + move->getTargetName();
+    } catch (const std::exception&) {
+        // Its target was removed meanwhile.
+        return {};
+    }
+}
 
 } // namespace vtl::task

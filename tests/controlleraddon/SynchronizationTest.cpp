@@ -20,6 +20,7 @@
 #include "task/Path.h"
 #include "task/Manager.h"
 #include "task/WObjDataItem.h"
+#include "controller/MotionTask.h"
 
 #include <gtest/gtest.h>
 
@@ -250,6 +251,80 @@ TEST_F(SynchronizationTest, ACompoundWritesItsChildrenAndACallerOfThemInRowOrder
     EXPECT_NE(text.find("VOID comp()\n    child1();\n    child2();\nEND\n"), std::string::npos) << text;
     // A top-level operation without a path writes nothing.
     EXPECT_EQ(count(text, "bare"), 0u) << text;
+}
+
+TEST_F(SynchronizationTest, TheEntryRoutineCallsEachSynchronisedOperationOnceInRowOrder)
+{
+    generic("op1", {100}, 0);
+    auto* compound = operation("Compound", "comp");
+    generic("child1", {200}, compound->getId());
+    generic("op2", {300}, 0);
+    operation("Generic", "bare");
+    // op2 is called already; a commented-out call of op1 counts for nothing.
+    std::ofstream(program, std::ios::binary) << "VOID main()\n    // op1();\n    op2 ();\nEND\n";
+    int compiles = 0;
+    using B = vtl::broker::SignalBrokerPrivate;
+    QObject::connect(B::inst(), &B::taskNeedCompile, &receiver, [&](uint, uint t) { compiles += t == task->getId(); });
+    SynchronizationModel model;
+    model.loadTask(int(task->getId()));
+    ASSERT_TRUE(model.syncToUlvar()) << model.lastMessage().toStdString();
+    const std::string text = readFile(program);
+    EXPECT_NE(text.find("VOID main()\n    // op1();\n    op2 ();\n    op1();\n    comp();\nEND"), std::string::npos)
+        << text;
+    EXPECT_EQ(count(text, "child1();"), 1u) << "the compound calls it, main does not:\n" << text;
+    EXPECT_EQ(model.lastNote(), "main now calls op1, comp.");
+    EXPECT_EQ(compiles, 1);
+    // The task compiles and a rerun adds nothing.
+    EXPECT_TRUE(vtl::controller::CompileTask(task->getId()));
+    ASSERT_TRUE(model.syncToUlvar());
+    EXPECT_EQ(readFile(program), text);
+    EXPECT_TRUE(model.lastNote().isEmpty());
+
+    // A module without an entry routine gets one.
+    std::ofstream(program, std::ios::binary) << "VOID other()\nEND\n";
+    ASSERT_TRUE(model.syncToUlvar());
+    const std::string made = readFile(program);
+    EXPECT_NE(made.find("VOID main()\n    op1();\n    comp();\n    op2();\nEND\n"), std::string::npos) << made;
+    EXPECT_TRUE(vtl::controller::CompileTask(task->getId())) << made;
+
+    // An unchecked operation is not called.
+    std::ofstream(program, std::ios::binary) << kProgram;
+    model.setCheckStateRecursively(int(compound->getId()), Qt::Unchecked);
+    ASSERT_TRUE(model.syncToUlvar());
+    EXPECT_EQ(count(readFile(program), "comp();"), 0u) << readFile(program);
+}
+
+TEST_F(SynchronizationTest, ASynchronisedMoveLineLeadsBackToItsInstruction)
+{
+    generic("op0", {50}, 0);
+    auto* op = static_cast<vtl::task::PathOperation*>(generic("op1", {100, -1, 200, 300}, 0));
+    SynchronizationModel model;
+    model.loadTask(int(task->getId()));
+    ASSERT_TRUE(model.syncToUlvar());
+    std::vector<unsigned> moves;
+    for (vtl::task::Instruction* instruction : op->getPath()->getInstructions())
+        if (auto* move = dynamic_cast<vtl::task::MoveInst*>(instruction))
+            moves.push_back(move->getId());
+    ASSERT_EQ(moves.size(), 3u);
+    // The lines (from 1) of op1's move calls, in order.
+    std::istringstream text(readFile(program));
+    std::vector<std::uint32_t> lines;
+    bool inside = false;
+    std::uint32_t number = 0;
+    for (std::string line; std::getline(text, line);) {
+        ++number;
+        if (line.rfind("VOID ", 0) == 0)
+            inside = line == "VOID op1()";
+        else if (inside && line.find("movel(") != std::string::npos)
+            lines.push_back(number);
+    }
+    ASSERT_EQ(lines.size(), 3u) << readFile(program);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(vtl::controller::ProgramLineInstruction(task->getId(), program, lines[i]), moves[i]) << i;
+    // Lines that are no synchronised move: the header, main's calls, past the end.
+    EXPECT_EQ(vtl::controller::ProgramLineInstruction(task->getId(), program, lines[0] - 1), 0u);
+    EXPECT_EQ(vtl::controller::ProgramLineInstruction(task->getId(), program, number + 5), 0u);
+    EXPECT_EQ(vtl::controller::ProgramLineInstruction(task->getId(), program, 0), 0u);
 }
 
 TEST_F(SynchronizationTest, WhatCannotBeWrittenIsReportedAndLeavesTheStationUnchanged)

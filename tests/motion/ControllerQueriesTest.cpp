@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -202,6 +203,17 @@ TEST_F(ControllerQueriesTest, ConfigurationsAndReachabilityOfTargets)
     ASSERT_TRUE(nominal);
     EXPECT_LT(jointDistance(nominal->toRobJoint(), near), Tolerance);
     EXPECT_FALSE(controller->computeNominalRobJoint(otherConf, wobj, tool));
+    // As a program's literal holds it: the quaternion to six digits.
+    RobTarget written = inWobj;
+    const auto six = [](double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.6g", v);
+        return std::stod(text);
+    };
+    written.orient = vtl::rob::OrientTemplate<double>(six(inWobj.orient.q1), six(inWobj.orient.q2),
+                                                      six(inWobj.orient.q3), six(inWobj.orient.q4));
+    EXPECT_TRUE(controller->isTargetReachable(written, wobj, tool));
+    EXPECT_TRUE(controller->computeNominalRobJoint(written, wobj, tool));
 
     // The present target is the wrist in the task frame.
     const RobTarget now = controller->getRobTarget();

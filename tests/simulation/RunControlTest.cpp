@@ -92,10 +92,15 @@ TEST_F(RunControlTest, AStartedRunEndsWhenItsTasksEnd_AndRestoreBringsTheStation
     EXPECT_EQ(engine->getRunStatus(), Status::Running);
     EXPECT_TRUE(log.entries().empty());
     engine->stopByController(second, Status::Stopped);
+    // The components go on after the programs, until the user stops them.
+    EXPECT_EQ(engine->getRunStatus(), Status::Running);
+    EXPECT_TRUE(log.entries().empty());
+    const std::size_t updates = feeder->updateCount();
+    ASSERT_TRUE(waitUntil([&] { return feeder->updateCount() > updates + 1; }));
+    engine->stopByUser();
     EXPECT_EQ(engine->getRunStatus(), Status::Stopped);
     drain();
-    EXPECT_EQ(log.only({"set", "end", "report"}),
-              (Strings{"setMotionFinished", "endSimulation", "setRestorable:1", "reportEvent:30001"}));
+    EXPECT_EQ(log.only({"set", "end", "report"}), (Strings{"endSimulation", "setMotionFinished", "setRestorable:1"}));
     EXPECT_TRUE(log.contains("stop:" + f));
     EXPECT_TRUE(log.contains("stop:" + s));
     EXPECT_FALSE(engine->isInSimulation());
@@ -119,6 +124,19 @@ TEST_F(RunControlTest, AStartedRunEndsWhenItsTasksEnd_AndRestoreBringsTheStation
     EXPECT_EQ(GetAutoSavedState(), saved);
     EXPECT_EQ(GetStates().size(), 1u);
     engine->stopByUser();
+}
+
+TEST_F(RunControlTest, WithoutComponentsARunEndsWhenItsLastTaskEnds)
+{
+    const auto tasks = runWithTasks(2);
+    log.clear();
+    engine->stopByController(tasks[0], Status::Stopped);
+    EXPECT_EQ(engine->getRunStatus(), Status::Running);
+    engine->stopByController(tasks[1], Status::Stopped);
+    EXPECT_EQ(engine->getRunStatus(), Status::Stopped);
+    drain();
+    EXPECT_EQ(log.only({"set", "end", "report"}),
+              (Strings{"setMotionFinished", "endSimulation", "setRestorable:1", "reportEvent:30001"}));
 }
 
 TEST_F(RunControlTest, RunTable_EachOperationActsOnlyFromItsStatuses)

@@ -27,6 +27,8 @@
 #include "simulation/Simulation.h"
 #include "simulation/SimulationObject.h"
 #include "layout/Joint.h"
+#include "smartcomp/Connection.h"
+#include "smartcomp/SmartComponent.h"
 #include "smartcomp/StationLogic.h"
 #include "station/Manager.h"
 #include "station/StationData.h"
@@ -37,7 +39,9 @@
 #include "qmlgui/model/InfoBoxModel.h"
 #include "task/DataItem.h"
 #include "task/MoveInst.h"
+#include "task/Operation.h"
 #include "task/Path.h"
+#include "task/WObjDataItem.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +54,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
@@ -173,6 +178,16 @@ bool clickTool(const char* action)
     return button && button->isEnabled() && ClickItem(button);
 }
 
+// The "Simulation" tool group brought up, as the window opens on "Home".
+bool showSimulationTools()
+{
+    return korvelle::test::ClickText(QStringLiteral("Simulation")) &&
+           QTest::qWaitFor([] {
+               QQuickItem* start = FindByObjectName(QStringLiteral("toolButton_startSimulation"));
+               return start && start->isVisible();
+           }, 5000);
+}
+
 QStringList childTexts(QAbstractItemModel* model, const QModelIndex& parent)
 {
     QStringList texts;
@@ -184,14 +199,19 @@ QStringList childTexts(QAbstractItemModel* model, const QModelIndex& parent)
 class SimulationWindowTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpTestSuite() { open({}); }
+
+    // The window (made once per process: ctest runs each test on its own)
+    // with the run's plug-ins and `more`, and the run station opened in it.
+    static void open(const QStringList& more)
     {
         window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
-                                                {QStringLiteral(CONTROLLER_PLUGIN_FILE),
-                                                 QStringLiteral(SIMULATION_PLUGIN_FILE),
-                                                 QStringLiteral(TASKDATA_PLUGIN_FILE),
-                                                 QStringLiteral(SMART_PLUGIN_FILE)});
-        if (!window)
+                                                QStringList{QStringLiteral(CONTROLLER_PLUGIN_FILE),
+                                                            QStringLiteral(SIMULATION_PLUGIN_FILE),
+                                                            QStringLiteral(TASKDATA_PLUGIN_FILE),
+                                                            QStringLiteral(SMART_PLUGIN_FILE)} +
+                                                    more);
+        if (!window || opened)
             return;
         static QTemporaryDir folder;
         const auto file = fs::path(folder.path().toStdString()) / "Cell.msln";
@@ -209,6 +229,21 @@ protected:
 
     static inline QQuickWindow* window = nullptr;
     static inline bool opened = false;
+};
+
+// With the home plug-in, whose tool group holds "Synchronize Task Data"; the
+// window opens on that group.
+class SynchronisedRunWindowTest : public SimulationWindowTest
+{
+protected:
+    static void SetUpTestSuite() { open({QStringLiteral(HOME_PLUGIN_FILE)}); }
+
+    void SetUp() override
+    {
+        SimulationWindowTest::SetUp();
+        if (!IsSkipped())
+            ASSERT_TRUE(showSimulationTools());
+    }
 };
 
 } // namespace
@@ -850,3 +885,365 @@ TEST_F(SimulationWindowTest, TheSetupListsTheRobotsSourcesAndARecordedRunShowsIn
     QMetaObject::invokeMethod(core, "removeEditor", Q_ARG(QString, QStringLiteral("Signal Analyzer")));
     QMetaObject::invokeMethod(core, "removeEditor", Q_ARG(QString, QStringLiteral("Signal Setup")));
 }
+
+// ---- A taught path, synchronised and run ----
+
+namespace {
+
+// What a new task's module holds: an entry routine that calls nothing.
+const std::string kNewModule = "// entry point\nVOID main()\n    // TO DO: add your code here\n\nEND\n\n";
+
+std::string readProgram()
+{
+    std::ifstream in(programFile(), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The TCP of the fixture robot's task (tool0 in wobj0).
+vtl::rob::RobTarget currentTarget()
+{
+    return vtl::controller::GetAllControllers().front()->getRobTarget(Ids::task);
+}
+
+// The robot bent out of its zero pose, where the wrist is singular and the
+// axes stand on the borders of their configuration quadrants: the targets
+// are taught from there.
+bool bendRobot()
+{
+    vtl::simulation::Simulation::inst()->setJointValues(Ids::robot,
+                                                        {{1, 10}, {2, 20}, {3, -10}, {4, 20}, {5, 40}, {6, 35}});
+    return QTest::qWaitFor([] { return std::abs(robotJoint(6) - 35) < 1e-6 && std::abs(robotJoint(1) - 10) < 1e-6; },
+                           5000);
+}
+
+// The TCP (tool0 in wobj0) where these joints put it, with their configuration.
+vtl::rob::RobTarget targetOfJoints(double j1, double j2, double j3, double j5)
+{
+    auto* controller = vtl::controller::GetAllControllers().front();
+    vtl::rob::JointTargetA joints;
+    joints.robJointA.j1 = j1;
+    joints.robJointA.j2 = j2;
+    joints.robJointA.j3 = j3;
+    joints.robJointA.j4 = 20;
+    joints.robJointA.j5 = j5;
+    joints.robJointA.j6 = 35;
+    vtl::rob::RobTarget target = currentTarget();
+    target.setPose(controller->getJointTargetPose(Ids::task, joints));
+    target.confData = controller->getConfDataFromRobJoint(Ids::task, joints.robJointA);
+    return target;
+}
+
+bool reachable(const vtl::rob::RobTarget& target)
+{
+    auto* task = sdf::SdfManager::Get<vtl::task::Task>(Ids::task);
+    const auto wobj0 = static_cast<vtl::task::WObjDataItem*>(task->getWobj0())->getWobjData();
+    const auto tool0 = task->getTool0()->getValue<vtl::rob::ToolData>();
+    return vtl::controller::GetAllControllers()
+        .front()
+        ->computeNominalRobJoint(Ids::task, target, wobj0, tool0)
+        .has_value();
+}
+
+// A move of Path_1 to `target` with tool0, wobj0, v100 and fine, as teaching
+// makes one.
+vtl::task::MoveInst* addMove(const std::string& name, const vtl::rob::RobTarget& target, const char* kind = "MoveL")
+{
+    auto* task = sdf::SdfManager::Get<vtl::task::Task>(Ids::task);
+    auto* path = sdf::SdfManager::Get<vtl::task::Path>(Ids::genericPath);
+    // The fixture's Operation_1 holds Path_1 as a child only: made its path.
+    auto* operation = dynamic_cast<vtl::task::PathOperation*>(sdf::SdfManager::Get<vtl::task::Operation>(Ids::genericOperation));
+    if (operation && !operation->hasPath())
+        operation->addPath(Ids::genericPath);
+    auto next = [] { return sdf::SdfManager::GenerateNextId(); };
+    unsigned fine = 0;
+    for (const vtl::task::DataItem* item : task->getDataItems())
+        if (item->getName() == "fine")
+            fine = item->getId();
+    const unsigned targetId = vtl::task::RobTargetDataItem::Build(task, next(), target, name)->getId();
+    auto element = path->getElement()->appendObject("instruction", next(), kind);
+    const std::vector<std::pair<std::string, unsigned>> args{
+        {"topoint", targetId}, {"speed", task->getSpeedId("v100")}, {"zone", fine},
+        {"tool", task->getTool0()->getId()}, {"wobj", task->getWobj0()->getId()}};
+    for (const auto& [arg, value] : args)
+        element->appendObject("argument", next(), arg)->set("value", value);
+    element->removeFromParent();
+    return dynamic_cast<vtl::task::MoveInst*>(path->createInstruction(unsigned(path->size()), element));
+}
+
+// How far `p` lies from the segment from `a` to `b`.
+template <typename Pos>
+double distanceToSegment(const Pos& p, const Pos& a, const Pos& b)
+{
+    const double abx = b.x - a.x, aby = b.y - a.y, abz = b.z - a.z;
+    const double length2 = abx * abx + aby * aby + abz * abz;
+    double t = length2 > 0 ? ((p.x - a.x) * abx + (p.y - a.y) * aby + (p.z - a.z) * abz) / length2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double dx = a.x + t * abx - p.x, dy = a.y + t * aby - p.y, dz = a.z + t * abz - p.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// "Synchronize Task Data" of the Home tool group, everything checked, OK.
+bool synchronise()
+{
+    if (!korvelle::test::ClickText(QStringLiteral("Home"))) {
+        ADD_FAILURE() << "no Home tool group";
+        return false;
+    }
+    if (!korvelle::test::ClickWhenEnabled(QStringLiteral("toolButton_synchronizeTaskData")) || !actionDialog()) {
+        Screenshot(QStringLiteral("synchronise_no_button"));
+        ADD_FAILURE() << "no Synchronize Task Data";
+        return false;
+    }
+    QQuickWindow* dialog = actionDialog();
+    if (!QTest::qWaitFor([&] { return dialog->isVisible() && FindShown(QStringLiteral("Operation_1")); }, 5000)) {
+        Screenshot(QStringLiteral("synchronise_no_pane"));
+        ADD_FAILURE() << "no synchronisation pane";
+        return false;
+    }
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("synchronise_pane"), dialog);
+    return korvelle::test::ClickWhenEnabled(QStringLiteral("syncOkButton")) &&
+           QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000);
+}
+
+} // namespace
+
+TEST_F(SynchronisedRunWindowTest, ASynchronisedPathIsCalledFromMainAndTheRobotFollowsItInARun)
+{
+    ASSERT_TRUE(activate(window));
+    std::ofstream(programFile(), std::ios::binary) << kNewModule;
+    ASSERT_TRUE(vtl::controller::CompileTask(Ids::task));
+    ASSERT_TRUE(bendRobot()) << robotJoint(2) << " " << robotJoint(5);
+    // Three targets taught around where the tool stands: a joint move aside,
+    // a linear move 80 mm down (the fixture arm keeps its reach along z), a
+    // joint move back.
+    std::vector<vtl::rob::RobTarget> targets{targetOfJoints(25, 20, -10, 40), {}, targetOfJoints(10, 30, -10, 40)};
+    targets[1] = targets[0];
+    targets[1].pos.z -= 80;
+    const char* kinds[] = {"MoveJ", "MoveL", "MoveJ"};
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        ASSERT_TRUE(reachable(targets[i])) << i;
+        ASSERT_NE(addMove("Target_" + std::to_string(10 * (i + 1)), targets[i], kinds[i]), nullptr);
+    }
+
+    ASSERT_TRUE(synchronise());
+    const std::string program = readProgram();
+    const std::string main = program.substr(program.find("VOID main()"));
+    EXPECT_NE(main.find("    Operation_1();\n"), std::string::npos) << program;
+    EXPECT_LT(program.find("VOID Operation_1()"), program.find("VOID main()")) << program;
+
+    ASSERT_TRUE(showSimulationTools());
+    EXPECT_FALSE(toolEnabled("pauseSimulation"));
+    EXPECT_FALSE(toolEnabled("stopSimulation"));
+    ASSERT_TRUE(clickTool("startSimulation"));
+    ASSERT_TRUE(waitForStatus("InMotion"));
+    EXPECT_TRUE(QTest::qWaitFor([] { return toolEnabled("pauseSimulation") && toolEnabled("stopSimulation"); }, 5000));
+    // The TCP sampled while the run lasts comes by every target: each lies
+    // near the line between two samples, however far apart a loaded machine
+    // takes them.
+    std::vector<double> nearest(targets.size(), 1e9);
+    std::vector<vtl::rob::RobTarget> samples;
+    double lastTime = 0;
+    bool shot = false;
+    const bool finished = QTest::qWaitFor(
+        [&] {
+            const vtl::rob::RobTarget at = currentTarget();
+            samples.push_back(at);
+            for (std::size_t i = 0; i < targets.size() && samples.size() > 1; ++i)
+                nearest[i] = std::min(nearest[i], distanceToSegment(targets[i].pos, samples[samples.size() - 2].pos,
+                                                                    at.pos));
+            lastTime = std::max(lastTime, simulationTime());
+            if (!shot && nearest[0] < 40) {
+                korvelle::test::Settle();
+                Screenshot(QStringLiteral("synchronised_path_in_motion"));
+                shot = true;
+            }
+            return statusText() == QStringLiteral("Motion Status: Finished") ||
+                   statusText() == QStringLiteral("Motion Status: Error");
+        },
+        60000);
+    ASSERT_TRUE(finished) << statusText().toStdString();
+    auto* events = qobject_cast<QAbstractItemModel*>(rootObject("simulationEventModel"));
+    QStringList titles;
+    for (int row = 0; events && row < events->rowCount(); ++row)
+        titles << events->index(row, 0).data(258).toString();
+    EXPECT_EQ(statusText(), QStringLiteral("Motion Status: Finished"))
+        << titles.join('|').toStdString() << "\n" << readProgram();
+    EXPECT_GT(lastTime, 0.5) << "the run took its time";
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        EXPECT_LT(nearest[i], 30.0) << "Target_" << 10 * (i + 1) << " of " << samples.size() << " samples";
+    (void)QTest::qWaitFor([&] { return currentTarget().pos.distance(targets[2].pos) < 0.5; }, 5000);
+    EXPECT_LT(currentTarget().pos.distance(targets[2].pos), 0.5);
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("synchronised_path_finished"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return toolEnabled("restoreStationState"); }, 5000));
+    ASSERT_TRUE(clickTool("restoreStationState"));
+}
+
+TEST_F(SynchronisedRunWindowTest, AnUnreachableSynchronisedTargetsErrorNamesTheMoveAndTheTarget)
+{
+    ASSERT_TRUE(activate(window));
+    std::ofstream(programFile(), std::ios::binary) << kNewModule;
+    ASSERT_TRUE(vtl::controller::CompileTask(Ids::task));
+    ASSERT_TRUE(bendRobot());
+    const vtl::rob::RobTarget nearby = targetOfJoints(15, 25, -10, 40);
+    ASSERT_TRUE(reachable(nearby));
+    vtl::rob::RobTarget far = nearby;
+    far.pos.x += 5000;
+    ASSERT_NE(addMove("Target_10", nearby), nullptr);
+    ASSERT_NE(addMove("Target_far", far), nullptr);
+    auto* events = qobject_cast<QAbstractItemModel*>(rootObject("simulationEventModel"));
+    ASSERT_NE(events, nullptr);
+    QMetaObject::invokeMethod(events, "reset");
+
+    ASSERT_TRUE(synchronise());
+    ASSERT_TRUE(showSimulationTools());
+    ASSERT_TRUE(clickTool("startSimulation"));
+    ASSERT_TRUE(waitForStatus("Error", 30000)) << statusText().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events->rowCount() > 0; }, 5000));
+    QStringList titles;
+    for (int row = 0; row < events->rowCount(); ++row)
+        titles << events->index(row, 0).data(258).toString();
+    EXPECT_TRUE(titles.join('|').contains(QStringLiteral("MoveL Target_far"))) << titles.join('|').toStdString();
+    EXPECT_FALSE(titles.join('|').contains(QStringLiteral("Target_10"))) << titles.join('|').toStdString();
+    EXPECT_NE(FindShown(titles.front()), nullptr) << titles.front().toStdString();
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("synchronised_path_unreachable"));
+}
+
+// ---- Smart components beside the robot's program ----
+
+namespace {
+
+vtl::smartcomp::SmartComponent* smartComponent(unsigned id)
+{
+    return id && sdf::SdfManager::ExistsAs<vtl::smartcomp::SmartComponent>(id)
+               ? sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(id)
+               : nullptr;
+}
+
+unsigned createComponent(const char* type)
+{
+    return vtl::ActionManager::inst()
+        ->invokeAction(QStringLiteral("createSmartComponent"),
+                       {vtl::smartcomp::StationLogic::inst()->getId(), QString::fromLatin1(type)})
+        .toUInt();
+}
+
+int componentSignal(unsigned componentId, unsigned signalId)
+{
+    auto* component = smartComponent(componentId);
+    return component ? component->getSignal(signalId)->getDigitalValue() : -1;
+}
+
+// The items below `item` (its visual children, theirs, ...) of that object name.
+void itemsNamed(QQuickItem* item, const QString& name, QList<QQuickItem*>& found)
+{
+    for (QQuickItem* child : item->childItems()) {
+        if (child->objectName() == name)
+            found << child;
+        itemsNamed(child, name, found);
+    }
+}
+
+QList<QQuickItem*> inputButtons()
+{
+    QList<QQuickItem*> found;
+    if (QQuickItem* pane = FindByObjectName(QStringLiteral("editPropertyPane")))
+        itemsNamed(pane, QStringLiteral("inputSignalButton"), found);
+    return found;
+}
+
+// The shown input button of the gate's value editor with that caption.
+QQuickItem* signalButton(const QString& caption)
+{
+    for (QQuickItem* button : inputButtons())
+        if (button->isVisible() && button->property("text").toString() == caption)
+            return button;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(SynchronisedRunWindowTest, AGateDrivesAMoverWhileTheRobotsProgramRunsAndItsButtonsSetItsInputs)
+{
+    ASSERT_TRUE(activate(window));
+    const unsigned gate = createComponent("LogicGate");
+    const unsigned mover = createComponent("LinearMover");
+    ASSERT_TRUE(smartComponent(gate) && smartComponent(mover));
+    smartComponent(gate)->setPropertyValue(1, "OR");
+    smartComponent(mover)->setPropertyValue(1, std::to_string(Ids::block));
+    smartComponent(mover)->setPropertyValue(3, "200");
+    // The gate's Output drives the mover's Execute.
+    vtl::smartcomp::Connection::Build(vtl::smartcomp::StationLogic::inst(), sdf::SdfManager::GenerateNextId(), gate, 13,
+                                      mover, 11, 0);
+
+    // The value editor of the gate, as its card's "Edit Properties" opens it.
+    QQuickWindow* dialog = actionDialog();
+    ASSERT_NE(dialog, nullptr);
+    const QString name = QString::fromStdString(smartComponent(gate)->getName());
+    const QVariant url = QStringLiteral("qrc:/smart/EditPropertyPane.qml");
+    const QVariant arguments = QVariantList{gate};
+    const QVariant properties = QVariantMap{{"componentId", gate}, {"componentName", name}};
+    QMetaObject::invokeMethod(dialog, "openPane", Q_ARG(QVariant, url), Q_ARG(QVariant, arguments),
+                              Q_ARG(QVariant, properties));
+    const bool shown = QTest::qWaitFor([] { return signalButton(QStringLiteral("InputA = 0")) != nullptr; }, 5000);
+    if (!shown) {
+        QStringList captions;
+        for (QQuickItem* button : inputButtons())
+            captions << button->property("text").toString();
+        Screenshot(QStringLiteral("gate_inputs_missing"), dialog);
+        FAIL() << "pane " << (FindByObjectName(QStringLiteral("editPropertyPane")) != nullptr) << ": "
+               << captions.join('|').toStdString();
+    }
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("gate_inputs"), dialog);
+    // Outside a run a press sets the input, and the caption shows it.
+    ASSERT_TRUE(ClickItem(signalButton(QStringLiteral("InputB = 0"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return componentSignal(gate, 12) == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return signalButton(QStringLiteral("InputB = 1")) != nullptr; }, 5000));
+    EXPECT_EQ(componentSignal(gate, 13), 1);
+    ASSERT_TRUE(ClickItem(signalButton(QStringLiteral("InputB = 1"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return componentSignal(gate, 12) == 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return signalButton(QStringLiteral("InputB = 0")) != nullptr; }, 5000));
+    EXPECT_EQ(componentSignal(gate, 13), 0);
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("gate_inputs_toggled"), dialog);
+
+    // In a run of the robot's program, a press reaches the mover through the
+    // gate, and the part moves while the robot does.
+    const double blockX = vtl::physics::GetWorldPose(Ids::block).pos.x;
+    const double joint1 = robotJoint(1);
+    ASSERT_TRUE(showSimulationTools());
+    ASSERT_TRUE(clickTool("startSimulation"));
+    ASSERT_TRUE(waitForStatus("InMotion"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return simulationTime() > 0.2; }, 20000));
+    ASSERT_TRUE(ClickItem(signalButton(QStringLiteral("InputA = 0"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return componentSignal(mover, 11) == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return vtl::physics::GetWorldPose(Ids::block).pos.x > blockX + 50; }, 10000))
+        << vtl::physics::GetWorldPose(Ids::block).pos.x - blockX;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(robotJoint(1) - joint1) > 1; }, 10000));
+    EXPECT_EQ(statusText(), QStringLiteral("Motion Status: InMotion"));
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("gate_mover_in_run"));
+    // The program ends; the components go on until Stop.
+    auto* engine = vtl::simulation::Simulation::inst();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto status = engine->getTaskStatus();
+            return status.count(Ids::task) && status.at(Ids::task) == vtl::simulation::Simulation::MotionStatus::Stopped;
+        },
+        60000));
+    const double afterProgram = vtl::physics::GetWorldPose(Ids::block).pos.x;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return vtl::physics::GetWorldPose(Ids::block).pos.x > afterProgram + 20; }, 10000));
+    EXPECT_EQ(statusText(), QStringLiteral("Motion Status: InMotion"));
+    QMetaObject::invokeMethod(dialog, "close");
+    ASSERT_TRUE(clickTool("stopSimulation"));
+    ASSERT_TRUE(waitForStatus("Finished", 10000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return toolEnabled("restoreStationState"); }, 5000));
+    ASSERT_TRUE(clickTool("restoreStationState"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(vtl::physics::GetWorldPose(Ids::block).pos.x - blockX) < 1e-6; },
+                                5000));
+}
+
+

@@ -23,6 +23,9 @@ Rectangle {
     function accept() {
         const written = syncModel.syncToUlvar()
         const message = syncModel.lastMessage()
+        const note = syncModel.lastNote()
+        if (note !== "")
+            vtl.showMessage(note)
         if (message !== "")
             vtl.messageBox(message).show()
         if (written || message === "")

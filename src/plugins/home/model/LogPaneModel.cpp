@@ -5,6 +5,7 @@
 #include "qmlgui/EventBuilder.h"
 #include "sdformat/SdfManager.h"
 #include "task/MoveInst.h"
+#include "task/MotionSubject.h"
 
 #include <QCoreApplication>
 #include <QQmlContext>
@@ -174,8 +175,21 @@ void LogPaneModel::onReportEvent(std::string id, std::string first, std::string 
 void LogPaneModel::onReportMotionEvent(std::string id, uint instructionId, std::string text)
 {
     guarded("A motion event could not be logged: ", [&] {
-        addEvent(vtl::EventBuilder::inst()->build(id, MotionTargetName(instructionId), text, {}));
+        addEvent(vtl::EventBuilder::inst()->build(id, MotionSubject(id, instructionId, text), text, {}));
     });
+}
+
+std::string LogPaneModel::MotionSubject(const std::string& code, unsigned instructionId, const std::string& text)
+{
+    // The motion layer's own errors name the move and its target; a move of
+    // a program written by hand has its place in the program as the text.
+    if (code.rfind("50", 0) == 0) {
+        if (std::string subject = vtl::task::MotionSubject(instructionId); !subject.empty())
+            return subject;
+        if (instructionId == 0 && !text.empty())
+            return text;
+    }
+    return MotionTargetName(instructionId);
 }
 
 } // namespace plugin::home

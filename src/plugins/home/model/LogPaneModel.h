@@ -77,6 +77,9 @@ public:
     // Target" for 0 and for an id that names no move instruction (any
     // more: the event arrives queued, after the instruction may be gone).
     static std::string MotionTargetName(unsigned instructionId);
+    // The first argument of a motion event: for the motion errors (codes
+    // 50xxx) the move and its target, or where a program's move stands.
+    static std::string MotionSubject(const std::string& code, unsigned instructionId, const std::string& text);
 
 signals:
     void eventSourcesChanged(QStringList sources);

@@ -10,6 +10,7 @@
 #include "sdformat/SdfManager.h"
 #include "task/DataItem.h"
 #include "task/MoveInst.h"
+#include "task/MotionSubject.h"
 
 #include <exception>
 
@@ -69,14 +70,15 @@ void SimulationEventPaneModel::addEvent(const std::string& code, unsigned instru
                     const auto pose = vtl::physics::GetWorldPose(tool->getId());
                     position = QVector3D(float(pose.pos.x), float(pose.pos.y), float(pose.pos.z));
                 }
-                if (const vtl::task::DataItem* item = move->getTargetItem())
-                    target = item->getName();
+                target = vtl::task::MotionSubject(instructionId);
             }
         } catch (const std::exception& error) {
             vtl::AppLogger::inst().warn("locating a simulation event: " + std::string(error.what()));
         }
     }
-    const vtl::Event event = vtl::EventBuilder::inst()->build(code, target, {}, {});
+    // The motion errors' titles name the move; one the report does not name
+    // is said to be unknown rather than left out.
+    const vtl::Event event = vtl::EventBuilder::inst()->build(code, target.empty() ? "Unknown Target" : target, {}, {});
     const int row = int(events.size());
     beginInsertRows({}, row, row);
     events.append({event.code, event.summary, position, event.timestamp, instructionId});

@@ -133,24 +133,38 @@ Rectangle {
                 Repeater {
                     model: componentModel.inputSignals
                     Button {
+                        id: inputButton
                         required property var modelData
                         objectName: "inputSignalButton"
-                        text: editSmartComponentModel.getSignalName(pane.componentId, modelData) + " = "
-                              + editSmartComponentModel.getComponentSignalValue(modelData, pane.componentId)
+                        // Follows the signal, so the caption shows every change, the
+                        // button's own and those of a run.
+                        // The component first: the signal resolves when its id is written.
+                        SignalBaseModel { id: inputSignal }
+                        Component.onCompleted: {
+                            inputSignal.componentId = pane.componentId
+                            inputSignal.signalId = modelData
+                        }
+                        text: inputSignal.name + " = " + inputSignal.value
                         onClicked: editSmartComponentModel.setDSignalValue(pane.componentId, modelData,
-                            editSmartComponentModel.getComponentSignalValue(modelData, pane.componentId) ? 0 : 1)
+                                                                           inputSignal.value ? 0 : 1)
                     }
                 }
                 Repeater {
                     model: componentModel.outputSignals
                     Button {
+                        id: outputButton
                         required property var modelData
                         objectName: "outputSignalButton"
+                        // The component first: the signal resolves when its id is written.
+                        SignalBaseModel { id: outputSignal }
+                        Component.onCompleted: {
+                            outputSignal.componentId = pane.componentId
+                            outputSignal.signalId = modelData
+                        }
                         enabled: editSmartComponentModel.isUserComponent(pane.componentId)
-                        text: editSmartComponentModel.getSignalName(pane.componentId, modelData) + " = "
-                              + editSmartComponentModel.getComponentSignalValue(modelData, pane.componentId)
+                        text: outputSignal.name + " = " + outputSignal.value
                         onClicked: editSmartComponentModel.setDSignalValue(pane.componentId, modelData,
-                            editSmartComponentModel.getComponentSignalValue(modelData, pane.componentId) ? 0 : 1)
+                                                                           outputSignal.value ? 0 : 1)
                     }
                 }
             }
