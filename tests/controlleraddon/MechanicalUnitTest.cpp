@@ -26,6 +26,7 @@
 #include "qmlgui/model/IdNameModel.h"
 #include "sdformat/Element.h"
 #include "task/DataItem.h"
+#include "task/Manager.h"
 #include "task/MoveInst.h"
 #include "task/Path.h"
 #include "task/WObjDataItem.h"
@@ -724,6 +725,11 @@ TEST_F(MechanicalUnitTest, TheTaskFrameCarriesJointTargetsAndUndoRestoresThem)
 // move along, without they stay where they are, and undo restores both.
 TEST_F(MechanicalUnitTest, TargetsStayInTheWorldUnlessTheDataFollowTheTaskFrame)
 {
+    vtl::task::Init();  // the move kinds
+    // The task frame is kept in single precision: a hundredth of a millimetre.
+    const auto near = [](const Pose& actual, const Pose& expected) {
+        return physicstest::samePose(actual, expected, 1e-2, 1e-5);
+    };
     auto* task = sdf::SdfManager::Get<vtl::task::Task>(robotTaskOf(controller));
     auto turned = [](double x, double y, double z, double degrees) {
         const double half = degrees * M_PI / 360;
@@ -753,15 +759,15 @@ TEST_F(MechanicalUnitTest, TargetsStayInTheWorldUnlessTheDataFollowTheTaskFrame)
 
     for (const bool moveData : {false, true}) {
         vtl::ActionManager::inst()->invokeAction("vtl.modifyTaskFrame", {ctrl, QVariant::fromValue(moved), moveData, false});
-        ASSERT_TRUE(samePose(controller->getTaskFramePose(), moved));
+        ASSERT_TRUE(near(controller->getTaskFramePose(), moved));
         for (std::size_t i = 0; i < targets.size(); ++i) {
             const Pose expected = moveData ? moved * old.inverse() * before[i] : before[i];
-            EXPECT_TRUE(samePose(vtl::physics::GetWorldPose(targets[i]->getId()), expected))
+            EXPECT_TRUE(near(vtl::physics::GetWorldPose(targets[i]->getId()), expected))
                 << "target " << i << (moveData ? " following" : " staying");
         }
         commands().undo();
         for (std::size_t i = 0; i < targets.size(); ++i)
-            EXPECT_TRUE(samePose(vtl::physics::GetWorldPose(targets[i]->getId()), before[i])) << "undone, target " << i;
+            EXPECT_TRUE(near(vtl::physics::GetWorldPose(targets[i]->getId()), before[i])) << "undone, target " << i;
     }
 }
 
