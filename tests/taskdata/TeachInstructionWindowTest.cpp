@@ -342,7 +342,9 @@ TEST_F(TeachInstructionWindowTest, StepsTeachAtLastAndAfterPlayTheTaughtMovesAnd
     ASSERT_TRUE(QTest::qWaitFor([&] { return distance(tcp(), start) > 39; }, 5000));
     EXPECT_NEAR(distance(tcp(), start), 40, 1e-3);
     EXPECT_DOUBLE_EQ(model.get("translationValue").toDouble(), 40);
-    EXPECT_LT(distance(editorPose(), tcp()), 0.01);
+    // The pane hears of the reached pose after the robot's answer.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return distance(editorPose(), tcp()) < 0.01; }, 3000))
+        << distance(editorPose(), tcp());
 
     const unsigned number = nextTargetNumber(fixtureTask());
     ASSERT_TRUE(click("teachAtLast", model));
