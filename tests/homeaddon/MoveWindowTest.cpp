@@ -10,6 +10,7 @@
 #include "controller/ControllerInterface.h"
 #include "esys/CommandManager.h"
 #include "layout/Frame.h"
+#include "layout/Link.h"
 #include "layout/Wrist.h"
 #include "task/DataItem.h"
 #include "task/MoveInst.h"
@@ -568,6 +569,16 @@ TEST_F(MoveWindowTest, RobotsAndPartsAreDeletedFromTheLayoutTreeAndImportsAreUnd
     const unsigned taskId = robot->getWrist()->getTask()->getId();
     const QString robotName = QString::fromStdString(robot->getName());
     EXPECT_EQ(commands->index(), start + 1) << "the import is one undo step";
+    // The geometry on each link, which must come back with the robot.
+    const auto geometry = [robotId] {
+        std::vector<std::size_t> counts;
+        if (auto* arm = sdf::SdfManager::Exists(robotId) ? sdf::SdfManager::Get<vtl::layout::Manipulator>(robotId) : nullptr)
+            for (const auto* link : arm->links)
+                counts.push_back(link->getChildren().size());
+        return counts;
+    };
+    const std::vector<std::size_t> onLinks = geometry();
+    ASSERT_FALSE(onLinks.empty());
     QTest::qWait(300);
     EXPECT_EQ(written(), fresh) << "the import saved the station";
 
@@ -582,6 +593,8 @@ TEST_F(MoveWindowTest, RobotsAndPartsAreDeletedFromTheLayoutTreeAndImportsAreUnd
     robot = sdf::SdfManager::Get<vtl::layout::Manipulator>(robotId);
     ASSERT_TRUE(QTest::qWaitFor([&] { return robot->getWrist()->getTask() != nullptr; }, 5000));
     EXPECT_EQ(robot->getWrist()->getTask()->getId(), taskId) << "the same task comes back";
+    EXPECT_EQ(geometry(), onLinks) << "the links' geometry comes back";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return vtl::visual::Scene::Get()->HasVisual(robotId); }, 5000));
     EXPECT_EQ(written(), fresh);
 
     // "Delete" in the robot's menu asks first; No keeps it, Yes deletes it.
@@ -608,6 +621,9 @@ TEST_F(MoveWindowTest, RobotsAndPartsAreDeletedFromTheLayoutTreeAndImportsAreUnd
         auto* back = sdf::SdfManager::Get<vtl::layout::Manipulator>(robotId);
         return back && back->getWrist()->getTask() && back->getWrist()->getTask()->getId() == taskId;
     }, 5000));
+    EXPECT_EQ(geometry(), onLinks) << "the links' geometry comes back";
+    viewAll();
+    Screenshot(QStringLiteral("layout_robot_back"));
 
     // A box from the modeling tools, deleted with the Delete key.
     ASSERT_TRUE(ClickText(QStringLiteral("Modeling")));

@@ -194,7 +194,13 @@ void ManipulatorInStation::remove()
     vtl::simulation::Simulation::inst()->removeMechanism(robotId);
     if (auto* scene = vtl::visual::Scene::Get())
         scene->removeVisual(robotId);
-    vtl::layout::RemoveManipulatorWithGeometry(robotId);
+    // The links keep naming their geometry in the elements, so that the robot
+    // comes back with it.
+    for (const auto& element : parts)
+        vtl::layout::RemoveAsChild(element->getId(true));
+    for (const auto& element : assemblies)
+        vtl::layout::RemoveAsChild(element->getId(true));
+    vtl::layout::Remove(robotId);
     if (auto* model = vtl::gui::StationDataModel::Get())
         emit model->hasTaskChanged();
     vtl::broker::SignalBroker::layoutObjectRemoved(robotId, 0);
