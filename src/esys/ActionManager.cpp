@@ -202,6 +202,11 @@ void ActionManager::registerObjectDeleteCommand(int type, std::function<void(uns
     d->deleteCommands[type] = std::move(command);
 }
 
+bool ActionManager::hasDeleteObjectCommand(int type) const
+{
+    return d->deleteCommands.count(type) != 0;
+}
+
 bool ActionManager::invokeDeleteObjectCommand(int type, unsigned id)
 {
     auto it = d->deleteCommands.find(type);

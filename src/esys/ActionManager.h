@@ -38,6 +38,8 @@ public:
     void registerObjectDeleteCommand(int type, std::function<void(unsigned)> command);
     // False when no handler is registered for `type` or the handler threw.
     bool invokeDeleteObjectCommand(int type, unsigned id);
+    // Whether a delete command is registered for that kind of object.
+    bool hasDeleteObjectCommand(int type) const;
 
     // "vtl." + name unless name already starts with it.
     static QString FullName(const QString& name);

@@ -1,8 +1,11 @@
 #include "qmlgui/Utils.h"
 
+#include <QJSValue>
+
 #include "visual/PreviewVisualsHelper.h"
 
 #include <array>
+#include <cmath>
 #include <stdexcept>
 #include <utility>
 
@@ -46,6 +49,34 @@ void forward(Method method, const Arg& value)
 }
 
 } // namespace
+
+std::optional<rob::PoseTemplate<double>> Utils::PoseFromVariant(const QVariant& value)
+{
+    using Pose = rob::PoseTemplate<double>;
+    if (value.metaType() == QMetaType::fromType<Pose>())
+        return value.value<Pose>();
+    // A QML array arrives as a script value.
+    const QVariant plain =
+        value.metaType() == QMetaType::fromType<QJSValue>() ? value.value<QJSValue>().toVariant() : value;
+    if (!plain.canConvert<QVariantList>() || plain.metaType() == QMetaType::fromType<QString>())
+        return std::nullopt;
+    const QVariantList list = plain.toList();
+    if (list.size() != 7)
+        return std::nullopt;
+    double n[7];
+    for (int i = 0; i < 7; ++i) {
+        bool ok = false;
+        n[i] = list[i].toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    // Panes hold single-precision quaternions: made a unit one again.
+    const double norm = std::sqrt(n[3] * n[3] + n[4] * n[4] + n[5] * n[5] + n[6] * n[6]);
+    if (!(norm > 0))
+        return std::nullopt;
+    return Pose(rob::PosTemplate<double>(n[0], n[1], n[2]),
+                rob::OrientTemplate<double>(n[3] / norm, n[4] / norm, n[5] / norm, n[6] / norm));
+}
 
 TreeItemType Utils::ObjectTypeToGui(sdf::ObjectType type)
 {

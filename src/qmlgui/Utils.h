@@ -6,6 +6,10 @@
 #include "rob/Pose.h"
 #include "sdformat/ObjectType.h"
 
+#include <QVariant>
+
+#include <optional>
+
 namespace vtl::gui {
 
 // Conversions between station object kinds and tree item kinds, and
@@ -19,6 +23,11 @@ public:
     // std::invalid_argument("Invalid ItemType") for every other kind without
     // a way back (ProcessOperation maps only one way).
     static sdf::ObjectType GuiTypeToObject(TreeItemType type);
+
+    // A pose as C++ hands it over (the value itself) or as the panes do
+    // (seven numbers: x, y, z, then the quaternion w, x, y, z); nothing for
+    // anything else.
+    static std::optional<rob::PoseTemplate<double>> PoseFromVariant(const QVariant& value);
 
     static void AddPrimaryFrom(const rob::PosTemplate<float>& p);
     static void AddPrimaryTo(const rob::PosTemplate<float>& p);

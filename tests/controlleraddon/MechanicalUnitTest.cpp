@@ -26,7 +26,12 @@
 #include "qmlgui/model/IdNameModel.h"
 #include "sdformat/Element.h"
 #include "task/DataItem.h"
+#include "task/Manager.h"
+#include "task/MoveInst.h"
 #include "task/Path.h"
+#include "task/WObjDataItem.h"
+
+#include <cmath>
 
 #include <QQmlListReference>
 
@@ -713,6 +718,57 @@ TEST_F(MechanicalUnitTest, TheTaskFrameCarriesJointTargetsAndUndoRestoresThem)
     }
     QObject::disconnect(c1);
     QObject::disconnect(c2);
+}
+
+// Robot targets in wobj0 and in a programmed work object, seen in the world
+// as the task frame moves by a turn and a shift: with the data following they
+// move along, without they stay where they are, and undo restores both.
+TEST_F(MechanicalUnitTest, TargetsStayInTheWorldUnlessTheDataFollowTheTaskFrame)
+{
+    vtl::task::Init();  // the move kinds
+    // The task frame is kept in single precision: a hundredth of a millimetre.
+    const auto near = [](const Pose& actual, const Pose& expected) {
+        return physicstest::samePose(actual, expected, 1e-2, 1e-5);
+    };
+    auto* task = sdf::SdfManager::Get<vtl::task::Task>(robotTaskOf(controller));
+    auto turned = [](double x, double y, double z, double degrees) {
+        const double half = degrees * M_PI / 360;
+        return Pose(vtl::rob::PosTemplate<double>(x, y, z), vtl::rob::OrientTemplate<double>(std::cos(half), 0, 0, std::sin(half)));
+    };
+    const vtl::rob::WObjData userFrame(false, true, "", turned(800, 100, 50, 20), turned(10, 0, 0, 0));
+    auto* wobj = vtl::task::WObjDataItem::Build(task, sdf::SdfManager::GenerateNextId(), userFrame, "table", 0);
+    auto* path = vtl::task::Path::Build(task, sdf::SdfManager::GenerateNextId(), task->getId());
+    unsigned zone = 0;
+    for (vtl::task::DataItem* item : task->getDataItems())
+        if (item->getName() == "z10")
+            zone = item->getId();
+    std::vector<vtl::task::RobTargetDataItem*> targets;
+    for (const unsigned frame : {task->getWobj0()->getId(), wobj->getId()}) {
+        auto* target = vtl::task::RobTargetDataItem::Build(task, sdf::SdfManager::GenerateNextId(),
+                                                           vtl::rob::RobTarget(turned(300, -200, 400, 45)), "t");
+        path->insertInstruction<vtl::task::MoveL>(unsigned(path->size()), sdf::SdfManager::GenerateNextId(), false,
+                                                  target->getId(), task->getSpeedId("v100"), zone,
+                                                  task->getTool0()->getId(), frame);
+        targets.push_back(target);
+    }
+    const Pose old = controller->getTaskFramePose();
+    const Pose moved = turned(450, 120, 0, 30) * old;
+    std::vector<Pose> before;
+    for (auto* target : targets)
+        before.push_back(vtl::physics::GetWorldPose(target->getId()));
+
+    for (const bool moveData : {false, true}) {
+        vtl::ActionManager::inst()->invokeAction("vtl.modifyTaskFrame", {ctrl, QVariant::fromValue(moved), moveData, false});
+        ASSERT_TRUE(near(controller->getTaskFramePose(), moved));
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            const Pose expected = moveData ? moved * old.inverse() * before[i] : before[i];
+            EXPECT_TRUE(near(vtl::physics::GetWorldPose(targets[i]->getId()), expected))
+                << "target " << i << (moveData ? " following" : " staying");
+        }
+        commands().undo();
+        for (std::size_t i = 0; i < targets.size(); ++i)
+            EXPECT_TRUE(near(vtl::physics::GetWorldPose(targets[i]->getId()), before[i])) << "undone, target " << i;
+    }
 }
 
 } // namespace

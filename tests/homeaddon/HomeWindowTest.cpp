@@ -264,8 +264,8 @@ TEST_F(HomeWindowTest, LibraryModelsGoIntoTheStationAndTheViewAndComeBackAfterSa
     auto* commands = vtl::CommandManager::inst();
     auto count = [](sdf::ObjectType type) { return sdf::SdfManager::inst()->getObjects(type).size(); };
 
-    // Three robots, from both families; a robot import is no undo step. The
-    // first is fetched from the web library as its pane opens.
+    // Three robots, from both families, one undo step each. The first is
+    // fetched from the web library as its pane opens.
     ASSERT_TRUE(openFromGallery(QStringLiteral("importRobot"), QStringLiteral("ArmP")));
     QQuickItem* download = FindByObjectName(QStringLiteral("downloadText"));
     ASSERT_NE(download, nullptr);
@@ -279,7 +279,7 @@ TEST_F(HomeWindowTest, LibraryModelsGoIntoTheStationAndTheViewAndComeBackAfterSa
     ASSERT_TRUE(QTest::qWaitFor([&] { return count(sdf::ObjectType::Manipulator) == 1; }, 5000));
     const auto [armP, robot] = sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Manipulator).front();
     EXPECT_EQ(robot->getName(), "ArmP-2000_1");
-    EXPECT_EQ(commands->count(), undoCount);
+    EXPECT_EQ(commands->count(), undoCount + 1);
     ASSERT_TRUE(shown(armP));
     // The copy-orientation check knows the robot from the layout tree.
     const QString copied = QStringLiteral(R"({"type": "copy_orient", "src": %1})").arg(armP);
@@ -313,7 +313,7 @@ TEST_F(HomeWindowTest, LibraryModelsGoIntoTheStationAndTheViewAndComeBackAfterSa
     placeAt(QStringLiteral("toolPoseEditor"), {1200, 1200, 0});
     ASSERT_TRUE(clickWhenEnabled(QStringLiteral("importToolButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return count(sdf::ObjectType::Tool) == 1; }, 5000));
-    EXPECT_EQ(commands->count(), undoCount + 1);
+    EXPECT_EQ(commands->count(), undoCount + 4);
 
     ASSERT_TRUE(openFromGallery(QStringLiteral("importDevice"), QStringLiteral("Track-3m")));
     ASSERT_TRUE(choose(QStringLiteral("trackTypeChoice_box"), QStringLiteral("Mirrored")));
@@ -326,13 +326,13 @@ TEST_F(HomeWindowTest, LibraryModelsGoIntoTheStationAndTheViewAndComeBackAfterSa
     Screenshot(QStringLiteral("home_track_pane"), FindByObjectName(QStringLiteral("importSysTrackPane"))->window());
     ASSERT_TRUE(clickWhenEnabled(QStringLiteral("importTrackButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return count(sdf::ObjectType::Device) == 1; }, 5000));
-    EXPECT_EQ(commands->count(), undoCount + 2);
+    EXPECT_EQ(commands->count(), undoCount + 5);
 
     ASSERT_TRUE(openFromGallery(QStringLiteral("importDevice"), QStringLiteral("Turntable")));
     placeAt(QStringLiteral("positionerPoseEditor"), {1500, -1200, 0});
     ASSERT_TRUE(clickWhenEnabled(QStringLiteral("importPositionerButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return count(sdf::ObjectType::Device) == 2; }, 5000));
-    EXPECT_EQ(commands->count(), undoCount + 3);
+    EXPECT_EQ(commands->count(), undoCount + 6);
 
     const std::map<unsigned, std::string> before = mechanisms();
     ASSERT_EQ(before.size(), 6u);

@@ -13,6 +13,13 @@
 #include "controller/ControllerInterface.h"
 #include "esys/CommandManager.h"
 #include "layout/Frame.h"
+#include "layout/Link.h"
+#include "layout/Wrist.h"
+#include "task/DataItem.h"
+#include "task/MoveInst.h"
+#include "task/Path.h"
+#include "task/Task.h"
+#include "task/WObjDataItem.h"
 #include "layout/Manipulator.h"
 #include "physics/World.h"
 #include "qmlgui/MouseHandler.h"
@@ -23,8 +30,10 @@
 #include "sdformat/SdfManager.h"
 #include "selection/Result.h"
 #include "selection/VisualSelection.h"
+#include "station/Manager.h"
 #include "station/StationData.h"
 #include "visual/DragHandle.h"
+#include "visual/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +47,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -113,7 +123,8 @@ protected:
         window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
                                                 {QStringLiteral(HOME_PLUGIN_FILE),
                                                  QStringLiteral(CONTROLLER_PLUGIN_FILE),
-                                                 QStringLiteral(MODELING_PLUGIN_FILE)});
+                                                 QStringLiteral(MODELING_PLUGIN_FILE),
+                                                 QStringLiteral(TASKDATA_PLUGIN_FILE)});
     }
 
     void SetUp() override
@@ -200,9 +211,50 @@ protected:
         Settle(10);
     }
 
+    // A new station with an arm at the origin, once its task is there.
+    static vtl::layout::Manipulator* stationWithArm(const QString& name)
+    {
+        vtl::layout::Manipulator* robot = nullptr;
+        [&] {
+            ASSERT_TRUE(newStation(name));
+            ASSERT_TRUE(QTest::qWaitFor([] { return vtl::GetStationElem() != nullptr; }, 5000));
+            ASSERT_TRUE(ClickText(QStringLiteral("Home")));
+            ASSERT_TRUE(importFromGallery(QStringLiteral("importRobot"), QStringLiteral("Arm6"),
+                                          QStringLiteral("robotPoseEditor"), {0, 0, 0}, QStringLiteral("importRobotButton")));
+            auto robots = [] { return sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Manipulator); };
+            ASSERT_TRUE(QTest::qWaitFor([&] { return robots().size() == 1; }, 5000));
+            robot = dynamic_cast<vtl::layout::Manipulator*>(robots().front().second);
+            ASSERT_NE(robot, nullptr);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return robot->getWrist()->getTask() != nullptr; }, 5000));
+            QQuickItem* tree = FindByObjectName(QStringLiteral("layoutTree"));
+            if (!tree || !tree->isVisible())
+                ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("activityButton_core.layout"))));
+            Settle(6);
+        }();
+        return robot;
+    }
+
     static inline QQuickWindow* window = nullptr;
     static inline QString workFolder;
 };
+
+// The shown message box's button of that text, clicked.
+bool answer(const QString& button)
+{
+    QQuickItem* item = nullptr;
+    if (!QTest::qWaitFor([&] { return (item = FindShown(button, QStringLiteral("messageBoxButton_") + button)); }, 5000))
+        return false;
+    Screenshot(QStringLiteral("layout_edit_question"), item->window());
+    return ClickItem(item);
+}
+
+// The station file's last write, or the epoch when there is none.
+fs::file_time_type written()
+{
+    std::error_code error;
+    const fs::file_time_type at = fs::last_write_time(vtl::GetStationFile(), error);
+    return error ? fs::file_time_type() : at;
+}
 
 } // namespace
 
@@ -540,4 +592,221 @@ TEST_F(MoveWindowTest, APartFollowsTheHandlesArrowDragAfterDrag)
     closePane();
     const QStringList warnings = korvelle::test::TakeQmlWarnings();
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+// A robot's targets, in wobj0 and in a work object of its own, where the
+// world has them while the robot moves through the manipulation pane: with
+// "Move Data Objects Following the Robot" False they stay, with True they
+// move with it.
+TEST_F(MoveWindowTest, TargetsStayInTheWorldWhenTheRobotMovesWithoutItsData)
+{
+    vtl::layout::Manipulator* robot = nullptr;
+    ASSERT_NO_FATAL_FAILURE(robot = stationWithArm(QStringLiteral("StayCell")));
+    vtl::task::Task* task = robot->getWrist()->getTask();
+    const auto turned = [](double x, double y, double z, double degrees) {
+        const double half = degrees * M_PI / 360;
+        return Pose(vtl::rob::PosTemplate<double>(x, y, z),
+                    vtl::rob::OrientTemplate<double>(std::cos(half), 0, 0, std::sin(half)));
+    };
+    const vtl::rob::WObjData table(false, true, "", turned(800, 100, 50, 20), Pose());
+    auto* wobj = vtl::task::WObjDataItem::Build(task, sdf::SdfManager::GenerateNextId(), table, "table", 0);
+    auto* path = vtl::task::Path::Build(task, sdf::SdfManager::GenerateNextId(), task->getId());
+    unsigned zone = 0;
+    for (vtl::task::DataItem* item : task->getDataItems())
+        if (item->getName() == "z10" || item->getName() == "CNT10")
+            zone = item->getId();
+    std::vector<unsigned> targets;
+    for (const unsigned frame : {task->getWobj0()->getId(), wobj->getId()}) {
+        auto* target = vtl::task::RobTargetDataItem::Build(task, sdf::SdfManager::GenerateNextId(),
+                                                           vtl::rob::RobTarget(turned(300, -200, 400, 45)),
+                                                           "t" + std::to_string(targets.size()));
+        path->insertInstruction<vtl::task::MoveL>(unsigned(path->size()), sdf::SdfManager::GenerateNextId(), false,
+                                                  target->getId(), task->getSpeedId("v100"), zone,
+                                                  task->getTool0()->getId(), frame);
+        targets.push_back(target->getId());
+    }
+    if (auto* scene = vtl::visual::Scene::Get())
+        scene->addPath(path);
+    std::vector<Pose> before;
+    for (const unsigned id : targets)
+        before.push_back(worldPose(id));
+    const QString robotName = QString::fromStdString(robot->getName());
+    auto* commands = vtl::CommandManager::inst();
+
+    // False: one step along X; the robot goes, the targets stay.
+    ASSERT_TRUE(fromTreeMenu(robotName, QStringLiteral("manipulate")));
+    ASSERT_TRUE(choose(QStringLiteral("moveDataBox"), QStringLiteral("False")));
+    const int steps = commands->index();
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("translationForwardButton")));
+    EXPECT_EQ(commands->index(), steps + 1);
+    const double moved = worldPose(robot->getId()).pos.x;
+    EXPECT_GT(moved, 99) << "the robot moved";
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        EXPECT_LT(worldPose(targets[i]).pos.distance(before[i].pos), 1e-6) << "target " << i << " stays";
+    Settle(10);
+    Screenshot(QStringLiteral("move_robot_without_data"));
+    commands->undo();
+    closePane();
+
+    // True: the targets move with the robot.
+    ASSERT_TRUE(fromTreeMenu(robotName, QStringLiteral("manipulate")));
+    ASSERT_TRUE(choose(QStringLiteral("moveDataBox"), QStringLiteral("True")));
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("translationForwardButton")));
+    const double shift = worldPose(robot->getId()).pos.x;
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        EXPECT_NEAR(worldPose(targets[i]).pos.x, before[i].pos.x + shift, 1e-6) << "target " << i << " follows";
+    commands->undo();
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        EXPECT_LT(worldPose(targets[i]).pos.distance(before[i].pos), 1e-6) << "target " << i << " back";
+    closePane();
+}
+
+// Importing a robot is one undo step and writes no file; the layout tree's
+// "Delete" takes the robot out after its question and the Delete key a box
+// part, each one undo step that brings the object back under its id.
+TEST_F(MoveWindowTest, RobotsAndPartsAreDeletedFromTheLayoutTreeAndImportsAreUndone)
+{
+    auto* commands = vtl::CommandManager::inst();
+    ASSERT_TRUE(newStation(QStringLiteral("DeleteCell")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return vtl::GetStationElem() != nullptr; }, 5000));
+    const fs::file_time_type fresh = written();
+    const int start = commands->index();
+    ASSERT_TRUE(ClickText(QStringLiteral("Home")));
+    ASSERT_TRUE(importFromGallery(QStringLiteral("importRobot"), QStringLiteral("Arm6"), QStringLiteral("robotPoseEditor"),
+                                  {0, 0, 0}, QStringLiteral("importRobotButton")));
+    auto robots = [] { return sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Manipulator); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return robots().size() == 1; }, 5000));
+    auto* robot = dynamic_cast<vtl::layout::Manipulator*>(robots().front().second);
+    ASSERT_NE(robot, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return robot->getWrist()->getTask() != nullptr; }, 5000));
+    QQuickItem* tree = FindByObjectName(QStringLiteral("layoutTree"));
+    if (!tree || !tree->isVisible())
+        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("activityButton_core.layout"))));
+    const unsigned robotId = robot->getId();
+    const unsigned taskId = robot->getWrist()->getTask()->getId();
+    const QString robotName = QString::fromStdString(robot->getName());
+    EXPECT_EQ(commands->index(), start + 1) << "the import is one undo step";
+    // The geometry on each link, which must come back with the robot.
+    const auto geometry = [robotId] {
+        std::vector<std::size_t> counts;
+        if (auto* arm = sdf::SdfManager::Exists(robotId) ? sdf::SdfManager::Get<vtl::layout::Manipulator>(robotId) : nullptr)
+            for (const auto* link : arm->links)
+                counts.push_back(link->getChildren().size());
+        return counts;
+    };
+    const std::vector<std::size_t> onLinks = geometry();
+    ASSERT_FALSE(onLinks.empty());
+    QTest::qWait(300);
+    EXPECT_EQ(written(), fresh) << "the import saved the station";
+
+    // Undo and redo of the import, through the window's buttons.
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sdf::SdfManager::Exists(robotId); }, 5000));
+    EXPECT_FALSE(sdf::SdfManager::Exists(taskId));
+    Settle(6);
+    Screenshot(QStringLiteral("layout_import_undone"));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("redoButton"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sdf::SdfManager::Exists<vtl::layout::Manipulator>(robotId); }, 5000));
+    robot = sdf::SdfManager::Get<vtl::layout::Manipulator>(robotId);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return robot->getWrist()->getTask() != nullptr; }, 5000));
+    EXPECT_EQ(robot->getWrist()->getTask()->getId(), taskId) << "the same task comes back";
+    EXPECT_EQ(geometry(), onLinks) << "the links' geometry comes back";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return vtl::visual::Scene::Get()->HasVisual(robotId); }, 5000));
+    EXPECT_EQ(written(), fresh);
+
+    // "Delete" in the robot's menu asks first; No keeps it, Yes deletes it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FindShown(robotName) != nullptr; }, 5000));
+    ASSERT_TRUE(ClickText(robotName, Qt::RightButton));
+    Settle(4);
+    Screenshot(QStringLiteral("layout_delete_menu"));
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("layoutMenu_delete")));
+    ASSERT_TRUE(answer(QStringLiteral("No")));
+    QTest::qWait(200);
+    EXPECT_TRUE(sdf::SdfManager::Exists(robotId));
+    ASSERT_TRUE(ClickText(robotName, Qt::RightButton));
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("layoutMenu_delete")));
+    const int beforeDelete = commands->index();
+    ASSERT_TRUE(answer(QStringLiteral("Yes")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sdf::SdfManager::Exists(robotId); }, 5000));
+    EXPECT_EQ(commands->index(), beforeDelete + 1);
+    EXPECT_EQ(written(), fresh) << "the deletion saved the station";
+    Settle(6);
+    Screenshot(QStringLiteral("layout_robot_deleted"));
+    commands->undo();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sdf::SdfManager::Exists<vtl::layout::Manipulator>(robotId); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto* back = sdf::SdfManager::Get<vtl::layout::Manipulator>(robotId);
+        return back && back->getWrist()->getTask() && back->getWrist()->getTask()->getId() == taskId;
+    }, 5000));
+    EXPECT_EQ(geometry(), onLinks) << "the links' geometry comes back";
+    viewAll();
+    Screenshot(QStringLiteral("layout_robot_back"));
+
+    // A box from the modeling tools, deleted with the Delete key.
+    ASSERT_TRUE(ClickText(QStringLiteral("Modeling")));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createSolid"))));
+    ASSERT_TRUE(ClickText(QStringLiteral("Box")));
+    QQuickItem* boxName = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (boxName = FindByObjectName(QStringLiteral("partNameInput"))); }, 5000));
+    const QString boxText = boxName->property("text").toString();
+    std::function<QQuickItem*(QQuickItem*)> inDialog = [&](QQuickItem* item) -> QQuickItem* {
+        if (item->objectName() == QLatin1String("createButton") && item->isVisible())
+            return item;
+        for (QQuickItem* child : item->childItems())
+            if (QQuickItem* found = inDialog(child))
+                return found;
+        return nullptr;
+    };
+    QQuickItem* create = inDialog(boxName->window()->contentItem());
+    ASSERT_NE(create, nullptr);
+    QTest::qWait(100);
+    ASSERT_TRUE(ClickItem(create));
+    unsigned partId = 0;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (const auto& [id, object] : sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Part))
+            if (QString::fromStdString(object->getName()) == boxText)
+                partId = id;
+        return partId != 0;
+    }, 5000));
+    closePane();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FindShown(boxText) != nullptr; }, 5000));
+    ASSERT_TRUE(ClickText(boxText));
+    QTest::qWait(100);
+    const int beforeKey = commands->index();
+    QTest::keyClick(window, Qt::Key_Delete);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sdf::SdfManager::Exists(partId); }, 5000)) << "the Delete key";
+    EXPECT_EQ(commands->index(), beforeKey + 1);
+    Settle(6);
+    Screenshot(QStringLiteral("layout_part_deleted"));
+    commands->undo();
+    EXPECT_TRUE(sdf::SdfManager::Exists(partId));
+}
+
+// "Create Wobjdata" of the "Home" tools opens the pane the task-data tree's
+// "Create Workobject" opens, on the station's task, and creates the work
+// object.
+TEST_F(MoveWindowTest, TheHomeToolCreatesAWorkObjectInTheTreesPane)
+{
+    vtl::layout::Manipulator* robot = nullptr;
+    ASSERT_NO_FATAL_FAILURE(robot = stationWithArm(QStringLiteral("WobjCell")));
+    vtl::task::Task* task = robot->getWrist()->getTask();
+    const std::size_t items = task->getDataItems().size();
+    ASSERT_TRUE(ClickText(QStringLiteral("Home")));
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("toolButton_createWobjdata")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("createWorkObjectPane")) != nullptr; }, 5000));
+    QObject* dialog = window->findChild<QObject*>(QStringLiteral("actionDialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Create Workobject"));
+    QQuickItem* name = FindByObjectName(QStringLiteral("wobjNameInput"));
+    if (name)
+        EXPECT_EQ(name->property("text").toString(), QStringLiteral("Workobject_1"));
+    Settle(6);
+    Screenshot(QStringLiteral("home_create_wobjdata"), paneWindow(QStringLiteral("createWorkObjectPane")));
+    auto* commands = vtl::CommandManager::inst();
+    const int steps = commands->index();
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("createWobjButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return task->getDataItems().size() == items + 1; }, 5000));
+    EXPECT_EQ(commands->index(), steps + 1);
+    EXPECT_NE(dynamic_cast<vtl::task::WObjDataItem*>(task->getDataItems().back()), nullptr);
+    closePane();
 }

@@ -21,6 +21,7 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -171,7 +172,7 @@ TEST_F(MechanismManagerTest, CommandsUndoAndRedoWithTheSameIds)
                  std::runtime_error);
 }
 
-TEST_F(MechanismManagerTest, RobotsAreDismantledAndDeletedOutsideTheUndoStack)
+TEST_F(MechanismManagerTest, RobotsAreDismantledOutsideTheUndoStackAndDeletedAsOneUndoStep)
 {
     MechanismManager::CreateMechanism(robotElement());
     EXPECT_EQ(events.take(), (std::vector<std::string>{"createController", "added:500:0"}));
@@ -185,7 +186,9 @@ TEST_F(MechanismManagerTest, RobotsAreDismantledAndDeletedOutsideTheUndoStack)
     EXPECT_EQ(events.take(), (std::vector<std::string>{"removeController:50", "removed:500:0", "saveStation"}))
         << "the controller goes first";
 
-    // Deleting a robot detaches what its wrist holds; the tool stays put.
+    // Deleting a robot detaches what its wrist holds, the tool staying put;
+    // it is one undo step and saves nothing. Undone, the robot is back under
+    // its id with the tool on its wrist.
     MechanismManager::CreateMechanism(robotElement());
     robot = sdf::SdfManager::Get<vtl::layout::Manipulator>(kRobot);
     MechanismManager::CreateMechanism(toolElement());
@@ -198,8 +201,16 @@ TEST_F(MechanismManagerTest, RobotsAreDismantledAndDeletedOutsideTheUndoStack)
     EXPECT_FALSE(vtl::layout::AttachmentManager::inst()->isAttachedTo(kWrist));
     const auto log = events.take();
     ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.back(), "saveStation");
-    EXPECT_EQ(vtl::CommandManager::inst()->count(), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "saveStation"), 0);
+    EXPECT_EQ(log.back(), "removed:500:0");
+    EXPECT_EQ(vtl::CommandManager::inst()->count(), 1);
+    vtl::CommandManager::inst()->undo();
+    ASSERT_TRUE(sdf::SdfManager::Exists<vtl::layout::Manipulator>(kRobot));
+    EXPECT_EQ(vtl::layout::AttachmentManager::inst()->getAttachmentTarget(kTool), kWrist);
+    EXPECT_EQ(events.take(), (std::vector<std::string>{"createController", "added:500:0"}));
+    vtl::CommandManager::inst()->redo();
+    EXPECT_FALSE(sdf::SdfManager::Exists(kRobot));
+    EXPECT_TRUE(sdf::SdfManager::Exists<vtl::layout::Tool>(kTool));
 }
 
 TEST_F(MechanismManagerTest, DismantlingADeviceIsOneUndoStep)
@@ -218,7 +229,7 @@ TEST_F(MechanismManagerTest, DismantlingADeviceIsOneUndoStep)
     EXPECT_EQ(sdf::SdfManager::Get(kPart)->getObjParentId(), 601u);
 }
 
-TEST_F(MechanismManagerTest, ImportingARobotReturnsItsIdWithoutAnUndoStep)
+TEST_F(MechanismManagerTest, ImportingARobotReturnsItsIdAsOneUndoStepThatComesBackUnderTheSameIds)
 {
     const auto library = layouttest::makeLibrary(dir, "Robot.vtlib", "manipulator", layouttest::robotXml(11));
     QSignalSpy done(vtl::CommandManager::inst(), &vtl::CommandManager::commandDone);
@@ -230,10 +241,30 @@ TEST_F(MechanismManagerTest, ImportingARobotReturnsItsIdWithoutAnUndoStep)
     ASSERT_NE(robot, nullptr);
     EXPECT_EQ(robot->getName(), "IRB_1");
     EXPECT_TRUE(robot->getPose().isApprox(pose(1000, 0, 0)));
-    EXPECT_EQ(vtl::CommandManager::inst()->count(), 0);
+    EXPECT_EQ(vtl::CommandManager::inst()->count(), 1);
     EXPECT_EQ(done.count(), 1);
     const std::string added = "added:" + std::to_string(id.toUInt()) + ":0";
+    const std::string removed = "removed:" + std::to_string(id.toUInt()) + ":0";
     EXPECT_EQ(events.take(), (std::vector<std::string>{"createController", added})) << "the controller first";
+    std::vector<unsigned> links;
+    for (const auto* link : robot->links)
+        links.push_back(link->getId());
+
+    vtl::CommandManager::inst()->undo();
+    EXPECT_FALSE(sdf::SdfManager::Exists(id.toUInt()));
+    for (const unsigned link : links)
+        EXPECT_FALSE(sdf::SdfManager::Exists(link));
+    EXPECT_EQ(events.take(), (std::vector<std::string>{removed}));
+    vtl::CommandManager::inst()->redo();
+    robot = sdf::SdfManager::Get<vtl::layout::Manipulator>(id.toUInt());
+    ASSERT_NE(robot, nullptr);
+    EXPECT_TRUE(robot->getPose().isApprox(pose(1000, 0, 0)));
+    ASSERT_EQ(robot->links.size(), links.size());
+    for (std::size_t i = 0; i < links.size(); ++i)
+        EXPECT_EQ(robot->links[i]->getId(), links[i]);
+    EXPECT_EQ(events.take(), (std::vector<std::string>{"createController", added}));
+    const auto log = events.take();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "saveStation"), 0);
 }
 
 } // namespace

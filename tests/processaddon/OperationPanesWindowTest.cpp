@@ -8,6 +8,9 @@
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "task/Operation.h"
+#include "task/DataItem.h"
+#include "task/Path.h"
+#include "task/MoveInst.h"
 #include "esys/PluginManager.h"
 #include "esys/PluginSpec.h"
 #include "layout/Body.h"
@@ -494,6 +497,118 @@ TEST_F(OperationPanesWindowTest, SingleFaceOperationIsGeneratedAndModifiedInOneS
     korvelle::test::Settle(8);
     vtl::CommandManager::inst()->undo();
     EXPECT_FALSE(sdf::SdfManager::Exists(reserved));
+}
+
+namespace {
+
+// The names of the operation's targets, path by path, move by move.
+std::vector<std::string> targetNames(unsigned operationId)
+{
+    std::vector<std::string> names;
+    for (const unsigned id : pathsOf(operationId))
+        for (vtl::task::MoveInst* move : sdf::SdfManager::Get<vtl::task::Path>(id)->getMoveInstructions())
+            names.push_back(move->getTargetItem()->getName());
+    return names;
+}
+
+// The shown message box's button of that text, clicked.
+bool answer(const QString& button)
+{
+    QQuickItem* item = nullptr;
+    if (!QTest::qWaitFor([&] { return (item = FindShown(button, QStringLiteral("messageBoxButton_") + button)); }, 5000))
+        return false;
+    Screenshot(QStringLiteral("process_modify_question"), item->window());
+    return ClickItem(item);
+}
+
+} // namespace
+
+// "Modify" of an operation regenerated unchanged keeps every target's name
+// and asks nothing; once a move was changed by hand it asks first: "No"
+// keeps the operation as it is, "Yes" replaces it in one undo step, the
+// targets generated again where they were keeping their names.
+TEST_F(OperationPanesWindowTest, ModifyKeepsTargetNamesAndAsksBeforeReplacingMovesChangedByHand)
+{
+    ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("TaskData")));
+    ASSERT_TRUE(ClickText(QStringLiteral("Process")));
+    QQuickItem* tool = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (tool = FindByObjectName(QStringLiteral("faceAreaOperation"))) != nullptr; },
+                                5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tool->isEnabled(); }, 3000));
+    ASSERT_TRUE(ClickItem(tool));
+    QTest::qWait(300);
+    ASSERT_TRUE(ClickText(QStringLiteral("Single Face Isocurve")));
+    QObject* pane = operationPane();
+    ASSERT_NE(pane, nullptr);
+    QQuickWindow* dialog = actionDialog();
+    const unsigned reserved = pane->property("operationId").toUInt();
+    QQuickItem* generate = FindByObjectName(QStringLiteral("generateButton"));
+    ASSERT_NE(generate, nullptr);
+    ASSERT_TRUE(ClickText(QStringLiteral("Mfg")));
+    focusBlock();
+    emit vtl::gui::MouseHandler::Get()->faceClicked(Ids::blockBody, frontFillet(), Qt::LeftButton, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return generate->isEnabled(); }, 3000));
+    ASSERT_TRUE(ClickItem(generate));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sdf::SdfManager::Exists(reserved); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
+    const std::vector<std::string> names = targetNames(reserved);
+    ASSERT_GT(names.size(), 2u);
+    auto* commands = vtl::CommandManager::inst();
+    korvelle::test::Settle(8);
+
+    const auto modify = [&] {
+        if (!ClickText(QStringLiteral("ProcessOperation_1"), Qt::RightButton) || !ClickText(QStringLiteral("Edit Operation")))
+            return false;
+        QQuickItem* button = nullptr;
+        return QTest::qWaitFor([&] { return (button = FindShown(QStringLiteral("Modify"))) != nullptr; }, 3000) &&
+               QTest::qWaitFor([&] { return button->isEnabled(); }, 3000) && ClickItem(button);
+    };
+
+    // Unchanged: no question, the same names.
+    int before = commands->index();
+    ASSERT_TRUE(modify());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000)) << "no question for untouched moves";
+    EXPECT_EQ(commands->index(), before + 1);
+    EXPECT_EQ(targetNames(reserved), names) << "the same targets keep their names";
+    for (const unsigned path : pathsOf(reserved))
+        EXPECT_TRUE(QTest::qWaitFor([path] { return vtl::visual::Scene::Get()->HasVisual(path); }, 5000));
+    korvelle::test::Settle(8);
+
+    // One target moved by hand: the question, "No" keeps everything.
+    auto* path = sdf::SdfManager::Get<vtl::task::Path>(pathsOf(reserved).front());
+    vtl::task::MoveInst* changed = path->getMoveInstructions()[1];
+    auto* target = changed->getTargetItem();
+    const std::string changedName = target->getName();
+    auto moved = target->getPose();
+    moved.pos.z += 5;
+    target->setPose(moved);
+    before = commands->index();
+    ASSERT_TRUE(modify());
+    ASSERT_TRUE(answer(QStringLiteral("No")));
+    QTest::qWait(300);
+    EXPECT_EQ(commands->index(), before) << "nothing replaced";
+    EXPECT_TRUE(sdf::SdfManager::Exists(changed->getId()));
+    emit vtl::gui::SignalAssistant::Get()->closeActionDialog();
+    QTest::qWait(300);
+
+    // "Yes": one undo step; the moved target is generated anew, the others keep their names.
+    ASSERT_TRUE(modify());
+    ASSERT_TRUE(answer(QStringLiteral("Yes")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000));
+    EXPECT_EQ(commands->index(), before + 1);
+    const std::vector<std::string> after = targetNames(reserved);
+    ASSERT_EQ(after.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == changedName)
+            EXPECT_NE(after[i], changedName) << "the moved target is a new one";
+        else
+            EXPECT_EQ(after[i], names[i]) << i;
+    }
+    for (const unsigned id : pathsOf(reserved))
+        EXPECT_TRUE(QTest::qWaitFor([id] { return vtl::visual::Scene::Get()->HasVisual(id); }, 5000));
+    korvelle::test::Settle(8);
+    commands->undo();
+    EXPECT_EQ(targetNames(reserved)[1], changedName) << "undo brings the changed move back";
 }
 
 TEST_F(OperationPanesWindowTest, PresetsAreAddedAndDeletedFromThePresetRow)

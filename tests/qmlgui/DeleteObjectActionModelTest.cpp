@@ -235,3 +235,14 @@ TEST(DeleteObjectActionModel, UnknownIdsPassTheStationsOwnRules)
 }
 
 } // namespace
+
+// A "Delete" entry is offered only for a kind the plug-ins can delete.
+TEST(DeleteObjectActionModel, TellsWhetherAnObjectsKindHasADeleteCommand)
+{
+    Deletion f;
+    EXPECT_FALSE(f.model.hasDeleteCommand(201)) << "nothing says which kinds have one";
+    DeleteObjectActionModel::SetDeleteCommand([](int, unsigned) {}, [](int kind) { return kind == 2; });
+    EXPECT_TRUE(f.model.hasDeleteCommand(201));
+    EXPECT_FALSE(f.model.hasDeleteCommand(501));
+    EXPECT_FALSE(f.model.hasDeleteCommand(950)) << "not registered";
+}

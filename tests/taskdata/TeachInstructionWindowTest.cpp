@@ -13,10 +13,15 @@
 #include "broker/SignalBrokerPrivate.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
+#include "esys/IPlugin.h"
+#include "esys/PluginManager.h"
+#include "esys/PluginSpec.h"
 #include "layout/AttachmentManager.h"
 #include "physics/World.h"
 #include "qmlgui/MouseHandler.h"
+#include "task/DataItem.h"
 #include "task/MoveInst.h"
+#include "task/Path.h"
 #include "task/WObjDataItem.h"
 #include "visual/Scene.h"
 
@@ -81,22 +86,28 @@ QObject* pathEditor()
                   : nullptr;
 }
 
+// An item of that name below `item`, shown or not: the pane's groups may lie
+// outside its view.
+QQuickItem* below(QQuickItem* item, const QString& name)
+{
+    if (!item || item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = below(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+QQuickItem* inPane(const QString& name)
+{
+    return below(korvelle::test::FindByObjectName(QStringLiteral("teachInstructionPane")), name);
+}
+
 // The TCP position that the pane's pose editor shows, to its two decimals.
 vtl::rob::Pose editorPose()
 {
-    // Looked for below the pane: the editor may lie outside the pane's view.
-    std::function<QQuickItem*(QQuickItem*, const QString&)> below = [&below](QQuickItem* item, const QString& name) {
-        if (!item || item->objectName() == name)
-            return item;
-        for (QQuickItem* child : item->childItems()) {
-            if (QQuickItem* found = below(child, name))
-                return found;
-        }
-        return static_cast<QQuickItem*>(nullptr);
-    };
-    QQuickItem* input = below(below(korvelle::test::FindByObjectName(QStringLiteral("teachInstructionPane")),
-                                    QStringLiteral("teachPoseEditor")),
-                              QStringLiteral("positionInput"));
+    QQuickItem* input = below(inPane(QStringLiteral("teachPoseEditor")), QStringLiteral("positionInput"));
     vtl::rob::Pose pose;
     if (!input) {
         ADD_FAILURE() << "no position input in the pane's pose editor";
@@ -331,7 +342,9 @@ TEST_F(TeachInstructionWindowTest, StepsTeachAtLastAndAfterPlayTheTaughtMovesAnd
     ASSERT_TRUE(QTest::qWaitFor([&] { return distance(tcp(), start) > 39; }, 5000));
     EXPECT_NEAR(distance(tcp(), start), 40, 1e-3);
     EXPECT_DOUBLE_EQ(model.get("translationValue").toDouble(), 40);
-    EXPECT_LT(distance(editorPose(), tcp()), 0.01);
+    // The pane hears of the reached pose after the robot's answer.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return distance(editorPose(), tcp()) < 0.01; }, 3000))
+        << distance(editorPose(), tcp());
 
     const unsigned number = nextTargetNumber(fixtureTask());
     ASSERT_TRUE(click("teachAtLast", model));
@@ -495,4 +508,73 @@ TEST_F(TeachInstructionWindowTest, AnUndoneTeachLeavesThePaneWithoutTheMoveUntil
     EXPECT_EQ(path->size(), before);
     QMetaObject::invokeMethod(ActionDialog(), "close");
     ASSERT_TRUE(QTest::qWaitFor([] { return !ActionDialog()->isVisible(); }, 5000));
+}
+
+// The pane's title is its own; a typed TCP pose applied with "Set Tcp Pose"
+// moves the robot there; on a path whose moves use a tool and a work object
+// of their own, the lists show them and taught moves take them.
+TEST_F(TeachInstructionWindowTest, TaughtMovesTakeThePathsToolAndWorkObjectAndATypedTcpPoseIsApplied)
+{
+    vtl::task::Task* task = fixtureTask();
+    vtl::task::Path* path = fixturePath();
+    ASSERT_EQ(path->size(), 0u);
+    {
+        const Model model = openPane();
+        ASSERT_NE(model.object, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.pending(); }, 5000));
+        EXPECT_EQ(ActionDialog()->property("title").toString(), QStringLiteral("Teach Instruction"));
+        // "Set Tcp Pose": the editor's pose 15 mm higher, applied.
+        const vtl::rob::Pose before = tcp();
+        QQuickItem* editor = inPane(QStringLiteral("teachPoseEditor"));
+        ASSERT_NE(editor, nullptr);
+        const vtl::rob::Pose shown = editorPose();
+        QMetaObject::invokeMethod(editor, "setPos", Q_ARG(QVariant, QVariant::fromValue(QVector3D(
+                                                        float(shown.pos.x), float(shown.pos.y), float(shown.pos.z + 15)))));
+        ASSERT_TRUE(click("teachApplyPose", model));
+        EXPECT_TRUE(model.get("errorText").toString().isEmpty()) << model.get("errorText").toString().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(tcp().pos.z - before.pos.z - 15) < 0.05; }, 5000))
+            << tcp().pos.z - before.pos.z;
+        EXPECT_LT(std::hypot(tcp().pos.x - before.pos.x, tcp().pos.y - before.pos.y), 0.05);
+        korvelle::test::Settle();
+        Screenshot(QStringLiteral("teach_tcp_pose_applied"), ActionDialog());
+        QMetaObject::invokeMethod(ActionDialog(), "close");
+        ASSERT_TRUE(QTest::qWaitFor([] { return !ActionDialog()->isVisible(); }, 5000));
+    }
+
+    vtl::rob::ToolData gunData;
+    gunData.tframe.pos = {0, 0, 120};
+    auto* gun = vtl::task::ToolDataItem::Build(task, sdf::SdfManager::GenerateNextId(), gunData, "gun");
+    // Two moves near the TCP, in Workobject_1 with the gun.
+    const vtl::rob::Pose at = vtl::physics::GetWorldPose(gun->getId());
+    std::vector<vtl::rob::Pose> poses{at, at};
+    poses[1].pos.x += 20;
+    vtl::PluginSpec* spec = vtl::PluginManager::Spec(QStringLiteral("Process"));
+    ASSERT_NE(spec, nullptr);
+    unsigned zone = 0;
+    for (vtl::task::DataItem* item : task->getDataItems())
+        if (item->getName() == "z10")
+            zone = item->getId();
+    ASSERT_TRUE(QMetaObject::invokeMethod(spec->plugin(), "createInstructions", Q_ARG(int, 32),
+                                          Q_ARG(std::vector<vtl::rob::Pose>, poses), Q_ARG(uint, teachOperation()->getId()),
+                                          Q_ARG(uint, task->getSpeedId("v100")), Q_ARG(uint, zone),
+                                          Q_ARG(uint, Ids::wobj1), Q_ARG(uint, gun->getId())));
+    path = fixturePath();
+    ASSERT_EQ(path->size(), 2u);
+
+    const Model model = openPane();
+    ASSERT_NE(model.object, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.pending(); }, 5000));
+    EXPECT_EQ(model.get("tooldataId").toUInt(), gun->getId());
+    EXPECT_EQ(model.get("wobjId").toUInt(), Ids::wobj1);
+    EXPECT_EQ(inPane(QStringLiteral("teachToolList"))->property("displayText").toString(), QStringLiteral("gun"));
+    EXPECT_EQ(inPane(QStringLiteral("teachWobjList"))->property("displayText").toString(), QStringLiteral("Workobject_1"));
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("teach_path_data"), ActionDialog());
+    ASSERT_TRUE(click("teachAtLast", model));
+    ASSERT_EQ(path->size(), 3u);
+    auto* taught = dynamic_cast<vtl::task::MoveInst*>(path->getInstruction(2));
+    ASSERT_NE(taught, nullptr);
+    EXPECT_EQ(taught->getToolItemId(), gun->getId());
+    EXPECT_EQ(taught->getWObjItemId(), Ids::wobj1);
+    QMetaObject::invokeMethod(ActionDialog(), "close");
 }

@@ -29,6 +29,7 @@
 #include "rob/ExtJoint.h"
 #include "rob/JointTargetA.h"
 #include "rob/RobJointA.h"
+#include "sdformat/SdfManager.h"
 
 #include <QCoreApplication>
 #include <QQmlContext>
@@ -87,7 +88,15 @@ ControllerAddon::ControllerAddon(QObject* parent)
     connect(
         broker, &B::createController, this,
         [](vtl::layout::Manipulator* manipulator) {
-            Guarded("creating a controller", [&] { ControllerLifecycle::inst().create(manipulator); });
+            Guarded("creating a controller", [&] {
+                // The request waited in the queue: the robot may have been
+                // taken out again (an undone import), or have its controller.
+                bool registered = false;
+                for (const auto& entry : sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Manipulator))
+                    registered = registered || entry.second == manipulator;
+                if (registered && !manipulator->getController())
+                    ControllerLifecycle::inst().create(manipulator);
+            });
         },
         Qt::QueuedConnection);
     connect(broker, &B::removeController, this,

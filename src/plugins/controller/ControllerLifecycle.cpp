@@ -151,8 +151,8 @@ void ControllerLifecycle::finish(vtl::controller::Controller* controller, unsign
     auto* logic = vtl::smartcomp::StationLogic::inst();
     logic->addController(controllerId);
     controller->setObjParent(logic->getId());
+    // No save here: the station is written when the user saves it.
     vtl::broker::SignalBroker::controllerAdded(controllerId);
-    vtl::broker::SignalBroker::saveStation();
 }
 
 void ControllerLifecycle::remove(unsigned controllerId)

@@ -189,9 +189,11 @@ bool CorePlugin::initialize()
             vtl::ActionManager::inst()->invokeAction(name, args);
         });
         // A single deleted row goes to the delete command of its object's kind.
-        DeleteObjectActionModel::SetDeleteCommand([](int objectType, unsigned objectId) {
-            vtl::ActionManager::inst()->invokeDeleteObjectCommand(objectType, objectId);
-        });
+        DeleteObjectActionModel::SetDeleteCommand(
+            [](int objectType, unsigned objectId) {
+                vtl::ActionManager::inst()->invokeDeleteObjectCommand(objectType, objectId);
+            },
+            [](int objectType) { return vtl::ActionManager::inst()->hasDeleteObjectCommand(objectType); });
     }
     context->setContextProperty(QStringLiteral("ui"), m_theme);
     context->setContextProperty(QStringLiteral("vtl"), m_actions);

@@ -2,6 +2,7 @@
 
 #include "esys/ActionManager.h"
 #include "qmlgui/SignalAssistant.h"
+#include "qmlgui/model/TreeItemType.h"
 
 #include <QFileInfo>
 #include <QMetaObject>
@@ -36,18 +37,22 @@ void RegisterLibraryActions(QObject* receiver, QQmlEngine* engine, QBindable<boo
                                                  stationOpen.makeBinding());
     }
     // Tools that open a plug-in's pane in the action dialog; a task pane
-    // given task 0 takes the station's first task.
+    // given task 0 takes the station's first task. The work-object pane opens
+    // as the task-data tree's "Create Workobject" opens it.
+    const QVariantList firstTask{0u};
+    const QVariantList newWorkObject{0u, int(vtl::gui::TreeItemType::WObjGroup)};
     const struct {
         const char* action;
         const char* pane;
-        bool task;
-    } panes[] = {{"vtl.createTooldata", "qrc:/home/CreateTooldataPane.qml", true},
-                 {"vtl.createSpeeddata", "qrc:/home/CreateSpeeddataPane.qml", true},
-                 {"vtl.importGeometry", "qrc:/home/ImportGeometryPane.qml", false},
-                 {"vtl.synchronizeTaskData", "qrc:/controller/SynchronizeToUlvarPane.qml", false}};
+        QVariantList args;
+    } panes[] = {{"vtl.createTooldata", "qrc:/home/CreateTooldataPane.qml", firstTask},
+                 {"vtl.createSpeeddata", "qrc:/home/CreateSpeeddataPane.qml", firstTask},
+                 {"vtl.openWobjdataPane", "qrc:/taskdata/CreateWorkObjectPane.qml", newWorkObject},
+                 {"vtl.importGeometry", "qrc:/home/ImportGeometryPane.qml", {}},
+                 {"vtl.synchronizeTaskData", "qrc:/controller/SynchronizeToUlvarPane.qml", {}}};
     for (const auto& pane : panes) {
         const QString url = QString::fromLatin1(pane.pane);
-        const QVariantList args = pane.task ? QVariantList{0u} : QVariantList{};
+        const QVariantList args = pane.args;
         auto open = [url, args] {
             if (!QFileInfo::exists(QLatin1Char(':') + QUrl(url).path()))
                 throw std::runtime_error("the plug-in of " + url.toStdString() + " is not loaded");
@@ -66,6 +71,9 @@ QString ToolActionName(const QString& tool)
         return QStringLiteral("openToolGallery");
     if (tool == QLatin1String("importDevice"))
         return QStringLiteral("openDeviceGallery");
+    // "vtl.createWobjdata" creates a work object from a filled-in pane.
+    if (tool == QLatin1String("createWobjdata"))
+        return QStringLiteral("openWobjdataPane");
     return tool;
 }
 

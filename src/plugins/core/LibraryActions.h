@@ -15,13 +15,15 @@ namespace plugin::core {
 // window answers `galleryRequested` of `receiver` ("robot", "tool" or
 // "device"). Enabled while `stationOpen` holds; without the home plug-in's
 // galleries they fail. "vtl.createTooldata" and "vtl.createSpeeddata" open
-// the home plug-in's tool data and speed data panes on the first task;
+// the home plug-in's tool data and speed data panes on the first task,
+// "vtl.openWobjdataPane" the task-data plug-in's work-object pane on it;
 // "vtl.synchronizeTaskData" the controller plug-in's synchronisation pane.
 void RegisterLibraryActions(QObject* receiver, QQmlEngine* engine, QBindable<bool> stationOpen);
 
 // The named action a tool of a tool group runs: the window's own opener for
 // "importRobot", "importTool" and "importDevice" (whose named actions of the
-// same name import a model), the action of the tool's name otherwise.
+// same name import a model) and for "createWobjdata" (whose action creates a
+// work object from given values), the action of the tool's name otherwise.
 QString ToolActionName(const QString& tool);
 
 } // namespace plugin::core

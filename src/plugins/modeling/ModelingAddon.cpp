@@ -87,38 +87,17 @@ void ModelingAddon::importManipulator()
     const std::string name = vtl::MethodAction::GetArgs(this, 0).toString().toStdString();
     const std::filesystem::path library = vtl::ToPath(vtl::MethodAction::GetArgs(this, 1).toString());
     const auto pose = poseArgument(vtl::MethodAction::GetArgs(this, 2));
-
-    vtl::layout::Manipulator* manipulator = vtl::layout::Manipulator::Build(name, library, pose);
-    if (auto* scene = vtl::visual::Scene::Get())
-        scene->addMechanism(manipulator, true);
-    vtl::simulation::Simulation::inst()->addMechanism(manipulator);
-    vtl::broker::SignalBroker::createController(manipulator);
-    vtl::broker::SignalBroker::layoutObjectAdded(manipulator->getId(), 0);
-    emit vtl::CommandManager::inst()->commandDone();
-    vtl::MethodAction::InjectReturn(this, QVariant::fromValue<uint>(manipulator->getId()));
+    // One undo step; the station is saved only when the user saves it.
+    auto* command = new ImportManipulatorCommand(name, library, pose);
+    const unsigned id = command->manipulatorId();
+    vtl::CommandManager::inst()->pushInternal(command);
+    vtl::MethodAction::InjectReturn(this, QVariant::fromValue<uint>(id));
 }
 
 void ModelingAddon::deleteManipulator()
 {
     const unsigned id = vtl::MethodAction::GetArgs(this, 0).toUInt();
-    auto* manipulator = sdf::SdfManager::Get<vtl::layout::Manipulator>(id);
-    if (!manipulator)
-        throw std::invalid_argument("object " + std::to_string(id) + " is no robot");
-    if (vtl::layout::Wrist* wrist = manipulator->getWrist()) {
-        auto* attachments = vtl::layout::AttachmentManager::inst();
-        if (attachments->isAttachedTo(wrist->getId()))
-            attachments->detachTarget(wrist->getId());
-    }
-    if (vtl::ControllerInterface* controller = manipulator->getController())
-        vtl::broker::SignalBroker::removeController(controller->getId());
-    vtl::simulation::Simulation::inst()->removeMechanism(id);
-    if (auto* scene = vtl::visual::Scene::Get())
-        scene->removeVisual(id);
-    vtl::layout::RemoveManipulatorWithGeometry(id);
-    if (auto* model = vtl::gui::StationDataModel::Get())
-        emit model->hasTaskChanged();
-    vtl::broker::SignalBroker::layoutObjectRemoved(id, 0);
-    vtl::broker::SignalBroker::saveStation();
+    vtl::CommandManager::inst()->pushInternal(new DeleteManipulatorCommand(id));
 }
 
 void ModelingAddon::dismantleMechanism()

@@ -25,6 +25,12 @@ DeleteObjectActionModel::DeleteCommand& deleteCommand()
     return command;
 }
 
+DeleteObjectActionModel::HasDeleteCommand& hasCommand()
+{
+    static DeleteObjectActionModel::HasDeleteCommand has;
+    return has;
+}
+
 vtl::gui::LayoutModel* layoutModel()
 {
     return vtl::gui::LayoutModel::Get();
@@ -74,9 +80,18 @@ DeleteObjectActionModel::DeleteObjectActionModel(QObject* parent) : QObject(pare
 
 DeleteObjectActionModel::~DeleteObjectActionModel() = default;
 
-void DeleteObjectActionModel::SetDeleteCommand(DeleteCommand command)
+void DeleteObjectActionModel::SetDeleteCommand(DeleteCommand command, HasDeleteCommand has)
 {
     deleteCommand() = std::move(command);
+    hasCommand() = std::move(has);
+}
+
+bool DeleteObjectActionModel::hasDeleteCommand(unsigned int objectId) const
+{
+    return vtl::gui::Guarded(Who, "checking the delete command", false, [&] {
+        const std::optional<int> kind = rules.objectKind(objectId);
+        return kind && hasCommand() && hasCommand()(*kind);
+    });
 }
 
 void DeleteObjectActionModel::setRules(Rules replacement)

@@ -32,17 +32,22 @@ public:
     };
     // Runs the plug-ins' delete command for an object kind.
     using DeleteCommand = std::function<void(int objectType, unsigned objectId)>;
+    // Whether the plug-ins have a delete command for an object kind.
+    using HasDeleteCommand = std::function<bool(int objectType)>;
 
     explicit DeleteObjectActionModel(QObject* parent = nullptr);
     ~DeleteObjectActionModel() override;
 
     // The application installs its action manager's delete commands here;
     // without them a single-row deletion is logged and dropped.
-    static void SetDeleteCommand(DeleteCommand command);
+    static void SetDeleteCommand(DeleteCommand command, HasDeleteCommand has = {});
     // Null members keep the station's own answers.
     void setRules(Rules rules);
 
     Q_INVOKABLE bool canDelete(unsigned int objectId, vtl::gui::TreeItemType objectType) const;
+    // Whether the object's kind has a delete command, so that a "Delete"
+    // entry for it can do what it says.
+    Q_INVOKABLE bool hasDeleteCommand(unsigned int objectId) const;
     Q_INVOKABLE bool checkGeneralDeletion(unsigned int objectId, vtl::gui::TreeItemType objectType);
     Q_INVOKABLE void checkAndDeleteObject();
     Q_INVOKABLE bool checkDeviceDeletion(unsigned int id, vtl::gui::TreeItemType type);

@@ -95,7 +95,9 @@ void ModifyTaskFrameCommand::apply(const Pose& pose, const Pose& delta)
                 vtl::broker::SignalBroker::setVisualPose(target->getId(), target->getPose());
         }
         if (!moveData) {
-            task->updateUlvarObjects(pose);
+            // The data stay where they are in the world: their frames are
+            // given in the task frame, so they take the opposite of its move.
+            task->updateUlvarObjects(delta);
             for (const unsigned path : task->getPathIds())
                 vtl::broker::SignalBroker::updatePath(path);
         }

@@ -56,11 +56,18 @@ Menu {
                                               && typeof editSmartComponentModel !== "undefined"
                                               && editSmartComponentModel.isUserComponent(objectId)
 
+    // "Delete" is offered for the kinds that can be deleted: a robot through
+    // its named action, the others through the delete command of their kind.
+    readonly property bool showDelete: objectId !== 0 && stamp >= 0 && vtl.revision >= 0
+                                       && (itemType === TreeModel.ItemType.Manipulator
+                                           ? vtl.isEnabled("deleteManipulator")
+                                           : deleteObjectActionModel.hasDeleteCommand(objectId))
+
     function openPane(url, args) { if (actionDialog) actionDialog.openPane(url, args) }
     function countShown() {
         return [showModifyMechanism, showPoses, showDismantle, showModifyTool, showMoveToNewPart, showSetAsExternalAxis,
                 showJogJoint, showJogLinear, showAttach, showDetach, showDetach, showPlace, showTranslate, showRename,
-                showEditComponent].filter(b => b).length
+                showEditComponent, showDelete].filter(b => b).length
     }
     // Opens beside the row's text; false when the row has no entry.
     function openFor(id, type, row) {
@@ -202,6 +209,13 @@ Menu {
         visible: menu.showTranslate
         height: visible ? implicitHeight : 0
         onTriggered: menu.openPane("qrc:/home/TranslateObjectsPane.qml", [])
+    }
+    DeleteMenuItem {
+        objectName: "layoutMenu_delete"
+        objectId: menu.objectId
+        objectType: menu.itemType
+        visible: menu.showDelete
+        height: visible ? implicitHeight : 0
     }
     MenuItem {
         objectName: "layoutMenu_rename"

@@ -97,6 +97,15 @@ CreateWobjModel::CreateWobjModel(QObject* parent)
 
 CreateWobjModel::~CreateWobjModel() = default;
 
+unsigned CreateWobjModel::firstTaskId()
+{
+    unsigned first = 0;
+    for (const auto& entry : sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Task))
+        if (first == 0 || entry.first < first)
+            first = entry.first;
+    return first;
+}
+
 vtl::task::Task* CreateWobjModel::task() const
 {
     return vtl::gui::LookupObject<vtl::task::Task>(m_taskId);
@@ -488,7 +497,8 @@ void CreateWobjModel::onOpenPane(QVariantList args)
     const int type = args.at(1).toInt();
     if (type == int(vtl::gui::TreeItemType::WObjGroup)) {
         setIsCreateMode(true);
-        setTaskId(id);
+        // Task 0: the tool bar's opening, on the station's first task.
+        setTaskId(id != 0 ? id : firstTaskId());
         initModelData();
         setWobjName(getNextName());
         setTitle(tr("Create Workobject"));

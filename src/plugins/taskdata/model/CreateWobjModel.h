@@ -139,6 +139,8 @@ private:
     void updateReferencePoses();
     void onTreeSelectionChanged();
     Pose taskFrame() const;
+    // The station's first task (the lowest id); 0 without one.
+    static unsigned firstTaskId();
     vtl::task::Task* task() const;
 
     uint m_taskId = 0;

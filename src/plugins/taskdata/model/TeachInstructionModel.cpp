@@ -23,6 +23,7 @@
 #include "physics/World.h"
 #include "qmlgui/MouseHandler.h"
 #include "qmlgui/SignalAssistant.h"
+#include "qmlgui/Utils.h"
 #include "qmlgui/model/IdNameModel.h"
 #include "qmlgui/model/PoseEditorModel.h"
 #include "qmlgui/model/StationDataModel.h"
@@ -43,6 +44,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace plugin::taskdata {
@@ -287,6 +289,9 @@ void TeachInstructionModel::onOpenPane(const QVariantList& args)
         const uint id = args.front().toUInt(&isId);
         if (!isId)
             throw std::invalid_argument("the teach pane opens on an operation or instruction id");
+        // The dialog keeps the title of the pane it showed before.
+        if (auto* assistant = vtl::gui::SignalAssistant::Get())
+            emit assistant->setActionDialogTitle(tr("Teach Instruction"));
         initCurrentInstruction(id);
         updateMechanism();
         m_handle->attachToScene();
@@ -932,10 +937,12 @@ void TeachInstructionModel::rotateByValue(double value)
 void TeachInstructionModel::setPoseByValue(const QVariant& pose)
 {
     guarded("setting the TCP pose", [&] {
-        if (!pose.canConvert<Pose>())
+        // The pane's pose editor hands its pose over as seven numbers.
+        const std::optional<Pose> given = vtl::gui::Utils::PoseFromVariant(pose);
+        if (!given)
             throw std::invalid_argument("no pose was given");
         captureReferencePose();
-        m_newPose = pose.value<Pose>();
+        m_newPose = *given;
         jogToNewPose();
         m_motion->resetValues();
     });

@@ -370,10 +370,9 @@ Rectangle {
                             maxVisibleItems: 4
                             currentIndex: indexOfValue(teachModel.tooldataId)
                             onActivated: teachModel.tooldataId = currentValue
-                            onCountChanged: if (count > 0 && indexOfValue(teachModel.tooldataId) < 0) {
-                                currentIndex = 0
-                                teachModel.tooldataId = currentValue
-                            }
+                            // Through the model, so the list keeps showing its choice.
+                            onCountChanged: if (count > 0 && indexOfValue(teachModel.tooldataId) < 0)
+                                                teachModel.tooldataId = valueAt(0)
                         }
                     }
                     Column {
@@ -388,10 +387,9 @@ Rectangle {
                             maxVisibleItems: 4
                             currentIndex: indexOfValue(teachModel.wobjId)
                             onActivated: teachModel.wobjId = currentValue
-                            onCountChanged: if (count > 0 && indexOfValue(teachModel.wobjId) < 0) {
-                                currentIndex = 0
-                                teachModel.wobjId = currentValue
-                            }
+                            // Through the model, so the list keeps showing its choice.
+                            onCountChanged: if (count > 0 && indexOfValue(teachModel.wobjId) < 0)
+                                                teachModel.wobjId = valueAt(0)
                         }
                     }
                 }
