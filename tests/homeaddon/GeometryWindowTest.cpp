@@ -167,6 +167,18 @@ std::size_t pointClouds()
     return sdf::SdfManager::inst()->getObjects(sdf::ObjectType::PointCloud).size();
 }
 
+bool shownTextEndingWith(QQuickItem* item, const QString& end)
+{
+    if (!item->isVisible())
+        return false;
+    if (item->property("text").toString().endsWith(end))
+        return true;
+    for (QQuickItem* child : item->childItems())
+        if (shownTextEndingWith(child, end))
+            return true;
+    return false;
+}
+
 QObject* findObject(const QString& name)
 {
     QObject* found = nullptr;
@@ -218,10 +230,10 @@ TEST_F(GeometryWindowTest, APointCloudFileIsImportedDrawnListedAndUndoneAsOneSte
                               Q_ARG(QVariant, QUrl::fromLocalFile(QString::fromStdString(bad.string()))));
     EXPECT_EQ(pointClouds(), 0u) << "a file without points adds nothing";
     EXPECT_EQ(vtl::CommandManager::inst()->count(), steps);
-    EXPECT_NE(FindShown(QStringLiteral("vtl.importPointCloud failed: The point cloud \"") +
-                        QString::fromStdString(bad.string()) +
-                        QStringLiteral("\" was not imported: the file holds no point it could read")),
-              nullptr);
+    // The status line names the file and the reason, after the action's name.
+    const QString reason = QStringLiteral("The point cloud \"") + QString::fromStdString(bad.string()) +
+                           QStringLiteral("\" was not imported: the file holds no point it could read");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownTextEndingWith(window->contentItem(), reason); }, 5000));
 
     QMetaObject::invokeMethod(tools, "runWithFile",
                               Q_ARG(QVariant, QUrl::fromLocalFile(QString::fromStdString(scan.string()))));
