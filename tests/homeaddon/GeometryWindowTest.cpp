@@ -6,6 +6,7 @@
 #include "support/MainWindowDriver.h"
 #include "HomeTestSupport.h"
 
+#include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "qmlgui/model/StationDataModel.h"
 #include "sdformat/SdfManager.h"
@@ -164,4 +165,108 @@ TEST_F(GeometryWindowTest, AStepAnIgesThatFailsAndAnStlAreImportedAsOneUndoStep)
     Screenshot(QStringLiteral("geometry_redone"));
     const QStringList warnings = korvelle::test::TakeQmlWarnings();
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+namespace {
+
+std::size_t pointClouds()
+{
+    return sdf::SdfManager::inst()->getObjects(sdf::ObjectType::PointCloud).size();
+}
+
+bool shownTextEndingWith(QQuickItem* item, const QString& end)
+{
+    if (!item->isVisible())
+        return false;
+    if (item->property("text").toString().endsWith(end))
+        return true;
+    for (QQuickItem* child : item->childItems())
+        if (shownTextEndingWith(child, end))
+            return true;
+    return false;
+}
+
+QObject* findObject(const QString& name)
+{
+    QObject* found = nullptr;
+    (void)QTest::qWaitFor([&] {
+        found = korvelle::test::MainWindow()->findChild<QObject*>(name);
+        return found != nullptr;
+    }, 3000);
+    return found;
+}
+
+} // namespace
+
+TEST_F(GeometryWindowTest, APointCloudFileIsImportedDrawnListedAndUndoneAsOneStep)
+{
+    static QTemporaryDir work;
+    const fs::path scan = fs::path(work.path().toStdString()) / "scan.xyz";
+    {
+        std::ofstream out(scan);
+        out << "# a 20 x 20 grid, 10 mm apart, on a slope\n";
+        for (int i = 0; i < 20; ++i)
+            for (int j = 0; j < 20; ++j)
+                out << i * 10 << ' ' << j * 10 << ' ' << (i + j) * 2 << '\n';
+    }
+    const fs::path bad = fs::path(work.path().toStdString()) / "bad.txt";
+    std::ofstream(bad) << "one two three\n";
+
+    // The station of an earlier test goes, as it is: its changes are not asked about.
+    vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.closeStation"));
+    ASSERT_TRUE(NewStation(QStringLiteral("CloudCell"), work.path()));
+    ASSERT_TRUE(QTest::qWaitFor([] { return vtl::GetStationElem() != nullptr; }, 5000));
+    ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Home")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("toolButton_importPointCloud")));
+    QObject* dialog = findObject(QStringLiteral("toolActionFileDialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([dialog] { return dialog->property("visible").toBool(); }, 3000));
+    EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Select a point cloud file"));
+    const QStringList filters = dialog->property("nameFilters").toStringList();
+    for (const char* pattern : {"*.pcd", "*.ply", "*.xyz", "*.txt"})
+        EXPECT_TRUE(filters.join(' ').contains(QLatin1String(pattern))) << pattern;
+    Settle(6);
+    Screenshot(QStringLiteral("point_cloud_file_dialog"));
+    QMetaObject::invokeMethod(dialog, "reject");
+    // The file the dialog would hand over, as its acceptance hands it.
+    QObject* tools = dialog->parent();
+    ASSERT_NE(tools, nullptr);
+
+    const int steps = vtl::CommandManager::inst()->count();
+    QMetaObject::invokeMethod(tools, "runWithFile",
+                              Q_ARG(QVariant, QUrl::fromLocalFile(QString::fromStdString(bad.string()))));
+    EXPECT_EQ(pointClouds(), 0u) << "a file without points adds nothing";
+    EXPECT_EQ(vtl::CommandManager::inst()->count(), steps);
+    // The status line names the file and the reason, after the action's name.
+    const QString reason = QStringLiteral("The point cloud \"") + QString::fromStdString(bad.string()) +
+                           QStringLiteral("\" was not imported: the file holds no point it could read");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownTextEndingWith(window->contentItem(), reason); }, 5000));
+
+    QMetaObject::invokeMethod(tools, "runWithFile",
+                              Q_ARG(QVariant, QUrl::fromLocalFile(QString::fromStdString(scan.string()))));
+    ASSERT_EQ(pointClouds(), 1u);
+    EXPECT_EQ(vtl::CommandManager::inst()->count(), steps + 1);
+    const auto files = hometest::StationDataFiles();
+    EXPECT_EQ(files.size(), 1u) << "the cloud's own PCD file";
+    QQuickItem* tree = FindByObjectName(QStringLiteral("layoutTree"));
+    if (!tree || !tree->isVisible())
+        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("activityButton_core.layout"))));
+    EXPECT_NE(FindShown(QStringLiteral("scan_1")), nullptr) << "listed in the layout tree";
+    viewAll();
+    Screenshot(QStringLiteral("point_cloud_imported"));
+
+    window->requestActivate();
+    QTest::qWaitFor([] { return window->isActive(); }, 3000);
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([] { return pointClouds() == 0; }, 5000));
+    EXPECT_TRUE(hometest::StationDataFiles().empty());
+    EXPECT_TRUE(QTest::qWaitFor([] { return !korvelle::test::FindShown(QStringLiteral("scan_1")); }, 8000));
+    Settle(6);
+    Screenshot(QStringLiteral("point_cloud_undone"));
+    QTest::keyClick(window, Qt::Key_Y, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([] { return pointClouds() == 1; }, 5000));
+    EXPECT_NE(FindShown(QStringLiteral("scan_1")), nullptr);
+    EXPECT_EQ(hometest::StationDataFiles().size(), 1u);
+    viewAll();
+    Screenshot(QStringLiteral("point_cloud_redone"));
 }

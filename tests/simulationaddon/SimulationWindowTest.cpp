@@ -37,6 +37,8 @@
 #include "visual/Scene.h"
 #include "controller/ControllerInterface.h"
 #include "qmlgui/model/InfoBoxModel.h"
+#include "qmlgui/model/ToolGroupDesc.h"
+#include "qmlgui/model/ToolGroupDescModel.h"
 #include "task/DataItem.h"
 #include "task/MoveInst.h"
 #include "task/Operation.h"
@@ -46,9 +48,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QDateTime>
+#include <QLocale>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlListReference>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -132,6 +137,7 @@ void writeRunStation(const fs::path& file)
 }
 
 QStringList editorTitles();
+bool activate(QQuickWindow* window);
 
 QObject* rootObject(const char* name)
 {
@@ -265,6 +271,44 @@ TEST_F(SimulationWindowTest, TheControllerPaneShowsTheRobotsController)
     for (const char* text : {"Task", "Mechanical Unit Group", "Mechanical Unit", "Signal", "Source", "program.u"})
         EXPECT_NE(FindShown(QString::fromLatin1(text)), nullptr) << text;
     Screenshot(QStringLiteral("controller_pane"));
+}
+
+TEST_F(SimulationWindowTest, EachToolShowsTheTipOfTheToolGroupTableEvenWhileDisabled)
+{
+    ASSERT_TRUE(activate(window));
+    auto* tools = vtl::gui::ToolGroupDesc::Get()->getToolGroupDescModel(QStringLiteral("Simulation"));
+    ASSERT_NE(tools, nullptr);
+    const QHash<int, QByteArray> roles = tools->roleNames();
+    const int actionRole = roles.key("action");
+    const int nameRole = roles.key("name");
+    const int tipRole = roles.key("tip");
+    // Nothing to restore before a run: that tool is disabled, and still tells what it does.
+    EXPECT_FALSE(toolEnabled("restoreStationState"));
+    int shown = 0;
+    for (int row = 0; row < tools->rowCount(); ++row) {
+        const QModelIndex index = tools->index(row);
+        const QString tip = index.data(tipRole).toString();
+        const QString action = index.data(actionRole).toString();
+        // A tip that repeats the label cannot be told from it on the screen.
+        if (tip == index.data(nameRole).toString())
+            continue;
+        QQuickItem* button = FindByObjectName(QStringLiteral("toolButton_") + action);
+        ASSERT_NE(button, nullptr) << action.toStdString();
+        const QPoint centre = korvelle::test::Centre(button);
+        if (centre.x() >= window->width())
+            continue;
+        QTest::mouseMove(window, centre);
+        const QPointer<QQuickItem> shownTip = FindShown(tip);
+        EXPECT_NE(shownTip, nullptr) << action.toStdString() << " shows no \"" << tip.toStdString() << "\"";
+        if (!shownTip)
+            continue;
+        if (action == QStringLiteral("restoreStationState"))
+            Screenshot(QStringLiteral("simulation_disabled_tool_tip"));
+        ++shown;
+        QTest::mouseMove(window, QPoint(window->width() / 2, window->height() - 20));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shownTip || !shownTip->isVisible(); }, 5000)) << action.toStdString();
+    }
+    EXPECT_GE(shown, 3);
 }
 
 TEST_F(SimulationWindowTest, ARunStartsPausesStepsResumesEndsAndIsRestored)
@@ -582,6 +626,66 @@ QStringList editorTitles()
 }
 
 } // namespace
+
+namespace {
+
+QString savedStateEntry(const QString& name)
+{
+    const QQmlListReference states(rootObject("simulationControlModel"), "savedStates");
+    for (qsizetype i = 0; i < states.count(); ++i)
+        if (states.at(i)->property("name").toString() == name)
+            return name + QStringLiteral("  ") +
+                   QLocale().toString(states.at(i)->property("timestamp").toDateTime(), QLocale::ShortFormat);
+    return {};
+}
+
+} // namespace
+
+TEST_F(SimulationWindowTest, LoadStateOffersTheSavedStatesAndLoadsThePickedOneAsOneUndo)
+{
+    ASSERT_TRUE(activate(window));
+    auto* undo = vtl::CommandManager::inst();
+    const double before = layoutJoint(0);
+    vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.saveSimulationState"),
+                                             {QStringLiteral("Picked"), QString(), true, true, true, true});
+    const QString entry = savedStateEntry(QStringLiteral("Picked"));
+    ASSERT_FALSE(entry.isEmpty());
+    vtl::simulation::Simulation::inst()->setJointValues(Ids::robot, {{1, before + 25}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(layoutJoint(0) - (before + 25)) < 1e-6; }, 5000));
+
+    const int start = undo->index();
+    ASSERT_TRUE(QTest::qWaitFor([] { return toolEnabled("loadState"); }, 5000));
+    ASSERT_TRUE(clickTool("loadState"));
+    QQuickItem* item = FindShown(entry, QStringLiteral("toolActionMenuItem"));
+    ASSERT_NE(item, nullptr) << entry.toStdString();
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("load_state_menu"));
+    ASSERT_TRUE(ClickItem(item));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(layoutJoint(0) - before) < 1e-6; }, 5000)) << layoutJoint(0);
+    EXPECT_EQ(undo->index(), start + 1);
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("load_state_picked"));
+    undo->undo();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(layoutJoint(0) - (before + 25)) < 1e-6; }, 5000));
+    vtl::simulation::Simulation::inst()->setJointValues(Ids::robot, {{1, before}});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(layoutJoint(0) - before) < 1e-6; }, 5000));
+}
+
+TEST_F(SimulationWindowTest, StationLogicOpensTheStationLogicsEditorWithItsSavedStates)
+{
+    ASSERT_TRUE(activate(window));
+    const QString name = QString::fromStdString(vtl::smartcomp::StationLogic::inst()->getName());
+    ASSERT_TRUE(toolEnabled("editStationLogic"));
+    ASSERT_TRUE(clickTool("editStationLogic"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editorTitles().contains(name); }, 5000)) << name.toStdString();
+    // The compose tab lists the saved states; the design tab wires the components.
+    EXPECT_NE(FindShown(QStringLiteral("Saved states")), nullptr);
+    EXPECT_NE(FindByObjectName(QStringLiteral("statesSection")), nullptr);
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("station_logic_editor"));
+    QMetaObject::invokeMethod(vtl::PluginManager::Spec(QStringLiteral("Core"))->plugin(), "removeEditor",
+                              Q_ARG(QString, name));
+}
 
 TEST_F(SimulationWindowTest, ARobotsControllerGoesWithTheRobotAndComesBackWithItsTaskAndProgram)
 {

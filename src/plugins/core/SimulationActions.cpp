@@ -3,11 +3,16 @@
 #include "plugins/core/StationCommands.h"
 
 #include "esys/ActionManager.h"
+#include "esys/MethodAction.h"
 #include "qmlgui/SignalAssistant.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QLocale>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlListReference>
+#include <QVariantMap>
 
 namespace plugin::core {
 
@@ -22,6 +27,7 @@ void SimulationActions::attach(QObject* control)
     model = control;
     connect(control, SIGNAL(motionStatusChanged()), this, SLOT(refresh()));
     connect(control, SIGNAL(restorableChanged()), this, SLOT(refresh()));
+    connect(control, SIGNAL(savedStatesChanged()), this, SLOT(refresh()));
     connect(station, &StationCommands::stationChanged, this, &SimulationActions::refresh);
     refresh();
 
@@ -61,6 +67,10 @@ void SimulationActions::attach(QObject* control)
                           Qt::makePropertyBinding(canEdit));
     actions->registerSlot(QStringLiteral("vtl.saveCurrentState"), this, pane("openSaveStatePane"),
                           Qt::makePropertyBinding(canEdit));
+    // Answers with a menu of the saved states, newest first; picking one loads it.
+    actions->registerSlot(
+        QStringLiteral("vtl.loadState"), this, [this] { vtl::MethodAction::InjectReturn(this, savedStateEntries()); },
+        Qt::makePropertyBinding(canLoad));
     // The signal tools work during a run too: the I/O simulator sends its
     // presses through the engine then, and the analyzer shows the run live.
     auto dialog = [](const char* url) {
@@ -92,7 +102,27 @@ void SimulationActions::refresh()
     canStop = open && (status == InMotion || status == Paused);
     canRestore = open && idle && model->property("restorable").toBool();
     canEdit = open && idle;
+    uint states = 0;
+    QMetaObject::invokeMethod(model, "getSavedStateCount", Q_RETURN_ARG(uint, states));
+    canLoad = open && idle && states > 0;
     canOpen = open;
+}
+
+QVariantList SimulationActions::savedStateEntries() const
+{
+    QVariantList entries;
+    if (!model)
+        return entries;
+    // The model hands out wrappers that live until its next read: copy them.
+    const QQmlListReference states(model, "savedStates");
+    for (qsizetype i = 0; i < states.count(); ++i) {
+        const QObject* state = states.at(i);
+        const QString when = QLocale().toString(state->property("timestamp").toDateTime(), QLocale::ShortFormat);
+        entries.append(QVariantMap{{QStringLiteral("text"), state->property("name").toString() + QStringLiteral("  ") + when},
+                                   {QStringLiteral("action"), QStringLiteral("vtl.loadSimulationState")},
+                                   {QStringLiteral("args"), QVariantList{state->property("stateId").toUInt()}}});
+    }
+    return entries;
 }
 
 } // namespace plugin::core

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QProperty>
+#include <QVariantList>
 
 namespace plugin::core {
 
@@ -18,7 +19,9 @@ class StationCommands;
 // "vtl.saveCurrentState" open the simulation plug-in's setup and save-state
 // panes while a station is open and the simulation idle. "vtl.ioSimulator",
 // "vtl.signalHistory", "vtl.signalSetup" and "vtl.signalAnalyzer" open the
-// plug-in's signal panes while a station is open.
+// plug-in's signal panes while a station is open. "vtl.loadState" answers,
+// while the simulation is idle and holds saved states, with the menu of
+// those states, each entry loading its state.
 class SimulationActions : public QObject {
     Q_OBJECT
 public:
@@ -34,6 +37,7 @@ private slots:
     void refresh();
 
 private:
+    QVariantList savedStateEntries() const;
 
     StationCommands* station;
     QPointer<QObject> model;
@@ -43,6 +47,7 @@ private:
     QProperty<bool> canStop{false};
     QProperty<bool> canRestore{false};
     QProperty<bool> canEdit{false};
+    QProperty<bool> canLoad{false};
     QProperty<bool> canOpen{false};
 };
 

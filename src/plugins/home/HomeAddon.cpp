@@ -3,6 +3,7 @@
 #include "plugins/home/command/AttachCommands.h"
 #include "plugins/home/command/DeleteGeometryCommand.h"
 #include "plugins/home/command/ImportGeometryCommands.h"
+#include "plugins/home/command/ImportPointCloudCommand.h"
 #include "plugins/home/command/ImportMechanismCommand.h"
 #include "plugins/home/command/ImportSysTrackCommand.h"
 #include "plugins/home/command/FrameCommands.h"
@@ -50,6 +51,7 @@
 #include <QMetaObject>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QUrl>
 
 namespace plugin::home {
 
@@ -153,6 +155,16 @@ void HomeAddon::extensionsInitialized()
         auto check = [source] { RequireDetachable(source); };
         check();
         PushOnGuiThread(this, check, new DetachCommand(this));
+    });
+    // A point-cloud file (its path or URL) as a new cloud of the station; answers its id.
+    actions->registerSlot(QStringLiteral("vtl.importPointCloud"), this, [this, commands] {
+        const QVariant arg = vtl::MethodAction::GetArgs(this, 0);
+        const QUrl url = arg.toUrl();
+        const QString file = url.isLocalFile() ? url.toLocalFile() : arg.toString();
+        auto* command = new ImportPointCloudCommand(vtl::ToPath(file));
+        const unsigned id = command->cloudId();
+        commands->pushInternal(command);
+        vtl::MethodAction::InjectReturn(this, id);
     });
     actions->registerSlot(QStringLiteral("vtl.renameTreeItem"), this,
                           [this, commands] { commands->pushInternal(new RenameTreeItemCommand(this)); });

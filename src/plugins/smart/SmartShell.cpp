@@ -32,8 +32,10 @@
 #include "esys/MethodAction.h"
 #include "sdformat/ObjectType.h"
 #include "smartcomp/SmartComponentApi.h"
+#include "smartcomp/StationLogic.h"
 
 #include <mutex>
+#include <stdexcept>
 #include <string>
 
 namespace plugin::smart {
@@ -91,6 +93,15 @@ void RegisterSmartActions(QObject* receiver)
     actions->registerObjectDeleteCommand(int(sdf::ObjectType::StationLogic), &RefuseStationLogicDelete);
     actions->registerSlot(QStringLiteral("vtl.loadSmartComponents"), receiver, [] { vtl::smartcomp::Load(); });
     EditSmartComponentModel::inst();
+    // The station logic's editor: where the top-level components are wired
+    // and the saved states listed.
+    actions->registerSlot(QStringLiteral("vtl.editStationLogic"), receiver, [] {
+        try {
+            EditSmartComponentModel::inst()->openEditor(vtl::smartcomp::StationLogic::inst()->getId());
+        } catch (const std::logic_error& error) {
+            vtl::AppLogger::inst().warn(std::string("The station logic is not opened: ") + error.what());
+        }
+    });
     auto* commands = vtl::CommandManager::inst();
     actions->registerSlot(QStringLiteral("vtl.createSmartComponent"), receiver, [receiver, commands] {
         auto* command = new CreateSmartComponentCommand(vtl::MethodAction::GetArgs(receiver));

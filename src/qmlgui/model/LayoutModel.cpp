@@ -354,6 +354,8 @@ void LayoutModel::onLayoutObjectAdded(uint objectId, uint parentId)
             addManipulator(manipulator);
         else if (const auto* component = dynamic_cast<const smartcomp::SmartComponent*>(object))
             addSmartComponent(component);
+        else if (const auto* cloud = dynamic_cast<const layout::PointCloud*>(object))
+            addPointCloud(cloud);
         else if (const auto* body = dynamic_cast<const layout::Body*>(object)) {
             if (TreeItem* parent = storage().findById(parentId))
                 appendObject(parent, body->getId(), body->getName(), TreeItemType::Body);

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Dialogs
 
 // The tool actions behind the tool-group buttons (`toolActions`): a key
 // opens the menu of its panes, its own pane, or else runs the named action
@@ -62,6 +63,16 @@ Item {
         "measure": pane(qsTr("Measure"), "MeasurePane.qml")
     })
 
+    // Keys that ask for a file first and run their action with it.
+    readonly property var fileDialogs: ({
+        "importPointCloud": {
+            "title": qsTr("Select a point cloud file"),
+            "filters": [qsTr("Point clouds (*.pcd *.PCD *.ply *.PLY *.txt *.TXT *.xyz *.XYZ *.asc *.ASC *.csv *.CSV *.pts *.PTS)"),
+                        qsTr("PCD files (*.pcd *.PCD)"), qsTr("PLY files (*.ply *.PLY)"),
+                        qsTr("Text files (*.txt *.TXT *.xyz *.XYZ *.asc *.ASC *.csv *.CSV *.pts *.PTS)")]
+        }
+    })
+
     // Keys whose action takes arguments.
     readonly property var invocations: ({
         "createSmartComponent": () => [vtlcore.stationLogicId(), "UserComponent"]
@@ -82,7 +93,12 @@ Item {
         return vtl.isEnabled(name)
     }
     function isCheckable(name) { return false }
+    // An offered entry either opens its pane or runs its named action.
     function openPane(entry) {
+        if (entry.action !== undefined) {
+            vtl.invoke(entry.action, entry.args)
+            return
+        }
         if (actionDialog)
             actionDialog.openPane(entry.url, entry.args)
     }
@@ -101,7 +117,14 @@ Item {
             openPane(panes[name])
             return
         }
-        // A plug-in's tool may answer with the panes it offers: a menu.
+        if (fileDialogs[name] !== undefined) {
+            fileDialog.action = name
+            fileDialog.title = fileDialogs[name].title
+            fileDialog.nameFilters = fileDialogs[name].filters
+            fileDialog.open()
+            return
+        }
+        // A plug-in's tool may answer with the panes or actions it offers: a menu.
         const invocation = invocations[name]
         const offered = vtl.invoke(name, invocation ? invocation() : [])
         if (Array.isArray(offered) && offered.length > 0) {
@@ -111,6 +134,18 @@ Item {
             else
                 menu.popup()
         }
+    }
+
+    FileDialog {
+        id: fileDialog
+        objectName: "toolActionFileDialog"
+        property string action
+        fileMode: FileDialog.OpenFile
+        onAccepted: tools.runWithFile(selectedFile)
+    }
+    // The file dialog's key's action on the chosen file.
+    function runWithFile(file) {
+        vtl.invoke(fileDialog.action, [file])
     }
 
     Menu {

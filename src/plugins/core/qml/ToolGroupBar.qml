@@ -28,9 +28,11 @@ Item {
                 width: Math.max(bar.iconSize + 24, Math.min(120, label.implicitWidth + 12))
                 hoverEnabled: true
                 readonly property string namedAction: vtl.toolAction(model.action)
-                // Keys with a menu of panes in the host's tool actions open it.
+                // Keys with a menu of panes or a file to ask for in the host's
+                // tool actions open it.
                 readonly property bool opensMenu: typeof toolActions !== "undefined" && toolActions !== null
-                                                  && toolActions.menus[model.action] !== undefined
+                                                  && (toolActions.menus[model.action] !== undefined
+                                                      || toolActions.fileDialogs[model.action] !== undefined)
                 opacity: tool.enabled && vtl.revision >= 0 && (opensMenu ? toolActions.isEnabled(model.action)
                                                          : vtl.isEnabled(namedAction)) ? 1.0 : 0.55
                 ToolTip.visible: hovered && model.tip !== ""

@@ -34,7 +34,16 @@ Item {
                 ToolTip.visible: hovered && model.tip !== ""
                 ToolTip.text: model.tip
                 ToolTip.delay: 600
-                onClicked: vtl.invoke(model.action)
+                // Through the host's tool actions where there are any: a tool
+                // may answer with a menu (the saved states), shown under it.
+                onClicked: {
+                    if (typeof toolActions !== "undefined" && toolActions !== null) {
+                        toolActions.actionSource = tool
+                        toolActions.trigger(model.action)
+                    } else {
+                        vtl.invoke(model.action)
+                    }
+                }
                 background: Rectangle {
                     radius: ui.radius
                     color: tool.down ? ui.selectionColor : tool.hovered ? ui.hoverColor : "transparent"

@@ -1,0 +1,82 @@
+#include "plugins/home/command/ImportPointCloudCommand.h"
+
+#include "plugins/home/command/GeometryFiles.h"
+
+#include "broker/SignalBroker.h"
+#include "common/AppLogger.h"
+#include "common/Format.h"
+#include "esys/PathText.h"
+#include "layout/LayoutApi.h"
+#include "layout/PointCloud.h"
+#include "pointcloud/ReaderBase.h"
+#include "qmlgui/model/NameManager.h"
+#include "rob/Pose.h"
+#include "sdformat/SdfManager.h"
+#include "station/Uri.h"
+#include "visual/Scene.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace plugin::home {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::runtime_error unreadable(const fs::path& file, const char* why)
+{
+    const QString text = QCoreApplication::translate("ImportPointCloud", "The point cloud \"%1\" was not imported: %2")
+                             .arg(vtl::ToQString(file), QCoreApplication::translate("ImportPointCloud", why));
+    return std::runtime_error(text.toStdString());
+}
+
+} // namespace
+
+ImportPointCloudCommand::ImportPointCloudCommand(const fs::path& file)
+{
+    std::error_code error;
+    if (!fs::is_regular_file(file, error))
+        throw unreadable(file, QT_TRANSLATE_NOOP("ImportPointCloud", "the file does not exist"));
+    bool read = false;
+    try {
+        read = vtl::pcd::createReader(file)->read(file, m_points);
+    } catch (const std::exception& failure) {
+        vtl::AppLogger::inst().warn(vtl::common::format("reading the point cloud {}: {}", file, failure.what()));
+    }
+    bool usable = false;
+    for (const auto& point : m_points)
+        usable = usable || (std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z));
+    if (!read || !usable)
+        throw unreadable(file, QT_TRANSLATE_NOOP("ImportPointCloud", "the file holds no point it could read"));
+    const QString base = vtl::ToQString(file.stem());
+    auto* names = vtl::gui::NameManager::Get();
+    m_name = (base + QLatin1Char('_') + QString::number(names ? names->getNextLayoutObjIndex(base) : 1)).toStdString();
+    m_id = sdf::SdfManager::GenerateNextId();
+    setText(QCoreApplication::translate("ImportPointCloud", "Import Point Cloud"));
+}
+
+ImportPointCloudCommand::~ImportPointCloudCommand() = default;
+
+void ImportPointCloudCommand::redo()
+{
+    auto* cloud = vtl::layout::PointCloud::Build(m_id, m_name, vtl::rob::PoseTemplate<double>(), m_points);
+    m_dataFile = vtl::UriToFilePath(cloud->getUri());
+    if (auto* scene = vtl::visual::Scene::Get())
+        scene->addPointCloud(cloud);
+    vtl::broker::SignalBroker::layoutObjectAdded(m_id, 0);
+}
+
+void ImportPointCloudCommand::undo()
+{
+    if (auto* scene = vtl::visual::Scene::Get())
+        scene->removeVisual(m_id);
+    vtl::layout::Remove(m_id);
+    RemoveStationFile(m_dataFile);
+    vtl::broker::SignalBroker::layoutObjectRemoved(m_id, 0);
+}
+
+} // namespace plugin::home
