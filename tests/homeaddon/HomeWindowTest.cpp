@@ -36,6 +36,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -863,6 +865,12 @@ protected:
         EXPECT_FALSE(vtl::physics::World::HasMechanism(robotId));
         EXPECT_TRUE(QTest::qWaitFor([] { return vtl::gui::StationDataModel::Get()->rowCount() == 0; }, 5000));
         EXPECT_TRUE(QTest::qWaitFor([robotId] { return !vtl::visual::Scene::Get()->HasVisual(robotId); }, 5000));
+        auto* engine = qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(qApp->property("qmlengine")));
+        ASSERT_NE(engine, nullptr);
+        auto* log = qobject_cast<QAbstractItemModel*>(
+            qvariant_cast<QObject*>(engine->rootContext()->contextProperty(QStringLiteral("logPaneModel"))));
+        ASSERT_NE(log, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([log] { return log->rowCount() == 0; }, 5000)) << "the event log keeps its rows";
     }
 
     // The robot, its one task and controller, its model of the closed
