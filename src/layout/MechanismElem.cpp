@@ -10,6 +10,7 @@
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
 #include "station/Library.h"
+#include "station/Manager.h"
 #include "station/StationData.h"
 #include "station/Uri.h"
 
@@ -172,6 +173,9 @@ sdf::SdfObject* addMechanismFromLibrary(
     const vtl::rob::PoseTemplate<double>& pose,
     const std::function<sdf::SdfObject*(std::shared_ptr<sdf::Element>)>& create)
 {
+    // The document of a closed station lingers until the next one opens.
+    if (!vtl::station::IsOpen())
+        throw std::logic_error(vtl::common::format("{} cannot be imported: no station is open", name));
     const ElementPtr templateStation = ReadTemplateFromLib(library, kind);
     const ElementPtr mechanism = CreateMechanismElem(name, kind, library, templateStation, pose);
     const ElementPtr station = GetStationElem();

@@ -6,6 +6,7 @@
 #include "common/AppLogger.h"
 #include "common/Format.h"
 #include "controller/ControllerInterface.h"
+#include "layout/Mechanism.h"
 #include "physics/World.h"
 #include "sdformat/SdfManager.h"
 #include "smartcomp/SmartComponent.h"
@@ -104,7 +105,15 @@ void Simulation::setJointValues(unsigned mechanismId, const vtl::physics::Mechan
 
 void Simulation::addMechanism(vtl::layout::Mechanism* mechanism)
 {
-    addJob([mechanism] { vtl::physics::CreateMechanism(mechanism); });
+    if (!mechanism)
+        throw std::invalid_argument("no mechanism");
+    // The layout object may be gone by the time the job runs (its station
+    // closed): only its id travels.
+    const unsigned id = mechanism->getId();
+    addJob([id] {
+        if (sdf::SdfManager::ExistsAs<vtl::layout::Mechanism>(id))
+            vtl::physics::CreateMechanism(sdf::SdfManager::Get<vtl::layout::Mechanism>(id));
+    });
 }
 
 void Simulation::removeMechanism(unsigned mechanismId)

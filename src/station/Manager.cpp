@@ -569,19 +569,33 @@ std::filesystem::path GetStationFile()
     return station::ManagerAccess::d().stationFile;
 }
 
+namespace {
+
+// Only an open station's folders are handed out: work that outlived its
+// station (queued when it closed) must not recreate them.
+const station::ManagerPrivate& openFolders(const char* what)
+{
+    const station::ManagerPrivate& d = station::ManagerAccess::d();
+    if (!d.open)
+        throw std::logic_error(common::format("no station is open: there is no {} folder", what));
+    return d;
+}
+
+} // namespace
+
 std::filesystem::path GetDataDir()
 {
-    return station::ManagerAccess::d().dataDir;
+    return openFolders("data").dataDir;
 }
 
 std::filesystem::path GetSystemDir()
 {
-    return station::ManagerAccess::d().systemDir;
+    return openFolders("system").systemDir;
 }
 
 std::filesystem::path GetControllerDir(unsigned id)
 {
-    return station::ManagerAccess::d().systemDir / std::to_string(id);
+    return openFolders("controller").systemDir / std::to_string(id);
 }
 
 } // namespace vtl

@@ -246,4 +246,39 @@ TEST_F(ProgramTest, WithoutResourceArchive_TheViewSaysWhyAndTheProgramRunsOn)
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
 }
 
+// The last window closing ends the program, whatever panes the plug-ins
+// opened before: the test plug-in opens every one the tool groups and the
+// activity bar offer on a new station, saves it and closes the window.
+TEST_F(ProgramTest, ClosingTheWindowAfterEveryPaneWasOpenedEndsTheProgramWithZero)
+{
+    SKIP_WITHOUT_CORE_PLUGIN();
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs a display server (the tests run under xvfb-run)";
+    const QDir plugins(kBinDir + "/plugins");
+    for (const QFileInfo& plugin : plugins.entryInfoList({"*.so"}, QDir::Files)) {
+        if (plugin.fileName() != QFileInfo(kCorePlugin).fileName())
+            withPlugin(plugin.filePath());
+    }
+    // The widget module and the style, beside the plug-in folder as installed.
+    ASSERT_TRUE(QFile::link(kBinDir + "/qml", dir.filePath("qml")));
+    QProcess process;
+    start(process, {}, {{"QT_QPA_PLATFORM", "xcb"}, {"KORVELLE_TEST_OPEN_PANES", dir.filePath("work")}});
+    QByteArray out;
+    while (!out.contains("closing\n")) {
+        ASSERT_TRUE(process.waitForReadyRead(kWaitMs))
+            << "the program did not get to close its window: " << out.toStdString()
+            << process.readAllStandardError().toStdString();
+        out += process.readAllStandardOutput();
+    }
+    const bool ended = process.waitForFinished(5000);
+    if (!ended) {
+        process.kill();
+        process.waitForFinished(kWaitMs);
+    }
+    const std::string err = process.readAllStandardError().toStdString();
+    EXPECT_TRUE(ended) << "the program stayed after its window closed\n" << err;
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << err;
+    EXPECT_EQ(process.exitCode(), 0) << err;
+}
+
 } // namespace

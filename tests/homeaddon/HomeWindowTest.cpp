@@ -28,12 +28,16 @@
 #include "station/Manager.h"
 #include "station/StationData.h"
 #include "task/DataItem.h"
+#include "task/Manager.h"
 #include "task/Task.h"
 #include "visual/Scene.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -122,6 +126,14 @@ class HomeWindowTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
+        openWindow({QStringLiteral(HOME_PLUGIN_FILE), QStringLiteral(CONTROLLER_PLUGIN_FILE),
+                    QStringLiteral(MODELING_PLUGIN_FILE)});
+    }
+
+    // The main window with these plug-ins besides the core, on a copy of the
+    // shipped model library of which two arms are on the web library only.
+    static void openWindow(const QStringList& plugins)
+    {
         static QTemporaryDir root;
         const QString library = root.filePath(QStringLiteral("Bibliothek-ü"));
         workFolder = root.filePath(QStringLiteral("Zelle-é"));
@@ -145,10 +157,7 @@ protected:
         const QString web = QString::fromStdString(server.address());
         VantrelSettings().setValue(QStringLiteral("web_library/download_url"), web + QStringLiteral("/download/library"));
         VantrelSettings().setValue(QStringLiteral("web_library/preview_url"), web + QStringLiteral("/preview"));
-        window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
-                                                {QStringLiteral(HOME_PLUGIN_FILE),
-                                                 QStringLiteral(CONTROLLER_PLUGIN_FILE),
-                                                 QStringLiteral(MODELING_PLUGIN_FILE)});
+        window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE), plugins);
     }
 
     void SetUp() override
@@ -800,4 +809,144 @@ TEST_F(HomeWindowTest, AModuleFileWithNonAsciiLettersInItsPathOpensInTheEditorAn
     ASSERT_TRUE(saved);
     std::ifstream in(file, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "! " + program);
+}
+
+namespace {
+
+// The window with every plug-in that keeps objects of the station: a closed
+// station leaves nothing in any of them for the next one to meet.
+class StationCycleWindowTest : public HomeWindowTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        openWindow({QStringLiteral(HOME_PLUGIN_FILE), QStringLiteral(CONTROLLER_PLUGIN_FILE),
+                    QStringLiteral(MODELING_PLUGIN_FILE), QStringLiteral(TASKDATA_PLUGIN_FILE),
+                    QStringLiteral(SIMULATION_PLUGIN_FILE), QStringLiteral(SMART_PLUGIN_FILE)});
+    }
+
+    static std::size_t count(sdf::ObjectType type) { return sdf::SdfManager::inst()->getObjects(type).size(); }
+
+    // The rows of the task-data tree that stand for a task.
+    static int taskRows()
+    {
+        auto* tree = vtl::gui::StationDataModel::Get();
+        int tasks = 0;
+        for (const QModelIndex& index : tree->getAllItemsIndex()) {
+            const uint id = tree->data(index, vtl::gui::TreeModel::IDRole).toUInt();
+            if (sdf::SdfManager::ExistsAs<vtl::task::Task>(id))
+                ++tasks;
+        }
+        return tasks;
+    }
+
+    // "Close station" of the File menu, without saving.
+    static void closeFromMenu()
+    {
+        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("fileMenuButton"))));
+        QTest::qWait(150);
+        ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Close station")));
+        if (QQuickItem* discard = FindByObjectName(QStringLiteral("closeStationDiscardButton"));
+            discard && discard->isVisible())
+            ASSERT_TRUE(ClickItem(discard));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !vtl::station::IsOpen(); }, 5000));
+    }
+
+    // Nothing of the closed station is registered, modelled, listed or drawn.
+    static void expectNothingLeft(unsigned robotId)
+    {
+        std::size_t registered = 0;
+        sdf::SdfManager::ForEach([&registered](unsigned id, sdf::SdfObject*) {
+            if (id < 1000000)
+                ++registered;
+        });
+        EXPECT_EQ(registered, 0u) << "objects of the closed station are still registered";
+        EXPECT_TRUE(vtl::task::GetAllTasks().empty());
+        EXPECT_FALSE(vtl::physics::World::HasMechanism(robotId));
+        EXPECT_TRUE(QTest::qWaitFor([] { return vtl::gui::StationDataModel::Get()->rowCount() == 0; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([robotId] { return !vtl::visual::Scene::Get()->HasVisual(robotId); }, 5000));
+        auto* engine = qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(qApp->property("qmlengine")));
+        ASSERT_NE(engine, nullptr);
+        auto* log = qobject_cast<QAbstractItemModel*>(
+            qvariant_cast<QObject*>(engine->rootContext()->contextProperty(QStringLiteral("logPaneModel"))));
+        ASSERT_NE(log, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([log] { return log->rowCount() == 0; }, 5000)) << "the event log keeps its rows";
+    }
+
+    // The robot, its one task and controller, its model of the closed
+    // station's robot none.
+    static void expectOneRobot(vtl::layout::Manipulator* robot)
+    {
+        EXPECT_EQ(count(sdf::ObjectType::Manipulator), 1u);
+        EXPECT_EQ(count(sdf::ObjectType::Task), 1u);
+        EXPECT_EQ(vtl::task::GetAllTasks().size(), 1u);
+        EXPECT_TRUE(QTest::qWaitFor([] { return count(sdf::ObjectType::Controller) == 1; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([] { return taskRows() == 1; }, 5000)) << taskRows() << " tasks in the tree";
+        ASSERT_TRUE(QTest::qWaitFor([robot] { return vtl::physics::World::HasMechanism(robot->getId()); }, 5000));
+        EXPECT_EQ(vtl::physics::World::GetMechanism(robot->getId())->layoutMechanism(), robot);
+        EXPECT_TRUE(shown(robot->getId()));
+    }
+};
+
+} // namespace
+
+TEST_F(StationCycleWindowTest, ThreeStationsOfOneSessionEachTakeARobotAndLeaveNothingBehindWhenClosed)
+{
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        vtl::layout::Manipulator* robot = nullptr;
+        ASSERT_NO_FATAL_FAILURE(robot = newStationWithArm(QStringLiteral("Cycle%1").arg(round)));
+        const unsigned robotId = robot->getId();
+        ASSERT_NO_FATAL_FAILURE(expectOneRobot(robot));
+        Settle(10);
+        Screenshot(QStringLiteral("station_cycle_%1").arg(round));
+        ASSERT_TRUE(clickWhenEnabled(QStringLiteral("saveStationButton")));
+        const QString file = QString::fromStdString(vtl::GetStationFile().string());
+        ASSERT_NO_FATAL_FAILURE(closeFromMenu());
+        ASSERT_NO_FATAL_FAILURE(expectNothingLeft(robotId));
+        Screenshot(QStringLiteral("station_cycle_%1_closed").arg(round));
+
+        // Opened again in the same session: the same robot under its id.
+        ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"), {file, false}),
+                  QVariant(true));
+        ASSERT_TRUE(sdf::SdfManager::ExistsAs<vtl::layout::Manipulator>(robotId));
+        robot = sdf::SdfManager::Get<vtl::layout::Manipulator>(robotId);
+        ASSERT_NE(robot->getWrist()->getTask(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(expectOneRobot(robot));
+        ASSERT_NO_FATAL_FAILURE(closeFromMenu());
+        ASSERT_NO_FATAL_FAILURE(expectNothingLeft(robotId));
+    }
+}
+
+// A robot imported and its station closed in the same event-loop turn: the
+// controller queued for the robot is never made, nothing is written where
+// the closed station's folder was, and the station opens again. With no
+// station open, an import is refused.
+TEST_F(StationCycleWindowTest, ARobotImportedAsItsStationClosesLeavesNoFolderBehindAndTheStationOpens)
+{
+    ASSERT_TRUE(newStation(QStringLiteral("LockCell")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return vtl::station::IsOpen(); }, 5000));
+    const fs::path file = vtl::GetStationFile();
+    const fs::path folder = file.parent_path() / file.stem();
+    ASSERT_TRUE(fs::is_directory(folder));
+    const QString arm = QString::fromUtf8(qgetenv("KORVELLE_LIBRARY")) + QStringLiteral("/robots/Arm6-1400.vtlib");
+    const QVariantList import{QStringLiteral("Arm6-1400"), arm, QVariant::fromValue(vtl::rob::Pose())};
+    auto* actions = vtl::ActionManager::inst();
+
+    EXPECT_NE(actions->invokeAction(QStringLiteral("vtl.importManipulator"), import).toUInt(), 0u);
+    ASSERT_EQ(actions->invokeAction(QStringLiteral("vtl.closeStation")), QVariant(true));
+    // What the import queued runs now.
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::sendPostedEvents();
+    Settle(4);
+    EXPECT_FALSE(fs::exists(folder)) << "written into the closed station's folder";
+    EXPECT_EQ(count(sdf::ObjectType::Controller), 0u);
+
+    ASSERT_EQ(actions->invokeAction(QStringLiteral("vtl.openStation"), {QString::fromStdString(file.string()), false}),
+              QVariant(true));
+    EXPECT_TRUE(vtl::station::IsOpen());
+    ASSERT_NO_FATAL_FAILURE(closeFromMenu());
+
+    actions->invokeAction(QStringLiteral("vtl.importManipulator"), import);
+    EXPECT_EQ(count(sdf::ObjectType::Manipulator), 0u) << "imported with no station open";
 }

@@ -5,8 +5,14 @@
 
 #include "collision/CollisionSystem.h"
 #include "common/AppLogger.h"
+#include "common/AtomicFile.h"
+#include "layout/Layout.h"
+#include "simulation/StationRelease.h"
+#include "station/Manager.h"
+#include "station/StationData.h"
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -313,6 +319,59 @@ TEST_F(EngineJogTest, RemovingAMechanismReturnsOnceItsModelAndTheJobsBeforeAreGo
     engine->removeMechanism(14100);
     EXPECT_FALSE(vtl::physics::World::HasMechanism(14100));
     EXPECT_EQ(engine->pendingJobs(), 0u);
+}
+
+// A station closed the way the program closes one while the simulation
+// thread still has jobs queued for its mechanism: the engine's work for it
+// ends first, then its objects are freed, and no job reaches them later.
+TEST(StationCloseTest, ClosingWhileMechanismJobsAreQueuedLeavesNoJobToReachTheFreedObjects)
+{
+    using namespace physicstest;
+    auto* engine = Simulation::inst();
+    std::string pattern = (vtl::common::GetPrivateTempDir() / "station-close-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern;
+    for (int round = 0; round < 100; ++round) {
+        SCOPED_TRACE(round);
+        vtl::station::Create(dir / "Cell.x");
+        auto element = layouttest::parseStation(mechanismXml("device", 15000, chainLinks(1), chain(15000, 1)))
+                           ->get("device");
+        element->removeFromParent();
+        vtl::GetStationElem()->append(element);
+        vtl::layout::LoadLayouts();
+        ASSERT_TRUE(sdf::SdfManager::ExistsAs<vtl::layout::Device>(15000));
+        auto* device = sdf::SdfManager::Get<vtl::layout::Device>(15000);
+
+        // The thread is held in a job while the mechanism's jobs wait behind it.
+        std::promise<void> started;
+        std::promise<void> gate;
+        std::shared_future<void> opened = gate.get_future().share();
+        engine->addJob([&started, opened] {
+            started.set_value();
+            opened.wait();
+        });
+        started.get_future().wait();
+        engine->addMechanism(device);
+        engine->jogJoint(15000, 1, 30);
+        engine->setJointValues(15000, {{1, 45}});
+        ASSERT_EQ(engine->pendingJobs(), 3u);
+        // Opened once the close has asked for the thread's attention.
+        std::thread opener([&] {
+            waitUntil([&] { return engine->pendingJobs() > 3; });
+            gate.set_value();
+        });
+        vtl::simulation::StopStationWork();
+        opener.join();
+        vtl::simulation::ReleaseStationObjects();
+        vtl::station::Close();
+        EXPECT_FALSE(vtl::physics::World::HasMechanism(15000));
+        EXPECT_FALSE(sdf::SdfManager::ExistsAs(15000));
+        // Whatever was queued has run or gone; nothing waits for a later pass.
+        drain();
+        EXPECT_FALSE(vtl::physics::World::HasMechanism(15000));
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 } // namespace

@@ -30,6 +30,8 @@
 #include "rob/JointTargetA.h"
 #include "rob/RobJointA.h"
 #include "sdformat/SdfManager.h"
+#include "station/Manager.h"
+#include "station/StationData.h"
 
 #include <QCoreApplication>
 #include <QQmlContext>
@@ -41,6 +43,7 @@
 #include <exception>
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 namespace plugin::controller {
 
@@ -85,25 +88,41 @@ ControllerAddon::ControllerAddon(QObject* parent)
         if (core)
             QMetaObject::invokeMethod(core, "removeEditor", Q_ARG(QString, SignalEditorTitle(QString::fromStdString(name))));
     });
-    connect(
-        broker, &B::createController, this,
-        [](vtl::layout::Manipulator* manipulator) {
-            Guarded("creating a controller", [&] {
-                // The request waited in the queue: the robot may have been
-                // taken out again (an undone import), or have its controller.
-                bool registered = false;
-                for (const auto& entry : sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Manipulator))
-                    registered = registered || entry.second == manipulator;
-                if (registered && !manipulator->getController())
-                    ControllerLifecycle::inst().create(manipulator);
-            });
-        },
-        Qt::QueuedConnection);
+    // The controller is made from the event loop, after the importing code
+    // has returned; what travels is the robot's id and its station, so a
+    // robot (or station) gone by then gets none.
+    connect(broker, &B::createController, this, [this](vtl::layout::Manipulator* manipulator) {
+        if (!manipulator)
+            return;
+        const unsigned id = manipulator->getId();
+        const std::weak_ptr<sdf::Element> station = vtl::station::IsOpen() ? vtl::GetStationElem() : nullptr;
+        QMetaObject::invokeMethod(
+            this, [id, station] { Guarded("creating a controller", [&] { CreateQueuedController(id, station); }); },
+            Qt::QueuedConnection);
+    });
     connect(broker, &B::removeController, this,
             [](uint id) { Guarded("removing a controller", [&] { ControllerLifecycle::inst().remove(id); }); });
 }
 
 ControllerAddon::~ControllerAddon() = default;
+
+void ControllerAddon::CreateQueuedController(unsigned manipulatorId, const std::weak_ptr<sdf::Element>& station)
+{
+    const auto current = vtl::station::IsOpen() ? vtl::GetStationElem() : nullptr;
+    if (!current || station.lock() != current) {
+        logger().info("No controller made for robot " + std::to_string(manipulatorId) + ": its station was closed");
+        return;
+    }
+    // The robot may have been taken out again (an undone import), or have
+    // its controller by now.
+    if (!sdf::SdfManager::ExistsAs<vtl::layout::Manipulator>(manipulatorId)) {
+        logger().info("No controller made for robot " + std::to_string(manipulatorId) + ": it is gone");
+        return;
+    }
+    auto* manipulator = sdf::SdfManager::Get<vtl::layout::Manipulator>(manipulatorId);
+    if (!manipulator->getController())
+        ControllerLifecycle::inst().create(manipulator);
+}
 
 bool ControllerAddon::initialize()
 {

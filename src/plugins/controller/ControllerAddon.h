@@ -4,10 +4,16 @@
 
 #include <QPointer>
 
+#include <memory>
+
 class QSettings;
 
 namespace vtl::motion {
 struct Settings;
+}
+
+namespace sdf {
+class Element;
 }
 
 namespace plugin::controller {
@@ -37,6 +43,11 @@ public:
     // The program editor's line numbers, tabs and indentation from the store;
     // a missing key leaves its default.
     static void ApplyEditorSettings(QSettings& store);
+
+    // The controller of a robot imported into the station, made once the
+    // import's event-loop turn is over: nothing when that station is no
+    // longer the open one or the robot is gone.
+    static void CreateQueuedController(unsigned manipulatorId, const std::weak_ptr<sdf::Element>& station);
 
     // The actions, for the plug-in and its tests.
     static void RegisterActions(QObject* receiver, QObject* core);

@@ -7,6 +7,7 @@
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "esys/MethodAction.h"
+#include "simulation/StationRelease.h"
 #include "station/Manager.h"
 
 #include "common/AppLogger.h"
@@ -73,6 +74,10 @@ const QStringList StationCommands::LoadActions = {
     QStringLiteral("vtl.loadTasks"),
     QStringLiteral("vtl.loadScenarios"),
     QStringLiteral("vtl.loadSmartComponents"),
+};
+
+const QStringList StationCommands::CloseActions = {
+    QStringLiteral("vtl.stopAllControllers"),
 };
 
 const QStringList StationCommands::SaveActions = {
@@ -456,10 +461,16 @@ void StationCommands::closeOpenStation()
     if (!m_open.value() && !vtl::station::IsOpen())
         return;
     m_saveWaiting = m_autosaveWaiting = false;
+    // The simulation thread lets go of the station first: a run or a queued
+    // job would otherwise reach objects freed below.
+    vtl::simulation::StopStationWork();
     auto* actions = vtl::ActionManager::inst();
-    const QString stopControllers = QStringLiteral("vtl.stopAllControllers");
-    if (actions->hasAction(stopControllers))
-        actions->invokeAction(stopControllers);
+    for (const QString& action : CloseActions) {
+        if (actions->hasAction(action))
+            actions->invokeAction(action);
+    }
+    // What the stopping controllers posted meanwhile.
+    vtl::simulation::StopStationWork();
     // The commands of the closed station name its objects: none stays undoable.
     undoStack()->clear();
     const QString name = stationName();
@@ -467,6 +478,7 @@ void StationCommands::closeOpenStation()
     updateTimer();
     setNote({});
     emit stationChanged();
+    vtl::simulation::ReleaseStationObjects();
     vtl::station::Close();
     if (!name.isEmpty())
         report(tr("Station %1 is closed").arg(name));

@@ -41,6 +41,9 @@ public:
     // Run before the station is saved, when registered (plug-ins drop what
     // must not reach the archive).
     static const QStringList SaveActions;
+    // Run when a station closes, once the simulation thread has let it go
+    // and before its objects are freed (plug-ins stop what runs on them).
+    static const QStringList CloseActions;
 
     explicit StationCommands(QObject* parent = nullptr);
     ~StationCommands() override;

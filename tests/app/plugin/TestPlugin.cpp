@@ -2,14 +2,107 @@
 //   KORVELLE_TEST_EXIT_CODE       "int:<n>" or "text:<s>": the "_vtl_exit_code" to set
 //   KORVELLE_TEST_LOOP_RESULT     the code to leave the event loop with
 //   KORVELLE_TEST_WAIT_INTERRUPT  "1": print "ready" and wait for SIGINT instead
+//   KORVELLE_TEST_OPEN_PANES      a folder: create a station there, open every
+//                                 pane the tool groups and the activity bar offer,
+//                                 save, print "closing" and close the main window
+//                                 as its close button would
 // It prints which application properties it found at initialisation.
+#include "esys/ActionManager.h"
 #include "esys/IPlugin.h"
+#include "esys/PluginManager.h"
+#include "esys/PluginSpec.h"
 
+#include <QAbstractItemModel>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTimer>
 #include <QVariant>
 
 #include <cstdio>
+#include <functional>
+
+namespace {
+
+void say(const char* text)
+{
+    std::printf("%s\n", text);
+    std::fflush(stdout);
+}
+
+// Lets the event loop run for a while, as between a user's clicks.
+void pause(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+QQuickWindow* mainWindow()
+{
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (auto* quick = qobject_cast<QQuickWindow*>(window); quick && quick->objectName() == "mainWindow")
+            return quick;
+    }
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (auto* quick = qobject_cast<QQuickWindow*>(window); quick && !quick->transientParent() && quick->isVisible())
+            return quick;
+    }
+    return nullptr;
+}
+
+// The shown, enabled items of the window whose object name starts with prefix.
+void collect(QQuickItem* item, const QString& prefix, QList<QQuickItem*>& found)
+{
+    if (!item || !item->isVisible())
+        return;
+    if (item->objectName().startsWith(prefix) && item->isEnabled())
+        found << item;
+    for (QQuickItem* child : item->childItems())
+        collect(child, prefix, found);
+}
+
+QList<QQuickItem*> shown(const QString& prefix)
+{
+    QList<QQuickItem*> found;
+    if (QQuickWindow* window = mainWindow())
+        collect(window->contentItem(), prefix, found);
+    return found;
+}
+
+// Every tool of every tool group (the items of a tool's menu each), and every
+// activity, as a user's clicks would open them.
+void openEveryPane()
+{
+    QObject* core = nullptr;
+    if (vtl::PluginSpec* spec = vtl::PluginManager::Spec(QStringLiteral("Core")))
+        core = spec->plugin();
+    const int groups = core ? core->property("toolGroups").value<QAbstractItemModel*>()->rowCount() : 0;
+    for (int group = 0; group < groups; ++group) {
+        core->setProperty("currentToolGroup", group);
+        pause(200);
+        for (QQuickItem* tool : shown(QStringLiteral("toolButton_"))) {
+            QMetaObject::invokeMethod(tool, "clicked");
+            pause(150);
+            for (QObject* entry : mainWindow()->findChildren<QObject*>(QStringLiteral("toolActionMenuItem"))) {
+                if (entry->property("visible").toBool() && entry->property("enabled").toBool()) {
+                    QMetaObject::invokeMethod(entry, "triggered");
+                    pause(150);
+                }
+            }
+        }
+    }
+    for (QQuickItem* activity : shown(QStringLiteral("activityButton_"))) {
+        QMetaObject::invokeMethod(activity, "clicked");
+        pause(200);
+    }
+}
+
+} // namespace
 
 class KorvelleTestPlugin : public vtl::IPlugin
 {
@@ -34,8 +127,12 @@ public:
         QTimer::singleShot(0, this, [] {
             QCoreApplication* app = QCoreApplication::instance();
             if (qgetenv("KORVELLE_TEST_WAIT_INTERRUPT") == "1") {
-                std::printf("ready\n");
-                std::fflush(stdout);
+                say("ready");
+                return;
+            }
+            const QString folder = qEnvironmentVariable("KORVELLE_TEST_OPEN_PANES");
+            if (!folder.isEmpty()) {
+                walkThePanes(folder);
                 return;
             }
             const QString code = qEnvironmentVariable("KORVELLE_TEST_EXIT_CODE");
@@ -45,6 +142,32 @@ public:
                 app->setProperty("_vtl_exit_code", code.mid(5));
             QCoreApplication::exit(qEnvironmentVariableIntValue("KORVELLE_TEST_LOOP_RESULT"));
         });
+    }
+
+private:
+    static void walkThePanes(const QString& folder)
+    {
+        pause(500);
+        auto* actions = vtl::ActionManager::inst();
+        actions->invokeAction(QStringLiteral("vtl.newStation"), {QStringLiteral("Panes"), folder, true});
+        pause(300);
+        openEveryPane();
+        actions->invokeAction(QStringLiteral("vtl.saveStation"));
+        pause(300);
+        QQuickWindow* window = mainWindow();
+        if (!window) {
+            say("no main window");
+            return;
+        }
+        say("closing");
+        window->close();
+        // The question about unsaved changes, answered as a user would.
+        pause(300);
+        if (window->isVisible()) {
+            const QList<QQuickItem*> discard = shown(QStringLiteral("closeStationDiscardButton"));
+            if (!discard.isEmpty())
+                QMetaObject::invokeMethod(discard.front(), "clicked");
+        }
     }
 };
 

@@ -20,6 +20,7 @@
 #include "sdformat/SdfManager.h"
 #include "simulation/Simulation.h"
 #include "station/Library.h"
+#include "station/Manager.h"
 #include "station/StationData.h"
 #include "visual/Scene.h"
 
@@ -96,6 +97,9 @@ void collectAssembly(const sdf::SdfObject& assembly, std::vector<std::shared_ptr
 ManipulatorInStation ManipulatorInStation::FromLibrary(const std::string& name, const std::filesystem::path& library,
                                                        const vtl::rob::PoseTemplate<double>& pose)
 {
+    // The document of a closed station lingers until the next one opens.
+    if (!vtl::station::IsOpen())
+        throw std::logic_error(name + " cannot be imported: no station is open");
     const std::shared_ptr<sdf::Element> station = vtl::ReadTemplateFromLib(library, "manipulator");
     ManipulatorInStation robot;
     robot.mechanism = vtl::layout::CreateMechanismElem(name, "manipulator", library, station, pose);

@@ -144,9 +144,10 @@ Window {
     }
 
     // A close from the window manager would keep the pane and announce
-    // nothing: it goes through close() like every other.
+    // nothing: it goes through close() like every other. The event stays
+    // accepted: a refused close would also refuse the program's end, which
+    // asks every window to close.
     onClosing: function(event) {
-        event.accepted = false
         actionDialog.close()
     }
 
