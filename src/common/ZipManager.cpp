@@ -37,6 +37,20 @@ std::runtime_error zipError(std::string_view pattern, const Args&... args)
     return std::runtime_error(format(pattern, args...));
 }
 
+// Refuses an entry that unpacks to more than the caps allow: a few packed
+// megabytes can otherwise claim gigabytes of memory or disk.
+void checkUnpackedSize(const fs::path& archive, const std::string& entry, std::uint64_t unpacked,
+                       std::uint64_t packed)
+{
+    if (unpacked > ZipManager::maxEntrySize)
+        throw zipError("Cannot read {}: entry {} unpacks to {} bytes, more than the limit of {} bytes", archive,
+                       entry, unpacked, ZipManager::maxEntrySize);
+    if (unpacked > ZipManager::ratioFreeSize && unpacked / ZipManager::maxPackingRatio > packed)
+        throw zipError("Cannot read {}: entry {} unpacks to {} bytes from {} packed bytes, more than {} times its "
+                       "packed size",
+                       archive, entry, unpacked, packed, ZipManager::maxPackingRatio);
+}
+
 // Why minizip could not open archive.
 std::string openFailure(const fs::path& archive)
 {
@@ -73,9 +87,11 @@ public:
     {
         if (info.flag & 1)
             throw zipError("Cannot read {}: entry {} is encrypted", archive_, entry);
+        checkUnpackedSize(archive_, entry, info.uncompressed_size, info.compressed_size);
         if (unzOpenCurrentFile(file_) != UNZ_OK)
             throw zipError("Cannot read {}: entry {} cannot be opened", archive_, entry);
         std::vector<char> chunk(chunkSize);
+        std::uint64_t total = 0;
         for (;;) {
             int count = unzReadCurrentFile(file_, chunk.data(), static_cast<unsigned>(chunk.size()));
             if (count < 0) {
@@ -84,6 +100,14 @@ public:
             }
             if (count == 0)
                 break;
+            // The sizes were checked as declared; the bytes themselves are
+            // held to them too.
+            total += static_cast<std::uint64_t>(count);
+            if (total > info.uncompressed_size) {
+                unzCloseCurrentFile(file_);
+                throw zipError("Cannot read {}: entry {} holds more than its declared {} bytes", archive_, entry,
+                               info.uncompressed_size);
+            }
             sink(chunk.data(), static_cast<std::size_t>(count));
         }
         if (unzCloseCurrentFile(file_) != UNZ_OK)
@@ -171,6 +195,7 @@ std::vector<EntryInfo> listEntries(Reader& reader)
                                     0, nullptr, 0) != UNZ_OK)
             throw zipError("Cannot read archive {}: damaged directory", reader.archive());
         entry.relative = checkedEntryPath(reader.archive(), entry.name, entry.info, entry.directory);
+        checkUnpackedSize(reader.archive(), entry.name, entry.info.uncompressed_size, entry.info.compressed_size);
         if (unzGetFilePos64(reader.get(), &entry.position) != UNZ_OK)
             throw zipError("Cannot read archive {}: damaged directory", reader.archive());
         entries.push_back(std::move(entry));

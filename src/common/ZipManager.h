@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -55,6 +56,15 @@ private:
 // std::runtime_error with the archive and entry named.
 class ZipManager {
 public:
+    // Caps on reading an entry (its declared size and the bytes it yields):
+    // no entry unpacks to more than maxEntrySize, and one of more than
+    // ratioFreeSize to no more than maxPackingRatio times its packed size.
+    // A larger entry is refused with the archive, the entry and the sizes
+    // named; Unpack checks every entry before it writes anything.
+    static constexpr std::uint64_t maxEntrySize = std::uint64_t(2) << 30;
+    static constexpr std::uint64_t ratioFreeSize = std::uint64_t(16) << 20;
+    static constexpr std::uint64_t maxPackingRatio = 200;
+
     // Packs every file and folder under `folder` (recursively, names relative
     // to it, in sorted order; empty folders kept; symbolic links skipped).
     static void Pack(const std::filesystem::path& folder, const std::filesystem::path& archive);

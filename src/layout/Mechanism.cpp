@@ -2,6 +2,7 @@
 
 #include "layout/Joint.h"
 #include "layout/Link.h"
+#include "layout/MechanismElem.h"
 #include "layout/Ownership.h"
 
 #include "common/Format.h"
@@ -31,6 +32,7 @@ Mechanism::Mechanism(std::shared_ptr<sdf::Element> element_, sdf::ObjectType typ
         throw std::invalid_argument("no mechanism element");
     try {
         pose = element->asPose("pose");
+        CheckJointTree(*element);
         // Links first: each joint finds its child link registered.
         for (const auto& child : element->children("link"))
             links.push_back(Link::Create(child, this));

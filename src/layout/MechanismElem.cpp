@@ -131,7 +131,7 @@ ElementPtr CreateMechanismElem(const std::string& name, const std::string& kind,
     for (const auto& joint : childrenOf(mechanism, "joint")) {
         renumbering.renumberAndMap(joint);
         renumbering.reference(joint->touch("parent"));
-        const ElementPtr child = joint->get("child");
+        const auto child = joint->get("child");
         if (child && child->asUInt() != 0)
             renumbering.reference(child);
     }
@@ -165,7 +165,35 @@ ElementPtr CreateMechanismElem(const std::string& name, const std::string& kind,
         toolData->setId(sdf::SdfManager::GenerateNextId());
 
     renumbering.rewriteReferences();
+    CheckJointTree(*mechanism);
     return mechanism;
+}
+
+void CheckJointTree(const sdf::Element& mechanism)
+{
+    // child link -> parent link, one entry per joint
+    std::unordered_map<unsigned, unsigned> parentOf;
+    std::size_t jointCount = 0;
+    for (const auto& joint : mechanism.children("joint")) {
+        ++jointCount;
+        const auto child = joint->get("child");
+        const unsigned childId = child ? child->asUInt() : 0;
+        if (childId != 0)
+            parentOf[childId] = joint->asUInt("parent");
+    }
+    const auto loop = [&] {
+        return std::runtime_error(
+            common::format("the joints of mechanism '{}' ({}) form a loop", mechanism.get("name", ""),
+                           mechanism.getId()));
+    };
+    // A walk towards the base longer than the joint count goes round.
+    for (const auto& entry : parentOf) {
+        std::size_t steps = 1;
+        for (auto up = parentOf.find(entry.second); up != parentOf.end(); up = parentOf.find(up->second)) {
+            if (++steps > jointCount)
+                throw loop();
+        }
+    }
 }
 
 sdf::SdfObject* addMechanismFromLibrary(

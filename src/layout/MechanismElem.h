@@ -22,9 +22,16 @@ namespace vtl::layout {
 // Errors: std::runtime_error for an element without "id" or a body URI
 // without ':'; std::out_of_range for a reference to an object outside the
 // template. The template is then half rewritten and is to be dropped.
+//
+// Also refuses a mechanism whose joints form a loop (CheckJointTree).
 std::shared_ptr<sdf::Element> CreateMechanismElem(const std::string& name, const std::string& kind,
                                                   const std::filesystem::path& libraryFile,
                                                   std::shared_ptr<sdf::Element> templateStation,
                                                   const vtl::rob::PoseTemplate<double>& pose);
+
+// Refuses, with std::runtime_error naming the mechanism, a mechanism element
+// whose joints form a loop: each joint leads from its "parent" link to its
+// "child" link, and following them back from any link must reach a base.
+void CheckJointTree(const sdf::Element& mechanism);
 
 } // namespace vtl::layout

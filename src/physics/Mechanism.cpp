@@ -3,6 +3,7 @@
 #include "physics/World.h"
 
 #include "broker/SignalBroker.h"
+#include "common/AppLogger.h"
 #include "layout/Device.h"
 #include "layout/DeviceFrame.h"
 #include "layout/Joint.h"
@@ -15,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <stdexcept>
 
 namespace vtl::physics {
@@ -302,16 +302,25 @@ void Mechanism::setJointValues(const JointValues& values)
 
 void Mechanism::changeJointValues(const JointValues& values)
 {
-    const std::lock_guard lock(mutex);
-    for (const auto& pair : values)
-        getJoint(pair.first);
-    for (const auto& [index, value] : values) {
-        std::set<unsigned> visited;
-        updateJointValue(index, value, visited);
+    std::vector<std::string> failures;
+    {
+        const std::lock_guard lock(mutex);
+        for (const auto& pair : values)
+            getJoint(pair.first);
+        for (const auto& [index, value] : values) {
+            std::set<unsigned> visited;
+            updateJointValue(index, value, visited, failures);
+        }
+    }
+    for (const std::string& failure : failures) {
+        const std::string mechanism = layoutMech->getName() + " (" + std::to_string(id()) + ")";
+        vtl::AppLogger::inst().error("Coupling of mechanism " + mechanism + ": " + failure);
+        vtl::broker::SignalBroker::reportEvent("30005", mechanism, failure);
     }
 }
 
-void Mechanism::updateJointValue(unsigned index, double value, std::set<unsigned>& visited)
+void Mechanism::updateJointValue(unsigned index, double value, std::set<unsigned>& visited,
+                                 std::vector<std::string>& failures)
 {
     // First in, first out: the front is at `next`.
     std::vector<std::pair<unsigned, double>> queue;
@@ -347,7 +356,14 @@ void Mechanism::updateJointValue(unsigned index, double value, std::set<unsigned
                     const Joint* leadJoint = getJoint(lead);
                     arguments.push_back(leadJoint->isRevolute() ? leadJoint->value() * Pi / 180 : leadJoint->value());
                 }
-                driven = CalculateFormula(dependency->formula, arguments);
+                try {
+                    driven = CalculateFormula(dependency->formula, arguments);
+                } catch (const std::runtime_error& error) {
+                    // The driven joint keeps its value, and nothing it
+                    // drives moves either.
+                    failures.push_back("joint " + std::to_string(dependency->joint) + ": " + error.what());
+                    continue;
+                }
                 if (getJoint(dependency->joint)->isRevolute())
                     driven = driven * 180 / Pi;
             }
@@ -379,13 +395,14 @@ double Mechanism::CalculateFormula(const std::string& formula, const std::vector
         parser.DefineConst("pi", Pi);
         parser.SetExpr(formula);
         const double result = parser.Eval();
-        return std::isfinite(result) ? result : 0.0;
+        if (std::isfinite(result))
+            return result;
     } catch (const mu::Parser::exception_type& error) {
-        std::cout << "Error: " << error.GetMsg() << std::endl;
+        throw std::runtime_error("formula \"" + formula + "\": " + error.GetMsg());
     } catch (const std::exception& error) {
-        std::cout << "Error: " << error.what() << std::endl;
+        throw std::runtime_error("formula \"" + formula + "\": " + error.what());
     }
-    return 0.0;
+    throw std::runtime_error("formula \"" + formula + "\" gives no finite value");
 }
 
 void Mechanism::updateAllLinksPose()

@@ -166,7 +166,10 @@ public:
 protected:
     void updateAllLinksPose();
     void updateLinkPose(unsigned jointIndex, const vtl::rob::PoseTemplate<double>& motion);
-    void updateJointValue(unsigned index, double value, std::set<unsigned>& visited);
+    // A coupling formula that fails leaves its driven joint as it was; the
+    // failure is added to `failures` for the caller to report.
+    void updateJointValue(unsigned index, double value, std::set<unsigned>& visited,
+                          std::vector<std::string>& failures);
     static double snapToLimit(double value, double lower, double upper);
 
     // Joint-value propagation and reads.
@@ -175,9 +178,12 @@ protected:
 private:
     friend class Joint;
 
+    // std::runtime_error naming the formula and why it gave no finite value.
     static double CalculateFormula(const std::string& formula, const std::vector<double>& values);
 
     // Sets and propagates the values under the lock; poses are not touched.
+    // Failed coupling formulas are logged and reported once the lock is
+    // released.
     void changeJointValues(const JointValues& values);
     void recomputePoses();
     void moveBelow(const Joint& joint, const vtl::rob::PoseTemplate<double>& motion);

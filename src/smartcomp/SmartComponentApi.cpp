@@ -12,6 +12,9 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace vtl::smartcomp {
 
@@ -74,6 +77,61 @@ SmartComponent* enter(ManagerPrivate& d, SmartComponent* component)
     return component;
 }
 
+// The registered smart components among the children of a composite one.
+std::vector<const SmartComponent*> componentChildren(const SmartComponent* component)
+{
+    std::vector<const SmartComponent*> children;
+    const auto* container = dynamic_cast<const sdf::SdfContainer*>(component);
+    if (!container)
+        return children;
+    for (const unsigned childId : container->getObjChildren()) {
+        if (sdf::SdfManager::ExistsAs<SmartComponent>(childId))
+            children.push_back(sdf::SdfManager::Get<SmartComponent>(childId));
+    }
+    return children;
+}
+
+// A component that lists itself or an ancestor among its children would send
+// every walk down the component tree round for ever. Walked with a stack of
+// its own, since a hostile document may nest deeply.
+void refuseChildCycles(const std::vector<SmartComponent*>& roots)
+{
+    enum class Mark { OnPath, Done };
+    std::unordered_map<const SmartComponent*, Mark> marks;
+    struct Frame {
+        const SmartComponent* component;
+        std::vector<const SmartComponent*> children;
+        std::size_t next = 0;
+    };
+    for (const SmartComponent* root : roots) {
+        if (marks.contains(root))
+            continue;
+        std::vector<Frame> path;
+        marks[root] = Mark::OnPath;
+        path.push_back({root, componentChildren(root)});
+        while (!path.empty()) {
+            Frame& top = path.back();
+            if (top.next == top.children.size()) {
+                marks[top.component] = Mark::Done;
+                path.pop_back();
+                continue;
+            }
+            const SmartComponent* child = top.children[top.next++];
+            const auto mark = marks.find(child);
+            if (mark == marks.end()) {
+                marks[child] = Mark::OnPath;
+                path.push_back({child, componentChildren(child)});
+            } else if (mark->second == Mark::OnPath) {
+                throw ComponentError(top.component->getName(), top.component->getId(),
+                                     child == top.component
+                                         ? "it lists itself as its child"
+                                         : "it lists its ancestor '" + child->getName() + "' ("
+                                               + std::to_string(child->getId()) + ") as its child");
+            }
+        }
+    }
+}
+
 void forget(ManagerPrivate& d, SmartComponent* component)
 {
     d.components.remove(component);
@@ -109,6 +167,7 @@ void Load()
                 throw ComponentError(child->get("name", ""), child->getId(), error.what());
             }
         }
+        refuseChildCycles(made);
     } catch (...) {
         for (auto it = made.rbegin(); it != made.rend(); ++it) {
             forget(d, *it);

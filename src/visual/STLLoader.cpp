@@ -2,12 +2,17 @@
 
 #include "visual/Mesh.h"
 
+#include "common/AppLogger.h"
+#include "common/Format.h"
 #include "common/ZipManager.h"
 #include "station/Uri.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string_view>
@@ -31,11 +36,25 @@ float readFloat(const char* p)
     return f;
 }
 
-void addCorner(Mesh& mesh, float x, float y, float z, const float normal[3])
+// Adds one facet unless a corner is not finite: such a vertex aborts the
+// renderer's bounds, so the facet is dropped and counted instead.
+bool addFacet(Mesh& mesh, const float corners[3][3], const float normal[3], std::size_t& dropped)
 {
-    mesh.addVertex(x, y, z);
-    mesh.addNormal(normal[0], normal[1], normal[2]);
-    mesh.addIndex(static_cast<std::uint32_t>(mesh.getVertexCount() - 1));
+    for (int c = 0; c < 3; ++c)
+        for (int k = 0; k < 3; ++k)
+            if (!std::isfinite(corners[c][k])) {
+                ++dropped;
+                return false;
+            }
+    float n[3];
+    for (int k = 0; k < 3; ++k)
+        n[k] = std::isfinite(normal[k]) ? normal[k] : 0.0f;
+    for (int c = 0; c < 3; ++c) {
+        mesh.addVertex(corners[c][0], corners[c][1], corners[c][2]);
+        mesh.addNormal(n[0], n[1], n[2]);
+        mesh.addIndex(static_cast<std::uint32_t>(mesh.getVertexCount() - 1));
+    }
+    return true;
 }
 
 // Words separated by white space, numbers read without the C locale.
@@ -77,7 +96,7 @@ private:
 
 } // namespace
 
-bool parseBinaryStl(const char* bytes, std::size_t size, Mesh& mesh)
+bool parseBinaryStl(const char* bytes, std::size_t size, Mesh& mesh, std::size_t& dropped)
 {
     if (size < 84)
         return false;
@@ -87,16 +106,25 @@ bool parseBinaryStl(const char* bytes, std::size_t size, Mesh& mesh)
     const char* record = bytes + 84;
     for (std::uint64_t i = 0; i < count; ++i, record += 50) {
         const float normal[3] = {readFloat(record), readFloat(record + 4), readFloat(record + 8)};
-        for (int corner = 0; corner < 3; ++corner) {
-            const char* p = record + 12 + corner * 12;
-            addCorner(mesh, readFloat(p), readFloat(p + 4), readFloat(p + 8), normal);
-        }
+        float corners[3][3];
+        for (int corner = 0; corner < 3; ++corner)
+            for (int k = 0; k < 3; ++k)
+                corners[corner][k] = readFloat(record + 12 + corner * 12 + k * 4);
+        addFacet(mesh, corners, normal, dropped);
     }
     return true;
 }
 
-void parseAsciiStl(const char* bytes, std::size_t size, Mesh& mesh)
+bool parseBinaryStl(const char* bytes, std::size_t size, Mesh& mesh)
 {
+    std::size_t dropped = 0;
+    return parseBinaryStl(bytes, size, mesh, dropped);
+}
+
+void parseAsciiStl(const char* bytes, std::size_t size, Mesh& mesh, std::size_t& dropped)
+{
+    if (size == 0)
+        throw std::runtime_error("the file is empty");
     const void* zero = std::memchr(bytes, 0, size);
     const std::size_t length = zero ? static_cast<const char*>(zero) - bytes : size;
     Words words(std::string_view(bytes, length));
@@ -109,30 +137,42 @@ void parseAsciiStl(const char* bytes, std::size_t size, Mesh& mesh)
         float normal[3] = {0, 0, 0};
         int normals = 0;
         int corners = 0;
+        float p[3][3] = {};
         while (words.next(word) && word != "endfacet") {
             if (word == "normal") {
                 if (!words.number(normal[0]) || !words.number(normal[1]) || !words.number(normal[2]))
                     throw std::runtime_error("Error in reading normal");
                 ++normals;
             } else if (word == "vertex") {
-                float p[3];
-                if (!words.number(p[0]) || !words.number(p[1]) || !words.number(p[2]))
+                float v[3];
+                if (!words.number(v[0]) || !words.number(v[1]) || !words.number(v[2]))
                     throw std::runtime_error("Error in reading vertex");
+                if (corners < 3)
+                    std::copy(v, v + 3, p[corners]);
                 ++corners;
-                addCorner(mesh, p[0], p[1], p[2], normal);
             }
         }
         if (corners != 3 || normals != 1)
             throw std::runtime_error("Bad STL File");
+        addFacet(mesh, p, normal, dropped);
     }
     if (facets == 0)
         throw std::runtime_error("Bad STL File");
 }
 
-void parseStl(const char* bytes, std::size_t size, Mesh& mesh)
+void parseAsciiStl(const char* bytes, std::size_t size, Mesh& mesh)
 {
-    if (!parseBinaryStl(bytes, size, mesh))
-        parseAsciiStl(bytes, size, mesh);
+    std::size_t dropped = 0;
+    parseAsciiStl(bytes, size, mesh, dropped);
+}
+
+void parseStl(const char* bytes, std::size_t size, Mesh& mesh, const std::string& source)
+{
+    std::size_t dropped = 0;
+    if (!parseBinaryStl(bytes, size, mesh, dropped))
+        parseAsciiStl(bytes, size, mesh, dropped);
+    if (dropped > 0)
+        AppLogger::inst().warn(common::format("{}: {} triangle(s) with a non-finite vertex dropped", source, dropped));
 }
 
 std::unique_ptr<Mesh> ReadStl(const std::string& uri)
@@ -141,16 +181,35 @@ std::unique_ptr<Mesh> ReadStl(const std::string& uri)
     const bool local = uri.find("://") == std::string::npos || uri.starts_with("station") || uri.starts_with("file");
     if (local) {
         const auto path = UriToFilePath(uri);
+        const auto refuse = [&](const std::string& reason) {
+            return std::runtime_error(common::format("cannot read {}: {}", path.string(), reason));
+        };
+        // A folder opens as a stream whose end lies at 2^63.
+        std::error_code error;
+        const auto status = std::filesystem::status(path, error);
+        if (std::filesystem::is_directory(status))
+            throw refuse("it is a folder, not a file");
+        if (error || !std::filesystem::exists(status))
+            throw refuse("no such file");
+        if (!std::filesystem::is_regular_file(status))
+            throw refuse("not a regular file");
+        const auto length = std::filesystem::file_size(path, error);
+        if (error)
+            throw refuse(error.message());
+        if (length == 0)
+            throw refuse("the file is empty");
         std::ifstream in(path, std::ios::binary);
         if (!in.good())
-            throw std::runtime_error(path.string());
-        in.seekg(0, std::ios::end);
-        const auto size = static_cast<std::size_t>(in.tellg());
-        in.seekg(0);
+            throw refuse(std::generic_category().message(errno));
+        const auto size = static_cast<std::size_t>(length);
         std::vector<char> buffer(size);
-        if (size > 0 && !in.read(buffer.data(), static_cast<std::streamsize>(size)))
-            throw std::runtime_error(path.string());
-        parseStl(buffer.data(), size, *mesh);
+        if (!in.read(buffer.data(), static_cast<std::streamsize>(size)))
+            throw refuse("the file could not be read to its end");
+        try {
+            parseStl(buffer.data(), size, *mesh, path.string());
+        } catch (const std::runtime_error& e) {
+            throw refuse(e.what());
+        }
         return mesh;
     }
     if (!uri.starts_with("resource://") && !uri.starts_with("vtlib://"))
@@ -158,7 +217,11 @@ std::unique_ptr<Mesh> ReadStl(const std::string& uri)
     const auto buffer = ReadFileFromURI(uri);
     if (!buffer)
         throw std::runtime_error("cannot read " + uri);
-    parseStl(buffer->data(), buffer->size(), *mesh);
+    try {
+        parseStl(buffer->data(), buffer->size(), *mesh, uri);
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(common::format("cannot read {}: {}", uri, e.what()));
+    }
     return mesh;
 }
 

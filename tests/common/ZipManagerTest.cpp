@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sys/stat.h>
 #include <unzip.h>
 #include <zip.h>
@@ -265,4 +267,63 @@ TEST_F(ZipManagerTest, Unpack_AcceptsDotComponentsAndReportsBadArchives)
     EXPECT_THROW(ZipManager::Unpack(dir / "not.zip", dir / "t2"), std::runtime_error);
     EXPECT_THROW(ZipManager::Unpack(dir / "missing.zip", dir / "t3"), std::runtime_error);
     EXPECT_FALSE(fs::exists(dir / "t3"));
+}
+
+namespace {
+
+// Rewrites the unpacked size that the local and central headers of every
+// entry declare, as a hand-made archive can.
+void declareUnpackedSize(const fs::path& archive, std::uint32_t size)
+{
+    std::string bytes = readFile(archive);
+    const auto patch = [&](const std::string& signature, std::size_t offset) {
+        for (auto at = bytes.find(signature); at != std::string::npos; at = bytes.find(signature, at + 4))
+            for (int k = 0; k < 4; ++k)
+                bytes[at + offset + k] = static_cast<char>((size >> (8 * k)) & 0xff);
+    };
+    patch(std::string("PK\x03\x04", 4), 22);
+    patch(std::string("PK\x01\x02", 4), 24);
+    writeFile(archive, bytes);
+}
+
+std::string errorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+} // namespace
+
+TEST_F(ZipManagerTest, EntriesThatUnpackFarBeyondTheirPackedSizeAreRefused)
+{
+    // 24 MiB of zeros pack to about 24 kB: a small zip bomb.
+    const fs::path bomb = dir / "bomb.zip";
+    makeRawArchive(bomb, {{"ok.txt", "fine"},
+                          {"small-zeros.bin", std::string(1 << 20, '\0')},
+                          {"bomb.bin", std::string(24u << 20, '\0')}});
+    ASSERT_LT(fs::file_size(bomb), 200000u);
+    const std::string refused = "entry bomb.bin unpacks to 25165824 bytes from ";
+    EXPECT_NE(errorOf([&] { ZipManager::Read(bomb, "bomb.bin"); }).find(refused), std::string::npos);
+    EXPECT_NE(errorOf([&] { ZipManager::Read(bomb, "bomb.bin"); }).find("more than 200 times its packed size"),
+              std::string::npos);
+    EXPECT_NE(errorOf([&] { ZipManager::CopyToFileFromZip(dir / "copy.bin", bomb, "bomb.bin"); }).find(refused),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "copy.bin"));
+    EXPECT_NE(errorOf([&] { ZipManager::Unpack(bomb, dir / "target"); }).find(refused), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "target")) << "refused before anything is written";
+    // Entries within the caps still read, however well they pack.
+    EXPECT_EQ(ZipManager::Read(bomb, "ok.txt").str(), "fine");
+    EXPECT_EQ(ZipManager::Read(bomb, "small-zeros.bin").size(), 1u << 20);
+
+    const fs::path huge = dir / "huge.zip";
+    makeRawArchive(huge, {{"huge.bin", binaryContent(1000)}});
+    declareUnpackedSize(huge, 0xf0000000u);
+    const std::string limit = "entry huge.bin unpacks to 4026531840 bytes, more than the limit of 2147483648 bytes";
+    EXPECT_NE(errorOf([&] { ZipManager::Read(huge, "huge.bin"); }).find(limit), std::string::npos)
+        << "refused by its declared size, before any memory is reserved";
+    EXPECT_NE(errorOf([&] { ZipManager::Unpack(huge, dir / "target"); }).find(limit), std::string::npos);
 }

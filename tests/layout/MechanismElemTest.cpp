@@ -186,6 +186,13 @@ TEST_F(MechanismElemTest, BrokenTemplates_AreReported)
              "</tool><part id=\"20\"><parent>10</parent><body id=\"30\"><geometry><uri>Body.brep</uri>"
              "</geometry></body></part>",
          [](const std::exception& e) { return dynamic_cast<const std::runtime_error*>(&e) != nullptr; }},
+        {"joints in a loop",
+         "<tool id=\"3\">" + linkXml(10) + linkXml(11) + linkXml(12) + jointXml(20, 1, 10, 11) +
+             jointXml(21, 2, 11, 12) + jointXml(22, 3, 12, 11) + "</tool>",
+         [](const std::exception& e) {
+             const std::string what = e.what();
+             return what.starts_with("the joints of mechanism 'T' (") && what.ends_with(") form a loop");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

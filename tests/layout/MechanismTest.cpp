@@ -225,6 +225,14 @@ TEST_F(MechanismTest, FailedCreate_LeavesNothingRegistered)
          [](const std::exception& e) { return dynamic_cast<const std::out_of_range*>(&e) != nullptr; }},
         {"joint id taken", jointXml(303, 1, 301, 302) + jointXml(390, 2, 302, 0),
          [](const std::exception& e) { return std::string(e.what()) == "object exists"; }},
+        {"joints in a loop", jointXml(303, 1, 301, 302) + jointXml(304, 2, 302, 301),
+         [](const std::exception& e) {
+             return std::string(e.what()) == "the joints of mechanism 'Device' (300) form a loop";
+         }},
+        {"joint on its own link", jointXml(303, 1, 302, 302),
+         [](const std::exception& e) {
+             return std::string(e.what()) == "the joints of mechanism 'Device' (300) form a loop";
+         }},
     };
     TestNode* other = node(390, sdf::ObjectType::Frame);
     for (const Case& c : cases) {
@@ -236,7 +244,7 @@ TEST_F(MechanismTest, FailedCreate_LeavesNothingRegistered)
         } catch (const std::exception& error) {
             EXPECT_TRUE(c.expected(error)) << error.what();
         }
-        for (const unsigned id : {300u, 301u, 302u, 303u})
+        for (const unsigned id : {300u, 301u, 302u, 303u, 304u})
             EXPECT_FALSE(registered(id)) << id;
         EXPECT_EQ(sdf::SdfManager::Get(390), other);
         element->removeFromParent();

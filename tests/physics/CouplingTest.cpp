@@ -1,11 +1,21 @@
 #include "PhysicsTestSupport.h"
 
+#include "common/AppLogger.h"
+
+#include <fstream>
+#include <iterator>
 #include <limits>
 
 namespace physicstest {
 namespace {
 
 using CouplingTest = KinematicTest;
+
+std::string readFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 // Five joints on one base link, each driving its own link: couplings only
 // change values, so the tree's shape does not matter here.
@@ -138,51 +148,62 @@ TEST_F(CouplingFixture, FormulaLandingOnALimit_IsTakenThoughRoundedOff)
     EXPECT_EQ(other->getJointValue(2), 0);
 }
 
-TEST_F(CouplingFixture, BadFormulas_GiveZeroWithinTheLimits)
+TEST_F(CouplingFixture, BadFormulas_AreLoggedAndReportedAndLeaveTheDrivenJoint)
 {
     struct Case
     {
         const char* formula;
-        bool printsError;
+        const char* reason;
     };
     const std::vector<Case> cases = {
-        {"a1*", true},       // syntax error
-        {"a1/0", false},     // infinite
-        {"sqrt(-a1)", false}, // not a number
-        {"a7+1", true},      // unknown variable
-        {"", true},          // empty
+        {"a1*", "formula \"a1*\": "},                             // syntax error
+        {"a1/0", "formula \"a1/0\" gives no finite value"},        // infinite
+        {"sqrt(-a1)", "formula \"sqrt(-a1)\" gives no finite value"}, // not a number
+        {"a7+1", "formula \"a7+1\": "},                           // unknown variable
+        {"", "formula \"\": "},                                   // empty
     };
+    struct Reported
+    {
+        std::string id, mechanism, failure;
+    };
+    std::vector<Reported> reported;
+    auto* broker = vtl::broker::SignalBrokerPrivate::inst();
+    const auto connection = QObject::connect(
+        broker, &vtl::broker::SignalBrokerPrivate::reportEvent,
+        [&](std::string id, std::string first, std::string second, std::string) {
+            reported.push_back({id, first, second});
+        });
+    vtl::AppLogger& log = vtl::AppLogger::inst();
     unsigned id = 10500;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.formula);
-        // Building evaluates the formula once already.
-        ::testing::internal::CaptureStdout();
         auto* mechanism = build(id, star(id, 2), formulaXml(2, {1}, c.formula));
         mechanism->jogJoint(2, 7);
-        ::testing::internal::GetCapturedStdout();
+        reported.clear();
         ::testing::internal::CaptureStdout();
         mechanism->jogJoint(1, 45);
-        const std::string printed = ::testing::internal::GetCapturedStdout();
-        EXPECT_EQ(mechanism->getJointValue(2), 0);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(mechanism->getJointValue(2), 7) << "the driven joint keeps its value";
         EXPECT_EQ(mechanism->getJointValue(1), 45);
-        if (c.printsError) {
-            EXPECT_EQ(printed.rfind("Error: ", 0), 0u) << printed;
-            EXPECT_GT(printed.size(), 8u);
-            EXPECT_EQ(printed.back(), '\n');
-        } else {
-            EXPECT_EQ(printed, "");
-        }
+        ASSERT_EQ(reported.size(), 1u);
+        EXPECT_EQ(reported[0].id, "30005");
+        EXPECT_NE(reported[0].mechanism.find("(" + std::to_string(id) + ")"), std::string::npos)
+            << reported[0].mechanism;
+        const std::string failure = std::string("joint 2: ") + c.reason;
+        EXPECT_EQ(reported[0].failure.rfind(failure, 0), 0u) << reported[0].failure;
+        EXPECT_NE(readFile(log.file()).find("Coupling of mechanism " + reported[0].mechanism + ": " + failure),
+                  std::string::npos);
         id += 100;
     }
+    QObject::disconnect(connection);
 
-    // The fallback 0 meets the driven joint's limits like any value.
+    // A stored value outside the limits that a good formula would replace
+    // stays too.
     auto joints = star(10990, 2);
     joints[1].lower = 5;
     joints[1].value = 6;
-    ::testing::internal::CaptureStdout();
     auto* mechanism = build(10990, joints, formulaXml(2, {1}, "a1*"));
     mechanism->jogJoint(1, 45);
-    ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(mechanism->getJointValue(2), 6);
 }
 

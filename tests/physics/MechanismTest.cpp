@@ -178,7 +178,9 @@ TEST_F(MechanismTest, BrokenTrees_FailWithClearErrorsAndRegisterNothing)
     missing->links.push_back(child);
     EXPECT_FALSE(World::HasMechanism(9740));
 
-    // Two joints that carry each other's parent links form a loop.
+    // Two joints that carry each other's parent links form a loop: the layout
+    // refuses such a document already, and the model refuses a layout
+    // mechanism changed into one.
     JointSpec a;
     a.index = 1;
     a.parentLink = 9801;
@@ -187,9 +189,18 @@ TEST_F(MechanismTest, BrokenTrees_FailWithClearErrorsAndRegisterNothing)
     b.index = 2;
     b.parentLink = 9802;
     b.childLink = 9801;
+    EXPECT_THROW(device(mechanismXml("device", 9800, chainLinks(1), {a, b})), std::runtime_error);
+    b.childLink = 0;
     auto* looped = device(mechanismXml("device", 9800, chainLinks(1), {a, b}));
     modelIds.push_back(9800);
-    EXPECT_THROW(vtl::physics::CreateMechanism(looped), std::runtime_error);
+    looped->joints[1]->childLinkId = 9801;
+    try {
+        vtl::physics::CreateMechanism(looped);
+        ADD_FAILURE() << "a looped model was made";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "the joints of mechanism 9800 form a loop");
+    }
+    looped->joints[1]->childLinkId = 0;
     EXPECT_FALSE(World::HasMechanism(9800));
 }
 

@@ -255,3 +255,44 @@ TEST_F(ComponentTest, DeleteSignalDetachesItsEntryDeletePropertyDoesNot)
 }
 
 } // namespace
+
+// A component listed as its own descendant is refused on load, naming the
+// component whose child entry closes the cycle, and the load keeps nothing.
+TEST_F(ComponentTest, Load_RefusesAComponentThatContainsItself)
+{
+    struct Case {
+        const char* what;
+        bool self;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"itself", true, "): it lists itself as its child"},
+        {"its ancestor", false, "): it lists its ancestor 'Outer cell' ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* outer = user("Outer cell");
+        auto* inner = build<TestUser>("Inner cell", outer->getId(), "TestUser");
+        ASSERT_NE(inner, nullptr);
+        const unsigned outerId = outer->getId();
+        const unsigned innerId = inner->getId();
+        auto* spoilt = c.self ? static_cast<SmartComponent*>(outer) : inner;
+        spoilt->getElement()->append("child")->Set(outerId);
+        const std::string name = spoilt->getName();
+        const unsigned spoiltId = spoilt->getId();
+        reopen();
+        try {
+            Load();
+            ADD_FAILURE() << "loaded";
+        } catch (const std::runtime_error& error) {
+            const std::string expected =
+                "smart component '" + name + "' (" + std::to_string(spoiltId) + c.message;
+            EXPECT_NE(std::string(error.what()).find(expected), std::string::npos) << error.what();
+        }
+        EXPECT_TRUE(GetAllSmartComponents().empty());
+        EXPECT_FALSE(sdf::SdfManager::ExistsAs(outerId));
+        EXPECT_FALSE(sdf::SdfManager::ExistsAs(innerId));
+        station->remove("smart_component", [&](const ElementPtr& e) { return e->getId() != logic()->getId(); });
+        logic()->removeChildComponent(outerId);
+    }
+}

@@ -65,7 +65,7 @@ std::string formatText(std::string_view text, std::vector<std::string_view> args
 
 TEST(Diagnostic, MessageTable_HasTheFixedTextsAndLevels)
 {
-    EXPECT_EQ(DiagnosticMessageCount, 127u);
+    EXPECT_EQ(DiagnosticMessageCount, 128u);
     const std::set<unsigned> infos = {0, 9, 84, 108};
     const std::set<unsigned> warnings = {23};
     const std::set<unsigned> fatals = {1, 2, 3, 6};
@@ -86,10 +86,11 @@ TEST(Diagnostic, MessageTable_HasTheFixedTextsAndLevels)
     EXPECT_EQ(DiagnosticText(14), "unxepected func decl, only one function is allowed in subprogram");
     EXPECT_EQ(DiagnosticText(115), "expecte an integer");
     EXPECT_EQ(DiagnosticText(126), "'%0' must be opaque, the premise of the interruptible is opaque");
-    EXPECT_THROW(DiagnosticText(127), BaseError);
+    EXPECT_EQ(DiagnosticText(127), "statements or expressions are nested deeper than %0 levels");
+    EXPECT_THROW(DiagnosticText(128), BaseError);
     EXPECT_THROW(DiagnosticLevelOf(1000), BaseError);
     try {
-        DiagnosticText(127);
+        DiagnosticText(128);
     } catch (const BaseError& error) {
         EXPECT_STREQ(error.what(), "unexpected");
         EXPECT_EQ(error.file(), "src/ulvar/lib/common/private/Diagnostic");
@@ -121,7 +122,7 @@ TEST(Diagnostic, Formatting_FillsPlaceholdersInOrder)
         SCOPED_TRACE(c.id);
         EXPECT_EQ(format(c.id, c.args), c.expected);
     }
-    EXPECT_THROW(format(127, {}), BaseError);
+    EXPECT_THROW(format(128, {}), BaseError);
 }
 
 TEST(Diagnostic, Formatting_PercentSigns)

@@ -613,3 +613,60 @@ TEST(Parser, AFailedDeclarationLeavesNoScopeOpen)
     EXPECT_EQ(c.module->findVar("k", false)->value()->getNum(), 3.0);
     EXPECT_EQ(c.ctx->scopes.size(), 2u);
 }
+
+TEST(Parser, DeepNestingIsReportedOnItsLineInsteadOfExhaustingTheStack)
+{
+    const auto repeat = [](const std::string& text, int times) {
+        std::string out;
+        out.reserve(text.size() * static_cast<std::size_t>(times));
+        for (int i = 0; i < times; ++i)
+            out += text;
+        return out;
+    };
+    const auto parens = [&](int depth) {
+        return "VOID f(BOOL a)\nNUM x;\nx := " + repeat("(", depth) + "1" + repeat(")", depth) +
+               ";\nx := -x;\nEND\nNUM after;\n";
+    };
+    const auto unary = [&](int depth) { return "VOID f(BOOL a)\nNUM x;\nx := " + repeat("- ", depth) + "1;\nEND\nNUM after;\n"; };
+    const auto ifs = [&](int depth) {
+        return "VOID f(BOOL a)\nNUM x;\n" + repeat("IF (a)\n", depth) + "x := 1;\n" + repeat("ENDIF\n", depth) +
+               "x := 2;\nEND\nNUM after;\n";
+    };
+    const std::string limit = "statements or expressions are nested deeper than 256 levels";
+    struct Case {
+        std::string label;
+        std::string source;
+        std::vector<std::string> messages;
+        int line;
+    };
+    const std::vector<Case> cases = {
+        {"200 parentheses", parens(200), {}, 0},
+        {"50000 parentheses", parens(50000), {limit}, 3},
+        {"50000 signs", unary(50000), {limit}, 3},
+        {"200 IFs", ifs(200), {}, 0},
+        // the first IF is on line 3, so the 257th is on line 259
+        {"20000 IFs", ifs(20000), {limit}, 259},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        RecordingClient client;
+        Compilation compilation;
+        EXPECT_NO_THROW({
+            compilation.parse(c.source);
+            compilation.passes();
+            compilation.ctx->generateFunctions();
+        });
+        // Once, first and on the line where the limit is crossed; what the
+        // skipped construct leaves behind may be reported after it.
+        const auto messages = messagesOf(client);
+        if (c.messages.empty()) {
+            EXPECT_EQ(messages, c.messages);
+        } else {
+            ASSERT_FALSE(messages.empty());
+            EXPECT_EQ(messages.front(), limit);
+            EXPECT_EQ(std::count(messages.begin(), messages.end(), limit), 1);
+            EXPECT_EQ(client.reported[0].location.line, c.line);
+        }
+        EXPECT_NE(compilation.module->findVar("after", false), nullptr) << "what follows is still read";
+    }
+}

@@ -3,13 +3,17 @@
 #include "visual/Mesh.h"
 #include "visual/STLLoader.h"
 
+#include "common/AppLogger.h"
 #include "common/AtomicFile.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cstring>
+#include <cmath>
 #include <fstream>
+#include <iterator>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -109,4 +113,88 @@ TEST(StlReader, FilesByPathOrUriAndUnreadableSources)
     EXPECT_THROW(ReadStl(file.string()), std::runtime_error);
     EXPECT_THROW(ReadStl("ftp://host/box.stl"), std::runtime_error) << "unknown scheme";
     EXPECT_THROW(ReadStl("resource://meshes/none.stl"), std::exception) << "no such entry";
+}
+
+namespace {
+
+std::string logText()
+{
+    std::ifstream in(vtl::AppLogger::inst().file());
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string readError(const std::string& uri)
+{
+    try {
+        ReadStl(uri);
+    } catch (const std::runtime_error& error) {
+        return error.what();
+    }
+    return "read without an error";
+}
+
+} // namespace
+
+TEST(StlReader, FacetsWithNonFiniteCornersAreDroppedWithAWarning)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const float bad : {inf, -inf, nan}) {
+        SCOPED_TRACE(bad);
+        auto bytes = binaryStl(3);
+        // Second facet, third corner, z.
+        std::memcpy(bytes.data() + 84 + 50 + 12 + 2 * 12 + 8, &bad, 4);
+        // A bad normal alone keeps its facet, with no normal.
+        std::memcpy(bytes.data() + 84 + 100, &bad, 4);
+        Mesh mesh;
+        const std::string source = "binary-hostile.stl";
+        parseStl(bytes.data(), bytes.size(), mesh, source);
+        EXPECT_EQ(mesh.getTriangleCount(), 2u);
+        EXPECT_EQ(mesh.getVertexCount(), 6u);
+        EXPECT_FLOAT_EQ(mesh.getVertex(0).x, 0.0f);
+        EXPECT_FLOAT_EQ(mesh.getVertex(3).x, 2.0f) << "the facet after the dropped one follows it";
+        EXPECT_EQ(mesh.getNormal(3), (std::array<float, 3>{0, 0, 1}));
+        for (std::size_t v = 0; v < mesh.getVertexCount(); ++v)
+            EXPECT_TRUE(std::isfinite(mesh.getNormal(v)[0]));
+    }
+    EXPECT_NE(logText().find("binary-hostile.stl: 1 triangle(s) with a non-finite vertex dropped"), std::string::npos);
+
+    const std::string facet = "facet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\nendfacet\n";
+    const std::string text = "solid s\n" + facet +
+                             "facet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex inf 0 0\nvertex 0 nan 0\n"
+                             "endloop\nendfacet\n" +
+                             facet + "endsolid s\n";
+    Mesh mesh;
+    parseStl(text.data(), text.size(), mesh, "ascii-hostile.stl");
+    EXPECT_EQ(mesh.getTriangleCount(), 2u);
+    EXPECT_EQ(mesh.getIndices(), (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5}));
+    EXPECT_NE(logText().find("ascii-hostile.stl: 1 triangle(s) with a non-finite vertex dropped"), std::string::npos);
+}
+
+TEST(StlReader, EmptyFilesAndFoldersAreRefusedWithTheFileAndReason)
+{
+    Mesh mesh;
+    EXPECT_EQ(errorOf(""), "the file is empty") << "no null pointer reaches the text reader";
+    EXPECT_THROW(parseStl(nullptr, 0, mesh), std::runtime_error);
+
+    const auto dir = vtl::common::GetPrivateTempDir() / "stl-reader-hostile";
+    std::filesystem::create_directories(dir / "folder.stl");
+    const auto empty = dir / "empty.stl";
+    std::ofstream(empty).close();
+    const auto missing = dir / "missing.stl";
+    for (const auto& [path, reason] : std::vector<std::pair<std::filesystem::path, std::string>>{
+             {dir / "folder.stl", "it is a folder, not a file"},
+             {empty, "the file is empty"},
+             {missing, "no such file"}}) {
+        SCOPED_TRACE(path.string());
+        EXPECT_EQ(readError(path.string()), "cannot read " + path.string() + ": " + reason);
+        EXPECT_EQ(readError("file://" + path.string()), "cannot read " + path.string() + ": " + reason);
+    }
+    const auto bad = dir / "bad.stl";
+    {
+        std::ofstream out(bad);
+        out << "solid s\nfacet normal 0 x 1\n";
+    }
+    EXPECT_EQ(readError(bad.string()), "cannot read " + bad.string() + ": Error in reading normal");
+    std::filesystem::remove_all(dir);
 }

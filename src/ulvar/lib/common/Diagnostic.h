@@ -14,7 +14,7 @@ namespace ulvar {
 enum class DiagnosticLevel : int { Info = 0, Warning = 1, Error = 2, Fatal = 3 };
 
 // Number of messages in the fixed message table (numbers 0 to 126).
-inline constexpr unsigned DiagnosticMessageCount = 127;
+inline constexpr unsigned DiagnosticMessageCount = 128;
 
 // Text and level of a message number; BaseError "unexpected" for a number
 // outside the table.

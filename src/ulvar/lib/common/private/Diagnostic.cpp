@@ -146,6 +146,7 @@ constexpr Message Messages[] = {
     {DiagnosticLevel::Error, "callback should be after its declaration"}, // 124
     {DiagnosticLevel::Error, "duplicate property %0"}, // 125
     {DiagnosticLevel::Error, "'%0' must be opaque, the premise of the interruptible is opaque"}, // 126
+    {DiagnosticLevel::Error, "statements or expressions are nested deeper than %0 levels"}, // 127
 };
 
 static_assert(std::size(Messages) == DiagnosticMessageCount);

@@ -26,22 +26,20 @@ SymbolTable::SymbolTable(SymbolTable* enclosing) : m_enclosing(enclosing)
 
 SymbolTable::~SymbolTable() = default;
 
+// Scopes are walked in a loop: a deeply nested module must not cost a stack
+// frame per scope.
 Symbol* SymbolTable::find(std::string_view name, bool searchUp) const
 {
-    if (auto found = m_first.find(name); found != m_first.end())
-        return found->second;
-    if (searchUp && m_enclosing)
-        return m_enclosing->find(name, true);
+    for (const SymbolTable* table = this; table; table = searchUp ? table->m_enclosing : nullptr) {
+        if (auto found = table->m_first.find(name); found != table->m_first.end())
+            return found->second;
+    }
     return nullptr;
 }
 
 Type* SymbolTable::findType(std::string_view name, bool searchUp) const
 {
-    if (auto found = m_first.find(name); found != m_first.end())
-        return dynamic_cast<Type*>(found->second);
-    if (searchUp && m_enclosing)
-        return m_enclosing->findType(name, true);
-    return nullptr;
+    return dynamic_cast<Type*>(find(name, searchUp));
 }
 
 std::vector<Symbol*> SymbolTable::findAll(std::string_view name, bool searchUp) const

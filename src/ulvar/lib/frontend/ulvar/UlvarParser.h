@@ -8,6 +8,7 @@
 #include "ulvar/lib/frontend/ulvar/UlvarScanner.h"
 
 #include <memory>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,18 @@ class ParseContext;
 class Stmt;
 class StmtList;
 class SymbolTable;
+
+// A counter raised for the life of the guard.
+class Raise {
+public:
+    explicit Raise(std::int32_t& counter) : m_counter(counter) { ++m_counter; }
+    ~Raise() { --m_counter; }
+    Raise(const Raise&) = delete;
+    Raise& operator=(const Raise&) = delete;
+
+private:
+    std::int32_t& m_counter;
+};
 
 // The Ulvar parser: recursive descent with one token of look-ahead. It builds
 // nothing itself: declarations go through the module's declaration context,
@@ -126,6 +139,13 @@ private:
     // the scopes below the module's own: task and module tables
     std::size_t m_outerScopes = 0;
     std::uint32_t m_lambdaCount = 0;
+    // The parser recurses for each statement inside a statement and each
+    // operand inside an operand, so a hostile module could exhaust the stack.
+    // Beyond the limit the construct is reported and skipped.
+    static constexpr std::int32_t MaxNesting = 256;
+    bool tooDeep(std::int32_t nesting);
+    std::int32_t m_stmtNesting = 0;
+    std::int32_t m_exprNesting = 0;
     // FOR and WHILE bodies only: CONTINUE needs a loop, EXIT a case branch will do
     std::int32_t m_realLoopDepth = 0;
 };

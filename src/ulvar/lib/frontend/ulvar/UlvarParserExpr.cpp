@@ -142,8 +142,36 @@ Expr* UlvarParser::parseLevel(std::size_t level)
     return left;
 }
 
+bool UlvarParser::tooDeep(std::int32_t nesting)
+{
+    if (nesting <= MaxNesting)
+        return false;
+    // once for the construct: the levels below it are skipped unseen
+    if (nesting == MaxNesting + 1)
+        current->location.report(127, std::to_string(MaxNesting));
+    return true;
+}
+
 Expr* UlvarParser::parseUnary()
 {
+    Raise nesting(m_exprNesting);
+    if (tooDeep(m_exprNesting)) {
+        // Skips the rest of the operand, brackets balanced, without
+        // recursing, up to what closes the enclosing bracket or statement.
+        const Location at = current->location;
+        std::int32_t open = 0;
+        while (!is(TK_EOF) && !is(TK_Semicolon)) {
+            if (is(TK_LeftParen) || is(TK_LeftBracket) || is(TK_LeftBrace)) {
+                ++open;
+            } else if (is(TK_RightParen) || is(TK_RightBracket) || is(TK_RightBrace)) {
+                if (open == 0)
+                    break;
+                --open;
+            }
+            advance();
+        }
+        return voidPlaceholder(at);
+    }
     if (!is(TK_Plus) && !is(TK_Minus) && !is(TK_NOT) && !is(TK_PlusPlus) && !is(TK_MinusMinus))
         return parsePostfix();
     const TokenKind kind = static_cast<TokenKind>(current->kind);

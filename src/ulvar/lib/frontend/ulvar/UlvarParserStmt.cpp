@@ -46,17 +46,16 @@ bool endsList(TokenKind kind)
     }
 }
 
-// A counter raised for the life of the guard.
-class Raise {
-public:
-    explicit Raise(std::int32_t& counter) : m_counter(counter) { ++m_counter; }
-    ~Raise() { --m_counter; }
-    Raise(const Raise&) = delete;
-    Raise& operator=(const Raise&) = delete;
+bool opensBlock(TokenKind kind)
+{
+    return kind == TK_IF || kind == TK_FOR || kind == TK_WHILE || kind == TK_SWITCH || kind == TK_LeftBrace;
+}
 
-private:
-    std::int32_t& m_counter;
-};
+bool closesBlock(TokenKind kind)
+{
+    return kind == TK_ENDIF || kind == TK_ENDFOR || kind == TK_ENDWHILE || kind == TK_ENDSWITCH
+        || kind == TK_RightBrace;
+}
 
 } // namespace
 
@@ -76,6 +75,24 @@ StmtList* UlvarParser::parseStmtList()
 
 Stmt* UlvarParser::parseStmt()
 {
+    Raise nesting(m_stmtNesting);
+    if (tooDeep(m_stmtNesting)) {
+        // Skips the statement with every block inside it, without recursing,
+        // up to what ends the enclosing list.
+        const Location at = current->location;
+        std::int32_t open = 0;
+        while (!is(TK_EOF) && !is(TK_END)) {
+            const auto kind = static_cast<TokenKind>(current->kind);
+            if (open == 0 && endsList(kind))
+                break;
+            if (opensBlock(kind))
+                ++open;
+            else if (closesBlock(kind))
+                --open;
+            advance();
+        }
+        return ctx->createVoidStmt(at);
+    }
     switch (current->kind) {
     case TK_RETURN:
         return parseReturn();
