@@ -23,6 +23,8 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -93,20 +95,37 @@ inline QQuickItem* ShowView(benchmark::State& state, QQuickView& view)
 // Frame-to-frame times (after glFinish) of `frames` frames, one orbit step each.
 inline FrameTimes OrbitFrames(QQuickView& view, QQuickItem* item, int frames = 300)
 {
-    QElapsedTimer clock;
-    std::vector<double> stamps;
-    const auto connection = QObject::connect(&view, &QQuickWindow::afterRendering, &view, [&] {
+    // Owned by the slot as well: a frame the render thread is finishing may
+    // still stamp after the disconnect, when this function has returned.
+    struct Stamps {
+        std::mutex mutex;
+        QElapsedTimer clock;
+        std::vector<double> stamps;
+        std::size_t size()
+        {
+            std::lock_guard lock(mutex);
+            return stamps.size();
+        }
+    };
+    auto shared = std::make_shared<Stamps>();
+    shared->clock.start();
+    const auto connection = QObject::connect(&view, &QQuickWindow::afterRendering, &view, [shared] {
         QOpenGLContext::currentContext()->functions()->glFinish();
-        stamps.push_back(double(clock.nsecsElapsed()) / 1e6);
+        std::lock_guard lock(shared->mutex);
+        shared->stamps.push_back(double(shared->clock.nsecsElapsed()) / 1e6);
     }, Qt::DirectConnection);
-    clock.start();
-    while (int(stamps.size()) < frames + 1) {
-        const std::size_t seen = stamps.size();
+    while (int(shared->size()) < frames + 1) {
+        const std::size_t seen = shared->size();
         QMetaObject::invokeMethod(item, "rotateScene", Q_ARG(qreal, 3.0), Q_ARG(qreal, 0.0));
-        if (!QTest::qWaitFor([&] { return stamps.size() > seen; }, 5000))
+        if (!QTest::qWaitFor([&] { return shared->size() > seen; }, 5000))
             break;  // the view stopped drawing: report what was measured
     }
     QObject::disconnect(connection);
+    std::vector<double> stamps;
+    {
+        std::lock_guard lock(shared->mutex);
+        stamps = shared->stamps;
+    }
     std::vector<double> times;
     for (std::size_t i = 1; i < stamps.size(); ++i)
         times.push_back(stamps[i] - stamps[i - 1]);

@@ -23,7 +23,6 @@
 #include <pugixml.hpp>
 #include <unzip.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -33,7 +32,6 @@
 #include <numbers>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -103,13 +101,8 @@ struct Fixture {
         fs::remove_all(folder);
     }
 
-    static void drain()
-    {
-        std::atomic<bool> done{false};
-        vtl::simulation::Simulation::inst()->addJob([&done] { done = true; });
-        while (!done)
-            std::this_thread::yield();
-    }
+    // Returns at once when the simulation thread has stopped (at exit).
+    static void drain() { vtl::simulation::Simulation::inst()->runJob([] {}); }
 
     void import(const fs::path& file)
     {

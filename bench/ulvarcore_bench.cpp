@@ -19,13 +19,20 @@
 
 namespace {
 
+// Keeps the first diagnostic, for the error a failed compile reports.
 class QuietClient : public ulvar::DiagnosticClient {
 public:
-    void print(std::string_view) override {}
+    void print(std::string_view text) override
+    {
+        if (first.empty())
+            first = text;
+    }
+    std::string first;
 };
 
 // A module of declarations: constants with folded expressions, arrays,
-// records and routines; exactly `lines` lines.
+// records and routines; exactly `lines` lines. Its names keep clear of the
+// predefined data (speeds such as v5 are built in).
 std::string generatedSource(int lines)
 {
     std::string text;
@@ -35,7 +42,7 @@ std::string generatedSource(int lines)
         const std::string block[] = {
             "CONST NUM c" + n + " := (" + n + " + 1) * 2 - 3 / 4 + 7 MOD 3;",
             "CONST BOOL b" + n + " := c" + n + " > 2 AND NOT (c" + n + " == 5) OR false;",
-            "NUM v" + n + "[3][2];",
+            "NUM arr" + n + "[3][2];",
             "STRING s" + n + " := \"text " + n + "\";",
             "RECORD r" + n + " {",
             "  NUM a;",
@@ -83,7 +90,7 @@ void BM_CompilePer1000Lines(benchmark::State& state)
         compiler.addInput(folder.path / "bench_mod");
         compiler.setOutput(folder.path / "out" / "task.ubin");
         if (compiler.execute() != 0) {
-            state.SkipWithError("the generated source did not compile");
+            state.SkipWithError(("the generated source did not compile: " + client.first).c_str());
             break;
         }
         ulvar::Task* task = compiler.transferTask();
@@ -144,7 +151,7 @@ bool compileProgram(benchmark::State& state, const Folder& folder, const char* s
     const int result = compiler.execute();
     ulvar::SetDiagnosticClient(nullptr);
     if (result != 0)
-        state.SkipWithError("the program did not compile");
+        state.SkipWithError(("the program did not compile: " + client.first).c_str());
     return result == 0;
 }
 

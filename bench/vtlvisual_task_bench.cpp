@@ -27,6 +27,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -55,26 +56,29 @@ void BM_TaskOf10000MoveL(benchmark::State& state)
     scene->addTaskFrame(program.s.controllerId, {});
 
     const viewbench::FrameTimes empty = viewbench::OrbitFrames(view, item);
-    double buildMs = 0;
+    // Owned by the render task too, which may outlast a wait that gave up.
+    auto buildMs = std::make_shared<std::atomic<double>>(0);
     for (auto _ : state) {
-        std::atomic<bool> done{false};
-        const std::function<void()> build = vtl::visual::PrepareTaskVisuals(*scene, task->getId());
-        scene->addRenderTask([&] {
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        scene->addRenderTask([build = vtl::visual::PrepareTaskVisuals(*scene, task->getId()), buildMs, done] {
             const auto start = std::chrono::steady_clock::now();
             build();
-            buildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            done = true;
+            *buildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            *done = true;
         });
-        QTest::qWaitFor([&] {
-            item->update();
-            return done.load();
-        }, 120000);
+        if (!QTest::qWaitFor([&] {
+                item->update();
+                return done->load();
+            }, 120000)) {
+            state.SkipWithError("the task's visuals were not built in 120 s");
+            return;
+        }
     }
     const viewbench::FrameTimes withTask = viewbench::OrbitFrames(view, item);
     // The same task without its 10 000 arrow cones.
     scene->setDrawPathArrow(false);
     const viewbench::FrameTimes noArrows = viewbench::OrbitFrames(view, item);
-    state.counters["buildTask_ms"] = buildMs;
+    state.counters["buildTask_ms"] = buildMs->load();
     state.counters["frame_median_ms"] = withTask.median;
     state.counters["frame_p95_ms"] = withTask.p95;
     state.counters["empty_median_ms"] = empty.median;

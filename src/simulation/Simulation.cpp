@@ -52,29 +52,75 @@ Simulation* Simulation::inst()
     static const bool worldFirst = (vtl::physics::World::inst(), true);
     (void)brokerFirst;
     (void)worldFirst;
-    static Simulation engine;
-    return &engine;
+    // Never deleted: statics destroyed after this point (a caller's own
+    // fixture among them) may still post jobs, which must find an engine
+    // that drops them rather than freed memory. The thread stops here.
+    static Simulation* const engine = new Simulation;
+    static const struct Stopper {
+        ~Stopper() { engine->stopThread(); }
+    } stopper;
+    (void)stopper;
+    return engine;
 }
 
 Simulation::Simulation() : thread([this] { doJob(); }) {}
 
 Simulation::~Simulation()
 {
-    quit.store(true);
+    stopThread();
+}
+
+void Simulation::stopThread()
+{
+    {
+        // Under the lock, so the thread cannot miss it between its test and its wait.
+        std::lock_guard lock(jobStatusMutex);
+        quit.store(true);
+    }
     // Wakes a paced tick and the wait for work alike.
     sleepTimer.stop();
-    addJob([] {});
-    if (thread.joinable())
+    jobCondition.notify_one();
+    if (thread.joinable() && thread.get_id() != std::this_thread::get_id())
         thread.join();
 }
 
 void Simulation::addJob(std::function<void()>&& job)
 {
     {
-        std::lock_guard lock(jobStatusMutex);
+        std::unique_lock lock(jobStatusMutex);
+        if (stopped) {
+            lock.unlock();
+            // Destroyed here, unrun: a waiter holding its promise is released.
+            job = nullptr;
+            return;
+        }
         jobs.push_back(std::move(job));
     }
     jobCondition.notify_one();
+}
+
+bool Simulation::runJob(std::function<void()>&& job)
+{
+    if (std::this_thread::get_id() == thread.get_id()) {
+        job();
+        return true;
+    }
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> ran = done->get_future();
+    addJob([job = std::move(job), done = std::move(done)] {
+        // Set however the job ends; a job dropped unrun breaks the promise.
+        struct Signal {
+            std::promise<void>& promise;
+            ~Signal() { promise.set_value(); }
+        } signal{*done};
+        job();
+    });
+    try {
+        ran.get();
+        return true;
+    } catch (const std::future_error&) {
+        return false;
+    }
 }
 
 std::size_t Simulation::pendingJobs() const
@@ -120,21 +166,7 @@ void Simulation::removeMechanism(unsigned mechanismId)
 {
     // The physics model and the jobs queued before reach into the layout
     // mechanism, which callers delete next: wait until they are gone.
-    if (std::this_thread::get_id() == thread.get_id()) {
-        vtl::physics::RemoveMechanism(mechanismId);
-        return;
-    }
-    auto done = std::make_shared<std::promise<void>>();
-    std::future<void> removed = done->get_future();
-    addJob([mechanismId, done] {
-        struct Signal {
-            std::promise<void>& promise;
-            ~Signal() { promise.set_value(); }
-        } signal{*done};
-        vtl::physics::RemoveMechanism(mechanismId);
-    });
-    if (!quit.load())
-        removed.wait();
+    runJob([mechanismId] { vtl::physics::RemoveMechanism(mechanismId); });
 }
 
 vtl::rob::RobJointA Simulation::getRobJoint(unsigned mechanismId) const
@@ -262,6 +294,13 @@ void Simulation::doJob()
         guarded("a cycle", [&] { cycle(taken); });
         taken.clear();
     }
+    // Dropped outside the lock: destroying a job may release its waiter.
+    {
+        std::lock_guard lock(jobStatusMutex);
+        stopped = true;
+        taken.swap(jobs);
+    }
+    taken.clear();
 }
 
 void Simulation::cycle(std::deque<std::function<void()>>& taken)

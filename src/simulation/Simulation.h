@@ -58,14 +58,24 @@ public:
         Error = 4,
     };
 
+    // Valid until the program ends: its thread stops during static
+    // destruction, after which the jobs posted are dropped and no one waits
+    // for them.
     static Simulation* inst();
 
     Simulation(const Simulation&) = delete;
     Simulation& operator=(const Simulation&) = delete;
 
     // Queued in order; each runs once on the simulation thread. A job that
-    // throws is logged and the next one runs.
+    // throws is logged and the next one runs. Once the thread has stopped
+    // (the engine is shutting down), a job is dropped unrun.
     void addJob(std::function<void()>&& job);
+    // Runs job on the simulation thread after the jobs queued before it and
+    // returns true once it ran (at once, its exceptions passed on, when
+    // called on that thread). Returns
+    // false, without waiting, when the thread has stopped and the job could
+    // not run.
+    bool runJob(std::function<void()>&& job);
     // Jobs posted and not yet taken by the simulation thread.
     std::size_t pendingJobs() const;
 
@@ -167,6 +177,9 @@ private:
     Simulation();
     ~Simulation();
 
+    // Stops the thread after the jobs already taken; the queued ones and
+    // any posted later are dropped, releasing whoever waits for them.
+    void stopThread();
     void doJob();
     void cycle(std::deque<std::function<void()>>& taken);
 
@@ -197,6 +210,8 @@ private:
     std::atomic<bool> quit{false};
     std::atomic<bool> simulationEnabled{true};
     std::deque<std::function<void()>> jobs;
+    // The thread has left its loop (guarded by jobStatusMutex).
+    bool stopped = false;
     mutable std::mutex jobStatusMutex;
     std::condition_variable jobCondition;
     std::atomic<RenderStatus> renderStatus{RenderStatus::Idle};

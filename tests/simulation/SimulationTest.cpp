@@ -12,6 +12,7 @@
 #include "station/StationData.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -372,6 +373,31 @@ TEST(StationCloseTest, ClosingWhileMechanismJobsAreQueuedLeavesNoJobToReachTheFr
     }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
+}
+
+// At exit, statics destroyed after the engine's thread has stopped (a
+// caller's fixture) may still wait for jobs: each wait returns at once.
+TEST(EngineShutdownTest, WaitingForAJobAfterTheThreadStoppedReturns)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // Made before the engine's stopper, so destroyed after it.
+            static const struct LateWaiter {
+                ~LateWaiter()
+                {
+                    auto* late = Simulation::inst();
+                    const bool ran = late->runJob([] {});
+                    late->removeMechanism(999999);
+                    late->signalChange(999999, 1, 1);
+                    std::_Exit(ran ? 3 : 0);
+                }
+            } waiter;
+            (void)waiter;
+            EXPECT_TRUE(Simulation::inst()->runJob([] {}));
+            std::exit(4);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -33,7 +33,6 @@
 #include <QSettings>
 #include <QVariantMap>
 
-#include <future>
 #include <stdexcept>
 #include <string>
 
@@ -97,11 +96,8 @@ void prepareRobots()
         add(device);
     if (!posted)
         return;
-    // The simulation thread makes them; it never waits for this one.
-    std::promise<void> done;
-    auto made = done.get_future();
-    engine->addJob([&done] { done.set_value(); });
-    made.wait();
+    // The simulation thread makes them in order: wait for a job behind them.
+    engine->runJob([] {});
 }
 
 void push(QUndoCommand* command)

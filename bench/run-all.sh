@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Runs every program in bench/ once, each case briefly, to its end: the
+# benchmark programs of the build (--benchmark_min_time per case) and the
+# side-by-side scripts, all under one virtual display. First installs, when
+# missing, the Debian packages of the peers and data the benchmarks compare
+# against, so that no peer is skipped for want of its package.
+#
+#   bench/run-all.sh [build-dir]     (default: build)
+#
+# MIN_TIME (seconds per case, default 0.01), TIMEOUT (seconds per program,
+# default 1200), FILTER (a regular expression: only the programs it matches).
+# Prints one line per program with its exit code and time, then a summary;
+# exits 1 when any failed. Not part of ./test.sh.
+set -uo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:-build}" && pwd) || exit 2
+min_time=${MIN_TIME:-0.01}
+limit=${TIMEOUT:-1200}
+filter=${FILTER:-.}
+
+# The peers and data the benchmarks read (besides the libraries the build
+# links, which scripts/install-deps.sh installs).
+peers=(
+  # three CAM benchmarks read its test meshes (/usr/share/PrusaSlicer/shapes)
+  prusa-slicer
+  # the offset benchmark's test mesh (bad-stl-tardis.stl)
+  openscad-testing-data
+  # the boundary benchmark's STEP input (Idf library models)
+  freecad-common
+  # bench/ulvar-vs-lua.sh and bench/ulvarc-vs-luac.sh
+  lua5.4
+  # bench/vtlvisual-vs-osg.sh (osgviewer, osgconv)
+  openscenegraph
+  # the display the view benchmarks draw in
+  xvfb xauth libgl1-mesa-dri
+)
+missing=()
+for p in "${peers[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo_cmd=()
+  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -qq &&
+    "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" ||
+    { echo "could not install ${missing[*]}" >&2; exit 2; }
+fi
+
+export KORVELLE_RESOURCES=${KORVELLE_RESOURCES:-$build/bin/resource.zip}
+logs=$(mktemp -d "${TMPDIR:-/tmp}/bench-run-all.XXXXXX")
+echo "logs in $logs"
+
+failed=()
+ran=0
+# name, then the command
+run() {
+  local name=$1
+  shift
+  [[ $name =~ $filter ]] || return 0
+  local start=$SECONDS
+  timeout --kill-after=30 "$limit" xvfb-run -a -s "-screen 0 1280x800x24" "$@" >"$logs/$name.log" 2>&1
+  local rc=$?
+  ran=$((ran + 1))
+  local note=
+  [ $rc -eq 124 ] && note=" (timed out after ${limit}s)"
+  # A case that reports an error ends the program with 0: count it as failed.
+  if [ $rc -eq 0 ] && grep -q "ERROR OCCURRED" "$logs/$name.log"; then
+    rc=1
+    note=" ($(grep -m1 -o "ERROR OCCURRED.*" "$logs/$name.log"))"
+  fi
+  printf '%-36s exit %3d %5ds%s\n' "$name" "$rc" $((SECONDS - start)) "$note"
+  [ $rc -eq 0 ] || failed+=("$name")
+}
+
+for program in "$build"/bench/*_bench; do
+  [ -x "$program" ] || continue
+  run "$(basename "$program")" "$program" --benchmark_min_time="$min_time"
+done
+# A benchmark source whose program the build did not make.
+for source in "$here"/*_bench.cpp; do
+  name=$(basename "$source" .cpp)
+  [[ $name =~ $filter ]] || continue
+  [ -x "$build/bench/$name" ] && continue
+  printf '%-36s not built\n' "$name"
+  failed+=("$name")
+done
+
+# The side-by-side scripts, at their smallest sizes.
+run ulvar-vs-lua.sh "$here/ulvar-vs-lua.sh" "$build"
+run ulvarc-vs-luac.sh "$here/ulvarc-vs-luac.sh" "$build" 10000
+run vtlvisual-vs-osg.sh "$here/vtlvisual-vs-osg.sh" "$build"
+
+echo "ran $ran, failed ${#failed[@]}${failed[*]:+: ${failed[*]}}"
+[ ${#failed[@]} -eq 0 ]
