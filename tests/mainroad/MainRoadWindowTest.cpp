@@ -341,11 +341,6 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
 
     // A work object from the Home tools.
     ASSERT_TRUE(ClickText(QStringLiteral("Home")));
-    if (qEnvironmentVariableIsSet("ROAD_TREE_WOBJ")) {
-        ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("TaskData")));
-        ASSERT_TRUE(ClickItem(FindShown(QStringLiteral("Workobjects")), Qt::RightButton));
-        ASSERT_TRUE(ClickText(QStringLiteral("Create Workobject")));
-    } else
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("toolButton_createWobjdata")));
     QQuickWindow* dialog = actionDialog();
     ASSERT_NE(dialog, nullptr);
@@ -423,17 +418,33 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
     ASSERT_GE(generated, 4u);
     const QString operationName = QString::fromStdString(operation->getName());
 
+    // The targets' configurations, as the robot reaches them from the path's start.
+    ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("TaskData")));
+    if (!QTest::qWaitFor([&] { return FindShown(operationName) != nullptr; }, 1000))
+        ASSERT_TRUE(expandRow(QStringLiteral("Operations")));
+    ASSERT_TRUE(ClickItem(FindShown(operationName), Qt::RightButton));
+    ASSERT_TRUE(ClickText(QStringLiteral("Calculate Target Configurations")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 5000));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("calculateButton")));
+    QTest::qWait(1500);
+    Settle(6);
+    Screenshot(QStringLiteral("mainroad_08_configurations"), dialog);
+    QMetaObject::invokeMethod(dialog, "close");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000));
+
+    // The tree marks the operation as configured.
+    const QString configuredName = QStringLiteral("(Configured) ") + operationName;
     // One more move taught after the last, 20 mm up from where the path ends:
     // the last move's "Teach Instruction".
     auto* lastMove = dynamic_cast<vtl::task::MoveInst*>(path->getInstruction(generated - 1));
     ASSERT_NE(lastMove, nullptr);
     const QString lastRow = QStringLiteral("movel ") + QString::fromStdString(lastMove->getTargetItem()->getName());
     ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("TaskData")));
-    if (!QTest::qWaitFor([&] { return FindShown(operationName) != nullptr; }, 1000))
+    if (!QTest::qWaitFor([&] { return FindShown(configuredName) != nullptr; }, 1000))
         ASSERT_TRUE(expandRow(QStringLiteral("Operations")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return FindShown(operationName) != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FindShown(configuredName) != nullptr; }, 5000));
     if (!QTest::qWaitFor([&] { return FindShown(lastRow) != nullptr; }, 1000))
-        ASSERT_TRUE(expandRow(operationName));
+        ASSERT_TRUE(expandRow(configuredName));
     ASSERT_TRUE(scrollIntoView(lastRow));
     ASSERT_TRUE(ClickItem(FindShown(lastRow), Qt::RightButton)) << lastRow.toStdString();
     Settle(4);
@@ -460,7 +471,7 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
     ASSERT_TRUE(ClickText(QStringLiteral("Home")));
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("toolButton_synchronizeTaskData")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return FindShown(operationName) != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FindShown(configuredName) != nullptr; }, 5000));
     Settle(6);
     Screenshot(QStringLiteral("mainroad_09_synchronize"), dialog);
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("syncOkButton")));
