@@ -558,5 +558,11 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
     // The window closed: the application is asked to quit.
     QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
     window->close();
+    // The station holds a robot not saved yet: the window asks first.
+    QQuickItem* discard = FindByObjectName(QStringLiteral("closeStationDiscardButton"));
+    ASSERT_NE(discard, nullptr) << "the window asks about the unsaved station";
+    Screenshot(QStringLiteral("mainroad_15_close_question"));
+    ASSERT_TRUE(ClickItem(discard));
     EXPECT_TRUE(lastClosed.count() > 0 || lastClosed.wait(5000));
+    EXPECT_FALSE(window->isVisible());
 }
