@@ -33,7 +33,6 @@
 #include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QSignalSpy>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -556,13 +555,18 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
     Screenshot(QStringLiteral("mainroad_14_second_station"));
 
     // The window closed: the application is asked to quit.
-    QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
     window->close();
     // The station holds a robot not saved yet: the window asks first.
     QQuickItem* discard = FindByObjectName(QStringLiteral("closeStationDiscardButton"));
     ASSERT_NE(discard, nullptr) << "the window asks about the unsaved station";
     Screenshot(QStringLiteral("mainroad_15_close_question"));
     ASSERT_TRUE(ClickItem(discard));
-    EXPECT_TRUE(lastClosed.count() > 0 || lastClosed.wait(5000));
-    EXPECT_FALSE(window->isVisible());
+    // No window is left shown, so the program ends (the program's own test
+    // sees the process exit; here no event loop of its own runs).
+    EXPECT_TRUE(QTest::qWaitFor([] {
+        for (QWindow* each : QGuiApplication::topLevelWindows())
+            if (each->isVisible())
+                return false;
+        return true;
+    }, 5000));
 }
