@@ -318,9 +318,17 @@ TEST_F(ScenarioStateTest, AClosedStationLeavesNoScenarioOrStateListed)
     EXPECT_EQ(listed(), QStringList{"Scenario1"});
     auto held = model->savedStates();
     EXPECT_EQ(held.count(&held), 1);
+    // A run that was paused with its start restorable: none of it belongs to the next station.
+    model->setSimulationTime(12.5);
+    model->setMotionStatus(SimulationControlModel::Paused);
+    vtl::broker::SignalBroker::setRestorable(true);
+    ASSERT_TRUE(model->restorable());
     vtl::station::Close();
     model->onStationClosed();
     EXPECT_TRUE(listed().isEmpty());
+    EXPECT_EQ(model->simulationTime(), 0);
+    EXPECT_FALSE(model->restorable());
+    EXPECT_EQ(model->motionStatus(), SimulationControlModel::Finished);
     auto states = model->savedStates();
     EXPECT_EQ(states.count(&states), 0);
     // The next station's list is its own, not appended.

@@ -348,7 +348,9 @@ TEST_F(SensorWindowTest, AQueueOnTheBeltLetsGoOfItsFirstCrateHalfASecondAfterThe
     EXPECT_EQ(text(plane, 4), std::to_string(first));
     ASSERT_TRUE(QTest::qWaitFor([&] { return signalOf(gate, 13) == 1; }, 3000));
     const std::int64_t released = Simulation::inst()->getElapsedMs();
-    EXPECT_GE(released - seen, 480) << "the gate's delay";
+    // Both times are read when the GUI polls (every 50 ms or so, longer under load), so the measured gap may fall
+    // short of the 500 ms delay by up to one polling interval on each side.
+    EXPECT_GE(released - seen, 400) << "the gate's delay";
     ASSERT_TRUE(QTest::qWaitFor([&] { return queue->queuedObjects() == std::vector<unsigned>{second}; }, 3000));
     // The first crate stays where it left the belt; the second rides on.
     QTest::qWait(100);

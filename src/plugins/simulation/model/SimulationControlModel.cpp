@@ -160,6 +160,14 @@ void SimulationControlModel::onStationClosed()
     dropSavedStates();
     emit savedStatesChanged();
     emit activeScenarioChanged(0);
+    // The status bar must not show the closed station's clock or offer to restore its start.
+    setSimulationTime(0);
+    if (canRestore) {
+        canRestore = false;
+        emit restorableChanged();
+    }
+    if (status != Finished)
+        setMotionStatus(Finished);
 }
 
 void SimulationControlModel::setMotionStatus(MotionStatus value)
