@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <iterator>
 #include <list>
 #include <map>
 #include <memory>
@@ -119,6 +120,101 @@ struct Frame {
     DecodedRoutine* code = nullptr;
 };
 
+// The active frames of a task, the current one first. Records live in
+// blocks that are never given back while the stack lives, so a frame keeps its
+// address while others are pushed and popped, and a call reuses the record
+// that the last return left (no allocation, no list node).
+class FrameStack {
+public:
+    static constexpr std::size_t BlockBits = 6;
+    static constexpr std::size_t BlockSize = std::size_t(1) << BlockBits;
+
+    // walks from the current frame (Down) or from the entry frame (Up)
+    template <typename F, bool Down>
+    class Walk {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Frame;
+        using difference_type = std::ptrdiff_t;
+        using pointer = F*;
+        using reference = F&;
+        Walk() = default;
+        Walk(const FrameStack* stack, std::size_t i) : m_stack(stack), m_i(i) {}
+        F& operator*() const { return m_stack->slot(Down ? m_stack->m_size - 1 - m_i : m_i); }
+        F* operator->() const { return &**this; }
+        Walk& operator++()
+        {
+            ++m_i;
+            return *this;
+        }
+        Walk operator++(int)
+        {
+            Walk before = *this;
+            ++m_i;
+            return before;
+        }
+        bool operator==(const Walk& other) const { return m_i == other.m_i; }
+
+    private:
+        const FrameStack* m_stack = nullptr;
+        std::size_t m_i = 0;
+    };
+    using iterator = Walk<Frame, true>;
+    using const_iterator = Walk<const Frame, true>;
+    using reverse_iterator = Walk<Frame, false>;
+    using const_reverse_iterator = Walk<const Frame, false>;
+
+    FrameStack() = default;
+    FrameStack(const FrameStack&) = delete;
+    FrameStack& operator=(const FrameStack&) = delete;
+
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    Frame& front() { return *m_top; }
+    const Frame& front() const { return *m_top; }
+    Frame& back() { return slot(0); }
+    const Frame& back() const { return slot(0); }
+    // the frame i below the current one (0: the current one)
+    Frame& fromTop(std::size_t i) const { return slot(m_size - 1 - i); }
+    // the frame below the current one, or null
+    Frame* second() const { return m_size >= 2 ? &slot(m_size - 2) : nullptr; }
+
+    // a new current frame, holding whatever its record held last (the caller sets it)
+    Frame& pushFront()
+    {
+        if (m_size == m_blocks.size() * BlockSize)
+            m_blocks.push_back(std::make_unique<Frame[]>(BlockSize));
+        m_top = &slot(m_size++);
+        return *m_top;
+    }
+    void popFront()
+    {
+        --m_size;
+        m_top = m_size ? &slot(m_size - 1) : nullptr;
+    }
+    void clear()
+    {
+        m_size = 0;
+        m_top = nullptr;
+    }
+
+    iterator begin() { return iterator(this, 0); }
+    iterator end() { return iterator(this, m_size); }
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, m_size); }
+    reverse_iterator rbegin() { return reverse_iterator(this, 0); }
+    reverse_iterator rend() { return reverse_iterator(this, m_size); }
+    const_reverse_iterator rbegin() const { return const_reverse_iterator(this, 0); }
+    const_reverse_iterator rend() const { return const_reverse_iterator(this, m_size); }
+
+private:
+    Frame& slot(std::size_t i) const { return m_blocks[i >> BlockBits][i & (BlockSize - 1)]; }
+
+    std::vector<std::unique_ptr<Frame[]>> m_blocks;
+    std::size_t m_size = 0;
+    Frame* m_top = nullptr;
+};
+
 inline void VirtualMachine::restoreFrom(const Frame* frame)
 {
     m_offset = frame ? frame->savedStack : static_cast<std::int32_t>(m_size);
@@ -175,13 +271,10 @@ public:
     // --- frames and slots ---------------------------------------------------
     Frame* currentFrame() { return m_frames.empty() ? nullptr : &m_frames.front(); }
     // the frame below the current one
-    Frame* callerFrame()
-    {
-        if (m_frames.size() < 2)
-            return nullptr;
-        return &*std::next(m_frames.begin());
-    }
-    const std::list<Frame>& frames() const { return m_frames; }
+    Frame* callerFrame() { return m_frames.second(); }
+    const FrameStack& frames() const { return m_frames; }
+    // the frame i below the current one, or null
+    Frame* frameAt(std::size_t i) { return i < m_frames.size() ? &m_frames.fromTop(i) : nullptr; }
     // argc 0 means all parameters of fn; false when no call is made
     bool pushFrame(Function* fn, int kind, unsigned argc);
     void popFrame();
@@ -437,9 +530,7 @@ private:
     Function* m_entry = nullptr;
     std::unique_ptr<std::thread> m_thread;
     PrintClient* m_printClient = nullptr;
-    std::list<Frame> m_frames;
-    // records of popped frames, for the next calls
-    std::list<Frame> m_spareFrames;
+    FrameStack m_frames;
     SlotStack m_registers;
     SlotStack m_locals;
     VirtualMachine m_vm;

@@ -1016,12 +1016,8 @@ void ExecuteContext::pushLeanFrame(Frame& caller, Function* fn, const DecodedIns
     }
     if (d.leanResult)
         caller.retValue.setType(d.leanResult);
-    if (m_spareFrames.empty())
-        m_frames.emplace_front();
-    else
-        m_frames.splice(m_frames.begin(), m_spareFrames, m_spareFrames.begin());
     // every field set as a fresh frame has it, without making one
-    Frame& callee = m_frames.front();
+    Frame& callee = m_frames.pushFront();
     callee.retValue = m_registers.emptyValue();
     callee.savedStack = 0;
     callee.pc = 0;
