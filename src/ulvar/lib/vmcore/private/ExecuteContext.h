@@ -510,7 +510,8 @@ private:
     bool callRoutine(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
     void pushLeanFrame(Frame& caller, Function* fn, const DecodedInsn& insn, std::size_t first);
     bool returnValue(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
-    bool popResult(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
+    // with stepStore, a store after the pop runs at once as a step of its own
+    bool popResult(Frame& frame, FrameSlots& slots, DecodedInsn& insn, bool stepStore = true);
     // the snapshot request: true when the task ended (Finished after the
     // snapshot file was written, Error when it could not be); false when the
     // task is not at a line start yet

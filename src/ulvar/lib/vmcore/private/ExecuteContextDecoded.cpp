@@ -154,11 +154,13 @@ inline void copyScalar(void* to, const void* from, std::uint32_t size)
 // Instructions that change no frame, call nothing and wait for nothing: a
 // sequence of them (and a jump at its end) runs as one step when nothing
 // watches between its instructions.
+// A result pop joins too: it takes the frame's result, which is there from
+// the return that began the run.
 bool joinsRun(const DecodedInsn& d)
 {
     return d.opcode == OpcodeLoad || d.opcode == OpcodeMove || d.opcode == OpcodeStore ||
            d.opcode == OpcodeGetPtr || d.opcode == OpcodeNop || d.opcode == OpcodePush ||
-           (d.opcode >= OpcodeAdd && d.opcode <= OpcodePostDec);
+           d.opcode == OpcodePop || (d.opcode >= OpcodeAdd && d.opcode <= OpcodePostDec);
 }
 
 // A conditional jump also joins a run: when it is not taken the run goes on
@@ -180,7 +182,10 @@ void markRuns(DecodedRoutine& code)
         if (continuesRun(d))
             run = std::min(MaxRun, 1 + next);
         d.run = static_cast<std::uint8_t>(run);
-        next = continuesRun(d) || (d.opcode == OpcodeJmp && d.word != ExecuteContext::IdleInsn) ? run : 0;
+        // a jump, a call or a return ends the run before it
+        const bool ends = (d.opcode == OpcodeJmp && d.word != ExecuteContext::IdleInsn) ||
+                          d.opcode == OpcodeCall || d.opcode == OpcodeReturn;
+        next = continuesRun(d) || ends ? run : 0;
     }
 }
 
@@ -686,7 +691,11 @@ void ExecuteContext::runDecoded(Frame& first)
                     frame->pc = start + i + 1;
                     bool done;
                     try {
-                        done = executeDecoded(*frame, slots, *d);
+                        // a store after the pop that runs next in this run
+                        // needs no step of its own
+                        done = d->opcode == OpcodePop && i + 1 < run && m_allOwnRunners
+                                   ? popResult(*frame, slots, *d, false)
+                                   : executeDecoded(*frame, slots, *d);
                     } catch (const UlvarError&) {
                         if (!enterErrorHandler())
                             setStatus(Error);
@@ -1028,7 +1037,7 @@ void ExecuteContext::pushLeanFrame(Frame& caller, Function* fn, const DecodedIns
     callee.kind = caller.kind;
     callee.localBase = static_cast<std::uint32_t>(first);
     callee.regBase = static_cast<std::uint32_t>(m_registers.blockStart(d.leanRegisters));
-    m_registers.resize(m_registers.size() + d.leanRegisters);
+    m_registers.pushEmpty(d.leanRegisters);
 }
 
 bool ExecuteContext::returnValue(Frame& frame, FrameSlots& slots, DecodedInsn& d)
@@ -1052,7 +1061,7 @@ bool ExecuteContext::returnValue(Frame& frame, FrameSlots& slots, DecodedInsn& d
     return true;
 }
 
-bool ExecuteContext::popResult(Frame& frame, FrameSlots& slots, DecodedInsn& d)
+bool ExecuteContext::popResult(Frame& frame, FrameSlots& slots, DecodedInsn& d, bool stepStore)
 {
     Value* target = operandValue(slots, d, 0);
     if (!target)
@@ -1060,6 +1069,8 @@ bool ExecuteContext::popResult(Frame& frame, FrameSlots& slots, DecodedInsn& d)
     *target = frame.retValue;
     ValueAccess::setData(frame.retValue, nullptr);
     // no interrupt may come between the result and the store that takes it
+    if (!stepStore)
+        return true;
     const std::vector<std::uint32_t>& words = frame.fn->d()->insns;
     if (frame.pc < words.size() && DecodeOpcode(words[frame.pc]) == OpcodeStore)
         step(frame);
