@@ -19,11 +19,6 @@ struct OperatorEntry;
 struct DecodedInsn;
 struct Frame;
 
-// An armed fused sequence of one shape: its registers, the frame's first
-// local, its first instruction, and what blocks its store (see armedBlockedBy).
-using ArmedStep = bool (*)(ExecuteContext& context, Frame& frame, Value* registers, Value* firstLocal,
-                           const DecodedInsn& first, unsigned blocked);
-
 // One instruction word decoded once, with what does not change between its
 // executions resolved: module variables and literals to their values, and the
 // operator or element layout last used at this site (keyed by the operand
@@ -71,8 +66,9 @@ struct DecodedInsn {
     bool armedLoads[2] = {};
     bool armedIfTrue = false;
     std::int32_t armedDisplacement = 0;
-    // the sequence's shape, run by one function made for it
-    ArmedStep armedStep = nullptr;
+    // the sequence's shape (fusion, operator, kinds of sources), run by code
+    // made for it; 0 for none
+    std::uint8_t armedShape = 0;
     // what keeps the store from its typed path: a hook or watch (1), or
     // handlers of persistent variables when the target may raise them (2)
     enum : std::uint8_t { BlockedByHooks = 1, BlockedByPersHandlers = 2 };

@@ -496,11 +496,8 @@ private:
     template <std::uint8_t Fuse, std::uint8_t Op, bool LoadX, bool LoadY>
     static bool armedStep(ExecuteContext& context, Frame& frame, Value* registers, Value* firstLocal,
                           const DecodedInsn& first, unsigned blocked);
-    template <std::uint8_t Fuse, std::uint8_t Op>
-    static ArmedStep armedStepFor(bool loadX, bool loadY);
-    template <std::uint8_t Fuse>
-    static ArmedStep numberStepFor(FastOp op, bool loadX, bool loadY);
-    static ArmedStep findArmedStep(std::uint8_t fuse, FastOp op, bool loadX, bool loadY);
+    static std::uint8_t armedShapeFor(std::uint8_t fuse, FastOp op, bool loadX, bool loadY);
+    bool runArmed(Frame& frame, Value* registers, Value* firstLocal, const DecodedInsn& first, unsigned blocked);
     void armPlaces(FrameSlots& slots, DecodedInsn* insns, Value* x, Value* y, Value* target);
     const OperatorEntry* siteOperator(DecodedInsn& insn, Value* left, Value& right);
     bool binaryOperator(FrameSlots& slots, DecodedInsn& insn);

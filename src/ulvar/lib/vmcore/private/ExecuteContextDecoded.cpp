@@ -515,7 +515,7 @@ template <bool LoadX, bool LoadY>
 // An armed sequence of one shape: the checks that can fail for the operand
 // types it was armed with, then the effects of its four instructions.
 template <std::uint8_t Fuse, std::uint8_t Op, bool LoadX, bool LoadY>
-bool ExecuteContext::armedStep(ExecuteContext& context, Frame& frame, Value* registers, Value* firstLocal,
+[[gnu::always_inline]] inline bool ExecuteContext::armedStep(ExecuteContext& context, Frame& frame, Value* registers, Value* firstLocal,
                                const DecodedInsn& a, unsigned blocked)
 {
     constexpr auto op = static_cast<FastOp>(Op);
@@ -561,62 +561,69 @@ bool ExecuteContext::armedStep(ExecuteContext& context, Frame& frame, Value* reg
     }
 }
 
-template <std::uint8_t Fuse, std::uint8_t Op>
-ArmedStep ExecuteContext::armedStepFor(bool loadX, bool loadY)
-{
-    static constexpr ArmedStep steps[4] = {&armedStep<Fuse, Op, false, false>, &armedStep<Fuse, Op, false, true>,
-                                           &armedStep<Fuse, Op, true, false>, &armedStep<Fuse, Op, true, true>};
-    return steps[(loadX ? 2 : 0) + (loadY ? 1 : 0)];
-}
-
 namespace {
+
+// Armed shapes, numbered from 1: stores and pushes of add, subtract and
+// multiply, then branches on the six comparisons, each with the four kinds
+// of sources (literal or load, for each of the two).
+constexpr std::uint8_t StoreShapes = 1;
+constexpr std::uint8_t PushShapes = 13;
+constexpr std::uint8_t BranchShapes = 25;
 
 constexpr std::uint8_t opCode(FastOp op) { return static_cast<std::uint8_t>(op); }
 
 } // namespace
 
-// the function of a store or push sequence for its operator; null for others
-template <std::uint8_t Fuse>
-ArmedStep ExecuteContext::numberStepFor(FastOp op, bool loadX, bool loadY)
+// the shape of a fusion, operator and kinds of sources; 0 for any other
+std::uint8_t ExecuteContext::armedShapeFor(std::uint8_t fuse, FastOp op, bool loadX, bool loadY)
 {
-    switch (op) {
-    case FastOp::NumAdd:
-        return armedStepFor<Fuse, opCode(FastOp::NumAdd)>(loadX, loadY);
-    case FastOp::NumSub:
-        return armedStepFor<Fuse, opCode(FastOp::NumSub)>(loadX, loadY);
-    case FastOp::NumMul:
-        return armedStepFor<Fuse, opCode(FastOp::NumMul)>(loadX, loadY);
-    default:
-        return nullptr;
-    }
+    const unsigned sources = (loadX ? 2u : 0u) + (loadY ? 1u : 0u);
+    const bool number = op == FastOp::NumAdd || op == FastOp::NumSub || op == FastOp::NumMul;
+    const bool comparison = op >= FastOp::NumLt && op <= FastOp::NumNe;
+    unsigned shape = 0;
+    if (fuse == DecodedInsn::FuseStore && number)
+        shape = StoreShapes + 4u * (unsigned(op) - unsigned(FastOp::NumAdd)) + sources;
+    else if (fuse == DecodedInsn::FusePush && number)
+        shape = PushShapes + 4u * (unsigned(op) - unsigned(FastOp::NumAdd)) + sources;
+    else if (fuse == DecodedInsn::FuseBranch && comparison)
+        shape = BranchShapes + 4u * (unsigned(op) - unsigned(FastOp::NumLt)) + sources;
+    return static_cast<std::uint8_t>(shape);
 }
 
-// the function for a fusion, operator and kinds of sources; null for any other
-ArmedStep ExecuteContext::findArmedStep(std::uint8_t fuse, FastOp op, bool loadX, bool loadY)
+// One armed sequence by its shape, inlined into the run loop (a jump table,
+// no call).
+[[gnu::always_inline]] inline bool ExecuteContext::runArmed(Frame& frame, Value* registers, Value* firstLocal,
+                                                            const DecodedInsn& a, unsigned blocked)
 {
+#define ULVAR_ARMED_SOURCES(shape, fuse, op)                                                                 \
+    case shape:                                                                                               \
+        return armedStep<fuse, opCode(op), false, false>(*this, frame, registers, firstLocal, a, blocked);   \
+    case shape + 1:                                                                                           \
+        return armedStep<fuse, opCode(op), false, true>(*this, frame, registers, firstLocal, a, blocked);    \
+    case shape + 2:                                                                                           \
+        return armedStep<fuse, opCode(op), true, false>(*this, frame, registers, firstLocal, a, blocked);    \
+    case shape + 3:                                                                                           \
+        return armedStep<fuse, opCode(op), true, true>(*this, frame, registers, firstLocal, a, blocked);
+    constexpr auto Store = DecodedInsn::FuseStore;
+    constexpr auto Push = DecodedInsn::FusePush;
     constexpr auto Branch = DecodedInsn::FuseBranch;
-    if (fuse == DecodedInsn::FuseStore)
-        return numberStepFor<DecodedInsn::FuseStore>(op, loadX, loadY);
-    if (fuse == DecodedInsn::FusePush)
-        return numberStepFor<DecodedInsn::FusePush>(op, loadX, loadY);
-    if (fuse != Branch)
-        return nullptr;
-    switch (op) {
-    case FastOp::NumLt:
-        return armedStepFor<Branch, opCode(FastOp::NumLt)>(loadX, loadY);
-    case FastOp::NumLe:
-        return armedStepFor<Branch, opCode(FastOp::NumLe)>(loadX, loadY);
-    case FastOp::NumGt:
-        return armedStepFor<Branch, opCode(FastOp::NumGt)>(loadX, loadY);
-    case FastOp::NumGe:
-        return armedStepFor<Branch, opCode(FastOp::NumGe)>(loadX, loadY);
-    case FastOp::NumEq:
-        return armedStepFor<Branch, opCode(FastOp::NumEq)>(loadX, loadY);
-    case FastOp::NumNe:
-        return armedStepFor<Branch, opCode(FastOp::NumNe)>(loadX, loadY);
+    switch (a.armedShape) {
+        ULVAR_ARMED_SOURCES(StoreShapes, Store, FastOp::NumAdd)
+        ULVAR_ARMED_SOURCES(StoreShapes + 4, Store, FastOp::NumSub)
+        ULVAR_ARMED_SOURCES(StoreShapes + 8, Store, FastOp::NumMul)
+        ULVAR_ARMED_SOURCES(PushShapes, Push, FastOp::NumAdd)
+        ULVAR_ARMED_SOURCES(PushShapes + 4, Push, FastOp::NumSub)
+        ULVAR_ARMED_SOURCES(PushShapes + 8, Push, FastOp::NumMul)
+        ULVAR_ARMED_SOURCES(BranchShapes, Branch, FastOp::NumLt)
+        ULVAR_ARMED_SOURCES(BranchShapes + 4, Branch, FastOp::NumLe)
+        ULVAR_ARMED_SOURCES(BranchShapes + 8, Branch, FastOp::NumGt)
+        ULVAR_ARMED_SOURCES(BranchShapes + 12, Branch, FastOp::NumGe)
+        ULVAR_ARMED_SOURCES(BranchShapes + 16, Branch, FastOp::NumEq)
+        ULVAR_ARMED_SOURCES(BranchShapes + 20, Branch, FastOp::NumNe)
     default:
-        return nullptr;
+        return false;
     }
+#undef ULVAR_ARMED_SOURCES
 }
 
 void ExecuteContext::runDecoded(Frame& first)
@@ -666,7 +673,7 @@ void ExecuteContext::runDecoded(Frame& first)
                 // only fused sequences are armed
                 if (d->armed && flat && run - i >= 4) {
                     frame->pc = start + i + 4;
-                    if (d->armedStep(*this, *frame, slots.firstRegister, slots.firstLocal, *d, blocked)) {
+                    if (runArmed(*frame, slots.firstRegister, slots.firstLocal, *d, blocked)) {
                         i += 4;
                         if (i == run || frame->pc != start + i)
                             break;
@@ -1113,8 +1120,8 @@ void ExecuteContext::armPlaces(FrameSlots& slots, DecodedInsn* d, Value* x, Valu
     a.armedIfTrue = last.field[0] == JumpIfTrue;
     a.armedDisplacement = last.displacement;
     a.armedBlockedBy = DecodedInsn::BlockedByHooks | (a.armedPers ? DecodedInsn::BlockedByPersHandlers : 0);
-    a.armedStep = findArmedStep(a.fuse, static_cast<FastOp>(a.armedOp), a.armedLoads[0], a.armedLoads[1]);
-    if (!a.armedStep)
+    a.armedShape = armedShapeFor(a.fuse, static_cast<FastOp>(a.armedOp), a.armedLoads[0], a.armedLoads[1]);
+    if (a.armedShape == 0)
         a.armed = false;
     // the places were found as the armed run finds them
     if (a.armed && (a.armedPlace[0].at(slots.firstLocal) != x || a.armedPlace[1].at(slots.firstLocal) != y ||
