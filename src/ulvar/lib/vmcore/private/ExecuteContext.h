@@ -497,6 +497,12 @@ private:
     static bool armedStep(ExecuteContext& context, Frame& frame, Value* registers, Value* firstLocal,
                           const DecodedInsn& first, unsigned blocked);
     static std::uint8_t armedShapeFor(std::uint8_t fuse, FastOp op, bool loadX, bool loadY);
+    // what keeps the stores of armed sequences from their typed paths now
+    unsigned blockedStores() const
+    {
+        return (storeHook || hasWpCallback() ? DecodedInsn::BlockedByHooks : 0u) |
+               (hasPersHandlers() ? DecodedInsn::BlockedByPersHandlers : 0u);
+    }
     bool runArmed(Frame& frame, Value* registers, Value* firstLocal, const DecodedInsn& first, unsigned blocked);
     void armPlaces(FrameSlots& slots, DecodedInsn* insns, Value* x, Value* y, Value* target);
     const OperatorEntry* siteOperator(DecodedInsn& insn, Value* left, Value& right);

@@ -647,7 +647,7 @@ void ExecuteContext::runDecoded(Frame& first)
             // writer of a routine's words moves its version.
             if (code->version != f->codeVersion.load(std::memory_order_acquire))
                 code = frame->code = decodedRoutine(frame->fn);
-            const std::uint32_t start = frame->pc;
+            std::uint32_t start = frame->pc;
             // anything unusual goes through the step, which fails or runs it as before
             if (start >= code->size) {
                 step(*frame);
@@ -661,21 +661,38 @@ void ExecuteContext::runDecoded(Frame& first)
             // A run of simple instructions is one step: nothing can watch
             // between them. While anything asks for attention (an interrupt
             // waits, a pause, a stop) every instruction is a step of its own.
-            const unsigned run =
-                m_attention.load(std::memory_order_relaxed) == 0 ? d->run : 1u;
+            unsigned run = m_attention.load(std::memory_order_relaxed) == 0 ? d->run : 1u;
             // what blocks stores of armed sequences, the same for the whole run
-            constexpr unsigned ByHooks = DecodedInsn::BlockedByHooks;
-            constexpr unsigned ByPersHandlers = DecodedInsn::BlockedByPersHandlers;
-            const unsigned blocked = !d->storeInRun ? 0u
-                                                    : (storeHook || hasWpCallback() ? ByHooks : 0u) |
-                                                          (hasPersHandlers() ? ByPersHandlers : 0u);
+            unsigned blocked = d->storeInRun ? blockedStores() : 0u;
+            // After a jump taken inside the routine, the run at its target
+            // begins at once when this turn would end with nothing to do:
+            // nothing asks for attention, no hook runs between instructions
+            // and the words are still the decoded ones.
+            const auto goOnAt = [&](std::uint32_t to) {
+                if (m_attention.load(std::memory_order_acquire) != 0 || preInstructionHook ||
+                    postInstructionHook || to >= code->size ||
+                    code->version != f->codeVersion.load(std::memory_order_acquire) || !m_allOwnRunners ||
+                    code->insns[to].opcode >= RunnerCount)
+                    return false;
+                start = to;
+                d = &code->insns[to];
+                run = d->run;
+                blocked = d->storeInRun ? blockedStores() : 0u;
+                return true;
+            };
             for (unsigned i = 0;;) {
                 // only fused sequences are armed
                 if (d->armed && flat && run - i >= 4) {
                     frame->pc = start + i + 4;
                     if (runArmed(*frame, slots.firstRegister, slots.firstLocal, *d, blocked)) {
                         i += 4;
-                        if (i == run || frame->pc != start + i)
+                        if (frame->pc != start + i) {
+                            if (!goOnAt(frame->pc))
+                                break;
+                            i = 0;
+                            continue;
+                        }
+                        if (i == run)
                             break;
                         d += 4;
                         continue;
@@ -694,6 +711,10 @@ void ExecuteContext::runDecoded(Frame& first)
                 if (d->target >= 0) {
                     // an unconditional jump inside the routine
                     frame->pc = static_cast<std::uint32_t>(d->target);
+                    if (!goOnAt(frame->pc))
+                        break;
+                    i = 0;
+                    continue;
                 } else {
                     frame->pc = start + i + 1;
                     bool done;
