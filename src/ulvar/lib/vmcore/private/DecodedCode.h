@@ -62,6 +62,23 @@ struct DecodedInsn {
         }
     };
     ArmedPlace armedPlace[3];
+    // Where each operand is in a frame whose registers and locals are each
+    // in one block: an offset from the first register or local, or a fixed
+    // address. Set for loads, moves, stores and element access whose
+    // operands all name a value (quick).
+    struct QuickPlace {
+        std::uintptr_t offset = 0;
+        std::uintptr_t registerMask = 0;
+        std::uintptr_t localMask = 0;
+        Value* at(Value* firstRegister, Value* firstLocal) const
+        {
+            return reinterpret_cast<Value*>(offset +
+                                            (registerMask & reinterpret_cast<std::uintptr_t>(firstRegister)) +
+                                            (localMask & reinterpret_cast<std::uintptr_t>(firstLocal)));
+        }
+    };
+    QuickPlace quickPlace[2];
+    bool quick = false;
     std::uint32_t armedRegister[3] = {};
     bool armedLoads[2] = {};
     bool armedIfTrue = false;

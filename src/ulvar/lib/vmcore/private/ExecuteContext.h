@@ -508,7 +508,8 @@ private:
     const OperatorEntry* siteOperator(DecodedInsn& insn, Value* left, Value& right);
     bool binaryOperator(FrameSlots& slots, DecodedInsn& insn);
     bool unaryOperator(FrameSlots& slots, DecodedInsn& insn);
-    bool elementPointer(FrameSlots& slots, DecodedInsn& insn);
+    bool elementPointer(DecodedInsn& insn, Value* reg, Value* aggregate);
+    bool quickStep(DecodedInsn& insn, Value* first, Value* second);
     bool pushArgument(FrameSlots& slots, DecodedInsn& insn);
     bool callRoutine(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
     void pushLeanFrame(Frame& caller, Function* fn, const DecodedInsn& insn, std::size_t first);

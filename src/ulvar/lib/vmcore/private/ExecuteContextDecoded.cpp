@@ -125,6 +125,33 @@ void decodeWord(const Function* fn, std::uint32_t word, DecodedInsn& d)
             break;
         }
     }
+    if ((d.opcode == OpcodeLoad || d.opcode == OpcodeMove || d.opcode == OpcodeStore ||
+         d.opcode == OpcodeGetPtr) &&
+        count == 2) {
+        d.quick = true;
+        for (int i = 0; i < 2; ++i) {
+            DecodedInsn::QuickPlace& place = d.quickPlace[i];
+            switch (d.kind[i]) {
+            case FieldRegister:
+                // register r is the r-th after the one before the first
+                place.offset = d.field[i] * sizeof(Value);
+                place.registerMask = ~std::uintptr_t(0);
+                d.quick = d.quick && d.field[i] != 0;
+                break;
+            case FieldLocal:
+                place.offset = d.field[i] * sizeof(Value);
+                place.localMask = ~std::uintptr_t(0);
+                break;
+            case FieldModuleVar:
+            case FieldLiteral:
+                place.offset = reinterpret_cast<std::uintptr_t>(d.fixed[i]);
+                d.quick = d.quick && d.fixed[i] != nullptr;
+                break;
+            default:
+                d.quick = false;
+            }
+        }
+    }
     if (d.opcode == OpcodeJmp)
         d.displacement = JumpDisplacement(d.field[1]);
     if (d.opcode == OpcodeStore && d.var[0])
@@ -626,6 +653,53 @@ std::uint8_t ExecuteContext::armedShapeFor(std::uint8_t fuse, FastOp op, bool lo
 #undef ULVAR_ARMED_SOURCES
 }
 
+// A load, store, move or element access with its two operands found.
+[[gnu::always_inline]] inline bool ExecuteContext::quickStep(DecodedInsn& d, Value* first, Value* second)
+{
+    switch (d.opcode) {
+    case OpcodeLoad: {
+        Value* to = first;
+        Value* from = second;
+        if (!to || !from || !ValueAccess::data(*from))
+            return false;
+        const std::uint32_t size = scalarSize(d, ValueAccess::type(*from));
+        if (size == 0)
+            return false;
+        ValueAccess::loadScalar(*to, *from, size);
+        return true;
+    }
+    case OpcodeStore: {
+        Value* target = first;
+        Value* value = second;
+        if (!target || !value || !ValueAccess::data(*target) || storeHook || hasWpCallback())
+            return false;
+        Type* type = ValueAccess::type(*target);
+        if (type != ValueAccess::type(*value))
+            return false;
+        const std::uint32_t size = scalarSize(d, type);
+        if (size == 0)
+            return false;
+        // constants fail after the write, persistent variables may raise
+        // their change interrupts: both on the runner
+        if (d.var[0] ? (d.targetFlags & DecodedInsn::ConstTarget) ||
+                           ((d.targetFlags & DecodedInsn::PersTarget) && hasPersHandlers())
+                     : hasPersHandlers())
+            return false;
+        copyScalar(ValueAccess::data(*target), ValueAccess::storage(*value), size);
+        return true;
+    }
+    case OpcodeMove:
+        if (!first || !second)
+            return false;
+        *first = *second;
+        return true;
+    case OpcodeGetPtr:
+        return elementPointer(d, first, second);
+    default:
+        return false;
+    }
+}
+
 void ExecuteContext::runDecoded(Frame& first)
 {
     Frame* frame = &first;
@@ -718,6 +792,13 @@ void ExecuteContext::runDecoded(Frame& first)
                 } else {
                     frame->pc = start + i + 1;
                     bool done;
+                    if (d->quick && flat) {
+                        // the operands straight from the frame's blocks
+                        done = quickStep(*d, d->quickPlace[0].at(slots.firstRegister, slots.firstLocal),
+                                         d->quickPlace[1].at(slots.firstRegister, slots.firstLocal));
+                        if (done)
+                            goto next;
+                    }
                     try {
                         // a store after the pop that runs next in this run
                         // needs no step of its own
@@ -736,6 +817,7 @@ void ExecuteContext::runDecoded(Frame& first)
                         return;
                     }
                 }
+            next:
                 // the run ends early at a jump taken
                 if (++i == run || frame->pc != start + i)
                     break;
@@ -923,10 +1005,8 @@ bool ExecuteContext::unaryOperator(FrameSlots& slots, DecodedInsn& d)
     }
 }
 
-bool ExecuteContext::elementPointer(FrameSlots& slots, DecodedInsn& d)
+bool ExecuteContext::elementPointer(DecodedInsn& d, Value* reg, Value* aggregate)
 {
-    Value* reg = operandValue(slots, d, 0);
-    Value* aggregate = operandValue(slots, d, 1);
     if (!reg || !aggregate || ValueAccess::type(*reg) != m_numType)
         return false;
     auto* base = static_cast<std::byte*>(ValueAccess::data(*aggregate));
@@ -970,6 +1050,39 @@ bool ExecuteContext::pushArgument(FrameSlots& slots, DecodedInsn& d)
     copyScalar(data, ValueAccess::storage(*argument), size);
     ValueAccess::view(m_locals.pushSlot(), type, data);
     return true;
+}
+
+// What pushFrame does for a routine whose locals are its parameters, with
+// what depends only on the routine and the argument types taken from the site.
+[[gnu::always_inline]] inline void ExecuteContext::pushLeanFrame(Frame& caller, Function* fn, const DecodedInsn& d, std::size_t first)
+{
+    caller.savedStack = m_vm.offset();
+    if (d.leanArgument >= 0) {
+        // by-value arguments were allocated one after another downwards: the
+        // first one's top is where the call's storage begins
+        const Value& argument = m_locals[first + static_cast<std::size_t>(d.leanArgument)];
+        if (ValueAccess::data(argument) && ValueAccess::type(argument)) {
+            const std::int64_t top =
+                static_cast<std::byte*>(ValueAccess::data(argument)) + d.leanArgumentSize - m_vm.base();
+            if (top >= 0 && top <= std::int64_t(m_vm.size()))
+                caller.savedStack = static_cast<std::int32_t>(top);
+        }
+    }
+    if (d.leanResult)
+        caller.retValue.setType(d.leanResult);
+    // every field set as a fresh frame has it, without making one
+    Frame& callee = m_frames.pushFront();
+    callee.retValue = m_registers.emptyValue();
+    callee.savedStack = 0;
+    callee.pc = 0;
+    callee.errPc = -1;
+    callee.fn = fn;
+    // the routine's decoded form when this context made it last
+    callee.code = fn->d()->decodedBy == m_codeId ? fn->d()->decoded : nullptr;
+    callee.kind = caller.kind;
+    callee.localBase = static_cast<std::uint32_t>(first);
+    callee.regBase = static_cast<std::uint32_t>(m_registers.blockStart(d.leanRegisters));
+    m_registers.pushEmpty(d.leanRegisters);
 }
 
 // A call of a routine with code: the checks of the call runner, skipped when
@@ -1035,39 +1148,6 @@ bool ExecuteContext::callRoutine(Frame& frame, FrameSlots& slots, DecodedInsn& d
     return true;
 }
 
-// What pushFrame does for a routine whose locals are its parameters, with
-// what depends only on the routine and the argument types taken from the site.
-void ExecuteContext::pushLeanFrame(Frame& caller, Function* fn, const DecodedInsn& d, std::size_t first)
-{
-    caller.savedStack = m_vm.offset();
-    if (d.leanArgument >= 0) {
-        // by-value arguments were allocated one after another downwards: the
-        // first one's top is where the call's storage begins
-        const Value& argument = m_locals[first + static_cast<std::size_t>(d.leanArgument)];
-        if (ValueAccess::data(argument) && ValueAccess::type(argument)) {
-            const std::int64_t top =
-                static_cast<std::byte*>(ValueAccess::data(argument)) + d.leanArgumentSize - m_vm.base();
-            if (top >= 0 && top <= std::int64_t(m_vm.size()))
-                caller.savedStack = static_cast<std::int32_t>(top);
-        }
-    }
-    if (d.leanResult)
-        caller.retValue.setType(d.leanResult);
-    // every field set as a fresh frame has it, without making one
-    Frame& callee = m_frames.pushFront();
-    callee.retValue = m_registers.emptyValue();
-    callee.savedStack = 0;
-    callee.pc = 0;
-    callee.errPc = -1;
-    callee.fn = fn;
-    // the routine's decoded form when this context made it last
-    callee.code = fn->d()->decodedBy == m_codeId ? fn->d()->decoded : nullptr;
-    callee.kind = caller.kind;
-    callee.localBase = static_cast<std::uint32_t>(first);
-    callee.regBase = static_cast<std::uint32_t>(m_registers.blockStart(d.leanRegisters));
-    m_registers.pushEmpty(d.leanRegisters);
-}
-
 bool ExecuteContext::returnValue(Frame& frame, FrameSlots& slots, DecodedInsn& d)
 {
     Value* value = operandValue(slots, d, 0);
@@ -1085,7 +1165,18 @@ bool ExecuteContext::returnValue(Frame& frame, FrameSlots& slots, DecodedInsn& d
         copyScalar(ValueAccess::storage(target), ValueAccess::storage(*value), size);
     }
     (void)frame;
-    popFrame();
+    Frame* top = currentFrame();
+    if (!top || hasWpCallback()) {
+        popFrame();
+        return true;
+    }
+    // what popFrame does when nothing watches values
+    if (top->regBase < m_registers.size())
+        m_registers.resize(top->regBase);
+    if (top->localBase < m_locals.size())
+        m_locals.resize(top->localBase);
+    m_frames.popFront();
+    m_vm.restoreFrom(currentFrame());
     return true;
 }
 
@@ -1248,47 +1339,11 @@ bool ExecuteContext::executeDecoded(Frame& frame, FrameSlots& slots, DecodedInsn
     switch (d.opcode) {
     case OpcodeNop:
         return true;
-    case OpcodeLoad: {
-        Value* to = operandValue(slots, d, 0);
-        Value* from = operandValue(slots, d, 1);
-        if (!to || !from || !ValueAccess::data(*from))
-            return false;
-        const std::uint32_t size = scalarSize(d, ValueAccess::type(*from));
-        if (size == 0)
-            return false;
-        ValueAccess::loadScalar(*to, *from, size);
-        return true;
-    }
-    case OpcodeStore: {
-        Value* target = operandValue(slots, d, 0);
-        Value* value = operandValue(slots, d, 1);
-        if (!target || !value || !ValueAccess::data(*target) || storeHook || hasWpCallback())
-            return false;
-        Type* type = ValueAccess::type(*target);
-        if (type != ValueAccess::type(*value))
-            return false;
-        const std::uint32_t size = scalarSize(d, type);
-        if (size == 0)
-            return false;
-        // constants fail after the write, persistent variables may raise
-        // their change interrupts: both on the runner
-        if (d.var[0] ? (d.targetFlags & DecodedInsn::ConstTarget) ||
-                           ((d.targetFlags & DecodedInsn::PersTarget) && hasPersHandlers())
-                     : hasPersHandlers())
-            return false;
-        copyScalar(ValueAccess::data(*target), ValueAccess::storage(*value), size);
-        return true;
-    }
-    case OpcodeMove: {
-        Value* to = operandValue(slots, d, 0);
-        Value* from = operandValue(slots, d, 1);
-        if (!to || !from)
-            return false;
-        *to = *from;
-        return true;
-    }
+    case OpcodeLoad:
+    case OpcodeStore:
+    case OpcodeMove:
     case OpcodeGetPtr:
-        return elementPointer(slots, d);
+        return quickStep(d, operandValue(slots, d, 0), operandValue(slots, d, 1));
     case OpcodeJmp: {
         if (d.word == IdleInsn)
             return false;

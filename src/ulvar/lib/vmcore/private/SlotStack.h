@@ -56,9 +56,11 @@ public:
             resize(m_size + count);
             return;
         }
+        // a copy of its own: the stores below cannot change it
+        const Value empty = m_empty;
         Value* slot = &(*this)[m_size];
         for (std::size_t i = 0; i < count; ++i)
-            slot[i] = m_empty;
+            slot[i] = empty;
         m_size += count;
     }
     void clear() { m_size = 0; }
