@@ -251,12 +251,7 @@ void ExecuteContext::popFrame()
         ThrowUnexpected(Source, __LINE__);
     if (hasWpCallback())
         unwatchLocals(*f);
-    if (f->regBase < m_registers.size())
-        m_registers.resize(f->regBase);
-    if (f->localBase < m_locals.size())
-        m_locals.resize(f->localBase);
-    m_frames.popFront();
-    m_vm.restoreFrom(currentFrame());
+    dropFrame(*f);
 }
 
 std::uint32_t ExecuteContext::nextInsn(Frame& frame)

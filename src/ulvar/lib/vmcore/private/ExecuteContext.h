@@ -278,6 +278,17 @@ public:
     // argc 0 means all parameters of fn; false when no call is made
     bool pushFrame(Function* fn, int kind, unsigned argc);
     void popFrame();
+    // what popFrame does once nothing watches the frame's variables: the
+    // current frame's slots and record go, the value stack is the caller's again
+    void dropFrame(const Frame& current)
+    {
+        if (current.regBase < m_registers.size())
+            m_registers.resize(current.regBase);
+        if (current.localBase < m_locals.size())
+            m_locals.resize(current.localBase);
+        m_frames.popFront();
+        m_vm.restoreFrom(currentFrame());
+    }
     std::uint32_t nextInsn(Frame& frame);
     // all bits set past the end
     std::uint32_t peekInsn(const Frame& frame) const;

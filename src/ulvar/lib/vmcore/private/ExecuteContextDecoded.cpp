@@ -1170,13 +1170,7 @@ bool ExecuteContext::returnValue(Frame& frame, FrameSlots& slots, DecodedInsn& d
         popFrame();
         return true;
     }
-    // what popFrame does when nothing watches values
-    if (top->regBase < m_registers.size())
-        m_registers.resize(top->regBase);
-    if (top->localBase < m_locals.size())
-        m_locals.resize(top->localBase);
-    m_frames.popFront();
-    m_vm.restoreFrom(currentFrame());
+    dropFrame(*top);
     return true;
 }
 
