@@ -180,10 +180,10 @@ public:
     Frame* second() const { return m_size >= 2 ? &slot(m_size - 2) : nullptr; }
 
     // a new current frame, holding whatever its record held last (the caller sets it)
-    Frame& pushFront()
+    [[gnu::always_inline]] Frame& pushFront()
     {
         if (m_size == m_blocks.size() * BlockSize)
-            m_blocks.push_back(std::make_unique<Frame[]>(BlockSize));
+            addBlock();
         m_top = &slot(m_size++);
         return *m_top;
     }
@@ -209,6 +209,7 @@ public:
 
 private:
     Frame& slot(std::size_t i) const { return m_blocks[i >> BlockBits][i & (BlockSize - 1)]; }
+    [[gnu::noinline]] void addBlock() { m_blocks.push_back(std::make_unique<Frame[]>(BlockSize)); }
 
     std::vector<std::unique_ptr<Frame[]>> m_blocks;
     std::size_t m_size = 0;

@@ -802,9 +802,19 @@ void ExecuteContext::runDecoded(Frame& first)
                     try {
                         // a store after the pop that runs next in this run
                         // needs no step of its own
-                        done = d->opcode == OpcodePop && i + 1 < run && m_allOwnRunners
-                                   ? popResult(*frame, slots, *d, false)
-                                   : executeDecoded(*frame, slots, *d);
+                        switch (d->opcode) {
+                        case OpcodePop:
+                            done = popResult(*frame, slots, *d, !(i + 1 < run && m_allOwnRunners));
+                            break;
+                        case OpcodeCall:
+                            done = callRoutine(*frame, slots, *d);
+                            break;
+                        case OpcodeReturn:
+                            done = returnValue(*frame, slots, *d);
+                            break;
+                        default:
+                            done = executeDecoded(*frame, slots, *d);
+                        }
                     } catch (const UlvarError&) {
                         if (!enterErrorHandler())
                             setStatus(Error);
