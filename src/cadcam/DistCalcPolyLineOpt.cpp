@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -45,6 +46,14 @@ int Outcode(const Point& p, const Box& box)
 bool InHalfOpen(double v, double lo, double hi)
 {
     return lo <= v && v < hi;
+}
+
+// Whether the box of a segment with ends p and q overlaps the half-open box
+// on one axis. Where it does not, both ends lie on one side and the segment
+// test fails as well, so this only saves work.
+bool MayMeet(double p, double q, double lo, double hi)
+{
+    return std::max(p, q) >= lo && std::min(p, q) < hi;
 }
 
 Box OctantBox(const Box& box, int octant)
@@ -187,6 +196,159 @@ void DistCalcPolyLineOpt::AddLine(const Line& line)
     lines.push_back(line);
 }
 
+struct DistCalcPolyLineOpt::Index
+{
+    // Boxes rounded outwards to single precision: lower bounds that pass
+    // over most of what a query need not look at.
+    struct Bounds
+    {
+        float lo[3];
+        float hi[3];
+    };
+    // The octant boxes are not stored: a child's box follows from its
+    // parent's. The bounds hold the whole segments listed below the node.
+    struct Node
+    {
+        Bounds bounds;
+        // The present children follow each other in octant order.
+        std::int32_t firstChild = noChild;
+        std::uint32_t first = 0;
+        std::uint16_t count = 0;
+        std::uint8_t childMask = 0;
+    };
+    struct Entry
+    {
+        Bounds bounds;
+        std::uint32_t segment;
+    };
+
+    std::vector<Node> nodes;
+    std::vector<Entry> entries;
+    std::vector<std::int32_t> cellRoots;
+    // The segments' end points in index order.
+    std::vector<std::array<Point, 2>> ends;
+    // Entry boxes are widened by this much before they bound a query, so
+    // that rounding in the foot point never lets them cut off a nearer
+    // segment.
+    double boxSlack = 0;
+
+    class Builder;
+};
+
+namespace {
+
+using IndexList = std::vector<std::uint32_t>;
+
+float Below(double v)
+{
+    float f = static_cast<float>(v);
+    if (static_cast<double>(f) > v)
+        f = std::nextafter(f, -std::numeric_limits<float>::infinity());
+    return f;
+}
+
+float Above(double v)
+{
+    float f = static_cast<float>(v);
+    if (static_cast<double>(f) < v)
+        f = std::nextafter(f, std::numeric_limits<float>::infinity());
+    return f;
+}
+
+} // namespace
+
+// Builds the trees of the grid cells in the same shape as
+// PolylineOctree::Build, straight into flat arrays.
+class DistCalcPolyLineOpt::Index::Builder
+{
+public:
+    Builder(const std::vector<G3dLine<double>>& lines_, Index& index_)
+        : lines(lines_), index(index_), octants(treeDepth + 1)
+    {
+    }
+
+    std::int32_t Root(const Box& box, const IndexList& indices)
+    {
+        if (indices.empty())
+            return noChild;
+        const auto at = static_cast<std::int32_t>(index.nodes.size());
+        index.nodes.emplace_back();
+        Fill(at, box, indices, treeDepth);
+        return at;
+    }
+
+    static Bounds Of(const Point& p, const Point& q)
+    {
+        return {{Below(std::min(p.GetX(), q.GetX())), Below(std::min(p.GetY(), q.GetY())), Below(std::min(p.GetZ(), q.GetZ()))},
+                {Above(std::max(p.GetX(), q.GetX())), Above(std::max(p.GetY(), q.GetY())), Above(std::max(p.GetZ(), q.GetZ()))}};
+    }
+
+private:
+    void Fill(std::int32_t at, const Box& box, const IndexList& indices, int depth)
+    {
+        Bounds bounds = Of(index.ends[indices.front()][0], index.ends[indices.front()][1]);
+        for (std::uint32_t s : indices) {
+            const Bounds b = Of(index.ends[s][0], index.ends[s][1]);
+            for (int a = 0; a < 3; ++a) {
+                bounds.lo[a] = std::min(bounds.lo[a], b.lo[a]);
+                bounds.hi[a] = std::max(bounds.hi[a], b.hi[a]);
+            }
+        }
+        index.nodes[at].bounds = bounds;
+        if (depth == 0 || indices.size() <= leafSize) {
+            if (indices.size() > std::numeric_limits<std::uint16_t>::max())
+                throw std::length_error("too many segments in one place");
+            index.nodes[at].first = static_cast<std::uint32_t>(index.entries.size());
+            index.nodes[at].count = static_cast<std::uint16_t>(indices.size());
+            for (std::uint32_t s : indices)
+                index.entries.push_back({Of(index.ends[s][0], index.ends[s][1]), s});
+            return;
+        }
+        std::array<IndexList, 8>& parts = octants[depth];
+        std::array<Box, 8> boxes;
+        for (int o = 0; o < 8; ++o) {
+            parts[o].clear();
+            boxes[o] = OctantBox(box, o);
+        }
+        const double cx = boxes[7].GetMinX(), cy = boxes[7].GetMinY(), cz = boxes[7].GetMinZ();
+        for (std::uint32_t s : indices) {
+            const Point& p = lines[s].GetStartPoint();
+            const Point& q = lines[s].GetEndPoint();
+            const bool lowX = MayMeet(p.GetX(), q.GetX(), box.GetMinX(), cx);
+            const bool highX = MayMeet(p.GetX(), q.GetX(), cx, box.GetMaxX());
+            const bool lowY = MayMeet(p.GetY(), q.GetY(), box.GetMinY(), cy);
+            const bool highY = MayMeet(p.GetY(), q.GetY(), cy, box.GetMaxY());
+            const bool lowZ = MayMeet(p.GetZ(), q.GetZ(), box.GetMinZ(), cz);
+            const bool highZ = MayMeet(p.GetZ(), q.GetZ(), cz, box.GetMaxZ());
+            for (int o = 0; o < 8; ++o) {
+                if (!((o & 1) ? highX : lowX) || !((o & 2) ? highY : lowY) || !((o & 4) ? highZ : lowZ))
+                    continue;
+                if (SegmentIntersectsBox(p, q, boxes[o]))
+                    parts[o].push_back(s);
+            }
+        }
+        std::uint32_t mask = 0;
+        for (int o = 0; o < 8; ++o)
+            if (!parts[o].empty())
+                mask |= 1u << o;
+        if (index.nodes.size() + std::popcount(mask) > std::size_t(std::numeric_limits<std::int32_t>::max()))
+            throw std::length_error("too many octree nodes");
+        const auto firstChild = static_cast<std::int32_t>(index.nodes.size());
+        index.nodes[at].firstChild = firstChild;
+        index.nodes[at].childMask = static_cast<std::uint8_t>(mask);
+        index.nodes.resize(index.nodes.size() + std::popcount(mask));
+        std::int32_t child = firstChild;
+        // The children fill the lists of the levels below only.
+        for (int o = 0; o < 8; ++o)
+            if (mask & (1u << o))
+                Fill(child++, boxes[o], parts[o], depth - 1);
+    }
+
+    const std::vector<G3dLine<double>>& lines;
+    Index& index;
+    std::vector<std::array<IndexList, 8>> octants;
+};
+
 void DistCalcPolyLineOpt::Init()
 {
     if (initDone)
@@ -200,18 +362,15 @@ void DistCalcPolyLineOpt::Init()
     // Throws for a calculator without anything added; it then stays
     // collecting.
     grid.Inflate(inflation);
+    if (lines.size() > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("too many segments");
     box = grid;
     cellSize = std::max({box.GetSizeX(), box.GetSizeY(), box.GetSizeZ()}) / 3;
     const auto count = [this](double size) { return std::min(static_cast<int>(std::ceil(size / cellSize)), 3); };
     nx = std::max(count(box.GetSizeX()), 1);
     ny = std::max(count(box.GetSizeY()), 1);
     nz = std::max(count(box.GetSizeZ()), 1);
-    cells.clear();
     cellBoxes.clear();
-    ends.clear();
-    ends.reserve(lines.size());
-    for (const Line& line : lines)
-        ends.push_back({line.GetStartPoint(), line.GetEndPoint()});
     const Point& m = box.GetMin();
     for (int iz = 0; iz < nz; ++iz)
         for (int iy = 0; iy < ny; ++iy)
@@ -219,41 +378,47 @@ void DistCalcPolyLineOpt::Init()
                 const Point lo(m.GetX() + ix * cellSize, m.GetY() + iy * cellSize, m.GetZ() + iz * cellSize);
                 const Point hi(m.GetX() + (ix + 1) * cellSize, m.GetY() + (iy + 1) * cellSize,
                                m.GetZ() + (iz + 1) * cellSize);
-                const Box cell = Box::FromPoints(lo, hi);
-                cellBoxes.push_back(cell);
-                std::vector<std::uint64_t> inside;
-                for (std::uint64_t s = 0; s < lines.size(); ++s)
-                    if (SegmentIntersectsBox(lines[s].GetStartPoint(), lines[s].GetEndPoint(), cell))
-                        inside.push_back(s);
-                cells.push_back(PolylineOctree::Build(lines, cell, std::move(inside), treeDepth, leafSize));
+                cellBoxes.push_back(Box::FromPoints(lo, hi));
             }
-    if (lines.size() > std::numeric_limits<std::uint32_t>::max())
-        throw std::length_error("too many segments");
-    packedNodes.clear();
-    packedIndices.clear();
-    packedCells.clear();
-    for (const auto& tree : cells)
-        packedCells.push_back(Pack(tree.get()));
-    initDone = true;
-}
-
-std::int32_t DistCalcPolyLineOpt::Pack(const PolylineOctree* node)
-{
-    if (!node)
-        return noChild;
-    if (packedNodes.size() >= std::size_t(std::numeric_limits<std::int32_t>::max()))
-        throw std::length_error("too many octree nodes");
-    const auto at = static_cast<std::int32_t>(packedNodes.size());
-    packedNodes.push_back({node->box, {noChild, noChild, noChild, noChild, noChild, noChild, noChild, noChild},
-                           static_cast<std::uint32_t>(packedIndices.size()),
-                           static_cast<std::uint32_t>(node->indices.size())});
-    for (std::uint64_t s : node->indices)
-        packedIndices.push_back(static_cast<std::uint32_t>(s));
-    for (std::size_t c = 0; c < node->children.size(); ++c) {
-        const std::int32_t child = Pack(node->children[c].get());
-        packedNodes[at].children[c] = child;
+    // Every segment goes to the cells it meets, in ascending order per cell;
+    // only the cells its box overlaps are tested.
+    std::vector<std::vector<std::uint32_t>> inside(cellBoxes.size());
+    const int sizes[3] = {nx, ny, nz};
+    for (std::uint32_t s = 0; s < lines.size(); ++s) {
+        const Point& p = lines[s].GetStartPoint();
+        const Point& q = lines[s].GetEndPoint();
+        int from[3], to[3];
+        for (int a = 0; a < 3; ++a) {
+            from[a] = sizes[a];
+            to[a] = -1;
+            for (int i = 0; i < sizes[a]; ++i) {
+                const Box& cell = cellBoxes[a == 0 ? i : a == 1 ? std::size_t(nx) * i : std::size_t(nx) * ny * i];
+                if (MayMeet(p[a], q[a], cell.GetMin()[a], cell.GetMax()[a])) {
+                    from[a] = std::min(from[a], i);
+                    to[a] = i;
+                }
+            }
+        }
+        for (int iz = from[2]; iz <= to[2]; ++iz)
+            for (int iy = from[1]; iy <= to[1]; ++iy)
+                for (int ix = from[0]; ix <= to[0]; ++ix) {
+                    const std::size_t c = std::size_t(nx) * (ny * iz + iy) + ix;
+                    if (SegmentIntersectsBox(p, q, cellBoxes[c]))
+                        inside[c].push_back(s);
+                }
     }
-    return at;
+    auto built = std::make_shared<Index>();
+    built->ends.reserve(lines.size());
+    for (const Line& line : lines)
+        built->ends.push_back({line.GetStartPoint(), line.GetEndPoint()});
+    Index::Builder builder(lines, *built);
+    for (std::size_t c = 0; c < cellBoxes.size(); ++c)
+        built->cellRoots.push_back(builder.Root(cellBoxes[c], inside[c]));
+    const double extent = std::max({std::abs(box.GetMinX()), std::abs(box.GetMinY()), std::abs(box.GetMinZ()),
+                                    std::abs(box.GetMaxX()), std::abs(box.GetMaxY()), std::abs(box.GetMaxZ())});
+    built->boxSlack = 1e-9 * (1 + extent);
+    trees = std::move(built);
+    initDone = true;
 }
 
 void DistCalcPolyLineOpt::SetMaxDistance(double distance)
@@ -272,26 +437,35 @@ void DistCalcPolyLineOpt::GrowStamps()
 struct DistCalcPolyLineOpt::Search
 {
     const Point& q;
-    const std::vector<std::array<Point, 2>>& ends;
-    std::vector<std::uint64_t>& stamps;
-    std::uint64_t stamp;
+    const Index& trees;
+    const std::vector<std::uint64_t>& stamps;
+    bool skipIgnored;
     bool foundSomething;
     double best;
     bool accepted = false;
     std::uint64_t& index;
 
-    const std::vector<PackedNode>& nodes;
-    const std::vector<std::uint32_t>& nodeIndices;
-
-    void Visit(const PackedNode& node)
+    void Visit(const Index::Node& node, const Box& box)
     {
-        {
+        // The children, or the leaf's entries, are on their way while the
+        // tests below run and while the first child's subtree is searched.
+        if (node.childMask) {
+            const char* from = reinterpret_cast<const char*>(&trees.nodes[node.firstChild]);
+            const char* to = reinterpret_cast<const char*>(&trees.nodes[node.firstChild + std::popcount(node.childMask)]);
+            for (; from < to; from += 64)
+                __builtin_prefetch(from);
+        } else {
+            const char* from = reinterpret_cast<const char*>(trees.entries.data() + node.first);
+            const char* to = reinterpret_cast<const char*>(trees.entries.data() + node.first + node.count);
+            for (; from < to; from += 64)
+                __builtin_prefetch(from);
+        }
+        if (node.childMask) {
             static constexpr int order[8] = {0, 1, 2, 4, 3, 6, 5, 7};
-            const int k = OctantCode(q, node.box);
-            // A child's box follows from its parent's, so a pruned child is
-            // never loaded.
-            const Point& lo = node.box.GetMin();
-            const Point& hi = node.box.GetMax();
+            const int k = OctantCode(q, box);
+            // Only the children that pass are given their boxes.
+            const Point& lo = box.GetMin();
+            const Point& hi = box.GetMax();
             const Point center = (lo + hi) * 0.5;
             const auto axis = [](double v, double low, double mid, double high, bool upper) {
                 const double a = upper ? mid : low, b = upper ? high : mid;
@@ -299,8 +473,8 @@ struct DistCalcPolyLineOpt::Search
             };
             for (int o : order) {
                 const int octant = o ^ k;
-                const std::int32_t child = node.children[octant];
-                if (child < 0)
+                const std::uint32_t bit = 1u << octant;
+                if (!(node.childMask & bit))
                     continue;
                 if (foundSomething) {
                     const double dx = axis(q.GetX(), lo.GetX(), center.GetX(), hi.GetX(), octant & 1);
@@ -309,17 +483,26 @@ struct DistCalcPolyLineOpt::Search
                     if (!(dx * dx + dy * dy + dz * dz < best))
                         continue;
                 }
-                Visit(nodes[child]);
+                const Index::Node& child = trees.nodes[node.firstChild + std::popcount(node.childMask & (bit - 1u))];
+                if (foundSomething && !Nearer(child.bounds))
+                    continue;
+                Visit(child, OctantBox(box, octant));
             }
         }
-        for (std::uint32_t i = node.first; i < node.first + node.count; ++i) {
-            const std::uint32_t s = nodeIndices[i];
-            if (!(stamps[s] < stamp))
+        const Index::Entry* entry = trees.entries.data() + node.first;
+        const Index::Entry* const end = entry + node.count;
+        // A segment listed in several leaves is measured again: its distance
+        // is the same and only a strictly nearer one replaces the best, so
+        // the answer is that of a walk that measures it once.
+        for (; entry != end; ++entry) {
+            if (foundSomething && !Nearer(entry->bounds))
                 continue;
-            stamps[s] = stamp;
+            const std::uint32_t s = entry->segment;
+            if (skipIgnored && stamps[s] == ignoreMark)
+                continue;
             double t;
             Point foot;
-            const double d2 = ProjectOnSegment(q, ends[s][0], ends[s][1], t, foot);
+            const double d2 = ProjectOnSegment(q, trees.ends[s][0], trees.ends[s][1], t, foot);
             if (!foundSomething || d2 < best) {
                 foundSomething = true;
                 accepted = true;
@@ -328,18 +511,25 @@ struct DistCalcPolyLineOpt::Search
             }
         }
     }
+
+    // Whether the bounds may hold a segment nearer than the best, on the
+    // safe side of rounding.
+    bool Nearer(const Index::Bounds& bounds) const
+    {
+        double sum = 0;
+        for (int a = 0; a < 3; ++a) {
+            const double lo = bounds.lo[a] - trees.boxSlack, hi = bounds.hi[a] + trees.boxSlack, v = q[a];
+            const double d = v < lo ? lo - v : v > hi ? v - hi : 0.0;
+            sum += d * d;
+        }
+        return sum < best * (1 + 1e-12);
+    }
 };
 
 double DistCalcPolyLineOpt::CalcMinDistance(const Point& q, Point& foot, double& parameter, std::uint64_t& index)
 {
     CheckInitDone();
     GrowStamps();
-    if (++query.stampCounter == ignoreMark) {
-        query.stampCounter = 1;
-        for (std::uint64_t& s : query.stamps)
-            if (s != ignoreMark)
-                s = 0;
-    }
     if (query.limit)
         index = ignoreMark;
 
@@ -351,8 +541,8 @@ double DistCalcPolyLineOpt::CalcMinDistance(const Point& q, Point& foot, double&
         start[a] = static_cast<int>(std::clamp(cell, 0.0, static_cast<double>(sizes[a] - 1)));
     }
 
-    Search search{q, ends, query.stamps, query.stampCounter, query.limit,
-                  query.limit ? query.maxDistance * query.maxDistance : 0, false, index, packedNodes, packedIndices};
+    Search search{q,           *trees, query.stamps, query.ignoredCount != 0, query.limit,
+                  query.limit ? query.maxDistance * query.maxDistance : 0, false, index};
     const int maxShell = std::max({start[0], nx - 1 - start[0], start[1], ny - 1 - start[1], start[2],
                                    nz - 1 - start[2]});
     for (int shell = 0; shell <= maxShell; ++shell) {
@@ -362,18 +552,16 @@ double DistCalcPolyLineOpt::CalcMinDistance(const Point& q, Point& foot, double&
                 for (int ix = std::max(start[0] - shell, 0); ix <= std::min(start[0] + shell, nx - 1); ++ix) {
                     if (std::max({std::abs(ix - start[0]), std::abs(iy - start[1]), std::abs(iz - start[2])}) != shell)
                         continue;
-                    if (!search.foundSomething)
-                        foundInShell = true;
                     const std::size_t cellIndex = std::size_t(nx) * (ny * iz + iy) + ix;
-                    const std::int32_t tree = packedCells[cellIndex];
-                    if (tree < 0)
+                    // An empty cell nearer than the best keeps the walk
+                    // going too: a nearer segment may lie in the cells
+                    // behind it.
+                    if (search.foundSomething && !(BoxDistance2(q, cellBoxes[cellIndex]) < search.best))
                         continue;
-                    if (search.foundSomething) {
-                        if (!(BoxDistance2(q, cellBoxes[cellIndex]) < search.best))
-                            continue;
-                        foundInShell = true;
-                    }
-                    search.Visit(packedNodes[tree]);
+                    foundInShell = true;
+                    const std::int32_t tree = trees->cellRoots[cellIndex];
+                    if (tree >= 0 && (!search.foundSomething || search.Nearer(trees->nodes[tree].bounds)))
+                        search.Visit(trees->nodes[tree], cellBoxes[cellIndex]);
                 }
         if (search.foundSomething && !foundInShell)
             break;
@@ -403,6 +591,8 @@ void DistCalcPolyLineOpt::IgnoreLine(std::uint64_t index)
     CheckInitDone();
     CheckIndex(index);
     GrowStamps();
+    if (query.stamps[index] != ignoreMark)
+        ++query.ignoredCount;
     query.stamps[index] = ignoreMark;
 }
 
@@ -411,6 +601,8 @@ void DistCalcPolyLineOpt::UnignoreLine(std::uint64_t index)
     CheckInitDone();
     CheckIndex(index);
     GrowStamps();
+    if (query.stamps[index] == ignoreMark)
+        --query.ignoredCount;
     query.stamps[index] = 0;
 }
 
