@@ -210,8 +210,8 @@ struct DistCalcPolyLineOpt::Index
     struct Node
     {
         Bounds bounds;
-        // The present children follow each other in octant order.
-        std::int32_t firstChild = noChild;
+        // An inner node's first child, the others following in octant
+        // order; a leaf's first entry.
         std::uint32_t first = 0;
         std::uint16_t count = 0;
         std::uint8_t childMask = 0;
@@ -239,20 +239,25 @@ namespace {
 
 using IndexList = std::vector<std::uint32_t>;
 
+// The next float towards minus or plus infinity from a finite f.
+float Step(float f, bool up)
+{
+    if (f == 0)
+        return up ? std::numeric_limits<float>::denorm_min() : -std::numeric_limits<float>::denorm_min();
+    const auto bits = std::bit_cast<std::uint32_t>(f);
+    return std::bit_cast<float>((f > 0) == up ? bits + 1 : bits - 1);
+}
+
 float Below(double v)
 {
-    float f = static_cast<float>(v);
-    if (static_cast<double>(f) > v)
-        f = std::nextafter(f, -std::numeric_limits<float>::infinity());
-    return f;
+    const float f = static_cast<float>(v);
+    return static_cast<double>(f) > v && std::isfinite(f) ? Step(f, false) : f;
 }
 
 float Above(double v)
 {
-    float f = static_cast<float>(v);
-    if (static_cast<double>(f) < v)
-        f = std::nextafter(f, std::numeric_limits<float>::infinity());
-    return f;
+    const float f = static_cast<float>(v);
+    return static_cast<double>(f) < v && std::isfinite(f) ? Step(f, true) : f;
 }
 
 } // namespace
@@ -334,7 +339,7 @@ private:
         if (index.nodes.size() + std::popcount(mask) > std::size_t(std::numeric_limits<std::int32_t>::max()))
             throw std::length_error("too many octree nodes");
         const auto firstChild = static_cast<std::int32_t>(index.nodes.size());
-        index.nodes[at].firstChild = firstChild;
+        index.nodes[at].first = static_cast<std::uint32_t>(firstChild);
         index.nodes[at].childMask = static_cast<std::uint8_t>(mask);
         index.nodes.resize(index.nodes.size() + std::popcount(mask));
         std::int32_t child = firstChild;
@@ -433,6 +438,48 @@ void DistCalcPolyLineOpt::GrowStamps()
         query.stamps.resize(lines.size(), 0);
 }
 
+namespace {
+
+// The octants in visiting order: the point's own first, then those
+// differing in one axis, then two, then the opposite one.
+constexpr int visitOrder[8] = {0, 1, 2, 4, 3, 6, 5, 7};
+
+// For a child mask: how many children come before each octant.
+constexpr std::array<std::array<std::uint8_t, 8>, 256> childRanks = [] {
+    std::array<std::array<std::uint8_t, 8>, 256> ranks{};
+    for (int mask = 0; mask < 256; ++mask)
+        for (int octant = 0, n = 0; octant < 8; ++octant) {
+            ranks[mask][octant] = static_cast<std::uint8_t>(n);
+            n += (mask >> octant) & 1;
+        }
+    return ranks;
+}();
+
+// For the octant code k of a point and a child mask: the children present,
+// as bits in visiting order.
+constexpr std::array<std::array<std::uint8_t, 256>, 8> childrenInOrder = [] {
+    std::array<std::array<std::uint8_t, 256>, 8> table{};
+    for (int k = 0; k < 8; ++k)
+        for (int mask = 0; mask < 256; ++mask) {
+            int bits = 0;
+            for (int j = 0; j < 8; ++j)
+                if ((mask >> (visitOrder[j] ^ k)) & 1)
+                    bits |= 1 << j;
+            table[k][mask] = static_cast<std::uint8_t>(bits);
+        }
+    return table;
+}();
+
+// An octree box as plain bounds; halving it gives exactly the boxes that
+// OctantBox gives.
+struct Cell
+{
+    double lo[3];
+    double hi[3];
+};
+
+} // namespace
+
 // The state of one query: the best squared distance so far and its segment.
 struct DistCalcPolyLineOpt::Search
 {
@@ -444,50 +491,69 @@ struct DistCalcPolyLineOpt::Search
     double best;
     bool accepted = false;
     std::uint64_t& index;
+    // What bounds must stay below for their contents to count.
+    double cut = best * (1 + 1e-12);
+    // The query point moved by the slack either way.
+    const double above[3] = {q[0] + trees.boxSlack, q[1] + trees.boxSlack, q[2] + trees.boxSlack};
+    const double below[3] = {q[0] - trees.boxSlack, q[1] - trees.boxSlack, q[2] - trees.boxSlack};
 
-    void Visit(const Index::Node& node, const Box& box)
+    static void Prefetch(const void* from, const void* to)
     {
-        // The children, or the leaf's entries, are on their way while the
-        // tests below run and while the first child's subtree is searched.
+        for (auto at = static_cast<const char*>(from); at < static_cast<const char*>(to); at += 64)
+            __builtin_prefetch(at);
+    }
+
+    // Asks for what a visit of the node reads first: its children or its
+    // entries.
+    void PrefetchBelow(const Index::Node& node) const
+    {
+        if (node.childMask)
+            Prefetch(&trees.nodes[node.first], &trees.nodes[node.first] + childRanks[node.childMask][7] + 1);
+        else
+            Prefetch(&trees.entries[node.first], &trees.entries[node.first] + node.count);
+    }
+
+    void Visit(const Index::Node& node, const Cell& box)
+    {
+        // The children, or the entries, are on their way while the tests
+        // below run and while the first child's subtree is searched.
+        PrefetchBelow(node);
         if (node.childMask) {
-            const char* from = reinterpret_cast<const char*>(&trees.nodes[node.firstChild]);
-            const char* to = reinterpret_cast<const char*>(&trees.nodes[node.firstChild + std::popcount(node.childMask)]);
-            for (; from < to; from += 64)
-                __builtin_prefetch(from);
-        } else {
-            const char* from = reinterpret_cast<const char*>(trees.entries.data() + node.first);
-            const char* to = reinterpret_cast<const char*>(trees.entries.data() + node.first + node.count);
-            for (; from < to; from += 64)
-                __builtin_prefetch(from);
-        }
-        if (node.childMask) {
-            static constexpr int order[8] = {0, 1, 2, 4, 3, 6, 5, 7};
-            const int k = OctantCode(q, box);
-            // Only the children that pass are given their boxes.
-            const Point& lo = box.GetMin();
-            const Point& hi = box.GetMax();
-            const Point center = (lo + hi) * 0.5;
-            const auto axis = [](double v, double low, double mid, double high, bool upper) {
-                const double a = upper ? mid : low, b = upper ? high : mid;
-                return v <= a ? a - v : v >= b ? v - b : 0.0;
-            };
-            for (int o : order) {
-                const int octant = o ^ k;
-                const std::uint32_t bit = 1u << octant;
-                if (!(node.childMask & bit))
-                    continue;
+            double center[3], lower[3], upper[3];
+            int k = 0;
+            for (int a = 0; a < 3; ++a) {
+                const double v = q[a], lo = box.lo[a], hi = box.hi[a];
+                center[a] = (lo + hi) * 0.5;
+                if (hi - v < v - lo)
+                    k |= 1 << a;
+                // The distances to the lower and the upper half, as the
+                // squared box distance takes them.
+                const double dl = v <= lo ? lo - v : v >= center[a] ? v - center[a] : 0.0;
+                const double du = v <= center[a] ? center[a] - v : v >= hi ? v - hi : 0.0;
+                lower[a] = dl * dl;
+                upper[a] = du * du;
+            }
+            for (unsigned present = childrenInOrder[k][node.childMask]; present; present &= present - 1) {
+                const int octant = visitOrder[__builtin_ctz(present)] ^ k;
                 if (foundSomething) {
-                    const double dx = axis(q.GetX(), lo.GetX(), center.GetX(), hi.GetX(), octant & 1);
-                    const double dy = axis(q.GetY(), lo.GetY(), center.GetY(), hi.GetY(), octant & 2);
-                    const double dz = axis(q.GetZ(), lo.GetZ(), center.GetZ(), hi.GetZ(), octant & 4);
-                    if (!(dx * dx + dy * dy + dz * dz < best))
+                    const double dx = (octant & 1) ? upper[0] : lower[0];
+                    const double dy = (octant & 2) ? upper[1] : lower[1];
+                    const double dz = (octant & 4) ? upper[2] : lower[2];
+                    if (!(dx + dy + dz < best))
                         continue;
                 }
-                const Index::Node& child = trees.nodes[node.firstChild + std::popcount(node.childMask & (bit - 1u))];
+                const Index::Node& child = trees.nodes[node.first + childRanks[node.childMask][octant]];
                 if (foundSomething && !Nearer(child.bounds))
                     continue;
-                Visit(child, OctantBox(box, octant));
+                Cell sub;
+                for (int a = 0; a < 3; ++a) {
+                    const bool high = (octant >> a) & 1;
+                    sub.lo[a] = high ? center[a] : box.lo[a];
+                    sub.hi[a] = high ? box.hi[a] : center[a];
+                }
+                Visit(child, sub);
             }
+            return;
         }
         const Index::Entry* entry = trees.entries.data() + node.first;
         const Index::Entry* const end = entry + node.count;
@@ -508,6 +574,7 @@ struct DistCalcPolyLineOpt::Search
                 accepted = true;
                 index = s;
                 best = d2;
+                cut = best * (1 + 1e-12);
             }
         }
     }
@@ -518,11 +585,10 @@ struct DistCalcPolyLineOpt::Search
     {
         double sum = 0;
         for (int a = 0; a < 3; ++a) {
-            const double lo = bounds.lo[a] - trees.boxSlack, hi = bounds.hi[a] + trees.boxSlack, v = q[a];
-            const double d = v < lo ? lo - v : v > hi ? v - hi : 0.0;
+            const double d = std::max(std::max(bounds.lo[a] - above[a], below[a] - bounds.hi[a]), 0.0);
             sum += d * d;
         }
-        return sum < best * (1 + 1e-12);
+        return sum < cut;
     }
 };
 
@@ -560,8 +626,11 @@ double DistCalcPolyLineOpt::CalcMinDistance(const Point& q, Point& foot, double&
                         continue;
                     foundInShell = true;
                     const std::int32_t tree = trees->cellRoots[cellIndex];
-                    if (tree >= 0 && (!search.foundSomething || search.Nearer(trees->nodes[tree].bounds)))
-                        search.Visit(trees->nodes[tree], cellBoxes[cellIndex]);
+                    if (tree >= 0 && (!search.foundSomething || search.Nearer(trees->nodes[tree].bounds))) {
+                        const Box& cell = cellBoxes[cellIndex];
+                        search.Visit(trees->nodes[tree], {{cell.GetMinX(), cell.GetMinY(), cell.GetMinZ()},
+                                                          {cell.GetMaxX(), cell.GetMaxY(), cell.GetMaxZ()}});
+                    }
                 }
         if (search.foundSomething && !foundInShell)
             break;
