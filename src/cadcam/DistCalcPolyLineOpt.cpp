@@ -7,6 +7,9 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -496,6 +499,10 @@ struct DistCalcPolyLineOpt::Search
     // The query point moved by the slack either way.
     const double above[3] = {q[0] + trees.boxSlack, q[1] + trees.boxSlack, q[2] + trees.boxSlack};
     const double below[3] = {q[0] - trees.boxSlack, q[1] - trees.boxSlack, q[2] - trees.boxSlack};
+#if defined(__SSE2__)
+    const __m128d aboveXY = _mm_set_pd(above[1], above[0]);
+    const __m128d belowXY = _mm_set_pd(below[1], below[0]);
+#endif
 
     static void Prefetch(const void* from, const void* to)
     {
@@ -583,12 +590,22 @@ struct DistCalcPolyLineOpt::Search
     // safe side of rounding.
     bool Nearer(const Index::Bounds& bounds) const
     {
+#if defined(__SSE2__)
+        // x and y side by side.
+        float lowXY[4] = {bounds.lo[0], bounds.lo[1], 0, 0}, highXY[4] = {bounds.hi[0], bounds.hi[1], 0, 0};
+        const __m128d low = _mm_cvtps_pd(_mm_loadu_ps(lowXY)), high = _mm_cvtps_pd(_mm_loadu_ps(highXY));
+        const __m128d d = _mm_max_pd(_mm_max_pd(_mm_sub_pd(low, aboveXY), _mm_sub_pd(belowXY, high)), _mm_setzero_pd());
+        const __m128d squares = _mm_mul_pd(d, d);
+        const double dz = std::max(std::max(bounds.lo[2] - above[2], below[2] - bounds.hi[2]), 0.0);
+        return _mm_cvtsd_f64(_mm_add_sd(squares, _mm_unpackhi_pd(squares, squares))) + dz * dz < cut;
+#else
         double sum = 0;
         for (int a = 0; a < 3; ++a) {
             const double d = std::max(std::max(bounds.lo[a] - above[a], below[a] - bounds.hi[a]), 0.0);
             sum += d * d;
         }
         return sum < cut;
+#endif
     }
 };
 
