@@ -3,7 +3,9 @@
 # 10^7 iterations, recursive fib(32), and filling and summing an array of 10^7
 # numbers. Ulvar programs are compiled with ulvarc and run by bench/ulvar_run;
 # both are whole processes timed by wall clock, or by their processor time with
-# CLOCK=cpu (best of REPEAT runs, default 1).
+# CLOCK=cpu. Each program runs REPEAT times (default 5), the runners taking
+# turns so that a change in the machine's load falls on all of them alike;
+# the median of the runs counts, or the best with STAT=best.
 # Checks that both print the same result, then prints times and the ratio.
 # With a second build folder (an earlier build), its runner is timed in the
 # same run too, so that before and after are measured side by side.
@@ -19,7 +21,9 @@ if [ -n "${2:-}" ]; then
   [ -x "$earlier" ] || { echo "missing $earlier" >&2; exit 2; }
 fi
 lua=$(command -v lua5.4 || true)
-repeat=${REPEAT:-1}
+repeat=${REPEAT:-5}
+stat=${STAT:-median}
+case $stat in median | best) ;; *) echo "STAT is median or best" >&2; exit 2 ;; esac
 # wall (default) or cpu: user and system time of the process, steadier on a
 # busy machine
 clock=${CLOCK:-wall}
@@ -110,23 +114,28 @@ L
   esac
 }
 
-# best wall time of $repeat runs of the command; its output goes to $out
-timed() {
+# one timed run of the command (wall or processor time); its output goes to $out
+timed_once() {
   local out=$1; shift
-  local best=
-  for ((r = 0; r < repeat; ++r)); do
-    local TIMEFORMAT='%3R %3U %3S'
-    { time "$@" >"$out" 2>"$out.err"; } 2>"$out.time" ||
-      { echo "failed: $* ($(cat "$out.err"))" >&2; exit 1; }
-    local t
-    if [ "$clock" = cpu ]; then
-      t=$(awk '{ printf "%.3f", $2 + $3 }' "$out.time")
-    else
-      t=$(awk '{ printf "%.3f", $1 }' "$out.time")
-    fi
-    if [ -z "$best" ] || awk -v t="$t" -v b="$best" 'BEGIN { exit !(t < b) }'; then best=$t; fi
-  done
-  echo "$best"
+  local TIMEFORMAT='%3R %3U %3S'
+  { time "$@" >"$out" 2>"$out.err"; } 2>"$out.time" ||
+    { echo "failed: $* ($(cat "$out.err"))" >&2; exit 1; }
+  if [ "$clock" = cpu ]; then
+    awk '{ printf "%.3f", $2 + $3 }' "$out.time"
+  else
+    awk '{ printf "%.3f", $1 }' "$out.time"
+  fi
+}
+
+# the median (or the least) of the times given
+summary() {
+  printf '%s\n' "$@" | sort -n | awk -v stat="$stat" '
+    { t[NR] = $1 }
+    END {
+      if (stat == "best") { printf "%.3f", t[1]; exit }
+      if (NR % 2) printf "%.3f", t[(NR + 1) / 2]
+      else printf "%.3f", (t[NR / 2] + t[NR / 2 + 1]) / 2
+    }'
 }
 
 if [ -n "$earlier" ]; then
@@ -142,8 +151,16 @@ for k in "${!names[@]}"; do
   lua_source "$name" >"$work/$name/main.lua"
   "$ulvarc" -o "$work/$name/task.ubin" "$work/$name/m" >"$work/$name/compile.log" 2>&1 ||
     { echo "ulvarc failed for $name:" >&2; cat "$work/$name/compile.log" >&2; exit 1; }
-  tu=$(timed "$work/$name/ulvar.out" "$runner" "$work/$name/task.ubin")
-  tl=$(timed "$work/$name/lua.out" "$lua" "$work/$name/main.lua")
+  us=(); ls=(); bs=()
+  for ((r = 0; r < repeat; ++r)); do
+    us+=("$(timed_once "$work/$name/ulvar.out" "$runner" "$work/$name/task.ubin")")
+    ls+=("$(timed_once "$work/$name/lua.out" "$lua" "$work/$name/main.lua")")
+    if [ -n "$earlier" ]; then
+      bs+=("$(timed_once "$work/$name/before.out" "$earlier" "$work/$name/task.ubin")")
+    fi
+  done
+  tu=$(summary "${us[@]}")
+  tl=$(summary "${ls[@]}")
   result=$(cat "$work/$name/ulvar.out")
   if [ "$result" != "$(cat "$work/$name/lua.out")" ]; then
     echo "outputs differ for $name: ulvar '$result', lua '$(cat "$work/$name/lua.out")'" >&2
@@ -151,7 +168,7 @@ for k in "${!names[@]}"; do
   fi
   ratio=$(awk -v u="$tu" -v l="$tl" 'BEGIN { printf "%.1f", u / (l > 0 ? l : 0.001) }')
   if [ -n "$earlier" ]; then
-    tb=$(timed "$work/$name/before.out" "$earlier" "$work/$name/task.ubin")
+    tb=$(summary "${bs[@]}")
     [ "$(cat "$work/$name/before.out")" = "$result" ] ||
       { echo "the earlier build printed '$(cat "$work/$name/before.out")' for $name" >&2; status=1; }
     rb=$(awk -v u="$tb" -v l="$tl" 'BEGIN { printf "%.1f", u / (l > 0 ? l : 0.001) }')

@@ -2,9 +2,7 @@
 // queries as the reference: the build, then queries at random points of
 // the enlarged bounding box and along a path of small steps, on one and two
 // OpenMP threads. Meshes: geodesic spheres of about 10k, 100k and 1M
-// triangles, and a flat grid of about 200k triangles (which the tree keeps
-// in a single leaf, since no split of a flat mesh leaves 90 % or fewer of
-// its faces on one side).
+// triangles, and a flat grid of about 200k triangles.
 #include "DistTool/DistToolMeshPoint.h"
 #include "Icosahedron.h"
 #include "cadcam/TMesh.h"
@@ -131,13 +129,11 @@ std::vector<P3> Queries(const TestMesh& t, bool path, int count)
     return queries;
 }
 
-// A million queries, except where that would take many minutes: the flat
-// mesh answers from one leaf of all its faces, and random points inside
-// the largest sphere are far from every face. The rate is what counts.
+// A million queries, except where that would take many minutes: random
+// points inside the largest sphere are far from every face. The rate is
+// what counts.
 int QueryCount(MeshId id, bool path)
 {
-    if (id == Flat200k)
-        return 2000;
     return id == Sphere1M && !path ? 100000 : 1000000;
 }
 

@@ -66,6 +66,19 @@ OrientedBox FitBox(const Faces& faces)
     return box;
 }
 
+// The squared distance from p to the axis-aligned box, a little lowered:
+// rounding must not let it pass a face that rounds level with the best.
+inline double BoundsSqrDistance(const Vec3d& p, const Vec3d& low, const Vec3d& high)
+{
+    double sum = 0;
+    for (int a = 0; a < 3; ++a) {
+        const double below = low[a] - p[a], above = p[a] - high[a];
+        const double d = below > 0 ? below : above > 0 ? above : 0;
+        sum += d * d;
+    }
+    return sum * (1 - 1e-12);
+}
+
 } // namespace
 
 template <typename Mesh>
@@ -177,10 +190,23 @@ void TriMeshBSPT<Mesh>::build_node(Node& node, const std::vector<BuildFace>& all
 {
     const std::size_t n = faces.size();
     std::vector<double> coordinates(3 * n);
+    if (n > 0) {
+        node.low = node.high = all[faces[0]].corner[0];
+        for (std::uint32_t id : faces)
+            for (const Vec3d& c : all[id].corner)
+                for (int a = 0; a < 3; ++a) {
+                    node.low[a] = std::min(node.low[a], c[a]);
+                    node.high[a] = std::max(node.high[a], c[a]);
+                }
+    }
 
-    // The median corner coordinate per axis, and how many faces straddle it.
+    // The median corner coordinate per axis, how many faces straddle it and
+    // how many go to each side. The split takes the axis with the fewest
+    // straddling faces among those that divide the faces: on a flat mesh the
+    // axis across its plane sends every face up, and a rule blind to that
+    // would keep the whole mesh in one leaf.
     double median[3];
-    std::size_t straddling[3];
+    std::size_t straddling[3], lowerCounts[3], upperCounts[3];
     for (int a = 0; a < 3; ++a) {
         for (std::size_t i = 0; i < n; ++i)
             for (int k = 0; k < 3; ++k)
@@ -189,34 +215,39 @@ void TriMeshBSPT<Mesh>::build_node(Node& node, const std::vector<BuildFace>& all
         if (n > 0)
             std::nth_element(coordinates.begin(), middle, coordinates.end());
         median[a] = n > 0 ? *middle : 0;
-        straddling[a] = 0;
+        straddling[a] = lowerCounts[a] = upperCounts[a] = 0;
         for (std::uint32_t id : faces) {
             const BuildFace& f = all[id];
             const double c0 = f.corner[0][a], c1 = f.corner[1][a], c2 = f.corner[2][a];
             const bool low = c0 < median[a] || c1 < median[a] || c2 < median[a];
             const bool high = c0 >= median[a] || c1 >= median[a] || c2 >= median[a];
             straddling[a] += low && high;
+            lowerCounts[a] += low;
+            upperCounts[a] += high;
         }
     }
-    int axis = 0;
-    for (int a = 1; a < 3; ++a)
-        if (straddling[a] < straddling[axis])
+    const auto divides = [&](int a) {
+        return double(lowerCounts[a]) / double(n) <= maxChildShare && double(upperCounts[a]) / double(n) <= maxChildShare;
+    };
+    int axis = -1;
+    for (int a = 0; a < 3; ++a)
+        if (divides(a) && (axis < 0 || straddling[a] < straddling[axis]))
             axis = a;
+    // No axis divides: the node stays a leaf, split as the fewest straddling faces would have it.
+    const bool divided = axis >= 0;
+    if (!divided) {
+        axis = 0;
+        for (int a = 1; a < 3; ++a)
+            if (straddling[a] < straddling[axis])
+                axis = a;
+    }
     node.splitValue = median[axis];
     node.splitAxis = static_cast<std::int8_t>(axis);
 
     const double m = median[axis];
-    std::size_t lowerCount = 0, upperCount = 0;
-    for (std::uint32_t id : faces) {
-        const BuildFace& f = all[id];
-        const double c0 = f.corner[0][axis], c1 = f.corner[1][axis], c2 = f.corner[2][axis];
-        lowerCount += c0 < m || c1 < m || c2 < m;
-        upperCount += c0 >= m || c1 >= m || c2 >= m;
-    }
+    const std::size_t lowerCount = lowerCounts[axis], upperCount = upperCounts[axis];
 
-    const bool leaf = depth == 0 || n <= std::size_t(std::max(leafSize, 0)) ||
-                      double(lowerCount) / double(n) > maxChildShare ||
-                      double(upperCount) / double(n) > maxChildShare;
+    const bool leaf = depth == 0 || n <= std::size_t(std::max(leafSize, 0)) || !divided;
     if (leaf) {
         node.faces.resize(n);
         node.spheres.resize(n);
@@ -230,6 +261,17 @@ void TriMeshBSPT<Mesh>::build_node(Node& node, const std::vector<BuildFace>& all
                 std::sqrt(std::max({(c[0] - center).sqrnorm(), (c[1] - center).sqrnorm(), (c[2] - center).sqrnorm()}));
             // Slack, so rounding never lets the sphere cut into the face.
             node.spheres[i] = {center, radius * (1 + 1e-9) + 1e-300};
+        }
+        node.groups.resize((n + groupFaces - 1) / groupFaces);
+        for (std::size_t i = 0; i < n; ++i) {
+            FaceGroup& g = node.groups[i / groupFaces];
+            if (i % groupFaces == 0)
+                g.low = g.high = leafFaces[i].corner[0];
+            for (const Vec3d& c : leafFaces[i].corner)
+                for (int a = 0; a < 3; ++a) {
+                    g.low[a] = std::min(g.low[a], c[a]);
+                    g.high[a] = std::max(g.high[a], c[a]);
+                }
         }
         if (n > 0)
             node.box = FitBox(leafFaces);
@@ -332,6 +374,8 @@ void TriMeshBSPT<Mesh>::search(Node& node, QueryState& state, unsigned slot)
     if (state.stopped)
         return;
     const Vec3d& p = state.point;
+    if (BoundsSqrDistance(p, node.low, node.high) > state.bestSqrDistance)
+        return;
     if (!node.is_leaf()) {
         const double d = node.splitValue - p[node.splitAxis];
         Node& first = d > 0 ? *node.lower : *node.upper;
@@ -351,9 +395,12 @@ void TriMeshBSPT<Mesh>::search(Node& node, QueryState& state, unsigned slot)
     // entry, gathered per chunk by a tight loop without branches. The best
     // only shrinks, so each is tested again below: the same faces are
     // computed in the same order as by one test per face.
-    constexpr std::size_t chunk = 64;
+    constexpr std::size_t chunk = groupFaces;
     std::uint32_t candidates[chunk];
     for (std::size_t begin = 0; begin < faceCount; begin += chunk) {
+        const FaceGroup& group = node.groups[begin / chunk];
+        if (BoundsSqrDistance(p, group.low, group.high) > state.bestSqrDistance)
+            continue;
         const std::size_t end = std::min(faceCount, begin + chunk);
         const double px = p.x, py = p.y, pz = p.z, entryBest = state.bestDistance;
         std::size_t candidateCount = 0;

@@ -45,15 +45,27 @@ public:
         double radius;
     };
 
+    // Axis-aligned bounds of a run of consecutive faces of a leaf: a whole
+    // run out of reach is passed over without a test per face.
+    struct FaceGroup
+    {
+        Vec3d low, high;
+    };
+    static constexpr std::size_t groupFaces = 16;
+
     struct Node
     {
         double splitValue = 0;
         std::int8_t splitAxis = 0;
         std::vector<FaceHandle> faces;
         std::vector<FaceSphere> spheres; // leaves only, in the order of faces
+        std::vector<FaceGroup> groups;   // leaves only, one per groupFaces faces
         Node* parent = nullptr;
         std::unique_ptr<Node> lower, upper;
         OrientedBox box;
+        // Axis-aligned bounds of every corner beneath the node: split planes
+        // alone prune nothing when the query lies far off a flat mesh.
+        Vec3d low{0, 0, 0}, high{0, 0, 0};
         std::size_t cacheOffset = 0; // of the leaf's entries in each slot's cache block
 
         bool is_leaf() const { return !lower; }

@@ -2,7 +2,9 @@
 
 #include "misc/FloatException.h"
 
+#include <cfenv>
 #include <cmath>
+#include <limits>
 
 namespace mh {
 
@@ -20,10 +22,20 @@ RegTriangle<MeshT>::RegTriangle(const MeshT& mesh_, OpenMesh::FaceHandle face_) 
 template <class MeshT>
 bool RegTriangle<MeshT>::ClosestPoint(const Point& p, Point& closest) const
 {
+    misc::FloatExceptionGuard guard(true);
+    return Closest(p, closest);
+}
+
+// The flags that a guard of FloatExceptionGuard(true) turns into exceptions.
+constexpr int trappingFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW;
+
+template <class MeshT>
+bool RegTriangle<MeshT>::Closest(const Point& p, Point& closest) const
+{
     // Region-based closest point on the triangle B + s E0 + t E1. The
     // divisions are not guarded one by one: a degenerate triangle shows up
-    // as a raised flag, tested once at the end.
-    misc::FloatExceptionGuard guard(true);
+    // as a raised flag, tested once at the end. The flags are clear on
+    // entry (a fresh guard, or a search scope that clears what it sees).
     const Point& base = corners[0];
     const Point e0 = corners[1] - base;
     const Point e1 = corners[2] - base;
@@ -87,13 +99,27 @@ bool RegTriangle<MeshT>::ClosestPoint(const Point& p, Point& closest) const
     volatile double result[3];
     for (int k = 0; k < 3; ++k)
         result[k] = base[k] + s * e0[k] + t * e1[k];
-    try {
-        guard.CheckFloatExceptions();
-    } catch (const misc::float_exception&) {
+    if (std::fetestexcept(trappingFlags) != 0) {
+        std::feclearexcept(FE_ALL_EXCEPT);
         return false;
     }
     closest = Point(result[0], result[1], result[2]);
     return true;
+}
+
+template <class MeshT>
+double RegTriangle<MeshT>::DistanceInScope(const Point& p, bool* ok) const
+{
+    Point closest;
+    const bool found = Closest(p, closest);
+    *ok = found;
+    if (!found)
+        return 0.0;
+    const double d = (closest - p).norm();
+    // What the length raises is no failure, but must not count against the next triangle.
+    if (std::fetestexcept(trappingFlags) != 0)
+        std::feclearexcept(FE_ALL_EXCEPT);
+    return d;
 }
 
 template <class MeshT>
@@ -122,6 +148,21 @@ bool RegTriangle<MeshT>::IsOnUpperSide(int axis, double x) const
         if (mesh->point(v)[axis] >= x)
             return true;
     return false;
+}
+
+template <class MeshT>
+void RegTriangle<MeshT>::CurrentRange(std::array<double, 3>& min, std::array<double, 3>& max) const
+{
+    min.fill(std::numeric_limits<double>::infinity());
+    max.fill(-std::numeric_limits<double>::infinity());
+    for (auto v : mesh->fv_range(face))
+        for (int k = 0; k < 3; ++k) {
+            const double c = mesh->point(v)[k];
+            if (c < min[std::size_t(k)])
+                min[std::size_t(k)] = c;
+            if (c > max[std::size_t(k)])
+                max[std::size_t(k)] = c;
+        }
 }
 
 template <class MeshT>

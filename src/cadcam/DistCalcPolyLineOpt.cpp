@@ -5,7 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -45,6 +49,14 @@ int Outcode(const Point& p, const Box& box)
 bool InHalfOpen(double v, double lo, double hi)
 {
     return lo <= v && v < hi;
+}
+
+// Whether the box of a segment with ends p and q overlaps the half-open box
+// on one axis. Where it does not, both ends lie on one side and the segment
+// test fails as well, so this only saves work.
+bool MayMeet(double p, double q, double lo, double hi)
+{
+    return std::max(p, q) >= lo && std::min(p, q) < hi;
 }
 
 Box OctantBox(const Box& box, int octant)
@@ -187,6 +199,164 @@ void DistCalcPolyLineOpt::AddLine(const Line& line)
     lines.push_back(line);
 }
 
+struct DistCalcPolyLineOpt::Index
+{
+    // Boxes rounded outwards to single precision: lower bounds that pass
+    // over most of what a query need not look at.
+    struct Bounds
+    {
+        float lo[3];
+        float hi[3];
+    };
+    // The octant boxes are not stored: a child's box follows from its
+    // parent's. The bounds hold the whole segments listed below the node.
+    struct Node
+    {
+        Bounds bounds;
+        // An inner node's first child, the others following in octant
+        // order; a leaf's first entry.
+        std::uint32_t first = 0;
+        std::uint16_t count = 0;
+        std::uint8_t childMask = 0;
+    };
+    struct Entry
+    {
+        Bounds bounds;
+        std::uint32_t segment;
+    };
+
+    std::vector<Node> nodes;
+    std::vector<Entry> entries;
+    std::vector<std::int32_t> cellRoots;
+    // The segments' end points in index order.
+    std::vector<std::array<Point, 2>> ends;
+    // Entry boxes are widened by this much before they bound a query, so
+    // that rounding in the foot point never lets them cut off a nearer
+    // segment.
+    double boxSlack = 0;
+
+    class Builder;
+};
+
+namespace {
+
+using IndexList = std::vector<std::uint32_t>;
+
+// The next float towards minus or plus infinity from a finite f.
+float Step(float f, bool up)
+{
+    if (f == 0)
+        return up ? std::numeric_limits<float>::denorm_min() : -std::numeric_limits<float>::denorm_min();
+    const auto bits = std::bit_cast<std::uint32_t>(f);
+    return std::bit_cast<float>((f > 0) == up ? bits + 1 : bits - 1);
+}
+
+float Below(double v)
+{
+    const float f = static_cast<float>(v);
+    return static_cast<double>(f) > v && std::isfinite(f) ? Step(f, false) : f;
+}
+
+float Above(double v)
+{
+    const float f = static_cast<float>(v);
+    return static_cast<double>(f) < v && std::isfinite(f) ? Step(f, true) : f;
+}
+
+} // namespace
+
+// Builds the trees of the grid cells in the same shape as
+// PolylineOctree::Build, straight into flat arrays.
+class DistCalcPolyLineOpt::Index::Builder
+{
+public:
+    Builder(const std::vector<G3dLine<double>>& lines_, Index& index_)
+        : lines(lines_), index(index_), octants(treeDepth + 1)
+    {
+    }
+
+    std::int32_t Root(const Box& box, const IndexList& indices)
+    {
+        if (indices.empty())
+            return noChild;
+        const auto at = static_cast<std::int32_t>(index.nodes.size());
+        index.nodes.emplace_back();
+        Fill(at, box, indices, treeDepth);
+        return at;
+    }
+
+    static Bounds Of(const Point& p, const Point& q)
+    {
+        return {{Below(std::min(p.GetX(), q.GetX())), Below(std::min(p.GetY(), q.GetY())), Below(std::min(p.GetZ(), q.GetZ()))},
+                {Above(std::max(p.GetX(), q.GetX())), Above(std::max(p.GetY(), q.GetY())), Above(std::max(p.GetZ(), q.GetZ()))}};
+    }
+
+private:
+    void Fill(std::int32_t at, const Box& box, const IndexList& indices, int depth)
+    {
+        Bounds bounds = Of(index.ends[indices.front()][0], index.ends[indices.front()][1]);
+        for (std::uint32_t s : indices) {
+            const Bounds b = Of(index.ends[s][0], index.ends[s][1]);
+            for (int a = 0; a < 3; ++a) {
+                bounds.lo[a] = std::min(bounds.lo[a], b.lo[a]);
+                bounds.hi[a] = std::max(bounds.hi[a], b.hi[a]);
+            }
+        }
+        index.nodes[at].bounds = bounds;
+        if (depth == 0 || indices.size() <= leafSize) {
+            if (indices.size() > std::numeric_limits<std::uint16_t>::max())
+                throw std::length_error("too many segments in one place");
+            index.nodes[at].first = static_cast<std::uint32_t>(index.entries.size());
+            index.nodes[at].count = static_cast<std::uint16_t>(indices.size());
+            for (std::uint32_t s : indices)
+                index.entries.push_back({Of(index.ends[s][0], index.ends[s][1]), s});
+            return;
+        }
+        std::array<IndexList, 8>& parts = octants[depth];
+        std::array<Box, 8> boxes;
+        for (int o = 0; o < 8; ++o) {
+            parts[o].clear();
+            boxes[o] = OctantBox(box, o);
+        }
+        const double cx = boxes[7].GetMinX(), cy = boxes[7].GetMinY(), cz = boxes[7].GetMinZ();
+        for (std::uint32_t s : indices) {
+            const Point& p = lines[s].GetStartPoint();
+            const Point& q = lines[s].GetEndPoint();
+            const bool lowX = MayMeet(p.GetX(), q.GetX(), box.GetMinX(), cx);
+            const bool highX = MayMeet(p.GetX(), q.GetX(), cx, box.GetMaxX());
+            const bool lowY = MayMeet(p.GetY(), q.GetY(), box.GetMinY(), cy);
+            const bool highY = MayMeet(p.GetY(), q.GetY(), cy, box.GetMaxY());
+            const bool lowZ = MayMeet(p.GetZ(), q.GetZ(), box.GetMinZ(), cz);
+            const bool highZ = MayMeet(p.GetZ(), q.GetZ(), cz, box.GetMaxZ());
+            for (int o = 0; o < 8; ++o) {
+                if (!((o & 1) ? highX : lowX) || !((o & 2) ? highY : lowY) || !((o & 4) ? highZ : lowZ))
+                    continue;
+                if (SegmentIntersectsBox(p, q, boxes[o]))
+                    parts[o].push_back(s);
+            }
+        }
+        std::uint32_t mask = 0;
+        for (int o = 0; o < 8; ++o)
+            if (!parts[o].empty())
+                mask |= 1u << o;
+        if (index.nodes.size() + std::popcount(mask) > std::size_t(std::numeric_limits<std::int32_t>::max()))
+            throw std::length_error("too many octree nodes");
+        const auto firstChild = static_cast<std::int32_t>(index.nodes.size());
+        index.nodes[at].first = static_cast<std::uint32_t>(firstChild);
+        index.nodes[at].childMask = static_cast<std::uint8_t>(mask);
+        index.nodes.resize(index.nodes.size() + std::popcount(mask));
+        std::int32_t child = firstChild;
+        // The children fill the lists of the levels below only.
+        for (int o = 0; o < 8; ++o)
+            if (mask & (1u << o))
+                Fill(child++, boxes[o], parts[o], depth - 1);
+    }
+
+    const std::vector<G3dLine<double>>& lines;
+    Index& index;
+    std::vector<std::array<IndexList, 8>> octants;
+};
+
 void DistCalcPolyLineOpt::Init()
 {
     if (initDone)
@@ -200,18 +370,15 @@ void DistCalcPolyLineOpt::Init()
     // Throws for a calculator without anything added; it then stays
     // collecting.
     grid.Inflate(inflation);
+    if (lines.size() > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("too many segments");
     box = grid;
     cellSize = std::max({box.GetSizeX(), box.GetSizeY(), box.GetSizeZ()}) / 3;
     const auto count = [this](double size) { return std::min(static_cast<int>(std::ceil(size / cellSize)), 3); };
     nx = std::max(count(box.GetSizeX()), 1);
     ny = std::max(count(box.GetSizeY()), 1);
     nz = std::max(count(box.GetSizeZ()), 1);
-    cells.clear();
     cellBoxes.clear();
-    ends.clear();
-    ends.reserve(lines.size());
-    for (const Line& line : lines)
-        ends.push_back({line.GetStartPoint(), line.GetEndPoint()});
     const Point& m = box.GetMin();
     for (int iz = 0; iz < nz; ++iz)
         for (int iy = 0; iy < ny; ++iy)
@@ -219,41 +386,47 @@ void DistCalcPolyLineOpt::Init()
                 const Point lo(m.GetX() + ix * cellSize, m.GetY() + iy * cellSize, m.GetZ() + iz * cellSize);
                 const Point hi(m.GetX() + (ix + 1) * cellSize, m.GetY() + (iy + 1) * cellSize,
                                m.GetZ() + (iz + 1) * cellSize);
-                const Box cell = Box::FromPoints(lo, hi);
-                cellBoxes.push_back(cell);
-                std::vector<std::uint64_t> inside;
-                for (std::uint64_t s = 0; s < lines.size(); ++s)
-                    if (SegmentIntersectsBox(lines[s].GetStartPoint(), lines[s].GetEndPoint(), cell))
-                        inside.push_back(s);
-                cells.push_back(PolylineOctree::Build(lines, cell, std::move(inside), treeDepth, leafSize));
+                cellBoxes.push_back(Box::FromPoints(lo, hi));
             }
-    if (lines.size() > std::numeric_limits<std::uint32_t>::max())
-        throw std::length_error("too many segments");
-    packedNodes.clear();
-    packedIndices.clear();
-    packedCells.clear();
-    for (const auto& tree : cells)
-        packedCells.push_back(Pack(tree.get()));
-    initDone = true;
-}
-
-std::int32_t DistCalcPolyLineOpt::Pack(const PolylineOctree* node)
-{
-    if (!node)
-        return noChild;
-    if (packedNodes.size() >= std::size_t(std::numeric_limits<std::int32_t>::max()))
-        throw std::length_error("too many octree nodes");
-    const auto at = static_cast<std::int32_t>(packedNodes.size());
-    packedNodes.push_back({node->box, {noChild, noChild, noChild, noChild, noChild, noChild, noChild, noChild},
-                           static_cast<std::uint32_t>(packedIndices.size()),
-                           static_cast<std::uint32_t>(node->indices.size())});
-    for (std::uint64_t s : node->indices)
-        packedIndices.push_back(static_cast<std::uint32_t>(s));
-    for (std::size_t c = 0; c < node->children.size(); ++c) {
-        const std::int32_t child = Pack(node->children[c].get());
-        packedNodes[at].children[c] = child;
+    // Every segment goes to the cells it meets, in ascending order per cell;
+    // only the cells its box overlaps are tested.
+    std::vector<std::vector<std::uint32_t>> inside(cellBoxes.size());
+    const int sizes[3] = {nx, ny, nz};
+    for (std::uint32_t s = 0; s < lines.size(); ++s) {
+        const Point& p = lines[s].GetStartPoint();
+        const Point& q = lines[s].GetEndPoint();
+        int from[3], to[3];
+        for (int a = 0; a < 3; ++a) {
+            from[a] = sizes[a];
+            to[a] = -1;
+            for (int i = 0; i < sizes[a]; ++i) {
+                const Box& cell = cellBoxes[a == 0 ? i : a == 1 ? std::size_t(nx) * i : std::size_t(nx) * ny * i];
+                if (MayMeet(p[a], q[a], cell.GetMin()[a], cell.GetMax()[a])) {
+                    from[a] = std::min(from[a], i);
+                    to[a] = i;
+                }
+            }
+        }
+        for (int iz = from[2]; iz <= to[2]; ++iz)
+            for (int iy = from[1]; iy <= to[1]; ++iy)
+                for (int ix = from[0]; ix <= to[0]; ++ix) {
+                    const std::size_t c = std::size_t(nx) * (ny * iz + iy) + ix;
+                    if (SegmentIntersectsBox(p, q, cellBoxes[c]))
+                        inside[c].push_back(s);
+                }
     }
-    return at;
+    auto built = std::make_shared<Index>();
+    built->ends.reserve(lines.size());
+    for (const Line& line : lines)
+        built->ends.push_back({line.GetStartPoint(), line.GetEndPoint()});
+    Index::Builder builder(lines, *built);
+    for (std::size_t c = 0; c < cellBoxes.size(); ++c)
+        built->cellRoots.push_back(builder.Root(cellBoxes[c], inside[c]));
+    const double extent = std::max({std::abs(box.GetMinX()), std::abs(box.GetMinY()), std::abs(box.GetMinZ()),
+                                    std::abs(box.GetMaxX()), std::abs(box.GetMaxY()), std::abs(box.GetMaxZ())});
+    built->boxSlack = 1e-9 * (1 + extent);
+    trees = std::move(built);
+    initDone = true;
 }
 
 void DistCalcPolyLineOpt::SetMaxDistance(double distance)
@@ -268,65 +441,171 @@ void DistCalcPolyLineOpt::GrowStamps()
         query.stamps.resize(lines.size(), 0);
 }
 
+namespace {
+
+// The octants in visiting order: the point's own first, then those
+// differing in one axis, then two, then the opposite one.
+constexpr int visitOrder[8] = {0, 1, 2, 4, 3, 6, 5, 7};
+
+// For a child mask: how many children come before each octant.
+constexpr std::array<std::array<std::uint8_t, 8>, 256> childRanks = [] {
+    std::array<std::array<std::uint8_t, 8>, 256> ranks{};
+    for (int mask = 0; mask < 256; ++mask)
+        for (int octant = 0, n = 0; octant < 8; ++octant) {
+            ranks[mask][octant] = static_cast<std::uint8_t>(n);
+            n += (mask >> octant) & 1;
+        }
+    return ranks;
+}();
+
+// For the octant code k of a point and a child mask: the children present,
+// as bits in visiting order.
+constexpr std::array<std::array<std::uint8_t, 256>, 8> childrenInOrder = [] {
+    std::array<std::array<std::uint8_t, 256>, 8> table{};
+    for (int k = 0; k < 8; ++k)
+        for (int mask = 0; mask < 256; ++mask) {
+            int bits = 0;
+            for (int j = 0; j < 8; ++j)
+                if ((mask >> (visitOrder[j] ^ k)) & 1)
+                    bits |= 1 << j;
+            table[k][mask] = static_cast<std::uint8_t>(bits);
+        }
+    return table;
+}();
+
+// An octree box as plain bounds; halving it gives exactly the boxes that
+// OctantBox gives.
+struct Cell
+{
+    double lo[3];
+    double hi[3];
+};
+
+} // namespace
+
 // The state of one query: the best squared distance so far and its segment.
 struct DistCalcPolyLineOpt::Search
 {
     const Point& q;
-    const std::vector<std::array<Point, 2>>& ends;
-    std::vector<std::uint64_t>& stamps;
-    std::uint64_t stamp;
+    const Index& trees;
+    const std::vector<std::uint64_t>& stamps;
+    bool skipIgnored;
     bool foundSomething;
     double best;
     bool accepted = false;
     std::uint64_t& index;
+    // What bounds must stay below for their contents to count.
+    double cut = best * (1 + 1e-12);
+    // The query point moved by the slack either way.
+    const double above[3] = {q[0] + trees.boxSlack, q[1] + trees.boxSlack, q[2] + trees.boxSlack};
+    const double below[3] = {q[0] - trees.boxSlack, q[1] - trees.boxSlack, q[2] - trees.boxSlack};
+#if defined(__SSE2__)
+    const __m128d aboveXY = _mm_set_pd(above[1], above[0]);
+    const __m128d belowXY = _mm_set_pd(below[1], below[0]);
+#endif
 
-    const std::vector<PackedNode>& nodes;
-    const std::vector<std::uint32_t>& nodeIndices;
-
-    void Visit(const PackedNode& node)
+    static void Prefetch(const void* from, const void* to)
     {
-        {
-            static constexpr int order[8] = {0, 1, 2, 4, 3, 6, 5, 7};
-            const int k = OctantCode(q, node.box);
-            // A child's box follows from its parent's, so a pruned child is
-            // never loaded.
-            const Point& lo = node.box.GetMin();
-            const Point& hi = node.box.GetMax();
-            const Point center = (lo + hi) * 0.5;
-            const auto axis = [](double v, double low, double mid, double high, bool upper) {
-                const double a = upper ? mid : low, b = upper ? high : mid;
-                return v <= a ? a - v : v >= b ? v - b : 0.0;
-            };
-            for (int o : order) {
-                const int octant = o ^ k;
-                const std::int32_t child = node.children[octant];
-                if (child < 0)
-                    continue;
+        for (auto at = static_cast<const char*>(from); at < static_cast<const char*>(to); at += 64)
+            __builtin_prefetch(at);
+    }
+
+    // Asks for what a visit of the node reads first: its children or its
+    // entries.
+    void PrefetchBelow(const Index::Node& node) const
+    {
+        if (node.childMask)
+            Prefetch(&trees.nodes[node.first], &trees.nodes[node.first] + childRanks[node.childMask][7] + 1);
+        else
+            Prefetch(&trees.entries[node.first], &trees.entries[node.first] + node.count);
+    }
+
+    void Visit(const Index::Node& node, const Cell& box)
+    {
+        // The children, or the entries, are on their way while the tests
+        // below run and while the first child's subtree is searched.
+        PrefetchBelow(node);
+        if (node.childMask) {
+            double center[3], lower[3], upper[3];
+            int k = 0;
+            for (int a = 0; a < 3; ++a) {
+                const double v = q[a], lo = box.lo[a], hi = box.hi[a];
+                center[a] = (lo + hi) * 0.5;
+                if (hi - v < v - lo)
+                    k |= 1 << a;
+                // The distances to the lower and the upper half, as the
+                // squared box distance takes them.
+                const double dl = v <= lo ? lo - v : v >= center[a] ? v - center[a] : 0.0;
+                const double du = v <= center[a] ? center[a] - v : v >= hi ? v - hi : 0.0;
+                lower[a] = dl * dl;
+                upper[a] = du * du;
+            }
+            for (unsigned present = childrenInOrder[k][node.childMask]; present; present &= present - 1) {
+                const int octant = visitOrder[__builtin_ctz(present)] ^ k;
                 if (foundSomething) {
-                    const double dx = axis(q.GetX(), lo.GetX(), center.GetX(), hi.GetX(), octant & 1);
-                    const double dy = axis(q.GetY(), lo.GetY(), center.GetY(), hi.GetY(), octant & 2);
-                    const double dz = axis(q.GetZ(), lo.GetZ(), center.GetZ(), hi.GetZ(), octant & 4);
-                    if (!(dx * dx + dy * dy + dz * dz < best))
+                    const double dx = (octant & 1) ? upper[0] : lower[0];
+                    const double dy = (octant & 2) ? upper[1] : lower[1];
+                    const double dz = (octant & 4) ? upper[2] : lower[2];
+                    if (!(dx + dy + dz < best))
                         continue;
                 }
-                Visit(nodes[child]);
+                const Index::Node& child = trees.nodes[node.first + childRanks[node.childMask][octant]];
+                if (foundSomething && !Nearer(child.bounds))
+                    continue;
+                Cell sub;
+                for (int a = 0; a < 3; ++a) {
+                    const bool high = (octant >> a) & 1;
+                    sub.lo[a] = high ? center[a] : box.lo[a];
+                    sub.hi[a] = high ? box.hi[a] : center[a];
+                }
+                Visit(child, sub);
             }
+            return;
         }
-        for (std::uint32_t i = node.first; i < node.first + node.count; ++i) {
-            const std::uint32_t s = nodeIndices[i];
-            if (!(stamps[s] < stamp))
+        const Index::Entry* entry = trees.entries.data() + node.first;
+        const Index::Entry* const end = entry + node.count;
+        // A segment listed in several leaves is measured again: its distance
+        // is the same and only a strictly nearer one replaces the best, so
+        // the answer is that of a walk that measures it once.
+        for (; entry != end; ++entry) {
+            if (foundSomething && !Nearer(entry->bounds))
                 continue;
-            stamps[s] = stamp;
+            const std::uint32_t s = entry->segment;
+            if (skipIgnored && stamps[s] == ignoreMark)
+                continue;
             double t;
             Point foot;
-            const double d2 = ProjectOnSegment(q, ends[s][0], ends[s][1], t, foot);
+            const double d2 = ProjectOnSegment(q, trees.ends[s][0], trees.ends[s][1], t, foot);
             if (!foundSomething || d2 < best) {
                 foundSomething = true;
                 accepted = true;
                 index = s;
                 best = d2;
+                cut = best * (1 + 1e-12);
             }
         }
+    }
+
+    // Whether the bounds may hold a segment nearer than the best, on the
+    // safe side of rounding.
+    bool Nearer(const Index::Bounds& bounds) const
+    {
+#if defined(__SSE2__)
+        // x and y side by side.
+        float lowXY[4] = {bounds.lo[0], bounds.lo[1], 0, 0}, highXY[4] = {bounds.hi[0], bounds.hi[1], 0, 0};
+        const __m128d low = _mm_cvtps_pd(_mm_loadu_ps(lowXY)), high = _mm_cvtps_pd(_mm_loadu_ps(highXY));
+        const __m128d d = _mm_max_pd(_mm_max_pd(_mm_sub_pd(low, aboveXY), _mm_sub_pd(belowXY, high)), _mm_setzero_pd());
+        const __m128d squares = _mm_mul_pd(d, d);
+        const double dz = std::max(std::max(bounds.lo[2] - above[2], below[2] - bounds.hi[2]), 0.0);
+        return _mm_cvtsd_f64(_mm_add_sd(squares, _mm_unpackhi_pd(squares, squares))) + dz * dz < cut;
+#else
+        double sum = 0;
+        for (int a = 0; a < 3; ++a) {
+            const double d = std::max(std::max(bounds.lo[a] - above[a], below[a] - bounds.hi[a]), 0.0);
+            sum += d * d;
+        }
+        return sum < cut;
+#endif
     }
 };
 
@@ -334,12 +613,6 @@ double DistCalcPolyLineOpt::CalcMinDistance(const Point& q, Point& foot, double&
 {
     CheckInitDone();
     GrowStamps();
-    if (++query.stampCounter == ignoreMark) {
-        query.stampCounter = 1;
-        for (std::uint64_t& s : query.stamps)
-            if (s != ignoreMark)
-                s = 0;
-    }
     if (query.limit)
         index = ignoreMark;
 
@@ -351,8 +624,8 @@ double DistCalcPolyLineOpt::CalcMinDistance(const Point& q, Point& foot, double&
         start[a] = static_cast<int>(std::clamp(cell, 0.0, static_cast<double>(sizes[a] - 1)));
     }
 
-    Search search{q, ends, query.stamps, query.stampCounter, query.limit,
-                  query.limit ? query.maxDistance * query.maxDistance : 0, false, index, packedNodes, packedIndices};
+    Search search{q,           *trees, query.stamps, query.ignoredCount != 0, query.limit,
+                  query.limit ? query.maxDistance * query.maxDistance : 0, false, index};
     const int maxShell = std::max({start[0], nx - 1 - start[0], start[1], ny - 1 - start[1], start[2],
                                    nz - 1 - start[2]});
     for (int shell = 0; shell <= maxShell; ++shell) {
@@ -362,18 +635,19 @@ double DistCalcPolyLineOpt::CalcMinDistance(const Point& q, Point& foot, double&
                 for (int ix = std::max(start[0] - shell, 0); ix <= std::min(start[0] + shell, nx - 1); ++ix) {
                     if (std::max({std::abs(ix - start[0]), std::abs(iy - start[1]), std::abs(iz - start[2])}) != shell)
                         continue;
-                    if (!search.foundSomething)
-                        foundInShell = true;
                     const std::size_t cellIndex = std::size_t(nx) * (ny * iz + iy) + ix;
-                    const std::int32_t tree = packedCells[cellIndex];
-                    if (tree < 0)
+                    // An empty cell nearer than the best keeps the walk
+                    // going too: a nearer segment may lie in the cells
+                    // behind it.
+                    if (search.foundSomething && !(BoxDistance2(q, cellBoxes[cellIndex]) < search.best))
                         continue;
-                    if (search.foundSomething) {
-                        if (!(BoxDistance2(q, cellBoxes[cellIndex]) < search.best))
-                            continue;
-                        foundInShell = true;
+                    foundInShell = true;
+                    const std::int32_t tree = trees->cellRoots[cellIndex];
+                    if (tree >= 0 && (!search.foundSomething || search.Nearer(trees->nodes[tree].bounds))) {
+                        const Box& cell = cellBoxes[cellIndex];
+                        search.Visit(trees->nodes[tree], {{cell.GetMinX(), cell.GetMinY(), cell.GetMinZ()},
+                                                          {cell.GetMaxX(), cell.GetMaxY(), cell.GetMaxZ()}});
                     }
-                    search.Visit(packedNodes[tree]);
                 }
         if (search.foundSomething && !foundInShell)
             break;
@@ -403,6 +677,8 @@ void DistCalcPolyLineOpt::IgnoreLine(std::uint64_t index)
     CheckInitDone();
     CheckIndex(index);
     GrowStamps();
+    if (query.stamps[index] != ignoreMark)
+        ++query.ignoredCount;
     query.stamps[index] = ignoreMark;
 }
 
@@ -411,6 +687,8 @@ void DistCalcPolyLineOpt::UnignoreLine(std::uint64_t index)
     CheckInitDone();
     CheckIndex(index);
     GrowStamps();
+    if (query.stamps[index] == ignoreMark)
+        --query.ignoredCount;
     query.stamps[index] = 0;
 }
 

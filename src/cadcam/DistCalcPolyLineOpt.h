@@ -4,7 +4,6 @@
 #include "cadcam/G3dLine.h"
 #include "cadcam/G3dPolyLine.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -16,7 +15,7 @@ namespace cadcam {
 // cells, each holding an octree of segment indices; a query walks the cells
 // in growing shells and descends the trees nearest octant first. Segments
 // can be switched off and the search radius limited. One calculator serves
-// one thread at a time: a query writes its stamps.
+// one thread at a time; copies share the trees.
 class DistCalcPolyLineOpt
 {
 public:
@@ -90,20 +89,14 @@ private:
     {
         bool limit = false;
         double maxDistance = 0;
+        // One entry per segment, grown on demand; the ignore mark or 0.
         std::vector<std::uint64_t> stamps;
-        std::uint64_t stampCounter = 0;
+        std::uint64_t ignoredCount = 0;
     };
+    // The grid's trees as flat arrays, with every leaf's segments copied
+    // next to each other; built once and shared by copies.
+    struct Index;
     struct Search;
-    // The trees packed into one array in depth-first order, so that a query
-    // touches few cache lines; same boxes, same order, same results.
-    struct PackedNode
-    {
-        Box box;
-        std::int32_t children[8];
-        std::uint32_t first = 0;
-        std::uint32_t count = 0;
-    };
-    std::int32_t Pack(const PolylineOctree* node);
 
     void CheckInitDone() const;
     void CheckNotInitDone() const;
@@ -113,14 +106,9 @@ private:
     Box box;
     int nx = 0, ny = 0, nz = 0;
     double cellSize = 0;
-    std::vector<std::shared_ptr<PolylineOctree>> cells;
     std::vector<Box> cellBoxes;
     std::vector<Line> lines;
-    // The segments' end points, packed for the query loop.
-    std::vector<std::array<Point, 2>> ends;
-    std::vector<PackedNode> packedNodes;
-    std::vector<std::uint32_t> packedIndices;
-    std::vector<std::int32_t> packedCells;
+    std::shared_ptr<const Index> trees;
     bool initDone = false;
     QueryState query;
 };

@@ -6,8 +6,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
-#include <set>
+#include <limits>
 #include <stdexcept>
 
 namespace cadcam {
@@ -197,94 +198,206 @@ bool HasIntersectionsPairwise(const PolyLines& polylines)
 
 bool HasIntersectionsBySweep(const PolyLines& polylines)
 {
-    std::vector<SweepEntry> segments;
-    segments.reserve(CountSegments(polylines));
-    for (std::size_t p = 0; p < polylines.size(); ++p)
-        for (std::size_t i = 0; i + 1 < polylines[p].GetPointCount(); ++i) {
-            Point a = polylines[p][i], b = polylines[p][i + 1];
-            // Left to right; vertical segments downwards.
-            if (a.GetX() > b.GetX() || (a.GetX() == b.GetX() && b.GetY() > a.GetY()))
-                std::swap(a, b);
-            segments.push_back({a, b, 0, p});
-        }
-    // The event queue: every end point once, in sweep order, with the
-    // segments that start there in input order. A sorted list of end codes
-    // (segment * 2, + 1 for the end) serves as well as a map here, since
-    // nothing is added while the sweep runs.
-    for (std::size_t i = 1; i < segments.size(); ++i)
-        if (segments[i - 1].start == segments[i].start && segments[i - 1].end == segments[i].end)
-            return true;
-    const auto pointOf = [&segments](std::size_t code) -> const Point& {
-        const SweepEntry& s = segments[code / 2];
-        return code % 2 == 0 ? s.start : s.end;
+    constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
+    const std::size_t segmentCount = CountSegments(polylines);
+    if (segmentCount >= none || polylines.size() >= none)
+        throw std::length_error("too many segments");
+    // Left to right; vertical segments downwards.
+    const auto oriented = [&polylines](std::size_t p, std::size_t i, bool& reversed) {
+        const Point &a = polylines[p][i], &b = polylines[p][i + 1];
+        reversed = a.GetX() > b.GetX() || (a.GetX() == b.GetX() && b.GetY() > a.GetY());
+        return reversed ? SweepEntry{b, a, 0, p} : SweepEntry{a, b, 0, p};
     };
-    std::vector<std::size_t> eventQueueWithStartingSegments(2 * segments.size());
-    for (std::size_t code = 0; code < eventQueueWithStartingSegments.size(); ++code)
-        eventQueueWithStartingSegments[code] = code;
-    std::sort(eventQueueWithStartingSegments.begin(), eventQueueWithStartingSegments.end(),
-              [&pointOf](std::size_t a, std::size_t b) {
-                  const Point &p = pointOf(a), &q = pointOf(b);
-                  if (p == q)
-                      return a < b;
-                  return EventOrder()(p, q);
-              });
+    {
+        bool reversed = false;
+        SweepEntry previous{};
+        std::size_t seen = 0;
+        for (std::size_t p = 0; p < polylines.size(); ++p)
+            for (std::size_t i = 0; i + 1 < polylines[p].GetPointCount(); ++i, ++seen) {
+                const SweepEntry segment = oriented(p, i, reversed);
+                if (seen > 0 && previous.start == segment.start && previous.end == segment.end)
+                    return true;
+                previous = segment;
+            }
+    }
+
+    // The event queue: every polyline point, in sweep order; equal points
+    // follow each other. A polyline's points come in runs that are already
+    // ordered one way or the other, so the queue merges the runs as it goes
+    // instead of sorting the points.
+    struct Run
+    {
+        const Point* at;
+        const Point* last;
+        std::uint32_t polyline;
+        std::int32_t step;
+    };
+    const auto pointOf = [](const Run& run) -> const Point& { return *run.at; };
+    std::vector<Run> queue;
+    for (std::size_t p = 0; p < polylines.size(); ++p) {
+        const auto& polyline = polylines[p];
+        const std::size_t n = polyline.GetPointCount();
+        if (n < 2)
+            continue;
+        const Point* const points = &polyline[0];
+        const EventOrder precedes;
+        for (std::size_t i = 0, j; i < n; i = j) {
+            j = i + 1;
+            const bool backwards = j < n && precedes(points[j], points[i]);
+            if (backwards)
+                while (j < n && precedes(points[j], points[j - 1]))
+                    ++j;
+            else
+                while (j < n && !precedes(points[j], points[j - 1]))
+                    ++j;
+            queue.push_back(backwards ? Run{points + j - 1, points + i, std::uint32_t(p), -1}
+                                      : Run{points + i, points + j - 1, std::uint32_t(p), 1});
+        }
+    }
+    // A binary heap of the runs by their next points.
+    const auto later = [&pointOf](const Run& a, const Run& b) { return EventOrder()(pointOf(b), pointOf(a)); };
+    std::make_heap(queue.begin(), queue.end(), later);
+    const auto siftDown = [&queue, &pointOf]() {
+        const std::size_t n = queue.size();
+        const EventOrder precedes;
+        std::size_t i = 0;
+        const Run moving = queue[0];
+        const Point& point = pointOf(moving);
+        while (true) {
+            std::size_t child = 2 * i + 1;
+            if (child >= n)
+                break;
+            if (child + 1 < n && precedes(pointOf(queue[child + 1]), pointOf(queue[child])))
+                ++child;
+            if (!precedes(pointOf(queue[child]), point))
+                break;
+            queue[i] = queue[child];
+            i = child;
+        }
+        queue[i] = moving;
+    };
+    // Takes the next point of the queue.
+    const auto pop = [&queue, &siftDown, &polylines](std::uint32_t& polyline, std::uint32_t& vertex) {
+        Run& top = queue.front();
+        polyline = top.polyline;
+        vertex = std::uint32_t(top.at - &polylines[polyline][0]);
+        if (top.at == top.last) {
+            top = queue.back();
+            queue.pop_back();
+        } else {
+            top.at += top.step;
+        }
+        if (!queue.empty())
+            siftDown();
+    };
 
     Point selfIntersectionEventPoint;
-    std::set<SweepEntry, SweepOrder> sweepSegments{SweepOrder(&selfIntersectionEventPoint)};
+    const SweepOrder order(&selfIntersectionEventPoint);
+    // The sweep status in sweep order, as slots of the entries; the slots
+    // of segments that left are used again, so only the segments that the
+    // sweep line crosses at once take room.
+    std::vector<SweepEntry> entries;
+    std::vector<std::uint32_t> freeSlots;
+    std::vector<std::uint32_t> sweepSegments;
+    const auto lowerBound = [&](const SweepEntry& probe) {
+        return std::lower_bound(sweepSegments.begin(), sweepSegments.end(), probe,
+                                [&](std::uint32_t slot, const SweepEntry& p) { return order(entries[slot], p); });
+    };
+    // The first entry that does not sort before the probe: the probe sorts
+    // before every entry of its own height.
+    const auto firstNotAbove = [&](const SweepEntry& probe) {
+        const double y = HeightAt(probe, selfIntersectionEventPoint);
+        return std::partition_point(sweepSegments.begin(), sweepSegments.end(), [&](std::uint32_t slot) {
+            return HeightAt(entries[slot], selfIntersectionEventPoint) > y;
+        });
+    };
+    // An entry that sorts neither before nor after the new one stays and
+    // stands for it.
+    const auto insert = [&](const SweepEntry& segment) {
+        const auto at = lowerBound(segment);
+        if (at != sweepSegments.end() && !order(segment, entries[*at]))
+            return at;
+        std::uint32_t slot;
+        if (freeSlots.empty()) {
+            slot = std::uint32_t(entries.size());
+            entries.push_back(segment);
+        } else {
+            slot = freeSlots.back();
+            freeSlots.pop_back();
+            entries[slot] = segment;
+        }
+        return sweepSegments.insert(at, slot);
+    };
     long bornTime = 0;
-    std::vector<SweepEntry> startP;
-    std::vector<std::set<SweepEntry, SweepOrder>::iterator> endP;
-    for (auto event = eventQueueWithStartingSegments.begin(); event != eventQueueWithStartingSegments.end();) {
-        const Point c = pointOf(*event);
+    // The segments that start at the event point, with their places in the
+    // input: they keep the input's order.
+    std::vector<std::pair<std::uint64_t, SweepEntry>> startP;
+    while (!queue.empty()) {
+        const Point c = pointOf(queue.front());
         startP.clear();
-        for (; event != eventQueueWithStartingSegments.end() && pointOf(*event) == c; ++event)
-            if (*event % 2 == 0)
-                startP.push_back(segments[*event / 2]);
+        while (!queue.empty() && pointOf(queue.front()) == c) {
+            std::uint32_t polyline, vertex;
+            pop(polyline, vertex);
+            const std::size_t p = polyline, i = vertex;
+            bool reversed = false;
+            if (i > 0) {
+                const SweepEntry before = oriented(p, i - 1, reversed);
+                if (reversed)
+                    startP.emplace_back((std::uint64_t(p) << 32) + (i - 1), before);
+            }
+            if (i + 1 < polylines[p].GetPointCount()) {
+                const SweepEntry after = oriented(p, i, reversed);
+                if (!reversed)
+                    startP.emplace_back((std::uint64_t(p) << 32) + i, after);
+            }
+        }
+        if (startP.size() > 1)
+            std::sort(startP.begin(), startP.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         selfIntersectionEventPoint = c;
 
         // The segments through c: one that passes through ends the test, the
         // ones that end here leave the sweep.
-        endP.clear();
-        for (auto it = sweepSegments.lower_bound(Probe(c, 1e-12)); it != sweepSegments.end() && ContainsPoint(*it, c);
-             ++it) {
-            if ((c - it->end).Length2() > 1e-32)
+        const auto from = firstNotAbove(Probe(c, 1e-12));
+        auto to = from;
+        for (; to != sweepSegments.end() && ContainsPoint(entries[*to], c); ++to)
+            if ((c - entries[*to].end).Length2() > 1e-32)
                 return true;
-            endP.push_back(it);
-        }
-        if (startP.size() + endP.size() > 2)
+        const std::size_t ending = std::size_t(to - from);
+        if (startP.size() + ending > 2)
             return true;
         // Two ends of different polylines meet here.
-        if (startP.size() + endP.size() == 2) {
-            const std::size_t first = startP.empty() ? endP[0]->polyline : startP[0].polyline;
-            const std::size_t second = endP.empty() ? startP[1].polyline : endP.back()->polyline;
+        if (startP.size() + ending == 2) {
+            const std::size_t first = startP.empty() ? entries[*from].polyline : startP[0].second.polyline;
+            const std::size_t second = ending == 0 ? startP[1].second.polyline : entries[*(to - 1)].polyline;
             if (first != second)
                 return true;
         }
-        for (const auto& it : endP)
-            sweepSegments.erase(it);
+        for (auto it = from; it != to; ++it)
+            freeSlots.push_back(*it);
+        sweepSegments.erase(from, to);
 
         if (startP.empty()) {
-            const auto below = sweepSegments.lower_bound(Probe(c, 0));
+            const auto below = firstNotAbove(Probe(c, 0));
             if (below != sweepSegments.end() && below != sweepSegments.begin()
-                && Touches(*std::prev(below), *below))
+                && Touches(entries[*std::prev(below)], entries[*below]))
                 return true;
             continue;
         }
         if (startP.size() == 2) {
-            const SweepEntry &u = startP[0], &v = startP[1];
+            const SweepEntry &u = startP[0].second, &v = startP[1].second;
             if (Cross(u.end - u.start, v.end - v.start) > 0)
                 std::swap(startP[0], startP[1]);
         }
-        startP[0].bornTime = ++bornTime;
-        auto inserted = sweepSegments.insert(startP[0]).first;
-        if (inserted != sweepSegments.begin() && Touches(*std::prev(inserted), *inserted))
+        startP[0].second.bornTime = ++bornTime;
+        auto inserted = insert(startP[0].second);
+        if (inserted != sweepSegments.begin() && Touches(entries[*std::prev(inserted)], entries[*inserted]))
             return true;
         if (startP.size() == 2) {
-            startP[1].bornTime = ++bornTime;
-            inserted = sweepSegments.insert(startP[1]).first;
+            startP[1].second.bornTime = ++bornTime;
+            inserted = insert(startP[1].second);
         }
         const auto next = std::next(inserted);
-        if (next != sweepSegments.end() && Touches(*inserted, *next))
+        if (next != sweepSegments.end() && Touches(entries[*inserted], entries[*next]))
             return true;
     }
     return false;

@@ -229,3 +229,96 @@ TEST(DistCalcPolyLineOpt, PolylineAndSetDistancesMeasureVerticesOnly)
     EXPECT_EQ(cadcam::PolyLineSetDistance({a, c}, {b}), 2);
     EXPECT_EQ(cadcam::PolyLineSetDistance({}, {b}), -1e308);
 }
+
+// Three short segments in the corners of a 3 x 3 x 3 grid with empty cells
+// between them: the walk must look past empty cells that are nearer than
+// the best segment found so far.
+TEST(DistCalcPolyLineOpt, FindsNearerSegmentsBehindEmptyCells)
+{
+    const auto build = [] {
+        Calculator calculator;
+        calculator.AddLine(Line(P3(0, 0, 0), P3(0.1, 0, 0)));
+        calculator.AddLine(Line(P3(6.05, 2.9, 2.9), P3(6.1, 2.9, 2.9)));
+        calculator.AddLine(Line(P3(8.9, 8.9, 8.9), P3(9, 9, 9)));
+        calculator.Init();
+        return calculator;
+    };
+    Calculator calculator = build();
+    ASSERT_EQ(calculator.GetGridSizeX() * calculator.GetGridSizeY() * calculator.GetGridSizeZ(), 27);
+    const struct
+    {
+        const char* name;
+        P3 q;
+        double limit; // 0 for none
+        double distance;
+        std::uint64_t index;
+    } cases[] = {
+        // In the corner cell, whose own segment is farther than the one two
+        // cells on, past an empty neighbour.
+        {"corner cell", P3(2.9, 2.9, 2.9), 0, 3.15, 1},
+        // In an empty cell with a limit: the neighbour's segment is within it.
+        {"empty cell with a limit", P3(5.9, 2.9, 2.9), 4, 0.15, 1},
+        {"nothing within the limit", P3(3, 6, 6), 1, 1, 0},
+        {"far outside", P3(-50, 3, 3), 0, std::sqrt(50.0 * 50.0 + 18), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Calculator calc = build();
+        if (c.limit > 0)
+            calc.SetMaxDistance(c.limit);
+        P3 foot;
+        double t;
+        std::uint64_t index = 7;
+        EXPECT_NEAR(calc.CalcMinDistance(c.q, foot, t, index), c.distance, 1e-12);
+        EXPECT_EQ(index, c.index);
+        if (c.limit == 0)
+            EXPECT_EQ(calc.GetDistance(c.q), BruteForce(calc, c.q).distance);
+    }
+}
+
+// Chosen queries against brute force, with a third of the segments ignored
+// and with a limit: on vertices (where neighbouring segments tie), inside
+// segments, on cell and octant borders, in empty space and far away.
+TEST(DistCalcPolyLineOpt, ChosenQueriesAgreeWithBruteForce)
+{
+    PolyLine polyline;
+    // Clusters in opposite corners joined by one long segment, so that most
+    // cells are empty.
+    for (int i = 0; i < 40; ++i)
+        polyline.AddPoint(P3(0.3 * std::cos(0.4 * i), 0.3 * std::sin(0.4 * i), 0.01 * i));
+    for (int i = 0; i < 40; ++i)
+        polyline.AddPoint(P3(9 + 0.3 * std::cos(0.4 * i), 9 + 0.3 * std::sin(0.4 * i), 9 + 0.01 * i));
+    for (int variant = 0; variant < 3; ++variant) {
+        Calculator calculator(polyline);
+        std::set<std::uint64_t> ignored;
+        if (variant == 1)
+            for (std::uint64_t s = 0; s < calculator.GetLineCount(); s += 3) {
+                calculator.IgnoreLine(s);
+                ignored.insert(s);
+            }
+        const double limit = variant == 2 ? 2.5 : 0;
+        if (limit > 0)
+            calculator.SetMaxDistance(limit);
+        const double third = calculator.GetCellSize(), x0 = calculator.GetBoundingBox().GetMinX();
+        std::vector<P3> queries{polyline.GetPoints()[5], polyline.GetPoints()[60], polyline.GetPoints()[39],
+                                (polyline.GetPoints()[10] + polyline.GetPoints()[11]) * 0.5,
+                                P3(x0 + third, x0 + third, x0 + third), P3(x0 + 2 * third, 4.5, 4.5),
+                                P3(4.5, 4.5, 4.5), P3(1.5, 7.5, 1.5), P3(9, 9, 30), P3(-1e6, 2, 3), P3(1e9, 1e9, -1e9)};
+        for (const P3& q : queries) {
+            SCOPED_TRACE(testing::Message() << "variant " << variant << " at " << q.GetX() << "," << q.GetY() << ","
+                                            << q.GetZ());
+            P3 foot;
+            double t;
+            std::uint64_t index;
+            const double d = calculator.CalcMinDistance(q, foot, t, index);
+            const Nearest expected = BruteForce(calculator, q, ignored);
+            if (limit > 0 && !(expected.distance < limit)) {
+                EXPECT_EQ(d, limit);
+                EXPECT_EQ(foot, q);
+                continue;
+            }
+            ExpectNearest(calculator, q, d, foot, t, index, expected);
+            EXPECT_FALSE(ignored.count(index));
+        }
+    }
+}

@@ -55,6 +55,21 @@ void CollectLeaves(const Tree::Node* node, std::vector<const Tree::Node*>& leave
     CollectLeaves(node->upper.get(), leaves);
 }
 
+// Needle-thin triangles side by side in the plane z = 0.5, each from
+// (x, 0) to (x, 1) and only 1e-7 wide: a flat mesh of nearly degenerate faces.
+Mesh Slivers(int count)
+{
+    std::vector<P3> points;
+    std::vector<std::array<std::uint32_t, 3>> faces;
+    for (int i = 0; i < count; ++i) {
+        const double x = double(i) / count;
+        const auto n = std::uint32_t(points.size());
+        points.insert(points.end(), {P3(x, 0, 0.5), P3(x + 1e-7, 0, 0.5), P3(x, 1, 0.5)});
+        faces.push_back({n, n + 1, n + 2});
+    }
+    return meshfixtures::MakeMesh(points, faces);
+}
+
 } // namespace
 
 TEST(DistToolMesh, NearestPointOfATriangleByRegion)
@@ -118,13 +133,30 @@ TEST(DistToolMesh, VertexOrderAndFaceHandles)
     EXPECT_FALSE(mesh.is_valid(dist::FaceHandle()));
 }
 
-TEST(TriMeshBSPT, FlatMeshStaysOneLeaf)
+TEST(TriMeshBSPT, FlatMeshSplitsInItsPlane)
 {
+    // Across the plane every face would go up; the split runs in the plane.
     TreeOver flat(Grid(10, true), 4);
     const Tree::Node* root = flat.tree.root_node();
-    ASSERT_TRUE(root->is_leaf());
-    EXPECT_EQ(root->faces.size(), 200u);
-    EXPECT_EQ(root->splitAxis, 2);
+    ASSERT_FALSE(root->is_leaf());
+    EXPECT_NE(root->splitAxis, 2);
+    std::vector<const Tree::Node*> leaves;
+    CollectLeaves(root, leaves);
+    std::size_t largest = 0;
+    for (const Tree::Node* leaf : leaves)
+        largest = std::max(largest, leaf->faces.size());
+    EXPECT_LT(largest, 20u);
+
+    // Faces that no axis divides (a fan around one corner) stay together.
+    std::vector<P3> points{P3(0, 0, 0)};
+    std::vector<std::array<std::uint32_t, 3>> fan;
+    for (std::uint32_t i = 0; i < 12; ++i) {
+        const double a = 0.5 * i;
+        points.emplace_back(std::cos(a), std::sin(a), 0);
+        if (i > 0)
+            fan.push_back({0, i, i + 1});
+    }
+    EXPECT_TRUE(TreeOver(meshfixtures::MakeMesh(points, fan), 1).tree.root_node()->is_leaf());
 }
 
 TEST(TriMeshBSPT, SplitsAtTheMedianRankAndKeepsEveryFace)
@@ -217,7 +249,11 @@ TEST(DistToolMeshPoint, MatchesBruteForceOnTwoOpenMpThreads)
     {
         const char* name;
         Mesh mesh;
-    } meshes[] = {{"sphere", Sphere(1, 20, 28)}, {"grid", Grid(24, false)}, {"soup", Soup(600, 5)}};
+    } meshes[] = {{"sphere", Sphere(1, 20, 28)},
+                  {"grid", Grid(24, false)},
+                  {"flat grid", Grid(24, true)},
+                  {"flat slivers", Slivers(300)},
+                  {"soup", Soup(600, 5)}};
     for (const auto& m : meshes) {
         SCOPED_TRACE(m.name);
         const auto calculator = disttool::MakeDistCalcMesh(&m.mesh, false, 100, 100, true);

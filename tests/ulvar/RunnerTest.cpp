@@ -151,6 +151,28 @@ TEST_F(RunnerTest, ProgramsLeaveTheirResults)
         {"WHILE loop and increments", "NUM n; NUM k; VOID main() WHILE (n < 7) n++; k--; ENDWHILE n--; END",
          {{"n", 6}, {"k", -7}}, Finished, nullptr},
         {"recursion", fib + "NUM r; VOID main() r := fib(20); END", {{"r", 6765}}, Finished, nullptr},
+        // frame records come in blocks: deeper calls cross into new ones and back
+        {"recursion deeper than a block of frames, repeated",
+         "NUM depth(NUM n) IF (n == 0) RETURN 0; ENDIF RETURN 1 + depth(n - 1); END\n"
+         "NUM r; NUM s; VOID main() r := depth(200); FOR (NUM i := 0; i < 3; i := i + 1) s := s + depth(100 + i); "
+         "ENDFOR END",
+         {{"r", 200}, {"s", 303}}, Finished, nullptr},
+        {"early RETURN from a loop inside a routine called in a loop",
+         "NUM firstOver(NUM limit) FOR (NUM i := 0; i < 100; i := i + 1) IF (i * i > limit) RETURN i; ENDIF "
+         "ENDFOR RETURN -1; END\n"
+         "NUM s; NUM never; VOID main() FOR (NUM j := 0; j < 50; j := j + 1) s := s + firstOver(j); ENDFOR "
+         "never := firstOver(10000); END",
+         {{"s", 260}, {"never", -1}}, Finished, nullptr},
+        {"an error deep in recursion passed on frame by frame to the entry routine's handler",
+         "NUM zero; NUM r; NUM seen; NUM after; NUM again;\n"
+         "NUM down(NUM n) IF (n == 0) RETURN 1 / zero; ENDIF RETURN down(n - 1); CATCH Raise(); ENDCATCH END\n"
+         "NUM up(NUM n) IF (n == 0) RETURN 0; ENDIF RETURN 1 + up(n - 1); END\n"
+         "VOID main() r := down(150); after := 1; again := up(150); CATCH seen := errno; TryNext(); ENDCATCH END",
+         {{"r", 0}, {"after", 1}, {"again", 150}}, Finished, "err_divzero"},
+        {"index out of bounds in a loop that ran as fused sequences before",
+         "NUM v[3]; NUM last := -1; VOID main() FOR (NUM i := 0; i <= 3; i := i + 1) v[i] := i + 1; last := i; "
+         "ENDFOR END",
+         {{"last", 2}}, Error, "err_outofbnd"},
         {"DIV and MOD signs",
          "NUM a; NUM b; NUM c; NUM d; NUM e; VOID main() a := -7 DIV 2; b := -7 MOD 2; c := 7 DIV -2; "
          "d := 7 MOD -2; e := 7 / 2; END",

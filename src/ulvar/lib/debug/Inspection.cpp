@@ -32,10 +32,7 @@ Frame* frameAt(ExecuteContext* context, unsigned index)
 {
     if (!context)
         return nullptr;
-    auto& frames = const_cast<std::list<Frame>&>(context->frames());
-    if (index >= frames.size())
-        return nullptr;
-    return &*std::next(frames.begin(), index);
+    return context->frameAt(index);
 }
 
 std::int32_t lineOf(const Frame& frame, std::uint32_t index)

@@ -19,11 +19,6 @@ struct OperatorEntry;
 struct DecodedInsn;
 struct Frame;
 
-// An armed fused sequence of one shape: its registers, the frame's first
-// local, its first instruction, and what blocks its store (see armedBlockedBy).
-using ArmedStep = bool (*)(ExecuteContext& context, Frame& frame, Value* registers, Value* firstLocal,
-                           const DecodedInsn& first, unsigned blocked);
-
 // One instruction word decoded once, with what does not change between its
 // executions resolved: module variables and literals to their values, and the
 // operator or element layout last used at this site (keyed by the operand
@@ -67,12 +62,30 @@ struct DecodedInsn {
         }
     };
     ArmedPlace armedPlace[3];
+    // Where each operand is in a frame whose registers and locals are each
+    // in one block: an offset from the first register or local, or a fixed
+    // address. Set for loads, moves, stores and element access whose
+    // operands all name a value (quick).
+    struct QuickPlace {
+        std::uintptr_t offset = 0;
+        std::uintptr_t registerMask = 0;
+        std::uintptr_t localMask = 0;
+        Value* at(Value* firstRegister, Value* firstLocal) const
+        {
+            return reinterpret_cast<Value*>(offset +
+                                            (registerMask & reinterpret_cast<std::uintptr_t>(firstRegister)) +
+                                            (localMask & reinterpret_cast<std::uintptr_t>(firstLocal)));
+        }
+    };
+    QuickPlace quickPlace[2];
+    bool quick = false;
     std::uint32_t armedRegister[3] = {};
     bool armedLoads[2] = {};
     bool armedIfTrue = false;
     std::int32_t armedDisplacement = 0;
-    // the sequence's shape, run by one function made for it
-    ArmedStep armedStep = nullptr;
+    // the sequence's shape (fusion, operator, kinds of sources), run by code
+    // made for it; 0 for none
+    std::uint8_t armedShape = 0;
     // what keeps the store from its typed path: a hook or watch (1), or
     // handlers of persistent variables when the target may raise them (2)
     enum : std::uint8_t { BlockedByHooks = 1, BlockedByPersHandlers = 2 };

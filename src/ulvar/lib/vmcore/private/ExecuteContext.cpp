@@ -221,13 +221,7 @@ bool ExecuteContext::pushFrame(Function* fn, int kind, unsigned argc)
     frame.localBase = static_cast<std::uint32_t>(firstArg);
     // a frame's registers lie in one block of the stack
     frame.regBase = static_cast<std::uint32_t>(m_registers.blockStart(fn->regSize()));
-    // frame records are reused: a call allocates no list node
-    if (m_spareFrames.empty()) {
-        m_frames.push_front(frame);
-    } else {
-        m_frames.splice(m_frames.begin(), m_spareFrames, m_spareFrames.begin());
-        m_frames.front() = frame;
-    }
+    m_frames.pushFront() = frame;
     // A call whose locals cannot be set up leaves no half-built frame: the
     // error belongs to the caller, at its call instruction.
     try {
@@ -257,12 +251,7 @@ void ExecuteContext::popFrame()
         ThrowUnexpected(Source, __LINE__);
     if (hasWpCallback())
         unwatchLocals(*f);
-    if (f->regBase < m_registers.size())
-        m_registers.resize(f->regBase);
-    if (f->localBase < m_locals.size())
-        m_locals.resize(f->localBase);
-    m_spareFrames.splice(m_spareFrames.begin(), m_frames, m_frames.begin());
-    m_vm.restoreFrom(currentFrame());
+    dropFrame(*f);
 }
 
 std::uint32_t ExecuteContext::nextInsn(Frame& frame)

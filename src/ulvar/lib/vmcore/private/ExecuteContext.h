@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <iterator>
 #include <list>
 #include <map>
 #include <memory>
@@ -119,6 +120,102 @@ struct Frame {
     DecodedRoutine* code = nullptr;
 };
 
+// The active frames of a task, the current one first. Records live in
+// blocks that are never given back while the stack lives, so a frame keeps its
+// address while others are pushed and popped, and a call reuses the record
+// that the last return left (no allocation, no list node).
+class FrameStack {
+public:
+    static constexpr std::size_t BlockBits = 6;
+    static constexpr std::size_t BlockSize = std::size_t(1) << BlockBits;
+
+    // walks from the current frame (Down) or from the entry frame (Up)
+    template <typename F, bool Down>
+    class Walk {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Frame;
+        using difference_type = std::ptrdiff_t;
+        using pointer = F*;
+        using reference = F&;
+        Walk() = default;
+        Walk(const FrameStack* stack, std::size_t i) : m_stack(stack), m_i(i) {}
+        F& operator*() const { return m_stack->slot(Down ? m_stack->m_size - 1 - m_i : m_i); }
+        F* operator->() const { return &**this; }
+        Walk& operator++()
+        {
+            ++m_i;
+            return *this;
+        }
+        Walk operator++(int)
+        {
+            Walk before = *this;
+            ++m_i;
+            return before;
+        }
+        bool operator==(const Walk& other) const { return m_i == other.m_i; }
+
+    private:
+        const FrameStack* m_stack = nullptr;
+        std::size_t m_i = 0;
+    };
+    using iterator = Walk<Frame, true>;
+    using const_iterator = Walk<const Frame, true>;
+    using reverse_iterator = Walk<Frame, false>;
+    using const_reverse_iterator = Walk<const Frame, false>;
+
+    FrameStack() = default;
+    FrameStack(const FrameStack&) = delete;
+    FrameStack& operator=(const FrameStack&) = delete;
+
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    Frame& front() { return *m_top; }
+    const Frame& front() const { return *m_top; }
+    Frame& back() { return slot(0); }
+    const Frame& back() const { return slot(0); }
+    // the frame i below the current one (0: the current one)
+    Frame& fromTop(std::size_t i) const { return slot(m_size - 1 - i); }
+    // the frame below the current one, or null
+    Frame* second() const { return m_size >= 2 ? &slot(m_size - 2) : nullptr; }
+
+    // a new current frame, holding whatever its record held last (the caller sets it)
+    [[gnu::always_inline]] Frame& pushFront()
+    {
+        if (m_size == m_blocks.size() * BlockSize)
+            addBlock();
+        m_top = &slot(m_size++);
+        return *m_top;
+    }
+    void popFront()
+    {
+        --m_size;
+        m_top = m_size ? &slot(m_size - 1) : nullptr;
+    }
+    void clear()
+    {
+        m_size = 0;
+        m_top = nullptr;
+    }
+
+    iterator begin() { return iterator(this, 0); }
+    iterator end() { return iterator(this, m_size); }
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, m_size); }
+    reverse_iterator rbegin() { return reverse_iterator(this, 0); }
+    reverse_iterator rend() { return reverse_iterator(this, m_size); }
+    const_reverse_iterator rbegin() const { return const_reverse_iterator(this, 0); }
+    const_reverse_iterator rend() const { return const_reverse_iterator(this, m_size); }
+
+private:
+    Frame& slot(std::size_t i) const { return m_blocks[i >> BlockBits][i & (BlockSize - 1)]; }
+    [[gnu::noinline]] void addBlock() { m_blocks.push_back(std::make_unique<Frame[]>(BlockSize)); }
+
+    std::vector<std::unique_ptr<Frame[]>> m_blocks;
+    std::size_t m_size = 0;
+    Frame* m_top = nullptr;
+};
+
 inline void VirtualMachine::restoreFrom(const Frame* frame)
 {
     m_offset = frame ? frame->savedStack : static_cast<std::int32_t>(m_size);
@@ -175,16 +272,24 @@ public:
     // --- frames and slots ---------------------------------------------------
     Frame* currentFrame() { return m_frames.empty() ? nullptr : &m_frames.front(); }
     // the frame below the current one
-    Frame* callerFrame()
-    {
-        if (m_frames.size() < 2)
-            return nullptr;
-        return &*std::next(m_frames.begin());
-    }
-    const std::list<Frame>& frames() const { return m_frames; }
+    Frame* callerFrame() { return m_frames.second(); }
+    const FrameStack& frames() const { return m_frames; }
+    // the frame i below the current one, or null
+    Frame* frameAt(std::size_t i) { return i < m_frames.size() ? &m_frames.fromTop(i) : nullptr; }
     // argc 0 means all parameters of fn; false when no call is made
     bool pushFrame(Function* fn, int kind, unsigned argc);
     void popFrame();
+    // what popFrame does once nothing watches the frame's variables: the
+    // current frame's slots and record go, the value stack is the caller's again
+    void dropFrame(const Frame& current)
+    {
+        if (current.regBase < m_registers.size())
+            m_registers.resize(current.regBase);
+        if (current.localBase < m_locals.size())
+            m_locals.resize(current.localBase);
+        m_frames.popFront();
+        m_vm.restoreFrom(currentFrame());
+    }
     std::uint32_t nextInsn(Frame& frame);
     // all bits set past the end
     std::uint32_t peekInsn(const Frame& frame) const;
@@ -403,21 +508,26 @@ private:
     template <std::uint8_t Fuse, std::uint8_t Op, bool LoadX, bool LoadY>
     static bool armedStep(ExecuteContext& context, Frame& frame, Value* registers, Value* firstLocal,
                           const DecodedInsn& first, unsigned blocked);
-    template <std::uint8_t Fuse, std::uint8_t Op>
-    static ArmedStep armedStepFor(bool loadX, bool loadY);
-    template <std::uint8_t Fuse>
-    static ArmedStep numberStepFor(FastOp op, bool loadX, bool loadY);
-    static ArmedStep findArmedStep(std::uint8_t fuse, FastOp op, bool loadX, bool loadY);
+    static std::uint8_t armedShapeFor(std::uint8_t fuse, FastOp op, bool loadX, bool loadY);
+    // what keeps the stores of armed sequences from their typed paths now
+    unsigned blockedStores() const
+    {
+        return (storeHook || hasWpCallback() ? DecodedInsn::BlockedByHooks : 0u) |
+               (hasPersHandlers() ? DecodedInsn::BlockedByPersHandlers : 0u);
+    }
+    bool runArmed(Frame& frame, Value* registers, Value* firstLocal, const DecodedInsn& first, unsigned blocked);
     void armPlaces(FrameSlots& slots, DecodedInsn* insns, Value* x, Value* y, Value* target);
     const OperatorEntry* siteOperator(DecodedInsn& insn, Value* left, Value& right);
     bool binaryOperator(FrameSlots& slots, DecodedInsn& insn);
     bool unaryOperator(FrameSlots& slots, DecodedInsn& insn);
-    bool elementPointer(FrameSlots& slots, DecodedInsn& insn);
+    bool elementPointer(DecodedInsn& insn, Value* reg, Value* aggregate);
+    bool quickStep(DecodedInsn& insn, Value* first, Value* second);
     bool pushArgument(FrameSlots& slots, DecodedInsn& insn);
     bool callRoutine(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
     void pushLeanFrame(Frame& caller, Function* fn, const DecodedInsn& insn, std::size_t first);
     bool returnValue(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
-    bool popResult(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
+    // with stepStore, a store after the pop runs at once as a step of its own
+    bool popResult(Frame& frame, FrameSlots& slots, DecodedInsn& insn, bool stepStore = true);
     // the snapshot request: true when the task ended (Finished after the
     // snapshot file was written, Error when it could not be); false when the
     // task is not at a line start yet
@@ -437,9 +547,7 @@ private:
     Function* m_entry = nullptr;
     std::unique_ptr<std::thread> m_thread;
     PrintClient* m_printClient = nullptr;
-    std::list<Frame> m_frames;
-    // records of popped frames, for the next calls
-    std::list<Frame> m_spareFrames;
+    FrameStack m_frames;
     SlotStack m_registers;
     SlotStack m_locals;
     VirtualMachine m_vm;

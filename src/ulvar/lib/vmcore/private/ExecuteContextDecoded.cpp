@@ -125,6 +125,33 @@ void decodeWord(const Function* fn, std::uint32_t word, DecodedInsn& d)
             break;
         }
     }
+    if ((d.opcode == OpcodeLoad || d.opcode == OpcodeMove || d.opcode == OpcodeStore ||
+         d.opcode == OpcodeGetPtr) &&
+        count == 2) {
+        d.quick = true;
+        for (int i = 0; i < 2; ++i) {
+            DecodedInsn::QuickPlace& place = d.quickPlace[i];
+            switch (d.kind[i]) {
+            case FieldRegister:
+                // register r is the r-th after the one before the first
+                place.offset = d.field[i] * sizeof(Value);
+                place.registerMask = ~std::uintptr_t(0);
+                d.quick = d.quick && d.field[i] != 0;
+                break;
+            case FieldLocal:
+                place.offset = d.field[i] * sizeof(Value);
+                place.localMask = ~std::uintptr_t(0);
+                break;
+            case FieldModuleVar:
+            case FieldLiteral:
+                place.offset = reinterpret_cast<std::uintptr_t>(d.fixed[i]);
+                d.quick = d.quick && d.fixed[i] != nullptr;
+                break;
+            default:
+                d.quick = false;
+            }
+        }
+    }
     if (d.opcode == OpcodeJmp)
         d.displacement = JumpDisplacement(d.field[1]);
     if (d.opcode == OpcodeStore && d.var[0])
@@ -154,11 +181,13 @@ inline void copyScalar(void* to, const void* from, std::uint32_t size)
 // Instructions that change no frame, call nothing and wait for nothing: a
 // sequence of them (and a jump at its end) runs as one step when nothing
 // watches between its instructions.
+// A result pop joins too: it takes the frame's result, which is there from
+// the return that began the run.
 bool joinsRun(const DecodedInsn& d)
 {
     return d.opcode == OpcodeLoad || d.opcode == OpcodeMove || d.opcode == OpcodeStore ||
            d.opcode == OpcodeGetPtr || d.opcode == OpcodeNop || d.opcode == OpcodePush ||
-           (d.opcode >= OpcodeAdd && d.opcode <= OpcodePostDec);
+           d.opcode == OpcodePop || (d.opcode >= OpcodeAdd && d.opcode <= OpcodePostDec);
 }
 
 // A conditional jump also joins a run: when it is not taken the run goes on
@@ -180,7 +209,10 @@ void markRuns(DecodedRoutine& code)
         if (continuesRun(d))
             run = std::min(MaxRun, 1 + next);
         d.run = static_cast<std::uint8_t>(run);
-        next = continuesRun(d) || (d.opcode == OpcodeJmp && d.word != ExecuteContext::IdleInsn) ? run : 0;
+        // a jump, a call or a return ends the run before it
+        const bool ends = (d.opcode == OpcodeJmp && d.word != ExecuteContext::IdleInsn) ||
+                          d.opcode == OpcodeCall || d.opcode == OpcodeReturn;
+        next = continuesRun(d) || ends ? run : 0;
     }
 }
 
@@ -510,7 +542,7 @@ template <bool LoadX, bool LoadY>
 // An armed sequence of one shape: the checks that can fail for the operand
 // types it was armed with, then the effects of its four instructions.
 template <std::uint8_t Fuse, std::uint8_t Op, bool LoadX, bool LoadY>
-bool ExecuteContext::armedStep(ExecuteContext& context, Frame& frame, Value* registers, Value* firstLocal,
+[[gnu::always_inline]] inline bool ExecuteContext::armedStep(ExecuteContext& context, Frame& frame, Value* registers, Value* firstLocal,
                                const DecodedInsn& a, unsigned blocked)
 {
     constexpr auto op = static_cast<FastOp>(Op);
@@ -556,61 +588,115 @@ bool ExecuteContext::armedStep(ExecuteContext& context, Frame& frame, Value* reg
     }
 }
 
-template <std::uint8_t Fuse, std::uint8_t Op>
-ArmedStep ExecuteContext::armedStepFor(bool loadX, bool loadY)
-{
-    static constexpr ArmedStep steps[4] = {&armedStep<Fuse, Op, false, false>, &armedStep<Fuse, Op, false, true>,
-                                           &armedStep<Fuse, Op, true, false>, &armedStep<Fuse, Op, true, true>};
-    return steps[(loadX ? 2 : 0) + (loadY ? 1 : 0)];
-}
-
 namespace {
+
+// Armed shapes, numbered from 1: stores and pushes of add, subtract and
+// multiply, then branches on the six comparisons, each with the four kinds
+// of sources (literal or load, for each of the two).
+constexpr std::uint8_t StoreShapes = 1;
+constexpr std::uint8_t PushShapes = 13;
+constexpr std::uint8_t BranchShapes = 25;
 
 constexpr std::uint8_t opCode(FastOp op) { return static_cast<std::uint8_t>(op); }
 
 } // namespace
 
-// the function of a store or push sequence for its operator; null for others
-template <std::uint8_t Fuse>
-ArmedStep ExecuteContext::numberStepFor(FastOp op, bool loadX, bool loadY)
+// the shape of a fusion, operator and kinds of sources; 0 for any other
+std::uint8_t ExecuteContext::armedShapeFor(std::uint8_t fuse, FastOp op, bool loadX, bool loadY)
 {
-    switch (op) {
-    case FastOp::NumAdd:
-        return armedStepFor<Fuse, opCode(FastOp::NumAdd)>(loadX, loadY);
-    case FastOp::NumSub:
-        return armedStepFor<Fuse, opCode(FastOp::NumSub)>(loadX, loadY);
-    case FastOp::NumMul:
-        return armedStepFor<Fuse, opCode(FastOp::NumMul)>(loadX, loadY);
-    default:
-        return nullptr;
-    }
+    const unsigned sources = (loadX ? 2u : 0u) + (loadY ? 1u : 0u);
+    const bool number = op == FastOp::NumAdd || op == FastOp::NumSub || op == FastOp::NumMul;
+    const bool comparison = op >= FastOp::NumLt && op <= FastOp::NumNe;
+    unsigned shape = 0;
+    if (fuse == DecodedInsn::FuseStore && number)
+        shape = StoreShapes + 4u * (unsigned(op) - unsigned(FastOp::NumAdd)) + sources;
+    else if (fuse == DecodedInsn::FusePush && number)
+        shape = PushShapes + 4u * (unsigned(op) - unsigned(FastOp::NumAdd)) + sources;
+    else if (fuse == DecodedInsn::FuseBranch && comparison)
+        shape = BranchShapes + 4u * (unsigned(op) - unsigned(FastOp::NumLt)) + sources;
+    return static_cast<std::uint8_t>(shape);
 }
 
-// the function for a fusion, operator and kinds of sources; null for any other
-ArmedStep ExecuteContext::findArmedStep(std::uint8_t fuse, FastOp op, bool loadX, bool loadY)
+// One armed sequence by its shape, inlined into the run loop (a jump table,
+// no call).
+[[gnu::always_inline]] inline bool ExecuteContext::runArmed(Frame& frame, Value* registers, Value* firstLocal,
+                                                            const DecodedInsn& a, unsigned blocked)
 {
+#define ULVAR_ARMED_SOURCES(shape, fuse, op)                                                                 \
+    case shape:                                                                                               \
+        return armedStep<fuse, opCode(op), false, false>(*this, frame, registers, firstLocal, a, blocked);   \
+    case shape + 1:                                                                                           \
+        return armedStep<fuse, opCode(op), false, true>(*this, frame, registers, firstLocal, a, blocked);    \
+    case shape + 2:                                                                                           \
+        return armedStep<fuse, opCode(op), true, false>(*this, frame, registers, firstLocal, a, blocked);    \
+    case shape + 3:                                                                                           \
+        return armedStep<fuse, opCode(op), true, true>(*this, frame, registers, firstLocal, a, blocked);
+    constexpr auto Store = DecodedInsn::FuseStore;
+    constexpr auto Push = DecodedInsn::FusePush;
     constexpr auto Branch = DecodedInsn::FuseBranch;
-    if (fuse == DecodedInsn::FuseStore)
-        return numberStepFor<DecodedInsn::FuseStore>(op, loadX, loadY);
-    if (fuse == DecodedInsn::FusePush)
-        return numberStepFor<DecodedInsn::FusePush>(op, loadX, loadY);
-    if (fuse != Branch)
-        return nullptr;
-    switch (op) {
-    case FastOp::NumLt:
-        return armedStepFor<Branch, opCode(FastOp::NumLt)>(loadX, loadY);
-    case FastOp::NumLe:
-        return armedStepFor<Branch, opCode(FastOp::NumLe)>(loadX, loadY);
-    case FastOp::NumGt:
-        return armedStepFor<Branch, opCode(FastOp::NumGt)>(loadX, loadY);
-    case FastOp::NumGe:
-        return armedStepFor<Branch, opCode(FastOp::NumGe)>(loadX, loadY);
-    case FastOp::NumEq:
-        return armedStepFor<Branch, opCode(FastOp::NumEq)>(loadX, loadY);
-    case FastOp::NumNe:
-        return armedStepFor<Branch, opCode(FastOp::NumNe)>(loadX, loadY);
+    switch (a.armedShape) {
+        ULVAR_ARMED_SOURCES(StoreShapes, Store, FastOp::NumAdd)
+        ULVAR_ARMED_SOURCES(StoreShapes + 4, Store, FastOp::NumSub)
+        ULVAR_ARMED_SOURCES(StoreShapes + 8, Store, FastOp::NumMul)
+        ULVAR_ARMED_SOURCES(PushShapes, Push, FastOp::NumAdd)
+        ULVAR_ARMED_SOURCES(PushShapes + 4, Push, FastOp::NumSub)
+        ULVAR_ARMED_SOURCES(PushShapes + 8, Push, FastOp::NumMul)
+        ULVAR_ARMED_SOURCES(BranchShapes, Branch, FastOp::NumLt)
+        ULVAR_ARMED_SOURCES(BranchShapes + 4, Branch, FastOp::NumLe)
+        ULVAR_ARMED_SOURCES(BranchShapes + 8, Branch, FastOp::NumGt)
+        ULVAR_ARMED_SOURCES(BranchShapes + 12, Branch, FastOp::NumGe)
+        ULVAR_ARMED_SOURCES(BranchShapes + 16, Branch, FastOp::NumEq)
+        ULVAR_ARMED_SOURCES(BranchShapes + 20, Branch, FastOp::NumNe)
     default:
-        return nullptr;
+        return false;
+    }
+#undef ULVAR_ARMED_SOURCES
+}
+
+// A load, store, move or element access with its two operands found.
+[[gnu::always_inline]] inline bool ExecuteContext::quickStep(DecodedInsn& d, Value* first, Value* second)
+{
+    switch (d.opcode) {
+    case OpcodeLoad: {
+        Value* to = first;
+        Value* from = second;
+        if (!to || !from || !ValueAccess::data(*from))
+            return false;
+        const std::uint32_t size = scalarSize(d, ValueAccess::type(*from));
+        if (size == 0)
+            return false;
+        ValueAccess::loadScalar(*to, *from, size);
+        return true;
+    }
+    case OpcodeStore: {
+        Value* target = first;
+        Value* value = second;
+        if (!target || !value || !ValueAccess::data(*target) || storeHook || hasWpCallback())
+            return false;
+        Type* type = ValueAccess::type(*target);
+        if (type != ValueAccess::type(*value))
+            return false;
+        const std::uint32_t size = scalarSize(d, type);
+        if (size == 0)
+            return false;
+        // constants fail after the write, persistent variables may raise
+        // their change interrupts: both on the runner
+        if (d.var[0] ? (d.targetFlags & DecodedInsn::ConstTarget) ||
+                           ((d.targetFlags & DecodedInsn::PersTarget) && hasPersHandlers())
+                     : hasPersHandlers())
+            return false;
+        copyScalar(ValueAccess::data(*target), ValueAccess::storage(*value), size);
+        return true;
+    }
+    case OpcodeMove:
+        if (!first || !second)
+            return false;
+        *first = *second;
+        return true;
+    case OpcodeGetPtr:
+        return elementPointer(d, first, second);
+    default:
+        return false;
     }
 }
 
@@ -635,7 +721,7 @@ void ExecuteContext::runDecoded(Frame& first)
             // writer of a routine's words moves its version.
             if (code->version != f->codeVersion.load(std::memory_order_acquire))
                 code = frame->code = decodedRoutine(frame->fn);
-            const std::uint32_t start = frame->pc;
+            std::uint32_t start = frame->pc;
             // anything unusual goes through the step, which fails or runs it as before
             if (start >= code->size) {
                 step(*frame);
@@ -649,21 +735,38 @@ void ExecuteContext::runDecoded(Frame& first)
             // A run of simple instructions is one step: nothing can watch
             // between them. While anything asks for attention (an interrupt
             // waits, a pause, a stop) every instruction is a step of its own.
-            const unsigned run =
-                m_attention.load(std::memory_order_relaxed) == 0 ? d->run : 1u;
+            unsigned run = m_attention.load(std::memory_order_relaxed) == 0 ? d->run : 1u;
             // what blocks stores of armed sequences, the same for the whole run
-            constexpr unsigned ByHooks = DecodedInsn::BlockedByHooks;
-            constexpr unsigned ByPersHandlers = DecodedInsn::BlockedByPersHandlers;
-            const unsigned blocked = !d->storeInRun ? 0u
-                                                    : (storeHook || hasWpCallback() ? ByHooks : 0u) |
-                                                          (hasPersHandlers() ? ByPersHandlers : 0u);
+            unsigned blocked = d->storeInRun ? blockedStores() : 0u;
+            // After a jump taken inside the routine, the run at its target
+            // begins at once when this turn would end with nothing to do:
+            // nothing asks for attention, no hook runs between instructions
+            // and the words are still the decoded ones.
+            const auto goOnAt = [&](std::uint32_t to) {
+                if (m_attention.load(std::memory_order_acquire) != 0 || preInstructionHook ||
+                    postInstructionHook || to >= code->size ||
+                    code->version != f->codeVersion.load(std::memory_order_acquire) || !m_allOwnRunners ||
+                    code->insns[to].opcode >= RunnerCount)
+                    return false;
+                start = to;
+                d = &code->insns[to];
+                run = d->run;
+                blocked = d->storeInRun ? blockedStores() : 0u;
+                return true;
+            };
             for (unsigned i = 0;;) {
                 // only fused sequences are armed
                 if (d->armed && flat && run - i >= 4) {
                     frame->pc = start + i + 4;
-                    if (d->armedStep(*this, *frame, slots.firstRegister, slots.firstLocal, *d, blocked)) {
+                    if (runArmed(*frame, slots.firstRegister, slots.firstLocal, *d, blocked)) {
                         i += 4;
-                        if (i == run || frame->pc != start + i)
+                        if (frame->pc != start + i) {
+                            if (!goOnAt(frame->pc))
+                                break;
+                            i = 0;
+                            continue;
+                        }
+                        if (i == run)
                             break;
                         d += 4;
                         continue;
@@ -682,11 +785,36 @@ void ExecuteContext::runDecoded(Frame& first)
                 if (d->target >= 0) {
                     // an unconditional jump inside the routine
                     frame->pc = static_cast<std::uint32_t>(d->target);
+                    if (!goOnAt(frame->pc))
+                        break;
+                    i = 0;
+                    continue;
                 } else {
                     frame->pc = start + i + 1;
                     bool done;
+                    if (d->quick && flat) {
+                        // the operands straight from the frame's blocks
+                        done = quickStep(*d, d->quickPlace[0].at(slots.firstRegister, slots.firstLocal),
+                                         d->quickPlace[1].at(slots.firstRegister, slots.firstLocal));
+                        if (done)
+                            goto next;
+                    }
                     try {
-                        done = executeDecoded(*frame, slots, *d);
+                        // a store after the pop that runs next in this run
+                        // needs no step of its own
+                        switch (d->opcode) {
+                        case OpcodePop:
+                            done = popResult(*frame, slots, *d, !(i + 1 < run && m_allOwnRunners));
+                            break;
+                        case OpcodeCall:
+                            done = callRoutine(*frame, slots, *d);
+                            break;
+                        case OpcodeReturn:
+                            done = returnValue(*frame, slots, *d);
+                            break;
+                        default:
+                            done = executeDecoded(*frame, slots, *d);
+                        }
                     } catch (const UlvarError&) {
                         if (!enterErrorHandler())
                             setStatus(Error);
@@ -699,6 +827,7 @@ void ExecuteContext::runDecoded(Frame& first)
                         return;
                     }
                 }
+            next:
                 // the run ends early at a jump taken
                 if (++i == run || frame->pc != start + i)
                     break;
@@ -886,10 +1015,8 @@ bool ExecuteContext::unaryOperator(FrameSlots& slots, DecodedInsn& d)
     }
 }
 
-bool ExecuteContext::elementPointer(FrameSlots& slots, DecodedInsn& d)
+bool ExecuteContext::elementPointer(DecodedInsn& d, Value* reg, Value* aggregate)
 {
-    Value* reg = operandValue(slots, d, 0);
-    Value* aggregate = operandValue(slots, d, 1);
     if (!reg || !aggregate || ValueAccess::type(*reg) != m_numType)
         return false;
     auto* base = static_cast<std::byte*>(ValueAccess::data(*aggregate));
@@ -933,6 +1060,39 @@ bool ExecuteContext::pushArgument(FrameSlots& slots, DecodedInsn& d)
     copyScalar(data, ValueAccess::storage(*argument), size);
     ValueAccess::view(m_locals.pushSlot(), type, data);
     return true;
+}
+
+// What pushFrame does for a routine whose locals are its parameters, with
+// what depends only on the routine and the argument types taken from the site.
+[[gnu::always_inline]] inline void ExecuteContext::pushLeanFrame(Frame& caller, Function* fn, const DecodedInsn& d, std::size_t first)
+{
+    caller.savedStack = m_vm.offset();
+    if (d.leanArgument >= 0) {
+        // by-value arguments were allocated one after another downwards: the
+        // first one's top is where the call's storage begins
+        const Value& argument = m_locals[first + static_cast<std::size_t>(d.leanArgument)];
+        if (ValueAccess::data(argument) && ValueAccess::type(argument)) {
+            const std::int64_t top =
+                static_cast<std::byte*>(ValueAccess::data(argument)) + d.leanArgumentSize - m_vm.base();
+            if (top >= 0 && top <= std::int64_t(m_vm.size()))
+                caller.savedStack = static_cast<std::int32_t>(top);
+        }
+    }
+    if (d.leanResult)
+        caller.retValue.setType(d.leanResult);
+    // every field set as a fresh frame has it, without making one
+    Frame& callee = m_frames.pushFront();
+    callee.retValue = m_registers.emptyValue();
+    callee.savedStack = 0;
+    callee.pc = 0;
+    callee.errPc = -1;
+    callee.fn = fn;
+    // the routine's decoded form when this context made it last
+    callee.code = fn->d()->decodedBy == m_codeId ? fn->d()->decoded : nullptr;
+    callee.kind = caller.kind;
+    callee.localBase = static_cast<std::uint32_t>(first);
+    callee.regBase = static_cast<std::uint32_t>(m_registers.blockStart(d.leanRegisters));
+    m_registers.pushEmpty(d.leanRegisters);
 }
 
 // A call of a routine with code: the checks of the call runner, skipped when
@@ -998,43 +1158,6 @@ bool ExecuteContext::callRoutine(Frame& frame, FrameSlots& slots, DecodedInsn& d
     return true;
 }
 
-// What pushFrame does for a routine whose locals are its parameters, with
-// what depends only on the routine and the argument types taken from the site.
-void ExecuteContext::pushLeanFrame(Frame& caller, Function* fn, const DecodedInsn& d, std::size_t first)
-{
-    caller.savedStack = m_vm.offset();
-    if (d.leanArgument >= 0) {
-        // by-value arguments were allocated one after another downwards: the
-        // first one's top is where the call's storage begins
-        const Value& argument = m_locals[first + static_cast<std::size_t>(d.leanArgument)];
-        if (ValueAccess::data(argument) && ValueAccess::type(argument)) {
-            const std::int64_t top =
-                static_cast<std::byte*>(ValueAccess::data(argument)) + d.leanArgumentSize - m_vm.base();
-            if (top >= 0 && top <= std::int64_t(m_vm.size()))
-                caller.savedStack = static_cast<std::int32_t>(top);
-        }
-    }
-    if (d.leanResult)
-        caller.retValue.setType(d.leanResult);
-    if (m_spareFrames.empty())
-        m_frames.emplace_front();
-    else
-        m_frames.splice(m_frames.begin(), m_spareFrames, m_spareFrames.begin());
-    // every field set as a fresh frame has it, without making one
-    Frame& callee = m_frames.front();
-    callee.retValue = m_registers.emptyValue();
-    callee.savedStack = 0;
-    callee.pc = 0;
-    callee.errPc = -1;
-    callee.fn = fn;
-    // the routine's decoded form when this context made it last
-    callee.code = fn->d()->decodedBy == m_codeId ? fn->d()->decoded : nullptr;
-    callee.kind = caller.kind;
-    callee.localBase = static_cast<std::uint32_t>(first);
-    callee.regBase = static_cast<std::uint32_t>(m_registers.blockStart(d.leanRegisters));
-    m_registers.resize(m_registers.size() + d.leanRegisters);
-}
-
 bool ExecuteContext::returnValue(Frame& frame, FrameSlots& slots, DecodedInsn& d)
 {
     Value* value = operandValue(slots, d, 0);
@@ -1052,11 +1175,16 @@ bool ExecuteContext::returnValue(Frame& frame, FrameSlots& slots, DecodedInsn& d
         copyScalar(ValueAccess::storage(target), ValueAccess::storage(*value), size);
     }
     (void)frame;
-    popFrame();
+    Frame* top = currentFrame();
+    if (!top || hasWpCallback()) {
+        popFrame();
+        return true;
+    }
+    dropFrame(*top);
     return true;
 }
 
-bool ExecuteContext::popResult(Frame& frame, FrameSlots& slots, DecodedInsn& d)
+bool ExecuteContext::popResult(Frame& frame, FrameSlots& slots, DecodedInsn& d, bool stepStore)
 {
     Value* target = operandValue(slots, d, 0);
     if (!target)
@@ -1064,6 +1192,8 @@ bool ExecuteContext::popResult(Frame& frame, FrameSlots& slots, DecodedInsn& d)
     *target = frame.retValue;
     ValueAccess::setData(frame.retValue, nullptr);
     // no interrupt may come between the result and the store that takes it
+    if (!stepStore)
+        return true;
     const std::vector<std::uint32_t>& words = frame.fn->d()->insns;
     if (frame.pc < words.size() && DecodeOpcode(words[frame.pc]) == OpcodeStore)
         step(frame);
@@ -1106,8 +1236,8 @@ void ExecuteContext::armPlaces(FrameSlots& slots, DecodedInsn* d, Value* x, Valu
     a.armedIfTrue = last.field[0] == JumpIfTrue;
     a.armedDisplacement = last.displacement;
     a.armedBlockedBy = DecodedInsn::BlockedByHooks | (a.armedPers ? DecodedInsn::BlockedByPersHandlers : 0);
-    a.armedStep = findArmedStep(a.fuse, static_cast<FastOp>(a.armedOp), a.armedLoads[0], a.armedLoads[1]);
-    if (!a.armedStep)
+    a.armedShape = armedShapeFor(a.fuse, static_cast<FastOp>(a.armedOp), a.armedLoads[0], a.armedLoads[1]);
+    if (a.armedShape == 0)
         a.armed = false;
     // the places were found as the armed run finds them
     if (a.armed && (a.armedPlace[0].at(slots.firstLocal) != x || a.armedPlace[1].at(slots.firstLocal) != y ||
@@ -1213,47 +1343,11 @@ bool ExecuteContext::executeDecoded(Frame& frame, FrameSlots& slots, DecodedInsn
     switch (d.opcode) {
     case OpcodeNop:
         return true;
-    case OpcodeLoad: {
-        Value* to = operandValue(slots, d, 0);
-        Value* from = operandValue(slots, d, 1);
-        if (!to || !from || !ValueAccess::data(*from))
-            return false;
-        const std::uint32_t size = scalarSize(d, ValueAccess::type(*from));
-        if (size == 0)
-            return false;
-        ValueAccess::loadScalar(*to, *from, size);
-        return true;
-    }
-    case OpcodeStore: {
-        Value* target = operandValue(slots, d, 0);
-        Value* value = operandValue(slots, d, 1);
-        if (!target || !value || !ValueAccess::data(*target) || storeHook || hasWpCallback())
-            return false;
-        Type* type = ValueAccess::type(*target);
-        if (type != ValueAccess::type(*value))
-            return false;
-        const std::uint32_t size = scalarSize(d, type);
-        if (size == 0)
-            return false;
-        // constants fail after the write, persistent variables may raise
-        // their change interrupts: both on the runner
-        if (d.var[0] ? (d.targetFlags & DecodedInsn::ConstTarget) ||
-                           ((d.targetFlags & DecodedInsn::PersTarget) && hasPersHandlers())
-                     : hasPersHandlers())
-            return false;
-        copyScalar(ValueAccess::data(*target), ValueAccess::storage(*value), size);
-        return true;
-    }
-    case OpcodeMove: {
-        Value* to = operandValue(slots, d, 0);
-        Value* from = operandValue(slots, d, 1);
-        if (!to || !from)
-            return false;
-        *to = *from;
-        return true;
-    }
+    case OpcodeLoad:
+    case OpcodeStore:
+    case OpcodeMove:
     case OpcodeGetPtr:
-        return elementPointer(slots, d);
+        return quickStep(d, operandValue(slots, d, 0), operandValue(slots, d, 1));
     case OpcodeJmp: {
         if (d.word == IdleInsn)
             return false;

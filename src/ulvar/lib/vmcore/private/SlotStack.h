@@ -48,6 +48,21 @@ public:
         }
         m_size = size;
     }
+    // count more slots holding empty values (resize to size() + count)
+    void pushEmpty(std::size_t count)
+    {
+        const std::size_t used = m_size & (BlockSize - 1);
+        if (count == 0 || used + count > BlockSize || m_size + count > m_blocks.size() * BlockSize) {
+            resize(m_size + count);
+            return;
+        }
+        // a copy of its own: the stores below cannot change it
+        const Value empty = m_empty;
+        Value* slot = &(*this)[m_size];
+        for (std::size_t i = 0; i < count; ++i)
+            slot[i] = empty;
+        m_size += count;
+    }
     void clear() { m_size = 0; }
     // Pads the stack with empty slots when count more would cross into the
     // next block; the size after that, where count slots in one block begin.
