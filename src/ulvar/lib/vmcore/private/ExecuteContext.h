@@ -512,8 +512,8 @@ private:
     // what keeps the stores of armed sequences from their typed paths now
     unsigned blockedStores() const
     {
-        return (storeHook || hasWpCallback() ? DecodedInsn::BlockedByHooks : 0u) |
-               (hasPersHandlers() ? DecodedInsn::BlockedByPersHandlers : 0u);
+        return (storeHook || hasWpCallback() ? unsigned(DecodedInsn::BlockedByHooks) : 0u) |
+               (hasPersHandlers() ? unsigned(DecodedInsn::BlockedByPersHandlers) : 0u);
     }
     bool runArmed(Frame& frame, Value* registers, Value* firstLocal, const DecodedInsn& first, unsigned blocked);
     void armPlaces(FrameSlots& slots, DecodedInsn* insns, Value* x, Value* y, Value* target);
