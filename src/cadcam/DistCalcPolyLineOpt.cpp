@@ -526,62 +526,72 @@ struct DistCalcPolyLineOpt::Search
         // below run and while the first child's subtree is searched.
         PrefetchBelow(node);
         if (node.childMask) {
-            double center[3], lower[3], upper[3];
+            // Per axis: the box's planes, and the squared distances to its
+            // lower and upper half as the box distance takes them.
+            double planes[3][3], halves[3][2];
             int k = 0;
             for (int a = 0; a < 3; ++a) {
-                const double v = q[a], lo = box.lo[a], hi = box.hi[a];
-                center[a] = (lo + hi) * 0.5;
-                if (hi - v < v - lo)
-                    k |= 1 << a;
-                // The distances to the lower and the upper half, as the
-                // squared box distance takes them.
-                const double dl = v <= lo ? lo - v : v >= center[a] ? v - center[a] : 0.0;
-                const double du = v <= center[a] ? center[a] - v : v >= hi ? v - hi : 0.0;
-                lower[a] = dl * dl;
-                upper[a] = du * du;
+                const double v = q[a], lo = box.lo[a], hi = box.hi[a], mid = (lo + hi) * 0.5;
+                planes[a][0] = lo;
+                planes[a][1] = mid;
+                planes[a][2] = hi;
+                k |= int(hi - v < v - lo) << a;
+                const double dl = v <= lo ? lo - v : v >= mid ? v - mid : 0.0;
+                const double du = v <= mid ? mid - v : v >= hi ? v - hi : 0.0;
+                halves[a][0] = dl * dl;
+                halves[a][1] = du * du;
             }
             for (unsigned present = childrenInOrder[k][node.childMask]; present; present &= present - 1) {
                 const int octant = visitOrder[__builtin_ctz(present)] ^ k;
-                if (foundSomething) {
-                    const double dx = (octant & 1) ? upper[0] : lower[0];
-                    const double dy = (octant & 2) ? upper[1] : lower[1];
-                    const double dz = (octant & 4) ? upper[2] : lower[2];
-                    if (!(dx + dy + dz < best))
-                        continue;
-                }
+                const int bx = octant & 1, by = (octant >> 1) & 1, bz = octant >> 2;
+                if (foundSomething && !(halves[0][bx] + halves[1][by] + halves[2][bz] < best))
+                    continue;
                 const Index::Node& child = trees.nodes[node.first + childRanks[node.childMask][octant]];
                 if (foundSomething && !Nearer(child.bounds))
                     continue;
-                Cell sub;
-                for (int a = 0; a < 3; ++a) {
-                    const bool high = (octant >> a) & 1;
-                    sub.lo[a] = high ? center[a] : box.lo[a];
-                    sub.hi[a] = high ? box.hi[a] : center[a];
-                }
+                const Cell sub{{planes[0][bx], planes[1][by], planes[2][bz]},
+                               {planes[0][bx + 1], planes[1][by + 1], planes[2][bz + 1]}};
                 Visit(child, sub);
             }
             return;
         }
-        const Index::Entry* entry = trees.entries.data() + node.first;
-        const Index::Entry* const end = entry + node.count;
-        // A segment listed in several leaves is measured again: its distance
-        // is the same and only a strictly nearer one replaces the best, so
-        // the answer is that of a walk that measures it once.
-        for (; entry != end; ++entry) {
-            if (foundSomething && !Nearer(entry->bounds))
-                continue;
-            const std::uint32_t s = entry->segment;
-            if (skipIgnored && stamps[s] == ignoreMark)
-                continue;
-            double t;
-            Point foot;
-            const double d2 = ProjectOnSegment(q, trees.ends[s][0], trees.ends[s][1], t, foot);
-            if (!foundSomething || d2 < best) {
-                foundSomething = true;
-                accepted = true;
-                index = s;
-                best = d2;
-                cut = best * (1 + 1e-12);
+        SearchLeaf(node);
+    }
+
+    void SearchLeaf(const Index::Node& node)
+    {
+        const Index::Entry* const entries = trees.entries.data() + node.first;
+        // The segments that may be nearer, a few at a time: their end points
+        // are asked for before any of them is measured.
+        constexpr std::uint32_t batch = 8;
+        std::uint32_t near[batch];
+        for (std::uint32_t from = 0; from < node.count; from += batch) {
+            std::uint32_t count = 0;
+            for (std::uint32_t i = from; i < std::min(from + batch, std::uint32_t(node.count)); ++i) {
+                if (foundSomething && !Nearer(entries[i].bounds))
+                    continue;
+                const std::uint32_t s = entries[i].segment;
+                if (skipIgnored && stamps[s] == ignoreMark)
+                    continue;
+                __builtin_prefetch(&trees.ends[s]);
+                near[count++] = s;
+            }
+            // A segment listed in several leaves is measured again: its
+            // distance is the same and only a strictly nearer one replaces
+            // the best, so the answer is that of a walk that measures it
+            // once.
+            for (std::uint32_t i = 0; i < count; ++i) {
+                const std::uint32_t s = near[i];
+                double t;
+                Point foot;
+                const double d2 = ProjectOnSegment(q, trees.ends[s][0], trees.ends[s][1], t, foot);
+                if (!foundSomething || d2 < best) {
+                    foundSomething = true;
+                    accepted = true;
+                    index = s;
+                    best = d2;
+                    cut = best * (1 + 1e-12);
+                }
             }
         }
     }
