@@ -273,6 +273,9 @@ public:
     Builder(const std::vector<G3dLine<double>>& lines_, Index& index_)
         : lines(lines_), index(index_), octants(treeDepth + 1)
     {
+        segmentBounds.reserve(index.ends.size());
+        for (const auto& [p, q] : index.ends)
+            segmentBounds.push_back(Of(p, q));
     }
 
     std::int32_t Root(const Box& box, const IndexList& indices)
@@ -292,24 +295,28 @@ public:
     }
 
 private:
+    static void Grow(Bounds& bounds, const Bounds& more)
+    {
+        for (int a = 0; a < 3; ++a) {
+            bounds.lo[a] = std::min(bounds.lo[a], more.lo[a]);
+            bounds.hi[a] = std::max(bounds.hi[a], more.hi[a]);
+        }
+    }
+
+    // Gives the node its bounds, from its entries or its children's.
     void Fill(std::int32_t at, const Box& box, const IndexList& indices, int depth)
     {
-        Bounds bounds = Of(index.ends[indices.front()][0], index.ends[indices.front()][1]);
-        for (std::uint32_t s : indices) {
-            const Bounds b = Of(index.ends[s][0], index.ends[s][1]);
-            for (int a = 0; a < 3; ++a) {
-                bounds.lo[a] = std::min(bounds.lo[a], b.lo[a]);
-                bounds.hi[a] = std::max(bounds.hi[a], b.hi[a]);
-            }
-        }
-        index.nodes[at].bounds = bounds;
         if (depth == 0 || indices.size() <= leafSize) {
             if (indices.size() > std::numeric_limits<std::uint16_t>::max())
                 throw std::length_error("too many segments in one place");
+            Bounds bounds = segmentBounds[indices.front()];
             index.nodes[at].first = static_cast<std::uint32_t>(index.entries.size());
             index.nodes[at].count = static_cast<std::uint16_t>(indices.size());
-            for (std::uint32_t s : indices)
-                index.entries.push_back({Of(index.ends[s][0], index.ends[s][1]), s});
+            for (std::uint32_t s : indices) {
+                Grow(bounds, segmentBounds[s]);
+                index.entries.push_back({segmentBounds[s], s});
+            }
+            index.nodes[at].bounds = bounds;
             return;
         }
         std::array<IndexList, 8>& parts = octants[depth];
@@ -322,15 +329,15 @@ private:
         for (std::uint32_t s : indices) {
             const Point& p = lines[s].GetStartPoint();
             const Point& q = lines[s].GetEndPoint();
-            const bool lowX = MayMeet(p.GetX(), q.GetX(), box.GetMinX(), cx);
-            const bool highX = MayMeet(p.GetX(), q.GetX(), cx, box.GetMaxX());
-            const bool lowY = MayMeet(p.GetY(), q.GetY(), box.GetMinY(), cy);
-            const bool highY = MayMeet(p.GetY(), q.GetY(), cy, box.GetMaxY());
-            const bool lowZ = MayMeet(p.GetZ(), q.GetZ(), box.GetMinZ(), cz);
-            const bool highZ = MayMeet(p.GetZ(), q.GetZ(), cz, box.GetMaxZ());
-            for (int o = 0; o < 8; ++o) {
-                if (!((o & 1) ? highX : lowX) || !((o & 2) ? highY : lowY) || !((o & 4) ? highZ : lowZ))
-                    continue;
+            // The octants in the lower and upper halves of each axis.
+            const unsigned x = (MayMeet(p.GetX(), q.GetX(), box.GetMinX(), cx) ? 0x55u : 0u)
+                               | (MayMeet(p.GetX(), q.GetX(), cx, box.GetMaxX()) ? 0xaau : 0u);
+            const unsigned y = (MayMeet(p.GetY(), q.GetY(), box.GetMinY(), cy) ? 0x33u : 0u)
+                               | (MayMeet(p.GetY(), q.GetY(), cy, box.GetMaxY()) ? 0xccu : 0u);
+            const unsigned z = (MayMeet(p.GetZ(), q.GetZ(), box.GetMinZ(), cz) ? 0x0fu : 0u)
+                               | (MayMeet(p.GetZ(), q.GetZ(), cz, box.GetMaxZ()) ? 0xf0u : 0u);
+            for (unsigned candidates = x & y & z; candidates; candidates &= candidates - 1) {
+                const int o = __builtin_ctz(candidates);
                 if (SegmentIntersectsBox(p, q, boxes[o]))
                     parts[o].push_back(s);
             }
@@ -350,11 +357,16 @@ private:
         for (int o = 0; o < 8; ++o)
             if (mask & (1u << o))
                 Fill(child++, boxes[o], parts[o], depth - 1);
+        Bounds bounds = index.nodes[firstChild].bounds;
+        for (std::int32_t c = firstChild + 1; c < child; ++c)
+            Grow(bounds, index.nodes[c].bounds);
+        index.nodes[at].bounds = bounds;
     }
 
     const std::vector<G3dLine<double>>& lines;
     Index& index;
     std::vector<std::array<IndexList, 8>> octants;
+    std::vector<Bounds> segmentBounds;
 };
 
 void DistCalcPolyLineOpt::Init()
