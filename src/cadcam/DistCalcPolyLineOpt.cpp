@@ -561,6 +561,10 @@ struct DistCalcPolyLineOpt::Search
                 const Index::Node& child = trees.nodes[node.first + childRanks[node.childMask][octant]];
                 if (foundSomething && !Nearer(child.bounds))
                     continue;
+                if (!child.childMask) {
+                    SearchLeaf(child);
+                    continue;
+                }
                 const Cell sub{{planes[0][bx], planes[1][by], planes[2][bz]},
                                {planes[0][bx + 1], planes[1][by + 1], planes[2][bz + 1]}};
                 Visit(child, sub);
