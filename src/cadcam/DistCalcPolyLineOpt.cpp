@@ -273,6 +273,9 @@ public:
     Builder(const std::vector<G3dLine<double>>& lines_, Index& index_)
         : lines(lines_), index(index_), octants(treeDepth + 1)
     {
+        segmentBounds.reserve(index.ends.size());
+        for (const auto& [p, q] : index.ends)
+            segmentBounds.push_back(Of(p, q));
     }
 
     std::int32_t Root(const Box& box, const IndexList& indices)
@@ -292,24 +295,28 @@ public:
     }
 
 private:
+    static void Grow(Bounds& bounds, const Bounds& more)
+    {
+        for (int a = 0; a < 3; ++a) {
+            bounds.lo[a] = std::min(bounds.lo[a], more.lo[a]);
+            bounds.hi[a] = std::max(bounds.hi[a], more.hi[a]);
+        }
+    }
+
+    // Gives the node its bounds, from its entries or its children's.
     void Fill(std::int32_t at, const Box& box, const IndexList& indices, int depth)
     {
-        Bounds bounds = Of(index.ends[indices.front()][0], index.ends[indices.front()][1]);
-        for (std::uint32_t s : indices) {
-            const Bounds b = Of(index.ends[s][0], index.ends[s][1]);
-            for (int a = 0; a < 3; ++a) {
-                bounds.lo[a] = std::min(bounds.lo[a], b.lo[a]);
-                bounds.hi[a] = std::max(bounds.hi[a], b.hi[a]);
-            }
-        }
-        index.nodes[at].bounds = bounds;
         if (depth == 0 || indices.size() <= leafSize) {
             if (indices.size() > std::numeric_limits<std::uint16_t>::max())
                 throw std::length_error("too many segments in one place");
+            Bounds bounds = segmentBounds[indices.front()];
             index.nodes[at].first = static_cast<std::uint32_t>(index.entries.size());
             index.nodes[at].count = static_cast<std::uint16_t>(indices.size());
-            for (std::uint32_t s : indices)
-                index.entries.push_back({Of(index.ends[s][0], index.ends[s][1]), s});
+            for (std::uint32_t s : indices) {
+                Grow(bounds, segmentBounds[s]);
+                index.entries.push_back({segmentBounds[s], s});
+            }
+            index.nodes[at].bounds = bounds;
             return;
         }
         std::array<IndexList, 8>& parts = octants[depth];
@@ -322,15 +329,15 @@ private:
         for (std::uint32_t s : indices) {
             const Point& p = lines[s].GetStartPoint();
             const Point& q = lines[s].GetEndPoint();
-            const bool lowX = MayMeet(p.GetX(), q.GetX(), box.GetMinX(), cx);
-            const bool highX = MayMeet(p.GetX(), q.GetX(), cx, box.GetMaxX());
-            const bool lowY = MayMeet(p.GetY(), q.GetY(), box.GetMinY(), cy);
-            const bool highY = MayMeet(p.GetY(), q.GetY(), cy, box.GetMaxY());
-            const bool lowZ = MayMeet(p.GetZ(), q.GetZ(), box.GetMinZ(), cz);
-            const bool highZ = MayMeet(p.GetZ(), q.GetZ(), cz, box.GetMaxZ());
-            for (int o = 0; o < 8; ++o) {
-                if (!((o & 1) ? highX : lowX) || !((o & 2) ? highY : lowY) || !((o & 4) ? highZ : lowZ))
-                    continue;
+            // The octants in the lower and upper halves of each axis.
+            const unsigned x = (MayMeet(p.GetX(), q.GetX(), box.GetMinX(), cx) ? 0x55u : 0u)
+                               | (MayMeet(p.GetX(), q.GetX(), cx, box.GetMaxX()) ? 0xaau : 0u);
+            const unsigned y = (MayMeet(p.GetY(), q.GetY(), box.GetMinY(), cy) ? 0x33u : 0u)
+                               | (MayMeet(p.GetY(), q.GetY(), cy, box.GetMaxY()) ? 0xccu : 0u);
+            const unsigned z = (MayMeet(p.GetZ(), q.GetZ(), box.GetMinZ(), cz) ? 0x0fu : 0u)
+                               | (MayMeet(p.GetZ(), q.GetZ(), cz, box.GetMaxZ()) ? 0xf0u : 0u);
+            for (unsigned candidates = x & y & z; candidates; candidates &= candidates - 1) {
+                const int o = __builtin_ctz(candidates);
                 if (SegmentIntersectsBox(p, q, boxes[o]))
                     parts[o].push_back(s);
             }
@@ -350,11 +357,16 @@ private:
         for (int o = 0; o < 8; ++o)
             if (mask & (1u << o))
                 Fill(child++, boxes[o], parts[o], depth - 1);
+        Bounds bounds = index.nodes[firstChild].bounds;
+        for (std::int32_t c = firstChild + 1; c < child; ++c)
+            Grow(bounds, index.nodes[c].bounds);
+        index.nodes[at].bounds = bounds;
     }
 
     const std::vector<G3dLine<double>>& lines;
     Index& index;
     std::vector<std::array<IndexList, 8>> octants;
+    std::vector<Bounds> segmentBounds;
 };
 
 void DistCalcPolyLineOpt::Init()
@@ -526,62 +538,76 @@ struct DistCalcPolyLineOpt::Search
         // below run and while the first child's subtree is searched.
         PrefetchBelow(node);
         if (node.childMask) {
-            double center[3], lower[3], upper[3];
+            // Per axis: the box's planes, and the squared distances to its
+            // lower and upper half as the box distance takes them.
+            double planes[3][3], halves[3][2];
             int k = 0;
             for (int a = 0; a < 3; ++a) {
-                const double v = q[a], lo = box.lo[a], hi = box.hi[a];
-                center[a] = (lo + hi) * 0.5;
-                if (hi - v < v - lo)
-                    k |= 1 << a;
-                // The distances to the lower and the upper half, as the
-                // squared box distance takes them.
-                const double dl = v <= lo ? lo - v : v >= center[a] ? v - center[a] : 0.0;
-                const double du = v <= center[a] ? center[a] - v : v >= hi ? v - hi : 0.0;
-                lower[a] = dl * dl;
-                upper[a] = du * du;
+                const double v = q[a], lo = box.lo[a], hi = box.hi[a], mid = (lo + hi) * 0.5;
+                planes[a][0] = lo;
+                planes[a][1] = mid;
+                planes[a][2] = hi;
+                k |= int(hi - v < v - lo) << a;
+                const double dl = v <= lo ? lo - v : v >= mid ? v - mid : 0.0;
+                const double du = v <= mid ? mid - v : v >= hi ? v - hi : 0.0;
+                halves[a][0] = dl * dl;
+                halves[a][1] = du * du;
             }
             for (unsigned present = childrenInOrder[k][node.childMask]; present; present &= present - 1) {
                 const int octant = visitOrder[__builtin_ctz(present)] ^ k;
-                if (foundSomething) {
-                    const double dx = (octant & 1) ? upper[0] : lower[0];
-                    const double dy = (octant & 2) ? upper[1] : lower[1];
-                    const double dz = (octant & 4) ? upper[2] : lower[2];
-                    if (!(dx + dy + dz < best))
-                        continue;
-                }
+                const int bx = octant & 1, by = (octant >> 1) & 1, bz = octant >> 2;
+                if (foundSomething && !(halves[0][bx] + halves[1][by] + halves[2][bz] < best))
+                    continue;
                 const Index::Node& child = trees.nodes[node.first + childRanks[node.childMask][octant]];
                 if (foundSomething && !Nearer(child.bounds))
                     continue;
-                Cell sub;
-                for (int a = 0; a < 3; ++a) {
-                    const bool high = (octant >> a) & 1;
-                    sub.lo[a] = high ? center[a] : box.lo[a];
-                    sub.hi[a] = high ? box.hi[a] : center[a];
+                if (!child.childMask) {
+                    SearchLeaf(child);
+                    continue;
                 }
+                const Cell sub{{planes[0][bx], planes[1][by], planes[2][bz]},
+                               {planes[0][bx + 1], planes[1][by + 1], planes[2][bz + 1]}};
                 Visit(child, sub);
             }
             return;
         }
-        const Index::Entry* entry = trees.entries.data() + node.first;
-        const Index::Entry* const end = entry + node.count;
-        // A segment listed in several leaves is measured again: its distance
-        // is the same and only a strictly nearer one replaces the best, so
-        // the answer is that of a walk that measures it once.
-        for (; entry != end; ++entry) {
-            if (foundSomething && !Nearer(entry->bounds))
-                continue;
-            const std::uint32_t s = entry->segment;
-            if (skipIgnored && stamps[s] == ignoreMark)
-                continue;
-            double t;
-            Point foot;
-            const double d2 = ProjectOnSegment(q, trees.ends[s][0], trees.ends[s][1], t, foot);
-            if (!foundSomething || d2 < best) {
-                foundSomething = true;
-                accepted = true;
-                index = s;
-                best = d2;
-                cut = best * (1 + 1e-12);
+        SearchLeaf(node);
+    }
+
+    void SearchLeaf(const Index::Node& node)
+    {
+        const Index::Entry* const entries = trees.entries.data() + node.first;
+        // The segments that may be nearer, a few at a time: their end points
+        // are asked for before any of them is measured.
+        constexpr std::uint32_t batch = 8;
+        std::uint32_t near[batch];
+        for (std::uint32_t from = 0; from < node.count; from += batch) {
+            std::uint32_t count = 0;
+            for (std::uint32_t i = from; i < std::min(from + batch, std::uint32_t(node.count)); ++i) {
+                if (foundSomething && !Nearer(entries[i].bounds))
+                    continue;
+                const std::uint32_t s = entries[i].segment;
+                if (skipIgnored && stamps[s] == ignoreMark)
+                    continue;
+                __builtin_prefetch(&trees.ends[s]);
+                near[count++] = s;
+            }
+            // A segment listed in several leaves is measured again: its
+            // distance is the same and only a strictly nearer one replaces
+            // the best, so the answer is that of a walk that measures it
+            // once.
+            for (std::uint32_t i = 0; i < count; ++i) {
+                const std::uint32_t s = near[i];
+                double t;
+                Point foot;
+                const double d2 = ProjectOnSegment(q, trees.ends[s][0], trees.ends[s][1], t, foot);
+                if (!foundSomething || d2 < best) {
+                    foundSomething = true;
+                    accepted = true;
+                    index = s;
+                    best = d2;
+                    cut = best * (1 + 1e-12);
+                }
             }
         }
     }

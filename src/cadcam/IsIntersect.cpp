@@ -82,15 +82,6 @@ void SideValues(const Point& a0, const Point& a1, const Point& b0, const Point& 
     }
 }
 
-bool SegmentBoxesOverlap(const Point& a0, const Point& a1, const Point& b0, const Point& b1)
-{
-    const auto disjoint = [](double a0, double a1, double b0, double b1) {
-        return std::min(b0, b1) > std::max(a0, a1) || std::min(a0, a1) > std::max(b0, b1);
-    };
-    return !disjoint(a0.GetX(), a1.GetX(), b0.GetX(), b1.GetX())
-           && !disjoint(a0.GetY(), a1.GetY(), b0.GetY(), b1.GetY());
-}
-
 bool StraddlesLine(const Point& a0, const Point& a1, const Point& b0, const Point& b1)
 {
     double det, source, target;

@@ -5,11 +5,14 @@
 #include "cadcam/ScaleCalculator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <limits>
 #include <stdexcept>
+#include <type_traits>
+#include <utility>
 
 namespace cadcam {
 
@@ -54,17 +57,14 @@ void CheckLengthRatio(const PolyLines& polylines)
         throw std::logic_error("There are too big and too small geometries together.");
 }
 
-// Every segment of every polyline is a line, so the sweep may run; the
-// visitor's count says so.
-bool AllSegmentsAreLines(const PolyLines& polylines)
+// Every segment of every polyline is a line, so the sweep may run. A
+// polyline's segments are lines by their type, so the kind visitor would
+// count every one of them as a line: nothing needs visiting.
+bool AllSegmentsAreLines(const PolyLines&)
 {
-    G2dContourCheckGeometriesTypeVisitor checkGeometriesTypeVisitor;
-    for (const auto& polyline : polylines)
-        for (auto s = polyline.SegmentsBegin(), e = polyline.SegmentsEnd(); s != e; ++s)
-            s->Accept(checkGeometriesTypeVisitor);
-    if (!checkGeometriesTypeVisitor.AreAllArcsOrLines())
-        throw std::logic_error("Only Arc and Line geometries are supported.");
-    return checkGeometriesTypeVisitor.AreAllLines();
+    static_assert(std::is_same_v<std::remove_cvref_t<decltype(*std::declval<G2dPolyLine<double>::SegmentIterator>())>,
+                                 G2dLine<double>>);
+    return true;
 }
 
 bool HasSelfContact(const G2dPolyLine<double>& polyline)
@@ -95,6 +95,9 @@ struct SweepEntry
     Point end;
     long bornTime = 0;
     std::size_t polyline = 0;
+    // Of a segment that is not vertical: its slope, for comparing heights
+    // far apart without a division.
+    double slope = 0;
 };
 
 // Height of a segment at the x of the current event point; a vertical
@@ -109,6 +112,25 @@ double HeightAt(const SweepEntry& segment, const Point& event)
     if (event.GetX() == b.GetX())
         return b.GetY();
     return a.GetY() + (event.GetX() - a.GetX()) * (b.GetY() - a.GetY()) / (b.GetX() - a.GetX());
+}
+
+// The sign of the segment's height at the event's x, as HeightAt gives it,
+// minus y. Heights far apart are told by the slope; near ones, where
+// rounding could decide, by HeightAt itself.
+int CompareHeight(const SweepEntry& segment, const Point& event, double y)
+{
+    const Point &a = segment.start, &b = segment.end;
+    if (a.GetX() != b.GetX() && event.GetX() != a.GetX() && event.GetX() != b.GetX()) {
+        const double term = (event.GetX() - a.GetX()) * segment.slope;
+        const double height = a.GetY() + term;
+        const double margin = 1e-9 * (std::abs(term) + std::abs(a.GetY()) + std::abs(y));
+        if (height > y + margin)
+            return 1;
+        if (height < y - margin)
+            return -1;
+    }
+    const double height = HeightAt(segment, event);
+    return height > y ? 1 : height < y ? -1 : height == y ? 0 : 2;
 }
 
 // Higher segments first; on equal height the earlier born.
@@ -203,18 +225,22 @@ bool HasIntersectionsBySweep(const PolyLines& polylines)
     if (segmentCount >= none || polylines.size() >= none)
         throw std::length_error("too many segments");
     // Left to right; vertical segments downwards.
-    const auto oriented = [&polylines](std::size_t p, std::size_t i, bool& reversed) {
+    // Whether segment i of polyline p runs against its polyline once
+    // oriented.
+    const auto reversedAt = [&polylines](std::size_t p, std::size_t i) {
         const Point &a = polylines[p][i], &b = polylines[p][i + 1];
-        reversed = a.GetX() > b.GetX() || (a.GetX() == b.GetX() && b.GetY() > a.GetY());
+        return a.GetX() > b.GetX() || (a.GetX() == b.GetX() && b.GetY() > a.GetY());
+    };
+    const auto oriented = [&polylines](std::size_t p, std::size_t i, bool reversed) {
+        const Point &a = polylines[p][i], &b = polylines[p][i + 1];
         return reversed ? SweepEntry{b, a, 0, p} : SweepEntry{a, b, 0, p};
     };
     {
-        bool reversed = false;
         SweepEntry previous{};
         std::size_t seen = 0;
         for (std::size_t p = 0; p < polylines.size(); ++p)
             for (std::size_t i = 0; i + 1 < polylines[p].GetPointCount(); ++i, ++seen) {
-                const SweepEntry segment = oriented(p, i, reversed);
+                const SweepEntry segment = oriented(p, i, reversedAt(p, i));
                 if (seen > 0 && previous.start == segment.start && previous.end == segment.end)
                     return true;
                 previous = segment;
@@ -292,30 +318,40 @@ bool HasIntersectionsBySweep(const PolyLines& polylines)
     };
 
     Point selfIntersectionEventPoint;
-    const SweepOrder order(&selfIntersectionEventPoint);
     // The sweep status in sweep order, as slots of the entries; the slots
     // of segments that left are used again, so only the segments that the
     // sweep line crosses at once take room.
     std::vector<SweepEntry> entries;
     std::vector<std::uint32_t> freeSlots;
     std::vector<std::uint32_t> sweepSegments;
-    const auto lowerBound = [&](const SweepEntry& probe) {
-        return std::lower_bound(sweepSegments.begin(), sweepSegments.end(), probe,
-                                [&](std::uint32_t slot, const SweepEntry& p) { return order(entries[slot], p); });
+    // Whether an entry sorts before a segment of height y at the event.
+    const auto sortsBefore = [&](std::uint32_t slot, const SweepEntry& segment, double y) {
+        const int side = CompareHeight(entries[slot], selfIntersectionEventPoint, y);
+        // Unordered heights (2) are unequal and not above.
+        return side == 0 ? entries[slot].bornTime < segment.bornTime : side == 1;
+    };
+    // The first entry from the given one on that does not sort before the
+    // segment, its height taken once; mostly it is the given one.
+    const auto lowerBound = [&](const SweepEntry& segment, std::vector<std::uint32_t>::iterator from) {
+        const double y = HeightAt(segment, selfIntersectionEventPoint);
+        const auto before = [&](std::uint32_t slot) { return sortsBefore(slot, segment, y); };
+        if (from == sweepSegments.end() || !before(*from))
+            return from;
+        return std::partition_point(from + 1, sweepSegments.end(), before);
     };
     // The first entry that does not sort before the probe: the probe sorts
     // before every entry of its own height.
     const auto firstNotAbove = [&](const SweepEntry& probe) {
         const double y = HeightAt(probe, selfIntersectionEventPoint);
         return std::partition_point(sweepSegments.begin(), sweepSegments.end(), [&](std::uint32_t slot) {
-            return HeightAt(entries[slot], selfIntersectionEventPoint) > y;
+            return CompareHeight(entries[slot], selfIntersectionEventPoint, y) == 1;
         });
     };
     // An entry that sorts neither before nor after the new one stays and
     // stands for it.
-    const auto insert = [&](const SweepEntry& segment) {
-        const auto at = lowerBound(segment);
-        if (at != sweepSegments.end() && !order(segment, entries[*at]))
+    const auto insert = [&](const SweepEntry& segment, std::vector<std::uint32_t>::iterator from) {
+        const auto at = lowerBound(segment, from);
+        if (at != sweepSegments.end() && !SweepOrder(&selfIntersectionEventPoint)(segment, entries[*at]))
             return at;
         std::uint32_t slot;
         if (freeSlots.empty()) {
@@ -339,20 +375,16 @@ bool HasIntersectionsBySweep(const PolyLines& polylines)
             std::uint32_t polyline, vertex;
             pop(polyline, vertex);
             const std::size_t p = polyline, i = vertex;
-            bool reversed = false;
-            if (i > 0) {
-                const SweepEntry before = oriented(p, i - 1, reversed);
-                if (reversed)
-                    startP.emplace_back((std::uint64_t(p) << 32) + (i - 1), before);
-            }
-            if (i + 1 < polylines[p].GetPointCount()) {
-                const SweepEntry after = oriented(p, i, reversed);
-                if (!reversed)
-                    startP.emplace_back((std::uint64_t(p) << 32) + i, after);
-            }
+            if (i > 0 && reversedAt(p, i - 1))
+                startP.emplace_back((std::uint64_t(p) << 32) + (i - 1), oriented(p, i - 1, true));
+            if (i + 1 < polylines[p].GetPointCount() && !reversedAt(p, i))
+                startP.emplace_back((std::uint64_t(p) << 32) + i, oriented(p, i, false));
         }
         if (startP.size() > 1)
             std::sort(startP.begin(), startP.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [place, segment] : startP)
+            if (segment.start.GetX() != segment.end.GetX())
+                segment.slope = (segment.end.GetY() - segment.start.GetY()) / (segment.end.GetX() - segment.start.GetX());
         selfIntersectionEventPoint = c;
 
         // The segments through c: one that passes through ends the test, the
@@ -372,8 +404,28 @@ bool HasIntersectionsBySweep(const PolyLines& polylines)
             if (first != second)
                 return true;
         }
+        // Along a polyline one segment ends where the next starts; when the
+        // next one goes where the ending one was, it takes its place (and
+        // its slot, as it would from the free ones).
+        if (ending == 1 && startP.size() == 1) {
+            SweepEntry segment = startP[0].second;
+            segment.bornTime = bornTime + 1;
+            if (to == sweepSegments.end()
+                || (!sortsBefore(*to, segment, HeightAt(segment, c))
+                    && SweepOrder(&selfIntersectionEventPoint)(segment, entries[*to]))) {
+                ++bornTime;
+                entries[*from] = segment;
+                if (from != sweepSegments.begin() && Touches(entries[*std::prev(from)], entries[*from]))
+                    return true;
+                if (to != sweepSegments.end() && Touches(entries[*from], entries[*to]))
+                    return true;
+                continue;
+            }
+        }
         for (auto it = from; it != to; ++it)
             freeSlots.push_back(*it);
+        // Every entry above it sorts before the segments that start at c.
+        const std::ptrdiff_t above = from - sweepSegments.begin();
         sweepSegments.erase(from, to);
 
         if (startP.empty()) {
@@ -389,12 +441,12 @@ bool HasIntersectionsBySweep(const PolyLines& polylines)
                 std::swap(startP[0], startP[1]);
         }
         startP[0].second.bornTime = ++bornTime;
-        auto inserted = insert(startP[0].second);
+        auto inserted = insert(startP[0].second, sweepSegments.begin() + above);
         if (inserted != sweepSegments.begin() && Touches(entries[*std::prev(inserted)], entries[*inserted]))
             return true;
         if (startP.size() == 2) {
             startP[1].second.bornTime = ++bornTime;
-            inserted = insert(startP[1].second);
+            inserted = insert(startP[1].second, sweepSegments.begin() + above);
         }
         const auto next = std::next(inserted);
         if (next != sweepSegments.end() && Touches(entries[*inserted], entries[*next]))

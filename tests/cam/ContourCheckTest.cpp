@@ -122,6 +122,64 @@ TEST(PolyLineIntersection, PairwiseAndSweepAgreeOnRandomSets)
     EXPECT_GT(clean, 30) << intersecting;
 }
 
+// Long polylines whose points come in many ordered runs both ways, with
+// vertical segments, shared points and near misses, so that the sweep's
+// queue merges runs and its status keeps many segments at once.
+TEST(PolyLineIntersection, SweepAgreesWithPairsOnLongPolylines)
+{
+    const auto star = [](int n, double radius, double wobble, double turn) {
+        PolyLine polyline;
+        for (int k = 0; k < n; ++k) {
+            const double t = 2 * M_PI * k / n + turn, r = radius + wobble * std::sin(7 * t);
+            polyline.AddPoint(P2(r * std::cos(t), r * std::sin(t)));
+        }
+        polyline.Close();
+        return polyline;
+    };
+    // Teeth of width 1 between heights y and y + 1: up a vertical flank,
+    // down a slope.
+    const auto saw = [](int teeth, double y) {
+        PolyLine polyline;
+        for (int i = 0; i < teeth; ++i) {
+            polyline.AddPoint(P2(i, y));
+            polyline.AddPoint(P2(i, y + 1));
+        }
+        polyline.AddPoint(P2(teeth, y));
+        return polyline;
+    };
+    PolyLines nested;
+    for (int ring = 0; ring < 12; ++ring)
+        nested.push_back(star(90, 3 + ring, 0.4, 0.01 * ring));
+    PolyLines touching = nested;
+    // A spoke from the centre to a point of the outermost ring.
+    touching.push_back(MakePolyLine2d({P2(0, 0), nested.back()[30]}));
+    PolyLines crossing = nested;
+    crossing[5] = star(90, 3 + 5, 1.5, 0.05);
+    const struct
+    {
+        const char* name;
+        PolyLines polylines;
+        bool expected;
+    } cases[] = {
+        {"nested stars", nested, false},
+        {"spoke to a ring's point", touching, true},
+        {"wobbling ring crosses its neighbours", crossing, true},
+        {"saw rows apart", {saw(40, 0), saw(40, 1.5)}, false},
+        {"saw rows meeting at tooth tips", {saw(40, 0), saw(40, 1)}, true},
+        {"saw row running back down its last slope", {[&] {
+             PolyLine p = saw(30, 0);
+             p.AddPoint(P2(29.5, 0.5));
+             return p;
+         }()},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(cadcam::HasIntersectionsPairwise(c.polylines), c.expected);
+        EXPECT_EQ(cadcam::HasIntersectionsBySweep(c.polylines), c.expected);
+    }
+}
+
 TEST(PolyLineIntersection, RefusesSegmentsOfTooDifferentLengthsAndFindsFolds)
 {
     const PolyLines mixed{MakePolyLine2d({P2(0, 0), P2(1e-10, 0), P2(1e-10, 1000)})};
