@@ -559,9 +559,12 @@ template <std::uint8_t Fuse, std::uint8_t Op, bool LoadX, bool LoadY>
     Type* resultType = a.armedResult;
     if constexpr (Fuse == DecodedInsn::FuseBranch) {
         const bool truth = fusedTruth(op, u, v);
-        armedSources<LoadX, LoadY>(registers, a, *x, *y, u, v);
-        if (a.armedWrites & 4)
-            ValueAccess::setBoolResult(registers[a.armedRegister[2]], resultType, truth);
+        // most often the code after the sequence reads none of its registers
+        if (a.armedWrites != 0) {
+            armedSources<LoadX, LoadY>(registers, a, *x, *y, u, v);
+            if (a.armedWrites & 4)
+                ValueAccess::setBoolResult(registers[a.armedRegister[2]], resultType, truth);
+        }
         return truth == a.armedIfTrue ? ArmedJumped : ArmedWentOn;
     } else {
         void* data;
@@ -576,9 +579,11 @@ template <std::uint8_t Fuse, std::uint8_t Op, bool LoadX, bool LoadY>
                 return ArmedFailed;
         }
         const double number = fusedNumber(op, u, v);
-        armedSources<LoadX, LoadY>(registers, a, *x, *y, u, v);
-        if (a.armedWrites & 4)
-            ValueAccess::setNumResult(registers[a.armedRegister[2]], resultType, number);
+        if (a.armedWrites != 0) {
+            armedSources<LoadX, LoadY>(registers, a, *x, *y, u, v);
+            if (a.armedWrites & 4)
+                ValueAccess::setNumResult(registers[a.armedRegister[2]], resultType, number);
+        }
         std::memcpy(data, &number, sizeof number);
         if constexpr (Fuse == DecodedInsn::FusePush)
             ValueAccess::view(context.m_locals.pushSlot(), resultType, data);
