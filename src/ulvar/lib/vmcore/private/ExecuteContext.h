@@ -506,7 +506,7 @@ private:
     // the same once the first run armed them: only the types, the storage and
     // the store's conditions are tested
     template <std::uint8_t Fuse, std::uint8_t Op, bool LoadX, bool LoadY>
-    static bool armedStep(ExecuteContext& context, Frame& frame, Value* registers, Value* firstLocal,
+    static int armedStep(ExecuteContext& context, Value* registers, Value* firstLocal,
                           const DecodedInsn& first, unsigned blocked);
     static std::uint8_t armedShapeFor(std::uint8_t fuse, FastOp op, bool loadX, bool loadY);
     // what keeps the stores of armed sequences from their typed paths now
@@ -515,7 +515,10 @@ private:
         return (storeHook || hasWpCallback() ? unsigned(DecodedInsn::BlockedByHooks) : 0u) |
                (hasPersHandlers() ? unsigned(DecodedInsn::BlockedByPersHandlers) : 0u);
     }
-    bool runArmed(Frame& frame, Value* registers, Value* firstLocal, const DecodedInsn& first, unsigned blocked);
+    // what an armed sequence did: nothing (its checks failed), went on after
+    // its last instruction, or took its jump
+    enum { ArmedFailed, ArmedWentOn, ArmedJumped };
+    int runArmed(Value* registers, Value* firstLocal, const DecodedInsn& first, unsigned blocked);
     void armPlaces(FrameSlots& slots, DecodedInsn* insns, Value* x, Value* y, Value* target);
     const OperatorEntry* siteOperator(DecodedInsn& insn, Value* left, Value& right);
     bool binaryOperator(FrameSlots& slots, DecodedInsn& insn);

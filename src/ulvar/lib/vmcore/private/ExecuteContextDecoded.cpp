@@ -542,7 +542,7 @@ template <bool LoadX, bool LoadY>
 // An armed sequence of one shape: the checks that can fail for the operand
 // types it was armed with, then the effects of its four instructions.
 template <std::uint8_t Fuse, std::uint8_t Op, bool LoadX, bool LoadY>
-[[gnu::always_inline]] inline bool ExecuteContext::armedStep(ExecuteContext& context, Frame& frame, Value* registers, Value* firstLocal,
+[[gnu::always_inline]] inline int ExecuteContext::armedStep(ExecuteContext& context, Value* registers, Value* firstLocal,
                                const DecodedInsn& a, unsigned blocked)
 {
     constexpr auto op = static_cast<FastOp>(Op);
@@ -553,38 +553,41 @@ template <std::uint8_t Fuse, std::uint8_t Op, bool LoadX, bool LoadY>
     // a load needs its variable's storage
     if (xType != a.armedLeft || yType != a.armedRight || (LoadX && !ValueAccess::data(*x)) ||
         (LoadY && !ValueAccess::data(*y)))
-        return false;
+        return ArmedFailed;
     const double u = ValueAccess::num(*x);
     const double v = ValueAccess::num(*y);
     Type* resultType = a.armedResult;
     if constexpr (Fuse == DecodedInsn::FuseBranch) {
         const bool truth = fusedTruth(op, u, v);
-        armedSources<LoadX, LoadY>(registers, a, *x, *y, u, v);
-        if (a.armedWrites & 4)
-            ValueAccess::setBoolResult(registers[a.armedRegister[2]], resultType, truth);
-        if (truth == a.armedIfTrue)
-            frame.pc = static_cast<std::uint32_t>(std::int64_t(frame.pc) + a.armedDisplacement);
-        return true;
+        // most often the code after the sequence reads none of its registers
+        if (a.armedWrites != 0) {
+            armedSources<LoadX, LoadY>(registers, a, *x, *y, u, v);
+            if (a.armedWrites & 4)
+                ValueAccess::setBoolResult(registers[a.armedRegister[2]], resultType, truth);
+        }
+        return truth == a.armedIfTrue ? ArmedJumped : ArmedWentOn;
     } else {
         void* data;
         if constexpr (Fuse == DecodedInsn::FuseStore) {
             Value* target = a.armedPlace[2].at(firstLocal);
             data = ValueAccess::data(*target);
             if (!data || ValueAccess::type(*target) != resultType || (blocked & a.armedBlockedBy))
-                return false;
+                return ArmedFailed;
         } else {
             data = context.m_vm.allocScalar(8);
             if (!data)
-                return false;
+                return ArmedFailed;
         }
         const double number = fusedNumber(op, u, v);
-        armedSources<LoadX, LoadY>(registers, a, *x, *y, u, v);
-        if (a.armedWrites & 4)
-            ValueAccess::setNumResult(registers[a.armedRegister[2]], resultType, number);
+        if (a.armedWrites != 0) {
+            armedSources<LoadX, LoadY>(registers, a, *x, *y, u, v);
+            if (a.armedWrites & 4)
+                ValueAccess::setNumResult(registers[a.armedRegister[2]], resultType, number);
+        }
         std::memcpy(data, &number, sizeof number);
         if constexpr (Fuse == DecodedInsn::FusePush)
             ValueAccess::view(context.m_locals.pushSlot(), resultType, data);
-        return true;
+        return ArmedWentOn;
     }
 }
 
@@ -619,18 +622,18 @@ std::uint8_t ExecuteContext::armedShapeFor(std::uint8_t fuse, FastOp op, bool lo
 
 // One armed sequence by its shape, inlined into the run loop (a jump table,
 // no call).
-[[gnu::always_inline]] inline bool ExecuteContext::runArmed(Frame& frame, Value* registers, Value* firstLocal,
+[[gnu::always_inline]] inline int ExecuteContext::runArmed(Value* registers, Value* firstLocal,
                                                             const DecodedInsn& a, unsigned blocked)
 {
 #define ULVAR_ARMED_SOURCES(shape, fuse, op)                                                                 \
     case shape:                                                                                               \
-        return armedStep<fuse, opCode(op), false, false>(*this, frame, registers, firstLocal, a, blocked);   \
+        return armedStep<fuse, opCode(op), false, false>(*this, registers, firstLocal, a, blocked);   \
     case shape + 1:                                                                                           \
-        return armedStep<fuse, opCode(op), false, true>(*this, frame, registers, firstLocal, a, blocked);    \
+        return armedStep<fuse, opCode(op), false, true>(*this, registers, firstLocal, a, blocked);    \
     case shape + 2:                                                                                           \
-        return armedStep<fuse, opCode(op), true, false>(*this, frame, registers, firstLocal, a, blocked);    \
+        return armedStep<fuse, opCode(op), true, false>(*this, registers, firstLocal, a, blocked);    \
     case shape + 3:                                                                                           \
-        return armedStep<fuse, opCode(op), true, true>(*this, frame, registers, firstLocal, a, blocked);
+        return armedStep<fuse, opCode(op), true, true>(*this, registers, firstLocal, a, blocked);
     constexpr auto Store = DecodedInsn::FuseStore;
     constexpr auto Push = DecodedInsn::FusePush;
     constexpr auto Branch = DecodedInsn::FuseBranch;
@@ -648,7 +651,7 @@ std::uint8_t ExecuteContext::armedShapeFor(std::uint8_t fuse, FastOp op, bool lo
         ULVAR_ARMED_SOURCES(BranchShapes + 16, Branch, FastOp::NumEq)
         ULVAR_ARMED_SOURCES(BranchShapes + 20, Branch, FastOp::NumNe)
     default:
-        return false;
+        return ArmedFailed;
     }
 #undef ULVAR_ARMED_SOURCES
 }
@@ -756,18 +759,22 @@ void ExecuteContext::runDecoded(Frame& first)
             };
             for (unsigned i = 0;;) {
                 // only fused sequences are armed
+                // (the frame's pc is set where the run leaves them)
                 if (d->armed && flat && run - i >= 4) {
-                    frame->pc = start + i + 4;
-                    if (runArmed(*frame, slots.firstRegister, slots.firstLocal, *d, blocked)) {
-                        i += 4;
-                        if (frame->pc != start + i) {
-                            if (!goOnAt(frame->pc))
-                                break;
-                            i = 0;
-                            continue;
-                        }
-                        if (i == run)
+                    const int done = runArmed(slots.firstRegister, slots.firstLocal, *d, blocked);
+                    if (done == ArmedJumped) {
+                        frame->pc = static_cast<std::uint32_t>(std::int64_t(start + i + 4) + d->armedDisplacement);
+                        if (!goOnAt(frame->pc))
                             break;
+                        i = 0;
+                        continue;
+                    }
+                    if (done == ArmedWentOn) {
+                        i += 4;
+                        if (i == run) {
+                            frame->pc = start + i;
+                            break;
+                        }
                         d += 4;
                         continue;
                     }
