@@ -251,6 +251,13 @@ public:
     {
         if (tris.empty())
             return;
+        // The query's plane: a triangle with all corners on one side of it,
+        // at least h away, is at least h away (cheaper than the distance).
+        Point normal = cross(t[1] - t[0], t[2] - t[0]);
+        const double area = std::sqrt(squared(normal));
+        const bool planar = !tFlat && area > 0;
+        if (planar)
+            normal = normal * (1 / area);
         std::size_t stack[64];
         std::size_t depth = 0;
         stack[depth++] = 0;
@@ -258,11 +265,29 @@ public:
             const Node& node = nodes[stack[--depth]];
             if (boxDistance(node.box, tBox) >= best)
                 continue;
+            if (planar) {
+                // The box's extreme heights over the query's plane.
+                const Point centre = (node.box.low + node.box.high) * 0.5, half = (node.box.high - node.box.low) * 0.5;
+                const double mid = dot(centre - t[0], normal);
+                const double spread =
+                    std::fabs(normal[0]) * half[0] + std::fabs(normal[1]) * half[1] + std::fabs(normal[2]) * half[2];
+                const double h = std::max(mid - spread, -(mid + spread));
+                if (h > 0 && h * h >= best)
+                    continue;
+            }
             if (node.count > 0) {
                 for (std::size_t i = node.first; i < node.first + node.count; ++i) {
                     const std::uint32_t k = order[i];
                     if (boxDistance(boxes[k], tBox) >= best)
                         continue;
+                    if (planar) {
+                        const Tri& r = tris[k];
+                        const double h0 = dot(r[0] - t[0], normal), h1 = dot(r[1] - t[0], normal),
+                                     h2 = dot(r[2] - t[0], normal);
+                        const double h = std::max(std::min({h0, h1, h2}), -std::max({h0, h1, h2}));
+                        if (h > 0 && h * h >= best)
+                            continue;
+                    }
                     Point x, y;
                     const double d = triangleDistance(tris[k], flat[k], t, tFlat, x, y);
                     if (d < best) {
@@ -866,7 +891,7 @@ std::optional<Closest> meshToMesh(const MeshView& first, const MeshView& second)
     const MeshView& streamed = firstInTree ? second : first;
     const Hierarchy tree(inTree.worldTriangles());
     double best = infinity;
-    Point x, y;
+    Point x{}, y{};
     for (std::size_t i = 0; i < streamed.size(); ++i) {
         const Tri local = streamed[i];
         const Tri t{streamed.world(local[0]), streamed.world(local[1]), streamed.world(local[2])};
