@@ -5,16 +5,21 @@
 //  - FirstGravityCentre: the first gravity centre of a body of 5,004 faces
 //    (the cache emptied before each); CachedGravityCentre: the hovers after.
 //  - RobotToMeshMinimumDistance: the measure model's minimum distance from a
-//    robot (six spherical links) to a 200,000-vertex mesh, beside
+//    robot (six spherical links) to a 200,000-vertex mesh, the mesh's shape
+//    made inside the loop as the measure model makes it, beside
 //    PlainTriangleLoop: the same robot against every triangle of the mesh in
 //    a plain loop. Compare the two times; the counters give both distances.
 #include "qmlgui/model/GeometryToolsModel.h"
+#include "qmlgui/model/MeshShapeDistance.h"
 
 #include "broker/SignalBrokerPrivate.h"
 #include "selection/Result.h"
 #include "visual/Mesh.h"
 
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <Bnd_Box.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
@@ -171,6 +176,11 @@ const TopoDS_Shape& robotShape()
         builder.MakeCompound(compound);
         for (const Sphere& s : robot())
             builder.Add(compound, BRepPrimAPI_MakeSphere(gp_Pnt(s.c[0], s.c[1], s.c[2]), s.r).Shape());
+        // Meshed as the 3D view meshes every solid it shows (the view's
+        // deflection, 0.2 % of the size).
+        Bnd_Box box;
+        BRepBndLib::Add(compound, box);
+        BRepMesh_IncrementalMesh(compound, std::max(0.01, std::sqrt(box.SquareExtent()) * 0.002), false, 0.35, false);
         return TopoDS_Shape(compound);
     }();
     return shape;
@@ -205,19 +215,19 @@ void RobotToMeshMinimumDistance(benchmark::State& state)
     const vtl::visual::Mesh& mesh = sheet();
     double distance = 0;
     for (auto _ : state) {
-        const auto closest = GeometryMeasureModel::MinimumDistance(arm, GeometryMeasureModel::MeshPointShape(mesh));
+        const auto closest = GeometryMeasureModel::MinimumDistance(arm, vtl::gui::meshdistance::MeshFace(mesh));
         distance = closest ? closest->distance : -1;
         benchmark::DoNotOptimize(distance);
     }
     state.counters["distance"] = distance;
 }
 
-// The part of the above that turns the mesh into its vertex shape.
-void MeshPointShape(benchmark::State& state)
+// The part of the above that turns the mesh into its shape.
+void MeshShape(benchmark::State& state)
 {
     const vtl::visual::Mesh& mesh = sheet();
     for (auto _ : state)
-        benchmark::DoNotOptimize(GeometryMeasureModel::MeshPointShape(mesh));
+        benchmark::DoNotOptimize(vtl::gui::meshdistance::MeshFace(mesh));
 }
 
 using V = std::array<double, 3>;
@@ -291,7 +301,7 @@ BENCHMARK(HoverSnap)
 BENCHMARK(FirstGravityCentre)->Unit(benchmark::kMillisecond);
 BENCHMARK(CachedGravityCentre)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RobotToMeshMinimumDistance)->Unit(benchmark::kMillisecond);
-BENCHMARK(MeshPointShape)->Unit(benchmark::kMillisecond);
+BENCHMARK(MeshShape)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainTriangleLoop)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,6 +3,9 @@
 #include "misc/FloatException.h"
 
 #include <cfenv>
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <cmath>
 #include <limits>
 
@@ -26,8 +29,28 @@ bool RegTriangle<MeshT>::ClosestPoint(const Point& p, Point& closest) const
     return Closest(p, closest);
 }
 
-// The flags that a guard of FloatExceptionGuard(true) turns into exceptions.
-constexpr int trappingFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW;
+// Whether the computation since the flags were last clear raised one of
+// them, clearing them if so. Double arithmetic runs on SSE here, so its
+// status register alone tells (the library calls cost more than the
+// triangle).
+inline bool RaisedAndCleared()
+{
+#if defined(__SSE2__) && defined(__x86_64__)
+    constexpr unsigned sseTrapping = 0x1 | 0x4 | 0x8 | 0x10; // invalid, zero divide, overflow, underflow
+    const unsigned csr = _mm_getcsr();
+    if ((csr & sseTrapping) == 0)
+        return false;
+    _mm_setcsr(csr & ~0x3Fu);
+    return true;
+#else
+    // The flags that a guard of FloatExceptionGuard(true) turns into exceptions.
+    constexpr int trappingFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW;
+    if (std::fetestexcept(trappingFlags) == 0)
+        return false;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    return true;
+#endif
+}
 
 template <class MeshT>
 bool RegTriangle<MeshT>::Closest(const Point& p, Point& closest) const
@@ -99,10 +122,8 @@ bool RegTriangle<MeshT>::Closest(const Point& p, Point& closest) const
     volatile double result[3];
     for (int k = 0; k < 3; ++k)
         result[k] = base[k] + s * e0[k] + t * e1[k];
-    if (std::fetestexcept(trappingFlags) != 0) {
-        std::feclearexcept(FE_ALL_EXCEPT);
+    if (RaisedAndCleared())
         return false;
-    }
     closest = Point(result[0], result[1], result[2]);
     return true;
 }
@@ -117,8 +138,7 @@ double RegTriangle<MeshT>::DistanceInScope(const Point& p, bool* ok) const
         return 0.0;
     const double d = (closest - p).norm();
     // What the length raises is no failure, but must not count against the next triangle.
-    if (std::fetestexcept(trappingFlags) != 0)
-        std::feclearexcept(FE_ALL_EXCEPT);
+    RaisedAndCleared();
     return d;
 }
 

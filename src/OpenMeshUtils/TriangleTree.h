@@ -271,39 +271,61 @@ private:
     // face replaces the best only when strictly nearer, so of equally near
     // faces the first reached wins, and a subtree is passed over only when
     // none of its items can be strictly nearer.
-    static void Search(const Node* node, const Point& p, double& best, const Item*& found)
+    static void Search(const Node* root, const Point& p, double& best, const Item*& found)
     {
-        if (node == nullptr)
-            return;
-        // The search runs inside one guard: its own arithmetic must raise no
-        // flag, or the next triangle would count as failed. Hence no square of
-        // the best while it is huge, and no square of a tiny gap. A little
-        // slack: rounding must not pass over a face level with the best.
-        double boxSqr = 0, widest = 0;
-        for (int k = 0; k < Dim; ++k) {
-            const double below = node->itemMin[k] - p[k], above = p[k] - node->itemMax[k];
-            const double d = below > 1e-150 ? below : above > 1e-150 ? above : 0;
-            widest = std::max(widest, d);
-            boxSqr += d * d;
-        }
-        if (widest * (1 - 1e-12) > best || (best < 1e150 && boxSqr * (1 - 1e-12) > best * best))
-            return;
-        if (!node->items.empty()) {
-            for (const Item* item : node->items) {
-                bool ok = false;
-                const double d = item->DistanceInScope(p, &ok);
-                if (ok && d < best) {
-                    best = d;
-                    found = item;
-                }
+        // Depth first with a stack: a far side waits below its near side
+        // with the split distance that must still be under the best when
+        // its turn comes, as in the recursive form.
+        struct Pending
+        {
+            const Node* node;
+            double offset; // 0: no condition
+        };
+        Pending stack[2 * 64 + 2];
+        std::size_t depth = 0;
+        stack[depth++] = {root, 0};
+        while (depth > 0) {
+            const Pending next = stack[--depth];
+            const Node* node = next.node;
+            if (node == nullptr || !(next.offset < best))
+                continue;
+            // The search runs inside one guard: its own arithmetic must raise
+            // no flag, or the next triangle would count as failed. Hence no
+            // square of the best while it is huge, and no square of a tiny
+            // gap. A little slack: rounding must not pass over a face level
+            // with the best.
+            double boxSqr = 0, widest = 0;
+            for (int k = 0; k < Dim; ++k) {
+                const double below = node->itemMin[k] - p[k], above = p[k] - node->itemMax[k];
+                const double d = below > 1e-150 ? below : above > 1e-150 ? above : 0;
+                widest = std::max(widest, d);
+                boxSqr += d * d;
             }
-            return;
+            if (widest * (1 - 1e-12) > best || (best < 1e150 && boxSqr * (1 - 1e-12) > best * best))
+                continue;
+            if (!node->items.empty()) {
+                for (const Item* item : node->items) {
+                    bool ok = false;
+                    const double d = item->DistanceInScope(p, &ok);
+                    if (ok && d < best) {
+                        best = d;
+                        found = item;
+                    }
+                }
+                continue;
+            }
+            const double offset = std::abs(node->split - p[node->axis]);
+            const int near = p[node->axis] > node->split ? 1 : 0;
+            // A node deeper than the stack allows is searched recursively.
+            if (depth + 2 > sizeof(stack) / sizeof(stack[0])) {
+                Search(node->children[near], p, best, found);
+                if (offset < best)
+                    Search(node->children[1 - near], p, best, found);
+                continue;
+            }
+            stack[depth++] = {node->children[1 - near], offset};
+            stack[depth++] = {node->children[near], 0};
         }
-        const double offset = node->split - p[node->axis];
-        const int near = p[node->axis] > node->split ? 1 : 0;
-        Search(node->children[near], p, best, found);
-        if (std::abs(offset) < best)
-            Search(node->children[1 - near], p, best, found);
     }
 
     std::vector<Node> nodes; // the root first

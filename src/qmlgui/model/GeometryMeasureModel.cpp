@@ -3,6 +3,7 @@
 #include "qmlgui/MouseHandler.h"
 #include "qmlgui/model/GeometrySnapModel.h"
 #include "qmlgui/model/GeometryToolsModel.h"
+#include "qmlgui/model/MeshShapeDistance.h"
 #include "qmlgui/model/ScreenProjection.h"
 #include "qmlgui/model/TreeSelectionModel.h"
 
@@ -16,11 +17,11 @@
 
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
-#include <BRepExtrema_DistShapeShape.hxx>
 #include <BRep_Builder.hxx>
 #include <Standard_Failure.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Edge.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gp_Quaternion.hxx>
 #include <gp_Trsf.hxx>
@@ -37,7 +38,6 @@ namespace {
 using Pos = GeometryMeasureModel::Pos;
 constexpr double Pi = 3.141592653589793;
 
-Pos fromGp(const gp_Pnt& p) { return Pos(p.X(), p.Y(), p.Z()); }
 
 QString distanceText(double d, const Pos& a, const Pos& b)
 {
@@ -85,8 +85,10 @@ void collectShape(const visual::Visual* v, BRep_Builder& builder, TopoDS_Compoun
         if (const auto* edge = dynamic_cast<const visual::EdgeVisual*>(v))
             shape = edge->getEdge();
     } else if (v->isType(VisualType::Mesh)) {
+        // Measured by its triangles: its vertices alone would put a robot
+        // over the middle of a large face as far away as the face's corners.
         if (const auto* mesh = dynamic_cast<const visual::MeshVisual*>(v); mesh && mesh->getMesh())
-            shape = GeometryMeasureModel::MeshPointShape(*mesh->getMesh());
+            shape = meshdistance::MeshFace(*mesh->getMesh());
     } else {
         for (const visual::Visual* child : v->getChildren())
             collectShape(child, builder, compound);
@@ -98,7 +100,11 @@ void collectShape(const visual::Visual* v, BRep_Builder& builder, TopoDS_Compoun
     const auto t = v->getWorldPosition();
     gp_Trsf place;
     place.SetTransformation(gp_Quaternion(r.x, r.y, r.z, r.w), gp_Vec(t.x, t.y, t.z));
-    builder.Add(compound, BRepBuilderAPI_Transform(shape, place, true).Shape());
+    // A mesh face has no surface to transform: it is placed by its location.
+    if (v->isType(VisualType::Mesh))
+        builder.Add(compound, shape.Moved(TopLoc_Location(place)));
+    else
+        builder.Add(compound, BRepBuilderAPI_Transform(shape, place, true).Shape());
 }
 
 bool sceneObjectShape(unsigned id, TopoDS_Shape& out)
@@ -400,13 +406,11 @@ void GeometryMeasureModel::measureMinDistance()
 std::optional<GeometryMeasureModel::Closest> GeometryMeasureModel::MinimumDistance(const TopoDS_Shape& first,
                                                                                   const TopoDS_Shape& second)
 {
-    BRepExtrema_DistShapeShape extrema;
-    extrema.SetMultiThread(true);
-    extrema.LoadS1(first);
-    extrema.LoadS2(second);
-    if (!extrema.Perform() || extrema.NbSolution() < 1)
+    const auto closest = meshdistance::MinimumDistance(first, second);
+    if (!closest)
         return std::nullopt;
-    return Closest{fromGp(extrema.PointOnShape1(1)), fromGp(extrema.PointOnShape2(1)), extrema.Value()};
+    const auto pos = [](const meshdistance::Point& p) { return Pos(p[0], p[1], p[2]); };
+    return Closest{pos(closest->onFirst), pos(closest->onSecond), closest->distance};
 }
 
 void GeometryMeasureModel::updateInfoPositions()

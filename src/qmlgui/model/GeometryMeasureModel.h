@@ -73,6 +73,8 @@ public:
     static bool Collinear(const Pos& p0, const Pos& p1, const Pos& p2);
 
     // The nearest points of two shapes; none when the kernel finds none.
+    // Meshes inside the shapes (faces of triangles only) count by their
+    // triangles.
     struct Closest
     {
         Pos onFirst;

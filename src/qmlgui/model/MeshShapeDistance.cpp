@@ -1,0 +1,965 @@
+#include "qmlgui/model/MeshShapeDistance.h"
+
+#include "visual/Mesh.h"
+
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepTopAdaptor_FClass2d.hxx>
+#include <Precision.hxx>
+#include <TopoDS_Edge.hxx>
+#include <gp_Pnt2d.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <GCPnts_TangentialDeflection.hxx>
+#include <Poly_Triangulation.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Iterator.hxx>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <vector>
+
+namespace vtl::gui::meshdistance {
+
+namespace {
+
+constexpr double infinity = std::numeric_limits<double>::infinity();
+
+Point operator+(const Point& a, const Point& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
+Point operator-(const Point& a, const Point& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+Point operator*(const Point& a, double s) { return {a[0] * s, a[1] * s, a[2] * s}; }
+double dot(const Point& a, const Point& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+Point cross(const Point& a, const Point& b)
+{
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+double squared(const Point& a) { return dot(a, a); }
+
+// A triangle, or a segment (c == b) or a point (a == b == c) of a shape.
+using Tri = std::array<Point, 3>;
+
+bool isFlat(const Tri& t)
+{
+    const double e = std::max({squared(t[1] - t[0]), squared(t[2] - t[1]), squared(t[0] - t[2])});
+    return squared(cross(t[1] - t[0], t[2] - t[0])) <= 1e-24 * e * e;
+}
+
+Point onSegment(const Point& p, const Point& a, const Point& b)
+{
+    const Point ab = b - a;
+    const double l = squared(ab);
+    if (l <= 0)
+        return a;
+    return a + ab * std::clamp(dot(p - a, ab) / l, 0.0, 1.0);
+}
+
+// The nearest point of a triangle to p by its regions; the edges of one
+// too flat for that.
+Point onTriangle(const Point& p, const Tri& t, bool flat)
+{
+    const Point &a = t[0], &b = t[1], &c = t[2];
+    if (flat) {
+        Point best = onSegment(p, a, b);
+        for (const Point& q : {onSegment(p, b, c), onSegment(p, c, a)})
+            if (squared(q - p) < squared(best - p))
+                best = q;
+        return best;
+    }
+    const Point ab = b - a, ac = c - a, ap = p - a;
+    const double d1 = dot(ab, ap), d2 = dot(ac, ap);
+    if (d1 <= 0 && d2 <= 0)
+        return a;
+    const Point bp = p - b;
+    const double d3 = dot(ab, bp), d4 = dot(ac, bp);
+    if (d3 >= 0 && d4 <= d3)
+        return b;
+    const double vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0)
+        return a + ab * (d1 / (d1 - d3));
+    const Point cp = p - c;
+    const double d5 = dot(ab, cp), d6 = dot(ac, cp);
+    if (d6 >= 0 && d5 <= d6)
+        return c;
+    const double vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0)
+        return a + ac * (d2 / (d2 - d6));
+    const double va = d3 * d6 - d5 * d4;
+    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0)
+        return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    const double denom = 1 / (va + vb + vc);
+    return a + ab * (vb * denom) + ac * (vc * denom);
+}
+
+// The nearest points of two segments.
+void segmentPoints(const Point& p1, const Point& q1, const Point& p2, const Point& q2, Point& c1, Point& c2)
+{
+    const Point d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+    const double a = squared(d1), e = squared(d2), f = dot(d2, r);
+    double s = 0, t = 0;
+    if (a <= 0 && e <= 0) {
+    } else if (a <= 0) {
+        t = std::clamp(f / e, 0.0, 1.0);
+    } else {
+        const double c = dot(d1, r);
+        if (e <= 0) {
+            s = std::clamp(-c / a, 0.0, 1.0);
+        } else {
+            const double b = dot(d1, d2), denom = a * e - b * b;
+            s = denom > 0 ? std::clamp((b * f - c * e) / denom, 0.0, 1.0) : 0.0;
+            t = (b * s + f) / e;
+            if (t < 0) {
+                t = 0;
+                s = std::clamp(-c / a, 0.0, 1.0);
+            } else if (t > 1) {
+                t = 1;
+                s = std::clamp((b - c) / a, 0.0, 1.0);
+            }
+        }
+    }
+    c1 = p1 + d1 * s;
+    c2 = p2 + d2 * t;
+}
+
+// Where the segment pq passes through the triangle, if it does.
+bool segmentThrough(const Point& p, const Point& q, const Tri& t, Point& at)
+{
+    const Point n = cross(t[1] - t[0], t[2] - t[0]);
+    const double dp = dot(p - t[0], n), dq = dot(q - t[0], n);
+    if ((dp > 0 && dq > 0) || (dp < 0 && dq < 0) || dp == dq)
+        return false;
+    const Point x = p + (q - p) * (dp / (dp - dq));
+    for (int i = 0; i < 3; ++i)
+        if (dot(cross(t[(i + 1) % 3] - t[i], x - t[i]), n) < 0)
+            return false;
+    at = x;
+    return true;
+}
+
+// The squared distance of two triangles (or segments or points), with the
+// nearest points.
+double triangleDistance(const Tri& a, bool aFlat, const Tri& b, bool bFlat, Point& pa, Point& pb)
+{
+    double best = infinity;
+    const auto consider = [&](const Point& x, const Point& y) {
+        const double d = squared(x - y);
+        if (d < best) {
+            best = d;
+            pa = x;
+            pb = y;
+        }
+    };
+    for (const Point& p : a)
+        consider(p, onTriangle(p, b, bFlat));
+    for (const Point& p : b)
+        consider(onTriangle(p, a, aFlat), p);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            Point x, y;
+            segmentPoints(a[i], a[(i + 1) % 3], b[j], b[(j + 1) % 3], x, y);
+            consider(x, y);
+        }
+    if (best > 0) {
+        Point x;
+        for (int i = 0; i < 3 && !bFlat; ++i)
+            if (segmentThrough(a[i], a[(i + 1) % 3], b, x))
+                consider(x, x);
+        for (int i = 0; i < 3 && !aFlat; ++i)
+            if (segmentThrough(b[i], b[(i + 1) % 3], a, x))
+                consider(x, x);
+    }
+    return best;
+}
+
+struct Box
+{
+    Point low{infinity, infinity, infinity};
+    Point high{-infinity, -infinity, -infinity};
+    void add(const Point& p)
+    {
+        for (int k = 0; k < 3; ++k) {
+            low[k] = std::min(low[k], p[k]);
+            high[k] = std::max(high[k], p[k]);
+        }
+    }
+    void add(const Box& b)
+    {
+        add(b.low);
+        add(b.high);
+    }
+};
+
+Box boxOf(const Tri& t)
+{
+    Box b;
+    for (const Point& p : t)
+        b.add(p);
+    return b;
+}
+
+double boxDistance(const Box& a, const Box& b)
+{
+    double sum = 0;
+    for (int k = 0; k < 3; ++k) {
+        const double gap = std::max({a.low[k] - b.high[k], b.low[k] - a.high[k], 0.0});
+        sum += gap * gap;
+    }
+    return sum;
+}
+
+// A bounding-volume hierarchy over triangles in two flat arrays.
+class Hierarchy
+{
+public:
+    explicit Hierarchy(std::vector<Tri> tris_) : tris(std::move(tris_))
+    {
+        flat.resize(tris.size());
+        boxes.resize(tris.size());
+        for (std::size_t i = 0; i < tris.size(); ++i) {
+            flat[i] = isFlat(tris[i]);
+            boxes[i] = boxOf(tris[i]);
+        }
+        order.resize(tris.size());
+        std::iota(order.begin(), order.end(), 0u);
+        if (!tris.empty()) {
+            nodes.reserve(tris.size() / 2 + 1);
+            nodes.emplace_back();
+            build(0, 0, order.size());
+        }
+    }
+
+    bool empty() const { return tris.empty(); }
+    const Box& bounds() const { return nodes.front().box; }
+
+    // Lowers best (squared) by the triangles nearer than it to t, with the
+    // nearest points.
+    void nearest(const Tri& t, bool tFlat, const Box& tBox, double& best, Point& onHere, Point& onT) const
+    {
+        if (tris.empty())
+            return;
+        // The query's plane: a triangle with all corners on one side of it,
+        // at least h away, is at least h away (cheaper than the distance).
+        Point normal = cross(t[1] - t[0], t[2] - t[0]);
+        const double area = std::sqrt(squared(normal));
+        const bool planar = !tFlat && area > 0;
+        if (planar)
+            normal = normal * (1 / area);
+        std::size_t stack[64];
+        std::size_t depth = 0;
+        stack[depth++] = 0;
+        while (depth > 0) {
+            const Node& node = nodes[stack[--depth]];
+            if (boxDistance(node.box, tBox) >= best)
+                continue;
+            if (planar) {
+                // The box's extreme heights over the query's plane.
+                const Point centre = (node.box.low + node.box.high) * 0.5, half = (node.box.high - node.box.low) * 0.5;
+                const double mid = dot(centre - t[0], normal);
+                const double spread =
+                    std::fabs(normal[0]) * half[0] + std::fabs(normal[1]) * half[1] + std::fabs(normal[2]) * half[2];
+                const double h = std::max(mid - spread, -(mid + spread));
+                if (h > 0 && h * h >= best)
+                    continue;
+            }
+            if (node.count > 0) {
+                for (std::size_t i = node.first; i < node.first + node.count; ++i) {
+                    const std::uint32_t k = order[i];
+                    if (boxDistance(boxes[k], tBox) >= best)
+                        continue;
+                    if (planar) {
+                        const Tri& r = tris[k];
+                        const double h0 = dot(r[0] - t[0], normal), h1 = dot(r[1] - t[0], normal),
+                                     h2 = dot(r[2] - t[0], normal);
+                        const double h = std::max(std::min({h0, h1, h2}), -std::max({h0, h1, h2}));
+                        if (h > 0 && h * h >= best)
+                            continue;
+                    }
+                    Point x, y;
+                    const double d = triangleDistance(tris[k], flat[k], t, tFlat, x, y);
+                    if (d < best) {
+                        best = d;
+                        onHere = x;
+                        onT = y;
+                    }
+                }
+                continue;
+            }
+            // The nearer child is searched first.
+            const std::size_t l = node.first, r = node.first + 1;
+            const bool leftFirst = boxDistance(nodes[l].box, tBox) <= boxDistance(nodes[r].box, tBox);
+            stack[depth++] = leftFirst ? r : l;
+            stack[depth++] = leftFirst ? l : r;
+        }
+    }
+
+private:
+    struct Node
+    {
+        Box box;
+        std::size_t first = 0; // children (first, first + 1) or first triangle
+        std::size_t count = 0; // triangles of a leaf, 0 for an inner node
+    };
+
+    void build(std::size_t index, std::size_t begin, std::size_t end)
+    {
+        Box box, centres;
+        for (std::size_t i = begin; i < end; ++i) {
+            box.add(boxes[order[i]]);
+            centres.add((boxes[order[i]].low + boxes[order[i]].high) * 0.5);
+        }
+        nodes[index].box = box;
+        // Median splits keep the depth within the search stack.
+        if (end - begin <= 4) {
+            nodes[index].first = begin;
+            nodes[index].count = end - begin;
+            return;
+        }
+        int axis = 0;
+        for (int k = 1; k < 3; ++k)
+            if (centres.high[k] - centres.low[k] > centres.high[axis] - centres.low[axis])
+                axis = k;
+        const std::size_t middle = begin + (end - begin) / 2;
+        std::nth_element(order.begin() + std::ptrdiff_t(begin), order.begin() + std::ptrdiff_t(middle),
+                         order.begin() + std::ptrdiff_t(end), [&](std::uint32_t a, std::uint32_t b) {
+                             return boxes[a].low[axis] + boxes[a].high[axis] < boxes[b].low[axis] + boxes[b].high[axis];
+                         });
+        // Children side by side, so a node names them by its first.
+        const std::size_t left = nodes.size();
+        nodes.emplace_back();
+        nodes.emplace_back();
+        nodes[index].first = left;
+        build(left, begin, middle);
+        build(left + 1, middle, end);
+    }
+
+    std::vector<Tri> tris;
+    std::vector<std::uint8_t> flat;
+    std::vector<Box> boxes;
+    std::vector<std::uint32_t> order;
+    std::vector<Node> nodes;
+};
+
+bool isMeshFace(const TopoDS_Shape& s)
+{
+    if (s.ShapeType() != TopAbs_FACE)
+        return false;
+    TopLoc_Location location;
+    const TopoDS_Face& face = TopoDS::Face(s);
+    return BRep_Tool::Surface(face).IsNull() && !BRep_Tool::Triangulation(face, location).IsNull();
+}
+
+// A shape split into its mesh faces and the rest.
+struct Parts
+{
+    TopoDS_Compound rest;
+    bool hasRest = false;
+    std::vector<TopoDS_Face> meshes;
+};
+
+void split(const TopoDS_Shape& s, BRep_Builder& builder, Parts& parts)
+{
+    if (s.IsNull())
+        return;
+    if (isMeshFace(s)) {
+        parts.meshes.push_back(TopoDS::Face(s));
+        return;
+    }
+    if (s.ShapeType() == TopAbs_COMPOUND) {
+        for (TopoDS_Iterator it(s); it.More(); it.Next())
+            split(it.Value(), builder, parts);
+        return;
+    }
+    builder.Add(parts.rest, s);
+    parts.hasRest = true;
+}
+
+Parts split(const TopoDS_Shape& s)
+{
+    Parts parts;
+    BRep_Builder builder;
+    builder.MakeCompound(parts.rest);
+    split(s, builder, parts);
+    return parts;
+}
+
+Point toPoint(const gp_Pnt& p) { return {p.X(), p.Y(), p.Z()}; }
+gp_Pnt toGp(const Point& p) { return gp_Pnt(p[0], p[1], p[2]); }
+
+// The triangles of one mesh face, read where they are stored (a copy of
+// every triangle would cost more than measuring), in the face's own
+// coordinates; `place` takes those to the world.
+struct MeshView
+{
+    Handle(Poly_Triangulation) mesh;
+    gp_Trsf place;
+    gp_Trsf toLocal;
+
+    explicit MeshView(const TopoDS_Face& face)
+    {
+        TopLoc_Location location;
+        mesh = BRep_Tool::Triangulation(face, location);
+        place = location.Transformation();
+        toLocal = place.Inverted();
+    }
+    std::size_t size() const { return std::size_t(mesh->NbTriangles()); }
+    std::size_t nodeCount() const { return std::size_t(mesh->NbNodes()); }
+    Point node(std::size_t i) const { return toPoint(mesh->Node(int(i + 1))); }
+    std::array<std::uint32_t, 3> corners(std::size_t i) const
+    {
+        int a = 0, b = 0, c = 0;
+        mesh->Triangle(int(i + 1)).Get(a, b, c);
+        return {std::uint32_t(a - 1), std::uint32_t(b - 1), std::uint32_t(c - 1)};
+    }
+    Tri operator[](std::size_t i) const
+    {
+        const auto c = corners(i);
+        return {node(c[0]), node(c[1]), node(c[2])};
+    }
+    Point world(const Point& p) const
+    {
+        gp_XYZ q(p[0], p[1], p[2]);
+        place.Transforms(q);
+        return {q.X(), q.Y(), q.Z()};
+    }
+    Point local(const Point& p) const
+    {
+        gp_XYZ q(p[0], p[1], p[2]);
+        toLocal.Transforms(q);
+        return {q.X(), q.Y(), q.Z()};
+    }
+    std::vector<Tri> worldTriangles() const
+    {
+        std::vector<Tri> out(size());
+        for (std::size_t i = 0; i < size(); ++i) {
+            const Tri t = (*this)[i];
+            out[i] = {world(t[0]), world(t[1]), world(t[2])};
+        }
+        return out;
+    }
+};
+
+// The kernel shape's faces as triangles within about `deflection` of
+// them (each with its face and the surface parameters of its corners),
+// its free edges as segments and its free vertices as points.
+struct Approximation
+{
+    std::vector<Tri> tris;
+    std::vector<int> face; // index into faces, -1 for a point, -2 for a segment
+    std::vector<std::array<gp_Pnt2d, 3>> uv;
+    std::vector<TopoDS_Face> faces;
+    std::vector<TopoDS_Edge> edges;
+    double deflection = 0;
+};
+
+Approximation approximate(const TopoDS_Shape& shape)
+{
+    Approximation out;
+    Bnd_Box bounds;
+    BRepBndLib::Add(shape, bounds);
+    if (bounds.IsVoid())
+        return out;
+    const double size = std::sqrt(bounds.SquareExtent());
+    out.deflection = std::max(1e-3 * size, 1e-7);
+    // The triangulation the view made for showing the shape, when every
+    // face has one; else one made on a copy: the caller's shape, shared
+    // with what the view shows, is left as it is.
+    bool meshed = true;
+    for (TopExp_Explorer it(shape, TopAbs_FACE); it.More() && meshed; it.Next()) {
+        TopLoc_Location location;
+        meshed = !BRep_Tool::Triangulation(TopoDS::Face(it.Current()), location).IsNull();
+    }
+    TopoDS_Shape copy = shape;
+    if (!meshed) {
+        copy = BRepBuilderAPI_Copy(shape, Standard_False, Standard_False).Shape();
+        BRepMesh_IncrementalMesh(copy, out.deflection, Standard_False, 0.5, Standard_False);
+    }
+    for (TopExp_Explorer it(copy, TopAbs_FACE); it.More(); it.Next()) {
+        TopLoc_Location location;
+        const TopoDS_Face& face = TopoDS::Face(it.Current());
+        const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(face, location);
+        if (mesh.IsNull())
+            continue;
+        out.deflection = std::max(out.deflection, mesh->Deflection());
+        const gp_Trsf place = location.Transformation();
+        const int index = int(out.faces.size());
+        out.faces.push_back(face);
+        for (int i = 1; i <= mesh->NbTriangles(); ++i) {
+            int a = 0, b = 0, c = 0;
+            mesh->Triangle(i).Get(a, b, c);
+            out.tris.push_back({toPoint(mesh->Node(a).Transformed(place)), toPoint(mesh->Node(b).Transformed(place)),
+                                toPoint(mesh->Node(c).Transformed(place))});
+            out.face.push_back(mesh->HasUVNodes() ? index : -3);
+            if (mesh->HasUVNodes())
+                out.uv.push_back({mesh->UVNode(a), mesh->UVNode(b), mesh->UVNode(c)});
+            else
+                out.uv.push_back({});
+        }
+    }
+    TopTools_IndexedDataMapOfShapeListOfShape edgeFaces, vertexEdges;
+    TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, edgeFaces);
+    TopExp::MapShapesAndAncestors(shape, TopAbs_VERTEX, TopAbs_EDGE, vertexEdges);
+    for (int i = 1; i <= edgeFaces.Extent(); ++i) {
+        const TopoDS_Edge& edge = TopoDS::Edge(edgeFaces.FindKey(i));
+        if (!edgeFaces(i).IsEmpty() || BRep_Tool::Degenerated(edge))
+            continue;
+        out.edges.push_back(edge);
+        const BRepAdaptor_Curve curve(edge);
+        const GCPnts_TangentialDeflection points(curve, 0.5, out.deflection);
+        for (int k = 1; k < points.NbPoints(); ++k) {
+            const Point a = toPoint(points.Value(k)), b = toPoint(points.Value(k + 1));
+            out.tris.push_back({a, b, b});
+            out.face.push_back(-2);
+            out.uv.push_back({});
+        }
+    }
+    for (TopExp_Explorer it(shape, TopAbs_VERTEX); it.More(); it.Next())
+        if (!vertexEdges.Contains(it.Current()) || vertexEdges.FindFromKey(it.Current()).IsEmpty()) {
+            const Point p = toPoint(BRep_Tool::Pnt(TopoDS::Vertex(it.Current())));
+            out.tris.push_back({p, p, p});
+            out.face.push_back(-1);
+            out.uv.push_back({});
+        }
+    return out;
+}
+
+std::optional<Closest> kernelDistance(const TopoDS_Shape& first, const TopoDS_Shape& second)
+{
+    BRepExtrema_DistShapeShape extrema;
+    extrema.SetMultiThread(true);
+    extrema.LoadS1(first);
+    extrema.LoadS2(second);
+    if (!extrema.Perform() || extrema.NbSolution() < 1)
+        return std::nullopt;
+    return Closest{toPoint(extrema.PointOnShape1(1)), toPoint(extrema.PointOnShape2(1)), extrema.Value()};
+}
+
+TopoDS_Shape triangleShape(const Tri& t)
+{
+    BRepBuilderAPI_MakePolygon polygon(toGp(t[0]), toGp(t[1]), toGp(t[2]), Standard_True);
+    if (polygon.IsDone()) {
+        BRepBuilderAPI_MakeFace face(polygon.Wire(), Standard_True);
+        if (face.IsDone())
+            return face.Shape();
+        return polygon.Shape();
+    }
+    // Corners that coincide: the longest edge, or a point.
+    const Point* a = &t[0];
+    const Point* b = &t[1];
+    for (int i = 0; i < 3; ++i)
+        if (squared(t[(i + 1) % 3] - t[i]) > squared(*b - *a)) {
+            a = &t[i];
+            b = &t[(i + 1) % 3];
+        }
+    BRepBuilderAPI_MakePolygon edge(toGp(*a), toGp(*b));
+    if (edge.IsDone())
+        return edge.Shape();
+    return BRepBuilderAPI_MakeVertex(toGp(t[0])).Shape();
+}
+
+// Barycentric weights of x, a point of the triangle t.
+std::array<double, 3> weights(const Point& x, const Tri& t)
+{
+    const Point n = cross(t[1] - t[0], t[2] - t[0]);
+    const double area = squared(n);
+    if (area <= 0)
+        return {1, 0, 0};
+    const double wa = dot(cross(t[1] - x, t[2] - x), n) / area, wb = dot(cross(t[2] - x, t[0] - x), n) / area;
+    return {wa, wb, 1 - wa - wb};
+}
+
+// The nearest points of a face's surface and the mesh triangles near it,
+// by a compass search over the face's parameters from (u, v): every point
+// tried lies on the face, so the result is a distance the two reach.
+struct SurfaceSearch
+{
+    const Hierarchy& mesh;
+    const MeshView& view;
+    BRepAdaptor_Surface surface;
+    BRepTopAdaptor_FClass2d inside;
+    double best = infinity;
+    Point onFace{}, onMesh{};
+
+    SurfaceSearch(const Hierarchy& mesh_, const MeshView& view_, const TopoDS_Face& face)
+        : mesh(mesh_), view(view_), surface(face), inside(face, Precision::PConfusion())
+    {
+    }
+
+    // The squared distance at (u, v); infinite off the face.
+    double at(double u, double v, Point& x, Point& y) const
+    {
+        if (inside.Perform(gp_Pnt2d(u, v)) == TopAbs_OUT)
+            return infinity;
+        // On the surface in the world; the mesh answers in its own coordinates.
+        const Point p = view.local(toPoint(surface.Value(u, v)));
+        const Tri t{p, p, p};
+        double d = infinity;
+        mesh.nearest(t, true, boxOf(t), d, y, x);
+        x = p;
+        return d;
+    }
+
+    // Newton steps on the squared distance F from (u, v): the gradient is
+    // 2 D.S_u, 2 D.S_v with D from the mesh to the surface point, the
+    // Hessian 2 (S_i.P.S_j + D.S_ij) with P the projection on D's
+    // direction (exact where the nearest mesh point lies inside a face).
+    // Steps are halved until F falls; a step off the face ends the Newton
+    // part, and a compass search from there follows the face's boundary.
+    void run(double u, double v, double scale)
+    {
+        Point x, y;
+        double here = at(u, v, x, y);
+        if (!std::isfinite(here)) {
+            // A start just off the face, by rounding at its boundary.
+            u = std::clamp(u, surface.FirstUParameter(), surface.LastUParameter());
+            v = std::clamp(v, surface.FirstVParameter(), surface.LastVParameter());
+            here = at(u, v, x, y);
+            if (!std::isfinite(here))
+                return;
+        }
+        const double uRange = surface.LastUParameter() - surface.FirstUParameter();
+        const double vRange = surface.LastVParameter() - surface.FirstVParameter();
+        const double ur = std::isfinite(uRange) && uRange > 0 ? uRange : 1.0;
+        const double vr = std::isfinite(vRange) && vRange > 0 ? vRange : 1.0;
+        bool blocked = false;
+        for (int iteration = 0; iteration < 50; ++iteration) {
+            gp_Pnt p;
+            gp_Vec su, sv, suu, svv, suv;
+            surface.D2(u, v, p, su, sv, suu, svv, suv);
+            for (gp_Vec* w : {&su, &sv, &suu, &svv, &suv})
+                w->Transform(view.toLocal);
+            const Point d = x - y;
+            const double length = std::sqrt(squared(d));
+            const Point n = length > 0 ? d * (1 / length) : Point{0, 0, 0};
+            const Point Su{su.X(), su.Y(), su.Z()}, Sv{sv.X(), sv.Y(), sv.Z()};
+            const double gu = 2 * dot(d, Su), gv = 2 * dot(d, Sv);
+            const double huu = 2 * (dot(n, Su) * dot(n, Su) + dot(d, Point{suu.X(), suu.Y(), suu.Z()}));
+            const double hvv = 2 * (dot(n, Sv) * dot(n, Sv) + dot(d, Point{svv.X(), svv.Y(), svv.Z()}));
+            const double huv = 2 * (dot(n, Su) * dot(n, Sv) + dot(d, Point{suv.X(), suv.Y(), suv.Z()}));
+            const double det = huu * hvv - huv * huv;
+            double du = 0, dv = 0;
+            if (det > 0 && huu > 0) {
+                du = -(hvv * gu - huv * gv) / det;
+                dv = -(huu * gv - huv * gu) / det;
+            } else {
+                // Not convex here: down the gradient, a step of the given scale.
+                const double g = std::hypot(gu / ur, gv / vr);
+                if (g <= 0)
+                    break;
+                du = -gu / ur / g * scale * ur;
+                dv = -gv / vr / g * scale * vr;
+            }
+            bool moved = false;
+            for (int half = 0; half < 30; ++half, du /= 2, dv /= 2) {
+                Point cx, cy;
+                const double f = at(u + du, v + dv, cx, cy);
+                if (!std::isfinite(f)) {
+                    blocked = true;
+                    continue;
+                }
+                if (f < here) {
+                    here = f;
+                    u += du;
+                    v += dv;
+                    x = cx;
+                    y = cy;
+                    moved = true;
+                    break;
+                }
+            }
+            if (!moved || (std::fabs(du) < 1e-13 * ur && std::fabs(dv) < 1e-13 * vr))
+                break;
+        }
+        if (blocked) {
+            // From the scale of the start down to a billionth of the ranges.
+            double hu = scale * ur, hv = scale * vr;
+            for (int step = 0; step < 400 && (hu > 1e-9 * ur || hv > 1e-9 * vr); ++step) {
+                double bestHere = here, bu = u, bv = v;
+                Point bx = x, by = y;
+                for (int du = -1; du <= 1; ++du)
+                    for (int dv = -1; dv <= 1; ++dv) {
+                        if (du == 0 && dv == 0)
+                            continue;
+                        Point cx, cy;
+                        const double d = at(u + du * hu, v + dv * hv, cx, cy);
+                        if (d < bestHere) {
+                            bestHere = d;
+                            bu = u + du * hu;
+                            bv = v + dv * hv;
+                            bx = cx;
+                            by = cy;
+                        }
+                    }
+                if (bestHere < here) {
+                    here = bestHere;
+                    u = bu;
+                    v = bv;
+                    x = bx;
+                    y = by;
+                } else {
+                    hu /= 2;
+                    hv /= 2;
+                }
+            }
+        }
+        if (here < best) {
+            best = here;
+            onFace = x;
+            onMesh = y;
+        }
+    }
+};
+
+// The kernel shape against mesh triangles. The mesh triangles within
+// twice the deflection of the nearest to the shape's approximation are
+// the candidates; on each face near them the nearest points are sought on
+// the face itself, free vertices are exact, free edges go to the kernel.
+std::optional<Closest> shapeToMesh(const Approximation& world, const MeshView& mesh)
+{
+    // The approximation in the mesh's coordinates.
+    Approximation approximation = world;
+    if (mesh.place.Form() != gp_Identity)
+        for (Tri& t : approximation.tris)
+            for (Point& p : t)
+                p = mesh.local(p);
+    const Hierarchy tree(approximation.tris);
+    if (tree.empty() || mesh.size() == 0)
+        return std::nullopt;
+    // Slack beyond the deflection: it is what the mesher measured, not a bound.
+    const double margin = 2 * approximation.deflection * 1.5;
+    const Box root = tree.bounds();
+    // A first bound from a sample of the mesh's corners: each is a point of
+    // the mesh, so its distance bounds the nearest from above.
+    double nearest = infinity;
+    {
+        const std::size_t stride = std::max<std::size_t>(1, mesh.nodeCount() / 2048);
+        double best = infinity;
+        Point x, y;
+        for (std::size_t i = 0; i < mesh.nodeCount(); i += stride) {
+            const Point p = mesh.node(i);
+            const Tri t{p, p, p};
+            tree.nearest(t, true, boxOf(t), best, x, y);
+        }
+        nearest = std::sqrt(best);
+    }
+    // Which side of the shape's box, widened by the reach, each corner lies
+    // on: a triangle whose corners all lie beyond one side is out of reach.
+    const double firstReach = nearest + margin;
+    std::vector<std::uint8_t> outside(mesh.nodeCount());
+    for (std::size_t i = 0; i < outside.size(); ++i) {
+        const Point p = mesh.node(i);
+        std::uint8_t code = 0;
+        for (int k = 0; k < 3; ++k) {
+            code |= std::uint8_t(p[k] < root.low[k] - firstReach) << (2 * k);
+            code |= std::uint8_t(p[k] > root.high[k] + firstReach) << (2 * k + 1);
+        }
+        outside[i] = code;
+    }
+    struct Candidate
+    {
+        std::size_t index;
+        double distance;
+    };
+    std::vector<Candidate> candidates;
+    for (std::size_t i = 0; i < mesh.size(); ++i) {
+        const auto c = mesh.corners(i);
+        if ((outside[c[0]] & outside[c[1]] & outside[c[2]]) != 0)
+            continue;
+        const Tri t{mesh.node(c[0]), mesh.node(c[1]), mesh.node(c[2])};
+        const Box box = boxOf(t);
+        const double reach = nearest + margin;
+        if (boxDistance(root, box) > reach * reach)
+            continue;
+        double best = reach * reach;
+        Point x, y;
+        tree.nearest(t, isFlat(t), box, best, x, y);
+        const double d = std::sqrt(best);
+        if (d < reach) {
+            candidates.push_back({i, d});
+            nearest = std::min(nearest, d);
+        }
+    }
+    const double reach = nearest + margin;
+    std::vector<Tri> near;
+    for (const Candidate& c : candidates)
+        if (c.distance <= reach)
+            near.push_back(mesh[c.index]);
+    const Hierarchy nearTree(near);
+
+    // Per face the nearest point of its approximation as the search's start.
+    std::vector<double> faceBest(approximation.faces.size(), reach * reach);
+    std::vector<std::array<double, 3>> faceStart(approximation.faces.size(), {0, 0, 0});
+    std::vector<bool> faceNear(approximation.faces.size(), false);
+    std::optional<Closest> best;
+    bool edgesNear = false;
+    for (std::size_t i = 0; i < approximation.tris.size(); ++i) {
+        const Tri& r = approximation.tris[i];
+        const int source = approximation.face[i];
+        double d = source >= 0 ? faceBest[std::size_t(source)] : reach * reach;
+        Point x, y;
+        const double before = d;
+        nearTree.nearest(r, isFlat(r), boxOf(r), d, x, y);
+        if (d >= before)
+            continue;
+        if (source >= 0) {
+            const auto w = weights(x, r);
+            const auto& uv = approximation.uv[i];
+            faceBest[std::size_t(source)] = d;
+            const double span = std::max({uv[0].Distance(uv[1]), uv[1].Distance(uv[2]), uv[2].Distance(uv[0])});
+            faceStart[std::size_t(source)] = {w[0] * uv[0].X() + w[1] * uv[1].X() + w[2] * uv[2].X(),
+                                              w[0] * uv[0].Y() + w[1] * uv[1].Y() + w[2] * uv[2].Y(), span};
+            faceNear[std::size_t(source)] = true;
+        } else if (source == -1) {
+            if (!best || std::sqrt(d) < best->distance)
+                best = Closest{x, y, std::sqrt(d)};
+        } else {
+            edgesNear = true;
+        }
+    }
+    // Nearest faces first: a face whose approximation, less the margin, is
+    // farther than the best found needs no search.
+    std::vector<std::size_t> faceOrder;
+    for (std::size_t f = 0; f < approximation.faces.size(); ++f)
+        if (faceNear[f])
+            faceOrder.push_back(f);
+    std::sort(faceOrder.begin(), faceOrder.end(), [&](std::size_t l, std::size_t r) { return faceBest[l] < faceBest[r]; });
+    for (const std::size_t f : faceOrder) {
+        if (best && std::sqrt(faceBest[f]) - margin > best->distance)
+            continue;
+        SurfaceSearch search(nearTree, mesh, approximation.faces[f]);
+        const double range = std::max(search.surface.LastUParameter() - search.surface.FirstUParameter(),
+                                      search.surface.LastVParameter() - search.surface.FirstVParameter());
+        const double scale = std::isfinite(range) && range > 0 ? std::min(1.0, faceStart[f][2] / range) : 1e-2;
+        search.run(faceStart[f][0], faceStart[f][1], std::max(scale, 1e-6));
+        if (search.best < infinity) {
+            if (!best || std::sqrt(search.best) < best->distance)
+                best = Closest{search.onFace, search.onMesh, std::sqrt(search.best)};
+            continue;
+        }
+        // No point of the face to start from: the kernel measures it.
+        BRep_Builder builder;
+        TopoDS_Compound triangles;
+        builder.MakeCompound(triangles);
+        for (const Tri& t : near)
+            builder.Add(triangles, triangleShape(t));
+        if (auto c = kernelDistance(approximation.faces[f].Moved(TopLoc_Location(mesh.toLocal)), triangles))
+            if (!best || c->distance < best->distance)
+                best = c;
+    }
+    // Every point so far is in the mesh's coordinates.
+    if (best) {
+        best->onFirst = mesh.world(best->onFirst);
+        best->onSecond = mesh.world(best->onSecond);
+    }
+    if (edgesNear) {
+        BRep_Builder builder;
+        TopoDS_Compound edges, triangles;
+        builder.MakeCompound(edges);
+        builder.MakeCompound(triangles);
+        for (const TopoDS_Edge& e : approximation.edges)
+            builder.Add(edges, e);
+        for (const Tri& t : near)
+            builder.Add(triangles, triangleShape({mesh.world(t[0]), mesh.world(t[1]), mesh.world(t[2])}));
+        const auto c = kernelDistance(edges, triangles);
+        if (c && (!best || c->distance < best->distance))
+            best = c;
+    }
+    return best;
+}
+
+// Two meshes against each other, triangle by triangle.
+std::optional<Closest> meshToMesh(const MeshView& first, const MeshView& second)
+{
+    if (first.size() == 0 || second.size() == 0)
+        return std::nullopt;
+    // The tree over the smaller one, in the world.
+    const bool firstInTree = first.size() <= second.size();
+    const MeshView& inTree = firstInTree ? first : second;
+    const MeshView& streamed = firstInTree ? second : first;
+    const Hierarchy tree(inTree.worldTriangles());
+    double best = infinity;
+    Point x{}, y{};
+    for (std::size_t i = 0; i < streamed.size(); ++i) {
+        const Tri local = streamed[i];
+        const Tri t{streamed.world(local[0]), streamed.world(local[1]), streamed.world(local[2])};
+        tree.nearest(t, isFlat(t), boxOf(t), best, x, y);
+    }
+    return firstInTree ? Closest{x, y, std::sqrt(best)} : Closest{y, x, std::sqrt(best)};
+}
+
+Closest swapped(const Closest& c) { return {c.onSecond, c.onFirst, c.distance}; }
+
+} // namespace
+
+TopoDS_Shape MeshFace(const visual::Mesh& mesh)
+{
+    const std::size_t count = mesh.getTriangleCount();
+    if (count == 0)
+        return {};
+    // Single precision, as the mesh holds its corners.
+    Handle(Poly_Triangulation) triangulation = new Poly_Triangulation();
+    triangulation->SetDoublePrecision(false);
+    triangulation->ResizeNodes(int(mesh.getVertexCount()), false);
+    triangulation->ResizeTriangles(int(count), false);
+    for (std::size_t i = 0; i < mesh.getVertexCount(); ++i) {
+        const auto& p = mesh.getVertex(unsigned(i));
+        triangulation->SetNode(int(i + 1), gp_Pnt(p.x, p.y, p.z));
+    }
+    for (std::size_t t = 0; t < count; ++t)
+        triangulation->SetTriangle(int(t + 1), Poly_Triangle(int(mesh.getIndex(unsigned(3 * t))) + 1,
+                                                            int(mesh.getIndex(unsigned(3 * t + 1))) + 1,
+                                                            int(mesh.getIndex(unsigned(3 * t + 2))) + 1));
+    TopoDS_Face face;
+    BRep_Builder().MakeFace(face, triangulation);
+    return face;
+}
+
+std::optional<Closest> MinimumDistance(const TopoDS_Shape& first, const TopoDS_Shape& second)
+{
+    const Parts a = split(first), b = split(second);
+    if (a.meshes.empty() && b.meshes.empty())
+        return kernelDistance(first, second);
+    std::vector<MeshView> meshA, meshB;
+    for (const TopoDS_Face& f : a.meshes)
+        meshA.emplace_back(f);
+    for (const TopoDS_Face& f : b.meshes)
+        meshB.emplace_back(f);
+    std::optional<Closest> best;
+    const auto take = [&best](const std::optional<Closest>& c) {
+        if (c && (!best || c->distance < best->distance))
+            best = c;
+    };
+    if (a.hasRest && b.hasRest)
+        take(kernelDistance(a.rest, b.rest));
+    if (a.hasRest && !meshB.empty()) {
+        const Approximation approximation = approximate(a.rest);
+        for (const MeshView& m : meshB)
+            take(shapeToMesh(approximation, m));
+    }
+    if (b.hasRest && !meshA.empty()) {
+        const Approximation approximation = approximate(b.rest);
+        for (const MeshView& m : meshA) {
+            const auto c = shapeToMesh(approximation, m);
+            take(c ? std::optional(swapped(*c)) : std::nullopt);
+        }
+    }
+    for (const MeshView& ma : meshA)
+        for (const MeshView& mb : meshB)
+            take(meshToMesh(ma, mb));
+    return best;
+}
+
+} // namespace vtl::gui::meshdistance

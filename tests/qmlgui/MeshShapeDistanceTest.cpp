@@ -1,0 +1,142 @@
+// Minimum distances between kernel shapes and triangle meshes, against the
+// kernel measuring every triangle of the mesh as a face of its own.
+#include "qmlgui/model/MeshShapeDistance.h"
+
+#include "visual/Mesh.h"
+
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRep_Builder.hxx>
+#include <TopLoc_Location.hxx>
+#include <TopoDS_Compound.hxx>
+#include <gp_Quaternion.hxx>
+#include <gp_Trsf.hxx>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+namespace {
+
+namespace md = vtl::gui::meshdistance;
+
+// An n x n grid over [0, size]^2 at height z(x, y); every cell two triangles.
+vtl::visual::Mesh Grid(int n, double size, const std::function<double(double, double)>& z)
+{
+    vtl::visual::Mesh m("grid");
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) {
+            const double x = size * i / n, y = size * j / n;
+            m.addVertex(float(x), float(y), float(z(x, y)));
+        }
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const auto a = std::uint32_t(j * (n + 1) + i);
+            const auto row = std::uint32_t(n + 1);
+            for (std::uint32_t index : {a, a + 1, a + row, a + 1, a + row + 1, a + row})
+                m.addIndex(index);
+        }
+    return m;
+}
+
+// The reference: every triangle a face (an edge or a vertex where it has no
+// area), placed, measured by the kernel.
+double Reference(const TopoDS_Shape& shape, const vtl::visual::Mesh& mesh, const gp_Trsf& place)
+{
+    BRep_Builder builder;
+    TopoDS_Compound all;
+    builder.MakeCompound(all);
+    const auto at = [&](unsigned k) {
+        const auto& p = mesh.getVertex(mesh.getIndex(k));
+        return gp_Pnt(p.x, p.y, p.z).Transformed(place);
+    };
+    for (std::size_t t = 0; t < mesh.getTriangleCount(); ++t) {
+        const gp_Pnt a = at(unsigned(3 * t)), b = at(unsigned(3 * t + 1)), c = at(unsigned(3 * t + 2));
+        BRepBuilderAPI_MakePolygon polygon(a, b, c, Standard_True);
+        BRepBuilderAPI_MakeFace face(polygon.Wire(), Standard_True);
+        builder.Add(all, face.IsDone() ? face.Shape() : polygon.Shape());
+    }
+    BRepExtrema_DistShapeShape extrema(shape, all);
+    return extrema.Value();
+}
+
+gp_Trsf Placement(double angle, const gp_Vec& move)
+{
+    gp_Trsf t;
+    t.SetTransformation(gp_Quaternion(gp_Vec(1, 2, 3).Normalized().XYZ(), angle), move);
+    return t;
+}
+
+TEST(MeshShapeDistance, MatchesTheKernelOnEveryTriangle)
+{
+    const auto flat = [](double, double) { return 0.0; };
+    const auto wavy = [](double x, double y) { return 8 * std::sin(x / 15) * std::cos(y / 20); };
+    const struct
+    {
+        std::string name;
+        TopoDS_Shape shape;
+        vtl::visual::Mesh mesh;
+        gp_Trsf place;
+    } cases[] = {
+        {"sphere over a wavy sheet", BRepPrimAPI_MakeSphere(gp_Pnt(40, 35, 30), 12).Shape(), Grid(12, 90, wavy), {}},
+        {"sphere over the middle of one large flat cell", BRepPrimAPI_MakeSphere(gp_Pnt(45, 45, 20), 5).Shape(),
+         Grid(1, 90, flat), {}},
+        {"box beside a placed sheet", BRepPrimAPI_MakeBox(gp_Pnt(-40, 10, 5), 20, 30, 15).Shape(), Grid(10, 80, wavy),
+         Placement(0.4, gp_Vec(5, -3, 2))},
+        {"cylinder cutting through a sheet", BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(30, 30, -10), gp::DZ()), 6, 30).Shape(),
+         Grid(8, 60, wavy), {}},
+        {"free vertex", BRepBuilderAPI_MakeVertex(gp_Pnt(33, 21, 17)).Shape(), Grid(9, 70, wavy),
+         Placement(-0.7, gp_Vec(0, 4, 0))},
+        {"free edge", BRepBuilderAPI_MakeEdge(gp_Pnt(-5, 10, 12), gp_Pnt(60, 50, 9)).Shape(), Grid(6, 60, flat),
+         Placement(0.2, gp_Vec(1, 1, 1))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TopoDS_Shape mesh = md::MeshFace(c.mesh).Moved(TopLoc_Location(c.place));
+        const auto closest = md::MinimumDistance(c.shape, mesh);
+        ASSERT_TRUE(closest.has_value());
+        const double expected = Reference(c.shape, c.mesh, c.place);
+        EXPECT_NEAR(closest->distance, expected, 1e-6 * std::max(1.0, expected));
+        const double between = std::sqrt(std::pow(closest->onFirst[0] - closest->onSecond[0], 2) +
+                                          std::pow(closest->onFirst[1] - closest->onSecond[1], 2) +
+                                          std::pow(closest->onFirst[2] - closest->onSecond[2], 2));
+        EXPECT_NEAR(between, closest->distance, 1e-6);
+        // The same with the shapes the other way round: the points swap.
+        const auto swapped = md::MinimumDistance(mesh, c.shape);
+        ASSERT_TRUE(swapped.has_value());
+        EXPECT_NEAR(swapped->distance, closest->distance, 1e-9);
+        EXPECT_NEAR(swapped->onSecond[2], closest->onFirst[2], 1e-9);
+    }
+}
+
+TEST(MeshShapeDistance, MeshesAgainstMeshesAndEmptyShapes)
+{
+    // Two flat sheets 7 apart, the upper one turned within its plane.
+    const vtl::visual::Mesh sheet = Grid(5, 50, [](double, double) { return 0.0; });
+    gp_Trsf up;
+    up.SetTransformation(gp_Quaternion(gp::DZ().XYZ(), 0.3), gp_Vec(10, -5, 7));
+    BRep_Builder builder;
+    TopoDS_Compound two;
+    builder.MakeCompound(two);
+    builder.Add(two, md::MeshFace(sheet).Moved(TopLoc_Location(up)));
+    builder.Add(two, BRepPrimAPI_MakeBox(gp_Pnt(200, 0, 0), 1, 1, 1).Shape());
+    const auto closest = md::MinimumDistance(md::MeshFace(sheet), two);
+    ASSERT_TRUE(closest.has_value());
+    EXPECT_NEAR(closest->distance, 7, 1e-9);
+
+    // A mesh without triangles has no shape, and nothing measures against nothing.
+    EXPECT_TRUE(md::MeshFace(vtl::visual::Mesh("empty")).IsNull());
+    TopoDS_Compound empty;
+    builder.MakeCompound(empty);
+    EXPECT_FALSE(md::MinimumDistance(empty, md::MeshFace(sheet)).has_value());
+}
+
+} // namespace
