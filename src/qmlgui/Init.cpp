@@ -4,6 +4,7 @@
 #include "qmlgui/FrameUtil.h"
 #include "qmlgui/LibraryImageProvider.h"
 #include "qmlgui/MouseHandler.h"
+#include "qmlgui/CollisionReporter.h"
 #include "qmlgui/SceneProxy.h"
 #include "qmlgui/SignalAssistant.h"
 #include "qmlgui/ViewTypes.h"
@@ -61,6 +62,7 @@ namespace vtl::gui {
 
 SceneProxy* gSceneProxy = nullptr;
 SelectionProxy* gSelectionProxy = nullptr;
+CollisionReporter* gCollisionReporter = nullptr;
 
 namespace {
 
@@ -201,6 +203,7 @@ void Init()
 
     gSceneProxy = new SceneProxy;
     gSelectionProxy = new SelectionProxy;
+    gCollisionReporter = new CollisionReporter;
 
     createSingletons(engine->rootContext());
 }

@@ -41,24 +41,6 @@ void withScene(const char* what, Fn&& fn)
     }
 }
 
-// Attaches the visual of `id` below the visual of `parentId` (the root for
-// 0), keeping its pose relative to its parent. Render thread; ids that are
-// gone by then leave the scene unchanged.
-void reparentVisual(Scene& scene, unsigned id, unsigned parentId)
-{
-    scene.addRenderTask([&scene, id, parentId] {
-        if (!scene.HasVisual(id) || (parentId != 0 && !scene.HasVisual(parentId)))
-            return;
-        visual::Visual* v = scene.GetVisual(id);
-        visual::Visual* parent = parentId == 0 ? scene.GetWorldVisual() : scene.GetVisual(parentId);
-        if (v == parent || v->getParent() == parent)
-            return;
-        if (v->getParent())
-            v->detach();
-        parent->attachVisual(v);
-    });
-}
-
 // 0 when no station with a logic is open.
 unsigned stationLogicId()
 {
@@ -150,8 +132,10 @@ void SceneProxy::onCollisionHighlightChanged(const std::vector<uint>& addedIds, 
 void SceneProxy::onLayoutObjectMoved(uint objectId, uint /*oldParentId*/, uint newParentId)
 {
     withScene("reparent", [&](Scene& s) {
-        if (const auto parent = ReparentTarget(objectId, newParentId))
-            reparentVisual(s, objectId, *parent);
+        // Objects without a visual (data items, hidden components) stay as they are.
+        const auto parent = ReparentTarget(objectId, newParentId);
+        if (parent && s.HasVisual(objectId) && (*parent == 0 || s.HasVisual(*parent)))
+            s.reparentVisual(objectId, *parent);
     });
 }
 

@@ -6,6 +6,7 @@
 #include <gp_Trsf.hxx>
 
 #include <ostream>
+#include <stdexcept>
 
 namespace vtl::visual {
 
@@ -112,6 +113,43 @@ rob::PoseTemplate<float> GP_Trsf2Posef(const gp_Trsf& trsf)
     return rob::PoseTemplate<float>(
         rob::PosTemplate<float>(float(t.X()), float(t.Y()), float(t.Z())),
         rob::OrientTemplate<float>(float(q.W()), float(q.X()), float(q.Y()), float(q.Z())));
+}
+
+float Plane::intersect(const rob::PosTemplate<float>& origin, const rob::PosTemplate<float>& direction) const
+{
+    return IntersectRayWithPlane(*this, origin, direction.toVec3());
+}
+
+float IntersectRayWithPlane(const Plane& plane, const rob::PosTemplate<float>& origin,
+                            const rob::Vec3Template<float>& direction)
+{
+    const rob::Vec3Template<float> n = plane.normal.toVec3();
+    const float denominator = n.dot(direction);
+    if (std::abs(denominator) < 0.001f)
+        return 0;
+    return -((n.dot(origin.toVec3()) - plane.d) / denominator);
+}
+
+rob::PosTemplate<float> IntersectLineWithPlane(const Plane& plane, const rob::PosTemplate<float>& point,
+                                               const rob::Vec3Template<float>& direction)
+{
+    const rob::Vec3Template<float> n = plane.normal.toVec3();
+    const float denominator = n.dot(direction);
+    if (std::abs(denominator) < 0.001f)
+        throw std::logic_error("The line is parallel with the plane");
+    const float t = -(n.dot(point.toVec3()) - plane.d) / denominator;
+    return point + direction * t;
+}
+
+bool Cone::isPointInside(const rob::PoseTemplate<float>& pose, const rob::Vec3Template<float>& point) const
+{
+    const rob::Vec3Template<float> axis = pose.rotation() * rob::Vec3Template<float>(0, 0, 1);
+    const rob::Vec3Template<float> v = point - pose.pos.toVec3();
+    const float h = v.dot(axis);
+    if (h < 0 || double(h) > height)
+        return false;
+    const double d = double((v - axis * h).length());
+    return d < startRadius + (endRadius - startRadius) * (double(h) / height);
 }
 
 } // namespace vtl::visual

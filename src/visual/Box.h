@@ -184,13 +184,28 @@ struct Plane
     float d = 0;
 
     // The ray parameter of the intersection; 0 when the ray runs parallel.
-    float intersect(const rob::PosTemplate<float>& origin, const rob::PosTemplate<float>& direction) const
-    {
-        const float nv = normal.dot(direction);
-        if (std::abs(nv) < 0.001f)
-            return 0;
-        return (d - normal.dot(origin)) / nv;
-    }
+    float intersect(const rob::PosTemplate<float>& origin, const rob::PosTemplate<float>& direction) const;
+};
+
+// The ray parameter t of origin + t·direction on the plane; 0 for a ray
+// within 0.001 of parallel, which callers read as no hit.
+float IntersectRayWithPlane(const Plane& plane, const rob::PosTemplate<float>& origin,
+                            const rob::Vec3Template<float>& direction);
+// The point where the line meets the plane; std::logic_error for a line
+// within 0.001 of parallel.
+rob::PosTemplate<float> IntersectLineWithPlane(const Plane& plane, const rob::PosTemplate<float>& point,
+                                               const rob::Vec3Template<float>& direction);
+
+// A truncated cone along the z axis of the pose it is tested at: the radius
+// runs from startRadius at the pose's origin to endRadius at `height`.
+struct Cone
+{
+    double startRadius = 0;
+    double endRadius = 0;
+    double height = 0;
+
+    // Both end planes belong to the cone, its mantle does not.
+    bool isPointInside(const rob::PoseTemplate<float>& pose, const rob::Vec3Template<float>& point) const;
 };
 
 // An OpenCASCADE transformation as a single-precision pose; a scale factor is

@@ -80,18 +80,52 @@ rob::PoseTemplate<float> toPose(const gp_Trsf& trsf)
 
 // ---------------------------------------------------------------- arrows
 
-MeshVisual* MeshVisual::BuildArrow(Visual* parent, const rob::PosTemplate<float>& position,
-                                   const rob::DirTemplate<float>& direction)
+namespace {
+
+template <typename Arrow, typename Make>
+Arrow* buildArrow(Make&& make, const rob::PosTemplate<float>& position, const rob::Vec3Template<float>& direction,
+                  const std::string& color)
 {
     // The turn is computed first, so a direction that cannot be used leaves nothing behind.
-    const auto rotation = rob::RotationTemplate<float>::From2Dirs(rob::DirTemplate<float>(0, 0, 1), direction);
-    auto* arrow = new MeshVisual("mfg_arrow", parent);
+    const auto rotation =
+        rob::RotationTemplate<float>::From2Dirs(rob::DirTemplate<float>(0, 0, 1), rob::DirTemplate<float>(direction));
+    Arrow* arrow = make();
     arrow->attachMesh("mfg_arrow")->setRenderQueueGroup(60);
     arrow->setMaterial("Axis", "Axis", "Axis");
-    arrow->setColor("#FFA725");
+    arrow->setColor(color);
     arrow->setPosition(position);
     arrow->setRotation(rotation);
     return arrow;
+}
+
+} // namespace
+
+MeshVisual* MeshVisual::BuildArrow(Visual* parent, const rob::PosTemplate<float>& position,
+                                   const rob::DirTemplate<float>& direction)
+{
+    return buildArrow<MeshVisual>([&] { return new MeshVisual("mfg_arrow", parent); }, position,
+                                  rob::Vec3Template<float>(direction.x, direction.y, direction.z), "#FFA725");
+}
+
+ArrowVisual* ArrowVisual::Build(Visual* parent, const rob::PosTemplate<float>& position,
+                                const rob::Vec3Template<float>& direction, const std::string& color)
+{
+    return buildArrow<ArrowVisual>([&] { return new ArrowVisual(parent, "mfg_arrow"); }, position, direction, color);
+}
+
+ArrowVisual* ArrowVisual::Build(Visual* parent, const TopoDS_Edge& edge, bool reversed)
+{
+    const BRepAdaptor_Curve curve(edge);
+    if (edge.Orientation() == TopAbs_REVERSED)
+        reversed = !reversed;
+    gp_Pnt point;
+    gp_Vec derivative;
+    curve.D1(reversed ? curve.LastParameter() : curve.FirstParameter(), point, derivative);
+    if (reversed)
+        derivative.Reverse();
+    return Build(parent, rob::PosTemplate<float>(float(point.X()), float(point.Y()), float(point.Z())),
+                 rob::Vec3Template<float>(float(derivative.X()), float(derivative.Y()), float(derivative.Z())),
+                 "#FFA725");
 }
 
 // ---------------------------------------------------------------- wire frames
@@ -230,17 +264,7 @@ void EdgeVisual::addArrow(bool atEnd)
     assert(arrow == nullptr && "arrow == nullptr");
     if (arrow)
         throw std::logic_error("the edge already shows an arrow");
-    const BRepAdaptor_Curve curve(*edge);
-    const bool reversed = edge->Orientation() == TopAbs_REVERSED;
-    const bool last = atEnd != reversed;
-    gp_Pnt point;
-    gp_Vec derivative;
-    curve.D1(last ? curve.LastParameter() : curve.FirstParameter(), point, derivative);
-    if (last)
-        derivative.Reverse();
-    arrow = MeshVisual::BuildArrow(
-        this, rob::PosTemplate<float>(float(point.X()), float(point.Y()), float(point.Z())),
-        rob::DirTemplate<float>(float(derivative.X()), float(derivative.Y()), float(derivative.Z())));
+    arrow = ArrowVisual::Build(this, *edge, atEnd);
 }
 
 void EdgeVisual::clearArrow()
@@ -288,13 +312,13 @@ std::optional<EdgeVisual*> CreateEdgeVisual(Visual* parent, const std::string& n
 // ---------------------------------------------------------------- curves
 
 CurveVisual::CurveVisual(const std::string& name, Visual* parent, const TopoDS_Shape& s)
-    : Visual(name, parent), shape(std::make_unique<TopoDS_Shape>(s))
+    : BodyVisual(name, parent), shape(std::make_unique<TopoDS_Shape>(s))
 {
     type = VisualType::Curve;
 }
 
 CurveVisual::CurveVisual(Visual* parent, sdf::SdfNode* node, const TopoDS_Shape& s)
-    : Visual(node, parent), shape(std::make_unique<TopoDS_Shape>(s))
+    : BodyVisual(node, parent), shape(std::make_unique<TopoDS_Shape>(s))
 {
     type = VisualType::Curve;
 }

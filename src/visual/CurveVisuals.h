@@ -78,7 +78,7 @@ std::optional<EdgeVisual*> CreateEdgeVisual(Visual* parent, const std::string& n
                                             const std::string& selectedMaterial, bool generated);
 
 // A curve body (an edge or a wire): one edge visual per edge.
-class CurveVisual : public Visual
+class CurveVisual : public BodyVisual
 {
 public:
     CurveVisual(const std::string& name, Visual* parent, const TopoDS_Shape& shape);

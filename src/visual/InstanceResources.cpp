@@ -74,6 +74,14 @@ Ogre::InstanceManager* Scene::GetInstanceMgr(const std::string& managerName)
     return managers().at(managerName);
 }
 
+void Scene::cleanupInstanceBatches()
+{
+    addRenderTask([] {
+        for (auto& [key, manager] : managers())
+            manager->cleanupEmptyBatches();
+    });
+}
+
 Ogre::InstancedEntity* CreateInstance(const std::string& manager, const std::string& material)
 {
     Ogre::InstancedEntity* entity = Scene::GetInstanceMgr(manager)->createInstancedEntity(material);

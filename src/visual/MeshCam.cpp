@@ -52,19 +52,13 @@ double MeshManager::SimplifyTolerance(double extent)
 std::unique_ptr<PaintMesh> MeshManager::createPaintMesh(const FacetVisual* visual) const
 {
     std::unique_ptr<PaintMesh> paint;
-    std::string source;
+    const std::string source = visual->getMeshName();
     if (visual->isType(VisualType::Mesh)) {
-        const auto* meshVisual = static_cast<const MeshVisual*>(visual);
-        source = meshVisual->getMeshName();
         // The visual holds its mesh whether it came from a file or is a shared primitive.
-        paint = createPaintMeshFromMesh(meshVisual->getMesh());
+        paint = createPaintMeshFromMesh(static_cast<const MeshVisual*>(visual)->getMesh());
     } else if (visual->isType(VisualType::Solid)) {
-        const auto* solid = static_cast<const SolidVisual*>(visual);
-        source = solid->getMeshName();
-        std::unique_ptr<Mesh> shape = getShapeMesh(solid, nullptr);
+        std::unique_ptr<Mesh> shape = getShapeMesh(static_cast<const SolidVisual*>(visual), nullptr);
         paint = createPaintMeshFromMesh(shape.get());
-    } else {
-        source = visual->getName();
     }
     if (!paint)
         AppLogger::inst().warn("no paint layer for \"" + source + "\": the body gives no mesh to paint on");

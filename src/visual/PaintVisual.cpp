@@ -122,7 +122,8 @@ PaintVisual::PaintVisual(Visual* parent, std::uint32_t sprayId) : Visual("paint"
 PaintVisual* PaintVisual::Build(Visual* parent, std::uint32_t sprayId)
 {
     assert(parent->isType({VisualType::Mesh, VisualType::Solid}) && "parent->isType(VisualType::Mesh, VisualType::Solid)");
-    std::unique_ptr<PaintMesh> mesh = MeshManager::Get()->createPaintMesh(static_cast<FacetVisual*>(parent));
+    auto* body = dynamic_cast<FacetVisual*>(parent);
+    std::unique_ptr<PaintMesh> mesh = body ? MeshManager::Get()->createPaintMesh(body) : nullptr;
     if (!mesh)
         return nullptr;
     auto* visual = new PaintVisual(parent, sprayId);

@@ -154,6 +154,30 @@ void Scene::setLightEnable(int index, bool on)
     broker::SignalBroker::updateScene();
 }
 
+void Scene::setLightDiffuse(int index, float r, float g, float b)
+{
+    sceneManager->getLight("light" + std::to_string(index))->setDiffuseColour(Ogre::ColourValue(r, g, b, 1));
+    broker::SignalBroker::updateScene();
+}
+
+void Scene::setLightSpecular(int index, float r, float g, float b)
+{
+    sceneManager->getLight("light" + std::to_string(index))->setSpecularColour(Ogre::ColourValue(r, g, b, 1));
+    broker::SignalBroker::updateScene();
+}
+
+void Scene::setLightDir(int index, float x, float y, float z)
+{
+    Ogre::Light* light = sceneManager->getLight("light" + std::to_string(index));
+    Ogre::SceneNode* node = light->getParentSceneNode();
+    if (!node) {
+        node = sceneManager->getRootSceneNode()->createChildSceneNode();
+        node->attachObject(light);
+    }
+    node->setDirection(Ogre::Vector3(x, y, z), Ogre::Node::TS_PARENT);
+    broker::SignalBroker::updateScene();
+}
+
 void Scene::registerVisual(Visual* visual)
 {
     assert(visual->getId() != 0 && "v->id != 0");
@@ -173,6 +197,9 @@ void Scene::deleteVisual(Visual* visual)
         visuals.erase(it);
     if (visual == highlightedEdgeVisual)
         highlightedEdgeVisual = nullptr;
+    // A temporary visual goes with the parent it was hung below.
+    if (auto it = tempVisuals.find(visual->getId()); it != tempVisuals.end() && it->second == visual)
+        tempVisuals.erase(it);
     visual->clearChildren();
     selection::VisualSelection::Get()->removeCompoundObject(visual);
     stateManager->remove(visual);

@@ -108,6 +108,15 @@ public:
     void setGrid(bool on);
     void setAmbientLight(float r, float g, float b);
     void setLightEnable(int index, bool on);
+    // Render thread. The lights are "light1".."light4"; an index naming no
+    // light raises OGRE's item-not-found error.
+    void setLightDiffuse(int index, float r, float g, float b);
+    void setLightSpecular(int index, float r, float g, float b);
+    // Turns the light's node so that the light shines along (x, y, z),
+    // relative to the node's parent.
+    void setLightDir(int index, float x, float y, float z);
+    // Frees the instance batches left empty by removed markers (posted).
+    void cleanupInstanceBatches();
 
     void registerVisual(Visual* visual);
     void deleteVisual(Visual* visual);
@@ -130,6 +139,40 @@ public:
     void removeVisual(std::uint32_t id);
     void setVisualPose(std::uint32_t id, const rob::PoseTemplate<float>& pose);
     void setVisualWorldPose(std::uint32_t id, const rob::PoseTemplate<float>& pose);
+    void setVisualWorldPose(Visual* visual, const rob::PoseTemplate<float>& pose);
+    // Posted. The ids must be registered by the time the task runs: an id
+    // without visual fails the task with std::out_of_range (logged). Both
+    // vectors have the same length (std::invalid_argument at once otherwise).
+    void setVisualsOrientations(std::vector<std::uint32_t> ids, std::vector<rob::OrientTemplate<double>> orientations);
+    // Moves the object's origin to worldPose; its children except handles and
+    // local frames get childCorrection composed onto their poses, so they
+    // stay where they were in the world when the correction undoes the move.
+    void setLocalOrigin(std::uint32_t id, const rob::PoseTemplate<float>& worldPose,
+                        const rob::PoseTemplate<float>& childCorrection);
+    // Below the visual of parentId (the world for 0) at worldPose.
+    void moveVisualToParent(std::uint32_t id, std::uint32_t parentId, const rob::PoseTemplate<float>& worldPose);
+    // Below the visual of parentId (the world for 0), keeping its pose
+    // relative to its parent.
+    void reparentVisual(std::uint32_t id, std::uint32_t parentId);
+    // The visual, which must live until the task has run, below the visual
+    // of parentId, or below the world visual.
+    void attachVisual(std::uint32_t parentId, Visual* visual);
+    void detachVisual(Visual* visual);
+    // Temporary visuals of the GUI and the plug-ins, stored under their ids
+    // at once and deleted with their subtree by the posted removal; they are
+    // never in the registry. Removing an id that is not stored does nothing.
+    void addTempVisual(Visual* visual);
+    void removeTempVisual(std::uint32_t id);
+    // Render thread or under mutex(): null when the id is not stored.
+    Visual* getTempVisual(std::uint32_t id) const;
+    // The face with the 1-based index in the face map of the solid visual
+    // registered under id (std::out_of_range for an id without visual,
+    // std::invalid_argument for a visual that is no solid, OpenCASCADE's
+    // range error for an index outside the map); the reference lives as
+    // long as the solid visual.
+    static const TopoDS_Face& GetBodyFace(std::uint32_t id, std::uint32_t index);
+    // That face moved to where the view shows it.
+    static TopoDS_Face GetBodyFaceInWorld(std::uint32_t id, std::uint32_t index);
     void addAttachment(std::uint32_t sourceId, std::uint32_t targetId, const rob::PoseTemplate<double>& pose);
     void deleteAttachment(std::uint32_t sourceId, std::uint32_t targetId, std::uint32_t newParentId,
                           const rob::PoseTemplate<double>& pose);
@@ -381,6 +424,10 @@ private:
     void withNode(std::uint32_t id, const std::function<void(sdf::SdfNode*)>& f);
 
     std::unordered_map<std::uint32_t, Visual*> visuals;
+    std::unordered_map<std::uint32_t, Visual*> tempVisuals;  // guarded by sceneMutex
+    void doSetLocalOrigin(std::uint32_t id, const rob::PoseTemplate<float>& worldPose,
+                          const rob::PoseTemplate<float>& childCorrection);
+    void doMoveVisualToParent(std::uint32_t id, std::uint32_t parentId, const rob::PoseTemplate<float>& worldPose);
     SceneSettings settings;
     std::string name;
     Ogre::SceneManager* sceneManager = nullptr;

@@ -34,18 +34,14 @@ void forBodies(Visual* visual, F&& f)
 
 void setBodyColor(Visual* body, const rob::ColorTemplate<float>& colour)
 {
-    if (auto* solid = dynamic_cast<SolidVisual*>(body))
-        solid->setBodyColor(colour, 1.0f);
-    else if (auto* mesh = dynamic_cast<MeshVisual*>(body))
-        mesh->setBodyColor(colour, 1.0f);
+    if (auto* facets = dynamic_cast<FacetVisual*>(body))
+        facets->setBodyColor(colour, 1.0f);
 }
 
 void resetBodyColor(Visual* body)
 {
-    if (auto* solid = dynamic_cast<SolidVisual*>(body))
-        solid->resetColor();
-    else if (auto* mesh = dynamic_cast<MeshVisual*>(body))
-        mesh->resetColor();
+    if (auto* facets = dynamic_cast<FacetVisual*>(body))
+        facets->resetColor();
 }
 
 } // namespace

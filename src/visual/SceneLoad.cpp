@@ -25,7 +25,16 @@
 #include "task/Manager.h"
 #include "task/Task.h"
 
+#include "geometry/GeometryUtils.h"
+
+#include <TopLoc_Location.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Face.hxx>
+
 #include <exception>
+#include <stdexcept>
+#include <string>
 #include <functional>
 #include <vector>
 
@@ -280,6 +289,125 @@ void Scene::setVisualPose(std::uint32_t id, const rob::PoseTemplate<float>& pose
 void Scene::setVisualWorldPose(std::uint32_t id, const rob::PoseTemplate<float>& pose)
 {
     addRenderTask([this, id, pose] { GetVisual(id)->setWorldPose(pose); });
+}
+
+void Scene::setVisualWorldPose(Visual* visual, const rob::PoseTemplate<float>& pose)
+{
+    addRenderTask([visual, pose] { visual->setWorldPose(pose); });
+}
+
+void Scene::setVisualsOrientations(std::vector<std::uint32_t> ids,
+                                   std::vector<rob::OrientTemplate<double>> orientations)
+{
+    if (ids.size() != orientations.size())
+        throw std::invalid_argument("setVisualsOrientations: " + std::to_string(ids.size()) + " ids but " +
+                                    std::to_string(orientations.size()) + " orientations");
+    addRenderTask([this, ids = std::move(ids), orientations = std::move(orientations)] {
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            GetVisual(ids[i])->setOrientation(orientations[i]);
+    });
+}
+
+void Scene::setLocalOrigin(std::uint32_t id, const rob::PoseTemplate<float>& worldPose,
+                           const rob::PoseTemplate<float>& childCorrection)
+{
+    addRenderTask([this, id, worldPose, childCorrection] { doSetLocalOrigin(id, worldPose, childCorrection); });
+}
+
+void Scene::doSetLocalOrigin(std::uint32_t id, const rob::PoseTemplate<float>& worldPose,
+                             const rob::PoseTemplate<float>& childCorrection)
+{
+    Visual* visual = GetVisual(id);
+    // Handles and local frames belong to the origin, not to the content.
+    for (Visual* child : visual->getChildren())
+        if (!child->isType({VisualType::Gui, VisualType::Frame}))
+            child->setPose(childCorrection * child->getPose());
+    visual->setWorldPose(worldPose);
+}
+
+void Scene::moveVisualToParent(std::uint32_t id, std::uint32_t parentId, const rob::PoseTemplate<float>& worldPose)
+{
+    addRenderTask([this, id, parentId, worldPose] { doMoveVisualToParent(id, parentId, worldPose); });
+}
+
+void Scene::doMoveVisualToParent(std::uint32_t id, std::uint32_t parentId, const rob::PoseTemplate<float>& worldPose)
+{
+    Visual* visual = GetVisual(id);
+    (parentId == 0 ? worldVisual : GetVisual(parentId))->attachVisual(visual);
+    visual->setWorldPose(worldPose);
+    selection::VisualSelection::Get()->markDirty(visual);
+}
+
+void Scene::reparentVisual(std::uint32_t id, std::uint32_t parentId)
+{
+    addRenderTask([this, id, parentId] {
+        Visual* visual = GetVisual(id);
+        Visual* parent = parentId == 0 ? worldVisual : GetVisual(parentId);
+        if (visual != parent)
+            parent->attachVisual(visual);
+    });
+}
+
+void Scene::attachVisual(std::uint32_t parentId, Visual* visual)
+{
+    addRenderTask([this, parentId, visual] { GetVisual(parentId)->attachVisual(visual); });
+}
+
+void Scene::detachVisual(Visual* visual)
+{
+    addRenderTask([this, visual] { worldVisual->attachVisual(visual); });
+}
+
+void Scene::addTempVisual(Visual* visual)
+{
+    std::lock_guard lock(sceneMutex);
+    tempVisuals[visual->getId()] = visual;
+}
+
+void Scene::removeTempVisual(std::uint32_t id)
+{
+    addRenderTask([this, id] {
+        Visual* visual = nullptr;
+        {
+            std::lock_guard lock(sceneMutex);
+            auto it = tempVisuals.find(id);
+            // The GUI cannot know whether the build it posted found its parent.
+            if (it == tempVisuals.end())
+                return;
+            visual = it->second;
+            tempVisuals.erase(it);
+        }
+        visual->clearChildren();
+        delete visual;
+    });
+}
+
+Visual* Scene::getTempVisual(std::uint32_t id) const
+{
+    std::lock_guard lock(sceneMutex);
+    auto it = tempVisuals.find(id);
+    return it == tempVisuals.end() ? nullptr : it->second;
+}
+
+const TopoDS_Face& Scene::GetBodyFace(std::uint32_t id, std::uint32_t index)
+{
+    auto* solid = dynamic_cast<SolidVisual*>(Get()->GetVisual(id));
+    if (!solid)
+        throw std::invalid_argument("visual " + std::to_string(id) + " is no solid body");
+    return TopoDS::Face(solid->getFaceMap().FindKey(int(index)));
+}
+
+TopoDS_Face Scene::GetBodyFaceInWorld(std::uint32_t id, std::uint32_t index)
+{
+    TopoDS_Face face = GetBodyFace(id, index);
+    rob::PoseTemplate<float> pose;
+    {
+        std::lock_guard lock(Get()->sceneMutex);
+        pose = Get()->GetVisual(id)->getWorldPose();
+    }
+    if (!pose.isIdentity())
+        face.Move(TopLoc_Location(geometry::PoseToTrsf(rob::PoseTemplate<double>(pose))), false);
+    return face;
 }
 
 void Scene::addAttachment(std::uint32_t sourceId, std::uint32_t targetId, const rob::PoseTemplate<double>& pose)

@@ -56,6 +56,9 @@ public:
     virtual void clearHighlightOrSelect() { resetAppearance(); }
 
     unsigned getId() const { return id; }
+    // For visuals in no registry only, such as temporary visuals that take
+    // the id their owner knows them by.
+    void setId(unsigned newId) { id = newId; }
     VisualType getType() const { return type; }
     void setType(VisualType t) { type = t; }
     bool isType(std::initializer_list<VisualType> types) const

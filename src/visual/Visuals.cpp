@@ -33,6 +33,7 @@
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 
 #include <Ogre.h>
@@ -51,6 +52,17 @@ void setEntityColour(Ogre::Entity* entity, const Ogre::Vector4& colour)
 {
     for (auto* sub : entity->getSubEntities())
         sub->setCustomParameter(0, colour);
+}
+
+// Detaches and destroys the entity, if any, and forgets it.
+void dropEntity(Ogre::Entity*& entity)
+{
+    if (!entity)
+        return;
+    if (entity->getParentSceneNode())
+        entity->getParentSceneNode()->detachObject(entity);
+    manager()->destroyEntity(entity);
+    entity = nullptr;
 }
 
 rob::PoseTemplate<float> toFloat(const rob::PoseTemplate<double>& pose) { return rob::PoseTemplate<float>(pose); }
@@ -202,15 +214,7 @@ MeshVisual::~MeshVisual()
         MeshManager::Get()->releaseStl(meshName);
 }
 
-void MeshVisual::clearMesh()
-{
-    if (!entity)
-        return;
-    if (entity->getParentSceneNode())
-        entity->getParentSceneNode()->detachObject(entity);
-    manager()->destroyEntity(entity);
-    entity = nullptr;
-}
+void MeshVisual::clearMesh() { dropEntity(entity); }
 
 Ogre::Entity* MeshVisual::attachMesh(const std::string& name)
 {
@@ -328,16 +332,7 @@ SolidVisual::SolidVisual(Visual* parent, unsigned solidId, const std::string& na
     meshName = "solid_" + std::to_string(solidId);
 }
 
-SolidVisual::~SolidVisual()
-{
-    if (entity) {
-        if (entity->getParentSceneNode())
-            entity->getParentSceneNode()->detachObject(entity);
-        manager()->destroyEntity(entity);
-        if (!copied)
-            MeshManager::Get()->removeOgreMesh(entityMesh);
-    }
-}
+SolidVisual::~SolidVisual() { destroyEntity(); }
 
 const TopoDS_Shape& SolidVisual::getShape() const { return geometry->shape; }
 const SolidVisual::FaceMap& SolidVisual::getFaceMap() const { return geometry->faces; }
@@ -356,6 +351,61 @@ bool SolidVisual::isFaceVisible(std::uint64_t face) const
 }
 
 void SolidVisual::setHiddenFaces(std::vector<std::uint64_t> faces) { hiddenFaces = std::move(faces); }
+
+int SolidVisual::getFaceIndex(const TopoDS_Face& face) const { return getFaceMap().FindIndex(face); }
+
+TopoDS_Face SolidVisual::getFace(int index) const
+{
+    const FaceMap& faces = getFaceMap();
+    if (index < 1 || index > faces.Extent())
+        throw std::out_of_range("face " + std::to_string(index) + " of " + getName() + " does not exist");
+    const TopoDS_Shape& shape = faces.FindKey(index);
+    return shape.ShapeType() == TopAbs_FACE ? TopoDS::Face(shape) : TopoDS_Face();
+}
+
+void SolidVisual::setFaceVisible(std::uint64_t face, bool visible)
+{
+    MeshManager::SetFaceColor(this, std::uint32_t(face), storedFaceColor(std::uint32_t(face)));
+    const auto it = std::find(hiddenFaces.begin(), hiddenFaces.end(), face);
+    if (visible && it != hiddenFaces.end())
+        hiddenFaces.erase(it);
+    else if (!visible && it == hiddenFaces.end())
+        hiddenFaces.push_back(face);
+    else
+        return;
+    updateMesh();
+    // Hidden faces cannot be picked.
+    if (auto* selection = selection::VisualSelection::Get(); selection && selection->hasVisual(this))
+        selection->updateShapeFaces(this);
+}
+
+void SolidVisual::setVisible(bool show, bool recursive)
+{
+    FacetVisual::setVisible(show, recursive);
+    if (!show || hiddenFaces.empty())
+        return;
+    hiddenFaces.clear();
+    updateMesh();
+    if (auto* selection = selection::VisualSelection::Get(); selection && selection->hasVisual(this))
+        selection->updateShapeFaces(this);
+}
+
+void SolidVisual::destroyEntity()
+{
+    if (!entity)
+        return;
+    dropEntity(entity);
+    if (!copied)
+        MeshManager::Get()->removeOgreMesh(entityMesh);
+    entityMesh.clear();
+}
+
+void SolidVisual::updateMesh()
+{
+    destroyEntity();
+    attachShapeMesh();
+    resetAppearance();
+}
 
 void SolidVisual::attachShapeMesh()
 {
@@ -403,6 +453,19 @@ SolidVisual* SolidVisual::Build(Visual* parent, const TopoDS_Shape& shape, const
     return visual;
 }
 
+SolidVisual* SolidVisual::Build(Visual* parent, const TopoDS_Shape& shape, const std::string& material,
+                                const std::string& selectedMaterial, const std::string& highlightedMaterial)
+{
+    const unsigned solidId = sdf::SdfManager::GenerateTransientId();
+    auto* visual = new SolidVisual(parent, solidId, "Visual_" + std::to_string(solidId), shape);
+    Scene::Get()->registerVisual(visual);
+    visual->attachShapeMesh();
+    selection::VisualSelection::Get()->addShape(visual->getShape(), visual, false);
+    visual->setMaterial(material, selectedMaterial, highlightedMaterial);
+    WireFrameVisual::Build(visual, shape);
+    return visual;
+}
+
 SolidVisual* SolidVisual::BuildWithMaterial(Visual* parent, const TopoDS_Shape& shape, const std::string& material)
 {
     const unsigned solidId = sdf::SdfManager::GenerateTransientId();
@@ -419,6 +482,11 @@ void SolidVisual::setBodyColor(const rob::ColorTemplate<float>& color, float)
 
 void SolidVisual::resetColor() { MeshManager::ColorReset(this); }
 
+void SolidVisual::setFaceColor(std::uint32_t face, const rob::ColorTemplate<float>& color)
+{
+    MeshManager::SetFaceColor(this, face, color);
+}
+
 void SolidVisual::setFaceColor(std::uint32_t face, const std::string& color)
 {
     float rgb[3];
@@ -426,7 +494,7 @@ void SolidVisual::setFaceColor(std::uint32_t face, const std::string& color)
         AppLogger::inst().warn("bad colour text \"" + color + "\": the face keeps its colour");
         return;
     }
-    MeshManager::SetFaceColor(this, face, {rgb[0], rgb[1], rgb[2]});
+    setFaceColor(face, rob::ColorTemplate<float>(rgb[0], rgb[1], rgb[2]));
 }
 
 rob::ColorTemplate<float> SolidVisual::storedFaceColor(std::uint32_t face) const
@@ -452,6 +520,14 @@ void SolidVisual::clearHighLightFace(std::uint32_t face)
 }
 
 void SolidVisual::clearSelectedFace(std::uint32_t face) { clearHighLightFace(face); }
+
+void SolidVisual::clearSelectedFace(const TopoDS_Face& face)
+{
+    const int index = face.IsNull() ? 0 : getFaceIndex(face);
+    if (index == 0)
+        throw std::invalid_argument("the face to clear is not a face of " + getName());
+    clearSelectedFace(std::uint32_t(index));
+}
 
 std::optional<Visual*> SolidVisual::copy(Visual* parent)
 {
@@ -613,116 +689,165 @@ AssemblyVisual* AssemblyVisual::Build(Visual* parent, sdf::SdfNode* node)
 
 // ---------------------------------------------------------------- point clouds
 
+namespace {
+
+const std::vector<rob::Vec3Template<float>> noNormals;
+
+bool isFinite(const rob::PosTemplate<float>& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+} // namespace
+
 PointCloudVisual::PointCloudVisual(sdf::SdfNode* node, Visual* parent) : Visual(node, parent)
 {
     type = VisualType::PointCloud;
+    points = &ownPoints;
+    normals = &ownNormals;
+    if (auto* cloud = dynamic_cast<layout::PointCloud*>(node)) {
+        points = &cloud->points();
+        normals = &cloud->normals();
+    }
+}
+
+PointCloudVisual::PointCloudVisual(Visual* parent) : Visual(parent)
+{
+    type = VisualType::PointCloud;
+    points = &ownPoints;
+    normals = &ownNormals;
 }
 
 PointCloudVisual::~PointCloudVisual()
 {
-    for (Ogre::ManualObject* object : {cloud, selectedCloud}) {
-        if (!object)
-            continue;
-        if (object->getParentSceneNode())
-            object->getParentSceneNode()->detachObject(object);
-        manager()->destroyManualObject(object);
+    if (manualObject) {
+        if (manualObject->getParentSceneNode())
+            manualObject->getParentSceneNode()->detachObject(manualObject);
+        manager()->destroyManualObject(manualObject);
     }
-}
-
-void PointCloudVisual::setSelectedIndices(const std::vector<std::uint64_t>& indices)
-{
-    std::unordered_set<std::uint64_t> chosen;
-    for (std::uint64_t index : indices)
-        if (index < points.size())
-            chosen.insert(index);
-    if (chosen == selectedIndices)
-        return;
-    selectedIndices = std::move(chosen);
-    drawSelection();
-}
-
-void PointCloudVisual::resetAppearance()
-{
-    Visual::resetAppearance();
-    if (!selectedIndices.empty()) {
-        selectedIndices.clear();
-        drawSelection();
-    }
-}
-
-void PointCloudVisual::setUnselectedVisible(bool visible)
-{
-    unselectedVisible = visible;
-    if (cloud)
-        cloud->setVisible(visible);
-}
-
-// The selected points as a second object drawn over the cloud.
-void PointCloudVisual::drawSelection()
-{
-    if (!selectedCloud) {
-        selectedCloud = manager()->createManualObject();
-        selectedCloud->setRenderQueueGroup(60);
-        attachObject(selectedCloud);
-    }
-    selectedCloud->clear();
-    if (selectedIndices.empty())
-        return;
-    selectedCloud->begin("PointCloudSelected", Ogre::RenderOperation::OT_POINT_LIST, Ogre::RGN_AUTODETECT);
-    for (std::uint64_t index : selectedIndices) {
-        const auto& p = points[index];
-        if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))
-            selectedCloud->position(p.x, p.y, p.z);
-    }
-    selectedCloud->end();
+    selectedIndices.clear();
 }
 
 PointCloudVisual* PointCloudVisual::Build(Visual* parent, sdf::SdfNode* node)
 {
     auto* visual = new PointCloudVisual(node, parent);
     Scene::Get()->registerVisual(visual);
-    auto* cloud = dynamic_cast<layout::PointCloud*>(node);
-    if (!cloud || cloud->points().empty())
-        return visual;
-    visual->draw(cloud->points());
-    selection::VisualSelection::Get()->addPointCloudVisual(visual);
+    visual->pickable = true;
+    visual->updateRenderPrimitive();
     return visual;
 }
 
-PointCloudVisual* PointCloudVisual::Build(Visual* parent, const std::vector<rob::PosTemplate<float>>& points)
+PointCloudVisual* PointCloudVisual::Build(Visual* parent, const std::vector<rob::PosTemplate<float>>& points,
+                                          const std::vector<rob::Vec3Template<float>>& normals)
 {
     auto* visual = new PointCloudVisual(parent);
-    if (!points.empty())
-        visual->draw(points);
+    visual->ownPoints = points;
+    visual->ownNormals = normals;
+    visual->updateRenderPrimitive();
     return visual;
 }
 
-PointCloudVisual::PointCloudVisual(Visual* parent) : Visual(parent) { type = VisualType::PointCloud; }
-
-void PointCloudVisual::draw(const std::vector<rob::PosTemplate<float>>& source)
+void PointCloudVisual::updateRenderPrimitive()
 {
-    cloud = manager()->createManualObject();
-    cloud->begin("PointCloud", Ogre::RenderOperation::OT_POINT_LIST, Ogre::RGN_AUTODETECT);
-    points.reserve(source.size());
-    for (const auto& p : source) {
-        points.emplace_back(float(p.x), float(p.y), float(p.z));
-        // A point that is not finite keeps its number but is not drawn.
-        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
-            continue;
-        bounds.addPoint(points.back());
-        cloud->position(p.x, p.y, p.z);
-        cloud->colour(0.95f, 0.95f, 0.35f, 1.0f);
+    if (manualObject) {
+        manualObject->clear();
+    } else {
+        manualObject = manager()->createManualObject();
+        attachObject(manualObject);
     }
-    cloud->end();
+    bounds = Box();
+    if (points->empty())
+        return;
+    const bool lit = hasNormals();
+    const auto& pts = *points;
+    const auto& nrm = lit ? *normals : noNormals;
+    // Points that are not finite keep their index but are not drawn.
+    const auto add = [&](std::size_t i) {
+        if (!isFinite(pts[i]))
+            return;
+        manualObject->position(pts[i].x, pts[i].y, pts[i].z);
+        if (lit)
+            manualObject->normal(nrm[i].x, nrm[i].y, nrm[i].z);
+        else
+            manualObject->colour(0.95f, 0.95f, 0.35f, 1.0f);
+        bounds.addPoint(pts[i]);
+    };
+    if (!hideUnselected || selectedIndices.empty()) {
+        manualObject->estimateVertexCount(pts.size() - selectedIndices.size());
+        manualObject->begin(lit ? "PointCloudPhong" : "PointCloud", Ogre::RenderOperation::OT_POINT_LIST,
+                            Ogre::RGN_AUTODETECT);
+        for (std::size_t i = 0; i < pts.size(); ++i)
+            if (!selectedIndices.contains(i))
+                add(i);
+        if (Ogre::ManualObject::ManualObjectSection* section = manualObject->end()) {
+            const Ogre::AxisAlignedBox& box = manualObject->getBoundingBox();
+            if (box.isFinite()) {
+                section->setCustomParameter(1, Ogre::Vector4(box.getMinimum(), 1));
+                section->setCustomParameter(2, Ogre::Vector4(box.getMaximum(), 1));
+            }
+        }
+    }
+    if (!selectedIndices.empty()) {
+        manualObject->estimateVertexCount(selectedIndices.size());
+        manualObject->begin(lit ? "PointCloudPhongSelected" : "PointCloudSelected",
+                            Ogre::RenderOperation::OT_POINT_LIST, Ogre::RGN_AUTODETECT);
+        for (std::uint64_t index : selectedIndices)
+            add(std::size_t(index));
+        if (Ogre::ManualObject::ManualObjectSection* section = manualObject->end())
+            section->setCustomParameter(0, Ogre::Vector4(1, 1, 0, 1));
+    }
     bounds.updateCenter();
-    count = source.size();
-    attachObject(cloud);
+    manualObject->setVisible(isVisible());
+    if (!pickable)
+        return;
+    selection::VisualSelection* selection = selection::VisualSelection::Get();
+    if (selection->hasVisual(this))
+        selection->removeObject(this);
+    selection->addPointCloudVisual(this, false);
+    selection->setObjectEnabled(this, isVisible());
+}
+
+void PointCloudVisual::setSelectedIndices(const std::vector<std::uint64_t>& indices)
+{
+    std::unordered_set<std::uint64_t> chosen;
+    for (std::uint64_t index : indices)
+        if (index < points->size())
+            chosen.insert(index);
+    if (chosen == selectedIndices)
+        return;
+    selectedIndices = std::move(chosen);
+    updateRenderPrimitive();
+}
+
+void PointCloudVisual::resetAppearance()
+{
+    Visual::resetAppearance();
+    if (selectedIndices.empty())
+        return;
+    selectedIndices.clear();
+    updateRenderPrimitive();
+}
+
+void PointCloudVisual::setUnselectedVisible(bool visible)
+{
+    if (hideUnselected == !visible)
+        return;
+    hideUnselected = !visible;
+    // Only a selection makes the flag show.
+    if (!selectedIndices.empty())
+        updateRenderPrimitive();
+}
+
+void PointCloudVisual::setVisible(bool show, bool recursive)
+{
+    Visual::setVisible(show, recursive);
+    if (manualObject)
+        manualObject->setVisible(show);
 }
 
 void PointCloudVisual::useMaterial(const std::string& name)
 {
-    if (cloud && Ogre::MaterialManager::getSingleton().resourceExists(name, Ogre::RGN_AUTODETECT))
-        cloud->setMaterialName(0, name, Ogre::RGN_AUTODETECT);
+    if (!manualObject || !Ogre::MaterialManager::getSingleton().resourceExists(name, Ogre::RGN_AUTODETECT))
+        return;
+    for (std::size_t i = 0; i < manualObject->getNumSections(); ++i)
+        manualObject->setMaterialName(i, name, Ogre::RGN_AUTODETECT);
 }
 
 // ---------------------------------------------------------------- mechanisms

@@ -5,6 +5,7 @@
 
 #include "rob/Color.h"
 #include "rob/Dir.h"
+#include "rob/Vec3.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,6 +13,8 @@
 #include <unordered_set>
 #include <vector>
 
+class TopoDS_Edge;
+class TopoDS_Face;
 class TopoDS_Shape;
 class TopTools_ShapeMapHasher;
 template <class TheKeyType, class Hasher>
@@ -70,15 +73,32 @@ private:
     DynamicLines* axes[3] = {nullptr, nullptr, nullptr};
 };
 
-// A body drawn as triangles through one entity. Selected, its objects move to
-// render queue group 51, drawn after the unselected bodies and outlined by
-// the border highlight.
-class FacetVisual : public Visual
+// The visual of one body of a part.
+class BodyVisual : public Visual
 {
 public:
     using Visual::Visual;
+    void setVisible(bool visible, bool recursive) override { Visual::setVisible(visible, recursive); }
+};
+
+// A body drawn as triangles through one entity, coloured through one
+// interface whatever it is drawn from. Selected, its objects move to render
+// queue group 51, drawn after the unselected bodies and outlined by the
+// border highlight.
+class FacetVisual : public BodyVisual
+{
+public:
+    using BodyVisual::BodyVisual;
     void setSelected() override;
     void clearHighlightOrSelect() override;
+
+    // The body's stored colours again.
+    virtual void resetColor() = 0;
+    virtual void setBodyColor(const rob::ColorTemplate<float>& color, float alpha) = 0;
+    // Null while the body has nothing to draw.
+    virtual Ogre::Entity* getEntity() const = 0;
+    virtual const std::string& getMeshName() const = 0;
+    void useNamedMaterial(const std::string& name) { useMaterial(name); }
 };
 
 // The body of a part whose geometry is a mesh resource (an STL file).
@@ -98,10 +118,10 @@ public:
     void clearMesh();
     void setColor(const std::string& color);
     void setColor(const rob::ColorTemplate<float>& color, float alpha);
-    void setBodyColor(const rob::ColorTemplate<float>& color, float alpha) { setColor(color, alpha); }
-    void resetColor();
-    Ogre::Entity* getEntity() const { return entity; }
-    const std::string& getMeshName() const { return meshName; }
+    void setBodyColor(const rob::ColorTemplate<float>& color, float alpha) override { setColor(color, alpha); }
+    void resetColor() override;
+    Ogre::Entity* getEntity() const override { return entity; }
+    const std::string& getMeshName() const override { return meshName; }
     Mesh* getMesh() const { return mesh; }
 
     std::optional<Visual*> copy(Visual* parent) override;
@@ -119,6 +139,24 @@ private:
     bool countedStl = false;
 };
 
+// The solid direction arrow "mfg_arrow": 33 long, its tail at the visual's
+// origin, pointing along its +z axis, in material "Axis" in every state with
+// its colour in shader parameter 0. Registered nowhere; its parent's
+// deletion takes it along.
+class ArrowVisual : public MeshVisual
+{
+public:
+    // std::overflow_error for a zero direction (nothing is built then).
+    static ArrowVisual* Build(Visual* parent, const rob::PosTemplate<float>& position,
+                              const rob::Vec3Template<float>& direction, const std::string& color);
+    // The orange arrow at the edge's start along its tangent or, reversed,
+    // at its end against it, in the edge's own direction of travel.
+    static ArrowVisual* Build(Visual* parent, const TopoDS_Edge& edge, bool reversed);
+
+protected:
+    ArrowVisual(Visual* parent, const std::string& name) : MeshVisual(name, parent) {}
+};
+
 // The body of a part whose geometry is a B-rep shape, drawn from the shape's
 // face triangulations in the body's colours.
 class SolidVisual : public FacetVisual
@@ -130,27 +168,44 @@ public:
 
     static SolidVisual* Build(Visual* parent, sdf::SdfNode* node, const TopoDS_Shape& shape);
     static SolidVisual* Build(Visual* parent, const TopoDS_Shape& shape, const std::string& name);
+    // A pickable (not detectable) solid of no station object in the three
+    // materials, registered under a transient id, with its wire frame.
+    static SolidVisual* Build(Visual* parent, const TopoDS_Shape& shape, const std::string& material,
+                              const std::string& selectedMaterial, const std::string& highlightedMaterial);
     // A solid drawn in one material, not pickable and without wire frame.
     static SolidVisual* BuildWithMaterial(Visual* parent, const TopoDS_Shape& shape, const std::string& material);
 
     const TopoDS_Shape& getShape() const;
     const FaceMap& getFaceMap() const;
-    const std::string& getMeshName() const { return meshName; }
+    const std::string& getMeshName() const override { return meshName; }
     // The mesh name followed by "_<index>" for each hidden face, in list order.
     std::string getCurrentMeshName() const;
+    // The 1-based index of the face in the face map; 0 for a face of another shape.
+    int getFaceIndex(const TopoDS_Face& face) const;
+    // A null face when the index names no face; std::out_of_range outside
+    // 1..number of faces.
+    TopoDS_Face getFace(int index) const;
     bool isFaceVisible(std::uint64_t face) const;
+    // Hides or shows one face and rebuilds the drawn mesh without the hidden
+    // faces; the face gets its stored colour again.
+    void setFaceVisible(std::uint64_t face, bool visible);
     void setHiddenFaces(std::vector<std::uint64_t> faces);
     bool hasNoEntity() const { return entity == nullptr; }
-    Ogre::Entity* getEntity() const { return entity; }
+    Ogre::Entity* getEntity() const override { return entity; }
+    // Showing a solid shows every hidden face again; hiding keeps them hidden.
+    void setVisible(bool visible, bool recursive) override;
 
-    void setBodyColor(const rob::ColorTemplate<float>& color, float alpha);
-    void resetColor();
+    void setBodyColor(const rob::ColorTemplate<float>& color, float alpha) override;
+    void resetColor() override;
+    void setFaceColor(std::uint32_t face, const rob::ColorTemplate<float>& color);
     void setFaceColor(std::uint32_t face, const std::string& color);
     // The face in its stored colour lightened by 0.2 on each channel, and
     // back; a selected face gets its stored colour again.
     void highLightFace(std::uint32_t face);
     void clearHighLightFace(std::uint32_t face);
     void clearSelectedFace(std::uint32_t face);
+    // std::invalid_argument for a null face or one of another shape.
+    void clearSelectedFace(const TopoDS_Face& face);
 
     // A ghost of the body on the base mesh in "TransBody"; it is registered
     // nowhere and takes no mesh reference.
@@ -163,6 +218,9 @@ public:
 private:
     SolidVisual(Visual* parent, unsigned id, const std::string& name, const TopoDS_Shape& shape);
     void attachShapeMesh();
+    // Draws the mesh of the current hidden faces in place of the old one.
+    void updateMesh();
+    void destroyEntity();
     rob::ColorTemplate<float> storedFaceColor(std::uint32_t face) const;
 
     struct Geometry;
@@ -223,19 +281,24 @@ private:
     AssemblyVisual(sdf::SdfNode* node, Visual* parent);
 };
 
-// The points of a point cloud.
+// The points of a point cloud, read in place from the station's cloud on
+// every rebuild. A cloud with one normal per point is drawn lit
+// ("PointCloudPhong"), one without in its vertex colours ("PointCloud");
+// selected points are a second section in the selected material.
 class PointCloudVisual : public Visual
 {
 public:
     ~PointCloudVisual() override;
     static PointCloudVisual* Build(Visual* parent, sdf::SdfNode* node);
     // A cloud of no station object, registered nowhere; its owner deletes it.
-    static PointCloudVisual* Build(Visual* parent, const std::vector<rob::PosTemplate<float>>& points);
-    std::size_t pointCount() const { return count; }
-    // The points in the cloud's own coordinates and their box; they do not
-    // change after the build.
-    const std::vector<rob::PosTemplate<float>>& getPoints() const { return points; }
+    static PointCloudVisual* Build(Visual* parent, const std::vector<rob::PosTemplate<float>>& points,
+                                   const std::vector<rob::Vec3Template<float>>& normals = {});
+    std::size_t pointCount() const { return points->size(); }
+    // The points in the cloud's own coordinates and the box of the drawn ones.
+    const std::vector<rob::PosTemplate<float>>& getPoints() const { return *points; }
     const Box& getBoundingBox() const { return bounds; }
+    // One normal per point.
+    bool hasNormals() const { return !normals->empty() && normals->size() == points->size(); }
     // Shows these points in the selected colour; an equal set changes nothing.
     void setSelectedIndices(const std::vector<std::uint64_t>& indices);
     const std::unordered_set<std::uint64_t>& getSelectedIndices() const { return selectedIndices; }
@@ -243,7 +306,11 @@ public:
     void resetAppearance() override;
     // Hiding the unselected points leaves the selected ones drawn.
     void setUnselectedVisible(bool visible);
-    bool isUnselectedVisible() const { return unselectedVisible; }
+    bool isUnselectedVisible() const { return !hideUnselected; }
+    void setVisible(bool visible, bool recursive) override;
+    Ogre::ManualObject* getManualObject() const { return manualObject; }
+    // Reads the points again, e.g. after the cloud changed.
+    void updateRenderPrimitive();
 
 protected:
     void useMaterial(const std::string& name) override;
@@ -251,14 +318,16 @@ protected:
 private:
     PointCloudVisual(sdf::SdfNode* node, Visual* parent);
     explicit PointCloudVisual(Visual* parent);
-    void draw(const std::vector<rob::PosTemplate<float>>& source);
-    void drawSelection();
-    Ogre::ManualObject* cloud = nullptr;
-    Ogre::ManualObject* selectedCloud = nullptr;
+    Ogre::ManualObject* manualObject = nullptr;
+    const std::vector<rob::PosTemplate<float>>* points = nullptr;
+    const std::vector<rob::Vec3Template<float>>* normals = nullptr;
     std::unordered_set<std::uint64_t> selectedIndices;
-    bool unselectedVisible = true;
-    std::size_t count = 0;
-    std::vector<rob::PosTemplate<float>> points;
+    bool hideUnselected = false;
+    // Registered with the picking service (station clouds only).
+    bool pickable = false;
+    // Held for clouds of no station object.
+    std::vector<rob::PosTemplate<float>> ownPoints;
+    std::vector<rob::Vec3Template<float>> ownNormals;
     Box bounds;
 };
 

@@ -35,6 +35,8 @@
 #include "task/Manager.h"
 #include "task/Task.h"
 #include "visual/Scene.h"
+#include "visual/VisualStateManager.h"
+#include "support/StationXml.h"
 #include "controller/ControllerInterface.h"
 #include "qmlgui/model/InfoBoxModel.h"
 #include "qmlgui/model/ToolGroupDesc.h"
@@ -59,7 +61,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BinTools.hxx>
+
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <functional>
 
@@ -101,14 +107,37 @@ fs::path programFile()
     return vtl::controller::GetModules(Ids::task).front() / "program.u";
 }
 
+// A pillar beside the robot that its arm sweeps through on the way to the
+// first target, and a collision set of the robot against it.
+constexpr unsigned kPillar = 450, kPillarBody = 451, kCollisionSet = 460;
+
+void addPillar()
+{
+    {
+        std::ofstream out(vtl::GetDataDir() / "pillar.brep", std::ios::binary);
+        BinTools::Write(BRepPrimAPI_MakeBox(400.0, 350.0, 2000.0).Shape(), out);
+    }
+    std::ofstream(vtl::GetDataDir() / "pillar_color.xml") << "<root><bodycolor><color>#909090</color></bodycolor></root>";
+    korvelle::test::AppendToStation(
+        "<part id=\"" + std::to_string(kPillar) + "\"><name>Pillar</name><parent>0</parent>" +
+        korvelle::test::PoseXml(550, 300, 0) + "<body id=\"" + std::to_string(kPillarBody) +
+        "\"><name>Pillar_body</name><geometry><file_type>brep</file_type><uri>station://data/pillar.brep</uri>"
+        "</geometry><visual><color_uri>station://data/pillar_color.xml</color_uri></visual></body></part>"
+        "<collisionset id=\"" + std::to_string(kCollisionSet) + "\"><name>Robot and pillar</name><active>true</active>"
+        "<nearmiss>0</nearmiss><groupa><object_id>" + std::to_string(Ids::robot) + "</object_id></groupa><groupb>"
+        "<object_id>" + std::to_string(kPillar) + "</object_id></groupb></collisionset>");
+}
+
 // The window fixture station with a real controller for its robot, as the
 // controller plug-in makes one (in the scenario and the station logic), its
-// motion task running program.u, compiled.
-void writeRunStation(const fs::path& file)
+// motion task running program.u, compiled; with the pillar when asked.
+void writeRunStation(const fs::path& file, bool withPillar = false)
 {
     korvelle::test::WriteWindowFixtureStation(file);
     korvelle::test::ShapeWindowFixtureRobot(file);
     vtl::station::Load(file);
+    if (withPillar)
+        addPillar();
     vtl::task::Init();
     vtl::layout::Manipulator* robot = vtl::layout::Layout::inst()->manipulators().front();
     // As the plug-in makes it: the robot's base is where the robot stands,
@@ -221,7 +250,7 @@ protected:
             return;
         static QTemporaryDir folder;
         const auto file = fs::path(folder.path().toStdString()) / "Cell.msln";
-        writeRunStation(file);
+        writeRunStation(file, withPillar);
         opened = vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"),
                                                           {QString::fromStdString(file.string())}) == QVariant(true);
     }
@@ -235,6 +264,7 @@ protected:
 
     static inline QQuickWindow* window = nullptr;
     static inline bool opened = false;
+    static inline bool withPillar = false;
 };
 
 // With the home plug-in, whose tool group holds "Synchronize Task Data"; the
@@ -252,7 +282,77 @@ protected:
     }
 };
 
+// The run station with the pillar and the home plug-in, whose "Event" panel
+// lists what the run reports.
+class CollisionRunWindowTest : public SimulationWindowTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        withPillar = true;
+        open({QStringLiteral(HOME_PLUGIN_FILE)});
+    }
+};
+
+// Whether the scene shows the visual in its collision look, asked on the render thread.
+bool inContactLook(unsigned id)
+{
+    auto* scene = vtl::visual::Scene::Get();
+    auto answered = std::make_shared<std::atomic<int>>(-1);
+    scene->addRenderTask([scene, id, answered] {
+        *answered = scene->HasVisual(id) && scene->GetStateManager()->hasLayer(
+                                                scene->GetVisual(id), vtl::visual::VisualStateLayer::CollisionContact);
+    });
+    QTest::qWaitFor([&] { return *answered >= 0; }, 5000);
+    return *answered == 1;
+}
+
+// The titles of the event log's entries.
+QStringList eventTitles()
+{
+    auto* log = qobject_cast<QAbstractItemModel*>(rootObject("logPaneModel"));
+    QStringList titles;
+    for (int row = 0; log && row < log->rowCount(); ++row)
+        titles << log->index(row, 0).data(Qt::UserRole + 5).toString();
+    return titles;
+}
+
 } // namespace
+
+TEST_F(CollisionRunWindowTest, ACollisionDuringTheRunColoursTheBodiesAndIsLogged)
+{
+    ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Event")));
+    ASSERT_TRUE(showSimulationTools());
+    EXPECT_FALSE(inContactLook(kPillarBody)) << "apart before the run";
+
+    ASSERT_TRUE(clickTool("startSimulation"));
+    ASSERT_TRUE(waitForStatus("InMotion"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return inContactLook(kPillarBody); }, 30000)) << "the arm reaches the pillar";
+    bool armMarked = false;
+    for (unsigned body = 301; body <= 307; ++body)
+        armMarked = armMarked || inContactLook(body);
+    EXPECT_TRUE(armMarked) << "the touching link is coloured too";
+    Screenshot(QStringLiteral("collision_during_run"));
+
+    QString title;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (const QString& t : eventTitles())
+            if (t.startsWith(QStringLiteral("Collision: ")) && t.endsWith(QStringLiteral(" with Pillar")))
+                title = t;
+        return !title.isEmpty();
+    }, 10000)) << eventTitles().join(QStringLiteral("; ")).toStdString();
+    EXPECT_NE(FindShown(title), nullptr) << "the panel lists " << title.toStdString();
+    // Logged when the pair starts to touch, not on every check.
+    EXPECT_EQ(eventTitles().count(title), 1);
+
+    // Past the pillar the colours go; restoring the station takes back what is left.
+    ASSERT_TRUE(waitForStatus("Finished", 60000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !inContactLook(kPillarBody); }, 10000)) << "apart at the last target";
+    Screenshot(QStringLiteral("collision_event_log"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return toolEnabled("restoreStationState"); }, 5000));
+    ASSERT_TRUE(clickTool("restoreStationState"));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !inContactLook(kPillarBody); }, 10000));
+}
 
 TEST_F(SimulationWindowTest, TheControllerPaneShowsTheRobotsController)
 {

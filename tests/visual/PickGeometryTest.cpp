@@ -4,6 +4,7 @@
 #include "selection/Math.h"
 #include "selection/Result.h"
 
+#include "visual/Box.h"
 #include "visual/Camera.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 #include <TopoDS_Face.hxx>
 
 #include <algorithm>
+#include <cmath>
+#include <stdexcept>
 #include <limits>
 #include <memory>
 #include <random>
@@ -377,6 +380,51 @@ TEST(PickBox, RayTriangleAndCornerTests)
     const Box moved = unit.transformed(shift);
     EXPECT_EQ(moved.min.x, 10);
     EXPECT_EQ(moved.center.x, 10.5f);
+}
+
+TEST(PickPlane, RaysAndLinesMeetThePlaneOrAreParallel)
+{
+    using vtl::visual::Plane;
+    using Vec = vtl::rob::Vec3Template<float>;
+    const Plane plane{Pos(0, 0, 1), 10};  // z = 10
+    EXPECT_FLOAT_EQ(vtl::visual::IntersectRayWithPlane(plane, Pos(1, 2, 0), Vec(0, 0, 2)), 5);
+    EXPECT_FLOAT_EQ(vtl::visual::IntersectRayWithPlane(plane, Pos(1, 2, 20), Vec(0, 0, 1)), -10) << "behind the origin";
+    EXPECT_EQ(vtl::visual::IntersectRayWithPlane(plane, Pos(1, 2, 0), Vec(1, 0, 0.0005f)), 0) << "parallel";
+    EXPECT_FLOAT_EQ(plane.intersect(Pos(1, 2, 0), Pos(0, 0, 2)), 5);
+
+    const Pos hit = vtl::visual::IntersectLineWithPlane(plane, Pos(1, 2, 0), Vec(1, 0, 1));
+    EXPECT_FLOAT_EQ(hit.x, 11);
+    EXPECT_FLOAT_EQ(hit.y, 2);
+    EXPECT_FLOAT_EQ(hit.z, 10);
+    EXPECT_THROW(vtl::visual::IntersectLineWithPlane(plane, Pos(1, 2, 0), Vec(1, 0, 0)), std::logic_error);
+}
+
+TEST(PickCone, PointsInsideTheTruncatedConeAtItsPose)
+{
+    using Vec = vtl::rob::Vec3Template<float>;
+    const vtl::visual::Cone cone{0, 100, 200};  // radius grows from 0 to 100 over z 0..200
+    const vtl::rob::PoseTemplate<float> atOrigin;
+    const struct
+    {
+        Vec point;
+        bool inside;
+    } cases[] = {
+        {Vec(0, 0, 0), false},          // the apex: radius 0, strict test
+        {Vec(49.9f, 0, 100), true},     // just inside the mean radius at half height
+        {Vec(50.1f, 0, 100), false},
+        {Vec(0, 0, 200), true},         // on the end plane
+        {Vec(0, 0, 200.5f), false},
+        {Vec(0, 0, -0.5f), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cone.isPointInside(atOrigin, c.point), c.inside) << c.point.x << " " << c.point.z;
+
+    // Turned so that its axis runs along +x from (1000, 0, 0).
+    const vtl::rob::PoseTemplate<float> turned(
+        Pos(1000, 0, 0), vtl::rob::OrientTemplate<float>(std::sqrt(0.5f), 0, std::sqrt(0.5f), 0));
+    EXPECT_TRUE(cone.isPointInside(turned, Vec(1100, 0, 49)));
+    EXPECT_FALSE(cone.isPointInside(turned, Vec(1000, 0, 100)));
+    EXPECT_FALSE(cone.isPointInside(turned, Vec(900, 0, 0))) << "behind the origin";
 }
 
 } // namespace

@@ -34,30 +34,19 @@ vtl::visual::Scene* scene()
 }
 
 // The visual of a link member goes under the link's visual, or back under
-// the world's. Queued behind the pose change, so both land in one frame; a
-// visual gone by then is left alone.
+// the world's. Queued behind the pose change, so both land in one frame.
 void attachVisual(unsigned linkId, unsigned childId)
 {
     vtl::visual::Scene* s = scene();
-    if (!s)
-        return;
-    s->addRenderTask([s, linkId, childId] {
-        if (!s->HasVisual(childId) || !s->HasVisual(linkId))
-            return;
-        s->GetVisual(linkId)->attachVisual(s->GetVisual(childId));
-    });
+    if (s && s->HasVisual(childId) && s->HasVisual(linkId))
+        s->reparentVisual(childId, linkId);
 }
 
 void detachVisual(unsigned childId)
 {
     vtl::visual::Scene* s = scene();
-    if (!s)
-        return;
-    s->addRenderTask([s, childId] {
-        if (!s->HasVisual(childId))
-            return;
-        s->GetWorldVisual()->attachVisual(s->GetVisual(childId));
-    });
+    if (s && s->HasVisual(childId))
+        s->reparentVisual(childId, 0);
 }
 
 void setBodyVisualMaterial(unsigned bodyId, const std::string& name)

@@ -77,9 +77,11 @@ public:
 
     TopoDS_Face bodyFaceInWorld(std::uint32_t bodyId, std::uint32_t faceIndex) override
     {
-        const TopoDS_Face& face = layout::Body::GetBodyFace(bodyId, faceIndex);
-        const gp_Trsf trsf = geometry::PoseToTrsf(rob::PoseTemplate<double>(worldPose(bodyId)));
-        return TopoDS::Face(face.Moved(TopLoc_Location(trsf)));
+        Scene* scene = Scene::Get();
+        if (scene && scene->HasVisual(bodyId))
+            return Scene::GetBodyFaceInWorld(bodyId, faceIndex);
+        // Without a view the face stays where its body's shape has it.
+        return layout::Body::GetBodyFace(bodyId, faceIndex);
     }
 
     void addGeneratedEdge(std::uint32_t bodyId, const TopoDS_Edge& edge) override
@@ -157,9 +159,9 @@ public:
                                                                       : nullptr;
                 if (!parent)
                     return;
-                visual::MeshVisual* arrow = visual::MeshVisual::BuildArrow(parent, position, direction);
-                arrow->setColor(colour);
-                tempVisuals()[id] = arrow;
+                visual::ArrowVisual* arrow = visual::ArrowVisual::Build(parent, position, direction, colour);
+                arrow->setId(id);
+                scene->addTempVisual(arrow);
             } catch (const std::exception& e) {
                 AppLogger::inst().error(std::string("Temporary arrow: ") + e.what());
             }
@@ -172,22 +174,10 @@ public:
         if (!scene)
             return;
         // Queued after the build, so it always finds what the build made.
-        scene->addRenderTask([scene, id] {
-            auto& visuals = tempVisuals();
-            if (auto it = visuals.find(id); it != visuals.end()) {
-                scene->deleteVisual(it->second);
-                visuals.erase(it);
-            }
-        });
+        scene->removeTempVisual(id);
     }
 
 private:
-    // Render thread only.
-    static std::unordered_map<std::uint32_t, visual::Visual*>& tempVisuals()
-    {
-        static std::unordered_map<std::uint32_t, visual::Visual*> visuals;
-        return visuals;
-    }
 
     template <typename Call>
     static void post(Call&& call)

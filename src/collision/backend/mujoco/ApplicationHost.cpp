@@ -50,11 +50,11 @@ public:
     std::string meshName(Handle visual) const override
     {
         const visual::Visual* v = visualOf(visual);
-        if (const auto* mesh = dynamic_cast<const visual::MeshVisual*>(v))
-            return mesh->getMeshName();
         // The name of the mesh that mesh() builds, which tells hidden faces apart.
         if (const auto* solid = dynamic_cast<const visual::SolidVisual*>(v))
             return solid->getCurrentMeshName();
+        if (const auto* body = dynamic_cast<const visual::FacetVisual*>(v))
+            return body->getMeshName();
         return {};
     }
     std::shared_ptr<const visual::Mesh> mesh(Handle visual) const override
@@ -84,6 +84,15 @@ public:
         if (!scene)
             throw std::runtime_error("The 3D scene does not exist yet: collision sets cannot be registered.");
         scene->addRenderTask(std::move(task), 0);
+    }
+
+    void postAfterStationLoad(std::function<void()> task) override
+    {
+        auto* scene = visual::Scene::Get();
+        if (!scene)
+            throw std::runtime_error("The 3D scene does not exist yet: collision sets cannot be registered.");
+        // The scene builds the station's visuals after the load actions ran.
+        scene->addLoadTask(std::move(task));
     }
 
     void postGui(std::function<void()> task) override

@@ -50,6 +50,9 @@ public:
     // Runs the task on the thread that owns the visuals, after those posted
     // before it.
     virtual void postRender(std::function<void()> task) = 0;
+    // Runs the task on that thread once the opened station's visuals exist:
+    // a station's own sets name objects that are drawn only after it opened.
+    virtual void postAfterStationLoad(std::function<void()> task) { postRender(std::move(task)); }
     // Runs the task on the GUI thread, after those posted before it.
     virtual void postGui(std::function<void()> task) = 0;
     // World pose of a station object (millimetres, scalar-first quaternion).

@@ -802,7 +802,10 @@ public:
             });
         };
         try {
-            d->host->postRender(std::move(task));
+            if (load)
+                d->host->postAfterStationLoad(std::move(task));
+            else
+                d->host->postRender(std::move(task));
         } catch (...) {
             // Nothing reaches the model: the sets leave the list again.
             for (const auto& set : pending)

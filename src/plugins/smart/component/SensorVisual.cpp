@@ -107,10 +107,8 @@ void SensorVisual::buildChildren()
     switch (shape.ShapeType()) {
     case TopAbs_SOLID:
     case TopAbs_FACE: {
-        auto* solid = vtl::visual::SolidVisual::Build(this, shape, "Sensor_" + std::to_string(getId()));
-        solid->setMaterial("Body", "BodySelected", "BodyHighlighted");
         // Pickable, but a sensor never senses its own shape.
-        vtl::selection::VisualSelection::Get()->addShape(solid->getShape(), solid, false);
+        vtl::visual::SolidVisual::Build(this, shape, "Body", "BodySelected", "BodyHighlighted");
         break;
     }
     case TopAbs_EDGE: vtl::visual::CurveVisual::Build(this, shape); break;
