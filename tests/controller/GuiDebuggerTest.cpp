@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -34,52 +33,20 @@ const char* const Counter = "NUM n;\n"          // 1
 
 // The broker's debugger and output events, as "invalid file line",
 // "motion c t file line" and "out text".
-class DebugEvents {
+class DebugEvents : public BrokerLog {
 public:
     DebugEvents()
     {
         using B = vtl::broker::SignalBrokerPrivate;
-        auto* broker = B::inst();
-        connections.push_back(QObject::connect(
-            broker, &B::reportBreakpointInvalid, broker,
-            [this](uint, std::filesystem::path file, uint line) {
-                add("invalid " + file.filename().string() + " " + std::to_string(line));
-            },
-            Qt::DirectConnection));
-        connections.push_back(QObject::connect(
-            broker, &B::motionPointerChanged, broker,
-            [this](uint c, uint t, std::filesystem::path file, uint line) {
-                add("motion " + std::to_string(c) + " " + std::to_string(t) + " " + file.filename().string() + " " +
-                    std::to_string(line));
-            },
-            Qt::DirectConnection));
-        connections.push_back(QObject::connect(
-            broker, &B::appendOutputContent, broker, [this](std::string text) { add("out " + text); },
-            Qt::DirectConnection));
+        on(&B::reportBreakpointInvalid, [this](uint, std::filesystem::path file, uint line) {
+            add("invalid " + file.filename().string() + " " + std::to_string(line));
+        });
+        on(&B::motionPointerChanged, [this](uint c, uint t, std::filesystem::path file, uint line) {
+            add("motion " + std::to_string(c) + " " + std::to_string(t) + " " + file.filename().string() + " " +
+                std::to_string(line));
+        });
+        on(&B::appendOutputContent, [this](std::string text) { add("out " + text); });
     }
-    ~DebugEvents()
-    {
-        for (const auto& connection : connections)
-            QObject::disconnect(connection);
-    }
-    DebugEvents(const DebugEvents&) = delete;
-    DebugEvents& operator=(const DebugEvents&) = delete;
-
-    std::vector<std::string> lines() const
-    {
-        std::lock_guard lock(mutex);
-        return log;
-    }
-
-private:
-    void add(std::string line)
-    {
-        std::lock_guard lock(mutex);
-        log.push_back(std::move(line));
-    }
-    mutable std::mutex mutex;
-    std::vector<std::string> log;
-    std::vector<QMetaObject::Connection> connections;
 };
 
 class GuiDebuggerTest : public StationTest {
