@@ -5,6 +5,7 @@
 #include "controller/SignalManager.h"
 #include "controller/SignalTable.h"
 #include "controller/UlvarTaskManager.h"
+#include "controller/GuiDebugger.h"
 
 #include "broker/SignalBroker.h"
 #include "common/AppLogger.h"
@@ -122,6 +123,7 @@ Controller::~Controller()
             motion->getMotionController().stopMotion();
         }
     }
+    debugger.reset();
     taskManager.reset();
     table.reset();
     signalMgr.reset();
@@ -180,6 +182,13 @@ void Controller::setTaskFrame(const Pose& frame, bool keepRobot)
     taskFrame = frame;
     element->Set("task_frame", frame);
     vtl::motion::UpdateTaskFrame(getId(), frame);
+}
+
+GuiDebugger& Controller::getDebugger()
+{
+    if (!debugger)
+        debugger = std::make_unique<GuiDebugger>(*this, *taskManager);
+    return *debugger;
 }
 
 bool Controller::hasRunningTask() const { return taskManager->hasTaskConfigs(); }

@@ -24,6 +24,7 @@ class SignalManager;
 class SignalTable;
 class UlvarTask;
 class UlvarTaskManager;
+class GuiDebugger;
 
 // The virtual controller of one manipulator: a view over its "controller"
 // element with its mechanical units, tasks and signalMgr, and its folder
@@ -48,6 +49,8 @@ public:
     vtl::task::Task* getRobotTask(unsigned controllerId) const;
     MotionTask* createMotionTask(unsigned taskId);
     UlvarTaskManager& getTaskManager() { return *taskManager; }
+    // The debugger of the controller's tasks, made on first use.
+    GuiDebugger& getDebugger();
 
     // Signals.
     void createSignal(unsigned signalId, const std::string& name, SignalType type, int initialValue);
@@ -130,6 +133,8 @@ private:
     std::unique_ptr<UlvarTaskManager> taskManager;
     std::unique_ptr<SignalManager> signalMgr;
     std::unique_ptr<SignalTable> table;
+    // over the task manager: ends before it
+    std::unique_ptr<GuiDebugger> debugger;
 };
 
 // The controllers entered by Load, in loading order.

@@ -12,6 +12,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -95,6 +96,9 @@ public:
     void notifyNextInst() override;
     void notifyCancelExec() override;
     void notifyStop() override;
+    void notifyMotionPointer(std::uint32_t line, const char* srcFile) override;
+    // Told where each program move starts playing (on the motion runner's thread).
+    void setMotionPointerListener(std::function<void(std::uint32_t, const char*)> listener);
 
     Status status() const;
 
@@ -114,6 +118,7 @@ private:
     Status vmStatus = Idle;
     MoveReceiver* receiver = nullptr;
     std::set<std::string, std::less<>> sourceFiles;
+    std::function<void(std::uint32_t, const char*)> motionPointerListener;
 };
 
 } // namespace vtl::controller

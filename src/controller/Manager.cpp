@@ -1,6 +1,7 @@
 #include "controller/Manager.h"
 
 #include "controller/Controller.h"
+#include "controller/GuiDebugger.h"
 #include "controller/MotionTask.h"
 #include "controller/UlvarTask.h"
 
@@ -143,28 +144,44 @@ bool IsMechanicalUnitInUse(unsigned controllerId, vtl::motion::MechanicalUnitGro
     return false;
 }
 
+// Breakpoints live in the controller's debugger, which places them in the
+// tasks of every debugging run.
 void AddBreakpoint(unsigned taskId, const std::filesystem::path& file, int line, bool enabled, unsigned hitCount,
                    std::string_view condition, std::string_view text)
 {
     GetUlvarTask(taskId)->addBreakpoint(file, line, enabled, hitCount, condition, text);
+    if (enabled && line > 0)
+        GetControllerFromTask(taskId)->getDebugger().addBreakpoint(taskId, file, unsigned(line));
 }
 
 void RemoveBreakpoint(unsigned taskId, const std::filesystem::path& file, int line)
 {
     GetUlvarTask(taskId)->deleteBreakpoint(file, line);
+    if (line > 0)
+        GetControllerFromTask(taskId)->getDebugger().deleteBreakpoint(taskId, file, unsigned(line));
 }
 
-void RemoveBreakpoints(unsigned taskId) { GetUlvarTask(taskId)->removeBreakpoints(); }
+void RemoveBreakpoints(unsigned taskId)
+{
+    GetUlvarTask(taskId)->removeBreakpoints();
+    GetControllerFromTask(taskId)->getDebugger().removeBreakpoints(taskId);
+}
 
 void RemoveBreakpoints(unsigned taskId, const std::filesystem::path& file)
 {
     GetUlvarTask(taskId)->removeBreakpoints(file);
+    auto& debugger = GetControllerFromTask(taskId)->getDebugger();
+    for (const auto& place : debugger.breakpoints(taskId))
+        if (place.file == file)
+            debugger.deleteBreakpoint(taskId, file, place.line);
 }
 
 void ClearBreakpoints(unsigned controllerId)
 {
     for (UlvarTask* task : Manager::inst().getTasks(controllerId))
         task->removeBreakpoints();
+    if (sdf::SdfManager::ExistsAs<Controller>(controllerId))
+        sdf::SdfManager::Get<Controller>(controllerId)->getDebugger().clearBreakpoints();
 }
 
 void AddWatchpoint(unsigned taskId, const std::filesystem::path& file, unsigned line, std::string_view expression)

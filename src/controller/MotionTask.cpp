@@ -3,6 +3,7 @@
 #include "controller/Manager.h"
 #include "controller/SignalManager.h"
 
+#include "broker/SignalBroker.h"
 #include "motion/Manager.h"
 #include "motion/MechanicalUnitGroup.h"
 #include "motion/MotionController.h"
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <filesystem>
 #include <vector>
 
 namespace vtl::controller {
@@ -53,6 +55,10 @@ MotionTask::MotionTask(TaskOwner* owner, std::shared_ptr<sdf::Element> elem)
     motionController = std::make_unique<motion::MotionController>(&gate);
     receiver = std::make_unique<MotionControllerReceiver>(*motionController);
     gate.init(receiver.get());
+    // The editors' motion pointer follows the moves as they play.
+    gate.setMotionPointerListener([controllerId = getControllerId(), taskId = id](std::uint32_t line, const char* file) {
+        vtl::broker::SignalBroker::motionPointerChanged(controllerId, taskId, std::filesystem::path(file), line);
+    });
     const unsigned groupId = element->Get<unsigned int>("use_mechanical_unit_group", 0u);
     group = motion::GetMechanicalUnitGroup(getControllerId(), groupId);
     if (!group)

@@ -86,6 +86,15 @@ std::size_t UlvarTaskManager::taskConfigCount() const
     return configs.size();
 }
 
+std::vector<UlvarTaskManager::TaskConfig> UlvarTaskManager::taskConfigs() const
+{
+    std::lock_guard lock(mutex);
+    std::vector<TaskConfig> list;
+    for (const Config& config : configs)
+        list.push_back(TaskConfig{config.taskId, config.name, config.entry});
+    return list;
+}
+
 void UlvarTaskManager::runTasks(bool continuousMode)
 {
     continuous = continuousMode;

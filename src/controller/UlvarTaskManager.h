@@ -9,6 +9,7 @@
 #include <list>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace ulvar {
 class Executor;
@@ -42,6 +43,12 @@ public:
     void clearTaskConfigs();
     bool hasTaskConfigs() const;
     std::size_t taskConfigCount() const;
+    struct TaskConfig {
+        unsigned taskId = 0;
+        std::string name;
+        std::string entry;
+    };
+    std::vector<TaskConfig> taskConfigs() const;
     // Posts one run of the present configurations and returns at once.
     void runTasks(bool continuous);
     // Stops the language task of that id when it runs.

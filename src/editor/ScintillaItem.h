@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPoint>
 #include <QVariant>
+#include <QVariantList>
 #include <QQuickPaintedItem>
 #include <QString>
 
@@ -159,6 +160,14 @@ public:
                                     bool searchAgain);
     Q_INVOKABLE bool replaceAll(QString str, QString rstr, int scope, bool matchCase, bool wholeWord);
     Q_INVOKABLE void gotoLine(int line);
+    Q_INVOKABLE int lineCount() const { return int(send(Scintilla::Message::GetLineCount)); }
+    // Breakpoint markers, lines 1-based: a click in the breakpoint margin toggles one.
+    Q_INVOKABLE void toggleBreakpoint(int line);
+    Q_INVOKABLE void setBreakpointLines(const QVariantList& lines);
+    Q_INVOKABLE QVariantList breakpointLines() const;
+    // As a right click does before its menu: the caret moves to the point
+    // (item coordinates) unless the point lies in the selection.
+    Q_INVOKABLE void placeCaretAt(qreal x, qreal y);
     Q_INVOKABLE void caretNaviToLast();
     Q_INVOKABLE void caretNaviToNext();
     Q_INVOKABLE void insertSnippet(bool inSnippet, QString name);
@@ -177,6 +186,8 @@ signals:
     void isCleanChanged(bool c);
     void cursorPosChanged(QPoint p);
     void gotoLineClicked();
+    // A breakpoint marker was toggled, or lines above breakpoints came or went.
+    void breakpointsChanged();
     void canCaretNaviToLastChanged(bool c);
     void canCaretNaviToNextChanged(bool c);
     void controllerIdChanged(uint id);

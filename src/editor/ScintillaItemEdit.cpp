@@ -334,6 +334,40 @@ void ScintillaItem::removeLine(unsigned)
     onBreakpointsChanged(controllerId);
 }
 
-void ScintillaItem::onBreakpointsChanged(unsigned) {}
+// The markers move with the text; whoever keeps the breakpoints follows them.
+void ScintillaItem::onBreakpointsChanged(unsigned)
+{
+    if (send(Message::MarkerNext, 0, 1 << BreakpointMarker) >= 0)
+        emit breakpointsChanged();
+}
+
+void ScintillaItem::toggleBreakpoint(int line)
+{
+    if (line < 1 || line > send(Message::GetLineCount))
+        return;
+    const auto engineLine = uptr_t(line - 1);
+    if (getBreakpointStatus(line - 1) & EnabledBreakpoint)
+        send(Message::MarkerDelete, engineLine, BreakpointMarker);
+    else
+        send(Message::MarkerAdd, engineLine, BreakpointMarker);
+    emit breakpointsChanged();
+}
+
+void ScintillaItem::setBreakpointLines(const QVariantList& lines)
+{
+    send(Message::MarkerDeleteAll, BreakpointMarker);
+    for (const QVariant& line : lines)
+        if (line.toInt() >= 1)
+            send(Message::MarkerAdd, uptr_t(line.toInt() - 1), BreakpointMarker);
+}
+
+QVariantList ScintillaItem::breakpointLines() const
+{
+    QVariantList lines;
+    for (auto line = send(Message::MarkerNext, 0, 1 << BreakpointMarker); line >= 0;
+         line = send(Message::MarkerNext, uptr_t(line + 1), 1 << BreakpointMarker))
+        lines.append(int(line) + 1);
+    return lines;
+}
 
 } // namespace vtl::editor

@@ -241,6 +241,15 @@ void ScintillaItem::focusOutEvent(QFocusEvent* event)
     QQuickPaintedItem::focusOutEvent(event);
 }
 
+void ScintillaItem::placeCaretAt(qreal x, qreal y)
+{
+    guarded("placing the caret", [&] {
+        const Point pt = enginePoint(QPointF(x, y));
+        if (!sci->PointInSelection(pt))
+            sci->SetEmptySelection(sci->PositionFromLocation(pt));
+    });
+}
+
 void ScintillaItem::mousePressEvent(QMouseEvent* event)
 {
     guarded("click", [&] {
@@ -404,7 +413,8 @@ void ScintillaItem::inputMethodEvent(QInputMethodEvent* event)
 {
     guarded("input method", [&] {
         auto* doc = sci->document();
-        if (doc->IsReadOnly())
+        // Composed text must not land in (or replace) text the styles protect.
+        if (doc->IsReadOnly() || sci->selectionProtected())
             return;
         bool initial = false;
         if (doc->TentativeActive())

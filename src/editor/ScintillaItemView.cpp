@@ -232,6 +232,8 @@ void ScintillaItem::onNotifyParent(Scintilla::NotificationData notify)
             }
         } else if (notify.nmhdr.code == Scintilla::Notification::Zoom) {
             setLineNumberWidth();
+        } else if (notify.nmhdr.code == Scintilla::Notification::MarginClick && notify.margin == BreakpointMargin) {
+            toggleBreakpoint(int(send(Message::LineFromPosition, uptr_t(notify.position))) + 1);
         }
     });
 }

@@ -81,6 +81,12 @@ public:
     using Editor::EnsureCaretVisible;
     using Editor::ShowCaretAtCurrentPosition;
     using Editor::ClearBeforeTentativeStart;
+    // Styles changed since the last paint count too.
+    bool selectionProtected()
+    {
+        RefreshStyleData();
+        return SelectionContainsProtected();
+    }
     using ScintillaBase::ShouldDisplayPopup;
     using ScintillaBase::ContextMenu;
     using ScintillaBase::RightButtonDownWithModifiers;

@@ -322,7 +322,11 @@ void MotionController::waitMotion()
     runner->waitMotion();
 }
 
-void MotionController::setMotionPointer(std::uint32_t, const char*) {}
+void MotionController::setMotionPointer(std::uint32_t line, const char* srcFile)
+{
+    if (instSource && line > 0 && srcFile)
+        instSource->notifyMotionPointer(line, srcFile);
+}
 
 void MotionController::setProgramInstructionLookup(ProgramInstructionLookup lookup)
 {

@@ -215,6 +215,18 @@ TEST_F(Controllers, AProgramMovesTheBuiltRobotToItsLastTargetAndTheRunEnds)
             motionEvents.push_back(code + " " + std::to_string(id) + " " + text);
         },
         Qt::DirectConnection);
+    // The moves' source lines as they start playing, repeats dropped.
+    std::vector<std::string> pointers;
+    auto pointerConnection = QObject::connect(
+        broker, &vtl::broker::SignalBrokerPrivate::motionPointerChanged, broker,
+        [&](uint c, uint t, std::filesystem::path file, uint line) {
+            const std::string entry = std::to_string(c) + " " + std::to_string(t) + " " + file.filename().string() +
+                                      " " + std::to_string(line);
+            std::lock_guard lock(statusMutex());
+            if (pointers.empty() || pointers.back() != entry)
+                pointers.push_back(entry);
+        },
+        Qt::DirectConnection);
     const RobJoint start(5, 10, -5, 20, 40, 10);
     cell(start);
     ASSERT_FALSE(physicstest::samePose(taskFrame, vtl::rob::Pose()));
@@ -287,7 +299,20 @@ TEST_F(Controllers, AProgramMovesTheBuiltRobotToItsLastTargetAndTheRunEnds)
     EXPECT_NEAR(now.pos.y, want.pos.y, 1e-6);
     EXPECT_NEAR(now.pos.z, want.pos.z, 1e-6);
     QObject::disconnect(motionConnection);
+    QObject::disconnect(pointerConnection);
     EXPECT_TRUE(std::filesystem::exists(folder / "bin" / ("task_" + std::to_string(taskId) + ".ubin")));
+
+    // The motion pointer followed the four moves, in the program's order.
+    std::vector<std::string> expected;
+    std::istringstream source(readFile(task->getModules().front() / "program.u"));
+    std::string text;
+    for (unsigned line = 1; std::getline(source, text); ++line)
+        if (text.find("    move") == 0)
+            expected.push_back(std::to_string(ctrl->getId()) + " " + std::to_string(taskId) + " program.u " +
+                               std::to_string(line));
+    ASSERT_EQ(expected.size(), 4u);
+    std::lock_guard lock(statusMutex());
+    EXPECT_EQ(pointers, expected);
 }
 
 TEST_F(Controllers, AnUnreachableMoveEndsTheRunWithAnError)

@@ -113,17 +113,50 @@ public:
     int notified = 0;
 };
 
+// Broker events written down as text lines, in order, from any thread.
+class BrokerLog {
+public:
+    BrokerLog() = default;
+    ~BrokerLog()
+    {
+        for (const auto& connection : connections)
+            QObject::disconnect(connection);
+    }
+    BrokerLog(const BrokerLog&) = delete;
+    BrokerLog& operator=(const BrokerLog&) = delete;
+
+    std::vector<std::string> lines() const
+    {
+        std::lock_guard lock(mutex);
+        return log;
+    }
+
+protected:
+    template <typename Signal, typename Slot>
+    void on(Signal signal, Slot slot)
+    {
+        auto* broker = vtl::broker::SignalBrokerPrivate::inst();
+        connections.push_back(QObject::connect(broker, signal, broker, slot, Qt::DirectConnection));
+    }
+    void add(std::string line)
+    {
+        std::lock_guard lock(mutex);
+        log.push_back(std::move(line));
+    }
+
+private:
+    mutable std::mutex mutex;
+    std::vector<std::string> log;
+    std::vector<QMetaObject::Connection> connections;
+};
+
 // The broker's signal and controller events, in order: "changed c s",
 // "propagate c s value flag", "event code text".
-class BrokerEvents {
+class BrokerEvents : public BrokerLog {
 public:
     BrokerEvents()
     {
         using B = vtl::broker::SignalBrokerPrivate;
-        auto* broker = B::inst();
-        const auto on = [&](auto signal, auto slot) {
-            connections.push_back(QObject::connect(broker, signal, broker, slot, Qt::DirectConnection));
-        };
         on(&B::signalValueChanged,
            [this](uint c, uint s) { add("changed " + std::to_string(c) + " " + std::to_string(s)); });
         on(&B::propagateSignal, [this](uint c, uint s, vtl::signal_value_t v, bool flag) {
@@ -135,30 +168,6 @@ public:
             add("event " + code + " " + text);
         });
     }
-    ~BrokerEvents()
-    {
-        for (const auto& connection : connections)
-            QObject::disconnect(connection);
-    }
-    BrokerEvents(const BrokerEvents&) = delete;
-    BrokerEvents& operator=(const BrokerEvents&) = delete;
-
-    std::vector<std::string> lines() const
-    {
-        std::lock_guard lock(mutex);
-        return log;
-    }
-
-private:
-    void add(std::string line)
-    {
-        std::lock_guard lock(mutex);
-        log.push_back(std::move(line));
-    }
-
-    mutable std::mutex mutex;
-    std::vector<std::string> log;
-    std::vector<QMetaObject::Connection> connections;
 };
 
 // Keeps the moves the gate hands over and lets a test wait for them.

@@ -17,39 +17,15 @@ namespace {
 using vtl::controller::UlvarTaskManager;
 
 // What reaches the output pane and the task status reports, in order.
-class Reports {
+class Reports : public BrokerLog {
 public:
     Reports()
     {
-        auto* broker = vtl::broker::SignalBrokerPrivate::inst();
-        connections.push_back(QObject::connect(
-            broker, &vtl::broker::SignalBrokerPrivate::appendOutputContent, broker,
-            [this](std::string text) { add("out " + text); }, Qt::DirectConnection));
-        connections.push_back(QObject::connect(
-            broker, &vtl::broker::SignalBrokerPrivate::taskStatusChanged, broker,
-            [this](uint id, int s) { add("status " + std::to_string(id) + " " + std::to_string(s)); },
-            Qt::DirectConnection));
+        using B = vtl::broker::SignalBrokerPrivate;
+        on(&B::appendOutputContent, [this](std::string text) { add("out " + text); });
+        on(&B::taskStatusChanged,
+           [this](uint id, int s) { add("status " + std::to_string(id) + " " + std::to_string(s)); });
     }
-    ~Reports()
-    {
-        for (const auto& connection : connections)
-            QObject::disconnect(connection);
-    }
-    std::vector<std::string> lines()
-    {
-        std::lock_guard lock(mutex);
-        return log;
-    }
-
-private:
-    void add(std::string line)
-    {
-        std::lock_guard lock(mutex);
-        log.push_back(std::move(line));
-    }
-    std::mutex mutex;
-    std::vector<std::string> log;
-    std::vector<QMetaObject::Connection> connections;
 };
 
 TEST(GuiPrintClient, FormattedOutputIsCutTo2047CharactersAndATextViewArrivesWhole)

@@ -2,15 +2,9 @@
 // line numbers on its dark look and indents on Enter, Ctrl+S, "Save File"
 // and the tab's menu write the module (not the station), and closing a tab,
 // the station or the window asks before an edit is lost.
-#include "support/ControllerFixtureStation.h"
-#include "support/Files.h"
-#include "support/MainWindowDriver.h"
-#include "support/WindowFixtureStation.h"
+#include "ProgramWindow.h"
 
-#include "controller/Manager.h"
-#include "editor/ScintillaItem.h"
-#include "editor/ScintillaQtQuick.h"
-#include "esys/ActionManager.h"
+#include "support/Files.h"
 #include "station/Manager.h"
 
 #include <gtest/gtest.h>
@@ -28,21 +22,16 @@
 
 namespace {
 
-using Ids = korvelle::test::WindowFixtureIds;
 using korvelle::test::ClickItem;
 using korvelle::test::ClickText;
 using korvelle::test::FindByObjectName;
 using korvelle::test::FindShown;
 using korvelle::test::readFile;
 using korvelle::test::Screenshot;
+using korvelle::test::sendTo;
 using Scintilla::Message;
 using vtl::editor::ScintillaItem;
 namespace fs = std::filesystem;
-
-Scintilla::sptr_t sendTo(ScintillaItem* item, Message m, Scintilla::uptr_t w = 0, Scintilla::sptr_t l = 0)
-{
-    return item->engine()->WndProc(m, w, l);
-}
 
 std::string lineOf(ScintillaItem* item, int line)
 {
@@ -55,53 +44,8 @@ std::string lineOf(ScintillaItem* item, int line)
     return text;
 }
 
-class DocsWindowTest : public ::testing::Test {
+class DocsWindowTest : public korvelle::test::ProgramWindowTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
-                                                {QStringLiteral(CONTROLLER_PLUGIN_FILE),
-                                                 QStringLiteral(TASKDATA_PLUGIN_FILE), QStringLiteral(HOME_PLUGIN_FILE)});
-        if (!window)
-            return;
-        static QTemporaryDir folder;
-        station = fs::path(folder.path().toStdString()) / "Cell.msln";
-        // Its robot's task runs program.u.
-        korvelle::test::OpenWindowFixtureStationWithController(station);
-        korvelle::test::SaveAndCloseFixtureStation();
-        opened = vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"),
-                                                          {QString::fromStdString(station.string())}) == QVariant(true);
-    }
-
-    void SetUp() override
-    {
-        if (!window)
-            GTEST_SKIP() << "no X display";
-        ASSERT_TRUE(opened);
-        ASSERT_FALSE(vtl::controller::GetModules(Ids::task).empty());
-        program = vtl::controller::GetModules(Ids::task).front() / "program.u";
-        ASSERT_TRUE(fs::exists(program));
-    }
-
-    // Opens program.u from the controller tree and gives its editor the keys.
-    ScintillaItem* openProgram()
-    {
-        if (!korvelle::test::ShowActivity(QStringLiteral("Controller")))
-            return nullptr;
-        korvelle::test::Settle();
-        QQuickItem* file = FindShown(QStringLiteral("program.u"));
-        if (!file || !ClickItem(file))
-            return nullptr;
-        auto* editor = qobject_cast<ScintillaItem*>(FindByObjectName(QStringLiteral("ulvarDocEditor_0")));
-        if (!editor)
-            return nullptr;
-        korvelle::test::Settle();
-        ClickItem(editor);
-        window->requestActivate();
-        QTest::qWaitFor([&] { return window->isActive(); }, 3000);
-        editor->forceActiveFocus();
-        return editor;
-    }
     // Types at the end of the first line.
     void typeAtFirstLineEnd(ScintillaItem* editor, char c)
     {
@@ -146,11 +90,6 @@ protected:
         return answer(button);
     }
     static bool editorOpen() { return korvelle::test::MainWindow()->findChild<QQuickItem*>(QStringLiteral("ulvarDocsPane")); }
-
-    static inline QQuickWindow* window = nullptr;
-    static inline bool opened = false;
-    static inline fs::path station;
-    fs::path program;
 };
 
 } // namespace

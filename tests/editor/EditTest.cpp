@@ -229,6 +229,36 @@ TEST(Marks, ErrorsPointersAndAnnotations)
     EXPECT_FALSE(item.checkSelForWatchpoint());
 }
 
+// Breakpoint markers toggle per line, follow the text, and every change is
+// told so that whoever keeps the breakpoints can follow.
+TEST(Marks, BreakpointMarkersToggleAndMoveWithTheirLines)
+{
+    ScintillaItem item;
+    setText(item, "a\nb\nc\nd\n");
+    QSignalSpy changed(&item, &ScintillaItem::breakpointsChanged);
+    item.toggleBreakpoint(3);
+    item.toggleBreakpoint(1);
+    EXPECT_EQ(item.breakpointLines(), (QVariantList{1, 3}));
+    EXPECT_EQ(item.getBreakpointStatus(2), ScintillaItem::EnabledBreakpoint);
+    item.toggleBreakpoint(1);
+    EXPECT_EQ(item.breakpointLines(), QVariantList{3});
+    item.toggleBreakpoint(0);
+    item.toggleBreakpoint(99);
+    EXPECT_EQ(changed.count(), 3) << "lines outside the text change nothing";
+
+    sendTo(item, Message::GotoPos, 0);
+    sendTo(item, Message::NewLine);
+    EXPECT_EQ(item.breakpointLines(), QVariantList{4}) << "a line inserted above moves it down";
+    EXPECT_EQ(changed.count(), 4);
+
+    item.setBreakpointLines({2, 5});
+    EXPECT_EQ(item.breakpointLines(), (QVariantList{2, 5}));
+    EXPECT_EQ(changed.count(), 4) << "marks set from outside are not reported back";
+    item.setBreakpointLines({});
+    sendTo(item, Message::NewLine);
+    EXPECT_EQ(changed.count(), 4) << "without breakpoints new lines tell nothing";
+}
+
 TEST(Diagnostics, ReachOnlyTheEditorOfTheirPathAndNewClientsClear)
 {
     ScintillaItem a;

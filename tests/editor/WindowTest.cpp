@@ -170,6 +170,28 @@ TEST(Window, KoreanPreeditShowsABlockCaretAndCommitInserts)
         << "the last preedit position is kept after the composition";
 }
 
+// The lexer styles all text with style 0, so protecting that style protects
+// every selection; composed text then neither replaces it nor lands in it.
+TEST(Window, InputMethodTextIsRefusedOnAProtectedSelection)
+{
+    Shown s;
+    auto& item = *s.item;
+    const std::string before = textOf(item);
+    sendTo(item, Message::StyleSetChangeable, 0, 0);
+    sendTo(item, Message::SetSel, 0, 2); // "x1"
+    QInputMethodEvent preedit(QStringLiteral("한"), {QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, 1, 1)});
+    QGuiApplication::sendEvent(&item, &preedit);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("Z"));
+    QGuiApplication::sendEvent(&item, &commit);
+    EXPECT_EQ(textOf(item), before);
+    EXPECT_FALSE(item.engine()->imeBlockCaret());
+
+    sendTo(item, Message::StyleSetChangeable, 0, 1);
+    QGuiApplication::sendEvent(&item, &commit);
+    EXPECT_EQ(textOf(item).substr(0, 6), "Z := 7") << "the same commit replaces an unprotected selection";
+}
+
 TEST(Window, ShowsAProgramErrorWithMarkerSquiggleAndMessage)
 {
     Shown s;

@@ -154,6 +154,7 @@ void ControllerAddon::RegisterActions(QObject* receiver, QObject* core)
         loadCollisions();
     });
     actions->registerSlot(QStringLiteral("vtl.stopAllControllers"), receiver, [] {
+        ControllerModel::inst()->endDebugging();
         vtl::controller::StopAll();
         // The closing station's subtrees go with it.
         ControllerModel::inst()->clearControllers();

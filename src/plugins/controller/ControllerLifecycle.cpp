@@ -183,6 +183,7 @@ void ControllerLifecycle::remove(unsigned controllerId)
         delete task;
     }
 
+    ControllerModel::inst()->endDebugging();
     const std::string name = controller->getName();
     auto* logic = vtl::smartcomp::StationLogic::inst();
     // A controller of an older station may not be among the logic's children.

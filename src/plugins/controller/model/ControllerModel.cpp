@@ -6,6 +6,7 @@
 #include "broker/SignalBroker.h"
 #include "broker/SignalBrokerPrivate.h"
 #include "common/AppLogger.h"
+#include "common/TaskQueue.h"
 #include "controller/Controller.h"
 #include "controller/Manager.h"
 #include "controller/UlvarTask.h"
@@ -88,6 +89,9 @@ ControllerModel::ControllerModel()
     connect(broker, &B::debugStatusChanged, this, [this](uint value) {
         status = static_cast<DebugStatus>(value);
         emit debugStatusChanged();
+    });
+    connect(broker, &B::motionPointerChanged, this, [this](uint, uint taskId, std::filesystem::path file, uint line) {
+        Guarded("showing the motion pointer", [&] { showMotionPointer(taskId, vtl::ToQString(file), int(line)); });
     });
     connect(broker, &B::reportBreakpointInvalid, this, [this](uint c, std::filesystem::path, uint) {
         emit breakpointsChanged(c);
@@ -179,11 +183,6 @@ void ControllerModel::createUlvarModule(uint ctlId, uint taskId, const QString& 
         if (TreeItem* task = languageTask(ctlId, taskId))
             appendModule(task, ctlId, taskId, file.parent_path());
     });
-}
-
-QVariantList ControllerModel::getBreakpoints(uint)
-{
-    return {};
 }
 
 void ControllerModel::addBreakpoint(uint taskId, const QString& path, int line, bool enabled, uint hitCount,

@@ -9,9 +9,17 @@
 #include <QVariantList>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
 
 namespace vtl::controller {
 class Controller;
+class GuiDebugger;
+}
+namespace vtl::common {
+class TaskQueue;
 }
 namespace vtl::gui {
 class IdNameModel;
@@ -31,6 +39,8 @@ class ControllerModel : public vtl::gui::TreeModel, public vtl::gui::NameDuplica
                    selectedControllerIdChanged)
     Q_PROPERTY(bool allTasksCompiled READ allTasksCompiled NOTIFY allTasksCompiledChanged)
     Q_PROPERTY(DebugStatus debugStatus READ debugStatus NOTIFY debugStatusChanged)
+    // The task the debugger commands run; 0: the first task of the selected controller.
+    Q_PROPERTY(uint debugTaskId READ debugTaskId WRITE setDebugTaskId NOTIFY debugTaskIdChanged)
 
 public:
     enum SignalType { AnalogInput = 0, AnalogOutput, DigitalInput, DigitalOutput, GroupInput, GroupOutput };
@@ -50,6 +60,8 @@ public:
     void setSelectedControllerId(uint id);
     bool allTasksCompiled() const;
     DebugStatus debugStatus() const { return status; }
+    uint debugTaskId() const { return debugTask; }
+    void setDebugTaskId(uint id);
 
     Q_INVOKABLE void addUserTask(uint ctlId, const QString& name);
     // Pushes the creation of a signal; a name the controller's signals hold
@@ -69,14 +81,26 @@ public:
     Q_INVOKABLE void clearWatchpoints(uint ctlId);
     Q_INVOKABLE QString getControllerName(uint id);
     Q_INVOKABLE QString nextControllerObjName(const QString& base, uint controllerId);
-    Q_INVOKABLE void debugRun() {}
-    Q_INVOKABLE void debugContinue() {}
-    Q_INVOKABLE void debugStop() {}
-    Q_INVOKABLE void debugStepOver() {}
-    Q_INVOKABLE void debugStepIn() {}
-    Q_INVOKABLE void debugStepOut() {}
-    Q_INVOKABLE void debugBackward() {}
-    Q_INVOKABLE void debugForward() {}
+    // Debugging through the task's controller. Commands run on a worker of
+    // their own and report back with the debug status, the program pointer
+    // in the open editors and, when one fails, debugFailed.
+    Q_INVOKABLE void debugRun();
+    Q_INVOKABLE void debugContinue();
+    Q_INVOKABLE void debugStop();
+    Q_INVOKABLE void debugStepOver();
+    Q_INVOKABLE void debugStepIn();
+    Q_INVOKABLE void debugStepOut();
+    Q_INVOKABLE void debugBackward();
+    Q_INVOKABLE void debugForward();
+    // Runs (or continues) until the task reaches that line.
+    Q_INVOKABLE void debugRunToCursor(const QString& path, int line);
+    // Moves the halted task's next statement to that line.
+    Q_INVOKABLE bool setProgramPointerTo(const QString& path, int line);
+    // The file's breakpoints become exactly these lines.
+    Q_INVOKABLE void setFileBreakpoints(uint taskId, const QString& path, const QVariantList& lines);
+    Q_INVOKABLE QVariantList breakpointLines(uint taskId, const QString& path);
+    // Stops whatever the debugger runs and waits until it has ended.
+    void endDebugging();
     Q_INVOKABLE void testSetVarValue() {}
     Q_INVOKABLE void testDebugPause() {}
     Q_INVOKABLE void setControllerSelected(uint manipId);
@@ -109,6 +133,8 @@ signals:
     void createSignalWarning();
     void allTasksCompiledChanged();
     void debugStatusChanged();
+    void debugTaskIdChanged();
+    void debugFailed(QString reason);
     void variablesChanged();
     void toSetProgramPointer(std::filesystem::path file, uint line);
     void toSetMotionPointer(std::filesystem::path file, uint line);
@@ -127,8 +153,22 @@ private:
     void removeRow(vtl::gui::TreeItem* parent, int row);
     void setDigitalValue(uint controllerId, uint signalId, int value);
 
+    uint resolveDebugTask() const;
+    vtl::controller::GuiDebugger* debuggerOf(uint taskId) const;
+    // Queues one debugger command; the status and pointers follow when it returns.
+    void postDebug(const char* what, uint taskId, std::function<void(vtl::controller::GuiDebugger&)> command);
+    void reportHalt(uint taskId, vtl::controller::GuiDebugger& debugger);
+    void showProgramPointer(uint taskId, const QString& file, int line);
+    void showMotionPointer(uint taskId, const QString& file, int line);
+
     uint selectedId = 0;
     DebugStatus status = Stopped;
+    uint debugTask = 0;
+    // The task whose run the worker holds, and the configurations it added.
+    uint debuggedTask = 0;
+    bool ownConfigs = false;
+    std::optional<std::pair<QString, int>> runToCursor;
+    std::unique_ptr<vtl::common::TaskQueue> debugQueue;
     QList<vtl::gui::IdNameModel*> list;
 };
 

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import vantrel
+import plugin.controller
 
 // The open program files, one tab and one code editor each.
 Rectangle {
@@ -12,6 +13,26 @@ Rectangle {
     Component.onDestruction: openedDocsModel.clear()
 
     function editorAt(row) { return editors.itemAt(row) }
+    readonly property var currentEditor: editors.count > 0 ? editors.itemAt(tabs.currentIndex) : null
+    // The debugger runs the task of the file in front.
+    onCurrentEditorChanged: if (currentEditor && typeof controllerModel !== "undefined")
+                                controllerModel.debugTaskId = currentEditor.taskId
+
+    Connections {
+        target: typeof controllerModel !== "undefined" ? controllerModel : null
+        ignoreUnknownSignals: true
+        function onDebugFailed(reason) { vtl.messageBox(reason).show() }
+    }
+    Shortcut {
+        sequence: "Ctrl+F"
+        enabled: !!pane.currentEditor
+        onActivated: findPane.open(false)
+    }
+    Shortcut {
+        sequence: "Ctrl+H"
+        enabled: !!pane.currentEditor
+        onActivated: findPane.open(true)
+    }
     function nameAt(row) {
         return openedDocsModel.data(openedDocsModel.index(row, 0), 257)
     }
@@ -115,9 +136,25 @@ Rectangle {
         }
     }
 
+    DebugView {
+        id: debugBar
+        anchors.top: tabs.bottom
+        width: parent.width
+        height: implicitHeight
+        editor: pane.currentEditor
+    }
+
+    FindReplacePane {
+        id: findPane
+        anchors.top: debugBar.bottom
+        width: parent.width
+        height: visible ? implicitHeight : 0
+        editor: pane.currentEditor
+    }
+
     StackLayout {
         id: stack
-        anchors.top: tabs.bottom
+        anchors.top: findPane.bottom
         anchors.bottom: parent.bottom
         width: parent.width
         currentIndex: tabs.currentIndex
@@ -139,7 +176,14 @@ Rectangle {
                 Component.onCompleted: {
                     editor.path = model.path
                     openedDocsModel.setData(openedDocsModel.index(index, 0), editor, 259)
+                    if (typeof controllerModel !== "undefined")
+                        editor.setBreakpointLines(controllerModel.breakpointLines(editor.taskId, editor.path))
                 }
+                // The debugger keeps the breakpoints the margin shows.
+                onBreakpointsChanged: if (typeof controllerModel !== "undefined")
+                                          controllerModel.setFileBreakpoints(editor.taskId, editor.path,
+                                                                             editor.breakpointLines())
+                onGotoLineClicked: gotoPane.open(editor.lineCount())
                 onSaveFailed: (reason) => vtl.messageBox(qsTr("%1 could not be saved: %2").arg(editor.model.name)
                                                          .arg(reason)).show()
 
@@ -147,6 +191,7 @@ Rectangle {
                     anchors.fill: parent
                     acceptedButtons: Qt.RightButton
                     onClicked: (mouse) => {
+                        editor.placeCaretAt(mouse.x, mouse.y)
                         const menu = editMenu.createObject(editor)
                         menu.closed.connect(function() { menu.destroy() })
                         menu.popup()
@@ -167,8 +212,18 @@ Rectangle {
                         Action { text: qsTr("Select All"); onTriggered: editor.contextMenuClicked(ScintillaItem.SelectAll) }
                         MenuSeparator {}
                         Action {
+                            text: qsTr("Toggle Breakpoint")
+                            onTriggered: editor.toggleBreakpoint(editor.cursorPos.x)
+                        }
+                        Action {
+                            text: qsTr("Run to Cursor")
+                            enabled: debugBar.canStart
+                            onTriggered: controllerModel.debugRunToCursor(editor.path, editor.cursorPos.x)
+                        }
+                        Action {
                             text: qsTr("Set PP to Cursor")
-                            onTriggered: editor.contextMenuClicked(ScintillaItem.SetPPtoCursor)
+                            enabled: debugBar.halted
+                            onTriggered: controllerModel.setProgramPointerTo(editor.path, editor.cursorPos.x)
                         }
                         Action {
                             text: qsTr("Add Watchpoint")
@@ -185,6 +240,17 @@ Rectangle {
                 }
             }
         }
+    }
+
+    GotoLinePane {
+        id: gotoPane
+        anchors.top: findPane.bottom
+        anchors.right: parent.right
+        anchors.rightMargin: 20
+        width: implicitWidth
+        height: implicitHeight
+        z: 5
+        editor: pane.currentEditor
     }
 
     // Save / Don't save / Cancel for one file with unsaved edits; `then`

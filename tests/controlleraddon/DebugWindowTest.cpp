@@ -1,0 +1,252 @@
+// A robot program debugged and searched in the real main window: a faulty
+// line is marked after the compile, a breakpoint clicked into the margin
+// halts the running task with the program pointer on its line, stepping and
+// running to the cursor move the pointer, and Ctrl+F, Ctrl+H and Ctrl+L open
+// their panes.
+#include "ProgramWindow.h"
+
+#include "support/Files.h"
+#include "plugins/controller/model/ControllerModel.h"
+
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using Ids = korvelle::test::WindowFixtureIds;
+using korvelle::test::ClickItem;
+using korvelle::test::ClickText;
+using korvelle::test::FindByObjectName;
+using korvelle::test::FindShown;
+using korvelle::test::readFile;
+using korvelle::test::Screenshot;
+using korvelle::test::sendTo;
+using plugin::controller::ControllerModel;
+using Scintilla::Message;
+using vtl::editor::ScintillaItem;
+namespace fs = std::filesystem;
+
+std::string textOf(ScintillaItem* item)
+{
+    const auto n = size_t(sendTo(item, Message::GetTextLength));
+    std::string text(n + 1, '\0');
+    sendTo(item, Message::GetText, n + 1, reinterpret_cast<Scintilla::sptr_t>(text.data()));
+    text.resize(n);
+    return text;
+}
+
+bool hasMarker(ScintillaItem* item, int line, int marker)
+{
+    return (sendTo(item, Message::MarkerGet, Scintilla::uptr_t(line - 1)) & (1 << marker)) != 0;
+}
+
+// The 1-based line that carries the marker, 0 when none does.
+int markerLine(ScintillaItem* item, int marker)
+{
+    return int(sendTo(item, Message::MarkerNext, 0, 1 << marker)) + 1;
+}
+
+const char* const Program = "NUM n;\n"                 // 1
+                            "VOID main()\n"            // 2
+                            "    n := 1;\n"            // 3
+                            "    n := n + 1;\n"        // 4
+                            "    Print(\"step\");\n"   // 5
+                            "    n := n + 2;\n"        // 6
+                            "    Print(\"end\");\n"      // 7
+                            "END\n";                   // 8
+
+class DebugWindowTest : public korvelle::test::ProgramWindowTest {
+protected:
+    // A point of the editor in window coordinates: x from the editor's left,
+    // the middle of the 1-based line.
+    QPoint at(ScintillaItem* editor, int x, int line)
+    {
+        const int height = int(sendTo(editor, Message::TextHeight, 0));
+        const int first = int(sendTo(editor, Message::GetFirstVisibleLine));
+        return editor->mapToScene(QPointF(x, (line - 1 - first) * height + height / 2)).toPoint();
+    }
+    int textLeft(ScintillaItem* editor)
+    {
+        int x = 0;
+        for (int margin = 0; margin <= ScintillaItem::FoldingMargin; ++margin)
+            x += int(sendTo(editor, Message::GetMarginWidthN, Scintilla::uptr_t(margin)));
+        return x;
+    }
+    void clickBreakpointMargin(ScintillaItem* editor, int line)
+    {
+        const int x = int(sendTo(editor, Message::GetMarginWidthN, ScintillaItem::DiagnosticMargin) +
+                          sendTo(editor, Message::GetMarginWidthN, ScintillaItem::LineNumberMargin) +
+                          sendTo(editor, Message::GetMarginWidthN, ScintillaItem::BreakpointMargin) / 2);
+        QTest::mouseClick(window, Qt::LeftButton, {}, at(editor, x, line));
+    }
+    bool clickButton(const char* name)
+    {
+        QQuickItem* button = FindByObjectName(QString::fromLatin1(name));
+        if (!button || !QTest::qWaitFor([&] { return button->isVisible() && button->isEnabled(); }, 5000))
+            return false;
+        return ClickItem(button);
+    }
+    static bool statusIs(ControllerModel::DebugStatus status)
+    {
+        return QTest::qWaitFor([&] { return ControllerModel::inst()->debugStatus() == status; }, 10000);
+    }
+    // The program pointer reached the line (after the status said halted).
+    static bool pointerOn(ScintillaItem* editor, int line)
+    {
+        return statusIs(ControllerModel::BreakHit) &&
+               QTest::qWaitFor([&] { return markerLine(editor, ScintillaItem::ProgramPointerMarker) == line; }, 5000);
+    }
+    void typeText(const std::string& text)
+    {
+        for (char c : text)
+            QTest::keyClick(window, c);
+    }
+
+};
+
+} // namespace
+
+TEST_F(DebugWindowTest, CompileMarksBreakpointsHaltStepsMoveAndThePanesFindReplaceAndGo)
+{
+    ScintillaItem* editor = openProgram();
+    ASSERT_NE(editor, nullptr);
+    sendTo(editor, Message::SetText, 0, reinterpret_cast<Scintilla::sptr_t>(Program));
+
+    // A faulty line, saved with Ctrl+S (which compiles): marked, underlined and explained.
+    const int faulty = 7;
+    sendTo(editor, Message::GotoPos, Scintilla::uptr_t(sendTo(editor, Message::GetLineEndPosition, faulty - 2)));
+    QTest::keyClick(window, Qt::Key_Return);
+    typeText("n := := 3;");
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasMarker(editor, faulty, ScintillaItem::DiagnosticErrorMarker); }, 10000))
+        << textOf(editor);
+    const auto lineStart = sendTo(editor, Message::PositionFromLine, faulty - 1);
+    const auto lineEnd = sendTo(editor, Message::GetLineEndPosition, faulty - 1);
+    bool underlined = false;
+    for (auto pos = lineStart; pos < lineEnd; ++pos)
+        underlined = underlined || sendTo(editor, Message::IndicatorValueAt, ScintillaItem::ErrorIndicator,
+                                          Scintilla::sptr_t(pos)) != 0;
+    EXPECT_TRUE(underlined);
+    EXPECT_GT(sendTo(editor, Message::EOLAnnotationGetText, faulty - 1), 0) << "the compiler's message at the line end";
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("debug_compile_error"));
+    QQuickItem* start = FindByObjectName(QStringLiteral("debugStartButton"));
+    ASSERT_NE(start, nullptr);
+    EXPECT_FALSE(start->isEnabled()) << "a task that does not compile is not debugged";
+
+    // Mended and saved again: the mark goes.
+    sendTo(editor, Message::GotoLine, Scintilla::uptr_t(faulty - 1));
+    sendTo(editor, Message::LineDelete);
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !hasMarker(editor, faulty, ScintillaItem::DiagnosticErrorMarker); }, 10000));
+    ASSERT_EQ(textOf(editor), Program);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return start->isEnabled(); }, 5000));
+
+    // A click into the breakpoint margin sets a breakpoint the debugger keeps.
+    clickBreakpointMargin(editor, 4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasMarker(editor, 4, ScintillaItem::BreakpointMarker); }, 3000));
+    EXPECT_EQ(ControllerModel::inst()->breakpointLines(Ids::task, editor->getPathString()), QVariantList{4});
+
+    // Start: the task runs and halts there.
+    ASSERT_TRUE(clickButton("debugStartButton"));
+    ASSERT_TRUE(pointerOn(editor, 4));
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("debug_breakpoint_hit"));
+    EXPECT_EQ(FindByObjectName(QStringLiteral("debugStartButton"))->property("text").toString(),
+              QStringLiteral("Continue Debugging"));
+
+    // Step over: the next line.
+    ASSERT_TRUE(clickButton("debugStepOverButton"));
+    ASSERT_TRUE(pointerOn(editor, 5));
+
+    // Run to the line the caret is on.
+    QTest::mouseClick(window, Qt::LeftButton, {}, at(editor, textLeft(editor) + 30, 7));
+    ASSERT_EQ(editor->getCursorPos().x(), 7);
+    ASSERT_TRUE(clickButton("debugRunToCursorButton"));
+    ASSERT_TRUE(pointerOn(editor, 7));
+    EXPECT_EQ(ControllerModel::inst()->breakpointLines(Ids::task, editor->getPathString()), QVariantList{4})
+        << "the stop at the cursor was for that run only";
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("debug_run_to_cursor"));
+
+    // The editor's menu moves the program pointer back to the caret's line.
+    QTest::mouseClick(window, Qt::RightButton, {}, at(editor, textLeft(editor) + 30, 6));
+    ASSERT_TRUE(ClickText(QStringLiteral("Set PP to Cursor")));
+    ASSERT_TRUE(pointerOn(editor, 6));
+
+    // Continue: the task ends and the pointer goes.
+    ASSERT_TRUE(clickButton("debugStartButton"));
+    ASSERT_TRUE(statusIs(ControllerModel::Stopped));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return markerLine(editor, ScintillaItem::ProgramPointerMarker) == 0; }, 5000));
+
+    // A second click in the margin takes the breakpoint away again.
+    clickBreakpointMargin(editor, 4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !hasMarker(editor, 4, ScintillaItem::BreakpointMarker); }, 3000));
+    EXPECT_TRUE(ControllerModel::inst()->breakpointLines(Ids::task, editor->getPathString()).isEmpty());
+
+    // Ctrl+F: the find pane; each "Find Next" highlights the next match
+    // after the caret.
+    editor->forceActiveFocus();
+    sendTo(editor, Message::GotoPos, 0);
+    QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+    QQuickItem* findPane = FindByObjectName(QStringLiteral("findReplacePane"));
+    ASSERT_NE(findPane, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return findPane->isVisible(); }, 3000));
+    EXPECT_FALSE(findPane->property("replacing").toBool()) << "Ctrl+F finds only";
+    typeText("n :=");
+    ASSERT_TRUE(clickButton("findNextButton"));
+    ASSERT_EQ(editor->findResults().size(), 1u);
+    const auto first = editor->findResults().front().first;
+    EXPECT_EQ(first, sendTo(editor, Message::PositionFromLine, 2) + 4);
+    ASSERT_TRUE(clickButton("findNextButton"));
+    ASSERT_EQ(editor->findResults().size(), 1u);
+    EXPECT_GT(editor->findResults().front().first, first) << "the second click goes on to the next match";
+    EXPECT_NE(sendTo(editor, Message::IndicatorValueAt, ScintillaItem::SearchResultIndicator,
+                     Scintilla::sptr_t(editor->findResults().front().first)),
+              0);
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("debug_find_pane"));
+
+    // Ctrl+H: the replace row too; "Replace All" rewrites every match.
+    editor->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_H, Qt::ControlModifier);
+    QQuickItem* replaceField = FindByObjectName(QStringLiteral("replaceField"));
+    ASSERT_NE(replaceField, nullptr) << "Ctrl+H shows the replace row";
+    ASSERT_TRUE(ClickItem(replaceField));
+    typeText("m :=");
+    ASSERT_TRUE(clickButton("replaceAllButton"));
+    const std::string replaced = textOf(editor);
+    EXPECT_EQ(replaced.find("n :="), std::string::npos) << replaced;
+    EXPECT_NE(replaced.find("    m := n + 2;"), std::string::npos) << replaced;
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("debug_replace_pane"));
+    ASSERT_TRUE(clickButton("findCloseButton"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !findPane->isVisible(); }, 3000));
+
+    // Ctrl+L: the go-to-line pane moves the caret to the line typed.
+    editor->forceActiveFocus();
+    sendTo(editor, Message::GotoPos, 0);
+    QTest::keyClick(window, Qt::Key_L, Qt::ControlModifier);
+    QQuickItem* gotoPane = FindByObjectName(QStringLiteral("gotoLinePane"));
+    ASSERT_NE(gotoPane, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gotoPane->isVisible(); }, 3000));
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    typeText("6");
+    korvelle::test::Settle();
+    Screenshot(QStringLiteral("debug_goto_line_pane"));
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !gotoPane->isVisible(); }, 3000));
+    EXPECT_EQ(editor->getCursorPos().x(), 6);
+
+    // The replaced text is left unsaved: the window's close must not ask.
+    sendTo(editor, Message::Undo);
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(readFile(program), textOf(editor));
+}
