@@ -5,7 +5,7 @@ import vantrel
 // The context menu of a Layout tree row: the mechanism, tool and body
 // entries that the loaded plug-ins offer. An entry whose pane or named
 // action is not there stays hidden; a row with no entry gets no menu.
-Menu {
+TMenu {
     id: menu
     objectName: "layoutMenu"
 
@@ -107,7 +107,18 @@ Menu {
         text: qsTr("Dismantle")
         visible: menu.showDismantle
         height: visible ? implicitHeight : 0
-        onTriggered: vtl.invoke("dismantleMechanism", [menu.objectId])
+        // A robot is taken apart for good (its task and program go with it,
+        // and the station is saved): only after the user said so.
+        onTriggered: {
+            const id = menu.objectId
+            if (menu.itemType !== TreeModel.ItemType.Manipulator) {
+                vtl.invoke("dismantleMechanism", [id])
+                return
+            }
+            vtl.messageBox(qsTr("Dismantle %1? Its task goes with it and the station is saved: this cannot be undone.")
+                           .arg(menu.row ? menu.row.text : ""))
+                .setButtons(0x4000 | 0x10000).onYes(function() { vtl.invoke("dismantleMechanism", [id]) }).show()
+        }
     }
     MenuItem {
         objectName: "layoutMenu_modifyTool"

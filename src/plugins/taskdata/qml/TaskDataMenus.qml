@@ -328,7 +328,11 @@ QtObject {
                 text: qsTr("Property")
                 onTriggered: menus.openPane("qrc:/process/OperationPropertyPane.qml", [itemId])
             }
-            Action {
+            // Left out while no loaded plug-in clones operations.
+            MenuItem {
+                width: 280
+                visible: vtl.hasAction("cloneOperation")
+                height: visible ? implicitHeight : 0
                 text: qsTr("Clone")
                 enabled: !menus.paneOpen
                 onTriggered: menus.invoke("cloneOperation", [itemId])
