@@ -46,6 +46,8 @@ TMenu {
                                       && vtlcore.hasResource("qrc:/home/ManipulateObjectPane.qml")
     readonly property bool showTranslate: stamp >= 0 && treeSelectionModel.getSelectedIds().length > 1
                                           && vtlcore.hasResource("qrc:/home/TranslateObjectsPane.qml")
+    // A frame may be anchored to another object: the module's anchor pane names it.
+    readonly property bool showAnchor: itemType === TreeModel.ItemType.Frame
     // The row the menu opened for; its rename field takes the new name.
     property Item row: null
     readonly property bool showRename: row !== null && objectId !== 0 && stamp >= 0 && row.renameEnabled === true
@@ -67,7 +69,7 @@ TMenu {
     function countShown() {
         return [showModifyMechanism, showPoses, showDismantle, showModifyTool, showMoveToNewPart, showSetAsExternalAxis,
                 showJogJoint, showJogLinear, showAttach, showDetach, showDetach, showPlace, showTranslate, showRename,
-                showEditComponent, showDelete].filter(b => b).length
+                showEditComponent, showDelete, showAnchor].filter(b => b).length
     }
     // Opens beside the row's text; false when the row has no entry.
     function openFor(id, type, row) {
@@ -220,6 +222,12 @@ TMenu {
         visible: menu.showTranslate
         height: visible ? implicitHeight : 0
         onTriggered: menu.openPane("qrc:/home/TranslateObjectsPane.qml", [])
+    }
+    MenuItem {
+        objectName: "layoutMenu_viewAnchor"
+        visible: menu.showAnchor
+        height: visible ? implicitHeight : 0
+        action: AnchorAction { itemId: menu.objectId }
     }
     DeleteMenuItem {
         objectName: "layoutMenu_delete"

@@ -47,6 +47,7 @@ QtObject {
 
     property Component wobjMenu: Component {
         TMenu {
+            id: wobjMenuRoot
             objectName: "wobjMenu"
             readonly property int itemId: row.model.id
             readonly property bool builtIn: row.model.display === "wobj0" || row.model.display === "wobj0_of"
@@ -58,6 +59,8 @@ QtObject {
                                             [itemId, TreeModel.ItemType.WObjData])
             }
             PoseMenu { enabled: !builtIn }
+            // A work object may be anchored to a part.
+            AnchorAction { itemId: wobjMenuRoot.itemId }
             RenameMenuItem { enabled: !builtIn; delegateItem: row }
             FocusMenuItem {}
             DeleteMenuItem {
