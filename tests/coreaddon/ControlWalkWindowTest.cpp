@@ -372,9 +372,12 @@ TEST_F(ControlWalkWindowTest, EveryEnabledToolAndTreeMenuEntryDoesWhatItSays)
         QTest::qWait(150);
         Screenshot(QStringLiteral("walk_group_") + id);
         QStringList keys;
-        for (QQuickItem* button : groupButtons())
+        for (QQuickItem* button : groupButtons()) {
             if (button->isEnabled() && button->opacity() > 0.5)
                 keys << keyOf(button);
+            else if (button->parentItem()->property("why").toString().isEmpty())
+                problems << id + QStringLiteral(" / ") + keyOf(button) + QStringLiteral(": disabled without saying why");
+        }
         for (const QString& key : keys) {
             const QString where = id + QStringLiteral(" / ") + key;
             check(where, [&] {

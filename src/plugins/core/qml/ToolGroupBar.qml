@@ -35,9 +35,11 @@ Item {
                 HoverHandler { id: hover }
                 ToolTip.visible: hover.hovered && ToolTip.text !== ""
                 ToolTip.delay: 600
-                ToolTip.text: tool.enabled || !bar.hasToolActions ? slot.model.tip
-                              : (slot.model.tip !== "" ? slot.model.tip + "\n" : "")
-                                + toolActions.disabledReason(slot.model.action)
+                // Read by the revision, so a reason follows the tool's state.
+                readonly property string why: tool.enabled || !bar.hasToolActions || toolActions.revision < 0 ? ""
+                                              : toolActions.disabledReason(slot.model.action)
+                ToolTip.text: why === "" ? slot.model.tip
+                                         : (slot.model.tip !== "" ? slot.model.tip + "\n" : "") + why
 
                 AbstractButton {
                     id: tool
