@@ -3,6 +3,8 @@
 #include "ProcessFixture.h"
 
 #include "plugins/process/command/OperationCommands.h"
+#include "plugins/process/model/OperationPropertyModel.h"
+#include "qmlgui/SignalAssistant.h"
 
 #include "task/DataItem.h"
 #include "task/StationElement.h"
@@ -214,6 +216,30 @@ TEST_F(OperationCommands, CloningACompoundCopiesItsSubtreeAfterItWithNewIdsAndTa
         EXPECT_EQ(outer->getObjChildren()[2], cloneId);
         events.take();
     }
+}
+
+TEST_F(OperationCommands, PropertyPage_NamesTheOperationAndItsKindFromThePanesId)
+{
+    auto assistant = vtl::gui::SignalAssistant::Get() ? nullptr : std::make_unique<vtl::gui::SignalAssistant>();
+    auto* compound = create(task->getElement(), "Compound");
+    auto* generic = childOf(compound, "Generic");
+    for (Operation* operation : {static_cast<Operation*>(compound), generic}) {
+        plugin::process::OperationPropertyModel page;
+        QString title;
+        auto watch = QObject::connect(vtl::gui::SignalAssistant::Get(), &vtl::gui::SignalAssistant::setActionDialogTitle,
+                                      [&](const QString& text) { title = text; });
+        emit vtl::gui::SignalAssistant::Get()->paneOpened({operation->getId()});
+        QObject::disconnect(watch);
+        EXPECT_EQ(page.operationName().toStdString(), operation->getName());
+        EXPECT_EQ(page.operationType(), operation == compound ? QStringLiteral("CompoundOperation")
+                                                              : QStringLiteral("GenericOperation"));
+        EXPECT_EQ(title, QStringLiteral("Operation Property"));
+    }
+    // A page whose operation is gone shows nothing.
+    plugin::process::OperationPropertyModel page;
+    page.setOperationId(999999);
+    EXPECT_TRUE(page.operationName().isEmpty());
+    EXPECT_TRUE(page.operationType().isEmpty());
 }
 
 TEST_F(OperationCommands, AStationLevelOperationComesBackUnderTheStationElement)
