@@ -274,6 +274,9 @@ std::string shownTools(QQuickItem* tools)
     for (int i = 0; i < count; ++i) {
         QQuickItem* button = nullptr;
         QMetaObject::invokeMethod(tools, "itemAt", Q_RETURN_ARG(QQuickItem*, button), Q_ARG(int, i));
+        // Each tool's button sits in a slot of its own.
+        if (button && button->objectName().isEmpty() && !button->childItems().isEmpty())
+            button = button->childItems().front();
         actions << (button ? button->objectName().remove(QStringLiteral("toolButton_")) : QString());
     }
     return actions.join(QLatin1Char(',')).toStdString();

@@ -661,7 +661,7 @@ TEST_F(HomeWindowTest, APartGoesOnThePositionerFlangeAndARobotWaitsForAMountingF
 
     // A box from the modeling tools.
     ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Modeling")));
-    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createSolid"))));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("toolButton_createSolid"))));
     ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Box")));
     ASSERT_TRUE(QTest::qWaitFor([] { return actionDialog()->property("title").toString() == "Create Box"; }, 5000));
     QQuickItem* boxName = FindByObjectName(QStringLiteral("partNameInput"));

@@ -744,7 +744,7 @@ TEST_F(MoveWindowTest, RobotsAndPartsAreDeletedFromTheLayoutTreeAndImportsAreUnd
 
     // A box from the modeling tools, deleted with the Delete key.
     ASSERT_TRUE(ClickText(QStringLiteral("Modeling")));
-    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createSolid"))));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("toolButton_createSolid"))));
     ASSERT_TRUE(ClickText(QStringLiteral("Box")));
     QQuickItem* boxName = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (boxName = FindByObjectName(QStringLiteral("partNameInput"))); }, 5000));

@@ -5,9 +5,9 @@
 // synchronised and run with the robot moving, the task exported in every
 // language, saved, closed, a second station with a robot again, and the
 // window closed.
+#include "support/EveryPluginWindow.h"
 #include "support/MainWindowDriver.h"
 
-#include "app/vantrel/LibrarySeed.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "layout/AttachmentManager.h"
@@ -147,7 +147,7 @@ unsigned partNamed(const QString& name)
 // Opens a pane from the menu of a Modeling button.
 bool openModelingPane(const QString& button, const QString& entry)
 {
-    if (!ClickItem(FindByObjectName(button)) || !ClickText(entry))
+    if (!ClickItem(FindByObjectName(QStringLiteral("toolButton_") + button)) || !ClickText(entry))
         return false;
     QQuickWindow* dialog = actionDialog();
     return dialog && QTest::qWaitFor([&] { return dialog->isVisible() && dialog->property("pane").value<QQuickItem*>(); },
@@ -260,15 +260,8 @@ protected:
     {
         static QTemporaryDir library;
         static QTemporaryDir work;
-        qputenv("KORVELLE_LIBRARY", library.path().toUtf8());
-        vtl::startup::SeedLibrary(fs::path(KORVELLE_BIN_DIR) / "library", library.path().toStdString());
         workFolder = work.path();
-        window = korvelle::test::OpenMainWindow(
-            QStringLiteral(CORE_PLUGIN_FILE),
-            {QStringLiteral(HOME_PLUGIN_FILE), QStringLiteral(TASKDATA_PLUGIN_FILE),
-             QStringLiteral(CONTROLLER_PLUGIN_FILE), QStringLiteral(SIMULATION_PLUGIN_FILE),
-             QStringLiteral(EXPORTER_PLUGIN_FILE), QStringLiteral(PROCESS_PLUGIN_FILE),
-             QStringLiteral(SMART_PLUGIN_FILE), QStringLiteral(MODELING_PLUGIN_FILE)});
+        window = korvelle::test::OpenMainWindowWithEveryPlugin(library);
     }
 
     void SetUp() override
@@ -382,7 +375,7 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
 
     // An edge path along the rectangle: Process, "Edge Operation", "Curve".
     ASSERT_TRUE(ClickText(QStringLiteral("Process")));
-    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("edgeOperation")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("toolButton_edgeOperation")));
     ASSERT_TRUE(ClickText(QStringLiteral("Curve")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 5000));
     // The path takes the torch and the new work object.

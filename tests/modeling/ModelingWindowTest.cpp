@@ -64,7 +64,7 @@ QQuickItem* pane()
 // Opens a pane from the menu of a Modeling button; the pane once shown.
 QQuickItem* openFromMenu(const QString& button, const QString& entry)
 {
-    if (!ClickItem(FindByObjectName(button)) || !ClickText(entry))
+    if (!ClickItem(FindByObjectName(QStringLiteral("toolButton_") + button)) || !ClickText(entry))
         return nullptr;
     QQuickWindow* dialog = actionDialog();
     if (!dialog || !QTest::qWaitFor([&] { return dialog->isVisible() && pane() != nullptr; }, 5000))
@@ -131,7 +131,7 @@ TEST_F(ModelingWindowTest, BoxFromTheSolidMenuWithUndoAndRedo)
     EXPECT_EQ(bar->property("toolCount").toInt(), 15);
     Screenshot(QStringLiteral("modeling_bar"));
 
-    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createSolid"))));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("toolButton_createSolid"))));
     ASSERT_NE(FindShown(QStringLiteral("Sphere")), nullptr) << "the solid menu lists the solid panes";
     Screenshot(QStringLiteral("modeling_solid_menu"));
     ASSERT_TRUE(ClickText(QStringLiteral("Box")));

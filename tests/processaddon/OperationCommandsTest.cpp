@@ -3,9 +3,14 @@
 #include "ProcessFixture.h"
 
 #include "plugins/process/command/OperationCommands.h"
+#include "plugins/process/model/OperationPropertyModel.h"
+#include "qmlgui/SignalAssistant.h"
 
 #include "task/DataItem.h"
 #include "task/StationElement.h"
+#include "task/MoveInst.h"
+
+#include <algorithm>
 
 namespace processtest {
 namespace {
@@ -158,6 +163,83 @@ TEST_F(OperationCommands, DeletingACompoundRestoresItsSubtreeUnderTheSameIds)
         EXPECT_FALSE(exists(ids[0]));
         events.take();
     }
+}
+
+TEST_F(OperationCommands, CloningACompoundCopiesItsSubtreeAfterItWithNewIdsAndTargets)
+{
+    auto* outer = create(task->getElement(), "Compound");
+    childOf(outer, "Generic");
+    auto* compound = childOf(outer, "Compound");
+    childOf(outer, "Generic");
+    auto* first = dynamic_cast<vtl::task::PathOperation*>(childOf(compound, "Generic"));
+    childOf(compound, "Generic");
+    Path* arcs = givePath(first);
+    addMove(arcs, "MoveC", "T1");
+    addMove(arcs, "MoveL", "T2");
+    const auto sourceIds = allIds(compound);
+    const auto names = dataNames();
+
+    Events events;
+    invoke(QStringLiteral("cloneOperation"), {compound->getId()});
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    // Right after its source among the outer compound's children.
+    ASSERT_EQ(outer->getObjChildren().size(), 4u);
+    const unsigned cloneId = outer->getObjChildren()[2];
+    EXPECT_EQ(events.take(), std::vector<std::string>{Events::of("operationAdded", cloneId)});
+    auto* clone = sdf::Get<Operation>(cloneId);
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->getName(), compound->getName() + "_clone");
+    EXPECT_EQ(tasktest::childElementIds(*outer), outer->getObjChildren());
+    const auto cloneIds = allIds(clone);
+    ASSERT_EQ(cloneIds.size(), sourceIds.size());
+    for (const unsigned id : cloneIds)
+        EXPECT_EQ(std::count(sourceIds.begin(), sourceIds.end(), id), 0) << id;
+    // The copied moves go to copied targets of new names; the source keeps its own.
+    auto* copiedOwner = sdf::Get<vtl::task::PathOperation>(clone->getObjChildren().front());
+    ASSERT_TRUE(copiedOwner->hasPath());
+    auto* copiedMove = dynamic_cast<vtl::task::MoveInst*>(copiedOwner->getPath()->getInstruction(1));
+    ASSERT_NE(copiedMove, nullptr);
+    EXPECT_NE(copiedMove->getTargetItem(), dynamic_cast<vtl::task::MoveInst*>(arcs->getInstruction(1))->getTargetItem());
+    EXPECT_EQ(dataNames().size(), names.size() + 3);
+    EXPECT_EQ(dynamic_cast<vtl::task::MoveInst*>(arcs->getInstruction(1))->getTargetItem()->getName(), "T2");
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        undo();
+        for (const unsigned id : cloneIds)
+            EXPECT_FALSE(exists(id)) << id;
+        EXPECT_EQ(outer->getObjChildren().size(), 3u);
+        EXPECT_EQ(dataNames(), names);
+        redo();
+        ASSERT_TRUE(exists(cloneId));
+        EXPECT_EQ(allIds(sdf::Get<Operation>(cloneId)), cloneIds);
+        EXPECT_EQ(outer->getObjChildren()[2], cloneId);
+        events.take();
+    }
+}
+
+TEST_F(OperationCommands, PropertyPage_NamesTheOperationAndItsKindFromThePanesId)
+{
+    auto assistant = vtl::gui::SignalAssistant::Get() ? nullptr : std::make_unique<vtl::gui::SignalAssistant>();
+    auto* compound = create(task->getElement(), "Compound");
+    auto* generic = childOf(compound, "Generic");
+    for (Operation* operation : {static_cast<Operation*>(compound), generic}) {
+        plugin::process::OperationPropertyModel page;
+        QString title;
+        auto watch = QObject::connect(vtl::gui::SignalAssistant::Get(), &vtl::gui::SignalAssistant::setActionDialogTitle,
+                                      [&](const QString& text) { title = text; });
+        emit vtl::gui::SignalAssistant::Get()->paneOpened({operation->getId()});
+        QObject::disconnect(watch);
+        EXPECT_EQ(page.operationName().toStdString(), operation->getName());
+        EXPECT_EQ(page.operationType(), operation == compound ? QStringLiteral("CompoundOperation")
+                                                              : QStringLiteral("GenericOperation"));
+        EXPECT_EQ(title, QStringLiteral("Operation Property"));
+    }
+    // A page whose operation is gone shows nothing.
+    plugin::process::OperationPropertyModel page;
+    page.setOperationId(999999);
+    EXPECT_TRUE(page.operationName().isEmpty());
+    EXPECT_TRUE(page.operationType().isEmpty());
 }
 
 TEST_F(OperationCommands, AStationLevelOperationComesBackUnderTheStationElement)

@@ -3,6 +3,7 @@
 // pauses, steps, resumes, stops and restores a program that moves the robot
 // through three joint targets.
 #include "support/MainWindowDriver.h"
+#include "support/RunFixtureStation.h"
 #include "support/WindowFixtureStation.h"
 
 #include "broker/SignalBroker.h"
@@ -128,41 +129,9 @@ void addPillar()
         "<object_id>" + std::to_string(kPillar) + "</object_id></groupb></collisionset>");
 }
 
-// The window fixture station with a real controller for its robot, as the
-// controller plug-in makes one (in the scenario and the station logic), its
-// motion task running program.u, compiled; with the pillar when asked.
 void writeRunStation(const fs::path& file, bool withPillar = false)
 {
-    korvelle::test::WriteWindowFixtureStation(file);
-    korvelle::test::ShapeWindowFixtureRobot(file);
-    vtl::station::Load(file);
-    if (withPillar)
-        addPillar();
-    vtl::task::Init();
-    vtl::layout::Manipulator* robot = vtl::layout::Layout::inst()->manipulators().front();
-    // As the plug-in makes it: the robot's base is where the robot stands,
-    // then the task frame moves off it with the base kept in place.
-    vtl::controller::Controller::Build(Ids::controller, robot, vtl::physics::GetWorldPose(Ids::robot));
-    vtl::controller::StopAll();
-    vtl::controller::Load();
-    vtl::task::Load();
-    vtl::controller::GetAllControllers().front()->createMotionTask(Ids::task);
-    vtl::controller::GetAllControllers().front()->setTaskFrame(korvelle::test::WindowFixtureTaskFrame(), true);
-    std::ofstream(programFile()) << kProgram;
-    EXPECT_TRUE(vtl::controller::CompileTask(Ids::task));
-    vtl::simulation::Load();
-    vtl::simulation::Controller::Build(Ids::controller, Ids::task);
-    auto* logic = vtl::smartcomp::StationLogic::inst();
-    logic->addController(Ids::controller);
-    vtl::controller::GetAllControllers().front()->setObjParent(logic->getId());
-    vtl::station::Save();
-    vtl::controller::StopAll();
-    const auto tasks = vtl::task::GetAllTasks();
-    for (vtl::task::Task* task : std::vector<vtl::task::Task*>(tasks.begin(), tasks.end()))
-        vtl::task::Remove(task->getId());
-    vtl::simulation::Clear();
-    vtl::station::Close();
-    vtl::layout::ResetLayout();
+    EXPECT_TRUE(korvelle::test::WriteRunFixtureStation(file, kProgram, withPillar ? addPillar : std::function<void()>{}));
 }
 
 QStringList editorTitles();
@@ -398,7 +367,8 @@ TEST_F(SimulationWindowTest, EachToolShowsTheTipOfTheToolGroupTableEvenWhileDisa
         if (centre.x() >= window->width())
             continue;
         QTest::mouseMove(window, centre);
-        const QPointer<QQuickItem> shownTip = FindShown(tip);
+        // A disabled tool says why on a line after its tip.
+        const QPointer<QQuickItem> shownTip = korvelle::test::FindShownStartingWith(tip);
         EXPECT_NE(shownTip, nullptr) << action.toStdString() << " shows no \"" << tip.toStdString() << "\"";
         if (!shownTip)
             continue;

@@ -33,13 +33,15 @@ void OpenWindowFixtureStationWithController(const std::filesystem::path& file)
     vtl::controller::GetAllControllers().front()->setTaskFrame(WindowFixtureTaskFrame(), true);
 }
 
-void SaveAndCloseFixtureStation()
+void SaveAndCloseFixtureStation(const std::function<void()>& beforeClose)
 {
     vtl::station::Save();
     vtl::controller::StopAll();
     const auto tasks = vtl::task::GetAllTasks();
     for (vtl::task::Task* task : std::vector<vtl::task::Task*>(tasks.begin(), tasks.end()))
         vtl::task::Remove(task->getId());
+    if (beforeClose)
+        beforeClose();
     vtl::station::Close();
     vtl::layout::ResetLayout();
 }

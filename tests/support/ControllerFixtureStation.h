@@ -7,13 +7,15 @@
 // besides).
 
 #include <filesystem>
+#include <functional>
 
 namespace korvelle::test {
 
 // Writes the station at `file` and leaves it open, its controller built with
 // the task frame of WindowFixtureTaskFrame(), for a test to add to.
 void OpenWindowFixtureStationWithController(const std::filesystem::path& file);
-// Saves the open station and closes it with its controllers and tasks.
-void SaveAndCloseFixtureStation();
+// Saves the open station and closes it with its controllers and tasks;
+// `beforeClose` drops what else the test built (the simulation's objects).
+void SaveAndCloseFixtureStation(const std::function<void()>& beforeClose = {});
 
 } // namespace korvelle::test

@@ -128,6 +128,13 @@ QQuickItem* FindShown(const QString& text, const QString& objectName)
     });
 }
 
+QQuickItem* FindShownStartingWith(const QString& text)
+{
+    return waitFor([&] {
+        return findInWindows([&](QQuickItem* item) { return item->property("text").toString().startsWith(text); });
+    });
+}
+
 QQuickItem* FindByObjectName(const QString& objectName)
 {
     return waitFor([&] {

@@ -29,6 +29,9 @@ QStringList TakeQmlWarnings();
 // and, when given, whose object name is `objectName`; waits a few seconds.
 QQuickItem* FindShown(const QString& text, const QString& objectName = {});
 QQuickItem* FindByObjectName(const QString& objectName);
+// As FindShown, for a "text" that begins with `text` (a tool tip with a line
+// of its own after the tool's description, say).
+QQuickItem* FindShownStartingWith(const QString& text);
 // The shown item's centre in window coordinates.
 QPoint Centre(QQuickItem* item);
 // Clicks the first shown item with that text; false when none appears.

@@ -104,6 +104,17 @@ bool ActionProxy::isEnabled(const QString& name) const
     return vtl::ActionManager::inst()->isEnabled(name);
 }
 
+bool ActionProxy::hasAction(const QString& name) const
+{
+    return vtl::ActionManager::inst()->hasAction(name);
+}
+
+QString ActionProxy::disabledReason(const QString& name) const
+{
+    const QString full = name.startsWith(QStringLiteral("vtl.")) ? name : QStringLiteral("vtl.") + name;
+    return m_reasons ? m_reasons(full) : QString();
+}
+
 QObject* ActionProxy::messageBox(const QString& text)
 {
     return new MessageBox(ReadableMessage(text), m_engine, m_mainWindow, this);

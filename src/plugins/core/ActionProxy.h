@@ -11,6 +11,8 @@
 #include <QQmlEngine>
 #include <QWindow>
 
+#include <functional>
+
 namespace plugin::core {
 
 // The QML helper object `vtl`: QML invokes named actions through it, asks
@@ -32,6 +34,11 @@ public:
     Q_INVOKABLE QVariant invoke(const QString& name, const QVariantList& args = {});
     Q_INVOKABLE QVariant invokeAction(const QString& name, const QVariantList& args = {});
     Q_INVOKABLE bool isEnabled(const QString& name) const;
+    // Whether an action of that name is registered ("vtl." prepended when missing).
+    Q_INVOKABLE bool hasAction(const QString& name) const;
+    // Why the action is disabled, for the actions that can say; empty otherwise.
+    Q_INVOKABLE QString disabledReason(const QString& name) const;
+    void setDisabledReasons(std::function<QString(const QString&)> reasons) { m_reasons = std::move(reasons); }
     // The named action that the tool-group tool `tool` runs.
     Q_INVOKABLE QString toolAction(const QString& tool) const;
 
@@ -89,6 +96,7 @@ private:
     QString m_eulerFormat = QStringLiteral("ZYX");
     QPointer<QQmlEngine> m_engine;
     QPointer<QWindow> m_mainWindow;
+    std::function<QString(const QString&)> m_reasons;
 };
 
 }  // namespace plugin::core

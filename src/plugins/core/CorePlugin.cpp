@@ -30,6 +30,7 @@
 #include "qmlgui/model/StationDataModel.h"
 #include "qmlgui/model/StationDataSortModel.h"
 #include "qmlgui/model/ToolGroupDesc.h"
+#include "qmlgui/model/ToolGroupDescModel.h"
 #include "qmlgui/model/TreeSelectionModel.h"
 
 #include <QCoreApplication>
@@ -138,6 +139,7 @@ CorePlugin::CorePlugin(QObject* parent)
     connect(vtl::ActionManager::inst(), &vtl::ActionManager::actionFailed, this,
             [this](const QString& name, const QString& error) { showMessage(tr("%1 failed: %2").arg(name, error)); });
     connect(m_actions, &ActionProxy::messageRequested, this, &CorePlugin::showMessage);
+    m_actions->setDisabledReasons([this](const QString& name) { return m_simulation->disabledReason(name); });
     // A message stays until the station has changed after it: a later
     // command, an undo or another station makes it stale.
     const auto clearStale = [this] {
@@ -348,9 +350,12 @@ void CorePlugin::initToolGroups(QQmlContext* context)
     context->setContextProperty(QStringLiteral("toolGroupDesc"), registry);
     // The user's own groups come back with their stored tools.
     const QStringList userGroups = VantrelSettings().value(QStringLiteral("Application/UserToolGroups")).toStringList();
-    for (const QString& name : userGroups)
-        if (!registry->hasToolGroup(name))
+    for (const QString& name : userGroups) {
+        if (!registry->hasToolGroup(name)) {
             registry->initToolGroup(name, name, true);
+            addToolGroup(name, name, QString(), false);
+        }
+    }
 }
 
 void CorePlugin::addToolGroup(const QString& id, const QString& title, const QString& qmlUrl, bool current)
@@ -387,6 +392,86 @@ void CorePlugin::addToolGroup(const QString& id, const QString& title, const QSt
 void CorePlugin::addToolGroup(const QString& id, const QString& title, const QString& qmlUrl)
 {
     addToolGroup(id, title, qmlUrl, false);
+}
+
+QString CorePlugin::newUserToolGroup(const QString& name)
+{
+    vtl::gui::ToolGroupDesc* registry = vtl::gui::ToolGroupDesc::Get();
+    const QString id = name.trimmed();
+    if (!registry)
+        return tr("The tool groups are not available.");
+    if (id.isEmpty())
+        return tr("A tool group needs a name.");
+    if (!vtl::gui::ToolGroupDesc::IsValidGroupId(id))
+        return tr("A tool group's name cannot hold \"/\" or \"\\\".");
+    // A second group of a name would replace the first one's tools.
+    if (registry->hasToolGroup(id) || m_toolGroups->indexOfTitle(id) >= 0)
+        return tr("There is a tool group named %1 already.").arg(id);
+    registry->newUserToolGroup(id);
+    addToolGroup(id, id, QString(), true);
+    logger().info("New tool group " + str(id));
+    return {};
+}
+
+bool CorePlugin::isUserToolGroup(const QString& id) const
+{
+    vtl::gui::ToolGroupDesc* registry = vtl::gui::ToolGroupDesc::Get();
+    const vtl::gui::ToolGroupDescModel* model = registry ? registry->getToolGroupDescModel(id) : nullptr;
+    return model && model->isUserDefined();
+}
+
+bool CorePlugin::deleteUserToolGroup(const QString& id)
+{
+    if (!isUserToolGroup(id))
+        return false;
+    const int row = m_toolGroups->indexOfId(id);
+    // The tab goes before its model, which its bar still shows.
+    if (row >= 0) {
+        const int current = m_currentToolGroup;
+        m_toolGroups->removeAt(row);
+        m_currentToolGroup = -1;
+        setCurrentToolGroup(current > row ? current - 1 : std::min(current, m_toolGroups->count() - 1));
+    }
+    vtl::gui::ToolGroupDesc::Get()->deleteUserToolGroup(id);
+    logger().info("Deleted tool group " + str(id));
+    return true;
+}
+
+QVariantList CorePlugin::toolTable() const
+{
+    QVariantList rows;
+    vtl::gui::ToolGroupDesc* registry = vtl::gui::ToolGroupDesc::Get();
+    for (int row = 0; registry && row < registry->getActionCount(); ++row) {
+        const vtl::gui::ToolDesc& tool = registry->getToolDesc(row);
+        rows.append(QVariantMap{{QStringLiteral("row"), row}, {QStringLiteral("name"), tool.name},
+                                {QStringLiteral("action"), tool.action}, {QStringLiteral("tip"), tool.tip},
+                                {QStringLiteral("icon"), tool.icon}, {QStringLiteral("group"), tool.group}});
+    }
+    return rows;
+}
+
+void CorePlugin::addToolToGroup(const QString& id, int tableRow)
+{
+    if (auto* registry = vtl::gui::ToolGroupDesc::Get())
+        registry->addAction(id, tableRow);
+}
+
+void CorePlugin::removeToolFromGroup(const QString& id, int row)
+{
+    if (auto* registry = vtl::gui::ToolGroupDesc::Get())
+        registry->removeAction(id, row);
+}
+
+void CorePlugin::moveToolUp(const QString& id, int row)
+{
+    if (auto* registry = vtl::gui::ToolGroupDesc::Get())
+        registry->moveUpCommand(id, row);
+}
+
+void CorePlugin::moveToolDown(const QString& id, int row)
+{
+    if (auto* registry = vtl::gui::ToolGroupDesc::Get())
+        registry->moveDownCommand(id, row);
 }
 
 void CorePlugin::addPanel(const QString& id, const QString& title, const QString& qmlUrl)

@@ -83,6 +83,21 @@ public:
     // Whether a QML file (or other resource) that a plug-in would bring is there.
     Q_INVOKABLE bool hasResource(const QString& url) const;
 
+    // The user's own tool groups and the arrangement of every group's tools,
+    // through the tool-group registry (which stores them). A new group gets
+    // its tab and becomes the current one; the text says why a name was
+    // refused, empty when the group was made.
+    Q_INVOKABLE QString newUserToolGroup(const QString& name);
+    // Only a user's group can go; false for a built-in one.
+    Q_INVOKABLE bool deleteUserToolGroup(const QString& id);
+    Q_INVOKABLE bool isUserToolGroup(const QString& id) const;
+    // Every tool of the built-in table: "row", "name", "tip", "icon", "group".
+    Q_INVOKABLE QVariantList toolTable() const;
+    Q_INVOKABLE void addToolToGroup(const QString& id, int tableRow);
+    Q_INVOKABLE void removeToolFromGroup(const QString& id, int row);
+    Q_INVOKABLE void moveToolUp(const QString& id, int row);
+    Q_INVOKABLE void moveToolDown(const QString& id, int row);
+
     QAbstractItemModel* toolGroups() const;
     QAbstractItemModel* panels() const;
     QAbstractItemModel* activities() const;

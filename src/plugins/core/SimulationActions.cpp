@@ -108,6 +108,30 @@ void SimulationActions::refresh()
     canOpen = open;
 }
 
+QString SimulationActions::disabledReason(const QString& name) const
+{
+    if (!model || !vtl::ActionManager::inst()->hasAction(name) || vtl::ActionManager::inst()->isEnabled(name))
+        return {};
+    const QString action = name.startsWith(QStringLiteral("vtl.")) ? name.mid(4) : name;
+    if (!station->stationOpen())
+        return tr("Open or create a station first.");
+    const int status = model->property("motionStatus").toInt();
+    const bool running = status == InMotion || status == Paused;
+    if (action == QLatin1String("pauseSimulation"))
+        return tr("No simulation is running.");
+    if (action == QLatin1String("resumeSimulation") || action == QLatin1String("stepSimulation"))
+        return running ? tr("The simulation is not paused.") : tr("No simulation is running.");
+    if (action == QLatin1String("stopSimulation"))
+        return tr("No simulation is running.");
+    if (running)
+        return tr("Not available while a simulation runs.");
+    if (action == QLatin1String("restoreStationState"))
+        return tr("Nothing to restore: no simulation has run since the station was opened.");
+    if (action == QLatin1String("loadState"))
+        return tr("No state has been saved yet: save one with \"Save state\".");
+    return {};
+}
+
 QVariantList SimulationActions::savedStateEntries() const
 {
     QVariantList entries;
@@ -119,6 +143,8 @@ QVariantList SimulationActions::savedStateEntries() const
         const QObject* state = states.at(i);
         const QString when = QLocale().toString(state->property("timestamp").toDateTime(), QLocale::ShortFormat);
         entries.append(QVariantMap{{QStringLiteral("text"), state->property("name").toString() + QStringLiteral("  ") + when},
+                                   {QStringLiteral("detail"), state->property("desc").toString()},
+                                   {QStringLiteral("icon"), QStringLiteral("qrc:/images/load_state.svg")},
                                    {QStringLiteral("action"), QStringLiteral("vtl.loadSimulationState")},
                                    {QStringLiteral("args"), QVariantList{state->property("stateId").toUInt()}}});
     }

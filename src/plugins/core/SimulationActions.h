@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QProperty>
+#include <QString>
 #include <QVariantList>
 
 namespace plugin::core {
@@ -29,6 +30,10 @@ public:
 
     // Registers the actions over `model`; nothing without one.
     void attach(QObject* model);
+
+    // Why one of these actions is disabled, in words; empty for other names
+    // or while it is enabled.
+    QString disabledReason(const QString& name) const;
 
     // The model's motion status values.
     enum Status { Finished = 0, InMotion = 1, Paused = 2, Error = 3 };

@@ -4,6 +4,7 @@
 #include "plugins/process/ProcessInstructions.h"
 #include "plugins/process/ProcessToolActions.h"
 #include "plugins/process/command/DeleteInstructionsCommand.h"
+#include "plugins/process/command/CloneOperationCommand.h"
 #include "plugins/process/command/OperationCommands.h"
 #include "plugins/process/model/OperationPanePresetModel.h"
 #include "plugins/process/model/PathEditorModel.h"
@@ -123,6 +124,8 @@ void ProcessAddon::registerActions()
                           [this, commands] { commands->pushInternal(new CreateGenericOperationCommand(this)); });
     actions->registerSlot(QStringLiteral("vtl.deleteOperation"), this,
                           [this, commands] { commands->pushInternal(new DeleteOperationCommand(this)); });
+    actions->registerSlot(QStringLiteral("vtl.cloneOperation"), this,
+                          [this, commands] { commands->pushInternal(new CloneOperationCommand(this)); });
     actions->registerSlot(QStringLiteral("vtl.tcpTrace"), this, [] {
         if (auto* assistant = vtl::gui::SignalAssistant::Get())
             emit assistant->openActionDialog1(QStringLiteral("qrc:/process/TcpTracePane.qml"), {});

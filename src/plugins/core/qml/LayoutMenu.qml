@@ -5,7 +5,7 @@ import vantrel
 // The context menu of a Layout tree row: the mechanism, tool and body
 // entries that the loaded plug-ins offer. An entry whose pane or named
 // action is not there stays hidden; a row with no entry gets no menu.
-Menu {
+TMenu {
     id: menu
     objectName: "layoutMenu"
 
@@ -46,6 +46,8 @@ Menu {
                                       && vtlcore.hasResource("qrc:/home/ManipulateObjectPane.qml")
     readonly property bool showTranslate: stamp >= 0 && treeSelectionModel.getSelectedIds().length > 1
                                           && vtlcore.hasResource("qrc:/home/TranslateObjectsPane.qml")
+    // A frame may be anchored to another object: the module's anchor pane names it.
+    readonly property bool showAnchor: itemType === TreeModel.ItemType.Frame
     // The row the menu opened for; its rename field takes the new name.
     property Item row: null
     readonly property bool showRename: row !== null && objectId !== 0 && stamp >= 0 && row.renameEnabled === true
@@ -67,7 +69,7 @@ Menu {
     function countShown() {
         return [showModifyMechanism, showPoses, showDismantle, showModifyTool, showMoveToNewPart, showSetAsExternalAxis,
                 showJogJoint, showJogLinear, showAttach, showDetach, showDetach, showPlace, showTranslate, showRename,
-                showEditComponent, showDelete].filter(b => b).length
+                showEditComponent, showDelete, showAnchor].filter(b => b).length
     }
     // Opens beside the row's text; false when the row has no entry.
     function openFor(id, type, row) {
@@ -107,7 +109,18 @@ Menu {
         text: qsTr("Dismantle")
         visible: menu.showDismantle
         height: visible ? implicitHeight : 0
-        onTriggered: vtl.invoke("dismantleMechanism", [menu.objectId])
+        // A robot is taken apart for good (its task and program go with it,
+        // and the station is saved): only after the user said so.
+        onTriggered: {
+            const id = menu.objectId
+            if (menu.itemType !== TreeModel.ItemType.Manipulator) {
+                vtl.invoke("dismantleMechanism", [id])
+                return
+            }
+            vtl.messageBox(qsTr("Dismantle %1? Its task goes with it and the station is saved: this cannot be undone.")
+                           .arg(menu.row ? menu.row.text : ""))
+                .setButtons(0x4000 | 0x10000).onYes(function() { vtl.invoke("dismantleMechanism", [id]) }).show()
+        }
     }
     MenuItem {
         objectName: "layoutMenu_modifyTool"
@@ -209,6 +222,12 @@ Menu {
         visible: menu.showTranslate
         height: visible ? implicitHeight : 0
         onTriggered: menu.openPane("qrc:/home/TranslateObjectsPane.qml", [])
+    }
+    MenuItem {
+        objectName: "layoutMenu_viewAnchor"
+        visible: menu.showAnchor
+        height: visible ? implicitHeight : 0
+        action: AnchorAction { itemId: menu.objectId }
     }
     DeleteMenuItem {
         objectName: "layoutMenu_delete"

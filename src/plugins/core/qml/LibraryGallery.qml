@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import vantrel
 
 // The galleries of the model library that the "Home" tools open: robot
 // families (with brand and payload filters), tools, and tracks with
@@ -8,7 +9,8 @@ import QtQuick.Layouts
 Item {
     function show(which) { gallery.show(which) }
 
-    Popup {
+    // A tool-bar drop-down: it gives way to the action pane a tile opens.
+    ToolBarPopup {
         id: gallery
         objectName: "libraryGallery"
         parent: Overlay.overlay
@@ -24,7 +26,6 @@ Item {
         width: Math.min(760, parent.width - 80)
         height: Math.min(540, parent.height - 80)
         padding: 0
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
         function show(which) {
             kind = which

@@ -414,9 +414,16 @@ ApplicationWindow {
                 Repeater {
                     model: vtlcore.toolGroups
                     FlatTab {
+                        id: groupTab
+                        objectName: "toolGroupTab_" + model.id
                         text: model.title
                         current: index === vtlcore.currentToolGroup
                         onClicked: vtlcore.currentToolGroup = index
+                        // The group's own menu: new groups, its tools, deleting it.
+                        TapHandler {
+                            acceptedButtons: Qt.RightButton
+                            onTapped: root.openToolGroupMenu(model.id, groupTab)
+                        }
                     }
                 }
             }
@@ -439,6 +446,16 @@ ApplicationWindow {
             height: ui.toolGroupHeight
             visible: vtlcore.toolGroups.count > 0
             color: ui.panelColor
+            // A right click beside the tools opens the current group's menu.
+            TapHandler {
+                acceptedButtons: Qt.RightButton
+                onTapped: eventPoint => {
+                    const row = vtlcore.currentToolGroup
+                    if (row >= 0)
+                        root.openToolGroupMenu(vtlcore.toolGroups.data(vtlcore.toolGroups.index(row, 0), 257),
+                                               toolGroupArea)
+                }
+            }
             Repeater {
                 model: vtlcore.toolGroups
                 Loader {
@@ -762,6 +779,16 @@ ApplicationWindow {
             if (libraryGallery.item)
                 libraryGallery.item.show(kind)
         }
+    }
+    // The tool groups' menu and the dialogs that make and arrange them.
+    function openToolGroupMenu(groupId, at) {
+        if (toolGroupDialogs.item)
+            toolGroupDialogs.item.openMenu(groupId, at)
+    }
+    Loader {
+        id: toolGroupDialogs
+        anchors.fill: parent
+        source: "qrc:/core/ToolGroupDialogs.qml"
     }
     // The tool actions of the tool-group bars (the "toolActions" of their panes).
     readonly property var toolActions: toolActionsLoader.item

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
+import vantrel
 
 // The tool actions behind the tool-group buttons (`toolActions`): a key
 // opens the menu of its panes, its own pane, or else runs the named action
@@ -90,7 +91,27 @@ Item {
             return menuEntries(name).length > 0
         if (panes[name] !== undefined && vtlcore.hasResource(panes[name].url))
             return true
-        return vtl.isEnabled(name)
+        return vtl.isEnabled(vtl.toolAction(name))
+    }
+    readonly property var simulation: typeof simulationControlModel !== "undefined" ? simulationControlModel : null
+    // 1 in motion, 2 paused (the run control's motion status).
+    readonly property bool simulating: simulation !== null && (simulation.motionStatus === 1
+                                                               || simulation.motionStatus === 2)
+    // Why a disabled tool is disabled, in words.
+    function disabledReason(name) {
+        if (!vtlstation.stationOpen)
+            return qsTr("Open or create a station first.")
+        const action = vtl.toolAction(name)
+        if (menus[name] === undefined && panes[name] === undefined && !vtl.hasAction(action))
+            return qsTr("Not available: no loaded plug-in provides it.")
+        if (menus[name] !== undefined && menuEntries(name).length === 0)
+            return qsTr("Not available: no loaded plug-in provides its panes.")
+        const reason = vtl.disabledReason(action)
+        if (reason !== "")
+            return reason
+        if (simulating)
+            return qsTr("Not available while a simulation runs.")
+        return qsTr("Not available for the station as it is now.")
     }
     function isCheckable(name) { return false }
     // An offered entry either opens its pane or runs its named action.
@@ -126,7 +147,7 @@ Item {
         }
         // A plug-in's tool may answer with the panes or actions it offers: a menu.
         const invocation = invocations[name]
-        const offered = vtl.invoke(name, invocation ? invocation() : [])
+        const offered = vtl.invoke(vtl.toolAction(name), invocation ? invocation() : [])
         if (Array.isArray(offered) && offered.length > 0) {
             menu.entries = offered
             if (actionSource)
@@ -148,16 +169,18 @@ Item {
         vtl.invoke(fileDialog.action, [file])
     }
 
-    Menu {
+    ToolBarMenu {
         id: menu
         objectName: "toolActionMenu"
         property var entries: []
         Instantiator {
             model: menu.entries
-            delegate: MenuItem {
+            delegate: ToolBarMenuItem {
                 objectName: "toolActionMenuItem"
                 required property var modelData
                 text: modelData.text
+                detail: modelData.detail !== undefined ? modelData.detail : ""
+                imageSource: modelData.icon !== undefined ? modelData.icon : ""
                 onTriggered: tools.openPane(modelData)
             }
             onObjectAdded: (index, object) => menu.insertItem(index, object)

@@ -9,7 +9,13 @@ Item {
     objectName: "toolGroupBar_" + groupId
     property string groupId
     readonly property int iconSize: Math.max(28, ui.toolbarImageSize)
-    readonly property var tools: groupId !== "" ? toolGroupDesc.getToolGroupDescModel(groupId) : null
+    // A plug-in's bar may show its own filtered list of the group's tools.
+    property var toolModel: null
+    readonly property var tools: toolModel !== null ? toolModel
+                                 : groupId !== "" ? toolGroupDesc.getToolGroupDescModel(groupId) : null
+    readonly property int toolCount: toolRepeater.count
+    readonly property bool simpleMode: typeof toolgroupBarModel !== "undefined" && toolgroupBarModel.simpleMode === true
+    readonly property bool hasToolActions: typeof toolActions !== "undefined" && toolActions !== null
 
     Row {
         anchors.fill: parent
@@ -17,61 +23,71 @@ Item {
         clip: true
         spacing: 2
         Repeater {
+            id: toolRepeater
             objectName: "toolGroupTools"
             model: bar.tools
-            delegate: AbstractButton {
-                id: tool
-                objectName: "toolButton_" + model.action
+            // The wrapper takes the hover, so a disabled tool still says why.
+            delegate: Item {
+                id: slot
                 required property var model
-                text: model.name
                 height: bar.height
-                width: Math.max(bar.iconSize + 24, Math.min(120, label.implicitWidth + 12))
-                hoverEnabled: true
-                readonly property string namedAction: vtl.toolAction(model.action)
-                // Keys with a menu of panes or a file to ask for in the host's
-                // tool actions open it.
-                readonly property bool opensMenu: typeof toolActions !== "undefined" && toolActions !== null
-                                                  && (toolActions.menus[model.action] !== undefined
-                                                      || toolActions.fileDialogs[model.action] !== undefined)
-                opacity: tool.enabled && vtl.revision >= 0 && (opensMenu ? toolActions.isEnabled(model.action)
-                                                         : vtl.isEnabled(namedAction)) ? 1.0 : 0.55
-                ToolTip.visible: hovered && model.tip !== ""
-                ToolTip.text: model.tip
+                width: tool.width
+                HoverHandler { id: hover }
+                ToolTip.visible: hover.hovered && ToolTip.text !== ""
                 ToolTip.delay: 600
-                onClicked: {
-                    if (opensMenu) {
-                        toolActions.actionSource = tool
-                        toolActions.trigger(model.action)
-                    } else {
-                        vtl.invoke(namedAction)
+                // Read by the revision, so a reason follows the tool's state.
+                readonly property string why: tool.enabled || !bar.hasToolActions || toolActions.revision < 0 ? ""
+                                              : toolActions.disabledReason(slot.model.action)
+                ToolTip.text: why === "" ? slot.model.tip
+                                         : (slot.model.tip !== "" ? slot.model.tip + "\n" : "") + why
+
+                AbstractButton {
+                    id: tool
+                    objectName: "toolButton_" + model.action
+                    readonly property var model: slot.model
+                    text: model.name
+                    hoverEnabled: true
+                    height: bar.height
+                    width: Math.max(bar.iconSize + 24, Math.min(120, label.implicitWidth + 12))
+                    enabled: bar.hasToolActions ? toolActions.revision >= 0 && toolActions.isEnabled(model.action)
+                                                : vtl.revision >= 0 && vtl.isEnabled(vtl.toolAction(model.action))
+                    opacity: enabled ? 1.0 : 0.4
+                    onClicked: {
+                        if (bar.hasToolActions) {
+                            toolActions.actionSource = tool
+                            toolActions.trigger(model.action)
+                        } else {
+                            vtl.invoke(vtl.toolAction(model.action))
+                        }
                     }
-                }
-                background: Rectangle {
-                    radius: ui.radius
-                    color: tool.down ? ui.selectionColor : tool.hovered ? ui.hoverColor : "transparent"
-                }
-                contentItem: Column {
-                    spacing: 2
-                    topPadding: 4
-                    Image {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        source: tool.model.icon
-                        sourceSize: Qt.size(width, height)
-                        width: bar.iconSize
-                        height: bar.iconSize
+                    background: Rectangle {
+                        radius: ui.radius
+                        color: tool.down ? ui.selectionColor : tool.hovered ? ui.hoverColor : "transparent"
                     }
-                    Text {
-                        id: label
-                        width: tool.width - 8
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        horizontalAlignment: Text.AlignHCenter
-                        text: tool.text
-                        textFormat: Text.PlainText
-                        wrapMode: Text.WordWrap
-                        maximumLineCount: 2
-                        elide: Text.ElideRight
-                        color: ui.textColor
-                        font.pixelSize: ui.smallFontSize
+                    contentItem: Column {
+                        spacing: 2
+                        topPadding: 4
+                        Image {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            source: tool.model.icon
+                            sourceSize: Qt.size(width, height)
+                            width: bar.iconSize
+                            height: bar.iconSize
+                        }
+                        Text {
+                            id: label
+                            visible: !bar.simpleMode
+                            width: tool.width - 8
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            horizontalAlignment: Text.AlignHCenter
+                            text: tool.text
+                            textFormat: Text.PlainText
+                            wrapMode: Text.WordWrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                            color: ui.textColor
+                            font.pixelSize: ui.smallFontSize
+                        }
                     }
                 }
             }

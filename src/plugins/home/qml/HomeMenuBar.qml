@@ -1,13 +1,11 @@
 import QtQuick
 
 // The "Home" tool group's bar: one tool per entry of the group's description,
-// usable while a station is open.
+// each usable while a station is open and saying why when it is not.
 Rectangle {
     id: bar
     objectName: "homeMenuBar"
     color: ui.panelColor
-    enabled: vtlstation.stationOpen
-    opacity: enabled ? 1.0 : 0.6
 
     Loader {
         anchors.fill: parent

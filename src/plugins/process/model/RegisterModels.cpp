@@ -9,6 +9,7 @@
 #include "plugins/process/model/OperationBarModel.h"
 #include "plugins/process/model/OperationCommonSettingsModel.h"
 #include "plugins/process/model/OperationPaneModel.h"
+#include "plugins/process/model/OperationPropertyModel.h"
 #include "plugins/process/model/ProcessMenuBarModel.h"
 #include "plugins/process/model/PathGenerationModel.h"
 #include "plugins/process/model/PathListModel.h"
@@ -36,6 +37,7 @@ void RegisterOperationModels()
     qmlRegisterType<OperationCommonSettingsModel>(Uri, 1, 0, "OperationCommonSettingsModel");
     qmlRegisterAnonymousType<OperationBarModel>(Uri, 1);
     qmlRegisterType<OperationPaneModel>(Uri, 1, 0, "OperationPaneModel");
+    qmlRegisterType<OperationPropertyModel>(Uri, 1, 0, "OperationPropertyModel");
     qmlRegisterType<ProcessMenuBarModel>(Uri, 1, 0, "ProcessMenuBarModel");
     qmlRegisterType<PathListModel>(Uri, 1, 0, "PathListModel");
     qmlRegisterType<PathColumn>(Uri, 1, 0, "PathColumn");

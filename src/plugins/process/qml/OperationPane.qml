@@ -229,24 +229,16 @@ Rectangle {
         }
     }
 
-    Rectangle {
+    BottomArea {
         id: bottomArea
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        height: ui.paneSingleLineControlHeight + 2 * pane.margin
-        color: ui.paneBgColor
-        Rectangle {
-            width: parent.width
-            height: 1
-            color: ui.separatorLineColor
-        }
         PushButton {
             id: generateButton
             objectName: "generateButton"
-            anchors.right: parent.right
-            anchors.rightMargin: pane.margin
-            anchors.verticalCenter: parent.verticalCenter
+            Layout.alignment: Qt.AlignRight
+            Layout.rightMargin: pane.margin
             text: operationModel.editMode ? qsTr("Modify") : qsTr("Generate")
             enabled: operationModel.mfgModel !== null && operationModel.mfgModel.generateEnabled
             function generate() {

@@ -121,38 +121,18 @@ Rectangle {
         delegate: DelegateChooser {
             DelegateChoice {
                 column: 6
-                Rectangle {
+                TTableCheckBoxDelegate {
                     id: visibleCell
-                    required property int row
-                    required property var model
-                    implicitHeight: ui.tableRowHeight
-                    color: ui.tableViewBgColor
-                    CheckBox {
-                        objectName: "seriesVisible_" + visibleCell.row
-                        anchors.centerIn: parent
-                        checked: visibleCell.model.checked === 1
-                        onClicked: signalAnalyzerModel.setLineSeriesVisible(visibleCell.model.id, checked)
-                    }
+                    objectName: "seriesVisible_" + visibleCell.row
+                    onClicked: signalAnalyzerModel.setLineSeriesVisible(visibleCell.model.id, checked)
                 }
             }
             DelegateChoice {
                 column: 7
-                Rectangle {
+                TTableColorPickerDelegate {
                     id: colorCell
-                    required property int row
-                    required property var model
-                    implicitHeight: ui.tableRowHeight
-                    color: ui.tableViewBgColor
-                    ColorListBox {
-                        anchors.fill: parent
-                        anchors.margins: 2
-                        model: signalAnalyzerModel.colors
-                        contentColor: colorCell.model.display
-                        onActivated: (index) => {
-                            signalAnalyzerModel.setLineSeriesColor(colorCell.model.id, signalAnalyzerModel.colors[index])
-                            contentColor = signalAnalyzerModel.colors[index]
-                        }
-                    }
+                    listmodel: signalAnalyzerModel.colors
+                    onClicked: signalAnalyzerModel.setLineSeriesColor(colorCell.model.id, colorCell.currentValue)
                 }
             }
             DelegateChoice {

@@ -47,6 +47,7 @@ QtObject {
 
     property Component wobjMenu: Component {
         TMenu {
+            id: wobjMenuRoot
             objectName: "wobjMenu"
             readonly property int itemId: row.model.id
             readonly property bool builtIn: row.model.display === "wobj0" || row.model.display === "wobj0_of"
@@ -58,6 +59,8 @@ QtObject {
                                             [itemId, TreeModel.ItemType.WObjData])
             }
             PoseMenu { enabled: !builtIn }
+            // A work object may be anchored to a part.
+            AnchorAction { itemId: wobjMenuRoot.itemId }
             RenameMenuItem { enabled: !builtIn; delegateItem: row }
             FocusMenuItem {}
             DeleteMenuItem {
@@ -328,7 +331,11 @@ QtObject {
                 text: qsTr("Property")
                 onTriggered: menus.openPane("qrc:/process/OperationPropertyPane.qml", [itemId])
             }
-            Action {
+            // Left out while no loaded plug-in clones operations.
+            MenuItem {
+                width: 280
+                visible: vtl.hasAction("cloneOperation")
+                height: visible ? implicitHeight : 0
                 text: qsTr("Clone")
                 enabled: !menus.paneOpen
                 onTriggered: menus.invoke("cloneOperation", [itemId])
