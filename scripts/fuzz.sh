@@ -11,6 +11,7 @@
 # KORVELLE_FUZZ_BUILD_DIR  build folder (default build-fuzz)
 # KORVELLE_FUZZ_JOBS       targets run at once (default 3)
 # KORVELLE_FUZZ_TARGETS    space-separated subset of the targets
+# KORVELLE_JOBS            build jobs (default: the processors)
 # KORVELLE_FUZZ_TIMEOUT    seconds one input may take before it counts as a hang (default 10)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,7 +26,8 @@ build=${KORVELLE_FUZZ_BUILD_DIR:-build-fuzz}
 case $build in /*) ;; *) build=$root/$build ;; esac
 jobs=${KORVELLE_FUZZ_JOBS:-3}
 per_input=${KORVELLE_FUZZ_TIMEOUT:-10}
-all_targets=(sdf_read_string zip_unpack uri_resolve ubin_load ulvar_compile ulvar_scan pcd_read ply_read text_read)
+all_targets=(sdf_read_string zip_unpack uri_resolve ubin_load ulvar_compile ulvar_scan pcd_read ply_read text_read
+  stl_read formula_read coupling_formula)
 read -r -a targets <<< "${KORVELLE_FUZZ_TARGETS:-${all_targets[*]}}"
 
 # What the normal build needs, then clang with libFuzzer, the sanitizer
@@ -51,7 +53,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
   -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize" \
   -DKORVELLE_FUZZ=ON >/dev/null
-cmake --build "$build" --target $(printf 'fuzz_%s ' "${targets[@]}") -j "$(nproc)"
+cmake --build "$build" --target $(printf 'fuzz_%s ' "${targets[@]}") -j "${KORVELLE_JOBS:-$(nproc)}"
 
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

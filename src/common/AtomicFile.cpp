@@ -10,6 +10,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace vtl::common {
 
@@ -75,13 +76,47 @@ void writeAll(int fd, std::string_view bytes, const std::filesystem::path& path)
     }
 }
 
+std::string temporaryPrefix(const std::filesystem::path& target)
+{
+    return "." + target.filename().string() + ".tmp";
+}
+
 } // namespace
+
+std::size_t removeStaleTemporaries(const std::filesystem::path& target)
+{
+    const std::string prefix = temporaryPrefix(target);
+    // mkstemp's six letters and digits after the prefix, nothing else.
+    const auto isTemporary = [&prefix](const std::string& name) {
+        if (name.size() != prefix.size() + 6 || !name.starts_with(prefix))
+            return false;
+        for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+            const char c = name[i];
+            if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+                return false;
+        }
+        return true;
+    };
+    std::error_code error;
+    std::vector<std::filesystem::path> stale;
+    for (std::filesystem::directory_iterator it(folderOf(target), error), end; !error && it != end;
+         it.increment(error)) {
+        if (isTemporary(it->path().filename().string()) && it->is_regular_file(error) && !it->is_symlink(error))
+            stale.push_back(it->path());
+    }
+    std::size_t removed = 0;
+    for (const auto& path : stale) {
+        if (std::filesystem::remove(path, error))
+            ++removed;
+    }
+    return removed;
+}
 
 AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target))
 {
     if (target_.filename().empty() || target_.filename() == "." || target_.filename() == "..")
         throw std::runtime_error("Cannot write " + target_.string() + ": not a file name");
-    temp_ = createUniqueFile(folderOf(target_), "." + target_.filename().string() + ".tmp");
+    temp_ = createUniqueFile(folderOf(target_), temporaryPrefix(target_));
     struct stat old{};
     mode_t mode = ::stat(target_.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~currentUmask());
     ::chmod(temp_.c_str(), mode);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -40,6 +41,13 @@ private:
     std::filesystem::path target_;
     std::filesystem::path temp_;
 };
+
+// Removes the temporary files that writes of `target` left behind when their
+// process was killed (the names AtomicFile gives them; regular files only).
+// Only for a caller that knows no other process writes `target` now, e.g.
+// while holding the lock of the station it belongs to. Returns how many were
+// removed; a file that cannot be removed is left alone.
+std::size_t removeStaleTemporaries(const std::filesystem::path& target);
 
 // Every file the system writes goes through these: the content is written to a
 // uniquely named temporary file in the target's folder, flushed to disk and

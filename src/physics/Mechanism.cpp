@@ -1,5 +1,6 @@
 #include "physics/Mechanism.h"
 
+#include "physics/CouplingFormula.h"
 #include "physics/World.h"
 
 #include "broker/SignalBroker.h"
@@ -11,8 +12,6 @@
 #include "layout/Manipulator.h"
 #include "layout/Mechanism.h"
 #include "layout/Wrist.h"
-
-#include <muParser.h>
 
 #include <algorithm>
 #include <cmath>
@@ -385,24 +384,7 @@ double Mechanism::snapToLimit(double value, double lower, double upper)
 
 double Mechanism::CalculateFormula(const std::string& formula, const std::vector<double>& values)
 {
-    // muparser binds variables by address: the list stays unchanged while the
-    // parser lives.
-    std::vector<double> variables(values);
-    try {
-        mu::Parser parser;
-        for (std::size_t i = 0; i < variables.size(); ++i)
-            parser.DefineVar("a" + std::to_string(i + 1), &variables[i]);
-        parser.DefineConst("pi", Pi);
-        parser.SetExpr(formula);
-        const double result = parser.Eval();
-        if (std::isfinite(result))
-            return result;
-    } catch (const mu::Parser::exception_type& error) {
-        throw std::runtime_error("formula \"" + formula + "\": " + error.GetMsg());
-    } catch (const std::exception& error) {
-        throw std::runtime_error("formula \"" + formula + "\": " + error.what());
-    }
-    throw std::runtime_error("formula \"" + formula + "\" gives no finite value");
+    return EvaluateCouplingFormula(formula, values);
 }
 
 void Mechanism::updateAllLinksPose()

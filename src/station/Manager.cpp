@@ -431,6 +431,12 @@ void openExisting(const fs::path& file, bool recover)
     d.keepAutosave = false;
     try {
         prepare(d, path);
+        // The claimed folder's lock keeps other processes off this station:
+        // what is left of its interrupted saves is stale.
+        const std::size_t stale =
+            common::removeStaleTemporaries(path) + common::removeStaleTemporaries(autosaveFor(path));
+        if (stale > 0)
+            d.logger->trace(common::format("removed {} temporary files of interrupted saves", stale));
         common::ZipManager::Unpack(source, d.folder);
         if (!fs::is_regular_file(d.sdfFile))
             throw std::runtime_error(common::format("read sdf file failed: {}: station.sdf missing", source));

@@ -98,6 +98,9 @@ protected:
             controller->stopMotion();
             controller.reset();
         }
+        // What the cell's controller loaded goes with it, as a controller's does.
+        if (controllerElement)
+            vtl::motion::Unload(controllerId);
         simtest::resetEngine();
         physicstest::KinematicTest::TearDown();
     }

@@ -60,6 +60,13 @@ std::shared_ptr<sdf::Element> controllerElement(unsigned id)
 
 class UnitTest : public ::testing::Test {
 protected:
+    // The units and the group are the controller's: it unloads them.
+    void TearDown() override
+    {
+        if (controller)
+            Unload(controllerId);
+    }
+
     void load(unsigned id, const Pose& taskFrame = Pose())
     {
         controller = controllerElement(id);
@@ -332,6 +339,7 @@ TEST_F(MountingFrameTest, FollowsTheTaskFrameWhileBaseFramesStay)
     EXPECT_THROW(unit->getMountingFrame(), std::logic_error);
     group->removeMechanicalUnit(20601);
     RemoveMechanicalUnit(20600, 20601);
+    Unload(20600);
 }
 
 } // namespace

@@ -251,6 +251,34 @@ TEST_F(LifecycleTest, Load_ReplacesItsOwnLeftoverWorkingFolder)
     EXPECT_TRUE(fs::is_regular_file(dir / "Cell" / "station.sdf"));
 }
 
+// A save killed while packing leaves its temporary archive beside the
+// station; the next open takes those of this station away and nothing else.
+TEST_F(LifecycleTest, Load_RemovesTheTemporariesOfInterruptedSaves)
+{
+    const fs::path archive = dir / "Cell.x";
+    vtl::station::Create(archive);
+    vtl::station::Close();
+    const std::vector<std::string> stale = {".Cell.x.tmpAb12Cd", ".Cell.x.autosave.tmp0zZ9yY"};
+    const std::vector<std::string> kept = {".Cell.x.tmpAb12C", ".Cell.x.tmpAb12Cd.zip", ".Other.x.tmpAb12Cd",
+                                           "Cell.x.tmpAb12Cd", ".Cell.x.tmpAb-2Cd"};
+    for (const auto& name : stale)
+        writeFile(dir / name, "half an archive");
+    for (const auto& name : kept)
+        writeFile(dir / name, "someone else's");
+    fs::create_directory(dir / "elsewhere");
+    writeFile(dir / "elsewhere" / "target", "kept");
+    fs::create_symlink(dir / "elsewhere" / "target", dir / ".Cell.x.tmpLink00");
+
+    vtl::station::Load(archive);
+    for (const auto& name : stale)
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir / name))) << name;
+    for (const auto& name : kept)
+        EXPECT_EQ(readFile(dir / name), "someone else's") << name;
+    EXPECT_TRUE(fs::is_symlink(dir / ".Cell.x.tmpLink00"));
+    EXPECT_EQ(readFile(dir / "elsewhere" / "target"), "kept");
+    EXPECT_EQ(vtl::GetStationElem()->Get<std::string>("name"), "Cell");
+}
+
 TEST_F(LifecycleTest, Open_NeverTouchesAFolderItDidNotMake)
 {
     // A valid station archive beside a folder of the user's with the same name.

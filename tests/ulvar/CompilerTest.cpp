@@ -371,6 +371,9 @@ TEST(CompilerDriver, MalformedSourcesFailWithDiagnostics)
           "TYPE 'STRINN' is undefined", "var 'a' not expected to be VOID type",
           "expect a return statement in function 'f'"},
          {}},
+        // the second body is read into a function the module does not list
+        {"a function defined twice", "VOID f()\n    NUM i := 1;\nEND\nVOID f()\n    NUM j := 2;\nEND\n",
+         {"'f' is redefined", "previous symbol is here"}, {}},
         {"a function with locals cut off by the end of the file",
          "VOID run(NUM a)\n    NUM i := 1;\n    IF (a > 0)\n",
          {"unexpected end of file, expected ENDIF", "unexpected end of file, expected END"}, {}},

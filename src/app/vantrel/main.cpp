@@ -1,3 +1,4 @@
+#include "app/vantrel/CrashHandler.h"
 #include "app/vantrel/InterruptWatcher.h"
 #include "app/vantrel/LibrarySeed.h"
 #include "app/vantrel/ObjectHook.h"
@@ -17,8 +18,6 @@
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickWindow>
-
-#include <backward.hpp>
 
 #include <cfenv>
 #include <cstdio>
@@ -178,7 +177,7 @@ int main(int argc, char* argv[])
     int result = 0;
     {
         // Prints a stack trace on fatal signals until main returns.
-        backward::SignalHandling crashHandler;
+        vtl::CrashHandler crashHandler;
 
         vtl::PluginManager::ConfigApplication();
         vtl::CommandLineParser::AddOptions(programOptions());

@@ -497,6 +497,8 @@ FuncDecl* ModuleDecl::declareFunction(std::string_view declName, Type* returnTyp
         function = std::pmr::polymorphic_allocator<>(module->arena())
                        .new_object<Function>(module, functionName, loc, scope);
         function->d()->proto = proto;
+        // Unlisted, so the module's list would never destroy it.
+        module->d()->keepRejected(function);
         duplicate = true;
     }
 
