@@ -71,19 +71,6 @@ Box OctantBox(const Box& box, int octant)
     return Box::FromPoints(Point(x0, y0, z0), Point(x1, y1, z1));
 }
 
-// The octant of the node box nearest to q.
-int OctantCode(const Point& q, const Box& box)
-{
-    int k = 0;
-    if (box.GetMaxX() - q.GetX() < q.GetX() - box.GetMinX())
-        k |= 1;
-    if (box.GetMaxY() - q.GetY() < q.GetY() - box.GetMinY())
-        k |= 2;
-    if (box.GetMaxZ() - q.GetZ() < q.GetZ() - box.GetMinZ())
-        k |= 4;
-    return k;
-}
-
 inline double BoxDistance2(const Point& p, const Box& box)
 {
     const auto axis = [](double v, double lo, double hi) {
@@ -618,8 +605,8 @@ struct DistCalcPolyLineOpt::Search
     {
 #if defined(__SSE2__)
         // x and y side by side.
-        float lowXY[4] = {bounds.lo[0], bounds.lo[1], 0, 0}, highXY[4] = {bounds.hi[0], bounds.hi[1], 0, 0};
-        const __m128d low = _mm_cvtps_pd(_mm_loadu_ps(lowXY)), high = _mm_cvtps_pd(_mm_loadu_ps(highXY));
+        const __m128d low = _mm_cvtps_pd(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(bounds.lo)));
+        const __m128d high = _mm_cvtps_pd(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(bounds.hi)));
         const __m128d d = _mm_max_pd(_mm_max_pd(_mm_sub_pd(low, aboveXY), _mm_sub_pd(belowXY, high)), _mm_setzero_pd());
         const __m128d squares = _mm_mul_pd(d, d);
         const double dz = std::max(std::max(bounds.lo[2] - above[2], below[2] - bounds.hi[2]), 0.0);
