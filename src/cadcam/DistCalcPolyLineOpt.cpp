@@ -217,9 +217,8 @@ struct DistCalcPolyLineOpt::Index
     std::vector<std::int32_t> cellRoots;
     // The segments' end points in index order.
     std::vector<std::array<Point, 2>> ends;
-    // Entry boxes are widened by this much before they bound a query, so
-    // that rounding in the foot point never lets them cut off a nearer
-    // segment.
+    // Bounds are widened by this much before they bound a query, so that
+    // rounding in the foot point never lets them cut off a nearer segment.
     double boxSlack = 0;
 
     class Builder;
@@ -230,7 +229,7 @@ namespace {
 using IndexList = std::vector<std::uint32_t>;
 
 // The next float towards minus or plus infinity from a finite f.
-float Step(float f, bool up)
+float NextFloat(float f, bool up)
 {
     if (f == 0)
         return up ? std::numeric_limits<float>::denorm_min() : -std::numeric_limits<float>::denorm_min();
@@ -238,16 +237,22 @@ float Step(float f, bool up)
     return std::bit_cast<float>((f > 0) == up ? bits + 1 : bits - 1);
 }
 
+// The largest float not above v; beyond the float range the largest finite
+// one, which still is not above v.
 float Below(double v)
 {
     const float f = static_cast<float>(v);
-    return static_cast<double>(f) > v && std::isfinite(f) ? Step(f, false) : f;
+    if (!(static_cast<double>(f) > v))
+        return f;
+    return std::isfinite(f) ? NextFloat(f, false) : std::numeric_limits<float>::max();
 }
 
 float Above(double v)
 {
     const float f = static_cast<float>(v);
-    return static_cast<double>(f) < v && std::isfinite(f) ? Step(f, true) : f;
+    if (!(static_cast<double>(f) < v))
+        return f;
+    return std::isfinite(f) ? NextFloat(f, true) : -std::numeric_limits<float>::max();
 }
 
 } // namespace
