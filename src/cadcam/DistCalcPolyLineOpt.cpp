@@ -71,19 +71,6 @@ Box OctantBox(const Box& box, int octant)
     return Box::FromPoints(Point(x0, y0, z0), Point(x1, y1, z1));
 }
 
-// The octant of the node box nearest to q.
-int OctantCode(const Point& q, const Box& box)
-{
-    int k = 0;
-    if (box.GetMaxX() - q.GetX() < q.GetX() - box.GetMinX())
-        k |= 1;
-    if (box.GetMaxY() - q.GetY() < q.GetY() - box.GetMinY())
-        k |= 2;
-    if (box.GetMaxZ() - q.GetZ() < q.GetZ() - box.GetMinZ())
-        k |= 4;
-    return k;
-}
-
 inline double BoxDistance2(const Point& p, const Box& box)
 {
     const auto axis = [](double v, double lo, double hi) {
@@ -230,9 +217,8 @@ struct DistCalcPolyLineOpt::Index
     std::vector<std::int32_t> cellRoots;
     // The segments' end points in index order.
     std::vector<std::array<Point, 2>> ends;
-    // Entry boxes are widened by this much before they bound a query, so
-    // that rounding in the foot point never lets them cut off a nearer
-    // segment.
+    // Bounds are widened by this much before they bound a query, so that
+    // rounding in the foot point never lets them cut off a nearer segment.
     double boxSlack = 0;
 
     class Builder;
@@ -243,7 +229,7 @@ namespace {
 using IndexList = std::vector<std::uint32_t>;
 
 // The next float towards minus or plus infinity from a finite f.
-float Step(float f, bool up)
+float NextFloat(float f, bool up)
 {
     if (f == 0)
         return up ? std::numeric_limits<float>::denorm_min() : -std::numeric_limits<float>::denorm_min();
@@ -251,16 +237,22 @@ float Step(float f, bool up)
     return std::bit_cast<float>((f > 0) == up ? bits + 1 : bits - 1);
 }
 
+// The largest float not above v; beyond the float range the largest finite
+// one, which still is not above v.
 float Below(double v)
 {
     const float f = static_cast<float>(v);
-    return static_cast<double>(f) > v && std::isfinite(f) ? Step(f, false) : f;
+    if (!(static_cast<double>(f) > v))
+        return f;
+    return std::isfinite(f) ? NextFloat(f, false) : std::numeric_limits<float>::max();
 }
 
 float Above(double v)
 {
     const float f = static_cast<float>(v);
-    return static_cast<double>(f) < v && std::isfinite(f) ? Step(f, true) : f;
+    if (!(static_cast<double>(f) < v))
+        return f;
+    return std::isfinite(f) ? NextFloat(f, true) : -std::numeric_limits<float>::max();
 }
 
 } // namespace
@@ -618,8 +610,8 @@ struct DistCalcPolyLineOpt::Search
     {
 #if defined(__SSE2__)
         // x and y side by side.
-        float lowXY[4] = {bounds.lo[0], bounds.lo[1], 0, 0}, highXY[4] = {bounds.hi[0], bounds.hi[1], 0, 0};
-        const __m128d low = _mm_cvtps_pd(_mm_loadu_ps(lowXY)), high = _mm_cvtps_pd(_mm_loadu_ps(highXY));
+        const __m128d low = _mm_cvtps_pd(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(bounds.lo)));
+        const __m128d high = _mm_cvtps_pd(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(bounds.hi)));
         const __m128d d = _mm_max_pd(_mm_max_pd(_mm_sub_pd(low, aboveXY), _mm_sub_pd(belowXY, high)), _mm_setzero_pd());
         const __m128d squares = _mm_mul_pd(d, d);
         const double dz = std::max(std::max(bounds.lo[2] - above[2], below[2] - bounds.hi[2]), 0.0);

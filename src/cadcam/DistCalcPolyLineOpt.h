@@ -93,8 +93,8 @@ private:
         std::vector<std::uint64_t> stamps;
         std::uint64_t ignoredCount = 0;
     };
-    // The grid's trees as flat arrays, with every leaf's segments copied
-    // next to each other; built once and shared by copies.
+    // The grid's trees as flat arrays, every leaf's segment bounds next to
+    // each other; built once and shared by copies.
     struct Index;
     struct Search;
 
