@@ -293,6 +293,9 @@ TEST_F(CollisionRunWindowTest, ACollisionDuringTheRunColoursTheBodiesAndIsLogged
     ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Event")));
     ASSERT_TRUE(showSimulationTools());
     EXPECT_FALSE(inContactLook(kPillarBody)) << "apart before the run";
+    // The whole cell in the picture, arm and pillar.
+    auto* scene = vtl::visual::Scene::Get();
+    scene->setCameraPose(scene->getViewAllPose());
 
     ASSERT_TRUE(clickTool("startSimulation"));
     ASSERT_TRUE(waitForStatus("InMotion"));
