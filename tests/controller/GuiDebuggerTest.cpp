@@ -108,6 +108,10 @@ TEST_F(GuiDebuggerTest, ABreakpointSetBeforeTheRunHaltsItThenStepAndContinueFini
 
     debugger->debugStepOver(51);
     EXPECT_EQ(debugger->haltedAt(51), (Location{source, 6})) << "the blank line is stepped over";
+    // A program without moves has nothing to step back in: it stays halted.
+    EXPECT_NO_THROW(debugger->debugBackward(51));
+    EXPECT_TRUE(debugger->isDebugging());
+    EXPECT_EQ(debugger->haltedAt(51), (Location{source, 6}));
     EXPECT_TRUE(events.lines().empty()) << "nothing printed yet";
 
     debugger->debugContinue(51);

@@ -6,11 +6,17 @@
 #include "ProgramWindow.h"
 
 #include "support/Files.h"
+#include "broker/SignalBroker.h"
 #include "plugins/controller/model/ControllerModel.h"
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QPointer>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,9 +99,23 @@ protected:
             return false;
         return ClickItem(button);
     }
+    // The plug-in's own model, as QML sees it: this test links a copy of the
+    // plug-in's code, whose singletons are not the plug-in's.
+    static QObject* model()
+    {
+        return qvariant_cast<QObject*>(
+            qmlEngine(window->contentItem())->rootContext()->contextProperty(QStringLiteral("controllerModel")));
+    }
     static bool statusIs(ControllerModel::DebugStatus status)
     {
-        return QTest::qWaitFor([&] { return ControllerModel::inst()->debugStatus() == status; }, 10000);
+        return QTest::qWaitFor([&] { return model()->property("debugStatus").toInt() == int(status); }, 10000);
+    }
+    static QVariantList breakpointLines(ScintillaItem* editor)
+    {
+        QVariantList lines;
+        QMetaObject::invokeMethod(model(), "breakpointLines", Q_RETURN_ARG(QVariantList, lines),
+                                  Q_ARG(uint, editor->getTaskId()), Q_ARG(QString, editor->getPathString()));
+        return lines;
     }
     // The program pointer reached the line (after the status said halted).
     static bool pointerOn(ScintillaItem* editor, int line)
@@ -140,6 +160,22 @@ TEST_F(DebugWindowTest, CompileMarksBreakpointsHaltStepsMoveAndThePanesFindRepla
     QQuickItem* start = FindByObjectName(QStringLiteral("debugStartButton"));
     ASSERT_NE(start, nullptr);
     EXPECT_FALSE(start->isEnabled()) << "a task that does not compile is not debugged";
+    ASSERT_NE(model(), nullptr);
+    QSignalSpy refused(model(), SIGNAL(debugFailed(QString)));
+    QMetaObject::invokeMethod(model(), "debugRun");
+    ASSERT_EQ(refused.count(), 1) << "nor by a call past the disabled button";
+    EXPECT_TRUE(refused.front().front().toString().contains(QStringLiteral("compile")))
+        << refused.front().front().toString().toStdString();
+    EXPECT_TRUE(statusIs(ControllerModel::Stopped));
+    // The user is told in a message box.
+    QPointer<QQuickWindow> box = korvelle::test::WaitForMessageBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->property("text").toString(), refused.front().front().toString());
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("messageBoxButton_Ok"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box || !box->isVisible(); }, 5000)) << "the box closes when read";
+    window->requestActivate();
+    QTest::qWaitFor([&] { return window->isActive(); }, 3000);
+    editor->forceActiveFocus();
 
     // Mended and saved again: the mark goes.
     sendTo(editor, Message::GotoLine, Scintilla::uptr_t(faulty - 1));
@@ -149,10 +185,16 @@ TEST_F(DebugWindowTest, CompileMarksBreakpointsHaltStepsMoveAndThePanesFindRepla
     ASSERT_EQ(textOf(editor), Program);
     ASSERT_TRUE(QTest::qWaitFor([&] { return start->isEnabled(); }, 5000));
 
+    // The motion pointer follows the moves the runner reports.
+    vtl::broker::SignalBroker::motionPointerChanged(0, Ids::task, program, 3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return markerLine(editor, ScintillaItem::MotionPointerMarker) == 3; }, 3000));
+    vtl::broker::SignalBroker::motionPointerChanged(0, Ids::task, program, 6);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return markerLine(editor, ScintillaItem::MotionPointerMarker) == 6; }, 3000));
+
     // A click into the breakpoint margin sets a breakpoint the debugger keeps.
     clickBreakpointMargin(editor, 4);
     ASSERT_TRUE(QTest::qWaitFor([&] { return hasMarker(editor, 4, ScintillaItem::BreakpointMarker); }, 3000));
-    EXPECT_EQ(ControllerModel::inst()->breakpointLines(Ids::task, editor->getPathString()), QVariantList{4});
+    EXPECT_EQ(breakpointLines(editor), QVariantList{4});
 
     // Start: the task runs and halts there.
     ASSERT_TRUE(clickButton("debugStartButton"));
@@ -171,7 +213,7 @@ TEST_F(DebugWindowTest, CompileMarksBreakpointsHaltStepsMoveAndThePanesFindRepla
     ASSERT_EQ(editor->getCursorPos().x(), 7);
     ASSERT_TRUE(clickButton("debugRunToCursorButton"));
     ASSERT_TRUE(pointerOn(editor, 7));
-    EXPECT_EQ(ControllerModel::inst()->breakpointLines(Ids::task, editor->getPathString()), QVariantList{4})
+    EXPECT_EQ(breakpointLines(editor), QVariantList{4})
         << "the stop at the cursor was for that run only";
     korvelle::test::Settle();
     Screenshot(QStringLiteral("debug_run_to_cursor"));
@@ -189,7 +231,7 @@ TEST_F(DebugWindowTest, CompileMarksBreakpointsHaltStepsMoveAndThePanesFindRepla
     // A second click in the margin takes the breakpoint away again.
     clickBreakpointMargin(editor, 4);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !hasMarker(editor, 4, ScintillaItem::BreakpointMarker); }, 3000));
-    EXPECT_TRUE(ControllerModel::inst()->breakpointLines(Ids::task, editor->getPathString()).isEmpty());
+    EXPECT_TRUE(breakpointLines(editor).isEmpty());
 
     // Ctrl+F: the find pane; each "Find Next" highlights the next match
     // after the caret.

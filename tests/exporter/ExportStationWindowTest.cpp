@@ -194,13 +194,8 @@ TEST(ExportStationWindow, AnUnreachableTargetIsNamedAndNothingIsWritten)
         ASSERT_NE(pane, nullptr);
         FindByObjectName(QStringLiteral("exportSavePath"))->setProperty("text", work.path());
         ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("exportOk"))));
-        QQuickWindow* box = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            for (QWindow* each : QGuiApplication::topLevelWindows())
-                if (each->objectName() == QLatin1String("messageBox") && each->isVisible())
-                    box = qobject_cast<QQuickWindow*>(each);
-            return box != nullptr;
-        }, 5000));
+        QQuickWindow* box = korvelle::test::WaitForMessageBox();
+        ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->property("text").toString().toStdString(), expected.toStdString());
         EXPECT_EQ(core()->property("message").toString().toStdString(), expected.toStdString());
         korvelle::test::Settle();

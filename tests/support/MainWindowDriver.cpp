@@ -218,6 +218,18 @@ bool PaneAreaIsDark(QQuickWindow* dialog)
     return qGray(image.pixel(QPoint(14, 44) * ratio)) < 128;
 }
 
+QQuickWindow* WaitForMessageBox(int timeoutMs)
+{
+    QQuickWindow* box = nullptr;
+    QTest::qWaitFor([&] {
+        for (QWindow* each : QGuiApplication::topLevelWindows())
+            if (each->objectName() == QLatin1String("messageBox") && each->isVisible())
+                box = qobject_cast<QQuickWindow*>(each);
+        return box != nullptr;
+    }, timeoutMs);
+    return box;
+}
+
 QString Screenshot(const QString& name, QQuickWindow* window)
 {
     if (!window)

@@ -48,6 +48,8 @@ void Settle(int frames = 4);
 // Clicks the shown item of that object name once it is enabled; false when
 // it does not appear or stays disabled.
 bool ClickWhenEnabled(const QString& objectName);
+// The window's message box once it shows; null when none shows in time.
+QQuickWindow* WaitForMessageBox(int timeoutMs = 5000);
 // A new station through the File menu's dialog, named as typed, in `folder`.
 bool NewStation(const QString& name, const QString& folder);
 // True when the action dialog's pane area, just inside its frame and below

@@ -13,10 +13,19 @@ Rectangle {
     Component.onDestruction: openedDocsModel.clear()
 
     function editorAt(row) { return editors.itemAt(row) }
-    readonly property var currentEditor: editors.count > 0 ? editors.itemAt(tabs.currentIndex) : null
+    // Kept by hand: the repeater's count changes before itemAt() returns the new editor.
+    property var currentEditor: null
+    function refreshCurrentEditor() {
+        currentEditor = tabs.currentIndex >= 0 && tabs.currentIndex < editors.count ? editors.itemAt(tabs.currentIndex)
+                                                                                     : null
+    }
     // The debugger runs the task of the file in front.
-    onCurrentEditorChanged: if (currentEditor && typeof controllerModel !== "undefined")
-                                controllerModel.debugTaskId = currentEditor.taskId
+    Binding {
+        target: typeof controllerModel !== "undefined" ? controllerModel : null
+        property: "debugTaskId"
+        value: pane.currentEditor ? pane.currentEditor.taskId : 0
+        when: !!pane.currentEditor
+    }
 
     Connections {
         target: typeof controllerModel !== "undefined" ? controllerModel : null
@@ -84,7 +93,11 @@ Rectangle {
         objectName: "ulvarDocsTabs"
         width: parent.width
         currentIndex: openedDocsModel.currentIndex
-        onCurrentIndexChanged: if (currentIndex !== openedDocsModel.currentIndex) openedDocsModel.currentIndex = currentIndex
+        onCurrentIndexChanged: {
+            if (currentIndex !== openedDocsModel.currentIndex)
+                openedDocsModel.currentIndex = currentIndex
+            pane.refreshCurrentEditor()
+        }
 
         Repeater {
             model: openedDocsModel
@@ -162,6 +175,8 @@ Rectangle {
         Repeater {
             id: editors
             model: openedDocsModel
+            onItemAdded: pane.refreshCurrentEditor()
+            onItemRemoved: Qt.callLater(pane.refreshCurrentEditor)
             ScintillaItem {
                 id: editor
                 required property int index
