@@ -1,6 +1,8 @@
 # Shared helpers for the project's targets.
 
 set(KORVELLE_TEST_DATA_DIR ${PROJECT_SOURCE_DIR}/tests/data)
+# Seconds one test may take; builds that run slower (the sanitizers) raise it.
+set(KORVELLE_TEST_TIMEOUT 300 CACHE STRING "Seconds one test may take")
 
 # korvelle_library(<target> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # A shared library whose include root is src/.
@@ -41,7 +43,7 @@ function(korvelle_tests target)
   gtest_discover_tests(${exe}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${target} TIMEOUT 300 ${lock})
+    PROPERTIES LABELS ${target} TIMEOUT ${KORVELLE_TEST_TIMEOUT} ${lock})
 endfunction()
 
 # korvelle_plugin(<target> SOURCES ... [LIBS ...] [OUTPUT_DIR dir])

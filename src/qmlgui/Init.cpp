@@ -133,13 +133,27 @@ void registerModelTypes()
     creatable<InfoBoxModel>(ModelUri, "InfoBoxModel");
 }
 
+// Made for the engine and deleted with it (the program deletes the engine
+// before the application); the global that names the object is cleared as it
+// goes.
+template <typename T>
+T* engineOwned(T* object, T** global = nullptr)
+{
+    object->setParent(gQmlEngine);
+    if (global) {
+        *global = object;
+        QObject::connect(object, &QObject::destroyed, [global] { *global = nullptr; });
+    }
+    return object;
+}
+
 // The GUI singletons, in table order; each publishes itself through
-// gQmlEngine. They have no parent and live until the process ends.
+// gQmlEngine, which owns them.
 void createSingletons(QQmlContext* context)
 {
     context->setContextProperty(QStringLiteral("mouseHandler"), MouseHandler::Get());
-    new SignalAssistant;
-    gTreeSelectionModel = new TreeSelectionModel;
+    engineOwned(new SignalAssistant);
+    engineOwned(new TreeSelectionModel, &gTreeSelectionModel);
     // A click on nothing in the 3D view clears what the trees have selected.
     MouseHandler::Get()->setTreeSelectionClearer([] {
         if (gTreeSelectionModel)
@@ -147,24 +161,24 @@ void createSingletons(QQmlContext* context)
     });
     // Only the tools model's own snap and measure models are published: one
     // QML makes for its enumerations must not take the names over.
-    gGeometryToolsModel = new GeometryToolsModel;
+    engineOwned(new GeometryToolsModel, &gGeometryToolsModel);
     context->setContextProperty(QStringLiteral("geometryToolsModel"), gGeometryToolsModel);
     context->setContextProperty(QStringLiteral("geometrySnap"), gGeometryToolsModel->snapModel());
     context->setContextProperty(QStringLiteral("geometryMeasure"), gGeometryToolsModel->measureModel());
-    gLayoutModel = new LayoutModel;
-    gStationDataModel = new StationDataModel;
+    engineOwned(new LayoutModel, &gLayoutModel);
+    engineOwned(new StationDataModel, &gStationDataModel);
     context->setContextProperty(QStringLiteral("stationDataModel"), gStationDataModel);
     OperationMenuModel::Init();
     StationDataSortModel::Init();
     // Only these instances publish: one that QML creates would replace the
     // property and leave it dangling once QML destroys it.
-    auto* infoBox = new InfoBoxModel;
+    auto* infoBox = engineOwned(new InfoBoxModel);
     SetInfoBoxModel(infoBox);
     context->setContextProperty(QStringLiteral("infoBoxModel"), infoBox);
-    gNameManager = new NameManager;
+    engineOwned(new NameManager, &gNameManager);
     context->setContextProperty(QStringLiteral("nameManager"), gNameManager);
-    context->setContextProperty(QStringLiteral("deleteObjectActionModel"), new DeleteObjectActionModel);
-    context->setContextProperty(QStringLiteral("numberInputModel"), new NumberInputModel);
+    context->setContextProperty(QStringLiteral("deleteObjectActionModel"), engineOwned(new DeleteObjectActionModel));
+    context->setContextProperty(QStringLiteral("numberInputModel"), engineOwned(new NumberInputModel));
 }
 
 QQmlEngine* applicationEngine()
@@ -190,6 +204,7 @@ void Init()
     // registering types twice.
     started = true;
     gQmlEngine = engine;
+    QObject::connect(engine, &QObject::destroyed, [] { gQmlEngine = nullptr; });
 
     geometry::InstallStepDefaults();
 
@@ -201,9 +216,9 @@ void Init()
     engine->addImageProvider(QStringLiteral("library"), new LibraryImageProvider);
     registerModelTypes();
 
-    gSceneProxy = new SceneProxy;
-    gSelectionProxy = new SelectionProxy;
-    gCollisionReporter = new CollisionReporter;
+    engineOwned(new SceneProxy, &gSceneProxy);
+    engineOwned(new SelectionProxy, &gSelectionProxy);
+    engineOwned(new CollisionReporter, &gCollisionReporter);
 
     createSingletons(engine->rootContext());
 }

@@ -333,12 +333,12 @@ TEST_F(MechanicalUnitTest, ModifyUndoRestoresNameAxesAndSoftLimits)
     auto* device = chainDevice();
     const unsigned id = createUnit(device, frameOf(device), {{1, 1}, {3, 2}, {4, 3}}, "Chain");
     const auto before = unit(id)->getJointConfig();
-    // Nominal limits in: joint 3 narrowed to (-50, 60), axes swapped.
-    vtl::ActionManager::inst()->invokeAction("vtl.modifyMechanicalUnit",
-                                             {ctrl, true, id, "Renamed",
-                                              QVariant::fromValue(QList<QObject*>{
-                                                  new JointModel(1, 3, -10, 10), new JointModel(3, 1, -50, 60),
-                                                  new JointModel(4, 2, -1, 1)})});
+    // Nominal limits in: joint 3 narrowed to (-50, 60), axes swapped. The
+    // rows belong to the pane that hands them over, as QML's do.
+    JointModel rows[] = {{1, 3, -10, 10}, {3, 1, -50, 60}, {4, 2, -1, 1}};
+    vtl::ActionManager::inst()->invokeAction(
+        "vtl.modifyMechanicalUnit",
+        {ctrl, true, id, "Renamed", QVariant::fromValue(QList<QObject*>{&rows[0], &rows[1], &rows[2]})});
     EXPECT_EQ(unit(id)->getName(), "Renamed");
     EXPECT_EQ(item(id)->getText(), "Renamed");
     ASSERT_EQ(unit(id)->getJoints().size(), 3u);

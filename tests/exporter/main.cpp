@@ -2,6 +2,7 @@
 
 #include "esys/CommandLineParser.h"
 #include "esys/PluginManager.h"
+#include "support/MainWindowDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,6 @@ int main(int argc, char** argv)
     app.setProperty("qmlengine", QVariant::fromValue(&engine));
 
     const int result = RUN_ALL_TESTS();
-    vtl::PluginManager::inst()->shutdown();
+    korvelle::test::CloseMainWindow();
     return result;
 }

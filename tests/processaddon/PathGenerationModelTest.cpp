@@ -114,15 +114,18 @@ TEST(PathGenerationModel, MergingAndSeparateOperationsExcludeEachOther)
     EXPECT_EQ(multiple.count(), 2);
 }
 
-TEST(PathGenerationModel, UnknownApproximationStoresLinear)
+TEST(PathGenerationModel, ApproximationOutsideTheEnumerationIsRefused)
 {
     PathGenerationModel model;
     model.setApproximationType(PathGenerationModel::Constant);
     EXPECT_EQ(model.params().approximationType, vtl::process::ApproximationType::Constant);
     QSignalSpy changed(&model, &PathGenerationModel::approximationTypeChanged);
-    EXPECT_TRUE(model.setProperty("approximationType", 7));
-    EXPECT_EQ(model.params().approximationType, vtl::process::ApproximationType::Linear);
-    EXPECT_EQ(changed.count(), 1);
+    for (const int value : {7, -1, 3}) {
+        EXPECT_TRUE(model.setProperty("approximationType", value));
+        EXPECT_EQ(model.params().approximationType, vtl::process::ApproximationType::Constant) << value;
+        EXPECT_EQ(model.property("approximationType").toInt(), PathGenerationModel::Constant) << value;
+    }
+    EXPECT_EQ(changed.count(), 3) << "a view showing the refused value reads the kept one back";
 }
 
 TEST(PathGenerationModel, OperationKindsAdjustTheSettings)

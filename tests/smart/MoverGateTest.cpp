@@ -331,12 +331,14 @@ TEST_F(QueueTest, DesignTimeEditsAreUndoSteps)
     EXPECT_EQ(queue->getProperty(3)->value(), ab);
     EXPECT_EQ(queue->getProperty(2)->value(), std::to_string(a->getId()));
 
-    // Both parts leave the station in one step and come back in one.
+    // Both parts leave the station in one step and come back in one (the
+    // objects are deleted: only their ids are used from here on).
+    const unsigned aId = a->getId();
+    const unsigned bId = b->getId();
     queue->setStaticSignalValue(15, 1);
-    EXPECT_FALSE(sdf::SdfManager::ExistsAs(a->getId()));
+    EXPECT_FALSE(sdf::SdfManager::ExistsAs(aId));
+    EXPECT_FALSE(sdf::SdfManager::ExistsAs(bId));
     EXPECT_EQ(queue->getProperty(3)->value(), "null");
-    const unsigned aId = parts[0];
-    const unsigned bId = parts[1];
     commands->undo();
     EXPECT_TRUE(sdf::SdfManager::ExistsAs(aId));
     EXPECT_TRUE(sdf::SdfManager::ExistsAs(bId));

@@ -24,6 +24,7 @@ namespace korvelle::test {
 namespace {
 
 QQuickWindow* gWindow = nullptr;
+QQmlApplicationEngine* gEngine = nullptr;
 QStringList gQmlWarnings;
 
 template <typename Test>
@@ -57,6 +58,7 @@ QQuickWindow* OpenMainWindow(const QString& corePlugin, const QStringList& plugi
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return nullptr;
     auto* engine = new QQmlApplicationEngine();
+    gEngine = engine;
     QObject::connect(engine, &QQmlEngine::warnings, engine, [](const QList<QQmlError>& warnings) {
         for (const QQmlError& warning : warnings)
             gQmlWarnings << warning.toString();
@@ -82,6 +84,17 @@ QQuickWindow* OpenMainWindow(const QString& corePlugin, const QStringList& plugi
     gWindow->show();
     (void)QTest::qWaitForWindowExposed(gWindow);
     return gWindow;
+}
+
+void CloseMainWindow()
+{
+    if (vtl::PluginManager::inst())
+        vtl::PluginManager::inst()->shutdown();
+    gWindow = nullptr;
+    delete std::exchange(gEngine, nullptr);
+    qApp->setProperty("qmlengine", QVariant());
+    // What the engine's objects posted on their way out.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QStringList TakeQmlWarnings()

@@ -18,6 +18,11 @@ namespace korvelle::test {
 // Made once per process; null without an X display or when it did not come
 // up. `plugins` are the files of the plug-ins besides the core's.
 QQuickWindow* OpenMainWindow(const QString& corePlugin, const QStringList& plugins);
+// Ends what OpenMainWindow made as the program ends: the plug-ins are shut
+// down, then the window's engine is deleted (with the window and every QML
+// singleton), so that the leak checker sees what the window leaves behind.
+// Call it once the tests have run; nothing happens when no window was made.
+void CloseMainWindow();
 // The window OpenMainWindow made, or null.
 QQuickWindow* MainWindow();
 // The QML warnings (script errors, failed bindings, missing images, ...) of

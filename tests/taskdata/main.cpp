@@ -1,4 +1,4 @@
-#include "esys/PluginManager.h"
+#include "support/MainWindowDriver.h"
 #include "support/ViewTestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,6 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
-    if (vtl::PluginManager::inst())
-        vtl::PluginManager::inst()->shutdown();
+    korvelle::test::CloseMainWindow();
     return result;
 }

@@ -13,7 +13,10 @@ void OperationMenuModel::Init()
 {
     if (Instance)
         return;
+    // Deleted with the engine, as the other GUI singletons are.
     Instance = new OperationMenuModel;
+    Instance->setParent(gQmlEngine);
+    QObject::connect(Instance, &QObject::destroyed, [] { Instance = nullptr; });
     if (gQmlEngine)
         gQmlEngine->rootContext()->setContextProperty(QStringLiteral("operationMenuModel"), Instance);
 }

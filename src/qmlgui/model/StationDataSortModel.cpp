@@ -27,7 +27,9 @@ const sdf::SdfObject* lookup(unsigned id)
 
 void StationDataSortModel::Init()
 {
-    instance = new StationDataSortModel;
+    // Deleted with the engine, as the other GUI singletons are.
+    instance = new StationDataSortModel(gQmlEngine);
+    QObject::connect(instance, &QObject::destroyed, [] { instance = nullptr; });
     instance->sort(0, Qt::AscendingOrder);
     instance->setSourceModel(gStationDataModel);
     if (gQmlEngine)

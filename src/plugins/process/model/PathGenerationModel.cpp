@@ -1,5 +1,6 @@
 #include "plugins/process/model/PathGenerationModel.h"
 
+#include "common/AppLogger.h"
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
 #include "sdformat/SdfObject.h"
@@ -111,6 +112,9 @@ PathGenerationModel::PathGenerationModel(QObject* parent) : QObject(parent)
 void PathGenerationModel::setApproximationType(ApproximationType type)
 {
     switch (type) {
+    case Linear:
+        record.approximationType = vtl::process::ApproximationType::Linear;
+        break;
     case Circular:
         record.approximationType = vtl::process::ApproximationType::Circular;
         break;
@@ -118,9 +122,12 @@ void PathGenerationModel::setApproximationType(ApproximationType type)
         record.approximationType = vtl::process::ApproximationType::Constant;
         break;
     default:
-        record.approximationType = vtl::process::ApproximationType::Linear;
+        vtl::AppLogger::inst().error("Path generation: approximation type " + std::to_string(int(type)) +
+                                     " is none of Linear (0), Circular (1) and Constant (2); the setting is kept");
         break;
     }
+    // Announced even when refused, so that a view showing the refused value
+    // reads the kept one back.
     emit approximationTypeChanged();
 }
 

@@ -17,7 +17,9 @@ class PathGenerationModel : public QObject
 {
     Q_OBJECT
 public:
-    enum ApproximationType { Linear = 0, Circular = 1, Constant = 2 };
+    // A fixed underlying type: QML and presets hand over any integer, which
+    // must be checked before it is taken as one of the values.
+    enum ApproximationType : int { Linear = 0, Circular = 1, Constant = 2 };
     Q_ENUM(ApproximationType)
 
     Q_PROPERTY(double workAngle READ workAngle WRITE setWorkAngle NOTIFY workAngleChanged)
@@ -95,6 +97,8 @@ public:
     void setTravelAngle(double value) { store(record.travelAngle, value, &PathGenerationModel::travelAngleChanged); }
     void setSpinAngle(double value) { store(record.spinAngle, value, &PathGenerationModel::spinAngleChanged); }
     void setUseLinearInterpolation(bool value) { store(record.linearInterpolation, value, &PathGenerationModel::useLinearInterpolationChanged); }
+    // A value outside the enumeration is refused with an error in the log;
+    // the setting stays as it was.
     void setApproximationType(ApproximationType type);
     void setMinDistance(double value) { store(record.minDistance, value, &PathGenerationModel::minDistanceChanged); }
     void setMaxDistance(double value) { store(record.maxDistance, value, &PathGenerationModel::maxDistanceChanged); }

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Builds the project with the address and undefined-behaviour sanitizers into
+# a folder of its own (the normal build stays untouched) and runs the whole
+# suite the way ./test.sh runs it. Leaks are reported at each test program's
+# exit; only third-party leaks listed in tests/sanitize/lsan.supp are
+# forgiven. Exits non-zero when any test fails or any sanitizer reports.
+#
+#   scripts/sanitize.sh [ctest arguments...]
+#
+# KORVELLE_ASAN_BUILD_DIR  build folder (default build-asan)
+# KORVELLE_JOBS            build and test jobs (default: the processors)
+# KORVELLE_ASAN_BUILD_ONLY set to 1 to build without running the suite
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+./scripts/install-deps.sh
+
+build=${KORVELLE_ASAN_BUILD_DIR:-build-asan}
+case $build in /*) ;; *) build=$root/$build ;; esac
+jobs=${KORVELLE_JOBS:-$(nproc)}
+
+# g++ 12 miscompiles with -fsanitize=bounds, so the undefined-behaviour set
+# is named without it. -O1 and line tables (-g1) keep the build short and
+# the stack traces exact.
+sanitize="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" \
+  -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize" \
+  -DCMAKE_EXE_LINKER_FLAGS="$sanitize" -DCMAKE_SHARED_LINKER_FLAGS="$sanitize" \
+  -DCMAKE_MODULE_LINKER_FLAGS="$sanitize" -DKORVELLE_TEST_TIMEOUT=1500 >/dev/null
+cmake --build "$build" -j "$jobs"
+[ "${KORVELLE_ASAN_BUILD_ONLY:-0}" = 1 ] && exit 0
+
+supp=$root/tests/sanitize
+# Libraries unloaded at exit (the GL driver) would leave leak reports with
+# frames no one can name: the tests run with unloading turned off.
+cc -shared -fPIC -O2 "$supp/keep_loaded.c" -o "$build/libkeep_loaded.so"
+export LD_PRELOAD=$build/libkeep_loaded.so
+# Every report ends its program with a failing exit code, so each finding is a
+# failed test. Allocations are unwound in full (third-party libraries are
+# built without frame pointers), so that a leak shows who asked for it.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=0:allocator_may_return_null=1:fast_unwind_on_malloc=0:verify_asan_link_order=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$supp/ubsan.supp
+export LSAN_OPTIONS=suppressions=$supp/lsan.supp:print_suppressions=0
+export KORVELLE_TEST_OWN_DISPLAY=1
+
+cd "$build"
+rm -f sanitize.log sanitize-rerun.log
+screen=(-a -s "-screen 0 1280x800x24")
+rc=0
+xvfb-run "${screen[@]}" ctest --output-on-failure -j "$jobs" "$@" >sanitize.log 2>&1 || rc=$?
+grep -E 'tests passed|tests failed out of' sanitize.log || true
+if [ "$rc" -ne 0 ]; then
+  # As in ./test.sh: a test that passes alone failed only under the load of
+  # the parallel run. A sanitizer report counts whenever it appears.
+  echo "Running the failed tests again, one at a time:"
+  rc=0
+  xvfb-run "${screen[@]}" ctest --rerun-failed --output-on-failure -j 1 >sanitize-rerun.log 2>&1 || rc=$?
+  grep -E 'tests passed|tests failed out of' sanitize-rerun.log || true
+  grep -E '^\s+[0-9]+ - ' sanitize-rerun.log || true
+fi
+reports=$(cat sanitize*.log | grep -cE '^==[0-9]+==ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:' || true)
+echo "sanitizer reports: $reports (logs: $build/sanitize.log, $build/sanitize-rerun.log)"
+if [ "$reports" -ne 0 ]; then
+  # The first project frame of each report, to start from.
+  grep -hE -A40 '^==[0-9]+==ERROR: (AddressSanitizer|LeakSanitizer)|^(Direct|Indirect) leak of|runtime error:' sanitize*.log |
+    grep -E '^(Direct|Indirect) leak|ERROR:|runtime error:| in .* \.\./(src|tests)/' | head -n 60
+  exit 1
+fi
+exit "$rc"
