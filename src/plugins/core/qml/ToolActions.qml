@@ -97,6 +97,10 @@ Item {
     // 1 in motion, 2 paused (the run control's motion status).
     readonly property bool simulating: simulation !== null && (simulation.motionStatus === 1
                                                                || simulation.motionStatus === 2)
+    // Known causes of a tool's disabled state that its action cannot tell.
+    readonly property var reasons: ({
+        "saveFile": qsTr("No program file is open: open one from the controller pane.")
+    })
     // Why a disabled tool is disabled, in words.
     function disabledReason(name) {
         if (!vtlstation.stationOpen)
@@ -109,6 +113,8 @@ Item {
         const reason = vtl.disabledReason(action)
         if (reason !== "")
             return reason
+        if (reasons[name] !== undefined)
+            return reasons[name]
         if (simulating)
             return qsTr("Not available while a simulation runs.")
         return qsTr("Not available for the station as it is now.")
