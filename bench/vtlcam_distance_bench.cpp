@@ -154,6 +154,7 @@ void BuildOurs(benchmark::State& state, MeshId id)
     state.counters["triangles"] = double(t.triangles.size());
 }
 
+#ifdef KORVELLE_WITH_CGAL
 void BuildCgal(benchmark::State& state, MeshId id)
 {
     const TestMesh& t = GetMesh(id);
@@ -164,6 +165,7 @@ void BuildCgal(benchmark::State& state, MeshId id)
     }
     state.counters["triangles"] = double(t.triangles.size());
 }
+#endif
 
 // Each thread walks its own contiguous share of the queries, so a path
 // stays a path per thread.
@@ -196,6 +198,7 @@ void QueryOurs(benchmark::State& state, MeshId id, bool path, int threads)
     state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(queries.size()));
 }
 
+#ifdef KORVELLE_WITH_CGAL
 void QueryCgal(benchmark::State& state, MeshId id, bool path, int threads)
 {
     const TestMesh& t = GetMesh(id);
@@ -214,6 +217,7 @@ void QueryCgal(benchmark::State& state, MeshId id, bool path, int threads)
     }
     state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(queries.size()));
 }
+#endif
 
 int RegisterAll()
 {
@@ -222,16 +226,24 @@ int RegisterAll()
         benchmark::RegisterBenchmark(("Build/ours/" + mesh).c_str(), BuildOurs, id)
             ->Unit(benchmark::kMillisecond)
             ->MinTime(0.5);
+#ifdef KORVELLE_WITH_CGAL
         benchmark::RegisterBenchmark(("Build/cgal/" + mesh).c_str(), BuildCgal, id)
             ->Unit(benchmark::kMillisecond)
             ->MinTime(0.5);
+#endif
         for (bool path : {false, true})
             for (int threads : {1, 2})
                 for (bool ours : {true, false}) {
                     const std::string name = std::string("Query/") + (ours ? "ours/" : "cgal/") + mesh +
                                              (path ? "/path/" : "/random/") + std::to_string(threads) + "t";
+#ifdef KORVELLE_WITH_CGAL
                     auto* b = ours ? benchmark::RegisterBenchmark(name.c_str(), QueryOurs, id, path, threads)
                                    : benchmark::RegisterBenchmark(name.c_str(), QueryCgal, id, path, threads);
+#else
+                    if (!ours)
+                        continue;
+                    auto* b = benchmark::RegisterBenchmark(name.c_str(), QueryOurs, id, path, threads);
+#endif
                     b->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
                 }
     }
