@@ -233,9 +233,13 @@ function(_korvelle_precompile target)
   if(first STREQUAL "" AND then STREQUAL "")
     return()
   endif()
-  set(pch ${PROJECT_BINARY_DIR}/pch/${target}.h)
-  file(CONFIGURE OUTPUT ${pch} CONTENT "#pragma once\n${first}${then}" @ONLY)
-  target_precompile_headers(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${pch}>")
+  # Named by a bracketed include from its own folder, not by its path: the
+  # header CMake writes around it then reads the same in every checkout, and
+  # ccache serves a fresh clone elsewhere from the cache.
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/pch/korvelle_pch_${target}.h
+       CONTENT "#pragma once\n${first}${then}" @ONLY)
+  target_include_directories(${target} PRIVATE ${PROJECT_BINARY_DIR}/pch)
+  target_precompile_headers(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:<korvelle_pch_${target}.h>>")
   # A unit that uses no Qt would meet Qt's keyword macros ("emit", "signals")
   # first, as would the headers named above; OpenCASCADE's Handle names clash with OpenMesh's when they come
   # first. Such units keep their own order.
