@@ -4,12 +4,16 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 
-# Relative paths let a fresh clone elsewhere reuse the compiler cache.
+# Relative paths let a fresh clone elsewhere reuse the compiler cache; the
+# sloppiness lets it serve the units that use precompiled headers.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 build=${KORVELLE_BUILD_DIR:-build}
 jobs=${KORVELLE_JOBS:-$(nproc)}
+# The benchmarks build without their peers here (bench/run-all.sh adds them).
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
+  -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache \
+  -DKORVELLE_BENCH_PEERS=OFF
 cmake --build "$build" -j "$jobs"
 
 # The tests that draw need a display; each such test program starts an X

@@ -49,6 +49,15 @@ if [ ${#missing[@]} -gt 0 ]; then
     { echo "could not install ${missing[*]}" >&2; exit 2; }
 fi
 
+# The benchmarks measure beside their peers: a build without them (as
+# ./test.sh makes) is reconfigured with them and brought up to date.
+if grep -q '^KORVELLE_BENCH_PEERS:BOOL=OFF' "$build/CMakeCache.txt" 2>/dev/null; then
+  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+  cmake -DKORVELLE_BENCH_PEERS=ON "$build" >/dev/null &&
+    cmake --build "$build" -j "${KORVELLE_JOBS:-$(nproc)}" ||
+    { echo "could not build the benchmarks with their peers" >&2; exit 2; }
+fi
+
 export KORVELLE_RESOURCES=${KORVELLE_RESOURCES:-$build/bin/resource.zip}
 logs=$(mktemp -d "${TMPDIR:-/tmp}/bench-run-all.XXXXXX")
 echo "logs in $logs"

@@ -106,6 +106,7 @@ void BM_NearestTriangle_KDTree(benchmark::State& state)
 }
 BENCHMARK(BM_NearestTriangle_KDTree)->Apply(Sizes);
 
+#ifdef KORVELLE_WITH_CGAL
 void BM_NearestTriangle_CgalAabb(benchmark::State& state)
 {
     const Fixture& f = GetSphere(int(state.range(0)));
@@ -118,6 +119,7 @@ void BM_NearestTriangle_CgalAabb(benchmark::State& state)
     state.counters["faces"] = double(f.mesh.n_faces());
 }
 BENCHMARK(BM_NearestTriangle_CgalAabb)->Apply(Sizes);
+#endif
 
 void BM_TreeBuild_KDTree(benchmark::State& state)
 {
@@ -128,6 +130,7 @@ void BM_TreeBuild_KDTree(benchmark::State& state)
 }
 BENCHMARK(BM_TreeBuild_KDTree)->Apply(Sizes);
 
+#ifdef KORVELLE_WITH_CGAL
 void BM_TreeBuild_CgalAabb(benchmark::State& state)
 {
     const Fixture& f = GetSphere(int(state.range(0)));
@@ -135,6 +138,7 @@ void BM_TreeBuild_CgalAabb(benchmark::State& state)
         CgalDistance reference(f.points, f.triangles);
 }
 BENCHMARK(BM_TreeBuild_CgalAabb)->Apply(Sizes);
+#endif
 
 // A closed curve of 200 points around the sphere's equator, tilted, mapped
 // with plane paths (no peer: the figure is for the record).

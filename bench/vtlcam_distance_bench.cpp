@@ -150,6 +150,7 @@ void BuildOurs(benchmark::State& state, MeshId id)
     state.counters["triangles"] = double(t.triangles.size());
 }
 
+#ifdef KORVELLE_WITH_CGAL
 void BuildCgal(benchmark::State& state, MeshId id)
 {
     const TestMesh& t = GetMesh(id);
@@ -160,6 +161,7 @@ void BuildCgal(benchmark::State& state, MeshId id)
     }
     state.counters["triangles"] = double(t.triangles.size());
 }
+#endif
 
 // Each thread walks its own contiguous share of the queries, so a path
 // stays a path per thread.
@@ -192,6 +194,7 @@ void QueryOurs(benchmark::State& state, MeshId id, bool path, int threads)
     state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(queries.size()));
 }
 
+#ifdef KORVELLE_WITH_CGAL
 void QueryCgal(benchmark::State& state, MeshId id, bool path, int threads)
 {
     const TestMesh& t = GetMesh(id);
@@ -210,6 +213,7 @@ void QueryCgal(benchmark::State& state, MeshId id, bool path, int threads)
     }
     state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(queries.size()));
 }
+#endif
 
 int RegisterAll()
 {
@@ -218,16 +222,24 @@ int RegisterAll()
         benchmark::RegisterBenchmark(("Build/ours/" + mesh).c_str(), BuildOurs, id)
             ->Unit(benchmark::kMillisecond)
             ->MinTime(0.5);
+#ifdef KORVELLE_WITH_CGAL
         benchmark::RegisterBenchmark(("Build/cgal/" + mesh).c_str(), BuildCgal, id)
             ->Unit(benchmark::kMillisecond)
             ->MinTime(0.5);
+#endif
         for (bool path : {false, true})
             for (int threads : {1, 2})
                 for (bool ours : {true, false}) {
                     const std::string name = std::string("Query/") + (ours ? "ours/" : "cgal/") + mesh +
                                              (path ? "/path/" : "/random/") + std::to_string(threads) + "t";
+#ifdef KORVELLE_WITH_CGAL
                     auto* b = ours ? benchmark::RegisterBenchmark(name.c_str(), QueryOurs, id, path, threads)
                                    : benchmark::RegisterBenchmark(name.c_str(), QueryCgal, id, path, threads);
+#else
+                    if (!ours)
+                        continue;
+                    auto* b = benchmark::RegisterBenchmark(name.c_str(), QueryOurs, id, path, threads);
+#endif
                     b->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
                 }
     }

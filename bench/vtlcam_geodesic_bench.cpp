@@ -274,6 +274,7 @@ void Ours(benchmark::State& state, const Case& c, bool loop, double tolerance)
         state.counters["max_vs_cgal"] = LargestDifference(distances, p.reference);
 }
 
+#ifdef KORVELLE_WITH_CGAL
 void Cgal(benchmark::State& state, const Case& c)
 {
     Prepared& p = Prepare(c);
@@ -287,6 +288,7 @@ void Cgal(benchmark::State& state, const Case& c)
     state.counters["max_error"] = LargestDifference(distances, p.analyticVertex);
     p.reference = distances;
 }
+#endif
 
 int Register()
 {
@@ -300,10 +302,12 @@ int Register()
         // Runs take seconds to minutes: one each keeps the default run short.
         const int iterations = 1;
         // The reference first: its distances are kept for the comparison.
+#ifdef KORVELLE_WITH_CGAL
         benchmark::RegisterBenchmark((std::string("Cgal/") + c.name + "/vertex").c_str(),
                                      [=](benchmark::State& s) { Cgal(s, c); })
             ->Unit(benchmark::kMillisecond)
             ->Iterations(iterations);
+#endif
         for (const double tolerance : {0.0, 1e-4})
             for (const bool loop : {false, true})
                 benchmark::RegisterBenchmark((std::string("Ours/") + c.name + (loop ? "/loop" : "/vertex") +

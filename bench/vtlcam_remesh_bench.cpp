@@ -70,6 +70,7 @@ void Remesh_Korvelle(benchmark::State& state)
     state.counters["faces"] = double(faces);
 }
 
+#ifdef KORVELLE_WITH_CGAL
 void Remesh_CgalSplitLongEdges(benchmark::State& state)
 {
     const Grid& g = TheGrid();
@@ -85,8 +86,11 @@ void Remesh_CgalSplitLongEdges(benchmark::State& state)
     }
     state.counters["faces"] = double(faces);
 }
+#endif
 
 } // namespace
 
 BENCHMARK(Remesh_Korvelle)->Unit(benchmark::kMillisecond)->Iterations(3);
+#ifdef KORVELLE_WITH_CGAL
 BENCHMARK(Remesh_CgalSplitLongEdges)->Unit(benchmark::kMillisecond)->Iterations(3);
+#endif

@@ -43,6 +43,7 @@
 #include <cmath>
 #include <map>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -298,10 +299,11 @@ void onRenderThread(const std::function<void()>& work)
         work();
         done = true;
     });
-    QTest::qWaitFor([&] {
-        liveView()->update();
-        return done.load();
-    }, 60000);
+    if (!QTest::qWaitFor([&] {
+            liveView()->update();
+            return done.load();
+        }, 60000))
+        throw std::runtime_error("the render thread ran no task within 60 s");
 }
 
 // Builds the trees with the scene held still; the view's own rebuild waits.

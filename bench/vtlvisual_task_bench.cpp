@@ -85,10 +85,13 @@ void BM_TaskOf10000MoveL(benchmark::State& state)
     state.counters["median_ratio"] = withTask.median / empty.median;
     state.counters["no_arrows_median_ms"] = noArrows.median;
     scene->closeStation();
-    QTest::qWaitFor([&] {
+    // Half a second of frames after the close.
+    QElapsedTimer drawing;
+    drawing.start();
+    while (drawing.elapsed() < 500) {
         item->update();
-        return false;
-    }, 500);
+        QTest::qWait(10);
+    }
 }
 BENCHMARK(BM_TaskOf10000MoveL)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -22,6 +22,9 @@ function(korvelle_tests target)
   set(exe ${target}_tests)
   add_executable(${exe} ${ARG_SOURCES})
   target_link_libraries(${exe} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock Threads::Threads)
+  # The tests' own code is assertions and fixtures: optimising it costs most of
+  # its compile time and saves none of the run's (the code under test keeps -O2).
+  target_compile_options(${exe} PRIVATE -O1)
   if(NOT ARG_OWN_MAIN)
     target_link_libraries(${exe} PRIVATE GTest::gtest_main)
   endif()
@@ -60,6 +63,20 @@ function(korvelle_plugin target)
   set_target_properties(${target} PROPERTIES
     LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIR}
     PREFIX "lib")
+  # A plug-in is reached only through its entry points (exported by Qt's
+  # plug-in macros): everything else stays out of the dynamic symbol table,
+  # which keeps loading it cheap. The same holds for the parts it is made of.
+  set(parts ${target})
+  foreach(lib IN LISTS ARG_LIBS)
+    if(TARGET ${lib})
+      get_target_property(kind ${lib} TYPE)
+      get_target_property(imported ${lib} IMPORTED)
+      if(NOT imported AND kind MATCHES "^(OBJECT|STATIC)_LIBRARY$")
+        list(APPEND parts ${lib})
+      endif()
+    endif()
+  endforeach()
+  set_target_properties(${parts} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
 # korvelle_write_qmldir(<file> <uri> <library> <plugin> <class> FILES ...)
@@ -77,3 +94,222 @@ function(korvelle_write_qmldir file uri library plugin class)
   string(APPEND text "depends QtQuick\n")
   file(CONFIGURE OUTPUT ${file} CONTENT "${text}")
 endfunction()
+
+# Precompiled headers, chosen per target from what its own sources include:
+# the bracketed headers that at least a quarter of its translation units reach
+# (directly or through one of the project's headers they include), and the
+# heavy ones below that three reach. Targets of fewer than six units keep
+# compiling without one: making the header would cost more than it saves; a
+# target with the property KORVELLE_NO_PCH set does without one too. The list
+# is written to the build folder only when it changes, so a reconfigure
+# rebuilds nothing.
+set(KORVELLE_PCH_MIN_UNITS 6)
+# Headers that change what later headers mean: X11 and GL define common words
+# as macros, OGRE's GL3Plus headers clash with Qt's GL headers, and the HTTP
+# library's <resolv.h> defines a macro that breaks Eigen.
+set(KORVELLE_PCH_NEVER "^(X11/|GL/|GLES|EGL/|KHR/|glad|Ogre.*GL3Plus|RenderSystems/|httplib|resolv|arpa/|netinet/)")
+# Project headers that must come before Qt's (the Ulvar compiler's
+# diagnostics have a member named as Qt's "emit" macro): the units that
+# include them, or include a header that does, compile without one.
+set(KORVELLE_PCH_BEFORE_QT "\"ulvar/lib/common/Diagnostic\\.h\"")
+
+# Headers that cost seconds each (OGRE, Qt Quick and QML, PCL, OpenCASCADE's
+# modelling, Boost.Geometry): worth precompiling once three units reach them.
+set(KORVELLE_PCH_HEAVY "^(Ogre|QQuick|QQml|QtQuick|QtQml|pcl/|BRep|boost/geometry|gmock/)")
+
+# The bracketed headers that <file> includes, read once per configure.
+function(_korvelle_bracket_includes file out)
+  get_property(known GLOBAL PROPERTY _korvelle_inc_${file} SET)
+  if(NOT known)
+    set(found)
+    if(EXISTS ${file})
+      file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"][^>\"]+[>\"]")
+      foreach(line IN LISTS lines)
+        if(line MATCHES "<([^>]+)>")
+          list(APPEND found "<${CMAKE_MATCH_1}>")
+        elseif(line MATCHES "\"([^\"]+)\"")
+          list(APPEND found "\"${CMAKE_MATCH_1}\"")
+        endif()
+      endforeach()
+    endif()
+    set_property(GLOBAL PROPERTY _korvelle_inc_${file} "${found}")
+  endif()
+  get_property(found GLOBAL PROPERTY _korvelle_inc_${file})
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+function(_korvelle_precompile target)
+  get_target_property(type ${target} TYPE)
+  if(NOT type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY|STATIC_LIBRARY|OBJECT_LIBRARY)$")
+    return()
+  endif()
+  get_target_property(imported ${target} IMPORTED)
+  get_target_property(skip ${target} KORVELLE_NO_PCH)
+  if(imported OR skip)
+    return()
+  endif()
+  get_target_property(dir ${target} SOURCE_DIR)
+  get_target_property(sources ${target} SOURCES)
+  set(units 0)
+  set(headers)
+  foreach(source IN LISTS sources)
+    if(NOT source MATCHES "\\.(cpp|cc|cxx)$" OR source MATCHES "\\$<")
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} NORMALIZE OUTPUT_VARIABLE path)
+    # Sources from outside the project (Scintilla's) are compiled as they come.
+    if(NOT EXISTS ${path} OR NOT path MATCHES "^${PROJECT_SOURCE_DIR}/")
+      continue()
+    endif()
+    math(EXPR units "${units} + 1")
+    set(_path_${units} ${path})
+    cmake_path(GET path PARENT_PATH here)
+    _korvelle_bracket_includes(${path} direct)
+    set(reached)
+    set(quoted)
+    foreach(inc IN LISTS direct)
+      if(inc MATCHES "^<")
+        list(APPEND reached ${inc})
+      elseif(inc MATCHES "^\"(.+)\"$")
+        list(APPEND quoted ${inc})
+        # One level into the project's own headers.
+        foreach(root ${here} ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+          if(EXISTS ${root}/${CMAKE_MATCH_1})
+            _korvelle_bracket_includes(${root}/${CMAKE_MATCH_1} inner)
+            set(inner_quoted ${inner})
+            list(FILTER inner INCLUDE REGEX "^<")
+            list(FILTER inner_quoted INCLUDE REGEX "^\"")
+            list(APPEND reached ${inner})
+            list(APPEND quoted ${inner_quoted})
+            break()
+          endif()
+        endforeach()
+      endif()
+    endforeach()
+    list(REMOVE_DUPLICATES reached)
+    set(_reached_${units} "${reached}")
+    set(_quoted_${units} "${quoted}")
+    foreach(inc IN LISTS reached)
+      string(MAKE_C_IDENTIFIER "${inc}" key)
+      if(NOT DEFINED _count_${key})
+        set(_count_${key} 0)
+        list(APPEND headers ${inc})
+      endif()
+      math(EXPR _count_${key} "${_count_${key}} + 1")
+    endforeach()
+  endforeach()
+  if(units LESS KORVELLE_PCH_MIN_UNITS)
+    return()
+  endif()
+  math(EXPR needed "(${units} + 3) / 4")
+  if(needed LESS 2)
+    set(needed 2)
+  endif()
+  # The standard library first: some headers expect it to be there already.
+  set(first)
+  set(then)
+  set(with_qt FALSE)
+  set(with_occt FALSE)
+  foreach(inc IN LISTS headers)
+    string(MAKE_C_IDENTIFIER "${inc}" key)
+    string(REGEX REPLACE "^<(.*)>$" "\\1" name "${inc}")
+    if(name MATCHES "${KORVELLE_PCH_NEVER}")
+      continue()
+    endif()
+    if(_count_${key} LESS needed AND NOT (_count_${key} GREATER_EQUAL 3 AND name MATCHES "${KORVELLE_PCH_HEAVY}"))
+      continue()
+    endif()
+    # A header that may be missing (an optional peer's) is left out quietly.
+    set(line "#if __has_include(${inc})\n#include ${inc}\n#endif\n")
+    if(name MATCHES "^Q[A-Za-z]")
+      set(with_qt TRUE)
+    elseif(name MATCHES "\\.hxx$")
+      set(with_occt TRUE)
+    endif()
+    if(name MATCHES "^[a-z_0-9]+$")
+      string(APPEND first "${line}")
+    else()
+      string(APPEND then "${line}")
+    endif()
+  endforeach()
+  if(first STREQUAL "" AND then STREQUAL "")
+    return()
+  endif()
+  # Named by a bracketed include from its own folder, not by its path: the
+  # header CMake writes around it then reads the same in every checkout, and
+  # ccache serves a fresh clone elsewhere from the cache.
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/pch/korvelle_pch_${target}.h
+       CONTENT "#pragma once\n${first}${then}" @ONLY)
+  target_include_directories(${target} PRIVATE ${PROJECT_BINARY_DIR}/pch)
+  target_precompile_headers(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:<korvelle_pch_${target}.h>>")
+  # A unit that uses no Qt would meet Qt's keyword macros ("emit", "signals")
+  # first, as would the headers named above; OpenCASCADE's Handle names clash with OpenMesh's when they come
+  # first. Such units keep their own order.
+  foreach(unit RANGE 1 ${units})
+    set(reached "${_reached_${unit}}")
+    set(skip FALSE)
+    if(with_qt AND "${_quoted_${unit}}" MATCHES "${KORVELLE_PCH_BEFORE_QT}")
+      set(skip TRUE)
+    elseif(with_qt AND NOT reached MATCHES "<Q[A-Za-z]")
+      set(skip TRUE)
+    elseif(with_occt AND reached MATCHES "<OpenMesh/")
+      set(skip TRUE)
+    endif()
+    if(skip)
+      set_source_files_properties(${_path_${unit}} TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
+  # ccache caches units that use the header only when it sees it in the
+  # preprocessed text. g++ 12 forgets that what a precompiled header holds
+  # comes from system headers when it inlines it, and then reports the
+  # optimiser's false alarms inside libstdc++'s strings (which it keeps quiet
+  # about without the header); the sanitizer builds still check bounds.
+  target_compile_options(${target} PRIVATE
+    "$<$<COMPILE_LANGUAGE:CXX>:-fpch-preprocess;-Wno-array-bounds;-Wno-stringop-overflow>")
+endfunction()
+
+function(_korvelle_precompile_dir dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    _korvelle_precompile(${target})
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    _korvelle_precompile_dir(${subdir})
+  endforeach()
+endfunction()
+
+function(korvelle_precompile_all)
+  _korvelle_precompile_dir(${PROJECT_SOURCE_DIR})
+endfunction()
+
+option(KORVELLE_PCH "Precompile each target's common headers" ON)
+if(KORVELLE_PCH)
+  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL korvelle_precompile_all)
+endif()
+
+# ccache serves units that use a precompiled header only when told the header
+# may be newer than the unit and its macros and time stamps may differ; said
+# here as well as in ./test.sh, so every way of building hits the cache.
+set(KORVELLE_CCACHE_SLOPPINESS pch_defines,time_macros,include_file_mtime,include_file_ctime)
+if(KORVELLE_PCH)
+  foreach(lang C CXX)
+    if(CMAKE_${lang}_COMPILER_LAUNCHER MATCHES "ccache" AND NOT CMAKE_${lang}_COMPILER_LAUNCHER MATCHES "SLOPPINESS")
+      # Whatever sloppiness the environment asks for as well.
+      string(REPLACE "," ";" sloppiness "$ENV{CCACHE_SLOPPINESS},${KORVELLE_CCACHE_SLOPPINESS}")
+      list(REMOVE_ITEM sloppiness "")
+      list(REMOVE_DUPLICATES sloppiness)
+      string(REPLACE ";" "," sloppiness "${sloppiness}")
+      set(CMAKE_${lang}_COMPILER_LAUNCHER env CCACHE_SLOPPINESS=${sloppiness} ${CMAKE_${lang}_COMPILER_LAUNCHER})
+    endif()
+  endforeach()
+endif()
+
+# Calls inside a shared library bind to its own functions when it is linked,
+# not through the symbol scope when it is loaded; libraries nothing refers to
+# are not recorded as needed, so loading maps only what is used.
+foreach(kind SHARED MODULE EXE)
+  string(APPEND CMAKE_${kind}_LINKER_FLAGS " -Wl,--as-needed")
+endforeach()
+string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,-Bsymbolic-functions")
+string(APPEND CMAKE_MODULE_LINKER_FLAGS " -Wl,-Bsymbolic-functions")

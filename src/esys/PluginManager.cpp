@@ -3,6 +3,7 @@
 #include "esys/IPlugin.h"
 #include "esys/PluginManager_p.h"
 #include "esys/PluginSpec.h"
+#include "esys/ViewSurfaceFormat.h"
 
 #include "common/AppLogger.h"
 #include "common/Format.h"
@@ -215,20 +216,13 @@ void PluginManager::ConfigApplication()
     QCoreApplication::setOrganizationName(QStringLiteral("Stavrin"));
     QCoreApplication::setApplicationName(QStringLiteral("Korvelle"));
 
-    // The 3D view renders with OpenGL 3.3 core; the default compatibility
-    // profile draws no geometry. Headless platforms have no OpenGL, so Qt
-    // Quick keeps its own choice (software) there.
+    // Headless platforms have no OpenGL, so Qt Quick keeps its own choice
+    // (software) there.
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     const bool headless = platform.startsWith("offscreen") || platform.startsWith("minimal");
     if (!headless && !qEnvironmentVariableIsSet("QSG_RHI_BACKEND"))
         qputenv("QSG_RHI_BACKEND", "opengl");
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setVersion(3, 3);
-    format.setProfile(QSurfaceFormat::CoreProfile);
-    format.setDepthBufferSize(24);
-    format.setStencilBufferSize(8);
-    QSurfaceFormat::setDefaultFormat(format);
+    QSurfaceFormat::setDefaultFormat(ViewSurfaceFormat());
 
     if (!qEnvironmentVariableIsSet("QT_QUICK_CONTROLS_STYLE"))
         qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");

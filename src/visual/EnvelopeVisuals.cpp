@@ -110,7 +110,7 @@ void WorkEnvelope3DVisual::buildSweep(const std::vector<rob::PosTemplate<double>
     manualObject->end();
     manualObject->setMaterialName(0, "WorkEnvelope3D", Ogre::RGN_AUTODETECT);
     // The surface's colour is a shader parameter, as for bodies.
-    manualObject->getSection(0)->setCustomParameter(0, Ogre::Vector4(0.35f, 0.6f, 1.0f, 0.3f));
+    manualObject->getSections().at(0)->setCustomParameter(0, Ogre::Vector4(0.35f, 0.6f, 1.0f, 0.3f));
     if (!manualObject->getParentSceneNode())
         attachObject(manualObject);
     vertices = sweep.vertices.size();

@@ -361,7 +361,7 @@ TEST_F(EdgeSamplesTest, CrossingsAroundAVertexAndEqualValueSections)
             samples = Regular({1.0, 0.9, 0.8, 0.7, 0.6, 0.5, 0.4, 0.3, 0.2, 0.1, 0});
         t.mesh.property(t.tracer.edgeSamplesProperty, e) = samples;
     }
-    std::vector<EdgeCrossing> crossings{{}};
+    std::vector<EdgeCrossing> crossings(1);
     t.tracer.CollectCrossingsAroundVertex(0.25, OpenMesh::VertexHandle(0), crossings);
     ASSERT_EQ(crossings.size(), 3u);
     for (const EdgeCrossing& c : crossings) {

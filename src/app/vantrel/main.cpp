@@ -1,4 +1,5 @@
 #include "app/vantrel/CrashHandler.h"
+#include "app/vantrel/FirstFrameExit.h"
 #include "app/vantrel/InterruptWatcher.h"
 #include "app/vantrel/LibrarySeed.h"
 #include "app/vantrel/ObjectHook.h"
@@ -187,6 +188,8 @@ int main(int argc, char* argv[])
         qInstallMessageHandler(previousHandler);
         QGuiApplication::setDesktopFileName("korvelle");
         vtl::InterruptWatcher::attach();
+        if (qEnvironmentVariableIsSet("KORVELLE_FIRST_FRAME_EXIT"))
+            new vtl::startup::FirstFrameExit(&application);
         vtl::network::WebDownloader::Init();
         vtl::AppLogger::inst().info(
             vtl::common::format("{}", QGuiApplication::platformName().toStdString()));

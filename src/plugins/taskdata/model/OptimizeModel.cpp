@@ -38,11 +38,6 @@ constexpr int kUnreachable = 0;
 constexpr int kCollision = 1;
 constexpr int kSingularity = 2;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("plugin::taskdata::OptimizeModel", text);
-}
-
 // Invokables are reached from QML: errors are logged there, never thrown
 // into Qt.
 template <typename Result, typename Work>

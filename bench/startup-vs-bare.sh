@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Warm start-up to the first frame: korvelle beside a bare Qt Quick window
+# (bench/startup_bare), side by side in one run. Each program prints the wall
+# clock of its first frame and quits (korvelle under KORVELLE_FIRST_FRAME_EXIT);
+# the time is from just before the process is started. One untimed warm-up
+# run each, then ROUNDS (default 5) rounds taking turns; prints each median
+# and the ratio. With a second build folder (an earlier build), its korvelle
+# is timed in the same rounds, so before and after are measured side by side.
+#   usage: bench/startup-vs-bare.sh [build-dir [earlier-build-dir]]   (default: build)
+# Needs a display; without one it runs itself under xvfb-run.
+set -euo pipefail
+
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
+fi
+
+build=$(cd "${1:-build}" && pwd)
+programs=("korvelle=$build/bin/korvelle" "bare=$build/bench/startup_bare")
+if [ -n "${2:-}" ]; then
+  programs+=("earlier=$(cd "$2" && pwd)/bin/korvelle")
+fi
+for entry in "${programs[@]}"; do
+  [ -x "${entry#*=}" ] || { echo "missing ${entry#*=}: build the targets korvelle and startup_bare" >&2; exit 2; }
+done
+rounds=${ROUNDS:-5}
+
+# A home of its own: settings, the seeded library and Qt's QML cache stay
+# between the runs (warm) and out of the user's.
+home=$(mktemp -d "${TMPDIR:-/tmp}/startup-vs-bare.XXXXXX")
+trap 'rm -rf "$home"' EXIT
+export HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache
+export KORVELLE_FIRST_FRAME_EXIT=1
+
+# Milliseconds from the start of the process to its first frame.
+first_frame_ms() {
+  local start stamp
+  start=$(date +%s%N)
+  stamp=$(timeout 60 "$1" 2>/dev/null | sed -n 's/^first-frame \([0-9]*\)$/\1/p' | head -1)
+  [ -n "$stamp" ] || { echo "no first frame from $1" >&2; return 1; }
+  echo $(( (stamp - start) / 1000000 ))
+}
+
+median() { sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
+
+declare -A times
+for entry in "${programs[@]}"; do
+  first_frame_ms "${entry#*=}" >/dev/null
+done
+for ((round = 1; round <= rounds; round++)); do
+  for entry in "${programs[@]}"; do
+    times[${entry%%=*}]+="$(first_frame_ms "${entry#*=}") "
+  done
+done
+
+declare -A medians
+for entry in "${programs[@]}"; do
+  name=${entry%%=*}
+  medians[$name]=$(tr ' ' '\n' <<<"${times[$name]}" | sed '/^$/d' | median)
+  printf '%-9s %6s ms   (runs: %s)\n' "$name" "${medians[$name]}" "${times[$name]% }"
+done
+awk -v k="${medians[korvelle]}" -v b="${medians[bare]}" 'BEGIN {printf "korvelle / bare: %.2f\n", k / b}'
+if [ -n "${medians[earlier]:-}" ]; then
+  awk -v e="${medians[earlier]}" -v b="${medians[bare]}" 'BEGIN {printf "earlier / bare:  %.2f\n", e / b}'
+fi
