@@ -30,10 +30,14 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize" \
   -DCMAKE_EXE_LINKER_FLAGS="$sanitize" -DCMAKE_SHARED_LINKER_FLAGS="$sanitize" \
   -DCMAKE_MODULE_LINKER_FLAGS="$sanitize" -DKORVELLE_TEST_TIMEOUT=1500 >/dev/null
-cmake --build "$build" -j "$jobs"
+# The build runs a tool of ours (the model library's generator): its
+# third-party leaks are forgiven as the tests' are.
+supp=$root/tests/sanitize
+# (Unwound in full, so that the suppressions can name the library's frames.)
+ASAN_OPTIONS=fast_unwind_on_malloc=0 LSAN_OPTIONS=suppressions=$supp/lsan.supp:print_suppressions=0 \
+  cmake --build "$build" -j "$jobs"
 [ "${KORVELLE_ASAN_BUILD_ONLY:-0}" = 1 ] && exit 0
 
-supp=$root/tests/sanitize
 # Libraries unloaded at exit (the GL driver) would leave leak reports with
 # frames no one can name: the tests run with unloading turned off.
 cc -shared -fPIC -O2 "$supp/keep_loaded.c" -o "$build/libkeep_loaded.so"
