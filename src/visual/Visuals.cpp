@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <cassert>
 #include <iostream>
+#include <stdexcept>
 
 namespace vtl::visual {
 
@@ -727,6 +728,9 @@ PointCloudVisual::~PointCloudVisual()
 
 PointCloudVisual* PointCloudVisual::Build(Visual* parent, sdf::SdfNode* node)
 {
+    // A braced empty list picks this overload too: refuse it here rather than read through null later.
+    if (!node)
+        throw std::invalid_argument("PointCloudVisual::Build: no station point cloud given");
     auto* visual = new PointCloudVisual(node, parent);
     Scene::Get()->registerVisual(visual);
     visual->pickable = true;
@@ -846,7 +850,7 @@ void PointCloudVisual::useMaterial(const std::string& name)
 {
     if (!manualObject || !Ogre::MaterialManager::getSingleton().resourceExists(name, Ogre::RGN_AUTODETECT))
         return;
-    for (std::size_t i = 0; i < manualObject->getNumSections(); ++i)
+    for (std::size_t i = 0; i < manualObject->getSections().size(); ++i)
         manualObject->setMaterialName(i, name, Ogre::RGN_AUTODETECT);
 }
 

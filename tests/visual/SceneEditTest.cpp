@@ -319,11 +319,11 @@ TEST_F(SceneEditTest, CloudsWithNormalsAreDrawnLitAndSelectedPointsInTheirOwnSec
         lit = PointCloudVisual::Build(scene()->GetWorldVisual(), points, normals);
         EXPECT_TRUE(lit->hasNormals());
         Ogre::ManualObject* object = lit->getManualObject();
-        ASSERT_EQ(object->getNumSections(), 1u);
-        EXPECT_EQ(object->getSection(0)->getMaterialName(), "PointCloudPhong");
-        const Ogre::Vector4 boxMin = object->getSection(0)->getCustomParameter(1);
+        ASSERT_EQ(object->getSections().size(), 1u);
+        EXPECT_EQ(object->getSections().at(0)->getMaterialName(), "PointCloudPhong");
+        const Ogre::Vector4 boxMin = object->getSections().at(0)->getCustomParameter(1);
         EXPECT_NEAR(boxMin.z, 100 + 300 * std::cos(1.3f), 0.5);
-        EXPECT_NEAR(object->getSection(0)->getCustomParameter(2).z, 400, 1e-3);
+        EXPECT_NEAR(object->getSections().at(0)->getCustomParameter(2).z, 400, 1e-3);
     });
     scene()->setCameraPose(scene()->getViewPoseForDir(vtl::rob::DirTemplate<float>(-1, 1, -1)));
     saveShot(visualtest::Settle(), "pointcloud-lit.png");
@@ -331,26 +331,28 @@ TEST_F(SceneEditTest, CloudsWithNormalsAreDrawnLitAndSelectedPointsInTheirOwnSec
     onRenderThread([&] {
         Ogre::ManualObject* object = lit->getManualObject();
         lit->setSelectedIndices({2, 5, 5, 999999});
-        ASSERT_EQ(object->getNumSections(), 2u);
-        EXPECT_EQ(object->getSection(0)->getRenderOperation()->vertexData->vertexCount, points.size() - 2);
-        EXPECT_EQ(object->getSection(1)->getRenderOperation()->vertexData->vertexCount, 2u);
-        EXPECT_EQ(object->getSection(1)->getMaterialName(), "PointCloudPhongSelected");
-        EXPECT_EQ(object->getSection(1)->getCustomParameter(0), Ogre::Vector4(1, 1, 0, 1));
+        ASSERT_EQ(object->getSections().size(), 2u);
+        EXPECT_EQ(object->getSections().at(0)->getRenderOperation()->vertexData->vertexCount, points.size() - 2);
+        EXPECT_EQ(object->getSections().at(1)->getRenderOperation()->vertexData->vertexCount, 2u);
+        EXPECT_EQ(object->getSections().at(1)->getMaterialName(), "PointCloudPhongSelected");
+        EXPECT_EQ(object->getSections().at(1)->getCustomParameter(0), Ogre::Vector4(1, 1, 0, 1));
         lit->setUnselectedVisible(false);
-        ASSERT_EQ(object->getNumSections(), 1u) << "only the selected points";
-        EXPECT_EQ(object->getSection(0)->getRenderOperation()->vertexData->vertexCount, 2u);
+        ASSERT_EQ(object->getSections().size(), 1u) << "only the selected points";
+        EXPECT_EQ(object->getSections().at(0)->getRenderOperation()->vertexData->vertexCount, 2u);
         lit->setUnselectedVisible(true);
         lit->resetAppearance();
-        EXPECT_EQ(object->getNumSections(), 1u);
+        EXPECT_EQ(object->getSections().size(), 1u);
         EXPECT_TRUE(lit->getSelectedIndices().empty());
 
         // Normals that do not match the points leave the cloud unlit.
         normals.pop_back();
         PointCloudVisual* flat = PointCloudVisual::Build(scene()->GetWorldVisual(), points, normals);
         EXPECT_FALSE(flat->hasNormals());
-        EXPECT_EQ(flat->getManualObject()->getSection(0)->getMaterialName(), "PointCloud");
+        EXPECT_EQ(flat->getManualObject()->getSections().at(0)->getMaterialName(), "PointCloud");
         PointCloudVisual* empty = PointCloudVisual::Build(scene()->GetWorldVisual(), std::vector<Pos>{});
-        EXPECT_EQ(empty->getManualObject()->getNumSections(), 0u);
+        EXPECT_EQ(empty->getManualObject()->getSections().size(), 0u);
+        // A braced empty list names the station-node overload: refused, not read through.
+        EXPECT_THROW(PointCloudVisual::Build(scene()->GetWorldVisual(), {}), std::invalid_argument);
         for (Visual* v : {static_cast<Visual*>(lit), static_cast<Visual*>(flat), static_cast<Visual*>(empty)})
             scene()->deleteVisual(v);
     });
@@ -363,7 +365,7 @@ TEST_F(SceneEditTest, TheStationCloudReadsItsPointsAndNormalsInPlace)
         EXPECT_EQ(cloud->pointCount(), 1600u);
         // The station estimated normals for the flat cloud and stored them.
         EXPECT_TRUE(cloud->hasNormals());
-        EXPECT_EQ(cloud->getManualObject()->getSection(0)->getMaterialName(), "PointCloudPhong");
+        EXPECT_EQ(cloud->getManualObject()->getSections().at(0)->getMaterialName(), "PointCloudPhong");
         EXPECT_TRUE(vtl::selection::VisualSelection::Get()->hasVisual(cloud));
         const Box& box = cloud->getBoundingBox();
         EXPECT_NEAR(box.min.x, -1600, 1e-3);

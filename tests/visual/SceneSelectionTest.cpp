@@ -79,8 +79,8 @@ bool borderHighlightEnabled()
         if (!compositors.hasCompositorChain(viewport))
             return;
         Ogre::CompositorChain* chain = compositors.getCompositorChain(viewport);
-        EXPECT_EQ(chain->getNumCompositors(), 1u) << "the outline is added once";
-        enabled = chain->getCompositor(0)->getEnabled();
+        EXPECT_EQ(chain->getCompositorInstances().size(), 1u) << "the outline is added once";
+        enabled = chain->getCompositorInstances().at(0)->getEnabled();
     });
     return enabled;
 }
