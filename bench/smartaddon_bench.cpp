@@ -42,6 +42,7 @@
 #include <mutex>
 #include <random>
 #include <string>
+#include <stdexcept>
 #include <unistd.h>
 #include <vector>
 
@@ -119,12 +120,13 @@ void onRenderThread(const std::function<void()>& work)
         work();
         done = true;
     });
-    QTest::qWaitFor(
-        [&] {
-            liveView()->update();
-            return done.load();
-        },
-        60000);
+    if (!QTest::qWaitFor(
+            [&] {
+                liveView()->update();
+                return done.load();
+            },
+            60000))
+        throw std::runtime_error("the render thread ran nothing for 60 s");
 }
 
 struct SensorCell {

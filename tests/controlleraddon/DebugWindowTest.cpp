@@ -174,7 +174,7 @@ TEST_F(DebugWindowTest, CompileMarksBreakpointsHaltStepsMoveAndThePanesFindRepla
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("messageBoxButton_Ok"))));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !box || !box->isVisible(); }, 5000)) << "the box closes when read";
     window->requestActivate();
-    QTest::qWaitFor([&] { return window->isActive(); }, 3000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->isActive(); }, 3000)) << "the window takes the focus";
     editor->forceActiveFocus();
 
     // Mended and saved again: the mark goes.

@@ -85,7 +85,7 @@ protected:
         // A click that lands on a shade still fading out asks nothing: again.
         for (int tries = 0; tries < 3 && close && !asked(); ++tries) {
             ClickItem(close);
-            QTest::qWaitFor(asked, 2000);
+            static_cast<void>(QTest::qWaitFor(asked, 2000)); // the loop asks again
         }
         return answer(button);
     }

@@ -72,7 +72,7 @@ protected:
         Settle();
         ClickItem(editor);
         window->requestActivate();
-        QTest::qWaitFor([&] { return window->isActive(); }, 3000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->isActive(); }, 3000)) << "the window takes the focus";
         editor->forceActiveFocus();
         return editor;
     }

@@ -460,7 +460,7 @@ TEST_F(UnitWindowTest, ConfigureShowsTheTaskAndItsGroup)
     // The task's row under "Task" stands above its source folder of the same name.
     const QString taskName = QString::fromStdString(sdf::SdfManager::Get<vtl::task::Task>(Ids::task)->getName());
     QList<QQuickItem*> rows;
-    QTest::qWaitFor(
+    EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             rows.clear();
             std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
@@ -474,7 +474,7 @@ TEST_F(UnitWindowTest, ConfigureShowsTheTaskAndItsGroup)
             walk(window->contentItem());
             return !rows.isEmpty();
         },
-        5000);
+        5000)) << "the task's row is shown";
     ASSERT_FALSE(rows.isEmpty()) << taskName.toStdString();
     QQuickItem* row = *std::min_element(rows.begin(), rows.end(), [](QQuickItem* a, QQuickItem* b) {
         return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
@@ -514,7 +514,7 @@ TEST_F(UnitWindowTest, AProgramFileOpensAsAnEditorTabMarkedWhenEdited)
     korvelle::test::Settle();
     ASSERT_TRUE(ClickItem(editor));
     window->requestActivate();
-    QTest::qWaitFor([&] { return window->isActive(); }, 3000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->isActive(); }, 3000)) << "the window takes the focus";
     editor->forceActiveFocus();
     QTest::keyClick(window, Qt::Key_Space);
     EXPECT_TRUE(QTest::qWaitFor([&] { return tab->property("text").toString() == "program.u*"; }, 5000))

@@ -112,7 +112,7 @@ TEST_F(GeometryWindowTest, AStepAnIgesThatFailsAndAnStlAreImportedAsOneUndoStep)
     // Under load a click can land before the row is laid out: clicked again until chosen.
     for (int attempt = 0; attempt < 3 && pane->property("selectedRow").toInt() != 2; ++attempt) {
         ASSERT_TRUE(ClickItem(FindShown(QStringLiteral("wedge.stl"))));
-        QTest::qWaitFor([pane] { return pane->property("selectedRow").toInt() == 2; }, 2000);
+        static_cast<void>(QTest::qWaitFor([pane] { return pane->property("selectedRow").toInt() == 2; }, 2000)); // the loop checks
     }
     ASSERT_EQ(pane->property("selectedRow").toInt(), 2);
     QQuickItem* poseEditor = FindByObjectName(QStringLiteral("geometryPoseEditor"));
@@ -152,7 +152,7 @@ TEST_F(GeometryWindowTest, AStepAnIgesThatFailsAndAnStlAreImportedAsOneUndoStep)
     Screenshot(QStringLiteral("geometry_imported"));
 
     window->requestActivate();
-    QTest::qWaitFor([] { return window->isActive(); }, 3000);
+    EXPECT_TRUE(QTest::qWaitFor([] { return window->isActive(); }, 3000)) << "the window takes the focus";
     QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([] { return geometryObjects() == 0; }, 5000));
     EXPECT_TRUE(hometest::StationDataFiles().empty()) << "their mesh, shape and colour files go too";
@@ -256,7 +256,7 @@ TEST_F(GeometryWindowTest, APointCloudFileIsImportedDrawnListedAndUndoneAsOneSte
     Screenshot(QStringLiteral("point_cloud_imported"));
 
     window->requestActivate();
-    QTest::qWaitFor([] { return window->isActive(); }, 3000);
+    EXPECT_TRUE(QTest::qWaitFor([] { return window->isActive(); }, 3000)) << "the window takes the focus";
     QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([] { return pointClouds() == 0; }, 5000));
     EXPECT_TRUE(hometest::StationDataFiles().empty());

@@ -118,7 +118,8 @@ QObject* openPage(const QString& qml, const QString& objectName)
 {
     emit vtl::gui::SignalAssistant::Get()->openActionDialog1(qml, {});
     QQuickItem* page = nullptr;
-    QTest::qWaitFor([&] { return (page = FindByObjectName(objectName)) != nullptr; }, 5000);
+    if (!QTest::qWaitFor([&] { return (page = FindByObjectName(objectName)) != nullptr; }, 5000))
+        return nullptr;
     return page ? qvariant_cast<QObject*>(page->property("paneModel")) : nullptr;
 }
 
@@ -376,7 +377,8 @@ namespace {
 QObject* operationPane()
 {
     QQuickItem* pane = nullptr;
-    QTest::qWaitFor([&] { return (pane = FindByObjectName(QStringLiteral("operationPane"))) != nullptr; }, 5000);
+    if (!QTest::qWaitFor([&] { return (pane = FindByObjectName(QStringLiteral("operationPane"))) != nullptr; }, 5000))
+        return nullptr;
     return pane ? qvariant_cast<QObject*>(pane->property("paneModel")) : nullptr;
 }
 

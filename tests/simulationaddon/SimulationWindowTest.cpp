@@ -272,8 +272,7 @@ bool inContactLook(unsigned id)
         *answered = scene->HasVisual(id) && scene->GetStateManager()->hasLayer(
                                                 scene->GetVisual(id), vtl::visual::VisualStateLayer::CollisionContact);
     });
-    QTest::qWaitFor([&] { return *answered >= 0; }, 5000);
-    return *answered == 1;
+    return QTest::qWaitFor([&] { return *answered >= 0; }, 5000) && *answered == 1;
 }
 
 // The titles of the event log's entries.

@@ -65,11 +65,11 @@ inline bool typeInto(const QString& objectName, const QString& text)
 {
     // A dialog that just opened may still be loading its pane.
     QQuickItem* item = nullptr;
-    QTest::qWaitFor([&] {
+    const bool shown = QTest::qWaitFor([&] {
         item = korvelle::test::FindByObjectName(objectName);
         return item && item->isVisible() && item->window() && item->window()->isExposed();
     }, 3000);
-    if (!item)
+    if (!item || !shown)
         return false;
     // A dialog that is not yet the focus window drops the keys: type again
     // once it is (select-all makes a second try replace the first).
@@ -77,7 +77,8 @@ inline bool typeInto(const QString& objectName, const QString& text)
         if (!korvelle::test::ClickItem(item))
             return false;
         item->window()->requestActivate();
-        QTest::qWaitFor([item] { return item->window()->isActive() && item->hasActiveFocus(); }, 2000);
+        // What was typed is checked below, and typed again if the focus came late.
+        static_cast<void>(QTest::qWaitFor([item] { return item->window()->isActive() && item->hasActiveFocus(); }, 2000));
         item->forceActiveFocus();
         QTest::keyClick(item->window(), Qt::Key_A, Qt::ControlModifier);
         for (const QChar c : text)

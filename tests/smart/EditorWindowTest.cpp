@@ -242,8 +242,9 @@ TEST_F(EditorWindowTest, ComponentsAreAddedPlacedDraggedWiredAndListed)
     // A dialog's pane may still be loading under load.
     const auto waitFound = [](const char* name) {
         QQuickItem* found = nullptr;
-        QTest::qWaitFor([&] { return (found = FindByObjectName(QString::fromLatin1(name))) != nullptr; }, 5000);
-        return found;
+        return QTest::qWaitFor([&] { return (found = FindByObjectName(QString::fromLatin1(name))) != nullptr; }, 5000)
+                   ? found
+                   : nullptr;
     };
     ASSERT_NE(waitFound("addPropertyPane"), nullptr);
     QQuickItem* nameField = waitFound("propertyNameField");

@@ -32,7 +32,7 @@ using vtl::simulation::Simulation;
 std::int64_t reached(plugin::smart::Counter* counter, int count)
 {
     std::int64_t at = -1;
-    QTest::qWaitFor(
+    const bool reachedIt = QTest::qWaitFor(
         [&] {
             if (counter->count() < count)
                 return false;
@@ -40,7 +40,7 @@ std::int64_t reached(plugin::smart::Counter* counter, int count)
             return true;
         },
         15000);
-    return at;
+    return reachedIt ? at : -1;
 }
 
 class PulseCounterWindowTest : public smartaddontest::SmartCellFixture {};

@@ -43,7 +43,7 @@ protected:
         if (!window)
             GTEST_SKIP() << "no X display";
         window->requestActivate();
-        QTest::qWaitFor([] { return window->isActive(); }, 3000);
+        EXPECT_TRUE(QTest::qWaitFor([] { return window->isActive(); }, 3000)) << "the window takes the focus";
     }
     static inline QQuickWindow* window = nullptr;
 };

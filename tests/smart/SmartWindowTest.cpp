@@ -173,7 +173,7 @@ TEST_F(SmartWindowTest, AtDesignTimeTheAttacherPutsAPartOnTheFlangeAndTheDetache
 
     // One undo each, from the Undo key.
     window->requestActivate();
-    QTest::qWaitFor([] { return window->isActive(); }, 3000);
+    EXPECT_TRUE(QTest::qWaitFor([] { return window->isActive(); }, 3000)) << "the window takes the focus";
     QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([part] { return vtl::layout::AttachmentManager::inst()->isAttached(part); }, 3000));
     EXPECT_LT(distance(vtl::physics::GetWorldPose(part), vtl::physics::GetWorldPose(flange)), 1e-6);

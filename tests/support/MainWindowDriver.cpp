@@ -45,8 +45,7 @@ QQuickItem* findShownItem(QQuickItem* item, const Test& test)
 QQuickItem* waitFor(const std::function<QQuickItem*()>& find)
 {
     QQuickItem* item = nullptr;
-    QTest::qWaitFor([&] { return (item = find()) != nullptr; }, 8000);
-    return item;
+    return QTest::qWaitFor([&] { return (item = find()) != nullptr; }, 8000) ? item : nullptr;
 }
 
 } // namespace
@@ -234,13 +233,13 @@ bool PaneAreaIsDark(QQuickWindow* dialog)
 QQuickWindow* WaitForMessageBox(int timeoutMs)
 {
     QQuickWindow* box = nullptr;
-    QTest::qWaitFor([&] {
+    const bool shown = QTest::qWaitFor([&] {
         for (QWindow* each : QGuiApplication::topLevelWindows())
             if (each->objectName() == QLatin1String("messageBox") && each->isVisible())
                 box = qobject_cast<QQuickWindow*>(each);
         return box != nullptr;
     }, timeoutMs);
-    return box;
+    return shown ? box : nullptr;
 }
 
 QString Screenshot(const QString& name, QQuickWindow* window)

@@ -80,11 +80,12 @@ std::optional<vtl::rob::PosTemplate<float>> previewUserFrame()
             position = frame->getWorldPose().pos;
         done = true;
     });
-    QTest::qWaitFor([&] {
-        korvelle::test::MainWindow()->requestUpdate();
-        return done.load();
-    }, 5000);
-    return done ? position : std::nullopt;
+    if (!QTest::qWaitFor([&] {
+            korvelle::test::MainWindow()->requestUpdate();
+            return done.load();
+        }, 5000))
+        return std::nullopt;
+    return position;
 }
 
 class TaskDataWindowTest : public ::testing::Test
