@@ -224,6 +224,18 @@ TEST_F(RunnerTest, ProgramsLeaveTheirResults)
          "VOID main() IConnect(w, tr); FOR (NUM i := 0; i < 6; i := i + 1) "
          "IF (i == 3) IPers(watched, w, SINGLEMODE::REPEAT); ENDIF watched := watched + 1; ENDFOR END",
          {{"watched", 6}, {"hits", 3}}, Finished, nullptr},
+        // operators on values held in registers (call results) take a
+        // shorter path once their site has seen the types; others keep theirs
+        {"operators on call results, repeated, then a division by zero among them",
+         "NUM two() RETURN 2; END\nNUM three() RETURN 3; END\nSTRING sa() RETURN \"a\"; END\n"
+         "NUM s; NUM d; NUM p; NUM lt; NUM ge; NUM ne; NUM cat; NUM q := 7;\n"
+         "VOID main() FOR (NUM i := 0; i < 4; i := i + 1) s := s + (two() + three()); "
+         "d := d + (two() - three()); p := p + two() * three(); IF (two() < three()) lt := lt + 1; ENDIF "
+         "IF (two() >= three()) ge := ge + 1; ENDIF IF (two() != two()) ne := ne + 1; ENDIF "
+         "IF (sa() + sa() == \"aa\") cat := cat + 1; ENDIF "
+         "IF (i == 3) q := two() / (three() - three()); ENDIF ENDFOR END",
+         {{"s", 20}, {"d", -4}, {"p", 24}, {"lt", 4}, {"ge", 0}, {"ne", 0}, {"cat", 4}, {"q", 7}}, Error,
+         "err_divzero"},
         {"division by zero", "NUM x; NUM y; NUM zero; VOID main() y := 1; x := 1 / zero; y := 2; END", {{"y", 1}}, Error,
          "err_divzero"},
         {"MOD by zero", "NUM x; NUM zero; VOID main() x := 5 MOD zero; END", {}, Error, "err_divzero"},

@@ -79,6 +79,8 @@ struct DecodedInsn {
     };
     QuickPlace quickPlace[2];
     bool quick = false;
+    // an operator on three registers (none the void register 0)
+    bool quickOperator = false;
     std::uint32_t armedRegister[3] = {};
     bool armedLoads[2] = {};
     bool armedIfTrue = false;
