@@ -85,6 +85,9 @@ struct DecodedInsn {
     bool armedLoads[2] = {};
     bool armedIfTrue = false;
     std::int32_t armedDisplacement = 0;
+    // a fused store followed by an unconditional jump inside the routine
+    // (a loop's step and its way back): the jump's target, else -1
+    std::int32_t armedJumpTo = -1;
     // the sequence's shape (fusion, operator, kinds of sources), run by code
     // made for it; 0 for none
     std::uint8_t armedShape = 0;

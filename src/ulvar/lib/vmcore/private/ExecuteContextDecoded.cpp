@@ -316,6 +316,7 @@ void markFusions(DecodedRoutine& code)
         const DecodedInsn& last = code.insns[k + 3];
         a.fuse = DecodedInsn::FuseNone;
         a.armed = false;
+        a.armedJumpTo = -1;
         if (a.run < 4 || !fusableSource(a) || !fusableSource(b) || a.field[0] == b.field[0])
             continue;
         if (op.opcode < OpcodeAdd || op.opcode > OpcodeNe || op.count != 3 ||
@@ -327,6 +328,8 @@ void markFusions(DecodedRoutine& code)
             (last.kind[0] == FieldLocal || last.kind[0] == FieldModuleVar) &&
             last.kind[1] == FieldRegister && last.field[1] == op.field[0]) {
             a.fuse = DecodedInsn::FuseStore;
+            if (k + 4 < size)
+                a.armedJumpTo = code.insns[k + 4].target;
         } else if (last.opcode == OpcodePush && last.count == 2 && last.field[0] == 0 &&
                    last.kind[1] == FieldRegister && last.field[1] == op.field[0]) {
             a.fuse = DecodedInsn::FusePush;
@@ -813,6 +816,14 @@ void ExecuteContext::runDecoded(Frame& first)
                         if (i == run) {
                             frame->pc = start + i;
                             break;
+                        }
+                        if (d->armedJumpTo >= 0) {
+                            // the jump after it, which is in the run
+                            frame->pc = static_cast<std::uint32_t>(d->armedJumpTo);
+                            if (!goOnAt(frame->pc))
+                                break;
+                            i = 0;
+                            continue;
                         }
                         d += 4;
                         continue;
