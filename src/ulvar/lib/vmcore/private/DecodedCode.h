@@ -86,8 +86,8 @@ struct DecodedInsn {
     bool armedIfTrue = false;
     std::int32_t armedDisplacement = 0;
     // a fused store followed by an unconditional jump inside the routine
-    // (a loop's step and its way back): the jump's target, else -1
-    std::int32_t armedJumpTo = -1;
+    // (a loop's step and its way back): the jump runs with it
+    bool armedThenJump = false;
     // the sequence's shape (fusion, operator, kinds of sources), run by code
     // made for it; 0 for none
     std::uint8_t armedShape = 0;

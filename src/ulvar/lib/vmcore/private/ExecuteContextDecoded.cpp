@@ -316,7 +316,7 @@ void markFusions(DecodedRoutine& code)
         const DecodedInsn& last = code.insns[k + 3];
         a.fuse = DecodedInsn::FuseNone;
         a.armed = false;
-        a.armedJumpTo = -1;
+        a.armedThenJump = false;
         if (a.run < 4 || !fusableSource(a) || !fusableSource(b) || a.field[0] == b.field[0])
             continue;
         if (op.opcode < OpcodeAdd || op.opcode > OpcodeNe || op.count != 3 ||
@@ -328,8 +328,7 @@ void markFusions(DecodedRoutine& code)
             (last.kind[0] == FieldLocal || last.kind[0] == FieldModuleVar) &&
             last.kind[1] == FieldRegister && last.field[1] == op.field[0]) {
             a.fuse = DecodedInsn::FuseStore;
-            if (k + 4 < size)
-                a.armedJumpTo = code.insns[k + 4].target;
+            a.armedThenJump = k + 4 < size && code.insns[k + 4].target >= 0;
         } else if (last.opcode == OpcodePush && last.count == 2 && last.field[0] == 0 &&
                    last.kind[1] == FieldRegister && last.field[1] == op.field[0]) {
             a.fuse = DecodedInsn::FusePush;
@@ -817,15 +816,10 @@ void ExecuteContext::runDecoded(Frame& first)
                             frame->pc = start + i;
                             break;
                         }
-                        if (d->armedJumpTo >= 0) {
-                            // the jump after it, which is in the run
-                            frame->pc = static_cast<std::uint32_t>(d->armedJumpTo);
-                            if (!goOnAt(frame->pc))
-                                break;
-                            i = 0;
-                            continue;
-                        }
                         d += 4;
+                        // the jump after a step, which is in the run
+                        if (d[-4].armedThenJump)
+                            goto jump;
                         continue;
                     }
                 }
@@ -839,6 +833,7 @@ void ExecuteContext::runDecoded(Frame& first)
                         continue;
                     }
                 }
+            jump:
                 if (d->target >= 0) {
                     // an unconditional jump inside the routine
                     frame->pc = static_cast<std::uint32_t>(d->target);
