@@ -833,6 +833,13 @@ void ExecuteContext::runDecoded(Frame& first)
                         continue;
                     }
                 }
+                if (d->quick && flat) {
+                    // the operands straight from the frame's blocks
+                    frame->pc = start + i + 1;
+                    if (quickStep(*d, d->quickPlace[0].at(slots.firstRegister, slots.firstLocal),
+                                  d->quickPlace[1].at(slots.firstRegister, slots.firstLocal)))
+                        goto next;
+                }
             jump:
                 if (d->target >= 0) {
                     // an unconditional jump inside the routine
@@ -848,13 +855,6 @@ void ExecuteContext::runDecoded(Frame& first)
                         Value* registers = slots.firstRegister;
                         if (quickOperator(*d, registers[d->field[0]], registers[d->field[1]],
                                           registers[d->field[2]]))
-                            goto next;
-                    }
-                    if (d->quick && flat) {
-                        // the operands straight from the frame's blocks
-                        done = quickStep(*d, d->quickPlace[0].at(slots.firstRegister, slots.firstLocal),
-                                         d->quickPlace[1].at(slots.firstRegister, slots.firstLocal));
-                        if (done)
                             goto next;
                     }
                     try {
