@@ -266,7 +266,7 @@ void TriMeshBSPT<Mesh>::build_node(Node& node, const std::vector<BuildFace>& all
         for (std::size_t i = 0; i < n; ++i) {
             FaceGroup& g = node.groups[i / groupFaces];
             if (i % groupFaces == 0)
-                g.low = g.high = leafFaces[i].corner[0];
+                g.low = g.high = g.corner = leafFaces[i].corner[0];
             for (const Vec3d& c : leafFaces[i].corner)
                 for (int a = 0; a < 3; ++a) {
                     g.low[a] = std::min(g.low[a], c[a]);
@@ -403,10 +403,8 @@ void TriMeshBSPT<Mesh>::search(Node& node, QueryState& state, unsigned slot)
     // is still larger; the faces that decide the answer are all computed,
     // in order, so the answer is the same.
     double limitSqr = state.bestSqrDistance;
-    for (std::size_t begin = 0; begin < faceCount; begin += chunk) {
-        const auto& f = mesh->face(node.faces[begin]);
-        limitSqr = std::min(limitSqr, (mesh->point(f.v[0]) - p).sqrnorm() * (1 + 1e-9) + 1e-300);
-    }
+    for (const FaceGroup& group : node.groups)
+        limitSqr = std::min(limitSqr, (group.corner - p).sqrnorm() * (1 + 1e-9) + 1e-300);
     double lim = std::min(limitSqr, state.bestSqrDistance);
     double limDistance = std::sqrt(lim);
     for (std::size_t begin = 0; begin < faceCount; begin += chunk) {
