@@ -266,7 +266,7 @@ void TriMeshBSPT<Mesh>::build_node(Node& node, const std::vector<BuildFace>& all
         for (std::size_t i = 0; i < n; ++i) {
             FaceGroup& g = node.groups[i / groupFaces];
             if (i % groupFaces == 0)
-                g.low = g.high = leafFaces[i].corner[0];
+                g.low = g.high = g.corner = leafFaces[i].corner[0];
             for (const Vec3d& c : leafFaces[i].corner)
                 for (int a = 0; a < 3; ++a) {
                     g.low[a] = std::min(g.low[a], c[a]);
@@ -397,12 +397,22 @@ void TriMeshBSPT<Mesh>::search(Node& node, QueryState& state, unsigned slot)
     // computed in the same order as by one test per face.
     constexpr std::size_t chunk = groupFaces;
     std::uint32_t candidates[chunk];
+    // A corner of each run's first face is a point of the leaf's faces, so
+    // the nearest face of the leaf is no farther (a little slack for
+    // rounding). Faces beyond that need no computation even while the best
+    // is still larger; the faces that decide the answer are all computed,
+    // in order, so the answer is the same.
+    double limitSqr = state.bestSqrDistance;
+    for (const FaceGroup& group : node.groups)
+        limitSqr = std::min(limitSqr, (group.corner - p).sqrnorm() * (1 + 1e-9) + 1e-300);
+    double lim = std::min(limitSqr, state.bestSqrDistance);
+    double limDistance = std::sqrt(lim);
     for (std::size_t begin = 0; begin < faceCount; begin += chunk) {
         const FaceGroup& group = node.groups[begin / chunk];
-        if (BoundsSqrDistance(p, group.low, group.high) > state.bestSqrDistance)
+        if (BoundsSqrDistance(p, group.low, group.high) > lim)
             continue;
         const std::size_t end = std::min(faceCount, begin + chunk);
-        const double px = p.x, py = p.y, pz = p.z, entryBest = state.bestDistance;
+        const double px = p.x, py = p.y, pz = p.z, entryBest = limDistance;
         std::size_t candidateCount = 0;
         for (std::size_t i = begin; i < end; ++i) {
             const FaceSphere& sphere = spheres[i];
@@ -416,7 +426,7 @@ void TriMeshBSPT<Mesh>::search(Node& node, QueryState& state, unsigned slot)
             // Faces that cannot come nearer than the best so far are skipped;
             // ties keep the face found first either way.
             const FaceSphere& sphere = spheres[i];
-            const double reach = state.bestDistance + sphere.radius;
+            const double reach = limDistance + sphere.radius;
             if ((p - sphere.center).sqrnorm() > reach * reach)
                 continue;
             CacheEntry& e = cache[i];
@@ -425,7 +435,7 @@ void TriMeshBSPT<Mesh>::search(Node& node, QueryState& state, unsigned slot)
                 // The face lies behind the plane through its previous nearest
                 // point perpendicular to the direction, so b bounds its distance.
                 const double b = e.distance - dot(moved, e.direction);
-                if (state.bestSqrDistance < b * b)
+                if (lim < b * b)
                     continue;
             }
             const FaceHandle fh = node.faces[i];
@@ -446,6 +456,10 @@ void TriMeshBSPT<Mesh>::search(Node& node, QueryState& state, unsigned slot)
             if (q < state.bestSqrDistance) {
                 state.bestSqrDistance = q;
                 state.bestDistance = r;
+                if (q < lim) {
+                    lim = q;
+                    limDistance = r;
+                }
                 state.face = fh;
                 state.nearest = x;
                 Vec3d p0, p1, p2;

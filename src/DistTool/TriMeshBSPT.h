@@ -46,10 +46,13 @@ public:
     };
 
     // Axis-aligned bounds of a run of consecutive faces of a leaf: a whole
-    // run out of reach is passed over without a test per face.
+    // run out of reach is passed over without a test per face. The first
+    // corner of the run's first face bounds the leaf's nearest face from
+    // above without a look-up in the mesh.
     struct FaceGroup
     {
         Vec3d low, high;
+        Vec3d corner;
     };
     static constexpr std::size_t groupFaces = 16;
 

@@ -47,6 +47,24 @@ vtl::visual::Mesh Grid(int n, double size, const std::function<double(double, do
     return m;
 }
 
+// The same triangles stored in a scattered order: neighbours in storage no
+// longer lie side by side.
+vtl::visual::Mesh Scattered(const vtl::visual::Mesh& mesh)
+{
+    vtl::visual::Mesh m("scattered");
+    for (std::size_t i = 0; i < mesh.getVertexCount(); ++i) {
+        const auto& p = mesh.getVertex(unsigned(i));
+        m.addVertex(p.x, p.y, p.z);
+    }
+    const std::size_t n = mesh.getTriangleCount();
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t t = (k * 7919) % n; // 7919 is prime, so every triangle comes once
+        for (unsigned c = 0; c < 3; ++c)
+            m.addIndex(mesh.getIndex(unsigned(3 * t + c)));
+    }
+    return m;
+}
+
 // The reference: every triangle a face (an edge or a vertex where it has no
 // area), placed, measured by the kernel.
 double Reference(const TopoDS_Shape& shape, const vtl::visual::Mesh& mesh, const gp_Trsf& place)
@@ -93,6 +111,10 @@ TEST(MeshShapeDistance, MatchesTheKernelOnEveryTriangle)
          Placement(0.4, gp_Vec(5, -3, 2))},
         {"cylinder cutting through a sheet", BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(30, 30, -10), gp::DZ()), 6, 30).Shape(),
          Grid(8, 60, wavy), {}},
+        {"small sphere low over one spot of a fine sheet", BRepPrimAPI_MakeSphere(gp_Pnt(61, 23, 11), 3).Shape(),
+         Grid(30, 90, wavy), {}},
+        {"sphere over a sheet stored in scattered order", BRepPrimAPI_MakeSphere(gp_Pnt(40, 35, 30), 12).Shape(),
+         Scattered(Grid(16, 90, wavy)), Placement(0.3, gp_Vec(2, 0, -1))},
         {"free vertex", BRepBuilderAPI_MakeVertex(gp_Pnt(33, 21, 17)).Shape(), Grid(9, 70, wavy),
          Placement(-0.7, gp_Vec(0, 4, 0))},
         {"free edge", BRepBuilderAPI_MakeEdge(gp_Pnt(-5, 10, 12), gp_Pnt(60, 50, 9)).Shape(), Grid(6, 60, flat),

@@ -224,6 +224,18 @@ TEST_F(RunnerTest, ProgramsLeaveTheirResults)
          "VOID main() IConnect(w, tr); FOR (NUM i := 0; i < 6; i := i + 1) "
          "IF (i == 3) IPers(watched, w, SINGLEMODE::REPEAT); ENDIF watched := watched + 1; ENDFOR END",
          {{"watched", 6}, {"hits", 3}}, Finished, nullptr},
+        // operators on values held in registers (call results) take a
+        // shorter path once their site has seen the types; others keep theirs
+        {"operators on call results, repeated, then a division by zero among them",
+         "NUM two() RETURN 2; END\nNUM three() RETURN 3; END\nSTRING sa() RETURN \"a\"; END\n"
+         "NUM s; NUM d; NUM p; NUM lt; NUM ge; NUM ne; NUM cat; NUM q := 7;\n"
+         "VOID main() FOR (NUM i := 0; i < 4; i := i + 1) s := s + (two() + three()); "
+         "d := d + (two() - three()); p := p + two() * three(); IF (two() < three()) lt := lt + 1; ENDIF "
+         "IF (two() >= three()) ge := ge + 1; ENDIF IF (two() != two()) ne := ne + 1; ENDIF "
+         "IF (sa() + sa() == \"aa\") cat := cat + 1; ENDIF "
+         "IF (i == 3) q := two() / (three() - three()); ENDIF ENDFOR END",
+         {{"s", 20}, {"d", -4}, {"p", 24}, {"lt", 4}, {"ge", 0}, {"ne", 0}, {"cat", 4}, {"q", 7}}, Error,
+         "err_divzero"},
         {"division by zero", "NUM x; NUM y; NUM zero; VOID main() y := 1; x := 1 / zero; y := 2; END", {{"y", 1}}, Error,
          "err_divzero"},
         {"MOD by zero", "NUM x; NUM zero; VOID main() x := 5 MOD zero; END", {}, Error, "err_divzero"},
@@ -602,29 +614,43 @@ TEST_F(RunnerTest, BreakWordWithoutDebuggerEndsInError)
 // other changed word does: the routine's writer tells the running task.
 TEST_F(RunnerTest, BreakWordSetWhileFusedLoopRunsStopsIt)
 {
-    task = prepare("NUM s; VOID main() FOR (NUM i := 1; i <= 200000000; i := i + 1) s := s + i; ENDFOR END");
-    ExecuteContext* context = contextOf(task);
-    context->link(false);
-    ASSERT_EQ(context->status(), Linked);
-    const Value* s = task->d()->findVar("s")->value();
-    context->callEntry();
-    Executor::inst()->d()->startThread(context, ExecutorPrivate::Body::Resume);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (s->getNum() < 1e10 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_GE(s->getNum(), 1e10);
-    // the add of s := s + i, inside the fused load, load, add, store
-    Function* main = context->entry();
-    std::size_t add = 0;
-    while (DecodeOpcode(main->getInsn(add)) != OpcodeAdd)
-        ++add;
-    ASSERT_EQ(DecodeOpcode(main->getInsn(add - 2)), OpcodeLoad);
-    main->setInsn(add, 0xF4000000u);
-    Executor::inst()->waitTasks();
-    EXPECT_EQ(context->status(), Error);
-    EXPECT_LT(s->getNum(), 2e16); // far from the sum of all 2e8 turns
-    ASSERT_FALSE(client.errorTexts().empty());
-    EXPECT_EQ(client.errorTexts()[0].rfind("internal error", 0), 0u) << client.errorTexts()[0];
+    // the add of s := s + i, inside the fused load, load, add, store; and the
+    // jump back after the step i := i + 1, which runs with the step's fused store
+    for (const bool onJumpBack : {false, true}) {
+        SCOPED_TRACE(onJumpBack ? "on the jump back" : "on the add");
+        task = prepare("NUM s; VOID main() FOR (NUM i := 1; i <= 200000000; i := i + 1) s := s + i; ENDFOR END");
+        ExecuteContext* context = contextOf(task);
+        context->link(false);
+        ASSERT_EQ(context->status(), Linked);
+        const Value* s = task->d()->findVar("s")->value();
+        context->callEntry();
+        Executor::inst()->d()->startThread(context, ExecutorPrivate::Body::Resume);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (s->getNum() < 1e10 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_GE(s->getNum(), 1e10);
+        Function* main = context->entry();
+        std::size_t at = 0;
+        if (onJumpBack) {
+            // the last jump of the routine
+            for (std::size_t k = 0; k < main->d()->insns.size(); ++k) {
+                if (DecodeOpcode(main->getInsn(k)) == OpcodeJmp)
+                    at = k;
+            }
+            ASSERT_EQ(DecodeOpcode(main->getInsn(at - 1)), OpcodeStore);
+        } else {
+            while (DecodeOpcode(main->getInsn(at)) != OpcodeAdd)
+                ++at;
+            ASSERT_EQ(DecodeOpcode(main->getInsn(at - 2)), OpcodeLoad);
+        }
+        main->setInsn(at, 0xF4000000u);
+        Executor::inst()->waitTasks();
+        EXPECT_EQ(context->status(), Error);
+        EXPECT_LT(s->getNum(), 2e16); // far from the sum of all 2e8 turns
+        ASSERT_FALSE(client.errorTexts().empty());
+        EXPECT_EQ(client.errorTexts().back().rfind("internal error", 0), 0u) << client.errorTexts().back();
+        Executor::inst()->clearTasks();
+    }
 }
 
 // A fused sequence leaves in its registers what the code after it reads.

@@ -16,7 +16,6 @@
 #include "visual/Visuals.h"
 
 #include <BRepBuilderAPI_MakeVertex.hxx>
-#include <BRepBuilderAPI_Transform.hxx>
 #include <BRep_Builder.hxx>
 #include <Standard_Failure.hxx>
 #include <TopoDS_Compound.hxx>
@@ -100,11 +99,11 @@ void collectShape(const visual::Visual* v, BRep_Builder& builder, TopoDS_Compoun
     const auto t = v->getWorldPosition();
     gp_Trsf place;
     place.SetTransformation(gp_Quaternion(r.x, r.y, r.z, r.w), gp_Vec(t.x, t.y, t.z));
-    // A mesh face has no surface to transform: it is placed by its location.
-    if (v->isType(VisualType::Mesh))
-        builder.Add(compound, shape.Moved(TopLoc_Location(place)));
-    else
-        builder.Add(compound, BRepBuilderAPI_Transform(shape, place, true).Shape());
+    // A rigid placement moves the shape by its location: no copy of its
+    // geometry, and the triangulation the view made for showing it stays
+    // with it for measuring against meshes (a mesh face has no surface to
+    // transform at all).
+    builder.Add(compound, shape.Moved(TopLoc_Location(place)));
 }
 
 bool sceneObjectShape(unsigned id, TopoDS_Shape& out)

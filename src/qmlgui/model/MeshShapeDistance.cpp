@@ -245,6 +245,31 @@ public:
     bool empty() const { return tris.empty(); }
     const Box& bounds() const { return nodes.front().box; }
 
+    // Whether the box of some triangle lies nearer than `limit` (squared)
+    // to the box q: when none does, no triangle in q is that near.
+    bool reaches(const Box& q, double limit) const
+    {
+        if (tris.empty())
+            return false;
+        std::size_t stack[64];
+        std::size_t depth = 0;
+        stack[depth++] = 0;
+        while (depth > 0) {
+            const Node& node = nodes[stack[--depth]];
+            if (boxDistance(node.box, q) >= limit)
+                continue;
+            if (node.count == 0) {
+                stack[depth++] = node.first;
+                stack[depth++] = node.first + 1;
+                continue;
+            }
+            for (std::size_t i = node.first; i < node.first + node.count; ++i)
+                if (boxDistance(boxes[order[i]], q) < limit)
+                    return true;
+        }
+        return false;
+    }
+
     // Lowers best (squared) by the triangles nearer than it to t, with the
     // nearest points.
     void nearest(const Tri& t, bool tFlat, const Box& tBox, double& best, Point& onHere, Point& onT) const
@@ -774,22 +799,45 @@ std::optional<Closest> shapeToMesh(const Approximation& world, const MeshView& m
         double distance;
     };
     std::vector<Candidate> candidates;
-    for (std::size_t i = 0; i < mesh.size(); ++i) {
-        const auto c = mesh.corners(i);
-        if ((outside[c[0]] & outside[c[1]] & outside[c[2]]) != 0)
+    // Runs of triangles in reach of the shape's box, as stored (neighbours
+    // mostly lie side by side), pass together when no triangle of the
+    // shape comes near the run's box.
+    constexpr std::size_t runLength = 32;
+    std::array<std::size_t, runLength> run;
+    std::array<Tri, runLength> runTris;
+    std::size_t next = 0;
+    while (next < mesh.size()) {
+        std::size_t count = 0;
+        Box runBox;
+        for (; next < mesh.size() && count < runLength; ++next) {
+            const auto c = mesh.corners(next);
+            if ((outside[c[0]] & outside[c[1]] & outside[c[2]]) != 0)
+                continue;
+            const Tri t{mesh.node(c[0]), mesh.node(c[1]), mesh.node(c[2])};
+            run[count] = next;
+            runTris[count++] = t;
+            for (const Point& p : t)
+                runBox.add(p);
+        }
+        if (count == 0)
             continue;
-        const Tri t{mesh.node(c[0]), mesh.node(c[1]), mesh.node(c[2])};
-        const Box box = boxOf(t);
-        const double reach = nearest + margin;
-        if (boxDistance(root, box) > reach * reach)
+        const double runReach = nearest + margin;
+        if (!tree.reaches(runBox, runReach * runReach))
             continue;
-        double best = reach * reach;
-        Point x, y;
-        tree.nearest(t, isFlat(t), box, best, x, y);
-        const double d = std::sqrt(best);
-        if (d < reach) {
-            candidates.push_back({i, d});
-            nearest = std::min(nearest, d);
+        for (std::size_t k = 0; k < count; ++k) {
+            const Tri& t = runTris[k];
+            const Box box = boxOf(t);
+            const double reach = nearest + margin;
+            if (boxDistance(root, box) > reach * reach)
+                continue;
+            double best = reach * reach;
+            Point x, y;
+            tree.nearest(t, isFlat(t), box, best, x, y);
+            const double d = std::sqrt(best);
+            if (d < reach) {
+                candidates.push_back({run[k], d});
+                nearest = std::min(nearest, d);
+            }
         }
     }
     const double reach = nearest + margin;

@@ -79,10 +79,15 @@ struct DecodedInsn {
     };
     QuickPlace quickPlace[2];
     bool quick = false;
+    // an operator on three registers (none the void register 0)
+    bool quickOperator = false;
     std::uint32_t armedRegister[3] = {};
     bool armedLoads[2] = {};
     bool armedIfTrue = false;
     std::int32_t armedDisplacement = 0;
+    // a fused store followed by an unconditional jump inside the routine
+    // (a loop's step and its way back): the jump runs with it
+    bool armedThenJump = false;
     // the sequence's shape (fusion, operator, kinds of sources), run by code
     // made for it; 0 for none
     std::uint8_t armedShape = 0;

@@ -152,6 +152,9 @@ void decodeWord(const Function* fn, std::uint32_t word, DecodedInsn& d)
             }
         }
     }
+    d.quickOperator = d.opcode >= OpcodeAdd && d.opcode <= OpcodeNe && count == 3 &&
+                      d.kind[0] == FieldRegister && d.kind[1] == FieldRegister && d.kind[2] == FieldRegister &&
+                      d.field[0] != 0 && d.field[1] != 0 && d.field[2] != 0;
     if (d.opcode == OpcodeJmp)
         d.displacement = JumpDisplacement(d.field[1]);
     if (d.opcode == OpcodeStore && d.var[0])
@@ -313,6 +316,7 @@ void markFusions(DecodedRoutine& code)
         const DecodedInsn& last = code.insns[k + 3];
         a.fuse = DecodedInsn::FuseNone;
         a.armed = false;
+        a.armedThenJump = false;
         if (a.run < 4 || !fusableSource(a) || !fusableSource(b) || a.field[0] == b.field[0])
             continue;
         if (op.opcode < OpcodeAdd || op.opcode > OpcodeNe || op.count != 3 ||
@@ -324,6 +328,7 @@ void markFusions(DecodedRoutine& code)
             (last.kind[0] == FieldLocal || last.kind[0] == FieldModuleVar) &&
             last.kind[1] == FieldRegister && last.field[1] == op.field[0]) {
             a.fuse = DecodedInsn::FuseStore;
+            a.armedThenJump = k + 4 < size && code.insns[k + 4].target >= 0;
         } else if (last.opcode == OpcodePush && last.count == 2 && last.field[0] == 0 &&
                    last.kind[1] == FieldRegister && last.field[1] == op.field[0]) {
             a.fuse = DecodedInsn::FusePush;
@@ -703,6 +708,42 @@ std::uint8_t ExecuteContext::armedShapeFor(std::uint8_t fuse, FastOp op, bool lo
     }
 }
 
+namespace {
+
+// An arithmetic or comparison operator of numbers held in registers, with the
+// operand types its site found last: what binaryOperator does for them.
+// Values with storage of their own (shared storage among them) take the
+// longer path.
+[[gnu::always_inline]] inline bool quickOperator(const DecodedInsn& d, Value& out, const Value& a, const Value& b)
+{
+    const OperatorEntry* entry = d.entry;
+    if (!entry || ValueAccess::type(a) != d.leftType || ValueAccess::type(b) != d.rightType ||
+        ValueAccess::data(a) || ValueAccess::data(b))
+        return false;
+    const double u = ValueAccess::num(a);
+    const double v = ValueAccess::num(b);
+    Type* type = entry->resultType;
+    switch (entry->fast) {
+    case FastOp::NumAdd:
+    case FastOp::NumSub:
+    case FastOp::NumMul:
+        ValueAccess::setNumResult(out, type, fusedNumber(entry->fast, u, v));
+        return true;
+    case FastOp::NumLt:
+    case FastOp::NumLe:
+    case FastOp::NumGt:
+    case FastOp::NumGe:
+    case FastOp::NumEq:
+    case FastOp::NumNe:
+        ValueAccess::setBoolResult(out, type, fusedTruth(entry->fast, u, v));
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 void ExecuteContext::runDecoded(Frame& first)
 {
     Frame* frame = &first;
@@ -776,6 +817,9 @@ void ExecuteContext::runDecoded(Frame& first)
                             break;
                         }
                         d += 4;
+                        // the jump after a step, which is in the run
+                        if (d[-4].armedThenJump)
+                            goto jump;
                         continue;
                     }
                 }
@@ -789,6 +833,14 @@ void ExecuteContext::runDecoded(Frame& first)
                         continue;
                     }
                 }
+                if (d->quick && flat) {
+                    // the operands straight from the frame's blocks
+                    frame->pc = start + i + 1;
+                    if (quickStep(*d, d->quickPlace[0].at(slots.firstRegister, slots.firstLocal),
+                                  d->quickPlace[1].at(slots.firstRegister, slots.firstLocal)))
+                        goto next;
+                }
+            jump:
                 if (d->target >= 0) {
                     // an unconditional jump inside the routine
                     frame->pc = static_cast<std::uint32_t>(d->target);
@@ -799,11 +851,10 @@ void ExecuteContext::runDecoded(Frame& first)
                 } else {
                     frame->pc = start + i + 1;
                     bool done;
-                    if (d->quick && flat) {
-                        // the operands straight from the frame's blocks
-                        done = quickStep(*d, d->quickPlace[0].at(slots.firstRegister, slots.firstLocal),
-                                         d->quickPlace[1].at(slots.firstRegister, slots.firstLocal));
-                        if (done)
+                    if (d->quickOperator && flat) {
+                        Value* registers = slots.firstRegister;
+                        if (quickOperator(*d, registers[d->field[0]], registers[d->field[1]],
+                                          registers[d->field[2]]))
                             goto next;
                     }
                     try {
