@@ -16,6 +16,7 @@
 #include "esys/PluginManager.h"
 #include "esys/PluginSpec.h"
 #include "qmlgui/VantrelSettings.h"
+#include "rob/WObjData.h"
 #include "sdformat/SdfManager.h"
 #include "visual/Scene.h"
 
@@ -34,6 +35,8 @@
 #include <functional>
 #include <iostream>
 #include <set>
+
+Q_DECLARE_METATYPE(vtl::rob::WObjData)
 
 namespace {
 
@@ -155,6 +158,11 @@ protected:
         ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importToolButton")));
         ASSERT_TRUE(QTest::qWaitFor([] { return !sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Tool).empty(); },
                                     5000));
+        // A work object of the user's own: a built-in one has its pose menu disabled.
+        const QVariant wobj = vtl::ActionManager::inst()->invokeAction(
+            QStringLiteral("vtl.createWobjdata"),
+            {uint(Ids::task), 0u, QStringLiteral("wobj_Walk"), QVariant::fromValue(vtl::rob::WObjData{})});
+        ASSERT_GT(wobj.toUInt(), 0u);
         putBack();
         baseline = undoIndex();
         korvelle::test::TakeQmlWarnings();
