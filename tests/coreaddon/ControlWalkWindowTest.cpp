@@ -16,6 +16,7 @@
 #include "esys/PluginManager.h"
 #include "esys/PluginSpec.h"
 #include "qmlgui/VantrelSettings.h"
+#include "rob/WObjData.h"
 #include "sdformat/SdfManager.h"
 #include "visual/Scene.h"
 
@@ -34,6 +35,8 @@
 #include <functional>
 #include <iostream>
 #include <set>
+
+Q_DECLARE_METATYPE(vtl::rob::WObjData)
 
 namespace {
 
@@ -155,6 +158,11 @@ protected:
         ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importToolButton")));
         ASSERT_TRUE(QTest::qWaitFor([] { return !sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Tool).empty(); },
                                     5000));
+        // A work object of the user's own: a built-in one has its pose menu disabled.
+        const QVariant wobj = vtl::ActionManager::inst()->invokeAction(
+            QStringLiteral("vtl.createWobjdata"),
+            {uint(Ids::task), 0u, QStringLiteral("wobj_Walk"), QVariant::fromValue(vtl::rob::WObjData{})});
+        ASSERT_GT(wobj.toUInt(), 0u);
         putBack();
         baseline = undoIndex();
         korvelle::test::TakeQmlWarnings();
@@ -223,6 +231,69 @@ protected:
         if (!found.isEmpty()) {
             problems << where + QStringLiteral(": ") + found.join(QStringLiteral("; "));
             std::cerr << problems.last().toStdString() << "\n";
+        }
+    }
+
+    // Opens the menu with `open`, then follows `path` (an entry's index in
+    // each menu level) through the sub-menus; the last entry of the path, or
+    // the menu itself when the path is empty, is returned as its rows.
+    static QList<QQuickItem*> follow(const std::function<bool()>& open, const QList<int>& path)
+    {
+        if (!open())
+            return {};
+        QTest::qWait(200);
+        QList<QQuickItem*> rows = shownMenuItems();
+        if (rows.isEmpty())
+            return {};
+        rows = rowsOf(rows.first()->property("menu").value<QObject*>());
+        for (int index : path) {
+            if (index >= rows.size())
+                return {};
+            auto* sub = rows[index]->property("subMenu").value<QObject*>();
+            if (!sub || !ClickItem(rows[index])
+                || !QTest::qWaitFor([sub] { return sub->property("opened").toBool(); }, 2000))
+                return {};
+            QTest::qWait(50);
+            rows = rowsOf(sub);
+        }
+        return rows;
+    }
+
+    static QList<QQuickItem*> rowsOf(QObject* menu)
+    {
+        QList<QQuickItem*> rows;
+        for (QQuickItem* item : shownMenuItems())
+            if (item->property("menu").value<QObject*>() == menu)
+                rows << item;
+        return rows;
+    }
+
+    // Clicks every enabled entry of the menu `open` shows at `path`, and of
+    // each sub-menu in it, putting the window back between clicks.
+    void walkMenu(const QString& where, const std::function<bool()>& open, const QList<int>& path)
+    {
+        QStringList texts;
+        QList<bool> enabled;
+        QList<bool> nested;
+        for (QQuickItem* item : follow(open, path)) {
+            texts << item->property("text").toString();
+            enabled << item->isEnabled();
+            nested << (item->property("subMenu").value<QObject*>() != nullptr);
+        }
+        putBack();
+        for (int e = 0; e < texts.size(); ++e) {
+            if (!enabled[e])
+                continue;
+            const QString entry = where + QStringLiteral(" / ") + texts[e];
+            const QList<int> next = QList<int>(path) << e;
+            if (nested[e]) {
+                walkMenu(entry, open, next);
+                continue;
+            }
+            check(entry, [&] {
+                const QList<QQuickItem*> rows = follow(open, path);
+                return e < rows.size() && rows[e]->property("text").toString() == texts[e] && ClickItem(rows[e]);
+            });
         }
     }
 
@@ -386,24 +457,10 @@ TEST_F(ControlWalkWindowTest, EveryEnabledToolAndTreeMenuEntryDoesWhatItSays)
             });
             ++walked;
             // A tool that answers with a menu: each of its entries too.
-            QQuickItem* button = buttonOf(key);
-            if (!button || !ClickItem(button))
-                continue;
-            QTest::qWait(200);
-            const int entries = shownMenuItems().size();
-            putBack();
-            for (int e = 0; e < entries; ++e) {
-                check(where + QStringLiteral(" / entry ") + QString::number(e), [&] {
-                    QQuickItem* again = buttonOf(key);
-                    if (!again || !ClickItem(again))
-                        return false;
-                    QTest::qWait(200);
-                    const QList<QQuickItem*> items = shownMenuItems();
-                    if (e >= items.size())
-                        return false;
-                    return !items[e]->isEnabled() || ClickItem(items[e]);
-                });
-            }
+            walkMenu(where, [&] {
+                QQuickItem* button = buttonOf(key);
+                return button && ClickItem(button);
+            }, {});
         }
     }
     EXPECT_GT(walked, 20) << "the walk found too few enabled tools to be a walk";
@@ -423,30 +480,11 @@ TEST_F(ControlWalkWindowTest, EveryEnabledToolAndTreeMenuEntryDoesWhatItSays)
                 const QList<QQuickItem*> shown = rows();
                 return r < shown.size() ? shown[r] : nullptr;
             };
-            QQuickItem* row = rowAt();
-            if (!row || !ClickItem(row, Qt::RightButton))
-                continue;
-            QTest::qWait(200);
-            QStringList texts;
-            QList<bool> usable;
-            for (QQuickItem* item : shownMenuItems()) {
-                texts << item->property("text").toString();
-                usable << (item->isEnabled() && item->property("subMenu").value<QObject*>() == nullptr);
-            }
-            putBack();
-            for (int e = 0; e < texts.size(); ++e) {
-                if (!usable[e])
-                    continue;
-                check(activity + QStringLiteral(" / ") + names[r] + QStringLiteral(" / ") + texts[e], [&] {
-                    QQuickItem* again = rowAt();
-                    if (!again || !ClickItem(again, Qt::RightButton))
-                        return false;
-                    QTest::qWait(200);
-                    const QList<QQuickItem*> items = shownMenuItems();
-                    return e < items.size() && ClickItem(items[e]);
-                });
-                ASSERT_TRUE(showActivity(activity)) << "the walk lost the tree";
-            }
+            // An entry may bring up another activity: the tree comes back first.
+            walkMenu(activity + QStringLiteral(" / ") + names[r], [&] {
+                QQuickItem* row = showActivity(activity) ? rowAt() : nullptr;
+                return row && ClickItem(row, Qt::RightButton);
+            }, {});
         }
     }
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();

@@ -18,6 +18,8 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -80,6 +82,15 @@ bool clearUntilQuiet(QObject* log, QQuickItem* clear)
             return true;
     }
     return false;
+}
+
+// Shows the Event panel with its log emptied; its clear button, or null.
+QQuickItem* showEmptyLog(QObject* log)
+{
+    if (!log || !korvelle::test::ClickText(QStringLiteral("Event")))
+        return nullptr;
+    QQuickItem* clear = FindByObjectName(QStringLiteral("eventClearButton"));
+    return clear && clearUntilQuiet(log, clear) ? clear : nullptr;
 }
 
 class EventLogWindowTest : public ::testing::Test {
@@ -185,14 +196,51 @@ TEST_F(EventLogWindowTest, ListsFiltersAndClearsTheReportedEvents)
     Screenshot(QStringLiteral("eventlog_cleared"));
 }
 
+// Each row's icon follows its event's level: a collision during a run is a
+// warning and must not look like information.
+TEST_F(EventLogWindowTest, ARowsIconShowsItsEventsLevel)
+{
+    QObject* log = logModel();
+    QQuickItem* clear = showEmptyLog(log);
+    ASSERT_NE(clear, nullptr);
+    vtl::broker::SignalBroker::reportEvent("30006", "Robot_1", "Fence_2");
+    vtl::broker::SignalBroker::reportEvent("10009", "fixture.stp");
+    vtl::broker::SignalBroker::reportEvent("40003", "T_ROB1");
+    ASSERT_TRUE(waitForShownRows(3));
+    Settle();
+    const std::map<std::string, std::string> expected{{"30006", "event_warning.svg"},
+                                                      {"10009", "event_error.svg"},
+                                                      {"40003", "event_info.svg"}};
+    std::map<std::string, std::string> shown;
+    const std::function<void(QQuickItem*)> read = [&](QQuickItem* item) {
+        if (!item->isVisible())
+            return;
+        if (item->objectName() == QLatin1String("eventLogRow")) {
+            QList<QQuickItem*> pending{item};
+            while (!pending.isEmpty()) {
+                QQuickItem* child = pending.takeFirst();
+                if (child->objectName() == QLatin1String("eventDetailIcon"))
+                    shown[item->property("event").toString().toStdString()] =
+                        child->property("source").toUrl().fileName().toStdString();
+                pending << child->childItems();
+            }
+            return;
+        }
+        for (QQuickItem* child : item->childItems())
+            read(child);
+    };
+    read(FindByObjectName(QStringLiteral("eventLogRows")));
+    EXPECT_EQ(shown, expected);
+    Screenshot(QStringLiteral("eventlog_levels"));
+    ASSERT_TRUE(clearUntilQuiet(log, clear));
+}
+
 TEST_F(EventLogWindowTest, FollowsNewEventsOnlyWithAutoScroll)
 {
     QObject* log = logModel();
-    ASSERT_NE(log, nullptr);
-    ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Event")));
+    ASSERT_NE(showEmptyLog(log), nullptr);
     QQuickItem* rows = FindByObjectName(QStringLiteral("eventLogRows"));
     ASSERT_NE(rows, nullptr);
-    ASSERT_TRUE(clearUntilQuiet(log, FindByObjectName(QStringLiteral("eventClearButton"))));
     auto report = [log](int from, int to) {
         for (int i = from; i < to; ++i)
             vtl::broker::SignalBroker::reportEvent("40003", "T_ROB" + std::to_string(i));

@@ -163,8 +163,10 @@ Item {
                         width: 16
                         height: 16
                         sourceSize: Qt.size(16, 16)
+                        // A level the table has no icon for shows as info.
                         source: row.level === "Error" ? "qrc:/home/images/event_error.svg"
-                                                      : "qrc:/home/images/event_info.svg"
+                              : row.level === "Warning" ? "qrc:/home/images/event_warning.svg"
+                              : "qrc:/home/images/event_info.svg"
                         MouseArea {
                             anchors.fill: parent
                             anchors.margins: -3
