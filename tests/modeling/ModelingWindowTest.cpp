@@ -64,7 +64,16 @@ QQuickItem* pane()
 // Opens a pane from the menu of a Modeling button; the pane once shown.
 QQuickItem* openFromMenu(const QString& button, const QString& entry)
 {
-    if (!ClickItem(FindByObjectName(QStringLiteral("toolButton_") + button)) || !ClickText(entry))
+    // Under load a click can land while the last dialog is still closing and open no menu: clicked again
+    // until the entry shows.
+    QQuickItem* tool = FindByObjectName(QStringLiteral("toolButton_") + button);
+    bool shown = false;
+    for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+        if (!ClickItem(tool))
+            return nullptr;
+        shown = FindShown(entry) != nullptr;
+    }
+    if (!shown || !ClickText(entry))
         return nullptr;
     QQuickWindow* dialog = actionDialog();
     if (!dialog || !QTest::qWaitFor([&] { return dialog->isVisible() && pane() != nullptr; }, 5000))

@@ -60,7 +60,12 @@ TestCase {
         waitForRendering(control.popup.contentItem)
         verify(Qt.colorEqual(control.background.color, ui.bgColor), "down")
         const list = control.popup.contentItem
-        mouseMove(list, 40, 4.5 * ui.paneSingleLineControlHeight)
+        // A pointer that enters the list moves more than once: a single move can reach the list before its
+        // rows take hover events under load.
+        for (let step = 0; step < 10 && control.highlightedIndex !== 4; ++step) {
+            mouseMove(list, 40 + step, 4.5 * ui.paneSingleLineControlHeight)
+            wait(50)
+        }
         tryCompare(control, "highlightedIndex", 4)
         const rows = list.contentItem.children
         let seen = 0
@@ -75,7 +80,8 @@ TestCase {
                    "entry of " + entrySwatch.color)
         }
         compare(seen, colours.length)
-        waitForRendering(list)
+        // The hover was drawn while the pointer moved: this only waits for a late frame.
+        waitForRendering(list, 500)
         grabImage(testCase).save(screenshots.path("colorlistbox-open"))
         mouseClick(list, 40, 4.5 * ui.paneSingleLineControlHeight)
         tryCompare(control.popup, "visible", false)
