@@ -538,8 +538,9 @@ void MotionRunner::tickAwaitCorner(std::int64_t t)
         logInfo(vtl::common::format("instStatus => {}\n", InstNoBlend));
         // The next move did not come before the blend should start: this
         // move ends as a stop point.
-        vtl::broker::SignalBroker::reportSimulationEvent("50009", currSeg->instId);
-        vtl::broker::SignalBroker::reportMotionEvent("50009", currSeg->instId, "");
+        // Named as the motion's errors are: a move of a program written by
+        // hand has no instruction id, only its place in the program.
+        report("50009", currSeg->instId, "", currSeg, true);
     }
     if (currCornerSeg && currSeg->isZoneStartReached(t)) {
         confLMonitor(currSeg);

@@ -295,6 +295,18 @@ TEST_F(MotionRunnerTest, ZoneMoveWithoutSuccessorWarnsOnceAndTakesNoLateCorner)
     EXPECT_EQ(owner.count("trigger 3"), 1);
 }
 
+TEST_F(MotionRunnerTest, ZoneMoveOfAHandWrittenProgramWarnsWithItsPlace)
+{
+    // No instruction id: the warning names the move's line in its module.
+    LinearSegment* move = linear(Segment::Linear, Pos(0, 0, 0), Pos(10000, 0, 0), 10000, 0, 20, 40);
+    move->line = 12;
+    move->srcFile = "/programs/main.u";
+    runner.addSegment(move);
+    ASSERT_TRUE(events.waitForCount(2));
+    EXPECT_EQ(events.lines(), (Strings{"simulation 50009 0", "motion 50009 0 line 12 of main.u"}));
+    runner.stop();
+}
+
 TEST_F(MotionRunnerTest, ZoneMoveFollowedByAFineMoveEndsWithoutSecondRelease)
 {
     runner.pause();
