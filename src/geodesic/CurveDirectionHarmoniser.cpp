@@ -92,15 +92,20 @@ void CurveDirectionHarmoniser::Run(const Guides&, std::vector<OrderingPolyline>&
     if (maxLevel == 0)
         return;
 
+    // Only successes count here, so far curves need not be measured.
+    std::vector<cadcam::G3dBoundingBox<double>> boxes;
+    boxes.reserve(list.size());
+    for (const OrderingPolyline& p : list)
+        boxes.push_back(p.GetPolyLine()->GetBoundingBox());
     std::vector<Neighbours> neighbours(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::uint64_t level = list[i].GetLevel();
         std::size_t index = 0;
-        if (level > 0 && FindNearestPolylineOfLevel(stepover, level - 1, list, list[i], index)) {
+        if (level > 0 && FindNearPolylineOfLevel(stepover, level - 1, list, list[i], boxes, boxes[i], index)) {
             neighbours[i].hasInner = true;
             neighbours[i].inner = index;
         }
-        if (FindNearestPolylineOfLevel(stepover, level + 1, list, list[i], index)) {
+        if (FindNearPolylineOfLevel(stepover, level + 1, list, list[i], boxes, boxes[i], index)) {
             neighbours[i].hasOuter = true;
             neighbours[i].outer = index;
         }
