@@ -117,13 +117,26 @@ double GreedyNearestNeighbour(const Curves& curves, const P3& start)
     return travel;
 }
 
+std::vector<geodesic::OrderingPolyline> Orderings(const Curves& curves)
+{
+    std::vector<geodesic::OrderingPolyline> list;
+    geodesic::CreateOrderingPolylines(curves, list);
+    return list;
+}
+
+std::shared_ptr<triax::GroupGraph> ConstraintGraph(const std::vector<geodesic::OrderingPolyline>& list)
+{
+    triax::OrderConstraintsGraphBuilder builder(
+        [](const auto& a, const auto& b) { return geodesic::AreAdjacentOffsets(a, b, stepover, 1e-3); });
+    return builder.Build(list);
+}
+
 void Ordering_Harmonise(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
         const Curves curves = Rings();
-        std::vector<geodesic::OrderingPolyline> list;
-        geodesic::CreateOrderingPolylines(curves, list);
+        auto list = Orderings(curves);
         state.ResumeTiming();
         geodesic::CurveDirectionHarmoniser(0, 1e-3, stepover, false, Params().startPoint).Run({}, list);
     }
@@ -133,24 +146,16 @@ BENCHMARK(Ordering_Harmonise)->Unit(benchmark::kMillisecond);
 void Ordering_ConstraintGraph(benchmark::State& state)
 {
     const Curves curves = Rings();
-    std::vector<geodesic::OrderingPolyline> list;
-    geodesic::CreateOrderingPolylines(curves, list);
-    for (auto _ : state) {
-        triax::OrderConstraintsGraphBuilder builder(
-            [](const auto& a, const auto& b) { return geodesic::AreAdjacentOffsets(a, b, stepover, 1e-3); });
-        benchmark::DoNotOptimize(builder.Build(list));
-    }
+    const auto list = Orderings(curves);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ConstraintGraph(list));
 }
 BENCHMARK(Ordering_ConstraintGraph)->Unit(benchmark::kMillisecond);
 
 void Ordering_SequenceGroups(benchmark::State& state)
 {
     const Curves curves = Rings();
-    std::vector<geodesic::OrderingPolyline> list;
-    geodesic::CreateOrderingPolylines(curves, list);
-    triax::OrderConstraintsGraphBuilder builder(
-        [](const auto& a, const auto& b) { return geodesic::AreAdjacentOffsets(a, b, stepover, 1e-3); });
-    const auto graph = builder.Build(list);
+    const auto graph = ConstraintGraph(Orderings(curves));
     triax::GenericDistCalc<geodesic::OrderingPolylineGroup> finder;
     for (auto _ : state)
         benchmark::DoNotOptimize(geodesic::SequenceGroups(finder, *graph, nullptr));
@@ -163,11 +168,7 @@ void Ordering_LinkGroups(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         const Curves curves = Rings();
-        std::vector<geodesic::OrderingPolyline> list;
-        geodesic::CreateOrderingPolylines(curves, list);
-        triax::OrderConstraintsGraphBuilder builder(
-            [](const auto& a, const auto& b) { return geodesic::AreAdjacentOffsets(a, b, stepover, 1e-3); });
-        const auto graph = builder.Build(list);
+        const auto graph = ConstraintGraph(Orderings(curves));
         triax::GenericDistCalc<geodesic::OrderingPolylineGroup> finder;
         auto groups = geodesic::SequenceGroups(finder, *graph, nullptr);
         std::vector<geodesic::OrderingPolyline> out;
