@@ -265,3 +265,30 @@ TEST(OrderCutPolylines, FirstLinkedGroupIsNeverReversed)
     EXPECT_EQ(groups[0].GetStartPoint(), P3(0, 0, 0));
     EXPECT_EQ(groups[1].GetStartPoint(), P3(10, 1, 0));
 }
+
+TEST(OrderCutPolylines, LevelZeroCutBetweenTwoChainsIsBridgedOnlyWithinTwoAndAHalfStepovers)
+{
+    // A level-0 cut between two chains of levels 1 and 2, one on each side.
+    for (double offset : {1.0, 1.5}) {
+        SCOPED_TRACE(offset);
+        Curves curves{Curve(LineX(0, 10, 0), 0)};
+        for (double sign : {1.0, -1.0})
+            for (int level = 1; level <= 2; ++level)
+                curves.push_back(Curve(LineX(0, 10, sign * (offset + level - 1)), level));
+        auto params = Params();
+        params.maxStepoverDistance = 1.0;
+        params.startPoint = P3(-5, 0, 0);
+        geodesic::OrderCutPolylines(params, {}, curves);
+        std::vector<double> heights;
+        for (const auto& c : curves)
+            heights.push_back(c->Front().GetTipPoint().GetY());
+        ASSERT_EQ(heights.size(), 5u);
+        if (offset == 1.0) { // one group: across the level-0 cut from one chain's end to the other's
+            const double sign = heights[0] > 0 ? 1 : -1;
+            for (std::size_t i = 0; i < heights.size(); ++i)
+                EXPECT_EQ(sign * heights[i], 2.0 - static_cast<double>(i));
+        }
+        else
+            EXPECT_EQ(heights.front(), 0); // the level-0 cut is a group of its own, cut first
+    }
+}
