@@ -2,6 +2,7 @@
 
 #include "cadcam/TPoint3d.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -90,5 +91,21 @@ private:
     Point minCorner;
     Point maxCorner;
 };
+
+// The squared gap between two boxes, 0 when they touch or overlap; 0 as
+// well when either box is empty, so that the gap never rules anything out.
+template <typename T>
+T SquaredGapBetween(const G3dBoundingBox<T>& a, const G3dBoundingBox<T>& b)
+{
+    if (!a.IsInitialized() || !b.IsInitialized())
+        return T(0);
+    T sum = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const T gap = std::max(a.GetMin()[axis] - b.GetMax()[axis], b.GetMin()[axis] - a.GetMax()[axis]);
+        if (gap > 0)
+            sum += gap * gap;
+    }
+    return sum;
+}
 
 } // namespace cadcam

@@ -77,8 +77,10 @@ void OrderingPolyline::MoveStartNear(const Point& target, double shiftDistance, 
 {
     if (!IsExtendedPolyLineClosed(*this, closingTolerance))
         return;
+    // The calculator follows the new seam: its segment indices are those of
+    // the curve's points, which skipped-segment hiding relies on.
     if (MoveClosedStartNear(target, shiftDistance, avoidSkipped, closingTolerance, *extendedPolyLine))
-        polyLine = ToG3dPolyLine(*extendedPolyLine);
+        SetPolyLine(ToG3dPolyLine(*extendedPolyLine));
 }
 
 bool MoveClosedStartNear(const Point& target, double shiftDistance, bool avoidSkipped, double closingTolerance,

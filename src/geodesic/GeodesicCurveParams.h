@@ -113,6 +113,12 @@ struct GeodesicCurveParams
     std::int32_t spiralMode = 0;
     std::int32_t linkMode = 0; // 0 no links, 1 Z-level spiral links, 2 and 3 spiral blending
     std::int32_t field83 = 0;
+
+    // Z-level links: the factor of a group's last pair of rings when the
+    // group ends at the innermost or outermost level, used only when the
+    // switch is set.
+    bool useEndFactor = false;
+    double endFactor = 1.0;
 };
 
 } // namespace geodesic

@@ -181,8 +181,12 @@ bool AreAdjacentOffsets(const OrderingPolyline& a, const OrderingPolyline& b, do
         return false;
     if (a.GetExtendedPolyLine()->GetPointCount() <= 1)
         return false;
-    const double d2 = cadcam::MinSquaredDistance::Calculate(*a.GetPolyLine(), *b.GetPolyLine());
     const double reach = 1.2 * stepover;
+    // Boxes at least the reach apart hold no nearer segments: the costly
+    // segment pairs need not be measured.
+    if (cadcam::SquaredGapBetween(a.GetPolyLine()->GetBoundingBox(), b.GetPolyLine()->GetBoundingBox()) >= reach * reach)
+        return false;
+    const double d2 = cadcam::MinSquaredDistance::Calculate(*a.GetPolyLine(), *b.GetPolyLine());
     return reach * reach > d2;
 }
 

@@ -127,15 +127,18 @@ double MinDistanceBetweenPolylines(const OrderingPolyline& a, const OrderingPoly
     return std::min(MinDistanceToDistCalc(a, *b.GetDistCalc()), MinDistanceToDistCalc(b, *a.GetDistCalc()));
 }
 
-bool FindNearestPolylineOfLevel(double stepover, std::uint64_t level, const std::vector<OrderingPolyline>& list,
-                                const OrderingPolyline& probe, std::size_t& index)
+namespace {
+
+template <typename Skip>
+bool NearestOfLevel(double stepover, std::uint64_t level, const std::vector<OrderingPolyline>& list,
+                    const OrderingPolyline& probe, std::size_t& index, const Skip& skip)
 {
     index = list.size();
     double best = noDistance;
     const std::size_t probeCount = probe.GetExtendedPolyLine()->GetPointCount();
     for (std::size_t i = 0; i < list.size(); ++i) {
         const OrderingPolyline& entry = list[i];
-        if (entry.GetLevel() != level)
+        if (entry.GetLevel() != level || skip(i))
             continue;
         const bool probeIsShort = probeCount < entry.GetExtendedPolyLine()->GetPointCount();
         const OrderingPolyline& shorter = probeIsShort ? probe : entry;
@@ -147,6 +150,24 @@ bool FindNearestPolylineOfLevel(double stepover, std::uint64_t level, const std:
         }
     }
     return index != list.size() && best < 1.5 * stepover;
+}
+
+} // namespace
+
+bool FindNearestPolylineOfLevel(double stepover, std::uint64_t level, const std::vector<OrderingPolyline>& list,
+                                const OrderingPolyline& probe, std::size_t& index)
+{
+    return NearestOfLevel(stepover, level, list, probe, index, [](std::size_t) { return false; });
+}
+
+bool FindNearPolylineOfLevel(double stepover, std::uint64_t level, const std::vector<OrderingPolyline>& list,
+                             const OrderingPolyline& probe, const std::vector<cadcam::G3dBoundingBox<double>>& boxes,
+                             const cadcam::G3dBoundingBox<double>& probeBox, std::size_t& index)
+{
+    const double reach = 1.5 * stepover;
+    return NearestOfLevel(stepover, level, list, probe, index, [&](std::size_t i) {
+        return i < boxes.size() && cadcam::SquaredGapBetween(boxes[i], probeBox) >= reach * reach;
+    });
 }
 
 void ReverseRunOrder(std::vector<OrderingPolyline>& list)

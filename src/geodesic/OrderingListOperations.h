@@ -26,6 +26,14 @@ double MinDistanceBetweenPolylines(const OrderingPolyline& a, const OrderingPoly
 bool FindNearestPolylineOfLevel(double stepover, std::uint64_t level, const std::vector<OrderingPolyline>& list,
                                 const OrderingPolyline& probe, std::size_t& index);
 
+// The same answer for callers that use only a success: entries whose boxes
+// (one per list entry, and the probe's) lie 1.5 stepovers or more apart
+// are not measured, so on failure the index names only the nearest of the
+// entries measured.
+bool FindNearPolylineOfLevel(double stepover, std::uint64_t level, const std::vector<OrderingPolyline>& list,
+                             const OrderingPolyline& probe, const std::vector<cadcam::G3dBoundingBox<double>>& boxes,
+                             const cadcam::G3dBoundingBox<double>& probeBox, std::size_t& index);
+
 // The runs in reverse order, each keeping its inner order.
 void ReverseRunOrder(std::vector<OrderingPolyline>& list);
 

@@ -3,6 +3,7 @@
 #include "geodesic/ExtendedPolyLine.h"
 #include "geodesic/OrderingPolyline.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -60,6 +61,19 @@ inline std::vector<P3> LineX(double x0, double x1, double y, double z = 0)
     const double step = x1 > x0 ? 1 : -1;
     for (double x = x0; step > 0 ? x <= x1 + 1e-9 : x >= x1 - 1e-9; x += step)
         points.emplace_back(x, y, z);
+    return points;
+}
+
+// A closed circle of count segments (count + 1 points, the last repeating
+// the first), counter-clockwise unless asked otherwise, starting at angle 0.
+inline std::vector<P3> Circle(double cx, double cy, double radius, int count, bool clockwise = false, double z = 0)
+{
+    std::vector<P3> points;
+    for (int i = 0; i < count; ++i) {
+        const double a = (clockwise ? -2.0 : 2.0) * 3.141592653589793 * i / count;
+        points.emplace_back(cx + radius * std::cos(a), cy + radius * std::sin(a), z);
+    }
+    points.push_back(points.front());
     return points;
 }
 
