@@ -49,7 +49,8 @@ double StrategyArcTolerance(const OffsetStrategy& strategy, double distance)
     const double root = 4 * radius * radius - v * v;
     if (!(root >= 0))
         return radius;
-    return radius - std::sqrt(root) / 2;
+    // radius - sqrt(root) / 2, without the cancellation of two near values.
+    return v * v / 4 / (radius + std::sqrt(root) / 2);
 }
 
 Polylines OffsetWithStrategy(const Polylines& polylines, double distance, const OffsetStrategy& strategy)

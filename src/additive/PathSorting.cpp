@@ -110,13 +110,16 @@ void PathTraversal::AssignIslands()
     // A hole outside every outer stays unassigned and is never visited:
     // Sort reports it as not ordered.
     islandOf[0] = islandOfFirst;
+    std::size_t total = 0;
+    for (const auto& group : groups)
+        total += group.size();
     for (std::uint64_t g = 1; g < groupCount; ++g) {
         for (std::uint64_t i = 0; i < groups[g].size(); ++i) {
             OffsetNesting::PolylineId at{g, i};
             // Parents form a tree, so the walk ends; the bound guards it.
             for (std::size_t steps = 0; !(at.first == 0 && nesting.IsCounterClockwise(0, at.second)); ++steps) {
                 at = nesting.GetParent(at.first, at.second);
-                if (at == OffsetNesting::none || steps > groupCount * first.size() + groups[g].size())
+                if (at == OffsetNesting::none || steps > total)
                     throw std::logic_error("Could not find outer polyline belonging to first offset");
             }
             if (islandOfFirst[at.second] == unassigned)

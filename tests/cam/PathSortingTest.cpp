@@ -107,6 +107,9 @@ TEST(PathSorting, SearchesEndOnceEveryLevelWasTried)
     const PolylineGroups gap{{Square(0, 0, 10)}, {}, {Square(0, 0, 6)}};
     EXPECT_EQ(MessageOf([&] { PathSorting(1, true).Sort(gap, true, P2(0, 0), order, out); }),
               "PathSorting could not successfully order all paths.");
+    const PolylineGroups stray{{Square(0, 0, 10)}, {Square(30, 0, 4)}};
+    EXPECT_EQ(MessageOf([&] { PathSorting(1, true).Sort(stray, true, P2(0, 0), order, out); }),
+              "Could not find outer polyline belonging to first offset");
     // Level 0 passes over the empty group.
     EXPECT_EQ(SortedOrder(gap, P2(0, 0), 0), (PolylineOrder{Id(0, 0), Id(2, 0)}));
 }
