@@ -136,9 +136,9 @@ const Case& Screw()
     return c;
 }
 
-const Case& CaseOf(const benchmark::State& state)
+const Case& CaseOf(const std::string& name)
 {
-    return state.range(0) == 0 ? Honeycomb() : Screw();
+    return name == "honeycomb" ? Honeycomb() : Screw();
 }
 
 bool Available(benchmark::State& state, const Case& c)
@@ -149,9 +149,9 @@ bool Available(benchmark::State& state, const Case& c)
     return false;
 }
 
-void BM_Walls(benchmark::State& state)
+void BM_Walls(benchmark::State& state, const std::string& name)
 {
-    const Case& c = CaseOf(state);
+    const Case& c = CaseOf(name);
     if (!Available(state, c))
         return;
     std::size_t paths = 0;
@@ -167,9 +167,9 @@ void BM_Walls(benchmark::State& state)
     state.counters["paths"] = double(paths);
 }
 
-void BM_OffsetNesting(benchmark::State& state)
+void BM_OffsetNesting(benchmark::State& state, const std::string& name)
 {
-    const Case& c = CaseOf(state);
+    const Case& c = CaseOf(name);
     if (!Available(state, c))
         return;
     std::size_t parents = 0;
@@ -188,9 +188,9 @@ void BM_OffsetNesting(benchmark::State& state)
     state.counters["parents"] = double(parents);
 }
 
-void BM_ClipperPolyTree(benchmark::State& state)
+void BM_ClipperPolyTree(benchmark::State& state, const std::string& name)
 {
-    const Case& c = CaseOf(state);
+    const Case& c = CaseOf(name);
     if (!Available(state, c))
         return;
     std::size_t contours = 0;
@@ -216,6 +216,9 @@ void BM_ClipperPolyTree(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_Walls)->ArgName("screw")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OffsetNesting)->ArgName("screw")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ClipperPolyTree)->ArgName("screw")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Walls, honeycomb, std::string("honeycomb"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Walls, screw, std::string("screw"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OffsetNesting, honeycomb, std::string("honeycomb"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ClipperPolyTree, honeycomb, std::string("honeycomb"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OffsetNesting, screw, std::string("screw"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ClipperPolyTree, screw, std::string("screw"))->Unit(benchmark::kMillisecond);
