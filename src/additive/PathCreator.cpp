@@ -77,8 +77,9 @@ void PathCreator::Fill(const cadcam::G2dPolyLine<double>& polyline, double width
         } else {
             // A zero-length segment takes the limit of L / (V / e), which
             // does not depend on L, rather than 0 / 0.
-            data.feedrate = length > 0 ? length / (volume / creatorParams.extrusionrate)
-                                       : creatorParams.extrusionrate / BeadVolume(width, height, 1, creatorParams.overlap);
+            const double rate = creatorParams.extrusionrate;
+            data.feedrate = length > 0 ? length / (volume / rate)
+                                       : rate / BeadVolume(width, height, 1, creatorParams.overlap);
             data.volume = 0;
         }
         path.points.push_back(end);

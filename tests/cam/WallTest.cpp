@@ -2,10 +2,13 @@
 #include "CamTestSupport.h"
 
 #include "additive/Wall.h"
+#include "common/AppLogger.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -108,6 +111,29 @@ TEST(Wall, HolesGetTheirWallsToo)
     for (const Path& path : layer.Paths())
         indices.push_back(path.attributes.wallIndex);
     EXPECT_EQ(indices, (std::vector<std::int64_t>{0, 1, 1, 0}));
+}
+
+TEST(Wall, ProgressGoesToTheApplicationLog)
+{
+    auto& log = vtl::AppLogger::inst();
+    if (!log.isEnabled(vtl::LogLevel::info) || log.file().empty())
+        GTEST_SKIP() << "the application log does not keep info lines here";
+    WallParams params;
+    params.wallCount = 3;
+    params.outerWallWidth = 0.6;
+    params.wallWidth = 0.4;
+    Layer layer(0, 0.2, 0.1);
+    const Wall wall(params);
+    Wall(params).CreateWalls({Square(5, 5, 10)}, layer);
+    Polylines inner;
+    wall.InnerContour({Square(5, 5, 10)}, inner);
+    std::ifstream in(log.file());
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    for (const char* line :
+         {"PerimeterCreator::Create: inward offset: -0.3", "PerimeterCreator::Create: inward offset: -0.8",
+          "Wall::CreatePath: outer wall width: 0.6, wall width: 0.4",
+          "PerimeterCreator::CreateInner: width: 0.4, distance: 1", "PerimeterCreator::CreateInner: offset: -1.4"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
 TEST(Wall, RefusedParameters)
