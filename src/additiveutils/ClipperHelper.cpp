@@ -181,6 +181,38 @@ void Intersection(const Polylines& subject, const Polylines& clip, Polylines& ou
     BooleanOperation(subject, clip, ClipperLib::ctIntersection, out);
 }
 
+void Union(const std::vector<Polylines>& sets, Polylines& out)
+{
+    std::size_t count = 0;
+    for (const Polylines& set : sets) {
+        if (HasOpenPolylines(set))
+            throw std::logic_error("!clipperhelper::HasOpenPolylines(subject)");
+        count += set.size();
+    }
+    out.clear();
+    if (count == 0)
+        return;
+    cadcam::G2dBoundingBox<double> box;
+    for (const Polylines& set : sets)
+        if (!set.empty())
+            box.Merge(BoundingBox(set));
+    const double scale = ComputeScale(box, true);
+    ClipperLib::Paths subject;
+    subject.reserve(count);
+    for (const Polylines& set : sets)
+        for (const auto& polyline : set)
+            subject.push_back(ToPath(polyline, scale));
+    Guarded([&] {
+        ClipperLib::Clipper clipper;
+        clipper.AddPaths(subject, ClipperLib::ptSubject, true);
+        ClipperLib::Paths paths;
+        clipper.Execute(ClipperLib::ctUnion, paths, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        ToPolylines(paths, scale, out);
+        for (auto& polyline : out)
+            polyline.Close();
+    });
+}
+
 void ClipSegments(const Segments& segments, const Polylines& polygons, Segments& out)
 {
     if (segments.empty() || polygons.empty()) {

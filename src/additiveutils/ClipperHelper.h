@@ -64,6 +64,10 @@ void TreeToSegments(const ClipperLib::PolyTree& tree, double scale, Segments& ou
 void BooleanOperation(const Polylines& subject, const Polylines& clip, ClipperLib::ClipType type, Polylines& out);
 void Difference(const Polylines& subject, const Polylines& clip, Polylines& out);
 void Intersection(const Polylines& subject, const Polylines& clip, Polylines& out);
+// All polygons of all sets in one, with non-zero filling: overlapping
+// polygons merge, one inside another of the opposite orientation stays a
+// hole. Throws std::logic_error for an open polyline.
+void Union(const std::vector<Polylines>& sets, Polylines& out);
 // The pieces of the segments inside the polygons (even-odd).
 void ClipSegments(const Segments& segments, const Polylines& polygons, Segments& out);
 

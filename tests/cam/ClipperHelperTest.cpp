@@ -1,3 +1,4 @@
+#include "AdditiveFixtures.h"
 #include "CamTestSupport.h"
 
 #include "additive/Nesting.h"
@@ -14,18 +15,9 @@ namespace {
 
 using Polyline = cadcam::G2dPolyLine<double>;
 using P2 = cadcam::TPoint2d<double>;
+using additive_test::Rect;
 using namespace clipperhelper;
 using namespace additiveutils;
-
-Polyline Rect(double x0, double y0, double x1, double y1, bool clockwise = false)
-{
-    std::vector<P2> p{P2(x0, y0), P2(x1, y0), P2(x1, y1), P2(x0, y1)};
-    if (clockwise)
-        std::reverse(p.begin(), p.end());
-    Polyline r(p.begin(), p.end());
-    r.Close();
-    return r;
-}
 
 cadcam::G2dBoundingBox<double> Box(double x0, double y0, double x1, double y1)
 {
