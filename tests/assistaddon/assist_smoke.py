@@ -154,7 +154,10 @@ def main():
             print("skip no address besides loopback", flush=True)
 
         status, body = client.request("/items")
-        check(status == 200 and "items" in json.loads(body or b"{}"), f"items: 200 with \"items\" (got {status})")
+        items = json.loads(body or b"{}").get("items")
+        check(status == 200 and isinstance(items, list), f"items: 200 with \"items\" (got {status})")
+        check({"PushButton": "closeWindowButton", "name": "closeWindowButton"} in (items or []),
+              "items lists closeWindowButton")
 
         status, _ = client.request("/create_station", {"name": "smoke"})
         sdf = os.path.join(workspace, "smoke", "station.sdf")
@@ -162,6 +165,9 @@ def main():
         check(status == 200, f"create_station smoke: 200 (got {status})")
         check(os.path.isfile(sdf), f"{sdf} exists")
         check(os.path.isfile(archive), f"{archive} exists")
+        items = json.loads(client.request("/items")[1] or b"{}").get("items") or []
+        check({"PushButton": "saveStationButton", "name": "saveStationButton"} in items,
+              "items lists saveStationButton once a station is open")
 
         before = os.stat(archive) if os.path.exists(archive) else None
         time.sleep(1.1)
