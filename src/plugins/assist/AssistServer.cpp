@@ -237,6 +237,8 @@ AssistServer::AssistServer() : QObject(nullptr), d(std::make_unique<Impl>())
     d->server.set_payload_max_length(kMaxBody);
     // A short keep-alive lets the server stop promptly at quit.
     d->server.set_keep_alive_timeout(1);
+    // Replies are small: sent at once, not held back for the client's acknowledgement.
+    d->server.set_tcp_nodelay(true);
     d->server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
         if (response.status >= 400)
             response.status = 405;
