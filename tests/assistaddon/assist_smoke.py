@@ -182,6 +182,21 @@ def main():
         check(status == 405, f"create_station ..: 405 (got {status})")
         check(os.path.isdir(workspace) and os.path.isfile(sdf), "create_station .. touched nothing")
 
+        # The same dialog step by step, as a client that drives single controls does.
+        steps = (("/click", {"id": "fileMenuPane_MenuItem", "text": "Create new station"}),
+                 ("/input", {"id": "stationNameInput", "text": "second"}),
+                 ("/input", {"id": "workspacePathInput", "text": workspace}))
+        for path, request in steps:
+            status, _ = client.request(path, request)
+            check(status == 200, f"{path} {request}: 200 (got {status})")
+        status, body = client.request("/grab")
+        dialog_picture = json.loads(body or b"{}").get("img", "")
+        if os.path.isfile(dialog_picture):
+            shutil.copyfile(dialog_picture, args.screenshot.replace(".png", "_dialog.png"))
+        status, _ = client.request("/click", {"id": "createButton"})
+        check(status == 200 and os.path.isfile(os.path.join(workspace, "second", "station.sdf")),
+              f"the dialog filled by clicks and input made the station second (got {status})")
+
         status, body = client.request("/grab")
         picture = json.loads(body or b"{}").get("img", "")
         check(status == 200 and os.path.isfile(picture), f"grab: 200 with a picture (got {status}, {picture})")
