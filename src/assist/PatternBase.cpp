@@ -27,6 +27,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace vtl::assist {
@@ -154,15 +156,17 @@ void clearStationPlace(const fs::path& folder, const fs::path& archive)
     if (folderThere) {
         if (!station::WorkingFolder::IsOurs(folder))
             throw std::runtime_error(common::format("{} is not a station folder", folder));
-        if (station::WorkingFolder::LockOwner(folder))
-            throw std::runtime_error(common::format("the station in {} is open", folder));
+        // Open here, its folder would go from under the program; a lock
+        // of another living program keeps the folder below.
+        if (const auto owner = station::WorkingFolder::LockOwner(folder); owner && owner->pid == ::getpid())
+            throw std::runtime_error(common::format("the station in {} is open; close it first", folder));
     }
     if (archiveThere && !fs::is_regular_file(fs::symlink_status(archive, ec)))
         throw std::runtime_error(common::format("{} is not a station archive", archive));
     if (folderThere) {
         station::WorkingFolder::Remove(folder);
         if (fs::exists(fs::symlink_status(folder, ec)))
-            throw std::runtime_error(common::format("{} could not be removed", folder));
+            throw std::runtime_error(common::format("{} could not be removed; another program may have it open", folder));
     }
     if (archiveThere)
         fs::remove(archive);

@@ -13,6 +13,8 @@
 
 #include <fstream>
 
+#include <unistd.h>
+
 namespace {
 
 using assist::test::WindowFixture;
@@ -237,6 +239,29 @@ TEST_F(StationPatternTest, CreateStation_RemovesOnlyAStationFolderOfItsOwn)
     EXPECT_EQ(CreateStation("old"), StatusCode::Failed);
     EXPECT_FALSE(QFileInfo::exists(workspace.filePath("old")));
     EXPECT_FALSE(QFileInfo::exists(workspace.filePath("old.msln")));
+}
+
+TEST_F(StationPatternTest, CreateStation_KeepsAStationOpenHereButTakesOverAStaleOne)
+{
+    char host[256] = {};
+    ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+    const auto lock = [&](const QString& name, long pid) {
+        std::ofstream(workspace.filePath(name + "/.korvelle-lock").toStdString())
+            << "host=" << host << "\npid=" << pid << "\n";
+    };
+    makeStation("openHere");
+    lock("openHere", ::getpid());
+    makeStation("stale");
+    // A process that has ended: its number is above any the system hands out here.
+    lock("stale", 0x7ffffffe);
+
+    EXPECT_EQ(CreateStation("openHere"), StatusCode::Failed);
+    EXPECT_TRUE(QFileInfo::exists(workspace.filePath("openHere/station.sdf")));
+    EXPECT_TRUE(QFileInfo::exists(workspace.filePath("openHere.msln")));
+    EXPECT_TRUE(newLogText().contains("is open; close it first"));
+
+    EXPECT_EQ(CreateStation("stale"), StatusCode::Failed) << "no main window for the steps";
+    EXPECT_FALSE(QFileInfo::exists(workspace.filePath("stale"))) << "the lock of an ended process does not hold";
 }
 
 class GrabTest : public WindowFixture {};
