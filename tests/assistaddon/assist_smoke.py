@@ -182,6 +182,12 @@ def main():
         check(status == 405, f"create_station ..: 405 (got {status})")
         check(os.path.isdir(workspace) and os.path.isfile(sdf), "create_station .. touched nothing")
 
+        for tab in ("Modeling", "Home"):
+            status, _ = client.request("/click", {"id": "menuTabButton", "text": tab})
+            check(status == 200, f"click the {tab} tab: 200 (got {status})")
+        status, _ = client.request("/click", {"id": "menuTabButton", "text": "No such group"})
+        check(status == 405, f"click a tab that is not there: 405 (got {status})")
+
         # The same dialog step by step, as a client that drives single controls does.
         steps = (("/click", {"id": "fileMenuPane_MenuItem", "text": "Create new station"}),
                  ("/input", {"id": "stationNameInput", "text": "second"}),
