@@ -122,8 +122,11 @@ void positionViewAtRow(QObject* view, int row)
 // when it passed.
 bool verify(bool condition, const char* statement, int line)
 {
-    if (!QTest::qVerify(condition, statement, "", __FILE__, line))
+    if (!QTest::qVerify(condition, statement, "", __FILE__, line)) {
+        // Outside a test run the check records nothing: the log tells which step it was.
+        AppLogger::inst().warn(common::format("Automation step at line {} failed: {}", line, statement));
         return false;
+    }
     qDebug() << "Line" << line << "passed.";
     return true;
 }

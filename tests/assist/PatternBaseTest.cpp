@@ -199,6 +199,9 @@ TEST_F(StationPatternTest, CreateStation_StopsAtTheFirstStepThatFails)
     EXPECT_EQ(CreateStation("smoke"), StatusCode::Failed) << "this window has no file menu";
     EXPECT_EQ(passedLines(), 1) << messages.join('\n').toStdString();
     EXPECT_TRUE(messages.first().startsWith("Line ")) << "selecting the window passed, nothing after";
+    EXPECT_TRUE(newLogText().contains(
+        R"(failed: StatusCode::OK == ClickItem(true, "fileMenuPane_MenuItem", "Create new station"))"))
+        << newLogText().toStdString();
 }
 
 TEST_F(StationPatternTest, CreateStation_InvalidNamesTouchNothing)
