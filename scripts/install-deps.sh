@@ -65,6 +65,8 @@ packages=(
   vim
   # the home plug-in's tests stand in for the web model library with a local HTTP server
   libcpp-httplib-dev
+  # the assistant's server; its smoke test is an HTTP client in Python
+  python3
 )
 
 missing=()

@@ -37,6 +37,9 @@ QList<QCommandLineOption> programOptions()
 {
     return {
         QCommandLineOption({"a", "assist"}, "Run Korvelle with a assistant server at <port>", "port", ""),
+        // Loopback unless asked for: any other address lets other computers drive the program.
+        QCommandLineOption(QStringList{"assist-bind"}, "Let the assistant server listen at <address>, not 127.0.0.1",
+                           "address", ""),
         QCommandLineOption({"s", "size"}, "Set the window size in format <width>x<height>", "size", ""),
         QCommandLineOption(QStringList{"sdktest"}, "Specify a dynamic library to run sdk test", "dll", ""),
         QCommandLineOption(QStringList{"gamma"}, "Specify a gamma script to run gamma test", "json", ""),

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Basic as Basic
 import QtQuick.Dialogs
 import QtQuick.Layouts
+import QtQml.Models
 
 // The workstation's main root. Everything in it comes from the core
 // plug-in's models (`vtlcore`), filled by the plug-ins as they load.
@@ -193,7 +194,9 @@ ApplicationWindow {
     onClosing: function(close) {
         if (vtlstation.stationOpen && !quitConfirmed) {
             close.accepted = false
-            runAfterClosing(function() { root.quitConfirmed = true; root.close() })
+            // Closing again from inside this handler is ignored by the window
+            // (a station closed without a question gets here at once): later.
+            runAfterClosing(function() { root.quitConfirmed = true; Qt.callLater(function() { root.close() }) })
         }
     }
 
@@ -219,6 +222,28 @@ ApplicationWindow {
     // Disabled items must look it: the style's own controls here show no
     // difference.
     component WindowMenuItem: MenuItem { opacity: enabled ? 1.0 : 0.4 }
+
+    // The file menu's entries. Automation clients find them by the id
+    // "fileMenuPane_MenuItem"; a file gives an id once, so each entry is an
+    // instance of this component, with a context (and the id) of its own.
+    readonly property var fileEntries: [
+        { text: qsTr("Create new station"), needsStation: false, run: function() { root.newStation() } },
+        { text: qsTr("Open station"), needsStation: false, run: function() { root.openStation() } },
+        { text: qsTr("Save station"), needsStation: true, run: function() { root.saveStation() } },
+        { text: qsTr("Save station as"), needsStation: true, run: function() { root.saveStationAs() } },
+        { text: qsTr("Close station"), needsStation: true, run: function() { root.closeStation() } }
+    ]
+    Component {
+        id: fileEntry
+        WindowMenuItem {
+            id: fileMenuPane_MenuItem
+            required property var modelData
+            objectName: "fileMenuPane_MenuItem"
+            text: modelData.text
+            enabled: !modelData.needsStation || vtlstation.stationOpen
+            onTriggered: modelData.run()
+        }
+    }
     // The style's tool buttons show an icon over a title; the window's own
     // text buttons keep the plain text look.
     component WindowToolButton: Basic.ToolButton { opacity: enabled ? 1.0 : 0.4 }
@@ -341,42 +366,27 @@ ApplicationWindow {
                     id: fileMenu
                     objectName: "fileMenuPane"
                     y: fileMenuButton.height
-                    WindowMenuItem {
-                        objectName: "fileMenuPane_MenuItem"
-                        text: qsTr("Create new station")
-                        onTriggered: root.newStation()
-                    }
-                    WindowMenuItem {
-                        objectName: "fileMenuPane_MenuItem"
-                        text: qsTr("Open station")
-                        onTriggered: root.openStation()
-                    }
-                    WindowMenuItem {
-                        objectName: "fileMenuPane_MenuItem"
-                        text: qsTr("Save station")
-                        enabled: vtlstation.stationOpen
-                        onTriggered: root.saveStation()
-                    }
-                    WindowMenuItem {
-                        objectName: "fileMenuPane_MenuItem"
-                        text: qsTr("Save station as")
-                        enabled: vtlstation.stationOpen
-                        onTriggered: root.saveStationAs()
-                    }
-                    WindowMenuItem {
-                        objectName: "fileMenuPane_MenuItem"
-                        text: qsTr("Close station")
-                        enabled: vtlstation.stationOpen
-                        onTriggered: root.closeStation()
+                    Instantiator {
+                        model: root.fileEntries
+                        delegate: fileEntry
+                        onObjectAdded: function(index, entry) { fileMenu.insertItem(index, entry) }
+                        onObjectRemoved: function(index, entry) { fileMenu.removeItem(entry) }
                     }
                 }
             }
-            WindowToolButton {
+            // The first step of every session, always at hand beside the menu.
+            Repeater {
+                model: root.fileEntries.slice(0, 1)
+                delegate: fileEntry
+            }
+            PushButton {
+                id: saveStationButton
                 objectName: "saveStationButton"
                 Layout.preferredHeight: titleRow.height
                 Layout.maximumHeight: titleRow.height
-                text: qsTr("Save")
+                flat: true
                 font.pixelSize: ui.smallFontSize
+                text: qsTr("Save")
                 enabled: vtlstation.stationOpen
                 onClicked: root.saveStation()
             }
@@ -414,7 +424,8 @@ ApplicationWindow {
                 Repeater {
                     model: vtlcore.toolGroups
                     FlatTab {
-                        id: groupTab
+                        // Automation clients find the tool-group tabs by this id.
+                        id: menuTabButton
                         objectName: "toolGroupTab_" + model.id
                         text: model.title
                         current: index === vtlcore.currentToolGroup
@@ -422,7 +433,7 @@ ApplicationWindow {
                         // The group's own menu: new groups, its tools, deleting it.
                         TapHandler {
                             acceptedButtons: Qt.RightButton
-                            onTapped: root.openToolGroupMenu(model.id, groupTab)
+                            onTapped: root.openToolGroupMenu(model.id, menuTabButton)
                         }
                     }
                 }
@@ -435,6 +446,17 @@ ApplicationWindow {
                 text: qsTr("Options")
                 font.pixelSize: ui.smallFontSize
                 onClicked: optionsDialog.open()
+            }
+            // Closes as the window's own close does, asking about unsaved work first.
+            PushButton {
+                id: closeWindowButton
+                objectName: "closeWindowButton"
+                Layout.preferredHeight: titleRow.height
+                Layout.maximumHeight: titleRow.height
+                flat: true
+                font.pixelSize: ui.smallFontSize
+                text: qsTr("Close")
+                onClicked: root.close()
             }
         }
 
@@ -889,7 +911,8 @@ ApplicationWindow {
             RowLayout {
                 Layout.columnSpan: 3
                 Layout.alignment: Qt.AlignRight
-                WindowButton {
+                PushButton {
+                    id: createButton
                     objectName: "createButton"
                     text: qsTr("Create")
                     enabled: stationNameInput.text.trim().length > 0 && workspacePathInput.text.trim().length > 0

@@ -1,0 +1,414 @@
+#include "plugins/assist/AssistServer.h"
+
+#include "assist/SceneManager.h"
+#include "common/AppLogger.h"
+#include "common/Format.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QMetaObject>
+#include <QTest>
+
+#include <httplib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <list>
+#include <mutex>
+#include <thread>
+
+namespace plugin::assist {
+
+namespace {
+
+constexpr quint32 kDefaultPort = 8076;
+constexpr std::size_t kMaxBody = 1024 * 1024;
+const char* const kTokenHeader = "X-Korvelle-Token";
+
+vtl::AppLogger& logger()
+{
+    return vtl::AppLogger::inst();
+}
+
+// Every byte of the expected secret is looked at, whatever was given, so
+// the time taken tells nothing about how much of it matched.
+bool sameSecret(const std::string& given, const std::string& expected)
+{
+    unsigned char difference = given.size() == expected.size() ? 0 : 1;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const char byte = i < given.size() ? given[i] : '\0';
+        difference |= static_cast<unsigned char>(byte ^ expected[i]);
+    }
+    return difference == 0;
+}
+
+bool isWildcard(const std::string& address)
+{
+    return address == "0.0.0.0" || address == "::" || address.empty();
+}
+
+bool isLoopbackAddress(const std::string& address)
+{
+    return address == "127.0.0.1" || address == "::1" || address == "localhost";
+}
+
+// The host of a Host header, without its port.
+std::string hostName(const std::string& host)
+{
+    if (!host.empty() && host.front() == '[') {
+        const auto close = host.find(']');
+        return close == std::string::npos ? host : host.substr(1, close - 1);
+    }
+    const auto colon = host.find(':');
+    return colon == std::string::npos ? host : host.substr(0, colon);
+}
+
+} // namespace
+
+quint32 PortFromOption(const QString& text)
+{
+    bool ok = false;
+    const uint value = text.toUInt(&ok, 10);
+    return ok ? value : 0;
+}
+
+quint32 EffectivePort(quint32 port)
+{
+    return port <= 1000 ? kDefaultPort : port;
+}
+
+// One pattern request between its worker and the GUI thread. Both hold it,
+// so neither writes into the other's stack: the worker copies the outcome
+// into its response once the state is done, whoever made it done.
+struct Handoff {
+    enum class State { Waiting, Running, Done };
+
+    const vtl::assist::PatternHandler* handler = nullptr;
+    std::string body;
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    State state = State::Waiting;
+    int status = 0;
+    std::string reply;
+
+    bool begin()
+    {
+        std::lock_guard lock(mutex);
+        if (state != State::Waiting)
+            return false;
+        state = State::Running;
+        return true;
+    }
+
+    // A request already failed (at quit) keeps its failure.
+    void finish(int finalStatus, std::string finalReply = {})
+    {
+        {
+            std::lock_guard lock(mutex);
+            if (state == State::Done)
+                return;
+            state = State::Done;
+            status = finalStatus;
+            reply = std::move(finalReply);
+        }
+        changed.notify_all();
+    }
+
+    void wait()
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return state == State::Done; });
+    }
+};
+
+struct AssistServer::Impl {
+    httplib::Server server;
+    std::thread listener;
+    int port = static_cast<int>(kDefaultPort);
+    std::string address = "127.0.0.1";
+    bool explicitAddress = false;
+    std::string token;
+
+    // Each route's own copy of its handler; the list keeps their addresses.
+    std::list<vtl::assist::PatternHandler> handlers;
+
+    // Requests handed to the GUI thread and not done yet.
+    std::mutex requestsMutex;
+    std::list<std::shared_ptr<Handoff>> inFlight;
+    bool stopping = false;
+    bool listening = false;
+
+    // On the GUI thread: requests that came while another one ran.
+    std::deque<std::shared_ptr<Handoff>> queued;
+    bool running = false;
+
+    std::mutex listenerMutex;
+    std::condition_variable listenerEnded;
+    bool listenerDone = true;
+
+    bool hostAllowed(const httplib::Request& request) const
+    {
+        if (explicitAddress && isWildcard(address))
+            return true;
+        if (!request.has_header("Host"))
+            return false;
+        const std::string host = hostName(request.get_header_value("Host"));
+        return isLoopbackAddress(host) || (explicitAddress && host == address);
+    }
+
+    // Why a request is refused before it is routed; empty when it is not.
+    std::string refusal(const httplib::Request& request) const
+    {
+        if (request.has_header("Origin"))
+            return "it comes from a web page (" + request.get_header_value("Origin") + ")";
+        if (!hostAllowed(request))
+            return "it names the host '" + request.get_header_value("Host") + "'";
+        if (!token.empty() && !sameSecret(request.get_header_value(kTokenHeader), token))
+            return request.has_header(kTokenHeader) ? "its token is wrong" : "it has no token";
+        return {};
+    }
+
+    void run(const std::shared_ptr<Handoff>& handoff)
+    {
+        // Text after a NUL byte is not part of the request.
+        const std::string& body = handoff->body;
+        const QByteArray text(body.data(), static_cast<qsizetype>(std::min(body.find('\0'), body.size())));
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+        if (error.error != QJsonParseError::NoError) {
+            handoff->finish(400);
+            return;
+        }
+        QJsonObject reply;
+        int status = 500;
+        try {
+            switch ((*handoff->handler)(document.object(), reply)) {
+            case vtl::assist::StatusCode::OK:
+                status = 200;
+                break;
+            case vtl::assist::StatusCode::Failed:
+                status = 400;
+                break;
+            default:
+                status = 500;
+                break;
+            }
+        } catch (const std::exception& exception) {
+            logger().error(vtl::common::format("An automation request failed: {}", exception.what()));
+        } catch (...) {
+            logger().error("An automation request failed");
+        }
+        handoff->finish(status, reply.isEmpty() ? std::string()
+                                                : QJsonDocument(reply).toJson(QJsonDocument::Compact).toStdString());
+    }
+
+    // A request that arrives while another one runs (inside its clicks and
+    // waits) waits for it rather than running inside it.
+    void runQueued()
+    {
+        if (running)
+            return;
+        running = true;
+        while (!queued.empty()) {
+            const std::shared_ptr<Handoff> next = queued.front();
+            queued.pop_front();
+            if (next->begin())
+                run(next);
+        }
+        running = false;
+    }
+};
+
+AssistServer* AssistServer::inst()
+{
+    static AssistServer server;
+    return &server;
+}
+
+AssistServer::AssistServer() : QObject(nullptr), d(std::make_unique<Impl>())
+{
+    logger().info("Assist server created.");
+    d->token = qEnvironmentVariable("KORVELLE_ASSIST_TOKEN").toStdString();
+    d->server.set_payload_max_length(kMaxBody);
+    // A short keep-alive lets the server stop promptly at quit.
+    d->server.set_keep_alive_timeout(1);
+    // Replies are small: sent at once, not held back for the client's acknowledgement.
+    d->server.set_tcp_nodelay(true);
+    d->server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
+        if (response.status >= 400)
+            response.status = 405;
+    });
+    d->server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+        const std::string why = d->refusal(request);
+        if (why.empty())
+            return httplib::Server::HandlerResponse::Unhandled;
+        logger().warn(vtl::common::format("Automation request {} {} refused: {}", request.method, request.path, why));
+        response.status = 405;
+        return httplib::Server::HandlerResponse::Handled;
+    });
+    d->server.Post("/alive", [](const httplib::Request&, httplib::Response& response) {
+        logger().trace("pattern '/alive' received.");
+        response.status = 200;
+    });
+    if (QCoreApplication* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &AssistServer::stop);
+}
+
+AssistServer::~AssistServer()
+{
+    stop();
+}
+
+void AssistServer::start(quint32 port)
+{
+    AssistServer* server = inst();
+    server->setPort(port);
+    qRegisterMetaType<Qt::ApplicationState>("Qt::ApplicationState");
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(application, &QGuiApplication::applicationStateChanged, server,
+                &AssistServer::onApplicationStateChanged, Qt::QueuedConnection);
+}
+
+void AssistServer::setBindAddress(const QString& address)
+{
+    d->address = address.trimmed().toStdString();
+    d->explicitAddress = true;
+    if (!isLoopbackAddress(d->address))
+        logger().warn(vtl::common::format(
+            "The assistant server will listen at {}: other computers can drive this program", d->address));
+}
+
+void AssistServer::setPort(quint32 port)
+{
+    d->port = static_cast<int>(std::min<quint32>(EffectivePort(port), 0x7fffffff));
+}
+
+void AssistServer::addPattern(const std::string& name, vtl::assist::PatternHandler pattern)
+{
+    const vtl::assist::PatternHandler* handler = &d->handlers.emplace_back(std::move(pattern));
+    d->server.Post("/" + name, [this, handler](const httplib::Request& request, httplib::Response& response) {
+        auto handoff = std::make_shared<Handoff>();
+        handoff->handler = handler;
+        handoff->body = request.body;
+        {
+            std::lock_guard lock(d->requestsMutex);
+            if (d->stopping) {
+                response.status = 405;
+                return;
+            }
+            d->inFlight.push_back(handoff);
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, handoff] {
+                d->queued.push_back(handoff);
+                d->runQueued();
+            },
+            Qt::QueuedConnection);
+        handoff->wait();
+        {
+            std::lock_guard lock(d->requestsMutex);
+            d->inFlight.remove(handoff);
+        }
+        std::lock_guard lock(handoff->mutex);
+        if (!handoff->reply.empty())
+            response.set_content(handoff->reply, "text/plain");
+        response.status = handoff->status;
+    });
+}
+
+void AssistServer::onApplicationStateChanged(Qt::ApplicationState state)
+{
+    if (state != Qt::ApplicationActive)
+        return;
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        disconnect(application, &QGuiApplication::applicationStateChanged, this,
+                   &AssistServer::onApplicationStateChanged);
+    {
+        std::lock_guard lock(d->requestsMutex);
+        if (d->listening || d->stopping)
+            return;
+    }
+    QTest::qWait(500);
+    vtl::assist::SceneManager::inst()->start();
+    logger().info("Assist server start listening.");
+    listenNow();
+}
+
+void AssistServer::listenNow()
+{
+    if (d->port <= 0 || d->port > 65535) {
+        logger().error(vtl::common::format("The assistant server cannot listen at port {}: no such port", d->port));
+        return;
+    }
+    if (!d->server.bind_to_port(d->address, d->port)) {
+        logger().error(vtl::common::format("The assistant server cannot listen at {}:{}: the port is taken or not allowed",
+                                           d->address, d->port));
+        return;
+    }
+    {
+        std::lock_guard lock(d->requestsMutex);
+        d->listening = true;
+    }
+    {
+        std::lock_guard lock(d->listenerMutex);
+        d->listenerDone = false;
+    }
+    d->listener = std::thread([this] {
+        try {
+            d->server.listen_after_bind();
+        } catch (const std::exception& exception) {
+            logger().error(vtl::common::format("The assistant server stopped: {}", exception.what()));
+        } catch (...) {
+            logger().error("The assistant server stopped");
+        }
+        {
+            std::lock_guard lock(d->listenerMutex);
+            d->listenerDone = true;
+        }
+        d->listenerEnded.notify_all();
+    });
+}
+
+void AssistServer::stop()
+{
+    {
+        std::lock_guard lock(d->requestsMutex);
+        d->stopping = true;
+        for (const std::shared_ptr<Handoff>& handoff : d->inFlight)
+            handoff->finish(405);
+    }
+    if (!d->listener.joinable())
+        return;
+    // A stop before the server's loop has begun is lost, and a second one
+    // while it ends is not allowed: stop once, when it runs.
+    std::unique_lock lock(d->listenerMutex);
+    bool stopped = false;
+    while (!d->listenerDone) {
+        if (!stopped && d->server.is_running()) {
+            d->server.stop();
+            stopped = true;
+        }
+        d->listenerEnded.wait_for(lock, std::chrono::milliseconds(20));
+    }
+    lock.unlock();
+    d->listener.join();
+}
+
+int AssistServer::port() const
+{
+    return d->port;
+}
+
+bool AssistServer::isListening() const
+{
+    std::lock_guard lock(d->requestsMutex);
+    return d->listening && !d->stopping;
+}
+
+} // namespace plugin::assist

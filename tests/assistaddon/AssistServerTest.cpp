@@ -1,0 +1,259 @@
+#include "plugins/assist/AssistServer.h"
+
+#include "common/AppLogger.h"
+
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QTcpServer>
+#include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using plugin::assist::AssistServer;
+using vtl::assist::StatusCode;
+
+int freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+QString logText()
+{
+    QFile file(QString::fromStdString(vtl::AppLogger::inst().file().string()));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+struct Answer {
+    int status = -1;
+    std::string body;
+    std::string contentType;
+};
+
+class AssistServerTest : public ::testing::Test {
+protected:
+    void SetUp() override { port = freePort(); }
+
+    // A server with `echo` (replies with what it got) and the given patterns, listening.
+    std::unique_ptr<AssistServer> listening(
+        std::vector<std::pair<std::string, vtl::assist::PatternHandler>> patterns = {})
+    {
+        auto server = std::make_unique<AssistServer>();
+        server->setPort(port);
+        server->addPattern("echo", [this](const QJsonObject& request, QJsonObject& reply) {
+            ++echoCalls;
+            reply = request;
+            return request.contains("fail") ? StatusCode::Failed : StatusCode::OK;
+        });
+        for (auto& [name, pattern] : patterns)
+            server->addPattern(name, std::move(pattern));
+        server->onApplicationStateChanged(Qt::ApplicationActive);
+        return server;
+    }
+
+    // Posts from another thread while this one runs the event loop, as the GUI thread does.
+    Answer post(const std::string& path, const std::string& body, httplib::Headers headers = {},
+                const std::string& method = "POST")
+    {
+        auto answer = std::async(std::launch::async, [=, this] { return send(path, body, headers, method); });
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 20000));
+        return answer.get();
+    }
+
+    Answer send(const std::string& path, const std::string& body, const httplib::Headers& headers,
+                const std::string& method = "POST") const
+    {
+        httplib::Client client("127.0.0.1", port);
+        client.set_read_timeout(20, 0);
+        httplib::Result result = method == "GET" ? client.Get(path.c_str(), headers)
+                                                 : client.Post(path.c_str(), headers, body, "application/json");
+        if (!result)
+            return {};
+        return {result->status, result->body, result->get_header_value("Content-Type")};
+    }
+
+    int port = 0;
+    std::atomic<int> echoCalls = 0;
+};
+
+TEST(PortRuleTest, SmallOrUnreadablePortsGiveTheDefault)
+{
+    const struct {
+        const char* option;
+        quint32 port;
+    } cases[] = {{"abc", 8076}, {"0", 8076}, {"1", 8076}, {"1000", 8076}, {"1001", 1001}, {"-5", 8076},
+                 {"99999999999", 8076}, {"70000", 70000}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.option);
+        EXPECT_EQ(plugin::assist::EffectivePort(plugin::assist::PortFromOption(row.option)), row.port);
+    }
+}
+
+TEST_F(AssistServerTest, APortThatCannotBeBoundIsLoggedAndNothingListens)
+{
+    AssistServer server;
+    server.setPort(70000);
+    server.onApplicationStateChanged(Qt::ApplicationActive);
+    EXPECT_FALSE(server.isListening());
+    EXPECT_TRUE(logText().contains("cannot listen at port 70000"));
+
+    QTcpServer taken;
+    ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, 0));
+    AssistServer second;
+    second.setPort(taken.serverPort());
+    second.onApplicationStateChanged(Qt::ApplicationActive);
+    EXPECT_FALSE(second.isListening());
+    EXPECT_TRUE(logText().contains(QStringLiteral("cannot listen at 127.0.0.1:%1").arg(taken.serverPort())));
+}
+
+TEST_F(AssistServerTest, NothingListensBeforeTheFirstActivation)
+{
+    AssistServer server;
+    server.setPort(port);
+    server.addPattern("echo", [](const QJsonObject&, QJsonObject&) { return StatusCode::OK; });
+    server.onApplicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_EQ(send("/alive", "", {}).status, -1) << "connection refused";
+    server.onApplicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(send("/alive", "", {}).status, 200);
+}
+
+TEST_F(AssistServerTest, RepliesWith200AndTheReplyOr405)
+{
+    auto server = listening({{"nowindow", [](const QJsonObject&, QJsonObject&) { return StatusCode::NoWindow; }},
+                             {"throws", [](const QJsonObject&, QJsonObject&) -> StatusCode {
+                                  throw std::runtime_error("broken");
+                              }}});
+    Answer ok = post("/echo", R"({"a": 1})");
+    EXPECT_EQ(ok.status, 200);
+    EXPECT_EQ(ok.body, R"({"a":1})") << "compact JSON";
+    EXPECT_EQ(ok.contentType, "text/plain");
+
+    const std::string nul("{\"a\":2}\0{{{", 10);
+    EXPECT_EQ(post("/echo", nul).body, R"({"a":2})") << "text after a NUL byte is not parsed";
+    EXPECT_EQ(post("/echo", "[1,2]").body, "") << "an array reads as an empty object";
+
+    const int callsBefore = echoCalls;
+    for (const auto& [path, body, method] : std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"/echo", R"({"fail":true})", "POST"},
+             {"/nowindow", "{}", "POST"},
+             {"/throws", "{}", "POST"},
+             {"/echo", "not json", "POST"},
+             {"/echo", "", "POST"},
+             {"/echo", "{}", "GET"},
+             {"/alive", "", "GET"},
+             {"/nothing", "{}", "POST"}}) {
+        SCOPED_TRACE(path + " " + body + " " + method);
+        const Answer refused = post(path, body, {}, method);
+        EXPECT_EQ(refused.status, 405);
+        if (path != "/echo" || body != R"({"fail":true})")
+            EXPECT_EQ(refused.body, "");
+    }
+    EXPECT_EQ(echoCalls, callsBefore + 1) << "only the failing request reached the handler";
+}
+
+TEST_F(AssistServerTest, RefusesWebPagesForeignHostsAndOversizedBodies)
+{
+    auto server = listening();
+    const std::string megabyte(1024 * 1024 - 2, ' ');
+    const struct {
+        const char* what;
+        httplib::Headers headers;
+        std::string body;
+        int status;
+    } cases[] = {
+        {"plain", {}, "{}", 200},
+        {"a web page", {{"Origin", "http://example.com"}}, "{}", 405},
+        {"a foreign host", {{"Host", "example.com"}}, "{}", 405},
+        {"a rebound name", {{"Host", "attacker.example:" + std::to_string(port)}}, "{}", 405},
+        {"localhost", {{"Host", "localhost:" + std::to_string(port)}}, "{}", 200},
+        {"1 MiB", {}, "{" + megabyte + "}", 200},
+        {"1 MiB and 1", {}, "{" + megabyte + " }", 405},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        const int before = echoCalls;
+        EXPECT_EQ(post("/echo", row.body, row.headers).status, row.status);
+        EXPECT_EQ(echoCalls - before, row.status == 200 ? 1 : 0);
+    }
+    EXPECT_TRUE(logText().contains("refused: it comes from a web page (http://example.com)"));
+}
+
+TEST_F(AssistServerTest, RequiresTheTokenWhenOneIsSet)
+{
+    qputenv("KORVELLE_ASSIST_TOKEN", "s3cret");
+    auto server = listening();
+    qunsetenv("KORVELLE_ASSIST_TOKEN");
+    EXPECT_EQ(post("/echo", "{}").status, 405);
+    EXPECT_EQ(post("/alive", "").status, 405);
+    EXPECT_EQ(post("/echo", "{}", {{"X-Korvelle-Token", "s3cre"}}).status, 405);
+    EXPECT_EQ(post("/echo", "{}", {{"X-Korvelle-Token", "s3cret!"}}).status, 405);
+    EXPECT_EQ(echoCalls, 0);
+    EXPECT_EQ(post("/echo", "{}", {{"X-Korvelle-Token", "s3cret"}}).status, 200);
+    EXPECT_EQ(post("/alive", "", {{"X-Korvelle-Token", "s3cret"}}).status, 200);
+}
+
+TEST_F(AssistServerTest, AliveAnswersWhileTheGuiThreadIsBusy)
+{
+    int aliveStatus = -1;
+    auto server = listening({{"block", [&](const QJsonObject&, QJsonObject&) {
+                                  // The GUI thread waits here, with no event loop, for the answer.
+                                  aliveStatus = send("/alive", "", {}).status;
+                                  return StatusCode::OK;
+                              }}});
+    EXPECT_EQ(post("/block", "{}").status, 200);
+    EXPECT_EQ(aliveStatus, 200);
+}
+
+TEST_F(AssistServerTest, RequestsRunOneAtATimeEvenWhenOneWaits)
+{
+    std::vector<std::string> order;
+    std::future<Answer> second;
+    auto server = listening({{"slow", [&](const QJsonObject&, QJsonObject&) {
+                                  order.push_back("slow begins");
+                                  second = std::async(std::launch::async, [this] { return send("/quick", "{}", {}); });
+                                  // The second request arrives while this one runs the event loop.
+                                  QTest::qWait(400);
+                                  order.push_back("slow ends");
+                                  return StatusCode::OK;
+                              }},
+                             {"quick", [&](const QJsonObject&, QJsonObject&) {
+                                  order.push_back("quick");
+                                  return StatusCode::OK;
+                              }}});
+    EXPECT_EQ(post("/slow", "{}").status, 200);
+    ASSERT_TRUE(second.valid());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return second.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000));
+    EXPECT_EQ(second.get().status, 200);
+    EXPECT_EQ(order, (std::vector<std::string>{"slow begins", "slow ends", "quick"}));
+}
+
+TEST_F(AssistServerTest, ARequestPendingAtStopGets405)
+{
+    auto server = listening();
+    // The GUI thread does not run its loop, so the request waits for it.
+    auto pending = std::async(std::launch::async, [this] { return send("/echo", "{}", {}); });
+    EXPECT_EQ(pending.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    server->stop();
+    ASSERT_EQ(pending.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(pending.get().status, 405);
+    EXPECT_FALSE(server->isListening());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_EQ(echoCalls, 0) << "the handler never runs for it";
+    EXPECT_EQ(send("/alive", "", {}).status, -1) << "nothing listens any more";
+}
+
+} // namespace

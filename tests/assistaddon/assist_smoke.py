@@ -1,0 +1,244 @@
+#!/usr/bin/env python3
+"""Drives the real program over its assistant server as an automation client
+does: refusals first, then a station created, saved and grabbed through the
+main window, and the program closed by request."""
+
+import argparse
+import http.client
+import json
+import os
+import secrets
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def other_address():
+    """An address of this computer that is not loopback, if it has one."""
+    try:
+        with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as probe:
+            probe.connect(("10.255.255.255", 1))
+            address = probe.getsockname()[0]
+            return None if address.startswith("127.") else address
+    except OSError:
+        return None
+
+
+class Client:
+    def __init__(self, port, token):
+        self.port = port
+        self.token = token
+
+    def request(self, path, body=b"{}", method="POST", headers=None, token=True, host=None):
+        connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=60)
+        all_headers = {"Content-Type": "application/json"}
+        if token:
+            all_headers["X-Korvelle-Token"] = self.token
+        all_headers.update(headers or {})
+        if isinstance(body, dict):
+            body = json.dumps(body).encode()
+        connection.putrequest(method, path, skip_host=host is not None)
+        if host is not None:
+            connection.putheader("Host", host)
+        for key, value in all_headers.items():
+            connection.putheader(key, value)
+        connection.putheader("Content-Length", str(len(body)))
+        connection.endheaders()
+        connection.send(body)
+        response = connection.getresponse()
+        data = response.read()
+        connection.close()
+        return response.status, data
+
+
+failures = []
+
+
+def check(condition, what):
+    print(("ok   " if condition else "FAIL ") + what, flush=True)
+    if not condition:
+        failures.append(what)
+
+
+def processes_with(marker):
+    """Processes whose environment names our private folder."""
+    found = []
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit() or int(pid) == os.getpid():
+            continue
+        try:
+            with open(f"/proc/{pid}/environ", "rb") as environ:
+                if marker.encode() in environ.read():
+                    found.append(int(pid))
+        except OSError:
+            pass
+    return found
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--screenshot", required=True, help="where to copy the grabbed picture")
+    args = parser.parse_args()
+
+    root = tempfile.mkdtemp(prefix="assist-smoke-")
+    home = os.path.join(root, "home")
+    install = os.path.join(root, "install")
+    for folder in (home, install, os.path.join(root, "runtime")):
+        os.makedirs(folder, mode=0o700)
+    token = secrets.token_hex(16)
+    port = free_port()
+    environment = dict(os.environ,
+                       HOME=home,
+                       KORVELLE_LIBRARY=os.path.join(root, "library"),
+                       KORVELLE_LOG_DIR=os.path.join(root, "logs"),
+                       KORVELLE_LOG_LEVEL="trace",
+                       VANTREL_INSTALL_PATH=install,
+                       KORVELLE_ASSIST_TOKEN=token,
+                       XDG_RUNTIME_DIR=os.path.join(root, "runtime"),
+                       XDG_CONFIG_HOME=os.path.join(home, ".config"))
+    environment.pop("QT_QPA_PLATFORM", None)
+    command = [args.program, "-a", str(port)]
+    # A display of its own: windows sharing one take the focus from each other.
+    if os.environ.get("KORVELLE_TEST_OWN_DISPLAY") or not os.environ.get("DISPLAY"):
+        command = ["xvfb-run", "-a", "-s", "-screen 0 1280x800x24"] + command
+    program = subprocess.Popen(command, env=environment)
+    client = Client(port, token)
+    workspace = os.path.normpath(os.path.join(install, "..", "test_output", "temp"))
+
+    try:
+        deadline = time.monotonic() + 120
+        alive = False
+        while time.monotonic() < deadline and program.poll() is None:
+            try:
+                alive = client.request("/alive")[0] == 200
+                if alive:
+                    break
+            except OSError:
+                pass
+            time.sleep(0.2)
+        check(alive, "the server answers /alive")
+        if not alive:
+            return 1
+
+        megabyte_and_one = b"{" + b" " * (1024 * 1024 - 1) + b"}"
+        for what, status in (
+                ("quit from a web page", client.request("/quit", headers={"Origin": "http://example.com"})[0]),
+                ("quit for a foreign host", client.request("/quit", host="example.com")[0]),
+                ("quit without the token", client.request("/quit", token=False)[0]),
+                ("quit with 1 MiB + 1 of body", client.request("/quit", body=megabyte_and_one)[0]),
+                ("GET /alive", client.request("/alive", method="GET", body=b"")[0]),
+                ("an unknown route", client.request("/no_such_pattern")[0]),
+                ("a body that is not JSON", client.request("/items", body=b"items please")[0])):
+            check(status == 405, f"{what}: 405 (got {status})")
+        time.sleep(0.5)
+        check(program.poll() is None and client.request("/alive")[0] == 200, "the refused quits had no effect")
+
+        address = other_address()
+        if address:
+            try:
+                socket.create_connection((address, port), timeout=3).close()
+                check(False, f"nothing is served at {address}")
+            except OSError:
+                check(True, f"nothing is served at {address}")
+        else:
+            print("skip no address besides loopback", flush=True)
+
+        status, body = client.request("/items")
+        items = json.loads(body or b"{}").get("items")
+        check(status == 200 and isinstance(items, list), f"items: 200 with \"items\" (got {status})")
+        check({"PushButton": "closeWindowButton", "name": "closeWindowButton"} in (items or []),
+              "items lists closeWindowButton")
+
+        status, _ = client.request("/create_station", {"name": "smoke"})
+        sdf = os.path.join(workspace, "smoke", "station.sdf")
+        archive = os.path.join(workspace, "smoke.msln")
+        check(status == 200, f"create_station smoke: 200 (got {status})")
+        check(os.path.isfile(sdf), f"{sdf} exists")
+        check(os.path.isfile(archive), f"{archive} exists")
+        items = json.loads(client.request("/items")[1] or b"{}").get("items") or []
+        check({"PushButton": "saveStationButton", "name": "saveStationButton"} in items,
+              "items lists saveStationButton once a station is open")
+
+        before = os.stat(archive) if os.path.exists(archive) else None
+        time.sleep(1.1)
+        status, _ = client.request("/click", {"id": "saveStationButton"})
+        after = os.stat(archive) if os.path.exists(archive) else None
+        check(status == 200, f"click saveStationButton: 200 (got {status})")
+        check(before is not None and after is not None
+              and (after.st_ino != before.st_ino or after.st_mtime_ns != before.st_mtime_ns),
+              "saving rewrote the archive")
+
+        status, _ = client.request("/create_station", {"name": ".."})
+        check(status == 405, f"create_station ..: 405 (got {status})")
+        check(os.path.isdir(workspace) and os.path.isfile(sdf), "create_station .. touched nothing")
+
+        for tab in ("Modeling", "Home"):
+            status, _ = client.request("/click", {"id": "menuTabButton", "text": tab})
+            check(status == 200, f"click the {tab} tab: 200 (got {status})")
+        status, _ = client.request("/click", {"id": "menuTabButton", "text": "No such group"})
+        check(status == 405, f"click a tab that is not there: 405 (got {status})")
+
+        # The same dialog step by step, as a client that drives single controls does.
+        steps = (("/click", {"id": "fileMenuPane_MenuItem", "text": "Create new station"}),
+                 ("/input", {"id": "stationNameInput", "text": "second"}),
+                 ("/input", {"id": "workspacePathInput", "text": workspace}))
+        for path, request in steps:
+            status, _ = client.request(path, request)
+            check(status == 200, f"{path} {request}: 200 (got {status})")
+        status, body = client.request("/grab")
+        dialog_picture = json.loads(body or b"{}").get("img", "")
+        if os.path.isfile(dialog_picture):
+            shutil.copyfile(dialog_picture, args.screenshot.replace(".png", "_dialog.png"))
+        status, _ = client.request("/click", {"id": "createButton"})
+        check(status == 200 and os.path.isfile(os.path.join(workspace, "second", "station.sdf")),
+              f"the dialog filled by clicks and input made the station second (got {status})")
+
+        status, body = client.request("/grab")
+        picture = json.loads(body or b"{}").get("img", "")
+        check(status == 200 and os.path.isfile(picture), f"grab: 200 with a picture (got {status}, {picture})")
+        if os.path.isfile(picture):
+            with open(picture, "rb") as image:
+                check(image.read(8) == b"\x89PNG\r\n\x1a\n", "the picture is a PNG")
+            os.makedirs(os.path.dirname(args.screenshot), exist_ok=True)
+            shutil.copyfile(picture, args.screenshot)
+            print(f"picture: {args.screenshot}", flush=True)
+
+        status, _ = client.request("/quit")
+        check(status == 200, f"quit: 200 (got {status})")
+        try:
+            code = program.wait(timeout=10)
+            check(code == 0, f"the program exits with 0 (got {code})")
+        except subprocess.TimeoutExpired:
+            check(False, "the program exits within 10 s")
+        time.sleep(0.3)
+        left = processes_with(root)
+        check(not left, f"no process left (found {left})")
+    finally:
+        if program.poll() is None:
+            program.kill()
+            program.wait()
+        for pid in processes_with(root):
+            try:
+                os.kill(pid, 9)
+            except OSError:
+                pass
+        shutil.rmtree(root, ignore_errors=True)
+
+    if failures:
+        print(f"{len(failures)} check(s) failed", flush=True)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

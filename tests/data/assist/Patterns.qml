@@ -1,0 +1,82 @@
+import QtQuick
+import QtQuick.Controls
+
+Window {
+    id: patternWindow
+    width: 600
+    height: 600
+    visible: true
+    property var gridModel
+    property var treeModel
+    property int gridClicked: -1
+    property string treeClicked
+    property int firstTriggered: 0
+    property alias topMenu: topMenu
+
+    Row {
+        // Two items under one id, as the delegates of a list are.
+        Repeater {
+            model: ["ByText", "ByName"]
+            delegate: ClickRecorder {
+                id: recorder
+                required property string modelData
+                text: modelData
+            }
+        }
+        Button { id: hiddenButton; text: "Hidden"; visible: false }
+        Button { id: disabledButton; text: "Disabled"; enabled: false }
+        TextField { id: textInput; width: 100 }
+        Rectangle { id: notAnInput; width: 20; height: 20 }
+    }
+
+    Menu {
+        id: topMenu
+        MenuItem { text: "First"; onTriggered: patternWindow.firstTriggered++ }
+        Menu {
+            title: "More"
+            MenuItem { text: "Deeper" }
+        }
+    }
+
+    GridView {
+        id: sortGrid
+        y: 60
+        width: 300
+        height: 200
+        cellWidth: 100
+        cellHeight: 40
+        model: patternWindow.gridModel
+        delegate: Rectangle {
+            width: 90
+            height: 30
+            MouseArea { anchors.fill: parent; onClicked: patternWindow.gridClicked = index }
+        }
+    }
+
+    ListView {
+        id: plainList
+        y: 270
+        width: 100
+        height: 60
+        model: patternWindow.gridModel
+        delegate: Rectangle { width: 90; height: 20 }
+    }
+
+    TreeView {
+        id: tree
+        y: 340
+        width: 300
+        height: 240
+        model: patternWindow.treeModel
+        delegate: Rectangle {
+            required property string display
+            implicitWidth: 200
+            implicitHeight: 24
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.LeftButton | Qt.RightButton
+                onClicked: patternWindow.treeClicked = parent.display
+            }
+        }
+    }
+}
