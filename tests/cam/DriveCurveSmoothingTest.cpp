@@ -322,7 +322,7 @@ TEST(CornerSmoother, ZeroRadiusFallsBackToTheFineDistance)
     EXPECT_EQ(given.shortCurveLength, 4);
     EXPECT_DOUBLE_EQ(given.angleLimit, std::acos(0.0));
     EXPECT_EQ(given.halfStepover, 2);
-    EXPECT_EQ(given.minSampleCount, 4);
+    EXPECT_EQ(given.minSampleCount, 4u);
     const geodesic::CornerSmoother zero(1e-13, 90, 0.1, P3(), 0.5, 4);
     EXPECT_EQ(zero.cornerRadius, 1);
     EXPECT_EQ(zero.shortCurveLength, 2);
