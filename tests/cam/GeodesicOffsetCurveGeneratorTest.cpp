@@ -229,3 +229,33 @@ TEST(GeodesicOffsetCurveGenerator, FailuresOfTheRun)
     out.clear();
     EXPECT_EQ(MessageOf([&] { spiralling.Create(0, nullptr, out); }), "todo...");
 }
+
+TEST(GeodesicOffsetCurveGenerator, CutsAroundAnIslandAreRoundedAtTheirCorners)
+{
+    // The island: the cells 14..25 in both directions are missing.
+    GeodesicCurveParams params = GridParams();
+    params.radiusFit = true;
+    params.smoothCornerRadius = 1;
+    params.maxAngleChange = 10;
+    std::vector<OpenMesh::VertexHandle> side;
+    for (int i = 0; i <= kCells; ++i)
+        side.push_back(OpenMesh::VertexHandle(i));
+    const auto island = [](int i, int j) { return i >= 14 && i < 26 && j >= 14 && j < 26; };
+    Generator generator({}, params, {}, geodesicfixtures::GridWithout(kCells, island), {}, {side}, false, 1, 4);
+    generator.fineDistance = 0.5;
+    std::vector<std::shared_ptr<ExtendedPolyLine>> cuts;
+    generator.Create(0, std::make_shared<Plane>(), cuts);
+
+    ASSERT_GE(cuts.size(), 10u);
+    std::size_t splinePoints = 0;
+    for (const auto& cut : cuts)
+        for (const ExtendedPoint& p : cut->GetPoints()) {
+            const P3& q = p.GetTipPoint();
+            ASSERT_TRUE(std::isfinite(q.GetX()) && std::isfinite(q.GetY()));
+            EXPECT_EQ(q.GetZ(), 0);
+            EXPECT_NEAR(p.GetNormal().GetLength(), 1, 1e-12);
+            EXPECT_FALSE(q.GetX() > 14.01 && q.GetX() < 25.99 && q.GetY() > 14.01 && q.GetY() < 25.99);
+            splinePoints += p.IsMarked() ? 1 : 0;
+        }
+    EXPECT_GT(splinePoints, 0u);
+}
