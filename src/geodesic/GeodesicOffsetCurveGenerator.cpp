@@ -244,8 +244,9 @@ void GeodesicOffsetCurveGenerator::ExtractIsoCurves(const Distance& distance, Po
             calculator->Init();
         calculators.push_back(calculator);
     }
-    const double containment =
-        cutTolerance * (options.count(1) != 0 ? 1 : 2) + containmentTolerance;
+    // The offset-based creator makes no output pattern: twice the cut
+    // tolerance.
+    const double containment = cutTolerance * 2 + containmentTolerance;
     // The normals are already smoothed on the mesh; the tracer's own
     // smoothing and point reduction stay off.
     GeodesicContourTracer tracer(mesh, tenthCutTolerance2, geodesicTypeOne, distanceRange, startMargin, endMargin,
