@@ -24,10 +24,12 @@ namespace {
 
 constexpr int kCells = 40;
 
-// Cuts spaced by the stepover 4 across a 40 by 40 grid of unit cells.
+// Cuts spaced by the stepover 4 across a 40 by 40 grid of unit cells. The
+// start margin keeps the levels off the rows of mesh edges.
 GeodesicCurveParams GridParams()
 {
     GeodesicCurveParams params;
+    params.startMargin = 0.5;
     params.useMaxStepover = true;
     params.stepoverTypeZero = true;
     params.maxStepoverDistance = 4;
@@ -190,7 +192,7 @@ TEST(GeodesicOffsetCurveGenerator, FlatGridGivesCutsOneStepoverApartSnappedOntoT
     std::vector<std::shared_ptr<ExtendedPolyLine>> cuts;
     generator.Create(0, plane, cuts);
 
-    EXPECT_EQ(generator.distanceRange, kCells);
+    EXPECT_EQ(generator.distanceRange, kCells - 0.5);
     EXPECT_TRUE(generator.farthestOnBoundary);
     ASSERT_GE(cuts.size(), 9u);
     EXPECT_GT(plane->queries, 0);
@@ -204,6 +206,10 @@ TEST(GeodesicOffsetCurveGenerator, FlatGridGivesCutsOneStepoverApartSnappedOntoT
             EXPECT_NEAR(p.GetNormal().GetLength(), 1, 1e-12);
             EXPECT_NEAR(std::abs(p.GetNormal().GetZ()), 1, 1e-12);
         }
+        // Straight across, never doubling back.
+        const double direction = cut->Back().GetTipPoint().GetX() - cut->Front().GetTipPoint().GetX();
+        for (std::size_t i = 1; i < cut->GetPointCount(); ++i)
+            EXPECT_GT(((*cut)[i].GetTipPoint().GetX() - (*cut)[i - 1].GetTipPoint().GetX()) * direction, 0) << i;
         const auto [lo, hi] = std::minmax({cut->Front().GetTipPoint().GetX(), cut->Back().GetTipPoint().GetX()});
         EXPECT_NEAR(lo, 0, 1e-6);
         EXPECT_NEAR(hi, kCells, 1e-6);
