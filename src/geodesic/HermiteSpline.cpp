@@ -52,4 +52,18 @@ std::size_t SetHermiteKey(HermiteSpline& spline, double t, const HermiteKey::Vec
     return index;
 }
 
+void HermiteSpline::Evaluate(double u, cadcam::TPoint3d<double>& out) const
+{
+    if (keys.empty()) {
+        out = {0, 0, 0};
+        return;
+    }
+    auto at = std::lower_bound(keys.begin(), keys.end(), u,
+                               [](const HermiteKey& key, double time) { return key.time < time; });
+    if (at == keys.end())
+        --at;
+    const double d = u - at->time;
+    out = ((at->cubic * d + at->quadratic) * d + at->tangent) * d + at->position;
+}
+
 } // namespace geodesic

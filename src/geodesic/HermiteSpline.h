@@ -31,6 +31,10 @@ struct HermiteSpline
     std::size_t staleUpper = 0;
     bool uniform = false;
     double uniformFactor = 0;
+
+    // The value at u from the segment ending at the first key not before u;
+    // beyond the last key the last segment's cubic goes on. No keys: zero.
+    void Evaluate(double u, cadcam::TPoint3d<double>& out) const;
 };
 
 // Fills k0's cubic and quadratic for the cubic through k0 and k1, anchored

@@ -322,8 +322,51 @@ TEST(CornerSmoother, ZeroRadiusFallsBackToTheFineDistance)
     EXPECT_EQ(given.shortCurveLength, 4);
     EXPECT_DOUBLE_EQ(given.angleLimit, std::acos(0.0));
     EXPECT_EQ(given.halfStepover, 2);
-    EXPECT_EQ(given.minSampleCount, 4);
+    EXPECT_EQ(given.minSampleCount, 4u);
     const geodesic::CornerSmoother zero(1e-13, 90, 0.1, P3(), 0.5, 4);
     EXPECT_EQ(zero.cornerRadius, 1);
     EXPECT_EQ(zero.shortCurveLength, 2);
+}
+
+TEST(DriveCurveSmoothing, CornerAngleLimitDependsOnResampling)
+{
+    // Short segments and one bend in the middle of nine points.
+    const auto bent = [](double turnDegrees) {
+        Points points;
+        AddStraight(points, P3(0, 0, 0), P3(0.8, 0, 0), 0.2);
+        const P3 d(std::cos(turnDegrees * degree), std::sin(turnDegrees * degree), 0);
+        AddStraight(points, P3(0.8, 0, 0), P3(0.8, 0, 0) + d * 0.8, 0.2);
+        return points;
+    };
+    struct Case
+    {
+        bool resample;
+        double turn;
+        bool corner;
+    };
+    for (const Case& c : {Case{false, 40, true}, Case{false, 30, false}, Case{true, 40, false},
+                          Case{true, 50, true}}) {
+        SCOPED_TRACE(c.turn);
+        SCOPED_TRACE(c.resample);
+        Points points = bent(c.turn);
+        ASSERT_EQ(points.size(), 9u);
+        const std::vector<bool> corners = PolyLineSmoother(c.resample, 1, 0, 1).isPointCorner(points);
+        EXPECT_EQ(corners[4], c.corner);
+    }
+}
+
+TEST(DriveCurveSmoothing, CurveListedTwiceIsSmoothedOnce)
+{
+    Points points;
+    AddStraight(points, P3(0, 0, 0), P3(2, 0, 0), 0.25);
+    AddStraight(points, P3(2, 0, 0), P3(2, 2, 0), 0.25);
+    auto once = std::make_shared<ExtendedPolyLine>();
+    once->SetPoints(points);
+    auto twice = std::make_shared<ExtendedPolyLine>();
+    twice->SetPoints(points);
+    const PolyLineSmoother smoother(false, 1, 0, 0.5);
+    smoother.Smooth({once});
+    smoother.Smooth({twice, twice});
+    EXPECT_EQ(Xs(twice->GetPoints()), Xs(once->GetPoints()));
+    EXPECT_NE(once->GetPointCount(), points.size());
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using geodesic::HermiteKey;
 using P3 = cadcam::TPoint3d<double>;
 
@@ -82,4 +84,36 @@ TEST(HermiteCoefficients, DeferredKeysWidenTheStaleRange)
     // Nothing was computed yet.
     for (const HermiteKey& k : spline.keys)
         EXPECT_TRUE(k.cubic.IsZero());
+}
+
+TEST(HermiteSpline, EvaluatesTheCubicBetweenItsKeys)
+{
+    struct Case
+    {
+        P3 p0, t0, p1, t1;
+        double u;
+        P3 expected;
+    };
+    // Keys at times 0 and 2.
+    const std::vector<Case> cases = {
+        {P3(0, 0, 0), P3(1, 0, 0), P3(2, 0, 0), P3(1, 0, 0), 1, P3(1, 0, 0)},
+        {P3(0, 0, 0), P3(0, 0, 0), P3(8, 0, 0), P3(0, 0, 0), 1, P3(4, 0, 0)},
+        {P3(0, 0, 0), P3(0, 0, 0), P3(8, 0, 0), P3(0, 0, 0), 0, P3(0, 0, 0)},
+        {P3(0, 0, 0), P3(0, 0, 0), P3(8, 0, 0), P3(0, 0, 0), 2, P3(8, 0, 0)},
+        {P3(-1, 0, 0), P3(1, 0, 0), P3(0, 1, 0), P3(0, 1, 0), 1, P3(-0.25, 0.25, 0)},
+        // Beyond the last key the last segment goes on.
+        {P3(0, 0, 0), P3(1, 0, 0), P3(2, 0, 0), P3(1, 0, 0), 3, P3(3, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.u);
+        geodesic::HermiteSpline spline;
+        geodesic::SetHermiteKey(spline, 0, c.p0, c.t0, false);
+        geodesic::SetHermiteKey(spline, 2, c.p1, c.t1, false);
+        P3 value;
+        spline.Evaluate(c.u, value);
+        EXPECT_NEAR((value - c.expected).GetLength(), 0, 1e-15);
+    }
+    P3 none(1, 1, 1);
+    geodesic::HermiteSpline().Evaluate(1, none);
+    EXPECT_EQ(none, P3(0, 0, 0));
 }

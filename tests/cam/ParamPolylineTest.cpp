@@ -140,3 +140,26 @@ TEST(TMatrix3x3, IdentityAndAxisRotations)
         EXPECT_EQ(rowsOf(TMatrix3x3::FromAxisAngle(c.axis, c.degrees)), c.rows);
     }
 }
+
+TEST(ParamPolyline, ArcLengthsSegmentsAndClosingGapOfTheCornerCurves)
+{
+    const ParamPolyline l = Make({P3(0, 0, 0), P3(3, 0, 0), P3(3, 4, 0)});
+    EXPECT_EQ(l.GetTValues(), (std::vector<double>{0, 3, 7}));
+    for (const auto& [t, segment] : std::vector<std::pair<double, std::uint64_t>>{
+             {0, 0}, {1.5, 0}, {3, 0}, {3.5, 1}, {7, 1}}) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(l.GetSegmentIndex(t), segment);
+    }
+    const ParamPolylinePoint at5 = l.GetPoint(5);
+    EXPECT_EQ(at5.position, P3(3, 2, 0));
+    EXPECT_EQ(at5.direction, P3(0, 1, 0));
+
+    // A 0.3 gap is closed within 0.5 on a square of side 10 (1% of 39.7
+    // is above it), open on a square of side 1.
+    for (const auto& [side, closed] : std::vector<std::pair<double, bool>>{{10, true}, {1, false}}) {
+        SCOPED_TRACE(side);
+        const ParamPolyline square =
+            Make({P3(0, 0, 0), P3(side, 0, 0), P3(side, side, 0), P3(0, side, 0), P3(0, 0.3, 0)});
+        EXPECT_EQ(square.IsClosedWithin(0.5), closed);
+    }
+}

@@ -1,0 +1,267 @@
+#include "geodesic/GeodesicOffsetCurveGenerator.h"
+
+#include "CamTestSupport.h"
+#include "GeodesicFixtures.h"
+#include "SnapSurfaces.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+using geodesic::ExtendedPoint;
+using geodesic::ExtendedPolyLine;
+using geodesic::GeodesicCurveParams;
+using geodesic::GeodesicOffsetCurveGenerator;
+using P3 = cadcam::TPoint3d<double>;
+using Generator = GeodesicOffsetCurveGenerator;
+
+namespace {
+
+constexpr int kCells = 40;
+
+// Cuts spaced by the stepover 4 across a 40 by 40 grid of unit cells. The
+// start margin keeps the levels off the rows of mesh edges.
+GeodesicCurveParams GridParams()
+{
+    GeodesicCurveParams params;
+    params.startMargin = 0.5;
+    params.useMaxStepover = true;
+    params.stepoverTypeZero = true;
+    params.maxStepoverDistance = 4;
+    params.stepoverDistances = {4};
+    params.cutTolerance = 0.01;
+    params.closingTolerance = 0.001;
+    params.tenthCutTolerance2 = 0.001;
+    return params;
+}
+
+// The drive path runs along the side y = 0.
+Generator GridGenerator(const GeodesicCurveParams& params)
+{
+    std::vector<OpenMesh::VertexHandle> side;
+    for (int i = 0; i <= kCells; ++i)
+        side.push_back(OpenMesh::VertexHandle(i));
+    Generator generator({}, params, {}, geodesicfixtures::StripMesh(kCells, kCells, 1.0), {}, {side}, false, 1,
+                        params.maxStepoverDistance);
+    generator.fineDistance = 0.5;
+    return generator;
+}
+
+// A generator for the iso spacing alone: its mesh is never used.
+Generator SpacingGenerator(const GeodesicCurveParams& params, double range)
+{
+    Generator generator({}, params, {}, db::GeodesicMesh(), {}, {}, false, 1, params.maxStepoverDistance);
+    generator.distanceRange = range;
+    generator.inverseRange = 1 / range;
+    return generator;
+}
+
+std::shared_ptr<ExtendedPolyLine> Line(const std::vector<P3>& tips, const std::vector<P3>& normals = {})
+{
+    auto line = std::make_shared<ExtendedPolyLine>(3, false, false, false);
+    for (std::size_t i = 0; i < tips.size(); ++i)
+        line->PushBack(ExtendedPoint(tips[i], i < normals.size() ? normals[i] : P3(0, 0, 1), 0, false, false, false,
+                                     false, false));
+    return line;
+}
+
+} // namespace
+
+TEST(GeodesicOffsetCurveGenerator, IsoSpacingFromTheDistanceRange)
+{
+    GeodesicCurveParams params;
+    params.maxStepoverDistance = 1;
+    params.cutTolerance = 0.01;
+
+    // By stepover over ten stepovers: c = 11 over the shrunk end.
+    params.useMaxStepover = true;
+    Generator byStepover = SpacingGenerator(params, 10);
+    byStepover.ComputeIsoSpacing();
+    const double shrunk = 1 - 0.09 / 10;
+    EXPECT_DOUBLE_EQ(byStepover.isoEnd, shrunk);
+    EXPECT_EQ(byStepover.isoStep, shrunk / 11 - 1e-12);
+    ASSERT_EQ(byStepover.isoValues.size(), 12u);
+    EXPECT_EQ(byStepover.isoValues.front(), 0);
+    EXPECT_NEAR(byStepover.isoValues.back(), 11 * byStepover.isoStep, 1e-15);
+
+    // Four cuts: three steps, the end just past the last.
+    params.useMaxStepover = false;
+    params.numberOfCuts = 4;
+    Generator four = SpacingGenerator(params, 10);
+    four.ComputeIsoSpacing();
+    const double step = shrunk / 11 - 1e-12;
+    EXPECT_EQ(four.isoStep, step);
+    EXPECT_EQ(four.isoEnd, 3 * step + 2e-12);
+    ASSERT_EQ(four.isoValues.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(four.isoValues[i], double(i) * step, 1e-15);
+    EXPECT_EQ(four.numberOfCuts, 4);
+
+    // One cut: step 2, the only value 0.
+    params.numberOfCuts = 1;
+    Generator one = SpacingGenerator(params, 10);
+    one.ComputeIsoSpacing();
+    EXPECT_EQ(one.isoStep, 2);
+    EXPECT_EQ(one.isoValues, std::vector<double>{0});
+
+    // A farthest vertex on the boundary keeps the end off the boundary.
+    params.useMaxStepover = true;
+    params.stepoverTypeZero = true;
+    Generator boundary = SpacingGenerator(params, 10);
+    boundary.farthestOnBoundary = true;
+    boundary.ComputeIsoSpacing();
+    EXPECT_EQ(boundary.isoEnd, 0.999999999999);
+    EXPECT_EQ(boundary.isoStep, 0.1);
+}
+
+TEST(GeodesicOffsetCurveGenerator, StepoversThatWouldSizeNoLoopAreRefused)
+{
+    GeodesicCurveParams params;
+    params.useMaxStepover = true;
+    for (double stepover : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(), 1e-6}) {
+        SCOPED_TRACE(stepover);
+        params.maxStepoverDistance = stepover;
+        Generator generator = SpacingGenerator(params, 10);
+        EXPECT_EQ(MessageOf([&] { generator.ComputeIsoSpacing(); }), "GEODESIC_GEOMETRY_INPUT_FAIL");
+        EXPECT_TRUE(generator.isoValues.empty());
+    }
+    GeodesicCurveParams grid = GridParams();
+    grid.maxStepoverDistance = 0;
+    Generator generator = GridGenerator(grid);
+    std::vector<std::shared_ptr<ExtendedPolyLine>> out;
+    EXPECT_EQ(MessageOf([&] { generator.Create(0, nullptr, out); }), "GEODESIC_GEOMETRY_INPUT_FAIL");
+}
+
+TEST(GeodesicOffsetCurveGenerator, TooShortCurvesAreNotKept)
+{
+    struct Case
+    {
+        std::vector<P3> tips;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {{P3(0, 0, 0)}, false},
+        {{P3(0, 0, 0), P3(0.01, 0, 0)}, false},
+        {{P3(0, 0, 0), P3(0.03, 0, 0)}, true},
+        {{P3(0, 0, 0), P3(1, 0, 0), P3(0, 0.01, 0)}, false},
+        {{P3(0, 0, 0), P3(1, 0, 0), P3(1, 1, 0)}, true},
+        {{P3(0, 0, 0), P3(1, 0, 0), P3(1, 1, 0), P3(0, 0.01, 0)}, true},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Generator::IsCurveKept(*Line(cases[i].tips), 0.02), cases[i].kept);
+    }
+}
+
+TEST(GeodesicOffsetCurveGenerator, DensifiesWhereTheNormalTurns)
+{
+    const double a = 25 * 3.141592653589793 / 180;
+    const auto turning = [&] {
+        return Line({P3(0, 0, 0), P3(1, 0, 0)}, {P3(0, 0, 1), P3(std::sin(a), 0, std::cos(a))});
+    };
+    GeodesicCurveParams params;
+    params.maxStepoverDistance = 1;
+
+    // 180 degrees: nothing changes, empty curves stay.
+    Generator off = SpacingGenerator(params, 1);
+    std::vector<std::shared_ptr<ExtendedPolyLine>> kept{turning(), std::make_shared<ExtendedPolyLine>()};
+    off.DensifyByAngle(kept);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0]->GetPointCount(), 2u);
+
+    params.maxAngleChange = 10;
+    Generator on = SpacingGenerator(params, 1);
+    std::vector<std::shared_ptr<ExtendedPolyLine>> curves{turning(), std::make_shared<ExtendedPolyLine>()};
+    on.DensifyByAngle(curves);
+    ASSERT_EQ(curves.size(), 1u);
+    ASSERT_EQ(curves[0]->GetPointCount(), 5u);
+    EXPECT_EQ(curves[0]->GetUserValue(), 3u);
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_NEAR((*curves[0])[i].GetTipPoint().GetX(), 0.25 * double(i), 1e-12);
+}
+
+TEST(GeodesicOffsetCurveGenerator, FlatGridGivesCutsOneStepoverApartSnappedOntoTheMesh)
+{
+    Generator generator = GridGenerator(GridParams());
+    auto plane = std::make_shared<Plane>();
+    std::vector<std::shared_ptr<ExtendedPolyLine>> cuts;
+    generator.Create(0, plane, cuts);
+
+    EXPECT_EQ(generator.distanceRange, kCells - 0.5);
+    EXPECT_TRUE(generator.farthestOnBoundary);
+    ASSERT_GE(cuts.size(), 9u);
+    EXPECT_GT(plane->queries, 0);
+    std::vector<double> levels;
+    for (const auto& cut : cuts) {
+        ASSERT_GE(cut->GetPointCount(), 2u);
+        const double y = cut->Front().GetTipPoint().GetY();
+        for (const ExtendedPoint& p : cut->GetPoints()) {
+            EXPECT_NEAR(p.GetTipPoint().GetY(), y, 1e-6);
+            EXPECT_EQ(p.GetTipPoint().GetZ(), 0);
+            EXPECT_NEAR(p.GetNormal().GetLength(), 1, 1e-12);
+            EXPECT_NEAR(std::abs(p.GetNormal().GetZ()), 1, 1e-12);
+        }
+        // Straight across, never doubling back.
+        const double direction = cut->Back().GetTipPoint().GetX() - cut->Front().GetTipPoint().GetX();
+        for (std::size_t i = 1; i < cut->GetPointCount(); ++i)
+            EXPECT_GT(((*cut)[i].GetTipPoint().GetX() - (*cut)[i - 1].GetTipPoint().GetX()) * direction, 0) << i;
+        const auto [lo, hi] = std::minmax({cut->Front().GetTipPoint().GetX(), cut->Back().GetTipPoint().GetX()});
+        EXPECT_NEAR(lo, 0, 1e-6);
+        EXPECT_NEAR(hi, kCells, 1e-6);
+        levels.push_back(y);
+    }
+    // In machining order, each cut one stepover beyond the one before.
+    for (std::size_t i = 1; i < levels.size(); ++i)
+        EXPECT_NEAR(std::abs(levels[i] - levels[i - 1]), 4, 1e-6) << i;
+}
+
+TEST(GeodesicOffsetCurveGenerator, FailuresOfTheRun)
+{
+    std::vector<std::shared_ptr<ExtendedPolyLine>> out;
+    GeodesicCurveParams margin = GridParams();
+    margin.startMargin = 100;
+    Generator beyond = GridGenerator(margin);
+    EXPECT_EQ(MessageOf([&] { beyond.Create(0, nullptr, out); }), "maxD < 0");
+
+    GeodesicCurveParams spiral = GridParams();
+    spiral.spiralActive = true;
+    spiral.spiralMode = 1;
+    Generator spiralling = GridGenerator(spiral);
+    out.clear();
+    EXPECT_EQ(MessageOf([&] { spiralling.Create(0, nullptr, out); }), "todo...");
+}
+
+TEST(GeodesicOffsetCurveGenerator, CutsAroundAnIslandAreRoundedAtTheirCorners)
+{
+    // The island: the cells 14..25 in both directions are missing.
+    GeodesicCurveParams params = GridParams();
+    params.radiusFit = true;
+    params.smoothCornerRadius = 1;
+    params.maxAngleChange = 10;
+    std::vector<OpenMesh::VertexHandle> side;
+    for (int i = 0; i <= kCells; ++i)
+        side.push_back(OpenMesh::VertexHandle(i));
+    const auto island = [](int i, int j) { return i >= 14 && i < 26 && j >= 14 && j < 26; };
+    Generator generator({}, params, {}, geodesicfixtures::GridWithout(kCells, island), {}, {side}, false, 1, 4);
+    generator.fineDistance = 0.5;
+    std::vector<std::shared_ptr<ExtendedPolyLine>> cuts;
+    generator.Create(0, std::make_shared<Plane>(), cuts);
+
+    ASSERT_GE(cuts.size(), 10u);
+    std::size_t splinePoints = 0;
+    for (const auto& cut : cuts)
+        for (const ExtendedPoint& p : cut->GetPoints()) {
+            const P3& q = p.GetTipPoint();
+            ASSERT_TRUE(std::isfinite(q.GetX()) && std::isfinite(q.GetY()));
+            EXPECT_EQ(q.GetZ(), 0);
+            EXPECT_NEAR(p.GetNormal().GetLength(), 1, 1e-12);
+            EXPECT_FALSE(q.GetX() > 14.01 && q.GetX() < 25.99 && q.GetY() > 14.01 && q.GetY() < 25.99);
+            splinePoints += p.IsMarked() ? 1 : 0;
+        }
+    EXPECT_GT(splinePoints, 0u);
+}
