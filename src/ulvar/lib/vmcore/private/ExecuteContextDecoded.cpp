@@ -357,6 +357,14 @@ void markFusions(DecodedRoutine& code)
                 a.armedWrites &= static_cast<std::uint8_t>(~(1u << r));
         }
     }
+    for (std::size_t k = 0; k < size; ++k) {
+        DecodedInsn& j = code.insns[k];
+        j.loopBack = false;
+        if (j.target < 0 || static_cast<std::size_t>(j.target) >= k)
+            continue;
+        const DecodedInsn& head = code.insns[static_cast<std::size_t>(j.target)];
+        j.loopBack = head.fuse == DecodedInsn::FuseBranch && k - static_cast<std::size_t>(j.target) < head.run;
+    }
     for (DecodedInsn& d : code.insns)
         d.storeInRun = false;
     for (std::size_t k = 0; k < size; ++k) {
@@ -547,12 +555,11 @@ template <bool LoadX, bool LoadY>
 // An armed sequence of one shape: the checks that can fail for the operand
 // types it was armed with, then the effects of its four instructions.
 template <std::uint8_t Fuse, std::uint8_t Op, bool LoadX, bool LoadY>
-[[gnu::always_inline]] inline int ExecuteContext::armedStep(ExecuteContext& context, Value* registers, Value* firstLocal,
-                               const DecodedInsn& a, unsigned blocked)
+[[gnu::always_inline]] inline int ExecuteContext::placedStep(ExecuteContext& context, Value* registers, Value* x,
+                                                              Value* y, Value* target, const DecodedInsn& a,
+                                                              unsigned blocked)
 {
     constexpr auto op = static_cast<FastOp>(Op);
-    Value* x = a.armedPlace[0].at(firstLocal);
-    Value* y = a.armedPlace[1].at(firstLocal);
     Type* xType = ValueAccess::type(*x);
     Type* yType = ValueAccess::type(*y);
     // a load needs its variable's storage
@@ -574,7 +581,6 @@ template <std::uint8_t Fuse, std::uint8_t Op, bool LoadX, bool LoadY>
     } else {
         void* data;
         if constexpr (Fuse == DecodedInsn::FuseStore) {
-            Value* target = a.armedPlace[2].at(firstLocal);
             data = ValueAccess::data(*target);
             if (!data || ValueAccess::type(*target) != resultType || (blocked & a.armedBlockedBy))
                 return ArmedFailed;
@@ -594,6 +600,15 @@ template <std::uint8_t Fuse, std::uint8_t Op, bool LoadX, bool LoadY>
             ValueAccess::view(context.m_locals.pushSlot(), resultType, data);
         return ArmedWentOn;
     }
+}
+
+template <std::uint8_t Fuse, std::uint8_t Op, bool LoadX, bool LoadY>
+[[gnu::always_inline]] inline int ExecuteContext::armedStep(ExecuteContext& context, Value* registers, Value* firstLocal,
+                               const DecodedInsn& a, unsigned blocked)
+{
+    return placedStep<Fuse, Op, LoadX, LoadY>(
+        context, registers, a.armedPlace[0].at(firstLocal), a.armedPlace[1].at(firstLocal),
+        Fuse == DecodedInsn::FuseStore ? a.armedPlace[2].at(firstLocal) : nullptr, a, blocked);
 }
 
 namespace {
@@ -625,40 +640,44 @@ std::uint8_t ExecuteContext::armedShapeFor(std::uint8_t fuse, FastOp op, bool lo
     return static_cast<std::uint8_t>(shape);
 }
 
+// Every armed shape: the case for each kind of sources of one fusion and
+// operator, each running step(fuse, op, loadX, loadY).
+#define ULVAR_ARMED_SHAPES(step)                                                                              \
+    ULVAR_ARMED_SOURCES(StoreShapes, DecodedInsn::FuseStore, FastOp::NumAdd, step)                          \
+    ULVAR_ARMED_SOURCES(StoreShapes + 4, DecodedInsn::FuseStore, FastOp::NumSub, step)                      \
+    ULVAR_ARMED_SOURCES(StoreShapes + 8, DecodedInsn::FuseStore, FastOp::NumMul, step)                      \
+    ULVAR_ARMED_SOURCES(PushShapes, DecodedInsn::FusePush, FastOp::NumAdd, step)                            \
+    ULVAR_ARMED_SOURCES(PushShapes + 4, DecodedInsn::FusePush, FastOp::NumSub, step)                        \
+    ULVAR_ARMED_SOURCES(PushShapes + 8, DecodedInsn::FusePush, FastOp::NumMul, step)                        \
+    ULVAR_ARMED_SOURCES(BranchShapes, DecodedInsn::FuseBranch, FastOp::NumLt, step)                         \
+    ULVAR_ARMED_SOURCES(BranchShapes + 4, DecodedInsn::FuseBranch, FastOp::NumLe, step)                     \
+    ULVAR_ARMED_SOURCES(BranchShapes + 8, DecodedInsn::FuseBranch, FastOp::NumGt, step)                     \
+    ULVAR_ARMED_SOURCES(BranchShapes + 12, DecodedInsn::FuseBranch, FastOp::NumGe, step)                    \
+    ULVAR_ARMED_SOURCES(BranchShapes + 16, DecodedInsn::FuseBranch, FastOp::NumEq, step)                    \
+    ULVAR_ARMED_SOURCES(BranchShapes + 20, DecodedInsn::FuseBranch, FastOp::NumNe, step)
+#define ULVAR_ARMED_SOURCES(shape, fuse, op, step)                                                          \
+    case shape:                                                                                               \
+        step(fuse, opCode(op), false, false)                                                                  \
+    case shape + 1:                                                                                           \
+        step(fuse, opCode(op), false, true)                                                                   \
+    case shape + 2:                                                                                           \
+        step(fuse, opCode(op), true, false)                                                                   \
+    case shape + 3:                                                                                           \
+        step(fuse, opCode(op), true, true)
+
 // One armed sequence by its shape, inlined into the run loop (a jump table,
 // no call).
 [[gnu::always_inline]] inline int ExecuteContext::runArmed(Value* registers, Value* firstLocal,
                                                             const DecodedInsn& a, unsigned blocked)
 {
-#define ULVAR_ARMED_SOURCES(shape, fuse, op)                                                                 \
-    case shape:                                                                                               \
-        return armedStep<fuse, opCode(op), false, false>(*this, registers, firstLocal, a, blocked);   \
-    case shape + 1:                                                                                           \
-        return armedStep<fuse, opCode(op), false, true>(*this, registers, firstLocal, a, blocked);    \
-    case shape + 2:                                                                                           \
-        return armedStep<fuse, opCode(op), true, false>(*this, registers, firstLocal, a, blocked);    \
-    case shape + 3:                                                                                           \
-        return armedStep<fuse, opCode(op), true, true>(*this, registers, firstLocal, a, blocked);
-    constexpr auto Store = DecodedInsn::FuseStore;
-    constexpr auto Push = DecodedInsn::FusePush;
-    constexpr auto Branch = DecodedInsn::FuseBranch;
+#define ULVAR_ARMED_STEP(fuse, op, loadX, loadY)                                                             \
+    return armedStep<fuse, op, loadX, loadY>(*this, registers, firstLocal, a, blocked);
     switch (a.armedShape) {
-        ULVAR_ARMED_SOURCES(StoreShapes, Store, FastOp::NumAdd)
-        ULVAR_ARMED_SOURCES(StoreShapes + 4, Store, FastOp::NumSub)
-        ULVAR_ARMED_SOURCES(StoreShapes + 8, Store, FastOp::NumMul)
-        ULVAR_ARMED_SOURCES(PushShapes, Push, FastOp::NumAdd)
-        ULVAR_ARMED_SOURCES(PushShapes + 4, Push, FastOp::NumSub)
-        ULVAR_ARMED_SOURCES(PushShapes + 8, Push, FastOp::NumMul)
-        ULVAR_ARMED_SOURCES(BranchShapes, Branch, FastOp::NumLt)
-        ULVAR_ARMED_SOURCES(BranchShapes + 4, Branch, FastOp::NumLe)
-        ULVAR_ARMED_SOURCES(BranchShapes + 8, Branch, FastOp::NumGt)
-        ULVAR_ARMED_SOURCES(BranchShapes + 12, Branch, FastOp::NumGe)
-        ULVAR_ARMED_SOURCES(BranchShapes + 16, Branch, FastOp::NumEq)
-        ULVAR_ARMED_SOURCES(BranchShapes + 20, Branch, FastOp::NumNe)
+        ULVAR_ARMED_SHAPES(ULVAR_ARMED_STEP)
     default:
         return ArmedFailed;
     }
-#undef ULVAR_ARMED_SOURCES
+#undef ULVAR_ARMED_STEP
 }
 
 // A load, store, move or element access with its two operands found.
@@ -744,6 +763,117 @@ namespace {
 
 } // namespace
 
+namespace {
+
+// One step of a loop's turn with its operands found in the frame: an armed
+// sequence (four instructions), or a load, move, store, element access or
+// operator on registers (one).
+struct TurnStep {
+    // an armed sequence's kind is its shape (1 to 48)
+    enum : std::uint8_t { Quick = 64, Operator };
+    DecodedInsn* d;
+    Value* place[3];
+    std::uint32_t at;
+    std::uint8_t kind;
+};
+
+} // namespace
+
+// Every turn is one run (nothing watches between its instructions) and meets
+// the attention word, the words' version and what blocks stores at its jump
+// back, as the run loop would. The frame stays the same for all turns, so
+// each step's operands are found once; a step the turns do not take (or
+// whose checks fail) is left to the run loop at that instruction.
+[[gnu::noinline]] ExecuteContext::LoopExit ExecuteContext::loopTurns(Frame& frame, FrameSlots& slots,
+                                                                     DecodedRoutine& code,
+                                                                     std::uint32_t head,
+                                                                     std::uint32_t back)
+{
+    const FunctionPrivate* f = frame.fn->d();
+    Value* const registers = slots.firstRegister;
+    Value* const firstLocal = slots.firstLocal;
+    // a run is at most 32 instructions
+    TurnStep steps[32];
+    unsigned count = 0;
+    std::uint32_t k = head;
+    while (k < back && count < 32) {
+        DecodedInsn& d = code.insns[k];
+        TurnStep& step = steps[count];
+        step.d = &d;
+        step.at = k;
+        if (d.armed && d.armedShape != 0) {
+            step.kind = d.armedShape;
+            step.place[0] = d.armedPlace[0].at(firstLocal);
+            step.place[1] = d.armedPlace[1].at(firstLocal);
+            step.place[2] = d.fuse == DecodedInsn::FuseStore ? d.armedPlace[2].at(firstLocal) : nullptr;
+            k += 4;
+        } else if (d.fuse == DecodedInsn::FuseNone && d.quick) {
+            step.kind = TurnStep::Quick;
+            step.place[0] = d.quickPlace[0].at(registers, firstLocal);
+            step.place[1] = d.quickPlace[1].at(registers, firstLocal);
+            ++k;
+        } else if (d.fuse == DecodedInsn::FuseNone && d.quickOperator) {
+            step.kind = TurnStep::Operator;
+            for (int i = 0; i < 3; ++i)
+                step.place[i] = registers + d.field[i];
+            ++k;
+        } else {
+            // a sequence not armed yet, or an instruction of another kind:
+            // the run loop runs it
+            break;
+        }
+        ++count;
+    }
+    // k is where each turn leaves the steps: the jump back when they reach it
+    const std::uint32_t end = k;
+    const DecodedInsn& h = code.insns[head];
+    // what blocks stores, found once: a hook set or a handler of persistent
+    // variables added meanwhile ends the turns
+    const bool persHandlers = hasPersHandlers();
+    const unsigned blocked = h.storeInRun ? blockedStores() : 0u;
+    for (;;) {
+        for (unsigned i = 0; i < count; ++i) {
+            const TurnStep& step = steps[i];
+            const DecodedInsn& d = *step.d;
+            int done;
+            switch (step.kind) {
+#define ULVAR_TURN_STEP(fuse, op, loadX, loadY)                                                              \
+    done = placedStep<fuse, op, loadX, loadY>(*this, registers, step.place[0], step.place[1], step.place[2], d, \
+                                              blocked);                                                       \
+    break;
+                ULVAR_ARMED_SHAPES(ULVAR_TURN_STEP)
+#undef ULVAR_TURN_STEP
+            case TurnStep::Quick:
+                if (!quickStep(*step.d, step.place[0], step.place[1]))
+                    return {step.at, false};
+                continue;
+            case TurnStep::Operator:
+                if (!quickOperator(d, *step.place[0], *step.place[1], *step.place[2]))
+                    return {step.at, false};
+                continue;
+            default:
+                return {step.at, false};
+            }
+            if (done == ArmedWentOn)
+                continue;
+            if (done == ArmedJumped)
+                return {static_cast<std::uint32_t>(std::int64_t(step.at + 4) + d.armedDisplacement), false};
+            return {step.at, false};
+        }
+        if (end != back)
+            return {end, false};
+        // the jump back, where the run loop looks at what may have changed
+        if (m_attention.load(std::memory_order_acquire) != 0)
+            return {head, true};
+        if (code.version != f->codeVersion.load(std::memory_order_acquire) || hasPersHandlers() != persHandlers ||
+            preInstructionHook || postInstructionHook || storeHook || hasWpCallback())
+            return {head, false};
+    }
+}
+
+#undef ULVAR_ARMED_SOURCES
+#undef ULVAR_ARMED_SHAPES
+
 void ExecuteContext::runDecoded(Frame& first)
 {
     Frame* frame = &first;
@@ -752,10 +882,24 @@ void ExecuteContext::runDecoded(Frame& first)
         const std::vector<std::uint32_t>& words = f->insns;
         DecodedRoutine* code = frame->code;
         if (!code || code->fn != frame->fn || code->words != words.data() || code->size != words.size() ||
-            code->version != f->codeVersion.load(std::memory_order_acquire))
+            code->version != f->codeVersion.load(std::memory_order_acquire)) {
             code = frame->code = decodedRoutine(frame->fn);
+            frame->slotsFor = nullptr;
+        }
         FrameSlots slots(m_registers, m_locals, frame->regBase, frame->localBase);
-        slots.cache(f->regSize, f->vars.size());
+        if (frame->slotsFor == frame->fn) {
+            slots.firstRegister = frame->firstRegister;
+            slots.firstLocal = frame->firstLocal;
+            slots.registers = frame->registers;
+            slots.locals = frame->locals;
+        } else {
+            slots.cache(f->regSize, f->vars.size());
+            frame->slotsFor = frame->fn;
+            frame->firstRegister = slots.firstRegister;
+            frame->firstLocal = slots.firstLocal;
+            frame->registers = slots.registers;
+            frame->locals = slots.locals;
+        }
         // armed sequences find registers and locals from the first of each
         const bool flat = slots.firstRegister && (slots.firstLocal || f->vars.empty()) && m_allOwnRunners;
         for (;;) {
@@ -844,9 +988,17 @@ void ExecuteContext::runDecoded(Frame& first)
                 if (d->target >= 0) {
                     // an unconditional jump inside the routine
                     frame->pc = static_cast<std::uint32_t>(d->target);
+                    const bool loop = d->loopBack && flat;
+                    const auto back = static_cast<std::uint32_t>(d - code->insns.data());
                     if (!goOnAt(frame->pc))
                         break;
                     i = 0;
+                    if (loop && d->armed) {
+                        const LoopExit left = loopTurns(*frame, slots, *code, start, back);
+                        frame->pc = left.pc;
+                        if (left.attention || !goOnAt(left.pc))
+                            break;
+                    }
                     continue;
                 } else {
                     frame->pc = start + i + 1;
@@ -1151,6 +1303,7 @@ bool ExecuteContext::pushArgument(FrameSlots& slots, DecodedInsn& d)
     callee.localBase = static_cast<std::uint32_t>(first);
     callee.regBase = static_cast<std::uint32_t>(m_registers.blockStart(d.leanRegisters));
     m_registers.pushEmpty(d.leanRegisters);
+    callee.slotsFor = nullptr;
 }
 
 // A call of a routine with code: the checks of the call runner, skipped when
