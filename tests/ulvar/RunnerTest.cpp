@@ -123,6 +123,24 @@ protected:
         return contextOf(task)->status();
     }
 
+    // Starts a task whose loop sums into s on its own thread and waits
+    // until the sum passes 1e10 (the loop's sequences armed long since).
+    ExecuteContext* startSumming(const std::string& source, const Value*& s)
+    {
+        task = prepare(source);
+        ExecuteContext* context = contextOf(task);
+        context->link(false);
+        EXPECT_EQ(context->status(), Linked);
+        s = task->d()->findVar("s")->value();
+        context->callEntry();
+        Executor::inst()->d()->startThread(context, ExecutorPrivate::Body::Resume);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (s->getNum() < 1e10 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_GE(s->getNum(), 1e10);
+        return context;
+    }
+
     double num(const char* name) const
     {
         Var* var = task->d()->findVar(name);
@@ -633,16 +651,9 @@ TEST_F(RunnerTest, BreakWordSetWhileFusedLoopRunsStopsIt)
     // jump back after the step i := i + 1, which runs with the step's fused store
     for (const bool onJumpBack : {false, true}) {
         SCOPED_TRACE(onJumpBack ? "on the jump back" : "on the add");
-        task = prepare("NUM s; VOID main() FOR (NUM i := 1; i <= 200000000; i := i + 1) s := s + i; ENDFOR END");
-        ExecuteContext* context = contextOf(task);
-        context->link(false);
-        ASSERT_EQ(context->status(), Linked);
-        const Value* s = task->d()->findVar("s")->value();
-        context->callEntry();
-        Executor::inst()->d()->startThread(context, ExecutorPrivate::Body::Resume);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (s->getNum() < 1e10 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const Value* s = nullptr;
+        ExecuteContext* context = startSumming(
+            "NUM s; VOID main() FOR (NUM i := 1; i <= 200000000; i := i + 1) s := s + i; ENDFOR END", s);
         ASSERT_GE(s->getNum(), 1e10);
         Function* main = context->entry();
         std::size_t at = 0;
@@ -670,16 +681,9 @@ TEST_F(RunnerTest, BreakWordSetWhileFusedLoopRunsStopsIt)
 
 TEST_F(RunnerTest, StopEndsALoopThatGoesRoundOnItsOwn)
 {
-    task = prepare("NUM s; VOID main() FOR (NUM i := 1; i <= 1e15; i := i + 1) s := s + i; ENDFOR END");
-    ExecuteContext* context = contextOf(task);
-    context->link(false);
-    ASSERT_EQ(context->status(), Linked);
-    const Value* s = task->d()->findVar("s")->value();
-    context->callEntry();
-    Executor::inst()->d()->startThread(context, ExecutorPrivate::Body::Resume);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (s->getNum() < 1e10 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const Value* s = nullptr;
+    ExecuteContext* context =
+        startSumming("NUM s; VOID main() FOR (NUM i := 1; i <= 1e15; i := i + 1) s := s + i; ENDFOR END", s);
     ASSERT_GE(s->getNum(), 1e10);
     Executor::inst()->stopTask(task);
     Executor::inst()->waitTasks();
