@@ -523,6 +523,15 @@ private:
     int runPlaced(Value* registers, Value* x, Value* y, Value* target, const DecodedInsn& first,
                   unsigned blocked);
     static std::uint8_t armedShapeFor(std::uint8_t fuse, FastOp op, bool loadX, bool loadY);
+    // A store's target that keeps it from its typed path: constants fail
+    // after the write, persistent variables may raise their change
+    // interrupts (both on the runner).
+    bool storeTargetBlocked(const DecodedInsn& d) const
+    {
+        return d.var[0] ? (d.targetFlags & DecodedInsn::ConstTarget) ||
+                              ((d.targetFlags & DecodedInsn::PersTarget) && hasPersHandlers())
+                        : hasPersHandlers();
+    }
     // what keeps the stores of armed sequences from their typed paths now
     unsigned blockedStores() const
     {

@@ -706,11 +706,7 @@ std::uint8_t ExecuteContext::armedShapeFor(std::uint8_t fuse, FastOp op, bool lo
         const std::uint32_t size = scalarSize(d, type);
         if (size == 0)
             return false;
-        // constants fail after the write, persistent variables may raise
-        // their change interrupts: both on the runner
-        if (d.var[0] ? (d.targetFlags & DecodedInsn::ConstTarget) ||
-                           ((d.targetFlags & DecodedInsn::PersTarget) && hasPersHandlers())
-                     : hasPersHandlers())
+        if (storeTargetBlocked(d))
             return false;
         copyScalar(ValueAccess::data(*target), ValueAccess::storage(*value), size);
         return true;
@@ -769,8 +765,12 @@ namespace {
 // sequence (four instructions), or a load, move, store, element access or
 // operator on registers (one).
 struct TurnStep {
-    // an armed sequence's kind is its shape (1 to 48)
-    enum : std::uint8_t { Quick = 64, Operator };
+    // an armed sequence's kind is its shape (1 to 48); loads, moves, stores
+    // and element access have kinds of their own, with their most frequent
+    // case inline (8-byte scalars, array elements) and the rest on quickStep
+    enum : std::uint8_t { Quick = 64, Operator, Load, Move, Store, Element, Kinds };
+    // where the turn's code for the kind begins
+    const void* code;
     DecodedInsn* d;
     Value* place[3];
     std::uint32_t at;
@@ -792,8 +792,8 @@ struct TurnStep {
     const FunctionPrivate* f = frame.fn->d();
     Value* const registers = slots.firstRegister;
     Value* const firstLocal = slots.firstLocal;
-    // a run is at most 32 instructions
-    TurnStep steps[32];
+    // a run is at most 32 instructions; one more step ends the turn
+    TurnStep steps[33];
     unsigned count = 0;
     std::uint32_t k = head;
     while (k < back && count < 32) {
@@ -808,7 +808,23 @@ struct TurnStep {
             step.place[2] = d.fuse == DecodedInsn::FuseStore ? d.armedPlace[2].at(firstLocal) : nullptr;
             k += 4;
         } else if (d.fuse == DecodedInsn::FuseNone && d.quick) {
-            step.kind = TurnStep::Quick;
+            switch (d.opcode) {
+            case OpcodeLoad:
+                step.kind = TurnStep::Load;
+                break;
+            case OpcodeMove:
+                step.kind = TurnStep::Move;
+                break;
+            case OpcodeStore:
+                // hooks keep every check (they end the turns when they come)
+                step.kind = storeHook || hasWpCallback() ? TurnStep::Quick : TurnStep::Store;
+                break;
+            case OpcodeGetPtr:
+                step.kind = TurnStep::Element;
+                break;
+            default:
+                step.kind = TurnStep::Quick;
+            }
             step.place[0] = d.quickPlace[0].at(registers, firstLocal);
             step.place[1] = d.quickPlace[1].at(registers, firstLocal);
             ++k;
@@ -831,35 +847,201 @@ struct TurnStep {
     // variables added meanwhile ends the turns
     const bool persHandlers = hasPersHandlers();
     const unsigned blocked = h.storeInRun ? blockedStores() : 0u;
+    // Each step goes straight on to the code of the next one's kind.
+    static const void* const kinds[TurnStep::Kinds] = {
+        &&unknown,
+        &&shape1,
+        &&shape2,
+        &&shape3,
+        &&shape4,
+        &&shape5,
+        &&shape6,
+        &&shape7,
+        &&shape8,
+        &&shape9,
+        &&shape10,
+        &&shape11,
+        &&shape12,
+        &&shape13,
+        &&shape14,
+        &&shape15,
+        &&shape16,
+        &&shape17,
+        &&shape18,
+        &&shape19,
+        &&shape20,
+        &&shape21,
+        &&shape22,
+        &&shape23,
+        &&shape24,
+        &&shape25,
+        &&shape26,
+        &&shape27,
+        &&shape28,
+        &&shape29,
+        &&shape30,
+        &&shape31,
+        &&shape32,
+        &&shape33,
+        &&shape34,
+        &&shape35,
+        &&shape36,
+        &&shape37,
+        &&shape38,
+        &&shape39,
+        &&shape40,
+        &&shape41,
+        &&shape42,
+        &&shape43,
+        &&shape44,
+        &&shape45,
+        &&shape46,
+        &&shape47,
+        &&shape48,
+        // 49 to 63: no kind
+        &&unknown, &&unknown, &&unknown, &&unknown, &&unknown, &&unknown, &&unknown, &&unknown,
+        &&unknown, &&unknown, &&unknown, &&unknown, &&unknown, &&unknown, &&unknown,
+        &&quick,
+        &&binary,
+        &&load,
+        &&move,
+        &&store,
+        &&element,
+    };
+    // numbered as armedShapeFor numbers them
+    static_assert(BranchShapes + 24 == 49 && TurnStep::Quick > 49);
+    for (unsigned i = 0; i < count; ++i)
+        steps[i].code = kinds[steps[i].kind];
+    steps[count].code = &&turned;
+    const TurnStep* step;
+    int done;
+#define ULVAR_NEXT_STEP()                                                                                      \
+    do {                                                                                                      \
+        ++step;                                                                                               \
+        goto* step->code;                                                                                     \
+    } while (0)
     for (;;) {
-        for (unsigned i = 0; i < count; ++i) {
-            const TurnStep& step = steps[i];
-            const DecodedInsn& d = *step.d;
-            int done;
-            switch (step.kind) {
-#define ULVAR_TURN_STEP(fuse, op, loadX, loadY)                                                              \
-    done = placedStep<fuse, op, loadX, loadY>(*this, registers, step.place[0], step.place[1], step.place[2], d, \
-                                              blocked);                                                       \
-    break;
-                ULVAR_ARMED_SHAPES(ULVAR_TURN_STEP)
-#undef ULVAR_TURN_STEP
-            case TurnStep::Quick:
-                if (!quickStep(*step.d, step.place[0], step.place[1]))
-                    return {step.at, false};
-                continue;
-            case TurnStep::Operator:
-                if (!quickOperator(d, *step.place[0], *step.place[1], *step.place[2]))
-                    return {step.at, false};
-                continue;
-            default:
-                return {step.at, false};
-            }
-            if (done == ArmedWentOn)
-                continue;
-            if (done == ArmedJumped)
-                return {static_cast<std::uint32_t>(std::int64_t(step.at + 4) + d.armedDisplacement), false};
-            return {step.at, false};
+        step = steps;
+        goto* step->code;
+#define ULVAR_TURN_SHAPE(n, fuse, op, loadX, loadY)                                                           \
+    shape##n : done = placedStep<fuse, opCode(op), loadX, loadY>(*this, registers, step->place[0],        \
+                                                                      step->place[1], step->place[2], *step->d, \
+                                                                      blocked);                               \
+    goto armed;
+    ULVAR_TURN_SHAPE(1, DecodedInsn::FuseStore, FastOp::NumAdd, false, false)
+    ULVAR_TURN_SHAPE(2, DecodedInsn::FuseStore, FastOp::NumAdd, false, true)
+    ULVAR_TURN_SHAPE(3, DecodedInsn::FuseStore, FastOp::NumAdd, true, false)
+    ULVAR_TURN_SHAPE(4, DecodedInsn::FuseStore, FastOp::NumAdd, true, true)
+    ULVAR_TURN_SHAPE(5, DecodedInsn::FuseStore, FastOp::NumSub, false, false)
+    ULVAR_TURN_SHAPE(6, DecodedInsn::FuseStore, FastOp::NumSub, false, true)
+    ULVAR_TURN_SHAPE(7, DecodedInsn::FuseStore, FastOp::NumSub, true, false)
+    ULVAR_TURN_SHAPE(8, DecodedInsn::FuseStore, FastOp::NumSub, true, true)
+    ULVAR_TURN_SHAPE(9, DecodedInsn::FuseStore, FastOp::NumMul, false, false)
+    ULVAR_TURN_SHAPE(10, DecodedInsn::FuseStore, FastOp::NumMul, false, true)
+    ULVAR_TURN_SHAPE(11, DecodedInsn::FuseStore, FastOp::NumMul, true, false)
+    ULVAR_TURN_SHAPE(12, DecodedInsn::FuseStore, FastOp::NumMul, true, true)
+    ULVAR_TURN_SHAPE(13, DecodedInsn::FusePush, FastOp::NumAdd, false, false)
+    ULVAR_TURN_SHAPE(14, DecodedInsn::FusePush, FastOp::NumAdd, false, true)
+    ULVAR_TURN_SHAPE(15, DecodedInsn::FusePush, FastOp::NumAdd, true, false)
+    ULVAR_TURN_SHAPE(16, DecodedInsn::FusePush, FastOp::NumAdd, true, true)
+    ULVAR_TURN_SHAPE(17, DecodedInsn::FusePush, FastOp::NumSub, false, false)
+    ULVAR_TURN_SHAPE(18, DecodedInsn::FusePush, FastOp::NumSub, false, true)
+    ULVAR_TURN_SHAPE(19, DecodedInsn::FusePush, FastOp::NumSub, true, false)
+    ULVAR_TURN_SHAPE(20, DecodedInsn::FusePush, FastOp::NumSub, true, true)
+    ULVAR_TURN_SHAPE(21, DecodedInsn::FusePush, FastOp::NumMul, false, false)
+    ULVAR_TURN_SHAPE(22, DecodedInsn::FusePush, FastOp::NumMul, false, true)
+    ULVAR_TURN_SHAPE(23, DecodedInsn::FusePush, FastOp::NumMul, true, false)
+    ULVAR_TURN_SHAPE(24, DecodedInsn::FusePush, FastOp::NumMul, true, true)
+    ULVAR_TURN_SHAPE(25, DecodedInsn::FuseBranch, FastOp::NumLt, false, false)
+    ULVAR_TURN_SHAPE(26, DecodedInsn::FuseBranch, FastOp::NumLt, false, true)
+    ULVAR_TURN_SHAPE(27, DecodedInsn::FuseBranch, FastOp::NumLt, true, false)
+    ULVAR_TURN_SHAPE(28, DecodedInsn::FuseBranch, FastOp::NumLt, true, true)
+    ULVAR_TURN_SHAPE(29, DecodedInsn::FuseBranch, FastOp::NumLe, false, false)
+    ULVAR_TURN_SHAPE(30, DecodedInsn::FuseBranch, FastOp::NumLe, false, true)
+    ULVAR_TURN_SHAPE(31, DecodedInsn::FuseBranch, FastOp::NumLe, true, false)
+    ULVAR_TURN_SHAPE(32, DecodedInsn::FuseBranch, FastOp::NumLe, true, true)
+    ULVAR_TURN_SHAPE(33, DecodedInsn::FuseBranch, FastOp::NumGt, false, false)
+    ULVAR_TURN_SHAPE(34, DecodedInsn::FuseBranch, FastOp::NumGt, false, true)
+    ULVAR_TURN_SHAPE(35, DecodedInsn::FuseBranch, FastOp::NumGt, true, false)
+    ULVAR_TURN_SHAPE(36, DecodedInsn::FuseBranch, FastOp::NumGt, true, true)
+    ULVAR_TURN_SHAPE(37, DecodedInsn::FuseBranch, FastOp::NumGe, false, false)
+    ULVAR_TURN_SHAPE(38, DecodedInsn::FuseBranch, FastOp::NumGe, false, true)
+    ULVAR_TURN_SHAPE(39, DecodedInsn::FuseBranch, FastOp::NumGe, true, false)
+    ULVAR_TURN_SHAPE(40, DecodedInsn::FuseBranch, FastOp::NumGe, true, true)
+    ULVAR_TURN_SHAPE(41, DecodedInsn::FuseBranch, FastOp::NumEq, false, false)
+    ULVAR_TURN_SHAPE(42, DecodedInsn::FuseBranch, FastOp::NumEq, false, true)
+    ULVAR_TURN_SHAPE(43, DecodedInsn::FuseBranch, FastOp::NumEq, true, false)
+    ULVAR_TURN_SHAPE(44, DecodedInsn::FuseBranch, FastOp::NumEq, true, true)
+    ULVAR_TURN_SHAPE(45, DecodedInsn::FuseBranch, FastOp::NumNe, false, false)
+    ULVAR_TURN_SHAPE(46, DecodedInsn::FuseBranch, FastOp::NumNe, false, true)
+    ULVAR_TURN_SHAPE(47, DecodedInsn::FuseBranch, FastOp::NumNe, true, false)
+    ULVAR_TURN_SHAPE(48, DecodedInsn::FuseBranch, FastOp::NumNe, true, true)
+#undef ULVAR_TURN_SHAPE
+    armed:
+        if (done == ArmedWentOn)
+            ULVAR_NEXT_STEP();
+        if (done == ArmedJumped)
+            return {static_cast<std::uint32_t>(std::int64_t(step->at + 4) + step->d->armedDisplacement), false};
+        return {step->at, false};
+    load: {
+        // an 8-byte scalar with the type this site saw last
+        const DecodedInsn& d = *step->d;
+        const Value& from = *step->place[1];
+        Type* type = ValueAccess::type(from);
+        if (ValueAccess::data(from) && type == d.scalarType && type && d.scalarSize == 8)
+            ValueAccess::loadScalar(*step->place[0], from, 8);
+        else if (!quickStep(*step->d, step->place[0], step->place[1]))
+            return {step->at, false};
+        ULVAR_NEXT_STEP();
+    }
+    move:
+        *step->place[0] = *step->place[1];
+        ULVAR_NEXT_STEP();
+    store: {
+        // hooks and handlers end the turns when they come
+        const DecodedInsn& d = *step->d;
+        Value& target = *step->place[0];
+        const Value& value = *step->place[1];
+        Type* type = ValueAccess::type(target);
+        void* data = ValueAccess::data(target);
+        if (data && type == ValueAccess::type(value) && type == d.scalarType && type && d.scalarSize == 8 &&
+            !storeTargetBlocked(d))
+            std::memcpy(data, ValueAccess::storage(value), 8);
+        else if (!quickStep(*step->d, step->place[0], step->place[1]))
+            return {step->at, false};
+        ULVAR_NEXT_STEP();
+    }
+    element: {
+        // an element of the array this site saw last
+        const DecodedInsn& d = *step->d;
+        Value& reg = *step->place[0];
+        const Value& aggregate = *step->place[1];
+        auto* base = static_cast<std::byte*>(ValueAccess::data(aggregate));
+        if (base && ValueAccess::type(reg) == m_numType && ValueAccess::type(aggregate) == d.aggregateType &&
+            d.aggregateType && !d.isRecord) {
+            const double at = ValueAccess::num(reg);
+            if (!isIntegral(at))
+                return {step->at, false};
+            const auto n = static_cast<std::int64_t>(at);
+            if (n < 0 || n >= d.elementCount)
+                return {step->at, false};
+            ValueAccess::view(reg, d.elementType, base + n * d.elementSize);
+        } else if (!quickStep(*step->d, step->place[0], step->place[1])) {
+            return {step->at, false};
         }
+        ULVAR_NEXT_STEP();
+    }
+    quick:
+        if (!quickStep(*step->d, step->place[0], step->place[1]))
+            return {step->at, false};
+        ULVAR_NEXT_STEP();
+    binary:
+        if (!quickOperator(*step->d, *step->place[0], *step->place[1], *step->place[2]))
+            return {step->at, false};
+        ULVAR_NEXT_STEP();
+    unknown:
+        return {step->at, false};
+    turned:
         if (end != back)
             return {end, false};
         // the jump back, where the run loop looks at what may have changed
@@ -869,6 +1051,7 @@ struct TurnStep {
             preInstructionHook || postInstructionHook || storeHook || hasWpCallback())
             return {head, false};
     }
+#undef ULVAR_NEXT_STEP
 }
 
 #undef ULVAR_ARMED_SOURCES
@@ -1499,9 +1682,7 @@ bool ExecuteContext::executeFused(Frame& frame, FrameSlots& slots, DecodedInsn* 
         if (!target || !ValueAccess::data(*target) || ValueAccess::type(*target) != resultType ||
             resultType != last.scalarType || last.scalarSize != 8)
             return false;
-        if (last.var[0] ? (last.targetFlags & DecodedInsn::ConstTarget) ||
-                              ((last.targetFlags & DecodedInsn::PersTarget) && hasPersHandlers())
-                        : hasPersHandlers())
+        if (storeTargetBlocked(last))
             return false;
     } else if (a.fuse == DecodedInsn::FusePush) {
         // the push's own conditions; its slot is taken first, so that nothing
