@@ -1486,7 +1486,17 @@ bool ExecuteContext::pushArgument(FrameSlots& slots, DecodedInsn& d)
     callee.localBase = static_cast<std::uint32_t>(first);
     callee.regBase = static_cast<std::uint32_t>(m_registers.blockStart(d.leanRegisters));
     m_registers.pushEmpty(d.leanRegisters);
-    callee.slotsFor = nullptr;
+    // where FrameSlots::cache finds the slots: the registers are in one block,
+    // the locals (the arguments) when they do not cross into the next
+    constexpr std::size_t Mask = ~(SlotStack::BlockSize - 1);
+    const std::uint32_t registers = d.leanRegisters;
+    const auto locals = static_cast<std::uint32_t>(m_locals.size() - first);
+    callee.slotsFor = fn;
+    callee.firstRegister = registers > 0 && registers <= SlotStack::BlockSize ? &m_registers[callee.regBase] - 1 : nullptr;
+    callee.registers = callee.firstRegister ? registers : 0;
+    callee.firstLocal =
+        locals > 0 && (first & Mask) == ((first + locals - 1) & Mask) ? &m_locals[first] : nullptr;
+    callee.locals = callee.firstLocal ? locals : 0;
 }
 
 // A call of a routine with code: the checks of the call runner, skipped when
