@@ -175,6 +175,13 @@ TEST_F(RunnerTest, ProgramsLeaveTheirResults)
          "NUM r; NUM s; VOID main() r := depth(200); FOR (NUM i := 0; i < 3; i := i + 1) s := s + depth(100 + i); "
          "ENDFOR END",
          {{"r", 200}, {"s", 303}}, Finished, nullptr},
+        // three arguments a frame: some frames' arguments straddle two
+        // blocks of value slots, the others lie in one
+        {"recursion with arguments across blocks of value slots, repeated",
+         "NUM sum3(NUM a, NUM b, NUM n) IF (n == 0) RETURN a + b; ENDIF RETURN sum3(a + 1, b + n, n - 1); END\n"
+         "NUM r; NUM s; VOID main() r := sum3(0, 0, 150); FOR (NUM i := 0; i < 3; i := i + 1) "
+         "s := s + sum3(i, 0, 100 + i); ENDFOR END",
+         {{"r", 11475}, {"s", 15760}}, Finished, nullptr},
         {"early RETURN from a loop inside a routine called in a loop",
          "NUM firstOver(NUM limit) FOR (NUM i := 0; i < 100; i := i + 1) IF (i * i > limit) RETURN i; ENDIF "
          "ENDFOR RETURN -1; END\n"
