@@ -912,7 +912,9 @@ struct TurnStep {
     static_assert(BranchShapes + 24 == 49 && TurnStep::Quick > 49);
     for (unsigned i = 0; i < count; ++i)
         steps[i].code = kinds[steps[i].kind];
-    steps[count].code = &&turned;
+    // the turns leave the steps before the jump back when they stop short of it
+    steps[count].code = end == back ? &&turned : &&stopped;
+    const std::uint32_t version = code.version;
     const TurnStep* step;
     int done;
 #define ULVAR_NEXT_STEP()                                                                                      \
@@ -1041,14 +1043,15 @@ struct TurnStep {
         ULVAR_NEXT_STEP();
     unknown:
         return {step->at, false};
+    stopped:
+        return {end, false};
     turned:
-        if (end != back)
-            return {end, false};
         // the jump back, where the run loop looks at what may have changed
+        // (a debugger sets its store hook with its instruction hooks)
         if (m_attention.load(std::memory_order_acquire) != 0)
             return {head, true};
-        if (code.version != f->codeVersion.load(std::memory_order_acquire) || hasPersHandlers() != persHandlers ||
-            preInstructionHook || postInstructionHook || storeHook || hasWpCallback())
+        if (version != f->codeVersion.load(std::memory_order_acquire) || hasPersHandlers() != persHandlers ||
+            preInstructionHook || postInstructionHook || hasWpCallback())
             return {head, false};
     }
 #undef ULVAR_NEXT_STEP
