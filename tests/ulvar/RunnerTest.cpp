@@ -123,6 +123,24 @@ protected:
         return contextOf(task)->status();
     }
 
+    // Starts a task whose loop sums into s on its own thread and waits
+    // until the sum passes 1e10 (the loop's sequences armed long since).
+    ExecuteContext* startSumming(const std::string& source, const Value*& s)
+    {
+        task = prepare(source);
+        ExecuteContext* context = contextOf(task);
+        context->link(false);
+        EXPECT_EQ(context->status(), Linked);
+        s = task->d()->findVar("s")->value();
+        context->callEntry();
+        Executor::inst()->d()->startThread(context, ExecutorPrivate::Body::Resume);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (s->getNum() < 1e10 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_GE(s->getNum(), 1e10);
+        return context;
+    }
+
     double num(const char* name) const
     {
         Var* var = task->d()->findVar(name);
@@ -157,6 +175,13 @@ TEST_F(RunnerTest, ProgramsLeaveTheirResults)
          "NUM r; NUM s; VOID main() r := depth(200); FOR (NUM i := 0; i < 3; i := i + 1) s := s + depth(100 + i); "
          "ENDFOR END",
          {{"r", 200}, {"s", 303}}, Finished, nullptr},
+        // three arguments a frame: some frames' arguments straddle two
+        // blocks of value slots, the others lie in one
+        {"recursion with arguments across blocks of value slots, repeated",
+         "NUM sum3(NUM a, NUM b, NUM n) IF (n == 0) RETURN a + b; ENDIF RETURN sum3(a + 1, b + n, n - 1); END\n"
+         "NUM r; NUM s; VOID main() r := sum3(0, 0, 150); FOR (NUM i := 0; i < 3; i := i + 1) "
+         "s := s + sum3(i, 0, 100 + i); ENDFOR END",
+         {{"r", 11475}, {"s", 15760}}, Finished, nullptr},
         {"early RETURN from a loop inside a routine called in a loop",
          "NUM firstOver(NUM limit) FOR (NUM i := 0; i < 100; i := i + 1) IF (i * i > limit) RETURN i; ENDIF "
          "ENDFOR RETURN -1; END\n"
@@ -173,6 +198,21 @@ TEST_F(RunnerTest, ProgramsLeaveTheirResults)
          "NUM v[3]; NUM last := -1; VOID main() FOR (NUM i := 0; i <= 3; i := i + 1) v[i] := i + 1; last := i; "
          "ENDFOR END",
          {{"last", 2}}, Error, "err_outofbnd"},
+        // a loop whose every turn is one run goes round on its own once its
+        // sequences are armed, and hands back whatever it does not take
+        {"index out of bounds after many turns of a loop that goes round on its own",
+         "NUM v[50]; NUM last := -1; VOID main() FOR (NUM i := 0; i <= 50; i := i + 1) v[i] := i; last := i; "
+         "ENDFOR END",
+         {{"last", 49}}, Error, "err_outofbnd"},
+        {"nested loops going round on their own, with element access and a test in the body",
+         "NUM v[100]; NUM s; NUM big; VOID main() FOR (NUM i := 0; i < 100; i := i + 1) v[i] := i; ENDFOR "
+         "FOR (NUM k := 0; k < 3; k := k + 1) FOR (NUM j := 0; j < 100; j := j + 1) s := s + v[j]; "
+         "IF (j > 89) big := big + 1; ENDIF ENDFOR ENDFOR END",
+         {{"s", 14850}, {"big", 30}}, Finished, nullptr},
+        {"a division in a loop's body, by zero on a late turn",
+         "NUM q; NUM zero := 8; NUM turns; VOID main() FOR (NUM i := 0; i < 100; i := i + 1) q := 8 / zero; "
+         "zero := zero - 1; turns := turns + 1; ENDFOR END",
+         {{"q", 8}, {"turns", 8}, {"zero", 0}}, Error, "err_divzero"},
         {"DIV and MOD signs",
          "NUM a; NUM b; NUM c; NUM d; NUM e; VOID main() a := -7 DIV 2; b := -7 MOD 2; c := 7 DIV -2; "
          "d := 7 MOD -2; e := 7 / 2; END",
@@ -618,16 +658,9 @@ TEST_F(RunnerTest, BreakWordSetWhileFusedLoopRunsStopsIt)
     // jump back after the step i := i + 1, which runs with the step's fused store
     for (const bool onJumpBack : {false, true}) {
         SCOPED_TRACE(onJumpBack ? "on the jump back" : "on the add");
-        task = prepare("NUM s; VOID main() FOR (NUM i := 1; i <= 200000000; i := i + 1) s := s + i; ENDFOR END");
-        ExecuteContext* context = contextOf(task);
-        context->link(false);
-        ASSERT_EQ(context->status(), Linked);
-        const Value* s = task->d()->findVar("s")->value();
-        context->callEntry();
-        Executor::inst()->d()->startThread(context, ExecutorPrivate::Body::Resume);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (s->getNum() < 1e10 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const Value* s = nullptr;
+        ExecuteContext* context = startSumming(
+            "NUM s; VOID main() FOR (NUM i := 1; i <= 200000000; i := i + 1) s := s + i; ENDFOR END", s);
         ASSERT_GE(s->getNum(), 1e10);
         Function* main = context->entry();
         std::size_t at = 0;
@@ -651,6 +684,19 @@ TEST_F(RunnerTest, BreakWordSetWhileFusedLoopRunsStopsIt)
         EXPECT_EQ(client.errorTexts().back().rfind("internal error", 0), 0u) << client.errorTexts().back();
         Executor::inst()->clearTasks();
     }
+}
+
+TEST_F(RunnerTest, StopEndsALoopThatGoesRoundOnItsOwn)
+{
+    const Value* s = nullptr;
+    ExecuteContext* context =
+        startSumming("NUM s; VOID main() FOR (NUM i := 1; i <= 1e15; i := i + 1) s := s + i; ENDFOR END", s);
+    ASSERT_GE(s->getNum(), 1e10);
+    Executor::inst()->stopTask(task);
+    Executor::inst()->waitTasks();
+    EXPECT_EQ(context->status(), Stopped);
+    EXPECT_LT(s->getNum(), 1e20);
+    Executor::inst()->clearTasks();
 }
 
 // A fused sequence leaves in its registers what the code after it reads.

@@ -88,6 +88,9 @@ struct DecodedInsn {
     // a fused store followed by an unconditional jump inside the routine
     // (a loop's step and its way back): the jump runs with it
     bool armedThenJump = false;
+    // an unconditional jump back to a fused branch whose run reaches this
+    // jump: a loop whose every turn is one run (see ExecuteContext::loopTurns)
+    bool loopBack = false;
     // the sequence's shape (fusion, operator, kinds of sources), run by code
     // made for it; 0 for none
     std::uint8_t armedShape = 0;
@@ -207,18 +210,18 @@ struct FrameSlots {
 struct ValueAccess {
     static Type* type(const Value& v) { return v.m_type; }
     static void* data(const Value& v) { return v.m_data; }
-    static const void* storage(const Value& v)
+    [[gnu::always_inline]] static const void* storage(const Value& v)
     {
         return v.m_data ? v.m_data : static_cast<const void*>(&v.m_immediate);
     }
-    static void* storage(Value& v) { return v.m_data ? v.m_data : static_cast<void*>(&v.m_immediate); }
-    static double num(const Value& v)
+    [[gnu::always_inline]] static void* storage(Value& v) { return v.m_data ? v.m_data : static_cast<void*>(&v.m_immediate); }
+    [[gnu::always_inline]] static double num(const Value& v)
     {
         double x;
         std::memcpy(&x, storage(v), sizeof x);
         return x;
     }
-    static bool truth(const Value& v)
+    [[gnu::always_inline]] static bool truth(const Value& v)
     {
         bool b;
         std::memcpy(&b, storage(v), sizeof b);

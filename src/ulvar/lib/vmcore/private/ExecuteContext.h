@@ -118,6 +118,14 @@ struct Frame {
     Function* fn = nullptr;
     // the routine's decoded instructions, found at the frame's first instruction
     DecodedRoutine* code = nullptr;
+    // Where the frame's registers and locals are found (FrameSlots::cache),
+    // kept for the frame's life: slots keep their addresses. Valid while
+    // slotsFor is the frame's routine.
+    const Function* slotsFor = nullptr;
+    Value* firstRegister = nullptr;
+    Value* firstLocal = nullptr;
+    std::uint32_t registers = 0;
+    std::uint32_t locals = 0;
 };
 
 // The active frames of a task, the current one first. Records live in
@@ -508,7 +516,22 @@ private:
     template <std::uint8_t Fuse, std::uint8_t Op, bool LoadX, bool LoadY>
     static int armedStep(ExecuteContext& context, Value* registers, Value* firstLocal,
                           const DecodedInsn& first, unsigned blocked);
+    // the same with the sources and the store's target found
+    template <std::uint8_t Fuse, std::uint8_t Op, bool LoadX, bool LoadY>
+    static int placedStep(ExecuteContext& context, Value* registers, Value* x, Value* y, Value* target,
+                          const DecodedInsn& first, unsigned blocked);
+    int runPlaced(Value* registers, Value* x, Value* y, Value* target, const DecodedInsn& first,
+                  unsigned blocked);
     static std::uint8_t armedShapeFor(std::uint8_t fuse, FastOp op, bool loadX, bool loadY);
+    // A store's target that keeps it from its typed path: constants fail
+    // after the write, persistent variables may raise their change
+    // interrupts (both on the runner).
+    bool storeTargetBlocked(const DecodedInsn& d) const
+    {
+        return d.var[0] ? (d.targetFlags & DecodedInsn::ConstTarget) ||
+                              ((d.targetFlags & DecodedInsn::PersTarget) && hasPersHandlers())
+                        : hasPersHandlers();
+    }
     // what keeps the stores of armed sequences from their typed paths now
     unsigned blockedStores() const
     {
@@ -519,6 +542,16 @@ private:
     // its last instruction, or took its jump
     enum { ArmedFailed, ArmedWentOn, ArmedJumped };
     int runArmed(Value* registers, Value* firstLocal, const DecodedInsn& first, unsigned blocked);
+    // Turns of a loop whose head is an armed branch and whose every turn is
+    // one run ending in the jump back at back; the place where the turns
+    // left off (the exit, or an instruction they do not take)
+    struct LoopExit {
+        std::uint32_t pc;
+        // left at the head because something asks for attention
+        bool attention;
+    };
+    LoopExit loopTurns(Frame& frame, FrameSlots& slots, DecodedRoutine& code, std::uint32_t head,
+                       std::uint32_t back);
     void armPlaces(FrameSlots& slots, DecodedInsn* insns, Value* x, Value* y, Value* target);
     const OperatorEntry* siteOperator(DecodedInsn& insn, Value* left, Value& right);
     bool binaryOperator(FrameSlots& slots, DecodedInsn& insn);

@@ -357,6 +357,14 @@ void markFusions(DecodedRoutine& code)
                 a.armedWrites &= static_cast<std::uint8_t>(~(1u << r));
         }
     }
+    for (std::size_t k = 0; k < size; ++k) {
+        DecodedInsn& j = code.insns[k];
+        j.loopBack = false;
+        if (j.target < 0 || static_cast<std::size_t>(j.target) >= k)
+            continue;
+        const DecodedInsn& head = code.insns[static_cast<std::size_t>(j.target)];
+        j.loopBack = head.fuse == DecodedInsn::FuseBranch && k - static_cast<std::size_t>(j.target) < head.run;
+    }
     for (DecodedInsn& d : code.insns)
         d.storeInRun = false;
     for (std::size_t k = 0; k < size; ++k) {
@@ -547,12 +555,11 @@ template <bool LoadX, bool LoadY>
 // An armed sequence of one shape: the checks that can fail for the operand
 // types it was armed with, then the effects of its four instructions.
 template <std::uint8_t Fuse, std::uint8_t Op, bool LoadX, bool LoadY>
-[[gnu::always_inline]] inline int ExecuteContext::armedStep(ExecuteContext& context, Value* registers, Value* firstLocal,
-                               const DecodedInsn& a, unsigned blocked)
+[[gnu::always_inline]] inline int ExecuteContext::placedStep(ExecuteContext& context, Value* registers, Value* x,
+                                                              Value* y, Value* target, const DecodedInsn& a,
+                                                              unsigned blocked)
 {
     constexpr auto op = static_cast<FastOp>(Op);
-    Value* x = a.armedPlace[0].at(firstLocal);
-    Value* y = a.armedPlace[1].at(firstLocal);
     Type* xType = ValueAccess::type(*x);
     Type* yType = ValueAccess::type(*y);
     // a load needs its variable's storage
@@ -574,7 +581,6 @@ template <std::uint8_t Fuse, std::uint8_t Op, bool LoadX, bool LoadY>
     } else {
         void* data;
         if constexpr (Fuse == DecodedInsn::FuseStore) {
-            Value* target = a.armedPlace[2].at(firstLocal);
             data = ValueAccess::data(*target);
             if (!data || ValueAccess::type(*target) != resultType || (blocked & a.armedBlockedBy))
                 return ArmedFailed;
@@ -594,6 +600,15 @@ template <std::uint8_t Fuse, std::uint8_t Op, bool LoadX, bool LoadY>
             ValueAccess::view(context.m_locals.pushSlot(), resultType, data);
         return ArmedWentOn;
     }
+}
+
+template <std::uint8_t Fuse, std::uint8_t Op, bool LoadX, bool LoadY>
+[[gnu::always_inline]] inline int ExecuteContext::armedStep(ExecuteContext& context, Value* registers, Value* firstLocal,
+                               const DecodedInsn& a, unsigned blocked)
+{
+    return placedStep<Fuse, Op, LoadX, LoadY>(
+        context, registers, a.armedPlace[0].at(firstLocal), a.armedPlace[1].at(firstLocal),
+        Fuse == DecodedInsn::FuseStore ? a.armedPlace[2].at(firstLocal) : nullptr, a, blocked);
 }
 
 namespace {
@@ -625,40 +640,44 @@ std::uint8_t ExecuteContext::armedShapeFor(std::uint8_t fuse, FastOp op, bool lo
     return static_cast<std::uint8_t>(shape);
 }
 
+// Every armed shape: the case for each kind of sources of one fusion and
+// operator, each running step(fuse, op, loadX, loadY).
+#define ULVAR_ARMED_SHAPES(step)                                                                              \
+    ULVAR_ARMED_SOURCES(StoreShapes, DecodedInsn::FuseStore, FastOp::NumAdd, step)                          \
+    ULVAR_ARMED_SOURCES(StoreShapes + 4, DecodedInsn::FuseStore, FastOp::NumSub, step)                      \
+    ULVAR_ARMED_SOURCES(StoreShapes + 8, DecodedInsn::FuseStore, FastOp::NumMul, step)                      \
+    ULVAR_ARMED_SOURCES(PushShapes, DecodedInsn::FusePush, FastOp::NumAdd, step)                            \
+    ULVAR_ARMED_SOURCES(PushShapes + 4, DecodedInsn::FusePush, FastOp::NumSub, step)                        \
+    ULVAR_ARMED_SOURCES(PushShapes + 8, DecodedInsn::FusePush, FastOp::NumMul, step)                        \
+    ULVAR_ARMED_SOURCES(BranchShapes, DecodedInsn::FuseBranch, FastOp::NumLt, step)                         \
+    ULVAR_ARMED_SOURCES(BranchShapes + 4, DecodedInsn::FuseBranch, FastOp::NumLe, step)                     \
+    ULVAR_ARMED_SOURCES(BranchShapes + 8, DecodedInsn::FuseBranch, FastOp::NumGt, step)                     \
+    ULVAR_ARMED_SOURCES(BranchShapes + 12, DecodedInsn::FuseBranch, FastOp::NumGe, step)                    \
+    ULVAR_ARMED_SOURCES(BranchShapes + 16, DecodedInsn::FuseBranch, FastOp::NumEq, step)                    \
+    ULVAR_ARMED_SOURCES(BranchShapes + 20, DecodedInsn::FuseBranch, FastOp::NumNe, step)
+#define ULVAR_ARMED_SOURCES(shape, fuse, op, step)                                                          \
+    case shape:                                                                                               \
+        step(fuse, opCode(op), false, false)                                                                  \
+    case shape + 1:                                                                                           \
+        step(fuse, opCode(op), false, true)                                                                   \
+    case shape + 2:                                                                                           \
+        step(fuse, opCode(op), true, false)                                                                   \
+    case shape + 3:                                                                                           \
+        step(fuse, opCode(op), true, true)
+
 // One armed sequence by its shape, inlined into the run loop (a jump table,
 // no call).
 [[gnu::always_inline]] inline int ExecuteContext::runArmed(Value* registers, Value* firstLocal,
                                                             const DecodedInsn& a, unsigned blocked)
 {
-#define ULVAR_ARMED_SOURCES(shape, fuse, op)                                                                 \
-    case shape:                                                                                               \
-        return armedStep<fuse, opCode(op), false, false>(*this, registers, firstLocal, a, blocked);   \
-    case shape + 1:                                                                                           \
-        return armedStep<fuse, opCode(op), false, true>(*this, registers, firstLocal, a, blocked);    \
-    case shape + 2:                                                                                           \
-        return armedStep<fuse, opCode(op), true, false>(*this, registers, firstLocal, a, blocked);    \
-    case shape + 3:                                                                                           \
-        return armedStep<fuse, opCode(op), true, true>(*this, registers, firstLocal, a, blocked);
-    constexpr auto Store = DecodedInsn::FuseStore;
-    constexpr auto Push = DecodedInsn::FusePush;
-    constexpr auto Branch = DecodedInsn::FuseBranch;
+#define ULVAR_ARMED_STEP(fuse, op, loadX, loadY)                                                             \
+    return armedStep<fuse, op, loadX, loadY>(*this, registers, firstLocal, a, blocked);
     switch (a.armedShape) {
-        ULVAR_ARMED_SOURCES(StoreShapes, Store, FastOp::NumAdd)
-        ULVAR_ARMED_SOURCES(StoreShapes + 4, Store, FastOp::NumSub)
-        ULVAR_ARMED_SOURCES(StoreShapes + 8, Store, FastOp::NumMul)
-        ULVAR_ARMED_SOURCES(PushShapes, Push, FastOp::NumAdd)
-        ULVAR_ARMED_SOURCES(PushShapes + 4, Push, FastOp::NumSub)
-        ULVAR_ARMED_SOURCES(PushShapes + 8, Push, FastOp::NumMul)
-        ULVAR_ARMED_SOURCES(BranchShapes, Branch, FastOp::NumLt)
-        ULVAR_ARMED_SOURCES(BranchShapes + 4, Branch, FastOp::NumLe)
-        ULVAR_ARMED_SOURCES(BranchShapes + 8, Branch, FastOp::NumGt)
-        ULVAR_ARMED_SOURCES(BranchShapes + 12, Branch, FastOp::NumGe)
-        ULVAR_ARMED_SOURCES(BranchShapes + 16, Branch, FastOp::NumEq)
-        ULVAR_ARMED_SOURCES(BranchShapes + 20, Branch, FastOp::NumNe)
+        ULVAR_ARMED_SHAPES(ULVAR_ARMED_STEP)
     default:
         return ArmedFailed;
     }
-#undef ULVAR_ARMED_SOURCES
+#undef ULVAR_ARMED_STEP
 }
 
 // A load, store, move or element access with its two operands found.
@@ -687,11 +706,7 @@ std::uint8_t ExecuteContext::armedShapeFor(std::uint8_t fuse, FastOp op, bool lo
         const std::uint32_t size = scalarSize(d, type);
         if (size == 0)
             return false;
-        // constants fail after the write, persistent variables may raise
-        // their change interrupts: both on the runner
-        if (d.var[0] ? (d.targetFlags & DecodedInsn::ConstTarget) ||
-                           ((d.targetFlags & DecodedInsn::PersTarget) && hasPersHandlers())
-                     : hasPersHandlers())
+        if (storeTargetBlocked(d))
             return false;
         copyScalar(ValueAccess::data(*target), ValueAccess::storage(*value), size);
         return true;
@@ -744,6 +759,307 @@ namespace {
 
 } // namespace
 
+namespace {
+
+// One step of a loop's turn with its operands found in the frame: an armed
+// sequence (four instructions), or a load, move, store, element access or
+// operator on registers (one).
+struct TurnStep {
+    // an armed sequence's kind is its shape (1 to 48); loads, moves, stores
+    // and element access have kinds of their own, with their most frequent
+    // case inline (8-byte scalars, array elements) and the rest on quickStep
+    enum : std::uint8_t { Quick = 64, Operator, Load, Move, Store, Element, Kinds };
+    // where the turn's code for the kind begins
+    const void* code;
+    DecodedInsn* d;
+    Value* place[3];
+    std::uint32_t at;
+    std::uint8_t kind;
+};
+
+} // namespace
+
+// Every turn is one run (nothing watches between its instructions) and meets
+// the attention word, the words' version and what blocks stores at its jump
+// back, as the run loop would. The frame stays the same for all turns, so
+// each step's operands are found once; a step the turns do not take (or
+// whose checks fail) is left to the run loop at that instruction.
+[[gnu::noinline]] ExecuteContext::LoopExit ExecuteContext::loopTurns(Frame& frame, FrameSlots& slots,
+                                                                     DecodedRoutine& code,
+                                                                     std::uint32_t head,
+                                                                     std::uint32_t back)
+{
+    const FunctionPrivate* f = frame.fn->d();
+    Value* const registers = slots.firstRegister;
+    Value* const firstLocal = slots.firstLocal;
+    // a run is at most 32 instructions; one more step ends the turn
+    TurnStep steps[33];
+    unsigned count = 0;
+    std::uint32_t k = head;
+    while (k < back && count < 32) {
+        DecodedInsn& d = code.insns[k];
+        TurnStep& step = steps[count];
+        step.d = &d;
+        step.at = k;
+        if (d.armed && d.armedShape != 0) {
+            step.kind = d.armedShape;
+            step.place[0] = d.armedPlace[0].at(firstLocal);
+            step.place[1] = d.armedPlace[1].at(firstLocal);
+            step.place[2] = d.fuse == DecodedInsn::FuseStore ? d.armedPlace[2].at(firstLocal) : nullptr;
+            k += 4;
+        } else if (d.fuse == DecodedInsn::FuseNone && d.quick) {
+            switch (d.opcode) {
+            case OpcodeLoad:
+                step.kind = TurnStep::Load;
+                break;
+            case OpcodeMove:
+                step.kind = TurnStep::Move;
+                break;
+            case OpcodeStore:
+                // hooks keep every check (they end the turns when they come)
+                step.kind = storeHook || hasWpCallback() ? TurnStep::Quick : TurnStep::Store;
+                break;
+            case OpcodeGetPtr:
+                step.kind = TurnStep::Element;
+                break;
+            default:
+                step.kind = TurnStep::Quick;
+            }
+            step.place[0] = d.quickPlace[0].at(registers, firstLocal);
+            step.place[1] = d.quickPlace[1].at(registers, firstLocal);
+            ++k;
+        } else if (d.fuse == DecodedInsn::FuseNone && d.quickOperator) {
+            step.kind = TurnStep::Operator;
+            for (int i = 0; i < 3; ++i)
+                step.place[i] = registers + d.field[i];
+            ++k;
+        } else {
+            // a sequence not armed yet, or an instruction of another kind:
+            // the run loop runs it
+            break;
+        }
+        ++count;
+    }
+    // k is where each turn leaves the steps: the jump back when they reach it
+    const std::uint32_t end = k;
+    const DecodedInsn& h = code.insns[head];
+    // what blocks stores, found once: a hook set or a handler of persistent
+    // variables added meanwhile ends the turns
+    const bool persHandlers = hasPersHandlers();
+    const unsigned blocked = h.storeInRun ? blockedStores() : 0u;
+    // Each step goes straight on to the code of the next one's kind.
+    static const void* const kinds[TurnStep::Kinds] = {
+        &&unknown,
+        &&shape1,
+        &&shape2,
+        &&shape3,
+        &&shape4,
+        &&shape5,
+        &&shape6,
+        &&shape7,
+        &&shape8,
+        &&shape9,
+        &&shape10,
+        &&shape11,
+        &&shape12,
+        &&shape13,
+        &&shape14,
+        &&shape15,
+        &&shape16,
+        &&shape17,
+        &&shape18,
+        &&shape19,
+        &&shape20,
+        &&shape21,
+        &&shape22,
+        &&shape23,
+        &&shape24,
+        &&shape25,
+        &&shape26,
+        &&shape27,
+        &&shape28,
+        &&shape29,
+        &&shape30,
+        &&shape31,
+        &&shape32,
+        &&shape33,
+        &&shape34,
+        &&shape35,
+        &&shape36,
+        &&shape37,
+        &&shape38,
+        &&shape39,
+        &&shape40,
+        &&shape41,
+        &&shape42,
+        &&shape43,
+        &&shape44,
+        &&shape45,
+        &&shape46,
+        &&shape47,
+        &&shape48,
+        // 49 to 63: no kind
+        &&unknown, &&unknown, &&unknown, &&unknown, &&unknown, &&unknown, &&unknown, &&unknown,
+        &&unknown, &&unknown, &&unknown, &&unknown, &&unknown, &&unknown, &&unknown,
+        &&quick,
+        &&binary,
+        &&load,
+        &&move,
+        &&store,
+        &&element,
+    };
+    // numbered as armedShapeFor numbers them
+    static_assert(BranchShapes + 24 == 49 && TurnStep::Quick > 49);
+    for (unsigned i = 0; i < count; ++i)
+        steps[i].code = kinds[steps[i].kind];
+    // the turns leave the steps before the jump back when they stop short of it
+    steps[count].code = end == back ? &&turned : &&stopped;
+    const std::uint32_t version = code.version;
+    const TurnStep* step;
+    int done;
+#define ULVAR_NEXT_STEP()                                                                                      \
+    do {                                                                                                      \
+        ++step;                                                                                               \
+        goto* step->code;                                                                                     \
+    } while (0)
+    for (;;) {
+        step = steps;
+        goto* step->code;
+#define ULVAR_TURN_SHAPE(n, fuse, op, loadX, loadY)                                                           \
+    shape##n : done = placedStep<fuse, opCode(op), loadX, loadY>(*this, registers, step->place[0],        \
+                                                                      step->place[1], step->place[2], *step->d, \
+                                                                      blocked);                               \
+    goto armed;
+    ULVAR_TURN_SHAPE(1, DecodedInsn::FuseStore, FastOp::NumAdd, false, false)
+    ULVAR_TURN_SHAPE(2, DecodedInsn::FuseStore, FastOp::NumAdd, false, true)
+    ULVAR_TURN_SHAPE(3, DecodedInsn::FuseStore, FastOp::NumAdd, true, false)
+    ULVAR_TURN_SHAPE(4, DecodedInsn::FuseStore, FastOp::NumAdd, true, true)
+    ULVAR_TURN_SHAPE(5, DecodedInsn::FuseStore, FastOp::NumSub, false, false)
+    ULVAR_TURN_SHAPE(6, DecodedInsn::FuseStore, FastOp::NumSub, false, true)
+    ULVAR_TURN_SHAPE(7, DecodedInsn::FuseStore, FastOp::NumSub, true, false)
+    ULVAR_TURN_SHAPE(8, DecodedInsn::FuseStore, FastOp::NumSub, true, true)
+    ULVAR_TURN_SHAPE(9, DecodedInsn::FuseStore, FastOp::NumMul, false, false)
+    ULVAR_TURN_SHAPE(10, DecodedInsn::FuseStore, FastOp::NumMul, false, true)
+    ULVAR_TURN_SHAPE(11, DecodedInsn::FuseStore, FastOp::NumMul, true, false)
+    ULVAR_TURN_SHAPE(12, DecodedInsn::FuseStore, FastOp::NumMul, true, true)
+    ULVAR_TURN_SHAPE(13, DecodedInsn::FusePush, FastOp::NumAdd, false, false)
+    ULVAR_TURN_SHAPE(14, DecodedInsn::FusePush, FastOp::NumAdd, false, true)
+    ULVAR_TURN_SHAPE(15, DecodedInsn::FusePush, FastOp::NumAdd, true, false)
+    ULVAR_TURN_SHAPE(16, DecodedInsn::FusePush, FastOp::NumAdd, true, true)
+    ULVAR_TURN_SHAPE(17, DecodedInsn::FusePush, FastOp::NumSub, false, false)
+    ULVAR_TURN_SHAPE(18, DecodedInsn::FusePush, FastOp::NumSub, false, true)
+    ULVAR_TURN_SHAPE(19, DecodedInsn::FusePush, FastOp::NumSub, true, false)
+    ULVAR_TURN_SHAPE(20, DecodedInsn::FusePush, FastOp::NumSub, true, true)
+    ULVAR_TURN_SHAPE(21, DecodedInsn::FusePush, FastOp::NumMul, false, false)
+    ULVAR_TURN_SHAPE(22, DecodedInsn::FusePush, FastOp::NumMul, false, true)
+    ULVAR_TURN_SHAPE(23, DecodedInsn::FusePush, FastOp::NumMul, true, false)
+    ULVAR_TURN_SHAPE(24, DecodedInsn::FusePush, FastOp::NumMul, true, true)
+    ULVAR_TURN_SHAPE(25, DecodedInsn::FuseBranch, FastOp::NumLt, false, false)
+    ULVAR_TURN_SHAPE(26, DecodedInsn::FuseBranch, FastOp::NumLt, false, true)
+    ULVAR_TURN_SHAPE(27, DecodedInsn::FuseBranch, FastOp::NumLt, true, false)
+    ULVAR_TURN_SHAPE(28, DecodedInsn::FuseBranch, FastOp::NumLt, true, true)
+    ULVAR_TURN_SHAPE(29, DecodedInsn::FuseBranch, FastOp::NumLe, false, false)
+    ULVAR_TURN_SHAPE(30, DecodedInsn::FuseBranch, FastOp::NumLe, false, true)
+    ULVAR_TURN_SHAPE(31, DecodedInsn::FuseBranch, FastOp::NumLe, true, false)
+    ULVAR_TURN_SHAPE(32, DecodedInsn::FuseBranch, FastOp::NumLe, true, true)
+    ULVAR_TURN_SHAPE(33, DecodedInsn::FuseBranch, FastOp::NumGt, false, false)
+    ULVAR_TURN_SHAPE(34, DecodedInsn::FuseBranch, FastOp::NumGt, false, true)
+    ULVAR_TURN_SHAPE(35, DecodedInsn::FuseBranch, FastOp::NumGt, true, false)
+    ULVAR_TURN_SHAPE(36, DecodedInsn::FuseBranch, FastOp::NumGt, true, true)
+    ULVAR_TURN_SHAPE(37, DecodedInsn::FuseBranch, FastOp::NumGe, false, false)
+    ULVAR_TURN_SHAPE(38, DecodedInsn::FuseBranch, FastOp::NumGe, false, true)
+    ULVAR_TURN_SHAPE(39, DecodedInsn::FuseBranch, FastOp::NumGe, true, false)
+    ULVAR_TURN_SHAPE(40, DecodedInsn::FuseBranch, FastOp::NumGe, true, true)
+    ULVAR_TURN_SHAPE(41, DecodedInsn::FuseBranch, FastOp::NumEq, false, false)
+    ULVAR_TURN_SHAPE(42, DecodedInsn::FuseBranch, FastOp::NumEq, false, true)
+    ULVAR_TURN_SHAPE(43, DecodedInsn::FuseBranch, FastOp::NumEq, true, false)
+    ULVAR_TURN_SHAPE(44, DecodedInsn::FuseBranch, FastOp::NumEq, true, true)
+    ULVAR_TURN_SHAPE(45, DecodedInsn::FuseBranch, FastOp::NumNe, false, false)
+    ULVAR_TURN_SHAPE(46, DecodedInsn::FuseBranch, FastOp::NumNe, false, true)
+    ULVAR_TURN_SHAPE(47, DecodedInsn::FuseBranch, FastOp::NumNe, true, false)
+    ULVAR_TURN_SHAPE(48, DecodedInsn::FuseBranch, FastOp::NumNe, true, true)
+#undef ULVAR_TURN_SHAPE
+    armed:
+        if (done == ArmedWentOn)
+            ULVAR_NEXT_STEP();
+        if (done == ArmedJumped)
+            return {static_cast<std::uint32_t>(std::int64_t(step->at + 4) + step->d->armedDisplacement), false};
+        return {step->at, false};
+    load: {
+        // an 8-byte scalar with the type this site saw last
+        const DecodedInsn& d = *step->d;
+        const Value& from = *step->place[1];
+        Type* type = ValueAccess::type(from);
+        if (ValueAccess::data(from) && type == d.scalarType && type && d.scalarSize == 8)
+            ValueAccess::loadScalar(*step->place[0], from, 8);
+        else if (!quickStep(*step->d, step->place[0], step->place[1]))
+            return {step->at, false};
+        ULVAR_NEXT_STEP();
+    }
+    move:
+        *step->place[0] = *step->place[1];
+        ULVAR_NEXT_STEP();
+    store: {
+        // hooks and handlers end the turns when they come
+        const DecodedInsn& d = *step->d;
+        Value& target = *step->place[0];
+        const Value& value = *step->place[1];
+        Type* type = ValueAccess::type(target);
+        void* data = ValueAccess::data(target);
+        if (data && type == ValueAccess::type(value) && type == d.scalarType && type && d.scalarSize == 8 &&
+            !storeTargetBlocked(d))
+            std::memcpy(data, ValueAccess::storage(value), 8);
+        else if (!quickStep(*step->d, step->place[0], step->place[1]))
+            return {step->at, false};
+        ULVAR_NEXT_STEP();
+    }
+    element: {
+        // an element of the array this site saw last
+        const DecodedInsn& d = *step->d;
+        Value& reg = *step->place[0];
+        const Value& aggregate = *step->place[1];
+        auto* base = static_cast<std::byte*>(ValueAccess::data(aggregate));
+        if (base && ValueAccess::type(reg) == m_numType && ValueAccess::type(aggregate) == d.aggregateType &&
+            d.aggregateType && !d.isRecord) {
+            const double at = ValueAccess::num(reg);
+            if (!isIntegral(at))
+                return {step->at, false};
+            const auto n = static_cast<std::int64_t>(at);
+            if (n < 0 || n >= d.elementCount)
+                return {step->at, false};
+            ValueAccess::view(reg, d.elementType, base + n * d.elementSize);
+        } else if (!quickStep(*step->d, step->place[0], step->place[1])) {
+            return {step->at, false};
+        }
+        ULVAR_NEXT_STEP();
+    }
+    quick:
+        if (!quickStep(*step->d, step->place[0], step->place[1]))
+            return {step->at, false};
+        ULVAR_NEXT_STEP();
+    binary:
+        if (!quickOperator(*step->d, *step->place[0], *step->place[1], *step->place[2]))
+            return {step->at, false};
+        ULVAR_NEXT_STEP();
+    unknown:
+        return {step->at, false};
+    stopped:
+        return {end, false};
+    turned:
+        // the jump back, where the run loop looks at what may have changed
+        // (a debugger sets its store hook with its instruction hooks)
+        if (m_attention.load(std::memory_order_acquire) != 0)
+            return {head, true};
+        if (version != f->codeVersion.load(std::memory_order_acquire) || hasPersHandlers() != persHandlers ||
+            preInstructionHook || postInstructionHook || hasWpCallback())
+            return {head, false};
+    }
+#undef ULVAR_NEXT_STEP
+}
+
+#undef ULVAR_ARMED_SOURCES
+#undef ULVAR_ARMED_SHAPES
+
 void ExecuteContext::runDecoded(Frame& first)
 {
     Frame* frame = &first;
@@ -752,10 +1068,24 @@ void ExecuteContext::runDecoded(Frame& first)
         const std::vector<std::uint32_t>& words = f->insns;
         DecodedRoutine* code = frame->code;
         if (!code || code->fn != frame->fn || code->words != words.data() || code->size != words.size() ||
-            code->version != f->codeVersion.load(std::memory_order_acquire))
+            code->version != f->codeVersion.load(std::memory_order_acquire)) {
             code = frame->code = decodedRoutine(frame->fn);
+            frame->slotsFor = nullptr;
+        }
         FrameSlots slots(m_registers, m_locals, frame->regBase, frame->localBase);
-        slots.cache(f->regSize, f->vars.size());
+        if (frame->slotsFor == frame->fn) {
+            slots.firstRegister = frame->firstRegister;
+            slots.firstLocal = frame->firstLocal;
+            slots.registers = frame->registers;
+            slots.locals = frame->locals;
+        } else {
+            slots.cache(f->regSize, f->vars.size());
+            frame->slotsFor = frame->fn;
+            frame->firstRegister = slots.firstRegister;
+            frame->firstLocal = slots.firstLocal;
+            frame->registers = slots.registers;
+            frame->locals = slots.locals;
+        }
         // armed sequences find registers and locals from the first of each
         const bool flat = slots.firstRegister && (slots.firstLocal || f->vars.empty()) && m_allOwnRunners;
         for (;;) {
@@ -844,9 +1174,17 @@ void ExecuteContext::runDecoded(Frame& first)
                 if (d->target >= 0) {
                     // an unconditional jump inside the routine
                     frame->pc = static_cast<std::uint32_t>(d->target);
+                    const bool loop = d->loopBack && flat;
+                    const auto back = static_cast<std::uint32_t>(d - code->insns.data());
                     if (!goOnAt(frame->pc))
                         break;
                     i = 0;
+                    if (loop && d->armed) {
+                        const LoopExit left = loopTurns(*frame, slots, *code, start, back);
+                        frame->pc = left.pc;
+                        if (left.attention || !goOnAt(left.pc))
+                            break;
+                    }
                     continue;
                 } else {
                     frame->pc = start + i + 1;
@@ -1151,6 +1489,17 @@ bool ExecuteContext::pushArgument(FrameSlots& slots, DecodedInsn& d)
     callee.localBase = static_cast<std::uint32_t>(first);
     callee.regBase = static_cast<std::uint32_t>(m_registers.blockStart(d.leanRegisters));
     m_registers.pushEmpty(d.leanRegisters);
+    // where FrameSlots::cache finds the slots: the registers are in one block,
+    // the locals (the arguments) when they do not cross into the next
+    constexpr std::size_t Mask = ~(SlotStack::BlockSize - 1);
+    const std::uint32_t registers = d.leanRegisters;
+    const auto locals = static_cast<std::uint32_t>(m_locals.size() - first);
+    callee.slotsFor = fn;
+    callee.firstRegister = registers > 0 && registers <= SlotStack::BlockSize ? &m_registers[callee.regBase] - 1 : nullptr;
+    callee.registers = callee.firstRegister ? registers : 0;
+    callee.firstLocal =
+        locals > 0 && (first & Mask) == ((first + locals - 1) & Mask) ? &m_locals[first] : nullptr;
+    callee.locals = callee.firstLocal ? locals : 0;
 }
 
 // A call of a routine with code: the checks of the call runner, skipped when
@@ -1346,9 +1695,7 @@ bool ExecuteContext::executeFused(Frame& frame, FrameSlots& slots, DecodedInsn* 
         if (!target || !ValueAccess::data(*target) || ValueAccess::type(*target) != resultType ||
             resultType != last.scalarType || last.scalarSize != 8)
             return false;
-        if (last.var[0] ? (last.targetFlags & DecodedInsn::ConstTarget) ||
-                              ((last.targetFlags & DecodedInsn::PersTarget) && hasPersHandlers())
-                        : hasPersHandlers())
+        if (storeTargetBlocked(last))
             return false;
     } else if (a.fuse == DecodedInsn::FusePush) {
         // the push's own conditions; its slot is taken first, so that nothing
