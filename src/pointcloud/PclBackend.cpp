@@ -6,13 +6,12 @@
 #include "pointcloud/PclWriter.h"
 #include "pointcloud/PlyReader.h"
 
-#include <dlfcn.h>
+#include "common/ModuleBeside.h"
 
 #include <cstdio>
 #include <exception>
 #include <mutex>
 #include <stdexcept>
-#include <string>
 
 namespace vtl::pcd {
 
@@ -22,26 +21,13 @@ namespace {
 
 const Table *load()
 {
-    Dl_info self{};
-    if (::dladdr(reinterpret_cast<const void *>(&load), &self) == 0 || !self.dli_fname)
-        throw std::runtime_error("Point-cloud files cannot be read or written: the point-cloud library's folder is unknown");
-    const std::filesystem::path module =
-        std::filesystem::path(self.dli_fname).parent_path() / "libvtlpcdl_backend.so";
-    void *handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char *error = ::dlerror();
-        throw std::runtime_error("Point-cloud files cannot be read or written: " +
-                                 std::string(error ? error : module.string() + " could not be loaded"));
-    }
     using Entry = const Table *(*)();
-    auto entry = reinterpret_cast<Entry>(::dlsym(handle, "vtlpcdl_backend_table"));
-    const Table *found = entry ? entry() : nullptr;
-    if (!found) {
-        ::dlclose(handle);
-        throw std::runtime_error("Point-cloud files cannot be read or written: " + module.string() +
-                                 " is not the point-cloud module");
-    }
-    // The module stays loaded until the process ends.
+    const auto entry = reinterpret_cast<Entry>(common::OpenModuleBeside(
+        reinterpret_cast<const void *>(&load), "libvtlpcdl_backend.so", "vtlpcdl_backend_table",
+        "Point-cloud files cannot be read or written"));
+    const Table *found = entry();
+    if (!found)
+        throw std::runtime_error("Point-cloud files cannot be read or written: the point-cloud module has no functions");
     return found;
 }
 
