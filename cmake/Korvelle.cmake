@@ -79,6 +79,21 @@ function(korvelle_plugin target)
   set_target_properties(${parts} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
+# korvelle_library_module(<target> FOR <library> SOURCES ... [LIBS ...])
+# A module beside <library> ("lib<target>.so") that the library opens on first
+# use (common/ModuleBeside.h), for work whose heavy dependency would otherwise
+# be loaded with the library at every start. Only its entry point is exported;
+# building the library builds the module.
+function(korvelle_library_module target)
+  cmake_parse_arguments(ARG "" "FOR" "SOURCES;LIBS" ${ARGN})
+  add_library(${target} MODULE ${ARG_SOURCES})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  add_dependencies(${ARG_FOR} ${target})
+endfunction()
+
 # korvelle_write_qmldir(<file> <uri> <library> <plugin> <class> FILES ...)
 # A QML module's definition, written here rather than by Qt so that its lines
 # keep the order the module's tools read: header, preferred folder, one type

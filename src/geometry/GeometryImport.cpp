@@ -1,30 +1,21 @@
 #include "geometry/GeometryImport.h"
 
 #include "geometry/CADLoader.h"
-#include "geometry/IGESLoader.h"
-#include "geometry/STEPLoader.h"
+#include "geometry/CadImport.h"
 
 #include "broker/SignalBroker.h"
 #include "common/AppLogger.h"
 #include "common/Format.h"
+#include "common/ModuleBeside.h"
 #include "common/Paths.h"
 #include "common/ZipManager.h"
-#include "station/StationData.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
+#include <mutex>
 
 namespace vtl::geometry {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-const std::string dataUri = "station://data/";
-const std::string fileType = "brep";
-
-} // namespace
 
 fs::path InstallStepDefaults()
 {
@@ -47,60 +38,56 @@ fs::path InstallStepDefaults()
     return folder;
 }
 
+namespace {
+
+const cad::Functions& cadFunctions()
+{
+    // A failed load is tried again on the next import.
+    static std::mutex mutex;
+    static const cad::Functions* loaded = nullptr;
+    const std::lock_guard lock(mutex);
+    if (!loaded) {
+        using Entry = const cad::Functions* (*)();
+        const auto entry = reinterpret_cast<Entry>(common::OpenModuleBeside(
+            reinterpret_cast<const void*>(&cadFunctions), "libvtlgeom_cad.so", "vtlgeom_cad_functions",
+            "STEP and IGES files cannot be read"));
+        loaded = entry();
+    }
+    return *loaded;
+}
+
+} // namespace
+
 void importGeometries(std::vector<fs::path> paths, std::vector<vtl::rob::PoseTemplate<double>> poses,
                       std::vector<unsigned> ids, bool singleBody, unsigned asmIndex, unsigned partIndex,
                       double linearDeflection, double angularDeflection)
 {
-    auto loaders = std::make_shared<CadLoaderList>();
-    loaders->reserve(paths.size());
-    unsigned a = asmIndex;
-    unsigned p = partIndex;
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        std::string ext = paths[i].extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (ext == ".stl")
-            continue;
-        // Mismatched lists are the caller's fault; the file still fails alone.
-        const unsigned id = i < ids.size() ? ids[i] : static_cast<unsigned>(i);
-        broker::SignalBroker::loadFireStarted(id);
-        try {
-            if (i >= poses.size())
-                throw std::invalid_argument("no pose for the file");
-            std::unique_ptr<CADLoader> loader;
-            if (ext == ".stp" || ext == ".step")
-                loader = std::make_unique<STEPLoader>(dataUri, vtl::GetStationElem(), singleBody, fileType, a, p,
-                                                      linearDeflection, angularDeflection);
-            else
-                loader = std::make_unique<IGESLoader>(dataUri, vtl::GetStationElem(), singleBody, fileType, a, p,
-                                                      linearDeflection, angularDeflection);
-            loader->loadFile(paths[i], poses[i]);
-            a = loader->getAsmIndex();
-            p = loader->getPartIndex();
-            loaders->push_back(std::move(loader));
-            broker::SignalBroker::loadFireSucceeded(id);
-        } catch (const CADReadError& e) {
-            broker::SignalBroker::reportEvent("10009", e.detail, "", "");
-            broker::SignalBroker::loadFireFailed(id);
-        } catch (const std::exception& e) {
-            vtl::AppLogger::inst().error(common::format("Import of {} failed: {}", paths[i], e.what()));
-            broker::SignalBroker::loadFireFailed(id);
-        } catch (...) {
-            vtl::AppLogger::inst().error(common::format("Import of {} failed", paths[i]));
+    const cad::Functions* functions = nullptr;
+    try {
+        functions = &cadFunctions();
+    } catch (const std::exception& e) {
+        // Every file fails on its own, as one that cannot be read does.
+        vtl::AppLogger::inst().error(e.what());
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            if (cad::LowerExtension(paths[i]) == ".stl")
+                continue;
+            const unsigned id = cad::FileId(ids, i);
+            broker::SignalBroker::loadFireStarted(id);
             broker::SignalBroker::loadFireFailed(id);
         }
+        broker::SignalBroker::loadFireFinished(std::make_shared<CadLoaderList>());
+        return;
     }
-    broker::SignalBroker::loadFireFinished(std::move(loaders));
+    functions->importGeometries(std::move(paths), std::move(poses), std::move(ids), singleBody, asmIndex, partIndex,
+                                linearDeflection, angularDeflection);
 }
 
 std::unique_ptr<CADLoader> importStep(const fs::path& path, const vtl::rob::PoseTemplate<double>& pose,
                                       double linearDeflection, double angularDeflection, bool singleBody,
                                       unsigned asmIndex, unsigned partIndex)
 {
-    auto loader = std::make_unique<STEPLoader>(dataUri, vtl::GetStationElem(), singleBody, fileType, asmIndex,
-                                               partIndex, linearDeflection, angularDeflection);
-    loader->loadFile(path, pose);
-    return loader;
+    return cadFunctions().importStep(path, pose, linearDeflection, angularDeflection, singleBody, asmIndex,
+                                     partIndex);
 }
 
 } // namespace vtl::geometry

@@ -1,5 +1,6 @@
-// The one translation unit that includes PCL's feature headers.
-#include "pointcloud/NormalEstimator.h"
+// The one translation unit that includes PCL's feature headers. Part of the
+// module the library opens on first use.
+#include "pointcloud/PclBackend.h"
 
 #include <pcl/features/normal_3d_omp.h>
 #include <pcl/point_cloud.h>
@@ -11,10 +12,9 @@
 #include <exception>
 #include <limits>
 
-namespace vtl::pcd {
+namespace vtl::pcd::backend {
 
-bool NormalEstimator::estimate(const std::vector<vtl::rob::PosTemplate<float>> &points,
-                               std::vector<vtl::rob::Vec3Template<float>> &normals, int k)
+bool estimateNormals(const Points &points, Normals &normals, int k)
 {
     normals.clear();
     if (points.size() < 3)
@@ -62,4 +62,4 @@ bool NormalEstimator::estimate(const std::vector<vtl::rob::PosTemplate<float>> &
     }
 }
 
-} // namespace vtl::pcd
+} // namespace vtl::pcd::backend

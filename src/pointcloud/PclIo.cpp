@@ -1,10 +1,6 @@
 // The PCD and PLY input and output on PCL; the one translation unit that
-// includes PCL's io headers.
-#include "pointcloud/PCDReader.h"
-#include "pointcloud/PCDWriter.h"
-#include "pointcloud/PclReader.h"
-#include "pointcloud/PclWriter.h"
-#include "pointcloud/PlyReader.h"
+// includes PCL's io headers. Part of the module the library opens on first use.
+#include "pointcloud/PclBackend.h"
 
 #include <pcl/io/pcd_io.h>
 #include <pcl/io/ply_io.h>
@@ -25,12 +21,9 @@
 #include <unistd.h>
 #include <vector>
 
-namespace vtl::pcd {
+namespace vtl::pcd::backend {
 
 namespace {
-
-using Points = std::vector<vtl::rob::PosTemplate<float>>;
-using Normals = std::vector<vtl::rob::Vec3Template<float>>;
 
 [[noreturn]] void throwConverted(const char *action, const std::filesystem::path &path, const std::exception &e)
 {
@@ -378,14 +371,12 @@ bool saveAtomically(const std::filesystem::path &path, const pcl::PointCloud<Poi
     return true;
 }
 
-} // namespace
-
-bool PclReader::read(const std::filesystem::path &path, Points &points)
+bool readPcd(const std::filesystem::path &path, Points &points)
 {
     return readPositions(path, points);
 }
 
-bool PclReader::read(const std::filesystem::path &path, Points &points, Normals &normals)
+bool readPcdWithNormals(const std::filesystem::path &path, Points &points, Normals &normals)
 {
     normals.clear();
     pcl::PCLPointCloud2 header;
@@ -417,19 +408,7 @@ bool PclReader::read(const std::filesystem::path &path, Points &points, Normals 
     return true;
 }
 
-bool PCDReader::read(const std::filesystem::path &path, Points &points)
-{
-    PclReader reader;
-    return reader.read(path, points);
-}
-
-bool PCDReader::read(const std::filesystem::path &path, Points &points, Normals &normals)
-{
-    PclReader reader;
-    return reader.read(path, points, normals);
-}
-
-bool PlyReader::read(const std::filesystem::path &path, Points &points)
+bool readPly(const std::filesystem::path &path, Points &points)
 {
     pcl::PointCloud<pcl::PointXYZ> cloud;
     try {
@@ -442,9 +421,7 @@ bool PlyReader::read(const std::filesystem::path &path, Points &points)
     return true;
 }
 
-WriterBase::~WriterBase() = default;
-
-bool PclWriter::write(const std::filesystem::path &path, const Points &points, bool binary)
+bool writePcd(const std::filesystem::path &path, const Points &points, bool binary)
 {
     if (points.empty() || !binary)
         return false;
@@ -458,10 +435,10 @@ bool PclWriter::write(const std::filesystem::path &path, const Points &points, b
     return saveAtomically(path, cloud);
 }
 
-bool PclWriter::write(const std::filesystem::path &path, const Points &points, const Normals &normals, bool binary)
+bool writePcdWithNormals(const std::filesystem::path &path, const Points &points, const Normals &normals, bool binary)
 {
     if (normals.size() != points.size())
-        return write(path, points, binary);
+        return writePcd(path, points, binary);
     if (points.empty() || !binary)
         return false;
     pcl::PointCloud<pcl::PointNormal> cloud;
@@ -483,16 +460,16 @@ bool PclWriter::write(const std::filesystem::path &path, const Points &points, c
     return saveAtomically(path, cloud);
 }
 
-bool PCDWriter::write(const std::filesystem::path &path, const Points &points, bool binary)
-{
-    PclWriter writer;
-    return writer.write(path, points, binary);
-}
+} // namespace
 
-bool PCDWriter::write(const std::filesystem::path &path, const Points &points, const Normals &normals, bool binary)
-{
-    PclWriter writer;
-    return writer.write(path, points, normals, binary);
-}
+// In NormalEstimator.cpp.
+bool estimateNormals(const Points &points, Normals &normals, int k);
 
-} // namespace vtl::pcd
+} // namespace vtl::pcd::backend
+
+extern "C" __attribute__((visibility("default"))) const vtl::pcd::backend::Table *vtlpcdl_backend_table()
+{
+    using namespace vtl::pcd::backend;
+    static const Table table{readPcd, readPcdWithNormals, readPly, writePcd, writePcdWithNormals, estimateNormals};
+    return &table;
+}

@@ -1,18 +1,45 @@
 #include "collision/backend/mujoco/MeshShape.h"
 
-#include <fcl/fcl.h>
+#include "collision/backend/mujoco/FclMesh.h"
+#include "common/ModuleBeside.h"
+
+#include <Eigen/Geometry>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <utility>
 
 namespace vtl::collision {
 
+namespace fcl_mesh {
+
+const Functions& Get()
+{
+    // A failed load is tried again on the next call.
+    static std::mutex mutex;
+    static const Functions* loaded = nullptr;
+    const std::lock_guard lock(mutex);
+    if (!loaded) {
+        using Entry = const Functions* (*)();
+        const auto entry = reinterpret_cast<Entry>(common::OpenModuleBeside(
+            reinterpret_cast<const void*>(&Get), "libvtlcol_fcl.so", "vtlcol_fcl_functions",
+            "Meshes cannot be checked for collisions"));
+        loaded = entry();
+    }
+    return *loaded;
+}
+
+} // namespace fcl_mesh
+
 struct MeshShape::Private {
-    std::shared_ptr<fcl::BVHModel<fcl::OBBRSSd>> model;
-    std::vector<fcl::Vector3d> points;
-    std::vector<fcl::Triangle> triangles;
+    using Triangle = std::array<std::uint32_t, 3>;
+    // The tree of the FCL module.
+    std::unique_ptr<void, void (*)(void*)> model{nullptr, [](void*) {}};
+    std::vector<Eigen::Vector3d> points;
+    std::vector<Triangle> triangles;
     // Every edge shared by exactly two triangles: inside and outside exist.
     bool closed = false;
     Eigen::Vector3d lo = Eigen::Vector3d::Zero(), hi = Eigen::Vector3d::Zero();
@@ -37,7 +64,7 @@ double largestExtent(const std::vector<float>& v)
     return (hi - lo).maxCoeff();
 }
 
-bool isClosed(const std::vector<fcl::Triangle>& triangles)
+bool isClosed(const std::vector<MeshShape::Private::Triangle>& triangles)
 {
     std::map<std::pair<std::size_t, std::size_t>, int> edges;
     for (const auto& t : triangles)
@@ -50,9 +77,9 @@ bool isClosed(const std::vector<fcl::Triangle>& triangles)
     return !edges.empty() && std::all_of(edges.begin(), edges.end(), [](const auto& e) { return e.second == 2; });
 }
 
-fcl::Transform3d transform(const double pos[3], const double quat[4])
+Eigen::Isometry3d transform(const double pos[3], const double quat[4])
 {
-    fcl::Transform3d t = fcl::Transform3d::Identity();
+    Eigen::Isometry3d t = Eigen::Isometry3d::Identity();
     t.linear() = Eigen::Quaterniond(quat[0], quat[1], quat[2], quat[3]).normalized().toRotationMatrix();
     t.translation() = Eigen::Vector3d(pos[0], pos[1], pos[2]);
     return t;
@@ -89,12 +116,12 @@ bool inside(const MeshShape::Private& mesh, const Eigen::Vector3d& p)
 
 // Whether the mesh a, placed by ta, lies inside the closed mesh b at tb. No
 // triangles cross, so one vertex tells, once all of them are in b's box.
-bool contains(const MeshShape::Private& b, const fcl::Transform3d& tb, const MeshShape::Private& a,
-              const fcl::Transform3d& ta)
+bool contains(const MeshShape::Private& b, const Eigen::Isometry3d& tb, const MeshShape::Private& a,
+              const Eigen::Isometry3d& ta)
 {
     if (!b.closed || a.points.empty())
         return false;
-    const fcl::Transform3d aInB = tb.inverse() * ta;
+    const Eigen::Isometry3d aInB = tb.inverse() * ta;
     for (const auto& p : a.points) {
         const Eigen::Vector3d q = aInB * p;
         if ((q.array() < b.lo.array()).any() || (q.array() > b.hi.array()).any())
@@ -113,7 +140,7 @@ MeshShape::MeshShape(const std::vector<float>& vertices, const std::vector<std::
         d->points.push_back(at(vertices, i) * 0.001);
     d->triangles.reserve(faces.size() / 3);
     for (std::size_t i = 0; i + 2 < faces.size(); i += 3)
-        d->triangles.emplace_back(faces[i], faces[i + 1], faces[i + 2]);
+        d->triangles.push_back({faces[i], faces[i + 1], faces[i + 2]});
     d->closed = isClosed(d->triangles);
     if (!d->points.empty()) {
         d->lo = d->hi = d->points.front();
@@ -122,10 +149,10 @@ MeshShape::MeshShape(const std::vector<float>& vertices, const std::vector<std::
             d->hi = d->hi.cwiseMax(p);
         }
     }
-    d->model = std::make_shared<fcl::BVHModel<fcl::OBBRSSd>>();
-    d->model->beginModel(int(d->triangles.size()), int(d->points.size()));
-    d->model->addSubModel(d->points, d->triangles);
-    d->model->endModel();
+    const fcl_mesh::Functions& fcl = fcl_mesh::Get();
+    d->model = {fcl.build(d->points.empty() ? nullptr : d->points.front().data(), d->points.size(),
+                          d->triangles.empty() ? nullptr : d->triangles.front().data(), d->triangles.size()),
+                fcl.release};
 }
 
 MeshShape::~MeshShape() = default;
@@ -133,13 +160,10 @@ MeshShape::~MeshShape() = default;
 bool MeshShape::Overlap(const MeshShape& a, const double posA[3], const double quatA[4], const MeshShape& b,
                         const double posB[3], const double quatB[4])
 {
-    const fcl::Transform3d ta = transform(posA, quatA);
-    const fcl::Transform3d tb = transform(posB, quatB);
-    fcl::CollisionRequestd request;
-    fcl::CollisionResultd result;
-    fcl::collide(a.d->model.get(), ta, b.d->model.get(), tb, request, result);
-    if (result.isCollision())
+    if (fcl_mesh::Get().cross(a.d->model.get(), posA, quatA, b.d->model.get(), posB, quatB))
         return true;
+    const Eigen::Isometry3d ta = transform(posA, quatA);
+    const Eigen::Isometry3d tb = transform(posB, quatB);
     // No triangles cross: one solid may still hold the other whole.
     return contains(*b.d, tb, *a.d, ta) || contains(*a.d, ta, *b.d, tb);
 }

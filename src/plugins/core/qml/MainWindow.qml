@@ -219,10 +219,6 @@ ApplicationWindow {
     property string activeActivity: ""
     property int currentPanel: 0
 
-    // Disabled items must look it: the style's own controls here show no
-    // difference.
-    component WindowMenuItem: MenuItem { opacity: enabled ? 1.0 : 0.4 }
-
     // The file menu's entries. Automation clients find them by the id
     // "fileMenuPane_MenuItem"; a file gives an id once, so each entry is an
     // instance of this component, with a context (and the id) of its own.
@@ -243,104 +239,6 @@ ApplicationWindow {
             enabled: !modelData.needsStation || vtlstation.stationOpen
             onTriggered: modelData.run()
         }
-    }
-    // The style's tool buttons show an icon over a title; the window's own
-    // text buttons keep the plain text look.
-    component WindowToolButton: Basic.ToolButton { opacity: enabled ? 1.0 : 0.4 }
-    component WindowButton: Button { opacity: enabled ? 1.0 : 0.4 }
-
-    component PlainLabel: Text {
-        color: ui.textColor
-        font.pixelSize: ui.fontSize
-        textFormat: Text.PlainText
-        elide: Text.ElideRight
-        verticalAlignment: Text.AlignVCenter
-    }
-
-    // A flat tab: an accent line under the current one.
-    component FlatTab: AbstractButton {
-        id: tab
-        property bool current: false
-        property bool closable: false
-        signal closeRequested()
-        hoverEnabled: true
-        implicitHeight: 30
-        implicitWidth: Math.min(220, tabText.implicitWidth + (closable ? 40 : 28))
-        contentItem: Item {
-            PlainLabel {
-                id: tabText
-                anchors.left: parent.left
-                anchors.leftMargin: 14
-                anchors.right: closeButton.visible ? closeButton.left : parent.right
-                anchors.rightMargin: closeButton.visible ? 2 : 14
-                anchors.verticalCenter: parent.verticalCenter
-                text: tab.text
-                color: tab.current ? ui.textColor : ui.textDimColor
-            }
-            Text {
-                id: closeButton
-                visible: tab.closable
-                anchors.right: parent.right
-                anchors.rightMargin: 8
-                anchors.verticalCenter: parent.verticalCenter
-                text: "\u00d7"
-                color: closeArea.containsMouse ? ui.textColor : ui.textDimColor
-                font.pixelSize: ui.titleFontSize
-                MouseArea {
-                    id: closeArea
-                    anchors.fill: parent
-                    anchors.margins: -4
-                    hoverEnabled: true
-                    onClicked: tab.closeRequested()
-                }
-            }
-        }
-        background: Rectangle {
-            color: tab.current ? ui.panelColor : (tab.hovered ? ui.hoverColor : "transparent")
-            Rectangle {
-                anchors.bottom: parent.bottom
-                width: parent.width
-                height: 2
-                color: ui.accentColor
-                visible: tab.current
-            }
-        }
-    }
-
-    component PaneHeader: Rectangle {
-        id: paneHeader
-        property alias text: headerText.text
-        property bool closable: false
-        signal closeRequested()
-        implicitHeight: 28
-        color: ui.panelAltColor
-        PlainLabel {
-            id: headerText
-            anchors.left: parent.left
-            anchors.leftMargin: 10
-            anchors.right: parent.right
-            anchors.rightMargin: 28
-            anchors.verticalCenter: parent.verticalCenter
-            font.pixelSize: ui.smallFontSize
-            font.capitalization: Font.AllUppercase
-            font.letterSpacing: 0.8
-            color: ui.textDimColor
-        }
-        Basic.ToolButton {
-            visible: paneHeader.closable
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-            width: 26
-            height: 26
-            text: "\u00d7"
-            onClicked: paneHeader.closeRequested()
-        }
-    }
-
-    component Separator: Rectangle {
-        color: ui.borderColor
-        implicitWidth: 1
-        implicitHeight: 1
     }
 
     header: Rectangle {

@@ -19,19 +19,17 @@ Item {
         customiseDialog.open()
     }
 
-    component DimmedMenuItem: MenuItem { opacity: enabled ? 1.0 : 0.4 }
-
     TMenu {
         id: groupMenu
         objectName: "toolGroupMenu"
         property string groupId: ""
         readonly property bool userGroup: groupId !== "" && vtlcore.isUserToolGroup(groupId)
-        DimmedMenuItem {
+        WindowMenuItem {
             objectName: "toolGroupMenu_new"
             text: qsTr("New Tool Group...")
             onTriggered: newGroupDialog.open()
         }
-        DimmedMenuItem {
+        WindowMenuItem {
             objectName: "toolGroupMenu_customise"
             text: qsTr("Customize Tool Group...")
             enabled: groupMenu.groupId !== "" && toolGroupDesc.getToolGroupDescModel(groupMenu.groupId) !== null

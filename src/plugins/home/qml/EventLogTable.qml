@@ -17,20 +17,6 @@ Item {
     // The selected event by its row in the whole log, so filtering keeps it.
     property int selectedEvent: -1
 
-    // A text cell of a row. Titles carry names from station data: never markup.
-    component Cell: Text {
-        property int column
-        width: table.columnWidth(column)
-        height: 24
-        leftPadding: 6
-        rightPadding: 4
-        textFormat: Text.PlainText
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
-        color: ui.contentTextColor
-        font.pixelSize: ui.fontSize
-    }
-
     function columnWidth(column) {
         return fractions[column] * width
     }
@@ -178,10 +164,10 @@ Item {
                         }
                     }
                 }
-                Cell { column: 1; text: row.event }
-                Cell { column: 2; text: row.category }
-                Cell { column: 3; text: row.title }
-                Cell { column: 4; text: row.time }
+                EventLogCell { width: table.columnWidth(1); text: row.event }
+                EventLogCell { width: table.columnWidth(2); text: row.category }
+                EventLogCell { width: table.columnWidth(3); text: row.title }
+                EventLogCell { width: table.columnWidth(4); text: row.time }
             }
         }
     }

@@ -20,36 +20,6 @@ Rectangle {
         table.relayout()
     }
 
-    // A filter list bound to one of the log's lists; its first entry is
-    // "All". The choice survives new entries; a choice that is gone (the log
-    // was cleared) falls back to "All".
-    component FilterBox: ListBox {
-        property string chosen: ""
-
-        width: 150
-        anchors.verticalCenter: parent.verticalCenter
-        onActivated: index => {
-            chosen = index > 0 ? textAt(index) : ""
-            view.applyFilter()
-        }
-        onModelChanged: Qt.callLater(keepChoice)
-        function keepChoice() {
-            const at = chosen === "" ? 0 : find(chosen, Qt.MatchExactly)
-            currentIndex = Math.max(at, 0)
-            if (at < 0) {
-                chosen = ""
-                view.applyFilter()
-            }
-        }
-    }
-
-    component HeaderText: Text {
-        anchors.verticalCenter: parent.verticalCenter
-        textFormat: Text.PlainText
-        color: ui.contentTextColor
-        font.pixelSize: ui.fontSize
-    }
-
     Rectangle {
         id: header
         objectName: "eventLogHeader"
@@ -62,23 +32,26 @@ Rectangle {
             height: parent.height
             spacing: 8
 
-            HeaderText { text: qsTr("Category:") }
-            FilterBox {
+            EventLogHeaderText { text: qsTr("Category:") }
+            EventLogFilterBox {
                 id: categoryBox
                 objectName: "eventCategoryBox"
                 model: logPaneModel.eventSources
+                onChoiceMade: view.applyFilter()
             }
-            HeaderText { text: qsTr("Level:") }
-            FilterBox {
+            EventLogHeaderText { text: qsTr("Level:") }
+            EventLogFilterBox {
                 id: levelBox
                 objectName: "eventLevelBox"
                 model: logPaneModel.eventTypes
+                onChoiceMade: view.applyFilter()
             }
-            HeaderText { text: qsTr("Name:") }
-            FilterBox {
+            EventLogHeaderText { text: qsTr("Name:") }
+            EventLogFilterBox {
                 id: nameBox
                 objectName: "eventNameBox"
                 model: logPaneModel.eventNames
+                onChoiceMade: view.applyFilter()
             }
             TTextField {
                 id: keywordField

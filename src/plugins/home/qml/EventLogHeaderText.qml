@@ -1,0 +1,8 @@
+import QtQuick
+
+Text {
+    anchors.verticalCenter: parent.verticalCenter
+    textFormat: Text.PlainText
+    color: ui.contentTextColor
+    font.pixelSize: ui.fontSize
+}
