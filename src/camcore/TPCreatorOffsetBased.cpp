@@ -18,6 +18,7 @@
 #include "camcore/GeodesicSmartProjection.h"
 #include "camcore/MeshDistCalcHolder.h"
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -28,6 +29,16 @@ namespace {
 
 using WorkingMesh = OpenMesh::TriMesh_ArrayKernelT<MyTraits>;
 using Paths = std::vector<OpenMeshUtils::VertexPath>;
+using Clock = std::chrono::steady_clock;
+
+// Seconds since from; from moves on to now.
+double Lap(Clock::time_point& from)
+{
+    const auto now = Clock::now();
+    const double seconds = std::chrono::duration<double>(now - from).count();
+    from = now;
+    return seconds;
+}
 
 std::shared_ptr<Mesh> MergeMeshList(const MeshList& meshes)
 {
@@ -96,6 +107,9 @@ void TPCreatorOffsetBased::create()
     if (params.getMachiningDirectionsForMesh().empty())
         throw std::logic_error("NO_MACHINING_DIRECTION");
 
+    stageSeconds = {};
+    auto lap = Clock::now();
+
     // 1. Set-up.
     toolAxisDirection = cadcam::TPoint3d<double>(0, 0, 1);
     secondDirection = cadcam::TPoint3d<double>(0, 0, 1);
@@ -109,6 +123,7 @@ void TPCreatorOffsetBased::create()
     if (!input)
         throw std::runtime_error("");
     GeodesicMeshUtils::DeleteDegenerateTriangles(*input);
+    stageSeconds.merge = Lap(lap);
 
     // 3. Precision and the mesh holder.
     MeshDistCalcHolder holder;
@@ -129,6 +144,7 @@ void TPCreatorOffsetBased::create()
     for (const auto& part : parts)
         MergeMesh(*repaired, *part);
     holder.SetMesh(repaired);
+    stageSeconds.repair = Lap(lap);
 
     // 5. Refinement to the stepover.
     curveFlags[0] = false;
@@ -146,6 +162,7 @@ void TPCreatorOffsetBased::create()
     holder.workingMesh.clean();
     holder.workingMesh.garbage_collection();
     cadcam::ConvertTMeshToOpenMesh(holder.workingMesh, *refined);
+    stageSeconds.remesh = Lap(lap);
 
     // 6. Input curves.
     CurveList containment, guides;
@@ -170,6 +187,7 @@ void TPCreatorOffsetBased::create()
     guideCopies = GeodesicCurveCreator::CopyCurves(guides);
     Paths containmentPaths, guidePaths;
     gci.Run(containment, guides, settings, holder, containmentPaths, guidePaths);
+    stageSeconds.initializer = Lap(lap);
 
     // 8. Output.
     if (params.outputSnappedGuideCurvesFlg)
@@ -190,6 +208,7 @@ void TPCreatorOffsetBased::create()
     std::vector<std::shared_ptr<geodesic::ExtendedPolyLine>> paths;
     if (!skipPaths)
         geodesicPaths.Compute(toolDirection, calculator, paths);
+    stageSeconds.paths = Lap(lap);
 
     // 9. One slice; nothing was written before this point.
     auto slice = std::make_shared<cadcam::Slice>();

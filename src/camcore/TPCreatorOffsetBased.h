@@ -29,6 +29,17 @@ public:
     // was.
     void create() override;
 
+    // Wall-clock seconds of the stages of the last run.
+    struct StageSeconds
+    {
+        double merge = 0;
+        double repair = 0;
+        double remesh = 0;
+        double initializer = 0;
+        double paths = 0;
+    };
+    const StageSeconds& GetStageSeconds() const { return stageSeconds; }
+
     bool IsMultiPart() const { return multiPart; }
     bool AreNormalsFixed() const { return normalsFixed; }
     bool AreGuidesFromContainment() const { return curveFlags[2]; }
@@ -55,6 +66,7 @@ private:
     bool skipPaths = false;
     bool multiPart = false;
     bool normalsFixed = false;
+    StageSeconds stageSeconds;
 };
 
 } // namespace camcore
