@@ -82,10 +82,16 @@ void MapCurvesOntoMesh(const Mesh& target, const WorkingMesh& mesh, const Paths&
     const OpenMeshUtils::PolylineOnMeshMapper<WorkingMesh> locator(
         OpenMeshUtils::CalcLevelForPointCount(copy, pointCount), copy, std::numeric_limits<double>::max(), false,
         false);
-    const auto mapContainment = locator.MapPolylines(true, true, PathPoints(mesh, containment), copy, tolerance);
-    const auto mapGuides = locator.MapPolylines(true, true, PathPoints(mesh, guides), copy, tolerance);
-    OpenMeshUtils::VertexPathsToPolyLines(copy, mapContainment, outContainment);
-    OpenMeshUtils::VertexPathsToPolyLines(copy, mapGuides, outGuides);
+    // One call for both lists: each call resets the copy to the unsplit mesh.
+    auto polylines = PathPoints(mesh, containment);
+    for (auto& points : PathPoints(mesh, guides))
+        polylines.push_back(std::move(points));
+    const Paths mapped = locator.MapPolylines(true, true, polylines, copy, tolerance);
+    if (mapped.size() != polylines.size())
+        throw std::logic_error("A curve could not be mapped onto the mesh");
+    const auto split = mapped.begin() + static_cast<std::ptrdiff_t>(containment.size());
+    OpenMeshUtils::VertexPathsToPolyLines(copy, Paths(mapped.begin(), split), outContainment);
+    OpenMeshUtils::VertexPathsToPolyLines(copy, Paths(split, mapped.end()), outGuides);
 }
 
 } // namespace
@@ -151,8 +157,8 @@ void TPCreatorOffsetBased::create()
     std::shared_ptr<Mesh> refined;
     GeodesicMeshUtils::RemeshByEdgeLength(stepover, holder.mesh, refined);
     if (refined != holder.mesh) {
-        // The subdivision leaves a triangle soup; the geodesic code needs
-        // the triangles joined.
+        // The subdivision gives every triangle points of its own; joined,
+        // the decimation below sees one surface rather than loose borders.
         auto joined = std::make_shared<Mesh>();
         MergeMesh(*joined, *refined);
         refined = joined;

@@ -29,18 +29,20 @@ double Height(double x)
     return 0.005 * (x - 20) * (x - 20);
 }
 
-// The triangle numbered turned, if any, is turned over.
-std::shared_ptr<meshfixtures::Mesh> Patch(double x0 = 0, int turned = -1)
+// kCells units square in cells of the given size; the triangle numbered
+// turned, if any, is turned over.
+std::shared_ptr<meshfixtures::Mesh> Patch(double x0 = 0, int turned = -1, int cellSize = 1)
 {
+    const int cells = kCells / cellSize;
     std::vector<P3> points;
-    for (int j = 0; j <= kCells; ++j)
-        for (int i = 0; i <= kCells; ++i)
-            points.emplace_back(x0 + i, double(j), Height(i));
+    for (int j = 0; j <= cells; ++j)
+        for (int i = 0; i <= cells; ++i)
+            points.emplace_back(x0 + i * cellSize, double(j * cellSize), Height(i * cellSize));
     std::vector<std::array<std::uint32_t, 3>> faces;
-    const auto w = static_cast<std::uint32_t>(kCells + 1);
-    for (int j = 0; j < kCells; ++j)
-        for (int i = 0; i < kCells; ++i) {
-            const auto a = static_cast<std::uint32_t>(j * (kCells + 1) + i);
+    const auto w = static_cast<std::uint32_t>(cells + 1);
+    for (int j = 0; j < cells; ++j)
+        for (int i = 0; i < cells; ++i) {
+            const auto a = static_cast<std::uint32_t>(j * (cells + 1) + i);
             faces.push_back({a, a + 1, a + w + 1});
             faces.push_back({a, a + w + 1, a + w});
         }
@@ -108,19 +110,18 @@ struct CreatorRun
     std::unique_ptr<camcore::TPCreator> creator;
 };
 
-TEST(TPCreatorOffsetBased, CutsLieOneStepoverApartGeodesicallyWithUnitDirections)
+// The offsets from the guide row of the cuts of the first slice, one per
+// distinct offset, after checking each cut keeps its offset.
+std::vector<double> CutOffsets(const cadcam::ToolPath& toolPath)
 {
-    CreatorRun run;
-    const auto guideBefore = *run.geoSet->guideCurves[0];
-    run.Creator().create();
-    ASSERT_EQ(run.toolPath->GetSlices().size(), 1u);
-    const auto& paths = run.toolPath->GetSlices()[0]->GetPaths();
-    ASSERT_FALSE(paths.empty());
-
     std::vector<double> offsets;
-    for (const auto& path : paths) {
+    if (toolPath.GetSlices().empty())
+        return offsets;
+    for (const auto& path : toolPath.GetSlices()[0]->GetPaths()) {
         EXPECT_EQ(path->GetType(), cadcam::Path::OffsetMachining);
-        ASSERT_FALSE(path->GetPoints().empty());
+        EXPECT_FALSE(path->GetPoints().empty());
+        if (path->GetPoints().empty())
+            continue;
         const double y = path->GetPoints().front().position.GetY();
         for (const auto& point : path->GetPoints()) {
             EXPECT_NEAR(std::sqrt(point.direction.Length2()), 1, 1e-9);
@@ -132,15 +133,40 @@ TEST(TPCreatorOffsetBased, CutsLieOneStepoverApartGeodesicallyWithUnitDirections
     std::sort(offsets.begin(), offsets.end());
     offsets.erase(std::unique(offsets.begin(), offsets.end(), [](double a, double b) { return b - a < 0.1; }),
                   offsets.end());
+    return offsets;
+}
+
+void ExpectOneStepoverApart(const std::vector<double>& offsets)
+{
     ASSERT_GE(offsets.size(), 3u);
+    EXPECT_NEAR(offsets[0], 0.5, 0.01);
     for (std::size_t i = 1; i < offsets.size(); ++i)
         EXPECT_NEAR(offsets[i] - offsets[i - 1], kStepover, 0.01) << i;
+}
+
+TEST(TPCreatorOffsetBased, CutsLieOneStepoverApartGeodesicallyWithUnitDirections)
+{
+    CreatorRun run;
+    const auto guideBefore = *run.geoSet->guideCurves[0];
+    run.Creator().create();
+    ASSERT_EQ(run.toolPath->GetSlices().size(), 1u);
+    const auto& paths = run.toolPath->GetSlices()[0]->GetPaths();
+    ExpectOneStepoverApart(CutOffsets(*run.toolPath));
     // The caller's curves are not moved by the snapping.
     EXPECT_EQ(run.geoSet->guideCurves[0]->GetPointCount(), guideBefore.GetPointCount());
 
     run.Creator().create();
     ASSERT_EQ(run.toolPath->GetSlices().size(), 2u);
     EXPECT_EQ(run.toolPath->GetSlices()[1]->GetPaths().size(), paths.size());
+}
+
+TEST(TPCreatorOffsetBased, ACoarseMeshIsRefinedToTheStepoverIntoOneJoinedSurface)
+{
+    // Cells of 4 with diagonals longer than the stepover.
+    CreatorRun run;
+    run.geoSet->machiningMeshes = {Patch(0, -1, 4)};
+    run.Creator().create();
+    ExpectOneStepoverApart(CutOffsets(*run.toolPath));
 }
 
 TEST(TPCreatorOffsetBased, PatternOutputsFillTheGeometrySetAndLeaveTheToolPath)
