@@ -4,7 +4,8 @@
 // repair, refinement, curve initialiser and geodesic paths.
 //
 // No outside program makes geodesic offset machining paths, so the peer is
-// the same stage calls made directly one after another, in the same run:
+// the same stage calls made directly one after another, in the same run
+// (two rounds in turn, the faster of each side kept):
 // peer_*_s for its stages and create_over_peer (goal: at most 1.1) for the
 // whole.
 #include "DistTool/DistToolMeshPoint.h"
@@ -192,18 +193,31 @@ void OffsetBasedCreate(benchmark::State& state)
     double createSeconds = 0, peerSeconds = 0;
     std::size_t pathCount = 0, peerPaths = 0;
     for (auto _ : state) {
-        const auto geoSet = Geometry();
-        auto toolPath = std::make_shared<cadcam::ToolPath>();
-        const auto creator = TPCreatorFactory::CreateOffsetBased(params, geoSet, toolPath);
-        const auto t0 = Clock::now();
-        creator->create();
-        createSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
-        created = dynamic_cast<TPCreatorOffsetBased&>(*creator).GetStageSeconds();
-        pathCount = toolPath->GetSlices().at(0)->GetPaths().size();
+        // Two rounds in turn, each side's faster one kept, as the machine is shared.
+        createSeconds = peerSeconds = 1e308;
+        for (int round = 0; round < 2; ++round) {
+            std::size_t paths = 0;
+            const auto p0 = Clock::now();
+            const auto peerStages = Peer(params, Geometry(), paths);
+            const double peerRound = std::chrono::duration<double>(Clock::now() - p0).count();
+            if (peerRound < peerSeconds) {
+                peerSeconds = peerRound;
+                peer = peerStages;
+                peerPaths = paths;
+            }
 
-        const auto p0 = Clock::now();
-        peer = Peer(params, Geometry(), peerPaths);
-        peerSeconds = std::chrono::duration<double>(Clock::now() - p0).count();
+            const auto geoSet = Geometry();
+            auto toolPath = std::make_shared<cadcam::ToolPath>();
+            const auto creator = TPCreatorFactory::CreateOffsetBased(params, geoSet, toolPath);
+            const auto t0 = Clock::now();
+            creator->create();
+            const double createRound = std::chrono::duration<double>(Clock::now() - t0).count();
+            if (createRound < createSeconds) {
+                createSeconds = createRound;
+                created = dynamic_cast<TPCreatorOffsetBased&>(*creator).GetStageSeconds();
+                pathCount = toolPath->GetSlices().at(0)->GetPaths().size();
+            }
+        }
         state.SetIterationTime(createSeconds);
     }
     state.counters["triangles"] = 2.0 * kCells * kCells;
