@@ -103,7 +103,7 @@ void GeodesicCurveInitializer::Run(const CurveList& containmentIn, const CurveLi
 
     if (params->outputSnappedGuideCurvesFlg) {
         if (geoSet && *geoSet)
-            (*geoSet)->guideCurves = guides;
+            (*geoSet)->patternCurves = guides;
         return;
     }
 

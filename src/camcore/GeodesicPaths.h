@@ -1,7 +1,10 @@
 #pragma once
 
+#include "DistTool/DistCalcMesh.h"
 #include "OpenMeshAdapters/MeshTraits.h"
+#include "cadcam/TPoint3d.h"
 #include "cadcam/G3dPolyLine.h"
+#include "geodesic/ExtendedPolyLine.h"
 #include "geodesic/GeodesicCurveParams.h"
 
 #include <cstdint>
@@ -23,6 +26,13 @@ public:
     GeodesicPaths(const geodesic::GeodesicCurveParams& settings_, const std::vector<VertexPath>& guidePaths_,
                   const std::vector<VertexPath>& containmentPaths_, const Mesh& mesh_,
                   const PolyLineList& guideCopies_, bool refine, bool initialiserFlag_, double maxStepoverDistance_);
+
+    // The offset cuts over the mesh, appended to out. The calculator (over
+    // the decimated machining mesh) snaps the cuts; it may be null. The
+    // tool direction is not needed: every point carries its surface normal.
+    void Compute(const cadcam::TPoint3d<double>& toolDirection,
+                 const std::shared_ptr<distcalc::G3dIDistCalcMesh<double>>& calculator,
+                 std::vector<std::shared_ptr<geodesic::ExtendedPolyLine>>& out) const;
 
     geodesic::GeodesicCurveParams settings;
     std::vector<VertexPath> guidePaths;

@@ -1,5 +1,4 @@
 #include "camcore/TPCreatorLayeredAdditive.h"
-#include "camcore/TPCreatorOffsetBased.h"
 #include "camcore/TPCreatorPlaneLayer.h"
 #include "camcore/TPCreatorTriangleMeshBased.h"
 
@@ -16,10 +15,6 @@ namespace {
 }
 } // namespace
 
-void TPCreatorOffsetBased::create()
-{
-    NotAvailable();
-}
 
 void TPCreatorLayeredAdditive::create()
 {

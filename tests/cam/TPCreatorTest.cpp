@@ -89,7 +89,6 @@ TEST(TPCreatorFactory, CreatorsNotYetAvailableRefuseToRun)
 {
     const Inputs in;
     std::unique_ptr<TPCreator> creators[] = {
-        TPCreatorFactory::CreateOffsetBased(camcore::OffsetBasedParams(), in.geoSet, in.toolPath),
         TPCreatorFactory::CreateLayeredAdditive(LayeredAdditiveParams(), in.geoSet, in.toolPath),
         TPCreatorFactory::CreatePlaneLayer(LayeredAdditiveParams(), in.geoSet, in.toolPath),
         TPCreatorFactory::CreateParallelCutsTriangleBased(MakeSphereMill(), in.geoSet, in.toolPath),
@@ -99,7 +98,7 @@ TEST(TPCreatorFactory, CreatorsNotYetAvailableRefuseToRun)
         EXPECT_EQ(MessageOf([&] { creator->create(); }), "todo");
     }
     camcore::TPCuts cuts;
-    auto& parallel = dynamic_cast<camcore::TPCreatorParallelCutsTriangleBased&>(*creators[3]);
+    auto& parallel = dynamic_cast<camcore::TPCreatorParallelCutsTriangleBased&>(*creators[2]);
     EXPECT_EQ(MessageOf([&] { parallel.CreateCuts(cuts); }), "todo");
     EXPECT_TRUE(in.toolPath->GetSlices().empty());
 }

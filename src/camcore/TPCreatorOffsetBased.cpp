@@ -1,0 +1,234 @@
+#include "camcore/TPCreatorOffsetBased.h"
+
+#include "DistTool/DistToolMeshPoint.h"
+#include "OpenMeshUtils/MeshDecimator.h"
+#include "OpenMeshUtils/PolylineOnMeshMapper.h"
+#include "OpenMeshUtils/TriangleTree.h"
+#include "cadcam/MeshOrientationFixer.h"
+#include "cadcam/OpenMeshConversion.h"
+#include "cadcam/ToolPath.h"
+#include "camcore/CreatorGeometryUtils.h"
+#include "camcore/CurveUtilities.h"
+#include "camcore/GeoSet.h"
+#include "camcore/GeodesicCurveCreator.h"
+#include "camcore/GeodesicCurveInitializer.h"
+#include "camcore/GeodesicMeshUtils.h"
+#include "camcore/GeodesicPaths.h"
+#include "camcore/GeodesicPathsParamInitializer.h"
+#include "camcore/GeodesicSmartProjection.h"
+#include "camcore/MeshDistCalcHolder.h"
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace camcore {
+
+namespace {
+
+using WorkingMesh = OpenMesh::TriMesh_ArrayKernelT<MyTraits>;
+using Paths = std::vector<OpenMeshUtils::VertexPath>;
+using Clock = std::chrono::steady_clock;
+
+// Seconds since from; from moves on to now.
+double Lap(Clock::time_point& from)
+{
+    const auto now = Clock::now();
+    const double seconds = std::chrono::duration<double>(now - from).count();
+    from = now;
+    return seconds;
+}
+
+std::shared_ptr<Mesh> MergeMeshList(const MeshList& meshes)
+{
+    if (meshes.empty())
+        return nullptr;
+    auto merged = std::make_shared<Mesh>();
+    for (const auto& mesh : meshes)
+        if (mesh)
+            MergeMesh(*merged, *mesh);
+    return merged;
+}
+
+std::vector<std::vector<OpenMesh::Vec3d>> PathPoints(const WorkingMesh& mesh, const Paths& paths)
+{
+    std::vector<std::vector<OpenMesh::Vec3d>> out;
+    for (const auto& path : paths) {
+        std::vector<OpenMesh::Vec3d> points;
+        for (const auto v : path)
+            points.push_back(mesh.point(v));
+        out.push_back(std::move(points));
+    }
+    return out;
+}
+
+// Mode 0: the vertex paths of both lists are located on the target mesh
+// and come back as polylines through its vertices; modes 1 to 3 map
+// nothing.
+void MapCurvesOntoMesh(const Mesh& target, const WorkingMesh& mesh, const Paths& containment, const Paths& guides,
+                       int mode, double tolerance, CurveList& outContainment, CurveList& outGuides)
+{
+    outContainment.clear();
+    outGuides.clear();
+    if (mode != 0)
+        return;
+    WorkingMesh copy;
+    cadcam::ConvertTMeshToOpenMesh(copy, target);
+    std::uint64_t pointCount = 0;
+    for (const auto* list : {&containment, &guides})
+        for (const auto& path : *list)
+            pointCount += path.size();
+    const OpenMeshUtils::PolylineOnMeshMapper<WorkingMesh> locator(
+        OpenMeshUtils::CalcLevelForPointCount(copy, pointCount), copy, std::numeric_limits<double>::max(), false,
+        false);
+    // One call for both lists: each call resets the copy to the unsplit mesh.
+    auto polylines = PathPoints(mesh, containment);
+    for (auto& points : PathPoints(mesh, guides))
+        polylines.push_back(std::move(points));
+    const Paths mapped = locator.MapPolylines(true, true, polylines, copy, tolerance);
+    if (mapped.size() != polylines.size())
+        throw std::logic_error("A curve could not be mapped onto the mesh");
+    const auto split = mapped.begin() + static_cast<std::ptrdiff_t>(containment.size());
+    OpenMeshUtils::VertexPathsToPolyLines(copy, Paths(mapped.begin(), split), outContainment);
+    OpenMeshUtils::VertexPathsToPolyLines(copy, Paths(split, mapped.end()), outGuides);
+}
+
+} // namespace
+
+TPCreatorOffsetBased::TPCreatorOffsetBased(const OffsetBasedParams& params_, std::shared_ptr<GeoSet> geoSet_,
+                                           std::shared_ptr<cadcam::ToolPath> toolPath_)
+    : TPCreatorWithParams(params_, std::move(geoSet_), std::move(toolPath_)),
+      stepoverFlag(params_.getGeodesicStepover() == 0)
+{
+}
+
+void TPCreatorOffsetBased::create()
+{
+    if (params.getOffset2dContainmentMethod() != 0)
+        throw std::logic_error("UNSUPPORTED_2D_OFFSET_CONTAINMENT_METHOD");
+    const double stepover = params.getMaxStepoverDistance();
+    if (!std::isfinite(stepover) || stepover <= 0)
+        throw std::logic_error("INVALID_MAX_STEPOVER_DISTANCE");
+    if (params.getMachiningDirectionsForMesh().empty())
+        throw std::logic_error("NO_MACHINING_DIRECTION");
+
+    stageSeconds = {};
+    auto lap = Clock::now();
+
+    // 1. Set-up.
+    toolAxisDirection = cadcam::TPoint3d<double>(0, 0, 1);
+    secondDirection = cadcam::TPoint3d<double>(0, 0, 1);
+    toolDirection = params.getMachiningDirectionsForMesh().front();
+    startPosition = params.getStartPosition();
+    offsetDirectionFlag = params.getGeodesicOffsetDir() == 0;
+    multiPartInputs[0] = false;
+
+    // 2. One input mesh without degenerate triangles.
+    std::shared_ptr<Mesh> input = MergeMeshList(geoSet->machiningMeshes);
+    if (!input)
+        throw std::runtime_error("");
+    GeodesicMeshUtils::DeleteDegenerateTriangles(*input);
+    stageSeconds.merge = Lap(lap);
+
+    // 3. Precision and the mesh holder.
+    MeshDistCalcHolder holder;
+    offsetValue = 0;
+    // The path settings derive their own precision from the same box.
+    GeodesicMeshUtils::CalculateOffsetPrecision(params, *input, 0, stepover);
+    refine = true;
+    holder.SetSecondMesh(input);
+    holder.SetMesh(input);
+
+    // 4. Consistent normals, part by part, merged back into one mesh.
+    bool turned = false;
+    MeshList parts;
+    cadcam::SplitIntoOrientedComponents(turned, parts, *holder.mesh, false, 1, false, M_PI / 180);
+    normalsFixed = turned;
+    multiPart = multiPartInputs[1] || std::abs(multiPartValue) > 1e-16 || parts.size() > 1;
+    auto repaired = std::make_shared<Mesh>();
+    for (const auto& part : parts)
+        MergeMesh(*repaired, *part);
+    holder.SetMesh(repaired);
+    stageSeconds.repair = Lap(lap);
+
+    // 5. Refinement to the stepover.
+    curveFlags[0] = false;
+    std::shared_ptr<Mesh> refined;
+    GeodesicMeshUtils::RemeshByEdgeLength(stepover, holder.mesh, refined);
+    if (refined != holder.mesh) {
+        // The subdivision gives every triangle points of its own; joined,
+        // the decimation below sees one surface rather than loose borders.
+        auto joined = std::make_shared<Mesh>();
+        MergeMesh(*joined, *refined);
+        refined = joined;
+    }
+    holder.SetSecondMesh(holder.mesh);
+    holder.SetMesh(refined);
+    holder.workingMesh.clean();
+    holder.workingMesh.garbage_collection();
+    cadcam::ConvertTMeshToOpenMesh(holder.workingMesh, *refined);
+    stageSeconds.remesh = Lap(lap);
+
+    // 6. Input curves.
+    CurveList containment, guides;
+    {
+        const GeodesicCurveCreator curveCreator(&params, geoSet, toolDirection, refine, curveFlags[0], offsetValue);
+        bool valid = false;
+        curveCreator.GatherInputCurves(holder, valid, curveFlags[2], containment, guides);
+    }
+
+    // 7. Start curves on the mesh.
+    GeodesicPathsParams settings;
+    GeodesicPathsParamInitializer(params).Initialize(holder.mesh, offsetValue, refine, spareFlag1, stepoverFlag,
+                                                     spareFlag1, startPosition, toolAxisDirection, offsetValue, 0,
+                                                     settings);
+    CurveList emptyPolylines;
+    GeodesicSmartProjection projection(holder, offsetValue, params.getCutTolerance(), stepover,
+                                       cadcam::TPoint3d<double>(0, 0, 1), &emptyPolylines);
+    std::shared_ptr<GeoSet> initialiserGeoSet = geoSet;
+    GeodesicCurveInitializer gci(params, &initialiserGeoSet, &projection, offsetDirectionFlag, 0, refine, false,
+                                 false, initialiserFlag, false, offsetValue, curveFlags[1], laterFlags[1]);
+    gci.PutNearestGuideCurveFirst(settings, guides);
+    guideCopies = GeodesicCurveCreator::CopyCurves(guides);
+    Paths containmentPaths, guidePaths;
+    gci.Run(containment, guides, settings, holder, containmentPaths, guidePaths);
+    stageSeconds.initializer = Lap(lap);
+
+    // 8. Output.
+    if (params.outputSnappedGuideCurvesFlg)
+        return;
+    if (params.outputMappedGuideCurvesFlg) {
+        CurveList pattern;
+        OpenMeshUtils::VertexPathsToPolyLines(holder.workingMesh, guidePaths, pattern);
+        geoSet->patternCurves = std::move(pattern);
+        return;
+    }
+    CurveList mappedContainment, mappedGuides;
+    MapCurvesOntoMesh(*holder.secondMesh, holder.workingMesh, containmentPaths, guidePaths, 0,
+                      0.1 * params.getCutTolerance(), mappedContainment, mappedGuides);
+    const GeodesicPaths geodesicPaths(settings, guidePaths, containmentPaths, holder.workingMesh, guideCopies, refine,
+                                      initialiserFlag, stepover);
+    OpenMeshUtils::MeshDecimator::DecimateMesh<double>(*holder.mesh, 0.1 * params.getCutTolerance(), true);
+    const auto calculator = disttool::MakeDistCalcMesh(holder.mesh.get(), false, 100, 100, true);
+    std::vector<std::shared_ptr<geodesic::ExtendedPolyLine>> paths;
+    if (!skipPaths)
+        geodesicPaths.Compute(toolDirection, calculator, paths);
+    stageSeconds.paths = Lap(lap);
+
+    // 9. One slice; nothing was written before this point.
+    auto slice = std::make_shared<cadcam::Slice>();
+    for (const auto& path : paths) {
+        if (!path || path->GetPointCount() == 0)
+            continue;
+        auto out = std::make_shared<cadcam::Path>(cadcam::Path::OffsetMachining);
+        for (std::size_t i = 0; i < path->GetPointCount(); ++i) {
+            const auto& point = (*path)[i];
+            out->AddPoint(point.GetTipPoint(), point.GetNormal());
+        }
+        slice->AddPath(std::move(out));
+    }
+    toolPath->AddSlice(std::move(slice));
+}
+
+} // namespace camcore
