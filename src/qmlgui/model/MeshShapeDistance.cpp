@@ -385,49 +385,53 @@ class MeshTree
 public:
     explicit MeshTree(const Poly_Triangulation& mesh)
     {
-        const int count = mesh.NbTriangles();
-        std::vector<Stored> stored(static_cast<std::size_t>(count));
-        float low[3] = {infinityF, infinityF, infinityF}, high[3] = {-infinityF, -infinityF, -infinityF};
-        for (int i = 0; i < count; ++i) {
+        const auto count = static_cast<std::size_t>(mesh.NbTriangles());
+        if (count == 0)
+            return;
+        const auto read = [&mesh](std::size_t i) {
             int c[3];
-            mesh.Triangle(i + 1).Get(c[0], c[1], c[2]);
-            Stored& t = stored[std::size_t(i)];
+            mesh.Triangle(int(i + 1)).Get(c[0], c[1], c[2]);
+            Stored t;
             t.index = std::uint32_t(i);
             for (int k = 0; k < 3; ++k) {
                 const gp_Pnt p = mesh.Node(c[k]);
                 for (int a = 0; a < 3; ++a)
                     t.corners[k][a] = float(p.Coord(a + 1));
             }
-            t.flat = isFlat(corners(t));
+            return t;
+        };
+        std::vector<std::array<float, 3>> centres(count);
+        float low[3] = {infinityF, infinityF, infinityF}, high[3] = {-infinityF, -infinityF, -infinityF};
+        for (std::size_t i = 0; i < count; ++i) {
+            const Stored t = read(i);
             for (int a = 0; a < 3; ++a) {
-                const float centre = centreOf(t, a);
-                low[a] = std::min(low[a], centre);
-                high[a] = std::max(high[a], centre);
+                centres[i][a] = centreOf(t, a);
+                low[a] = std::min(low[a], centres[i][a]);
+                high[a] = std::max(high[a], centres[i][a]);
             }
         }
-        if (stored.empty())
-            return;
         // The triangles along a Morton curve through their centres: halving
         // a run of them halves a region of space, so the tree is made by
         // halving runs, without sorting at every level.
-        std::vector<std::uint64_t> keys(stored.size());
-        for (std::size_t i = 0; i < stored.size(); ++i) {
+        std::vector<std::uint64_t> keys(count);
+        for (std::size_t i = 0; i < count; ++i) {
             std::uint64_t code = 0;
             for (int a = 0; a < 3; ++a) {
                 const float extent = high[a] - low[a];
-                const auto cell = extent > 0 ? std::min<std::uint32_t>(1023, std::uint32_t((centreOf(stored[i], a) - low[a]) / extent * 1024)) : 0u;
-                for (int bit = 0; bit < 10; ++bit)
-                    code |= std::uint64_t((cell >> bit) & 1u) << (3 * bit + a);
+                const float cell = extent > 0 ? std::min((centres[i][a] - low[a]) / extent * 1024.0f, 1023.0f) : 0.0f;
+                code |= spreadBits(std::uint32_t(cell)) << a;
             }
             keys[i] = code << 32 | i;
         }
-        std::sort(keys.begin(), keys.end());
-        tris.resize(stored.size());
-        for (std::size_t i = 0; i < keys.size(); ++i)
-            tris[i] = stored[keys[i] & 0xffffffffu];
-        nodes.reserve(tris.size() / 2 + 1);
+        sortByCode(keys);
+        tris.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            tris[i] = read(keys[i] & 0xffffffffu);
+            tris[i].flat = isFlat(corners(tris[i]));
+        }
+        nodes.reserve(count / 2 + 1);
         nodes.emplace_back();
-        build(0, 0, tris.size());
+        build(0, 0, count);
     }
 
     bool empty() const { return tris.empty(); }
@@ -475,8 +479,8 @@ private:
     struct Stored
     {
         float corners[3][3];
-        std::uint32_t index;
-        bool flat;
+        std::uint32_t index = 0;
+        bool flat = false;
     };
     struct Node
     {
@@ -624,6 +628,34 @@ private:
             stack[depth++] = second;
             stack[depth++] = first;
         }
+    }
+
+    // Sorts the keys by their codes (bits 32 to 61), ten bits a pass; keys
+    // of one code keep their order.
+    static void sortByCode(std::vector<std::uint64_t>& keys)
+    {
+        std::vector<std::uint64_t> other(keys.size());
+        for (int shift = 32; shift < 62; shift += 10) {
+            std::vector<std::size_t> start(1025, 0);
+            for (const std::uint64_t key : keys)
+                ++start[((key >> shift) & 1023u) + 1];
+            for (std::size_t b = 1; b < start.size(); ++b)
+                start[b] += start[b - 1];
+            for (const std::uint64_t key : keys)
+                other[start[(key >> shift) & 1023u]++] = key;
+            keys.swap(other);
+        }
+    }
+
+    // The ten low bits of v, two zero bits between each.
+    static std::uint64_t spreadBits(std::uint32_t v)
+    {
+        std::uint64_t x = v & 1023u;
+        x = (x | x << 16) & 0x30000ffu;
+        x = (x | x << 8) & 0x300f00fu;
+        x = (x | x << 4) & 0x30c30c3u;
+        x = (x | x << 2) & 0x9249249u;
+        return x;
     }
 
     static float centreOf(const Stored& t, int a) { return t.corners[0][a] + t.corners[1][a] + t.corners[2][a]; }
