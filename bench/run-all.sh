@@ -62,6 +62,20 @@ export KORVELLE_RESOURCES=${KORVELLE_RESOURCES:-$build/bin/resource.zip}
 logs=$(mktemp -d "${TMPDIR:-/tmp}/bench-run-all.XXXXXX")
 echo "logs in $logs"
 
+# One virtual display for every program, its number chosen by the server as
+# it takes it: xvfb-run -a picks a number before its server starts, so two
+# runs at once on a shared machine can land on one display, which the first
+# to end takes away from the other ("could not connect to display").
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$logs/display" >"$logs/xvfb.log" 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null' EXIT
+for _ in $(seq 100); do
+  [ -s "$logs/display" ] || ! kill -0 "$xvfb" 2>/dev/null && break
+  sleep 0.1
+done
+[ -s "$logs/display" ] || { echo "could not start a virtual display (see $logs/xvfb.log)" >&2; exit 2; }
+export DISPLAY=":$(head -n 1 "$logs/display")"
+
 failed=()
 ran=0
 # name, then the command
@@ -70,7 +84,7 @@ run() {
   shift
   [[ $name =~ $filter ]] || return 0
   local start=$SECONDS
-  timeout --kill-after=30 "$limit" xvfb-run -a -s "-screen 0 1280x800x24" "$@" >"$logs/$name.log" 2>&1
+  timeout --kill-after=30 "$limit" "$@" >"$logs/$name.log" 2>&1
   local rc=$?
   ran=$((ran + 1))
   local note=
