@@ -176,13 +176,22 @@ double triangleDistance(const Tri& a, bool aFlat, const Tri& b, bool bFlat, Poin
             consider(x, y);
         }
     if (best > 0) {
+        // Corners all on one side of the other's plane: no edge passes
+        // through it (the heights are the ones segmentThrough takes).
+        const auto oneSide = [](const Tri& corners, const Tri& t) {
+            const Point n = cross(t[1] - t[0], t[2] - t[0]);
+            const double h0 = dot(corners[0] - t[0], n), h1 = dot(corners[1] - t[0], n), h2 = dot(corners[2] - t[0], n);
+            return (h0 > 0 && h1 > 0 && h2 > 0) || (h0 < 0 && h1 < 0 && h2 < 0);
+        };
         Point x;
-        for (int i = 0; i < 3 && !bFlat; ++i)
-            if (segmentThrough(a[i], a[(i + 1) % 3], b, x))
-                consider(x, x);
-        for (int i = 0; i < 3 && !aFlat; ++i)
-            if (segmentThrough(b[i], b[(i + 1) % 3], a, x))
-                consider(x, x);
+        if (!bFlat && !oneSide(a, b))
+            for (int i = 0; i < 3; ++i)
+                if (segmentThrough(a[i], a[(i + 1) % 3], b, x))
+                    consider(x, x);
+        if (!aFlat && !oneSide(b, a))
+            for (int i = 0; i < 3; ++i)
+                if (segmentThrough(b[i], b[(i + 1) % 3], a, x))
+                    consider(x, x);
     }
     return best;
 }
