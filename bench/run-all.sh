@@ -62,31 +62,59 @@ export KORVELLE_RESOURCES=${KORVELLE_RESOURCES:-$build/bin/resource.zip}
 logs=$(mktemp -d "${TMPDIR:-/tmp}/bench-run-all.XXXXXX")
 echo "logs in $logs"
 
+# One virtual display for every program, its number chosen by the server as
+# it takes it: xvfb-run -a picks a number before its server starts, so two
+# runs at once on a shared machine can land on one display, which the first
+# to end takes away from the other ("could not connect to display").
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$logs/display" >"$logs/xvfb.log" 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null' EXIT
+for _ in $(seq 100); do
+  [ -s "$logs/display" ] || ! kill -0 "$xvfb" 2>/dev/null && break
+  sleep 0.1
+done
+[ -s "$logs/display" ] || { echo "could not start a virtual display (see $logs/xvfb.log)" >&2; exit 2; }
+export DISPLAY=":$(head -n 1 "$logs/display")"
+
 failed=()
 ran=0
-# name, then the command
+# name (the program's, with "#case" for one case of it), then the command
 run() {
   local name=$1
   shift
-  [[ $name =~ $filter ]] || return 0
+  [[ ${name%%#*} =~ $filter ]] || return 0
   local start=$SECONDS
-  timeout --kill-after=30 "$limit" xvfb-run -a -s "-screen 0 1280x800x24" "$@" >"$logs/$name.log" 2>&1
+  timeout --kill-after=30 "$limit" "$@" >"$logs/${name//#/.}.log" 2>&1
   local rc=$?
   ran=$((ran + 1))
   local note=
   [ $rc -eq 124 ] && note=" (timed out after ${limit}s)"
   # A case that reports an error ends the program with 0: count it as failed.
-  if [ $rc -eq 0 ] && grep -q "ERROR OCCURRED" "$logs/$name.log"; then
+  if [ $rc -eq 0 ] && grep -q "ERROR OCCURRED" "$logs/${name//#/.}.log"; then
     rc=1
-    note=" ($(grep -m1 -o "ERROR OCCURRED.*" "$logs/$name.log"))"
+    note=" ($(grep -m1 -o "ERROR OCCURRED.*" "$logs/${name//#/.}.log"))"
   fi
   printf '%-36s exit %3d %5ds%s\n' "$name" "$rc" $((SECONDS - start)) "$note"
   [ $rc -eq 0 ] || failed+=("$name")
 }
 
+# Programs whose cases cannot share a process (the 3D view's scene exists
+# once per process): each case runs in a process of its own.
+one_case_per_process=" vtlgui_view_bench "
 for program in "$build"/bench/*_bench; do
   [ -x "$program" ] || continue
-  run "$(basename "$program")" "$program" --benchmark_min_time="$min_time"
+  name=$(basename "$program")
+  if [[ $one_case_per_process == *" $name "* ]] && [[ $name =~ $filter ]]; then
+    n=0
+    while read -r case; do
+      n=$((n + 1))
+      # The case's name as a regular expression of itself.
+      pattern=$(printf '%s' "$case" | sed 's/[][\\.^$*+?(){}|]/\\&/g')
+      run "$name#$n" "$program" --benchmark_min_time="$min_time" --benchmark_filter="^$pattern\$"
+    done < <("$program" --benchmark_list_tests 2>/dev/null)
+    continue
+  fi
+  run "$name" "$program" --benchmark_min_time="$min_time"
 done
 # A benchmark source whose program the build did not make.
 for source in "$here"/*_bench.cpp; do

@@ -6,7 +6,7 @@
 // PrusaSlicer data, the screw's Loop subdivisions and a 1000 x 1000 grid):
 // decimation against OpenMesh's own decimater run to the same face count,
 // 1000 planes against CGAL's polygon-mesh slicer, and projected outlines
-// against a Clipper union of all projected triangles. The PrusaSlicer
+// against a Clipper union of all projected triangles (in a cascade). The PrusaSlicer
 // folder is /usr/share/PrusaSlicer or $KORVELLE_PRUSA_DATA; without the
 // files those benchmarks skip with a message.
 #include <OpenMesh/Core/IO/MeshIO.hh>
@@ -456,10 +456,33 @@ void BM_OutlineClipperUnion(benchmark::State& state)
                 std::reverse(path.begin(), path.end());
             triangles.push_back(std::move(path));
         }
-        ClipperLib::Clipper clipper;
-        clipper.AddPaths(triangles, ClipperLib::ptSubject, true);
-        ClipperLib::Paths united;
-        clipper.Execute(ClipperLib::ctUnion, united, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        // United in a cascade, a few dozen at a time and then the results
+        // two by two: one union of every triangle at once takes hours on the
+        // screw's finest subdivision.
+        std::vector<ClipperLib::Paths> parts;
+        for (std::size_t from = 0; from < triangles.size(); from += 64) {
+            ClipperLib::Clipper clipper;
+            for (std::size_t i = from; i < std::min(from + 64, triangles.size()); ++i)
+                clipper.AddPath(triangles[i], ClipperLib::ptSubject, true);
+            parts.emplace_back();
+            clipper.Execute(ClipperLib::ctUnion, parts.back(), ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        }
+        while (parts.size() > 1) {
+            std::vector<ClipperLib::Paths> next;
+            for (std::size_t i = 0; i < parts.size(); i += 2) {
+                if (i + 1 == parts.size()) {
+                    next.push_back(std::move(parts[i]));
+                    break;
+                }
+                ClipperLib::Clipper clipper;
+                clipper.AddPaths(parts[i], ClipperLib::ptSubject, true);
+                clipper.AddPaths(parts[i + 1], ClipperLib::ptSubject, true);
+                next.emplace_back();
+                clipper.Execute(ClipperLib::ctUnion, next.back(), ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+            }
+            parts = std::move(next);
+        }
+        const ClipperLib::Paths united = parts.empty() ? ClipperLib::Paths() : std::move(parts.front());
         loops = united.size();
         area = 0;
         for (const auto& path : united)

@@ -6,9 +6,13 @@
 //    (the cache emptied before each); CachedGravityCentre: the hovers after.
 //  - RobotToMeshMinimumDistance: the measure model's minimum distance from a
 //    robot (six spherical links) to a 200,000-vertex mesh, the mesh's shape
-//    made inside the loop as the measure model makes it, beside
+//    asked for inside the loop as the measure model asks for it, beside
 //    PlainTriangleLoop: the same robot against every triangle of the mesh in
-//    a plain loop. Compare the two times; the counters give both distances.
+//    a plain loop. /FirstQuery: the mesh changed before each query, so each
+//    one makes the mesh's shape and search tree again (what the first
+//    measurement after loading or editing a mesh costs); /RepeatedQuery: the
+//    measurements after it, which find both kept with the mesh. Compare
+//    each with the plain loop; the counters give the distances.
 #include "qmlgui/model/GeometryToolsModel.h"
 #include "qmlgui/model/MeshShapeDistance.h"
 
@@ -187,9 +191,9 @@ const TopoDS_Shape& robotShape()
 }
 
 // 447 × 447 = 199,809 vertices of a wavy sheet over [-2000, 2000]².
-const vtl::visual::Mesh& sheet()
+vtl::visual::Mesh& sheet()
 {
-    static const vtl::visual::Mesh mesh = [] {
+    static vtl::visual::Mesh mesh = [] {
         vtl::visual::Mesh m("sheet");
         constexpr int n = 447;
         for (int j = 0; j < n; ++j)
@@ -209,12 +213,14 @@ const vtl::visual::Mesh& sheet()
     return mesh;
 }
 
-void RobotToMeshMinimumDistance(benchmark::State& state)
+void RobotToMeshMinimumDistance(benchmark::State& state, bool first)
 {
     const TopoDS_Shape& arm = robotShape();
-    const vtl::visual::Mesh& mesh = sheet();
+    vtl::visual::Mesh& mesh = sheet();
     double distance = 0;
     for (auto _ : state) {
+        if (first)
+            mesh.markChanged();
         const auto closest = GeometryMeasureModel::MinimumDistance(arm, vtl::gui::meshdistance::MeshFace(mesh));
         distance = closest ? closest->distance : -1;
         benchmark::DoNotOptimize(distance);
@@ -222,12 +228,17 @@ void RobotToMeshMinimumDistance(benchmark::State& state)
     state.counters["distance"] = distance;
 }
 
-// The part of the above that turns the mesh into its shape.
+void RobotToMeshMinimumDistance_FirstQuery(benchmark::State& state) { RobotToMeshMinimumDistance(state, true); }
+void RobotToMeshMinimumDistance_RepeatedQuery(benchmark::State& state) { RobotToMeshMinimumDistance(state, false); }
+
+// The part of the first query that turns the changed mesh into its shape.
 void MeshShape(benchmark::State& state)
 {
-    const vtl::visual::Mesh& mesh = sheet();
-    for (auto _ : state)
+    vtl::visual::Mesh& mesh = sheet();
+    for (auto _ : state) {
+        mesh.markChanged();
         benchmark::DoNotOptimize(vtl::gui::meshdistance::MeshFace(mesh));
+    }
 }
 
 using V = std::array<double, 3>;
@@ -300,7 +311,8 @@ BENCHMARK(HoverSnap)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstGravityCentre)->Unit(benchmark::kMillisecond);
 BENCHMARK(CachedGravityCentre)->Unit(benchmark::kMicrosecond);
-BENCHMARK(RobotToMeshMinimumDistance)->Unit(benchmark::kMillisecond);
+BENCHMARK(RobotToMeshMinimumDistance_FirstQuery)->Unit(benchmark::kMillisecond);
+BENCHMARK(RobotToMeshMinimumDistance_RepeatedQuery)->Unit(benchmark::kMillisecond);
 BENCHMARK(MeshShape)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainTriangleLoop)->Unit(benchmark::kMillisecond);
 

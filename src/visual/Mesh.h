@@ -7,6 +7,8 @@
 #include <array>
 #include <cassert>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -38,12 +40,50 @@ public:
     void addVertex(const rob::PosTemplate<float>& p)
     {
         vertices.push_back(p);
+        markChanged();
+    }
+    void addNormal(float x, float y, float z) { addNormal({x, y, z}); }
+    void addNormal(const std::array<float, 3>& n)
+    {
+        normals.push_back(n);
+        ++changeStamp;
+    }
+    void addColor(float r, float g, float b)
+    {
+        colors.push_back({r, g, b});
+        ++changeStamp;
+    }
+    void addIndex(std::uint32_t i)
+    {
+        indices.push_back(i);
+        ++changeStamp;
+    }
+
+    // Counts the changes made through the functions above; code that edits
+    // the public lists directly calls markChanged, so that nothing derived
+    // from the old contents is used again.
+    std::uint64_t getChangeStamp() const { return changeStamp; }
+    void markChanged()
+    {
+        ++changeStamp;
         boundingBoxValid = false;
     }
-    void addNormal(float x, float y, float z) { normals.push_back({x, y, z}); }
-    void addNormal(const std::array<float, 3>& n) { normals.push_back(n); }
-    void addColor(float r, float g, float b) { colors.push_back({r, g, b}); }
-    void addIndex(std::uint32_t i) { indices.push_back(i); }
+
+    // What a consumer derived from the mesh (a search tree, say), kept with
+    // it: the data for `kind` while the mesh is as it was when the data was
+    // kept, else null. It goes with the mesh; a copy starts without it.
+    std::shared_ptr<const void> findDerived(const void* kind) const
+    {
+        std::lock_guard lock(derived.mutex);
+        return derived.kind == kind && derived.state == state() ? derived.data : nullptr;
+    }
+    void keepDerived(const void* kind, std::shared_ptr<const void> data) const
+    {
+        std::lock_guard lock(derived.mutex);
+        derived.kind = kind;
+        derived.state = state();
+        derived.data = std::move(data);
+    }
 
     const rob::PosTemplate<float>& getVertex(unsigned i) const
     {
@@ -85,9 +125,39 @@ public:
     std::vector<std::uint32_t> indices;
 
 private:
+    // The stamp, and what shows an edit of the lists that did not bump it.
+    struct State
+    {
+        std::uint64_t stamp = 0;
+        std::size_t vertexCount = 0, indexCount = 0;
+        const void* vertexData = nullptr;
+        const void* indexData = nullptr;
+        bool operator==(const State&) const = default;
+    };
+    State state() const { return {changeStamp, vertices.size(), indices.size(), vertices.data(), indices.data()}; }
+
+    struct Derived
+    {
+        Derived() = default;
+        Derived(const Derived&) {}
+        Derived& operator=(const Derived&)
+        {
+            std::lock_guard lock(mutex);
+            kind = nullptr;
+            data.reset();
+            return *this;
+        }
+        std::mutex mutex;
+        const void* kind = nullptr;
+        State state;
+        std::shared_ptr<const void> data;
+    };
+
     std::string name;
     mutable Box boundingBox;
     mutable bool boundingBoxValid = false;
+    std::uint64_t changeStamp = 0;
+    mutable Derived derived;
 };
 
 // A mesh with one RGBA paint colour per vertex, uploaded in its own buffer.

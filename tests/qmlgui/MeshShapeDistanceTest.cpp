@@ -20,8 +20,12 @@
 
 #include <gtest/gtest.h>
 
+#include <TopoDS.hxx>
+#include <TopoDS_Face.hxx>
+
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -159,6 +163,54 @@ TEST(MeshShapeDistance, MeshesAgainstMeshesAndEmptyShapes)
     TopoDS_Compound empty;
     builder.MakeCompound(empty);
     EXPECT_FALSE(md::MinimumDistance(empty, md::MeshFace(sheet)).has_value());
+}
+
+// The shape and search tree of a mesh are made once and kept while the mesh
+// is unchanged: measuring again gives the same answer, and a change to the
+// mesh (through its functions, or to its lists followed by markChanged, or
+// one that moves or resizes its lists) gives the new geometry's.
+TEST(MeshShapeDistance, KeepsTheMeshShapeUntilTheMeshChanges)
+{
+    const TopoDS_Shape ball = BRepPrimAPI_MakeSphere(gp_Pnt(40, 35, 30), 12).Shape();
+    vtl::visual::Mesh sheet = Grid(12, 90, [](double, double) { return 0.0; });
+    const TopoDS_Shape first = md::MeshFace(sheet);
+    EXPECT_TRUE(first.IsSame(md::MeshFace(sheet)));
+    const auto before = md::MinimumDistance(ball, first);
+    ASSERT_TRUE(before.has_value());
+    EXPECT_NEAR(before->distance, 18, 1e-6);
+    const auto again = md::MinimumDistance(ball, md::MeshFace(sheet));
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->distance, before->distance);
+
+    // Raised by 5 in place: only markChanged tells.
+    for (auto& p : sheet.vertices)
+        p.z += 5;
+    sheet.markChanged();
+    const TopoDS_Shape raised = md::MeshFace(sheet);
+    EXPECT_FALSE(raised.IsSame(first));
+    const auto after = md::MinimumDistance(ball, raised);
+    ASSERT_TRUE(after.has_value());
+    EXPECT_NEAR(after->distance, 13, 1e-6);
+    // The old shape still measures its own geometry.
+    EXPECT_EQ(md::MinimumDistance(ball, first)->distance, before->distance);
+
+    // A vertex added straight to the list, beneath the ball, and a triangle
+    // of it: the lists' sizes tell.
+    const auto below = std::uint32_t(sheet.vertices.size());
+    sheet.vertices.push_back({40, 35, 15});
+    sheet.vertices.push_back({41, 35, 15});
+    sheet.vertices.push_back({40, 36, 15});
+    sheet.indices.insert(sheet.indices.end(), {below, below + 1, below + 2});
+    EXPECT_NEAR(md::MinimumDistance(ball, md::MeshFace(sheet))->distance, 3, 1e-6);
+
+    // A copy starts without the original's shape; a shape outlives its mesh.
+    TopoDS_Shape kept;
+    {
+        const auto copy = std::make_unique<vtl::visual::Mesh>(sheet);
+        kept = md::MeshFace(*copy);
+        EXPECT_FALSE(kept.IsSame(md::MeshFace(sheet)));
+    }
+    EXPECT_NEAR(md::MinimumDistance(ball, kept)->distance, 3, 1e-6);
 }
 
 } // namespace

@@ -31,6 +31,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <numeric>
 #include <vector>
 
@@ -174,13 +176,22 @@ double triangleDistance(const Tri& a, bool aFlat, const Tri& b, bool bFlat, Poin
             consider(x, y);
         }
     if (best > 0) {
+        // Corners all on one side of the other's plane: no edge passes
+        // through it (the heights are the ones segmentThrough takes).
+        const auto oneSide = [](const Tri& corners, const Tri& t) {
+            const Point n = cross(t[1] - t[0], t[2] - t[0]);
+            const double h0 = dot(corners[0] - t[0], n), h1 = dot(corners[1] - t[0], n), h2 = dot(corners[2] - t[0], n);
+            return (h0 > 0 && h1 > 0 && h2 > 0) || (h0 < 0 && h1 < 0 && h2 < 0);
+        };
         Point x;
-        for (int i = 0; i < 3 && !bFlat; ++i)
-            if (segmentThrough(a[i], a[(i + 1) % 3], b, x))
-                consider(x, x);
-        for (int i = 0; i < 3 && !aFlat; ++i)
-            if (segmentThrough(b[i], b[(i + 1) % 3], a, x))
-                consider(x, x);
+        if (!bFlat && !oneSide(a, b))
+            for (int i = 0; i < 3; ++i)
+                if (segmentThrough(a[i], a[(i + 1) % 3], b, x))
+                    consider(x, x);
+        if (!aFlat && !oneSide(b, a))
+            for (int i = 0; i < 3; ++i)
+                if (segmentThrough(b[i], b[(i + 1) % 3], a, x))
+                    consider(x, x);
     }
     return best;
 }
@@ -221,6 +232,50 @@ double boxDistance(const Box& a, const Box& b)
     return sum;
 }
 
+// A triangle's plane, for a bound cheaper than the distance: what lies all
+// on one side of it, at least h away, is at least h away from the triangle.
+class Plane
+{
+public:
+    Plane(const Tri& t, bool flat) : origin(t[0]), normal(cross(t[1] - t[0], t[2] - t[0]))
+    {
+        const double area = std::sqrt(squared(normal));
+        planar = !flat && area > 0;
+        if (planar)
+            normal = normal * (1 / area);
+    }
+
+    // Whether the triangle r lies, by that bound, `limit` (squared) away or more.
+    bool beyond(const Tri& r, double limit) const
+    {
+        if (!planar)
+            return false;
+        const double h0 = dot(r[0] - origin, normal), h1 = dot(r[1] - origin, normal), h2 = dot(r[2] - origin, normal);
+        const double h = std::max(std::min({h0, h1, h2}), -std::max({h0, h1, h2}));
+        return h > 0 && h * h >= limit;
+    }
+
+    // The same for the box b, by its extreme heights over the plane.
+    bool beyond(const Box& b, double limit) const
+    {
+        if (!planar)
+            return false;
+        const Point centre = (b.low + b.high) * 0.5, half = (b.high - b.low) * 0.5;
+        const double mid = dot(centre - origin, normal);
+        const double spread =
+            std::fabs(normal[0]) * half[0] + std::fabs(normal[1]) * half[1] + std::fabs(normal[2]) * half[2];
+        const double h = std::max(mid - spread, -(mid + spread));
+        return h > 0 && h * h >= limit;
+    }
+
+private:
+    Point origin;
+    Point normal;
+    bool planar = false;
+};
+
+class MeshTree;
+
 // A bounding-volume hierarchy over triangles in two flat arrays.
 class Hierarchy
 {
@@ -243,32 +298,6 @@ public:
     }
 
     bool empty() const { return tris.empty(); }
-    const Box& bounds() const { return nodes.front().box; }
-
-    // Whether the box of some triangle lies nearer than `limit` (squared)
-    // to the box q: when none does, no triangle in q is that near.
-    bool reaches(const Box& q, double limit) const
-    {
-        if (tris.empty())
-            return false;
-        std::size_t stack[64];
-        std::size_t depth = 0;
-        stack[depth++] = 0;
-        while (depth > 0) {
-            const Node& node = nodes[stack[--depth]];
-            if (boxDistance(node.box, q) >= limit)
-                continue;
-            if (node.count == 0) {
-                stack[depth++] = node.first;
-                stack[depth++] = node.first + 1;
-                continue;
-            }
-            for (std::size_t i = node.first; i < node.first + node.count; ++i)
-                if (boxDistance(boxes[order[i]], q) < limit)
-                    return true;
-        }
-        return false;
-    }
 
     // Lowers best (squared) by the triangles nearer than it to t, with the
     // nearest points.
@@ -276,43 +305,19 @@ public:
     {
         if (tris.empty())
             return;
-        // The query's plane: a triangle with all corners on one side of it,
-        // at least h away, is at least h away (cheaper than the distance).
-        Point normal = cross(t[1] - t[0], t[2] - t[0]);
-        const double area = std::sqrt(squared(normal));
-        const bool planar = !tFlat && area > 0;
-        if (planar)
-            normal = normal * (1 / area);
+        const Plane plane(t, tFlat);
         std::size_t stack[64];
         std::size_t depth = 0;
         stack[depth++] = 0;
         while (depth > 0) {
             const Node& node = nodes[stack[--depth]];
-            if (boxDistance(node.box, tBox) >= best)
+            if (boxDistance(node.box, tBox) >= best || plane.beyond(node.box, best))
                 continue;
-            if (planar) {
-                // The box's extreme heights over the query's plane.
-                const Point centre = (node.box.low + node.box.high) * 0.5, half = (node.box.high - node.box.low) * 0.5;
-                const double mid = dot(centre - t[0], normal);
-                const double spread =
-                    std::fabs(normal[0]) * half[0] + std::fabs(normal[1]) * half[1] + std::fabs(normal[2]) * half[2];
-                const double h = std::max(mid - spread, -(mid + spread));
-                if (h > 0 && h * h >= best)
-                    continue;
-            }
             if (node.count > 0) {
                 for (std::size_t i = node.first; i < node.first + node.count; ++i) {
                     const std::uint32_t k = order[i];
-                    if (boxDistance(boxes[k], tBox) >= best)
+                    if (boxDistance(boxes[k], tBox) >= best || plane.beyond(tris[k], best))
                         continue;
-                    if (planar) {
-                        const Tri& r = tris[k];
-                        const double h0 = dot(r[0] - t[0], normal), h1 = dot(r[1] - t[0], normal),
-                                     h2 = dot(r[2] - t[0], normal);
-                        const double h = std::max(std::min({h0, h1, h2}), -std::max({h0, h1, h2}));
-                        if (h > 0 && h * h >= best)
-                            continue;
-                    }
                     Point x, y;
                     const double d = triangleDistance(tris[k], flat[k], t, tFlat, x, y);
                     if (d < best) {
@@ -332,6 +337,9 @@ public:
     }
 
 private:
+    // It walks this tree beside its own.
+    friend class MeshTree;
+
     struct Node
     {
         Box box;
@@ -376,6 +384,344 @@ private:
     std::vector<Box> boxes;
     std::vector<std::uint32_t> order;
     std::vector<Node> nodes;
+};
+
+// The search tree of a mesh's triangles in the mesh's own coordinates,
+// built once per mesh: the corners in single precision, as the mesh holds
+// them, each leaf's triangles side by side.
+class MeshTree
+{
+public:
+    explicit MeshTree(const Poly_Triangulation& mesh)
+    {
+        const auto count = static_cast<std::size_t>(mesh.NbTriangles());
+        if (count == 0)
+            return;
+        const auto read = [&mesh](std::size_t i) {
+            int c[3];
+            mesh.Triangle(int(i + 1)).Get(c[0], c[1], c[2]);
+            Stored t;
+            t.index = std::uint32_t(i);
+            for (int k = 0; k < 3; ++k) {
+                const gp_Pnt p = mesh.Node(c[k]);
+                for (int a = 0; a < 3; ++a)
+                    t.corners[k][a] = float(p.Coord(a + 1));
+            }
+            return t;
+        };
+        std::vector<std::array<float, 3>> centres(count);
+        float low[3] = {infinityF, infinityF, infinityF}, high[3] = {-infinityF, -infinityF, -infinityF};
+        for (std::size_t i = 0; i < count; ++i) {
+            const Stored t = read(i);
+            for (int a = 0; a < 3; ++a) {
+                centres[i][a] = centreOf(t, a);
+                low[a] = std::min(low[a], centres[i][a]);
+                high[a] = std::max(high[a], centres[i][a]);
+            }
+        }
+        // The triangles along a Morton curve through their centres: halving
+        // a run of them halves a region of space, so the tree is made by
+        // halving runs, without sorting at every level.
+        std::vector<std::uint64_t> keys(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            std::uint64_t code = 0;
+            for (int a = 0; a < 3; ++a) {
+                const float extent = high[a] - low[a];
+                const float cell = extent > 0 ? std::min((centres[i][a] - low[a]) / extent * 1024.0f, 1023.0f) : 0.0f;
+                code |= spreadBits(std::uint32_t(cell)) << a;
+            }
+            keys[i] = code << 32 | i;
+        }
+        sortByCode(keys);
+        tris.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            tris[i] = read(keys[i] & 0xffffffffu);
+            tris[i].flat = isFlat(corners(tris[i]));
+        }
+        nodes.reserve(count / 2 + 1);
+        nodes.emplace_back();
+        build(0, 0, count);
+    }
+
+    bool empty() const { return tris.empty(); }
+    std::size_t size() const { return tris.size(); }
+
+    // Lowers best (squared) to the distance of the nearest pair of a
+    // triangle of `shape` and one of the mesh, measured as the shape's
+    // triangle against the mesh's.
+    void nearest(const Hierarchy& shape, double& best) const
+    {
+        walkPairsNearestFirst(shape, best, [&](const Hierarchy::Node& a, const Node& b) {
+            for (std::uint32_t i = b.first; i < b.first + b.count; ++i)
+                pairs(shape, a, i, best, [&](double d) {
+                    best = std::min(best, d);
+                    return true;
+                });
+        });
+    }
+
+    // The numbers, ascending, of the mesh's triangles that some triangle of
+    // `shape` comes nearer to than `reach` (by the square root of the
+    // squared distance, as the nearest pair is measured).
+    std::vector<std::uint32_t> near(const Hierarchy& shape, double reach) const
+    {
+        std::vector<std::uint32_t> out;
+        // Boxes at the reach itself may still hold a pair that rounds below it.
+        const double limit = reach * reach * (1 + 1e-12);
+        std::vector<bool> taken(tris.size());
+        walkPairs(shape, limit, [&](const Hierarchy::Node& a, const Node& b) {
+            for (std::uint32_t i = b.first; i < b.first + b.count; ++i)
+                if (!taken[i])
+                    pairs(shape, a, i, limit, [&](double d) {
+                        if (!(std::sqrt(d) < reach))
+                            return true;
+                        taken[i] = true;
+                        out.push_back(tris[i].index);
+                        return false;
+                    });
+        });
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+private:
+    struct Stored
+    {
+        float corners[3][3];
+        std::uint32_t index = 0;
+        bool flat = false;
+    };
+    struct Node
+    {
+        float low[3], high[3];
+        std::uint32_t first = 0; // children (first, first + 1) or first triangle
+        std::uint32_t count = 0; // triangles of a leaf, 0 for an inner node
+    };
+
+    static Tri corners(const Stored& t)
+    {
+        Tri out;
+        for (int k = 0; k < 3; ++k)
+            out[k] = {t.corners[k][0], t.corners[k][1], t.corners[k][2]};
+        return out;
+    }
+    static Box nodeBox(const Node& node)
+    {
+        Box b;
+        b.low = {node.low[0], node.low[1], node.low[2]};
+        b.high = {node.high[0], node.high[1], node.high[2]};
+        return b;
+    }
+
+    // Calls g(d) with the squared distance d of the mesh's triangle i to
+    // each triangle of the leaf a of `shape` that its box and the two
+    // triangles' planes leave nearer than `limit` (squared, read again for
+    // each), until g returns false.
+    template <class G>
+    void pairs(const Hierarchy& shape, const Hierarchy::Node& a, std::uint32_t i, const double& limit, G&& g) const
+    {
+        const Tri t = corners(tris[i]);
+        const Box tBox = boxOf(t);
+        if (boxDistance(tBox, a.box) >= limit)
+            return;
+        const Plane plane(t, tris[i].flat);
+        for (std::size_t j = a.first; j < a.first + a.count; ++j) {
+            const std::uint32_t k = shape.order[j];
+            const Tri& r = shape.tris[k];
+            if (boxDistance(shape.boxes[k], tBox) >= limit || plane.beyond(r, limit) ||
+                Plane(r, shape.flat[k]).beyond(t, limit))
+                continue;
+            Point x, y;
+            if (!g(triangleDistance(r, shape.flat[k], t, tris[i].flat, x, y)))
+                return;
+        }
+    }
+
+    // Calls f(a, b) for each pair of a leaf a of `shape` and a leaf b of
+    // this tree whose boxes lie nearer than `limit` (squared, read again
+    // for each pair), the two trees walked side by side, the pairs nearest
+    // by their boxes first: a limit that falls as f finds nearer triangles
+    // then passes over most of the others.
+    template <class F>
+    void walkPairsNearestFirst(const Hierarchy& shape, const double& limit, F&& f) const
+    {
+        if (tris.empty() || shape.empty())
+            return;
+        struct Pair
+        {
+            double distance;
+            std::size_t a;
+            std::uint32_t b;
+            bool operator<(const Pair& other) const { return distance > other.distance; }
+        };
+        std::vector<Pair> heap;
+        heap.push_back({boxDistance(shape.nodes[0].box, nodeBox(nodes[0])), 0, 0});
+        const auto extent = [](const Box& box) { return squared(box.high - box.low); };
+        while (!heap.empty() && heap.front().distance < limit) {
+            std::pop_heap(heap.begin(), heap.end());
+            const Pair pair = heap.back();
+            heap.pop_back();
+            const Hierarchy::Node& a = shape.nodes[pair.a];
+            const Node& b = nodes[pair.b];
+            const bool aLeaf = a.count > 0, bLeaf = b.count > 0;
+            if (aLeaf && bLeaf) {
+                f(a, b);
+                continue;
+            }
+            // The larger of the two is opened.
+            const Box bBox = nodeBox(b);
+            const auto push = [&](std::size_t na, std::uint32_t nb, const Box& boxA, const Box& boxB) {
+                const double d = boxDistance(boxA, boxB);
+                if (d < limit) {
+                    heap.push_back({d, na, nb});
+                    std::push_heap(heap.begin(), heap.end());
+                }
+            };
+            if (!aLeaf && (bLeaf || extent(a.box) >= extent(bBox))) {
+                push(a.first, pair.b, shape.nodes[a.first].box, bBox);
+                push(a.first + 1, pair.b, shape.nodes[a.first + 1].box, bBox);
+            } else {
+                push(pair.a, b.first, a.box, nodeBox(nodes[b.first]));
+                push(pair.a, b.first + 1, a.box, nodeBox(nodes[b.first + 1]));
+            }
+        }
+    }
+
+    // Calls f(a, b) for each pair of a leaf a of `shape` and a leaf b of
+    // this tree whose boxes lie nearer than `limit` (squared, read again
+    // for each pair), the two trees walked side by side, nearer pairs first.
+    template <class F>
+    void walkPairs(const Hierarchy& shape, const double& limit, F&& f) const
+    {
+        if (tris.empty() || shape.empty())
+            return;
+        struct Pair
+        {
+            std::size_t a;
+            std::uint32_t b;
+        };
+        // Each step takes one pair off and puts two on: the depth of the
+        // two trees together bounds the stack.
+        Pair stack[160];
+        std::size_t depth = 0;
+        stack[depth++] = {0, 0};
+        const auto extent = [](const Box& box) { return squared(box.high - box.low); };
+        while (depth > 0) {
+            const Pair pair = stack[--depth];
+            const Hierarchy::Node& a = shape.nodes[pair.a];
+            const Node& b = nodes[pair.b];
+            const Box bBox = nodeBox(b);
+            if (boxDistance(a.box, bBox) >= limit)
+                continue;
+            const bool aLeaf = a.count > 0, bLeaf = b.count > 0;
+            if (aLeaf && bLeaf) {
+                f(a, b);
+                continue;
+            }
+            // The larger of the two is opened.
+            Pair first, second;
+            double dFirst, dSecond;
+            if (!aLeaf && (bLeaf || extent(a.box) >= extent(bBox))) {
+                first = {a.first, pair.b};
+                second = {a.first + 1, pair.b};
+                dFirst = boxDistance(shape.nodes[a.first].box, bBox);
+                dSecond = boxDistance(shape.nodes[a.first + 1].box, bBox);
+            } else {
+                first = {pair.a, b.first};
+                second = {pair.a, b.first + 1};
+                dFirst = boxDistance(a.box, nodeBox(nodes[b.first]));
+                dSecond = boxDistance(a.box, nodeBox(nodes[b.first + 1]));
+            }
+            if (dFirst > dSecond)
+                std::swap(first, second);
+            stack[depth++] = second;
+            stack[depth++] = first;
+        }
+    }
+
+    // Sorts the keys by their codes (bits 32 to 61), ten bits a pass; keys
+    // of one code keep their order.
+    static void sortByCode(std::vector<std::uint64_t>& keys)
+    {
+        std::vector<std::uint64_t> other(keys.size());
+        for (int shift = 32; shift < 62; shift += 10) {
+            std::vector<std::size_t> start(1025, 0);
+            for (const std::uint64_t key : keys)
+                ++start[((key >> shift) & 1023u) + 1];
+            for (std::size_t b = 1; b < start.size(); ++b)
+                start[b] += start[b - 1];
+            for (const std::uint64_t key : keys)
+                other[start[(key >> shift) & 1023u]++] = key;
+            keys.swap(other);
+        }
+    }
+
+    // The ten low bits of v, two zero bits between each.
+    static std::uint64_t spreadBits(std::uint32_t v)
+    {
+        std::uint64_t x = v & 1023u;
+        x = (x | x << 16) & 0x30000ffu;
+        x = (x | x << 8) & 0x300f00fu;
+        x = (x | x << 4) & 0x30c30c3u;
+        x = (x | x << 2) & 0x9249249u;
+        return x;
+    }
+
+    static float centreOf(const Stored& t, int a) { return t.corners[0][a] + t.corners[1][a] + t.corners[2][a]; }
+
+    // Gives the node its triangles [begin, end), or two children halving
+    // them, and its box.
+    void build(std::size_t index, std::size_t begin, std::size_t end)
+    {
+        if (end - begin <= 4) {
+            Node& node = nodes[index];
+            std::fill(node.low, node.low + 3, infinityF);
+            std::fill(node.high, node.high + 3, -infinityF);
+            for (std::size_t i = begin; i < end; ++i)
+                for (int k = 0; k < 3; ++k)
+                    for (int a = 0; a < 3; ++a) {
+                        node.low[a] = std::min(node.low[a], tris[i].corners[k][a]);
+                        node.high[a] = std::max(node.high[a], tris[i].corners[k][a]);
+                    }
+            node.first = std::uint32_t(begin);
+            node.count = std::uint32_t(end - begin);
+            return;
+        }
+        const auto left = std::uint32_t(nodes.size());
+        nodes.emplace_back();
+        nodes.emplace_back();
+        nodes[index].first = left;
+        const std::size_t middle = begin + (end - begin) / 2;
+        build(left, begin, middle);
+        build(left + 1, middle, end);
+        Node& node = nodes[index];
+        for (int a = 0; a < 3; ++a) {
+            node.low[a] = std::min(nodes[left].low[a], nodes[left + 1].low[a]);
+            node.high[a] = std::max(nodes[left].high[a], nodes[left + 1].high[a]);
+        }
+    }
+
+    static constexpr float infinityF = std::numeric_limits<float>::infinity();
+    std::vector<Stored> tris;
+    std::vector<Node> nodes;
+};
+
+// The triangulation of a mesh face made from a visual mesh, with the
+// mesh's search tree, made when first asked for.
+class MeshTriangulation : public Poly_Triangulation
+{
+public:
+    const MeshTree& tree() const
+    {
+        std::call_once(built, [this] { searchTree = std::make_unique<const MeshTree>(*this); });
+        return *searchTree;
+    }
+
+    DEFINE_STANDARD_RTTI_INLINE(MeshTriangulation, Poly_Triangulation)
+
+private:
+    mutable std::once_flag built;
+    mutable std::unique_ptr<const MeshTree> searchTree;
 };
 
 bool isMeshFace(const TopoDS_Shape& s)
@@ -440,8 +786,17 @@ struct MeshView
         place = location.Transformation();
         toLocal = place.Inverted();
     }
+    // The mesh's search tree: the one kept with a visual mesh's
+    // triangulation, else one made for this view.
+    const MeshTree& tree() const
+    {
+        if (const auto* kept = dynamic_cast<const MeshTriangulation*>(mesh.get()))
+            return kept->tree();
+        if (!own)
+            own = std::make_unique<const MeshTree>(*mesh);
+        return *own;
+    }
     std::size_t size() const { return std::size_t(mesh->NbTriangles()); }
-    std::size_t nodeCount() const { return std::size_t(mesh->NbNodes()); }
     Point node(std::size_t i) const { return toPoint(mesh->Node(int(i + 1))); }
     std::array<std::uint32_t, 3> corners(std::size_t i) const
     {
@@ -466,6 +821,7 @@ struct MeshView
         toLocal.Transforms(q);
         return {q.X(), q.Y(), q.Z()};
     }
+    mutable std::unique_ptr<const MeshTree> own;
     std::vector<Tri> worldTriangles() const
     {
         std::vector<Tri> out(size());
@@ -765,86 +1121,15 @@ std::optional<Closest> shapeToMesh(const Approximation& world, const MeshView& m
         return std::nullopt;
     // Slack beyond the deflection: it is what the mesher measured, not a bound.
     const double margin = 2 * approximation.deflection * 1.5;
-    const Box root = tree.bounds();
-    // A first bound from a sample of the mesh's corners: each is a point of
-    // the mesh, so its distance bounds the nearest from above.
-    double nearest = infinity;
-    {
-        const std::size_t stride = std::max<std::size_t>(1, mesh.nodeCount() / 2048);
-        double best = infinity;
-        Point x, y;
-        for (std::size_t i = 0; i < mesh.nodeCount(); i += stride) {
-            const Point p = mesh.node(i);
-            const Tri t{p, p, p};
-            tree.nearest(t, true, boxOf(t), best, x, y);
-        }
-        nearest = std::sqrt(best);
-    }
-    // Which side of the shape's box, widened by the reach, each corner lies
-    // on: a triangle whose corners all lie beyond one side is out of reach.
-    const double firstReach = nearest + margin;
-    std::vector<std::uint8_t> outside(mesh.nodeCount());
-    for (std::size_t i = 0; i < outside.size(); ++i) {
-        const Point p = mesh.node(i);
-        std::uint8_t code = 0;
-        for (int k = 0; k < 3; ++k) {
-            code |= std::uint8_t(p[k] < root.low[k] - firstReach) << (2 * k);
-            code |= std::uint8_t(p[k] > root.high[k] + firstReach) << (2 * k + 1);
-        }
-        outside[i] = code;
-    }
-    struct Candidate
-    {
-        std::size_t index;
-        double distance;
-    };
-    std::vector<Candidate> candidates;
-    // Runs of triangles in reach of the shape's box, as stored (neighbours
-    // mostly lie side by side), pass together when no triangle of the
-    // shape comes near the run's box.
-    constexpr std::size_t runLength = 32;
-    std::array<std::size_t, runLength> run;
-    std::array<Tri, runLength> runTris;
-    std::size_t next = 0;
-    while (next < mesh.size()) {
-        std::size_t count = 0;
-        Box runBox;
-        for (; next < mesh.size() && count < runLength; ++next) {
-            const auto c = mesh.corners(next);
-            if ((outside[c[0]] & outside[c[1]] & outside[c[2]]) != 0)
-                continue;
-            const Tri t{mesh.node(c[0]), mesh.node(c[1]), mesh.node(c[2])};
-            run[count] = next;
-            runTris[count++] = t;
-            for (const Point& p : t)
-                runBox.add(p);
-        }
-        if (count == 0)
-            continue;
-        const double runReach = nearest + margin;
-        if (!tree.reaches(runBox, runReach * runReach))
-            continue;
-        for (std::size_t k = 0; k < count; ++k) {
-            const Tri& t = runTris[k];
-            const Box box = boxOf(t);
-            const double reach = nearest + margin;
-            if (boxDistance(root, box) > reach * reach)
-                continue;
-            double best = reach * reach;
-            Point x, y;
-            tree.nearest(t, isFlat(t), box, best, x, y);
-            const double d = std::sqrt(best);
-            if (d < reach) {
-                candidates.push_back({run[k], d});
-                nearest = std::min(nearest, d);
-            }
-        }
-    }
-    const double reach = nearest + margin;
+    double nearestPair = infinity;
+    // The nearest pair of triangles, the two trees side by side; then every
+    // mesh triangle within the margin of that distance is a candidate.
+    const MeshTree& meshTree = mesh.tree();
+    meshTree.nearest(tree, nearestPair);
+    const double reach = std::sqrt(nearestPair) + margin;
     std::vector<Tri> near;
-    for (const Candidate& c : candidates)
-        if (c.distance <= reach)
-            near.push_back(mesh[c.index]);
+    for (const std::uint32_t k : meshTree.near(tree, reach))
+        near.push_back(mesh[k]);
     const Hierarchy nearTree(near);
 
     // Per face the nearest point of its approximation as the search's start.
@@ -957,8 +1242,13 @@ TopoDS_Shape MeshFace(const visual::Mesh& mesh)
     const std::size_t count = mesh.getTriangleCount();
     if (count == 0)
         return {};
+    // One face per mesh while it is unchanged, so that repeated measuring
+    // finds the search tree made for it the first time.
+    static const char kind = 0;
+    if (const auto kept = std::static_pointer_cast<const TopoDS_Face>(mesh.findDerived(&kind)))
+        return *kept;
     // Single precision, as the mesh holds its corners.
-    Handle(Poly_Triangulation) triangulation = new Poly_Triangulation();
+    Handle(MeshTriangulation) triangulation = new MeshTriangulation();
     triangulation->SetDoublePrecision(false);
     triangulation->ResizeNodes(int(mesh.getVertexCount()), false);
     triangulation->ResizeTriangles(int(count), false);
@@ -970,9 +1260,10 @@ TopoDS_Shape MeshFace(const visual::Mesh& mesh)
         triangulation->SetTriangle(int(t + 1), Poly_Triangle(int(mesh.getIndex(unsigned(3 * t))) + 1,
                                                             int(mesh.getIndex(unsigned(3 * t + 1))) + 1,
                                                             int(mesh.getIndex(unsigned(3 * t + 2))) + 1));
-    TopoDS_Face face;
-    BRep_Builder().MakeFace(face, triangulation);
-    return face;
+    auto face = std::make_shared<TopoDS_Face>();
+    BRep_Builder().MakeFace(*face, triangulation);
+    mesh.keepDerived(&kind, face);
+    return *face;
 }
 
 std::optional<Closest> MinimumDistance(const TopoDS_Shape& first, const TopoDS_Shape& second)
