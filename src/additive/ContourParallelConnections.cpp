@@ -139,15 +139,28 @@ bool ParallelInfillContourParallelConnections::FindConnection(const Segments& se
     double best = std::numeric_limits<double>::max();
     bool found = false;
     cadcam::G2dPolyLine<double> candidate;
+    // Only the contours through the chain's end can connect it; a way along
+    // one is never shorter than the straight distance (the margin covers the
+    // rounding of the lengths).
+    std::vector<PolylineSection*> through;
+    for (PolylineSection& section : m_sections)
+        if (section.Contains(e))
+            through.push_back(&section);
+    if (through.empty())
+        return false;
     for (std::size_t i = 0; i < segments.size(); ++i) {
         if (m_used[i])
             continue;
-        for (PolylineSection& section : m_sections) {
+        for (PolylineSection* sectionPtr : through) {
+            PolylineSection& section = *sectionPtr;
             for (int end = 0; end < 2; ++end) {
                 const cadcam::TPoint2d<double>& target = EntryEnd(segments[i], end);
-                // A way along the contour is never shorter than the straight
-                // distance; the margin covers the rounding of the lengths.
                 if ((target - e).GetLength() > best * (1 + 1e-9))
+                    continue;
+                const auto& lo = section.Reach().GetMin();
+                const auto& hi = section.Reach().GetMax();
+                if (target.GetX() < lo.GetX() || target.GetX() > hi.GetX() || target.GetY() < lo.GetY()
+                    || target.GetY() > hi.GetY())
                     continue;
                 double length = 0;
                 if (!section.Connect(e, target, candidate, length) || !(length < best) || !IsClear(candidate))

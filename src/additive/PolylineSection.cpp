@@ -5,6 +5,7 @@
 #include "cadcam/SegmentProjection.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace additive {
 
@@ -21,6 +22,9 @@ PolylineSection::PolylineSection(const cadcam::G2dPolyLine<double>& contour, boo
     m_begin = contour.begin();
     m_current = m_begin;
     m_priorEnd = contour.end() - 1;
+    for (const auto& p : contour)
+        m_reach.Enlarge(p);
+    m_reach.Inflate(std::sqrt(m_tolerance) * (1 + 1e-9));
 }
 
 PolylineSection::PolylineSection(const cadcam::G2dPolyLine<double>& contour)
@@ -59,6 +63,22 @@ bool PolylineSection::Locate(const cadcam::TPoint2d<double>& point, bool, Sectio
         }
         it = Next(it);
     } while (it != m_current);
+    return false;
+}
+
+bool PolylineSection::Contains(const cadcam::TPoint2d<double>& point) const
+{
+    const auto& lo = m_reach.GetMin();
+    const auto& hi = m_reach.GetMax();
+    if (m_begin == m_priorEnd || point.GetX() < lo.GetX() || point.GetX() > hi.GetX() || point.GetY() < lo.GetY()
+        || point.GetY() > hi.GetY())
+        return false;
+    for (PointIterator it = m_begin; it != m_priorEnd; ++it) {
+        double t = 0;
+        cadcam::TPoint2d<double> closest;
+        if (cadcam::ProjectOnSegment(point, *it, *(it + 1), t, closest) < m_tolerance)
+            return true;
+    }
     return false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cadcam/G2dBoundingBox.h"
 #include "cadcam/G2dPolyLine.h"
 
 #include <utility>
@@ -43,6 +44,10 @@ public:
     void Extract(const LocationPair& locations, bool direction, cadcam::G2dPolyLine<double>& out) const;
 
     bool IsClockwise() const { return m_clockwise; }
+    // Whether Locate would find the point, without moving the search start.
+    bool Contains(const cadcam::TPoint2d<double>& point) const;
+    // The contour's box grown by the on-contour distance.
+    const cadcam::G2dBoundingBox<double>& Reach() const { return m_reach; }
 
 private:
     bool LocatePair(const cadcam::TPoint2d<double>& from, const cadcam::TPoint2d<double>& to, bool direction,
@@ -53,6 +58,7 @@ private:
     PointIterator m_current;
     PointIterator m_begin;
     PointIterator m_priorEnd;
+    cadcam::G2dBoundingBox<double> m_reach;
 };
 
 } // namespace additive
