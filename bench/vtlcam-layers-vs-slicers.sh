@@ -16,7 +16,10 @@ bench=$build/bench/vtlcam_layers_bench
 [ -x "$bench" ] || { echo "missing $bench: build the target vtlcam_layers_bench" >&2; exit 2; }
 core=${CORE:-0}
 shapes=${KORVELLE_PRUSA_DATA:-/usr/share/PrusaSlicer}/shapes
-curadef=${CURA_DEFINITIONS:-/usr/share/cura/resources/definitions}/fdmprinter.def.json
+curadefs=${CURA_DEFINITIONS:-/usr/share/cura/resources/definitions}
+curadef=$curadefs/fdmprinter.def.json
+# Where CuraEngine looks up the extruder train that fdmprinter names.
+export CURA_ENGINE_SEARCH_PATH=$curadefs:$curadefs/../extruders
 cura=$(command -v CuraEngine || true)
 prusa=$(command -v prusa-slicer || true)
 [ -n "$cura" ] && [ -f "$curadef" ] || { echo "CuraEngine or $curadef is not installed: skipped"; cura=; }
