@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -77,12 +78,15 @@ TEST(BoxParallelInfillTest, InsetHoleAndShortPieces)
         }
     EXPECT_EQ(split, 2u);
 
-    // A notch 0.005 wide gives a piece under the minimum length, which goes.
-    const Polylines notch{Rect(0, 0, 1, 1), Rect(1, 0.4, 1.005, 0.6)};
-    Polylines united;
-    clipperhelper::Union({notch}, united);
-    for (const Segment2d& seg : CreateBoxParallelInfill(united, Params(0.1)))
-        EXPECT_GE(std::fabs(seg.end.GetX() - seg.start.GetX()), 0.01);
+    // A sliver 0.005 wide beside the square gives pieces under the minimum
+    // length on every scanline, which go.
+    const Segments withSliver = CreateBoxParallelInfill({Rect(0, 0, 1, 1), Rect(2, 0, 2.005, 1)}, Params(0.1));
+    EXPECT_EQ(withSliver.size(), CreateBoxParallelInfill({Rect(0, 0, 1, 1)}, Params(0.1)).size());
+    for (const Segment2d& seg : withSliver)
+        EXPECT_LT(std::max(seg.start.GetX(), seg.end.GetX()), 1.5);
+    BoxParallelInfillParams keepAll = Params(0.1);
+    keepAll.m_minSegmentLength = 0.001;
+    EXPECT_EQ(CreateBoxParallelInfill({Rect(0, 0, 1, 1), Rect(2, 0, 2.005, 1)}, keepAll).size(), 2 * withSliver.size());
 }
 
 TEST(BoxParallelInfillTest, AngleAndReferenceAlignment)
