@@ -247,9 +247,7 @@ bool scrollIntoView(const QString& text)
 // The layout tree, shown.
 void showLayout()
 {
-    QQuickItem* tree = FindByObjectName(QStringLiteral("layoutTree"));
-    if (!tree || !tree->isVisible())
-        ClickItem(FindByObjectName(QStringLiteral("activityButton_core.layout")));
+    korvelle::test::ShowLayoutTree();
     Settle(6);
 }
 
