@@ -397,9 +397,7 @@ TEST_F(UnitWindowTest, TheJointJogPaneTurnsTheRobotAndEachReleaseIsOneUndoStep)
     QQuickWindow* dialog = actionDialog();
     ASSERT_NE(dialog, nullptr);
     // The Layout pane's menu on the robot's row opens it.
-    QQuickItem* tree = FindByObjectName(QStringLiteral("layoutTree"));
-    if (!tree || !tree->isVisible())
-        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("activityButton_core.layout"))));
+    ASSERT_TRUE(korvelle::test::ShowLayoutTree());
     const QString robotName = QString::fromStdString(sdf::SdfManager::Get(Ids::robot)->getName());
     ASSERT_TRUE(QTest::qWaitFor([&] { return FindShown(robotName) != nullptr; }, 5000));
     ASSERT_EQ(openFromMenu(robotName, QStringLiteral("Jog Joint")), dialog);
@@ -526,7 +524,7 @@ TEST_F(UnitWindowTest, AProgramFileOpensAsAnEditorTabMarkedWhenEdited)
     QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return tab->property("text").toString() == "program.u"; }, 5000));
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("ulvarDocClose_program.u"))));
-    EXPECT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("program.u*")) == nullptr; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return korvelle::test::FindShownNow(QStringLiteral("program.u*")) == nullptr; }, 3000));
 }
 
 TEST_F(UnitWindowTest, DeletingTheModuleFromTheTreeIsOneUndoStepThatRestoresEveryFile)
@@ -630,9 +628,7 @@ TEST_F(UnitWindowTest, LinearJogMovesTheToolByTypedValuesAndByTheHandle)
                      [&](std::string code, std::string text, std::string, std::string) { events.emplace_back(code, text); });
 
     // The Layout pane's menu on the robot's row opens the pane.
-    QQuickItem* tree = FindByObjectName(QStringLiteral("layoutTree"));
-    if (!tree || !tree->isVisible())
-        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("activityButton_core.layout"))));
+    ASSERT_TRUE(korvelle::test::ShowLayoutTree());
     const QString robotName = QString::fromStdString(robot->getName());
     ASSERT_TRUE(QTest::qWaitFor([&] { return FindShown(robotName) != nullptr; }, 5000));
     QQuickWindow* dialog = openFromMenu(robotName, QStringLiteral("Jog Linear"));

@@ -248,9 +248,7 @@ TEST_F(GeometryWindowTest, APointCloudFileIsImportedDrawnListedAndUndoneAsOneSte
     EXPECT_EQ(vtl::CommandManager::inst()->count(), steps + 1);
     const auto files = hometest::StationDataFiles();
     EXPECT_EQ(files.size(), 1u) << "the cloud's own PCD file";
-    QQuickItem* tree = FindByObjectName(QStringLiteral("layoutTree"));
-    if (!tree || !tree->isVisible())
-        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("activityButton_core.layout"))));
+    ASSERT_TRUE(korvelle::test::ShowLayoutTree());
     EXPECT_NE(FindShown(QStringLiteral("scan_1")), nullptr) << "listed in the layout tree";
     viewAll();
     Screenshot(QStringLiteral("point_cloud_imported"));
@@ -260,7 +258,7 @@ TEST_F(GeometryWindowTest, APointCloudFileIsImportedDrawnListedAndUndoneAsOneSte
     QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([] { return pointClouds() == 0; }, 5000));
     EXPECT_TRUE(hometest::StationDataFiles().empty());
-    EXPECT_TRUE(QTest::qWaitFor([] { return !korvelle::test::FindShown(QStringLiteral("scan_1")); }, 8000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !korvelle::test::FindShownNow(QStringLiteral("scan_1")); }, 8000));
     Settle(6);
     Screenshot(QStringLiteral("point_cloud_undone"));
     QTest::keyClick(window, Qt::Key_Y, Qt::ControlModifier);

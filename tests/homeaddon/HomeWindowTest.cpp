@@ -380,9 +380,7 @@ TEST_F(HomeWindowTest, AGripperAttachedToTheWristGetsToolDataAndIsDetachedFromTh
     ASSERT_TRUE(shown(toolId));
     const std::size_t dataBefore = task->getDataItems().size();
     // The layout tree, opened unless it is open already.
-    QQuickItem* tree = FindByObjectName(QStringLiteral("layoutTree"));
-    if (!tree || !tree->isVisible())
-        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("activityButton_core.layout"))));
+    ASSERT_TRUE(korvelle::test::ShowLayoutTree());
     Settle(10);
     Screenshot(QStringLiteral("home_attach_tree"));
 
@@ -602,9 +600,7 @@ TEST_F(HomeWindowTest, ToolAndSpeedDataAreCreatedAndModifiedInTheirPanesAndATree
     vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.attach"), {toolId, robot->getWrist()->getId(), false,
                                                                             false, QVariant()});
     ASSERT_TRUE(vtl::layout::AttachmentManager::inst()->isAttached(toolId));
-    QQuickItem* tree = FindByObjectName(QStringLiteral("layoutTree"));
-    if (!tree || !tree->isVisible())
-        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("activityButton_core.layout"))));
+    ASSERT_TRUE(korvelle::test::ShowLayoutTree());
     Settle(10);
     // The robot's row, opened to show the gripper's entry under it.
     QQuickItem* robotRow = FindShown(QString::fromStdString(robot->getName()));
@@ -690,9 +686,7 @@ TEST_F(HomeWindowTest, APartGoesOnThePositionerFlangeAndARobotWaitsForAMountingF
     ASSERT_TRUE(QTest::qWaitFor(findBox, 5000));
     const unsigned partId = part->getId();
     ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Home")));
-    QQuickItem* tree = FindByObjectName(QStringLiteral("layoutTree"));
-    if (!tree || !tree->isVisible())
-        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("activityButton_core.layout"))));
+    ASSERT_TRUE(korvelle::test::ShowLayoutTree());
     Settle(10);
 
     // The part's "Attach": the turntable picked in the tree, its workpiece frame in the list.
@@ -846,8 +840,13 @@ protected:
         ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("fileMenuButton"))));
         QTest::qWait(150);
         ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Close station")));
-        if (QQuickItem* discard = FindByObjectName(QStringLiteral("closeStationDiscardButton"));
-            discard && discard->isVisible())
+        // A station with changes asks first; one without closes at once.
+        QQuickItem* discard = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            discard = korvelle::test::FindByObjectNameNow(QStringLiteral("closeStationDiscardButton"));
+            return discard || !vtl::station::IsOpen();
+        }, 8000));
+        if (discard)
             ASSERT_TRUE(ClickItem(discard));
         ASSERT_TRUE(QTest::qWaitFor([] { return !vtl::station::IsOpen(); }, 5000));
     }

@@ -226,9 +226,7 @@ protected:
             robot = dynamic_cast<vtl::layout::Manipulator*>(robots().front().second);
             ASSERT_NE(robot, nullptr);
             ASSERT_TRUE(QTest::qWaitFor([&] { return robot->getWrist()->getTask() != nullptr; }, 5000));
-            QQuickItem* tree = FindByObjectName(QStringLiteral("layoutTree"));
-            if (!tree || !tree->isVisible())
-                ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("activityButton_core.layout"))));
+            ASSERT_TRUE(korvelle::test::ShowLayoutTree());
             Settle(6);
         }();
         return robot;
@@ -275,9 +273,7 @@ TEST_F(MoveWindowTest, AGripperAndARobotAreMovedPlacedAndFramedThroughThePanes)
     const auto [toolId, tool] = objects(sdf::ObjectType::Tool).front();
     const QString toolName = QString::fromStdString(tool->getName());
     const QString robotName = QString::fromStdString(robot->getName());
-    QQuickItem* tree = FindByObjectName(QStringLiteral("layoutTree"));
-    if (!tree || !tree->isVisible())
-        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("activityButton_core.layout"))));
+    ASSERT_TRUE(korvelle::test::ShowLayoutTree());
     viewAll();
     auto* commands = vtl::CommandManager::inst();
 
@@ -534,9 +530,7 @@ TEST_F(MoveWindowTest, APartFollowsTheHandlesArrowDragAfterDrag)
     const unsigned partId = stl->partId();
     commands->pushInternal(stl);
     const QString partName = QString::fromStdString(sdf::SdfManager::Get(partId)->getName());
-    QQuickItem* tree = FindByObjectName(QStringLiteral("layoutTree"));
-    if (!tree || !tree->isVisible())
-        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("activityButton_core.layout"))));
+    ASSERT_TRUE(korvelle::test::ShowLayoutTree());
     ASSERT_TRUE(QTest::qWaitFor([&] { return FindShown(partName) != nullptr; }, 5000));
     ASSERT_TRUE(ClickText(partName));
     ASSERT_TRUE(fromTreeMenu(partName, QStringLiteral("manipulate")));
@@ -679,9 +673,7 @@ TEST_F(MoveWindowTest, RobotsAndPartsAreDeletedFromTheLayoutTreeAndImportsAreUnd
     auto* robot = dynamic_cast<vtl::layout::Manipulator*>(robots().front().second);
     ASSERT_NE(robot, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return robot->getWrist()->getTask() != nullptr; }, 5000));
-    QQuickItem* tree = FindByObjectName(QStringLiteral("layoutTree"));
-    if (!tree || !tree->isVisible())
-        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("activityButton_core.layout"))));
+    ASSERT_TRUE(korvelle::test::ShowLayoutTree());
     const unsigned robotId = robot->getId();
     const unsigned taskId = robot->getWrist()->getTask()->getId();
     const QString robotName = QString::fromStdString(robot->getName());

@@ -247,9 +247,7 @@ bool scrollIntoView(const QString& text)
 // The layout tree, shown.
 void showLayout()
 {
-    QQuickItem* tree = FindByObjectName(QStringLiteral("layoutTree"));
-    if (!tree || !tree->isVisible())
-        ClickItem(FindByObjectName(QStringLiteral("activityButton_core.layout")));
+    korvelle::test::ShowLayoutTree();
     Settle(6);
 }
 
@@ -412,7 +410,7 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
 
     // The targets' configurations, as the robot reaches them from the path's start.
     ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("TaskData")));
-    if (!QTest::qWaitFor([&] { return FindShown(operationName) != nullptr; }, 1000))
+    if (!QTest::qWaitFor([&] { return korvelle::test::FindShownNow(operationName) != nullptr; }, 1000))
         ASSERT_TRUE(expandRow(QStringLiteral("Operations")));
     ASSERT_TRUE(ClickItem(FindShown(operationName), Qt::RightButton));
     ASSERT_TRUE(ClickText(QStringLiteral("Calculate Target Configurations")));
@@ -432,10 +430,10 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
     ASSERT_NE(lastMove, nullptr);
     const QString lastRow = QStringLiteral("movel ") + QString::fromStdString(lastMove->getTargetItem()->getName());
     ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("TaskData")));
-    if (!QTest::qWaitFor([&] { return FindShown(configuredName) != nullptr; }, 1000))
+    if (!QTest::qWaitFor([&] { return korvelle::test::FindShownNow(configuredName) != nullptr; }, 1000))
         ASSERT_TRUE(expandRow(QStringLiteral("Operations")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return FindShown(configuredName) != nullptr; }, 5000));
-    if (!QTest::qWaitFor([&] { return FindShown(lastRow) != nullptr; }, 1000))
+    if (!QTest::qWaitFor([&] { return korvelle::test::FindShownNow(lastRow) != nullptr; }, 1000))
         ASSERT_TRUE(expandRow(configuredName));
     ASSERT_TRUE(scrollIntoView(lastRow));
     ASSERT_TRUE(ClickItem(FindShown(lastRow), Qt::RightButton)) << lastRow.toStdString();

@@ -166,7 +166,7 @@ TEST_F(ProcessWindowTest, GenericOperationWithMovesUndoesAndRedoesUnderTheSameId
     EXPECT_FALSE(exists(pathId));
     EXPECT_FALSE(operation->hasPath());
     EXPECT_TRUE(goneFromScene(pathId));
-    EXPECT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("movel Target_1")) == nullptr; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return korvelle::test::FindShownNow(QStringLiteral("movel Target_1")) == nullptr; }, 3000));
     Screenshot(QStringLiteral("process_moves_undone"));
 
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("redoButton"))));
@@ -180,7 +180,7 @@ TEST_F(ProcessWindowTest, GenericOperationWithMovesUndoesAndRedoesUnderTheSameId
     vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.deleteOperation"), {opId});
     EXPECT_FALSE(exists(opId));
     EXPECT_TRUE(goneFromScene(pathId));
-    EXPECT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("Op")) == nullptr; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return korvelle::test::FindShownNow(QStringLiteral("Op")) == nullptr; }, 3000));
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
     ASSERT_TRUE(exists(opId));
     EXPECT_EQ(sdf::SdfManager::Get<vtl::task::PathOperation>(opId)->getPath()->getObjChildren(), moveIds);
@@ -189,7 +189,7 @@ TEST_F(ProcessWindowTest, GenericOperationWithMovesUndoesAndRedoesUnderTheSameId
     Screenshot(QStringLiteral("process_delete_undone"));
 
     // Two selected moves go with the tree's "Delete", as one step.
-    if (!QTest::qWaitFor([] { return FindShown(QStringLiteral("movel Target_5")) != nullptr; }, 1000))
+    if (!QTest::qWaitFor([] { return korvelle::test::FindShownNow(QStringLiteral("movel Target_5")) != nullptr; }, 1000))
         ASSERT_TRUE(expandRow(QStringLiteral("Op")));
     ASSERT_TRUE(ClickItem(FindShown(QStringLiteral("movel Target_4"))));
     ASSERT_TRUE(ClickItem(FindShown(QStringLiteral("movel Target_6")), Qt::LeftButton, Qt::ControlModifier));
@@ -200,7 +200,7 @@ TEST_F(ProcessWindowTest, GenericOperationWithMovesUndoesAndRedoesUnderTheSameId
     EXPECT_TRUE(QTest::qWaitFor([&] { return path->size() == 1; }, 3000));
     EXPECT_EQ(path->getObjChildren(), std::vector<unsigned>{moveIds[1]});
     EXPECT_EQ(commands->index(), beforeDelete + 1);
-    EXPECT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("movel Target_4")) == nullptr; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return korvelle::test::FindShownNow(QStringLiteral("movel Target_4")) == nullptr; }, 3000));
     EXPECT_TRUE(goneFromScene(moveIds[0]));
     Screenshot(QStringLiteral("process_moves_deleted"));
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));

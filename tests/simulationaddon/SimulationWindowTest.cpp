@@ -826,9 +826,7 @@ int signalValue(unsigned signalId)
 // The robot's row in the layout tree, clicked as a user picks it.
 bool pickRobot()
 {
-    // The layout activity's button carries its id, its pane the title.
-    if (!korvelle::test::ShowActivity(QStringLiteral("Layout"))
-        && !ClickItem(FindByObjectName(QStringLiteral("activityButton_core.layout")))) {
+    if (!korvelle::test::ShowLayoutTree()) {
         ADD_FAILURE() << "no Layout activity";
         return false;
     }

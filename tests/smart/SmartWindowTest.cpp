@@ -298,9 +298,7 @@ TEST_F(SmartWindowTest, CreateSmartComponentAddsAUserComponentAndOpensItsEditorA
         bytes.push_back(slurp(file));
     }
 
-    QQuickItem* tree = FindByObjectName(QStringLiteral("layoutTree"));
-    if (!tree || !tree->isVisible())
-        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("activityButton_core.layout"))));
+    ASSERT_TRUE(korvelle::test::ShowLayoutTree());
     Settle(10);
     ASSERT_TRUE(expanded(QStringLiteral("UserComponent_1"))) << "the tree shows the new component";
     EXPECT_NE(treeRow(QStringLiteral("LogicGate_1")), nullptr);

@@ -118,7 +118,7 @@ TEST_F(UserComponentGroupWindowTest, AComponentWithACrateAndASensorSelectsAsOneG
     Screenshot(QStringLiteral("user_group_unselected"));
 
     // Picked by its row in the object tree.
-    if (!korvelle::test::FindShown(QStringLiteral("Cell")))
+    if (!korvelle::test::FindShownNow(QStringLiteral("Cell")))
         ASSERT_TRUE(korvelle::test::ClickItem(korvelle::test::FindByObjectName(QStringLiteral("activityButton_core.layout"))));
     ASSERT_TRUE(QTest::qWaitFor([] { return korvelle::test::FindShown(QStringLiteral("Cell")); }, 3000));
     Settle(4);

@@ -73,9 +73,13 @@ bool choose(const QString& box, const QString& entry)
 
 QQuickWindow* dialogWindow()
 {
-    QQuickItem* pane = FindByObjectName(QStringLiteral("createConnectionPane"));
-    if (!pane)
-        pane = FindByObjectName(QStringLiteral("createBindingPane"));
+    QQuickItem* pane = nullptr;
+    (void)QTest::qWaitFor([&] {
+        pane = korvelle::test::FindByObjectNameNow(QStringLiteral("createConnectionPane"));
+        if (!pane)
+            pane = korvelle::test::FindByObjectNameNow(QStringLiteral("createBindingPane"));
+        return pane != nullptr;
+    }, 8000);
     return pane ? pane->window() : nullptr;
 }
 

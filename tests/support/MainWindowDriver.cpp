@@ -130,14 +130,22 @@ QQuickItem* findInWindows(const Test& test)
 
 } // namespace
 
+QQuickItem* FindShownNow(const QString& text, const QString& objectName)
+{
+    return findInWindows([&](QQuickItem* item) {
+        return item->property("text").toString() == text &&
+               (objectName.isEmpty() || item->objectName() == objectName);
+    });
+}
+
+QQuickItem* FindByObjectNameNow(const QString& objectName)
+{
+    return findInWindows([&](QQuickItem* item) { return item->objectName() == objectName; });
+}
+
 QQuickItem* FindShown(const QString& text, const QString& objectName)
 {
-    return waitFor([&] {
-        return findInWindows([&](QQuickItem* item) {
-            return item->property("text").toString() == text &&
-                   (objectName.isEmpty() || item->objectName() == objectName);
-        });
-    });
+    return waitFor([&] { return FindShownNow(text, objectName); });
 }
 
 QQuickItem* FindShownStartingWith(const QString& text)
@@ -149,9 +157,7 @@ QQuickItem* FindShownStartingWith(const QString& text)
 
 QQuickItem* FindByObjectName(const QString& objectName)
 {
-    return waitFor([&] {
-        return findInWindows([&](QQuickItem* item) { return item->objectName() == objectName; });
-    });
+    return waitFor([&] { return FindByObjectNameNow(objectName); });
 }
 
 QPoint Centre(QQuickItem* item)
@@ -205,10 +211,18 @@ bool showsText(QQuickItem* root, const QString& text)
 
 bool ShowActivity(const QString& title)
 {
-    if (showsText(FindByObjectName(QStringLiteral("sidePane")), title))
+    // The side pane is closed until an activity opens it.
+    if (showsText(FindByObjectNameNow(QStringLiteral("sidePane")), title))
         return true;
     QQuickItem* button = FindByObjectName(QStringLiteral("activityButton_") + title);
-    return ClickItem(button) && QTest::qWaitFor([&] { return showsText(FindByObjectName(QStringLiteral("sidePane")), title); }, 3000);
+    return ClickItem(button) && QTest::qWaitFor([&] { return showsText(FindByObjectNameNow(QStringLiteral("sidePane")), title); }, 3000);
+}
+
+bool ShowLayoutTree()
+{
+    if (FindByObjectNameNow(QStringLiteral("layoutTree")))
+        return true;
+    return ClickItem(FindByObjectName(QStringLiteral("activityButton_core.layout")));
 }
 
 void Settle(int frames)

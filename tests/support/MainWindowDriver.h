@@ -37,6 +37,11 @@ QQuickItem* FindByObjectName(const QString& objectName);
 // As FindShown, for a "text" that begins with `text` (a tool tip with a line
 // of its own after the tool's description, say).
 QQuickItem* FindShownStartingWith(const QString& text);
+// As FindShown and FindByObjectName, without waiting: null when no such item
+// shows now. For asking whether something shows already, where the waiting
+// forms would spend their whole wait on every "no".
+QQuickItem* FindShownNow(const QString& text, const QString& objectName = {});
+QQuickItem* FindByObjectNameNow(const QString& objectName);
 // The shown item's centre in window coordinates.
 QPoint Centre(QQuickItem* item);
 // Clicks the first shown item with that text; false when none appears.
@@ -44,6 +49,9 @@ bool ClickText(const QString& text, Qt::MouseButton button = Qt::LeftButton, boo
 bool ClickItem(QQuickItem* item, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});
 // Opens the activity pane of that title in the main window's side bar.
 bool ShowActivity(const QString& title);
+// Opens the layout tree's pane unless it shows already; false when the
+// layout activity's button does not show.
+bool ShowLayoutTree();
 // Saves a picture of the window (the main window by default) as
 // <build>/screenshots/<name>.png; returns the file, empty when it could not
 // be written.

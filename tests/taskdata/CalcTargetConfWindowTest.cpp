@@ -92,10 +92,12 @@ QStringList dotColours()
     return colours;
 }
 
-// The table's fold; the driver finds only shown items.
-bool tableShown()
+// The table's fold; the driver finds only shown items. Asked `now`, it does
+// not wait for the fold to show.
+bool tableShown(bool now = false)
 {
-    QQuickItem* fold = FindByObjectName(QStringLiteral("firstTargetFold"));
+    const QString name = QStringLiteral("firstTargetFold");
+    QQuickItem* fold = now ? korvelle::test::FindByObjectNameNow(name) : FindByObjectName(name);
     return fold && fold->isVisible();
 }
 
@@ -197,7 +199,7 @@ TEST_F(CalcTargetConfWindowTest, CalculateFillsTheTableAndColoursTheTargetsInOne
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(ClickItem(box));
     ASSERT_TRUE(ClickText(QStringLiteral("Down")));
-    EXPECT_TRUE(QTest::qWaitFor([] { return !tableShown(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !tableShown(true); }, 5000));
     EXPECT_NE(FindShown(QStringLiteral("Please click the Calculate button")), nullptr);
     EXPECT_EQ(confText->property("text").toString(), QStringLiteral("cf1: --\ncf4: --\ncf6: --\ncfx: --"));
     korvelle::test::Settle(4);

@@ -170,7 +170,11 @@ inline bool MenuEntry(const QString& row, const QString& entry)
 inline bool OpenOperation(const QString& firstMove)
 {
     using korvelle::test::FindShown;
-    if (FindShown(firstMove))
+    // The tree's rows come together: once the operation's row shows, its
+    // moves' rows show too if they are going to.
+    (void)FindShown(QStringLiteral("Operation_1"));
+    korvelle::test::Settle();
+    if (korvelle::test::FindShownNow(firstMove))
         return true;
     QQuickItem* expander = nullptr;
     for (QQuickItem* item = FindShown(QStringLiteral("Operation_1")); item && !expander; item = item->parentItem())

@@ -267,7 +267,7 @@ TEST_F(TeachInstructionWindowTest, AnUnreachableJogReportsItsCodeShowsTheGhostAn
     vtl::layout::AttachmentManager::inst()->attach(
         Ids::block, Ids::wrist, vtl::physics::GetWorldPose(Ids::wrist).inverse() * blockAt);
     Model model;
-    if (QQuickItem* pane = FindByObjectName(QStringLiteral("teachInstructionPane")); pane && ActionDialog()->isVisible())
+    if (QQuickItem* pane = korvelle::test::FindByObjectNameNow(QStringLiteral("teachInstructionPane")); pane && ActionDialog()->isVisible())
         model = {pane->property("model").value<QObject*>()};
     else
         model = openPane();
