@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -222,6 +223,9 @@ TEST_F(WireWindowTest, TheDialogsOfferOnlyValidWiresCopyValuesAndUndoRestoresThe
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("confirmConnectionButton")));
     ASSERT_TRUE(QTest::qWaitFor([user, gate1] { return user->connections().front()->matchDst(gate1, 11); }, 3000));
     EXPECT_EQ(component(gate1)->getSignal(11)->getDigitalValue(), 1);
+    // The key goes to the main window only once the dialog has gone.
+    const QPointer<QQuickWindow> closing(dialog);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !closing || !closing->isVisible(); }, 5000));
     undo();
     ASSERT_TRUE(QTest::qWaitFor([user, gate1] { return user->connections().front()->matchDst(gate1, 12); }, 3000));
     EXPECT_EQ(component(gate1)->getSignal(11)->getDigitalValue(), 0) << "the new destination's value comes back";
