@@ -30,6 +30,8 @@ peers=(
   freecad-common
   # bench/ulvar-vs-lua.sh and bench/ulvarc-vs-luac.sh
   lua5.4
+  # bench/vtlcam-layers-vs-slicers.sh (CuraEngine and its printer definitions)
+  cura-engine cura
   # bench/vtlvisual-vs-osg.sh (osgviewer, osgconv)
   openscenegraph
   # the display the view benchmarks draw in
@@ -129,6 +131,7 @@ done
 run ulvar-vs-lua.sh "$here/ulvar-vs-lua.sh" "$build"
 run ulvarc-vs-luac.sh "$here/ulvarc-vs-luac.sh" "$build" 10000
 run vtlvisual-vs-osg.sh "$here/vtlvisual-vs-osg.sh" "$build"
+run vtlcam-layers-vs-slicers.sh env CORE=${CORE:-0} "$here/vtlcam-layers-vs-slicers.sh" "$build"
 
 echo "ran $ran, failed ${#failed[@]}${failed[*]:+: ${failed[*]}}"
 [ ${#failed[@]} -eq 0 ]
