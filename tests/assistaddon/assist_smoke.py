@@ -84,6 +84,14 @@ def processes_with(marker):
     return found
 
 
+def station_holds(sdf, text):
+    try:
+        with open(sdf, encoding="utf-8", errors="replace") as document:
+            return text in document.read()
+    except OSError:
+        return False
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
@@ -177,6 +185,27 @@ def main():
         check(before is not None and after is not None
               and (after.st_ino != before.st_ino or after.st_mtime_ns != before.st_mtime_ns),
               "saving rewrote the archive")
+
+        # A robot and a tool from the shipped library, through the gallery, the
+        # action dialog and the model list; the robot renamed in the Layout tree.
+        for path, request in (("/import_robot", {"family": "Arm6", "robot": "Arm6-1400"}),
+                              ("/import_tool", {"tool": "Gripper-2F"}),
+                              ("/click", {"id": "activityButton", "name": "activityButton_core.layout"}),
+                              ("/rename_item", {"id": "layoutTreeItem", "name": "Arm6-1400_1", "new_name": "Welder"}),
+                              ("/click", {"id": "saveStationButton"})):
+            status, _ = client.request(path, request)
+            check(status == 200, f"{path} {request}: 200 (got {status})")
+            # The opened pane's rows reach the automation hook in the frames that follow.
+            time.sleep(1)
+        items = json.loads(client.request("/items")[1] or b"{}").get("items") or []
+        check(any(item.get("name") == "Welder" or item.get("text") == "Welder" for item in items)
+              or station_holds(sdf, "Welder"), "the robot is called Welder")
+        check(station_holds(sdf, "Gripper-2F"), "the station holds the tool")
+        status, body = client.request("/grab")
+        picture = json.loads(body or b"{}").get("img", "")
+        if status == 200 and os.path.isfile(picture):
+            shutil.copyfile(picture, args.screenshot.replace(".png", "_import.png"))
+        check(status == 200 and os.path.isfile(picture), f"grab after the imports: 200 (got {status})")
 
         status, _ = client.request("/create_station", {"name": ".."})
         check(status == 405, f"create_station ..: 405 (got {status})")

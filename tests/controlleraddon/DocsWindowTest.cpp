@@ -171,7 +171,7 @@ TEST_F(DocsWindowTest, TheModuleIsShownSavedAndNeverDroppedWithoutAQuestion)
             group = item;
     ASSERT_TRUE(ClickItem(group));
     ASSERT_NE(FindByObjectName(QStringLiteral("toolGroupBar_Controller")), nullptr);
-    QQuickItem* saveFile = FindByObjectName(QStringLiteral("toolButton_saveFile"));
+    QQuickItem* saveFile = FindByObjectName(QStringLiteral("saveFile"));
     ASSERT_NE(saveFile, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return saveFile->isVisible(); }, 3000));
     editor->forceActiveFocus();

@@ -758,7 +758,7 @@ TEST_F(UnitWindowTest, SynchronizeTaskDataWritesTheCheckedRowsIntoTheProgram)
     std::ofstream(program, std::ios::binary) << "// the robot program\n\nVOID main()\nEND\n";
     // The Home tool group's "Synchronize Task Data".
     ASSERT_TRUE(ClickText(QStringLiteral("Home")));
-    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("toolButton_synchronizeTaskData")));
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("synchronizeTaskData")));
     QQuickWindow* dialog = actionDialog();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 5000));
@@ -809,7 +809,7 @@ TEST_F(UnitWindowTest, SynchronizeTaskDataWritesTheCheckedRowsIntoTheProgram)
     EXPECT_EQ(count(first, "Operation_1"), 0u) << first;
 
     // Once more, everything checked: the work object added, the rest replaced.
-    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("toolButton_synchronizeTaskData")));
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("synchronizeTaskData")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("Workobject_1")) != nullptr; }, 5000));
     ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("syncOkButton")));
@@ -819,7 +819,7 @@ TEST_F(UnitWindowTest, SynchronizeTaskDataWritesTheCheckedRowsIntoTheProgram)
     EXPECT_EQ(count(second, "VOID Compound_1()"), 1u) << second;
     EXPECT_EQ(count(second, "VOID main()"), 1u) << second;
     // And again: nothing changes.
-    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("toolButton_synchronizeTaskData")));
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("synchronizeTaskData")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("Workobject_1")) != nullptr; }, 5000));
     ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("syncOkButton")));

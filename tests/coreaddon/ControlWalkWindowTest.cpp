@@ -150,7 +150,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([] { return vtl::visual::Scene::Get() && vtl::visual::Scene::Get()->HasVisual(Ids::robot); },
                                     10000));
         ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Home")));
-        ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("toolButton_importTool")));
+        ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importTool")));
         QQuickItem* tile = FindByObjectName(QStringLiteral("galleryTile_Torch-W22"));
         ASSERT_NE(tile, nullptr);
         QTest::qWait(100);
@@ -307,8 +307,7 @@ protected:
 
 QString keyOf(QQuickItem* button)
 {
-    const QString name = button->objectName();
-    return name.startsWith(QStringLiteral("toolButton_")) ? name.mid(11) : name;
+    return button->objectName();
 }
 
 // The enabled tool buttons of the shown tool group.
@@ -354,6 +353,35 @@ QStringList shownKeys()
 QStringList storedList(const QString& key)
 {
     return VantrelSettings().value(key).toStringList();
+}
+
+TEST_F(ControlWalkWindowTest, SwitchToToolGroup_ByIdOrPosition)
+{
+    vtl::PluginSpec* spec = vtl::PluginManager::Spec(QStringLiteral("Core"));
+    QObject* core = spec ? spec->plugin() : nullptr;
+    ASSERT_NE(core, nullptr);
+    const auto* groups = core->property("toolGroups").value<QAbstractItemModel*>();
+    ASSERT_NE(groups, nullptr);
+    const int idRole = groups->roleNames().key("id");
+    int modeling = -1;
+    for (int row = 0; row < groups->rowCount(); ++row)
+        if (groups->index(row, 0).data(idRole).toString() == QStringLiteral("Modeling"))
+            modeling = row;
+    ASSERT_GT(modeling, 0);
+    const auto invoke = [](const QString& id, int position) {
+        return vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.switchToToolGroup"), {id, position});
+    };
+    EXPECT_EQ(invoke(QStringLiteral("Modeling"), 0), QVariant(true));
+    EXPECT_EQ(core->property("currentToolGroup").toInt(), modeling);
+    // The home plug-in registers Home first: position 1 is the Home page.
+    EXPECT_EQ(invoke(QString(), 1), QVariant(true));
+    EXPECT_EQ(groups->index(core->property("currentToolGroup").toInt(), 0).data(idRole).toString(),
+              QStringLiteral("Home"));
+    const int current = core->property("currentToolGroup").toInt();
+    for (const auto& [id, position] : {std::pair{QStringLiteral("nope"), 1}, std::pair{QString(), 0},
+                                       std::pair{QString(), groups->rowCount() + 1}})
+        EXPECT_EQ(invoke(id, position), QVariant(false)) << id.toStdString() << " " << position;
+    EXPECT_EQ(core->property("currentToolGroup").toInt(), current) << "a failed switch keeps the shown group";
 }
 
 TEST_F(ControlWalkWindowTest, UserToolGroup_MadeFilledOrderedAndDeletedFromTheTabsMenu)

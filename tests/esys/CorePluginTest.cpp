@@ -277,7 +277,7 @@ std::string shownTools(QQuickItem* tools)
         // Each tool's button sits in a slot of its own.
         if (button && button->objectName().isEmpty() && !button->childItems().isEmpty())
             button = button->childItems().front();
-        actions << (button ? button->objectName().remove(QStringLiteral("toolButton_")) : QString());
+        actions << (button ? button->objectName() : QString());
     }
     return actions.join(QLatin1Char(',')).toStdString();
 }

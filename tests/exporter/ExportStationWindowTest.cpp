@@ -98,7 +98,7 @@ QQuickWindow* openStation(const std::function<void(vtl::task::Task*, vtl::task::
 // The settings after a click on the tool, once they show the robot's task.
 QQuickItem* openSettings(const QString& tool)
 {
-    QQuickItem* button = FindByObjectName(QStringLiteral("toolButton_") + tool);
+    QQuickItem* button = FindByObjectName(tool);
     if (!button || !ClickItem(button))
         return nullptr;
     QQuickItem* pane = FindByObjectName(QStringLiteral("exporterConfig"));

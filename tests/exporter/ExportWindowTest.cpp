@@ -91,7 +91,7 @@ protected:
     // The export settings in the action dialog after a click on the tool.
     QQuickItem* openSettings(const QString& tool)
     {
-        QQuickItem* button = item(QStringLiteral("toolButton_") + tool);
+        QQuickItem* button = item(tool);
         if (!button)
             return nullptr;
         click(button);
@@ -123,7 +123,7 @@ TEST_F(ExportWindow, ExportToRapidWritesTheModuleAsksBeforeReplacingAndOpensTheE
     ASSERT_GE(exporterRow, 0);
     core->setProperty("currentToolGroup", exporterRow);
     // The tool is there but does nothing without a station.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("toolButton_exportToRAPID")); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("exportToRAPID")); }, 5000));
     EXPECT_FALSE(vtl::ActionManager::inst()->isEnabled(QStringLiteral("vtl.exportToRAPID")));
 
     QTemporaryDir work;
@@ -220,7 +220,7 @@ TEST_F(ExportWindow, ExportToGskAndFanucWriteTheirPrograms)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.tool);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("toolButton_") + r.tool); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return item(QString(r.tool)); }, 5000));
         EXPECT_TRUE(vtl::ActionManager::inst()->isEnabled(QStringLiteral("vtl.") + r.tool));
         QQuickItem* pane = openSettings(QString::fromLatin1(r.tool));
         ASSERT_NE(pane, nullptr);

@@ -87,7 +87,7 @@ TEST_F(GeometryWindowTest, AStepAnIgesThatFailsAndAnStlAreImportedAsOneUndoStep)
     ASSERT_TRUE(NewStation(QStringLiteral("GeometryCell"), work.path()));
     ASSERT_TRUE(QTest::qWaitFor([] { return vtl::GetStationElem() != nullptr; }, 5000));
     ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Home")));
-    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("toolButton_importGeometry")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importGeometry")));
     QQuickItem* pane = FindByObjectName(QStringLiteral("importGeometryPane"));
     ASSERT_NE(pane, nullptr);
     EXPECT_FALSE(FindByObjectName(QStringLiteral("importGeometryButton"))->isEnabled()) << "no files yet";
@@ -217,7 +217,7 @@ TEST_F(GeometryWindowTest, APointCloudFileIsImportedDrawnListedAndUndoneAsOneSte
     ASSERT_TRUE(NewStation(QStringLiteral("CloudCell"), work.path()));
     ASSERT_TRUE(QTest::qWaitFor([] { return vtl::GetStationElem() != nullptr; }, 5000));
     ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Home")));
-    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("toolButton_importPointCloud")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importPointCloud")));
     QObject* dialog = findObject(QStringLiteral("toolActionFileDialog"));
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([dialog] { return dialog->property("visible").toBool(); }, 3000));

@@ -195,7 +195,7 @@ protected:
     // A gallery tile of a "Home" tool, clicked: its import pane opens.
     static bool openFromGallery(const QString& tool, const QString& tile)
     {
-        if (!clickWhenEnabled(QStringLiteral("toolButton_") + tool))
+        if (!clickWhenEnabled(tool))
             return false;
         QQuickItem* item = FindByObjectName(QStringLiteral("galleryTile_") + tile);
         if (!item)
@@ -261,7 +261,7 @@ TEST_F(HomeWindowTest, TheHomeBarTheEventPanelAndTheStatusFieldShow)
     EXPECT_NE(FindByObjectName(QStringLiteral("eventLogView")), nullptr);
     EXPECT_NE(FindByObjectName(QStringLiteral("homeStatusField")), nullptr);
     for (const char* tool : {"importRobot", "importTool", "importDevice"})
-        EXPECT_NE(FindByObjectName(QStringLiteral("toolButton_") + QString::fromLatin1(tool)), nullptr) << tool;
+        EXPECT_NE(FindByObjectName(QString::fromLatin1(tool)), nullptr) << tool;
     Screenshot(QStringLiteral("home_shell"));
 }
 
@@ -498,7 +498,7 @@ TEST_F(HomeWindowTest, ToolAndSpeedDataAreCreatedAndModifiedInTheirPanesAndATree
     ASSERT_NE(dialog, nullptr);
 
     // Tool data: the "Create Tooldata" tool opens the pane on the robot's task.
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("toolButton_createTooldata")));
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("createTooldata")));
     ASSERT_NE(FindByObjectName(QStringLiteral("createTooldataPane")), nullptr);
     QQuickItem* nameInput = FindByObjectName(QStringLiteral("tooldataNameInput"));
     QQuickItem* taskBox = FindByObjectName(QStringLiteral("tooldataTaskBox"));
@@ -543,7 +543,7 @@ TEST_F(HomeWindowTest, ToolAndSpeedDataAreCreatedAndModifiedInTheirPanesAndATree
     EXPECT_EQ(tooldata->getName(), "Gun");
 
     // Speed data: a speed that is no number keeps "Create" off.
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("toolButton_createSpeeddata")));
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("createSpeeddata")));
     ASSERT_NE(FindByObjectName(QStringLiteral("createSpeeddataPane")), nullptr);
     ASSERT_NE(FindByObjectName(QStringLiteral("speeddataNameInput")), nullptr);
     EXPECT_EQ(FindByObjectName(QStringLiteral("speeddataNameInput"))->property("text").toString(),
@@ -657,7 +657,7 @@ TEST_F(HomeWindowTest, APartGoesOnThePositionerFlangeAndARobotWaitsForAMountingF
 
     // A box from the modeling tools.
     ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Modeling")));
-    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("toolButton_createSolid"))));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createSolid"))));
     ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Box")));
     ASSERT_TRUE(QTest::qWaitFor([] { return actionDialog()->property("title").toString() == "Create Box"; }, 5000));
     QQuickItem* boxName = FindByObjectName(QStringLiteral("partNameInput"));

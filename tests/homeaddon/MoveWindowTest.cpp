@@ -157,7 +157,7 @@ protected:
     static bool importFromGallery(const QString& tool, const QString& tile, const QString& editor,
                                   const QVector3D& at, const QString& button)
     {
-        if (!clickWhenEnabled(QStringLiteral("toolButton_") + tool))
+        if (!clickWhenEnabled(tool))
             return false;
         QQuickItem* item = FindByObjectName(QStringLiteral("galleryTile_") + tile);
         if (!item)
@@ -183,7 +183,7 @@ protected:
     // An entry of the "Create Frame" tool's menu, clicked: its pane opens.
     static bool openFrameMenuEntry(const QString& entry, const QString& pane)
     {
-        if (!clickWhenEnabled(QStringLiteral("toolButton_createFrame")))
+        if (!clickWhenEnabled(QStringLiteral("createFrame")))
             return false;
         QTest::qWait(300);
         if (!ClickItem(FindShown(entry, QStringLiteral("toolActionMenuItem"))))
@@ -736,7 +736,7 @@ TEST_F(MoveWindowTest, RobotsAndPartsAreDeletedFromTheLayoutTreeAndImportsAreUnd
 
     // A box from the modeling tools, deleted with the Delete key.
     ASSERT_TRUE(ClickText(QStringLiteral("Modeling")));
-    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("toolButton_createSolid"))));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createSolid"))));
     ASSERT_TRUE(ClickText(QStringLiteral("Box")));
     QQuickItem* boxName = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (boxName = FindByObjectName(QStringLiteral("partNameInput"))); }, 5000));
@@ -784,7 +784,7 @@ TEST_F(MoveWindowTest, TheHomeToolCreatesAWorkObjectInTheTreesPane)
     vtl::task::Task* task = robot->getWrist()->getTask();
     const std::size_t items = task->getDataItems().size();
     ASSERT_TRUE(ClickText(QStringLiteral("Home")));
-    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("toolButton_createWobjdata")));
+    ASSERT_TRUE(clickWhenEnabled(QStringLiteral("createWobjdata")));
     ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("createWorkObjectPane")) != nullptr; }, 5000));
     QObject* dialog = window->findChild<QObject*>(QStringLiteral("actionDialog"));
     ASSERT_NE(dialog, nullptr);

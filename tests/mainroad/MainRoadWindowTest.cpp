@@ -89,7 +89,7 @@ void placeAt(const QString& editor, const QVector3D& position)
 
 bool openFromGallery(const QString& tool, const QString& tile)
 {
-    if (!ClickWhenEnabled(QStringLiteral("toolButton_") + tool))
+    if (!ClickWhenEnabled(tool))
         return false;
     QQuickItem* item = FindByObjectName(QStringLiteral("galleryTile_") + tile);
     if (!item)
@@ -147,7 +147,7 @@ unsigned partNamed(const QString& name)
 // Opens a pane from the menu of a Modeling button.
 bool openModelingPane(const QString& button, const QString& entry)
 {
-    if (!ClickItem(FindByObjectName(QStringLiteral("toolButton_") + button)) || !ClickText(entry))
+    if (!ClickItem(FindByObjectName(button)) || !ClickText(entry))
         return false;
     QQuickWindow* dialog = actionDialog();
     return dialog && QTest::qWaitFor([&] { return dialog->isVisible() && dialog->property("pane").value<QQuickItem*>(); },
@@ -331,7 +331,7 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
 
     // A work object from the Home tools.
     ASSERT_TRUE(ClickText(QStringLiteral("Home")));
-    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("toolButton_createWobjdata")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("createWobjdata")));
     QQuickWindow* dialog = actionDialog();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 5000));
@@ -373,7 +373,7 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
 
     // An edge path along the rectangle: Process, "Edge Operation", "Curve".
     ASSERT_TRUE(ClickText(QStringLiteral("Process")));
-    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("toolButton_edgeOperation")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("edgeOperation")));
     ASSERT_TRUE(ClickText(QStringLiteral("Curve")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 5000));
     // The path takes the torch and the new work object.
@@ -459,7 +459,7 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
 
     // The task's program takes the path: "Synchronize Task Data".
     ASSERT_TRUE(ClickText(QStringLiteral("Home")));
-    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("toolButton_synchronizeTaskData")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("synchronizeTaskData")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return FindShown(configuredName) != nullptr; }, 5000));
     Settle(6);
@@ -482,12 +482,12 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
             nearest[i] = std::min(nearest[i], distance(tcp, targets[i]));
     };
     ASSERT_TRUE(ClickText(QStringLiteral("Simulation")));
-    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("toolButton_startSimulation")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("startSimulation")));
     ASSERT_TRUE(waitForStatus(QStringLiteral("InMotion"))) << statusText().toStdString();
-    EXPECT_TRUE(ClickWhenEnabled(QStringLiteral("toolButton_pauseSimulation")) ||
+    EXPECT_TRUE(ClickWhenEnabled(QStringLiteral("pauseSimulation")) ||
                 vtl::ActionManager::inst()->isEnabled(QStringLiteral("vtl.stopSimulation")));
     if (vtl::ActionManager::inst()->isEnabled(QStringLiteral("vtl.resumeSimulation")))
-        ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("toolButton_resumeSimulation")));
+        ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("resumeSimulation")));
     bool shotInMotion = false;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         sample();
@@ -504,7 +504,7 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
         EXPECT_LT(nearest[i], 15.0) << "target " << i;
     Screenshot(QStringLiteral("mainroad_11_run_finished"));
     ASSERT_TRUE(QTest::qWaitFor([] { return vtl::ActionManager::inst()->isEnabled(QStringLiteral("vtl.restoreStationState")); }, 5000));
-    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("toolButton_restoreStationState")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("restoreStationState")));
 
     // Every language into a new folder.
     const QString programs = workFolder + QStringLiteral("/programs");
@@ -515,7 +515,7 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
     for (const Language& language : languages) {
         SCOPED_TRACE(language.tool);
         const QString folder = programs + QLatin1Char('/') + QString::fromLatin1(language.tool);
-        ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("toolButton_") + QString::fromLatin1(language.tool)));
+        ASSERT_TRUE(ClickWhenEnabled(QString::fromLatin1(language.tool)));
         QQuickItem* pane = FindByObjectName(QStringLiteral("exporterConfig"));
         ASSERT_NE(pane, nullptr);
         QQuickItem* savePath = FindByObjectName(QStringLiteral("exportSavePath"));

@@ -66,7 +66,7 @@ QQuickItem* openFromMenu(const QString& button, const QString& entry)
 {
     // Under load a click can land while the last dialog is still closing and open no menu: clicked again
     // until the entry shows.
-    QQuickItem* tool = FindByObjectName(QStringLiteral("toolButton_") + button);
+    QQuickItem* tool = FindByObjectName(button);
     bool shown = false;
     for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
         if (!ClickItem(tool))
@@ -140,7 +140,7 @@ TEST_F(ModelingWindowTest, BoxFromTheSolidMenuWithUndoAndRedo)
     EXPECT_EQ(bar->property("toolCount").toInt(), 15);
     Screenshot(QStringLiteral("modeling_bar"));
 
-    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("toolButton_createSolid"))));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createSolid"))));
     ASSERT_NE(FindShown(QStringLiteral("Sphere")), nullptr) << "the solid menu lists the solid panes";
     Screenshot(QStringLiteral("modeling_solid_menu"));
     ASSERT_TRUE(ClickText(QStringLiteral("Box")));

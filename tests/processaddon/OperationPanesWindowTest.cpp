@@ -404,7 +404,7 @@ TEST_F(OperationPanesWindowTest, SingleFaceOperationIsGeneratedAndModifiedInOneS
     ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("TaskData")));
     ASSERT_TRUE(ClickText(QStringLiteral("Process")));
     QQuickItem* tool = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (tool = FindByObjectName(QStringLiteral("toolButton_faceAreaOperation"))) != nullptr; },
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (tool = FindByObjectName(QStringLiteral("faceAreaOperation"))) != nullptr; },
                                 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return tool->isEnabled(); }, 3000));
     EXPECT_EQ(FindShown(QStringLiteral("Alpha")), nullptr) << "a development tool";
@@ -534,7 +534,7 @@ TEST_F(OperationPanesWindowTest, ModifyKeepsTargetNamesAndAsksBeforeReplacingMov
     ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("TaskData")));
     ASSERT_TRUE(ClickText(QStringLiteral("Process")));
     QQuickItem* tool = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (tool = FindByObjectName(QStringLiteral("toolButton_faceAreaOperation"))) != nullptr; },
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (tool = FindByObjectName(QStringLiteral("faceAreaOperation"))) != nullptr; },
                                 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return tool->isEnabled(); }, 3000));
     ASSERT_TRUE(ClickItem(tool));

@@ -279,10 +279,10 @@ TEST_F(PathEditorWindowTest, AddedPathIsPlannedAndPlayedForward)
     // The "Simulation" group's "Tcp trace" opens the trace pane, which picks
     // the station's robot; its box turns the trace on.
     ASSERT_TRUE(ClickText(QStringLiteral("Simulation")));
-    ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("toolButton_tcpTrace")) != nullptr; },
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("tcpTrace")) != nullptr; },
                                 3000));
     korvelle::test::Settle(4);
-    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("toolButton_tcpTrace"))));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("tcpTrace"))));
     ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("Tcp Trace Enabled")) != nullptr; }, 3000));
     QObject* trace = rootObject("tcpTraceModel");
     ASSERT_NE(trace, nullptr);

@@ -178,7 +178,7 @@ bool toolEnabled(const char* action)
 // Clicks a tool of the "Simulation" tool group.
 bool clickTool(const char* action)
 {
-    QQuickItem* button = FindByObjectName(QStringLiteral("toolButton_") + QString::fromLatin1(action));
+    QQuickItem* button = FindByObjectName(QString::fromLatin1(action));
     return button && button->isEnabled() && ClickItem(button);
 }
 
@@ -187,7 +187,7 @@ bool showSimulationTools()
 {
     return korvelle::test::ClickText(QStringLiteral("Simulation")) &&
            QTest::qWaitFor([] {
-               QQuickItem* start = FindByObjectName(QStringLiteral("toolButton_startSimulation"));
+               QQuickItem* start = FindByObjectName(QStringLiteral("startSimulation"));
                return start && start->isVisible();
            }, 5000);
 }
@@ -363,7 +363,7 @@ TEST_F(SimulationWindowTest, EachToolShowsTheTipOfTheToolGroupTableEvenWhileDisa
         // A tip that repeats the label cannot be told from it on the screen.
         if (tip == index.data(nameRole).toString())
             continue;
-        QQuickItem* button = FindByObjectName(QStringLiteral("toolButton_") + action);
+        QQuickItem* button = FindByObjectName(action);
         ASSERT_NE(button, nullptr) << action.toStdString();
         const QPoint centre = korvelle::test::Centre(button);
         if (centre.x() >= window->width())
@@ -1163,7 +1163,7 @@ bool synchronise()
         ADD_FAILURE() << "no Home tool group";
         return false;
     }
-    if (!korvelle::test::ClickWhenEnabled(QStringLiteral("toolButton_synchronizeTaskData")) || !actionDialog()) {
+    if (!korvelle::test::ClickWhenEnabled(QStringLiteral("synchronizeTaskData")) || !actionDialog()) {
         Screenshot(QStringLiteral("synchronise_no_button"));
         ADD_FAILURE() << "no Synchronize Task Data";
         return false;

@@ -68,7 +68,7 @@ T* component(const std::string& type, const std::string& name)
 
 bool clickTool(const char* action)
 {
-    QQuickItem* button = FindByObjectName(QStringLiteral("toolButton_") + QString::fromLatin1(action));
+    QQuickItem* button = FindByObjectName(QString::fromLatin1(action));
     return button && button->isEnabled() && ClickItem(button);
 }
 
@@ -126,7 +126,7 @@ TEST(ConveyorWindowTest, ARunCarriesTheQueuedCratesAndLiftsTheThirdExactly)
     const double cz = vtl::physics::GetWorldPose(c).pos.z;
 
     ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Simulation")));
-    ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("toolButton_startSimulation")); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("startSimulation")); }, 3000));
     Settle(4);
     ASSERT_TRUE(clickTool("startSimulation"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return x(a) > ax + 300; }, 20000)) << x(a);

@@ -133,7 +133,7 @@ TEST_F(EditorWindowTest, ComponentsAreAddedPlacedDraggedWiredAndListed)
     ASSERT_TRUE(smartaddontest::FreshStation(QStringLiteral("EditorCell"), work.path()));
     ASSERT_TRUE(QTest::qWaitFor([] { return vtl::station::IsOpen(); }, 5000));
     ASSERT_TRUE(ClickText(QStringLiteral("Modeling")));
-    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("toolButton_createSmartComponent")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("createSmartComponent")));
     ASSERT_TRUE(QTest::qWaitFor([] { return componentNamed("UserComponent_1") != 0; }, 5000));
     const unsigned userId = componentNamed("UserComponent_1");
     auto* user = sdf::SdfManager::Get<Aggregation>(userId);
@@ -528,7 +528,7 @@ TEST_F(EditorWindowTest, TheAddMenuOffersOnlyWhatCanBeMadeAndNoPaneWarns)
     ASSERT_TRUE(smartaddontest::FreshStation(QStringLiteral("OfferCell"), work.path()));
     ASSERT_TRUE(QTest::qWaitFor([] { return vtl::station::IsOpen(); }, 5000));
     ASSERT_TRUE(ClickText(QStringLiteral("Modeling")));
-    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("toolButton_createSmartComponent")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("createSmartComponent")));
     ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("editorTabs")) != nullptr; }, 5000));
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("composeTab")));
     ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("composePane")) != nullptr; }, 3000));

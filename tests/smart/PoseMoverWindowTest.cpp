@@ -45,7 +45,7 @@ using vtl::simulation::Simulation;
 
 bool clickTool(const char* action)
 {
-    QQuickItem* button = FindByObjectName(QStringLiteral("toolButton_") + QString::fromLatin1(action));
+    QQuickItem* button = FindByObjectName(QString::fromLatin1(action));
     return button && button->isEnabled() && ClickItem(button);
 }
 
@@ -53,7 +53,7 @@ bool startRun()
 {
     if (!korvelle::test::ClickText(QStringLiteral("Simulation")))
         return false;
-    if (!QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("toolButton_startSimulation")); }, 3000))
+    if (!QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("startSimulation")); }, 3000))
         return false;
     Settle(4);
     return clickTool("startSimulation") &&

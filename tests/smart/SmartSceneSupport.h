@@ -118,7 +118,7 @@ inline bool RenderDrained()
 inline bool ClickTool(const char* action)
 {
     using namespace korvelle::test;
-    QQuickItem* button = FindByObjectName(QStringLiteral("toolButton_") + QString::fromLatin1(action));
+    QQuickItem* button = FindByObjectName(QString::fromLatin1(action));
     return button && button->isEnabled() && ClickItem(button);
 }
 
@@ -126,7 +126,7 @@ inline bool StartRun()
 {
     using namespace korvelle::test;
     if (!ClickText(QStringLiteral("Simulation")) ||
-        !QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("toolButton_startSimulation")); }, 3000))
+        !QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("startSimulation")); }, 3000))
         return false;
     Settle(4);
     return ClickTool("startSimulation") &&

@@ -226,7 +226,7 @@ TEST_F(SmartWindowTest, CreateSmartComponentAddsAUserComponentAndOpensItsEditorA
     const int steps = commands->count();
 
     ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Modeling")));
-    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("toolButton_createSmartComponent")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("createSmartComponent")));
     ASSERT_TRUE(QTest::qWaitFor([] { return componentNamed("UserComponent_1") != 0; }, 5000));
     const unsigned id = componentNamed("UserComponent_1");
     auto* made = sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(id);

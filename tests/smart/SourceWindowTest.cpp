@@ -64,7 +64,7 @@ void wire(unsigned from, unsigned signal, unsigned to, unsigned input, int index
 
 bool clickTool(const char* action)
 {
-    QQuickItem* button = FindByObjectName(QStringLiteral("toolButton_") + QString::fromLatin1(action));
+    QQuickItem* button = FindByObjectName(QString::fromLatin1(action));
     return button && button->isEnabled() && korvelle::test::ClickItem(button);
 }
 
@@ -120,7 +120,7 @@ TEST(SourceWindowTest, ARunFeedsCopiesIntoTheQueueCountsThemAndRemovesThemAtStop
     Screenshot(QStringLiteral("feeder_before_run"));
 
     ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Simulation")));
-    ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("toolButton_startSimulation")); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("startSimulation")); }, 3000));
     Settle(4);
     ASSERT_TRUE(clickTool("startSimulation"));
     ASSERT_TRUE(QTest::qWaitFor([] { return Simulation::inst()->isInSimulation(); }, 5000));

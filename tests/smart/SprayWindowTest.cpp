@@ -376,14 +376,14 @@ TEST_F(SprayWindowTest, APlateCarriedUnderTheNozzleGetsAStripeOnTopOnly)
     const double startX = vtl::physics::GetWorldPose(plate).pos.x;
 
     ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Simulation")));
-    ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("toolButton_startSimulation")); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("startSimulation")); }, 3000));
     Settle(4);
-    QQuickItem* start = FindByObjectName(QStringLiteral("toolButton_startSimulation"));
+    QQuickItem* start = FindByObjectName(QStringLiteral("startSimulation"));
     ASSERT_TRUE(start && start->isEnabled() && ClickItem(start));
     ASSERT_TRUE(QTest::qWaitFor([&] { return vtl::physics::GetWorldPose(plate).pos.x > startX + 160; }, 20000));
     Settle(6);
     Screenshot(QStringLiteral("spray_stripe_running"));
-    QQuickItem* stop = FindByObjectName(QStringLiteral("toolButton_stopSimulation"));
+    QQuickItem* stop = FindByObjectName(QStringLiteral("stopSimulation"));
     ASSERT_TRUE(stop && ClickItem(stop));
     ASSERT_TRUE(QTest::qWaitFor([] { return !Simulation::inst()->isInSimulation(); }, 10000));
     ASSERT_TRUE(smartaddontest::RenderDrained());

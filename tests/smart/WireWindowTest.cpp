@@ -119,7 +119,7 @@ TEST_F(WireWindowTest, TheDialogsOfferOnlyValidWiresCopyValuesAndUndoRestoresThe
     ASSERT_TRUE(smartaddontest::FreshStation(QStringLiteral("WireCell"), work.path()));
     ASSERT_TRUE(QTest::qWaitFor([] { return vtl::station::IsOpen(); }, 5000));
     ASSERT_TRUE(ClickText(QStringLiteral("Modeling")));
-    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("toolButton_createSmartComponent")));
+    ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("createSmartComponent")));
     ASSERT_TRUE(QTest::qWaitFor([] { return componentNamed("UserComponent_1") != 0; }, 5000));
     const unsigned userId = componentNamed("UserComponent_1");
     auto* user = sdf::SdfManager::Get<Aggregation>(userId);

@@ -16,6 +16,7 @@
 #include "smartcomp/StationLogic.h"
 #include "esys/CommandLineParser.h"
 #include "esys/CommandManager.h"
+#include "esys/MethodAction.h"
 #include "sdformat/SdfManager.h"
 
 #include "common/AppLogger.h"
@@ -210,6 +211,13 @@ bool CorePlugin::initialize()
     vtl::gui::UseProgramFont(m_theme->fontSize);
     m_station->registerActions([this](const QString& text) { showMessage(text); });
     vtl::ActionManager::inst()->registerSlot(QStringLiteral("vtl.deleteSelection"), this, [] { deleteSelection(); });
+    vtl::ActionManager::inst()->registerSlot(QStringLiteral("vtl.switchToToolGroup"), this, [this] {
+        const int row = toolGroupRow(vtl::MethodAction::GetArgs(this, 0).toString(),
+                                     vtl::MethodAction::GetArgs(this, 1).toInt());
+        if (row >= 0)
+            setCurrentToolGroup(row);
+        vtl::MethodAction::InjectReturn(this, row >= 0 && m_currentToolGroup == row);
+    });
     RegisterExportActions(this, engine(), m_station->bindableStationOpen());
     RegisterLibraryActions(this, engine(), m_station->bindableStationOpen());
     // The GUI start published the layout tree on the first engine only.
@@ -646,6 +654,13 @@ void CorePlugin::setCurrentToolGroup(int index)
         return;
     m_currentToolGroup = index;
     emit currentToolGroupChanged();
+}
+
+int CorePlugin::toolGroupRow(const QString& id, int position) const
+{
+    if (!id.isEmpty())
+        return m_toolGroups->indexOfId(id);
+    return position >= 1 && position <= m_toolGroups->count() ? position - 1 : -1;
 }
 
 void CorePlugin::setCurrentEditor(int index)

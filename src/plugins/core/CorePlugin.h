@@ -106,6 +106,9 @@ public:
     QAbstractItemModel* editors() const;
     int currentToolGroup() const { return m_currentToolGroup; }
     void setCurrentToolGroup(int index);
+    // The row of the tool group `id`, or for an empty id the group at the
+    // 1-based `position`; -1 when there is none.
+    int toolGroupRow(const QString& id, int position) const;
     int currentEditor() const { return m_currentEditor; }
     void setCurrentEditor(int index);
     QString productName() const { return m_productName; }

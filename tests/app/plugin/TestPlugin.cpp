@@ -17,6 +17,8 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
@@ -55,12 +57,21 @@ QQuickWindow* mainWindow()
     return nullptr;
 }
 
-// The shown, enabled items of the window whose object name starts with prefix.
+// The QML id the item's context gives it.
+QString qmlId(QQuickItem* item)
+{
+    const QQmlContext* context = qmlContext(item);
+    return context ? context->nameForObject(item) : QString();
+}
+
+// The shown, enabled items of the window whose object name starts with
+// prefix, or whose QML id is `id` for a prefix "#id".
 void collect(QQuickItem* item, const QString& prefix, QList<QQuickItem*>& found)
 {
     if (!item || !item->isVisible())
         return;
-    if (item->objectName().startsWith(prefix) && item->isEnabled())
+    const bool match = prefix.startsWith(QLatin1Char('#')) ? qmlId(item) == prefix.mid(1) : item->objectName().startsWith(prefix);
+    if (match && item->isEnabled())
         found << item;
     for (QQuickItem* child : item->childItems())
         collect(child, prefix, found);
@@ -85,7 +96,7 @@ void openEveryPane()
     for (int group = 0; group < groups; ++group) {
         core->setProperty("currentToolGroup", group);
         pause(200);
-        for (QQuickItem* tool : shown(QStringLiteral("toolButton_"))) {
+        for (QQuickItem* tool : shown(QStringLiteral("#toolBarBtn"))) {
             QMetaObject::invokeMethod(tool, "clicked");
             pause(150);
             for (QObject* entry : mainWindow()->findChildren<QObject*>(QStringLiteral("toolActionMenuItem"))) {

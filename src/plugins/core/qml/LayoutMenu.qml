@@ -236,7 +236,9 @@ TMenu {
         visible: menu.showDelete
         height: visible ? implicitHeight : 0
     }
+    // The UI automation finds the entry by this id.
     MenuItem {
+        id: renameMenuItem
         objectName: "layoutMenu_rename"
         text: qsTr("Rename")
         visible: menu.showRename

@@ -30,10 +30,11 @@ Item {
         visibleCheckBoxEnabled: true
         // Folded and removed rows drop their delegates rather than keep them pooled.
         reuseItems: false
+        // Rows are found by this id and their text (the automation's rename_item).
         delegate: TTreeViewDelegate {
-            id: row
+            id: layoutTreeItem
             onRightClicked: layoutMenu.openFor(model.id === undefined ? 0 : model.id,
-                                               model.type === undefined ? -1 : model.type, row)
+                                               model.type === undefined ? -1 : model.type, layoutTreeItem)
         }
 
         // A freshly filled tree opens its top-level rows once.

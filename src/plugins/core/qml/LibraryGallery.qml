@@ -121,42 +121,82 @@ Item {
                 Item { Layout.fillWidth: true }
             }
 
+            // Robots and tools: grid views over the library's item models,
+            // whose rows carry the family or tool name.
+            component ModelGrid: GridView {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                clip: true
+                cellWidth: 168
+                cellHeight: 198
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
+            }
+
+            ModelGrid {
+                id: robotModelGrid
+                objectName: "robotModelGrid"
+                visible: gallery.kind === "robot"
+                model: gallery.kind === "robot" && typeof uniquedFamilyRobotsModel !== "undefined"
+                       ? uniquedFamilyRobotsModel : null
+                delegate: Tile {
+                    required property string family
+                    required property string imgsource
+                    objectName: "galleryTile_" + family
+                    text: family
+                    image: imgsource
+                    onClicked: gallery.openPane("qrc:/home/ImportManipulatorPane.qml", [], {family: family})
+                }
+            }
+
+            ModelGrid {
+                id: toolModelGrid
+                objectName: "toolModelGrid"
+                visible: gallery.kind === "tool"
+                model: gallery.kind === "tool" && typeof systemToolModels !== "undefined" ? systemToolModels : null
+                delegate: Tile {
+                    required property string name
+                    required property string path
+                    objectName: "galleryTile_" + name
+                    text: name
+                    image: "image://library/" + path
+                    onClicked: gallery.openPane("qrc:/home/ImportToolPane.qml", [{name: name, path: path}], {})
+                }
+            }
+
+            Text {
+                visible: gallery.kind === "robot" && robotModelGrid.count === 0
+                text: qsTr("No robot of this brand and payload in the library")
+                textFormat: Text.PlainText
+                color: ui.textDimColor
+            }
+
             ScrollView {
+                visible: gallery.kind === "device"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 clip: true
                 ColumnLayout {
                     width: gallery.width - 20
                     spacing: 6
-                    Heading { visible: gallery.kind === "device"; text: qsTr("Tracks") }
+                    Heading { text: qsTr("Tracks") }
                     Flow {
                         Layout.fillWidth: true
                         spacing: 8
                         Repeater {
-                            id: tiles
-                            objectName: "galleryTiles"
-                            model: gallery.kind === "robot" ? uniquedFamilyRobotsModel
-                                 : gallery.kind === "tool" ? systemToolModels
-                                 : gallery.kind === "device" ? systemTrackModels : null
+                            model: gallery.kind === "device" ? systemTrackModels : null
                             Tile {
-                                objectName: "galleryTile_" + (gallery.kind === "robot" ? model.family : model.name)
-                                text: gallery.kind === "robot" ? model.family : model.name
-                                image: gallery.kind === "robot" ? model.imgsource : "image://library/" + model.path
-                                onClicked: {
-                                    if (gallery.kind === "robot")
-                                        gallery.openPane("qrc:/home/ImportManipulatorPane.qml", [], {family: model.family})
-                                    else if (gallery.kind === "tool")
-                                        gallery.openPane("qrc:/home/ImportToolPane.qml", [{name: model.name, path: model.path}], {})
-                                    else
-                                        gallery.openPane("qrc:/home/ImportSysTrackPane.qml", [{name: model.name, path: model.path}], {})
-                                }
+                                objectName: "galleryTile_" + model.name
+                                text: model.name
+                                image: "image://library/" + model.path
+                                onClicked: gallery.openPane("qrc:/home/ImportSysTrackPane.qml",
+                                                            [{name: model.name, path: model.path}], {})
                             }
                         }
                     }
-                    Heading { visible: gallery.kind === "device"; text: qsTr("Positioners") }
+                    Heading { text: qsTr("Positioners") }
                     Flow {
                         Layout.fillWidth: true
-                        visible: gallery.kind === "device"
                         spacing: 8
                         Repeater {
                             model: gallery.kind === "device" ? systemPositionerModels : null
@@ -167,12 +207,6 @@ Item {
                                 onClicked: gallery.openPane("qrc:/home/ImportPositionerPane.qml", [model.name], {})
                             }
                         }
-                    }
-                    Text {
-                        visible: gallery.kind === "robot" && tiles.count === 0
-                        text: qsTr("No robot of this brand and payload in the library")
-                        textFormat: Text.PlainText
-                        color: ui.textDimColor
                     }
                 }
             }

@@ -31,19 +31,19 @@ Item {
                 id: slot
                 required property var model
                 height: bar.height
-                width: tool.width
+                width: toolBarBtn.width
                 HoverHandler { id: hover }
                 ToolTip.visible: hover.hovered && ToolTip.text !== ""
                 ToolTip.delay: 600
                 // Read by the revision, so a reason follows the tool's state.
-                readonly property string why: tool.enabled || !bar.hasToolActions || toolActions.revision < 0 ? ""
+                readonly property string why: toolBarBtn.enabled || !bar.hasToolActions || toolActions.revision < 0 ? ""
                                               : toolActions.disabledReason(slot.model.action)
                 ToolTip.text: why === "" ? slot.model.tip
                                          : (slot.model.tip !== "" ? slot.model.tip + "\n" : "") + why
 
                 AbstractButton {
-                    id: tool
-                    objectName: "toolButton_" + model.action
+                    id: toolBarBtn
+                    objectName: model.action
                     readonly property var model: slot.model
                     text: model.name
                     hoverEnabled: true
@@ -54,7 +54,7 @@ Item {
                     opacity: enabled ? 1.0 : 0.4
                     onClicked: {
                         if (bar.hasToolActions) {
-                            toolActions.actionSource = tool
+                            toolActions.actionSource = toolBarBtn
                             toolActions.trigger(model.action)
                         } else {
                             vtl.invoke(vtl.toolAction(model.action))
@@ -62,14 +62,14 @@ Item {
                     }
                     background: Rectangle {
                         radius: ui.radius
-                        color: tool.down ? ui.selectionColor : tool.hovered ? ui.hoverColor : "transparent"
+                        color: toolBarBtn.down ? ui.selectionColor : toolBarBtn.hovered ? ui.hoverColor : "transparent"
                     }
                     contentItem: Column {
                         spacing: 2
                         topPadding: 4
                         Image {
                             anchors.horizontalCenter: parent.horizontalCenter
-                            source: tool.model.icon
+                            source: toolBarBtn.model.icon
                             sourceSize: Qt.size(width, height)
                             width: bar.iconSize
                             height: bar.iconSize
@@ -77,10 +77,10 @@ Item {
                         Text {
                             id: label
                             visible: !bar.simpleMode
-                            width: tool.width - 8
+                            width: toolBarBtn.width - 8
                             anchors.horizontalCenter: parent.horizontalCenter
                             horizontalAlignment: Text.AlignHCenter
-                            text: tool.text
+                            text: toolBarBtn.text
                             textFormat: Text.PlainText
                             wrapMode: Text.WordWrap
                             maximumLineCount: 2

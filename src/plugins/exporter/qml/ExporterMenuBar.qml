@@ -19,8 +19,8 @@ Pane {
         Repeater {
             model: toolGroupDesc.getToolGroupDescModel(bar.groupId)
             delegate: ToolButton {
-                id: tool
-                objectName: "toolButton_" + model.action
+                id: toolBarBtn
+                objectName: model.action
                 required property var model
                 text: model.name
                 height: bar.height
@@ -37,7 +37,7 @@ Pane {
                     topPadding: 4
                     Image {
                         anchors.horizontalCenter: parent.horizontalCenter
-                        source: tool.model.icon
+                        source: toolBarBtn.model.icon
                         sourceSize: Qt.size(width, height)
                         width: bar.iconSize
                         height: bar.iconSize
@@ -45,10 +45,10 @@ Pane {
                     Text {
                         id: label
                         visible: !bar.simpleMode
-                        width: tool.width - 8
+                        width: toolBarBtn.width - 8
                         anchors.horizontalCenter: parent.horizontalCenter
                         horizontalAlignment: Text.AlignHCenter
-                        text: tool.text
+                        text: toolBarBtn.text
                         textFormat: Text.PlainText
                         wrapMode: Text.WordWrap
                         maximumLineCount: 2

@@ -49,7 +49,7 @@ Rectangle {
 
     onFamilyChanged: {
         robots.setFamily(family)
-        robotBox.currentIndex = 0
+        modelBox.currentIndex = 0
         selectRow(0)
     }
     Component.onCompleted: signalAssistant.setActionDialogTitle(qsTr("Import Manipulator"))
@@ -70,7 +70,7 @@ Rectangle {
         Row {
             Label { text: qsTr("Robot") }
             ListBox {
-                id: robotBox
+                id: modelBox
                 objectName: "robotBox"
                 width: content.width - pane.labelWidth
                 model: robots
@@ -120,9 +120,9 @@ Rectangle {
         }
         Item {
             width: content.width
-            height: importButton.height
+            height: importManipulatorBtn.height
             PushButton {
-                id: importButton
+                id: importManipulatorBtn
                 objectName: "importRobotButton"
                 anchors.right: parent.right
                 text: qsTr("Import")

@@ -67,9 +67,9 @@ Rectangle {
         }
         Item {
             width: content.width
-            height: importButton.height
+            height: importToolBtn.height
             PushButton {
-                id: importButton
+                id: importToolBtn
                 objectName: "importToolButton"
                 anchors.right: parent.right
                 text: qsTr("Import")

@@ -28,36 +28,37 @@ TTreeViewBase {
     ScrollBar.vertical: ScrollBar {}
     selectionModel: ItemSelectionModel {}
     delegate: TTreeViewDelegate {}
-    // Shared by the rows: how a hidden node's images are dimmed, and the
-    // rename field a row makes the first time its node is renamed.
+    // Shared by the rows: how a hidden node's images are dimmed, and the one
+    // rename field, made before any rename and moved to the row being renamed
+    // (so the UI automation finds it as soon as a rename starts).
     readonly property Component dimEffect: Component {
         BrightnessContrast { contrast: -0.5 }
     }
     readonly property Component renameField: Component {
         Rectangle {
             id: renameArea
-            required property Item node
-            readonly property string typed: renameInput.displayText
-            x: node.textX
+            property Item node: null
+            readonly property string typed: renameTextInput.displayText
+            x: node ? node.textX : 0
             y: 3
-            width: node.width - 3 - x
-            height: node.height - 6
+            width: node ? node.width - 3 - x : 0
+            height: node ? node.height - 6 : 0
             visible: false
             color: ui.paneControlColor
             onVisibleChanged: {
-                if (!visible)
+                if (!visible || !node)
                     return
-                renameInput.text = node.text
-                renameInput.selectAll()
-                renameInput.forceActiveFocus()
+                renameTextInput.text = node.text
+                renameTextInput.selectAll()
+                renameTextInput.forceActiveFocus()
             }
             // A reused row shows another node: its edit ends unsent.
             Connections {
                 target: renameArea.node
-                function onRowChanged() { renameArea.node.hideRenameArea() }
+                function onRowChanged() { if (renameArea.node) renameArea.node.hideRenameArea() }
             }
             TextInput {
-                id: renameInput
+                id: renameTextInput
                 // The UI automation finds the field by this id.
                 objectName: "renameTextInput"
                 anchors.fill: parent
@@ -70,11 +71,24 @@ TTreeViewBase {
                 selectByMouse: true
                 clip: true
                 // Return, Enter and focus loss all end editing.
-                onEditingFinished: if (renameArea.visible) renameArea.node.commitRename()
-                onActiveFocusChanged: if (!activeFocus && renameArea.visible) renameArea.node.commitRename()
+                onEditingFinished: if (renameArea.visible && renameArea.node) renameArea.node.commitRename()
+                onActiveFocusChanged: if (!activeFocus && renameArea.visible && renameArea.node) renameArea.node.commitRename()
             }
         }
     }
+
+    property Item renameEditor: null
+    // Made anew each time the view is shown: the automation takes the field
+    // registered last, which is then the one of the tree in front.
+    function freshRenameEditor() {
+        if (renameEditor && renameEditor.visible)
+            return
+        if (renameEditor)
+            renameEditor.destroy()
+        renameEditor = renameField.createObject(view)
+    }
+    Component.onCompleted: if (visible) freshRenameEditor()
+    onVisibleChanged: if (visible) freshRenameEditor()
 
     // Scrolls a node of the view's model to the middle of the view.
     function centreOn(index) {

@@ -38,8 +38,9 @@ MouseArea {
     readonly property int leftMargin: ui.treeViewItemPadding
     // Where the name and the rename field start.
     readonly property real textX: images.x + images.width + ui.treeViewItemPadding
-    // Made the first time the node is renamed: most rows never are.
-    property Item renameArea: null
+    // The view's rename field while it edits this row.
+    readonly property Item renameArea: treeView.renameEditor && treeView.renameEditor.node === node
+                                       ? treeView.renameEditor : null
 
     signal leftClicked()
     signal rightClicked()
@@ -51,9 +52,14 @@ MouseArea {
     function showRenameArea(item) {
         if (!renameEnabled)
             return
-        if (!renameArea)
-            renameArea = treeView.renameField.createObject(background, { node: node })
-        renameArea.visible = true
+        const area = treeView.renameEditor
+        if (!area)
+            return
+        // Another row's edit ends unsent, as when that row is clicked away.
+        area.visible = false
+        area.node = node
+        area.parent = background
+        area.visible = true
         treeView.renamingDelegate = item
     }
     function hideRenameArea() {

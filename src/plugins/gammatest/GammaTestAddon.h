@@ -1,0 +1,34 @@
+#pragma once
+
+#include "esys/IPlugin.h"
+
+namespace plugin::gammatest {
+
+class TestReplayer;
+
+// With the option "--gamma SCRIPT" it replays the script's automation events
+// at the application's first activation; otherwise it stays idle.
+class GammaTestAddon : public vtl::IPlugin {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID VTL_PLUGIN_IID FILE "gammatest.json")
+    Q_INTERFACES(vtl::IPlugin)
+
+public:
+    // Tests shorten the replayer's step time-out.
+    explicit GammaTestAddon(int stepTimeout = 60000);
+    ~GammaTestAddon() override;
+
+    bool initialize() override;
+    void extensionsInitialized() override;
+
+    TestReplayer* testReplayer() const { return replayer; }
+
+public slots:
+    void onApplicationStateChanged(Qt::ApplicationState state);
+
+private:
+    TestReplayer* replayer = nullptr;
+    int stepTimeout;
+};
+
+}  // namespace plugin::gammatest
