@@ -1613,8 +1613,8 @@ bool ExecuteContext::callRoutine(Frame& frame, FrameSlots& slots, DecodedInsn& d
 bool ExecuteContext::returnValue(Frame& frame, FrameSlots& slots, DecodedInsn& d)
 {
     Value* value = operandValue(slots, d, 0);
+    Frame* caller = callerFrame();
     if (value) {
-        Frame* caller = callerFrame();
         if (!caller)
             return false;
         Value& target = caller->retValue;
@@ -1626,13 +1626,16 @@ bool ExecuteContext::returnValue(Frame& frame, FrameSlots& slots, DecodedInsn& d
             return false;
         copyScalar(ValueAccess::storage(target), ValueAccess::storage(*value), size);
     }
-    (void)frame;
     Frame* top = currentFrame();
-    if (!top || hasWpCallback()) {
+    if (top != &frame || hasWpCallback()) {
         popFrame();
         return true;
     }
-    dropFrame(*top);
+    // the frame's registers and locals are the tops of their stacks
+    m_registers.shrink(frame.regBase);
+    m_locals.shrink(frame.localBase);
+    m_frames.popFrontTo(caller);
+    m_vm.restoreFrom(caller);
     return true;
 }
 
