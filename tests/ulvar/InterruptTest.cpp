@@ -83,6 +83,18 @@ TEST_F(Interrupts, TimersRaiseTheirTrap)
     }
 }
 
+// A repeating timer's trap runs between the calls and returns of a
+// recursion, which goes on with its results intact.
+TEST_F(Interrupts, TrapsBetweenCallsOfARecursion)
+{
+    Run r = run("NUM ino; NUM count; NUM r; VOID tr() count++; END\n"
+                "NUM fib(NUM n) IF (n < 2) RETURN n; ENDIF RETURN fib(n - 1) + fib(n - 2); END\n"
+                "VOID main() IConnect(ino, tr); ITimer(0, ino, SINGLEMODE::REPEAT); "
+                "WHILE (count < 3) r := fib(15); ENDWHILE IDelete(ino); Print(\"{} {}\", r, count >= 3); END\n");
+    EXPECT_EQ(r.status, Finished) << r.errors;
+    EXPECT_EQ(r.output, "610 true");
+}
+
 TEST_F(Interrupts, RoutineErrors)
 {
     const struct {

@@ -182,6 +182,15 @@ TEST_F(RunnerTest, ProgramsLeaveTheirResults)
          "NUM r; NUM s; VOID main() r := sum3(0, 0, 150); FOR (NUM i := 0; i < 3; i := i + 1) "
          "s := s + sum3(i, 0, 100 + i); ENDFOR END",
          {{"r", 11475}, {"s", 15760}}, Finished, nullptr},
+        // results of calls inside expressions, as arguments and in tests,
+        // from routines with locals of their own calling ones without
+        {"results of calls in expressions, arguments and tests",
+         "NUM sq(NUM x) RETURN x * x; END\n"
+         "NUM step(NUM a) NUM t := a + 1; RETURN sq(t) - sq(a); END\n"
+         "NUM r; NUM s; NUM c; VOID main() r := sq(sq(2) + sq(1)) - step(3); "
+         "FOR (NUM i := 0; i < 20; i := i + 1) IF (sq(i) > step(i) * 4) c := c + 1; ENDIF "
+         "s := s + sq(i) * step(i); ENDFOR END",
+         {{"r", 18}, {"s", 74670}, {"c", 11}}, Finished, nullptr},
         {"early RETURN from a loop inside a routine called in a loop",
          "NUM firstOver(NUM limit) FOR (NUM i := 0; i < 100; i := i + 1) IF (i * i > limit) RETURN i; ENDIF "
          "ENDFOR RETURN -1; END\n"

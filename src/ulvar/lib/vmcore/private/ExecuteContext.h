@@ -200,6 +200,12 @@ public:
         --m_size;
         m_top = m_size ? &slot(m_size - 1) : nullptr;
     }
+    // popFront when the frame below the current one is known (second())
+    void popFrontTo(Frame* below)
+    {
+        --m_size;
+        m_top = below;
+    }
     void clear()
     {
         m_size = 0;

@@ -1087,7 +1087,7 @@ void ExecuteContext::runDecoded(Frame& first)
             frame->locals = slots.locals;
         }
         // armed sequences find registers and locals from the first of each
-        const bool flat = slots.firstRegister && (slots.firstLocal || f->vars.empty()) && m_allOwnRunners;
+        bool flat = slots.firstRegister && (slots.firstLocal || f->vars.empty()) && m_allOwnRunners;
         for (;;) {
             // A word changed (a breakpoint came or went): decode it again,
             // and mark runs and fused sequences anew, so that none spans it.
@@ -1124,6 +1124,36 @@ void ExecuteContext::runDecoded(Frame& first)
                     return false;
                 start = to;
                 d = &code->insns[to];
+                run = d->run;
+                blocked = d->storeInRun ? blockedStores() : 0u;
+                return true;
+            };
+            // After a call or a return, the run of the frame now current
+            // begins at once when the frame's slots and decoded form are the
+            // ones it keeps and nothing would happen between the two runs
+            // (what the end of this turn and the next one's start look at).
+            const auto enter = [&](Frame* next) __attribute__((always_inline)) {
+                if (!next || m_attention.load(std::memory_order_acquire) != 0 || preInstructionHook ||
+                    postInstructionHook || !m_allOwnRunners || next->slotsFor != next->fn)
+                    return false;
+                FunctionPrivate* nf = next->fn->d();
+                DecodedRoutine* nc = next->code;
+                if (!nc || nc->fn != next->fn || nc->words != nf->insns.data() || nc->size != nf->insns.size() ||
+                    nc->version != nf->codeVersion.load(std::memory_order_acquire) || next->pc >= nc->size ||
+                    nc->insns[next->pc].opcode >= RunnerCount)
+                    return false;
+                frame = next;
+                f = nf;
+                code = nc;
+                slots.regBase = next->regBase;
+                slots.localBase = next->localBase;
+                slots.firstRegister = next->firstRegister;
+                slots.firstLocal = next->firstLocal;
+                slots.registers = next->registers;
+                slots.locals = next->locals;
+                flat = slots.firstRegister && (slots.firstLocal || f->vars.empty());
+                start = next->pc;
+                d = &code->insns[start];
                 run = d->run;
                 blocked = d->storeInRun ? blockedStores() : 0u;
                 return true;
@@ -1200,6 +1230,13 @@ void ExecuteContext::runDecoded(Frame& first)
                         // needs no step of its own
                         switch (d->opcode) {
                         case OpcodePop:
+                            if (i + 1 < run && flat && d->kind[0] == FieldRegister && d->field[0] != 0) {
+                                // the result into a register, with the run going on
+                                Value& result = frame->retValue;
+                                slots.firstRegister[d->field[0]] = result;
+                                ValueAccess::setData(result, nullptr);
+                                goto next;
+                            }
                             done = popResult(*frame, slots, *d, !(i + 1 < run && m_allOwnRunners));
                             break;
                         case OpcodeCall:
@@ -1221,6 +1258,14 @@ void ExecuteContext::runDecoded(Frame& first)
                     if (!done) {
                         dispatch(*frame, d->word);
                         return;
+                    }
+                    if (d->opcode == OpcodeCall || d->opcode == OpcodeReturn) {
+                        // a call that made no frame stays for the end of the turn
+                        Frame* next = currentFrame();
+                        if (next != frame && enter(next)) {
+                            i = 0;
+                            continue;
+                        }
                     }
                 }
             next:
@@ -1568,8 +1613,8 @@ bool ExecuteContext::callRoutine(Frame& frame, FrameSlots& slots, DecodedInsn& d
 bool ExecuteContext::returnValue(Frame& frame, FrameSlots& slots, DecodedInsn& d)
 {
     Value* value = operandValue(slots, d, 0);
+    Frame* caller = callerFrame();
     if (value) {
-        Frame* caller = callerFrame();
         if (!caller)
             return false;
         Value& target = caller->retValue;
@@ -1581,13 +1626,16 @@ bool ExecuteContext::returnValue(Frame& frame, FrameSlots& slots, DecodedInsn& d
             return false;
         copyScalar(ValueAccess::storage(target), ValueAccess::storage(*value), size);
     }
-    (void)frame;
     Frame* top = currentFrame();
-    if (!top || hasWpCallback()) {
+    if (top != &frame || hasWpCallback()) {
         popFrame();
         return true;
     }
-    dropFrame(*top);
+    // the frame's registers and locals are the tops of their stacks
+    m_registers.shrink(frame.regBase);
+    m_locals.shrink(frame.localBase);
+    m_frames.popFrontTo(caller);
+    m_vm.restoreFrom(caller);
     return true;
 }
 

@@ -63,6 +63,12 @@ public:
             slot[i] = empty;
         m_size += count;
     }
+    // drops the slots from size on (none when there are fewer)
+    void shrink(std::size_t size)
+    {
+        if (size < m_size)
+            m_size = size;
+    }
     void clear() { m_size = 0; }
     // Pads the stack with empty slots when count more would cross into the
     // next block; the size after that, where count slots in one block begin.
