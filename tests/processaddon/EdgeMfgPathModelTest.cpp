@@ -8,10 +8,6 @@
 #include "qmlgui/MouseHandler.h"
 #include "task/EdgeMfgShape.h"
 #include "task/FeatureShape.h"
-#include "common/AtomicFile.h"
-#include "station/Uri.h"
-
-#include <filesystem>
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -242,23 +238,7 @@ TEST_F(EdgeModel, FeatureModeEmptiesTheListAndKeepsFeaturelessPathsOnlyInTheReco
 
 TEST_F(EdgeModel, LoadingAppliesTheStoredFlagAndPaths)
 {
-    // Stored paths keep their edges in the station's data folder.
-    std::string pattern = (vtl::common::GetPrivateTempDir() / "edgemodelXXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const std::filesystem::path folder = pattern;
-    std::filesystem::create_directories(folder / "data");
-    const auto previous = vtl::station::GetCurrentStationFolder();
-    vtl::station::SetCurrentStationFolder(folder);
-    struct Restore
-    {
-        std::filesystem::path folder, previous;
-        ~Restore()
-        {
-            vtl::station::SetCurrentStationFolder(previous);
-            std::error_code ignored;
-            std::filesystem::remove_all(folder, ignored);
-        }
-    } restore{folder, previous};
+    const processtest::StationFolder folder;
     load(BRepPrimAPI_MakeBox(40, 20, 10).Shape());
     vtl::task::EdgeOperationParams record;
     {

@@ -240,11 +240,7 @@ void EdgeMfgPathModel::loadOperation()
         throw std::runtime_error("the operation holds no \"process_edgeoperation\"");
     const vtl::task::EdgeOperationParams params(element);
     setGenerateFeatureOperation(params.generateFeatureOperation);
-    std::vector<vtl::task::EdgeMfgShape> shapes;
-    for (const auto& shape : params.mfgShapes)
-        if (shape)
-            shapes.push_back(*shape);
-    pathList->setMfgShapes(std::move(shapes));
+    pathList->setMfgShapes(params.mfgShapes);
     emit dataLoaded();
 }
 
@@ -252,11 +248,7 @@ bool EdgeMfgPathModel::isGenerateEnabled() const { return pathList->pathCount() 
 
 std::vector<std::shared_ptr<vtl::task::MfgShape>> EdgeMfgPathModel::createMfgShapes()
 {
-    std::vector<std::shared_ptr<vtl::task::MfgShape>> shapes;
-    for (const auto& path : pathList->getMfgShapes())
-        if (!featureOperation || path.hasFeatureShape())
-            shapes.push_back(std::make_shared<vtl::task::EdgeMfgShape>(path));
-    return shapes;
+    return pathList->sharedCopies(featureOperation);
 }
 
 std::unique_ptr<vtl::task::ProcessParams> EdgeMfgPathModel::createProcessParams()
