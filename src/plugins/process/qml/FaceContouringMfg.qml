@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import vantrel
 import plugin.process 1.0
@@ -13,7 +14,7 @@ Rectangle {
     property alias paneModel: contourModel
 
     implicitWidth: 360
-    implicitHeight: column.implicitHeight
+    implicitHeight: column.implicitHeight + ui.paneUnderControlMargin
     color: ui.paneBgColor
 
     FaceContouringMfgModel { id: contourModel }
@@ -63,6 +64,25 @@ Rectangle {
             Layout.fillWidth: true
             Layout.leftMargin: ui.paneLeftMargin
             Layout.rightMargin: ui.paneRightMargin
+            PushButton {
+                objectName: "addFaceContours"
+                Layout.preferredWidth: 160
+                text: qsTr("Add Face Contours")
+                enabled: contourModel.validWireCount > 0 && !contourModel.isMultipleOperationEdit
+                onClicked: contourModel.addFaceContours()
+            }
+            PushButton {
+                objectName: "reversePathDirection"
+                Layout.preferredWidth: 160
+                text: qsTr("Reverse Direction")
+                enabled: contourModel.validWireCount > 0 && !contourModel.isMultipleOperationEdit
+                onClicked: contourModel.reversePathDirection()
+            }
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: ui.paneLeftMargin
+            Layout.rightMargin: ui.paneRightMargin
             enabled: !contourModel.isMultipleOperationEdit
             EditPaneText { text: qsTr("Minimum Area"); Layout.preferredWidth: 160 }
             TSpinBox {
@@ -97,23 +117,6 @@ Rectangle {
             text: qsTr("Generate Feature Operation")
             checked: contourModel.generateFeatureOperation
             onToggled: contourModel.generateFeatureOperation = checked
-        }
-        RowLayout {
-            Layout.fillWidth: true
-            Layout.leftMargin: ui.paneLeftMargin
-            Layout.rightMargin: ui.paneRightMargin
-            PushButton {
-                objectName: "addFaceContours"
-                text: qsTr("Add Face Contours")
-                enabled: contourModel.validWireCount > 0 && !contourModel.isMultipleOperationEdit
-                onClicked: contourModel.addFaceContours()
-            }
-            PushButton {
-                objectName: "reversePathDirection"
-                text: qsTr("Reverse Direction")
-                enabled: contourModel.validWireCount > 0 && !contourModel.isMultipleOperationEdit
-                onClicked: contourModel.reversePathDirection()
-            }
         }
         PathList {
             Layout.fillWidth: true
