@@ -7,10 +7,15 @@
 
 #include "plugins/process/model/PreviewScene.h"
 
+#include "common/AtomicFile.h"
+#include "station/Uri.h"
 #include "task/PathGenParams.h"
 #include "task/ProcessParams.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -40,6 +45,34 @@ public:
     std::vector<std::string> calls;
     std::unique_ptr<vtl::geometry::PointList> polylines;
     vtl::rob::Vec3Template<float> arrow;
+};
+
+// A temporary station folder for the test's life: stored edge paths write
+// their edges into its data folder.
+class StationFolder
+{
+public:
+    StationFolder() : previous(vtl::station::GetCurrentStationFolder())
+    {
+        std::string pattern = (vtl::common::GetPrivateTempDir() / "processmodelXXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("no temporary folder");
+        folder = pattern;
+        std::filesystem::create_directories(folder / "data");
+        vtl::station::SetCurrentStationFolder(folder);
+    }
+    ~StationFolder()
+    {
+        vtl::station::SetCurrentStationFolder(previous);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    StationFolder(const StationFolder&) = delete;
+    StationFolder& operator=(const StationFolder&) = delete;
+
+private:
+    std::filesystem::path previous;
+    std::filesystem::path folder;
 };
 
 // The process fixture with both scenes recorded.

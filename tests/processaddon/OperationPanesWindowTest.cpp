@@ -38,6 +38,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <fstream>
 
@@ -46,6 +47,8 @@
 #include <BinTools.hxx>
 #include <TopoDS_Edge.hxx>
 #include <BRepGProp.hxx>
+#include <BRepAdaptor_Curve.hxx>
+#include <TopExp_Explorer.hxx>
 #include <GProp_GProps.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
@@ -778,4 +781,184 @@ TEST_F(OperationPanesWindowTest, TabsAreEnabledByTaskAndFeatureFlag)
         }
     }
     pane->setProperty("mfgModel", page);
+}
+
+namespace {
+
+// The block's planar face at its top, whose boundary holds the hole.
+unsigned holedTop()
+{
+    auto* body = vtl::gui::LookupObject<vtl::layout::Body>(Ids::blockBody);
+    if (!body)
+        return 0;
+    body->ensureShapeLoaded();
+    const auto& faces = body->getFaceMap();
+    unsigned found = 0;
+    double highest = -1e9;
+    for (int i = 1; i <= faces.Extent(); ++i) {
+        const BRepAdaptor_Surface surface(TopoDS::Face(faces(i)));
+        if (surface.GetType() != GeomAbs_Plane || std::abs(surface.Plane().Axis().Direction().Z()) < 0.99)
+            continue;
+        GProp_GProps props;
+        BRepGProp::SurfaceProperties(faces(i), props);
+        if (props.CentreOfMass().Z() > highest) {
+            highest = props.CentreOfMass().Z();
+            found = unsigned(i);
+        }
+    }
+    return found;
+}
+
+// Turns the mouse wheel over the dialog's page until the item lies inside
+// the dialog, as a user scrolls down to a button.
+bool scrollTo(QQuickWindow* dialog, QQuickItem* item)
+{
+    for (int turn = 0; turn < 20; ++turn) {
+        const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        // Above the dialog's Generate bar.
+        if (at.y() > 0 && at.y() < dialog->height() - 50)
+            return true;
+        // Over the labels of the settings, which take no wheel of their own.
+        const QPointF over(dialog->width() * 0.35, dialog->height() - 120.0);
+        QWheelEvent wheel(over, dialog->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(dialog, &wheel);
+        QTest::qWait(100);
+    }
+    return false;
+}
+
+// Clicks a tool of the ribbon's "Process" tab once it is enabled.
+bool clickProcessTool(const QString& objectName)
+{
+    if (!korvelle::test::ShowActivity(QStringLiteral("TaskData")) || !ClickText(QStringLiteral("Process")))
+        return false;
+    QQuickItem* tool = nullptr;
+    if (!QTest::qWaitFor([&] { return (tool = FindByObjectName(objectName)) != nullptr; }, 5000))
+        return false;
+    return QTest::qWaitFor([&] { return tool->isEnabled(); }, 3000) && ClickItem(tool);
+}
+
+// An edge of the hole's rim on that face.
+TopoDS_Edge holeRim(unsigned face)
+{
+    const TopoDS_Face& top = vtl::layout::Body::GetBodyFace(Ids::blockBody, face);
+    for (TopExp_Explorer it(top, TopAbs_EDGE); it.More(); it.Next())
+        if (BRepAdaptor_Curve(TopoDS::Edge(it.Current())).GetType() == GeomAbs_Circle)
+            return TopoDS::Edge(it.Current());
+    return {};
+}
+
+} // namespace
+
+TEST_F(OperationPanesWindowTest, FaceContouringOperationIsGeneratedFromTheHoledTopInOneUndoStep)
+{
+    ASSERT_TRUE(clickProcessTool(QStringLiteral("toolButton_faceContouringOperation")));
+    QObject* pane = operationPane();
+    ASSERT_NE(pane, nullptr);
+    QQuickWindow* dialog = actionDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return dialog->property("title").toString() == "Create Face Contouring Operation"; }, 3000))
+        << dialog->property("title").toString().toStdString();
+    const unsigned reserved = pane->property("operationId").toUInt();
+    QQuickItem* generate = FindByObjectName(QStringLiteral("generateButton"));
+    ASSERT_NE(generate, nullptr);
+    EXPECT_FALSE(generate->isEnabled());
+
+    ASSERT_TRUE(ClickText(QStringLiteral("Mfg")));
+    focusBlock();
+    const unsigned top = holedTop();
+    ASSERT_NE(top, 0u);
+    emit vtl::gui::MouseHandler::Get()->faceClicked(Ids::blockBody, top, Qt::LeftButton, 0);
+    QObject* page = FindByObjectName(QStringLiteral("faceContouringMfgPane"));
+    ASSERT_NE(page, nullptr);
+    QObject* model = qvariant_cast<QObject*>(page->property("paneModel"));
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->property("validWireCount").toUInt() == 2; }, 3000))
+        << "the outer boundary and the hole";
+    QQuickItem* add = FindShown(QStringLiteral("Add Face Contours"));
+    ASSERT_NE(add, nullptr);
+    EXPECT_FALSE(generate->isEnabled()) << "nothing listed yet";
+    ASSERT_TRUE(scrollTo(dialog, add));
+    QTest::qWait(500);
+    Screenshot(QStringLiteral("process_face_contouring_wires"), dialog);
+    ASSERT_TRUE(ClickItem(add));
+    auto* listed = qvariant_cast<plugin::process::PathListModel*>(model->property("pathListModel"));
+    ASSERT_NE(listed, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listed->pathCount() == 2; }, 3000)) << listed->pathCount();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return generate->isEnabled(); }, 3000));
+    QTest::qWait(500);
+    Screenshot(QStringLiteral("process_face_contouring_paths"), dialog);
+
+    auto* commands = vtl::CommandManager::inst();
+    const int before = commands->index();
+    ASSERT_TRUE(ClickItem(generate));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sdf::SdfManager::Exists(reserved); }, 10000));
+    EXPECT_EQ(commands->index(), before + 1) << "one undo step";
+    auto* operation = sdf::SdfManager::Get<vtl::task::Operation>(reserved);
+    const std::string name = operation->getName();
+    EXPECT_TRUE(operation->getElement()->exists("process_facecontouring"));
+    const auto paths = pathsOf(reserved);
+    EXPECT_EQ(paths.size(), 2u);
+    ASSERT_FALSE(paths.empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return vtl::visual::Scene::Get()->HasVisual(paths.front()); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
+    EXPECT_NE(FindShown(QString::fromStdString(name)), nullptr) << "the tree lists it";
+    QTest::qWait(800);
+    Screenshot(QStringLiteral("process_face_contouring_generated"));
+
+    korvelle::test::Settle(8);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sdf::SdfManager::Exists(reserved); }, 5000)) << "undo removes it";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FindShown(QString::fromStdString(name)) == nullptr; }, 3000));
+}
+
+TEST_F(OperationPanesWindowTest, EdgeOperationListsTheWholeRimForOneClick)
+{
+    ASSERT_TRUE(clickProcessTool(QStringLiteral("toolButton_edgeOperation")));
+    QTest::qWait(300);
+    ASSERT_TRUE(ClickText(QStringLiteral("Edge")));
+    QObject* pane = operationPane();
+    ASSERT_NE(pane, nullptr);
+    QQuickWindow* dialog = actionDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->property("title").toString() == "Create Edge Operation"; }, 3000))
+        << dialog->property("title").toString().toStdString();
+    const unsigned reserved = pane->property("operationId").toUInt();
+    QQuickItem* generate = FindByObjectName(QStringLiteral("generateButton"));
+    ASSERT_NE(generate, nullptr);
+
+    ASSERT_TRUE(ClickText(QStringLiteral("Mfg")));
+    focusBlock();
+    QObject* page = FindByObjectName(QStringLiteral("edgeMfgPathPane"));
+    ASSERT_NE(page, nullptr);
+    QObject* model = qvariant_cast<QObject*>(page->property("paneModel"));
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(model->property("autoSelectTangentEdge").toBool());
+    const unsigned top = holedTop();
+    const TopoDS_Edge rim = holeRim(top);
+    ASSERT_FALSE(rim.IsNull());
+    BRepAdaptor_Curve curve(rim);
+    emit vtl::gui::MouseHandler::Get()->faceEdgeClicked(Ids::blockBody, top, rim,
+                                                         (curve.FirstParameter() + curve.LastParameter()) / 2,
+                                                         Qt::LeftButton, 0);
+    auto* paths = qvariant_cast<plugin::process::PathListModel*>(model->property("pathListModel"));
+    ASSERT_NE(paths, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paths->pathCount() == 1; }, 3000));
+    EXPECT_TRUE(paths->getMfgShapes()[0].isClosed()) << "the whole rim, closed";
+    EXPECT_TRUE(generate->isEnabled());
+    QTest::qWait(500);
+    Screenshot(QStringLiteral("process_edge_rim"), dialog);
+
+    auto* commands = vtl::CommandManager::inst();
+    const int before = commands->index();
+    ASSERT_TRUE(ClickItem(generate));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sdf::SdfManager::Exists(reserved); }, 10000));
+    EXPECT_EQ(commands->index(), before + 1);
+    EXPECT_TRUE(sdf::SdfManager::Get<vtl::task::Operation>(reserved)->getElement()->exists("process_edgeoperation"));
+    EXPECT_FALSE(pathsOf(reserved).empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
+    QTest::qWait(800);
+    Screenshot(QStringLiteral("process_edge_generated"));
 }

@@ -604,4 +604,22 @@ void PathListModel::restorePathVisualState(int row)
     }
 }
 
+void PathListModel::setMfgShapes(const std::vector<std::shared_ptr<EdgeMfgShape>>& stored)
+{
+    std::vector<EdgeMfgShape> shapes;
+    for (const auto& shape : stored)
+        if (shape)
+            shapes.push_back(*shape);
+    setMfgShapes(std::move(shapes));
+}
+
+std::vector<std::shared_ptr<vtl::task::MfgShape>> PathListModel::sharedCopies(bool featureShapesOnly) const
+{
+    std::vector<std::shared_ptr<vtl::task::MfgShape>> copies;
+    for (const auto& path : mfgShapes)
+        if (!featureShapesOnly || path.hasFeatureShape())
+            copies.push_back(std::make_shared<EdgeMfgShape>(path));
+    return copies;
+}
+
 }  // namespace plugin::process

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUndoStack>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -58,6 +59,11 @@ public:
     void setMfgShapes(std::vector<EdgeMfgShape> shapes);
     void addMfgShapes(std::vector<EdgeMfgShape> shapes);
     void addMfgShape(EdgeMfgShape shape);
+    // setMfgShapes with copies of the stored paths (empty pointers skipped).
+    void setMfgShapes(const std::vector<std::shared_ptr<EdgeMfgShape>>& stored);
+    // A shared copy of every path in row order; with featureShapesOnly, of
+    // those that carry a feature shape.
+    std::vector<std::shared_ptr<vtl::task::MfgShape>> sharedCopies(bool featureShapesOnly) const;
     void beginUndoMacro(const QString& text);
     void endUndoMacro();
     bool isEditing() const { return editState != Idle; }

@@ -4,7 +4,9 @@
 #include "plugins/process/model/AddEntryAndExitPaneModel.h"
 #include "plugins/process/model/CreateArcSeamMfgModel.h"
 #include "plugins/process/model/CreateCurveMfgModel.h"
+#include "plugins/process/model/EdgeMfgPathModel.h"
 #include "plugins/process/model/EditOperationParentModel.h"
+#include "plugins/process/model/FaceContouringMfgModel.h"
 #include "plugins/process/model/MfgModel.h"
 #include "plugins/process/model/OperationBarModel.h"
 #include "plugins/process/model/OperationCommonSettingsModel.h"
@@ -31,6 +33,8 @@ void RegisterOperationModels()
     qmlRegisterType<CreateCurveMfgModel>(Uri, 1, 0, "CreateCurveMfgModel");
     qmlRegisterType<CreateArcSeamMfgModel>(Uri, 1, 0, "CreateArcSeamMfgModel");
     qmlRegisterType<SingleSurfaceIsoCurveMfgModel>(Uri, 1, 0, "SingleSurfaceIsoCurveMfgModel");
+    qmlRegisterType<EdgeMfgPathModel>(Uri, 1, 0, "EdgeMfgPathModel");
+    qmlRegisterType<FaceContouringMfgModel>(Uri, 1, 0, "FaceContouringMfgModel");
     qmlRegisterType<AddApproachRetractInstModel>(Uri, 1, 0, "AddApproachRetractInstModel");
     qmlRegisterType<AddEntryAndExitPaneModel>(Uri, 1, 0, "AddEntryAndExitPaneModel");
     qmlRegisterType<EditOperationParentModel>(Uri, 1, 0, "EditOperationParentModel");

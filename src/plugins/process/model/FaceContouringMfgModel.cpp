@@ -1,0 +1,496 @@
+#include "plugins/process/model/FaceContouringMfgModel.h"
+
+#include "plugins/process/model/PreviewScene.h"
+
+#include "common/AppLogger.h"
+#include "geometry/EdgeTools.h"
+#include "geometry/Mesh.h"
+#include "geometry/MfgVectors.h"
+#include "geometry/PointList.h"
+#include "layout/Body.h"
+#include "physics/World.h"
+#include "qmlgui/model/SlotGuard.h"
+#include "sdformat/Element.h"
+#include "task/EdgeMfgShape.h"
+#include "task/FeatureShapeBuilder.h"
+#include "task/ProcessParams.h"
+
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepGProp.hxx>
+#include <BRepTools_WireExplorer.hxx>
+#include <Bnd_Box.hxx>
+#include <GCPnts_TangentialDeflection.hxx>
+#include <GProp_GProps.hxx>
+#include <ShapeAnalysis_FreeBounds.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+
+#include <algorithm>
+#include <cmath>
+
+namespace plugin::process {
+
+namespace {
+
+constexpr const char* Who = "FaceContouringMfgModel";
+constexpr double Largest = std::numeric_limits<double>::max();
+// Start directions whose dot product exceeds this share a group.
+constexpr double GroupDot = 0.5235987755982988;
+
+bool lessPnt(const gp_Pnt& p, const gp_Pnt& q)
+{
+    if (p.X() != q.X())
+        return p.X() < q.X();
+    if (p.Y() != q.Y())
+        return p.Y() < q.Y();
+    return p.Z() < q.Z();
+}
+
+double dot(const gp_Dir& a, const gp_Dir& b) { return a.Dot(b); }
+
+// The wires as polylines for the preview, in the faces' frame.
+std::unique_ptr<vtl::geometry::PointList> polylines(const std::vector<TopoDS_Wire>& wires)
+{
+    auto points = std::make_unique<vtl::geometry::PointList>();
+    for (const TopoDS_Wire& wire : wires) {
+        auto& line = points->emplace_back();
+        for (BRepTools_WireExplorer it(wire); it.More(); it.Next()) {
+            const BRepAdaptor_Curve curve(it.Current());
+            const GCPnts_TangentialDeflection samples(curve, 0.1, 0.05);
+            const bool reversed = it.Current().Orientation() == TopAbs_REVERSED;
+            const int n = samples.NbPoints();
+            for (int k = 1; k <= n; ++k) {
+                const gp_Pnt p = samples.Value(reversed ? n + 1 - k : k);
+                if (k == 1 && !line.empty())
+                    continue;
+                line.emplace_back(float(p.X()), float(p.Y()), float(p.Z()));
+            }
+        }
+    }
+    return points;
+}
+
+} // namespace
+
+FaceContouringMfgModel::FaceContouringMfgModel()
+{
+    connect(&faceSelection, &vtl::gui::FaceSelectionModel::faceChanged, this, &FaceContouringMfgModel::facesChanged);
+    connect(&pathList, &PathListModel::pathCountChanged, this, &MfgModel::generateEnabledChanged);
+}
+
+FaceContouringMfgModel::~FaceContouringMfgModel()
+{
+    disconnect(&faceSelection, nullptr, this, nullptr);
+    disconnect(&pathList, nullptr, this, nullptr);
+    PreviewScene::Get().removePreviewCurves();
+}
+
+double FaceContouringMfgModel::WireArea(const TopoDS_Wire& wire)
+{
+    BRepBuilderAPI_MakeFace face(wire, false);
+    if (face.IsDone()) {
+        GProp_GProps props;
+        BRepGProp::SurfaceProperties(face.Face(), props, false, false);
+        return props.Mass();
+    }
+    Bnd_Box box;
+    BRepBndLib::Add(wire, box, true);
+    if (box.IsVoid())
+        return Largest;
+    double x0, y0, z0, x1, y1, z1;
+    box.Get(x0, y0, z0, x1, y1, z1);
+    const double dx = x1 - x0, dy = y1 - y0, dz = z1 - z0;
+    return std::max({dx * dy, dx * dz, dy * dz});
+}
+
+void FaceContouringMfgModel::collectBoundaries(const TopoDS_Shape& shape)
+{
+    ShapeAnalysis_FreeBounds bounds(shape, false, false, false);
+    for (TopExp_Explorer it(bounds.GetClosedWires(), TopAbs_WIRE); it.More(); it.Next()) {
+        const TopoDS_Wire wire = TopoDS::Wire(it.Current());
+        wires.push_back({wire, 0, WireArea(wire)});
+    }
+    for (TopExp_Explorer it(bounds.GetOpenWires(), TopAbs_WIRE); it.More(); it.Next())
+        wires.push_back({TopoDS::Wire(it.Current()), 0, Largest});
+}
+
+void FaceContouringMfgModel::facesChanged()
+{
+    wires.clear();
+    validWires.clear();
+    areaLevels.clear();
+    contours.clear();
+    faceShapes.clear();
+    PreviewScene::Get().removePreviewCurves();
+    const bool collected = vtl::gui::Guarded(Who, "collecting the boundary wires", false, [&] {
+        const auto& faces = faceSelection.getFaces();
+        if (faces.size() == 1) {
+            const TopoDS_Face& face = vtl::layout::Body::GetBodyFace(faces[0].bodyId, faces[0].faceIndex);
+            faceShapes.push_back(face);
+            collectBoundaries(face);
+        } else if (faces.size() > 1) {
+            BRepBuilderAPI_Sewing sewing(1e-6, true, true, true, false);
+            for (const auto& picked : faces)
+                sewing.Add(vtl::layout::Body::GetBodyFace(picked.bodyId, picked.faceIndex));
+            sewing.Perform();
+            const TopoDS_Shape sewn = sewing.SewedShape();
+            if (sewn.IsNull())
+                return false;
+            TopTools_IndexedMapOfShape shellFaces;
+            for (TopExp_Explorer shell(sewn, TopAbs_SHELL); shell.More(); shell.Next()) {
+                for (TopExp_Explorer it(shell.Current(), TopAbs_FACE); it.More(); it.Next()) {
+                    vtl::geometry::GenerateMeshForShapeEdges(it.Current(), 0, 0);
+                    faceShapes.push_back(it.Current());
+                    shellFaces.Add(it.Current());
+                }
+                collectBoundaries(shell.Current());
+            }
+            std::vector<TopoDS_Shape> loose;
+            for (TopExp_Explorer it(sewn, TopAbs_FACE); it.More(); it.Next()) {
+                if (shellFaces.Contains(it.Current()))
+                    continue;
+                vtl::geometry::GenerateMeshForShapeEdges(it.Current(), 0, 0);
+                faceShapes.push_back(it.Current());
+                loose.push_back(it.Current());
+            }
+            for (const TopoDS_Shape& face : loose)
+                collectBoundaries(face);
+        }
+        return true;
+    });
+    if (!collected)
+        return;
+    if (faceSelection.hasFace())
+        for (FaceContour& wire : wires)
+            wire.bodyId = faceSelection.getFaces().front().bodyId;
+    if (wires.empty()) {
+        pathList.clear();
+        emit areaLowerChanged();
+        emit validWireCountChanged();
+        return;
+    }
+    setAreaLower(areaLower);
+    setAreaLevel(areaLevel);
+    setAreaUpperLevel(areaUpperLevel);
+}
+
+void FaceContouringMfgModel::setAreaLower(double value)
+{
+    areaLower = value;
+    areaLevels.clear();
+    for (const FaceContour& wire : wires)
+        if (wire.area >= value)
+            areaLevels.insert(wire.area);
+    computeBand();
+    if (!contours.empty())
+        updatePathList();
+    emit areaLowerChanged();
+}
+
+void FaceContouringMfgModel::setAreaLevel(unsigned value)
+{
+    areaLevel = value;
+    computeBand();
+    refreshValidWires();
+    emit areaLevelChanged();
+}
+
+void FaceContouringMfgModel::setAreaUpperLevel(unsigned value)
+{
+    areaUpperLevel = value;
+    computeBand();
+    refreshValidWires();
+    emit areaUpperLevelChanged();
+}
+
+void FaceContouringMfgModel::computeBand()
+{
+    const std::vector<double> levels(areaLevels.begin(), areaLevels.end());
+    const std::size_t n = levels.size();
+    if (n == 0)
+        lowerBound = 0.0;
+    else if (areaLevel < n)
+        lowerBound = levels[areaLevel] - 1e-6;
+    else
+        lowerBound = levels[n - 1] + 1e-6;
+    // A minimum area above every wire leaves no level; it still keeps the
+    // smaller wires out.
+    lowerBound = std::max(lowerBound, areaLower);
+    if (areaUpperLevel == 0 || n == 0)
+        upperBound = Largest;
+    else if (areaUpperLevel >= n)
+        upperBound = -Largest;
+    else
+        upperBound = levels[n - 1 - areaUpperLevel] + 1e-6;
+}
+
+void FaceContouringMfgModel::refreshValidWires()
+{
+    validWires.clear();
+    for (const FaceContour& wire : wires)
+        if (inBand(wire.area))
+            validWires.push_back(reversed ? TopoDS::Wire(wire.wire.Reversed()) : wire.wire);
+    PreviewScene::Get().removePreviewCurves();
+    emit validWireCountChanged();
+    if (!validWires.empty() && faceSelection.hasFace())
+        PreviewScene::Get().addPreviewCurvesWithDirection(faceSelection.getFaces().front().bodyId,
+                                                          polylines(validWires), {0, 0, 0});
+}
+
+std::shared_ptr<vtl::task::EdgeMfgShape> FaceContouringMfgModel::shapeOfWire(const TopoDS_Wire& wire) const
+{
+    TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
+    for (const TopoDS_Shape& face : faceShapes)
+        TopExp::MapShapesAndAncestors(face, TopAbs_EDGE, TopAbs_FACE, edgeFaces);
+    std::vector<vtl::geometry::MfgVectors> sets;
+    for (BRepTools_WireExplorer it(wire); it.More(); it.Next()) {
+        const int index = edgeFaces.FindIndex(it.Current());
+        if (index == 0)
+            continue;
+        std::vector<TopoDS_Face> faces;
+        for (const TopoDS_Shape& face : edgeFaces(index))
+            faces.push_back(TopoDS::Face(face));
+        sets.emplace_back(it.Current(), faces);
+    }
+    if (sets.empty())
+        return nullptr;
+    auto shape = std::make_shared<vtl::task::EdgeMfgShape>(std::move(sets), faceSelection.getPartId());
+    shape->setClosed(true);
+    return shape;
+}
+
+void FaceContouringMfgModel::buildContours()
+{
+    contours.clear();
+    std::vector<FaceContour> made;
+    for (const FaceContour& wire : wires) {
+        FaceContour contour = wire;
+        if (reversed)
+            contour.wire.Reverse();
+        BRepTools_WireExplorer first(contour.wire);
+        if (first.More())
+            contour.startPoint = vtl::geometry::GetEdgeStartPoint(first.Current());
+        try {
+            contour.shape = shapeOfWire(contour.wire);
+        } catch (const std::exception& e) {
+            // One edge without a normal leaves its wire out; the others still go.
+            vtl::AppLogger::inst().warn(
+                std::string(Who) + ": a boundary wire gets no path: " + e.what());
+        }
+        if (contour.shape)
+            if (const auto vector = contour.shape->tryGetMfgVector(contour.shape->getStart())) {
+                const auto& d = vector->originDir;
+                contour.startDirection = gp_Dir(d.x, d.y, d.z);
+            }
+        made.push_back(std::move(contour));
+    }
+    for (const std::size_t index : TravelOrder(made))
+        contours.push_back(made[index]);
+}
+
+std::vector<std::size_t> FaceContouringMfgModel::TravelOrder(const std::vector<FaceContour>& contours)
+{
+    struct Group
+    {
+        std::vector<std::size_t> members;
+        gp_Dir direction;
+        gp_Pnt point;
+        std::size_t representative = 0;
+    };
+    std::vector<std::size_t> order;
+    if (contours.empty())
+        return order;
+    std::vector<Group> groups;
+    for (std::size_t i = 0; i < contours.size(); ++i) {
+        Group* best = nullptr;
+        double bestDot = 0.0;
+        for (Group& group : groups) {
+            const double d = dot(group.direction, contours[i].startDirection);
+            if (d > GroupDot && (!best || d > bestDot)) {
+                best = &group;
+                bestDot = d;
+            }
+        }
+        if (best)
+            best->members.push_back(i);
+        else
+            groups.push_back({{i}, contours[i].startDirection, {}, i});
+    }
+    Bnd_Box box;
+    for (Group& group : groups) {
+        group.representative = group.members.front();
+        for (const std::size_t m : group.members)
+            if (lessPnt(contours[m].startPoint, contours[group.representative].startPoint))
+                group.representative = m;
+        group.point = contours[group.representative].startPoint;
+        box.Add(group.point);
+    }
+    double x0, y0, z0, x1, y1, z1;
+    box.Get(x0, y0, z0, x1, y1, z1);
+    const double weight = std::max(0.5 * gp_Pnt(x0, y0, z0).Distance(gp_Pnt(x1, y1, z1)), 1e-6);
+
+    std::vector<std::size_t> groupOrder;
+    std::vector<bool> taken(groups.size(), false);
+    std::size_t first = 0;
+    for (std::size_t g = 1; g < groups.size(); ++g)
+        if (lessPnt(groups[g].point, groups[first].point))
+            first = g;
+    groupOrder.push_back(first);
+    taken[first] = true;
+    while (groupOrder.size() < groups.size()) {
+        const Group& last = groups[groupOrder.back()];
+        std::optional<std::size_t> best;
+        double bestCost = 0.0;
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            if (taken[g])
+                continue;
+            const double c = std::clamp(dot(last.direction, groups[g].direction), -1.0, 1.0);
+            const double cost = last.point.Distance(groups[g].point) + weight * (1 - c);
+            if (!best || cost < bestCost - 1e-6 ||
+                (std::abs(cost - bestCost) <= 1e-6 && lessPnt(groups[g].point, groups[*best].point))) {
+                best = g;
+                bestCost = cost;
+            }
+        }
+        groupOrder.push_back(*best);
+        taken[*best] = true;
+    }
+
+    // The member nearest to `from`, ties to the one first by lessPnt.
+    auto nearest = [&](const std::vector<std::size_t>& members, const gp_Pnt& from, double tolerance) {
+        std::size_t best = members.front();
+        double bestDistance = from.Distance(contours[best].startPoint);
+        for (const std::size_t m : members) {
+            const double d = from.Distance(contours[m].startPoint);
+            if (d < bestDistance - tolerance ||
+                (std::abs(d - bestDistance) <= tolerance && lessPnt(contours[m].startPoint, contours[best].startPoint))) {
+                best = m;
+                bestDistance = d;
+            }
+        }
+        return best;
+    };
+    gp_Pnt end;
+    for (std::size_t k = 0; k < groupOrder.size(); ++k) {
+        const Group& group = groups[groupOrder[k]];
+        std::vector<std::size_t> left = group.members;
+        std::size_t current = k == 0 ? group.representative : nearest(left, end, 1e-6);
+        for (;;) {
+            order.push_back(current);
+            left.erase(std::find(left.begin(), left.end(), current));
+            if (left.empty())
+                break;
+            current = nearest(left, contours[current].startPoint, 1e-12);
+        }
+        end = contours[order.back()].startPoint;
+    }
+    return order;
+}
+
+void FaceContouringMfgModel::addFaceContours()
+{
+    buildContours();
+    updatePathList();
+}
+
+void FaceContouringMfgModel::reversePathDirection()
+{
+    reversed = !reversed;
+    refreshValidWires();
+    buildContours();
+    updatePathList();
+}
+
+void FaceContouringMfgModel::updatePathList()
+{
+    PreviewScene::Get().removePreviewCurves();
+    pathList.clear();
+    std::vector<vtl::task::EdgeMfgShape> shapes;
+    for (FaceContour& contour : contours) {
+        if (!contour.shape || !inBand(contour.area))
+            continue;
+        if (featureOperation) {
+            auto feature = vtl::gui::Guarded(Who, "building a feature shape", std::shared_ptr<vtl::task::FeatureShape>(),
+                                             [&] {
+                                                 return vtl::task::FeatureShapeBuilder::Create(
+                                                     contour.wire, contour.startDirection,
+                                                     vtl::physics::GetWorldPose(contour.bodyId));
+                                             });
+            contour.shape->setFeatureShape(std::move(feature));
+        } else {
+            contour.shape->clearFeatureShape();
+        }
+        shapes.push_back(*contour.shape);
+    }
+    if (!shapes.empty())
+        pathList.addMfgShapes(std::move(shapes));
+}
+
+void FaceContouringMfgModel::loadOperation()
+{
+    MfgModel::loadOperation();
+    multipleOperationEdit = false;
+    if (operationElement)
+        if (const auto pathGen = operationElement->get("path_gen"))
+            if (const auto multiple = pathGen->get("create_multiple_operations"))
+                multipleOperationEdit = multiple->asBool();
+    emit isMultipleOperationEditChanged();
+    const auto element = processElement("process_facecontouring");
+    if (!element)
+        throw std::runtime_error("the operation holds no \"process_facecontouring\"");
+    const vtl::task::FaceContouringParams params(element);
+    areaLower = params.areaLower;
+    areaLevel = params.areaLowerLevel;
+    areaUpperLevel = params.areaUpperLevel;
+    reversed = params.reversePaths;
+    setGenerateFeatureOperation(params.generateFeatureOperation);
+    faceSelection.addFaces(params.faces);
+    emit faceSelModelChanged();
+    pathList.setMfgShapes(params.mfgShapes);
+    emit dataLoaded();
+}
+
+bool FaceContouringMfgModel::isGenerateEnabled() const { return pathList.pathCount() > 0; }
+
+std::vector<std::shared_ptr<vtl::task::MfgShape>> FaceContouringMfgModel::createMfgShapes()
+{
+    return pathList.sharedCopies(featureOperation);
+}
+
+std::unique_ptr<vtl::task::ProcessParams> FaceContouringMfgModel::createProcessParams()
+{
+    if (!faceSelection.hasFace())
+        return nullptr;
+    auto params = std::make_unique<vtl::task::FaceContouringParams>();
+    params->faces = faceSelection.getFaces();
+    for (const auto& path : pathList.getMfgShapes())
+        params->mfgShapes.push_back(std::make_shared<vtl::task::EdgeMfgShape>(path));
+    params->areaLower = areaLower;
+    params->areaLowerLevel = areaLevel;
+    params->areaUpperLevel = areaUpperLevel;
+    params->reversePaths = reversed;
+    params->generateFeatureOperation = featureOperation;
+    return params;
+}
+
+void FaceContouringMfgModel::setGenerateFeatureOperation(bool on)
+{
+    pathList.setFeatureMode(on);
+    if (on == featureOperation)
+        return;
+    featureOperation = on;
+    if (!contours.empty())
+        updatePathList();
+    emit generateFeatureOperationChanged();
+}
+
+} // namespace plugin::process
