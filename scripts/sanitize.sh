@@ -19,10 +19,11 @@ build=${KORVELLE_ASAN_BUILD_DIR:-build-asan}
 case $build in /*) ;; *) build=$root/$build ;; esac
 jobs=${KORVELLE_JOBS:-$(nproc)}
 
-# g++ 12 miscompiles with -fsanitize=bounds, so the undefined-behaviour set
-# is named without it. -O1 and line tables (-g1) keep the build short and
+# g++ 12 miscompiles with -fsanitize=bounds (a loop index read back as a
+# stack address after an exception was caught), and "undefined" includes it:
+# it is taken out by name. -O1 and line tables (-g1) keep the build short and
 # the stack traces exact.
-sanitize="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+sanitize="-fsanitize=address,undefined -fno-sanitize=bounds -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache \

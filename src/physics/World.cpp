@@ -38,7 +38,13 @@ World::World()
 {
 }
 
-World::~World() = default;
+// The models still registered when the process ends are the world's to free
+// (closing a station removes its own first).
+World::~World()
+{
+    for (const auto& [id, mechanism] : *mechanisms)
+        delete mechanism;
+}
 
 World* World::inst()
 {

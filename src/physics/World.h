@@ -21,8 +21,9 @@ class World
 public:
     static World* inst();
 
-    // Inserts the pair unless the id is present (the existing entry stays);
-    // returns the given pointer.
+    // Inserts the pair unless the id is present (the existing entry stays and
+    // the given model remains the caller's); returns the given pointer. A
+    // stored model is the world's: RemoveMechanism or the world's end frees it.
     static Mechanism* AddMechanism(unsigned id, Mechanism* mechanism);
     // std::out_of_range for an id the registry does not hold.
     static Mechanism* GetMechanism(unsigned id);

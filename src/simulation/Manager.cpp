@@ -25,6 +25,9 @@ struct ManagerPrivate
     // The station element the content belongs to.
     std::weak_ptr<sdf::Element> station;
 
+    // What is still held when the process ends goes with the manager.
+    ~ManagerPrivate() { free(); }
+
     bool empty() const { return scenarios.empty() && states.empty(); }
 
     void free()

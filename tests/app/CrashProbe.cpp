@@ -21,8 +21,8 @@ volatile std::sig_atomic_t crashing = 0;
 
 } // namespace
 
-// The sanitizers bring allocators of their own; the probe watches glibc's.
-#if !defined(__SANITIZE_ADDRESS__)
+// The probe is built without the sanitizers, so glibc's allocator is the one
+// to watch.
 extern "C" {
 void* __libc_malloc(std::size_t);
 void* __libc_calloc(std::size_t, std::size_t);
@@ -49,7 +49,6 @@ void* realloc(void* block, std::size_t size)
     return __libc_realloc(block, size);
 }
 }
-#endif
 
 int main(int argc, char** argv)
 {

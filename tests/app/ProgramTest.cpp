@@ -13,7 +13,14 @@
 
 namespace {
 
-constexpr int kWaitMs = 120000; // guards against a hang only
+// The sanitizers make the program several times slower, and their leak check
+// at its end takes seconds: the guards stretch with them.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSlowdown = 5;
+#else
+constexpr int kSlowdown = 1;
+#endif
+constexpr int kWaitMs = 120000 * kSlowdown; // guards against a hang only
 
 const QString kBinDir = QStringLiteral(KORVELLE_BIN_DIR);
 const QString kProgram = kBinDir + "/korvelle";
@@ -270,7 +277,7 @@ TEST_F(ProgramTest, ClosingTheWindowAfterEveryPaneWasOpenedEndsTheProgramWithZer
             << process.readAllStandardError().toStdString();
         out += process.readAllStandardOutput();
     }
-    const bool ended = process.waitForFinished(5000);
+    const bool ended = process.waitForFinished(5000 * kSlowdown);
     if (!ended) {
         process.kill();
         process.waitForFinished(kWaitMs);

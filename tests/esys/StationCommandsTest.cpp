@@ -11,6 +11,8 @@
 #include "esys/PluginManager.h"
 #include "esys/PluginSpec.h"
 #include "sdformat/Element.h"
+#include "sdformat/SdfManager.h"
+#include "station/Manager.h"
 #include "station/StationData.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +182,26 @@ TEST_F(StationCommandsTest, Autosave_WritesTheBackupOnItsTimerOnlyWhenModifiedAn
 
     ASSERT_EQ(invoke("vtl.closeStation"), QVariant(true));
     EXPECT_FALSE(QFile::exists(backup));
+}
+
+// The program ending with changes not saved backs the station up and keeps
+// the backup for the next start, and still frees the station's objects.
+TEST_F(StationCommandsTest, EndingWithUnsavedChanges_KeepsTheBackupAndFreesTheObjects)
+{
+    const auto registered = [] {
+        int count = 0;
+        const unsigned next = sdf::SdfManager::NextId();
+        sdf::SdfManager::ForEach([&](unsigned id, sdf::SdfObject*) { count += id < next ? 1 : 0; });
+        return count;
+    };
+    ASSERT_EQ(invoke("vtl.newStation", {QStringLiteral("Cell"), path(QStringLiteral("work"))}), QVariant(true));
+    ASSERT_GT(registered(), 0);
+    vtl::CommandManager::inst()->pushInternal(new QUndoCommand(QStringLiteral("edit")));
+
+    PluginManager::inst()->shutdown();
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("work/Cell.msln.autosave"))));
+    EXPECT_EQ(registered(), 0);
+    vtl::station::Close();
 }
 
 TEST_F(StationCommandsTest, HoldSaved_SavesAndAutosavesWaitUntilReleased)

@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QWindow>
 #include <QQuickItem>
+#include <QPointer>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -202,8 +203,10 @@ TEST(ExportStationWindow, AnUnreachableTargetIsNamedAndNothingIsWritten)
         if (tool == std::string("exportToGSK"))
             Screenshot(QStringLiteral("export_unreachable"), box);
         EXPECT_TRUE(QDir(work.path()).entryList(QDir::Files).isEmpty());
+        // A box is deleted once it closes: only a guarded pointer may look at it.
+        const QPointer<QQuickWindow> shown(box);
         ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("messageBoxButton_Ok"))));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !box->isVisible(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown || !shown->isVisible(); }, 5000));
     }
     VantrelSettings().remove(QStringLiteral("text_editor"));
 }

@@ -194,6 +194,15 @@ TEST_F(WorldTest, DeviceAndItsFrames)
     EXPECT_TRUE(samePose(GetWorldPose(11610), world * makePose(130, 0, 50)));
 }
 
+// The world owns its models: one still there when the process ends is freed
+// with the world (the leak checker reports it otherwise).
+TEST_F(WorldTest, AModelLeftInTheWorldIsFreedWithIt)
+{
+    auto* layoutTool = tool(mechanismXml("tool", 11700, {"0 0 0 1 0 0 0"}, {}));
+    vtl::physics::CreateMechanism(layoutTool);
+    EXPECT_TRUE(dynamic_cast<vtl::physics::Tool*>(World::GetMechanism(11700)));
+}
+
 TEST_F(WorldTest, NodesLinksAndRegistryErrors)
 {
     EXPECT_TRUE(samePose(GetWorldPose(0), Pose()));

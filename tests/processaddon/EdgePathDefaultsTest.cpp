@@ -8,6 +8,7 @@
 
 #include "geometry/MfgVectors.h"
 #include "layout/Layout.h"
+#include "layout/LayoutApi.h"
 #include "layout/Manipulator.h"
 #include "motion/GeometricIK.h"
 #include "motion/LoadConfig.h"
@@ -113,6 +114,8 @@ TEST(EdgePathDefaults, ToolPointsIntoTheFaceApproachStaysAboveAndTheArmReachesEv
         }
         EXPECT_TRUE(reached) << "at " << pose.pos.x << ", " << pose.pos.y << ", " << pose.pos.z;
     }
+    // The robot the test built, with its parts, before the station goes.
+    vtl::layout::RemoveManipulatorWithGeometry(robot->getId());
     vtl::station::Close();
     vtl::layout::ResetLayout();
 }

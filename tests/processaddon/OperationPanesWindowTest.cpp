@@ -163,7 +163,8 @@ protected:
                                                  QStringLiteral(PROCESS_PLUGIN_FILE)});
         if (!window)
             return;
-        owner = new QObject;
+        // The application frees it at the end, after the window has gone.
+        owner = new QObject(qApp);
         korvelle::test::RegisterWindowFixtureController(owner);
         static QTemporaryDir folder;
         const auto file = std::filesystem::path(folder.path().toStdString()) / "Panes.msln";

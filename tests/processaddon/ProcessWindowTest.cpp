@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
 #include <QObject>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -93,7 +94,8 @@ protected:
                                                  QStringLiteral(PROCESS_PLUGIN_FILE)});
         if (!window)
             return;
-        owner = new QObject;
+        // The application frees it at the end, after the window has gone.
+        owner = new QObject(qApp);
         korvelle::test::RegisterWindowFixtureController(owner);
         static QTemporaryDir folder;
         const auto file = std::filesystem::path(folder.path().toStdString()) / "Cell.msln";

@@ -31,26 +31,50 @@
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // The library starts once per process: the first test that needs it starts
-// it with an engine that lives as long as the process.
+// it with an engine that lives until every test has run.
+QQmlEngine*& processEngine()
+{
+    static QQmlEngine* engine = nullptr;
+    return engine;
+}
+
 QQmlEngine* startedEngine()
 {
-    static QQmlEngine* const engine = [] {
-        auto* created = new QQmlEngine;
-        qApp->setProperty("qmlengine", QVariant::fromValue<QObject*>(created));
+    QQmlEngine*& engine = processEngine();
+    if (!engine) {
+        engine = new QQmlEngine;
+        qApp->setProperty("qmlengine", QVariant::fromValue<QObject*>(engine));
         // As the application shell does: the environment exists first.
         if (!vtl::gui::Environment::Get())
             vtl::gui::Environment::Init();
         vtl::gui::Init();
-        return created;
-    }();
+    }
     return engine;
 }
+
+// The engine goes once the tests have run, while the application still
+// stands, as the program's does (what it holds would show as leaked).
+class EngineRelease : public ::testing::Environment
+{
+public:
+    void TearDown() override
+    {
+        QQmlEngine* engine = std::exchange(processEngine(), nullptr);
+        if (!engine)
+            return;
+        qApp->setProperty("qmlengine", QVariant());
+        delete engine;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+[[maybe_unused]] ::testing::Environment* const engineRelease = ::testing::AddGlobalTestEnvironment(new EngineRelease);
 
 std::unique_ptr<QObject> create(QQmlEngine* engine, const QByteArray& qml, QString* errors)
 {

@@ -47,6 +47,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -62,6 +63,19 @@ QQuickView*& viewWindow()
     static QQuickView* window = nullptr;
     return window;
 }
+
+// The window and its engine go once the tests have run, while the
+// application still stands (what they hold would show as leaked).
+class ViewRelease : public ::testing::Environment
+{
+public:
+    void TearDown() override
+    {
+        delete std::exchange(viewWindow(), nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+[[maybe_unused]] ::testing::Environment* const viewRelease = ::testing::AddGlobalTestEnvironment(new ViewRelease);
 
 QQuickView* showView(QSize size = {800, 600})
 {

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -97,7 +98,8 @@ protected:
                                                 {QStringLiteral(TASKDATA_PLUGIN_FILE)});
         if (!window)
             return;
-        owner = new QObject;
+        // The application frees it at the end, after the window has gone.
+        owner = new QObject(qApp);
         korvelle::test::RegisterWindowFixtureController(owner);
         static QTemporaryDir folder;
         const auto file = std::filesystem::path(folder.path().toStdString()) / "Cell.msln";

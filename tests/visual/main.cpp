@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QQmlApplicationEngine>
 #include <QTemporaryDir>
 
 #include <string>
@@ -29,5 +30,10 @@ int main(int argc, char** argv)
     const int result = RUN_ALL_TESTS();
     if (vtl::PluginManager::inst())
         vtl::PluginManager::inst()->shutdown();
+    // The main window's engine goes after the plug-ins, as the program's does
+    // (what it holds would show as leaked).
+    delete qvariant_cast<QQmlApplicationEngine*>(app.property("qmlengine"));
+    app.setProperty("qmlengine", QVariant());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return result;
 }

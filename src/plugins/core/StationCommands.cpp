@@ -152,10 +152,14 @@ void StationCommands::shutdown()
     m_autosaveTimer.stop();
     if (!m_open.value())
         return;
-    if (isModified())
-        autoSave();
-    else
+    if (!isModified()) {
         closeStation();
+        return;
+    }
+    // The document stays open, so that its autosave stays for the next start;
+    // the objects go as on closing.
+    if (autoSave())
+        run(tr("Closing the station"), [&] { releaseOpenStation(); });
 }
 
 QString StationCommands::toLocalPath(const QVariant& file) const
@@ -460,6 +464,15 @@ void StationCommands::closeOpenStation()
 {
     if (!m_open.value() && !vtl::station::IsOpen())
         return;
+    const QString name = stationName();
+    releaseOpenStation();
+    vtl::station::Close();
+    if (!name.isEmpty())
+        report(tr("Station %1 is closed").arg(name));
+}
+
+void StationCommands::releaseOpenStation()
+{
     m_saveWaiting = m_autosaveWaiting = false;
     // The simulation thread lets go of the station first: a run or a queued
     // job would otherwise reach objects freed below.
@@ -473,15 +486,11 @@ void StationCommands::closeOpenStation()
     vtl::simulation::StopStationWork();
     // The commands of the closed station name its objects: none stays undoable.
     undoStack()->clear();
-    const QString name = stationName();
     m_open = false;
     updateTimer();
     setNote({});
     emit stationChanged();
     vtl::simulation::ReleaseStationObjects();
-    vtl::station::Close();
-    if (!name.isEmpty())
-        report(tr("Station %1 is closed").arg(name));
 }
 
 void StationCommands::updateTimer()

@@ -120,6 +120,9 @@ private:
     void setNote(const QString& text);
     std::filesystem::path resolveFolder(const QString& folder) const;
     void closeOpenStation();
+    // Closing but for the document: the simulation thread and the
+    // controllers let go of the station, and its objects are freed.
+    void releaseOpenStation();
     void updateTimer();
 
     QProperty<bool> m_open{false};
