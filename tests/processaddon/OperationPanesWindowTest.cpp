@@ -854,7 +854,7 @@ TopoDS_Edge holeRim(unsigned face)
 
 TEST_F(OperationPanesWindowTest, FaceContouringOperationIsGeneratedFromTheHoledTopInOneUndoStep)
 {
-    ASSERT_TRUE(clickProcessTool(QStringLiteral("toolButton_faceContouringOperation")));
+    ASSERT_TRUE(clickProcessTool(QStringLiteral("faceContouringOperation")));
     QObject* pane = operationPane();
     ASSERT_NE(pane, nullptr);
     QQuickWindow* dialog = actionDialog();
@@ -917,7 +917,7 @@ TEST_F(OperationPanesWindowTest, FaceContouringOperationIsGeneratedFromTheHoledT
 
 TEST_F(OperationPanesWindowTest, EdgeOperationListsTheWholeRimForOneClick)
 {
-    ASSERT_TRUE(clickProcessTool(QStringLiteral("toolButton_edgeOperation")));
+    ASSERT_TRUE(clickProcessTool(QStringLiteral("edgeOperation")));
     QTest::qWait(300);
     ASSERT_TRUE(ClickText(QStringLiteral("Edge")));
     QObject* pane = operationPane();

@@ -117,10 +117,17 @@ void FaceContouringMfgModel::collectBoundaries(const TopoDS_Shape& shape)
     ShapeAnalysis_FreeBounds bounds(shape, false, false, false);
     for (TopExp_Explorer it(bounds.GetClosedWires(), TopAbs_WIRE); it.More(); it.Next()) {
         const TopoDS_Wire wire = TopoDS::Wire(it.Current());
-        wires.push_back({wire, 0, WireArea(wire)});
+        FaceContour contour;
+        contour.wire = wire;
+        contour.area = WireArea(wire);
+        wires.push_back(std::move(contour));
     }
-    for (TopExp_Explorer it(bounds.GetOpenWires(), TopAbs_WIRE); it.More(); it.Next())
-        wires.push_back({TopoDS::Wire(it.Current()), 0, Largest});
+    for (TopExp_Explorer it(bounds.GetOpenWires(), TopAbs_WIRE); it.More(); it.Next()) {
+        FaceContour contour;
+        contour.wire = TopoDS::Wire(it.Current());
+        contour.area = Largest;
+        wires.push_back(std::move(contour));
+    }
 }
 
 void FaceContouringMfgModel::facesChanged()
