@@ -260,7 +260,8 @@ TEST_F(SensorWindowTest, DuringARunTheSensorLetsGoOfACrateThatIsDeleted)
     ASSERT_TRUE(vtl::ActionManager::inst()->invokeDeleteObjectCommand(int(sdf::ObjectType::Part), box));
     ASSERT_FALSE(sdf::SdfManager::ExistsAs(box));
     ASSERT_TRUE(QTest::qWaitFor([&] { return signalOf(line, 12) == 0; }, 10000));
-    EXPECT_EQ(text(line, 4), "0");
+    // The sensed part's name follows the signal on the GUI thread's next turns.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return text(line, 4) == "0"; }, 5000)) << text(line, 4);
     EXPECT_TRUE(Simulation::inst()->isInSimulation()) << "the run goes on";
     Settle(4);
     Screenshot(QStringLiteral("sensor_after_delete_in_run"));
