@@ -387,6 +387,16 @@ QObject* operationPane()
 }
 
 // The operation's path ids: its own and those of its sub-operations.
+// Clicks the page's "Generate" and waits for its operation, made as one undo step.
+void generateInOneStep(QQuickItem* generate, unsigned reserved)
+{
+    auto* commands = vtl::CommandManager::inst();
+    const int before = commands->index();
+    ASSERT_TRUE(ClickItem(generate));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sdf::SdfManager::Exists(reserved); }, 10000));
+    EXPECT_EQ(commands->index(), before + 1) << "one undo step";
+}
+
 std::vector<unsigned> pathsOf(unsigned operationId)
 {
     std::vector<unsigned> paths;
@@ -442,11 +452,8 @@ TEST_F(OperationPanesWindowTest, SingleFaceOperationIsGeneratedAndModifiedInOneS
     QTest::qWait(300);
     Screenshot(QStringLiteral("process_operation_pane_pathgen"), dialog);
 
+    ASSERT_NO_FATAL_FAILURE(generateInOneStep(generate, reserved));
     auto* commands = vtl::CommandManager::inst();
-    const int before = commands->index();
-    ASSERT_TRUE(ClickItem(generate));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sdf::SdfManager::Exists(reserved); }, 10000));
-    EXPECT_EQ(commands->index(), before + 1) << "one undo step";
     auto* operation = sdf::SdfManager::Get<vtl::task::Operation>(reserved);
     EXPECT_EQ(operation->getName(), "ProcessOperation_1");
     for (const char* child : {"path_gen", "approach_retract", "entry_exit", "process_singleiso"})
@@ -892,11 +899,7 @@ TEST_F(OperationPanesWindowTest, FaceContouringOperationIsGeneratedFromTheHoledT
     QTest::qWait(500);
     Screenshot(QStringLiteral("process_face_contouring_paths"), dialog);
 
-    auto* commands = vtl::CommandManager::inst();
-    const int before = commands->index();
-    ASSERT_TRUE(ClickItem(generate));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sdf::SdfManager::Exists(reserved); }, 10000));
-    EXPECT_EQ(commands->index(), before + 1) << "one undo step";
+    ASSERT_NO_FATAL_FAILURE(generateInOneStep(generate, reserved));
     auto* operation = sdf::SdfManager::Get<vtl::task::Operation>(reserved);
     const std::string name = operation->getName();
     EXPECT_TRUE(operation->getElement()->exists("process_facecontouring"));
@@ -952,11 +955,7 @@ TEST_F(OperationPanesWindowTest, EdgeOperationListsTheWholeRimForOneClick)
     QTest::qWait(500);
     Screenshot(QStringLiteral("process_edge_rim"), dialog);
 
-    auto* commands = vtl::CommandManager::inst();
-    const int before = commands->index();
-    ASSERT_TRUE(ClickItem(generate));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sdf::SdfManager::Exists(reserved); }, 10000));
-    EXPECT_EQ(commands->index(), before + 1);
+    ASSERT_NO_FATAL_FAILURE(generateInOneStep(generate, reserved));
     EXPECT_TRUE(sdf::SdfManager::Get<vtl::task::Operation>(reserved)->getElement()->exists("process_edgeoperation"));
     EXPECT_FALSE(pathsOf(reserved).empty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
