@@ -1,13 +1,45 @@
 #include "additive/Wall.h"
 
+#include "additive/Nesting.h"
 #include "additive/PathSorting.h"
+#include "cadcam/Containment.h"
 #include "common/AppLogger.h"
 #include "common/Format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
 namespace additive {
+
+namespace {
+
+// Mitred offsets of a wiggly outline are not exactly nested: a later wall
+// can keep a sliver outside every outer ring of the first wall, where it
+// would print over the outer wall and belongs to no island. Such slivers
+// are dropped, so the sorting can place every ring.
+void DropStrayPerimeters(std::vector<Polylines>& perimeters)
+{
+    if (perimeters.size() < 2)
+        return;
+    Nesting first;
+    first.Compute(perimeters[0]);
+    std::size_t dropped = 0;
+    for (std::size_t k = 1; k < perimeters.size(); ++k)
+        std::erase_if(perimeters[k], [&](const cadcam::G2dPolyLine<double>& ring) {
+            for (Nesting::Index i = 0; i < first.GetCount(); ++i)
+                if (first.IsCounterClockwise(i)
+                    && cadcam::IsInsidePolyLine(ring.GetStartPoint(), perimeters[0][i], 1e-12) == cadcam::Inside)
+                    return false;
+            ++dropped;
+            return true;
+        });
+    if (dropped)
+        vtl::AppLogger::inst().warn(vtl::common::format(
+            "Wall::CreatePerimeters: {} inner wall ring(s) outside the outer wall dropped", dropped));
+}
+
+} // namespace
 
 PerimeterCreator::PerimeterCreator(const OffsetCornerParams& corner, bool limitSelfOverlap_, double overlapFactor_,
                                    bool inward_)
@@ -109,9 +141,12 @@ void Wall::CreatePerimeters(const Island& island)
         // A wall that finds no room ends the list.
         if (m_perimeters[k].empty()) {
             m_perimeters.resize(k);
-            return;
+            break;
         }
     }
+    DropStrayPerimeters(m_perimeters);
+    const auto empty = std::find_if(m_perimeters.begin(), m_perimeters.end(), [](const auto& w) { return w.empty(); });
+    m_perimeters.erase(empty, m_perimeters.end());
 }
 
 void Wall::SortPerimeters(const cadcam::TPoint2d<double>& startPoint)

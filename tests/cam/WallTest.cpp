@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -111,6 +113,36 @@ TEST(Wall, HolesGetTheirWallsToo)
     for (const Path& path : layer.Paths())
         indices.push_back(path.attributes.wallIndex);
     EXPECT_EQ(indices, (std::vector<std::int64_t>{0, 1, 1, 0}));
+}
+
+// The inner wall's mitred offset of this wiggly slice keeps a sliver
+// outside the outer wall, which no island owns: it is dropped, and the
+// layer gets its two rings per wall instead of failing.
+TEST(Wall, AnInnerWallSliverOutsideTheOuterWallIsDropped)
+{
+    std::ifstream in(std::string(KORVELLE_TEST_DATA_DIR) + "/additive/torus-slice-8.txt");
+    ASSERT_TRUE(in);
+    Island island;
+    for (std::string line; std::getline(in, line);) {
+        std::size_t count = 0;
+        if (std::sscanf(line.c_str(), "ring %zu", &count) != 1)
+            continue;
+        cadcam::G2dPolyLine<double> ring;
+        for (double x = 0, y = 0; count-- && in >> x >> y;)
+            ring.AddPoint(P2(x, y));
+        island.push_back(ring);
+    }
+    ASSERT_EQ(island.size(), 2u);
+    WallParams params;
+    params.wallCount = 2;
+    params.outerWallWidth = params.wallWidth = 0.4;
+    Layer layer(0, 0.2, 0.1);
+    ASSERT_NO_THROW(Wall(params).CreateWalls(island, layer));
+    std::vector<std::int64_t> indices;
+    for (const Path& path : layer.Paths())
+        indices.push_back(path.attributes.wallIndex);
+    std::sort(indices.begin(), indices.end());
+    EXPECT_EQ(indices, (std::vector<std::int64_t>{0, 0, 1, 1}));
 }
 
 TEST(Wall, ProgressGoesToTheApplicationLog)
