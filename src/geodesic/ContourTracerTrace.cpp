@@ -412,10 +412,27 @@ void GeodesicContourTracer::TraceIsoContours(const std::vector<double>& levels, 
     out.clear();
     out.resize(levels.size());
     IndexLevels();
+    std::vector<double> samples;
+    for (auto e : mesh->edges())
+        for (const SamplePointOnEdge& s : mesh->property(edgeSamplesProperty, e))
+            if (IsValid(s.value))
+                samples.push_back(s.value);
+    std::sort(samples.begin(), samples.end());
     for (std::size_t i = 0; i < levels.size(); ++i) {
         IsoLevelWorkspace workspace(*mesh);
-        TraceIsoLevel(workspace, levels[i], out[i]);
+        TraceIsoLevel(workspace, LevelOffTheSamples(levels[i], samples), out[i]);
     }
+}
+
+double GeodesicContourTracer::LevelOffTheSamples(double level, const std::vector<double>& sortedSamples) const
+{
+    if (sortedSamples.empty() || (std::abs(level) <= 10 * tolerance && std::abs(offset) <= 1e-16)
+        || (twoFieldMode && std::abs(level - 1) <= 10 * tolerance && std::abs(secondOffset) <= 1e-16))
+        return level;
+    const double towards = level < sortedSamples.back() ? kMissing : -kMissing;
+    for (int step = 0; step < 64 && std::binary_search(sortedSamples.begin(), sortedSamples.end(), level); ++step)
+        level = std::nextafter(level, towards);
+    return level;
 }
 
 void GeodesicContourTracer::TraceIsoLevel(IsoLevelWorkspace& workspace, const double& level,

@@ -189,6 +189,12 @@ public:
 
     // The sweep over the level values, in the order given.
     void TraceIsoContours(const std::vector<double>& levels, Levels& out);
+    // A level that equals samples exactly, as on a row of mesh edges at a
+    // whole number of stepovers, traces the faces on both sides of those
+    // edges and its contour runs back and forth along the row. Such a level
+    // moves off the samples by the least steps, towards the inside of the
+    // field; the field's ends, traced from the drive edges, stay.
+    double LevelOffTheSamples(double level, const std::vector<double>& sortedSamples) const;
     void TraceIsoLevel(IsoLevelWorkspace& workspace, const double& level, std::vector<IsoContour>& out);
     // Drops contours outside the region that no contour of a neighbouring
     // level comes near, then the levels left empty.

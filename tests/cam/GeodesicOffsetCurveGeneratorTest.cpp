@@ -185,39 +185,45 @@ TEST(GeodesicOffsetCurveGenerator, DensifiesWhereTheNormalTurns)
         EXPECT_NEAR((*curves[0])[i].GetTipPoint().GetX(), 0.25 * double(i), 1e-12);
 }
 
+// Without the start margin every cut lies exactly on a row of mesh edges.
 TEST(GeodesicOffsetCurveGenerator, FlatGridGivesCutsOneStepoverApartSnappedOntoTheMesh)
 {
-    Generator generator = GridGenerator(GridParams());
-    auto plane = std::make_shared<Plane>();
-    std::vector<std::shared_ptr<ExtendedPolyLine>> cuts;
-    generator.Create(0, plane, cuts);
+    for (const double margin : {0.5, 0.0}) {
+        SCOPED_TRACE(margin);
+        GeodesicCurveParams params = GridParams();
+        params.startMargin = margin;
+        Generator generator = GridGenerator(params);
+        auto plane = std::make_shared<Plane>();
+        std::vector<std::shared_ptr<ExtendedPolyLine>> cuts;
+        generator.Create(0, plane, cuts);
 
-    EXPECT_EQ(generator.distanceRange, kCells - 0.5);
-    EXPECT_TRUE(generator.farthestOnBoundary);
-    ASSERT_GE(cuts.size(), 9u);
-    EXPECT_GT(plane->queries, 0);
-    std::vector<double> levels;
-    for (const auto& cut : cuts) {
-        ASSERT_GE(cut->GetPointCount(), 2u);
-        const double y = cut->Front().GetTipPoint().GetY();
-        for (const ExtendedPoint& p : cut->GetPoints()) {
-            EXPECT_NEAR(p.GetTipPoint().GetY(), y, 1e-6);
-            EXPECT_EQ(p.GetTipPoint().GetZ(), 0);
-            EXPECT_NEAR(p.GetNormal().GetLength(), 1, 1e-12);
-            EXPECT_NEAR(std::abs(p.GetNormal().GetZ()), 1, 1e-12);
+        EXPECT_EQ(generator.distanceRange, kCells - margin);
+        EXPECT_TRUE(generator.farthestOnBoundary);
+        ASSERT_GE(cuts.size(), 9u);
+        EXPECT_GT(plane->queries, 0);
+        std::vector<double> levels;
+        for (const auto& cut : cuts) {
+            ASSERT_GE(cut->GetPointCount(), 2u);
+            const double y = cut->Front().GetTipPoint().GetY();
+            for (const ExtendedPoint& p : cut->GetPoints()) {
+                EXPECT_NEAR(p.GetTipPoint().GetY(), y, 1e-6);
+                EXPECT_EQ(p.GetTipPoint().GetZ(), 0);
+                EXPECT_NEAR(p.GetNormal().GetLength(), 1, 1e-12);
+                EXPECT_NEAR(std::abs(p.GetNormal().GetZ()), 1, 1e-12);
+            }
+            // Straight across, never doubling back.
+            const double direction = cut->Back().GetTipPoint().GetX() - cut->Front().GetTipPoint().GetX();
+            for (std::size_t i = 1; i < cut->GetPointCount(); ++i)
+                EXPECT_GT(((*cut)[i].GetTipPoint().GetX() - (*cut)[i - 1].GetTipPoint().GetX()) * direction, 0) << i;
+            const auto [lo, hi] = std::minmax({cut->Front().GetTipPoint().GetX(), cut->Back().GetTipPoint().GetX()});
+            EXPECT_NEAR(lo, 0, 1e-6);
+            EXPECT_NEAR(hi, kCells, 1e-6);
+            levels.push_back(y);
         }
-        // Straight across, never doubling back.
-        const double direction = cut->Back().GetTipPoint().GetX() - cut->Front().GetTipPoint().GetX();
-        for (std::size_t i = 1; i < cut->GetPointCount(); ++i)
-            EXPECT_GT(((*cut)[i].GetTipPoint().GetX() - (*cut)[i - 1].GetTipPoint().GetX()) * direction, 0) << i;
-        const auto [lo, hi] = std::minmax({cut->Front().GetTipPoint().GetX(), cut->Back().GetTipPoint().GetX()});
-        EXPECT_NEAR(lo, 0, 1e-6);
-        EXPECT_NEAR(hi, kCells, 1e-6);
-        levels.push_back(y);
+        // In machining order, each cut one stepover beyond the one before.
+        for (std::size_t i = 1; i < levels.size(); ++i)
+            EXPECT_NEAR(std::abs(levels[i] - levels[i - 1]), 4, 1e-6) << i;
     }
-    // In machining order, each cut one stepover beyond the one before.
-    for (std::size_t i = 1; i < levels.size(); ++i)
-        EXPECT_NEAR(std::abs(levels[i] - levels[i - 1]), 4, 1e-6) << i;
 }
 
 TEST(GeodesicOffsetCurveGenerator, FailuresOfTheRun)
