@@ -68,11 +68,10 @@ LayerPolylines LayerSlicer::SliceIntoLayers(const cadcam::TMesh<double>& mesh) c
 {
     CheckThicknesses();
     LayerPolylines layers;
-    SliceMesh(mesh, 0.5 * firstLayerThickness, firstLayerThickness, 1, slicingTolerance, layers);
-    LayerPolylines above;
-    SliceMesh(mesh, firstLayerThickness + 0.5 * layerThickness, layerThickness, LayerCountAboveFirst(mesh),
-              slicingTolerance, above);
-    layers.insert(layers.end(), std::make_move_iterator(above.begin()), std::make_move_iterator(above.end()));
+    SliceMeshRuns(mesh,
+                  {SliceRun{0.5 * firstLayerThickness, firstLayerThickness, 1},
+                   SliceRun{firstLayerThickness + 0.5 * layerThickness, layerThickness, LayerCountAboveFirst(mesh)}},
+                  slicingTolerance, layers);
     CleanLayers(layers);
     SimplifySlices(layers);
     CleanLayers(layers);

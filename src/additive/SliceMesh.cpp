@@ -4,6 +4,8 @@
 #include "cadcam/OpenMeshConversion.h"
 
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <stdexcept>
 
 bool HasNoEmptyPolylines(const LayerPolylines& slices)
@@ -15,35 +17,67 @@ bool HasNoEmptyPolylines(const LayerPolylines& slices)
     return true;
 }
 
+namespace {
+
+void SliceRunOf(const OpenMeshUtils::TriMesh& openMesh, const SliceRun& run, double tolerance, LayerPolylines& slices)
+{
+    if (!std::isfinite(run.start) || !std::isfinite(run.step) || !std::isfinite(tolerance))
+        throw std::logic_error("slice heights and tolerance must be finite");
+    const std::uint64_t sliceCount = run.sliceCount;
+    std::vector<std::vector<cadcam::G3dPolyLine<double>>> chains(sliceCount);
+    const cadcam::TPoint3d<double> normal(0, 0, run.step > 0 ? 1 : -1);
+    const bool closeGaps = std::fabs(tolerance) > 0;
+    // One pass over the edges serves all planes; planes that coincide (a
+    // zero step) are cut one by one, as the multi-plane cut refuses them.
+    if (sliceCount > 1 && std::fabs(run.step) > 1e-16 && sliceCount <= UINT32_MAX) {
+        OpenMeshUtils::SliceByParallelPlanes(openMesh, normal, cadcam::TPoint3d<double>(0, 0, run.start),
+                                             std::fabs(run.step), std::uint32_t(sliceCount), closeGaps, tolerance,
+                                             true, chains);
+    } else {
+        for (std::uint64_t i = 0; i < sliceCount; ++i) {
+            const double z = double(i) * run.step + run.start;
+            std::vector<std::vector<cadcam::G3dPolyLine<double>>> planes;
+            OpenMeshUtils::SliceByParallelPlanes(openMesh, normal, cadcam::TPoint3d<double>(0, 0, z),
+                                                 std::fabs(run.step), 1, closeGaps, tolerance, true, planes);
+            if (!planes.empty())
+                chains[i].swap(planes.front());
+        }
+    }
+
+    LayerPolylines own(chains.size());
+    for (std::size_t i = 0; i < chains.size(); ++i) {
+        own[i].resize(chains[i].size());
+        for (std::size_t c = 0; c < chains[i].size(); ++c)
+            for (const auto& p : chains[i][c].GetPoints())
+                own[i][c].AddPoint(cadcam::TPoint2d<double>(p.GetX(), p.GetY()));
+    }
+    if (!HasNoEmptyPolylines(own))
+        throw std::logic_error("HasNoEmptyPolylines(slices)");
+    if (own.size() != sliceCount)
+        throw std::logic_error("slices.size() == sliceCount");
+    slices.insert(slices.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
+}
+
+} // namespace
+
 void SliceMesh(const cadcam::TMesh<double>& mesh, double start, double step, std::uint64_t sliceCount, double tolerance,
                LayerPolylines& slices)
 {
-    if (!std::isfinite(start) || !std::isfinite(step) || !std::isfinite(tolerance))
-        throw std::logic_error("slice heights and tolerance must be finite");
+    LayerPolylines out;
+    SliceMeshRuns(mesh, {SliceRun{start, step, sliceCount}}, tolerance, out);
+    slices = std::move(out);
+}
+
+void SliceMeshRuns(const cadcam::TMesh<double>& mesh, const std::vector<SliceRun>& runs, double tolerance,
+                   LayerPolylines& slices)
+{
+    for (const SliceRun& run : runs)
+        if (!std::isfinite(run.start) || !std::isfinite(run.step) || !std::isfinite(tolerance))
+            throw std::logic_error("slice heights and tolerance must be finite");
     OpenMeshUtils::TriMesh openMesh;
     cadcam::ConvertTMeshToOpenMesh(openMesh, mesh);
-
-    std::vector<std::vector<cadcam::G3dPolyLine<double>>> chains(sliceCount);
-    const cadcam::TPoint3d<double> normal(0, 0, step > 0 ? 1 : -1);
-    for (std::uint64_t i = 0; i < sliceCount; ++i) {
-        const double z = double(i) * step + start;
-        std::vector<std::vector<cadcam::G3dPolyLine<double>>> planes;
-        OpenMeshUtils::SliceByParallelPlanes(openMesh, normal, cadcam::TPoint3d<double>(0, 0, z), std::fabs(step), 1,
-                                             std::fabs(tolerance) > 0, tolerance, true, planes);
-        if (!planes.empty())
-            chains[i].swap(planes.front());
-    }
-
-    slices.clear();
-    slices.resize(chains.size());
-    for (std::size_t i = 0; i < chains.size(); ++i) {
-        slices[i].resize(chains[i].size());
-        for (std::size_t c = 0; c < chains[i].size(); ++c)
-            for (const auto& p : chains[i][c].GetPoints())
-                slices[i][c].AddPoint(cadcam::TPoint2d<double>(p.GetX(), p.GetY()));
-    }
-    if (!HasNoEmptyPolylines(slices))
-        throw std::logic_error("HasNoEmptyPolylines(slices)");
-    if (slices.size() != sliceCount)
-        throw std::logic_error("slices.size() == sliceCount");
+    LayerPolylines out;
+    for (const SliceRun& run : runs)
+        SliceRunOf(openMesh, run, tolerance, out);
+    slices = std::move(out);
 }

@@ -19,3 +19,16 @@ bool HasNoEmptyPolylines(const LayerPolylines& slices);
 // start, step or tolerance that is not finite.
 void SliceMesh(const cadcam::TMesh<double>& mesh, double start, double step, std::uint64_t sliceCount, double tolerance,
                LayerPolylines& slices);
+
+// Evenly spaced planes of one SliceMesh call.
+struct SliceRun
+{
+    double start = 0;
+    double step = 0;
+    std::uint64_t sliceCount = 0;
+};
+
+// SliceMesh for each run in turn, its entries appended in run order; the
+// mesh is prepared for slicing once for all runs.
+void SliceMeshRuns(const cadcam::TMesh<double>& mesh, const std::vector<SliceRun>& runs, double tolerance,
+                   LayerPolylines& slices);

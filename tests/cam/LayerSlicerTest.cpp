@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -56,6 +59,49 @@ TEST(SliceMesh, CutsOneEntryPerPlaneAndLeavesMissedPlanesEmpty)
     SliceMesh(box, 5, 1, 0, 1e-6, slices);
     EXPECT_TRUE(slices.empty());
     EXPECT_THROW(SliceMesh(box, std::nan(""), 1, 3, 1e-6, slices), std::logic_error);
+}
+
+// A closed latitude-longitude sphere of radius 5 about the origin.
+Mesh Sphere(int rings, int sectors)
+{
+    std::vector<P3> points{P3(0, 0, -5), P3(0, 0, 5)};
+    for (int r = 1; r < rings; ++r)
+        for (int s = 0; s < sectors; ++s) {
+            const double a = M_PI * r / rings - M_PI / 2, b = 2 * M_PI * s / sectors;
+            points.emplace_back(5 * std::cos(a) * std::cos(b), 5 * std::cos(a) * std::sin(b), 5 * std::sin(a));
+        }
+    const auto at = [&](int r, int s) { return std::uint32_t(2 + (r - 1) * sectors + (s % sectors)); };
+    std::vector<std::array<std::uint32_t, 3>> corners;
+    for (int s = 0; s < sectors; ++s) {
+        corners.push_back({0, at(1, s + 1), at(1, s)});
+        corners.push_back({1, at(rings - 1, s), at(rings - 1, s + 1)});
+        for (int r = 1; r + 1 < rings; ++r) {
+            corners.push_back({at(r, s), at(r, s + 1), at(r + 1, s + 1)});
+            corners.push_back({at(r, s), at(r + 1, s + 1), at(r + 1, s)});
+        }
+    }
+    return meshfixtures::MakeMesh(points, corners);
+}
+
+// All planes are cut in one pass over the edges: the sections are those of
+// cutting one plane at a time, point for point, upward and downward.
+TEST(SliceMesh, OnePassGivesTheSectionsOfOnePlaneAtATime)
+{
+    const Mesh sphere = Sphere(24, 48);
+    for (const double step : {0.37, -0.37}) {
+        SCOPED_TRACE(step);
+        const double start = step > 0 ? -4.9 : 4.9;
+        LayerPolylines all;
+        SliceMesh(sphere, start, step, 27, 1e-6, all);
+        ASSERT_EQ(all.size(), 27u);
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            LayerPolylines one;
+            SliceMesh(sphere, double(i) * step + start, step, 1, 1e-6, one);
+            ASSERT_EQ(one.size(), 1u);
+            ASSERT_EQ(all[i].size(), 1u) << i;
+            EXPECT_EQ(all[i][0].GetPoints(), one[0][0].GetPoints()) << i;
+        }
+    }
 }
 
 TEST(LayerSlicer, TenUnitLayersOfATenHighCubeAreClosedSquares)
