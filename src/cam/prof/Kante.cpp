@@ -192,4 +192,15 @@ int Kante::schnitt_strahl(const Lage& lage, Werkzeug& werkzeug, const double v[3
     return 2;
 }
 
+// Hollow tools are not yet modelled: no part can be asked about a kante.
+int Kante::seite(HohlWerkzeugTeil&, Motion&, double)
+{
+    throw WerkzeugFehler();
+}
+
+int Kante::kontaktintervalle(HohlWerkzeugTeil&, HohlWerkzeugTeil&, Motion&, int, double[], double[], double, double)
+{
+    throw WerkzeugFehler();
+}
+
 } // namespace prof

@@ -1,6 +1,7 @@
 #include "cam/prof/Punkt.h"
 
 #include "cam/prof/Abstand.h"
+#include "cam/prof/Fehler.h"
 #include "cam/prof/Lage.h"
 #include "cam/prof/VectorOps.h"
 #include "cam/prof/Werkzeug.h"
@@ -28,6 +29,17 @@ int Punkt::schnitt_strahl(const Lage& lage, Werkzeug& werkzeug, const double v[3
     double p[3];
     lage.nach_werkzeug(P, p);
     return werkzeug.schnitt_gerade(Punkt(p), v, intervall);
+}
+
+// Hollow tools are not yet modelled: no part can be asked about a punkt.
+int Punkt::seite(HohlWerkzeugTeil&, Motion&, double)
+{
+    throw WerkzeugFehler();
+}
+
+int Punkt::kontaktintervalle(HohlWerkzeugTeil&, HohlWerkzeugTeil&, Motion&, int, double[], double[], double, double)
+{
+    throw WerkzeugFehler();
 }
 
 } // namespace prof

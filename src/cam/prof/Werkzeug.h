@@ -64,7 +64,9 @@ public:
                                int fest_aus, double& kante_aus, int anzahl_a, const double t_a[2], int anzahl_b,
                                const double t_b[2], const double S[3]) const = 0;
 
-    double umkreis() const { return umkreisradius; }
+    // The lever arm of an axis rotation: no point of the shape lies farther
+    // from the origin.
+    double huellradius() const { return umkreisradius; }
     void kontaktpunkt(double out[3]) const
     {
         out[0] = kontakt[0];
