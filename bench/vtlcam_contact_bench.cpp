@@ -16,9 +16,16 @@
 // conservative advancement (fcl::continuousCollide) of an fcl::Sphere
 // against a one-triangle BVH model on the same data, and the contact
 // parameters are compared; a grazing approach reports its step count.
+//
+// Edges: the first contact of the sphere along random translations
+// (prof::Translation) over a thousand random edges, beside FCL's
+// conservative advancement of an fcl::Sphere against the same segments as
+// fcl::Capsules of radius 1e-6, contact parameters compared.
 #include "cam/prof/Abstand.h"
 #include "cam/prof/Bewegung.h"
 #include "cam/prof/Dreieck.h"
+#include "cam/prof/Kante.h"
+#include "cam/prof/Translation.h"
 #include "cam/prof/DreieckDaten.h"
 #include "cam/prof/Kugel.h"
 #include "cam/prof/Lage.h"
@@ -447,6 +454,160 @@ void GrazingSteps(benchmark::State& state)
     state.counters["result"] = double(result);
 }
 
+// ---- swept contact against edges ----
+
+constexpr int edgeCount = 1000;
+constexpr double capsuleRadius = 1e-6;
+
+struct EdgeData
+{
+    std::vector<prof::Kante> edges;
+    std::vector<std::shared_ptr<fcl::Capsuled>> capsules;
+    std::vector<fcl::Transform3d> placements; // capsule frames
+    std::vector<std::array<double, 3>> midpoints;
+    std::vector<Move> moves;
+};
+
+const EdgeData& GetEdges()
+{
+    static const EdgeData data = [] {
+        EdgeData d;
+        std::mt19937_64 random(13);
+        std::uniform_real_distribution<double> u(-1, 1);
+        while (int(d.edges.size()) < edgeCount) {
+            const double a[3] = {u(random), u(random), u(random)};
+            double dir[3] = {u(random), u(random), u(random)};
+            if (prof::betrag3(dir) < 0.1)
+                continue;
+            prof::normiere3(dir);
+            const double length = 0.2 + 0.4 * (1 + u(random));
+            const double b[3] = {a[0] + length * dir[0], a[1] + length * dir[1], a[2] + length * dir[2]};
+            d.edges.emplace_back(a, b);
+            d.capsules.push_back(std::make_shared<fcl::Capsuled>(capsuleRadius, length));
+            fcl::Transform3d frame = fcl::Transform3d::Identity();
+            frame.linear() = Eigen::Quaterniond::FromTwoVectors(fcl::Vector3d::UnitZ(),
+                                                                fcl::Vector3d(dir[0], dir[1], dir[2]))
+                                 .toRotationMatrix();
+            frame.translation() = fcl::Vector3d((a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2);
+            d.placements.push_back(frame);
+            d.midpoints.push_back({(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2});
+        }
+        // The triangle moves' shapes with a fixed axis.
+        for (int m = 0; m < sweptMoves; ++m) {
+            double dir[3] = {u(random), u(random), u(random)};
+            prof::normiere3(dir);
+            Move move;
+            double axis[3] = {0.3 * u(random), 0.3 * u(random), 1};
+            prof::normiere3(axis);
+            for (int k = 0; k < 3; ++k) {
+                const double aside = 0.6 * u(random);
+                move.start[k] = -1.5 * dir[k] + aside - sweptRadius * axis[k];
+                move.end[k] = 1.5 * dir[k] + aside - sweptRadius * axis[k];
+                move.startAxis[k] = move.endAxis[k] = axis[k];
+            }
+            d.moves.push_back(move);
+        }
+        return d;
+    }();
+    return data;
+}
+
+prof::Translation MakeTranslation(const Move& move, const std::array<double, 3>& at)
+{
+    double s[3], e[3];
+    for (int k = 0; k < 3; ++k) {
+        s[k] = at[k] + move.start[k];
+        e[k] = at[k] + move.end[k];
+    }
+    return prof::Translation(s, move.startAxis, e);
+}
+
+void EdgeKernel(benchmark::State& state)
+{
+    const EdgeData& data = GetEdges();
+    std::vector<prof::Kante> edges = data.edges;
+    prof::Kugel sphere(sweptRadius, 0);
+    std::int64_t contacts = 0;
+    for (auto _ : state) {
+        contacts = 0;
+        for (std::size_t e = 0; e < edges.size(); ++e)
+            for (const Move& move : data.moves) {
+                const prof::Translation motion = MakeTranslation(move, data.midpoints[e]);
+                double iv[2];
+                contacts += motion.erster_kontakt(sphere, edges[e], iv, 0, 1) == 2;
+                benchmark::DoNotOptimize(iv);
+            }
+    }
+    state.counters["contacts"] = double(contacts);
+    state.counters["per_query"] = benchmark::Counter(double(edges.size()) * data.moves.size(),
+                                                     benchmark::Counter::kIsIterationInvariantRate
+                                                         | benchmark::Counter::kInvert);
+}
+
+void EdgeFcl(benchmark::State& state)
+{
+    const EdgeData& data = GetEdges();
+    const fcl::Sphered sphere(sweptRadius);
+    const fcl::ContinuousCollisionRequestd request = AdvancementRequest();
+    std::int64_t contacts = 0;
+    for (auto _ : state) {
+        contacts = 0;
+        for (std::size_t e = 0; e < data.capsules.size(); ++e)
+            for (const Move& move : data.moves) {
+                fcl::Transform3d begin, end;
+                FclEnds(move, data.midpoints[e], begin, end);
+                fcl::ContinuousCollisionResultd result;
+                fcl::continuousCollide(data.capsules[e].get(), data.placements[e], data.placements[e], &sphere, begin,
+                                       end, request, result);
+                contacts += result.is_collide;
+            }
+    }
+    state.counters["contacts"] = double(contacts);
+    state.counters["per_query"] = benchmark::Counter(double(data.capsules.size()) * data.moves.size(),
+                                                     benchmark::Counter::kIsIterationInvariantRate
+                                                         | benchmark::Counter::kInvert);
+}
+
+// Contact agreement on every tenth move, each against a sampled reference.
+void EdgeAgreement(benchmark::State& state)
+{
+    const EdgeData& data = GetEdges();
+    std::vector<prof::Kante> edges = data.edges;
+    prof::Kugel sphere(sweptRadius, 0);
+    const fcl::Sphered fclSphere(sweptRadius);
+    const fcl::ContinuousCollisionRequestd request = AdvancementRequest();
+    double largest = 0;
+    std::int64_t both = 0, oursWrong = 0, fclWrong = 0;
+    for (auto _ : state)
+        for (std::size_t e = 0; e < edges.size(); ++e)
+            for (int m = 0; m < sweptMoves; m += 10) {
+                const Move& move = data.moves[m];
+                double iv[2];
+                const bool ours = MakeTranslation(move, data.midpoints[e]).erster_kontakt(sphere, edges[e], iv, 0, 1) == 2;
+                fcl::Transform3d begin, end;
+                FclEnds(move, data.midpoints[e], begin, end);
+                fcl::ContinuousCollisionResultd result;
+                fcl::continuousCollide(data.capsules[e].get(), data.placements[e], data.placements[e], &fclSphere,
+                                       begin, end, request, result);
+                bool sampled = false;
+                for (int k = 0; k <= 2000 && !sampled; ++k) {
+                    const fcl::Vector3d p = begin.translation() + (end.translation() - begin.translation()) * (k / 2000.0);
+                    const double q[3] = {p[0], p[1], p[2]};
+                    sampled = edges[e].abstand_punkt(q) <= sweptRadius;
+                }
+                oursWrong += ours != sampled;
+                fclWrong += result.is_collide != sampled;
+                if (ours && result.is_collide) {
+                    ++both;
+                    largest = std::max(largest, std::fabs(iv[0] - result.time_of_contact));
+                }
+            }
+    state.counters["both_contact"] = double(both);
+    state.counters["kernel_vs_sampled"] = double(oursWrong);
+    state.counters["fcl_vs_sampled"] = double(fclWrong);
+    state.counters["largest_entry_difference"] = largest;
+}
+
 } // namespace
 
 BENCHMARK(Ours)->Name("SphereTriangle/kernel_warm_hints")->Unit(benchmark::kMillisecond);
@@ -457,3 +618,6 @@ BENCHMARK_CAPTURE(SweptKernel, turning_axis, true)->Name("SweptSphere/kernel_tur
 BENCHMARK(SweptFcl)->Name("SweptSphere/fcl_conservative_advancement")->Unit(benchmark::kMillisecond);
 BENCHMARK(SweptAgreement)->Name("SweptSphere/agreement")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(GrazingSteps)->Name("SweptSphere/grazing_approach")->Unit(benchmark::kMicrosecond);
+BENCHMARK(EdgeKernel)->Name("SweptEdge/kernel_translation")->Unit(benchmark::kMillisecond);
+BENCHMARK(EdgeFcl)->Name("SweptEdge/fcl_conservative_advancement")->Unit(benchmark::kMillisecond);
+BENCHMARK(EdgeAgreement)->Name("SweptEdge/agreement")->Iterations(1)->Unit(benchmark::kMillisecond);
