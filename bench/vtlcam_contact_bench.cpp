@@ -15,7 +15,9 @@
 // (about half of them touch). The translations run beside FCL's
 // conservative advancement (fcl::continuousCollide) of an fcl::Sphere
 // against a one-triangle BVH model on the same data, and the contact
-// parameters are compared; a grazing approach reports its step count.
+// parameters are compared; a grazing approach reports its step count. The
+// same translations also run through prof::Translation, whose first contact
+// is the triangle's sweep interval.
 //
 // Edges: the first contact of the sphere along random translations
 // (prof::Translation) over a thousand random edges, beside FCL's
@@ -109,6 +111,13 @@ const Data& GetData()
     return data;
 }
 
+// Time per query, from the queries of one iteration.
+void PerQuery(benchmark::State& state, double queries)
+{
+    state.counters["per_query"] =
+        benchmark::Counter(queries, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void Ours(benchmark::State& state)
 {
     const Data& data = GetData();
@@ -123,9 +132,7 @@ void Ours(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
         benchmark::DoNotOptimize(contact);
     }
-    state.counters["per_query"] = benchmark::Counter(double(triangleCount) * poseCount,
-                                                     benchmark::Counter::kIsIterationInvariantRate
-                                                         | benchmark::Counter::kInvert);
+    PerQuery(state, double(triangleCount) * poseCount);
 }
 
 void Fcl(benchmark::State& state)
@@ -146,9 +153,7 @@ void Fcl(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
         benchmark::DoNotOptimize(onSphere);
     }
-    state.counters["per_query"] = benchmark::Counter(double(triangleCount) * poseCount,
-                                                     benchmark::Counter::kIsIterationInvariantRate
-                                                         | benchmark::Counter::kInvert);
+    PerQuery(state, double(triangleCount) * poseCount);
 }
 
 // Both answer the same question: their distances agree (printed once).
@@ -282,6 +287,15 @@ const SweptData& GetSwept()
     return data;
 }
 
+// Skips a screw benchmark when the data file is missing.
+bool MissingScrew(benchmark::State& state, const SweptData& data)
+{
+    if (data.missing.empty())
+        return false;
+    state.SkipWithError(("missing " + data.missing + " (Debian's prusa-slicer data; set KORVELLE_PRUSA_DATA)").c_str());
+    return true;
+}
+
 prof::Bewegung MakeMotion(const Move& move, const std::array<double, 3>& at, bool turning)
 {
     double s[3], e[3];
@@ -295,10 +309,8 @@ prof::Bewegung MakeMotion(const Move& move, const std::array<double, 3>& at, boo
 void SweptKernel(benchmark::State& state, bool turning)
 {
     const SweptData& data = GetSwept();
-    if (!data.missing.empty()) {
-        state.SkipWithError(("missing " + data.missing + " (Debian's prusa-slicer data; set KORVELLE_PRUSA_DATA)").c_str());
+    if (MissingScrew(state, data))
         return;
-    }
     std::vector<prof::Dreieck> triangles = data.triangles;
     prof::Kugel sphere(sweptRadius, 0);
     std::int64_t contacts = 0;
@@ -313,9 +325,7 @@ void SweptKernel(benchmark::State& state, bool turning)
             }
     }
     state.counters["contacts"] = double(contacts);
-    state.counters["per_query"] = benchmark::Counter(double(triangles.size()) * data.moves.size(),
-                                                     benchmark::Counter::kIsIterationInvariantRate
-                                                         | benchmark::Counter::kInvert);
+    PerQuery(state, double(triangles.size()) * data.moves.size());
 }
 
 fcl::ContinuousCollisionRequestd AdvancementRequest()
@@ -343,10 +353,8 @@ void FclEnds(const Move& move, const std::array<double, 3>& at, fcl::Transform3d
 void SweptFcl(benchmark::State& state)
 {
     const SweptData& data = GetSwept();
-    if (!data.missing.empty()) {
-        state.SkipWithError(("missing " + data.missing).c_str());
+    if (MissingScrew(state, data))
         return;
-    }
     const fcl::Sphered sphere(sweptRadius);
     const fcl::ContinuousCollisionRequestd request = AdvancementRequest();
     const fcl::Transform3d still = fcl::Transform3d::Identity();
@@ -363,9 +371,7 @@ void SweptFcl(benchmark::State& state)
             }
     }
     state.counters["contacts"] = double(contacts);
-    state.counters["per_query"] = benchmark::Counter(double(data.models.size()) * data.moves.size(),
-                                                     benchmark::Counter::kIsIterationInvariantRate
-                                                         | benchmark::Counter::kInvert);
+    PerQuery(state, double(data.models.size()) * data.moves.size());
 }
 
 // Entry parameters of the two on the translations: how often they disagree
@@ -373,10 +379,8 @@ void SweptFcl(benchmark::State& state)
 void SweptAgreement(benchmark::State& state)
 {
     const SweptData& data = GetSwept();
-    if (!data.missing.empty()) {
-        state.SkipWithError(("missing " + data.missing).c_str());
+    if (MissingScrew(state, data))
         return;
-    }
     std::vector<prof::Dreieck> triangles = data.triangles;
     prof::Kugel sphere(sweptRadius, 0);
     const fcl::Sphered fclSphere(sweptRadius);
@@ -539,9 +543,7 @@ void EdgeKernel(benchmark::State& state)
             }
     }
     state.counters["contacts"] = double(contacts);
-    state.counters["per_query"] = benchmark::Counter(double(edges.size()) * data.moves.size(),
-                                                     benchmark::Counter::kIsIterationInvariantRate
-                                                         | benchmark::Counter::kInvert);
+    PerQuery(state, double(edges.size()) * data.moves.size());
 }
 
 void EdgeFcl(benchmark::State& state)
@@ -563,9 +565,7 @@ void EdgeFcl(benchmark::State& state)
             }
     }
     state.counters["contacts"] = double(contacts);
-    state.counters["per_query"] = benchmark::Counter(double(data.capsules.size()) * data.moves.size(),
-                                                     benchmark::Counter::kIsIterationInvariantRate
-                                                         | benchmark::Counter::kInvert);
+    PerQuery(state, double(data.capsules.size()) * data.moves.size());
 }
 
 // Contact agreement on every tenth move, each against a sampled reference.
@@ -608,6 +608,68 @@ void EdgeAgreement(benchmark::State& state)
     state.counters["largest_entry_difference"] = largest;
 }
 
+// The screw's translations through the triangle's sweep interval.
+void SweptTranslation(benchmark::State& state)
+{
+    const SweptData& data = GetSwept();
+    if (MissingScrew(state, data))
+        return;
+    std::vector<prof::Dreieck> triangles = data.triangles;
+    prof::Kugel sphere(sweptRadius, 0);
+    std::int64_t contacts = 0, failures = 0;
+    for (auto _ : state) {
+        contacts = failures = 0;
+        for (std::size_t t = 0; t < triangles.size(); ++t)
+            for (const Move& move : data.moves) {
+                const prof::Translation motion = MakeTranslation(move, data.centroids[t]);
+                double iv[2];
+                try {
+                    contacts += motion.erster_kontakt(sphere, triangles[t], iv, 0, 1) == 2;
+                } catch (const prof::TranslationsFehler&) {
+                    ++failures;
+                }
+                benchmark::DoNotOptimize(iv);
+            }
+    }
+    state.counters["contacts"] = double(contacts);
+    state.counters["refused"] = double(failures);
+    PerQuery(state, double(triangles.size()) * data.moves.size());
+}
+
+// Sweep-interval entries against the approach's entries on every tenth move.
+void SweptTranslationAgreement(benchmark::State& state)
+{
+    const SweptData& data = GetSwept();
+    if (MissingScrew(state, data))
+        return;
+    std::vector<prof::Dreieck> triangles = data.triangles;
+    prof::Kugel sphere(sweptRadius, 0);
+    double largest = 0;
+    std::int64_t disagree = 0, both = 0;
+    for (auto _ : state)
+        for (std::size_t t = 0; t < triangles.size(); ++t)
+            for (int m = 0; m < sweptMoves; m += 10) {
+                const Move& move = data.moves[m];
+                double a[2], b[2];
+                bool sweep = false;
+                try {
+                    sweep = MakeTranslation(move, data.centroids[t]).erster_kontakt(sphere, triangles[t], a, 0, 1) == 2;
+                } catch (const prof::TranslationsFehler&) {
+                    continue;
+                }
+                const bool approach = MakeMotion(move, data.centroids[t], false).erster_kontakt(sphere, triangles[t], b, 0, 1) == 2;
+                if (sweep != approach) {
+                    ++disagree;
+                } else if (sweep) {
+                    ++both;
+                    largest = std::max(largest, std::fabs(a[0] - b[0]));
+                }
+            }
+    state.counters["both_contact"] = double(both);
+    state.counters["disagree"] = double(disagree);
+    state.counters["largest_entry_difference"] = largest;
+}
+
 } // namespace
 
 BENCHMARK(Ours)->Name("SphereTriangle/kernel_warm_hints")->Unit(benchmark::kMillisecond);
@@ -621,3 +683,5 @@ BENCHMARK(GrazingSteps)->Name("SweptSphere/grazing_approach")->Unit(benchmark::k
 BENCHMARK(EdgeKernel)->Name("SweptEdge/kernel_translation")->Unit(benchmark::kMillisecond);
 BENCHMARK(EdgeFcl)->Name("SweptEdge/fcl_conservative_advancement")->Unit(benchmark::kMillisecond);
 BENCHMARK(EdgeAgreement)->Name("SweptEdge/agreement")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(SweptTranslation)->Name("SweptSphere/kernel_translation")->Unit(benchmark::kMillisecond);
+BENCHMARK(SweptTranslationAgreement)->Name("SweptSphere/translation_agreement")->Iterations(1)->Unit(benchmark::kMillisecond);

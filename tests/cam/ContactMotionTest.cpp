@@ -205,7 +205,7 @@ TEST(ContactMotion, MovingAwayStopsAtTheSpeedTest)
     EXPECT_LE(floor.anfragen, 2);
 }
 
-TEST(ContactTriangle, ConstructionAndUnsupportedQueries)
+TEST(ContactTriangle, ConstructionAndEdgeNormals)
 {
     EXPECT_THROW(Tri({0, 0, 0}, {1, 1, 1}, {2, 2, 2}), DreiecksFehler);
     // The normal follows the corner order; the edge normals point inward
@@ -217,12 +217,6 @@ TEST(ContactTriangle, ConstructionAndUnsupportedQueries)
         for (int i = 0; i < 3; ++i)
             EXPECT_GT(skalar3(d.kanten_normalen[i], inside) + d.kanten_abstaende[i], 0);
     }
-    Dreieck d = Tri({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
-    Kugel sphere(1, 0);
-    Lage pose;
-    const double v[3] = {0, 0, 1};
-    double iv[2];
-    EXPECT_THROW(d.schnitt_strahl(pose, sphere, v, iv), WerkzeugFehler);
 }
 
 TEST(ContactTriangle, PointDistanceByRegion)

@@ -19,7 +19,10 @@ public:
     // the inner side of all three edge lines (within 1e-9), else on an edge
     // or at a corner.
     double abstand_punkt(const double punkt[3]) const override;
-    // Not yet available for triangles: throw WerkzeugFehler.
+    // The crossing case when the motion leaves the triangle's plane (|n.v|
+    // of at least 1e-8), else the in-plane case, which ignores the window.
+    // Throws TranslationsFehler where the tool's answers contradict the
+    // picture they should form.
     int schnitt_strahl(const Lage& lage, Werkzeug& werkzeug, const double v[3], double intervall[2]) override;
     int seite(HohlWerkzeugTeil& teil, Motion& bewegung, double t) override;
     int kontaktintervalle(HohlWerkzeugTeil& aussen, HohlWerkzeugTeil& innen, Motion& bewegung, int kapazitaet,

@@ -5,6 +5,7 @@
 #include "cam/prof/Lage.h"
 #include "cam/prof/Motion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
@@ -15,6 +16,18 @@ void pruefe_kapazitaet(int kapazitaet)
 {
     if (kapazitaet < 1)
         throw std::invalid_argument("hollow-tool contact intervals need room for at least one interval");
+}
+
+bool seitenlage(HohlWerkzeugTeil& teil, Motion& bewegung, double t, Simplex& simplex, Seitenlage& lage)
+{
+    if (teil.abstand(t, bewegung, simplex) > 0)
+        return false;
+    lage.zlo = teil.z_unten();
+    lage.zhi = teil.z_oben();
+    lage.rlo = teil.radius_unten();
+    lage.rhi = teil.radius_oben();
+    bewegung.lage(t, lage.pose);
+    return true;
 }
 
 int hohl_vorlauf(HohlWerkzeugTeil& aussen, HohlWerkzeugTeil& innen, Motion& bewegung, Simplex& simplex,
@@ -68,9 +81,37 @@ Bandgrenzen band_grenzen(Motion& bewegung, const HohlWerkzeugTeil& innen, const 
     return g;
 }
 
+Stuecke vereinige(const std::vector<Bandgrenzen>& ecken)
+{
+    Stuecke s;
+    std::vector<std::size_t> zeiger(ecken.size(), 0);
+    std::vector<int> orte(ecken.size(), 1);
+    double aktuell = ecken.front().t.front();
+    for (const Bandgrenzen& g : ecken)
+        aktuell = std::min(aktuell, g.t.front());
+    for (;;) {
+        // Every list moves past the entries at the boundary reached.
+        bool offen = false;
+        double naechste = 0;
+        for (std::size_t c = 0; c < ecken.size(); ++c) {
+            while (zeiger[c] < ecken[c].t.size() && ecken[c].t[zeiger[c]] <= aktuell + 1e-12)
+                orte[c] = ecken[c].ort[zeiger[c]++];
+            if (zeiger[c] < ecken[c].t.size()) {
+                naechste = offen ? std::min(naechste, ecken[c].t[zeiger[c]]) : ecken[c].t[zeiger[c]];
+                offen = true;
+            }
+        }
+        s.grenzen.push_back(aktuell);
+        s.orte.push_back(orte);
+        if (!offen)
+            return s;
+        aktuell = naechste;
+    }
+}
+
 int hohl_intervalle(Motion& bewegung, HohlWerkzeugTeil& aussen, Simplex& simplex, double u0, double u1,
                     const std::vector<double>& L, const Hohlraumkontakt& hohlraum, int kapazitaet,
-                    double anfaenge[], double enden[])
+                    double anfaenge[], double enden[], bool relativ)
 {
     pruefe_kapazitaet(kapazitaet);
     int n = 0;
@@ -106,7 +147,7 @@ int hohl_intervalle(Motion& bewegung, HohlWerkzeugTeil& aussen, Simplex& simplex
         const double mitte = (L[k] + L[k + 1]) / 2;
         for (const auto& [a, b] : {std::pair{L[k], mitte}, std::pair{mitte, L[k + 1]}}) {
             double x[2];
-            if (!aussen.kontaktintervall(bewegung, simplex, x, a, b) || x[1] - x[0] < 1e-7 * (b - a)) {
+            if (!aussen.kontaktintervall(bewegung, simplex, x, a, b) || x[1] - x[0] < 1e-7 * (relativ ? b - a : 1)) {
                 beende(a);
                 continue;
             }

@@ -203,12 +203,11 @@ int Kante::schnitt_strahl(const Lage& lage, Werkzeug& werkzeug, const double v[3
 
 int Kante::seite(HohlWerkzeugTeil& teil, Motion& bewegung, double t)
 {
-    if (teil.abstand(t, bewegung, *this) > 0)
+    Seitenlage lage;
+    if (!seitenlage(teil, bewegung, t, *this, lage))
         return -1;
-    const double zlo = teil.z_unten(), zhi = teil.z_oben();
-    const double rlo = teil.radius_unten(), rhi = teil.radius_oben();
-    Lage pose;
-    bewegung.lage(t, pose);
+    const double zlo = lage.zlo, zhi = lage.zhi, rlo = lage.rlo, rhi = lage.rhi;
+    const Lage& pose = lage.pose;
     double a[3], b[3];
     pose.nach_werkzeug(A, a);
     pose.nach_werkzeug(B, b);
@@ -251,27 +250,7 @@ int Kante::kontaktintervalle(HohlWerkzeugTeil& aussen, HohlWerkzeugTeil& innen, 
     const Bandgrenzen ga = band_grenzen(bewegung, innen, A, w[0], w[1]);
     const Bandgrenzen gb = band_grenzen(bewegung, innen, B, w[0], w[1]);
     // The merged boundaries, with both ends' band positions on each piece.
-    std::vector<double> grenzen;
-    std::vector<std::pair<int, int>> orte;
-    std::size_t i = 0, j = 0;
-    int pa = 1, pb = 1;
-    double aktuell = std::min(ga.t[0], gb.t[0]);
-    for (;;) {
-        while (i < ga.t.size() && ga.t[i] <= aktuell + 1e-12)
-            pa = ga.ort[i++];
-        while (j < gb.t.size() && gb.t[j] <= aktuell + 1e-12)
-            pb = gb.ort[j++];
-        grenzen.push_back(aktuell);
-        orte.emplace_back(pa, pb);
-        if (i == ga.t.size() && j == gb.t.size())
-            break;
-        if (i == ga.t.size())
-            aktuell = gb.t[j];
-        else if (j == gb.t.size())
-            aktuell = ga.t[i];
-        else
-            aktuell = std::min(ga.t[i], gb.t[j]);
-    }
+    const Stuecke stuecke = vereinige({ga, gb});
     // The discs that close the cavity's band.
     Kreisscheibe links(innen.radius_unten(), innen.z_unten());
     Kreisscheibe rechts(innen.radius_oben(), innen.z_oben());
@@ -279,7 +258,7 @@ int Kante::kontaktintervalle(HohlWerkzeugTeil& aussen, HohlWerkzeugTeil& innen, 
     const Hohlraumkontakt hohlraum = [&](std::size_t k, double x0, double x1, double y[2]) {
         if (!innen.kontaktintervall(bewegung, *this, y, x0, x1))
             return 0;
-        const auto [oa, ob] = orte[k];
+        const int oa = stuecke.orte[k][0], ob = stuecke.orte[k][1];
         if (oa == ob && oa != 1)
             throw HohlWerkzeugTeilFehler();
         // Each refinement searches within the current y and replaces it.
@@ -305,7 +284,8 @@ int Kante::kontaktintervalle(HohlWerkzeugTeil& aussen, HohlWerkzeugTeil& innen, 
         const int r = scheibe(links);
         return lang(r) ? scheibe(rechts) : r;
     };
-    return hohl_intervalle(bewegung, aussen, *this, u[0], u[1], grenzen, hohlraum, kapazitaet, anfaenge, enden);
+    return hohl_intervalle(bewegung, aussen, *this, u[0], u[1], stuecke.grenzen, hohlraum, kapazitaet, anfaenge,
+                           enden, true);
 }
 
 } // namespace prof

@@ -49,7 +49,7 @@ int Punkt::kontaktintervalle(HohlWerkzeugTeil& aussen, HohlWerkzeugTeil& innen, 
     const Hohlraumkontakt hohlraum = [&](std::size_t, double x0, double x1, double y[2]) {
         return innen.kontaktintervall(bewegung, *this, y, x0, x1);
     };
-    return hohl_intervalle(bewegung, aussen, *this, u[0], u[1], grenzen.t, hohlraum, kapazitaet, anfaenge, enden);
+    return hohl_intervalle(bewegung, aussen, *this, u[0], u[1], grenzen.t, hohlraum, kapazitaet, anfaenge, enden, true);
 }
 
 } // namespace prof
