@@ -83,6 +83,44 @@ TEST(ContactTriangleSweep, SpherePassingThroughALargeTriangle)
     EXPECT_THROW(big.schnitt_strahl(Lage(), sphere, D, out), TippunktFehler);
 }
 
+TEST(ContactTriangleSweep, SupportFeaturesDecideWhereTheyTouch)
+{
+    // A unit disc moving straight down through horizontal triangles: its
+    // support features are circles; touching one gives the plane passage.
+    Kreisscheibe disc(1, 0);
+    const Lage pose = Pose({0, 0, 2}, {0, 0, 1});
+    const double down[3] = {0, 0, -4};
+    struct Row
+    {
+        const char* name;
+        V3 a, b, c;
+    };
+    const std::vector<Row> rows = {
+        {"a vertex within the radius", {0.5, 0, 0}, {5, -1, 0}, {5, 1, 0}},
+        {"an edge within the radius", {-3, 0.5, 0}, {3, 0.5, 0}, {0, 5, 0}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Dreieck d = Tri(row.a, row.b, row.c);
+        double out[2] = {0, 1};
+        ASSERT_EQ(d.schnitt_strahl(pose, disc, down, out), 2);
+        EXPECT_EQ(out[0], 0.5);
+        EXPECT_EQ(out[1], 0.5);
+    }
+    // A sphere crossing the plane diagonally: its lowest point passes the
+    // plane inside the triangle (the entry is that passage), its highest
+    // point beyond the edge x = -2 (the exit comes from the edge).
+    Kugel sphere(1, 0);
+    Dreieck half = Tri({-2, -50, 0}, {50, -50, 0}, {-2, 50, 0});
+    Translation diagonal(V3{2, 0, 3}.data(), V3{0, 0, 1}.data(), V3{-2, 0, -1}.data());
+    double iv[2];
+    ASSERT_EQ(diagonal.erster_kontakt(sphere, half, iv, 0, 2), 2);
+    EXPECT_NEAR(iv[0], 0.75, 1e-12);
+    const auto sampled = Sampled(diagonal, sphere, half, 20000, 0, 2);
+    EXPECT_NEAR(iv[1], sampled.second, 2.0 / 20000);
+    EXPECT_LT(iv[1], 1.25);
+}
+
 TEST(ContactTriangleSweep, InPlaneMissAndParallelEdge)
 {
     Kugel sphere(1, 0);
