@@ -52,6 +52,15 @@ std::pair<double, double> Sampled(Motion& m, Werkzeug& w, Simplex& s, int n, dou
     return {first, last};
 }
 
+// A sphere that denies every plane section: the sweep's picture of the
+// exit no longer holds together.
+class OhneSchnitt : public Kugel
+{
+public:
+    using Kugel::Kugel;
+    bool schnitt_ebene(const double*, double, double*) const override { return false; }
+};
+
 } // namespace
 
 TEST(ContactTriangleSweep, SpherePassingThroughALargeTriangle)
@@ -119,6 +128,9 @@ TEST(ContactTriangleSweep, SupportFeaturesDecideWhereTheyTouch)
     const auto sampled = Sampled(diagonal, sphere, half, 20000, 0, 2);
     EXPECT_NEAR(iv[1], sampled.second, 2.0 / 20000);
     EXPECT_LT(iv[1], 1.25);
+    // The exit edge's sweep plane must cut the tool.
+    OhneSchnitt denying(1, 0);
+    EXPECT_THROW(diagonal.erster_kontakt(denying, half, iv, 0, 2), TranslationsFehler);
 }
 
 TEST(ContactTriangleSweep, InPlaneMissAndParallelEdge)
@@ -148,7 +160,7 @@ TEST(ContactTriangleSweep, TranslationsAgainstSampledDistances)
     std::uniform_real_distribution<double> u(-1, 1);
     Kugel sphere(0.7, 0);
     Kreisscheibe disc(0.8, 0.3);
-    int contacts = 0, inPlane = 0, failures = 0;
+    int contacts = 0, inPlane = 0;
     for (int k = 0; k < 1500; ++k) {
         SCOPED_TRACE(k);
         const bool flat = k % 3 == 0;
@@ -182,13 +194,7 @@ TEST(ContactTriangleSweep, TranslationsAgainstSampledDistances)
         Translation motion(start.data(), axis.data(), end.data());
         for (Werkzeug* tool : {static_cast<Werkzeug*>(&sphere), static_cast<Werkzeug*>(&disc)}) {
             double iv[2] = {-5, -5};
-            int r;
-            try {
-                r = motion.erster_kontakt(*tool, triangle, iv, 0, 1);
-            } catch (const TranslationsFehler&) {
-                ++failures;
-                continue;
-            }
+            const int r = motion.erster_kontakt(*tool, triangle, iv, 0, 1);
             const auto [first, last] = Sampled(motion, *tool, triangle, 4000);
             if (r == 0) {
                 EXPECT_LT(first, 0) << (tool == &disc ? "disc" : "sphere");
@@ -203,7 +209,6 @@ TEST(ContactTriangleSweep, TranslationsAgainstSampledDistances)
     }
     EXPECT_GT(contacts, 300);
     EXPECT_GT(inPlane, 50);
-    EXPECT_LT(failures, 15);
 }
 
 TEST(ContactTriangleSweep, FlatApproachCrossesATriangle)
@@ -220,6 +225,21 @@ TEST(ContactTriangleSweep, FlatApproachCrossesATriangle)
     // The disc reaches the plane x = 0 with its rim (x = +s) at tip x = -s.
     EXPECT_NEAR(iv[0], (3 - s) / 6, 1e-6);
     EXPECT_NEAR(iv[1], (3 + s) / 6, 1e-6);
+
+    // A level disc dropping through a small level triangle, its axis
+    // turning by 2e-7: the speed bound's slack brings the approach within
+    // 1e-8, minimal steps then jump through the triangle in one step, and
+    // the contact direction turns over: a crossing, found by the crossing
+    // search at t = 0.5.
+    Dreieck small = Tri({-0.05, -0.05, 0}, {0.05, -0.05, 0}, {0, 0.05, 0});
+    const double top[3] = {0, 0, 1}, bottom[3] = {0, 0, -1}, z[3] = {0, 0, 1};
+    const double tilted[3] = {std::sin(2e-7), 0, std::cos(2e-7)};
+    const Bewegung drop(top, z, bottom, tilted);
+    Bewegung::Stelle start = drop.auswerten(disc, small, 0), trial{};
+    EXPECT_EQ(drop.annaehern_scheibe(disc, small, start, 1, 1, trial), Bewegung::eindringen);
+    ASSERT_EQ(drop.erster_kontakt_scheibe(disc, small, iv, 0, 1), 2);
+    EXPECT_NEAR(iv[0], 0.5, 1e-6);
+    EXPECT_NEAR(iv[1], 0.5, 1e-6);
 }
 
 TEST(ContactHollowTool, ConstructionChecksInOrder)
