@@ -6,6 +6,7 @@
 #include "cam/prof/Kreisscheibe.h"
 #include "cam/prof/Kugel.h"
 #include "cam/prof/Lage.h"
+#include "cam/prof/Punkt.h"
 #include "cam/prof/Translation.h"
 #include "cam/prof/VectorOps.h"
 #include "cam/prof/Werkzeugscheibe.h"
@@ -264,6 +265,17 @@ TEST(ContactHollowTool, ConstructionChecksInOrder)
     Kreisscheibe disc(1, 0);
     EXPECT_THROW(HohlWerkzeug(&big, &innerSlice), NichtAlsHohlWerkzeugTeilMoeglichFehler);
     EXPECT_THROW(HohlWerkzeug(&outerSlice, &disc), NichtAlsHohlWerkzeugTeilMoeglichFehler);
+
+    // The slice parts answer through the slice: a point through the middle
+    // of the band meets the material before and after the cavity.
+    Translation pass(V3{-5, 0, 0}.data(), V3{0, 0, 1}.data(), V3{5, 0, 0}.data());
+    Punkt centre(V3{0, 0, 0}.data());
+    double starts[2], ends[2];
+    ASSERT_EQ(hohl_kontaktintervalle(pass, tool.aussen(), tool.innen(), centre, 2, starts, ends, 0, 1), 2);
+    EXPECT_NEAR(starts[0], 0.3, 1e-9);
+    EXPECT_NEAR(ends[0], 0.4, 1e-9);
+    EXPECT_NEAR(starts[1], 0.6, 1e-9);
+    EXPECT_NEAR(ends[1], 0.7, 1e-9);
 }
 
 TEST(ContactHollowTool, TriangleSideAndIntervals)
