@@ -117,6 +117,18 @@ void TypedRevolvedTool::ValidateShoulderLength(double value) const
         throw std::logic_error("INVALID_SHOULDER_LENGTH");
 }
 
+void TypedRevolvedTool::SetShoulderDefinition(const ShoulderDefinitionExtender& value)
+{
+    const ShoulderDefinitionExtender previous = shoulderDefinition;
+    shoulderDefinition = value;
+    try {
+        ValidateShoulderDefinition();
+    } catch (...) {
+        shoulderDefinition = previous;
+        throw;
+    }
+}
+
 void TypedRevolvedTool::ValidateShoulderDefinition() const
 {
     const double height = shoulderDefinition.GetHeight();

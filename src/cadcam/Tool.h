@@ -123,6 +123,9 @@ public:
     double GetFluteLength() const { return fluteLength; }
     double GetShoulderLength() const { return shoulderLength; }
     const ShoulderDefinitionExtender& GetShoulderDefinition() const { return shoulderDefinition; }
+    // Throws std::logic_error "SHOULDER_DEFINITION_PROPERTY" for a height
+    // outside the flute and shoulder lengths; the old definition stays.
+    void SetShoulderDefinition(const ShoulderDefinitionExtender& value);
 
     // Stores all three values first, so the flute check sees the new
     // shoulder length, then validates them in order.

@@ -10,6 +10,7 @@ class KantenFehler : public SimplexFehler {};
 class DreiecksFehler : public SimplexFehler {};
 
 class MotionFehler {};
+class BewegungsFehler : public MotionFehler {};
 class TranslationsFehler : public MotionFehler {};
 class DecreaseIntervalMayHelpFehler : public MotionFehler {};
 

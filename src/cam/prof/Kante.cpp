@@ -2,10 +2,19 @@
 
 #include "cam/prof/Abstand.h"
 #include "cam/prof/Fehler.h"
+#include "cam/prof/HohlKontakt.h"
+#include "cam/prof/HohlWerkzeugTeil.h"
+#include "cam/prof/Kreisscheibe.h"
+#include "cam/prof/Motion.h"
 #include "cam/prof/Lage.h"
 #include "cam/prof/Punkt.h"
 #include "cam/prof/VectorOps.h"
 #include "cam/prof/Werkzeug.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 namespace prof {
 
@@ -190,6 +199,93 @@ int Kante::schnitt_strahl(const Lage& lage, Werkzeug& werkzeug, const double v[3
     intervall[0] = t_ein;
     intervall[1] = t_aus;
     return 2;
+}
+
+int Kante::seite(HohlWerkzeugTeil& teil, Motion& bewegung, double t)
+{
+    Seitenlage lage;
+    if (!seitenlage(teil, bewegung, t, *this, lage))
+        return -1;
+    const double zlo = lage.zlo, zhi = lage.zhi, rlo = lage.rlo, rhi = lage.rhi;
+    const Lage& pose = lage.pose;
+    double a[3], b[3];
+    pose.nach_werkzeug(A, a);
+    pose.nach_werkzeug(B, b);
+    const double za = a[2], zb = b[2];
+    if ((za < zlo && zb < zlo) || (za > zhi && zb > zhi))
+        throw HohlWerkzeugTeilFehler();
+    // The radial distance of the edge's crossing of height z.
+    auto quer = [&](double z) {
+        const double s = (z - za) / (zb - za);
+        const double x = (1 - s) * a[0] + s * b[0], y = (1 - s) * a[1] + s * b[1];
+        return std::sqrt(x * x + y * y);
+    };
+    auto innen = [&](double lage_[3]) {
+        Punkt p(lage_);
+        return teil.abstand(t, bewegung, p) <= 0;
+    };
+    const bool a_innen = za >= zlo && za <= zhi, b_innen = zb >= zlo && zb <= zhi;
+    // One end within the band, the other beyond a face: the end must be in
+    // the part and the crossing of that face within its radius.
+    auto durch_flaeche = [&](double* ende, double z, double r) { return innen(ende) && quer(z) <= r ? 1 : 0; };
+    if (za < zlo && b_innen)
+        return durch_flaeche(B, zlo, rlo);
+    if (zb < zlo && a_innen)
+        return durch_flaeche(A, zlo, rlo);
+    if (za > zhi && b_innen)
+        return durch_flaeche(B, zhi, rhi);
+    if (zb > zhi && a_innen)
+        return durch_flaeche(A, zhi, rhi);
+    if (!a_innen && !b_innen)
+        return quer(zlo) <= rlo && quer(zhi) <= rhi ? 1 : 0;
+    return innen(A) && innen(B) ? 1 : 0;
+}
+
+int Kante::kontaktintervalle(HohlWerkzeugTeil& aussen, HohlWerkzeugTeil& innen, Motion& bewegung, int kapazitaet,
+                             double anfaenge[], double enden[], double t0, double t1)
+{
+    double u[2], w[2];
+    if (const int r = hohl_vorlauf(aussen, innen, bewegung, *this, kapazitaet, anfaenge, enden, t0, t1, u, w); r < 2)
+        return r;
+    const Bandgrenzen ga = band_grenzen(bewegung, innen, A, w[0], w[1]);
+    const Bandgrenzen gb = band_grenzen(bewegung, innen, B, w[0], w[1]);
+    // The merged boundaries, with both ends' band positions on each piece.
+    const Stuecke stuecke = vereinige({ga, gb});
+    // The discs that close the cavity's band.
+    Kreisscheibe links(innen.radius_unten(), innen.z_unten());
+    Kreisscheibe rechts(innen.radius_oben(), innen.z_oben());
+    Punkt punkt_a(A), punkt_b(B);
+    const Hohlraumkontakt hohlraum = [&](std::size_t k, double x0, double x1, double y[2]) {
+        if (!innen.kontaktintervall(bewegung, *this, y, x0, x1))
+            return 0;
+        const int oa = stuecke.orte[k][0], ob = stuecke.orte[k][1];
+        if (oa == ob && oa != 1)
+            throw HohlWerkzeugTeilFehler();
+        // Each refinement searches within the current y and replaces it.
+        auto lang = [&](int gefunden) { return gefunden && y[1] - y[0] >= 1e-7; };
+        auto scheibe = [&](Kreisscheibe& s) {
+            const double v0 = y[0], v1 = y[1];
+            return bewegung.erster_kontakt_scheibe(s, *this, y, v0, v1);
+        };
+        auto punkt = [&](Punkt& p) {
+            const double v0 = y[0], v1 = y[1];
+            return innen.kontaktintervall(bewegung, p, y, v0, v1);
+        };
+        if (oa == 1 && ob == 1) {
+            const int r = punkt(punkt_a);
+            return lang(r) ? punkt(punkt_b) : r;
+        }
+        if (oa == 1 || ob == 1) {
+            Punkt& drinnen = oa == 1 ? punkt_a : punkt_b;
+            Kreisscheibe& flaeche = (oa == 0 || ob == 0) ? links : rechts;
+            const int r = punkt(drinnen);
+            return lang(r) ? scheibe(flaeche) : r;
+        }
+        const int r = scheibe(links);
+        return lang(r) ? scheibe(rechts) : r;
+    };
+    return hohl_intervalle(bewegung, aussen, *this, u[0], u[1], stuecke.grenzen, hohlraum, kapazitaet, anfaenge,
+                           enden, true);
 }
 
 } // namespace prof

@@ -18,6 +18,9 @@ public:
     double abstand_kontakt(const Lage& lage, Werkzeug& werkzeug, double punkt[3]) override;
     double abstand_punkt(const double Q[3]) const override;
     int schnitt_strahl(const Lage& lage, Werkzeug& werkzeug, const double v[3], double intervall[2]) override;
+    int seite(HohlWerkzeugTeil& teil, Motion& bewegung, double t) override;
+    int kontaktintervalle(HohlWerkzeugTeil& aussen, HohlWerkzeugTeil& innen, Motion& bewegung, int kapazitaet,
+                          double anfaenge[], double enden[], double t0, double t1) override;
 
     double A[3];
     double B[3];

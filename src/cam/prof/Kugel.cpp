@@ -3,7 +3,6 @@
 #include "cam/prof/Diagnose.h"
 #include "cam/prof/Fehler.h"
 #include "cam/prof/Kante.h"
-#include "cam/prof/PolySolvers.h"
 #include "cam/prof/Punkt.h"
 #include "cam/prof/VectorOps.h"
 
@@ -153,21 +152,7 @@ double Kugel::radius(double z) const
 int Kugel::schnitt_gerade(const Punkt& punkt, const double d[3], double t[2]) const
 {
     const double w[3] = {punkt.P[0], punkt.P[1], punkt.P[2] - zc};
-    double wurzeln[2];
-    switch (quadsolve(skalar3(d, d), -2 * skalar3(d, w), skalar3(w, w) - r * r, wurzeln)) {
-    case 0:
-        return 0;
-    case 1:
-        t[0] = t[1] = wurzeln[0];
-        return 2;
-    case 2:
-        t[0] = wurzeln[0];
-        t[1] = wurzeln[1];
-        return 2;
-    default:
-        // No motion and the point on the sphere: every parameter touches.
-        throw WerkzeugFehler();
-    }
+    return strahl_intervall(skalar3(d, d), -2 * skalar3(d, w), skalar3(w, w) - r * r, t);
 }
 
 bool Kugel::schnitt_ebene(const double n[3], double h, double S[3]) const
@@ -223,26 +208,10 @@ void Kugel::schnitt_kante(const Kante& kante, const double d[3], const double n[
         std::swap(t1, t2);
         std::swap(ein, aus);
     }
-    if (!fest_ein) {
-        double Y[3];
-        linkomb3(1, ein, t1, d, Y);
-        kante_ein = kante.parameter(Y);
-        if (kante_ein < -1e-9 || kante_ein > 1 + 1e-9) {
-            melde("lambda_ein passt nicht: %\n", {kante_ein});
-            throw WerkzeugFehler();
-        }
-        lambda_ein = t1;
-    }
-    if (!fest_aus) {
-        double Y[3];
-        linkomb3(1, aus, t2, d, Y);
-        kante_aus = kante.parameter(Y);
-        if (kante_aus < -1e-9 || kante_aus > 1 + 1e-9) {
-            melde("lambda_aus passt nicht: %\n", {kante_aus});
-            throw WerkzeugFehler();
-        }
-        lambda_aus = t2;
-    }
+    if (!fest_ein)
+        kantenberuehrung(kante, ein, t1, d, 0, "lambda_ein passt nicht: %\n", kante_ein, lambda_ein);
+    if (!fest_aus)
+        kantenberuehrung(kante, aus, t2, d, 0, "lambda_aus passt nicht: %\n", kante_aus, lambda_aus);
 }
 
 } // namespace prof

@@ -5,7 +5,9 @@
 // so each question dispatches twice: on the simplex, then on the shape.
 namespace prof {
 
+class HohlWerkzeugTeil;
 class Lage;
+class Motion;
 class Werkzeug;
 
 class Simplex
@@ -30,6 +32,15 @@ public:
     // the pose and moved by -t*v (v in tool coordinates), meets the tool:
     // 2 with the interval written, or 0.
     virtual int schnitt_strahl(const Lage& lage, Werkzeug& werkzeug, const double v[3], double intervall[2]) = 0;
+    // At t: -1 when the part's tool and the simplex are apart, otherwise 1
+    // or 0 by whether the simplex lies within the part.
+    virtual int seite(HohlWerkzeugTeil& teil, Motion& bewegung, double t) = 0;
+    // The contact intervals of a hollow tool (outer part with the inner
+    // cavity cut out) with the simplex along the motion on [t0, t1]: their
+    // count, written to starts and ends, or the negated count when the
+    // capacity ran out after that many.
+    virtual int kontaktintervalle(HohlWerkzeugTeil& aussen, HohlWerkzeugTeil& innen, Motion& bewegung,
+                                  int kapazitaet, double anfaenge[], double enden[], double t0, double t1) = 0;
 };
 
 } // namespace prof

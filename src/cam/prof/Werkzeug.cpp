@@ -2,6 +2,9 @@
 
 #include "cam/prof/Diagnose.h"
 #include "cam/prof/Fehler.h"
+#include "cam/prof/Kante.h"
+#include "cam/prof/PolySolvers.h"
+#include "cam/prof/VectorOps.h"
 
 #include <cmath>
 
@@ -15,6 +18,37 @@ namespace {
 constexpr int maxLotSchritte = 200;
 
 } // namespace
+
+int Werkzeug::strahl_intervall(double a, double b, double c, double t[2])
+{
+    double wurzeln[2];
+    switch (quadsolve(a, b, c, wurzeln)) {
+    case 0:
+        return 0;
+    case 1:
+        t[0] = t[1] = wurzeln[0];
+        return 2;
+    case 2:
+        t[0] = wurzeln[0];
+        t[1] = wurzeln[1];
+        return 2;
+    default:
+        throw WerkzeugFehler();
+    }
+}
+
+void Werkzeug::kantenberuehrung(const Kante& kante, const double X[3], double t, const double d[3], double spiel,
+                                const char* meldung, double& kante_par, double& lambda)
+{
+    double Y[3];
+    linkomb3(1, X, t, d, Y);
+    kante_par = kante.parameter(Y);
+    if (kante_par < -spiel - 1e-9 || kante_par > 1 + spiel + 1e-9) {
+        melde(meldung, {kante_par});
+        throw WerkzeugFehler();
+    }
+    lambda = t;
+}
 
 double Werkzeug::profil_radius(const double para[3], double z)
 {

@@ -64,7 +64,9 @@ public:
                                int fest_aus, double& kante_aus, int anzahl_a, const double t_a[2], int anzahl_b,
                                const double t_b[2], const double S[3]) const = 0;
 
-    double umkreis() const { return umkreisradius; }
+    // The lever arm of an axis rotation: no point of the shape lies farther
+    // from the origin.
+    double huellradius() const { return umkreisradius; }
     void kontaktpunkt(double out[3]) const
     {
         out[0] = kontakt[0];
@@ -87,6 +89,19 @@ public:
     }
     // The sign of a dot product: 0 within 1e-8.
     static int vorzeichen(double s) { return s > 1e-8 ? 1 : (s < -1e-8 ? -1 : 0); }
+
+    // The interval between the roots of a t^2 + b t + c = 0 (one root
+    // twice): 2, or 0 without roots. Throws WerkzeugFehler when every t is a
+    // root (no motion, the point on the surface).
+    static int strahl_intervall(double a, double b, double c, double t[2]);
+
+    // One touching point of an edge sweep: X moved by t*d must lie on the
+    // edge within the play (in edge parameters) and 1e-9; the edge
+    // parameter goes to kante_par and t to lambda. Otherwise the message
+    // (with the parameter) goes to the standard error stream and
+    // WerkzeugFehler is thrown.
+    static void kantenberuehrung(const Kante& kante, const double X[3], double t, const double d[3], double spiel,
+                                 const char* meldung, double& kante_par, double& lambda);
 
     // Meridian-plane helpers. A line P + t*e about the z axis sweeps the
     // curve rho(z) = sqrt(a*(z - b)^2 + c^2) in the (z, r) half-plane, with

@@ -1,0 +1,110 @@
+#include "cam/prof/HohlWerkzeug.h"
+
+#include "cam/prof/AbstandInLage.h"
+#include "cam/prof/Fehler.h"
+#include "cam/prof/Motion.h"
+#include "cam/prof/Werkzeugscheibe.h"
+
+namespace prof {
+
+HohlWerkzeugTeil_wz::HohlWerkzeugTeil_wz(Werkzeug* werkzeug, double unten, double r_unten, double oben,
+                                         double r_oben)
+    : werkzeug(werkzeug), hoehe_unten(unten), hoehe_oben(oben), rad_unten(r_unten), rad_oben(r_oben)
+{
+}
+
+double HohlWerkzeugTeil_wz::abstand(double t, Motion& bewegung, Simplex& simplex)
+{
+    return abstand_in_lage(bewegung, t, *werkzeug, simplex);
+}
+
+int HohlWerkzeugTeil_wz::kontaktintervall(Motion& bewegung, Simplex& simplex, double intervall[2], double t0,
+                                          double t1)
+{
+    return bewegung.erster_kontakt(*werkzeug, simplex, intervall, t0, t1);
+}
+
+double HohlWerkzeugTeil_wzs::z_unten() const
+{
+    return scheibe->z_unten();
+}
+double HohlWerkzeugTeil_wzs::z_oben() const
+{
+    return scheibe->z_oben();
+}
+double HohlWerkzeugTeil_wzs::radius_unten() const
+{
+    return scheibe->radius_unten();
+}
+double HohlWerkzeugTeil_wzs::radius_oben() const
+{
+    return scheibe->radius_oben();
+}
+
+double HohlWerkzeugTeil_wzs::abstand(double t, Motion& bewegung, Simplex& simplex)
+{
+    return scheibe_abstand_in_lage(bewegung, t, *scheibe, simplex);
+}
+
+int HohlWerkzeugTeil_wzs::kontaktintervall(Motion& bewegung, Simplex& simplex, double intervall[2], double t0,
+                                           double t1)
+{
+    return scheibe_erster_kontakt(bewegung, *scheibe, simplex, intervall, t0, t1);
+}
+
+std::unique_ptr<HohlWerkzeugTeil> HohlWerkzeugTeilMacher::aus_werkzeug(Werkzeug* werkzeug) const
+{
+    // A sphere closes on itself and a disc has no height; the cone,
+    // cylinder, barrel, torus and lens shapes are not modelled yet.
+    (void)werkzeug;
+    throw NichtAlsHohlWerkzeugTeilMoeglichFehler();
+}
+
+std::unique_ptr<HohlWerkzeugTeil> HohlWerkzeugTeilMacher::aus_werkzeugscheibe(Werkzeugscheibe* scheibe) const
+{
+    if (scheibe->radius_unten() < 1e-9 || scheibe->radius_oben() < 1e-9)
+        throw HohlWerkzeugTeilFehler();
+    return std::make_unique<HohlWerkzeugTeil_wzs>(scheibe);
+}
+
+namespace {
+
+std::unique_ptr<HohlWerkzeugTeil> mache(const HohlWerkzeugTeilMacher& macher, Werkzeug* werkzeug)
+{
+    return macher.aus_werkzeug(werkzeug);
+}
+
+std::unique_ptr<HohlWerkzeugTeil> mache(const HohlWerkzeugTeilMacher& macher, Werkzeugscheibe* scheibe)
+{
+    return macher.aus_werkzeugscheibe(scheibe);
+}
+
+template <typename A, typename I>
+std::pair<std::unique_ptr<HohlWerkzeugTeil>, std::unique_ptr<HohlWerkzeugTeil>> teile(A* aussen, I* innen)
+{
+    const HohlWerkzeugTeilMacher macher;
+    // The outer part is held while the inner one is made.
+    auto a = mache(macher, aussen);
+    auto i = mache(macher, innen);
+    return {std::move(a), std::move(i)};
+}
+
+} // namespace
+
+HohlWerkzeug::HohlWerkzeug(Teile teile)
+{
+    auto& [aussen, innen] = teile;
+    // Exact equality: a NaN height fails as well.
+    if (!(innen->z_unten() == aussen->z_unten()) || !(innen->z_oben() == aussen->z_oben())
+        || innen->radius_unten() > aussen->radius_unten() || innen->radius_oben() > aussen->radius_oben())
+        throw HohlWerkzeugFehler();
+    aussen_teil = std::move(aussen);
+    innen_teil = std::move(innen);
+}
+
+HohlWerkzeug::HohlWerkzeug(Werkzeug* aussen, Werkzeug* innen) : HohlWerkzeug(teile(aussen, innen)) {}
+HohlWerkzeug::HohlWerkzeug(Werkzeug* aussen, Werkzeugscheibe* innen) : HohlWerkzeug(teile(aussen, innen)) {}
+HohlWerkzeug::HohlWerkzeug(Werkzeugscheibe* aussen, Werkzeug* innen) : HohlWerkzeug(teile(aussen, innen)) {}
+HohlWerkzeug::HohlWerkzeug(Werkzeugscheibe* aussen, Werkzeugscheibe* innen) : HohlWerkzeug(teile(aussen, innen)) {}
+
+} // namespace prof
