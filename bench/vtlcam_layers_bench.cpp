@@ -13,13 +13,18 @@
 #include "additive/SdfOffsetter.h"
 #include "additive/SlabOutlines.h"
 #include "cadcam/OpenMeshConversion.h"
+#include "cadcam/TMeshBuilder.h"
 
 #include <OpenMesh/Core/IO/MeshIO.hh>
 #include <OpenMesh/Tools/Subdivider/Uniform/LoopT.hh>
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <iterator>
+#include <vector>
 #include <map>
 #include <numbers>
 #include <string>
@@ -38,6 +43,32 @@ std::string ShapePath(const std::string& file)
     return std::string(folder && *folder ? folder : "/usr/share/PrusaSlicer") + "/shapes/" + file;
 }
 
+// A binary STL read straight into the mesh, as the peers read it: the
+// general reader builds a half-edge mesh first, which would make the
+// whole-process figures measure the reading rather than the slicing.
+// False for a file that is not binary STL.
+bool ReadBinaryStl(const std::string& path, cadcam::TMesh<double>& mesh)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (bytes.size() < 84)
+        return false;
+    std::uint32_t count = 0;
+    std::memcpy(&count, bytes.data() + 80, 4);
+    if (bytes.size() != 84 + std::size_t(count) * 50)
+        return false;
+    cadcam::TMeshBuilder<double> builder;
+    builder.ReservePoints(count + 2);
+    for (std::uint32_t t = 0; t < count; ++t) {
+        float v[9];
+        std::memcpy(v, bytes.data() + 84 + std::size_t(t) * 50 + 12, sizeof v);
+        builder.AddTriangle(cadcam::TPoint3d<double>(v[0], v[1], v[2]), cadcam::TPoint3d<double>(v[3], v[4], v[5]),
+                            cadcam::TPoint3d<double>(v[6], v[7], v[8]));
+    }
+    mesh.AssignFromBuilder(builder);
+    return true;
+}
+
 // "screw", "torus" or "screw248k".
 const Part& GetPart(const std::string& name)
 {
@@ -51,12 +82,17 @@ const Part& GetPart(const std::string& name)
     const char* stlDir = std::getenv("KORVELLE_LAYERS_STL_DIR");
     const std::string subdivided = stlDir && *stlDir ? std::string(stlDir) + "/screw248k.stl" : std::string();
     OpenMeshUtils::TriMesh read;
-    if (name == "screw248k" && !subdivided.empty() && std::ifstream(subdivided)
-        && OpenMesh::IO::read_mesh(read, subdivided)) {
-        cadcam::ConvertOpenMeshToTMesh(read, part.mesh);
-        return part;
+    if (name == "screw248k" && !subdivided.empty() && std::ifstream(subdivided)) {
+        if (ReadBinaryStl(subdivided, part.mesh))
+            return part;
+        if (OpenMesh::IO::read_mesh(read, subdivided)) {
+            cadcam::ConvertOpenMeshToTMesh(read, part.mesh);
+            return part;
+        }
     }
     const std::string path = ShapePath(name == "torus" ? "torus.stl" : "M3x10_screw.stl");
+    if (name != "screw248k" && ReadBinaryStl(path, part.mesh))
+        return part;
     if (!std::ifstream(path) || !OpenMesh::IO::read_mesh(read, path)) {
         part.missing = path;
         return part;
