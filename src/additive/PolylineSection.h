@@ -3,7 +3,10 @@
 #include "cadcam/G2dBoundingBox.h"
 #include "cadcam/G2dPolyLine.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace additive {
 
@@ -53,8 +56,21 @@ private:
     bool LocatePair(const cadcam::TPoint2d<double>& from, const cadcam::TPoint2d<double>& to, bool direction,
                     LocationPair& out);
 
+    // The segments that come within the on-contour distance of each grid
+    // cell, for contours long enough that a scan costs more than the grid.
+    struct SegmentGrid
+    {
+        double x0 = 0, y0 = 0, cell = 1;
+        std::int64_t nx = 0, ny = 0;
+        std::vector<std::uint32_t> first; // per cell, into segments; one more
+        std::vector<std::uint32_t> segments;
+    };
+    void BuildGrid();
+    const std::uint32_t* CellSegments(const cadcam::TPoint2d<double>& point, std::size_t& count) const;
+
     bool m_clockwise;
     double m_tolerance = 1e-6; // squared distance
+    SegmentGrid m_grid;
     PointIterator m_current;
     PointIterator m_begin;
     PointIterator m_priorEnd;
