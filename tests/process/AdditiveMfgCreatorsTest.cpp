@@ -132,7 +132,7 @@ TEST_F(AdditiveCreators, PlaneLayersSeeTheBodyLoweredToZeroAndComeBackAtItsHeigh
                 ASSERT_EQ(shape.getExtendedPoints().size(), path->GetPoints().size());
                 for (const auto& p : shape.getExtendedPoints()) {
                     EXPECT_GE(p.z, 250);
-                    EXPECT_LE(p.z, 272);
+                    EXPECT_LE(p.z, 270);
                 }
             }
         EXPECT_EQ(shapeIndex, shapes.size());
@@ -247,6 +247,12 @@ TEST_F(AdditiveCreators, IsoCurvesSpanTheWidenedParameterBox)
     EXPECT_NEAR(std::atan2(lines.back()->GetStartPoint().GetY(), lines.back()->GetStartPoint().GetX()),
                 -0.25 + 1.55, 1e-9);
 
+    // Rings following the outline need no curves.
+    c.prepareMfgCurves();
+    ASSERT_EQ(c.getGeoSet()->manufacturingCurves.size(), c.getLayerFaces().size());
+    for (const auto& list : c.getGeoSet()->manufacturingCurves)
+        EXPECT_TRUE(list.empty());
+
     c.setPathStepover(10);
     c.createVIsoMfgs(cylinder, circles);
     ASSERT_EQ(circles.size(), 4u);
@@ -254,6 +260,24 @@ TEST_F(AdditiveCreators, IsoCurvesSpanTheWidenedParameterBox)
         EXPECT_EQ(circles[k]->GetPointCount(), 41u);
         EXPECT_NEAR(circles[k]->GetStartPoint().GetZ(), -5 + 5 + 10.0 * double(k), 1e-9);
     }
+}
+
+TEST_F(AdditiveCreators, ContainmentFacesAloneBoundTheCylinderLayersWhoseCountStaysTheBodys)
+{
+    const unsigned body = buildBody(20, 30, std::sqrt(1200.0), 0);
+    LayeredAdditiveMfgCreator c = creator(body, additive::NoFill);
+    c.setContainmentOffset(3);
+    c.setContainmentFaces({{body, 1}});
+    c.setGuideFace(CylinderFace(200, 10, -200, 1.5 * std::numbers::pi - 0.1, 1.5 * std::numbers::pi + 0.1, 30));
+    // One face is no closed body for the kernel; what matters here is what
+    // it was handed.
+    try {
+        c.generateMfgShapes();
+    } catch (const std::exception&) {
+    }
+    ASSERT_EQ(c.getGeoSet()->containmentMeshes.size(), 1u);
+    EXPECT_EQ(c.getGeoSet()->containmentMeshes[0]->GetTriangleCount(), 2u);
+    EXPECT_EQ(c.getLayerFaces().size(), 27u);
 }
 
 TEST_F(AdditiveCreators, CylinderLayersRefuseCountsWithoutBound)
