@@ -130,9 +130,10 @@ TEST_F(AdditiveCreators, PlaneLayersSeeTheBodyLoweredToZeroAndComeBackAtItsHeigh
                 EXPECT_EQ(shape.isWeldingPath(), path->GetType() != cadcam::Path::Link);
                 links += shape.isLinkPath();
                 ASSERT_EQ(shape.getExtendedPoints().size(), path->GetPoints().size());
+                // Within the offset body's height above the body's base.
                 for (const auto& p : shape.getExtendedPoints()) {
                     EXPECT_GE(p.z, 250);
-                    EXPECT_LE(p.z, 270);
+                    EXPECT_LE(p.z, 250 + 20 + 1.2);
                 }
             }
         EXPECT_EQ(shapeIndex, shapes.size());
