@@ -8,6 +8,14 @@
 # process under /usr/bin/time on one core (taskset -c $CORE, default 0); the
 # benchmark also reports its slicing time alone (offset not included). A
 # peer that is not installed is skipped with a message.
+#
+# Then the plane-layer creator's whole create() on a generated 20 mm sphere
+# (offset 0.5, layers of 0.2, one wall of 0.4, lines at 0.4; the median of
+# three runs, so wall s covers all three) beside both
+# peers slicing the same STL with two walls and rectilinear infill, each
+# run on 2 and on 8 processors (CORES2, default 0-1; CORES8, default 0-7).
+# The creator's offset and decimation are timed apart by its own timers:
+# slicing ms is the rest of create(), offset % their share of it.
 #   usage: bench/vtlcam-layers-vs-slicers.sh [build-dir]   (default: build)
 set -euo pipefail
 
@@ -31,11 +39,28 @@ export KORVELLE_LAYERS_STL_DIR=$work
 # Writes screw248k.stl for the peers.
 "$bench" --benchmark_filter='^Layers/screw248k/separate$' --benchmark_min_time=0 > /dev/null 2>&1 || true
 
-# Prints the wall time in seconds and the peak memory in MiB of one process.
+# Prints the wall time in seconds and the peak memory in MiB of one process
+# on the processors $cores (default $core).
 timed() {
   local out=$work/time.txt
-  taskset -c "$core" /usr/bin/time -f '%e %M' -o "$out" "$@" > "$work/stdout.txt" 2>&1 || { echo "failed: $*" >&2; tail -5 "$work/stdout.txt" >&2; echo "- -"; return; }
+  taskset -c "${cores:-$core}" /usr/bin/time -f '%e %M' -o "$out" "$@" > "$work/stdout.txt" 2>&1 || { echo "failed: $*" >&2; tail -5 "$work/stdout.txt" >&2; echo "- -"; return; }
   awk '{ printf "%s %.0f\n", $1, $2 / 1024 }' "$out"
+}
+
+# Both peers with two walls of 0.4 and rectilinear infill at 0.4 in layers
+# of 0.2, without skirt, brim, support or solid layers, on one STL.
+cura_slice() {
+  timed "$cura" slice -j "$curadef" -s layer_height=0.2 -s layer_height_0=0.2 \
+    -s wall_line_count=2 -s wall_line_width_0=0.4 -s wall_line_width_x=0.4 -s line_width=0.4 \
+    -s infill_pattern=lines -s infill_line_distance=0.4 -s infill_line_width=0.4 -s top_layers=0 \
+    -s bottom_layers=0 -s adhesion_type=none -s support_enable=false -s skirt_line_count=0 \
+    -l "$1" -o "$work/cura.gcode"
+}
+prusa_slice() {
+  timed "$prusa" --export-gcode --layer-height 0.2 --first-layer-height 0.2 \
+    --perimeters 2 --extrusion-width 0.4 --nozzle-diameter 0.4 --fill-pattern rectilinear \
+    --fill-density 100% --top-solid-layers 0 --bottom-solid-layers 0 --skirts 0 --brim-width 0 \
+    -o "$work/prusa.gcode" "$1"
 }
 
 printf '%-10s %-22s %10s %10s %14s\n' part run 'wall s' 'peak MiB' 'slicing ms'
@@ -52,19 +77,45 @@ for part in screw torus screw248k; do
     printf '%-10s %-22s %10s %10s %14s\n' "$part" "korvelle $mode" "$wall" "$mib" "${ms:--}"
   done
   if [ -n "$cura" ]; then
-    read -r wall mib < <(timed "$cura" slice -j "$curadef" -s layer_height=0.2 -s layer_height_0=0.2 \
-      -s wall_line_count=2 -s wall_line_width_0=0.4 -s wall_line_width_x=0.4 -s line_width=0.4 \
-      -s infill_pattern=lines -s infill_line_distance=0.4 -s infill_line_width=0.4 -s top_layers=0 \
-      -s bottom_layers=0 -s adhesion_type=none -s support_enable=false -s skirt_line_count=0 \
-      -l "$stl" -o "$work/cura.gcode")
+    read -r wall mib < <(cura_slice "$stl")
     printf '%-10s %-22s %10s %10s %14s\n' "$part" "CuraEngine" "$wall" "$mib" -
   fi
   if [ -n "$prusa" ]; then
-    read -r wall mib < <(timed "$prusa" --export-gcode --layer-height 0.2 --first-layer-height 0.2 \
-      --perimeters 2 --extrusion-width 0.4 --nozzle-diameter 0.4 --fill-pattern rectilinear \
-      --fill-density 100% --top-solid-layers 0 --bottom-solid-layers 0 --skirts 0 --brim-width 0 \
-      -o "$work/prusa.gcode" "$stl")
+    read -r wall mib < <(prusa_slice "$stl")
     printf '%-10s %-22s %10s %10s %14s\n' "$part" "prusa-slicer" "$wall" "$mib" -
   fi
 done
+
+# One column of the median row of a case run three times, by its CSV
+# header name.
+case_value() {
+  awk -F, -v n="\"$1_median\"" -v c="$2" '
+    /^name,/ { for (i = 1; i <= NF; i++) { h = $i; gsub(/"/, "", h); if (h == c) col = i } }
+    $1 == n && col { print $col }' "$work/stdout.txt"
+}
+repeat=(--benchmark_min_time=0 --benchmark_repetitions=3 --benchmark_report_aggregates_only=true --benchmark_format=csv)
+
+echo
+printf '%-10s %-22s %10s %10s %12s %12s %9s\n' part run 'wall s' 'peak MiB' 'create ms' 'slicing ms' 'offset %'
+for n in 2 8; do
+  if [ "$n" = 2 ]; then cores=${CORES2:-0-1}; else cores=${CORES8:-0-7}; fi
+  read -r wall mib < <(timed "$bench" --benchmark_filter='^PlaneLayer/sphere20$' "${repeat[@]}")
+  create=$(case_value PlaneLayer/sphere20 real_time)
+  offset=$(case_value PlaneLayer/sphere20 offset_ms)
+  slicing=$(case_value PlaneLayer/sphere20 slicing_ms)
+  share=$(awk -v c="${create:-0}" -v o="${offset:-0}" 'BEGIN { if (c > 0) printf "%.0f", 100 * o / c; else print "-" }')
+  printf '%-10s %-22s %10s %10s %12.0f %12.0f %9s\n' sphere20 "korvelle plane $n cpu" "$wall" "$mib" \
+    "${create:-0}" "${slicing:-0}" "$share"
+  stl=$work/sphere20.stl
+  [ -f "$stl" ] || { echo "sphere20: $stl was not written: peers skipped"; continue; }
+  if [ -n "$cura" ]; then
+    read -r wall mib < <(cura_slice "$stl")
+    printf '%-10s %-22s %10s %10s %12s %12s %9s\n' sphere20 "CuraEngine $n cpu" "$wall" "$mib" - - -
+  fi
+  if [ -n "$prusa" ]; then
+    read -r wall mib < <(prusa_slice "$stl")
+    printf '%-10s %-22s %10s %10s %12s %12s %9s\n' sphere20 "prusa-slicer $n cpu" "$wall" "$mib" - - -
+  fi
+done
+unset cores
 uptime

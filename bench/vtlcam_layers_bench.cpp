@@ -7,6 +7,16 @@
 // (or $KORVELLE_PRUSA_DATA/shapes); a missing file skips its cases.
 // bench/vtlcam-layers-vs-slicers.sh runs these beside CuraEngine and
 // PrusaSlicer on the same parts and settings.
+//
+// PlaneLayer/sphere20 runs the plane-layer creator's create() end to end on
+// a generated sphere of 20 mm (20480 triangles, lowest point at 0): offset
+// by 0.5, layers of 0.2, a wall of 0.4, lines at 0.4. Its offset and
+// decimation are timed apart by the creator's own timers, read back from
+// the application log: "offset_ms" per run, and "slicing_ms", the rest of
+// the run. It reports the processors it may run on: the script runs it
+// under taskset on 2 and on 8.
+#include "Icosahedron.h"
+
 #include "OpenMeshUtils/MeshDecimator.h"
 #include "OpenMeshUtils/OpenMeshUtils.h"
 #include "additive/PlaneLayers.h"
@@ -14,20 +24,31 @@
 #include "additive/SlabOutlines.h"
 #include "cadcam/OpenMeshConversion.h"
 #include "cadcam/TMeshBuilder.h"
+#include "cadcam/ToolPath.h"
+#include "camcore/GeoSet.h"
+#include "camcore/TPCreator.h"
+#include "camcore/TPCreatorFactory.h"
+#include "common/AppLogger.h"
 
 #include <OpenMesh/Core/IO/MeshIO.hh>
 #include <OpenMesh/Tools/Subdivider/Uniform/LoopT.hh>
 #include <benchmark/benchmark.h>
+#include <sched.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <vector>
 #include <map>
 #include <numbers>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -69,13 +90,62 @@ bool ReadBinaryStl(const std::string& path, cadcam::TMesh<double>& mesh)
     return true;
 }
 
-// "screw", "torus" or "screw248k".
+// The icosahedron split four ways five times onto the sphere of diameter
+// 20 standing on z = 0.
+void MakeSphere20(OpenMeshUtils::TriMesh& mesh)
+{
+    using V = OpenMesh::Vec3d;
+    std::vector<V> points;
+    for (const V& p : IcosahedronCorners<V>())
+        points.push_back(p.normalized());
+    std::vector<std::array<int, 3>> faces;
+    for (const auto& f : icosahedronFaces)
+        faces.push_back({f[0], f[1], f[2]});
+    for (int round = 0; round < 5; ++round) {
+        std::map<std::pair<int, int>, int> middles;
+        const auto middle = [&](int a, int b) {
+            const auto key = std::minmax(a, b);
+            if (auto found = middles.find(key); found != middles.end())
+                return found->second;
+            points.push_back((points[std::size_t(a)] + points[std::size_t(b)]).normalized());
+            return middles[key] = int(points.size()) - 1;
+        };
+        std::vector<std::array<int, 3>> split;
+        for (const auto& f : faces) {
+            const int ab = middle(f[0], f[1]), bc = middle(f[1], f[2]), ca = middle(f[2], f[0]);
+            split.push_back({f[0], ab, ca});
+            split.push_back({f[1], bc, ab});
+            split.push_back({f[2], ca, bc});
+            split.push_back({ab, bc, ca});
+        }
+        faces = std::move(split);
+    }
+    std::vector<OpenMesh::VertexHandle> handles;
+    for (const V& p : points)
+        handles.push_back(mesh.add_vertex(p * 10 + V(0, 0, 10)));
+    for (const auto& f : faces)
+        mesh.add_face(handles[std::size_t(f[0])], handles[std::size_t(f[1])], handles[std::size_t(f[2])]);
+}
+
+// "screw", "torus", "screw248k" or "sphere20".
 const Part& GetPart(const std::string& name)
 {
     static std::map<std::string, Part> parts;
     if (auto found = parts.find(name); found != parts.end())
         return found->second;
     Part& part = parts[name];
+    if (name == "sphere20") {
+        // Written beside the subdivided screw for the peers.
+        OpenMeshUtils::TriMesh sphere;
+        MakeSphere20(sphere);
+        if (const char* dir = std::getenv("KORVELLE_LAYERS_STL_DIR"); dir && *dir) {
+            sphere.request_face_normals();
+            sphere.update_face_normals();
+            OpenMesh::IO::write_mesh(sphere, std::string(dir) + "/sphere20.stl", OpenMesh::IO::Options::Binary);
+        }
+        cadcam::ConvertOpenMeshToTMesh(sphere, part.mesh);
+        return part;
+    }
     // With $KORVELLE_LAYERS_STL_DIR the subdivided screw is read from (or
     // written to) screw248k.stl there, so that the peers slice the same
     // triangles and no run pays for the subdivision twice.
@@ -171,7 +241,76 @@ void BM_Offset(benchmark::State& state, const std::string& name)
     state.counters["decimated"] = double(triangles);
 }
 
+// The plane-layer creator's settings for the comparison with the slicers.
+LayeredAdditiveParams PlaneLayerSettings()
+{
+    LayeredAdditiveParams params;
+    params.containmentOffset = 0.5;
+    params.layerThickness = 0.2;
+    params.wallWidth = 0.4;
+    params.infill = LayeredAdditiveParams::Infill{0, 0.4, false};
+    return params;
+}
+
+int AllowedProcessors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : 0;
+}
+
+// The milliseconds that the creator's offset and decimation timers wrote to
+// the log past the given position.
+double OffsetMsLoggedSince(const std::filesystem::path& log, std::uintmax_t from)
+{
+    std::ifstream in(log);
+    in.seekg(std::streamoff(from));
+    double total = 0;
+    for (std::string line; std::getline(in, line);)
+        for (const char* label : {"[additive] offsetMesh: ", "[additive] msehDecimator : "})
+            if (const auto at = line.find(label); at != std::string::npos)
+                total += std::strtod(line.c_str() + at + std::strlen(label), nullptr);
+    return total;
+}
+
+void BM_PlaneLayer(benchmark::State& state)
+{
+    const Part& part = GetPart("sphere20");
+    const auto body = std::make_shared<cadcam::TMesh<double>>(part.mesh);
+    auto& logger = vtl::AppLogger::inst();
+    logger.setLevel(vtl::LogLevel::trace);
+    const std::filesystem::path log = logger.file();
+    std::size_t slices = 0, points = 0;
+    double offsetMs = 0, totalMs = 0;
+    for (auto _ : state) {
+        std::error_code error;
+        const std::uintmax_t logSize = log.empty() ? 0 : std::filesystem::file_size(log, error);
+        const auto start = std::chrono::steady_clock::now();
+        auto geoSet = std::make_shared<camcore::GeoSet>();
+        geoSet->containmentMeshes.push_back(body);
+        auto toolPath = std::make_shared<cadcam::ToolPath>();
+        camcore::TPCreatorFactory::CreatePlaneLayer(PlaneLayerSettings(), geoSet, toolPath)->create();
+        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        slices = toolPath->GetSlices().size();
+        points = 0;
+        for (const auto& slice : toolPath->GetSlices())
+            for (const auto& path : slice->GetPaths())
+                points += path->GetPoints().size();
+        benchmark::DoNotOptimize(points);
+        if (!log.empty() && !error)
+            offsetMs += OffsetMsLoggedSince(log, logSize);
+    }
+    if (log.empty())
+        state.SkipWithError("the application log has no file: the offset cannot be timed apart");
+    state.counters["processors"] = AllowedProcessors();
+    state.counters["slices"] = double(slices);
+    state.counters["points"] = double(points);
+    state.counters["offset_ms"] = benchmark::Counter(offsetMs, benchmark::Counter::kAvgIterations);
+    state.counters["slicing_ms"] = benchmark::Counter(totalMs - offsetMs, benchmark::Counter::kAvgIterations);
+}
+
 const bool registered = [] {
+    benchmark::RegisterBenchmark("PlaneLayer/sphere20", BM_PlaneLayer)->Unit(benchmark::kMillisecond);
     for (const char* name : {"screw", "torus", "screw248k"}) {
         for (bool connect : {false, true})
             benchmark::RegisterBenchmark(

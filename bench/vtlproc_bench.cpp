@@ -1,13 +1,34 @@
 // Target generation along edges beside OpenCASCADE's own samplers on the same
 // edges: Linear against GCPnts_TangentialDeflection, Circular against the
 // same, Constant against GCPnts_UniformAbscissa. Also a 100k-point polyline.
+//
+// Plane layers of a station body of about 200k triangles (a sphere of 50
+// standing at z = 250; layers of 2, wall 1, offset 1.2, lines at 1):
+// LayeredPlane/body200k runs the layered additive creator's whole
+// generation, Kernel/body200k the kernel creator's own create() on the mesh
+// that generation hands it (the peer). The difference is what the face
+// conversion, the transforms and the shape conversion add.
 
+#include "cadcam/ToolPath.h"
+#include "camcore/GeoSet.h"
+#include "camcore/TPCreator.h"
+#include "camcore/TPCreatorFactory.h"
+
+#include "common/AtomicFile.h"
+#include "layout/Body.h"
+#include "layout/Part.h"
 #include "process/CurveMfgTargetPoseGenerator.h"
+#include "process/LayeredAdditiveMfgCreator.h"
+#include "sdformat/Element.h"
+#include "station/Manager.h"
+#include "station/StationData.h"
 #include "task/EdgeMfgShape.h"
 #include "task/MfgShape.h"
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
 #include <GCPnts_UniformAbscissa.hxx>
 #include <GeomAPI_PointsToBSpline.hxx>
@@ -19,6 +40,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -161,6 +184,85 @@ void BM_Project_Polyline100k(benchmark::State& state)
     state.counters["us_per_10k"] = benchmark::Counter(10.0 * double(state.iterations()),
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+// A station in a private folder with one part at z = 250 holding a sphere
+// body of radius 25 meshed to about 200k triangles; made once.
+unsigned BuildBody200k()
+{
+    static const unsigned id = [] {
+        std::string pattern = (vtl::common::GetPrivateTempDir() / "proc-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            return 0u;
+        vtl::station::Create(std::filesystem::path(pattern) / "Cell.x");
+        auto element = vtl::GetStationElem()->appendObject("part", 900001, "Part");
+        element->appendObject("body", 900002, "Body");
+        auto* part = vtl::layout::Part::Create(element);
+        part->setPose(vtl::rob::Pose(vtl::rob::Pos(0, 0, 250)));
+        const TopoDS_Shape sphere = BRepPrimAPI_MakeSphere(gp_Pnt(0, 0, 25), 25).Shape();
+        BRepMesh_IncrementalMesh(sphere, 0.00125, false, 0.5);
+        part->getBodies().front()->setShape(sphere);
+        return 900002u;
+    }();
+    return id;
+}
+
+LayeredAdditiveMfgCreator PlaneLayerCreator(unsigned body)
+{
+    LayeredAdditiveMfgCreator creator;
+    creator.setBuildBodyId(body);
+    creator.setLayerThickness(2);
+    creator.setWallWidth(1);
+    creator.setContainmentOffset(1.2);
+    creator.setPathStepover(1);
+    creator.setInfillPattern(additive::UIso);
+    return creator;
+}
+
+void BM_LayeredPlane(benchmark::State& state)
+{
+    const unsigned body = BuildBody200k();
+    if (body == 0) {
+        state.SkipWithError("no station folder");
+        return;
+    }
+    std::size_t shapes = 0, triangles = 0;
+    for (auto _ : state) {
+        LayeredAdditiveMfgCreator creator = PlaneLayerCreator(body);
+        shapes = creator.generateMfgShapes().size();
+        triangles = creator.getGeoSet()->containmentMeshes.front()->GetTriangleCount();
+        benchmark::DoNotOptimize(shapes);
+    }
+    state.counters["shapes"] = double(shapes);
+    state.counters["triangles"] = double(triangles);
+}
+
+void BM_KernelPlane(benchmark::State& state)
+{
+    const unsigned body = BuildBody200k();
+    if (body == 0) {
+        state.SkipWithError("no station folder");
+        return;
+    }
+    // The lowered body mesh exactly as the creator hands it to the kernel.
+    LayeredAdditiveMfgCreator prepared = PlaneLayerCreator(body);
+    prepared.generateMfgShapes();
+    const auto mesh = prepared.getGeoSet()->containmentMeshes.front();
+    const LayeredAdditiveParams params = prepared.prepareParams();
+    std::size_t slices = 0;
+    for (auto _ : state) {
+        auto geoSet = std::make_shared<camcore::GeoSet>();
+        geoSet->containmentMeshes.push_back(mesh);
+        auto toolPath = std::make_shared<cadcam::ToolPath>();
+        camcore::TPCreatorFactory::CreatePlaneLayer(params, geoSet, toolPath)->create();
+        slices = toolPath->GetSlices().size();
+        benchmark::DoNotOptimize(slices);
+    }
+    state.counters["slices"] = double(slices);
+    state.counters["triangles"] = double(mesh->GetTriangleCount());
+}
+
+BENCHMARK(BM_LayeredPlane)->Name("LayeredPlane/body200k")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_KernelPlane)->Name("Kernel/body200k")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -44,6 +44,8 @@ public:
     virtual void CollCtrl(TPCuts& cuts, const ToolAxisControl& control, bool first, bool second);
 
     std::shared_ptr<cadcam::TMesh<double>> getDebugMesh() const { return debugMesh; }
+    // Curves a creator keeps for inspection, drawn by callers when a run fails.
+    const std::vector<std::shared_ptr<cadcam::G3dPolyLine<double>>>& GetPolyLines() const { return polyLines; }
 
     const std::shared_ptr<cadcam::ToolPath>& GetToolPath() const { return toolPath; }
     const std::shared_ptr<GeoSet>& GetGeoSet() const { return geoSet; }

@@ -177,6 +177,14 @@ void TPCreatorOffsetBased::create()
         bool valid = false;
         curveCreator.GatherInputCurves(holder, valid, curveFlags[2], containment, guides);
     }
+    // Without curves of their own the mesh boundary bounds the cuts, and
+    // with drive input 0 (guides from the containment) drives them too.
+    CurveList boundaryContainment;
+    CollectBoundaryCurves(params, *geoSet, boundaryContainment, guides);
+    if (curveFlags[2])
+        for (const auto& curve : GeodesicCurveCreator::CopyCurves(boundaryContainment))
+            guides.push_back(curve);
+    containment.insert(containment.end(), boundaryContainment.begin(), boundaryContainment.end());
 
     // 7. Start curves on the mesh.
     GeodesicPathsParams settings;

@@ -1,5 +1,3 @@
-#include "camcore/TPCreatorLayeredAdditive.h"
-#include "camcore/TPCreatorPlaneLayer.h"
 #include "camcore/TPCreatorTriangleMeshBased.h"
 
 #include <stdexcept>
@@ -15,16 +13,6 @@ namespace {
 }
 } // namespace
 
-
-void TPCreatorLayeredAdditive::create()
-{
-    NotAvailable();
-}
-
-void TPCreatorPlaneLayer::create()
-{
-    NotAvailable();
-}
 
 void TPCreatorTriangleMeshBased::Tilt(TPCuts&, ToolAxisControl&) {}
 

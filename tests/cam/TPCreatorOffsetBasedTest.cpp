@@ -267,3 +267,29 @@ TEST(TPCreatorOffsetBased, RefusedAndFailingRunsLeaveTheToolPathAsItWas)
 }
 
 } // namespace
+
+TEST(TPCreatorOffsetBased, WithoutCurvesTheMeshBorderDrivesAndBoundsTheCuts)
+{
+    OffsetBasedParams params = Params();
+    params.setGeodesicDriveInputType(0);
+    params.setGeodesicContainmentType(0);
+    CreatorRun run(params);
+    run.geoSet->guideCurves.clear();
+    run.geoSet->containmentCurves.clear();
+    run.Creator().create();
+    ASSERT_EQ(run.toolPath->GetSlices().size(), 1u);
+    const auto& paths = run.toolPath->GetSlices()[0]->GetPaths();
+    // Rings round the middle of the patch, one stepover apart from its border.
+    ASSERT_GE(paths.size(), 4u);
+    for (const auto& path : paths) {
+        const auto& points = path->GetPoints();
+        ASSERT_FALSE(points.empty());
+        EXPECT_EQ(points.front().position, points.back().position);
+        for (const auto& p : points) {
+            EXPECT_GT(p.position.GetX(), 0);
+            EXPECT_LT(p.position.GetX(), kCells);
+            EXPECT_GT(p.position.GetY(), 0);
+            EXPECT_LT(p.position.GetY(), kCells);
+        }
+    }
+}

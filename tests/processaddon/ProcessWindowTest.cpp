@@ -1,16 +1,22 @@
 // The process plug-in in the real main window, on the window fixture
 // station: its tool group and panel, and operations and moves made through
-// its action and invokable, undone and redone with the title bar's buttons.
+// its action and invokable, undone and redone with the title bar's buttons;
+// the additive previews of the process library in its 3D view.
 #include "support/MainWindowDriver.h"
 #include "support/WindowFixtureStation.h"
 
 #include "task/PathTestSupport.h"
 
+#include "cadcam/ToolPath.h"
+#include "camcore/GeoSet.h"
 #include "esys/ActionManager.h"
 #include "esys/IPlugin.h"
 #include "esys/CommandManager.h"
 #include "esys/PluginManager.h"
 #include "esys/PluginSpec.h"
+#include "layout/Body.h"
+#include "process/AdditiveThinWallMfgCreator.h"
+#include "process/LayeredAdditiveMfgCreator.h"
 #include "rob/Dir.h"
 #include "rob/Orient.h"
 #include "rob/Rotation.h"
@@ -19,17 +25,26 @@
 #include "task/Operation.h"
 #include "task/Path.h"
 #include "visual/Scene.h"
+#include "visual/Visual.h"
 
 #include <gtest/gtest.h>
 
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS_Face.hxx>
+
 #include <QAbstractItemModel>
 #include <QCoreApplication>
+#include <QImage>
 #include <QObject>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <numbers>
 #include <vector>
 
@@ -84,6 +99,13 @@ bool goneFromScene(unsigned id)
     return QTest::qWaitFor([id] { return !vtl::visual::Scene::Get()->HasVisual(id); }, 5000);
 }
 
+double Area(const TopoDS_Face& face)
+{
+    GProp_GProps properties;
+    BRepGProp::SurfaceProperties(face, properties);
+    return properties.Mass();
+}
+
 class ProcessWindowTest : public ::testing::Test
 {
 protected:
@@ -111,6 +133,26 @@ protected:
         ASSERT_TRUE(opened);
         ASSERT_NE(processPlugin(), nullptr) << "the process plug-in is loaded";
         ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("TaskData")));
+    }
+
+    // Pixels that differ clearly between the two pictures.
+    static int changedPixels(const QImage& before, const QImage& after)
+    {
+        int changed = 0;
+        for (int y = 0; y < before.height(); y += 2)
+            for (int x = 0; x < before.width(); x += 2) {
+                const QColor a = before.pixelColor(x, y), b = after.pixelColor(x, y);
+                changed += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue())
+                           > 60;
+            }
+        return changed;
+    }
+
+    static QImage shot(const QString& name)
+    {
+        korvelle::test::Settle(8);
+        const QString file = korvelle::test::Screenshot(name);
+        return QImage(file);
     }
 
     static inline QQuickWindow* window = nullptr;
@@ -232,4 +274,61 @@ TEST_F(ProcessWindowTest, TheOptimisationPaneOfASecondOperationReplacesTheFirst)
         EXPECT_EQ(values.value(QStringLiteral("operationName")).toString(), QStringLiteral("Compound_1"));
     }
     EXPECT_EQ(found, 1);
+}
+
+TEST_F(ProcessWindowTest, LayerPathsAndTheOffsetBodyShowInTheView)
+{
+    ASSERT_TRUE(shownInScene(Ids::blockBody));
+    // Close to the block.
+    vtl::visual::Scene::Get()->setCameraPose(vtl::visual::Scene::Get()->getVisualFocusPose(Ids::block));
+    const QImage before = shot(QStringLiteral("additive-before"));
+    vtl::process::LayeredAdditiveMfgCreator creator;
+    creator.setBuildBodyId(Ids::blockBody);
+    creator.setLayerThickness(10);
+    creator.setWallWidth(2);
+    creator.setContainmentOffset(5);
+    creator.setInfillPattern(additive::NoFill);
+    creator.preview();
+    ASSERT_NE(creator.getToolPath(), nullptr);
+    ASSERT_FALSE(creator.getToolPath()->GetSlices().empty());
+    const QImage paths = shot(QStringLiteral("additive-layer-paths"));
+    EXPECT_GT(changedPixels(before, paths), 200) << "the layer walls are drawn round the block";
+
+    creator.previewOffsetMesh();
+    const QImage offset = shot(QStringLiteral("additive-offset-mesh"));
+    EXPECT_GT(changedPixels(paths, offset), 200) << "the offset body shows, lowered to the floor";
+    const auto& box = creator.getOffsetMesh()->GetBoundingBox();
+    EXPECT_NEAR(box.GetMinZ(), -5, 1);
+    vtl::visual::Scene::Get()->removePolylines();
+}
+
+TEST_F(ProcessWindowTest, TheThinWallPreviewsItsMidSurfaceUnderTheBody)
+{
+    ASSERT_TRUE(shownInScene(Ids::blockBody));
+    // The block's two largest faces that face each other across its width.
+    auto* body = sdf::SdfManager::Get<vtl::layout::Body>(Ids::blockBody);
+    ASSERT_NE(body, nullptr);
+    TopoDS_Face front, back;
+    for (int i = 1; i <= body->getFaceMap().Extent(); ++i) {
+        const TopoDS_Face& face = body->getFace(i);
+        BRepAdaptor_Surface surface(face);
+        if (surface.GetType() != GeomAbs_Plane)
+            continue;
+        const gp_Dir normal = surface.Plane().Axis().Direction();
+        if (std::abs(normal.Y()) < 0.99)
+            continue;
+        (surface.Plane().Location().Y() < 75 ? front : back) = face;
+    }
+    ASSERT_FALSE(front.IsNull());
+    ASSERT_FALSE(back.IsNull());
+    vtl::process::AdditiveThinWallMfgCreator creator(TopoDS_Face(), {front, back}, 1, false, Ids::blockBody);
+    EXPECT_NEAR(vtl::process::AdditiveThinWallMfgCreator::evaluateThickness(front, back), 150, 1e-6);
+    creator.preview();
+    korvelle::test::Settle(8);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vtl::visual::Scene::Get()->getPreviewFaces().size() == 1; }, 5000));
+    EXPECT_EQ(vtl::visual::Scene::Get()->getPreviewFaces().front()->getParent(),
+              vtl::visual::Scene::Get()->GetVisual(Ids::blockBody));
+    korvelle::test::Screenshot(QStringLiteral("additive-thin-wall"));
+    vtl::visual::Scene::Get()->removePreviewFaces();
+    EXPECT_GT(Area(creator.midSurface()), 0);
 }

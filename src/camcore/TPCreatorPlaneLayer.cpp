@@ -1,0 +1,156 @@
+#include "camcore/TPCreatorPlaneLayer.h"
+
+#include "OpenMeshUtils/MeshDecimator.h"
+#include "additive/SdfOffsetter.h"
+#include "additive/SlabOutlines.h"
+#include "cadcam/ToolPath.h"
+#include "camcore/AdditiveInputs.h"
+#include "camcore/GeoSet.h"
+#include "camcore/PlaneLayerRecords.h"
+#include "common/Timer.h"
+
+#include <numbers>
+#include <stdexcept>
+#include <string>
+
+namespace camcore {
+
+additive::LayerSlicer MakeSlicerParams(const LayeredAdditiveParams& params)
+{
+    additive::LayerSlicer slicer;
+    slicer.simplificationMode = 0;
+    slicer.simplificationTolerance = 0.005;
+    slicer.firstLayerThickness = params.layerThickness;
+    slicer.layerThickness = params.layerThickness;
+    slicer.slicingTolerance = 1e-6;
+    return slicer;
+}
+
+additive::OverhangParams MakeTowerGridParams()
+{
+    return additive::OverhangParams{false, 30 * std::numbers::pi / 180};
+}
+
+additive::WallParams MakeWallParams(const LayeredAdditiveParams& params)
+{
+    additive::WallParams wall;
+    wall.wallCount = 1;
+    wall.outerWallWidth = params.wallWidth;
+    wall.wallWidth = params.wallWidth;
+    wall.distance = 0;
+    wall.overlapFactor = 0.5;
+    wall.limitSelfOverlap = false;
+    return wall;
+}
+
+additive::InfillParams MakeInfillParams(const LayeredAdditiveParams& params)
+{
+    additive::InfillParams infill;
+    infill.kind = 2;
+    if (!params.infill)
+        return infill;
+    switch (params.infill->infillPattern) {
+    case 0:
+        infill.kind = 0;
+        break;
+    case 1:
+        infill.kind = 0;
+        infill.angle = std::numbers::pi / 2;
+        break;
+    case 2:
+        infill.kind = 0;
+        infill.alternateAngle = true;
+        break;
+    case 3:
+        infill.kind = 1;
+        break;
+    case 5:
+        infill.kind = 2;
+        break;
+    default:
+        throw std::logic_error("unknown infill pattern " + std::to_string(params.infill->infillPattern));
+    }
+    infill.spacing = params.infill->pathStepover;
+    infill.connectLinesAlongContour = params.infill->chainSegments;
+    return infill;
+}
+
+additive::PlaneLayerParams MakeLayerCreatorParams(const LayeredAdditiveParams& params)
+{
+    additive::PlaneLayerParams layerParams;
+    layerParams.slicingParams = MakeSlicerParams(params);
+    layerParams.overhangParams = MakeTowerGridParams();
+    layerParams.startRegionFlag = false;
+    layerParams.secondStartRegionFlag = false;
+    layerParams.wallParams = MakeWallParams(params);
+    layerParams.infillParams = MakeInfillParams(params);
+    return layerParams;
+}
+
+namespace {
+
+void AddLayerSlice(const additive::Layer& layer, std::vector<std::shared_ptr<cadcam::Slice>>& slices)
+{
+    const cadcam::TPoint3d<double> up(0, 0, 1);
+    const double z = layer.Z();
+    auto slice = std::make_shared<cadcam::Slice>();
+    const auto& paths = layer.Paths();
+    const auto& links = layer.Links();
+    if (paths.size() != links.size())
+        throw std::logic_error("layer " + std::to_string(layer.Index()) + " has " + std::to_string(paths.size())
+                               + " paths but " + std::to_string(links.size()) + " links");
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        auto link = std::make_shared<cadcam::Path>(cadcam::Path::Link);
+        link->AddPoint({links[i].target.GetX(), links[i].target.GetY(), z}, up);
+        slice->AddPath(std::move(link));
+        auto print = std::make_shared<cadcam::Path>(paths[i].attributes.type == 0 ? cadcam::Path::WallPrint
+                                                                                  : cadcam::Path::InfillPrint);
+        for (const auto& p : paths[i].points)
+            print->AddPoint({p.GetX(), p.GetY(), z}, up);
+        slice->AddPath(std::move(print));
+    }
+    slices.push_back(std::move(slice));
+}
+
+} // namespace
+
+void TPCreatorPlaneLayer::create()
+{
+    // Everything that can be refused is refused before the offset, which
+    // is the long part of a run.
+    RequirePositive(params.containmentOffset, "The containment offset");
+    RequirePositive(params.layerThickness, "The layer thickness");
+    RequirePositive(params.tolerance, "The tolerance");
+    if (params.infill)
+        RequirePositive(params.infill->pathStepover, "The infill path stepover");
+    const additive::PlaneLayerParams layerParams = MakeLayerCreatorParams(params);
+    const additive::LayerSlicer& slicer = layerParams.slicingParams;
+    const cadcam::TMesh<double>& body = RequireBuildBody(*geoSet);
+
+    cadcam::TMesh<double> offsetMesh;
+    {
+        vtl::common::Timer timer("[additive] offsetMesh");
+        OffsetMesh(params.containmentOffset, body, offsetMesh);
+    }
+    {
+        vtl::common::Timer timer("[additive] msehDecimator ");
+        OpenMeshUtils::MeshDecimator::DecimateMesh(offsetMesh, params.tolerance * 0.1, true);
+    }
+
+    const LayerPolylines layerSlices = slicer.SliceIntoLayers(offsetMesh);
+    LayerPolylines slabOutlines;
+    additive::ComputeLayerSlabOutlines(offsetMesh, layerParams.overhangParams.angle,
+                                       slicer.LayerThicknesses(layerSlices.size()), slabOutlines);
+    additive::LayerGenerator generator(layerParams);
+    std::vector<additive::Layer> layers;
+    additive::CreateLayers(generator, layers, layerSlices, slabOutlines, {0, 0});
+
+    std::vector<std::shared_ptr<cadcam::Slice>> slices;
+    slices.reserve(layers.size());
+    for (const additive::Layer& layer : layers)
+        AddLayerSlice(layer, slices);
+    for (auto& slice : slices)
+        toolPath->AddSlice(std::move(slice));
+}
+
+} // namespace camcore
