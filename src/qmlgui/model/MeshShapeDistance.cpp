@@ -433,12 +433,15 @@ public:
             keys[i] = code << 32 | i;
         }
         sortByCode(keys);
-        tris.resize(count);
+        // each one written once (no cleared array first)
+        tris.reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
-            tris[i] = read(keys[i] & 0xffffffffu);
-            tris[i].flat = isFlat(corners(tris[i]));
+            Stored& t = tris.emplace_back(read(keys[i] & 0xffffffffu));
+            t.flat = isFlat(corners(t));
         }
-        nodes.reserve(count / 2 + 1);
+        // Runs of more than four are halved, so every leaf holds at least two
+        // triangles: at most count / 2 leaves and count nodes.
+        nodes.reserve(std::max<std::size_t>(count, 1));
         nodes.emplace_back();
         build(0, 0, count);
     }
