@@ -757,7 +757,7 @@ private:
         const std::size_t rightNext = left + 2 + below(middle - begin);
         const auto buildLeft = [&] { build(left, begin, middle, left + 2, depth + 1); };
         const auto buildRight = [&] { build(left + 1, middle, end, rightNext, depth + 1); };
-        if (depth < 2 && end - begin >= partMinimum * 2)
+        if (depth < 2 && partsFor(end - begin) >= 2)
             sideBySide(buildLeft, buildRight);
         else {
             buildLeft();
