@@ -114,6 +114,13 @@ public:
         nodes.clear();
         links.clear();
         leafItems.clear();
+        // The tree comes close to full down to its depth limit: room for a
+        // full one (at most eight nodes an item) at once, so the arrays are
+        // not moved and copied as they grow.
+        const std::size_t full = maxDepth >= 0 && maxDepth < 40 ? (std::size_t(2) << maxDepth) - 1 : 0;
+        const std::size_t room = std::min(full, 8 * items.size() + 1);
+        nodes.reserve(room);
+        links.reserve(room);
         // Each item's bounds and side ranges once: the levels below compare
         // numbers instead of walking round faces.
         ranges.resize(items.size());

@@ -4,6 +4,7 @@
 
 #include "visual/Mesh.h"
 
+#include <array>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
@@ -23,6 +24,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -141,6 +143,43 @@ TEST(MeshShapeDistance, MatchesTheKernelOnEveryTriangle)
         EXPECT_NEAR(swapped->distance, closest->distance, 1e-9);
         EXPECT_NEAR(swapped->onSecond[2], closest->onFirst[2], 1e-9);
     }
+}
+
+// Sheets of tens of thousands of triangles, whose search tree is made in
+// parts side by side: free vertices are measured exactly, and the order the
+// triangles are stored in changes nothing.
+TEST(MeshShapeDistance, LargeSheetsMeasureExactly)
+{
+    const vtl::visual::Mesh flat = Grid(190, 190, [](double, double) { return 0.0; });
+    ASSERT_GT(flat.getTriangleCount(), 70000u);
+    const struct
+    {
+        const char* name;
+        gp_Pnt vertex;
+        double distance;
+        std::array<double, 3> onMesh;
+    } cases[] = {
+        {"above the middle", gp_Pnt(77.25, 41.5, 5.5), 5.5, {77.25, 41.5, 0}},
+        {"beyond a corner", gp_Pnt(-3, -4, 0), 5, {0, 0, 0}},
+        {"below the far edge", gp_Pnt(100, 196, -8), 10, {100, 190, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto closest = md::MinimumDistance(BRepBuilderAPI_MakeVertex(c.vertex).Shape(), md::MeshFace(flat));
+        ASSERT_TRUE(closest.has_value());
+        EXPECT_NEAR(closest->distance, c.distance, 1e-9);
+        for (int a = 0; a < 3; ++a) {
+            EXPECT_NEAR(closest->onFirst[a], c.vertex.Coord(a + 1), 1e-9);
+            EXPECT_NEAR(closest->onSecond[a], c.onMesh[a], 1e-9);
+        }
+    }
+    const auto wavy = [](double x, double y) { return 8 * std::sin(x / 15) * std::cos(y / 20); };
+    const vtl::visual::Mesh sheet = Grid(160, 160, wavy);
+    const TopoDS_Shape ball = BRepPrimAPI_MakeSphere(gp_Pnt(71, 64, 25), 9).Shape();
+    const auto inOrder = md::MinimumDistance(ball, md::MeshFace(sheet));
+    const auto scattered = md::MinimumDistance(ball, md::MeshFace(Scattered(sheet)));
+    ASSERT_TRUE(inOrder.has_value() && scattered.has_value());
+    EXPECT_EQ(inOrder->distance, scattered->distance);
 }
 
 TEST(MeshShapeDistance, MeshesAgainstMeshesAndEmptyShapes)

@@ -33,6 +33,9 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <numeric>
 #include <vector>
 
@@ -409,42 +412,65 @@ public:
             }
             return t;
         };
-        std::vector<std::array<float, 3>> centres(count);
-        float low[3] = {infinityF, infinityF, infinityF}, high[3] = {-infinityF, -infinityF, -infinityF};
-        for (std::size_t i = 0; i < count; ++i) {
-            const Stored t = read(i);
-            for (int a = 0; a < 3; ++a) {
-                centres[i][a] = centreOf(t, a);
-                low[a] = std::min(low[a], centres[i][a]);
-                high[a] = std::max(high[a], centres[i][a]);
+        // Each step below works on parts of the triangles at once; every
+        // element is written once (no cleared arrays first).
+        const auto centres = std::make_unique_for_overwrite<std::array<float, 3>[]>(count);
+        struct Bounds
+        {
+            float low[3] = {infinityF, infinityF, infinityF}, high[3] = {-infinityF, -infinityF, -infinityF};
+        };
+        std::array<Bounds, maxParts> partBounds;
+        inParts(count, [&](std::size_t part, std::size_t from, std::size_t to) {
+            // kept here while the part runs: the parts' bounds share cache lines
+            Bounds b;
+            for (std::size_t i = from; i < to; ++i) {
+                const Stored t = read(i);
+                for (int a = 0; a < 3; ++a) {
+                    const float centre = centreOf(t, a);
+                    centres[i][a] = centre;
+                    b.low[a] = std::min(b.low[a], centre);
+                    b.high[a] = std::max(b.high[a], centre);
+                }
             }
-        }
+            partBounds[part] = b;
+        });
+        float low[3] = {infinityF, infinityF, infinityF}, high[3] = {-infinityF, -infinityF, -infinityF};
+        for (const Bounds& b : partBounds)
+            for (int a = 0; a < 3; ++a) {
+                low[a] = std::min(low[a], b.low[a]);
+                high[a] = std::max(high[a], b.high[a]);
+            }
         // The triangles along a Morton curve through their centres: halving
         // a run of them halves a region of space, so the tree is made by
         // halving runs, without sorting at every level.
-        std::vector<std::uint64_t> keys(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            std::uint64_t code = 0;
-            for (int a = 0; a < 3; ++a) {
-                const float extent = high[a] - low[a];
-                const float cell = extent > 0 ? std::min((centres[i][a] - low[a]) / extent * 1024.0f, 1023.0f) : 0.0f;
-                code |= spreadBits(std::uint32_t(cell)) << a;
+        auto keys = std::make_unique_for_overwrite<std::uint64_t[]>(count);
+        inParts(count, [&](std::size_t, std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i) {
+                std::uint64_t code = 0;
+                for (int a = 0; a < 3; ++a) {
+                    const float extent = high[a] - low[a];
+                    const float cell =
+                        extent > 0 ? std::min((centres[i][a] - low[a]) / extent * 1024.0f, 1023.0f) : 0.0f;
+                    code |= spreadBits(std::uint32_t(cell)) << a;
+                }
+                keys[i] = code << 32 | i;
             }
-            keys[i] = code << 32 | i;
-        }
-        sortByCode(keys);
-        tris.resize(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            tris[i] = read(keys[i] & 0xffffffffu);
-            tris[i].flat = isFlat(corners(tris[i]));
-        }
-        nodes.reserve(count / 2 + 1);
-        nodes.emplace_back();
-        build(0, 0, count);
+        });
+        sortByCode(keys, count);
+        tris = std::make_unique_for_overwrite<Stored[]>(count);
+        triCount = count;
+        inParts(count, [&](std::size_t, std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i) {
+                tris[i] = read(keys[i] & 0xffffffffu);
+                tris[i].flat = isFlat(corners(tris[i]));
+            }
+        });
+        nodes = std::make_unique_for_overwrite<Node[]>(1 + below(count));
+        build(0, 0, count, 1, 0);
     }
 
-    bool empty() const { return tris.empty(); }
-    std::size_t size() const { return tris.size(); }
+    bool empty() const { return triCount == 0; }
+    std::size_t size() const { return triCount; }
 
     // Lowers best (squared) to the distance of the nearest pair of a
     // triangle of `shape` and one of the mesh, measured as the shape's
@@ -468,7 +494,7 @@ public:
         std::vector<std::uint32_t> out;
         // Boxes at the reach itself may still hold a pair that rounds below it.
         const double limit = reach * reach * (1 + 1e-12);
-        std::vector<bool> taken(tris.size());
+        std::vector<bool> taken(triCount);
         walkPairs(shape, limit, [&](const Hierarchy::Node& a, const Node& b) {
             for (std::uint32_t i = b.first; i < b.first + b.count; ++i)
                 if (!taken[i])
@@ -485,17 +511,18 @@ public:
     }
 
 private:
+    // Both are written in full where they are made.
     struct Stored
     {
         float corners[3][3];
-        std::uint32_t index = 0;
-        bool flat = false;
+        std::uint32_t index;
+        bool flat;
     };
     struct Node
     {
         float low[3], high[3];
-        std::uint32_t first = 0; // children (first, first + 1) or first triangle
-        std::uint32_t count = 0; // triangles of a leaf, 0 for an inner node
+        std::uint32_t first; // children (first, first + 1) or first triangle
+        std::uint32_t count; // triangles of a leaf, 0 for an inner node
     };
 
     static Tri corners(const Stored& t)
@@ -545,7 +572,7 @@ private:
     template <class F>
     void walkPairsNearestFirst(const Hierarchy& shape, const double& limit, F&& f) const
     {
-        if (tris.empty() || shape.empty())
+        if (triCount == 0 || shape.empty())
             return;
         struct Pair
         {
@@ -593,7 +620,7 @@ private:
     template <class F>
     void walkPairs(const Hierarchy& shape, const double& limit, F&& f) const
     {
-        if (tris.empty() || shape.empty())
+        if (triCount == 0 || shape.empty())
             return;
         struct Pair
         {
@@ -640,18 +667,33 @@ private:
     }
 
     // Sorts the keys by their codes (bits 32 to 61), ten bits a pass; keys
-    // of one code keep their order.
-    static void sortByCode(std::vector<std::uint64_t>& keys)
+    // of one code keep their order. Each part counts its own keys, and
+    // writes them after those of the same code in the parts before it.
+    static void sortByCode(std::unique_ptr<std::uint64_t[]>& keys, std::size_t count)
     {
-        std::vector<std::uint64_t> other(keys.size());
+        auto other = std::make_unique_for_overwrite<std::uint64_t[]>(count);
+        std::vector<std::array<std::size_t, 1024>> starts(partsFor(count));
         for (int shift = 32; shift < 62; shift += 10) {
-            std::vector<std::size_t> start(1025, 0);
-            for (const std::uint64_t key : keys)
-                ++start[((key >> shift) & 1023u) + 1];
-            for (std::size_t b = 1; b < start.size(); ++b)
-                start[b] += start[b - 1];
-            for (const std::uint64_t key : keys)
-                other[start[(key >> shift) & 1023u]++] = key;
+            const std::uint64_t* from = keys.get();
+            std::uint64_t* to = other.get();
+            inParts(count, [&](std::size_t part, std::size_t begin, std::size_t end) {
+                std::array<std::size_t, 1024>& counts = starts[part];
+                counts.fill(0);
+                for (std::size_t i = begin; i < end; ++i)
+                    ++counts[(from[i] >> shift) & 1023u];
+            });
+            std::size_t at = 0;
+            for (std::size_t code = 0; code < 1024; ++code)
+                for (std::array<std::size_t, 1024>& counts : starts) {
+                    const std::size_t n = counts[code];
+                    counts[code] = at;
+                    at += n;
+                }
+            inParts(count, [&](std::size_t part, std::size_t begin, std::size_t end) {
+                std::array<std::size_t, 1024>& next = starts[part];
+                for (std::size_t i = begin; i < end; ++i)
+                    to[next[(from[i] >> shift) & 1023u]++] = from[i];
+            });
             keys.swap(other);
         }
     }
@@ -669,12 +711,33 @@ private:
 
     static float centreOf(const Stored& t, int a) { return t.corners[0][a] + t.corners[1][a] + t.corners[2][a]; }
 
-    // Gives the node its triangles [begin, end), or two children halving
-    // them, and its box.
-    void build(std::size_t index, std::size_t begin, std::size_t end)
+    // The nodes below one that holds count triangles: runs of more than
+    // four are halved, the two halves' nodes side by side.
+    static std::size_t below(std::size_t count) { return belowPair(count).first; }
+    // below(n) and below(n + 1), from those of the halves: one step a level.
+    static std::pair<std::size_t, std::size_t> belowPair(std::size_t n)
     {
+        if (n <= 8) {
+            const auto direct = [](std::size_t m, const auto& self) -> std::size_t {
+                return m <= 4 ? 0 : 2 + self(m / 2, self) + self(m - m / 2, self);
+            };
+            return {direct(n, direct), direct(n + 1, direct)};
+        }
+        const auto [low, high] = belowPair(n / 2); // below(n / 2), below(n / 2 + 1)
+        if (n % 2 == 0)
+            return {2 + 2 * low, 2 + low + high};
+        return {2 + low + high, 2 + 2 * high};
+    }
+
+    // Gives the node its triangles [begin, end), or two children halving
+    // them, and its box. Its children go at `next`, the left one's nodes
+    // below them, then the right one's: the layout of appending each pair
+    // as the halving goes depth first. The two halves near the root are
+    // made side by side.
+    void build(std::size_t index, std::size_t begin, std::size_t end, std::size_t next, int depth)
+    {
+        Node& node = nodes[index];
         if (end - begin <= 4) {
-            Node& node = nodes[index];
             std::fill(node.low, node.low + 3, infinityF);
             std::fill(node.high, node.high + 3, -infinityF);
             for (std::size_t i = begin; i < end; ++i)
@@ -687,23 +750,81 @@ private:
             node.count = std::uint32_t(end - begin);
             return;
         }
-        const auto left = std::uint32_t(nodes.size());
-        nodes.emplace_back();
-        nodes.emplace_back();
-        nodes[index].first = left;
+        const std::size_t left = next;
+        node.first = std::uint32_t(left);
+        node.count = 0;
         const std::size_t middle = begin + (end - begin) / 2;
-        build(left, begin, middle);
-        build(left + 1, middle, end);
-        Node& node = nodes[index];
+        const std::size_t rightNext = left + 2 + below(middle - begin);
+        const auto buildLeft = [&] { build(left, begin, middle, left + 2, depth + 1); };
+        const auto buildRight = [&] { build(left + 1, middle, end, rightNext, depth + 1); };
+        if (depth < 2 && partsFor(end - begin) >= 2)
+            sideBySide(buildLeft, buildRight);
+        else {
+            buildLeft();
+            buildRight();
+        }
         for (int a = 0; a < 3; ++a) {
             node.low[a] = std::min(nodes[left].low[a], nodes[left + 1].low[a]);
             node.high[a] = std::max(nodes[left].high[a], nodes[left + 1].high[a]);
         }
     }
 
+    // At most this many parts, each of at least partMinimum triangles.
+    static constexpr std::size_t maxParts = 4;
+    static constexpr std::size_t partMinimum = 16384;
+
+    // Runs second() on a thread of its own while first() runs here; both
+    // here when no thread can be had.
+    template <class F, class G>
+    static void sideBySide(F&& first, G&& second)
+    {
+        std::thread other;
+        try {
+            other = std::thread(second);
+        } catch (const std::system_error&) {
+            first();
+            second();
+            return;
+        }
+        first();
+        other.join();
+    }
+
+    // How many parts inParts makes of count elements: always the same for
+    // the same count.
+    static std::size_t partsFor(std::size_t count)
+    {
+        static const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+        return std::clamp<std::size_t>(std::min(count / partMinimum, cores), 1, maxParts);
+    }
+
+    // Calls f(part, from, to) for the parts [from, to) of [0, count), part
+    // p from count * p / parts on, on this thread and on others.
+    template <class F>
+    static void inParts(std::size_t count, F&& f)
+    {
+        const std::size_t parts = partsFor(count);
+        std::thread threads[maxParts];
+        std::size_t started = 1;
+        for (; started < parts; ++started) {
+            try {
+                threads[started] = std::thread(f, started, count * started / parts, count * (started + 1) / parts);
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+        // the parts no thread took
+        f(0, 0, count / parts);
+        for (std::size_t p = started; p < parts; ++p)
+            f(p, count * p / parts, count * (p + 1) / parts);
+        for (std::size_t p = 1; p < started; ++p)
+            threads[p].join();
+    }
+
     static constexpr float infinityF = std::numeric_limits<float>::infinity();
-    std::vector<Stored> tris;
-    std::vector<Node> nodes;
+    std::unique_ptr<Stored[]> tris;
+    std::size_t triCount = 0;
+    std::unique_ptr<Node[]> nodes;
 };
 
 // The triangulation of a mesh face made from a visual mesh, with the
@@ -1156,8 +1277,9 @@ std::optional<Closest> shapeToMesh(const Approximation& world, const MeshView& m
                                               w[0] * uv[0].Y() + w[1] * uv[1].Y() + w[2] * uv[2].Y(), span};
             faceNear[std::size_t(source)] = true;
         } else if (source == -1) {
+            // x is on the mesh's triangle, y on the free vertex
             if (!best || std::sqrt(d) < best->distance)
-                best = Closest{x, y, std::sqrt(d)};
+                best = Closest{y, x, std::sqrt(d)};
         } else {
             edgesNear = true;
         }

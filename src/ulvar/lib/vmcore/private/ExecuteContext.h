@@ -103,6 +103,42 @@ private:
 
 class ExtCallWrapperInterface;
 
+// A hook that runs between instructions. While one is set its bit stays set
+// in the context's attention word, so that the run loop sees it in the one
+// word it looks at anyway.
+template <typename Signature>
+class AttentionHook {
+public:
+    AttentionHook(std::atomic<std::uint32_t>& word, std::uint32_t bit) : m_word(word), m_bit(bit) {}
+    AttentionHook(const AttentionHook&) = delete;
+    AttentionHook& operator=(const AttentionHook&) = delete;
+    AttentionHook& operator=(std::function<Signature> function)
+    {
+        m_function = std::move(function);
+        if (m_function)
+            m_word.fetch_or(m_bit, std::memory_order_release);
+        else
+            m_word.fetch_and(~m_bit, std::memory_order_release);
+        return *this;
+    }
+    explicit operator bool() const { return static_cast<bool>(m_function); }
+    template <typename... Args>
+    void operator()(Args&&... args) const
+    {
+        m_function(std::forward<Args>(args)...);
+    }
+    template <typename T>
+    const T* target() const
+    {
+        return m_function.template target<T>();
+    }
+
+private:
+    std::atomic<std::uint32_t>& m_word;
+    const std::uint32_t m_bit;
+    std::function<Signature> m_function;
+};
+
 // One active routine call.
 struct Frame {
     // where the routine called from this frame leaves its result
@@ -126,6 +162,8 @@ struct Frame {
     Value* firstLocal = nullptr;
     std::uint32_t registers = 0;
     std::uint32_t locals = 0;
+    // the registers are in one block, and so are the locals when there are any
+    bool flat = false;
 };
 
 // The active frames of a task, the current one first. Records live in
@@ -480,9 +518,20 @@ public:
     void tryNext();
     void errorHandlerEnd();
 
+private:
+    // Everything that must be looked at between two instructions, in one
+    // word: the status is not Running, raised interrupts wait, or a hook
+    // runs before or after each instruction.
+    static constexpr std::uint32_t NotRunningBit = 1;
+    static constexpr std::uint32_t PendingBit = 2;
+    static constexpr std::uint32_t PreHookBit = 4;
+    static constexpr std::uint32_t PostHookBit = 8;
+    std::atomic<std::uint32_t> m_attention{NotRunningBit};
+
+public:
     // debugger hooks, called on the task's thread
-    std::function<void(ExecuteContext*)> preInstructionHook;
-    std::function<void(ExecuteContext*)> postInstructionHook;
+    AttentionHook<void(ExecuteContext*)> preInstructionHook{m_attention, PreHookBit};
+    AttentionHook<void(ExecuteContext*)> postInstructionHook{m_attention, PostHookBit};
     std::function<void(ExecuteContext*)> breakHook;
     std::function<void(ExecuteContext*, Value* target, Value* value)> storeHook;
     // the value-watch callback; runs on the thread that changed the value
@@ -566,6 +615,8 @@ private:
     bool quickStep(DecodedInsn& insn, Value* first, Value* second);
     bool pushArgument(FrameSlots& slots, DecodedInsn& insn);
     bool callRoutine(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
+    // the call with every check of the call runner
+    bool checkedCall(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
     void pushLeanFrame(Frame& caller, Function* fn, const DecodedInsn& insn, std::size_t first);
     bool returnValue(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
     // with stepStore, a store after the pop runs at once as a step of its own
@@ -577,11 +628,6 @@ private:
     bool writeSnapshotFile();
 
     std::atomic<int> m_status{Created};
-    // Everything that must be looked at between two instructions, in one
-    // word: the status is not Running, or raised interrupts wait.
-    static constexpr std::uint32_t NotRunningBit = 1;
-    static constexpr std::uint32_t PendingBit = 2;
-    std::atomic<std::uint32_t> m_attention{NotRunningBit};
     Executor* m_executor = nullptr;
     Arena* m_arena = nullptr;
     Task* m_task = nullptr;

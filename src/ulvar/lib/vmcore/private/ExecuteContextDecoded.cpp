@@ -1051,7 +1051,7 @@ struct TurnStep {
         if (m_attention.load(std::memory_order_acquire) != 0)
             return {head, true};
         if (version != f->codeVersion.load(std::memory_order_acquire) || hasPersHandlers() != persHandlers ||
-            preInstructionHook || postInstructionHook || hasWpCallback())
+            hasWpCallback())
             return {head, false};
     }
 #undef ULVAR_NEXT_STEP
@@ -1085,9 +1085,10 @@ void ExecuteContext::runDecoded(Frame& first)
             frame->firstLocal = slots.firstLocal;
             frame->registers = slots.registers;
             frame->locals = slots.locals;
+            frame->flat = slots.firstRegister && (slots.firstLocal || f->vars.empty());
         }
         // armed sequences find registers and locals from the first of each
-        bool flat = slots.firstRegister && (slots.firstLocal || f->vars.empty()) && m_allOwnRunners;
+        bool flat = frame->flat && m_allOwnRunners;
         for (;;) {
             // A word changed (a breakpoint came or went): decode it again,
             // and mark runs and fused sequences anew, so that none spans it.
@@ -1117,8 +1118,7 @@ void ExecuteContext::runDecoded(Frame& first)
             // nothing asks for attention, no hook runs between instructions
             // and the words are still the decoded ones.
             const auto goOnAt = [&](std::uint32_t to) {
-                if (m_attention.load(std::memory_order_acquire) != 0 || preInstructionHook ||
-                    postInstructionHook || to >= code->size ||
+                if (m_attention.load(std::memory_order_acquire) != 0 || to >= code->size ||
                     code->version != f->codeVersion.load(std::memory_order_acquire) || !m_allOwnRunners ||
                     code->insns[to].opcode >= RunnerCount)
                     return false;
@@ -1133,8 +1133,8 @@ void ExecuteContext::runDecoded(Frame& first)
             // ones it keeps and nothing would happen between the two runs
             // (what the end of this turn and the next one's start look at).
             const auto enter = [&](Frame* next) __attribute__((always_inline)) {
-                if (!next || m_attention.load(std::memory_order_acquire) != 0 || preInstructionHook ||
-                    postInstructionHook || !m_allOwnRunners || next->slotsFor != next->fn)
+                if (!next || m_attention.load(std::memory_order_acquire) != 0 || !m_allOwnRunners ||
+                    next->slotsFor != next->fn)
                     return false;
                 FunctionPrivate* nf = next->fn->d();
                 DecodedRoutine* nc = next->code;
@@ -1151,7 +1151,7 @@ void ExecuteContext::runDecoded(Frame& first)
                 slots.firstLocal = next->firstLocal;
                 slots.registers = next->registers;
                 slots.locals = next->locals;
-                flat = slots.firstRegister && (slots.firstLocal || f->vars.empty());
+                flat = next->flat;
                 start = next->pc;
                 d = &code->insns[start];
                 run = d->run;
@@ -1277,8 +1277,7 @@ void ExecuteContext::runDecoded(Frame& first)
                     break;
             }
             // what dispatch does after an instruction, once anything asks for it
-            if (m_attention.load(std::memory_order_acquire) != 0 || preInstructionHook ||
-                postInstructionHook) {
+            if (m_attention.load(std::memory_order_acquire) != 0) {
                 finishInstruction();
                 return;
             }
@@ -1532,24 +1531,55 @@ bool ExecuteContext::pushArgument(FrameSlots& slots, DecodedInsn& d)
     callee.code = fn->d()->decodedBy == m_codeId ? fn->d()->decoded : nullptr;
     callee.kind = caller.kind;
     callee.localBase = static_cast<std::uint32_t>(first);
-    callee.regBase = static_cast<std::uint32_t>(m_registers.blockStart(d.leanRegisters));
-    m_registers.pushEmpty(d.leanRegisters);
     // where FrameSlots::cache finds the slots: the registers are in one block,
     // the locals (the arguments) when they do not cross into the next
     constexpr std::size_t Mask = ~(SlotStack::BlockSize - 1);
     const std::uint32_t registers = d.leanRegisters;
+    if (registers > 0 && registers <= SlotStack::BlockSize) [[likely]] {
+        callee.firstRegister = m_registers.pushBlock(registers) - 1;
+        callee.regBase = static_cast<std::uint32_t>(m_registers.size() - registers);
+        callee.registers = registers;
+    } else {
+        callee.regBase = static_cast<std::uint32_t>(m_registers.blockStart(registers));
+        m_registers.pushEmpty(registers);
+        callee.firstRegister = nullptr;
+        callee.registers = 0;
+    }
     const auto locals = static_cast<std::uint32_t>(m_locals.size() - first);
     callee.slotsFor = fn;
-    callee.firstRegister = registers > 0 && registers <= SlotStack::BlockSize ? &m_registers[callee.regBase] - 1 : nullptr;
-    callee.registers = callee.firstRegister ? registers : 0;
     callee.firstLocal =
         locals > 0 && (first & Mask) == ((first + locals - 1) & Mask) ? &m_locals[first] : nullptr;
     callee.locals = callee.firstLocal ? locals : 0;
+    // the routine's locals are its parameters
+    callee.flat = callee.firstRegister && (callee.firstLocal || locals == 0);
 }
 
 // A call of a routine with code: the checks of the call runner, skipped when
 // the same routine is called with arguments of the same types as last time.
-bool ExecuteContext::callRoutine(Frame& frame, FrameSlots& slots, DecodedInsn& d)
+[[gnu::always_inline]] inline bool ExecuteContext::callRoutine(Frame& frame, FrameSlots& slots, DecodedInsn& d)
+{
+    // the routine and argument types this site checked last, with a lean frame
+    if (d.leanCall && d.kind[0] != FieldRegister) {
+        const Value* callee = operandValue(slots, d, 0);
+        const unsigned argc = d.field[1];
+        if (callee && ValueAccess::type(*callee) == d.calleeType && d.calleeType &&
+            ValueAccess::function(*callee) == d.callee && argc <= m_locals.size() &&
+            argc <= DecodedInsn::CachedArguments && !d.callee->d()->opaque && !hasWpCallback() &&
+            (m_maxCallDepth == 0 || m_frames.size() < m_maxCallDepth)) {
+            const std::size_t first = m_locals.size() - argc;
+            bool same = true;
+            for (unsigned i = 0; i < argc && same; ++i)
+                same = ValueAccess::type(m_locals[first + i]) == d.argumentTypes[i];
+            if (same) {
+                pushLeanFrame(frame, d.callee, d, first);
+                return true;
+            }
+        }
+    }
+    return checkedCall(frame, slots, d);
+}
+
+bool ExecuteContext::checkedCall(Frame& frame, FrameSlots& slots, DecodedInsn& d)
 {
     if (d.kind[0] == FieldRegister)
         return false;

@@ -79,10 +79,30 @@ public:
             resize((m_size | (BlockSize - 1)) + 1);
         return m_size;
     }
+    // count (1 to BlockSize) more slots holding empty values, all in one
+    // block (padded as blockStart pads); the first of them
+    [[gnu::always_inline]] Value* pushBlock(std::size_t count)
+    {
+        const std::size_t used = m_size & (BlockSize - 1);
+        if (used + count > BlockSize || m_size + count > m_blocks.size() * BlockSize) [[unlikely]]
+            return pushBlockPadded(count);
+        const Value empty = m_empty;
+        Value* slot = &m_blocks[m_size >> BlockBits][used];
+        for (std::size_t i = 0; i < count; ++i)
+            slot[i] = empty;
+        m_size += count;
+        return slot;
+    }
     // an empty value, made once: new frames and slots start from it
     const Value& emptyValue() const { return m_empty; }
 
 private:
+    [[gnu::noinline]] Value* pushBlockPadded(std::size_t count)
+    {
+        const std::size_t start = blockStart(count);
+        resize(start + count);
+        return &(*this)[start];
+    }
     Value& grow()
     {
         if (m_size == m_blocks.size() * BlockSize)
