@@ -1,0 +1,287 @@
+import QtQuick
+import QtQuick.Controls
+import plugin.modeling
+import vantrel
+
+// The definition of a mechanism (robot, tool or device): its name and type,
+// the tree of its links, joints, frames and dependencies with their menus,
+// its base frame, and "Compile Mechanism". Links and joints are edited in
+// child panes.
+Item {
+    id: pane
+
+    readonly property int kRobot: 2
+    readonly property int kDevice: 3
+    readonly property int kTool: 9
+    readonly property bool isRobot: paneModel.mechanismType === kRobot
+    readonly property bool isTool: paneModel.mechanismType === kTool
+    readonly property bool nameOk: Number(nameInput.errorType) === NameManager.ErrorType.None
+    // The tree row a menu was opened on: [id, type].
+    property var menuRow: [0, 0]
+
+    implicitWidth: 500
+    implicitHeight: column.implicitHeight + 2 * ui.paneTopMargin
+
+    CreateMechanismModel {
+        id: paneModel
+    }
+
+    function openChild(file, id) {
+        childActionDialog.openPane("qrc:/modeling/" + file, [id, paneModel])
+    }
+    function createLink() { openChild("CreateLinkPane.qml", 0) }
+    function createJoint() {
+        if (paneModel.getNumOfLinks() < 2)
+            vtl.showMessage(qsTr("There has to be at least two links available to\ncreate a joint"))
+        else if (paneModel.baseLinkId === 0)
+            vtl.showMessage(qsTr("There must be a BaseLink defined in order to\ncreate the first Joint"))
+        else
+            openChild("CreateJointPane.qml", 0)
+    }
+    function notYet() {
+        vtl.showMessage(qsTr("Frames, tool data and dependencies cannot be defined yet."))
+    }
+    function confirm(text, action, modal) {
+        const box = vtl.messageBox(text).setButtons(0x4000 | 0x10000).onYes(action)
+        if (modal === false)
+            box.show(false)
+        else
+            box.show()
+    }
+
+    Component.onCompleted: {
+        mechanismTreeView.isActive = true
+        titleBarModel.holdSaved = true
+    }
+    Component.onDestruction: {
+        mechanismTreeView.isActive = false
+        titleBarModel.holdSaved = false
+    }
+
+    Column {
+        id: column
+        x: ui.paneLeftMargin
+        y: ui.paneTopMargin
+        width: pane.width - ui.paneLeftMargin - ui.paneRightMargin
+        spacing: ui.paneUnderControlMargin
+
+        EditPaneText { text: qsTr("Name") }
+        TTextInput {
+            id: nameInput
+            objectName: "mechanismNameInput"
+            width: column.width
+            height: ui.paneSingleLineControlHeight
+            text: paneModel.mechanismName
+            onDisplayTextChanged: {
+                errorType = nameManager.isLayoutObjNameInUse(displayText)
+                if (Number(errorType) === NameManager.ErrorType.None && displayText !== paneModel.mechanismName)
+                    paneModel.mechanismName = displayText
+            }
+        }
+
+        EditPaneText { text: qsTr("Mechanism Type") }
+        ListBox {
+            id: typeList
+            objectName: "mechanismTypeList"
+            width: column.width
+            height: ui.paneSingleLineControlHeight
+            textRole: "text"
+            valueRole: "value"
+            model: [{ text: qsTr("Robot"), value: pane.kRobot }, { text: qsTr("Tool"), value: pane.kTool },
+                    { text: qsTr("Device"), value: pane.kDevice }]
+            currentIndex: indexOfValue(paneModel.mechanismType)
+            onActivated: paneModel.mechanismType = currentValue
+        }
+
+        Row {
+            spacing: 6
+            readonly property int side: ui.paneSingleLineControlHeight + 6
+            IconButton {
+                objectName: "createLinkButton"
+                width: parent.side; height: parent.side
+                source: "qrc:/images/link.svg"
+                tips: qsTr("Create Link")
+                onClicked: pane.createLink()
+            }
+            IconButton {
+                objectName: "createJointButton"
+                width: parent.side; height: parent.side
+                source: "qrc:/images/joint.svg"
+                tips: qsTr("Create Joint")
+                onClicked: pane.createJoint()
+            }
+            IconButton {
+                objectName: "createFrameButton"
+                width: parent.side; height: parent.side
+                source: "qrc:/images/frame.svg"
+                enabled: false
+                tips: pane.isRobot ? qsTr("Create Wrist Frame") : pane.isTool ? qsTr("Create Tooldata")
+                                                                             : qsTr("Create Device Frame")
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("Frames and tool data cannot be defined in this version.")
+            }
+            IconButton {
+                objectName: "createDependencyButton"
+                width: parent.side; height: parent.side
+                source: "qrc:/images/dependency.svg"
+                enabled: false
+                tips: qsTr("Create Dependency")
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("Dependencies cannot be defined in this version.")
+            }
+        }
+
+        Rectangle {
+            width: column.width
+            height: 200
+            color: ui.paneBgColor
+            border.color: ui.borderColor
+            border.width: ui.borderWidth
+            TTreeView {
+                id: mechanismTreeView
+                objectName: "mechanismTree"
+                anchors.fill: parent
+                anchors.margins: 2
+                model: paneModel.mechanismTree
+                multiEnabled: false
+                selectExpandedItem: false
+                delegate: TTreeViewDelegate {
+                    renameEnabled: false
+                    onRightClicked: pane.openMenu(this, model.id === undefined ? 0 : model.id, model.type)
+                }
+                Connections {
+                    target: mechanismTreeView.selectionModel
+                    function onSelectionChanged(selected, deselected) { paneModel.onSelectionChanged(selected) }
+                }
+            }
+        }
+
+        Row {
+            spacing: 6
+            EditPaneText { text: qsTr("Base Frame") }
+        }
+        Rectangle { width: column.width; height: 1; color: ui.borderColor }
+        PoseEditor {
+            id: baseFrameEditor
+            objectName: "baseFrameEditor"
+            width: column.width
+            model: paneModel.baseFrameEditor
+            alignmentVisible: false
+            function apply() {
+                if (paneModel.baseLinkId !== 0) {
+                    paneModel.setBaseFrame(editingPos, quaternion)
+                    paneModel.setBaseFrameVisible()
+                }
+            }
+            onEditingPosChanged: apply()
+            onQuaternionChanged: apply()
+        }
+
+        EditPaneText { text: qsTr("Kinematic Configuration"); visible: pane.isRobot }
+        ListBox {
+            id: configList
+            objectName: "kinematicConfigList"
+            visible: pane.isRobot
+            width: column.width
+            height: ui.paneSingleLineControlHeight
+            model: ["RRRRRR", "RRRRRR_P"]
+            function show() {
+                currentIndex = paneModel.kinematicConfig === 1 ? 0 : paneModel.kinematicConfig === 2 ? 1 : -1
+            }
+            Component.onCompleted: show()
+            Connections {
+                target: paneModel
+                function onKinematicConfigChanged() { configList.show() }
+            }
+            onActivated: (index) => paneModel.kinematicConfig = index + 1
+        }
+
+        Row {
+            anchors.right: parent.right
+            spacing: 8
+            PushButton {
+                objectName: "compileMechanism"
+                width: 160
+                text: qsTr("Compile Mechanism")
+                enabled: paneModel.allComponentsCreated && pane.nameOk
+                onClicked: {
+                    const problem = paneModel.checkForCompilation()
+                    if (problem !== "none") {
+                        vtl.showMessage(problem)
+                        return
+                    }
+                    paneModel.compileMechanism()
+                    if (paneModel.compiled())
+                        actionDialog.close()
+                }
+            }
+            PushButton {
+                objectName: "closeMechanism"
+                text: qsTr("Close")
+                onClicked: {
+                    const problem = paneModel.checkForClosePane()
+                    if (problem === "none") {
+                        actionDialog.close()
+                        return
+                    }
+                    // "No" keeps the pane open, so the user can still compile.
+                    pane.confirm(problem + "\n" + qsTr("If you continue to close the pane, the old mechanism\nwill be lost"),
+                                 function() { actionDialog.close() })
+                }
+            }
+        }
+    }
+
+    function openMenu(item, id, type) {
+        menuRow = [id, type]
+        const menu = { 47: linksMenu, 10: linkMenu, 48: jointsMenu, 50: jointMenu }[type]
+        if (menu)
+            menu.popup(item)
+    }
+
+    TMenu {
+        id: linksMenu
+        objectName: "linksMenu"
+        MenuItem { text: qsTr("Add Link"); onTriggered: pane.createLink() }
+    }
+    TMenu {
+        id: linkMenu
+        objectName: "linkMenu"
+        MenuItem { text: qsTr("Edit Link"); onTriggered: pane.openChild("CreateLinkPane.qml", pane.menuRow[0]) }
+        MenuItem {
+            text: qsTr("Remove Link")
+            onTriggered: {
+                const id = pane.menuRow[0]
+                pane.confirm(qsTr("Are you sure that you want to remove the selected Link?"), function() {
+                    if (!paneModel.removeLinkItem(id))
+                        vtl.showMessage(qsTr("You cannot remove a Link that is part of a Joint"))
+                }, false)
+            }
+        }
+        MenuItem {
+            text: qsTr("Set as BaseLink")
+            enabled: paneModel.baseLinkId === 0
+            onTriggered: paneModel.baseLinkId = pane.menuRow[0]
+        }
+    }
+    TMenu {
+        id: jointsMenu
+        objectName: "jointsMenu"
+        MenuItem { text: qsTr("Add Joint"); onTriggered: pane.createJoint() }
+    }
+    TMenu {
+        id: jointMenu
+        objectName: "jointMenu"
+        MenuItem { text: qsTr("Edit Joint"); onTriggered: pane.openChild("CreateJointPane.qml", pane.menuRow[0]) }
+        MenuItem {
+            text: qsTr("Remove Joint")
+            onTriggered: {
+                const id = pane.menuRow[0]
+                pane.confirm(qsTr("Are you sure that you want to remove the\nselected Joint?"), function() {
+                    if (!paneModel.removeJointItem(id))
+                        vtl.showMessage(qsTr("You cannot remove this Joint because it has the\nBaseLink as parent link"))
+                }, false)
+            }
+        }
+    }
+}
