@@ -1,6 +1,6 @@
 // The Modeling tool group in the real main window: its bar, the menus of
-// the host's tool actions, and every part-primitive pane, driven with the
-// mouse on a new station.
+// the host's tool actions, every part-primitive pane, and a device defined
+// in the mechanism pane, driven with the mouse on a new station.
 #include "support/MainWindowDriver.h"
 
 #include "plugins/modeling/MechanismManager.h"
@@ -8,15 +8,20 @@
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "layout/Body.h"
+#include "layout/Device.h"
 #include "layout/Part.h"
+#include "physics/World.h"
 #include "sdformat/SDF.h"
 #include "sdformat/SdfManager.h"
 #include "sdformat/Element.h"
 #include "station/Uri.h"
+#include "visual/PreviewVisualsHelper.h"
+#include "visual/Scene.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -125,8 +130,9 @@ protected:
 
     void TearDown() override
     {
-        if (QQuickWindow* dialog = actionDialog())
-            QMetaObject::invokeMethod(dialog, "close");
+        for (const char* name : {"childActionDialog", "actionDialog"})
+            if (auto* dialog = korvelle::test::MainWindow()->findChild<QQuickWindow*>(QString::fromLatin1(name)))
+                QMetaObject::invokeMethod(dialog, "close");
     }
 
     static inline QQuickWindow* window = nullptr;
@@ -348,6 +354,181 @@ TEST_F(ModelingWindowTest, ALayoutMenuDismantlesAToolAsOneUndoStep)
     EXPECT_TRUE(sdf::SdfManager::Exists(tool));
     EXPECT_EQ(sdf::SdfManager::Get(part)->getObjParentId(), link);
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("activityButton_core.layout"))));
+}
+
+
+// ---- a mechanism defined in its pane
+
+using Pose = vtl::rob::PoseTemplate<double>;
+
+QQuickWindow* dialog(const char* name)
+{
+    return korvelle::test::MainWindow()->findChild<QQuickWindow*>(QString::fromLatin1(name));
+}
+
+QQuickItem* paneOf(QQuickWindow* window)
+{
+    return window ? window->property("pane").value<QQuickItem*>() : nullptr;
+}
+
+bool shows(QQuickWindow* window, const QString& title)
+{
+    return QTest::qWaitFor([&] { return window->isVisible() && paneOf(window) && window->property("title") == title; },
+                           5000);
+}
+
+
+unsigned deviceNamed(const std::string& name)
+{
+    unsigned found = 0;
+    sdf::SdfManager::ForEach<vtl::layout::Device>([&](unsigned, vtl::layout::Device* device) {
+        if (device->getName() == name)
+            found = device->getId();
+    });
+    return found;
+}
+
+
+// A part made in the solid pane of that entry, placed at `position`.
+std::string makePart(const QString& entry, const QVector3D& position)
+{
+    if (!ClickItem(FindByObjectName(QStringLiteral("createSolid"))) || !ClickText(entry))
+        return {};
+    QQuickWindow* main = actionDialog();
+    if (!QTest::qWaitFor([&] { return main->isVisible() && paneOf(main); }, 5000))
+        return {};
+    const std::string name = FindByObjectName(QStringLiteral("partNameInput"))->property("text").toString().toStdString();
+    QQuickItem* pose = FindByObjectName(QStringLiteral("poseEditor"));
+    QMetaObject::invokeMethod(pose, "setPos", Q_ARG(QVariant, QVariant::fromValue(position)));
+    if (!ClickItem(FindByObjectName(QStringLiteral("createButton"))))
+        return {};
+    return QTest::qWaitFor([&] { return partNamed(name) != 0 && !main->isVisible(); }, 5000) ? name : std::string();
+}
+
+// Pixels of the main window in a warm light brown, as burlywood lit from the
+// side draws.
+int warmPixels()
+{
+    const QImage image = korvelle::test::MainWindow()->grabWindow();
+    int count = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 110 && c.red() > c.green() + 15 && c.green() > c.blue() + 20)
+                ++count;
+        }
+    return count;
+}
+
+// One link through the link pane: its part picked in the layout tree.
+void defineLink(const QString& expectedName, const std::string& part)
+{
+    QQuickWindow* child = dialog("childActionDialog");
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createLinkButton"))));
+    ASSERT_TRUE(shows(child, QStringLiteral("Create Link")));
+    EXPECT_EQ(FindByObjectName(QStringLiteral("linkNameInput"))->property("text").toString(), expectedName);
+    ASSERT_TRUE(korvelle::test::ShowLayoutTree());
+    ASSERT_TRUE(ClickText(QString::fromStdString(part)));
+    QQuickItem* list = FindByObjectName(QStringLiteral("addedComponents"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() == 1; }, 3000));
+    Screenshot(QStringLiteral("mechanism_link_") + expectedName, child);
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("linkOk")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !child->isVisible(); }, 5000));
+}
+
+TEST_F(ModelingWindowTest, DeviceFromTwoPartsWithAJoggedJointCompilesAsOneUndoStep)
+{
+    const std::string box = makePart(QStringLiteral("Box"), QVector3D(0, 0, 0));
+    ASSERT_FALSE(box.empty());
+    const std::string cylinder = makePart(QStringLiteral("Cylinder"), QVector3D(0, 0, 100));
+    ASSERT_FALSE(cylinder.empty());
+    const unsigned boxId = partNamed(box);
+    const unsigned cylinderId = partNamed(cylinder);
+    const Pose boxPose = vtl::physics::GetWorldPose(boxId);
+    const Pose cylinderPose = vtl::physics::GetWorldPose(cylinderId);
+    korvelle::test::Settle(8);
+    const int warmBefore = warmPixels();
+
+    QQuickWindow* main = actionDialog();
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createMechanism"))));
+    ASSERT_TRUE(shows(main, QStringLiteral("Create Mechanism")));
+    EXPECT_EQ(FindByObjectName(QStringLiteral("mechanismNameInput"))->property("text").toString(),
+              QStringLiteral("MyMechanism_1"));
+    Screenshot(QStringLiteral("mechanism_pane_opened"), main);
+
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("mechanismTypeList"))));
+    ASSERT_TRUE(ClickText(QStringLiteral("Device")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paneOf(main)->property("isRobot") == false; }, 3000));
+
+    defineLink(QStringLiteral("L_1"), box);
+    defineLink(QStringLiteral("L_2"), cylinder);
+    korvelle::test::Settle(8);
+    Screenshot(QStringLiteral("mechanism_links_coloured"));
+    EXPECT_GT(warmPixels(), warmBefore + 50) << "the second link draws in burlywood";
+
+    // A revolute joint along x through the cylinder's foot, by two points.
+    QQuickWindow* child = dialog("childActionDialog");
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createJointButton"))));
+    ASSERT_TRUE(shows(child, QStringLiteral("Create Joint")));
+    EXPECT_EQ(FindByObjectName(QStringLiteral("jointNameInput"))->property("text").toString(), QStringLiteral("J_1"));
+    setPoint(QStringLiteral("firstAxisPoint"), QVector3D(0, 0, 100));
+    setPoint(QStringLiteral("secondAxisPoint"), QVector3D(200, 0, 100));
+    auto* preview = vtl::visual::Scene::Get()->getPreviewedJointVisual();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview->isVisible(); }, 3000)) << "the axis shows";
+    korvelle::test::Settle(6);
+    Screenshot(QStringLiteral("mechanism_joint_axis"));
+    Screenshot(QStringLiteral("mechanism_joint_pane"), child);
+
+    // Jogging turns the cylinder about the axis; releasing puts it back.
+    QQuickItem* slider = FindByObjectName(QStringLiteral("jogAxis"));
+    ASSERT_NE(slider, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slider->isEnabled(); }, 3000));
+    const QPoint centre = korvelle::test::Centre(slider);
+    QTest::mousePress(child, Qt::LeftButton, {}, centre);
+    for (int dx = 5; dx <= 60; dx += 5)
+        QTest::mouseMove(child, centre + QPoint(dx, 0), 10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !vtl::physics::GetWorldPose(cylinderId).isApprox(cylinderPose); }, 3000))
+        << "the child link turns";
+    EXPECT_TRUE(vtl::physics::GetWorldPose(boxId).isApprox(boxPose)) << "the parent link stays";
+    korvelle::test::Settle(6);
+    Screenshot(QStringLiteral("mechanism_joint_jogged"));
+    QTest::mouseRelease(child, Qt::LeftButton, {}, centre + QPoint(60, 0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return vtl::physics::GetWorldPose(cylinderId).isApprox(cylinderPose); }, 3000))
+        << "release puts it back";
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("jointOk")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !child->isVisible(); }, 5000));
+    Screenshot(QStringLiteral("mechanism_tree_complete"), main);
+
+    const int before = vtl::CommandManager::inst()->count();
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("compileMechanism")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return deviceNamed("MyMechanism_1") != 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !main->isVisible(); }, 5000));
+    EXPECT_EQ(vtl::CommandManager::inst()->count(), before + 1);
+    const unsigned device = deviceNamed("MyMechanism_1");
+    auto* boxPart = sdf::SdfManager::Get<vtl::layout::Part>(boxId);
+    auto* cylinderPart = sdf::SdfManager::Get<vtl::layout::Part>(cylinderId);
+    EXPECT_NE(boxPart->getObjParentId(), 0u);
+    EXPECT_NE(cylinderPart->getObjParentId(), boxPart->getObjParentId()) << "each part under its own link";
+    for (auto* part : {boxPart, cylinderPart})
+        for (const auto& body : part->getBodies())
+            EXPECT_EQ(body->getMaterialName(), "Mechanism");
+    ASSERT_TRUE(korvelle::test::ShowLayoutTree());
+    EXPECT_NE(FindShown(QStringLiteral("MyMechanism_1")), nullptr) << "the Layout tree shows the device";
+    korvelle::test::Settle(8);
+    Screenshot(QStringLiteral("mechanism_device_compiled"));
+
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
+    EXPECT_FALSE(sdf::SdfManager::Exists(device));
+    EXPECT_EQ(boxPart->getObjParentId(), 0u);
+    EXPECT_EQ(cylinderPart->getObjParentId(), 0u);
+    EXPECT_TRUE(vtl::physics::GetWorldPose(boxId).isApprox(boxPose));
+    EXPECT_TRUE(vtl::physics::GetWorldPose(cylinderId).isApprox(cylinderPose));
+    korvelle::test::Settle(8);
+    Screenshot(QStringLiteral("mechanism_device_undone"));
+    const QStringList warnings = korvelle::test::TakeQmlWarnings();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
 } // namespace

@@ -236,13 +236,21 @@ bool CreateMechanismModel::isNameDuplicate(const QString& text, uint32_t, uint32
 
 // ---- links
 
+QColor CreateMechanismModel::linkColor(unsigned linkId) const
+{
+    const auto found = links.find(linkId);
+    if (found == links.end())
+        return {};
+    const auto position = std::size_t(std::distance(links.begin(), found));
+    return linkColors[position % linkColors.size()];
+}
+
 void CreateMechanismModel::colorLink(unsigned linkId)
 {
     const auto found = links.find(linkId);
     if (found == links.end())
         return;
-    const auto position = std::size_t(std::distance(links.begin(), found));
-    const QColor& colour = linkColors[position % linkColors.size()];
+    const QColor colour = linkColor(linkId);
     if (auto* s = scene())
         for (unsigned id : found->second.geometryIds)
             s->setVisualColor(id, float(colour.redF()), float(colour.greenF()), float(colour.blueF()));
@@ -365,8 +373,18 @@ bool CreateMechanismModel::isOldJ3(const Joint& joint) const
     return kinematicConfig == KinematicConfig::RRRRRR_P && joint.index == 7;
 }
 
+void CreateMechanismModel::requireLinks(const Joint& joint) const
+{
+    // Checked before anything changes, so a refused joint leaves no trace.
+    if (links.count(joint.parentLinkId) == 0)
+        throw std::invalid_argument(tr("The parent link of %1 is not part of the mechanism").arg(joint.name).toStdString());
+    if (joint.childLinkId != 0 && links.count(joint.childLinkId) == 0)
+        throw std::invalid_argument(tr("The child link of %1 is not part of the mechanism").arg(joint.name).toStdString());
+}
+
 void CreateMechanismModel::createJoint(unsigned jointId, Joint& joint)
 {
+    requireLinks(joint);
     if (jointId == 0)
         jointId = sdf::SdfManager::GenerateNextId();
     const bool oldJ3 = isOldJ3(joint);
@@ -390,6 +408,7 @@ void CreateMechanismModel::modifyJoint(unsigned jointId, Joint& joint)
     auto found = joints.find(jointId);
     if (found == joints.end())
         throw std::out_of_range("no joint of that id in the definition");
+    requireLinks(joint);
     const Joint& stored = found->second;
     const bool storedPlainInactive = !stored.isActive && !isOldJ3(stored);
     if (!joint.isActive && !isOldJ3(joint)) {
@@ -451,6 +470,8 @@ void CreateMechanismModel::checkJointsState()
 
 void CreateMechanismModel::createFrame(uint frameId, const FrameData& frame)
 {
+    if (links.count(frame.parentLinkId) == 0)
+        throw std::invalid_argument(tr("The link of %1 is not part of the mechanism").arg(frame.name).toStdString());
     if (frameId == 0)
         frameId = sdf::SdfManager::GenerateNextId();
     frameDataMap.emplace(frameId, frame);
@@ -465,6 +486,8 @@ void CreateMechanismModel::modifyFrame(uint frameId, const FrameData& frame)
     auto found = frameDataMap.find(frameId);
     if (found == frameDataMap.end())
         throw std::out_of_range("no frame of that id in the definition");
+    if (links.count(frame.parentLinkId) == 0)
+        throw std::invalid_argument(tr("The link of %1 is not part of the mechanism").arg(frame.name).toStdString());
     found->second = frame;
     mechanismTree->updateFrameRow(frame, frameId);
     clearSelectionMarks();
@@ -485,8 +508,18 @@ void CreateMechanismModel::removeFrameItem(uint frameId)
         s->setPreviewedFrameInvisible(framePreviewId);
 }
 
+void CreateMechanismModel::requireJoints(const Dependency& dependency) const
+{
+    if (joints.count(dependency.jointId) == 0)
+        throw std::invalid_argument("the dependent joint is not part of the mechanism");
+    for (unsigned lead : dependency.leadJointIds)
+        if (joints.count(lead) == 0)
+            throw std::invalid_argument("a lead joint is not part of the mechanism");
+}
+
 void CreateMechanismModel::createDependency(uint dependencyId, const Dependency& dependency)
 {
+    requireJoints(dependency);
     if (dependencyId == 0)
         dependencyId = sdf::SdfManager::GenerateNextId();
     dependencies.emplace(dependencyId, dependency);
@@ -498,6 +531,7 @@ void CreateMechanismModel::modifyDependency(uint dependencyId, const Dependency&
     auto found = dependencies.find(dependencyId);
     if (found == dependencies.end())
         throw std::out_of_range("no dependency of that id in the definition");
+    requireJoints(dependency);
     found->second = dependency;
     mechanismTree->updateDependencyRow(dependency, dependencyId);
 }

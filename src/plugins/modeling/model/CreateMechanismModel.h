@@ -118,6 +118,8 @@ public:
     std::shared_ptr<sdf::Element> buildElement() const;
     // The initial value of a joint: its home-pose value.
     double initialJointValue(const Joint& joint) const;
+    // The palette colour of a link: by its position in id order.
+    QColor linkColor(unsigned linkId) const;
     // The joint is the old J3 of an RRRRRR_P robot.
     bool isOldJ3(const Joint& joint) const;
 
@@ -154,6 +156,9 @@ public slots:
 
 private:
     void colorLink(unsigned linkId);
+    // std::invalid_argument for links or joints the definition does not hold.
+    void requireLinks(const Joint& joint) const;
+    void requireJoints(const Dependency& dependency) const;
     void checkJointsState();
     void clearFrames();
     void setFramesOK(bool ok);

@@ -7,8 +7,10 @@ import vantrel
 // the base frame), limits (shown as nominal values), activity and index. The
 // axis is previewed in the 3D view, and "Jog Axis" turns the child link
 // about it until the slider is released.
-Item {
+Rectangle {
     id: pane
+
+    color: ui.paneBgColor
 
     property var parentModel: null
     property string warning: ""
@@ -302,6 +304,7 @@ Item {
         }
         PushButton {
             objectName: "reverseAxis"
+            width: 200
             text: qsTr("Reverse Axis Direction")
             onClicked: {
                 if (pane.twoPoints) {
@@ -349,12 +352,13 @@ Item {
                     pane.checkIndex()
                 }
             }
-            NumberRow {
+            TSpinBox {
                 id: indexBox
                 objectName: "jointIndex"
                 visible: jointModel.isActive
-                width: 200
-                text: qsTr("Index")
+                width: 120
+                height: ui.paneSingleLineControlHeight
+                anchors.verticalCenter: parent.verticalCenter
                 decimals: 0
                 from: 1
                 to: 99

@@ -5,8 +5,10 @@ import vantrel
 
 // One link of the mechanism being defined: its name, whether it is the base
 // link, and the parts and assemblies it is made of.
-Item {
+Rectangle {
     id: pane
+
+    color: ui.paneBgColor
 
     property var parentModel: null
     property string warning: ""

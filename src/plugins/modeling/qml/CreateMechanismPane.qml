@@ -7,8 +7,10 @@ import vantrel
 // the tree of its links, joints, frames and dependencies with their menus,
 // its base frame, and "Compile Mechanism". Links and joints are edited in
 // child panes.
-Item {
+Rectangle {
     id: pane
+
+    color: ui.paneBgColor
 
     readonly property int kRobot: 2
     readonly property int kDevice: 3

@@ -1,0 +1,485 @@
+// The mechanism definition and its link and joint panes' models on a station
+// of plain parts: the checks before compiling, the element compiling writes,
+// the bookkeeping of ids, indices and flags, and the panes' conversions.
+#include "ModelingFixture.h"
+
+#include "plugins/modeling/model/CreateJointModel.h"
+#include "plugins/modeling/model/CreateLinkModel.h"
+#include "plugins/modeling/model/CreateMechanismModel.h"
+#include "plugins/modeling/model/GeometrySelectionModel.h"
+
+#include "support/StationXml.h"
+
+#include "layout/Layout.h"
+#include "physics/World.h"
+#include "qmlgui/model/NameManager.h"
+#include "qmlgui/model/TreeModel.h"
+#include "qmlgui/model/TreeStorage.h"
+#include "qmlgui/model/TreeSelectionModel.h"
+#include "rob/ToolData.h"
+
+#include <QItemSelectionModel>
+
+#include <utility>
+
+namespace {
+
+using namespace modelingtest;
+using plugin::modeling::CreateJointModel;
+using plugin::modeling::CreateLinkModel;
+using plugin::modeling::CreateMechanismModel;
+using plugin::modeling::Dependency;
+using plugin::modeling::FrameData;
+using plugin::modeling::Joint;
+using plugin::modeling::KinematicConfig;
+using plugin::modeling::Link;
+using Vec3 = vtl::rob::Vec3Template<double>;
+using Pos = vtl::rob::PosTemplate<double>;
+
+// Parts 300 to 308 stand at the top level; the base part 300 at (1000, 0, 500).
+// Assembly 320 holds the part 321.
+constexpr unsigned kBasePart = 300;
+constexpr unsigned kNested = 321;
+
+std::string partXml(unsigned id, const std::string& pose, unsigned parent = 0)
+{
+    return "<part id=\"" + std::to_string(id) + "\"><name>P" + std::to_string(id) + "</name>" + pose +
+           (parent ? "<parent>" + std::to_string(parent) + "</parent>" : std::string()) + "</part>";
+}
+
+class DefinitionTest : public StationTest
+{
+protected:
+    void SetUp() override
+    {
+        StationTest::SetUp();
+        std::string xml = partXml(kBasePart, korvelle::test::PoseXml(1000, 0, 500));
+        for (unsigned id = 301; id <= 308; ++id)
+            xml += partXml(id, korvelle::test::PoseXml(id, 0, 0));
+        xml += "<assembly id=\"320\"><name>Outer</name><child>321</child></assembly>" + partXml(kNested, "", 320);
+        korvelle::test::AppendToStation(xml);
+        vtl::layout::ResetLayout();
+        vtl::layout::Layout::inst();
+        previousNames = std::exchange(vtl::gui::gNameManager, &names);
+        model = std::make_unique<CreateMechanismModel>();
+        model->initData();
+    }
+
+    void TearDown() override
+    {
+        model.reset();
+        vtl::gui::gNameManager = previousNames;
+        StationTest::TearDown();
+    }
+
+    // Link id = 1000 + n, made of part 300 + n; link 1000 is the base.
+    unsigned addLink(unsigned n)
+    {
+        Link link;
+        link.name = QStringLiteral("L%1").arg(n);
+        link.geometryIds = {kBasePart + n};
+        link.isBaseLink = n == 0;
+        model->createLink(1000 + n, link);
+        return 1000 + n;
+    }
+
+    unsigned addJoint(unsigned id, unsigned parent, unsigned child, unsigned index, bool active = true,
+                      Vec3 dir = Vec3(0, 0, 1), const std::string& type = "revolute")
+    {
+        Joint joint;
+        joint.name = QStringLiteral("J_%1").arg(id - 2000);
+        joint.parentLinkId = parent;
+        joint.childLinkId = child;
+        joint.index = index;
+        joint.isActive = active;
+        joint.dir = dir;
+        joint.type = type;
+        model->createJoint(id, joint);
+        return id;
+    }
+
+public:
+    struct Axis {
+        unsigned index;
+        bool active;
+        Vec3 dir;
+        std::string type = "revolute";
+    };
+protected:
+    // A chain base - L1 - ... - Ln, joint 2000 + k between L(k-1) and Lk.
+    void chain(const std::vector<Axis>& axes)
+    {
+        addLink(0);
+        for (unsigned k = 1; k <= axes.size(); ++k) {
+            addLink(k);
+            const Axis& a = axes[k - 1];
+            addJoint(2000 + k, 1000 + k - 1, 1000 + k, a.index, a.active, a.dir, a.type);
+        }
+    }
+
+    vtl::gui::NameManager names;
+    vtl::gui::NameManager* previousNames = nullptr;
+    std::unique_ptr<CreateMechanismModel> model;
+};
+
+const Vec3 X(1, 0, 0), Y(0, 1, 0), Z(0, 0, 1);
+
+std::vector<DefinitionTest::Axis> sixAxes()
+{
+    return {{1, true, Z}, {2, true, Y}, {3, true, Y}, {4, true, X}, {5, true, Y}, {6, true, X}};
+}
+
+TEST_F(DefinitionTest, RobotChecksReportTheFirstProblem)
+{
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<Axis>&)> change;
+        KinematicConfig config;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"six axes z y y x y x", [](auto&) {}, KinematicConfig::RRRRRR, "none"},
+        {"indices 1 2 4", [](auto& a) { a.resize(3); a[2].index = 4; }, KinematicConfig::RRRRRR,
+         "The index of active joint is not consecutive"},
+        {"indices 1 to 5", [](auto& a) { a.resize(5); }, KinematicConfig::RRRRRR,
+         "The number of active joints is not correct"},
+        {"a prismatic joint before the index checks",
+         [](auto& a) { a.resize(3); a[2].index = 4; a[1].type = "prismatic"; }, KinematicConfig::RRRRRR,
+         "The type of J_2 is not correct"},
+        {"RRRRRR_P without index 7", [](auto&) {}, KinematicConfig::RRRRRR_P, "The Old J3 is not defined"},
+        {"RRRRRR_P with an inactive index 7", [](auto& a) { a.push_back({7, false, Y}); },
+         KinematicConfig::RRRRRR_P, "none"},
+        {"index 1 nearly z", [](auto& a) { a[0].dir = Vec3(0, 0.004, 0.99999); }, KinematicConfig::RRRRRR, "none"},
+        {"index 1 off z", [](auto& a) { a[0].dir = Vec3(0, 0.006, 1); }, KinematicConfig::RRRRRR,
+         "The direction of the axis of J_1 is not [0, 0, 1]"},
+        {"index 4 along y", [](auto& a) { a[3].dir = Y; }, KinematicConfig::RRRRRR,
+         "The direction of the axis of J_4 is not [1, 0, 0]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model = std::make_unique<CreateMechanismModel>();
+        model->initData();
+        std::vector<Axis> axes = sixAxes();
+        c.change(axes);
+        chain(axes);
+        model->setKinematicConfig(c.config);
+        EXPECT_EQ(model->checkForCompilation(), c.expected);
+    }
+}
+
+TEST_F(DefinitionTest, LoopsMountingChainsAndUsedGeometryAreRefused)
+{
+    // Base L0 and L1 to L3; J_1 hangs below the loop that J_2 and J_3 close.
+    for (unsigned n = 0; n <= 3; ++n)
+        addLink(n);
+    addJoint(2001, 1002, 1003, 1);
+    addJoint(2002, 1001, 1002, 2);
+    addJoint(2003, 1002, 1001, 3);
+    EXPECT_EQ(model->checkForCompilation(), "Joints have formed a closed loop");
+
+    // A device whose mounting frame hangs below an inactive joint.
+    model = std::make_unique<CreateMechanismModel>();
+    model->initData();
+    model->setMechanismType(CreateMechanismModel::kDevice);
+    chain({{1, true, Z}, {0, false, Z}});
+    FrameData frame;
+    frame.name = "Mount";
+    frame.parentLinkId = 1002;
+    model->createFrame(3001, frame);
+    EXPECT_EQ(model->checkForCompilation(), "none") << "a frame that is not a mounting frame is not checked";
+    frame.mounting = true;
+    model->modifyFrame(3001, frame);
+    EXPECT_EQ(model->checkForCompilation(),
+              "The inactive joint is not allowed between the mounting frame and the base");
+    frame.parentLinkId = 1001;
+    model->modifyFrame(3001, frame);
+    EXPECT_EQ(model->checkForCompilation(), "none");
+
+    // Geometry inside an assembly belongs to it already.
+    Link nested;
+    nested.name = "L9";
+    nested.geometryIds = {kNested};
+    model->createLink(1009, nested);
+    EXPECT_EQ(model->checkForCompilation(), "P321 is already used by other components");
+    EXPECT_FALSE(model->canRestoreOld);
+}
+
+TEST_F(DefinitionTest, CompiledElementIsInTheBaseFrameWithHomePoseAndCoupling)
+{
+    chain({{1, true, Z}, {2, true, Y}, {3, true, Y}, {5, true, Y}, {0, false, X}});
+    ASSERT_TRUE(model->baseFramePose.isApprox(pose(1000, 0, 500))) << "the base part's pose";
+    Joint first = model->joints.at(2001);
+    first.pos = Pos(1000, 0, 900.004);
+    model->modifyJoint(2001, first);
+    Joint fifth = model->joints.at(2004);
+    fifth.minLimit = -120;
+    fifth.maxLimit = 120;
+    model->modifyJoint(2004, fifth);
+
+    Dependency coupling;
+    coupling.jointId = 2005;
+    coupling.useFactor = false;
+    coupling.leadJointIds = {2003, 2002};
+    coupling.formula = "2*J_2 + J_3";
+    model->createDependency(4001, coupling);
+
+    auto element = model->buildElement();
+    EXPECT_EQ(element->label(), "manipulator");
+    EXPECT_EQ(element->parent(), nullptr) << "detached until the command adds it";
+    std::map<unsigned, std::shared_ptr<sdf::Element>> jointElems;
+    for (const auto& j : element->children("joint"))
+        jointElems[j->getId()] = j;
+    ASSERT_EQ(jointElems.size(), 5u);
+    EXPECT_TRUE(jointElems[2001]->asPose("pose").isApprox(pose(0, 0, 400)));
+    EXPECT_DOUBLE_EQ(jointElems[2001]->asPose("pose").pos.z, 400.0) << "rounded to two decimals";
+    EXPECT_DOUBLE_EQ(jointElems[2004]->asDouble("value"), 30.0) << "index 5 of a six-axis robot";
+    EXPECT_DOUBLE_EQ(jointElems[2002]->asDouble("value"), 0.0);
+    EXPECT_EQ(jointElems[2005]->asUInt("index"), 100u);
+
+    std::vector<std::pair<unsigned, double>> home;
+    for (const auto& state : element->get("mechanism_poses/home_pose")->children("joint_state"))
+        home.emplace_back(state->asUInt("joint_index"), state->asDouble("value"));
+    EXPECT_EQ(home, (std::vector<std::pair<unsigned, double>>{{1, 0}, {2, 0}, {3, 0}, {5, 30}}))
+        << "active joints only";
+
+    auto dependency = element->get("dependency");
+    ASSERT_NE(dependency, nullptr);
+    EXPECT_EQ(dependency->asUInt("joint"), 100u);
+    std::vector<unsigned> leads;
+    for (const auto& lead : dependency->children("lead_joint"))
+        leads.push_back(lead->Get<unsigned>());
+    EXPECT_EQ(leads, (std::vector<unsigned>{2, 3}));
+    EXPECT_EQ(dependency->asString("formula"), "2*a1 + a2");
+
+    // Limits wholly above or below zero start the joint at the near limit.
+    for (auto [lower, upper, expected] : {std::tuple(10.0, 120.0, 10.0), std::tuple(-120.0, -10.0, -10.0)}) {
+        fifth.minLimit = lower;
+        fifth.maxLimit = upper;
+        EXPECT_DOUBLE_EQ(model->initialJointValue(fifth), expected);
+    }
+}
+
+TEST(LeadJointSubstitution, ReplacesWholeIdentifiersInOnePass)
+{
+    using plugin::modeling::SubstituteLeadJoints;
+    // A lead joint named like a variable another lead joint becomes is never
+    // replaced twice, and a longer name that contains a lead's name stays.
+    const QHash<QString, QString> variables{{"j_2", "a1"}, {"a1", "a2"}};
+    EXPECT_EQ(SubstituteLeadJoints("a1 + 2*j_2 - j_20", variables), "a2 + 2*a1 - j_20");
+    EXPECT_EQ(SubstituteLeadJoints("sin(J_2)", {{"j_2", "a1"}}), "sin(a1)");
+}
+
+TEST_F(DefinitionTest, IdsIndicesAndFlagsFollowTheEdits)
+{
+    EXPECT_EQ(model->getMechanismName(), "MyMechanism_1");
+    EXPECT_EQ(model->getKinematicConfig(), KinematicConfig::RRRRRR);
+    EXPECT_FALSE(model->allComponentsCreated());
+
+    addLink(0);
+    addLink(1);
+    addLink(2);
+    EXPECT_TRUE(model->linksOK);
+    Joint inactive;
+    inactive.isActive = false;
+    inactive.parentLinkId = 1000;
+    inactive.childLinkId = 1001;
+    model->createJoint(2001, inactive);
+    EXPECT_EQ(inactive.index, 100u) << "written back into the caller's record";
+    EXPECT_FALSE(model->jointsOK) << "no active joint yet";
+    inactive.childLinkId = 1002;
+    inactive.parentLinkId = 1001;
+    inactive.index = 0;
+    model->createJoint(2002, inactive);
+    EXPECT_EQ(inactive.index, 101u);
+    // A plain inactive joint edited again keeps its index.
+    Joint again = model->joints.at(2002);
+    again.index = 0;
+    model->modifyJoint(2002, again);
+    EXPECT_EQ(model->joints.at(2002).index, 101u);
+
+    addLink(3);
+    addJoint(2003, 1002, 1003, 3);
+    EXPECT_EQ(model->getNextActiveJointIndex(), 4u);
+    EXPECT_TRUE(model->jointsOK);
+    addLink(4);
+    addJoint(2004, 1003, 1004, 2);
+    EXPECT_TRUE(model->removeJointItem(2004));
+    EXPECT_EQ(model->getNextActiveJointIndex(), 2u);
+    EXPECT_EQ(model->links.at(1004).parentJointId, 0u);
+
+    EXPECT_FALSE(model->removeJointItem(2001)) << "the first joint while others exist";
+    EXPECT_FALSE(model->removeLinkItem(1001)) << "a joint uses it";
+    EXPECT_EQ(model->links.count(1001), 1u);
+
+    Dependency coupling;
+    coupling.jointId = 2002;
+    coupling.leadJointIds = {2003};
+    model->createDependency(4001, coupling);
+    coupling.jointId = 2003;
+    coupling.leadJointIds = {2001};
+    model->createDependency(4002, coupling);
+    EXPECT_TRUE(model->removeJointItem(2003));
+    EXPECT_TRUE(model->dependencies.empty()) << "as dependent and as lead joint";
+
+    FrameData frame;
+    frame.name = "F";
+    frame.parentLinkId = 1004;
+    model->createFrame(3001, frame);
+    EXPECT_TRUE(model->framesOK);
+    EXPECT_TRUE(model->removeLinkItem(1004));
+    EXPECT_TRUE(model->frameDataMap.empty()) << "its frames go with it";
+    EXPECT_FALSE(model->framesOK);
+
+    frame.parentLinkId = 1001;
+    model->createFrame(3002, frame);
+    model->setMechanismType(CreateMechanismModel::kDevice);
+    EXPECT_TRUE(model->frameDataMap.empty());
+    EXPECT_TRUE(model->framesOK) << "device frames are optional";
+    model->setMechanismType(CreateMechanismModel::kTool);
+    EXPECT_FALSE(model->framesOK);
+    EXPECT_EQ(model->getKinematicConfig(), KinematicConfig::None);
+
+    for (unsigned n = 4; n <= 7; ++n)
+        addLink(n);
+    EXPECT_EQ(model->links.size(), 8u);
+    EXPECT_EQ(model->linkColor(1007), QColor(0, 255, 255)) << "the eighth link starts the palette again";
+    EXPECT_EQ(model->linkColor(1001), QColor(222, 184, 135));
+
+    EXPECT_TRUE(model->isNameDuplicate("j_1", 0, 0) == false);
+    Joint named = model->joints.at(2001);
+    named.name = "J_1";
+    model->modifyJoint(2001, named);
+    EXPECT_TRUE(model->isNameDuplicate("j_1", 0, 0));
+    EXPECT_TRUE(model->isNameDuplicate("l0", 0, 0));
+}
+
+TEST_F(DefinitionTest, JointPaneShowsNominalLimitsAndPutsAJoggedLinkBack)
+{
+    addLink(0);
+    addLink(1);
+    addLink(2);
+    CreateJointModel pane;
+    pane.initData(0, model.get());
+    EXPECT_EQ(pane.getName(), "J_1");
+    EXPECT_EQ(pane.getIndex(), 1u);
+    EXPECT_EQ(pane.getParentLinkId(), 1000u) << "the first joint starts at the base link";
+    EXPECT_FALSE(pane.property("isParentLinkEnabled").toBool());
+
+    pane.setReversed(true);
+    pane.setNominalZero(10);
+    pane.setMinLimit(-170);
+    pane.setMaxLimit(170);
+    EXPECT_EQ(pane.shownLimits(), (QVariantList{-180.0, 160.0}));
+    pane.storeLimits(-180, 160);
+    EXPECT_DOUBLE_EQ(pane.getMinLimit(), -170);
+    EXPECT_DOUBLE_EQ(pane.getMaxLimit(), 170);
+
+    // Axis along world x through the child part, given in the base frame.
+    pane.setChildLinkId(1002);
+    pane.setPos(QVector3D(-698, 0, -500));
+    pane.setDir(QVector3D(1, 0, 0));
+    const Pose before = vtl::physics::GetWorldPose(302);
+    pane.getChildLinkPose(1002);
+    pane.jogPreviewedJoint(90, CreateJointModel::JointType::Revolute);
+    const Pose turned = vtl::physics::GetWorldPose(302);
+    EXPECT_FALSE(turned.isApprox(before));
+    EXPECT_NEAR(turned.pos.x, 302, 1e-9) << "on the axis";
+    EXPECT_TRUE(vtl::physics::GetWorldPose(301).isApprox(pose(301, 0, 0))) << "only the child link moves";
+    pane.resetChildLinkPose();
+    const Pose back = vtl::physics::GetWorldPose(302);
+    EXPECT_EQ(back.pos.x, before.pos.x);
+    EXPECT_EQ(back.pos.y, before.pos.y);
+    EXPECT_EQ(back.pos.z, before.pos.z);
+    EXPECT_EQ(back.orient.q1, before.orient.q1);
+    pane.jogPreviewedJoint(45, CreateJointModel::JointType::Revolute);
+    EXPECT_TRUE(vtl::physics::GetWorldPose(302).isApprox(before)) << "no snapshot, nothing moves";
+
+    pane.createJoint();
+    ASSERT_EQ(model->joints.size(), 1u);
+    const Joint& stored = model->joints.begin()->second;
+    EXPECT_NEAR(stored.pos.x, 302, 1e-3) << "handed back in world coordinates";
+    EXPECT_NEAR(stored.pos.z, 0, 1e-3);
+
+    // The child link of another joint names that joint; the edited joint's
+    // own child does not count.
+    CreateJointModel second;
+    second.initData(0, model.get());
+    EXPECT_EQ(second.getParentLinkId(), 1002u) << "the last joint's child";
+    const unsigned first = model->joints.begin()->first;
+    EXPECT_EQ(second.getLinkParentJoint(1002), first);
+    EXPECT_EQ(second.jointName(first), "J_1");
+    CreateJointModel edit;
+    edit.initData(first, model.get());
+    EXPECT_EQ(edit.getLinkParentJoint(1002), edit.getJointId());
+
+    // Inactive joints get distinct indices from the definition.
+    addLink(3);
+    for (unsigned child : {1001u, 1003u}) {
+        CreateJointModel follower;
+        follower.initData(0, model.get());
+        follower.setChildLinkId(child);
+        follower.setIsActive(false);
+        follower.createJoint();
+    }
+    std::set<unsigned> indices;
+    for (const auto& [id, joint] : model->joints)
+        indices.insert(joint.index);
+    EXPECT_EQ(indices, (std::set<unsigned>{1, 100, 101}));
+
+    // A joint between links the definition does not hold changes nothing.
+    Joint stray;
+    stray.parentLinkId = 1001;
+    stray.childLinkId = 4242;
+    EXPECT_THROW(model->createJoint(0, stray), std::invalid_argument);
+    EXPECT_EQ(model->joints.size(), 3u);
+}
+
+TEST_F(DefinitionTest, LinkPaneRefusesUsedAndDependentGeometry)
+{
+    vtl::gui::TreeSelectionModel hub;
+    auto* previousHub = std::exchange(vtl::gui::gTreeSelectionModel, &hub);
+    hub.setSceneSelection([](const std::vector<unsigned>&) {});
+    vtl::gui::TreeModel tree;
+    for (unsigned id : {301u, kNested})
+        tree.appendItem(tree.storage().root(), QString::number(id), vtl::gui::TreeItemType::Part, id);
+    QItemSelectionModel selection(&tree);
+    hub.addSelectionModelMap(&tree, &selection);
+    hub.setSourceModel(&tree);
+    auto select = [&](unsigned id) {
+        const QModelIndex index = tree.indexFromVisualId(id);
+        selection.select(index, QItemSelectionModel::ClearAndSelect);
+    };
+
+    addLink(0);
+    addLink(1);
+    CreateLinkModel pane;
+    pane.initData(0, model.get());
+    EXPECT_EQ(pane.getName(), "L_1") << "L0 and L1 do not take the form L_n";
+    EXPECT_FALSE(pane.getIsBaseLink()) << "a base link exists";
+    auto* list = pane.getGeometryList();
+
+    select(kNested);
+    EXPECT_EQ(list->checkSelection(kNested),
+              "P321 cannot be selected.Only independent parts and assemblies are allowed for selection.");
+    select(301);
+    EXPECT_EQ(list->checkSelection(301), "");
+    EXPECT_EQ(pane.getGeometrySelectionWarning(301), "P301 is already in L1");
+    EXPECT_EQ(list->checkSelection(9999), "No valid geometry selected");
+
+    list->addGeometry(305);
+    list->addGeometry(306);
+    list->addGeometry(305);
+    EXPECT_EQ(list->geometryCount(), 2u) << "an id is listed once";
+    list->removeGeometry(0);
+    list->removeGeometry(5);
+    list->addGeometry(305);
+    EXPECT_EQ(list->ids(), (QList<unsigned>{306, 305})) << "added again at the end";
+    pane.createLink();
+    EXPECT_EQ(model->links.size(), 3u);
+    EXPECT_TRUE(model->isNameDuplicate("l_1", 0, 0));
+
+    hub.removeSelectionModelMap(&tree);
+    vtl::gui::gTreeSelectionModel = previousHub;
+}
+
+}  // namespace
