@@ -3,14 +3,21 @@
 // the bookkeeping of ids, indices and flags, and the panes' conversions.
 #include "ModelingFixture.h"
 
+#include "plugins/modeling/MechanismManager.h"
+#include "plugins/modeling/model/CreateDependencyModel.h"
 #include "plugins/modeling/model/CreateJointModel.h"
+#include "plugins/modeling/model/CreateMechanismFrameModel.h"
 #include "plugins/modeling/model/CreateLinkModel.h"
 #include "plugins/modeling/model/CreateMechanismModel.h"
 #include "plugins/modeling/model/GeometrySelectionModel.h"
 
 #include "support/StationXml.h"
 
+#include "esys/CommandManager.h"
+#include "layout/Device.h"
 #include "layout/Layout.h"
+#include "layout/Manipulator.h"
+#include "layout/Tool.h"
 #include "physics/World.h"
 #include "qmlgui/model/NameManager.h"
 #include "qmlgui/model/TreeModel.h"
@@ -18,6 +25,7 @@
 #include "qmlgui/model/TreeSelectionModel.h"
 #include "rob/ToolData.h"
 
+#include <QCoreApplication>
 #include <QItemSelectionModel>
 
 #include <utility>
@@ -25,7 +33,10 @@
 namespace {
 
 using namespace modelingtest;
+using plugin::modeling::CreateDependencyModel;
 using plugin::modeling::CreateJointModel;
+using plugin::modeling::CreateMechanismFrameModel;
+using plugin::modeling::CreateMechanismTooldataModel;
 using plugin::modeling::CreateLinkModel;
 using plugin::modeling::CreateMechanismModel;
 using plugin::modeling::Dependency;
@@ -36,10 +47,10 @@ using plugin::modeling::Link;
 using Vec3 = vtl::rob::Vec3Template<double>;
 using Pos = vtl::rob::PosTemplate<double>;
 
-// Parts 300 to 308 stand at the top level; the base part 300 at (1000, 0, 500).
-// Assembly 320 holds the part 321.
+// Parts 300 to 315 stand at the top level; the base part 300 at (1000, 0, 500).
+// Assembly 330 holds the part 331.
 constexpr unsigned kBasePart = 300;
-constexpr unsigned kNested = 321;
+constexpr unsigned kNested = 331;
 
 std::string partXml(unsigned id, const std::string& pose, unsigned parent = 0)
 {
@@ -54,9 +65,9 @@ protected:
     {
         StationTest::SetUp();
         std::string xml = partXml(kBasePart, korvelle::test::PoseXml(1000, 0, 500));
-        for (unsigned id = 301; id <= 308; ++id)
+        for (unsigned id = 301; id <= 315; ++id)
             xml += partXml(id, korvelle::test::PoseXml(id, 0, 0));
-        xml += "<assembly id=\"320\"><name>Outer</name><child>321</child></assembly>" + partXml(kNested, "", 320);
+        xml += "<assembly id=\"330\"><name>Outer</name><child>331</child></assembly>" + partXml(kNested, "", 330);
         korvelle::test::AppendToStation(xml);
         vtl::layout::ResetLayout();
         vtl::layout::Layout::inst();
@@ -200,7 +211,7 @@ TEST_F(DefinitionTest, LoopsMountingChainsAndUsedGeometryAreRefused)
     nested.name = "L9";
     nested.geometryIds = {kNested};
     model->createLink(1009, nested);
-    EXPECT_EQ(model->checkForCompilation(), "P321 is already used by other components");
+    EXPECT_EQ(model->checkForCompilation(), "P331 is already used by other components");
     EXPECT_FALSE(model->canRestoreOld);
 }
 
@@ -460,7 +471,7 @@ TEST_F(DefinitionTest, LinkPaneRefusesUsedAndDependentGeometry)
 
     select(kNested);
     EXPECT_EQ(list->checkSelection(kNested),
-              "P321 cannot be selected.Only independent parts and assemblies are allowed for selection.");
+              "P331 cannot be selected.Only independent parts and assemblies are allowed for selection.");
     select(301);
     EXPECT_EQ(list->checkSelection(301), "");
     EXPECT_EQ(pane.getGeometrySelectionWarning(301), "P301 is already in L1");
@@ -480,6 +491,215 @@ TEST_F(DefinitionTest, LinkPaneRefusesUsedAndDependentGeometry)
 
     hub.removeSelectionModelMap(&tree);
     vtl::gui::gTreeSelectionModel = previousHub;
+}
+
+TEST_F(DefinitionTest, FramesAndToolDataStartWithTheirNamesLinksAndLoad)
+{
+    chain({{1, true, Z}});
+    CreateMechanismFrameModel wrist;
+    wrist.initData(0, model.get());
+    EXPECT_EQ(wrist.getName(), "wrist");
+    ASSERT_EQ(wrist.getLinks().size(), 1) << "a robot's base link is not offered";
+    EXPECT_EQ(wrist.getLinks().front()->property("id").toUInt(), 1001u);
+    EXPECT_EQ(wrist.getParentLinkId(), 1001u);
+    wrist.setFramePose(QVector3D(0, 0, 100), QQuaternion());
+    wrist.createFrame();
+    EXPECT_EQ(model->wristSize(), 1u);
+    EXPECT_TRUE(model->frameDataMap.begin()->second.pose.isApprox(pose(0, 0, 100)));
+
+    model->setMechanismType(CreateMechanismModel::kDevice);
+    for (const char* expected : {"Frame_1", "Frame_2"}) {
+        CreateMechanismFrameModel device;
+        device.initData(0, model.get());
+        EXPECT_EQ(device.getName(), expected);
+        EXPECT_EQ(device.getLinks().size(), 2) << "every link of a device";
+        device.createFrame();
+    }
+
+    model->setMechanismType(CreateMechanismModel::kTool);
+    CreateMechanismTooldataModel tooldata;
+    tooldata.initData(0, model.get());
+    EXPECT_DOUBLE_EQ(tooldata.getMass(), 1.0);
+    tooldata.setMass(2.5);
+    tooldata.setCog(QVector3D(0, 0, 50));
+    tooldata.createFrame();
+    ASSERT_EQ(model->frameDataMap.size(), 1u);
+    const auto element = model->buildElement();
+    const auto value = element->get("tooldata")->asToolData("value");
+    EXPECT_TRUE(value.robhold);
+    EXPECT_DOUBLE_EQ(value.tload.mass, 2.5);
+    EXPECT_DOUBLE_EQ(value.tload.cog.z, 50);
+}
+
+TEST_F(DefinitionTest, DependencyLeadJointsAreTheWholeNamesOfTheFormula)
+{
+    std::vector<Axis> axes;
+    for (unsigned k = 1; k <= 12; ++k)
+        axes.push_back({k, true, Z});
+    chain(axes);
+    CreateDependencyModel pane;
+    pane.initData(0, model.get());
+    EXPECT_TRUE(pane.getUseFactor());
+    EXPECT_DOUBLE_EQ(pane.getFactor(), 0.0);
+    pane.setJointId(2003);
+    pane.setUseFactor(false);
+    pane.setFormula("2*J_1+J_10");
+    pane.createDependency();
+    ASSERT_EQ(model->dependencies.size(), 1u);
+    EXPECT_EQ(model->dependencies.begin()->second.leadJointIds, (QSet<unsigned>{2001, 2010}));
+
+    CreateDependencyModel other;
+    other.initData(0, model.get());
+    EXPECT_TRUE(other.isJointUsedInOtherDependency(2003));
+    other.setJointId(2004);
+    other.setUseFactor(false);
+    other.setFormula("J_12 / 2");
+    other.takeLeadJointsFromFormula();
+    EXPECT_EQ(other.record().leadJointIds, (QSet<unsigned>{2012})) << "J_1 is not inside J_12";
+
+    CreateDependencyModel edit;
+    edit.initData(model->dependencies.begin()->first, model.get());
+    EXPECT_FALSE(edit.isJointUsedInOtherDependency(2003)) << "its own joint";
+}
+
+// A device (or tool) made from a definition, for editing.
+class EditingTest : public DefinitionTest
+{
+protected:
+    void TearDown() override
+    {
+        model.reset();
+        DefinitionTest::TearDown();
+    }
+
+    std::shared_ptr<sdf::Element> station(const std::string& xml, const char* tag)
+    {
+        korvelle::test::AppendToStation(xml);
+        auto element = vtl::GetStationElem()->get(tag);
+        element->removeFromParent();
+        plugin::modeling::MechanismManager::CreateMechanism(element);
+        return element;
+    }
+};
+
+TEST_F(EditingTest, ADeviceEditedAndClosedComesBackAsTwoUndoCommands)
+{
+    model->setMechanismType(CreateMechanismModel::kDevice);
+    chain({{1, true, Z}, {2, true, Y}});
+    model->compileMechanism();
+    const unsigned device = model->mechanismId;
+    ASSERT_TRUE(sdf::SdfManager::Exists<vtl::layout::Device>(device));
+    auto* commands = vtl::CommandManager::inst();
+    ASSERT_EQ(commands->count(), 1);
+
+    model = std::make_unique<CreateMechanismModel>();
+    model->initData(device);
+    EXPECT_FALSE(sdf::SdfManager::Exists(device)) << "taken apart while it is edited";
+    EXPECT_EQ(commands->count(), 2);
+    EXPECT_EQ(model->getMechanismType(), CreateMechanismModel::kDevice);
+    EXPECT_EQ(model->baseLinkId, 1000u);
+    EXPECT_EQ(model->links.size(), 3u);
+    EXPECT_EQ(model->joints.count(2002), 1u) << "ids kept";
+    EXPECT_TRUE(model->framesOK) << "a device without frames";
+    EXPECT_TRUE(model->allComponentsCreated());
+    EXPECT_EQ(model->checkForClosePane(), "none");
+
+    model.reset();  // the pane closes
+    EXPECT_TRUE(sdf::SdfManager::Exists<vtl::layout::Device>(device));
+    EXPECT_EQ(commands->count(), 3);
+    EXPECT_EQ(sdf::SdfManager::Get(kBasePart + 1)->getObjParentId(), 1001u);
+
+    // Geometry gone while editing: the reason is given and nothing is rebuilt.
+    model = std::make_unique<CreateMechanismModel>();
+    model->initData(device);
+    model->links.at(1002).geometryIds = {9999};
+    EXPECT_EQ(model->checkForClosePane(), "L2 contains deleted objects");
+    model.reset();
+    EXPECT_FALSE(sdf::SdfManager::Exists(device));
+}
+
+TEST_F(EditingTest, FormulasToolDataAndUndescribedChildrenReadBack)
+{
+    // Joints 1 to 11 in a chain; the eleventh follows the first and the tenth.
+    std::string device = "<device id=\"600\"><name>Dev</name><pose>0 0 0 1 0 0 0</pose>";
+    for (unsigned k = 0; k <= 11; ++k)
+        device += "<link id=\"" + std::to_string(650 + k) + "\"><name>K" + std::to_string(k) + "</name><child>" +
+                  std::to_string(kBasePart + 1 + k) + "</child></link>";
+    for (unsigned k = 1; k <= 11; ++k)
+        device += "<joint id=\"" + std::to_string(670 + k) + "\"><name>J_" + std::to_string(k) + "</name><index>" +
+                  std::to_string(k) + "</index><parent>" + std::to_string(650 + k - 1) + "</parent><child>" +
+                  std::to_string(650 + k) + "</child></joint>";
+    device += "<dependency id=\"620\"><joint>11</joint><use_factor>false</use_factor>";
+    for (unsigned k = 1; k <= 10; ++k)
+        device += "<lead_joint>" + std::to_string(k) + "</lead_joint>";
+    device += "<formula>a1*2+a10</formula></dependency></device>";
+    station(device, "device");
+    model->initData(600);
+    ASSERT_EQ(model->dependencies.count(620), 1u);
+    EXPECT_EQ(model->dependencies.at(620).formula, "J_1*2+J_10") << "a1 does not match inside a10";
+    model->compileMechanism();
+    auto formula = sdf::SdfManager::Get(600)->getElement()->get("dependency")->asString("formula");
+    EXPECT_EQ(formula, "a1*2+a10") << "written back as it was read";
+    vtl::CommandManager::inst()->clear();
+
+    // A tool without joints: its base link is its only link, its tool data
+    // belong to it.
+    station("<tool id=\"700\"><name>T</name><pose>0 0 0 1 0 0 0</pose>"
+            "<link id=\"701\"><name>Body</name><child>314</child></link>"
+            "<tooldata id=\"702\"><name>tip</name><value>true 0 0 80 1 0 0 0 2 0 0 0 1 0 0 0 0 0 0</value></tooldata>"
+            "</tool>",
+            "tool");
+    model = std::make_unique<CreateMechanismModel>();
+    model->initData(700);
+    EXPECT_EQ(model->baseLinkId, 701u);
+    ASSERT_EQ(model->frameDataMap.count(702), 1u);
+    EXPECT_EQ(model->frameDataMap.at(702).parentLinkId, 701u);
+    EXPECT_DOUBLE_EQ(model->frameDataMap.at(702).load.mass, 2.0);
+}
+
+TEST_F(EditingTest, ARecompiledRobotKeepsWhatItsRecordsDoNotDescribe)
+{
+    station("<manipulator id=\"800\"><name>R</name><vendor>acme</vendor><pose>0 0 0 1 0 0 0</pose>"
+            "<kinematic_configuration>RRRRRR</kinematic_configuration>"
+            "<user_file><file_name>notes.txt</file_name></user_file>"
+            "<link id=\"801\"><name>R0</name><child>313</child></link>"
+            "<link id=\"802\"><name>R1</name><child>314</child></link>"
+            "<link id=\"803\"><name>R2</name><child>315</child></link>"
+            "<wrist id=\"820\"><name>wrist</name><parent>803</parent><pose>0 0 100 1 0 0 0</pose></wrist>"
+            "<joint id=\"811\"><name>A1</name><index>1</index><parent>801</parent><child>802</child></joint>"
+            "<joint id=\"812\"><name>A2</name><index>2</index><parent>802</parent><child>803</child></joint>"
+            "<mechanism_poses><home_pose><joint_state><joint_index>1</joint_index><value>15</value></joint_state>"
+            "<joint_state><joint_index>2</joint_index><value>25</value></joint_state></home_pose>"
+            "<common_pose><name>ready</name><joint_state><joint_index>1</joint_index><value>5</value></joint_state>"
+            "</common_pose><common_pose><name>far</name><joint_state><joint_index>2</joint_index><value>9</value>"
+            "</joint_state></common_pose></mechanism_poses></manipulator>",
+            "manipulator");
+    LayoutEvents events;
+    model->initData(800);
+    EXPECT_FALSE(sdf::SdfManager::Exists(800));
+    EXPECT_EQ(vtl::CommandManager::inst()->count(), 0) << "robots are taken apart outside the undo stack";
+    QCoreApplication::processEvents();
+    for (const std::string& event : events.take())
+        EXPECT_NE(event, "saveStation") << "never saved while it is out";
+    EXPECT_TRUE(model->removeJointItem(812));
+    model->compileMechanism();
+    for (const std::string& event : events.take())
+        EXPECT_NE(event, "saveStation") << "not before the controller is back";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(events.take(), (std::vector<std::string>{"saveStation"})) << "after the queued controller";
+    auto* robot = sdf::SdfManager::Get<vtl::layout::Manipulator>(800);
+    ASSERT_NE(robot, nullptr);
+    auto element = robot->getElement();
+    EXPECT_EQ(element->asString("vendor"), "acme");
+    EXPECT_EQ(element->get("user_file")->asString("file_name"), "notes.txt");
+    std::vector<std::string> poses;
+    for (const auto& p : element->get("mechanism_poses")->children("common_pose"))
+        poses.push_back(p->asString("name"));
+    EXPECT_EQ(poses, (std::vector<std::string>{"ready"})) << "a pose of a removed joint is dropped";
+    auto home = element->get("mechanism_poses/home_pose")->children("joint_state");
+    ASSERT_NE(home.begin(), home.end());
+    EXPECT_DOUBLE_EQ((*home.begin())->asDouble("value"), 15.0) << "the old home value of a remaining joint";
+    EXPECT_EQ(vtl::CommandManager::inst()->count(), 0);
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include "plugins/modeling/MechanismManager.h"
 #include "plugins/modeling/command/MechanismCommands.h"
+#include "plugins/modeling/model/CreateDependencyModel.h"
 #include "plugins/modeling/model/CreateJointModel.h"
 #include "plugins/modeling/model/CreateLinkModel.h"
+#include "plugins/modeling/model/CreateMechanismFrameModel.h"
 #include "plugins/modeling/model/CreateMechanismModel.h"
 #include "plugins/modeling/model/CreatePartModel.h"
 #include "plugins/modeling/model/GeometrySelectionModel.h"
@@ -70,6 +72,9 @@ void ModelingAddon::RegisterQmlTypes()
     qmlRegisterType<CreateMechanismModel>(uri, 1, 0, "CreateMechanismModel");
     qmlRegisterType<CreateLinkModel>(uri, 1, 0, "CreateLinkModel");
     qmlRegisterType<CreateJointModel>(uri, 1, 0, "CreateJointModel");
+    qmlRegisterType<CreateMechanismFrameModel>(uri, 1, 0, "CreateMechanismFrameModel");
+    qmlRegisterType<CreateMechanismTooldataModel>(uri, 1, 0, "CreateMechanismTooldataModel");
+    qmlRegisterType<CreateDependencyModel>(uri, 1, 0, "CreateDependencyModel");
     qmlRegisterUncreatableType<GeometrySelectionModel>(uri, 1, 0, "GeometrySelectionModel",
                                                       QStringLiteral("made by the link and crank models"));
     qmlRegisterUncreatableType<MechanismTreeModel>(uri, 1, 0, "MechanismTreeModel",

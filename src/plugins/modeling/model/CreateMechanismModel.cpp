@@ -17,6 +17,8 @@
 #include "station/StationData.h"
 #include "visual/Scene.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -65,25 +67,48 @@ std::vector<unsigned> sortedLeads(const Dependency& dependency)
 
 }  // namespace
 
-QString SubstituteLeadJoints(const QString& formula, const QHash<QString, QString>& variables)
+namespace {
+
+// Calls `word` for each maximal run of letters, digits and underscores and
+// `other` for each character between them, in order.
+template <typename Word, typename Other>
+void scanFormula(const QString& formula, Word&& word, Other&& other)
 {
-    QString result;
-    result.reserve(formula.size());
     qsizetype i = 0;
     while (i < formula.size()) {
         if (!isIdentifierChar(formula[i])) {
-            result += formula[i++];
+            other(formula[i++]);
             continue;
         }
         qsizetype end = i;
         while (end < formula.size() && isIdentifierChar(formula[end]))
             ++end;
-        const QString word = formula.mid(i, end - i);
-        const auto found = variables.find(word.toLower());
-        result += found == variables.end() ? word : *found;
+        word(formula.mid(i, end - i));
         i = end;
     }
+}
+
+}  // namespace
+
+QString SubstituteLeadJoints(const QString& formula, const QHash<QString, QString>& variables)
+{
+    QString result;
+    result.reserve(formula.size());
+    scanFormula(
+        formula,
+        [&](const QString& word) {
+            const auto found = variables.find(word.toLower());
+            result += found == variables.end() ? word : *found;
+        },
+        [&](QChar c) { result += c; });
     return result;
+}
+
+QSet<QString> FormulaIdentifiers(const QString& formula)
+{
+    QSet<QString> words;
+    scanFormula(formula, [&](const QString& word) { words.insert(word.toLower()); }, [](QChar) {});
+    return words;
 }
 
 CreateMechanismModel::CreateMechanismModel(QObject* parent)
@@ -131,26 +156,220 @@ void CreateMechanismModel::initData(uint id)
     }
     mechanismTree->setAutoExpand(false);
     if (id != 0) {
-        // Taking an existing mechanism apart for editing is not offered yet:
-        // the user starts a new definition instead, and the old one stays.
-        ShowMessage(tr("Editing an existing mechanism is not available yet: a new mechanism is defined instead."));
+        try {
+            mechanismId = id;
+            isEditing = true;
+            loadMechanism();
+            dismantleOld();
+        } catch (const std::exception& error) {
+            // Nothing was taken apart: a new definition starts instead, under
+            // an id of its own.
+            ShowMessage(tr("The mechanism cannot be edited: %1").arg(QString::fromUtf8(error.what())));
+            resetTables();
+            startNew();
+        }
+    } else {
+        startNew();
     }
-    mechanismId = sdf::SdfManager::GenerateNextId();
-    isEditing = false;
-    auto* names = vtl::gui::NameManager::Get();
-    name = names ? names->nextLayoutObjName(QStringLiteral("MyMechanism")) : QStringLiteral("MyMechanism_1");
-    type = kManipulator;
-    kinematicConfig = KinematicConfig::RRRRRR;
-    emit kinematicConfigChanged();
-    mechanismTree->initTree(name, type, mechanismId);
     mechanismTree->setAutoExpand(true);
     emit mechanismNameChanged();
     emit mechanismTypeChanged();
     emit baseLinkIdChanged();
 }
 
+void CreateMechanismModel::startNew()
+{
+    mechanismId = sdf::SdfManager::GenerateNextId();
+    isEditing = false;
+    oldMechanismElem.reset();
+    auto* names = vtl::gui::NameManager::Get();
+    name = names ? names->nextLayoutObjName(QStringLiteral("MyMechanism")) : QStringLiteral("MyMechanism_1");
+    type = kManipulator;
+    kinematicConfig = KinematicConfig::RRRRRR;
+    emit kinematicConfigChanged();
+    mechanismTree->initTree(name, type, mechanismId);
+}
+
+void CreateMechanismModel::resetTables()
+{
+    links.clear();
+    joints.clear();
+    frameDataMap.clear();
+    dependencies.clear();
+    baseLinkId = 0;
+    nextActiveJointIndex = 1;
+    nextInactiveJointIndex = 100;
+    linksOK = jointsOK = framesOK = false;
+    isEditing = false;
+    oldMechanismElem.reset();
+    mechanismTree->clearTree();
+    emit allComponentsCreatedChanged();
+}
+
+unsigned CreateMechanismModel::jointIdByIndex(unsigned index) const
+{
+    for (const auto& [id, joint] : joints)
+        if (joint.index == index)
+            return id;
+    throw std::runtime_error("cannot find joint: " + std::to_string(index));
+}
+
+void CreateMechanismModel::loadMechanism()
+{
+    sdf::SdfObject* object = sdf::SdfManager::Get(mechanismId);
+    if (!object)
+        throw std::invalid_argument("no mechanism has the id " + std::to_string(mechanismId));
+    if (object->isType(sdf::ObjectType::Manipulator))
+        type = kManipulator;
+    else if (object->isType(sdf::ObjectType::Device))
+        type = kDevice;
+    else if (object->isType(sdf::ObjectType::Tool))
+        type = kTool;
+    else
+        throw std::invalid_argument(object->getName() + " is no robot, tool or device");
+    oldMechanismElem = object->getElement();
+    const auto& elem = oldMechanismElem;
+    name = QString::fromStdString(elem->asString("name"));
+    baseFramePose = elem->asPose("pose");
+    kinematicConfig = KinematicConfig::None;
+    if (type == kManipulator) {
+        const std::string config = elem->asString("kinematic_configuration");
+        if (config == "RRRRRR")
+            kinematicConfig = KinematicConfig::RRRRRR;
+        else if (config == "RRRRRR_P")
+            kinematicConfig = KinematicConfig::RRRRRR_P;
+    }
+    emit kinematicConfigChanged();
+    mechanismTree->initTree(name, type, mechanismId);
+
+    for (const auto& linkElem : elem->children("link")) {
+        Link link;
+        link.name = QString::fromStdString(linkElem->asString("name"));
+        for (const auto& child : linkElem->children("child"))
+            link.geometryIds.push_back(child->Get<unsigned>());
+        createLink(linkElem->getId(true), link);
+    }
+    mechanismTree->setLinksStatus(QStringLiteral("OK"));
+
+    const auto& rotation = baseFramePose.rotation();
+    for (const auto& jointElem : elem->children("joint")) {
+        Joint joint;
+        joint.name = QString::fromStdString(jointElem->asString("name"));
+        joint.parentLinkId = jointElem->asUInt("parent");
+        joint.childLinkId = jointElem->asUInt("child");
+        joint.isActive = jointElem->asBool("active");
+        joint.index = jointElem->asUInt("index");
+        joint.type = jointElem->asString("type");
+        auto axis = jointElem->touch("axis");
+        auto limit = axis->touch("limit");
+        joint.minLimit = limit->asDouble("lower");
+        joint.maxLimit = limit->asDouble("upper");
+        joint.pos = baseFramePose * jointElem->asPose("pose").pos;
+        joint.dir = rotation * axis->asVec3("xyz");
+        joint.reversed = axis->asBool("reversed");
+        joint.nominalZero = axis->asDouble("nominal_zero");
+        createJoint(jointElem->getId(true), joint);
+        if (joint.index >= nextInactiveJointIndex)
+            nextInactiveJointIndex = joint.index + 1;
+    }
+    // The base link is the one no joint moves: the first joint's parent, or,
+    // for a mechanism without joints, the link that is no joint's child.
+    unsigned base = 0;
+    if (!joints.empty()) {
+        base = joints.begin()->second.parentLinkId;
+    } else {
+        for (const auto& [id, link] : links)
+            if (link.parentJointId == 0) {
+                base = id;
+                break;
+            }
+    }
+    if (base != 0 && links.count(base) != 0)
+        setBaseLinkId(base);
+
+    if (type == kManipulator) {
+        if (auto wrist = elem->get("wrist")) {
+            FrameData frame;
+            frame.name = QString::fromStdString(wrist->asString("name"));
+            frame.pose = wrist->asPose("pose");
+            frame.parentLinkId = wrist->asUInt("parent");
+            if (links.count(frame.parentLinkId) != 0)
+                createFrame(wrist->getId(true), frame);
+        }
+    } else if (type == kDevice) {
+        for (const auto& frameElem : elem->children("device_frame")) {
+            FrameData frame;
+            frame.name = QString::fromStdString(frameElem->asString("name"));
+            frame.pose = frameElem->asPose("pose");
+            frame.parentLinkId = frameElem->asUInt("parent_link");
+            frame.mounting = frameElem->asBool("mounting");
+            createFrame(frameElem->getId(true), frame);
+        }
+        setFramesOK(true);
+    } else {
+        for (const auto& tooldataElem : elem->children("tooldata")) {
+            const vtl::rob::ToolData tooldata = tooldataElem->asToolData("value");
+            FrameData frame;
+            frame.name = QString::fromStdString(tooldataElem->asString("name"));
+            frame.pose = tooldata.tframe;
+            frame.parentLinkId = baseLinkId;
+            frame.load = tooldata.tload;
+            createFrame(tooldataElem->getId(true), frame);
+        }
+    }
+
+    for (const auto& dependencyElem : elem->children("dependency")) {
+        Dependency dependency;
+        dependency.jointId = jointIdByIndex(dependencyElem->asUInt("joint"));
+        dependency.useFactor = dependencyElem->asBool("use_factor");
+        if (dependency.useFactor) {
+            dependency.factor = dependencyElem->asDouble("factor");
+            dependency.leadJointIds.insert(jointIdByIndex(dependencyElem->asUInt("lead_joint")));
+        } else {
+            QHash<QString, QString> names;
+            int k = 1;
+            for (const auto& lead : dependencyElem->children("lead_joint")) {
+                const unsigned leadId = jointIdByIndex(lead->Get<unsigned>());
+                names.insert(QStringLiteral("a%1").arg(k++), joints.at(leadId).name);
+                dependency.leadJointIds.insert(leadId);
+            }
+            dependency.formula =
+                SubstituteLeadJoints(QString::fromStdString(dependencyElem->asString("formula")), names);
+        }
+        createDependency(dependencyElem->getId(true), dependency);
+    }
+}
+
+void CreateMechanismModel::dismantleOld()
+{
+    if (type == kManipulator) {
+        // Not saved while it is out: the pane holds saving until the robot is
+        // compiled or put back, so the document never lacks it.
+        MechanismManager::DismantleMechanism(oldMechanismElem);
+    } else {
+        vtl::CommandManager::inst()->pushInternal(new DismantleMechanismCommand(mechanismId));
+    }
+}
+
+void CreateMechanismModel::putInStation(const std::shared_ptr<sdf::Element>& element, bool manipulator)
+{
+    if (!manipulator) {
+        vtl::CommandManager::inst()->pushInternal(new CreateMechanismCommand(element));
+        return;
+    }
+    MechanismManager::CreateMechanism(element);
+    // After the controller, which is made from the event loop: the saved
+    // document then holds the robot with its kept controller.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { vtl::broker::SignalBroker::saveStation(); }, Qt::QueuedConnection);
+}
+
 void CreateMechanismModel::clearData()
 {
+    if (canRestoreOld && isEditing && !isCompiled && oldMechanismElem) {
+        putInStation(oldMechanismElem, oldMechanismElem->label() == "manipulator");
+        isEditing = false;
+    }
     removePreviewedVisual();
     if (auto* s = scene()) {
         for (const auto& [id, link] : links)
@@ -912,7 +1131,51 @@ std::shared_ptr<sdf::Element> CreateMechanismModel::buildElement() const
         }
         dependencyElem->Set("formula", SubstituteLeadJoints(dependency.formula.toLower(), variables).toStdString());
     }
+    if (oldMechanismElem)
+        carryOver(*element);
     return element;
+}
+
+void CreateMechanismModel::carryOver(sdf::Element& element) const
+{
+    // What the records describe is written anew; everything else the old
+    // element held (its library data, user files, ...) comes along.
+    static const std::set<std::string> written{"name",  "document_type", "pose",       "link",       "joint",
+                                               "mechanism_poses", "kinematic_configuration", "wrist",
+                                               "device_frame",    "tooldata",                "dependency"};
+    std::set<std::string> carried;
+    for (const auto& child : oldMechanismElem->elements())
+        if (!written.count(child->label()))
+            carried.insert(child->label());
+    for (const std::string& label : carried) {
+        element.remove(label);
+        for (const auto& child : oldMechanismElem->children(label))
+            element.append(child->clone());
+    }
+
+    auto oldPoses = oldMechanismElem->get("mechanism_poses");
+    if (!oldPoses)
+        return;
+    std::map<unsigned, double> oldHome;
+    if (auto home = oldPoses->get("home_pose"))
+        for (const auto& state : home->children("joint_state"))
+            oldHome[state->asUInt("joint_index")] = state->asDouble("value");
+    std::set<unsigned> active;
+    auto poses = element.touch("mechanism_poses");
+    for (const auto& state : poses->touch("home_pose")->children("joint_state")) {
+        const unsigned index = state->asUInt("joint_index");
+        active.insert(index);
+        if (auto found = oldHome.find(index); found != oldHome.end())
+            state->Set("value", found->second);
+    }
+    // A common pose is kept only where every joint it moves is still there.
+    for (const auto& pose : oldPoses->children("common_pose")) {
+        bool complete = true;
+        for (const auto& state : pose->children("joint_state"))
+            complete = complete && active.count(state->asUInt("joint_index")) != 0;
+        if (complete)
+            poses->append(pose->clone());
+    }
 }
 
 void CreateMechanismModel::compileMechanism()
@@ -920,12 +1183,7 @@ void CreateMechanismModel::compileMechanism()
     try {
         removePreviewedVisual();
         auto element = buildElement();
-        if (isEditing && oldMechanismElem && oldMechanismElem->label() == "manipulator") {
-            MechanismManager::CreateMechanism(element);
-            vtl::broker::SignalBroker::saveStation();
-        } else {
-            vtl::CommandManager::inst()->pushInternal(new CreateMechanismCommand(element));
-        }
+        putInStation(element, isEditing && oldMechanismElem && oldMechanismElem->label() == "manipulator");
         isCompiled = true;
         canRestoreOld = false;
     } catch (const std::exception& error) {

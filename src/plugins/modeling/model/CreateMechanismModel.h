@@ -155,6 +155,16 @@ public slots:
     void onOpenPane(QVariantList args);
 
 private:
+    void startNew();
+    void resetTables();
+    // Reads the mechanism of `mechanismId` into the tables.
+    void loadMechanism();
+    void dismantleOld();
+    // Robots directly, with the station saved once their controller is back;
+    // tools and devices as one undo step.
+    static void putInStation(const std::shared_ptr<sdf::Element>& element, bool manipulator);
+    void carryOver(sdf::Element& element) const;
+    unsigned jointIdByIndex(unsigned index) const;
     void colorLink(unsigned linkId);
     // std::invalid_argument for links or joints the definition does not hold.
     void requireLinks(const Joint& joint) const;
@@ -183,5 +193,7 @@ private:
 // lower-cased) replaced by its variable; one pass, so a replacement is never
 // read again and a name never acts as a pattern.
 QString SubstituteLeadJoints(const QString& formula, const QHash<QString, QString>& variables);
+// The whole identifiers of a formula, lower-cased.
+QSet<QString> FormulaIdentifiers(const QString& formula);
 
 }  // namespace plugin::modeling

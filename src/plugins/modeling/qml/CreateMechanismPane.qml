@@ -40,8 +40,23 @@ Rectangle {
         else
             openChild("CreateJointPane.qml", 0)
     }
-    function notYet() {
-        vtl.showMessage(qsTr("Frames, tool data and dependencies cannot be defined yet."))
+    function createFrame() {
+        if (paneModel.getNumOfJoints() >= 1)
+            openChild("CreateMechanismFramePane.qml", 0)
+        else
+            vtl.showMessage(qsTr("There has to be at least one joint available\nto create a Frame"))
+    }
+    function createTooldata() {
+        if (paneModel.getNumOfJoints() === 0)
+            vtl.showMessage(qsTr("There has to be at least one joint available to\ncreate a Tooldata"))
+        else
+            openChild("CreateMechanismTooldataPane.qml", 0)
+    }
+    function createDependency() {
+        if (paneModel.getNumOfJoints() < 2)
+            vtl.showMessage(qsTr("There has to be at least two joints available to\ncreate a Dependency"))
+        else
+            openChild("CreateDependencyPane.qml", 0)
     }
     function confirm(text, action, modal) {
         const box = vtl.messageBox(text).setButtons(0x4000 | 0x10000).onYes(action)
@@ -116,20 +131,17 @@ Rectangle {
                 objectName: "createFrameButton"
                 width: parent.side; height: parent.side
                 source: "qrc:/images/frame.svg"
-                enabled: false
+                enabled: !pane.isRobot || paneModel.wristSize === 0
                 tips: pane.isRobot ? qsTr("Create Wrist Frame") : pane.isTool ? qsTr("Create Tooldata")
                                                                              : qsTr("Create Device Frame")
-                ToolTip.visible: hovered
-                ToolTip.text: qsTr("Frames and tool data cannot be defined in this version.")
+                onClicked: pane.isTool ? pane.createTooldata() : pane.createFrame()
             }
             IconButton {
                 objectName: "createDependencyButton"
                 width: parent.side; height: parent.side
                 source: "qrc:/images/dependency.svg"
-                enabled: false
                 tips: qsTr("Create Dependency")
-                ToolTip.visible: hovered
-                ToolTip.text: qsTr("Dependencies cannot be defined in this version.")
+                onClicked: pane.isTool ? pane.createTooldata() : pane.createDependency()
             }
         }
 
@@ -236,7 +248,8 @@ Rectangle {
 
     function openMenu(item, id, type) {
         menuRow = [id, type]
-        const menu = { 47: linksMenu, 10: linkMenu, 48: jointsMenu, 50: jointMenu }[type]
+        const menu = { 47: linksMenu, 10: linkMenu, 48: jointsMenu, 50: jointMenu, 49: framesMenu, 11: frameMenu,
+                       51: dependenciesMenu, 52: dependencyMenu }[type]
         if (menu)
             menu.popup(item)
     }
@@ -283,6 +296,55 @@ Rectangle {
                     if (!paneModel.removeJointItem(id))
                         vtl.showMessage(qsTr("You cannot remove this Joint because it has the\nBaseLink as parent link"))
                 }, false)
+            }
+        }
+    }
+    TMenu {
+        id: framesMenu
+        objectName: "framesMenu"
+        MenuItem {
+            text: pane.isTool ? qsTr("Add Tooldata") : pane.isRobot ? qsTr("Add Wrist Frame") : qsTr("Add Device Frame")
+            enabled: !pane.isRobot || paneModel.wristSize === 0
+            onTriggered: pane.isTool ? pane.createTooldata() : pane.createFrame()
+        }
+    }
+    TMenu {
+        id: frameMenu
+        objectName: "frameMenu"
+        MenuItem {
+            text: pane.isTool ? qsTr("Edit Tooldata") : pane.isRobot ? qsTr("Edit Wrist Frame") : qsTr("Edit Device Frame")
+            onTriggered: pane.openChild(pane.isTool ? "CreateMechanismTooldataPane.qml" : "CreateMechanismFramePane.qml",
+                                        pane.menuRow[0])
+        }
+        MenuItem {
+            text: pane.isTool ? qsTr("Remove Tooldata") : pane.isRobot ? qsTr("Remove Wrist Frame")
+                                                                      : qsTr("Remove Device Frame")
+            onTriggered: {
+                const id = pane.menuRow[0]
+                pane.confirm(pane.isTool ? qsTr("Are you sure that you want to remove the\nselected Tooldata?")
+                                         : qsTr("Are you sure that you want to remove the\nselected Frame?"),
+                             function() { paneModel.removeFrameItem(id) })
+            }
+        }
+    }
+    TMenu {
+        id: dependenciesMenu
+        objectName: "dependenciesMenu"
+        MenuItem { text: qsTr("Add Dependency"); onTriggered: pane.createDependency() }
+    }
+    TMenu {
+        id: dependencyMenu
+        objectName: "dependencyMenu"
+        MenuItem {
+            text: qsTr("Edit Dependency")
+            onTriggered: pane.openChild("CreateDependencyPane.qml", pane.menuRow[0])
+        }
+        MenuItem {
+            text: qsTr("Remove Dependency")
+            onTriggered: {
+                const id = pane.menuRow[0]
+                pane.confirm(qsTr("Are you sure that you want to remove the\nselected dependency?"),
+                             function() { paneModel.removeDependencyItem(id) })
             }
         }
     }
