@@ -527,6 +527,44 @@ TEST_F(ModelingWindowTest, DeviceFromTwoPartsWithAJoggedJointCompilesAsOneUndoSt
     EXPECT_TRUE(vtl::physics::GetWorldPose(cylinderId).isApprox(cylinderPose));
     korvelle::test::Settle(8);
     Screenshot(QStringLiteral("mechanism_device_undone"));
+
+    // Modify Mechanism takes the device apart for editing; Close puts it back.
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("redoButton"))));
+    ASSERT_TRUE(sdf::SdfManager::Exists(device));
+    ASSERT_TRUE(korvelle::test::ShowLayoutTree());
+    QQuickItem* deviceRow = FindShown(QStringLiteral("MyMechanism_1"));
+    ASSERT_NE(deviceRow, nullptr);
+    ASSERT_TRUE(ClickItem(deviceRow, Qt::RightButton));
+    ASSERT_TRUE(ClickText(QStringLiteral("Modify Mechanism")));
+    ASSERT_TRUE(shows(main, QStringLiteral("Modify Mechanism")));
+    EXPECT_FALSE(sdf::SdfManager::Exists(device)) << "apart while it is edited";
+    EXPECT_EQ(boxPart->getObjParentId(), 0u);
+    QObject* definition = nullptr;
+    for (QObject* object : paneOf(main)->findChildren<QObject*>())
+        if (QByteArray(object->metaObject()->className()) == "plugin::modeling::CreateMechanismModel")
+            definition = object;
+    ASSERT_NE(definition, nullptr);
+    uint joints = 0;
+    QMetaObject::invokeMethod(definition, "getNumOfJoints", Q_RETURN_ARG(uint, joints));
+    EXPECT_EQ(joints, 1u) << "the joint is read back";
+    EXPECT_TRUE(definition->property("allComponentsCreated").toBool());
+    const int editing = vtl::CommandManager::inst()->count();
+
+    // A device frame: named Frame_1, on a link of the device.
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("createFrameButton")));
+    ASSERT_TRUE(shows(child, QStringLiteral("Create Device Frame")));
+    EXPECT_EQ(FindByObjectName(QStringLiteral("frameNameInput"))->property("text").toString(), QStringLiteral("Frame_1"));
+    Screenshot(QStringLiteral("mechanism_frame_pane"), child);
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("frameOk")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !child->isVisible(); }, 5000));
+    EXPECT_NE(FindShown(QStringLiteral("Frame_1")), nullptr);
+    Screenshot(QStringLiteral("mechanism_modify_pane"), main);
+
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("closeMechanism"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !main->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sdf::SdfManager::Exists(device); }, 5000)) << "put back on Close";
+    EXPECT_EQ(vtl::CommandManager::inst()->count(), editing + 1) << "taken apart and put back: two commands";
+    EXPECT_NE(boxPart->getObjParentId(), 0u);
     const QStringList warnings = korvelle::test::TakeQmlWarnings();
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
