@@ -4,12 +4,14 @@
 #include "ModelingFixture.h"
 
 #include "plugins/modeling/MechanismManager.h"
+#include "plugins/modeling/model/CreateCrankModel.h"
 #include "plugins/modeling/model/CreateDependencyModel.h"
 #include "plugins/modeling/model/CreateJointModel.h"
 #include "plugins/modeling/model/CreateMechanismFrameModel.h"
 #include "plugins/modeling/model/CreateLinkModel.h"
 #include "plugins/modeling/model/CreateMechanismModel.h"
 #include "plugins/modeling/model/GeometrySelectionModel.h"
+#include "plugins/modeling/model/LinkageLayoutModel.h"
 
 #include "support/StationXml.h"
 
@@ -18,6 +20,7 @@
 #include "layout/Layout.h"
 #include "layout/Manipulator.h"
 #include "layout/Tool.h"
+#include "physics/CouplingFormula.h"
 #include "physics/World.h"
 #include "qmlgui/model/NameManager.h"
 #include "qmlgui/model/TreeModel.h"
@@ -700,6 +703,112 @@ TEST_F(EditingTest, ARecompiledRobotKeepsWhatItsRecordsDoNotDescribe)
     ASSERT_NE(home.begin(), home.end());
     EXPECT_DOUBLE_EQ((*home.begin())->asDouble("value"), 15.0) << "the old home value of a remaining joint";
     EXPECT_EQ(vtl::CommandManager::inst()->count(), 0);
+}
+
+// ---- four-bar crank
+
+using plugin::modeling::CreateCrankModel;
+using LinkSlotType = CreateCrankModel::LinkType;
+using JointSlotType = CreateCrankModel::JointType;
+
+TEST(FourBarGeometry, LengthsAnglesAndRefusedPoints)
+{
+    const auto bar = plugin::modeling::FourBar::FromPoints(Pos(0, 0, 0), Pos(0, 100, 0), Pos(300, 200, 0),
+                                                           Pos(300, 0, 0), "InputJoint", "OutputJoint");
+    EXPECT_DOUBLE_EQ(bar.a, 100);
+    EXPECT_NEAR(bar.b, 316.228, 1e-3);
+    EXPECT_DOUBLE_EQ(bar.c, 200);
+    EXPECT_DOUBLE_EQ(bar.d, 300);
+    EXPECT_NEAR(bar.theta2, 1.5708, 1e-4);
+    EXPECT_NEAR(bar.theta4, 1.5708, 1e-4);
+    EXPECT_NEAR(bar.theta3, 0.321751, 1e-6);
+    EXPECT_FALSE(bar.couplerFormula.contains("OutputJoint")) << "the input joint is the coupler's only lead";
+    EXPECT_FALSE(bar.outputFormula.contains("nan"));
+    // Coincident neighbours make no linkage rather than a formula of "nan".
+    EXPECT_THROW(plugin::modeling::FourBar::FromPoints(Pos(0, 0, 0), Pos(0, 0, 0), Pos(300, 200, 0), Pos(300, 0, 0),
+                                                       "InputJoint", "OutputJoint"),
+                 std::invalid_argument);
+}
+
+TEST(LinkageLayout, FourHundredByThreeHundred)
+{
+    plugin::modeling::LinkageLayoutModel layout;
+    EXPECT_FALSE(layout.fixedLinkSize.isValid()) << "nothing drawn before the first layout";
+    layout.calculate(400, 300, CreateCrankModel::CrankType::RRRR);
+    EXPECT_EQ(layout.inputJointPos, QPointF(300, 225));
+    EXPECT_EQ(layout.inputCouplerJointPos, QPointF(300, 75));
+    EXPECT_EQ(layout.couplerOutputJointPos, QPointF(100, 30));
+    EXPECT_EQ(layout.outputJointPos, QPointF(100, 225));
+    EXPECT_EQ(layout.fixedLinkSize, QSizeF(200, 20));
+    EXPECT_EQ(layout.fixedLinkPos, QPointF(115, 230));
+    EXPECT_EQ(layout.inputLinkSize, QSizeF(20, 150));
+    EXPECT_EQ(layout.inputLinkPos, QPointF(305, 90));
+    EXPECT_EQ(layout.outputLinkSize, QSizeF(20, 195));
+    EXPECT_EQ(layout.outputLinkPos, QPointF(105, 45));
+    EXPECT_NEAR(layout.couplerLinkSize.width(), 205, 0.5);
+    EXPECT_EQ(layout.couplerLinkPos, QPointF(115, 35));
+    EXPECT_NEAR(layout.couplerLinkRotation, -347.32, 0.01);
+}
+
+TEST_F(DefinitionTest, CrankReplacesTheDefinitionWithAFourBarThatTheKinematicWorldFollows)
+{
+    model->setMechanismType(CreateMechanismModel::kDevice);
+    addLink(0);
+    addLink(1);
+    addJoint(2001, 1000, 1001, 1);
+    CreateCrankModel crank;
+    crank.init(model.get());
+
+    // The fixed link is the existing L0; the others are picked parts.
+    crank.setCurrentLinkType(LinkSlotType::Fixed);
+    crank.setSelectedId(1000);
+    crank.setLink(LinkSlotType::Fixed);
+    crank.setCurrentLinkType(LinkSlotType::Input);
+    EXPECT_EQ(crank.getGeometrySelectionWarning(int(kBasePart)), "P300 already used by fixed link");
+    EXPECT_EQ(crank.getLinkSelectionWarning(1000), "L0 already assigned as fixed link");
+    const std::pair<LinkSlotType, unsigned> picked[] = {
+        {LinkSlotType::Input, 305}, {LinkSlotType::Coupler, 306}, {LinkSlotType::Output, 307}};
+    for (auto [type, part] : picked) {
+        crank.setCurrentLinkType(type);
+        crank.getGeometryList()->addGeometry(part);
+        crank.createLink(type);
+    }
+    const unsigned first = crank.linkSlot(LinkSlotType::Output).id;
+    crank.createLink(LinkSlotType::Output);
+    EXPECT_NE(crank.linkSlot(LinkSlotType::Output).id, first) << "a new id on every call";
+
+    // Points given in the base frame (the fixed part's pose).
+    const std::pair<JointSlotType, QVector3D> axes[] = {{JointSlotType::FixedInput, {0, 0, 0}},
+                                                        {JointSlotType::InputCoupler, {0, 100, 0}},
+                                                        {JointSlotType::CouplerOutput, {300, 200, 0}},
+                                                        {JointSlotType::OutputFixed, {300, 0, 0}}};
+    for (auto [type, point] : axes)
+        crank.createJoint(type, point, QVector3D(0, 0, 1));
+    ASSERT_TRUE(crank.create());
+
+    EXPECT_EQ(model->links.size(), 4u);
+    EXPECT_EQ(model->joints.size(), 3u);
+    EXPECT_EQ(model->dependencies.size(), 2u);
+    EXPECT_EQ(model->joints.count(2001), 0u) << "the earlier joint is gone";
+    EXPECT_EQ(model->links.at(1000).name, "FixedLink") << "the existing link keeps its id";
+    EXPECT_EQ(model->baseLinkId, 1000u);
+    EXPECT_EQ(model->checkForCompilation(), "none");
+
+    // The compiled couplings, evaluated as the kinematic world does.
+    const auto element = model->buildElement();
+    std::map<unsigned, std::string> formulas;
+    for (const auto& dependency : element->children("dependency")) {
+        EXPECT_EQ(std::distance(dependency->children("lead_joint").begin(), dependency->children("lead_joint").end()),
+                  1) << "the input joint alone";
+        formulas[dependency->asUInt("joint")] = dependency->asString("formula");
+    }
+    ASSERT_EQ(formulas.size(), 2u);
+    const std::string output = formulas.rbegin()->second;   // the output joint has the higher index
+    const std::string coupler = formulas.begin()->second;
+    EXPECT_NEAR(vtl::physics::EvaluateCouplingFormula(output, {0.0}), 0, 2e-6);
+    EXPECT_NEAR(vtl::physics::EvaluateCouplingFormula(coupler, {0.0}), 0, 2e-6);
+    EXPECT_NEAR(vtl::physics::EvaluateCouplingFormula(output, {0.1}), 0.05035, 1e-4);
+    EXPECT_NEAR(vtl::physics::EvaluateCouplingFormula(coupler, {0.1}), -0.09918, 1e-4);
 }
 
 }  // namespace

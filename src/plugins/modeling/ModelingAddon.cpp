@@ -2,6 +2,7 @@
 
 #include "plugins/modeling/MechanismManager.h"
 #include "plugins/modeling/command/MechanismCommands.h"
+#include "plugins/modeling/model/CreateCrankModel.h"
 #include "plugins/modeling/model/CreateDependencyModel.h"
 #include "plugins/modeling/model/CreateJointModel.h"
 #include "plugins/modeling/model/CreateLinkModel.h"
@@ -9,6 +10,7 @@
 #include "plugins/modeling/model/CreateMechanismModel.h"
 #include "plugins/modeling/model/CreatePartModel.h"
 #include "plugins/modeling/model/GeometrySelectionModel.h"
+#include "plugins/modeling/model/LinkageLayoutModel.h"
 #include "plugins/modeling/model/MechanismTreeModel.h"
 
 #include "broker/SignalBroker.h"
@@ -75,6 +77,8 @@ void ModelingAddon::RegisterQmlTypes()
     qmlRegisterType<CreateMechanismFrameModel>(uri, 1, 0, "CreateMechanismFrameModel");
     qmlRegisterType<CreateMechanismTooldataModel>(uri, 1, 0, "CreateMechanismTooldataModel");
     qmlRegisterType<CreateDependencyModel>(uri, 1, 0, "CreateDependencyModel");
+    qmlRegisterType<CreateCrankModel>(uri, 1, 0, "CreateCrankModel");
+    qmlRegisterType<LinkageLayoutModel>(uri, 1, 0, "LinkageLayoutModel");
     qmlRegisterUncreatableType<GeometrySelectionModel>(uri, 1, 0, "GeometrySelectionModel",
                                                       QStringLiteral("made by the link and crank models"));
     qmlRegisterUncreatableType<MechanismTreeModel>(uri, 1, 0, "MechanismTreeModel",

@@ -338,12 +338,8 @@ void CreateJointModel::modifyJoint()
 
 void CreateJointModel::setPreviewedJointVisible(const QVector3D& position, const QVector3D& direction)
 {
-    if (!parentModel)
-        return;
-    const Pose& base = parentModel->baseFramePose;
-    const Pos p = base * Pos(vec(position));
-    const Vec3 d = base.rotation() * vec(direction);
-    parentModel->showPreviewedJoint(p - d * 1000.0, p + d * 1000.0);
+    if (parentModel)
+        parentModel->showPreviewedAxis(position, direction);
 }
 
 void CreateJointModel::setPreJointInvisible()

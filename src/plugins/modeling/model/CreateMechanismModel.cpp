@@ -827,6 +827,13 @@ void CreateMechanismModel::showPreviewedJoint(const Pos& start, const Pos& end)
         s->setPreviewedJointVisible(start, end);
 }
 
+void CreateMechanismModel::showPreviewedAxis(const QVector3D& point, const QVector3D& direction)
+{
+    const Pos p = baseFramePose * Pos(double(point.x()), double(point.y()), double(point.z()));
+    const Vec3 d = baseFramePose.rotation() * Vec3(double(direction.x()), double(direction.y()), double(direction.z()));
+    showPreviewedJoint(p - d * 1000.0, p + d * 1000.0);
+}
+
 void CreateMechanismModel::showPreviewedFrame(const Pose& pose)
 {
     if (auto* s = scene(); s && previewsMade)

@@ -68,6 +68,7 @@ public:
     KinematicConfig getKinematicConfig() const { return kinematicConfig; }
     void setKinematicConfig(KinematicConfig config);
     vtl::gui::PoseEditorModel* getBaseFrameEditor() { return &baseFrameEditor; }
+    MechanismTreeModel* tree() const { return mechanismTree; }
     bool allComponentsCreated() const { return linksOK && jointsOK && framesOK; }
     uint wristSize() const { return uint(frameDataMap.size()); }
 
@@ -110,6 +111,8 @@ public:
     // Previews for the child panes, in world coordinates.
     void showPreviewedJoint(const vtl::rob::PosTemplate<double>& start, const vtl::rob::PosTemplate<double>& end);
     void showPreviewedFrame(const Pose& pose);
+    // The axis through a point along a direction, both in the base frame.
+    void showPreviewedAxis(const QVector3D& point, const QVector3D& direction);
 
     // Case-insensitive against every link, joint and frame name.
     bool isNameDuplicate(const QString& text, uint32_t ctlId, uint32_t taskId) override;

@@ -143,6 +143,14 @@ Rectangle {
                 tips: qsTr("Create Dependency")
                 onClicked: pane.isTool ? pane.createTooldata() : pane.createDependency()
             }
+            Item { width: 20; height: 1 }
+            IconButton {
+                objectName: "createCrankButton"
+                width: parent.side; height: parent.side
+                source: "qrc:/images/link.svg"
+                tips: qsTr("Create Crank")
+                onClicked: childActionDialog.openPane("qrc:/modeling/CreateCrankPane.qml", [paneModel])
+            }
         }
 
         Rectangle {
