@@ -569,4 +569,102 @@ TEST_F(ModelingWindowTest, DeviceFromTwoPartsWithAJoggedJointCompilesAsOneUndoSt
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
+// The definition model of the pane the dialog shows, reached by its class
+// name: the plug-in's copy of the class is not the test's.
+QObject* definitionOf(QQuickWindow* window)
+{
+    for (QObject* object : paneOf(window)->findChildren<QObject*>())
+        if (QByteArray(object->metaObject()->className()) == "plugin::modeling::CreateMechanismModel")
+            return object;
+    return nullptr;
+}
+
+uint callUint(QObject* object, const char* method)
+{
+    uint value = 0;
+    QMetaObject::invokeMethod(object, method, Q_RETURN_ARG(uint, value));
+    return value;
+}
+
+TEST_F(ModelingWindowTest, CrankPaneTurnsFourPartsIntoALinkageThatFollowsTheInputJoint)
+{
+    const QVector3D places[] = {{0, -50, -100}, {0, 50, 0}, {150, 150, 0}, {300, 50, 0}};
+    std::vector<std::string> parts;
+    for (const QVector3D& place : places) {
+        parts.push_back(makePart(QStringLiteral("Box"), place));
+        ASSERT_FALSE(parts.back().empty());
+    }
+    QQuickWindow* main = actionDialog();
+    QQuickWindow* child = dialog("childActionDialog");
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createMechanism"))));
+    ASSERT_TRUE(shows(main, QStringLiteral("Create Mechanism")));
+    const std::string name = FindByObjectName(QStringLiteral("mechanismNameInput"))->property("text").toString().toStdString();
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("mechanismTypeList"))));
+    ASSERT_TRUE(ClickText(QStringLiteral("Device")));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createCrankButton"))));
+    ASSERT_TRUE(shows(child, QStringLiteral("Create Crank")));
+    Screenshot(QStringLiteral("crank_pane_opened"), child);
+
+    // Each link from one part, picked in the layout tree.
+    const char* bars[] = {nullptr, "inputLinkBar", "couplerLinkBar", "outputLinkBar"};
+    ASSERT_TRUE(korvelle::test::ShowLayoutTree());
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        if (bars[k])
+            ASSERT_TRUE(ClickItem(FindByObjectName(QString::fromLatin1(bars[k]))));
+        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("selectComponent"))));
+        ASSERT_TRUE(ClickText(QString::fromStdString(parts[std::size_t(k)])));
+        QQuickItem* list = FindByObjectName(QStringLiteral("addedComponents"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() == 1; }, 3000));
+    }
+    Screenshot(QStringLiteral("crank_links_set"), child);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("crankNext"))));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("jointCaption"))->isVisible(); }, 3000))
+        << "joint mode after Next";
+
+    // The four axes, parallel to z through the corners of the linkage.
+    const std::pair<const char*, QVector3D> axes[] = {{nullptr, {0, 0, 0}},
+                                                      {"inputCouplerJointCircle", {0, 100, 0}},
+                                                      {"couplerOutputJointCircle", {300, 200, 0}},
+                                                      {"outputJointCircle", {300, 0, 0}}};
+    for (const auto& [circle, point] : axes) {
+        if (circle)
+            ASSERT_TRUE(ClickItem(FindByObjectName(QString::fromLatin1(circle))));
+        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("setJointAxis"))));
+        setPoint(QStringLiteral("crankAxisPoint"), point);
+        setPoint(QStringLiteral("crankAxisDirection"), QVector3D(0, 0, 1));
+    }
+    korvelle::test::Settle(4);
+    Screenshot(QStringLiteral("crank_joints_set"), child);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("crankOk"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !child->isVisible(); }, 5000))
+        << FindByObjectName(QStringLiteral("crankWarning"))->property("text").toString().toStdString();
+
+    QObject* definition = definitionOf(main);
+    ASSERT_NE(definition, nullptr);
+    EXPECT_EQ(callUint(definition, "getNumOfLinks"), 4u);
+    EXPECT_EQ(callUint(definition, "getNumOfJoints"), 3u);
+    Screenshot(QStringLiteral("crank_definition"), main);
+
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("compileMechanism")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return deviceNamed(name) != 0; }, 5000));
+    const unsigned device = deviceNamed(name);
+    const unsigned coupler = partNamed(parts[2]);
+    const unsigned output = partNamed(parts[3]);
+    const Pose couplerBefore = vtl::physics::GetWorldPose(coupler);
+    const Pose outputBefore = vtl::physics::GetWorldPose(output);
+    // 0.1 rad on the input: the couplings give the output 0.05035 rad and the
+    // coupler -0.09918 rad, in degrees in the kinematic world.
+    const double degrees = 180 / 3.141592653589793;
+    vtl::physics::JogJoint(device, 1, 0.1 * degrees);
+    EXPECT_NEAR(vtl::physics::GetJointValue(device, 100), -0.09918 * degrees, 0.01) << "the input-coupler joint";
+    EXPECT_NEAR(vtl::physics::GetJointValue(device, 101), 0.05035 * degrees, 0.01) << "the output joint";
+    EXPECT_FALSE(vtl::physics::GetWorldPose(coupler).isApprox(couplerBefore)) << "the coupler link moves";
+    EXPECT_FALSE(vtl::physics::GetWorldPose(output).isApprox(outputBefore)) << "the output link moves";
+    korvelle::test::Settle(8);
+    Screenshot(QStringLiteral("crank_jogged"));
+    const QStringList warnings = korvelle::test::TakeQmlWarnings();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
 } // namespace
