@@ -667,4 +667,65 @@ TEST_F(ModelingWindowTest, CrankPaneTurnsFourPartsIntoALinkageThatFollowsTheInpu
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
+// One joint through the joint pane: the next links, an axis by two points.
+void defineJoint(const QVector3D& first, const QVector3D& second)
+{
+    QQuickWindow* child = korvelle::test::MainWindow()->findChild<QQuickWindow*>(QStringLiteral("childActionDialog"));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createJointButton"))));
+    ASSERT_TRUE(shows(child, QStringLiteral("Create Joint")));
+    setPoint(QStringLiteral("firstAxisPoint"), first);
+    setPoint(QStringLiteral("secondAxisPoint"), second);
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("jointOk")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !child->isVisible(); }, 5000));
+}
+
+TEST_F(ModelingWindowTest, CoupledJointFollowsItsLeadJointTwiceOver)
+{
+    std::vector<std::string> parts;
+    for (const QVector3D& place : {QVector3D(0, 0, 0), QVector3D(0, 0, 100), QVector3D(0, 0, 200)}) {
+        parts.push_back(makePart(QStringLiteral("Cylinder"), place));
+        ASSERT_FALSE(parts.back().empty());
+    }
+    QQuickWindow* main = actionDialog();
+    QQuickWindow* child = dialog("childActionDialog");
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createMechanism"))));
+    ASSERT_TRUE(shows(main, QStringLiteral("Create Mechanism")));
+    const std::string name = FindByObjectName(QStringLiteral("mechanismNameInput"))->property("text").toString().toStdString();
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("mechanismTypeList"))));
+    ASSERT_TRUE(ClickText(QStringLiteral("Device")));
+    defineLink(QStringLiteral("L_1"), parts[0]);
+    defineLink(QStringLiteral("L_2"), parts[1]);
+    defineLink(QStringLiteral("L_3"), parts[2]);
+    defineJoint(QVector3D(0, 0, 100), QVector3D(0, 0, 300));
+    defineJoint(QVector3D(0, 0, 200), QVector3D(0, 0, 400));
+
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createDependencyButton"))));
+    ASSERT_TRUE(shows(child, QStringLiteral("Create Dependency")));
+    QQuickItem* ok = FindByObjectName(QStringLiteral("dependencyOk"));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("dependentJointList"))));
+    ASSERT_TRUE(ClickText(QStringLiteral("J_2")));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("leadJointList"))));
+    ASSERT_TRUE(ClickText(QStringLiteral("J_2")));
+    QQuickItem* warning = FindByObjectName(QStringLiteral("dependencyWarning"));
+    EXPECT_EQ(warning->property("text").toString(), QStringLiteral("The Joint and Lead Joint cannot be the same"));
+    EXPECT_FALSE(ok->isEnabled());
+    Screenshot(QStringLiteral("dependency_same_joint"), child);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("leadJointList"))));
+    ASSERT_TRUE(ClickText(QStringLiteral("J_1")));
+    EXPECT_FALSE(warning->isVisible());
+    EXPECT_FALSE(ok->isEnabled()) << "a factor of 0";
+    FindByObjectName(QStringLiteral("dependencyFactor_box"))->setProperty("value", 2.0);
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("dependencyOk")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !child->isVisible(); }, 5000));
+    Screenshot(QStringLiteral("dependency_in_tree"), main);
+
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("compileMechanism")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return deviceNamed(name) != 0; }, 5000));
+    const unsigned device = deviceNamed(name);
+    vtl::physics::JogJoint(device, 1, 20);
+    EXPECT_NEAR(vtl::physics::GetJointValue(device, 2), 40, 1e-9) << "J_2 = 2 * J_1";
+    const QStringList warnings = korvelle::test::TakeQmlWarnings();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
 } // namespace
