@@ -5,10 +5,12 @@
 
 #include "plugins/modeling/MechanismManager.h"
 
+#include "controller/ControllerInterface.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "layout/Body.h"
 #include "layout/Device.h"
+#include "layout/Manipulator.h"
 #include "layout/Part.h"
 #include "physics/World.h"
 #include "sdformat/SDF.h"
@@ -44,15 +46,21 @@ QQuickWindow* actionDialog()
     return korvelle::test::MainWindow()->findChild<QQuickWindow*>(QStringLiteral("actionDialog"));
 }
 
-// The id of the part of that name; 0 when there is none.
-unsigned partNamed(const std::string& name)
+// The id of the object of that kind and name; 0 when there is none.
+template <typename T>
+unsigned objectNamed(const std::string& name)
 {
     unsigned found = 0;
-    sdf::SdfManager::ForEach<vtl::layout::Part>([&](unsigned, vtl::layout::Part* part) {
-        if (part->getName() == name)
-            found = part->getId();
+    sdf::SdfManager::ForEach<T>([&](unsigned, T* object) {
+        if (object->getName() == name)
+            found = object->getId();
     });
     return found;
+}
+
+unsigned partNamed(const std::string& name)
+{
+    return objectNamed<vtl::layout::Part>(name);
 }
 
 std::filesystem::path dataFile(const std::string& name)
@@ -111,7 +119,8 @@ class ModelingWindowTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE), {QStringLiteral(MODELING_PLUGIN_FILE)});
+        window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
+                                                {QStringLiteral(MODELING_PLUGIN_FILE), QStringLiteral(CONTROLLER_PLUGIN_FILE)});
         if (!window)
             return;
         static QTemporaryDir folder;
@@ -378,15 +387,6 @@ bool shows(QQuickWindow* window, const QString& title)
 }
 
 
-unsigned deviceNamed(const std::string& name)
-{
-    unsigned found = 0;
-    sdf::SdfManager::ForEach<vtl::layout::Device>([&](unsigned, vtl::layout::Device* device) {
-        if (device->getName() == name)
-            found = device->getId();
-    });
-    return found;
-}
 
 
 // A part made in the solid pane of that entry, placed at `position`.
@@ -403,6 +403,31 @@ std::string makePart(const QString& entry, const QVector3D& position)
     if (!ClickItem(FindByObjectName(QStringLiteral("createButton"))))
         return {};
     return QTest::qWaitFor([&] { return partNamed(name) != 0 && !main->isVisible(); }, 5000) ? name : std::string();
+}
+
+// A new station of its own, so that the layout tree shows only the parts a
+// test makes.
+bool freshStation(const QString& name)
+{
+    static QTemporaryDir folder;
+    return vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.newStation"), {name, folder.path(), false})
+        == QVariant(true);
+}
+
+// A new station with a part of that solid at each place, and the mechanism
+// pane opened on it: the parts' names and the proposed mechanism name.
+void startDefinition(const QString& station, const QString& solid, const std::vector<QVector3D>& places,
+                     std::vector<std::string>& parts, std::string& name)
+{
+    ASSERT_TRUE(freshStation(station));
+    ASSERT_TRUE(ClickText(QStringLiteral("Modeling")));
+    for (const QVector3D& place : places) {
+        parts.push_back(makePart(solid, place));
+        ASSERT_FALSE(parts.back().empty());
+    }
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createMechanism"))));
+    ASSERT_TRUE(shows(actionDialog(), QStringLiteral("Create Mechanism")));
+    name = FindByObjectName(QStringLiteral("mechanismNameInput"))->property("text").toString().toStdString();
 }
 
 // Pixels of the main window in a warm light brown, as burlywood lit from the
@@ -439,6 +464,8 @@ void defineLink(const QString& expectedName, const std::string& part)
 
 TEST_F(ModelingWindowTest, DeviceFromTwoPartsWithAJoggedJointCompilesAsOneUndoStep)
 {
+    ASSERT_TRUE(freshStation(QStringLiteral("Mechanisms")));
+    ASSERT_TRUE(ClickText(QStringLiteral("Modeling")));
     const std::string box = makePart(QStringLiteral("Box"), QVector3D(0, 0, 0));
     ASSERT_FALSE(box.empty());
     const std::string cylinder = makePart(QStringLiteral("Cylinder"), QVector3D(0, 0, 100));
@@ -503,10 +530,10 @@ TEST_F(ModelingWindowTest, DeviceFromTwoPartsWithAJoggedJointCompilesAsOneUndoSt
 
     const int before = vtl::CommandManager::inst()->count();
     ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("compileMechanism")));
-    ASSERT_TRUE(QTest::qWaitFor([] { return deviceNamed("MyMechanism_1") != 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return objectNamed<vtl::layout::Device>("MyMechanism_1") != 0; }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !main->isVisible(); }, 5000));
     EXPECT_EQ(vtl::CommandManager::inst()->count(), before + 1);
-    const unsigned device = deviceNamed("MyMechanism_1");
+    const unsigned device = objectNamed<vtl::layout::Device>("MyMechanism_1");
     auto* boxPart = sdf::SdfManager::Get<vtl::layout::Part>(boxId);
     auto* cylinderPart = sdf::SdfManager::Get<vtl::layout::Part>(cylinderId);
     EXPECT_NE(boxPart->getObjParentId(), 0u);
@@ -588,17 +615,12 @@ uint callUint(QObject* object, const char* method)
 
 TEST_F(ModelingWindowTest, CrankPaneTurnsFourPartsIntoALinkageThatFollowsTheInputJoint)
 {
-    const QVector3D places[] = {{0, -50, -100}, {0, 50, 0}, {150, 150, 0}, {300, 50, 0}};
     std::vector<std::string> parts;
-    for (const QVector3D& place : places) {
-        parts.push_back(makePart(QStringLiteral("Box"), place));
-        ASSERT_FALSE(parts.back().empty());
-    }
+    std::string name;
+    ASSERT_NO_FATAL_FAILURE(startDefinition(QStringLiteral("Cranks"), QStringLiteral("Box"),
+                                            {{0, -50, -100}, {0, 50, 0}, {150, 150, 0}, {300, 50, 0}}, parts, name));
     QQuickWindow* main = actionDialog();
     QQuickWindow* child = dialog("childActionDialog");
-    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createMechanism"))));
-    ASSERT_TRUE(shows(main, QStringLiteral("Create Mechanism")));
-    const std::string name = FindByObjectName(QStringLiteral("mechanismNameInput"))->property("text").toString().toStdString();
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("mechanismTypeList"))));
     ASSERT_TRUE(ClickText(QStringLiteral("Device")));
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createCrankButton"))));
@@ -647,8 +669,8 @@ TEST_F(ModelingWindowTest, CrankPaneTurnsFourPartsIntoALinkageThatFollowsTheInpu
     Screenshot(QStringLiteral("crank_definition"), main);
 
     ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("compileMechanism")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return deviceNamed(name) != 0; }, 5000));
-    const unsigned device = deviceNamed(name);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return objectNamed<vtl::layout::Device>(name) != 0; }, 5000));
+    const unsigned device = objectNamed<vtl::layout::Device>(name);
     const unsigned coupler = partNamed(parts[2]);
     const unsigned output = partNamed(parts[3]);
     const Pose couplerBefore = vtl::physics::GetWorldPose(coupler);
@@ -682,15 +704,11 @@ void defineJoint(const QVector3D& first, const QVector3D& second)
 TEST_F(ModelingWindowTest, CoupledJointFollowsItsLeadJointTwiceOver)
 {
     std::vector<std::string> parts;
-    for (const QVector3D& place : {QVector3D(0, 0, 0), QVector3D(0, 0, 100), QVector3D(0, 0, 200)}) {
-        parts.push_back(makePart(QStringLiteral("Cylinder"), place));
-        ASSERT_FALSE(parts.back().empty());
-    }
+    std::string name;
+    ASSERT_NO_FATAL_FAILURE(startDefinition(QStringLiteral("Couplings"), QStringLiteral("Cylinder"),
+                                            {{0, 0, 0}, {0, 0, 100}, {0, 0, 200}}, parts, name));
     QQuickWindow* main = actionDialog();
     QQuickWindow* child = dialog("childActionDialog");
-    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createMechanism"))));
-    ASSERT_TRUE(shows(main, QStringLiteral("Create Mechanism")));
-    const std::string name = FindByObjectName(QStringLiteral("mechanismNameInput"))->property("text").toString().toStdString();
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("mechanismTypeList"))));
     ASSERT_TRUE(ClickText(QStringLiteral("Device")));
     defineLink(QStringLiteral("L_1"), parts[0]);
@@ -720,10 +738,70 @@ TEST_F(ModelingWindowTest, CoupledJointFollowsItsLeadJointTwiceOver)
     Screenshot(QStringLiteral("dependency_in_tree"), main);
 
     ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("compileMechanism")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return deviceNamed(name) != 0; }, 5000));
-    const unsigned device = deviceNamed(name);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return objectNamed<vtl::layout::Device>(name) != 0; }, 5000));
+    const unsigned device = objectNamed<vtl::layout::Device>(name);
     vtl::physics::JogJoint(device, 1, 20);
     EXPECT_NEAR(vtl::physics::GetJointValue(device, 2), 40, 1e-9) << "J_2 = 2 * J_1";
+    const QStringList warnings = korvelle::test::TakeQmlWarnings();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+
+TEST_F(ModelingWindowTest, SixPartsBecomeARobotWithItsControllerThatModifyAndCloseKeep)
+{
+    std::vector<QVector3D> places;
+    for (int k = 0; k < 7; ++k)
+        places.emplace_back(0, 0, 120 * k);
+    std::vector<std::string> parts;
+    std::string name;
+    ASSERT_NO_FATAL_FAILURE(startDefinition(QStringLiteral("Robots"), QStringLiteral("Box"), places, parts, name));
+    QQuickWindow* main = actionDialog();
+    QQuickWindow* child = dialog("childActionDialog");
+    for (int k = 0; k < 7; ++k)
+        defineLink(QStringLiteral("L_%1").arg(k + 1), parts[std::size_t(k)]);
+    // Axes z, y, y, x, y, x in the base frame.
+    const QVector3D directions[] = {{0, 0, 1}, {0, 1, 0}, {0, 1, 0}, {1, 0, 0}, {0, 1, 0}, {1, 0, 0}};
+    for (int k = 0; k < 6; ++k) {
+        const QVector3D at(0, 0, 120 * k + 100);
+        defineJoint(at, at + 50 * directions[k]);
+    }
+    EXPECT_FALSE(FindByObjectName(QStringLiteral("compileMechanism"))->isEnabled()) << "no wrist frame yet";
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("createFrameButton")));
+    ASSERT_TRUE(shows(child, QStringLiteral("Create Wrist Frame")));
+    EXPECT_EQ(FindByObjectName(QStringLiteral("frameNameInput"))->property("text").toString(), QStringLiteral("wrist"));
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("frameOk")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !child->isVisible(); }, 5000));
+    EXPECT_FALSE(FindByObjectName(QStringLiteral("createFrameButton"))->isEnabled()) << "one wrist frame";
+    Screenshot(QStringLiteral("robot_definition"), main);
+
+    const int before = vtl::CommandManager::inst()->count();
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("compileMechanism")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return objectNamed<vtl::layout::Manipulator>(name) != 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !main->isVisible(); }, 5000));
+    EXPECT_EQ(vtl::CommandManager::inst()->count(), before + 1) << "one undo step";
+    const unsigned robot = objectNamed<vtl::layout::Manipulator>(name);
+    auto* manipulator = sdf::SdfManager::Get<vtl::layout::Manipulator>(robot);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manipulator->getController() != nullptr; }, 5000)) << "with its controller";
+    const unsigned controller = manipulator->getController()->getId();
+    korvelle::test::Settle(8);
+    Screenshot(QStringLiteral("robot_compiled"));
+
+    // Modify Mechanism and Close: the robot comes back with its controller,
+    // and the undo stack is as it was.
+    const int stack = vtl::CommandManager::inst()->count();
+    ASSERT_TRUE(korvelle::test::ShowLayoutTree());
+    QQuickItem* row = FindShown(QString::fromStdString(name));
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(ClickItem(row, Qt::RightButton));
+    ASSERT_TRUE(ClickText(QStringLiteral("Modify Mechanism")));
+    ASSERT_TRUE(shows(main, QStringLiteral("Modify Mechanism")));
+    EXPECT_FALSE(sdf::SdfManager::Exists(robot));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("closeMechanism"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sdf::SdfManager::Exists(robot); }, 5000));
+    manipulator = sdf::SdfManager::Get<vtl::layout::Manipulator>(robot);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manipulator->getController() != nullptr; }, 5000));
+    EXPECT_EQ(manipulator->getController()->getId(), controller) << "the same controller";
+    EXPECT_EQ(vtl::CommandManager::inst()->count(), stack);
     const QStringList warnings = korvelle::test::TakeQmlWarnings();
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }

@@ -61,13 +61,13 @@ Rectangle {
     function completeJoint(previous) {
         if (previous === CreateCrankModel.None)
             return
-        const d = directionInput.pos
+        const d = directionInput.editingPos
         const existing = existingJoint.checked && crankModel.selectedId > 0
         const axis = setAxis.checked && d.length() > 1e-9
         if (existing)
             crankModel.setJoint(previous)
         else if (axis)
-            crankModel.createJoint(previous, pointInput.pos, d.normalized())
+            crankModel.createJoint(previous, pointInput.editingPos, d.normalized())
         jointSetup = flagged(jointSetup, previous, existing || axis)
     }
     function changeJoint(type) {
@@ -99,9 +99,9 @@ Rectangle {
         return ""
     }
     function axisEdited() {
-        const d = directionInput.pos
+        const d = directionInput.editingPos
         if (setAxis.checked && d.length() > 1e-9)
-            crankModel.setPreviewedJointVisible(pointInput.pos, d.normalized())
+            crankModel.setPreviewedJointVisible(pointInput.editingPos, d.normalized())
         else
             crankModel.setPreviewedJointInvisible()
     }

@@ -90,8 +90,8 @@ Rectangle {
     }
 
     function updateAxis() {
-        const p = pointInput.pos
-        const d = directionInput.pos
+        const p = pointInput.editingPos
+        const d = directionInput.editingPos
         jointModel.pos = p
         if (d.length() < 1e-9) {
             jointModel.setPreJointInvisible()
@@ -103,8 +103,8 @@ Rectangle {
         axisConfigured = true
     }
     function pointsEdited() {
-        const a = firstPoint.pos
-        const b = secondPoint.pos
+        const a = firstPoint.editingPos
+        const b = secondPoint.editingPos
         pointInput.setPos(a.plus(b).times(0.5))
         directionInput.setPos(b.minus(a))
         updateAxis()
@@ -253,8 +253,8 @@ Rectangle {
                 text: qsTr("Two Points")
                 checked: pane.twoPoints
                 onClicked: {
-                    const p = pointInput.pos
-                    const d = directionInput.pos
+                    const p = pointInput.editingPos
+                    const d = directionInput.editingPos
                     firstPoint.setPos(p.minus(d.times(0.5)))
                     secondPoint.setPos(p.plus(d.times(0.5)))
                     pane.twoPoints = true
@@ -308,12 +308,12 @@ Rectangle {
             text: qsTr("Reverse Axis Direction")
             onClicked: {
                 if (pane.twoPoints) {
-                    const a = firstPoint.pos
-                    firstPoint.setPos(secondPoint.pos)
+                    const a = firstPoint.editingPos
+                    firstPoint.setPos(secondPoint.editingPos)
                     secondPoint.setPos(a)
                     pane.pointsEdited()
                 } else {
-                    directionInput.setPos(directionInput.pos.times(-1))
+                    directionInput.setPos(directionInput.editingPos.times(-1))
                     pane.updateAxis()
                 }
             }
