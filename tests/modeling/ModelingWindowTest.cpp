@@ -12,6 +12,8 @@
 #include "layout/Device.h"
 #include "layout/Manipulator.h"
 #include "layout/Part.h"
+#include "layout/Tool.h"
+#include "rob/ToolData.h"
 #include "physics/World.h"
 #include "sdformat/SDF.h"
 #include "sdformat/SdfManager.h"
@@ -802,6 +804,60 @@ TEST_F(ModelingWindowTest, SixPartsBecomeARobotWithItsControllerThatModifyAndClo
     ASSERT_TRUE(QTest::qWaitFor([&] { return manipulator->getController() != nullptr; }, 5000));
     EXPECT_EQ(manipulator->getController()->getId(), controller) << "the same controller";
     EXPECT_EQ(vtl::CommandManager::inst()->count(), stack);
+
+    // Modify Mechanism and Compile: rebuilt under its id with the same
+    // controller, outside the undo stack.
+    row = FindShown(QString::fromStdString(name));
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(ClickItem(row, Qt::RightButton));
+    ASSERT_TRUE(ClickText(QStringLiteral("Modify Mechanism")));
+    ASSERT_TRUE(shows(main, QStringLiteral("Modify Mechanism")));
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("compileMechanism")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->isVisible() && sdf::SdfManager::Exists(robot); }, 5000));
+    manipulator = sdf::SdfManager::Get<vtl::layout::Manipulator>(robot);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manipulator->getController() != nullptr; }, 5000));
+    EXPECT_EQ(manipulator->getController()->getId(), controller);
+    EXPECT_EQ(vtl::CommandManager::inst()->count(), stack);
+    const QStringList warnings = korvelle::test::TakeQmlWarnings();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+TEST_F(ModelingWindowTest, ToolWithOneToolDataCompiles)
+{
+    std::vector<std::string> parts;
+    std::string name;
+    ASSERT_NO_FATAL_FAILURE(startDefinition(QStringLiteral("Tools"), QStringLiteral("Cylinder"),
+                                            {{0, 0, 0}, {0, 0, 100}}, parts, name));
+    QQuickWindow* main = actionDialog();
+    QQuickWindow* child = dialog("childActionDialog");
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("mechanismTypeList"))));
+    ASSERT_TRUE(ClickText(QStringLiteral("Tool")));
+    defineLink(QStringLiteral("L_1"), parts[0]);
+    defineLink(QStringLiteral("L_2"), parts[1]);
+    defineJoint(QVector3D(0, 0, 100), QVector3D(0, 0, 200));
+
+    // Both the frame and the dependency button of a tool open its tool data.
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createDependencyButton"))));
+    ASSERT_TRUE(shows(child, QStringLiteral("Create Tooldata")));
+    QQuickItem* mass = FindByObjectName(QStringLiteral("tooldataMass_box"));
+    ASSERT_NE(mass, nullptr);
+    EXPECT_DOUBLE_EQ(mass->property("value").toDouble(), 1.0);
+    mass->setProperty("value", 0.0);
+    EXPECT_FALSE(FindByObjectName(QStringLiteral("tooldataOk"))->isEnabled()) << "no tool data without mass";
+    mass->setProperty("value", 3.0);
+    setPoint(QStringLiteral("tooldataCog"), QVector3D(0, 0, 150));
+    Screenshot(QStringLiteral("tooldata_pane"), child);
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("tooldataOk")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !child->isVisible(); }, 5000));
+
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("compileMechanism")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return objectNamed<vtl::layout::Tool>(name) != 0; }, 5000));
+    const auto element = sdf::SdfManager::Get(objectNamed<vtl::layout::Tool>(name))->getElement();
+    const auto tooldata = element->get("tooldata");
+    ASSERT_NE(tooldata, nullptr);
+    EXPECT_EQ(tooldata->asString("name"), "Frame_1");
+    EXPECT_DOUBLE_EQ(tooldata->asToolData("value").tload.mass, 3.0);
+    EXPECT_DOUBLE_EQ(tooldata->asToolData("value").tload.cog.z, 150.0);
     const QStringList warnings = korvelle::test::TakeQmlWarnings();
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
