@@ -447,6 +447,31 @@ int warmPixels()
     return count;
 }
 
+// The first shown item below `root` with that text, once one shows.
+QQuickItem* findShownIn(QQuickItem* root, const QString& text)
+{
+    std::function<QQuickItem*(QQuickItem*)> find = [&](QQuickItem* item) -> QQuickItem* {
+        if (!item->isVisible())
+            return nullptr;
+        if (item->property("text").toString() == text)
+            return item;
+        for (QQuickItem* child : item->childItems())
+            if (QQuickItem* found = find(child))
+                return found;
+        return nullptr;
+    };
+    QQuickItem* item = nullptr;
+    return QTest::qWaitFor([&] { return (item = find(root)) != nullptr; }, 3000) ? item : nullptr;
+}
+
+// Clicks the item of the main window itself (its layout tree, say) with that
+// text: the panes of the action dialogs may show it too.
+bool clickInMainWindow(const QString& text)
+{
+    QQuickItem* item = findShownIn(korvelle::test::MainWindow()->contentItem(), text);
+    return item && ClickItem(item);
+}
+
 // One link through the link pane: its part picked in the layout tree.
 void defineLink(const QString& expectedName, const std::string& part)
 {
@@ -455,7 +480,7 @@ void defineLink(const QString& expectedName, const std::string& part)
     ASSERT_TRUE(shows(child, QStringLiteral("Create Link")));
     EXPECT_EQ(FindByObjectName(QStringLiteral("linkNameInput"))->property("text").toString(), expectedName);
     ASSERT_TRUE(korvelle::test::ShowLayoutTree());
-    ASSERT_TRUE(ClickText(QString::fromStdString(part)));
+    ASSERT_TRUE(clickInMainWindow(QString::fromStdString(part)));
     QQuickItem* list = FindByObjectName(QStringLiteral("addedComponents"));
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() == 1; }, 3000));
@@ -485,13 +510,48 @@ TEST_F(ModelingWindowTest, DeviceFromTwoPartsWithAJoggedJointCompilesAsOneUndoSt
     EXPECT_EQ(FindByObjectName(QStringLiteral("mechanismNameInput"))->property("text").toString(),
               QStringLiteral("MyMechanism_1"));
     Screenshot(QStringLiteral("mechanism_pane_opened"), main);
+    // The disabled compile button tells why when the pointer rests on it.
+    QQuickItem* compile = FindByObjectName(QStringLiteral("compileMechanism"));
+    ASSERT_FALSE(compile->isEnabled());
+    QTest::mouseMove(main, korvelle::test::Centre(compile));
+    EXPECT_NE(korvelle::test::FindShownStartingWith(QStringLiteral("Define two links or more")), nullptr);
+    Screenshot(QStringLiteral("mechanism_compile_why"), main);
 
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("mechanismTypeList"))));
     ASSERT_TRUE(ClickText(QStringLiteral("Device")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return paneOf(main)->property("isRobot") == false; }, 3000));
 
     defineLink(QStringLiteral("L_1"), box);
-    defineLink(QStringLiteral("L_2"), cylinder);
+
+    // The second link: the box is refused, the cylinder taken, removed from
+    // the list and taken again.
+    {
+        QQuickWindow* child = dialog("childActionDialog");
+        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createLinkButton"))));
+        ASSERT_TRUE(shows(child, QStringLiteral("Create Link")));
+        QQuickItem* baseBox = FindByObjectName(QStringLiteral("setAsBaseLink"));
+        ASSERT_NE(baseBox, nullptr);
+        EXPECT_FALSE(baseBox->isEnabled()) << "L_1 is the base link";
+        ASSERT_TRUE(clickInMainWindow(QString::fromStdString(box)));
+        QQuickItem* warning = FindByObjectName(QStringLiteral("linkWarning"));
+        ASSERT_NE(warning, nullptr) << "the warning shows";
+        EXPECT_EQ(warning->property("text").toString(), QString::fromStdString(box) + " is already in L_1");
+        EXPECT_FALSE(FindByObjectName(QStringLiteral("linkOk"))->isEnabled()) << "nothing picked yet";
+        Screenshot(QStringLiteral("mechanism_link_refused"), child);
+        ASSERT_TRUE(clickInMainWindow(QString::fromStdString(cylinder)));
+        QQuickItem* list = FindByObjectName(QStringLiteral("addedComponents"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() == 1; }, 3000));
+        QQuickItem* row = findShownIn(list, QString::fromStdString(cylinder));
+        ASSERT_NE(row, nullptr);
+        ASSERT_TRUE(ClickItem(row));
+        ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("removeComponent")));
+        EXPECT_EQ(list->property("count").toInt(), 0);
+        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("geometrySelectionInput"))));
+        ASSERT_TRUE(clickInMainWindow(QString::fromStdString(cylinder)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() == 1; }, 3000));
+        ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("linkOk")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !child->isVisible(); }, 5000));
+    }
     korvelle::test::Settle(8);
     Screenshot(QStringLiteral("mechanism_links_coloured"));
     EXPECT_GT(warmPixels(), warmBefore + 50) << "the second link draws in burlywood";
@@ -637,7 +697,7 @@ TEST_F(ModelingWindowTest, CrankPaneTurnsFourPartsIntoALinkageThatFollowsTheInpu
         if (bars[k])
             ASSERT_TRUE(ClickItem(FindByObjectName(QString::fromLatin1(bars[k]))));
         ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("selectComponent"))));
-        ASSERT_TRUE(ClickText(QString::fromStdString(parts[std::size_t(k)])));
+        ASSERT_TRUE(clickInMainWindow(QString::fromStdString(parts[std::size_t(k)])));
         QQuickItem* list = FindByObjectName(QStringLiteral("addedComponents"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() == 1; }, 3000));
     }

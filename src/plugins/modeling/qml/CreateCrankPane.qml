@@ -268,6 +268,8 @@ Rectangle {
         Row {
             anchors.right: parent.right
             spacing: 8
+            WhyDisabled {
+            reason: qsTr("The links are being set up.")
             PushButton {
                 objectName: "crankBack"
                 text: qsTr("Back")
@@ -279,6 +281,9 @@ Rectangle {
                     crankModel.setPreviewedJointInvisible()
                 }
             }
+            }
+            WhyDisabled {
+            reason: qsTr("The links are set up: the joints are being set up now.")
             PushButton {
                 objectName: "crankNext"
                 text: qsTr("Next")
@@ -291,6 +296,7 @@ Rectangle {
                         diagram.jointType = CreateCrankModel.FixedInput
                     }
                 }
+            }
             }
             PushButton {
                 objectName: "crankOk"

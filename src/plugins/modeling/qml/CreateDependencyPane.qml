@@ -165,9 +165,14 @@ Rectangle {
             visible: pane.warning !== ""
             text: pane.warning
         }
+        WhyDisabled {
+        anchors.right: parent.right
+        reason: pane.warning !== "" ? pane.warning
+              : jointList.currentIndex < 0 ? qsTr("Choose the joint that follows.")
+              : dependencyModel.useFactor ? qsTr("Choose a lead joint and a factor other than 0.")
+                                          : qsTr("Write the formula over the lead joints' names.")
         PushButton {
             objectName: "dependencyOk"
-            anchors.right: parent.right
             text: qsTr("OK")
             enabled: pane.okEnabled
             onClicked: {
@@ -181,6 +186,7 @@ Rectangle {
                     dependencyModel.modifyDependency()
                 childActionDialog.close()
             }
+        }
         }
     }
 }

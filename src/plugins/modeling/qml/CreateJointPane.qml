@@ -184,8 +184,11 @@ Rectangle {
             onDisplayTextChanged: if (pane.nameOk) jointModel.name = displayText
         }
 
+        WhyDisabled {
+        reason: qsTr("The joints of a robot are revolute.")
         Row {
             spacing: 8
+            enabled: !jointModel.isManipulator
             RadioButton {
                 objectName: "revolute"
                 text: qsTr("Revolute")
@@ -209,12 +212,15 @@ Rectangle {
                 }
             }
         }
+        }
 
         Row {
             spacing: 8
             Column {
                 width: (column.width - 8) / 2
                 EditPaneText { text: qsTr("Parent Link") }
+                WhyDisabled {
+                reason: qsTr("The first joint starts at the base link.")
                 ListBox {
                     id: parentList
                     objectName: "parentLinkList"
@@ -225,6 +231,7 @@ Rectangle {
                     textRole: "name"
                     valueRole: "id"
                     onActivated: pane.checkPair()
+                }
                 }
             }
             Column {
@@ -425,6 +432,8 @@ Rectangle {
                 text: minLimit.value.toFixed(2)
                 anchors.verticalCenter: parent.verticalCenter
             }
+            WhyDisabled {
+            reason: qsTr("Choose a child link and an axis direction first.")
             Slider {
                 id: jogSlider
                 objectName: "jogAxis"
@@ -445,6 +454,7 @@ Rectangle {
                     const standard = (jointModel.reversed ? -value : value) - jointModel.nominalZero
                     jointModel.jogPreviewedJoint(standard, jointModel.jointType)
                 }
+            }
             }
             Text {
                 width: 60
@@ -467,9 +477,14 @@ Rectangle {
             visible: pane.warning !== ""
             text: pane.warning
         }
-        Row {
+        WhyDisabled {
             anchors.right: parent.right
+            reason: !pane.pairLegal ? qsTr("Choose a parent and a child link that make a joint.")
+                  : !pane.axisConfigured ? qsTr("The axis direction is zero.")
+                  : pane.warning !== "" ? pane.warning : qsTr("The name is empty, not valid or taken.")
+        Row {
             spacing: 8
+            enabled: pane.okEnabled
             PushButton {
                 objectName: "jointOk"
                 text: qsTr("OK")
@@ -489,6 +504,7 @@ Rectangle {
                     pane.init(0)
                 }
             }
+        }
         }
     }
 }

@@ -59,6 +59,8 @@ Rectangle {
             height: ui.paneSingleLineControlHeight
             onDisplayTextChanged: if (pane.nameOk) linkModel.name = displayText
         }
+        WhyDisabled {
+        reason: qsTr("The mechanism has a base link already.")
         CheckBox {
             objectName: "setAsBaseLink"
             text: qsTr("Set as BaseLink")
@@ -66,6 +68,7 @@ Rectangle {
                      && (pane.parentModel.baseLinkId === 0 || pane.parentModel.baseLinkId === linkModel.linkId)
             checked: linkModel.isBaseLink
             onClicked: if (checked !== linkModel.isBaseLink) linkModel.isBaseLink = checked
+        }
         }
         GeometrySelection {
             id: geometry
@@ -80,8 +83,11 @@ Rectangle {
             visible: pane.warning !== ""
             text: pane.warning
         }
-        Row {
+        WhyDisabled {
             anchors.right: parent.right
+            reason: linkModel.geometryList.geometryCount === 0 ? qsTr("Pick at least one part or assembly for the link.")
+                                                                : qsTr("The name is empty, not valid or taken.")
+        Row {
             spacing: 8
             PushButton {
                 objectName: "linkOk"
@@ -105,6 +111,9 @@ Rectangle {
                     pane.init(0)
                 }
             }
+            // Read by the holder: the row is as enabled as its buttons.
+            enabled: pane.okEnabled
+        }
         }
     }
 }

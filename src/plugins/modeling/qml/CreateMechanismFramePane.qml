@@ -91,9 +91,11 @@ Rectangle {
             onEditingPosChanged: apply()
             onQuaternionChanged: apply()
         }
+        WhyDisabled {
+        anchors.right: parent.right
+        reason: qsTr("The name is empty, not valid or taken.")
         PushButton {
             objectName: "frameOk"
-            anchors.right: parent.right
             text: qsTr("OK")
             enabled: pane.nameOk
             onClicked: {
@@ -103,6 +105,7 @@ Rectangle {
                     frameModel.modifyFrame()
                 childActionDialog.close()
             }
+        }
         }
     }
 }

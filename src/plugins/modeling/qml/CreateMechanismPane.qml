@@ -127,14 +127,17 @@ Rectangle {
                 tips: qsTr("Create Joint")
                 onClicked: pane.createJoint()
             }
+            WhyDisabled {
+            reason: qsTr("A robot has one wrist frame.")
             IconButton {
                 objectName: "createFrameButton"
-                width: parent.side; height: parent.side
+                width: ui.paneSingleLineControlHeight + 6; height: width
                 source: "qrc:/images/frame.svg"
                 enabled: !pane.isRobot || paneModel.wristSize === 0
                 tips: pane.isRobot ? qsTr("Create Wrist Frame") : pane.isTool ? qsTr("Create Tooldata")
                                                                              : qsTr("Create Device Frame")
                 onClicked: pane.isTool ? pane.createTooldata() : pane.createFrame()
+            }
             }
             IconButton {
                 objectName: "createDependencyButton"
@@ -221,6 +224,13 @@ Rectangle {
         Row {
             anchors.right: parent.right
             spacing: 8
+            WhyDisabled {
+            reason: !pane.nameOk ? qsTr("The name is empty, not valid or taken.")
+                  : !paneModel.allComponentsCreated
+                    ? (pane.isRobot ? qsTr("Define two links or more, the joints and the wrist frame.")
+                       : pane.isTool ? qsTr("Define two links or more, the joints and a tool data.")
+                       : qsTr("Define two links or more and the joints."))
+                  : ""
             PushButton {
                 objectName: "compileMechanism"
                 width: 160
@@ -236,6 +246,7 @@ Rectangle {
                     if (paneModel.compiled())
                         actionDialog.close()
                 }
+            }
             }
             PushButton {
                 objectName: "closeMechanism"

@@ -108,9 +108,11 @@ Rectangle {
             }
             onEditingPosChanged: tooldataModel.inertia = editingPos
         }
+        WhyDisabled {
+        anchors.right: parent.right
+        reason: pane.nameOk ? qsTr("A tool data needs a mass above 0.") : qsTr("The name is empty, not valid or taken.")
         PushButton {
             objectName: "tooldataOk"
-            anchors.right: parent.right
             text: qsTr("OK")
             enabled: pane.nameOk && mass.value > 0
             onClicked: {
@@ -120,6 +122,7 @@ Rectangle {
                     tooldataModel.modifyFrame()
                 childActionDialog.close()
             }
+        }
         }
     }
 }
