@@ -448,6 +448,23 @@ TEST_F(DefinitionTest, JointPaneShowsNominalLimitsAndPutsAJoggedLinkBack)
     EXPECT_EQ(model->joints.size(), 3u);
 }
 
+TEST_F(DefinitionTest, PanesOutlivingTheirDefinitionChangeNothing)
+{
+    addLink(0);
+    addLink(1);
+    CreateJointModel joint;
+    joint.initData(0, model.get());
+    CreateLinkModel link;
+    link.initData(0, model.get());
+    model.reset();
+    joint.createJoint();
+    joint.getChildLinkPose(1001);
+    joint.jogPreviewedJoint(10, CreateJointModel::JointType::Revolute);
+    link.createLink();
+    EXPECT_FALSE(joint.isIndexUsed(1));
+    EXPECT_TRUE(vtl::physics::GetWorldPose(301).isApprox(pose(301, 0, 0)));
+}
+
 TEST_F(DefinitionTest, LinkPaneRefusesUsedAndDependentGeometry)
 {
     vtl::gui::TreeSelectionModel hub;

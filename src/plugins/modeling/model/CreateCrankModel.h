@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVector3D>
 
@@ -116,7 +117,8 @@ signals:
 
 private:
     CrankType crankType = CrankType::RRRR;
-    CreateMechanismModel* parentModel = nullptr;
+    // Null once the definition is gone, should the pane outlive it.
+    QPointer<CreateMechanismModel> parentModel;
     QList<QObject*> links;
     GeometrySelectionModel* geometryList = nullptr;
     LinkType currentLinkType = LinkType::Fixed;

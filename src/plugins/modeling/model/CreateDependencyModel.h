@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 namespace plugin::modeling {
@@ -63,7 +64,8 @@ signals:
 private:
     unsigned dependencyId = 0;
     Dependency dependency;
-    CreateMechanismModel* parentModel = nullptr;
+    // Null once the definition is gone, should the pane outlive it.
+    QPointer<CreateMechanismModel> parentModel;
     QList<QObject*> joints;
 };
 

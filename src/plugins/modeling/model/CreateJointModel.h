@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QVector3D>
@@ -125,7 +126,8 @@ private:
 
     unsigned jointId = 0;
     Joint joint;
-    CreateMechanismModel* parentModel = nullptr;
+    // Null once the definition is gone, should the pane outlive it.
+    QPointer<CreateMechanismModel> parentModel;
     QList<QObject*> links;
     bool isParentLinkEnabled = true;
     QHash<unsigned, Pose> snapshot;

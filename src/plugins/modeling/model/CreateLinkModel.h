@@ -3,6 +3,7 @@
 #include "plugins/modeling/model/MechanismRecords.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 namespace plugin::modeling {
@@ -50,7 +51,8 @@ private:
     unsigned linkId = 0;
     GeometrySelectionModel* geometryList = nullptr;
     Link link;
-    CreateMechanismModel* parentModel = nullptr;
+    // Null once the definition is gone, should the pane outlive it.
+    QPointer<CreateMechanismModel> parentModel;
 };
 
 }  // namespace plugin::modeling

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QQuaternion>
 #include <QString>
 #include <QVector3D>
@@ -57,7 +58,8 @@ signals:
 protected:
     unsigned frameId = 0;
     FrameData frame;
-    CreateMechanismModel* parentModel = nullptr;
+    // Null once the definition is gone, should the pane outlive it.
+    QPointer<CreateMechanismModel> parentModel;
 
 private:
     vtl::gui::PoseEditorModel framePoseEditor;

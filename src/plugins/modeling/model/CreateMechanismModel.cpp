@@ -420,8 +420,10 @@ void CreateMechanismModel::clearFrames()
 
 void CreateMechanismModel::setMechanismType(int kind)
 {
-    if (kind != kManipulator && kind != kDevice && kind != kTool)
-        throw std::invalid_argument("a mechanism is a robot, a tool or a device");
+    if (kind != kManipulator && kind != kDevice && kind != kTool) {
+        ShowMessage(tr("A mechanism is a robot, a tool or a device."));
+        return;
+    }
     type = kind;
     clearFrames();
     if (kind == kManipulator) {
@@ -549,6 +551,10 @@ void CreateMechanismModel::setLinkVisualHighlighted(uint linkId)
 
 void CreateMechanismModel::setBaseLinkId(unsigned id, bool updateTree)
 {
+    if (id != 0 && links.count(id) == 0) {
+        ShowMessage(tr("The base link is not part of the mechanism."));
+        return;
+    }
     if (id != 0) {
         if (updateTree)
             mechanismTree->markBaseLinkRow(id);
@@ -651,8 +657,10 @@ void CreateMechanismModel::modifyJoint(unsigned jointId, Joint& joint)
 
 bool CreateMechanismModel::removeJointItem(uint jointId)
 {
+    // Offered only on a joint row; an empty table is a caller's mistake,
+    // answered as a refusal rather than an exception into QML.
     if (joints.empty())
-        throw std::logic_error("firstJoint != joints.end()");
+        return false;
     if (jointId == joints.begin()->first && joints.size() > 1)
         return false;
     const auto found = joints.find(jointId);

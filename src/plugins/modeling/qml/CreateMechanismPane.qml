@@ -73,6 +73,8 @@ Rectangle {
     Component.onDestruction: {
         mechanismTreeView.isActive = false
         titleBarModel.holdSaved = false
+        // A child pane never outlives the definition it edits.
+        childActionDialog.close()
     }
 
     Column {
