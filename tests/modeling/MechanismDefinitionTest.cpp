@@ -629,6 +629,14 @@ TEST_F(EditingTest, ADeviceEditedAndClosedComesBackAsTwoUndoCommands)
     EXPECT_EQ(commands->count(), 3);
     EXPECT_EQ(sdf::SdfManager::Get(kBasePart + 1)->getObjParentId(), 1001u);
 
+    // The dismantling undone while the pane is open: closing builds nothing twice.
+    model = std::make_unique<CreateMechanismModel>();
+    model->initData(device);
+    commands->undo();
+    ASSERT_TRUE(sdf::SdfManager::Exists(device));
+    EXPECT_NO_THROW(model.reset());
+    EXPECT_TRUE(sdf::SdfManager::Exists<vtl::layout::Device>(device));
+
     // Geometry gone while editing: the reason is given and nothing is rebuilt.
     model = std::make_unique<CreateMechanismModel>();
     model->initData(device);

@@ -366,10 +366,11 @@ void CreateMechanismModel::putInStation(const std::shared_ptr<sdf::Element>& ele
 
 void CreateMechanismModel::clearData()
 {
-    if (canRestoreOld && isEditing && !isCompiled && oldMechanismElem) {
+    // An undo of the dismantling while the pane was open has put the old
+    // mechanism back already: building it twice would clash.
+    if (canRestoreOld && isEditing && !isCompiled && oldMechanismElem && !sdf::SdfManager::Exists(mechanismId))
         putInStation(oldMechanismElem, oldMechanismElem->label() == "manipulator");
-        isEditing = false;
-    }
+    isEditing = false;
     removePreviewedVisual();
     if (auto* s = scene()) {
         for (const auto& [id, link] : links)
