@@ -432,6 +432,19 @@ void startDefinition(const QString& station, const QString& solid, const std::ve
     name = FindByObjectName(QStringLiteral("mechanismNameInput"))->property("text").toString().toStdString();
 }
 
+// Picks the mechanism type from the pane's list; under load a click can
+// land before the list's popup is up, so it is tried again.
+bool chooseType(const QString& entry)
+{
+    QQuickItem* list = FindByObjectName(QStringLiteral("mechanismTypeList"));
+    for (int attempt = 0; attempt < 3 && list; ++attempt) {
+        if (ClickItem(list) && ClickText(entry)
+            && QTest::qWaitFor([&] { return list->property("currentText").toString() == entry; }, 2000))
+            return true;
+    }
+    return false;
+}
+
 // Pixels of the main window in a warm light brown, as burlywood lit from the
 // side draws.
 int warmPixels()
@@ -517,8 +530,7 @@ TEST_F(ModelingWindowTest, DeviceFromTwoPartsWithAJoggedJointCompilesAsOneUndoSt
     EXPECT_NE(korvelle::test::FindShownStartingWith(QStringLiteral("Define two links or more")), nullptr);
     Screenshot(QStringLiteral("mechanism_compile_why"), main);
 
-    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("mechanismTypeList"))));
-    ASSERT_TRUE(ClickText(QStringLiteral("Device")));
+    ASSERT_TRUE(chooseType(QStringLiteral("Device")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return paneOf(main)->property("isRobot") == false; }, 3000));
 
     defineLink(QStringLiteral("L_1"), box);
@@ -683,8 +695,7 @@ TEST_F(ModelingWindowTest, CrankPaneTurnsFourPartsIntoALinkageThatFollowsTheInpu
                                             {{0, -50, -100}, {0, 50, 0}, {150, 150, 0}, {300, 50, 0}}, parts, name));
     QQuickWindow* main = actionDialog();
     QQuickWindow* child = dialog("childActionDialog");
-    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("mechanismTypeList"))));
-    ASSERT_TRUE(ClickText(QStringLiteral("Device")));
+    ASSERT_TRUE(chooseType(QStringLiteral("Device")));
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createCrankButton"))));
     ASSERT_TRUE(shows(child, QStringLiteral("Create Crank")));
     Screenshot(QStringLiteral("crank_pane_opened"), child);
@@ -771,8 +782,7 @@ TEST_F(ModelingWindowTest, CoupledJointFollowsItsLeadJointTwiceOver)
                                             {{0, 0, 0}, {0, 0, 100}, {0, 0, 200}}, parts, name));
     QQuickWindow* main = actionDialog();
     QQuickWindow* child = dialog("childActionDialog");
-    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("mechanismTypeList"))));
-    ASSERT_TRUE(ClickText(QStringLiteral("Device")));
+    ASSERT_TRUE(chooseType(QStringLiteral("Device")));
     defineLink(QStringLiteral("L_1"), parts[0]);
     defineLink(QStringLiteral("L_2"), parts[1]);
     defineLink(QStringLiteral("L_3"), parts[2]);
@@ -890,8 +900,7 @@ TEST_F(ModelingWindowTest, ToolWithOneToolDataCompiles)
                                             {{0, 0, 0}, {0, 0, 100}}, parts, name));
     QQuickWindow* main = actionDialog();
     QQuickWindow* child = dialog("childActionDialog");
-    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("mechanismTypeList"))));
-    ASSERT_TRUE(ClickText(QStringLiteral("Tool")));
+    ASSERT_TRUE(chooseType(QStringLiteral("Tool")));
     defineLink(QStringLiteral("L_1"), parts[0]);
     defineLink(QStringLiteral("L_2"), parts[1]);
     defineJoint(QVector3D(0, 0, 100), QVector3D(0, 0, 200));
