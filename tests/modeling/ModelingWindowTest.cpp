@@ -789,6 +789,29 @@ TEST_F(ModelingWindowTest, CoupledJointFollowsItsLeadJointTwiceOver)
     defineJoint(QVector3D(0, 0, 100), QVector3D(0, 0, 300));
     defineJoint(QVector3D(0, 0, 200), QVector3D(0, 0, 400));
 
+    // The first joint cannot go while another joint follows it. The links
+    // are folded away first, as the tree is short.
+    QQuickItem* linksRow = findShownIn(main->contentItem(), QStringLiteral("Links"));
+    ASSERT_NE(linksRow, nullptr);
+    ASSERT_TRUE(ClickItem(linksRow->findChild<QQuickItem*>(QStringLiteral("expander"))));
+    QQuickItem* firstJoint = findShownIn(main->contentItem(), QStringLiteral("J_1 (Active joint 1)"));
+    ASSERT_NE(firstJoint, nullptr);
+    ASSERT_TRUE(ClickItem(firstJoint, Qt::RightButton));
+    ASSERT_NE(FindShown(QStringLiteral("Remove Joint")), nullptr);
+    Screenshot(QStringLiteral("mechanism_joint_menu"), main);
+    ASSERT_TRUE(ClickText(QStringLiteral("Remove Joint")));
+    QQuickWindow* box = korvelle::test::WaitForMessageBox();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(ClickText(QStringLiteral("Yes")));
+    QQuickItem* status = FindByObjectName(QStringLiteral("statusMessage"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status->property("text").toString().startsWith("You cannot remove this Joint"); },
+                                3000))
+        << status->property("text").toString().toStdString();
+    QObject* definition = definitionOf(main);
+    ASSERT_NE(definition, nullptr);
+    EXPECT_EQ(callUint(definition, "getNumOfJoints"), 2u);
+
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createDependencyButton"))));
     ASSERT_TRUE(shows(child, QStringLiteral("Create Dependency")));
     QQuickItem* ok = FindByObjectName(QStringLiteral("dependencyOk"));
