@@ -1,22 +1,31 @@
 // The Modeling tool group in the real main window: its bar, the menus of
-// the host's tool actions, and every part-primitive pane, driven with the
-// mouse on a new station.
+// the host's tool actions, every part-primitive pane, and a device defined
+// in the mechanism pane, driven with the mouse on a new station.
 #include "support/MainWindowDriver.h"
 
 #include "plugins/modeling/MechanismManager.h"
 
+#include "controller/ControllerInterface.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "layout/Body.h"
+#include "layout/Device.h"
+#include "layout/Manipulator.h"
 #include "layout/Part.h"
+#include "layout/Tool.h"
+#include "rob/ToolData.h"
+#include "physics/World.h"
 #include "sdformat/SDF.h"
 #include "sdformat/SdfManager.h"
 #include "sdformat/Element.h"
 #include "station/Uri.h"
+#include "visual/PreviewVisualsHelper.h"
+#include "visual/Scene.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -39,15 +48,21 @@ QQuickWindow* actionDialog()
     return korvelle::test::MainWindow()->findChild<QQuickWindow*>(QStringLiteral("actionDialog"));
 }
 
-// The id of the part of that name; 0 when there is none.
-unsigned partNamed(const std::string& name)
+// The id of the object of that kind and name; 0 when there is none.
+template <typename T>
+unsigned objectNamed(const std::string& name)
 {
     unsigned found = 0;
-    sdf::SdfManager::ForEach<vtl::layout::Part>([&](unsigned, vtl::layout::Part* part) {
-        if (part->getName() == name)
-            found = part->getId();
+    sdf::SdfManager::ForEach<T>([&](unsigned, T* object) {
+        if (object->getName() == name)
+            found = object->getId();
     });
     return found;
+}
+
+unsigned partNamed(const std::string& name)
+{
+    return objectNamed<vtl::layout::Part>(name);
 }
 
 std::filesystem::path dataFile(const std::string& name)
@@ -106,7 +121,8 @@ class ModelingWindowTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE), {QStringLiteral(MODELING_PLUGIN_FILE)});
+        window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
+                                                {QStringLiteral(MODELING_PLUGIN_FILE), QStringLiteral(CONTROLLER_PLUGIN_FILE)});
         if (!window)
             return;
         static QTemporaryDir folder;
@@ -125,8 +141,9 @@ protected:
 
     void TearDown() override
     {
-        if (QQuickWindow* dialog = actionDialog())
-            QMetaObject::invokeMethod(dialog, "close");
+        for (const char* name : {"childActionDialog", "actionDialog"})
+            if (auto* dialog = korvelle::test::MainWindow()->findChild<QQuickWindow*>(QString::fromLatin1(name)))
+                QMetaObject::invokeMethod(dialog, "close");
     }
 
     static inline QQuickWindow* window = nullptr;
@@ -348,6 +365,593 @@ TEST_F(ModelingWindowTest, ALayoutMenuDismantlesAToolAsOneUndoStep)
     EXPECT_TRUE(sdf::SdfManager::Exists(tool));
     EXPECT_EQ(sdf::SdfManager::Get(part)->getObjParentId(), link);
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("activityButton_core.layout"))));
+}
+
+
+// ---- a mechanism defined in its pane
+
+using Pose = vtl::rob::PoseTemplate<double>;
+
+QQuickWindow* dialog(const char* name)
+{
+    return korvelle::test::MainWindow()->findChild<QQuickWindow*>(QString::fromLatin1(name));
+}
+
+QQuickItem* paneOf(QQuickWindow* window)
+{
+    return window ? window->property("pane").value<QQuickItem*>() : nullptr;
+}
+
+bool shows(QQuickWindow* window, const QString& title)
+{
+    return QTest::qWaitFor([&] { return window->isVisible() && paneOf(window) && window->property("title") == title; },
+                           5000);
+}
+
+
+
+
+// A part made in the solid pane of that entry, placed at `position`.
+std::string makePart(const QString& entry, const QVector3D& position)
+{
+    if (!ClickItem(FindByObjectName(QStringLiteral("createSolid"))) || !ClickText(entry))
+        return {};
+    QQuickWindow* main = actionDialog();
+    if (!QTest::qWaitFor([&] { return main->isVisible() && paneOf(main); }, 5000))
+        return {};
+    const std::string name = FindByObjectName(QStringLiteral("partNameInput"))->property("text").toString().toStdString();
+    QQuickItem* pose = FindByObjectName(QStringLiteral("poseEditor"));
+    QMetaObject::invokeMethod(pose, "setPos", Q_ARG(QVariant, QVariant::fromValue(position)));
+    if (!ClickItem(FindByObjectName(QStringLiteral("createButton"))))
+        return {};
+    return QTest::qWaitFor([&] { return partNamed(name) != 0 && !main->isVisible(); }, 5000) ? name : std::string();
+}
+
+// A new station of its own, so that the layout tree shows only the parts a
+// test makes.
+bool freshStation(const QString& name)
+{
+    static QTemporaryDir folder;
+    return vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.newStation"), {name, folder.path(), false})
+        == QVariant(true);
+}
+
+// A new station with a part of that solid at each place, and the mechanism
+// pane opened on it: the parts' names and the proposed mechanism name.
+void startDefinition(const QString& station, const QString& solid, const std::vector<QVector3D>& places,
+                     std::vector<std::string>& parts, std::string& name)
+{
+    ASSERT_TRUE(freshStation(station));
+    ASSERT_TRUE(ClickText(QStringLiteral("Modeling")));
+    for (const QVector3D& place : places) {
+        parts.push_back(makePart(solid, place));
+        ASSERT_FALSE(parts.back().empty());
+    }
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createMechanism"))));
+    ASSERT_TRUE(shows(actionDialog(), QStringLiteral("Create Mechanism")));
+    name = FindByObjectName(QStringLiteral("mechanismNameInput"))->property("text").toString().toStdString();
+}
+
+// Picks the mechanism type from the pane's list; under load a click can
+// land before the list's popup is up, so it is tried again.
+bool chooseType(const QString& entry)
+{
+    QQuickItem* list = FindByObjectName(QStringLiteral("mechanismTypeList"));
+    for (int attempt = 0; attempt < 3 && list; ++attempt) {
+        if (ClickItem(list) && ClickText(entry)
+            && QTest::qWaitFor([&] { return list->property("currentText").toString() == entry; }, 2000))
+            return true;
+    }
+    return false;
+}
+
+// Pixels of the main window in a warm light brown, as burlywood lit from the
+// side draws.
+int warmPixels()
+{
+    const QImage image = korvelle::test::MainWindow()->grabWindow();
+    int count = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 110 && c.red() > c.green() + 15 && c.green() > c.blue() + 20)
+                ++count;
+        }
+    return count;
+}
+
+// The first shown item below `root` with that text, once one shows.
+QQuickItem* findShownIn(QQuickItem* root, const QString& text)
+{
+    std::function<QQuickItem*(QQuickItem*)> find = [&](QQuickItem* item) -> QQuickItem* {
+        if (!item->isVisible())
+            return nullptr;
+        if (item->property("text").toString() == text)
+            return item;
+        for (QQuickItem* child : item->childItems())
+            if (QQuickItem* found = find(child))
+                return found;
+        return nullptr;
+    };
+    QQuickItem* item = nullptr;
+    return QTest::qWaitFor([&] { return (item = find(root)) != nullptr; }, 3000) ? item : nullptr;
+}
+
+// Clicks the item of the main window itself (its layout tree, say) with that
+// text: the panes of the action dialogs may show it too.
+bool clickInMainWindow(const QString& text)
+{
+    QQuickItem* item = findShownIn(korvelle::test::MainWindow()->contentItem(), text);
+    return item && ClickItem(item);
+}
+
+// One link through the link pane: its part picked in the layout tree.
+void defineLink(const QString& expectedName, const std::string& part)
+{
+    QQuickWindow* child = dialog("childActionDialog");
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createLinkButton"))));
+    ASSERT_TRUE(shows(child, QStringLiteral("Create Link")));
+    EXPECT_EQ(FindByObjectName(QStringLiteral("linkNameInput"))->property("text").toString(), expectedName);
+    ASSERT_TRUE(korvelle::test::ShowLayoutTree());
+    ASSERT_TRUE(clickInMainWindow(QString::fromStdString(part)));
+    QQuickItem* list = FindByObjectName(QStringLiteral("addedComponents"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() == 1; }, 3000));
+    Screenshot(QStringLiteral("mechanism_link_") + expectedName, child);
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("linkOk")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !child->isVisible(); }, 5000));
+}
+
+TEST_F(ModelingWindowTest, DeviceFromTwoPartsWithAJoggedJointCompilesAsOneUndoStep)
+{
+    ASSERT_TRUE(freshStation(QStringLiteral("Mechanisms")));
+    ASSERT_TRUE(ClickText(QStringLiteral("Modeling")));
+    const std::string box = makePart(QStringLiteral("Box"), QVector3D(0, 0, 0));
+    ASSERT_FALSE(box.empty());
+    const std::string cylinder = makePart(QStringLiteral("Cylinder"), QVector3D(0, 0, 100));
+    ASSERT_FALSE(cylinder.empty());
+    const unsigned boxId = partNamed(box);
+    const unsigned cylinderId = partNamed(cylinder);
+    const Pose boxPose = vtl::physics::GetWorldPose(boxId);
+    const Pose cylinderPose = vtl::physics::GetWorldPose(cylinderId);
+    korvelle::test::Settle(8);
+    const int warmBefore = warmPixels();
+
+    QQuickWindow* main = actionDialog();
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createMechanism"))));
+    ASSERT_TRUE(shows(main, QStringLiteral("Create Mechanism")));
+    EXPECT_EQ(FindByObjectName(QStringLiteral("mechanismNameInput"))->property("text").toString(),
+              QStringLiteral("MyMechanism_1"));
+    Screenshot(QStringLiteral("mechanism_pane_opened"), main);
+    // The disabled compile button tells why when the pointer rests on it.
+    QQuickItem* compile = FindByObjectName(QStringLiteral("compileMechanism"));
+    ASSERT_FALSE(compile->isEnabled());
+    QTest::mouseMove(main, korvelle::test::Centre(compile));
+    EXPECT_NE(korvelle::test::FindShownStartingWith(QStringLiteral("Define two links or more")), nullptr);
+    Screenshot(QStringLiteral("mechanism_compile_why"), main);
+
+    ASSERT_TRUE(chooseType(QStringLiteral("Device")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paneOf(main)->property("isRobot") == false; }, 3000));
+
+    defineLink(QStringLiteral("L_1"), box);
+
+    // The second link: the box is refused, the cylinder taken, removed from
+    // the list and taken again.
+    {
+        QQuickWindow* child = dialog("childActionDialog");
+        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createLinkButton"))));
+        ASSERT_TRUE(shows(child, QStringLiteral("Create Link")));
+        QQuickItem* baseBox = FindByObjectName(QStringLiteral("setAsBaseLink"));
+        ASSERT_NE(baseBox, nullptr);
+        EXPECT_FALSE(baseBox->isEnabled()) << "L_1 is the base link";
+        ASSERT_TRUE(clickInMainWindow(QString::fromStdString(box)));
+        QQuickItem* warning = FindByObjectName(QStringLiteral("linkWarning"));
+        ASSERT_NE(warning, nullptr) << "the warning shows";
+        EXPECT_EQ(warning->property("text").toString(), QString::fromStdString(box) + " is already in L_1");
+        EXPECT_FALSE(FindByObjectName(QStringLiteral("linkOk"))->isEnabled()) << "nothing picked yet";
+        Screenshot(QStringLiteral("mechanism_link_refused"), child);
+        ASSERT_TRUE(clickInMainWindow(QString::fromStdString(cylinder)));
+        QQuickItem* list = FindByObjectName(QStringLiteral("addedComponents"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() == 1; }, 3000));
+        QQuickItem* row = findShownIn(list, QString::fromStdString(cylinder));
+        ASSERT_NE(row, nullptr);
+        ASSERT_TRUE(ClickItem(row));
+        ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("removeComponent")));
+        EXPECT_EQ(list->property("count").toInt(), 0);
+        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("geometrySelectionInput"))));
+        ASSERT_TRUE(clickInMainWindow(QString::fromStdString(cylinder)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() == 1; }, 3000));
+        ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("linkOk")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !child->isVisible(); }, 5000));
+    }
+    korvelle::test::Settle(8);
+    Screenshot(QStringLiteral("mechanism_links_coloured"));
+    EXPECT_GT(warmPixels(), warmBefore + 50) << "the second link draws in burlywood";
+
+    // A revolute joint along x through the cylinder's foot, by two points.
+    QQuickWindow* child = dialog("childActionDialog");
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createJointButton"))));
+    ASSERT_TRUE(shows(child, QStringLiteral("Create Joint")));
+    EXPECT_EQ(FindByObjectName(QStringLiteral("jointNameInput"))->property("text").toString(), QStringLiteral("J_1"));
+    setPoint(QStringLiteral("firstAxisPoint"), QVector3D(0, 0, 100));
+    setPoint(QStringLiteral("secondAxisPoint"), QVector3D(200, 0, 100));
+    auto* preview = vtl::visual::Scene::Get()->getPreviewedJointVisual();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview->isVisible(); }, 3000)) << "the axis shows";
+    korvelle::test::Settle(6);
+    Screenshot(QStringLiteral("mechanism_joint_axis"));
+    Screenshot(QStringLiteral("mechanism_joint_pane"), child);
+
+    // Jogging turns the cylinder about the axis; releasing puts it back.
+    QQuickItem* slider = FindByObjectName(QStringLiteral("jogAxis"));
+    ASSERT_NE(slider, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slider->isEnabled(); }, 3000));
+    const QPoint centre = korvelle::test::Centre(slider);
+    QTest::mousePress(child, Qt::LeftButton, {}, centre);
+    for (int dx = 5; dx <= 60; dx += 5)
+        QTest::mouseMove(child, centre + QPoint(dx, 0), 10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !vtl::physics::GetWorldPose(cylinderId).isApprox(cylinderPose); }, 3000))
+        << "the child link turns";
+    EXPECT_TRUE(vtl::physics::GetWorldPose(boxId).isApprox(boxPose)) << "the parent link stays";
+    korvelle::test::Settle(6);
+    Screenshot(QStringLiteral("mechanism_joint_jogged"));
+    QTest::mouseRelease(child, Qt::LeftButton, {}, centre + QPoint(60, 0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return vtl::physics::GetWorldPose(cylinderId).isApprox(cylinderPose); }, 3000))
+        << "release puts it back";
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("jointOk")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !child->isVisible(); }, 5000));
+    Screenshot(QStringLiteral("mechanism_tree_complete"), main);
+
+    const int before = vtl::CommandManager::inst()->count();
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("compileMechanism")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return objectNamed<vtl::layout::Device>("MyMechanism_1") != 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !main->isVisible(); }, 5000));
+    EXPECT_EQ(vtl::CommandManager::inst()->count(), before + 1);
+    const unsigned device = objectNamed<vtl::layout::Device>("MyMechanism_1");
+    auto* boxPart = sdf::SdfManager::Get<vtl::layout::Part>(boxId);
+    auto* cylinderPart = sdf::SdfManager::Get<vtl::layout::Part>(cylinderId);
+    EXPECT_NE(boxPart->getObjParentId(), 0u);
+    EXPECT_NE(cylinderPart->getObjParentId(), boxPart->getObjParentId()) << "each part under its own link";
+    for (auto* part : {boxPart, cylinderPart})
+        for (const auto& body : part->getBodies())
+            EXPECT_EQ(body->getMaterialName(), "Mechanism");
+    ASSERT_TRUE(korvelle::test::ShowLayoutTree());
+    EXPECT_NE(FindShown(QStringLiteral("MyMechanism_1")), nullptr) << "the Layout tree shows the device";
+    korvelle::test::Settle(8);
+    Screenshot(QStringLiteral("mechanism_device_compiled"));
+
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
+    EXPECT_FALSE(sdf::SdfManager::Exists(device));
+    EXPECT_EQ(boxPart->getObjParentId(), 0u);
+    EXPECT_EQ(cylinderPart->getObjParentId(), 0u);
+    EXPECT_TRUE(vtl::physics::GetWorldPose(boxId).isApprox(boxPose));
+    EXPECT_TRUE(vtl::physics::GetWorldPose(cylinderId).isApprox(cylinderPose));
+    korvelle::test::Settle(8);
+    Screenshot(QStringLiteral("mechanism_device_undone"));
+
+    // Modify Mechanism takes the device apart for editing; Close puts it back.
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("redoButton"))));
+    ASSERT_TRUE(sdf::SdfManager::Exists(device));
+    ASSERT_TRUE(korvelle::test::ShowLayoutTree());
+    QQuickItem* deviceRow = FindShown(QStringLiteral("MyMechanism_1"));
+    ASSERT_NE(deviceRow, nullptr);
+    ASSERT_TRUE(ClickItem(deviceRow, Qt::RightButton));
+    ASSERT_TRUE(ClickText(QStringLiteral("Modify Mechanism")));
+    ASSERT_TRUE(shows(main, QStringLiteral("Modify Mechanism")));
+    EXPECT_FALSE(sdf::SdfManager::Exists(device)) << "apart while it is edited";
+    EXPECT_EQ(boxPart->getObjParentId(), 0u);
+    QObject* definition = nullptr;
+    for (QObject* object : paneOf(main)->findChildren<QObject*>())
+        if (QByteArray(object->metaObject()->className()) == "plugin::modeling::CreateMechanismModel")
+            definition = object;
+    ASSERT_NE(definition, nullptr);
+    uint joints = 0;
+    QMetaObject::invokeMethod(definition, "getNumOfJoints", Q_RETURN_ARG(uint, joints));
+    EXPECT_EQ(joints, 1u) << "the joint is read back";
+    EXPECT_TRUE(definition->property("allComponentsCreated").toBool());
+    const int editing = vtl::CommandManager::inst()->count();
+
+    // A device frame: named Frame_1, on a link of the device.
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("createFrameButton")));
+    ASSERT_TRUE(shows(child, QStringLiteral("Create Device Frame")));
+    EXPECT_EQ(FindByObjectName(QStringLiteral("frameNameInput"))->property("text").toString(), QStringLiteral("Frame_1"));
+    Screenshot(QStringLiteral("mechanism_frame_pane"), child);
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("frameOk")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !child->isVisible(); }, 5000));
+    EXPECT_NE(FindShown(QStringLiteral("Frame_1")), nullptr);
+    Screenshot(QStringLiteral("mechanism_modify_pane"), main);
+
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("closeMechanism"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !main->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sdf::SdfManager::Exists(device); }, 5000)) << "put back on Close";
+    EXPECT_EQ(vtl::CommandManager::inst()->count(), editing + 1) << "taken apart and put back: two commands";
+    EXPECT_NE(boxPart->getObjParentId(), 0u);
+    const QStringList warnings = korvelle::test::TakeQmlWarnings();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+// The definition model of the pane the dialog shows, reached by its class
+// name: the plug-in's copy of the class is not the test's.
+QObject* definitionOf(QQuickWindow* window)
+{
+    for (QObject* object : paneOf(window)->findChildren<QObject*>())
+        if (QByteArray(object->metaObject()->className()) == "plugin::modeling::CreateMechanismModel")
+            return object;
+    return nullptr;
+}
+
+uint callUint(QObject* object, const char* method)
+{
+    uint value = 0;
+    QMetaObject::invokeMethod(object, method, Q_RETURN_ARG(uint, value));
+    return value;
+}
+
+TEST_F(ModelingWindowTest, CrankPaneTurnsFourPartsIntoALinkageThatFollowsTheInputJoint)
+{
+    std::vector<std::string> parts;
+    std::string name;
+    ASSERT_NO_FATAL_FAILURE(startDefinition(QStringLiteral("Cranks"), QStringLiteral("Box"),
+                                            {{0, -50, -100}, {0, 50, 0}, {150, 150, 0}, {300, 50, 0}}, parts, name));
+    QQuickWindow* main = actionDialog();
+    QQuickWindow* child = dialog("childActionDialog");
+    ASSERT_TRUE(chooseType(QStringLiteral("Device")));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createCrankButton"))));
+    ASSERT_TRUE(shows(child, QStringLiteral("Create Crank")));
+    Screenshot(QStringLiteral("crank_pane_opened"), child);
+
+    // Each link from one part, picked in the layout tree.
+    const char* bars[] = {nullptr, "inputLinkBar", "couplerLinkBar", "outputLinkBar"};
+    ASSERT_TRUE(korvelle::test::ShowLayoutTree());
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        if (bars[k])
+            ASSERT_TRUE(ClickItem(FindByObjectName(QString::fromLatin1(bars[k]))));
+        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("selectComponent"))));
+        ASSERT_TRUE(clickInMainWindow(QString::fromStdString(parts[std::size_t(k)])));
+        QQuickItem* list = FindByObjectName(QStringLiteral("addedComponents"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() == 1; }, 3000));
+    }
+    Screenshot(QStringLiteral("crank_links_set"), child);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("crankNext"))));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("jointCaption"))->isVisible(); }, 3000))
+        << "joint mode after Next";
+
+    // The four axes, parallel to z through the corners of the linkage.
+    const std::pair<const char*, QVector3D> axes[] = {{nullptr, {0, 0, 0}},
+                                                      {"inputCouplerJointCircle", {0, 100, 0}},
+                                                      {"couplerOutputJointCircle", {300, 200, 0}},
+                                                      {"outputJointCircle", {300, 0, 0}}};
+    for (const auto& [circle, point] : axes) {
+        if (circle)
+            ASSERT_TRUE(ClickItem(FindByObjectName(QString::fromLatin1(circle))));
+        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("setJointAxis"))));
+        setPoint(QStringLiteral("crankAxisPoint"), point);
+        setPoint(QStringLiteral("crankAxisDirection"), QVector3D(0, 0, 1));
+    }
+    korvelle::test::Settle(4);
+    Screenshot(QStringLiteral("crank_joints_set"), child);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("crankOk"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !child->isVisible(); }, 5000))
+        << FindByObjectName(QStringLiteral("crankWarning"))->property("text").toString().toStdString();
+
+    QObject* definition = definitionOf(main);
+    ASSERT_NE(definition, nullptr);
+    EXPECT_EQ(callUint(definition, "getNumOfLinks"), 4u);
+    EXPECT_EQ(callUint(definition, "getNumOfJoints"), 3u);
+    Screenshot(QStringLiteral("crank_definition"), main);
+
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("compileMechanism")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return objectNamed<vtl::layout::Device>(name) != 0; }, 5000));
+    const unsigned device = objectNamed<vtl::layout::Device>(name);
+    const unsigned coupler = partNamed(parts[2]);
+    const unsigned output = partNamed(parts[3]);
+    const Pose couplerBefore = vtl::physics::GetWorldPose(coupler);
+    const Pose outputBefore = vtl::physics::GetWorldPose(output);
+    // 0.1 rad on the input: the couplings give the output 0.05035 rad and the
+    // coupler -0.09918 rad, in degrees in the kinematic world.
+    const double degrees = 180 / 3.141592653589793;
+    vtl::physics::JogJoint(device, 1, 0.1 * degrees);
+    EXPECT_NEAR(vtl::physics::GetJointValue(device, 100), -0.09918 * degrees, 0.01) << "the input-coupler joint";
+    EXPECT_NEAR(vtl::physics::GetJointValue(device, 101), 0.05035 * degrees, 0.01) << "the output joint";
+    EXPECT_FALSE(vtl::physics::GetWorldPose(coupler).isApprox(couplerBefore)) << "the coupler link moves";
+    EXPECT_FALSE(vtl::physics::GetWorldPose(output).isApprox(outputBefore)) << "the output link moves";
+    korvelle::test::Settle(8);
+    Screenshot(QStringLiteral("crank_jogged"));
+    const QStringList warnings = korvelle::test::TakeQmlWarnings();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+// One joint through the joint pane: the next links, an axis by two points.
+void defineJoint(const QVector3D& first, const QVector3D& second)
+{
+    QQuickWindow* child = korvelle::test::MainWindow()->findChild<QQuickWindow*>(QStringLiteral("childActionDialog"));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createJointButton"))));
+    ASSERT_TRUE(shows(child, QStringLiteral("Create Joint")));
+    setPoint(QStringLiteral("firstAxisPoint"), first);
+    setPoint(QStringLiteral("secondAxisPoint"), second);
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("jointOk")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !child->isVisible(); }, 5000));
+}
+
+TEST_F(ModelingWindowTest, CoupledJointFollowsItsLeadJointTwiceOver)
+{
+    std::vector<std::string> parts;
+    std::string name;
+    ASSERT_NO_FATAL_FAILURE(startDefinition(QStringLiteral("Couplings"), QStringLiteral("Cylinder"),
+                                            {{0, 0, 0}, {0, 0, 100}, {0, 0, 200}}, parts, name));
+    QQuickWindow* main = actionDialog();
+    QQuickWindow* child = dialog("childActionDialog");
+    ASSERT_TRUE(chooseType(QStringLiteral("Device")));
+    defineLink(QStringLiteral("L_1"), parts[0]);
+    defineLink(QStringLiteral("L_2"), parts[1]);
+    defineLink(QStringLiteral("L_3"), parts[2]);
+    defineJoint(QVector3D(0, 0, 100), QVector3D(0, 0, 300));
+    defineJoint(QVector3D(0, 0, 200), QVector3D(0, 0, 400));
+
+    // The first joint cannot go while another joint follows it. The links
+    // are folded away first, as the tree is short.
+    QQuickItem* linksRow = findShownIn(main->contentItem(), QStringLiteral("Links"));
+    ASSERT_NE(linksRow, nullptr);
+    ASSERT_TRUE(ClickItem(linksRow->findChild<QQuickItem*>(QStringLiteral("expander"))));
+    QQuickItem* firstJoint = findShownIn(main->contentItem(), QStringLiteral("J_1 (Active joint 1)"));
+    ASSERT_NE(firstJoint, nullptr);
+    ASSERT_TRUE(ClickItem(firstJoint, Qt::RightButton));
+    ASSERT_NE(FindShown(QStringLiteral("Remove Joint")), nullptr);
+    Screenshot(QStringLiteral("mechanism_joint_menu"), main);
+    ASSERT_TRUE(ClickText(QStringLiteral("Remove Joint")));
+    QQuickWindow* box = korvelle::test::WaitForMessageBox();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(ClickText(QStringLiteral("Yes")));
+    QQuickItem* status = FindByObjectName(QStringLiteral("statusMessage"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status->property("text").toString().startsWith("You cannot remove this Joint"); },
+                                3000))
+        << status->property("text").toString().toStdString();
+    QObject* definition = definitionOf(main);
+    ASSERT_NE(definition, nullptr);
+    EXPECT_EQ(callUint(definition, "getNumOfJoints"), 2u);
+
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createDependencyButton"))));
+    ASSERT_TRUE(shows(child, QStringLiteral("Create Dependency")));
+    QQuickItem* ok = FindByObjectName(QStringLiteral("dependencyOk"));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("dependentJointList"))));
+    ASSERT_TRUE(ClickText(QStringLiteral("J_2")));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("leadJointList"))));
+    ASSERT_TRUE(ClickText(QStringLiteral("J_2")));
+    QQuickItem* warning = FindByObjectName(QStringLiteral("dependencyWarning"));
+    EXPECT_EQ(warning->property("text").toString(), QStringLiteral("The Joint and Lead Joint cannot be the same"));
+    EXPECT_FALSE(ok->isEnabled());
+    Screenshot(QStringLiteral("dependency_same_joint"), child);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("leadJointList"))));
+    ASSERT_TRUE(ClickText(QStringLiteral("J_1")));
+    EXPECT_FALSE(warning->isVisible());
+    EXPECT_FALSE(ok->isEnabled()) << "a factor of 0";
+    FindByObjectName(QStringLiteral("dependencyFactor_box"))->setProperty("value", 2.0);
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("dependencyOk")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !child->isVisible(); }, 5000));
+    Screenshot(QStringLiteral("dependency_in_tree"), main);
+
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("compileMechanism")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return objectNamed<vtl::layout::Device>(name) != 0; }, 5000));
+    const unsigned device = objectNamed<vtl::layout::Device>(name);
+    vtl::physics::JogJoint(device, 1, 20);
+    EXPECT_NEAR(vtl::physics::GetJointValue(device, 2), 40, 1e-9) << "J_2 = 2 * J_1";
+    const QStringList warnings = korvelle::test::TakeQmlWarnings();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+
+TEST_F(ModelingWindowTest, SixPartsBecomeARobotWithItsControllerThatModifyAndCloseKeep)
+{
+    std::vector<QVector3D> places;
+    for (int k = 0; k < 7; ++k)
+        places.emplace_back(0, 0, 120 * k);
+    std::vector<std::string> parts;
+    std::string name;
+    ASSERT_NO_FATAL_FAILURE(startDefinition(QStringLiteral("Robots"), QStringLiteral("Box"), places, parts, name));
+    QQuickWindow* main = actionDialog();
+    QQuickWindow* child = dialog("childActionDialog");
+    for (int k = 0; k < 7; ++k)
+        defineLink(QStringLiteral("L_%1").arg(k + 1), parts[std::size_t(k)]);
+    // Axes z, y, y, x, y, x in the base frame.
+    const QVector3D directions[] = {{0, 0, 1}, {0, 1, 0}, {0, 1, 0}, {1, 0, 0}, {0, 1, 0}, {1, 0, 0}};
+    for (int k = 0; k < 6; ++k) {
+        const QVector3D at(0, 0, 120 * k + 100);
+        defineJoint(at, at + 50 * directions[k]);
+    }
+    EXPECT_FALSE(FindByObjectName(QStringLiteral("compileMechanism"))->isEnabled()) << "no wrist frame yet";
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("createFrameButton")));
+    ASSERT_TRUE(shows(child, QStringLiteral("Create Wrist Frame")));
+    EXPECT_EQ(FindByObjectName(QStringLiteral("frameNameInput"))->property("text").toString(), QStringLiteral("wrist"));
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("frameOk")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !child->isVisible(); }, 5000));
+    EXPECT_FALSE(FindByObjectName(QStringLiteral("createFrameButton"))->isEnabled()) << "one wrist frame";
+    Screenshot(QStringLiteral("robot_definition"), main);
+
+    const int before = vtl::CommandManager::inst()->count();
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("compileMechanism")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return objectNamed<vtl::layout::Manipulator>(name) != 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !main->isVisible(); }, 5000));
+    EXPECT_EQ(vtl::CommandManager::inst()->count(), before + 1) << "one undo step";
+    const unsigned robot = objectNamed<vtl::layout::Manipulator>(name);
+    auto* manipulator = sdf::SdfManager::Get<vtl::layout::Manipulator>(robot);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manipulator->getController() != nullptr; }, 5000)) << "with its controller";
+    const unsigned controller = manipulator->getController()->getId();
+    korvelle::test::Settle(8);
+    Screenshot(QStringLiteral("robot_compiled"));
+
+    // Modify Mechanism and Close: the robot comes back with its controller,
+    // and the undo stack is as it was.
+    const int stack = vtl::CommandManager::inst()->count();
+    ASSERT_TRUE(korvelle::test::ShowLayoutTree());
+    QQuickItem* row = FindShown(QString::fromStdString(name));
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(ClickItem(row, Qt::RightButton));
+    ASSERT_TRUE(ClickText(QStringLiteral("Modify Mechanism")));
+    ASSERT_TRUE(shows(main, QStringLiteral("Modify Mechanism")));
+    EXPECT_FALSE(sdf::SdfManager::Exists(robot));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("closeMechanism"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sdf::SdfManager::Exists(robot); }, 5000));
+    manipulator = sdf::SdfManager::Get<vtl::layout::Manipulator>(robot);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manipulator->getController() != nullptr; }, 5000));
+    EXPECT_EQ(manipulator->getController()->getId(), controller) << "the same controller";
+    EXPECT_EQ(vtl::CommandManager::inst()->count(), stack);
+
+    // Modify Mechanism and Compile: rebuilt under its id with the same
+    // controller, outside the undo stack.
+    row = FindShown(QString::fromStdString(name));
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(ClickItem(row, Qt::RightButton));
+    ASSERT_TRUE(ClickText(QStringLiteral("Modify Mechanism")));
+    ASSERT_TRUE(shows(main, QStringLiteral("Modify Mechanism")));
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("compileMechanism")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->isVisible() && sdf::SdfManager::Exists(robot); }, 5000));
+    manipulator = sdf::SdfManager::Get<vtl::layout::Manipulator>(robot);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manipulator->getController() != nullptr; }, 5000));
+    EXPECT_EQ(manipulator->getController()->getId(), controller);
+    EXPECT_EQ(vtl::CommandManager::inst()->count(), stack);
+    const QStringList warnings = korvelle::test::TakeQmlWarnings();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+TEST_F(ModelingWindowTest, ToolWithOneToolDataCompiles)
+{
+    std::vector<std::string> parts;
+    std::string name;
+    ASSERT_NO_FATAL_FAILURE(startDefinition(QStringLiteral("Tools"), QStringLiteral("Cylinder"),
+                                            {{0, 0, 0}, {0, 0, 100}}, parts, name));
+    QQuickWindow* main = actionDialog();
+    QQuickWindow* child = dialog("childActionDialog");
+    ASSERT_TRUE(chooseType(QStringLiteral("Tool")));
+    defineLink(QStringLiteral("L_1"), parts[0]);
+    defineLink(QStringLiteral("L_2"), parts[1]);
+    defineJoint(QVector3D(0, 0, 100), QVector3D(0, 0, 200));
+
+    // Both the frame and the dependency button of a tool open its tool data.
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createDependencyButton"))));
+    ASSERT_TRUE(shows(child, QStringLiteral("Create Tooldata")));
+    QQuickItem* mass = FindByObjectName(QStringLiteral("tooldataMass_box"));
+    ASSERT_NE(mass, nullptr);
+    EXPECT_DOUBLE_EQ(mass->property("value").toDouble(), 1.0);
+    mass->setProperty("value", 0.0);
+    EXPECT_FALSE(FindByObjectName(QStringLiteral("tooldataOk"))->isEnabled()) << "no tool data without mass";
+    mass->setProperty("value", 3.0);
+    setPoint(QStringLiteral("tooldataCog"), QVector3D(0, 0, 150));
+    Screenshot(QStringLiteral("tooldata_pane"), child);
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("tooldataOk")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !child->isVisible(); }, 5000));
+
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("compileMechanism")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return objectNamed<vtl::layout::Tool>(name) != 0; }, 5000));
+    const auto element = sdf::SdfManager::Get(objectNamed<vtl::layout::Tool>(name))->getElement();
+    const auto tooldata = element->get("tooldata");
+    ASSERT_NE(tooldata, nullptr);
+    EXPECT_EQ(tooldata->asString("name"), "Frame_1");
+    EXPECT_DOUBLE_EQ(tooldata->asToolData("value").tload.mass, 3.0);
+    EXPECT_DOUBLE_EQ(tooldata->asToolData("value").tload.cog.z, 150.0);
+    const QStringList warnings = korvelle::test::TakeQmlWarnings();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
 } // namespace

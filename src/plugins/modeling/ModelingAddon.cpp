@@ -2,7 +2,16 @@
 
 #include "plugins/modeling/MechanismManager.h"
 #include "plugins/modeling/command/MechanismCommands.h"
+#include "plugins/modeling/model/CreateCrankModel.h"
+#include "plugins/modeling/model/CreateDependencyModel.h"
+#include "plugins/modeling/model/CreateJointModel.h"
+#include "plugins/modeling/model/CreateLinkModel.h"
+#include "plugins/modeling/model/CreateMechanismFrameModel.h"
+#include "plugins/modeling/model/CreateMechanismModel.h"
 #include "plugins/modeling/model/CreatePartModel.h"
+#include "plugins/modeling/model/GeometrySelectionModel.h"
+#include "plugins/modeling/model/LinkageLayoutModel.h"
+#include "plugins/modeling/model/MechanismTreeModel.h"
 
 #include "broker/SignalBroker.h"
 #include "controller/ControllerInterface.h"
@@ -62,6 +71,24 @@ void ModelingAddon::RegisterQmlTypes()
 {
     const char* uri = "plugin.modeling";
     qmlRegisterType<CreatePartModel>(uri, 1, 0, "CreatePartModel");
+    qmlRegisterType<CreateMechanismModel>(uri, 1, 0, "CreateMechanismModel");
+    qmlRegisterType<CreateLinkModel>(uri, 1, 0, "CreateLinkModel");
+    qmlRegisterType<CreateJointModel>(uri, 1, 0, "CreateJointModel");
+    qmlRegisterType<CreateMechanismFrameModel>(uri, 1, 0, "CreateMechanismFrameModel");
+    qmlRegisterType<CreateMechanismTooldataModel>(uri, 1, 0, "CreateMechanismTooldataModel");
+    qmlRegisterType<CreateDependencyModel>(uri, 1, 0, "CreateDependencyModel");
+    qmlRegisterType<CreateCrankModel>(uri, 1, 0, "CreateCrankModel");
+    qmlRegisterType<LinkageLayoutModel>(uri, 1, 0, "LinkageLayoutModel");
+    qmlRegisterUncreatableType<GeometrySelectionModel>(uri, 1, 0, "GeometrySelectionModel",
+                                                      QStringLiteral("made by the link and crank models"));
+    qmlRegisterUncreatableType<MechanismTreeModel>(uri, 1, 0, "MechanismTreeModel",
+                                                  QStringLiteral("made by the mechanism definition"));
+    qmlRegisterUncreatableMetaObject(plugin::modeling::staticMetaObject, uri, 1, 0, "Mechanism",
+                                     QStringLiteral("enumerations only"));
+    qRegisterMetaType<Link>();
+    qRegisterMetaType<Joint>();
+    qRegisterMetaType<FrameData>();
+    qRegisterMetaType<Dependency>();
 }
 
 bool ModelingAddon::initialize()
