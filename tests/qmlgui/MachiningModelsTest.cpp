@@ -93,7 +93,7 @@ TEST(MachiningRangeModel, ReversingSwapsEndsWithoutARangeSignal)
     model.setStartStep(1);
     model.setEndStep(4);
     model.setStartStepPer(0.3);
-    model.setEndStepPer(0.6);
+    model.setEndStepPer(0.5);
     // A listener connected afterwards sees the values, no range signal.
     QSignalSpy cutRange(&model, &MachiningRangeModel::cutRangeChanged);
     QSignalSpy regenerate(&model, &MachiningRangeModel::regenerateProcessCurve);
@@ -102,11 +102,12 @@ TEST(MachiningRangeModel, ReversingSwapsEndsWithoutARangeSignal)
     model.reverseCutParam();
     EXPECT_EQ(order.take(), (Names{"startCutChanged", "endCutChanged"}));
     EXPECT_EQ((std::vector<double>{model.startCut(), model.endCut(), model.startCutPer(), model.endCutPer()}),
-              (std::vector<double>{7, 2, 0.9, 0.1}));
+              (std::vector<double>{7, 2, 0.1, 0.9}));
     model.reverseStepParam();
     EXPECT_EQ(order.take(), (Names{"startStepChanged", "endStepChanged"}));
     EXPECT_EQ((std::vector<double>{model.startStep(), model.endStep(), model.startStepPer(), model.endStepPer()}),
-              (std::vector<double>{4, 1, 0.6, 0.3}));
+              (std::vector<double>{4, 1, 0.5, 0.7}))
+        << "the kept part measured from the other end";
     EXPECT_EQ(cutRange.count(), 0);
     EXPECT_EQ(regenerate.count(), 0);
     EXPECT_FALSE(model.usePercentageMode());
