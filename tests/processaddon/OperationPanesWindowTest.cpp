@@ -794,8 +794,9 @@ TEST_F(OperationPanesWindowTest, TabsAreEnabledByTaskAndFeatureFlag)
 
 namespace {
 
-// The block's planar face at its top, whose boundary holds the hole.
-unsigned holedTop()
+// The number of the block's planar face whose normal lies along the axis
+// (1 x, 2 y, 3 z) and whose centre lies furthest that way (or the other way).
+unsigned planarFace(int axis, bool furthest)
 {
     auto* body = vtl::gui::LookupObject<vtl::layout::Body>(Ids::blockBody);
     if (!body)
@@ -803,20 +804,24 @@ unsigned holedTop()
     body->ensureShapeLoaded();
     const auto& faces = body->getFaceMap();
     unsigned found = 0;
-    double highest = -1e9;
+    double best = 0;
     for (int i = 1; i <= faces.Extent(); ++i) {
         const BRepAdaptor_Surface surface(TopoDS::Face(faces(i)));
-        if (surface.GetType() != GeomAbs_Plane || std::abs(surface.Plane().Axis().Direction().Z()) < 0.99)
+        if (surface.GetType() != GeomAbs_Plane || std::abs(surface.Plane().Axis().Direction().Coord(axis)) < 0.99)
             continue;
         GProp_GProps props;
         BRepGProp::SurfaceProperties(faces(i), props);
-        if (props.CentreOfMass().Z() > highest) {
-            highest = props.CentreOfMass().Z();
+        const double at = (furthest ? 1 : -1) * props.CentreOfMass().Coord(axis);
+        if (found == 0 || at > best) {
+            best = at;
             found = unsigned(i);
         }
     }
     return found;
 }
+
+// The block's planar face at its top, whose boundary holds the hole.
+unsigned holedTop() { return planarFace(3, true); }
 
 // Turns the mouse wheel over the dialog's page until the item lies inside
 // the dialog, as a user scrolls down to a button: by default over the
@@ -972,29 +977,8 @@ TEST_F(OperationPanesWindowTest, EdgeOperationListsTheWholeRimForOneClick)
 
 namespace {
 
-// The block's planar side facing the camera (its normal along y, lowest).
-unsigned frontSide()
-{
-    auto* body = vtl::gui::LookupObject<vtl::layout::Body>(Ids::blockBody);
-    if (!body)
-        return 0;
-    body->ensureShapeLoaded();
-    const auto& faces = body->getFaceMap();
-    unsigned found = 0;
-    double lowest = 1e9;
-    for (int i = 1; i <= faces.Extent(); ++i) {
-        const BRepAdaptor_Surface surface(TopoDS::Face(faces(i)));
-        if (surface.GetType() != GeomAbs_Plane || std::abs(surface.Plane().Axis().Direction().Y()) < 0.99)
-            continue;
-        GProp_GProps props;
-        BRepGProp::SurfaceProperties(faces(i), props);
-        if (props.CentreOfMass().Y() < lowest) {
-            lowest = props.CentreOfMass().Y();
-            found = unsigned(i);
-        }
-    }
-    return found;
-}
+// The block's planar side facing the camera.
+unsigned frontSide() { return planarFace(2, false); }
 
 // The x of the operation page's left margin, where lists and spin boxes
 // that take the wheel never lie.
