@@ -829,11 +829,23 @@ unsigned holedTop() { return planarFace(3, true); }
 // when it is given.
 bool scrollTo(QQuickWindow* dialog, QQuickItem* item, std::optional<qreal> overX = std::nullopt)
 {
-    for (int turn = 0; turn < 20; ++turn) {
+    auto inside = [&] {
         const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         // Above the dialog's Generate bar.
-        if (at.y() > 0 && at.y() < dialog->height() - 50)
-            return true;
+        return at.y() > 0 && at.y() < dialog->height() - 50;
+    };
+    for (int turn = 0; turn < 20; ++turn) {
+        if (inside()) {
+            // A flick may still be carrying the page: click only once it rests.
+            for (int wait = 0; wait < 20; ++wait) {
+                const qreal y = item->mapToScene(QPointF()).y();
+                QTest::qWait(150);
+                if (item->mapToScene(QPointF()).y() == y)
+                    break;
+            }
+            if (inside())
+                return true;
+        }
         const QPointF over(overX ? *overX : dialog->width() * 0.35, dialog->height() - 120.0);
         QWheelEvent wheel(over, dialog->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
