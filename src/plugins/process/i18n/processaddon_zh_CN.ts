@@ -941,4 +941,109 @@
         <translation>清除 TCP 轨迹</translation>
     </message>
 </context>
+<context>
+    <name>ContinuousSurfaceIsoCurveMfgPane</name>
+    <message>
+        <source>Direction and Order</source>
+        <translation>方向和顺序</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>Reverse Order</source>
+        <translation>反转顺序</translation>
+    </message>
+    <message>
+        <source>Reverse Direction</source>
+        <translation>反转方向</translation>
+    </message>
+    <message>
+        <source>Merge Connected Curves</source>
+        <translation>合并相连曲线</translation>
+    </message>
+    <message>
+        <source>Pick at least two adjoining faces.</source>
+        <translation>请至少选择两个相邻的面。</translation>
+    </message>
+    <message>
+        <source>%1 curves</source>
+        <translation>%1 条曲线</translation>
+    </message>
+</context>
+<context>
+    <name>MultipleFacesSectionCurveMfgPane</name>
+    <message>
+        <source>X Axis</source>
+        <translation>X 轴</translation>
+    </message>
+    <message>
+        <source>Y Axis</source>
+        <translation>Y 轴</translation>
+    </message>
+    <message>
+        <source>Z Axis</source>
+        <translation>Z 轴</translation>
+    </message>
+    <message>
+        <source>Section Normal</source>
+        <translation>截面法向</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>预览</translation>
+    </message>
+    <message>
+        <source>Pick at least one face first.</source>
+        <translation>请先至少选择一个面。</translation>
+    </message>
+    <message>
+        <source>%1 section curves</source>
+        <translation>%1 条截面线</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::process::MultipleFacesSectionCurveMfgModel</name>
+    <message>
+        <source>A picked face is no longer in its body.</source>
+        <translation>所选的面已不在其实体中。</translation>
+    </message>
+    <message>
+        <source>The section axis is not X, Y or Z.</source>
+        <translation>截面轴不是 X、Y 或 Z。</translation>
+    </message>
+    <message>
+        <source>The stepover must be a number greater than 0.</source>
+        <translation>步距必须是大于 0 的数。</translation>
+    </message>
+    <message>
+        <source>The step range must be given in numbers.</source>
+        <translation>步进范围必须是数字。</translation>
+    </message>
+    <message>
+        <source>A section plane could not be cut through the faces.</source>
+        <translation>截面无法切过所选的面。</translation>
+    </message>
+    <message>
+        <source>The section edges of one plane cannot be joined into one wire.</source>
+        <translation>同一平面的截面边无法连接成一条线框。</translation>
+    </message>
+    <message>
+        <source>A trimmed section curve does not form a wire.</source>
+        <translation>修剪后的截面线不构成线框。</translation>
+    </message>
+    <message>
+        <source>The section curves could not be made: %1</source>
+        <translation>无法生成截面线：%1</translation>
+    </message>
+    <message>
+        <source>The section curves could not be made.</source>
+        <translation>无法生成截面线。</translation>
+    </message>
+    <message>
+        <source>The faces give no normal along a section curve.</source>
+        <translation>沿截面线无法从所选的面得到法向。</translation>
+    </message>
+</context>
 </TS>
