@@ -736,6 +736,43 @@ TEST_F(OperationPanesWindowTest, PathListShowsItsPathsAsBandsAndUndoesItsOwnEdit
     QTest::qWait(300);
 }
 
+TEST_F(OperationPanesWindowTest, PathListSortsByDistanceFromTheClickedPathInOneStep)
+{
+    // Rows A (y -50), C (y -10) and B (y -30), all running along x.
+    plugin::process::PathListModel paths;
+    std::vector<vtl::task::EdgeMfgShape> shapes;
+    for (const double y : {-50.0, -10.0, -30.0}) {
+        const TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(gp_Pnt(920, y, 62), gp_Pnt(1080, y, 62)).Edge();
+        vtl::geometry::MfgVectors chain;
+        chain.generate(edge, vtl::rob::DirTemplate<double>(0, 0, 1), 6);
+        shapes.emplace_back(chain, 0);
+    }
+    paths.setMfgShapes(shapes);
+    emit vtl::gui::SignalAssistant::Get()->openActionDialog1(QStringLiteral("qrc:/process/PathList.qml"), {});
+    QQuickItem* list = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (list = FindByObjectName(QStringLiteral("pathList"))) != nullptr; }, 5000));
+    list->setProperty("model", QVariant::fromValue(&paths));
+    actionDialog()->setHeight(560);
+
+    // From A's end the nearest start is B's.
+    ASSERT_TRUE(ClickText(QStringLiteral("Path 0"), Qt::RightButton));
+    ASSERT_TRUE(ClickText(QStringLiteral("Sort")));
+    QTest::qWait(300);
+    Screenshot(QStringLiteral("process_path_list_sort_menu"), actionDialog());
+    ASSERT_TRUE(ClickText(QStringLiteral("Sort by distance")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paths.index(1).data().toString() == "Path 2"; }, 3000));
+    EXPECT_EQ(paths.getPathNumbers(), (std::vector<int>{0, 2, 1}));
+    QTest::qWait(300);
+    Screenshot(QStringLiteral("process_path_list_sorted"), actionDialog());
+    QQuickItem* undo = FindByObjectName(QStringLiteral("undoPathOperation"));
+    ASSERT_NE(undo, nullptr);
+    ASSERT_TRUE(ClickItem(undo));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paths.index(1).data().toString() == "Path 1"; }, 3000))
+        << "one step undoes the sort";
+    emit vtl::gui::SignalAssistant::Get()->closeActionDialog();
+    QTest::qWait(300);
+}
+
 namespace {
 
 // A manufacturing page that only says whether it makes feature operations.

@@ -1,4 +1,5 @@
 #include "plugins/process/model/PathListModel.h"
+#include "plugins/process/model/RegionOrder.h"
 
 #include "plugins/process/command/PathListCommands.h"
 
@@ -8,6 +9,8 @@
 #include "visual/VectorBand.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -428,7 +431,101 @@ void PathListModel::setRegionReorderMode(bool on)
     if (regionReorderMode == on)
         return;
     regionReorderMode = on;
+    if (on) {
+        regionReorderSeq.clear();
+        clearSelection();
+    }
     emit regionReorderModeChanged();
+    emit regionReorderSeqChanged();
+    if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1), {});
+}
+
+// --- ordering ---
+
+void PathListModel::sortPathsWithFirst(int first)
+{
+    const int n = rowCount();
+    if (n < 2 || first < 0 || first >= n)
+        return;
+    guarded("sorting the paths by distance", [&] {
+        std::vector<bool> visited(std::size_t(n), false);
+        std::vector<int> order{pathNumbers[std::size_t(first)]};
+        visited[std::size_t(first)] = true;
+        int current = first;
+        for (int placed = 1; placed < n; ++placed) {
+            const EdgeMfgShape& shape = mfgShapes[std::size_t(current)];
+            const auto end = shape.getPos(shape.getEnd());
+            int best = -1;
+            double bestDistance = 0.0;
+            for (int row = 0; row < n; ++row) {
+                if (visited[std::size_t(row)])
+                    continue;
+                const EdgeMfgShape& candidate = mfgShapes[std::size_t(row)];
+                const auto start = candidate.getPos(candidate.getStart());
+                const double dx = start.x - end.x, dy = start.y - end.y, dz = start.z - end.z;
+                const double d = dx * dx + dy * dy + dz * dz;
+                if (best < 0 || d < bestDistance) {
+                    best = row;
+                    bestDistance = d;
+                }
+            }
+            visited[std::size_t(best)] = true;
+            order.push_back(pathNumbers[std::size_t(best)]);
+            current = best;
+        }
+        if (order != pathNumbers)
+            push(new PathListSortCommand(this, pathNumbers, order));
+    });
+}
+
+void PathListModel::sortPathsByRegion(int first)
+{
+    const int n = rowCount();
+    if (n < 2 || first < 0 || first >= n)
+        return;
+    guarded("sorting the paths by region", [&] {
+        std::vector<PathStart> starts;
+        for (const EdgeMfgShape& shape : mfgShapes) {
+            const auto at = shape.getPos(shape.getStart());
+            gp_Vec direction(0, 0, 1);
+            if (const auto vector = shape.tryGetMfgVector(shape.getStart()))
+                direction = gp_Vec(vector->originDir.x, vector->originDir.y, vector->originDir.z);
+            starts.push_back({gp_Pnt(at.x, at.y, at.z), direction});
+        }
+        // Directions less than 30 degrees apart share a region.
+        std::vector<int> order;
+        for (const std::size_t row :
+             RegionTravelOrder(starts, std::cos(std::numbers::pi / 6), std::size_t(first), 1e-9, true))
+            order.push_back(pathNumbers[row]);
+        if (order != pathNumbers)
+            push(new PathListSortCommand(this, pathNumbers, order));
+    });
+}
+
+void PathListModel::onRegionReorderPathClicked(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    guarded("reordering by region", [&] {
+        const int number = pathNumbers[std::size_t(row)];
+        const std::vector<int> oldSequence = regionReorderSeq;
+        std::vector<int> sequence = regionReorderSeq;
+        sequence.erase(std::remove(sequence.begin(), sequence.end(), number), sequence.end());
+        sequence.push_back(number);
+        regionReorderSeq = sequence;
+        emit regionReorderSeqChanged();
+        emit dataChanged(index(0), index(rowCount() - 1), {});
+        std::vector<int> order;
+        for (const int listed : sequence)
+            if (rowOfPath(listed) >= 0)
+                order.push_back(listed);
+        for (const int listed : pathNumbers)
+            if (std::find(sequence.begin(), sequence.end(), listed) == sequence.end())
+                order.push_back(listed);
+        if (order != pathNumbers)
+            push(new PathListRegionReorderCommand(this, pathNumbers, order, oldSequence, sequence));
+    });
 }
 
 // --- list invokables ---

@@ -126,6 +126,17 @@ public:
     Q_INVOKABLE void ResetTilts();
     Q_INVOKABLE void removePath(int index);
     Q_INVOKABLE void splitSelectedPath();
+    // "Sort by distance": from the path of row `index`, always on to the
+    // path whose start lies nearest to the end of the one before (ties to
+    // the lower row). "Sort by region": paths grouped by tool directions
+    // less than 30 degrees apart, the groups visited by distance and turn,
+    // the paths of a group chained start to start, beginning with `index`.
+    // Both push one undo step, and only when the order changes.
+    Q_INVOKABLE void sortPathsWithFirst(int index);
+    Q_INVOKABLE void sortPathsByRegion(int index);
+    // A click on a path in region reorder mode: it moves to the end of the
+    // clicked sequence, and the rows follow the sequence.
+    Q_INVOKABLE void onRegionReorderPathClicked(int row);
     Q_INVOKABLE void undoPathList();
     Q_INVOKABLE void redoPathList();
     Q_INVOKABLE void clearPathListUndo();

@@ -226,12 +226,12 @@ FoldLayout {
         title: qsTr("Sort")
         MenuItem {
             text: qsTr("Sort by distance")
-            enabled: box.count > 1 && !box.reordering && typeof box.model.sortPathsWithFirst === "function"
+            enabled: box.count > 1 && !box.reordering
             onTriggered: box.model.sortPathsWithFirst(sortMenu.row)
         }
         MenuItem {
             text: qsTr("Sort by region")
-            enabled: box.count > 1 && !box.reordering && typeof box.model.sortPathsByRegion === "function"
+            enabled: box.count > 1 && !box.reordering
             onTriggered: box.model.sortPathsByRegion(sortMenu.row)
         }
     }
