@@ -736,12 +736,14 @@ TEST_F(OperationPanesWindowTest, PathListShowsItsPathsAsBandsAndUndoesItsOwnEdit
     QTest::qWait(300);
 }
 
-TEST_F(OperationPanesWindowTest, PathListSortsByDistanceFromTheClickedPathInOneStep)
+namespace {
+
+// Straight paths along x above the block at the given y, with upright
+// vectors, shown in the path list alone in the action dialog.
+void openPathList(plugin::process::PathListModel& paths, std::initializer_list<double> ys, QQuickItem*& list)
 {
-    // Rows A (y -50), C (y -10) and B (y -30), all running along x.
-    plugin::process::PathListModel paths;
     std::vector<vtl::task::EdgeMfgShape> shapes;
-    for (const double y : {-50.0, -10.0, -30.0}) {
+    for (const double y : ys) {
         const TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(gp_Pnt(920, y, 62), gp_Pnt(1080, y, 62)).Edge();
         vtl::geometry::MfgVectors chain;
         chain.generate(edge, vtl::rob::DirTemplate<double>(0, 0, 1), 6);
@@ -749,10 +751,19 @@ TEST_F(OperationPanesWindowTest, PathListSortsByDistanceFromTheClickedPathInOneS
     }
     paths.setMfgShapes(shapes);
     emit vtl::gui::SignalAssistant::Get()->openActionDialog1(QStringLiteral("qrc:/process/PathList.qml"), {});
-    QQuickItem* list = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (list = FindByObjectName(QStringLiteral("pathList"))) != nullptr; }, 5000));
     list->setProperty("model", QVariant::fromValue(&paths));
     actionDialog()->setHeight(560);
+}
+
+} // namespace
+
+TEST_F(OperationPanesWindowTest, PathListSortsByDistanceFromTheClickedPathInOneStep)
+{
+    // Rows A (y -50), C (y -10) and B (y -30), all running along x.
+    plugin::process::PathListModel paths;
+    QQuickItem* list = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openPathList(paths, {-50.0, -10.0, -30.0}, list));
 
     // From A's end the nearest start is B's.
     ASSERT_TRUE(ClickText(QStringLiteral("Path 0"), Qt::RightButton));
@@ -769,6 +780,40 @@ TEST_F(OperationPanesWindowTest, PathListSortsByDistanceFromTheClickedPathInOneS
     ASSERT_TRUE(ClickItem(undo));
     EXPECT_TRUE(QTest::qWaitFor([&] { return paths.index(1).data().toString() == "Path 1"; }, 3000))
         << "one step undoes the sort";
+    emit vtl::gui::SignalAssistant::Get()->closeActionDialog();
+    QTest::qWait(300);
+}
+
+TEST_F(OperationPanesWindowTest, BandsPickedInTheViewSelectRowsAndRangesAndOfferTheEditMenu)
+{
+    plugin::process::PathListModel paths;
+    QQuickItem* list = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openPathList(paths, {-50.0, -30.0, -10.0}, list));
+    focusBlock();
+
+    // The vectors of the middle band, as the view reports clicks on them.
+    auto* mouse = vtl::gui::MouseHandler::Get();
+    const unsigned band = paths.getVisualIds()[1];
+    emit mouse->mfgVectorClicked(band, 0, 64.0, Qt::LeftButton, 0);
+    EXPECT_EQ(paths.getSelectedIndex(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->property("selectedRow").toInt() == 1; }, 3000))
+        << "the row shows current";
+    emit mouse->mfgVectorClicked(band, 0, 128.0, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_TRUE(paths.isVectorRangeSelected());
+    QTest::qWait(500);
+    Screenshot(QStringLiteral("process_band_range"));
+
+    emit mouse->mfgVectorClicked(band, 0, 64.0, Qt::LeftButton, 0);
+    emit mouse->mfgVectorClicked(band, 0, 64.0, Qt::RightButton, 0);
+    QQuickItem* split = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (split = FindShown(QStringLiteral("Split Path"))) != nullptr; }, 3000));
+    EXPECT_NE(FindShown(QStringLiteral("Vector")), nullptr);
+    EXPECT_NE(FindShown(QStringLiteral("Tilt")), nullptr);
+    QTest::qWait(300);
+    Screenshot(QStringLiteral("process_band_menu"));
+    ASSERT_TRUE(ClickText(QStringLiteral("Split Path")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paths.rowCount() == 4; }, 3000)) << "the halves go to the end";
+    EXPECT_EQ(paths.getPathNumbers(), (std::vector<int>{0, 2, 3, 4}));
     emit vtl::gui::SignalAssistant::Get()->closeActionDialog();
     QTest::qWait(300);
 }

@@ -362,3 +362,67 @@ TEST_F(PathListTest, RegionReorderPutsClickedPathsFirstInClickOrder)
     model.setRegionReorderMode(true);
     EXPECT_TRUE(model.getRegionReorderSeq().empty());
 }
+
+TEST_F(PathListTest, ClicksOnPathsSelectPointsRangesAndOpenTheMenu)
+{
+    model.setMfgShapes(paths(3));
+    QSignalSpy menus(&model, &PathListModel::openPathMenu);
+    const PathListModel::PathPoint near{0, 20}, far{0, 70};
+
+    // A right click with nothing selected does nothing.
+    model.onPathPointClicked(1, near, std::nullopt, Qt::RightButton, 0);
+    EXPECT_EQ(model.getSelectedIndex(), -1);
+    EXPECT_EQ(menus.count(), 0);
+
+    model.onPathPointClicked(1, near, std::nullopt, Qt::LeftButton, 0);
+    EXPECT_EQ(model.getSelectedIndex(), 1);
+    EXPECT_EQ(model.getSelectedPathPoint(), near);
+    EXPECT_FALSE(model.getRangeAnchor());
+    model.onPathPointClicked(1, far, std::nullopt, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(model.getRangeAnchor(), near) << "Shift on the same path: a range";
+    EXPECT_TRUE(model.isVectorRangeSelected());
+    model.onPathPointClicked(2, near, std::nullopt, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(model.getSelectedIndex(), 2);
+    EXPECT_FALSE(model.getRangeAnchor()) << "Shift on another path: that path, no range";
+
+    // A right click on another path selects it and opens the menu.
+    model.onPathPointClicked(0, near, std::nullopt, Qt::RightButton, 0);
+    EXPECT_EQ(model.getSelectedIndex(), 0);
+    EXPECT_EQ(menus.count(), 1);
+    EXPECT_EQ(model.getEditState(), PathListModel::PathMenuOpen);
+    emit model.pathMenuClosed();
+    EXPECT_EQ(model.getEditState(), PathListModel::Idle);
+
+    // A click on nothing ends the selection.
+    model.onNothingClicked(Qt::LeftButton);
+    EXPECT_EQ(model.getSelectedIndex(), -1);
+
+    // Not editable: a left click selects the path without a point, a right
+    // click only selects.
+    model.setPathEditable(false);
+    model.onPathPointClicked(1, near, std::nullopt, Qt::LeftButton, 0);
+    EXPECT_EQ(model.getSelectedIndex(), 1);
+    EXPECT_FALSE(model.getSelectedPathPoint());
+    model.onPathPointClicked(2, near, std::nullopt, Qt::RightButton, 0);
+    EXPECT_EQ(model.getSelectedIndex(), 2);
+    EXPECT_EQ(menus.count(), 1);
+    model.setPathEditable(true);
+
+    // Region reorder mode: a left click goes to the sequence.
+    model.setRegionReorderMode(true);
+    model.onPathPointClicked(2, near, std::nullopt, Qt::LeftButton, 0);
+    EXPECT_EQ(model.getSelectedIndex(), -1);
+    EXPECT_EQ(model.getPathNumbers(), (std::vector<int>{2, 0, 1}));
+}
+
+TEST_F(PathListTest, SplittingTheClickedPathAppendsItsHalvesInOneStep)
+{
+    model.setMfgShapes(paths(4));
+    model.onPathPointClicked(2, {0, 50}, std::nullopt, Qt::LeftButton, 0);
+    ASSERT_TRUE(model.isPathSplittable());
+    model.splitSelectedPath();
+    EXPECT_EQ(model.getPathNumbers(), (std::vector<int>{0, 1, 3, 4, 5}));
+    EXPECT_EQ(steps(), 1);
+    model.undoPathList();
+    EXPECT_EQ(model.getPathNumbers(), (std::vector<int>{0, 1, 2, 3}));
+}
