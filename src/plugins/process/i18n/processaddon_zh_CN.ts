@@ -750,6 +750,10 @@
 <context>
     <name>plugin::process::PathTableModel</name>
     <message>
+        <source>The moves could not be converted to a circular move.</source>
+        <translation>无法将这些运动转换为圆弧运动。</translation>
+    </message>
+    <message>
         <location filename="../model/PathTableModel.cpp" line="1"/>
         <source>Operations</source>
         <translation>操作</translation>
@@ -1044,6 +1048,67 @@
     <message>
         <source>The faces give no normal along a section curve.</source>
         <translation>沿截面线无法从所选的面得到法向。</translation>
+    </message>
+</context>
+<context>
+    <name>PathEditMenu</name>
+    <message>
+        <source>Tilt</source>
+        <translation>倾斜</translation>
+    </message>
+    <message>
+        <source>Reset Tilts</source>
+        <translation>重置倾斜</translation>
+    </message>
+    <message>
+        <source>Vector</source>
+        <translation>矢量</translation>
+    </message>
+    <message>
+        <source>Interpolate Vector</source>
+        <translation>插值矢量</translation>
+    </message>
+    <message>
+        <source>Remove Vector</source>
+        <translation>删除矢量</translation>
+    </message>
+    <message>
+        <source>Add Vector</source>
+        <translation>添加矢量</translation>
+    </message>
+    <message>
+        <source>Split Path</source>
+        <translation>拆分路径</translation>
+    </message>
+</context>
+<context>
+    <name>MultiInstructionMenu</name>
+    <message>
+        <source>Convert to Move Circular</source>
+        <translation>转换为圆弧运动</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::process::ConvertToMoveCCommand</name>
+    <message>
+        <source>Select exactly two move instructions to convert them to a circular move.</source>
+        <translation>请恰好选择两条运动指令以转换为圆弧运动。</translation>
+    </message>
+    <message>
+        <source>Only a linear or joint move followed by a move to a robot target can be converted to a circular move.</source>
+        <translation>只有线性或关节运动及其后的目标点运动才能转换为圆弧运动。</translation>
+    </message>
+    <message>
+        <source>Both moves need a work object to be converted to a circular move.</source>
+        <translation>两条运动都需要工件坐标才能转换为圆弧运动。</translation>
+    </message>
+    <message>
+        <source>The two moves must belong to the same path.</source>
+        <translation>两条运动必须属于同一路径。</translation>
+    </message>
+    <message>
+        <source>The two moves must follow each other in their path.</source>
+        <translation>两条运动必须在路径中相邻。</translation>
     </message>
 </context>
 </TS>
