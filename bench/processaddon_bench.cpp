@@ -264,8 +264,9 @@ BENCHMARK(DeleteOperationUndo)->Unit(benchmark::kMillisecond)->Iterations(3);
 // face with 500 holes and the area each encloses.
 //
 // Measured side by side in one run on the shared 15-core machine (load
-// average 44): the sections 20.2 s a generation, the bare calls 19.3 s
-// (1.04x); the contours 71.1 ms, the bare calls 71.0 ms (1.00x).
+// average above 40): the sections 17.6 s a generation, the bare calls
+// 21.1 s (0.84x; the page skips the faces whose box misses a plane); the
+// contours 71.1 ms, the bare calls 71.0 ms (1.00x).
 #include "plugins/process/model/FaceContouringMfgModel.h"
 #include "plugins/process/model/MultipleFacesSectionCurveMfgModel.h"
 #include "plugins/process/model/PreviewScene.h"

@@ -229,11 +229,25 @@ bool MultipleFacesSectionCurveMfgModel::generateCurves()
             positions.push_back(start + k * stepover);
     }
 
+    // A face whose (geometric, so never too small) box lies wholly on one
+    // side of a plane cannot meet it: its section is not computed.
+    std::vector<std::pair<double, double>> spans;
+    for (const TopoDS_Face& face : faces) {
+        Bnd_Box faceBox;
+        OccCall([&] { BRepBndLib::Add(face, faceBox, false); });
+        double fl[3], fh[3];
+        faceBox.Get(fl[0], fl[1], fl[2], fh[0], fh[1], fh[2]);
+        spans.emplace_back(fl[axis] - 1e-6, fh[axis] + 1e-6);
+    }
+
     for (const double position : positions) {
         const TopoDS_Face plane = sectionPlane(axis, position, wideLo, wideHi);
         vtl::geometry::GenerateMesh(plane, 0, 0);
         std::vector<TopoDS_Edge> edges;
-        for (const TopoDS_Face& face : faces) {
+        for (std::size_t f = 0; f < faces.size(); ++f) {
+            const TopoDS_Face& face = faces[f];
+            if (position < spans[f].first || position > spans[f].second)
+                continue;
             try {
                 const auto cut = vtl::geometry::GetIntersectionEdges(plane, face, false, true);
                 edges.insert(edges.end(), cut.begin(), cut.end());
