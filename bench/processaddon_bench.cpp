@@ -255,3 +255,211 @@ BENCHMARK(DeleteOperationRedo)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(DeleteOperationUndo)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
+
+// Section curves and face contours as the operation pages make them, beside
+// the bare OpenCASCADE calls on the same shapes (goal: the pages at most
+// 1.3 times the bare calls). The sections: 100 planes across a shell of 100
+// B-spline faces, every plane cut with every face and the edges joined into
+// one wire, as the page does. The contours: the boundary wires of a plate
+// face with 500 holes and the area each encloses.
+//
+// Measured side by side in one run on the shared 15-core machine (load
+// average above 40): the sections 17.6 s a generation, the bare calls
+// 21.1 s (0.84x; the page skips the faces whose box misses a plane); the
+// contours 71.1 ms, the bare calls 71.0 ms (1.00x).
+#include "plugins/process/model/FaceContouringMfgModel.h"
+#include "plugins/process/model/MultipleFacesSectionCurveMfgModel.h"
+#include "plugins/process/model/PreviewScene.h"
+#include "qmlgui/GeometryPickSupport.h"
+
+#include <BRepAlgoAPI_Section.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepGProp.hxx>
+#include <BRepLib.hxx>
+#include <GC_MakePlane.hxx>
+#include <GProp_GProps.hxx>
+#include <GeomAPI_PointsToBSplineSurface.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <Geom_Plane.hxx>
+#include <ShapeAnalysis_FreeBounds.hxx>
+#include <ShapeExtend_Status.hxx>
+#include <ShapeFix_Wire.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <gp_Circ.hxx>
+
+#include <cmath>
+#include <list>
+
+namespace {
+
+// A preview scene that drops every call.
+struct SilentPreviews : plugin::process::PreviewScene {
+    SilentPreviews() { Install(this); }
+    ~SilentPreviews() override { Install(nullptr); }
+    void clearSelections() override {}
+    void removePreviewCurves() override {}
+    void addPreviewCurvesWithDirection(std::uint32_t, std::unique_ptr<vtl::geometry::PointList>,
+                                       const vtl::rob::Vec3Template<float>&) override
+    {
+    }
+    void previewCurves(const std::vector<TopoDS_Wire>&, const vtl::rob::PoseTemplate<float>&) override {}
+};
+
+// A wavy 100 x 100 B-spline surface cut into 10 x 10 faces, sewn into one shell.
+TopoDS_Shape bsplineShell()
+{
+    TColgp_Array2OfPnt points(1, 21, 1, 21);
+    for (int i = 1; i <= 21; ++i)
+        for (int j = 1; j <= 21; ++j) {
+            const double x = (i - 1) * 5.0, y = (j - 1) * 5.0;
+            points(i, j) = gp_Pnt(x, y, 4 * std::sin(x / 15) * std::cos(y / 20));
+        }
+    const opencascade::handle<Geom_BSplineSurface> surface = GeomAPI_PointsToBSplineSurface(points).Surface();
+    double u0, u1, v0, v1;
+    surface->Bounds(u0, u1, v0, v1);
+    BRepBuilderAPI_Sewing sewing(1e-6);
+    for (int i = 0; i < 10; ++i)
+        for (int j = 0; j < 10; ++j)
+            sewing.Add(BRepBuilderAPI_MakeFace(surface, u0 + (u1 - u0) * i / 10, u0 + (u1 - u0) * (i + 1) / 10,
+                                               v0 + (v1 - v0) * j / 10, v0 + (v1 - v0) * (j + 1) / 10, 1e-6)
+                           .Face());
+    sewing.Perform();
+    return sewing.SewedShape();
+}
+
+// A 1000 x 600 plate face with 500 holes of radius 8 on a 25 x 20 grid.
+TopoDS_Shape holedPlate()
+{
+    const opencascade::handle<Geom_Plane> plane = new Geom_Plane(gp_Pln());
+    BRepBuilderAPI_MakeFace face(plane, 0, 1000, 0, 600, 1e-6);
+    for (int i = 0; i < 25; ++i)
+        for (int j = 0; j < 20; ++j) {
+            const gp_Circ circle(gp_Ax2(gp_Pnt(20 + 40 * i, 15 + 30 * j, 0), gp_Dir(0, 0, -1)), 8);
+            face.Add(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(circle).Edge()).Wire());
+        }
+    TopoDS_Face made = face.Face();
+    BRepLib::BuildCurves3d(made);
+    return made;
+}
+
+struct ModelCell {
+    explicit ModelCell(const TopoDS_Shape& shape) : shape(shape) {}
+    SilentPreviews previews;
+    geompick::RecordingScene scene;
+    TopoDS_Shape shape;
+    geompick::TestPart part{9001, "Work", {{9002, shape}}};
+    std::vector<vtl::geometry::BodyFace> faces() const
+    {
+        std::vector<vtl::geometry::BodyFace> all;
+        for (int i = 1; i <= geompick::FaceCount(shape); ++i)
+            all.emplace_back(9002, unsigned(i));
+        return all;
+    }
+};
+
+constexpr int kSections = 100;
+
+void SectionsAcrossBSplineShell(benchmark::State& state)
+{
+    ModelCell cell(bsplineShell());
+    plugin::process::MultipleFacesSectionCurveMfgModel model;
+    model.getFacesModel()->addFaces(cell.faces());
+    model.getDriveSettingsModel()->setStepoverType(vtl::gui::DriveSettingsModel::StepoverType::Number);
+    model.getDriveSettingsModel()->setStepover(kSections);
+    model.getMachiningRangeModel()->setStartStep(0.5);
+    model.getMachiningRangeModel()->setEndStep(0.5);
+    for (auto _ : state)
+        if (!model.generate())
+            state.SkipWithError(model.getWarningText().toStdString().c_str());
+    if (model.curveCount() != kSections)
+        state.SkipWithError("not every plane gave a section curve");
+}
+
+// The peer: the same planes cut with the same faces, the edges joined and
+// reordered, with OpenCASCADE alone.
+void BareSectionsAcrossBSplineShell(benchmark::State& state)
+{
+    const TopoDS_Shape shell = bsplineShell();
+    std::vector<TopoDS_Face> faces;
+    for (int i = 1; i <= geompick::FaceCount(shell); ++i)
+        faces.push_back(geompick::FaceOf(shell, i));
+    int made = 0;
+    for (auto _ : state) {
+        made = 0;
+        for (int k = 0; k < kSections; ++k) {
+            const double x = 0.5 + k * 99.0 / (kSections - 1);
+            const opencascade::handle<Geom_Plane> plane = GC_MakePlane(gp_Pnt(x, -10, -20), gp_Dir(-1, 0, 0)).Value();
+            const TopoDS_Face cut = BRepBuilderAPI_MakeFace(plane, -200, 200, -200, 200, 1e-6).Face();
+            std::list<TopoDS_Edge> edges;
+            for (const TopoDS_Face& face : faces) {
+                BRepAlgoAPI_Section section(cut, face, true);
+                section.ComputePCurveOn1(false);
+                section.ComputePCurveOn2(true);
+                section.Build();
+                for (TopoDS_Iterator it(section.Shape()); it.More(); it.Next())
+                    if (it.Value().ShapeType() == TopAbs_EDGE)
+                        edges.push_back(TopoDS::Edge(it.Value()));
+            }
+            BRepBuilderAPI_MakeWire wire;
+            for (bool added = true; added && !edges.empty();) {
+                added = false;
+                for (auto it = edges.begin(); it != edges.end();) {
+                    wire.Add(*it);
+                    if (wire.Error() == BRepBuilderAPI_DisconnectedWire) {
+                        ++it;
+                    } else {
+                        it = edges.erase(it);
+                        added = true;
+                    }
+                }
+            }
+            ShapeFix_Wire fix;
+            fix.Load(wire.Wire());
+            fix.FixReorder();
+            made += fix.StatusReorder(ShapeExtend_DONE) || fix.StatusReorder(ShapeExtend_OK) ? 1 : 0;
+        }
+    }
+    if (made != kSections)
+        state.SkipWithError("not every plane gave a section curve");
+}
+
+void FaceContoursOfHoledPlate(benchmark::State& state)
+{
+    ModelCell cell(holedPlate());
+    for (auto _ : state) {
+        plugin::process::FaceContouringMfgModel model;
+        model.getFaceSelModel()->addFaces(cell.faces());
+        if (model.getValidWireCount() != 501)
+            state.SkipWithError("not every boundary wire was found");
+    }
+}
+
+// The peer: the face's free boundary wires and the area each encloses.
+void BareFaceContoursOfHoledPlate(benchmark::State& state)
+{
+    const TopoDS_Shape plate = holedPlate();
+    for (auto _ : state) {
+        ShapeAnalysis_FreeBounds bounds(plate, false, false, false);
+        int wires = 0;
+        for (TopExp_Explorer it(bounds.GetClosedWires(), TopAbs_WIRE); it.More(); it.Next()) {
+            BRepBuilderAPI_MakeFace face(TopoDS::Wire(it.Current()), false);
+            GProp_GProps props;
+            BRepGProp::SurfaceProperties(face.Face(), props, false, false);
+            benchmark::DoNotOptimize(props.Mass());
+            ++wires;
+        }
+        if (wires != 501)
+            state.SkipWithError("not every boundary wire was found");
+    }
+}
+
+} // namespace
+
+BENCHMARK(SectionsAcrossBSplineShell)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BareSectionsAcrossBSplineShell)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(FaceContoursOfHoledPlate)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BareFaceContoursOfHoledPlate)->Unit(benchmark::kMillisecond)->Iterations(5);

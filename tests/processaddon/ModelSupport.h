@@ -12,6 +12,8 @@
 #include "task/PathGenParams.h"
 #include "task/ProcessParams.h"
 
+#include <TopoDS_Wire.hxx>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -40,6 +42,10 @@ public:
         calls.push_back("preview " + std::to_string(id));
         polylines = std::move(points);
         arrow = direction;
+    }
+    void previewCurves(const std::vector<TopoDS_Wire>& wires, const vtl::rob::PoseTemplate<float>&) override
+    {
+        calls.push_back("preview " + std::to_string(wires.size()) + " wires");
     }
 
     std::vector<std::string> calls;

@@ -41,6 +41,7 @@
 #include <QWheelEvent>
 
 #include <fstream>
+#include <optional>
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -737,6 +738,88 @@ TEST_F(OperationPanesWindowTest, PathListShowsItsPathsAsBandsAndUndoesItsOwnEdit
 
 namespace {
 
+// Straight paths along x above the block at the given y, with upright
+// vectors, shown in the path list alone in the action dialog.
+void openPathList(plugin::process::PathListModel& paths, std::initializer_list<double> ys, QQuickItem*& list)
+{
+    std::vector<vtl::task::EdgeMfgShape> shapes;
+    for (const double y : ys) {
+        const TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(gp_Pnt(920, y, 62), gp_Pnt(1080, y, 62)).Edge();
+        vtl::geometry::MfgVectors chain;
+        chain.generate(edge, vtl::rob::DirTemplate<double>(0, 0, 1), 6);
+        shapes.emplace_back(chain, 0);
+    }
+    paths.setMfgShapes(shapes);
+    emit vtl::gui::SignalAssistant::Get()->openActionDialog1(QStringLiteral("qrc:/process/PathList.qml"), {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (list = FindByObjectName(QStringLiteral("pathList"))) != nullptr; }, 5000));
+    list->setProperty("model", QVariant::fromValue(&paths));
+    actionDialog()->setHeight(560);
+}
+
+} // namespace
+
+TEST_F(OperationPanesWindowTest, PathListSortsByDistanceFromTheClickedPathInOneStep)
+{
+    // Rows A (y -50), C (y -10) and B (y -30), all running along x.
+    plugin::process::PathListModel paths;
+    QQuickItem* list = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openPathList(paths, {-50.0, -10.0, -30.0}, list));
+
+    // From A's end the nearest start is B's.
+    ASSERT_TRUE(ClickText(QStringLiteral("Path 0"), Qt::RightButton));
+    ASSERT_TRUE(ClickText(QStringLiteral("Sort")));
+    QTest::qWait(300);
+    Screenshot(QStringLiteral("process_path_list_sort_menu"), actionDialog());
+    ASSERT_TRUE(ClickText(QStringLiteral("Sort by distance")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paths.index(1).data().toString() == "Path 2"; }, 3000));
+    EXPECT_EQ(paths.getPathNumbers(), (std::vector<int>{0, 2, 1}));
+    QTest::qWait(300);
+    Screenshot(QStringLiteral("process_path_list_sorted"), actionDialog());
+    QQuickItem* undo = FindByObjectName(QStringLiteral("undoPathOperation"));
+    ASSERT_NE(undo, nullptr);
+    ASSERT_TRUE(ClickItem(undo));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paths.index(1).data().toString() == "Path 1"; }, 3000))
+        << "one step undoes the sort";
+    emit vtl::gui::SignalAssistant::Get()->closeActionDialog();
+    QTest::qWait(300);
+}
+
+TEST_F(OperationPanesWindowTest, BandsPickedInTheViewSelectRowsAndRangesAndOfferTheEditMenu)
+{
+    plugin::process::PathListModel paths;
+    QQuickItem* list = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openPathList(paths, {-50.0, -30.0, -10.0}, list));
+    focusBlock();
+
+    // The vectors of the middle band, as the view reports clicks on them.
+    auto* mouse = vtl::gui::MouseHandler::Get();
+    const unsigned band = paths.getVisualIds()[1];
+    emit mouse->mfgVectorClicked(band, 0, 64.0, Qt::LeftButton, 0);
+    EXPECT_EQ(paths.getSelectedIndex(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->property("selectedRow").toInt() == 1; }, 3000))
+        << "the row shows current";
+    emit mouse->mfgVectorClicked(band, 0, 128.0, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_TRUE(paths.isVectorRangeSelected());
+    QTest::qWait(500);
+    Screenshot(QStringLiteral("process_band_range"));
+
+    emit mouse->mfgVectorClicked(band, 0, 64.0, Qt::LeftButton, 0);
+    emit mouse->mfgVectorClicked(band, 0, 64.0, Qt::RightButton, 0);
+    QQuickItem* split = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (split = FindShown(QStringLiteral("Split Path"))) != nullptr; }, 3000));
+    EXPECT_NE(FindShown(QStringLiteral("Vector")), nullptr);
+    EXPECT_NE(FindShown(QStringLiteral("Tilt")), nullptr);
+    QTest::qWait(300);
+    Screenshot(QStringLiteral("process_band_menu"));
+    ASSERT_TRUE(ClickText(QStringLiteral("Split Path")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paths.rowCount() == 4; }, 3000)) << "the halves go to the end";
+    EXPECT_EQ(paths.getPathNumbers(), (std::vector<int>{0, 2, 3, 4}));
+    emit vtl::gui::SignalAssistant::Get()->closeActionDialog();
+    QTest::qWait(300);
+}
+
+namespace {
+
 // A manufacturing page that only says whether it makes feature operations.
 class FeatureSwitch : public plugin::process::MfgModel
 {
@@ -793,8 +876,9 @@ TEST_F(OperationPanesWindowTest, TabsAreEnabledByTaskAndFeatureFlag)
 
 namespace {
 
-// The block's planar face at its top, whose boundary holds the hole.
-unsigned holedTop()
+// The number of the block's planar face whose normal lies along the axis
+// (1 x, 2 y, 3 z) and whose centre lies furthest that way (or the other way).
+unsigned planarFace(int axis, bool furthest)
 {
     auto* body = vtl::gui::LookupObject<vtl::layout::Body>(Ids::blockBody);
     if (!body)
@@ -802,34 +886,56 @@ unsigned holedTop()
     body->ensureShapeLoaded();
     const auto& faces = body->getFaceMap();
     unsigned found = 0;
-    double highest = -1e9;
+    double best = 0;
     for (int i = 1; i <= faces.Extent(); ++i) {
         const BRepAdaptor_Surface surface(TopoDS::Face(faces(i)));
-        if (surface.GetType() != GeomAbs_Plane || std::abs(surface.Plane().Axis().Direction().Z()) < 0.99)
+        if (surface.GetType() != GeomAbs_Plane || std::abs(surface.Plane().Axis().Direction().Coord(axis)) < 0.99)
             continue;
         GProp_GProps props;
         BRepGProp::SurfaceProperties(faces(i), props);
-        if (props.CentreOfMass().Z() > highest) {
-            highest = props.CentreOfMass().Z();
+        const double at = (furthest ? 1 : -1) * props.CentreOfMass().Coord(axis);
+        if (found == 0 || at > best) {
+            best = at;
             found = unsigned(i);
         }
     }
     return found;
 }
 
+// The block's planar face at its top, whose boundary holds the hole.
+unsigned holedTop() { return planarFace(3, true); }
+
 // Turns the mouse wheel over the dialog's page until the item lies inside
-// the dialog, as a user scrolls down to a button.
-bool scrollTo(QQuickWindow* dialog, QQuickItem* item)
+// the dialog, as a user scrolls down to a button: by default over the
+// labels of the settings, which take no wheel of their own, at `over`'s x
+// when it is given.
+bool scrollTo(QQuickWindow* dialog, QQuickItem* item, std::optional<qreal> overX = std::nullopt)
 {
-    for (int turn = 0; turn < 20; ++turn) {
+    auto inside = [&] {
         const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         // Above the dialog's Generate bar.
-        if (at.y() > 0 && at.y() < dialog->height() - 50)
-            return true;
-        // Over the labels of the settings, which take no wheel of their own.
-        const QPointF over(dialog->width() * 0.35, dialog->height() - 120.0);
+        return at.y() > 0 && at.y() < dialog->height() - 50;
+    };
+    for (int turn = 0; turn < 20; ++turn) {
+        if (inside()) {
+            // A flick may still be carrying the page: click only once it rests.
+            for (int wait = 0; wait < 20; ++wait) {
+                const qreal y = item->mapToScene(QPointF()).y();
+                QTest::qWait(150);
+                if (item->mapToScene(QPointF()).y() == y)
+                    break;
+            }
+            if (inside())
+                return true;
+        }
+        const QPointF over(overX ? *overX : dialog->width() * 0.35, dialog->height() - 120.0);
         QWheelEvent wheel(over, dialog->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
+        // A view takes no turn without time since the last one, as a real
+        // wheel's events carry.
+        static quint64 stamp = 0;
+        stamp += 100;
+        wheel.setTimestamp(stamp);
         QGuiApplication::sendEvent(dialog, &wheel);
         QTest::qWait(100);
     }
@@ -961,4 +1067,188 @@ TEST_F(OperationPanesWindowTest, EdgeOperationListsTheWholeRimForOneClick)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
     QTest::qWait(800);
     Screenshot(QStringLiteral("process_edge_generated"));
+}
+
+namespace {
+
+// The block's planar side facing the camera.
+unsigned frontSide() { return planarFace(2, false); }
+
+// The x of the operation page's left margin, where lists and spin boxes
+// that take the wheel never lie.
+qreal pageMargin()
+{
+    QQuickItem* pages = FindByObjectName(QStringLiteral("operationTabs"));
+    return pages ? pages->mapToScene(QPointF(pages->width() + 10, 0)).x() : 150;
+}
+
+// "U" or "V": the iso direction that runs up the front side.
+QString upTheFront(unsigned face)
+{
+    const BRepAdaptor_Surface surface(vtl::layout::Body::GetBodyFace(Ids::blockBody, face));
+    gp_Pnt at;
+    gp_Vec du, dv;
+    surface.D1((surface.FirstUParameter() + surface.LastUParameter()) / 2,
+               (surface.FirstVParameter() + surface.LastVParameter()) / 2, at, du, dv);
+    return std::abs(du.Z()) > std::abs(dv.Z()) ? QStringLiteral("U") : QStringLiteral("V");
+}
+
+// Opens a kind of the ribbon's "Face Area Operation" menu on its Mfg page.
+QObject* openFaceAreaPage(const QString& entry, const QString& title, const QString& page, unsigned& reserved)
+{
+    if (!clickProcessTool(QStringLiteral("faceAreaOperation")))
+        return nullptr;
+    QTest::qWait(300);
+    if (!ClickText(entry))
+        return nullptr;
+    QObject* pane = operationPane();
+    QQuickWindow* dialog = actionDialog();
+    if (!pane || !dialog ||
+        !QTest::qWaitFor([&] { return dialog->property("title").toString() == title; }, 3000))
+        return nullptr;
+    reserved = pane->property("operationId").toUInt();
+    if (!ClickText(QStringLiteral("Mfg")))
+        return nullptr;
+    QObject* item = FindByObjectName(page);
+    return item ? qvariant_cast<QObject*>(item->property("paneModel")) : nullptr;
+}
+
+bool previewShown()
+{
+    return QTest::qWaitFor(
+        [] {
+            auto* scene = vtl::visual::Scene::Get();
+            const std::lock_guard lock(scene->mutex());
+            return !scene->getPreviewCurves().empty();
+        },
+        5000);
+}
+
+void setSpinBox(const QString& name, double value)
+{
+    QQuickItem* box = FindByObjectName(name);
+    ASSERT_NE(box, nullptr) << name.toStdString();
+    box->setProperty("value", value);
+}
+
+} // namespace
+
+TEST_F(OperationPanesWindowTest, MultipleFacesIsocurveRowsRunUpTheFrontOverTheRoundingAndAcrossTheTop)
+{
+    unsigned reserved = 0;
+    QObject* model = openFaceAreaPage(QStringLiteral("Multiple Faces Isocurve"),
+                                      QStringLiteral("Create Multiple Faces Isocurve Operation"),
+                                      QStringLiteral("continuousSurfaceIsoCurveMfgPane"), reserved);
+    ASSERT_NE(model, nullptr);
+    QQuickWindow* dialog = actionDialog();
+    QQuickItem* generate = FindByObjectName(QStringLiteral("generateButton"));
+    ASSERT_NE(generate, nullptr);
+    EXPECT_FALSE(generate->isEnabled());
+    focusBlock();
+
+    const unsigned front = frontSide(), fillet = frontFillet(), top = holedTop();
+    ASSERT_TRUE(front && fillet && top);
+    auto* handler = vtl::gui::MouseHandler::Get();
+    emit handler->faceClicked(Ids::blockBody, front, Qt::LeftButton, 0);
+    EXPECT_NE(FindShown(QStringLiteral("Pick at least two adjoining faces.")), nullptr);
+    emit handler->faceClicked(Ids::blockBody, fillet, Qt::LeftButton, 0);
+    emit handler->faceClicked(Ids::blockBody, top, Qt::LeftButton, 0);
+    auto* faces = qvariant_cast<QObject*>(model->property("facesModel"));
+    ASSERT_NE(faces, nullptr);
+    EXPECT_EQ(faces->property("faceCount").toUInt(), 3u);
+
+    ASSERT_TRUE(choose(QStringLiteral("isoDirectionList"), upTheFront(front)));
+    ASSERT_TRUE(scrollTo(dialog, FindByObjectName(QStringLiteral("stepoverList")), pageMargin()));
+    ASSERT_TRUE(choose(QStringLiteral("stepoverList"), QStringLiteral("Number")));
+    ASSERT_NO_FATAL_FAILURE(setSpinBox(QStringLiteral("stepover"), 5));
+    // Clear of the blended corners.
+    ASSERT_NO_FATAL_FAILURE(setSpinBox(QStringLiteral("startStepOffset"), 30));
+    ASSERT_NO_FATAL_FAILURE(setSpinBox(QStringLiteral("endStepOffset"), 30));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->property("rowCount").toInt() == 5; }, 3000))
+        << model->property("rowCount").toInt();
+    EXPECT_NE(FindShown(QStringLiteral("5 curves")), nullptr);
+    EXPECT_TRUE(generate->isEnabled());
+    EXPECT_TRUE(previewShown());
+    QTest::qWait(500);
+    Screenshot(QStringLiteral("process_multiple_faces_rows"));
+    Screenshot(QStringLiteral("process_multiple_faces_pane"), dialog);
+
+    ASSERT_TRUE(scrollTo(dialog, FindByObjectName(QStringLiteral("patternlist")), pageMargin()));
+    ASSERT_TRUE(choose(QStringLiteral("patternlist"), QStringLiteral("Zig Zag")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->property("isZigZag").toBool(); }, 3000));
+    QQuickItem* reverse = FindByObjectName(QStringLiteral("reverseDirection"));
+    ASSERT_NE(reverse, nullptr);
+    ASSERT_TRUE(scrollTo(dialog, reverse, pageMargin()));
+    ASSERT_TRUE(ClickItem(reverse));
+    QTest::qWait(500);
+    Screenshot(QStringLiteral("process_multiple_faces_zigzag"));
+
+    ASSERT_NO_FATAL_FAILURE(generateInOneStep(generate, reserved));
+    auto* operation = sdf::SdfManager::Get<vtl::task::Operation>(reserved);
+    EXPECT_TRUE(operation->getElement()->exists("process_multipleiso"));
+    EXPECT_FALSE(pathsOf(reserved).empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
+    QTest::qWait(800);
+    Screenshot(QStringLiteral("process_multiple_faces_generated"));
+    korvelle::test::Settle(8);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sdf::SdfManager::Exists(reserved); }, 5000)) << "undo removes it";
+}
+
+TEST_F(OperationPanesWindowTest, SectioningCurvesExplainAHoleAndPreviewTheFrontAndRounding)
+{
+    unsigned reserved = 0;
+    QObject* model = openFaceAreaPage(QStringLiteral("Sectioning Curves"),
+                                      QStringLiteral("Create Sectioning Curves Operation"),
+                                      QStringLiteral("multipleFacesSectionCurveMfgPane"), reserved);
+    ASSERT_NE(model, nullptr);
+    QQuickWindow* dialog = actionDialog();
+    QQuickItem* generate = FindByObjectName(QStringLiteral("generateButton"));
+    QQuickItem* preview = FindByObjectName(QStringLiteral("previewSections"));
+    ASSERT_TRUE(generate && preview);
+    EXPECT_FALSE(preview->isEnabled()) << "no face yet";
+    focusBlock();
+
+    const unsigned front = frontSide(), fillet = frontFillet(), top = holedTop();
+    auto* handler = vtl::gui::MouseHandler::Get();
+    for (const unsigned face : {front, fillet, top})
+        emit handler->faceClicked(Ids::blockBody, face, Qt::LeftButton, 0);
+    EXPECT_TRUE(generate->isEnabled());
+    // Clear of the blended corners at the ends.
+    ASSERT_NO_FATAL_FAILURE(setSpinBox(QStringLiteral("startStepOffset"), 20));
+    ASSERT_NO_FATAL_FAILURE(setSpinBox(QStringLiteral("endStepOffset"), 20));
+    ASSERT_TRUE(scrollTo(dialog, preview, pageMargin()));
+    ASSERT_TRUE(ClickItem(preview));
+    // Planes through the hole cut the top in two.
+    const QString apart = QStringLiteral("The section edges of one plane cannot be joined into one wire.");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->property("warningText").toString() == apart; }, 5000));
+    EXPECT_NE(FindShown(apart), nullptr);
+    QTest::qWait(500);
+    Screenshot(QStringLiteral("process_sections_hole"), dialog);
+
+    // Without the top every plane gives one curve.
+    auto* faces = qvariant_cast<QObject*>(model->property("facesModel"));
+    ASSERT_NE(faces, nullptr);
+    QMetaObject::invokeMethod(faces, "removeFace", Q_ARG(uint, 2));
+    EXPECT_EQ(faces->property("faceCount").toUInt(), 2u);
+    ASSERT_TRUE(scrollTo(dialog, preview, pageMargin()));
+    ASSERT_TRUE(ClickItem(preview));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->property("curveCount").toInt() > 10; }, 5000))
+        << model->property("curveCount").toInt();
+    EXPECT_TRUE(model->property("warningText").toString().isEmpty());
+    EXPECT_EQ(FindShown(apart), nullptr);
+    EXPECT_TRUE(previewShown());
+    QTest::qWait(500);
+    Screenshot(QStringLiteral("process_sections_preview"));
+    Screenshot(QStringLiteral("process_sections_pane"), dialog);
+
+    ASSERT_NO_FATAL_FAILURE(generateInOneStep(generate, reserved));
+    EXPECT_TRUE(sdf::SdfManager::Get<vtl::task::Operation>(reserved)->getElement()->exists("process_multifacessection"));
+    EXPECT_FALSE(pathsOf(reserved).empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
+    QTest::qWait(800);
+    Screenshot(QStringLiteral("process_sections_generated"));
+    korvelle::test::Settle(8);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sdf::SdfManager::Exists(reserved); }, 5000)) << "undo removes it";
 }

@@ -439,3 +439,34 @@ TEST_F(PathEditorWindowTest, CustomizedColumnsReorderTheTable)
         << headerTexts().join(", ").toStdString();
     Screenshot(QStringLiteral("s91-path-editor-columns"));
 }
+
+TEST_F(PathEditorWindowTest, TwoLinearMovesBecomeOneCircularMoveAndUndoBringsBothBack)
+{
+    addOperation();
+    vtl::task::Path* path = fixturePath();
+    const auto ids = path->getObjChildren();
+    auto* commands = vtl::CommandManager::inst();
+    const int before = commands->index();
+
+    // The two linear moves: a click on the first, a Ctrl-click on the second.
+    ASSERT_TRUE(ClickItem(tableCell(QStringLiteral("motionTypeCell"), 2)));
+    ASSERT_TRUE(ClickItem(tableCell(QStringLiteral("peTreeCell"), 3), Qt::LeftButton, Qt::ControlModifier));
+    auto* selection = table()->property("selectionModel").value<QObject*>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !selection->property("isSingle").toBool(); }, 3000));
+    ASSERT_TRUE(ClickItem(tableCell(QStringLiteral("peTreeCell"), 3), Qt::RightButton));
+    QQuickItem* convert = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (convert = FindShown(QStringLiteral("Convert to Move Circular"))) != nullptr; }, 3000));
+    Screenshot(QStringLiteral("s141-path-editor-convert-menu"));
+    ASSERT_TRUE(ClickText(QStringLiteral("Convert to Move Circular")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return path->size() == 2; }, 3000));
+    auto* circular = dynamic_cast<vtl::task::MoveC*>(path->getInstruction(1));
+    ASSERT_NE(circular, nullptr) << "one circular move in the second move's place";
+    EXPECT_EQ(commands->index(), before + 1);
+    EXPECT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("MoveC")) != nullptr; }, 3000));
+    QTest::qWait(300);
+    Screenshot(QStringLiteral("s141-path-editor-converted"));
+
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return path->getObjChildren() == ids; }, 3000)) << "both moves back";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tableCell(QStringLiteral("peTreeCell"), 3) != nullptr; }, 3000));
+}

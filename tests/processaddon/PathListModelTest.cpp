@@ -11,6 +11,9 @@
 #include <QSignalSpy>
 #include <QStringList>
 
+#include <cmath>
+#include <numbers>
+
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <TopoDS.hxx>
 
@@ -264,3 +267,162 @@ TEST_F(PathListTest, MovesReversesAndResetsUndoExactly)
 }
 
 } // namespace
+
+namespace {
+
+// A straight path from `from` to `to` whose vectors all point along `up`.
+EdgeMfgShape pathBetween(const gp_Pnt& from, const gp_Pnt& to, const vtl::rob::DirTemplate<double>& up = {0, 0, 1})
+{
+    const TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(from, to).Edge();
+    vtl::geometry::MfgVectors chain;
+    chain.generate(edge, up, 5);
+    return EdgeMfgShape(chain, 0);
+}
+
+// Tilted from +z towards +y by that many degrees (across paths along x).
+vtl::rob::DirTemplate<double> tilted(double degrees)
+{
+    const double a = degrees * std::numbers::pi / 180;
+    return {0, std::sin(a), std::cos(a)};
+}
+
+} // namespace
+
+TEST_F(PathListTest, SortByDistanceChainsEndsToTheNearestStartsAndTiesKeepTheLowerRow)
+{
+    model.setMfgShapes({pathBetween({0, 20, 0}, {10, 20, 0}), pathBetween({0, 0, 0}, {10, 0, 0}),
+                        pathBetween({0, 5, 0}, {10, 5, 0})});
+    // From row 1 (A, ending at (10, 0, 0)): B at (0, 5, 0) before C at (0, 20, 0).
+    model.sortPathsWithFirst(1);
+    EXPECT_EQ(model.getPathNumbers(), (std::vector<int>{1, 2, 0}));
+    EXPECT_EQ(steps(), 1);
+    model.undoPathList();
+    EXPECT_EQ(model.getPathNumbers(), (std::vector<int>{0, 1, 2}));
+
+    // Two starts as far from the end: the lower row first.
+    model.setMfgShapes({pathBetween({0, 0, 0}, {10, 0, 0}), pathBetween({10, 5, 0}, {20, 5, 0}),
+                        pathBetween({10, -5, 0}, {20, -5, 0})});
+    model.sortPathsWithFirst(0);
+    EXPECT_EQ(steps(), 0) << "the order stays, so nothing is pushed";
+    EXPECT_FALSE(model.canUndoPathList());
+    model.sortPathsWithFirst(7);
+    model.sortPathsByRegion(-1);
+    EXPECT_EQ(steps(), 0);
+}
+
+TEST_F(PathListTest, SortByRegionGroupsDirectionsWithinThirtyDegrees)
+{
+    struct Case
+    {
+        double degrees;
+        std::vector<int> order;
+    };
+    // Row 0 and row 2 lie together; row 1, between them in y, points 29 or
+    // 31 degrees away from them.
+    const Case cases[] = {{29, {0, 1, 2}}, {31, {0, 2, 1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        model.setMfgShapes({pathBetween({0, 0, 0}, {10, 0, 0}), pathBetween({0, 5, 0}, {10, 5, 0}, tilted(c.degrees)),
+                            pathBetween({0, 8, 0}, {10, 8, 0})});
+        model.sortPathsByRegion(0);
+        EXPECT_EQ(model.getPathNumbers(), c.order);
+    }
+
+    // One region begins with the chosen row, not the lexicographically
+    // smallest start.
+    model.setMfgShapes({pathBetween({0, 0, 0}, {10, 0, 0}), pathBetween({0, 30, 0}, {10, 30, 0}),
+                        pathBetween({0, 10, 0}, {10, 10, 0})});
+    model.sortPathsByRegion(1);
+    EXPECT_EQ(model.getPathNumbers(), (std::vector<int>{1, 2, 0}));
+}
+
+TEST_F(PathListTest, RegionReorderPutsClickedPathsFirstInClickOrder)
+{
+    model.setMfgShapes(paths(4));
+    model.selectPathItem(2);
+    QSignalSpy sequence(&model, &PathListModel::regionReorderSeqChanged);
+    model.setRegionReorderMode(true);
+    EXPECT_EQ(model.getSelectedIndex(), -1) << "switching on clears the selection";
+    EXPECT_EQ(sequence.count(), 1);
+
+    model.onRegionReorderPathClicked(3);
+    model.onRegionReorderPathClicked(model.rowOfPath(1));
+    EXPECT_EQ(model.getPathNumbers(), (std::vector<int>{3, 1, 0, 2}));
+    EXPECT_EQ(model.index(0).data(PathListModel::RegionSeqRole).toInt(), 1);
+    EXPECT_EQ(model.index(1).data(PathListModel::RegionSeqRole).toInt(), 2);
+    model.onRegionReorderPathClicked(model.rowOfPath(3));
+    EXPECT_EQ(model.getPathNumbers(), (std::vector<int>{1, 3, 0, 2}));
+    EXPECT_EQ(steps(), 3);
+    model.undoPathList();
+    EXPECT_EQ(model.getPathNumbers(), (std::vector<int>{3, 1, 0, 2}));
+    EXPECT_EQ(model.getRegionReorderSeq(), (std::vector<int>{3, 1}));
+
+    model.setRegionReorderMode(false);
+    EXPECT_EQ(model.getPathNumbers(), (std::vector<int>{3, 1, 0, 2})) << "switching off keeps the order";
+    model.setRegionReorderMode(true);
+    EXPECT_TRUE(model.getRegionReorderSeq().empty());
+}
+
+TEST_F(PathListTest, ClicksOnPathsSelectPointsRangesAndOpenTheMenu)
+{
+    model.setMfgShapes(paths(3));
+    QSignalSpy menus(&model, &PathListModel::openPathMenu);
+    const PathListModel::PathPoint near{0, 20}, far{0, 70};
+
+    // A right click with nothing selected does nothing.
+    model.onPathPointClicked(1, near, std::nullopt, Qt::RightButton, 0);
+    EXPECT_EQ(model.getSelectedIndex(), -1);
+    EXPECT_EQ(menus.count(), 0);
+
+    model.onPathPointClicked(1, near, std::nullopt, Qt::LeftButton, 0);
+    EXPECT_EQ(model.getSelectedIndex(), 1);
+    EXPECT_EQ(model.getSelectedPathPoint(), near);
+    EXPECT_FALSE(model.getRangeAnchor());
+    model.onPathPointClicked(1, far, std::nullopt, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(model.getRangeAnchor(), near) << "Shift on the same path: a range";
+    EXPECT_TRUE(model.isVectorRangeSelected());
+    model.onPathPointClicked(2, near, std::nullopt, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(model.getSelectedIndex(), 2);
+    EXPECT_FALSE(model.getRangeAnchor()) << "Shift on another path: that path, no range";
+
+    // A right click on another path selects it and opens the menu.
+    model.onPathPointClicked(0, near, std::nullopt, Qt::RightButton, 0);
+    EXPECT_EQ(model.getSelectedIndex(), 0);
+    EXPECT_EQ(menus.count(), 1);
+    EXPECT_EQ(model.getEditState(), PathListModel::PathMenuOpen);
+    emit model.pathMenuClosed();
+    EXPECT_EQ(model.getEditState(), PathListModel::Idle);
+
+    // A click on nothing ends the selection.
+    model.onNothingClicked(Qt::LeftButton);
+    EXPECT_EQ(model.getSelectedIndex(), -1);
+
+    // Not editable: a left click selects the path without a point, a right
+    // click only selects.
+    model.setPathEditable(false);
+    model.onPathPointClicked(1, near, std::nullopt, Qt::LeftButton, 0);
+    EXPECT_EQ(model.getSelectedIndex(), 1);
+    EXPECT_FALSE(model.getSelectedPathPoint());
+    model.onPathPointClicked(2, near, std::nullopt, Qt::RightButton, 0);
+    EXPECT_EQ(model.getSelectedIndex(), 2);
+    EXPECT_EQ(menus.count(), 1);
+    model.setPathEditable(true);
+
+    // Region reorder mode: a left click goes to the sequence.
+    model.setRegionReorderMode(true);
+    model.onPathPointClicked(2, near, std::nullopt, Qt::LeftButton, 0);
+    EXPECT_EQ(model.getSelectedIndex(), -1);
+    EXPECT_EQ(model.getPathNumbers(), (std::vector<int>{2, 0, 1}));
+}
+
+TEST_F(PathListTest, SplittingTheClickedPathAppendsItsHalvesInOneStep)
+{
+    model.setMfgShapes(paths(4));
+    model.onPathPointClicked(2, {0, 50}, std::nullopt, Qt::LeftButton, 0);
+    ASSERT_TRUE(model.isPathSplittable());
+    model.splitSelectedPath();
+    EXPECT_EQ(model.getPathNumbers(), (std::vector<int>{0, 1, 3, 4, 5}));
+    EXPECT_EQ(steps(), 1);
+    model.undoPathList();
+    EXPECT_EQ(model.getPathNumbers(), (std::vector<int>{0, 1, 2, 3}));
+}

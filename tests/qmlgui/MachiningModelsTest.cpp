@@ -88,12 +88,12 @@ TEST(MachiningRangeModel, ReversingSwapsEndsWithoutARangeSignal)
     MachiningRangeModel model;
     model.setStartCut(2);
     model.setEndCut(7);
-    model.setStartCutPer(0.1);
-    model.setEndCutPer(0.9);
+    model.setStartCutPer(0.25);
+    model.setEndCutPer(0.5);
     model.setStartStep(1);
     model.setEndStep(4);
-    model.setStartStepPer(0.3);
-    model.setEndStepPer(0.6);
+    model.setStartStepPer(0.125);
+    model.setEndStepPer(0.5);
     // A listener connected afterwards sees the values, no range signal.
     QSignalSpy cutRange(&model, &MachiningRangeModel::cutRangeChanged);
     QSignalSpy regenerate(&model, &MachiningRangeModel::regenerateProcessCurve);
@@ -102,11 +102,12 @@ TEST(MachiningRangeModel, ReversingSwapsEndsWithoutARangeSignal)
     model.reverseCutParam();
     EXPECT_EQ(order.take(), (Names{"startCutChanged", "endCutChanged"}));
     EXPECT_EQ((std::vector<double>{model.startCut(), model.endCut(), model.startCutPer(), model.endCutPer()}),
-              (std::vector<double>{7, 2, 0.9, 0.1}));
+              (std::vector<double>{7, 2, 0.5, 0.75}));
     model.reverseStepParam();
     EXPECT_EQ(order.take(), (Names{"startStepChanged", "endStepChanged"}));
     EXPECT_EQ((std::vector<double>{model.startStep(), model.endStep(), model.startStepPer(), model.endStepPer()}),
-              (std::vector<double>{4, 1, 0.6, 0.3}));
+              (std::vector<double>{4, 1, 0.5, 0.875}))
+        << "the kept part measured from the other end";
     EXPECT_EQ(cutRange.count(), 0);
     EXPECT_EQ(regenerate.count(), 0);
     EXPECT_FALSE(model.usePercentageMode());

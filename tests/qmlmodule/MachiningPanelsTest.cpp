@@ -253,8 +253,8 @@ TEST_F(MachiningPanels, Range_WritesTypedPercentagesOnce_AndNeverEchoesTheModel)
     rebuilds.clear();
     QSignalSpy ends(range, &MachiningRangeModel::endCutChanged);
     range->reverseCutParam();
-    EXPECT_EQ(shown("machiningRange", "startCut"), QStringLiteral("90.00"));
-    EXPECT_EQ(shown("machiningRange", "endCut"), QStringLiteral("20.00"));
+    EXPECT_EQ(shown("machiningRange", "startCut"), QStringLiteral("10.00"));
+    EXPECT_EQ(shown("machiningRange", "endCut"), QStringLiteral("80.00"));
     EXPECT_EQ(shown("machiningRange", "startCutOffset"), QStringLiteral("40.00"));
     EXPECT_EQ(shown("machiningRange", "endCutOffset"), QStringLiteral("5.00"));
     EXPECT_EQ(writes.count(), 1) << "only the swap's own announcement";

@@ -3,6 +3,8 @@
 #include "plugins/process/Lookup.h"
 #include "plugins/process/ProcessInstructions.h"
 #include "plugins/process/ProcessToolActions.h"
+#include "plugins/process/ReportFailure.h"
+#include "plugins/process/command/ConvertToMoveCCommand.h"
 #include "plugins/process/command/DeleteInstructionsCommand.h"
 #include "plugins/process/command/CloneOperationCommand.h"
 #include "plugins/process/command/OperationCommands.h"
@@ -17,6 +19,7 @@
 #include "esys/PluginManager.h"
 #include "esys/PluginSpec.h"
 #include "qmlgui/SignalAssistant.h"
+#include "qmlgui/model/TreeSelectionModel.h"
 #include "sdformat/SdfObject.h"
 #include "task/Manager.h"
 #include "task/Operation.h"
@@ -129,6 +132,17 @@ void ProcessAddon::registerActions()
     actions->registerSlot(QStringLiteral("vtl.tcpTrace"), this, [] {
         if (auto* assistant = vtl::gui::SignalAssistant::Get())
             emit assistant->openActionDialog1(QStringLiteral("qrc:/process/TcpTracePane.qml"), {});
+    });
+    // The tree's menu offers it for two selected moves; anything else is
+    // refused with the reason before an undo step is made.
+    actions->registerSlot(QStringLiteral("vtl.convertSelectedToMoveC"), this, [commands] {
+        const auto* selection = vtl::gui::TreeSelectionModel::Get();
+        const std::vector<unsigned> ids = selection ? selection->getSelectedIds() : std::vector<unsigned>{};
+        if (const QString refusal = ConvertToMoveCCommand::Refusal(ids); !refusal.isEmpty()) {
+            ReportFailure(refusal);
+            return;
+        }
+        commands->pushInternal(new ConvertToMoveCCommand(ids[0], ids[1]));
     });
     actions->registerSlot(QStringLiteral("vtl.deleteInstructions"), this, [this, commands] {
         auto command = std::make_unique<DeleteInstructionsCommand>(this);

@@ -399,7 +399,14 @@ void FaceSelectionModel::addFaces(const std::vector<BodyFace>& list)
         ++listedFaces[face];
     }
     endInsertRows();
-    faceIsoTypes.emplace(valid.back(), IsoType::None);
+    // Stored chains come back as they were picked: no direction imposed on
+    // any face, each joined to the one before it by their shared edge.
+    for (std::size_t i = 0; i < valid.size(); ++i) {
+        faceIsoTypes[valid[i]] = IsoType::None;
+        const std::size_t at = std::size_t(n) + i;
+        if (requireCommonEdge && at > 0 && !containsCommonEdge(faces[at]))
+            computeCommonEdge(faces[at - 1], faces[at]);
+    }
     emit faceChanged();
     setFacesColor(-1);
 }

@@ -80,8 +80,10 @@ public:
     Q_INVOKABLE void onItemSelected(uint index);
     Q_INVOKABLE void clearSelection();
 
-    // Appends the faces as they are (no checks, no expansion); faces that
-    // name no face of their body are skipped.
+    // Appends the faces as they are (no checks, no expansion), each with no
+    // direction and, when shared edges are required, with the edge it shares
+    // with the face before it; faces that name no face of their body are
+    // skipped.
     void addFaces(const std::vector<BodyFace>& faces);
     // The first face; the list must not be empty.
     BodyFace getFace() const { return faces.front(); }

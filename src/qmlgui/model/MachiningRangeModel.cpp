@@ -31,10 +31,24 @@ void MachiningRangeModel::connectStep()
     endStepLink = connect(this, &MachiningRangeModel::endStepChanged, this, &MachiningRangeModel::stepRangeChanged);
 }
 
+namespace {
+
+// Fractions are positions from the curve's start: measured from the other
+// end, the kept part [start, end] is [1 - end, 1 - start]. A plain exchange
+// would put the start behind the end and keep nothing.
+void reverseFractions(double& start, double& end)
+{
+    const double from = 1.0 - end;
+    end = 1.0 - start;
+    start = from;
+}
+
+} // namespace
+
 void MachiningRangeModel::reverseCutParam()
 {
     std::swap(machiningRange.startCut, machiningRange.endCut);
-    std::swap(machiningRange.startCutPer, machiningRange.endCutPer);
+    reverseFractions(machiningRange.startCutPer, machiningRange.endCutPer);
     disconnect(startCutLink);
     disconnect(endCutLink);
     emit startCutChanged();
@@ -45,7 +59,7 @@ void MachiningRangeModel::reverseCutParam()
 void MachiningRangeModel::reverseStepParam()
 {
     std::swap(machiningRange.startStep, machiningRange.endStep);
-    std::swap(machiningRange.startStepPer, machiningRange.endStepPer);
+    reverseFractions(machiningRange.startStepPer, machiningRange.endStepPer);
     disconnect(startStepLink);
     disconnect(endStepLink);
     emit startStepChanged();

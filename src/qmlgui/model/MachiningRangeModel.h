@@ -83,9 +83,10 @@ public:
         emit endStepChanged();
     }
 
-    // Exchange the two ends (distances and fractions) and refresh the value
-    // listeners without a range signal or a regeneration: the caller has
-    // already reversed the curves themselves.
+    // Exchange the two ends (the distances change places, the fractions
+    // become 1 - end and 1 - start) so that the trims stay where they were on
+    // the reversed curves, and refresh the value listeners without a range
+    // signal or a regeneration: the caller has already reversed the curves.
     void reverseCutParam();
     void reverseStepParam();
 

@@ -750,6 +750,10 @@
 <context>
     <name>plugin::process::PathTableModel</name>
     <message>
+        <source>The moves could not be converted to a circular move.</source>
+        <translation>无法将这些运动转换为圆弧运动。</translation>
+    </message>
+    <message>
         <location filename="../model/PathTableModel.cpp" line="1"/>
         <source>Operations</source>
         <translation>操作</translation>
@@ -939,6 +943,172 @@
         <location filename="../qml/TcpTracePane.qml" line="1"/>
         <source>Clear Tcp Trace</source>
         <translation>清除 TCP 轨迹</translation>
+    </message>
+</context>
+<context>
+    <name>ContinuousSurfaceIsoCurveMfgPane</name>
+    <message>
+        <source>Direction and Order</source>
+        <translation>方向和顺序</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>Reverse Order</source>
+        <translation>反转顺序</translation>
+    </message>
+    <message>
+        <source>Reverse Direction</source>
+        <translation>反转方向</translation>
+    </message>
+    <message>
+        <source>Merge Connected Curves</source>
+        <translation>合并相连曲线</translation>
+    </message>
+    <message>
+        <source>Pick at least two adjoining faces.</source>
+        <translation>请至少选择两个相邻的面。</translation>
+    </message>
+    <message>
+        <source>%1 curves</source>
+        <translation>%1 条曲线</translation>
+    </message>
+</context>
+<context>
+    <name>MultipleFacesSectionCurveMfgPane</name>
+    <message>
+        <source>X Axis</source>
+        <translation>X 轴</translation>
+    </message>
+    <message>
+        <source>Y Axis</source>
+        <translation>Y 轴</translation>
+    </message>
+    <message>
+        <source>Z Axis</source>
+        <translation>Z 轴</translation>
+    </message>
+    <message>
+        <source>Section Normal</source>
+        <translation>截面法向</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>预览</translation>
+    </message>
+    <message>
+        <source>Pick at least one face first.</source>
+        <translation>请先至少选择一个面。</translation>
+    </message>
+    <message>
+        <source>%1 section curves</source>
+        <translation>%1 条截面线</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::process::MultipleFacesSectionCurveMfgModel</name>
+    <message>
+        <source>A picked face is no longer in its body.</source>
+        <translation>所选的面已不在其实体中。</translation>
+    </message>
+    <message>
+        <source>The section axis is not X, Y or Z.</source>
+        <translation>截面轴不是 X、Y 或 Z。</translation>
+    </message>
+    <message>
+        <source>The stepover must be a number greater than 0.</source>
+        <translation>步距必须是大于 0 的数。</translation>
+    </message>
+    <message>
+        <source>The step range must be given in numbers.</source>
+        <translation>步进范围必须是数字。</translation>
+    </message>
+    <message>
+        <source>A section plane could not be cut through the faces.</source>
+        <translation>截面无法切过所选的面。</translation>
+    </message>
+    <message>
+        <source>The section edges of one plane cannot be joined into one wire.</source>
+        <translation>同一平面的截面边无法连接成一条线框。</translation>
+    </message>
+    <message>
+        <source>A trimmed section curve does not form a wire.</source>
+        <translation>修剪后的截面线不构成线框。</translation>
+    </message>
+    <message>
+        <source>The section curves could not be made: %1</source>
+        <translation>无法生成截面线：%1</translation>
+    </message>
+    <message>
+        <source>The section curves could not be made.</source>
+        <translation>无法生成截面线。</translation>
+    </message>
+    <message>
+        <source>The faces give no normal along a section curve.</source>
+        <translation>沿截面线无法从所选的面得到法向。</translation>
+    </message>
+</context>
+<context>
+    <name>PathEditMenu</name>
+    <message>
+        <source>Tilt</source>
+        <translation>倾斜</translation>
+    </message>
+    <message>
+        <source>Reset Tilts</source>
+        <translation>重置倾斜</translation>
+    </message>
+    <message>
+        <source>Vector</source>
+        <translation>矢量</translation>
+    </message>
+    <message>
+        <source>Interpolate Vector</source>
+        <translation>插值矢量</translation>
+    </message>
+    <message>
+        <source>Remove Vector</source>
+        <translation>删除矢量</translation>
+    </message>
+    <message>
+        <source>Add Vector</source>
+        <translation>添加矢量</translation>
+    </message>
+    <message>
+        <source>Split Path</source>
+        <translation>拆分路径</translation>
+    </message>
+</context>
+<context>
+    <name>MultiInstructionMenu</name>
+    <message>
+        <source>Convert to Move Circular</source>
+        <translation>转换为圆弧运动</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::process::ConvertToMoveCCommand</name>
+    <message>
+        <source>Select exactly two move instructions to convert them to a circular move.</source>
+        <translation>请恰好选择两条运动指令以转换为圆弧运动。</translation>
+    </message>
+    <message>
+        <source>Only a linear or joint move followed by a move to a robot target can be converted to a circular move.</source>
+        <translation>只有线性或关节运动及其后的目标点运动才能转换为圆弧运动。</translation>
+    </message>
+    <message>
+        <source>Both moves need a work object to be converted to a circular move.</source>
+        <translation>两条运动都需要工件坐标才能转换为圆弧运动。</translation>
+    </message>
+    <message>
+        <source>The two moves must belong to the same path.</source>
+        <translation>两条运动必须属于同一路径。</translation>
+    </message>
+    <message>
+        <source>The two moves must follow each other in their path.</source>
+        <translation>两条运动必须在路径中相邻。</translation>
     </message>
 </context>
 </TS>

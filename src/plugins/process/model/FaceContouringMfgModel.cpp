@@ -1,6 +1,7 @@
 #include "plugins/process/model/FaceContouringMfgModel.h"
 
 #include "plugins/process/model/PreviewScene.h"
+#include "plugins/process/model/RegionOrder.h"
 
 #include "common/AppLogger.h"
 #include "geometry/EdgeTools.h"
@@ -45,17 +46,6 @@ constexpr const char* Who = "FaceContouringMfgModel";
 constexpr double Largest = std::numeric_limits<double>::max();
 // Start directions whose dot product exceeds this share a group.
 constexpr double GroupDot = 0.5235987755982988;
-
-bool lessPnt(const gp_Pnt& p, const gp_Pnt& q)
-{
-    if (p.X() != q.X())
-        return p.X() < q.X();
-    if (p.Y() != q.Y())
-        return p.Y() < q.Y();
-    return p.Z() < q.Z();
-}
-
-double dot(const gp_Dir& a, const gp_Dir& b) { return a.Dot(b); }
 
 // The wires as polylines for the preview, in the faces' frame.
 std::unique_ptr<vtl::geometry::PointList> polylines(const std::vector<TopoDS_Wire>& wires)
@@ -306,101 +296,10 @@ void FaceContouringMfgModel::buildContours()
 
 std::vector<std::size_t> FaceContouringMfgModel::TravelOrder(const std::vector<FaceContour>& contours)
 {
-    struct Group
-    {
-        std::vector<std::size_t> members;
-        gp_Dir direction;
-        gp_Pnt point;
-        std::size_t representative = 0;
-    };
-    std::vector<std::size_t> order;
-    if (contours.empty())
-        return order;
-    std::vector<Group> groups;
-    for (std::size_t i = 0; i < contours.size(); ++i) {
-        Group* best = nullptr;
-        double bestDot = 0.0;
-        for (Group& group : groups) {
-            const double d = dot(group.direction, contours[i].startDirection);
-            if (d > GroupDot && (!best || d > bestDot)) {
-                best = &group;
-                bestDot = d;
-            }
-        }
-        if (best)
-            best->members.push_back(i);
-        else
-            groups.push_back({{i}, contours[i].startDirection, {}, i});
-    }
-    Bnd_Box box;
-    for (Group& group : groups) {
-        group.representative = group.members.front();
-        for (const std::size_t m : group.members)
-            if (lessPnt(contours[m].startPoint, contours[group.representative].startPoint))
-                group.representative = m;
-        group.point = contours[group.representative].startPoint;
-        box.Add(group.point);
-    }
-    double x0, y0, z0, x1, y1, z1;
-    box.Get(x0, y0, z0, x1, y1, z1);
-    const double weight = std::max(0.5 * gp_Pnt(x0, y0, z0).Distance(gp_Pnt(x1, y1, z1)), 1e-6);
-
-    std::vector<std::size_t> groupOrder;
-    std::vector<bool> taken(groups.size(), false);
-    std::size_t first = 0;
-    for (std::size_t g = 1; g < groups.size(); ++g)
-        if (lessPnt(groups[g].point, groups[first].point))
-            first = g;
-    groupOrder.push_back(first);
-    taken[first] = true;
-    while (groupOrder.size() < groups.size()) {
-        const Group& last = groups[groupOrder.back()];
-        std::optional<std::size_t> best;
-        double bestCost = 0.0;
-        for (std::size_t g = 0; g < groups.size(); ++g) {
-            if (taken[g])
-                continue;
-            const double c = std::clamp(dot(last.direction, groups[g].direction), -1.0, 1.0);
-            const double cost = last.point.Distance(groups[g].point) + weight * (1 - c);
-            if (!best || cost < bestCost - 1e-6 ||
-                (std::abs(cost - bestCost) <= 1e-6 && lessPnt(groups[g].point, groups[*best].point))) {
-                best = g;
-                bestCost = cost;
-            }
-        }
-        groupOrder.push_back(*best);
-        taken[*best] = true;
-    }
-
-    // The member nearest to `from`, ties to the one first by lessPnt.
-    auto nearest = [&](const std::vector<std::size_t>& members, const gp_Pnt& from, double tolerance) {
-        std::size_t best = members.front();
-        double bestDistance = from.Distance(contours[best].startPoint);
-        for (const std::size_t m : members) {
-            const double d = from.Distance(contours[m].startPoint);
-            if (d < bestDistance - tolerance ||
-                (std::abs(d - bestDistance) <= tolerance && lessPnt(contours[m].startPoint, contours[best].startPoint))) {
-                best = m;
-                bestDistance = d;
-            }
-        }
-        return best;
-    };
-    gp_Pnt end;
-    for (std::size_t k = 0; k < groupOrder.size(); ++k) {
-        const Group& group = groups[groupOrder[k]];
-        std::vector<std::size_t> left = group.members;
-        std::size_t current = k == 0 ? group.representative : nearest(left, end, 1e-6);
-        for (;;) {
-            order.push_back(current);
-            left.erase(std::find(left.begin(), left.end(), current));
-            if (left.empty())
-                break;
-            current = nearest(left, contours[current].startPoint, 1e-12);
-        }
-        end = contours[order.back()].startPoint;
-    }
-    return order;
+    std::vector<PathStart> starts;
+    for (const FaceContour& contour : contours)
+        starts.push_back({contour.startPoint, gp_Vec(contour.startDirection)});
+    return RegionTravelOrder(starts, GroupDot, std::nullopt, 1e-6, false);
 }
 
 void FaceContouringMfgModel::addFaceContours()

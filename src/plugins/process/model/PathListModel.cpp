@@ -1,13 +1,17 @@
 #include "plugins/process/model/PathListModel.h"
+#include "plugins/process/model/RegionOrder.h"
 
 #include "plugins/process/command/PathListCommands.h"
 
 #include "common/AppLogger.h"
+#include "qmlgui/MouseHandler.h"
 #include "task/FeatureShape.h"
 #include "visual/Scene.h"
 #include "visual/VectorBand.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -47,6 +51,58 @@ PathListModel::PathListModel(QObject* parent) : QAbstractListModel(parent)
     });
     connect(&stack, &QUndoStack::canUndoChanged, this, &PathListModel::canUndoPathListChanged);
     connect(&stack, &QUndoStack::canRedoChanged, this, &PathListModel::canUndoPathListChanged);
+    connect(this, &PathListModel::regionReorderSeqChanged, this, &PathListModel::refreshRegionReorderVisuals);
+    connect(this, &PathListModel::regionReorderModeChanged, this, &PathListModel::refreshRegionReorderVisuals);
+
+    using vtl::gui::MouseHandler;
+    MouseHandler* mouse = MouseHandler::Get();
+    connect(mouse, &MouseHandler::curveEdgeClicked, this,
+            [this](uint, const TopoDS_Edge& edge, double parameter, int button, int modifiers) {
+                guarded("a click on a path", [&] {
+                    if (const auto found = findPathByEdge(edge, parameter))
+                        onPathPointClicked(found->first, found->second, std::nullopt, button, modifiers);
+                    else
+                        onNothingClicked(button);
+                });
+            });
+    connect(mouse, &MouseHandler::mfgVectorClicked, this,
+            [this](uint visualId, int edgeIndex, double parameter, int button, int modifiers) {
+                guarded("a click on a vector", [&] {
+                    const int row = findRowByVisualId(visualId);
+                    const PathPoint point{edgeIndex, parameter};
+                    const auto reference =
+                        row >= 0 ? mfgShapes[std::size_t(row)].getEvRefFromPnt(point, 3.0) : std::nullopt;
+                    if (row >= 0 && reference)
+                        onPathPointClicked(row, point, reference, button, modifiers);
+                    else
+                        onNothingClicked(button);
+                });
+            });
+    connect(mouse, &MouseHandler::faceEdgeClicked, this,
+            [this](uint, uint, const TopoDS_Edge&, double, int button, int) { onNothingClicked(button); });
+    connect(mouse, &MouseHandler::nothingClicked, this, [this](int button, int) { onNothingClicked(button); });
+    connect(mouse, &MouseHandler::edgeHovered, this, [this](uint, const TopoDS_Edge& edge, double parameter) {
+        guarded("hovering a path", [&] {
+            if (const auto found = findPathByEdge(edge, parameter))
+                onPathPointHovered(found->first, found->second, std::nullopt);
+            else
+                onNothingHovered();
+        });
+    });
+    connect(mouse, &MouseHandler::mfgVectorHovered, this, [this](uint visualId, int edgeIndex, double parameter) {
+        guarded("hovering a vector", [&] {
+            const int row = findRowByVisualId(visualId);
+            if (row < 0) {
+                onNothingHovered();
+                return;
+            }
+            const PathPoint point{edgeIndex, parameter};
+            onPathPointHovered(row, point, mfgShapes[std::size_t(row)].getEvRefFromPnt(point, 3.0));
+        });
+    });
+    connect(mouse, &MouseHandler::faceEdgeHovered, this,
+            [this](uint, uint, const TopoDS_Edge&, double) { onNothingHovered(); });
+    connect(mouse, &MouseHandler::nothingHovered, this, [this] { onNothingHovered(); });
 }
 
 PathListModel::~PathListModel()
@@ -182,6 +238,7 @@ void PathListModel::clearVectorSelection()
 {
     selectedPathPntOpt.reset();
     rangeAnchorPntOpt.reset();
+    selectedRef.reset();
     emit vectorSelectedChanged();
 }
 
@@ -428,7 +485,101 @@ void PathListModel::setRegionReorderMode(bool on)
     if (regionReorderMode == on)
         return;
     regionReorderMode = on;
+    if (on) {
+        regionReorderSeq.clear();
+        clearSelection();
+    }
     emit regionReorderModeChanged();
+    emit regionReorderSeqChanged();
+    if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1), {});
+}
+
+// --- ordering ---
+
+void PathListModel::sortPathsWithFirst(int first)
+{
+    const int n = rowCount();
+    if (n < 2 || first < 0 || first >= n)
+        return;
+    guarded("sorting the paths by distance", [&] {
+        std::vector<bool> visited(std::size_t(n), false);
+        std::vector<int> order{pathNumbers[std::size_t(first)]};
+        visited[std::size_t(first)] = true;
+        int current = first;
+        for (int placed = 1; placed < n; ++placed) {
+            const EdgeMfgShape& shape = mfgShapes[std::size_t(current)];
+            const auto end = shape.getPos(shape.getEnd());
+            int best = -1;
+            double bestDistance = 0.0;
+            for (int row = 0; row < n; ++row) {
+                if (visited[std::size_t(row)])
+                    continue;
+                const EdgeMfgShape& candidate = mfgShapes[std::size_t(row)];
+                const auto start = candidate.getPos(candidate.getStart());
+                const double dx = start.x - end.x, dy = start.y - end.y, dz = start.z - end.z;
+                const double d = dx * dx + dy * dy + dz * dz;
+                if (best < 0 || d < bestDistance) {
+                    best = row;
+                    bestDistance = d;
+                }
+            }
+            visited[std::size_t(best)] = true;
+            order.push_back(pathNumbers[std::size_t(best)]);
+            current = best;
+        }
+        if (order != pathNumbers)
+            push(new PathListSortCommand(this, pathNumbers, order));
+    });
+}
+
+void PathListModel::sortPathsByRegion(int first)
+{
+    const int n = rowCount();
+    if (n < 2 || first < 0 || first >= n)
+        return;
+    guarded("sorting the paths by region", [&] {
+        std::vector<PathStart> starts;
+        for (const EdgeMfgShape& shape : mfgShapes) {
+            const auto at = shape.getPos(shape.getStart());
+            gp_Vec direction(0, 0, 1);
+            if (const auto vector = shape.tryGetMfgVector(shape.getStart()))
+                direction = gp_Vec(vector->originDir.x, vector->originDir.y, vector->originDir.z);
+            starts.push_back({gp_Pnt(at.x, at.y, at.z), direction});
+        }
+        // Directions less than 30 degrees apart share a region.
+        std::vector<int> order;
+        for (const std::size_t row :
+             RegionTravelOrder(starts, std::cos(std::numbers::pi / 6), std::size_t(first), 1e-9, true))
+            order.push_back(pathNumbers[row]);
+        if (order != pathNumbers)
+            push(new PathListSortCommand(this, pathNumbers, order));
+    });
+}
+
+void PathListModel::onRegionReorderPathClicked(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    guarded("reordering by region", [&] {
+        const int number = pathNumbers[std::size_t(row)];
+        const std::vector<int> oldSequence = regionReorderSeq;
+        std::vector<int> sequence = regionReorderSeq;
+        sequence.erase(std::remove(sequence.begin(), sequence.end(), number), sequence.end());
+        sequence.push_back(number);
+        regionReorderSeq = sequence;
+        emit regionReorderSeqChanged();
+        emit dataChanged(index(0), index(rowCount() - 1), {});
+        std::vector<int> order;
+        for (const int listed : sequence)
+            if (rowOfPath(listed) >= 0)
+                order.push_back(listed);
+        for (const int listed : pathNumbers)
+            if (std::find(sequence.begin(), sequence.end(), listed) == sequence.end())
+                order.push_back(listed);
+        if (order != pathNumbers)
+            push(new PathListRegionReorderCommand(this, pathNumbers, order, oldSequence, sequence));
+    });
 }
 
 // --- list invokables ---
@@ -546,6 +697,163 @@ void PathListModel::redoPathList()
 void PathListModel::clearPathListUndo()
 {
     stack.clear();
+}
+
+// --- picking ---
+
+std::optional<std::pair<int, PathListModel::PathPoint>> PathListModel::findPathByEdge(const TopoDS_Edge& edge,
+                                                                                       double parameter) const
+{
+    for (std::size_t row = 0; row < mfgShapes.size(); ++row)
+        if (const auto index = mfgShapes[row].getMfgVectorsIndex(edge))
+            return std::make_pair(int(row), PathPoint{*index, parameter});
+    return std::nullopt;
+}
+
+int PathListModel::findRowByVisualId(unsigned id) const
+{
+    const auto found = std::find(visualIds.begin(), visualIds.end(), id);
+    return found == visualIds.end() ? -1 : int(found - visualIds.begin());
+}
+
+void PathListModel::onPathPointClicked(int row, PathPoint point, std::optional<EdgeMfgShape::EVRef> reference,
+                                       int button, int modifiers)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    if (reference)
+        point = mfgShapes[std::size_t(row)].pathPntFromRef(*reference);
+    if (button == Qt::LeftButton) {
+        if (regionReorderMode && editState == Idle) {
+            onRegionReorderPathClicked(row);
+            return;
+        }
+        if (editState == VectorHandleShown) {
+            onNothingClicked(button);
+            return;
+        }
+        if (editState != Idle)
+            return;
+        selectPathItem(row);
+        if (!pathEditable)
+            return;
+        selectedRef = reference;
+        if (modifiers == Qt::ShiftModifier)
+            rangeAnchorPntOpt = selectedPathPntOpt;
+        else
+            rangeAnchorPntOpt.reset();
+        selectedPathPntOpt = point;
+        emit vectorSelectedChanged();
+        const EdgeMfgShape shape = mfgShapes[std::size_t(row)];
+        if (rangeAnchorPntOpt)
+            onBand(visualIds[std::size_t(row)], [shape, from = *rangeAnchorPntOpt, to = point](VectorBandVisual& band) {
+                band.selectRange(shape, from, to);
+            });
+        else
+            onBand(visualIds[std::size_t(row)],
+                   [shape, point](VectorBandVisual& band) { band.selectVector(shape, point); });
+        return;
+    }
+    if (button == Qt::RightButton) {
+        if (!pathEditable) {
+            selectPathItem(row);
+            return;
+        }
+        if (selectedIndex < 0)
+            return;
+        setEditState(PathMenuOpen);
+        selectPathItem(row);
+        // Selecting another row ends the menu's state: it opens all the same.
+        setEditState(PathMenuOpen);
+        emit openPathMenu();
+    }
+}
+
+void PathListModel::onNothingClicked(int button)
+{
+    if (button != Qt::LeftButton)
+        return;
+    if (editState == Idle) {
+        clearSelection();
+        emit setCurrentIndex(-1);
+    } else if (editState == VectorHandleShown) {
+        setEditState(Idle);
+        setHandleInfoVisible(false);
+    }
+}
+
+void PathListModel::onPathPointHovered(int row, PathPoint point, std::optional<EdgeMfgShape::EVRef> reference)
+{
+    if (row < 0 || row >= rowCount() || editState != Idle)
+        return;
+    if (reference)
+        point = mfgShapes[std::size_t(row)].pathPntFromRef(*reference);
+    hoverPathPntOpt = std::make_pair(row, point);
+    const EdgeMfgShape shape = mfgShapes[std::size_t(row)];
+    onBand(visualIds[std::size_t(row)], [shape, point](VectorBandVisual& band) { band.previewVector(shape, point); });
+}
+
+void PathListModel::onNothingHovered()
+{
+    if (editState == Idle && hoverPathPntOpt) {
+        if (hoverPathPntOpt->first < rowCount())
+            onBand(visualIds[std::size_t(hoverPathPntOpt->first)],
+                   [](VectorBandVisual& band) { band.clearPreviewVector(); });
+        hoverPathPntOpt.reset();
+    }
+    if (editState == Idle || editState == VectorHandleShown)
+        setHandleInfoVisible(false);
+}
+
+void PathListModel::interpolateSelectedVectors()
+{
+    if (!isVectorRangeSelected() || selectedIndex < 0)
+        return;
+    guarded("interpolating vectors", [&] {
+        EdgeMfgShape after = mfgShapes[std::size_t(selectedIndex)];
+        if (after.interpolateEVsInRange(*rangeAnchorPntOpt, *selectedPathPntOpt))
+            push(new PathListReplaceMfgShapeCommand(this, pathNumbers[std::size_t(selectedIndex)],
+                                                    mfgShapes[std::size_t(selectedIndex)], std::move(after)));
+    });
+}
+
+void PathListModel::removeSelectedVectors()
+{
+    if (!isVectorSelected() || selectedIndex < 0)
+        return;
+    guarded("removing vectors", [&] {
+        const EdgeMfgShape& shape = mfgShapes[std::size_t(selectedIndex)];
+        PathListRemoveVectorCommand::Removed removed;
+        if (rangeAnchorPntOpt) {
+            for (const EdgeMfgShape::EVRef& reference : shape.getEVsInRange(*rangeAnchorPntOpt, *selectedPathPntOpt)) {
+                const PathPoint at = shape.pathPntFromRef(reference);
+                if (const auto vector = shape.tryGetMfgVector(at))
+                    removed.emplace_back(at, *vector);
+            }
+        } else {
+            removed = shape.getVectorsNearPathPoint(*selectedPathPntOpt, 1e-6);
+        }
+        if (!removed.empty())
+            push(new PathListRemoveVectorCommand(this, pathNumbers[std::size_t(selectedIndex)], std::move(removed)));
+    });
+}
+
+void PathListModel::refreshRegionReorderVisuals()
+{
+    for (std::size_t row = 0; row < visualIds.size(); ++row) {
+        if (!regionReorderMode) {
+            onBand(visualIds[row], [](VectorBandVisual& band) { band.clearHighlightOrSelect(); });
+            continue;
+        }
+        const bool picked = std::find(regionReorderSeq.begin(), regionReorderSeq.end(), pathNumbers[row]) !=
+                            regionReorderSeq.end();
+        onBand(visualIds[row], [picked](VectorBandVisual& band) {
+            if (picked)
+                band.setRegionReorderSelected();
+            else
+                band.setRegionReorderCandidate();
+        });
+    }
 }
 
 // --- bands in the 3D view ---

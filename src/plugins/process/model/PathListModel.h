@@ -2,12 +2,15 @@
 
 #include "task/EdgeMfgShape.h"
 
+class TopoDS_Edge;
+
 #include <QAbstractListModel>
 #include <QPointF>
 #include <QString>
 #include <QUndoStack>
 
 #include <memory>
+#include <utility>
 #include <optional>
 #include <vector>
 
@@ -126,6 +129,40 @@ public:
     Q_INVOKABLE void ResetTilts();
     Q_INVOKABLE void removePath(int index);
     Q_INVOKABLE void splitSelectedPath();
+    // "Sort by distance": from the path of row `index`, always on to the
+    // path whose start lies nearest to the end of the one before (ties to
+    // the lower row). "Sort by region": paths grouped by tool directions
+    // less than 30 degrees apart, the groups visited by distance and turn,
+    // the paths of a group chained start to start, beginning with `index`.
+    // Both push one undo step, and only when the order changes.
+    Q_INVOKABLE void sortPathsWithFirst(int index);
+    Q_INVOKABLE void sortPathsByRegion(int index);
+    // A click on a path in region reorder mode: it moves to the end of the
+    // clicked sequence, and the rows follow the sequence.
+    Q_INVOKABLE void onRegionReorderPathClicked(int row);
+    // Region reorder mode marks every band a candidate and the clicked ones
+    // as picked; outside it the bands look as they normally do.
+    Q_INVOKABLE void refreshRegionReorderVisuals();
+
+    // --- picking, as the 3D view's mouse handler reports it ---
+    // A click on a point of the path in `row`, on the vector `reference`
+    // when it hit one; buttons and modifiers as Qt gives them.
+    void onPathPointClicked(int row, PathPoint point, std::optional<EdgeMfgShape::EVRef> reference, int button,
+                            int modifiers);
+    void onNothingClicked(int button);
+    void onPathPointHovered(int row, PathPoint point, std::optional<EdgeMfgShape::EVRef> reference);
+    void onNothingHovered();
+    PathEditState getEditState() const { return editState; }
+    const std::optional<EdgeMfgShape::EVRef>& getSelectedVectorRef() const { return selectedRef; }
+    const std::optional<PathPoint>& getRangeAnchor() const { return rangeAnchorPntOpt; }
+    // The lowest row whose path has the edge, with the point on it.
+    std::optional<std::pair<int, PathPoint>> findPathByEdge(const TopoDS_Edge& edge, double parameter) const;
+    int findRowByVisualId(unsigned id) const;
+
+    // The path edit menu: the vectors between the range's ends recomputed
+    // from its two end vectors; the selected vector (or range) removed.
+    Q_INVOKABLE void interpolateSelectedVectors();
+    Q_INVOKABLE void removeSelectedVectors();
     Q_INVOKABLE void undoPathList();
     Q_INVOKABLE void redoPathList();
     Q_INVOKABLE void clearPathListUndo();
@@ -166,6 +203,8 @@ private:
     int selectedIndex = -1;
     std::optional<PathPoint> selectedPathPntOpt;
     std::optional<PathPoint> rangeAnchorPntOpt;
+    std::optional<EdgeMfgShape::EVRef> selectedRef;
+    std::optional<std::pair<int, PathPoint>> hoverPathPntOpt;
     bool handleInfoVisible = false;
     double handleValueNumber = 0.0;
     QPointF handlePosition;

@@ -1,9 +1,12 @@
 #include "plugins/process/model/PathTableModel.h"
 
+#include "plugins/process/ReportFailure.h"
+#include "plugins/process/command/ConvertToMoveCCommand.h"
 #include "plugins/process/command/MoveCommands.h"
 #include "plugins/process/model/PathColumnModels.h"
 
 #include "broker/SignalBrokerPrivate.h"
+#include "common/AppLogger.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "esys/IPlugin.h"
@@ -858,6 +861,24 @@ bool PathTableModel::canSelectedConvertToMoveC() const
     if (!targets[0] || !targets[1] || !targets[2])
         return false;
     return !collinear(targets[0]->getPose().pos, targets[1]->getPose().pos, targets[2]->getPose().pos);
+}
+
+void PathTableModel::convertSelectedToMoveC()
+{
+    std::vector<std::uint32_t> ids;
+    for (const QModelIndex& row : selection->selectedRows())
+        if (const PathTableItem* item = itemOf(row))
+            ids.push_back(item->id());
+    try {
+        if (const QString refusal = ConvertToMoveCCommand::Refusal(ids); !refusal.isEmpty()) {
+            ReportFailure(refusal);
+            return;
+        }
+        vtl::CommandManager::inst()->pushInternal(new ConvertToMoveCCommand(ids[0], ids[1]));
+    } catch (const std::exception& error) {
+        vtl::AppLogger::inst().error(std::string("Path table: converting to a circular move failed: ") + error.what());
+        ReportFailure(tr("The moves could not be converted to a circular move."));
+    }
 }
 
 void PathTableModel::updateHeader()

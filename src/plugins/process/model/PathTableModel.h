@@ -108,6 +108,9 @@ public:
     Q_INVOKABLE void select(const QModelIndex& index, QItemSelectionModel::SelectionFlags flag);
     Q_INVOKABLE void clearSelection();
     Q_INVOKABLE bool canSelectedConvertToMoveC() const;
+    // The first two selected rows, in selection order, become one circular
+    // move in one undo step; a pair that cannot is refused with the reason.
+    Q_INVOKABLE void convertSelectedToMoveC();
     Q_INVOKABLE void updateHeader();
     Q_INVOKABLE bool hasOperation(unsigned int id) const { return operationIds.contains(id); }
     Q_INVOKABLE unsigned int getTaskId() const;

@@ -3,6 +3,8 @@
 #include "common/AppLogger.h"
 #include "visual/Scene.h"
 
+#include <TopoDS_Wire.hxx>
+
 #include <exception>
 #include <string>
 
@@ -26,6 +28,11 @@ public:
     {
         // The scene takes the list over.
         post([&](vtl::visual::Scene& s) { s.addPreviewCurvesWithDirection(objectId, points.release(), direction); });
+    }
+
+    void previewCurves(const std::vector<TopoDS_Wire>& wires, const vtl::rob::PoseTemplate<float>& pose) override
+    {
+        post([&](vtl::visual::Scene& s) { s.previewCurves(wires, pose); });
     }
 
 private:

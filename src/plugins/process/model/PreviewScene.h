@@ -3,8 +3,13 @@
 #include "geometry/PointList.h"
 #include "rob/Vec3.h"
 
+#include "rob/Pose.h"
+
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+class TopoDS_Wire;
 
 namespace plugin::process {
 
@@ -29,6 +34,9 @@ public:
     // a direction mark.
     virtual void addPreviewCurvesWithDirection(std::uint32_t objectId, std::unique_ptr<vtl::geometry::PointList> points,
                                                const vtl::rob::Vec3Template<float>& direction) = 0;
+    // Replaces the previews by the wires' edges placed at the pose, each
+    // wire with a start arrow. The wires are copied into the call.
+    virtual void previewCurves(const std::vector<TopoDS_Wire>& wires, const vtl::rob::PoseTemplate<float>& pose) = 0;
 };
 
 } // namespace plugin::process

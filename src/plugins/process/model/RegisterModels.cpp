@@ -3,11 +3,13 @@
 #include "plugins/process/model/AddApproachRetractInstModel.h"
 #include "plugins/process/model/AddEntryAndExitPaneModel.h"
 #include "plugins/process/model/CreateArcSeamMfgModel.h"
+#include "plugins/process/model/ContinuousSurfaceIsoCurveMfgModel.h"
 #include "plugins/process/model/CreateCurveMfgModel.h"
 #include "plugins/process/model/EdgeMfgPathModel.h"
 #include "plugins/process/model/EditOperationParentModel.h"
 #include "plugins/process/model/FaceContouringMfgModel.h"
 #include "plugins/process/model/MfgModel.h"
+#include "plugins/process/model/MultipleFacesSectionCurveMfgModel.h"
 #include "plugins/process/model/OperationBarModel.h"
 #include "plugins/process/model/OperationCommonSettingsModel.h"
 #include "plugins/process/model/OperationPaneModel.h"
@@ -35,6 +37,8 @@ void RegisterOperationModels()
     qmlRegisterType<SingleSurfaceIsoCurveMfgModel>(Uri, 1, 0, "SingleSurfaceIsoCurveMfgModel");
     qmlRegisterType<EdgeMfgPathModel>(Uri, 1, 0, "EdgeMfgPathModel");
     qmlRegisterType<FaceContouringMfgModel>(Uri, 1, 0, "FaceContouringMfgModel");
+    qmlRegisterType<ContinuousSurfaceIsoCurveMfgModel>(Uri, 1, 0, "ContinuousSurfaceIsoCurveMfgModel");
+    qmlRegisterType<MultipleFacesSectionCurveMfgModel>(Uri, 1, 0, "MultipleFacesSectionCurveMfgModel");
     qmlRegisterType<AddApproachRetractInstModel>(Uri, 1, 0, "AddApproachRetractInstModel");
     qmlRegisterType<AddEntryAndExitPaneModel>(Uri, 1, 0, "AddEntryAndExitPaneModel");
     qmlRegisterType<EditOperationParentModel>(Uri, 1, 0, "EditOperationParentModel");

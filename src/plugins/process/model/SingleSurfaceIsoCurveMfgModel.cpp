@@ -1,6 +1,6 @@
 #include "plugins/process/model/SingleSurfaceIsoCurveMfgModel.h"
 
-#include "plugins/process/model/EnumNames.h"
+#include "plugins/process/model/CurveSettings.h"
 #include "plugins/process/model/FaceLabel.h"
 #include "plugins/process/model/PreviewScene.h"
 
@@ -207,22 +207,7 @@ std::unique_ptr<vtl::task::ProcessParams> SingleSurfaceIsoCurveMfgModel::createP
     params->face = vtl::geometry::BodyFace(bodyId, faceIndex);
     params->direction = NameOf(isoDirectionOrderModel->getDirection());
     params->order = NameOf(isoDirectionOrderModel->getOrder());
-    const vtl::geometry::MachiningRange& range = machiningRangeModel->machiningRange;
-    params->usePercentage = range.usePercentage;
-    if (range.usePercentage) {
-        params->startCut = range.startCutPer;
-        params->endCut = range.endCutPer;
-        params->startStep = range.startStepPer;
-        params->endStep = range.endStepPer;
-    } else {
-        params->startCut = range.startCut;
-        params->endCut = range.endCut;
-        params->startStep = range.startStep;
-        params->endStep = range.endStep;
-    }
-    params->stepoverType = NameOf(driveSettingsModel->getStepoverType());
-    params->stepover = driveSettingsModel->getStepover();
-    params->motionPattern = NameOf(driveSettingsModel->getMotionPattern());
+    StoreCurveSettings(*params, *machiningRangeModel, *driveSettingsModel);
     return params;
 }
 
@@ -236,27 +221,12 @@ void SingleSurfaceIsoCurveMfgModel::loadOperation()
     // Every name is checked before anything changes.
     const auto direction = ValueNamed<IsoType>(params.direction, "direction");
     const auto order = ValueNamed<IsoType>(params.order, "order");
-    const auto stepoverType = ValueNamed<StepoverType>(params.stepoverType, "stepover_type");
-    const auto motionPattern = ValueNamed<MotionPattern>(params.motionPattern, "motion_pattern");
+    const StoredDrive names = CheckStoredDrive(params);
 
     faceClicked(params.face.bodyId, params.face.faceIndex);
     isoDirectionOrderModel->setDirection(direction);
     isoDirectionOrderModel->setOrder(order);
-    machiningRangeModel->setUsePercentageMode(params.usePercentage);
-    if (params.usePercentage) {
-        machiningRangeModel->setStartCutPer(params.startCut);
-        machiningRangeModel->setEndCutPer(params.endCut);
-        machiningRangeModel->setStartStepPer(params.startStep);
-        machiningRangeModel->setEndStepPer(params.endStep);
-    } else {
-        machiningRangeModel->setStartCut(params.startCut);
-        machiningRangeModel->setEndCut(params.endCut);
-        machiningRangeModel->setStartStep(params.startStep);
-        machiningRangeModel->setEndStep(params.endStep);
-    }
-    driveSettingsModel->setStepoverType(stepoverType);
-    driveSettingsModel->setStepover(params.stepover);
-    driveSettingsModel->setMotionPattern(motionPattern);
+    LoadCurveSettings(params, names, *machiningRangeModel, *driveSettingsModel);
 }
 
 } // namespace plugin::process

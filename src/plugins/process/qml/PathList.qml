@@ -25,12 +25,11 @@ FoldLayout {
     Connections {
         target: box.model
         function onOpenPathMenu() {
-            if (!box.viewItem)
-                return
             const component = Qt.createComponent("qrc:/process/PathEditMenu.qml")
             if (component.status !== Component.Ready)
                 return
-            const menu = component.createObject(box.viewItem, { "menuModel": box.model })
+            // Over the 3D view where there is one, else over the list.
+            const menu = component.createObject(box.viewItem ? box.viewItem : box, { "menuModel": box.model })
             menu.closed.connect(() => menu.destroy())
             menu.popup()
         }
@@ -226,12 +225,12 @@ FoldLayout {
         title: qsTr("Sort")
         MenuItem {
             text: qsTr("Sort by distance")
-            enabled: box.count > 1 && !box.reordering && typeof box.model.sortPathsWithFirst === "function"
+            enabled: box.count > 1 && !box.reordering
             onTriggered: box.model.sortPathsWithFirst(sortMenu.row)
         }
         MenuItem {
             text: qsTr("Sort by region")
-            enabled: box.count > 1 && !box.reordering && typeof box.model.sortPathsByRegion === "function"
+            enabled: box.count > 1 && !box.reordering
             onTriggered: box.model.sortPathsByRegion(sortMenu.row)
         }
     }
