@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -121,17 +122,23 @@ TEST_F(FaceContouring, TheAreaBandKeepsWiresByLevel)
 
 TEST_F(FaceContouring, EqualAreasMakeOneLevel)
 {
-    // Square holes: their areas come out exactly equal, round ones only nearly.
-    TopoDS_Shape shape = BRepPrimAPI_MakeBox(100, 60, 10).Shape();
+    // Square holes come out exactly equal; round ones only within round-off.
+    TopoDS_Shape squares = BRepPrimAPI_MakeBox(100, 60, 10).Shape();
     for (const double x : {20.0, 60.0})
-        shape = BRepAlgoAPI_Cut(shape, BRepPrimAPI_MakeBox(gp_Pnt(x, 20, -1), 10, 10, 12).Shape()).Shape();
-    load(shape);
-    FaceContouringMfgModel model;
-    model.getFaceSelModel()->addFace(bodyId, top);
-    EXPECT_EQ(model.getWires().size(), 3u);
-    EXPECT_EQ(model.getAreaLevelCount(), 2u);
-    model.setAreaLevel(1);
-    EXPECT_EQ(model.getValidWireCount(), 1u) << "leaving the level out removes both holes";
+        squares = BRepAlgoAPI_Cut(squares, BRepPrimAPI_MakeBox(gp_Pnt(x, 20, -1), 10, 10, 12).Shape()).Shape();
+    for (const auto& [shape, holes] : {std::pair{squares, 2u}, std::pair{plate({5, 5, 5}), 3u}}) {
+        SCOPED_TRACE(holes);
+        load(shape);
+        FaceContouringMfgModel model;
+        model.getFaceSelModel()->addFace(bodyId, top);
+        EXPECT_EQ(model.getWires().size(), holes + 1);
+        EXPECT_EQ(model.getAreaLevelCount(), 2u);
+        model.setAreaLevel(1);
+        EXPECT_EQ(model.getValidWireCount(), 1u) << "leaving the level out removes every hole";
+        model.setAreaLevel(0);
+        model.setAreaUpperLevel(1);
+        EXPECT_EQ(model.getValidWireCount(), holes) << "leaving the outer level out keeps every hole";
+    }
 }
 
 TEST_F(FaceContouring, TwoFacesSharingAnEdgeSewIntoOneShell)

@@ -44,6 +44,8 @@ namespace {
 
 constexpr const char* Who = "FaceContouringMfgModel";
 constexpr double Largest = std::numeric_limits<double>::max();
+// How far a wire's area may lie from its level's and still belong to it.
+constexpr double AreaMargin = 1e-6;
 // Start directions whose dot product exceeds this share a group.
 constexpr double GroupDot = 0.5235987755982988;
 
@@ -186,7 +188,15 @@ void FaceContouringMfgModel::setAreaLower(double value)
     areaLevels.clear();
     for (const FaceContour& wire : wires)
         if (wire.area >= value)
-            areaLevels.insert(wire.area);
+            areaLevels.push_back(wire.area);
+    std::sort(areaLevels.begin(), areaLevels.end());
+    // Equal holes come out of the area integration a few units of the last
+    // place apart: within the band's margin they are one level.
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < areaLevels.size(); ++k)
+        if (kept == 0 || areaLevels[k] - areaLevels[kept - 1] > AreaMargin)
+            areaLevels[kept++] = areaLevels[k];
+    areaLevels.resize(kept);
     computeBand();
     if (!contours.empty())
         updatePathList();
@@ -211,14 +221,14 @@ void FaceContouringMfgModel::setAreaUpperLevel(unsigned value)
 
 void FaceContouringMfgModel::computeBand()
 {
-    const std::vector<double> levels(areaLevels.begin(), areaLevels.end());
+    const std::vector<double>& levels = areaLevels;
     const std::size_t n = levels.size();
     if (n == 0)
         lowerBound = 0.0;
     else if (areaLevel < n)
-        lowerBound = levels[areaLevel] - 1e-6;
+        lowerBound = levels[areaLevel] - AreaMargin;
     else
-        lowerBound = levels[n - 1] + 1e-6;
+        lowerBound = levels[n - 1] + AreaMargin;
     // A minimum area above every wire leaves no level; it still keeps the
     // smaller wires out.
     lowerBound = std::max(lowerBound, areaLower);
@@ -227,7 +237,7 @@ void FaceContouringMfgModel::computeBand()
     else if (areaUpperLevel >= n)
         upperBound = -Largest;
     else
-        upperBound = levels[n - 1 - areaUpperLevel] + 1e-6;
+        upperBound = levels[n - 1 - areaUpperLevel] + AreaMargin;
 }
 
 void FaceContouringMfgModel::refreshValidWires()

@@ -11,7 +11,7 @@
 #include <gp_Pnt.hxx>
 
 #include <limits>
-#include <set>
+#include <vector>
 
 namespace plugin::process {
 
@@ -107,7 +107,9 @@ private:
     std::vector<FaceContour> wires;
     std::vector<TopoDS_Wire> validWires;
     std::vector<FaceContour> contours;
-    std::set<double> areaLevels;
+    // The distinct wire areas, ascending; areas within round-off of a
+    // level's smallest are that level.
+    std::vector<double> areaLevels;
     PathListModel pathList;
     bool reversed = false;
     double areaLower = 0.0;
