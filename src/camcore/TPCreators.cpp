@@ -30,16 +30,4 @@ void TPCreatorTriangleMeshBased::Tilt(TPCuts&, ToolAxisControl&) {}
 
 void TPCreatorTriangleMeshBased::FinishCuts(TPCuts&) {}
 
-void TPCreatorParallelCutsTriangleBased::create()
-{
-    NotAvailable();
-}
-
-void TPCreatorParallelCutsTriangleBased::CreateCuts(TPCuts&)
-{
-    NotAvailable();
-}
-
-void TPCreatorParallelCutsTriangleBased::FinishCuts(TPCuts&) {}
-
 } // namespace camcore

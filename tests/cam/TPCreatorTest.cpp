@@ -91,15 +91,11 @@ TEST(TPCreatorFactory, CreatorsNotYetAvailableRefuseToRun)
     std::unique_ptr<TPCreator> creators[] = {
         TPCreatorFactory::CreateLayeredAdditive(LayeredAdditiveParams(), in.geoSet, in.toolPath),
         TPCreatorFactory::CreatePlaneLayer(LayeredAdditiveParams(), in.geoSet, in.toolPath),
-        TPCreatorFactory::CreateParallelCutsTriangleBased(MakeSphereMill(), in.geoSet, in.toolPath),
     };
     for (auto& creator : creators) {
         EXPECT_THROW(creator->create(), std::logic_error);
         EXPECT_EQ(MessageOf([&] { creator->create(); }), "todo");
     }
-    camcore::TPCuts cuts;
-    auto& parallel = dynamic_cast<camcore::TPCreatorParallelCutsTriangleBased&>(*creators[2]);
-    EXPECT_EQ(MessageOf([&] { parallel.CreateCuts(cuts); }), "todo");
     EXPECT_TRUE(in.toolPath->GetSlices().empty());
 }
 
