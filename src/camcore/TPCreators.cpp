@@ -1,33 +1,9 @@
 #include "camcore/TPCreatorTriangleMeshBased.h"
 
-#include <stdexcept>
-
-// The concrete creators exist so the factory can hand them out; their runs
-// are refused loudly until they are built, never skipped silently.
 namespace camcore {
-
-namespace {
-[[noreturn]] void NotAvailable()
-{
-    throw std::logic_error("todo");
-}
-} // namespace
-
 
 void TPCreatorTriangleMeshBased::Tilt(TPCuts&, ToolAxisControl&) {}
 
 void TPCreatorTriangleMeshBased::FinishCuts(TPCuts&) {}
-
-void TPCreatorParallelCutsTriangleBased::create()
-{
-    NotAvailable();
-}
-
-void TPCreatorParallelCutsTriangleBased::CreateCuts(TPCuts&)
-{
-    NotAvailable();
-}
-
-void TPCreatorParallelCutsTriangleBased::FinishCuts(TPCuts&) {}
 
 } // namespace camcore

@@ -85,18 +85,6 @@ TEST(TPCreatorFactory, CreatorsCopyTheirParameters)
     EXPECT_TRUE(copied.infill->chainSegments);
 }
 
-TEST(TPCreatorFactory, CreatorsNotYetAvailableRefuseToRun)
-{
-    const Inputs in;
-    const auto creator = TPCreatorFactory::CreateParallelCutsTriangleBased(MakeSphereMill(), in.geoSet, in.toolPath);
-    EXPECT_THROW(creator->create(), std::logic_error);
-    EXPECT_EQ(MessageOf([&] { creator->create(); }), "todo");
-    camcore::TPCuts cuts;
-    auto& parallel = dynamic_cast<camcore::TPCreatorParallelCutsTriangleBased&>(*creator);
-    EXPECT_EQ(MessageOf([&] { parallel.CreateCuts(cuts); }), "todo");
-    EXPECT_TRUE(in.toolPath->GetSlices().empty());
-}
-
 TEST(TPCreator, BaseRunsNothingAndItsTiltIsNotAvailable)
 {
     const Inputs in;

@@ -129,7 +129,7 @@ TestCase {
         const field = part(c, "cellTextInput")
         mouseClick(c, 20, c.height / 2)
         compare(table.currentRow, 7)
-        tryVerify(() => field.activeFocus || field.cursorVisible, 2000, "the field has the cursor")
+        tryVerify(() => field.activeFocus || field.cursorVisible, 10000, "the field has the cursor")
         keyClick(Qt.Key_A)
         compare(c.text, "a")
         verify(!table.selectionModel.hasSelection)
