@@ -2,7 +2,14 @@
 
 #include "plugins/modeling/MechanismManager.h"
 #include "plugins/modeling/command/MechanismCommands.h"
+#include "plugins/modeling/Messages.h"
+#include "plugins/modeling/command/BodyCommands.h"
+#include "plugins/modeling/command/StationObjectCommands.h"
+#include "plugins/modeling/command/ToolCommands.h"
 #include "plugins/modeling/model/CreatePartModel.h"
+#include "plugins/modeling/model/CreateToolModel.h"
+#include "plugins/modeling/model/PointModels.h"
+#include "plugins/modeling/model/StationObjectModels.h"
 
 #include "broker/SignalBroker.h"
 #include "controller/ControllerInterface.h"
@@ -22,6 +29,7 @@
 #include "simulation/Simulation.h"
 #include "visual/Scene.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QQmlEngine>
 
@@ -62,6 +70,12 @@ void ModelingAddon::RegisterQmlTypes()
 {
     const char* uri = "plugin.modeling";
     qmlRegisterType<CreatePartModel>(uri, 1, 0, "CreatePartModel");
+    qmlRegisterType<CreateEmptyPartModel>(uri, 1, 0, "CreateEmptyPartModel");
+    qmlRegisterType<CreatePointModel>(uri, 1, 0, "CreatePointModel");
+    qmlRegisterType<CreateToolModel>(uri, 1, 0, "CreateToolModel");
+    qmlRegisterType<CreateDiskModel>(uri, 1, 0, "CreateDiskModel");
+    qmlRegisterType<CreateAssemblyModel>(uri, 1, 0, "CreateAssemblyModel");
+    qmlRegisterType<MeasureModel>(uri, 1, 0, "MeasureModel");
 }
 
 bool ModelingAddon::initialize()
@@ -74,10 +88,48 @@ bool ModelingAddon::initialize()
     return true;
 }
 
+namespace {
+
+// A failed step is shown to the user and changes nothing; it never reaches
+// the event loop.
+template <typename Make>
+void pushCommand(const char* what, Make make)
+{
+    try {
+        vtl::CommandManager::inst()->pushInternal(make());
+    } catch (const std::exception& error) {
+        ShowMessage(QCoreApplication::translate("ModelingAddon", "%1 failed: %2")
+                        .arg(QCoreApplication::translate("ModelingAddon", what), QString::fromUtf8(error.what())));
+    }
+}
+
+}  // namespace
+
 void ModelingAddon::extensionsInitialized()
 {
     auto* actions = vtl::ActionManager::inst();
+    actions->registerObjectDeleteCommand(int(sdf::ObjectType::Tool), [](unsigned id) {
+        pushCommand("Deleting the tool", [id] { return new DeleteToolCommand(id); });
+    });
+    actions->registerObjectDeleteCommand(int(sdf::ObjectType::Device), [](unsigned id) {
+        pushCommand("Deleting the device", [id] { return new DeleteDeviceCommand(id); });
+    });
+    actions->registerObjectDeleteCommand(int(sdf::ObjectType::Body), [](unsigned id) {
+        pushCommand("Deleting the body", [id] { return new DeleteBodyCommand(id); });
+    });
     actions->registerSlot(QStringLiteral("vtl.importManipulator"), this, [this] { importManipulator(); });
+    actions->registerSlot(QStringLiteral("vtl.createDisk"), this, [this] {
+        pushCommand("Creating the disk", [this] { return new CreateDiskCommand(this); });
+    });
+    actions->registerSlot(QStringLiteral("vtl.createEmptyPart"), this, [this] {
+        pushCommand("Creating the part", [this] { return new CreateEmptyPartCommand(this); });
+    });
+    actions->registerSlot(QStringLiteral("vtl.moveBodiesToNewPart"), this, [this] {
+        pushCommand("Moving the bodies", [this] { return new MoveBodiesToNewPartCommand(this); });
+    });
+    actions->registerSlot(QStringLiteral("vtl.createAssembly"), this, [this] {
+        pushCommand("Creating the assembly", [this] { return new CreateAssemblyCommand(this); });
+    });
     actions->registerSlot(QStringLiteral("vtl.deleteManipulator"), this, [this] { deleteManipulator(); });
     actions->registerSlot(QStringLiteral("vtl.dismantleMechanism"), this, [this] { dismantleMechanism(); });
 }
