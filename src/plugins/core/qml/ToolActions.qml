@@ -55,13 +55,13 @@ Item {
         "createAssembly": pane(qsTr("Create Assembly"), "CreateAssemblyPane.qml"),
         "createPart": pane(qsTr("Create Part"), "CreatePartPane.qml"),
         "booleanOperation": pane(qsTr("Boolean Operation"), "BooleanOperationPane.qml"),
-        "createPoint": pane(qsTr("Create Point"), "CreatePointPane.qml"),
+        "createPoint": pane(qsTr("Create Point"), "CreatePoint.qml"),
         "createChamfer": pane(qsTr("Create Chamfer"), "CreateChamferPane.qml"),
         "createFillet": pane(qsTr("Create Fillet"), "CreateFilletPane.qml"),
         "extractFaces": pane(qsTr("Extract Faces"), "ExtractFacesPane.qml"),
         "createMechanism": pane(qsTr("Create Mechanism"), "CreateMechanismPane.qml"),
         "createTool": pane(qsTr("Create Tool"), "CreateToolPane.qml"),
-        "measure": pane(qsTr("Measure"), "MeasurePane.qml")
+        "measure": pane(qsTr("Measure"), "Measure.qml")
     })
 
     // Keys that ask for a file first and run their action with it.
