@@ -201,6 +201,13 @@ def main():
         check(any(item.get("name") == "Welder" or item.get("text") == "Welder" for item in items)
               or station_holds(sdf, "Welder"), "the robot is called Welder")
         check(station_holds(sdf, "Gripper-2F"), "the station holds the tool")
+
+        # An empty assembly through the Modeling tab, its tool and its pane.
+        status, _ = client.request("/create_assembly", {"name": "Fixtures"})
+        check(status == 200, f"create_assembly Fixtures: 200 (got {status})")
+        time.sleep(1)
+        client.request("/click", {"id": "saveStationButton"})
+        check(station_holds(sdf, "Fixtures"), "the station holds the assembly Fixtures")
         status, body = client.request("/grab")
         picture = json.loads(body or b"{}").get("img", "")
         if status == 200 and os.path.isfile(picture):

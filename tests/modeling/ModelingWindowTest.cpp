@@ -1,7 +1,7 @@
 // The Modeling tool group in the real main window: its bar, the menus of
 // the host's tool actions, and every part-primitive pane, driven with the
 // mouse on a new station.
-#include "support/MainWindowDriver.h"
+#include "ModelingWindowFixture.h"
 
 #include "plugins/modeling/MechanismManager.h"
 
@@ -34,20 +34,11 @@ using korvelle::test::FindByObjectName;
 using korvelle::test::FindShown;
 using korvelle::test::Screenshot;
 
-QQuickWindow* actionDialog()
-{
-    return korvelle::test::MainWindow()->findChild<QQuickWindow*>(QStringLiteral("actionDialog"));
-}
+using modelingtest::actionDialog;
 
-// The id of the part of that name; 0 when there is none.
 unsigned partNamed(const std::string& name)
 {
-    unsigned found = 0;
-    sdf::SdfManager::ForEach<vtl::layout::Part>([&](unsigned, vtl::layout::Part* part) {
-        if (part->getName() == name)
-            found = part->getId();
-    });
-    return found;
+    return modelingtest::named<vtl::layout::Part>(name);
 }
 
 std::filesystem::path dataFile(const std::string& name)
@@ -101,36 +92,10 @@ bool createEnabled()
     return button && button->isEnabled();
 }
 
-class ModelingWindowTest : public ::testing::Test
+class ModelingWindowTest : public modelingtest::ModelingWindow
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE), {QStringLiteral(MODELING_PLUGIN_FILE)});
-        if (!window)
-            return;
-        static QTemporaryDir folder;
-        opened = vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.newStation"),
-                                                          {QStringLiteral("Cell"), folder.path(), false}) == QVariant(true);
-    }
-
-    void SetUp() override
-    {
-        if (!window)
-            GTEST_SKIP() << "no X display";
-        ASSERT_TRUE(opened);
-        ASSERT_TRUE(ClickText(QStringLiteral("Modeling")));
-        ASSERT_NE(FindByObjectName(QStringLiteral("modelingMenuBar")), nullptr);
-    }
-
-    void TearDown() override
-    {
-        if (QQuickWindow* dialog = actionDialog())
-            QMetaObject::invokeMethod(dialog, "close");
-    }
-
-    static inline QQuickWindow* window = nullptr;
-    static inline bool opened = false;
+    static void SetUpTestSuite() { OpenStation(QStringLiteral("Cell")); }
 };
 
 TEST_F(ModelingWindowTest, BoxFromTheSolidMenuWithUndoAndRedo)

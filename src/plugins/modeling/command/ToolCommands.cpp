@@ -48,6 +48,20 @@ void removeMechanism(unsigned id)
     WithScene([&](vtl::visual::Scene& scene) { scene.removeVisual(id); });
 }
 
+// The visuals of what hangs on the links go first: the scene keeps them
+// registered after their mechanism's visual has gone, and building the
+// mechanism again with its children would meet them.
+void removeLinkGeometryVisuals(const std::vector<std::shared_ptr<sdf::Element>>& parts,
+                               const std::vector<std::shared_ptr<sdf::Element>>& assemblies)
+{
+    WithScene([&](vtl::visual::Scene& scene) {
+        for (const auto& part : parts)
+            scene.removeVisual(part->getId(true));
+        for (auto it = assemblies.rbegin(); it != assemblies.rend(); ++it)
+            scene.removeVisual((*it)->getId(true));
+    });
+}
+
 }  // namespace
 
 // --- CreateToolCommand ---
@@ -126,7 +140,11 @@ ModifyToolCommand::~ModifyToolCommand() = default;
 
 void ModifyToolCommand::replace(const std::shared_ptr<sdf::Element>& element, const Pose& childPose)
 {
-    requireTool(toolId);
+    vtl::layout::Tool* old = requireTool(toolId);
+    std::vector<std::shared_ptr<sdf::Element>> parts;
+    std::vector<std::shared_ptr<sdf::Element>> assemblies;
+    CollectLinkGeometry(*old, parts, assemblies);
+    removeLinkGeometryVisuals(parts, assemblies);
     vtl::gui::LayoutModel* tree = vtl::gui::LayoutModel::Get();
     if (tree)
         tree->controller().removeItem(*tree, toolId);
@@ -192,6 +210,7 @@ void DeleteMechanismGeometryCommand::redo()
         vtl::broker::SignalBroker::componentRoleChanged(parentId, 0);
     }
     element = sdf::SdfManager::Get(objectId)->getElement();
+    removeLinkGeometryVisuals(partElements, assemblyElements);
     removeMechanism(objectId);
     for (const auto& part : partElements)
         vtl::layout::RemoveAsChild(part->getId(true));

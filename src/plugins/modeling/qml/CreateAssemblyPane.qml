@@ -17,10 +17,6 @@ Rectangle {
         id: createAction
         objectName: "createAssembly"
         property var args: [createAssemblyPane_name.displayText]
-        onTriggered: {
-            vtl.invoke(objectName, args)
-            actionDialog.close()
-        }
     }
 
     Column {
@@ -50,7 +46,11 @@ Rectangle {
                 height: ui.paneButtonHeight
                 text: qsTr("Create")
                 enabled: Number(createAssemblyPane_name.errorType) === NameManager.ErrorType.None
-                onClicked: createAction.trigger()
+                // The style's action runs the named action with its arguments.
+                onClicked: {
+                    createAction.trigger()
+                    actionDialog.close()
+                }
             }
         }
     }

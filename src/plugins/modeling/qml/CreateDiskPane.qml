@@ -19,10 +19,6 @@ Rectangle {
         id: createAction
         objectName: "createDisk"
         property var args: [nameInput.displayText, poseEditor.pos, poseEditor.quaternion, radius.value]
-        onTriggered: {
-            vtl.invoke(objectName, args)
-            actionDialog.close()
-        }
     }
 
     Column {
@@ -70,7 +66,11 @@ Rectangle {
                 height: ui.paneButtonHeight
                 text: qsTr("Create")
                 enabled: radius.editingValue > 0
-                onClicked: createAction.trigger()
+                // The style's action runs the named action with its arguments.
+                onClicked: {
+                    createAction.trigger()
+                    actionDialog.close()
+                }
             }
         }
     }

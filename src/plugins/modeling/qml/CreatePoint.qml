@@ -70,7 +70,6 @@ Rectangle {
             width: content.width
             checked: true
             text: pointModel.curveName
-            onClicked: checked = !checked
         }
         NumberRow {
             id: distance

@@ -13,13 +13,16 @@ Rectangle {
     implicitWidth: 500
     implicitHeight: content.implicitHeight + 2 * ui.paneTopMargin
 
-    readonly property int labelWidth: 170
+    readonly property int labelWidth: 200
     readonly property bool modify: toolModel.paneType === CreateToolModel.Modify
     property bool useDummy: true
+    property bool loadDataShown: false
     property int selectedRow: -1
     property string warning: ""
     readonly property bool frameNameOk: {
         const name = frameName.displayText
+        if (frameList.count < 0)
+            return false
         if (selectedRow >= 0 && toolModel.toolFramesModel.data(toolModel.toolFramesModel.index(selectedRow, 0), 256) === name)
             return true
         return Number(nameManager.isNameValidAndInUse(toolModel.toolFramesModel, name)) === NameManager.ErrorType.None
@@ -27,7 +30,11 @@ Rectangle {
     readonly property bool canFinish: mass.editingValue !== 0 && frameList.count > 0
                                       && (useDummy || toolModel.componentId !== 0 || modify)
 
-    CreateToolModel { id: toolModel }
+    CreateToolModel {
+        id: toolModel
+        // Opening for a tool loads its frames: the proposal follows them.
+        onToolNameChanged: pane.proposeFrameName()
+    }
 
     function proposeFrameName() {
         frameName.text = nameManager.nextName(toolModel.toolFramesModel, "tool_frame")
@@ -89,8 +96,9 @@ Rectangle {
             width: content.width
             height: ui.paneSingleLineControlHeight
             text: toolModel.toolName
-            onDisplayTextChanged: errorType = (pane.modify && displayText === toolModel.toolName)
-                                  ? NameManager.ErrorType.None : nameManager.isLayoutObjNameInUse(displayText)
+            // In modify mode the tool's own name is no clash.
+            errorType: (pane.modify && displayText === toolModel.toolName) ? NameManager.ErrorType.None
+                                                                            : nameManager.isLayoutObjNameInUse(displayText)
         }
 
         EditPaneText { text: qsTr("Select Component") }
@@ -121,7 +129,6 @@ Rectangle {
                 text: toolModel.componentName !== "" ? toolModel.componentName
                       : checked ? qsTr("Select geometry from layout.") : qsTr("Click here to select geometry from layout.")
                 onClicked: {
-                    checked = !checked
                     if (checked) {
                         cog.selected = false
                         baseFrame.clearSelection()
@@ -153,35 +160,51 @@ Rectangle {
             onQuaternionChanged: toolModel.setBaseFrame(pos, quaternion)
         }
 
-        EditPaneText { text: qsTr("Load Data") }
-        NumberRow {
-            id: mass
-            objectName: "massInput"
+        // Collapsed at first: most tools keep the default load.
+        Item {
+            objectName: "loadDataHeader"
             width: content.width
-            text: qsTr("Weight (Kg)")
-            from: 0
-            to: 100000
-            step: 1
-            value: toolModel.mass
-            onValueChanged: toolModel.mass = value
-        }
-        Row {
-            Label { text: qsTr("Center of Gravity X, Y, Z(mm)") }
-            XYZSpinBox {
-                id: cog
-                objectName: "cogInput"
-                width: content.width - pane.labelWidth
-                Component.onCompleted: setVector3d(toolModel.cog)
-                onPosChanged: toolModel.cog = pos
+            height: ui.paneSingleLineControlHeight
+            EditPaneText {
+                anchors.verticalCenter: parent.verticalCenter
+                text: (pane.loadDataShown ? "\u25BE " : "\u25B8 ") + qsTr("Load Data")
             }
+            MouseArea { anchors.fill: parent; onClicked: pane.loadDataShown = !pane.loadDataShown }
         }
-        Row {
-            Label { text: qsTr("Inertia X, Y, Z(mm)") }
-            XYZSpinBox {
-                id: inertia
-                objectName: "inertiaInput"
-                width: content.width - pane.labelWidth
-                onPosChanged: toolModel.inertia = pos
+        Column {
+            objectName: "loadData"
+            visible: pane.loadDataShown
+            width: content.width
+            spacing: ui.paneUnderControlMargin
+            NumberRow {
+                id: mass
+                objectName: "massInput"
+                width: content.width
+                text: qsTr("Weight (Kg)")
+                from: 0
+                to: 100000
+                step: 1
+                value: toolModel.mass
+                onValueChanged: toolModel.mass = value
+            }
+            Row {
+                Label { text: qsTr("Center of Gravity X, Y, Z(mm)") }
+                XYZSpinBox {
+                    id: cog
+                    objectName: "cogInput"
+                    width: content.width - pane.labelWidth
+                    Component.onCompleted: setVector3d(toolModel.cog)
+                    onPosChanged: toolModel.cog = pos
+                }
+            }
+            Row {
+                Label { text: qsTr("Inertia X, Y, Z(mm)") }
+                XYZSpinBox {
+                    id: inertia
+                    objectName: "inertiaInput"
+                    width: content.width - pane.labelWidth
+                    onPosChanged: toolModel.inertia = pos
+                }
             }
         }
         Connections {
@@ -243,7 +266,7 @@ Rectangle {
         }
         Rectangle {
             width: content.width
-            height: 22 * 6
+            height: 22 * 5
             color: ui.paneControlColor
             Column {
                 anchors.fill: parent
@@ -264,7 +287,7 @@ Rectangle {
                     id: frameList
                     objectName: "toolFrameList"
                     width: parent.width
-                    height: 22 * 5
+                    height: 22 * 4
                     clip: true
                     model: toolModel.toolFramesModel
                     delegate: Rectangle {

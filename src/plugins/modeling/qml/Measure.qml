@@ -36,7 +36,6 @@ Rectangle {
             width: content.width
             checked: true
             text: measureModel.curveName
-            onClicked: checked = !checked
         }
         EditPaneText { text: qsTr("Results") }
         TextArea {
