@@ -19,6 +19,7 @@
 #include "sdformat/SDF.h"
 #include "sdformat/SdfManager.h"
 #include "sdformat/Element.h"
+#include "station/Uri.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -87,6 +89,13 @@ bool showLayout()
 bool expand(const QString& text)
 {
     return korvelle::test::ExpandTreeRow(text);
+}
+
+// The first edge of the body's first face.
+TopoDS_Edge faceEdge(unsigned bodyId)
+{
+    TopExp_Explorer edges(vtl::layout::Body::GetBodyFace(bodyId, 1), TopAbs_EDGE);
+    return edges.More() ? TopoDS::Edge(edges.Current()) : TopoDS_Edge();
 }
 
 TopoDS_Edge firstEdge(unsigned bodyId)
@@ -392,6 +401,49 @@ TEST_F(ObjectsWindowTest, APointOnAnEdgeAndTheEdgesLength)
     EXPECT_TRUE(dialogClosed());
     Settle(8);
     Screenshot(QStringLiteral("objects_point_created"));
+}
+
+TEST_F(ObjectsWindowTest, AFilletAndAChamferOnBoxEdgesWriteNewBodyFilesThatUndoDeletes)
+{
+    const unsigned part = box();
+    ASSERT_NE(part, 0u);
+    const unsigned body = sdf::SdfManager::Get<vtl::layout::Part>(part)->getBodies().front()->getId();
+    struct Case {
+        QString tool;
+        QString title;
+        QString sizeInput;
+    };
+    for (const Case& c : {Case{"createFillet", "Create Fillet", "radiusInput_box"},
+                          Case{"createChamfer", "Create Chamfer", "length1Input_box"}}) {
+        SCOPED_TRACE(c.tool.toStdString());
+        const std::string before = sdf::SdfManager::Get<vtl::layout::Body>(body)->getGeometryUri();
+        ASSERT_TRUE(openTool(c.tool, c.title));
+        FindByObjectName(c.sizeInput)->setProperty("value", 8);
+        pickEdge(body, faceEdge(body));
+        QQuickItem* create = FindByObjectName(QStringLiteral("createButton"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return create->isEnabled(); }, 3000)) << "the edge is listed";
+        Settle(4);
+        Screenshot(QStringLiteral("objects_") + c.tool + QStringLiteral("_pane"), actionDialog());
+        ASSERT_TRUE(ClickItem(create));
+        ASSERT_TRUE(dialogClosed());
+        const std::string after = sdf::SdfManager::Get<vtl::layout::Body>(body)->getGeometryUri();
+        EXPECT_EQ(after.rfind("station://data/Body_" + std::to_string(body) + "_new_", 0), 0u) << after;
+        const auto files = std::make_pair(vtl::UriToFilePath(after), vtl::UriToFilePath(
+                                              sdf::SdfManager::Get<vtl::layout::Body>(body)->getColorUri()));
+        EXPECT_TRUE(std::filesystem::exists(files.first));
+        EXPECT_TRUE(std::filesystem::exists(files.second));
+        ASSERT_TRUE(showLayout());
+        Settle(8);
+        Screenshot(QStringLiteral("objects_") + c.tool + QStringLiteral("_done"));
+        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
+        EXPECT_FALSE(std::filesystem::exists(files.first));
+        EXPECT_FALSE(std::filesystem::exists(files.second));
+        EXPECT_EQ(sdf::SdfManager::Get<vtl::layout::Body>(body)->getGeometryUri(), before);
+        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("redoButton"))));
+        EXPECT_TRUE(std::filesystem::exists(files.first));
+        // The next case works on the plain box again.
+        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
+    }
 }
 
 } // namespace

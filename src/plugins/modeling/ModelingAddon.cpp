@@ -8,6 +8,7 @@
 #include "plugins/modeling/command/ToolCommands.h"
 #include "plugins/modeling/model/CreatePartModel.h"
 #include "plugins/modeling/model/CreateToolModel.h"
+#include "plugins/modeling/model/EdgeOperationModels.h"
 #include "plugins/modeling/model/PointModels.h"
 #include "plugins/modeling/model/StationObjectModels.h"
 
@@ -69,6 +70,8 @@ ModelingAddon::~ModelingAddon() = default;
 void ModelingAddon::RegisterQmlTypes()
 {
     const char* uri = "plugin.modeling";
+    qmlRegisterType<CreateChamferModel>(uri, 1, 0, "CreateChamferModel");
+    qmlRegisterType<CreateFilletModel>(uri, 1, 0, "CreateFilletModel");
     qmlRegisterType<CreatePartModel>(uri, 1, 0, "CreatePartModel");
     qmlRegisterType<CreateEmptyPartModel>(uri, 1, 0, "CreateEmptyPartModel");
     qmlRegisterType<CreatePointModel>(uri, 1, 0, "CreatePointModel");
