@@ -5,6 +5,7 @@
 
 #include "plugins/modeling/MechanismManager.h"
 #include "plugins/modeling/command/BodyCommands.h"
+#include "plugins/modeling/command/CreatePartCommand.h"
 #include "plugins/modeling/model/PartPrimitives.h"
 
 #include "esys/ActionManager.h"
@@ -444,6 +445,39 @@ TEST_F(ObjectsWindowTest, AFilletAndAChamferOnBoxEdgesWriteNewBodyFilesThatUndoD
         // The next case works on the plain box again.
         ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
     }
+}
+
+TEST_F(ObjectsWindowTest, ABoxMinusAKnifeGivesTwoPiecesAtTheBoxsPlace)
+{
+    std::vector<TopoDS_Shape> beam{plugin::modeling::primitives::Box(100, 10, 10)};
+    auto* made = new plugin::modeling::CreatePartMultiBodyCommand("Beam", beam, Pose(vtl::rob::PosTemplate<double>(0, 200, 0), {}));
+    vtl::CommandManager::inst()->pushInternal(made);
+    vtl::CommandManager::inst()->pushInternal(new plugin::modeling::CreatePartCommand(
+        "Knife", QVector3D(45, 190, -10), QQuaternion(), plugin::modeling::primitives::Box(10, 30, 30)));
+    ASSERT_TRUE(showLayout());
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("Knife")) != nullptr; }, 5000));
+    ASSERT_TRUE(expand(QStringLiteral("Beam")));
+    ASSERT_TRUE(expand(QStringLiteral("Knife")));
+
+    ASSERT_TRUE(openTool(QStringLiteral("booleanOperation"), QStringLiteral("Boolean Operation:Subtract")));
+    QQuickItem* apply = FindByObjectName(QStringLiteral("applyButton"));
+    EXPECT_FALSE(apply->isEnabled());
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("targetInput"))));
+    ASSERT_TRUE(ClickText(QStringLiteral("Body_1")));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("cuttingInput"))));
+    ASSERT_TRUE(ClickText(QStringLiteral("Body")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return apply->isEnabled(); }, 3000)) << "both bodies picked";
+    Settle(2);
+    Screenshot(QStringLiteral("objects_boolean_pane"), actionDialog());
+    const unsigned next = sdf::SdfManager::NextId();
+    ASSERT_TRUE(ClickItem(apply));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sdf::SdfManager::Exists<vtl::layout::Part>(next); }, 5000));
+    auto* result = sdf::SdfManager::Get<vtl::layout::Part>(next);
+    EXPECT_EQ(result->getBodies().size(), 2u);
+    EXPECT_TRUE(result->getPose().isApprox(Pose(vtl::rob::PosTemplate<double>(0, 200, 0), {})));
+    EXPECT_TRUE(dialogClosed());
+    Settle(8);
+    Screenshot(QStringLiteral("objects_boolean_done"));
 }
 
 } // namespace

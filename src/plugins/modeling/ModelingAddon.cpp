@@ -6,6 +6,7 @@
 #include "plugins/modeling/command/BodyCommands.h"
 #include "plugins/modeling/command/StationObjectCommands.h"
 #include "plugins/modeling/command/ToolCommands.h"
+#include "plugins/modeling/model/BooleanOperationModel.h"
 #include "plugins/modeling/model/CreatePartModel.h"
 #include "plugins/modeling/model/CreateToolModel.h"
 #include "plugins/modeling/model/EdgeOperationModels.h"
@@ -79,6 +80,7 @@ void ModelingAddon::RegisterQmlTypes()
     qmlRegisterType<CreateDiskModel>(uri, 1, 0, "CreateDiskModel");
     qmlRegisterType<CreateAssemblyModel>(uri, 1, 0, "CreateAssemblyModel");
     qmlRegisterType<MeasureModel>(uri, 1, 0, "MeasureModel");
+    qmlRegisterType<BooleanOperationModel>(uri, 1, 0, "BooleanOperationModel");
 }
 
 bool ModelingAddon::initialize()

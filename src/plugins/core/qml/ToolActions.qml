@@ -54,7 +54,7 @@ Item {
     readonly property var panes: ({
         "createAssembly": pane(qsTr("Create Assembly"), "CreateAssemblyPane.qml"),
         "createPart": pane(qsTr("Create Part"), "CreatePartPane.qml"),
-        "booleanOperation": pane(qsTr("Boolean Operation"), "BooleanOperationPane.qml"),
+        "booleanOperation": pane(qsTr("Boolean Operation"), "BooleanSubtractPane.qml"),
         "createPoint": pane(qsTr("Create Point"), "CreatePoint.qml"),
         "createChamfer": pane(qsTr("Create Chamfer"), "CreateChamferPane.qml"),
         "createFillet": pane(qsTr("Create Fillet"), "CreateFilletPane.qml"),

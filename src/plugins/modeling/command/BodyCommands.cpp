@@ -27,8 +27,6 @@ namespace plugin::modeling {
 
 namespace {
 
-const char* kNewBodyColor = "#30DFF3";
-
 // The bytes of a body file inside the station folder; nothing for a file
 // elsewhere or one that cannot be read (logged): it is then not restored.
 bool readStationFile(const std::string& uri, std::filesystem::path& path, std::string& contents)
@@ -180,11 +178,11 @@ struct CreatePartMultiBodyCommand::Shapes
 };
 
 CreatePartMultiBodyCommand::CreatePartMultiBodyCommand(const QString& name, std::vector<TopoDS_Shape> shapeList,
-                                                       const vtl::rob::PoseTemplate<double>& partPose)
-    : partName(name), shapes(std::make_unique<Shapes>(Shapes{std::move(shapeList)})), pose(partPose)
+                                                       const vtl::rob::PoseTemplate<double>& partPose,
+                                                       std::string color)
+    : partName(name), shapes(std::make_unique<Shapes>(Shapes{std::move(shapeList)})), pose(partPose),
+      bodyColor(std::move(color))
 {
-    if (shapes->list.empty())
-        throw std::invalid_argument("a new part needs at least one shape");
     partId = sdf::SdfManager::GenerateNextId();
     for (std::size_t i = 0; i < shapes->list.size(); ++i)
         bodyIds.push_back(sdf::SdfManager::GenerateNextId());
@@ -227,7 +225,7 @@ void CreatePartMultiBodyCommand::redo()
     try {
         for (std::size_t i = 0; i < shapes->list.size(); ++i) {
             WriteBrepFile(geometryPaths[i], shapes->list[i]);
-            vtl::geometry::BodyColorTool::SetBodyColorInColorFile(colorPaths[i], kNewBodyColor);
+            vtl::geometry::BodyColorTool::SetBodyColorInColorFile(colorPaths[i], bodyColor);
         }
         station->append(partElement);
         part = vtl::layout::Part::Create(partElement);

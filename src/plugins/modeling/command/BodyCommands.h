@@ -75,12 +75,13 @@ private:
 };
 
 // A new part with one body per shape (Body_1, Body_2, ... in shape order),
-// each with its geometry and colour file; bodies start in "#30DFF3".
+// each with its geometry and colour file; bodies start in `bodyColor`, which
+// every redo writes again.
 class CreatePartMultiBodyCommand : public QUndoCommand {
 public:
     // The shapes are already meshed for display; `pose` is the part's world pose.
     CreatePartMultiBodyCommand(const QString& partName, std::vector<TopoDS_Shape> shapes,
-                               const vtl::rob::PoseTemplate<double>& pose);
+                               const vtl::rob::PoseTemplate<double>& pose, std::string bodyColor = "#30DFF3");
     ~CreatePartMultiBodyCommand() override;
 
     void undo() override;
@@ -98,6 +99,7 @@ private:
     struct Shapes;
     std::unique_ptr<Shapes> shapes;
     vtl::rob::PoseTemplate<double> pose;
+    std::string bodyColor;
     unsigned partId = 0;
     std::vector<unsigned> bodyIds;
     std::vector<std::filesystem::path> geometryPaths;
