@@ -480,4 +480,27 @@ TEST_F(ObjectsWindowTest, ABoxMinusAKnifeGivesTwoPiecesAtTheBoxsPlace)
     Screenshot(QStringLiteral("objects_boolean_done"));
 }
 
+TEST_F(ObjectsWindowTest, TwoPickedFacesAreExtractedSewnIntoAShell)
+{
+    const unsigned part = box();
+    ASSERT_NE(part, 0u);
+    const unsigned body = sdf::SdfManager::Get<vtl::layout::Part>(part)->getBodies().front()->getId();
+    ASSERT_TRUE(openTool(QStringLiteral("extractFaces"), QStringLiteral("Extract Faces")));
+    QQuickItem* extract = FindByObjectName(QStringLiteral("extractButton"));
+    EXPECT_FALSE(extract->isEnabled());
+    // The 3D view's picks of two neighbouring faces.
+    for (unsigned face : {1u, 3u})
+        emit vtl::gui::MouseHandler::Get()->faceClicked(body, face, Qt::LeftButton, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return extract->isEnabled(); }, 3000));
+    Settle(4);
+    Screenshot(QStringLiteral("objects_extract_pane"), actionDialog());
+    ASSERT_TRUE(ClickItem(extract));
+    ASSERT_TRUE(QTest::qWaitFor([] { return named<vtl::layout::Part>("ExtractedFaces") != 0; }, 5000));
+    auto* extracted = sdf::SdfManager::Get<vtl::layout::Part>(named<vtl::layout::Part>("ExtractedFaces"));
+    ASSERT_EQ(extracted->getBodies().size(), 1u);
+    extracted->getBodies().front()->ensureShapeLoaded();
+    EXPECT_EQ(extracted->getBodies().front()->getShape().ShapeType(), TopAbs_SHELL);
+    EXPECT_TRUE(dialogClosed());
+}
+
 } // namespace

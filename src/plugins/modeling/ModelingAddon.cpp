@@ -10,6 +10,7 @@
 #include "plugins/modeling/model/CreatePartModel.h"
 #include "plugins/modeling/model/CreateToolModel.h"
 #include "plugins/modeling/model/EdgeOperationModels.h"
+#include "plugins/modeling/model/ExtractFacesModel.h"
 #include "plugins/modeling/model/PointModels.h"
 #include "plugins/modeling/model/StationObjectModels.h"
 
@@ -81,6 +82,7 @@ void ModelingAddon::RegisterQmlTypes()
     qmlRegisterType<CreateAssemblyModel>(uri, 1, 0, "CreateAssemblyModel");
     qmlRegisterType<MeasureModel>(uri, 1, 0, "MeasureModel");
     qmlRegisterType<BooleanOperationModel>(uri, 1, 0, "BooleanOperationModel");
+    qmlRegisterType<ExtractFacesModel>(uri, 1, 0, "ExtractFacesModel");
 }
 
 bool ModelingAddon::initialize()

@@ -58,7 +58,7 @@ Item {
         "createPoint": pane(qsTr("Create Point"), "CreatePoint.qml"),
         "createChamfer": pane(qsTr("Create Chamfer"), "CreateChamferPane.qml"),
         "createFillet": pane(qsTr("Create Fillet"), "CreateFilletPane.qml"),
-        "extractFaces": pane(qsTr("Extract Faces"), "ExtractFacesPane.qml"),
+        "extractFaces": pane(qsTr("Extract Faces"), "ExtractFaces.qml"),
         "createMechanism": pane(qsTr("Create Mechanism"), "CreateMechanismPane.qml"),
         "createTool": pane(qsTr("Create Tool"), "CreateToolPane.qml"),
         "measure": pane(qsTr("Measure"), "Measure.qml")
