@@ -503,4 +503,31 @@ TEST_F(ObjectsWindowTest, TwoPickedFacesAreExtractedSewnIntoAShell)
     EXPECT_TRUE(dialogClosed());
 }
 
+TEST_F(ObjectsWindowTest, SectionCurvesOfTwoBoxSidesArePreviewedAndCreated)
+{
+    const unsigned part = box();
+    ASSERT_NE(part, 0u);
+    const unsigned body = sdf::SdfManager::Get<vtl::layout::Part>(part)->getBodies().front()->getId();
+    ASSERT_TRUE(openFromMenu(QStringLiteral("createAdvancedCurve"), QStringLiteral("Section Curves"),
+                             QStringLiteral("Create Section Curves")));
+    const std::string name = FindByObjectName(QStringLiteral("curveNameInput"))->property("text").toString().toStdString();
+    EXPECT_EQ(name, "SectionCurve_1");
+    QQuickItem* create = FindByObjectName(QStringLiteral("createButton"));
+    EXPECT_FALSE(create->isEnabled());
+    for (unsigned face : {1u, 3u})
+        emit vtl::gui::MouseHandler::Get()->faceClicked(body, face, Qt::LeftButton, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return create->isEnabled(); }, 3000));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("previewButton"))));
+    Settle(8);
+    Screenshot(QStringLiteral("objects_section_preview"));
+    Screenshot(QStringLiteral("objects_section_pane"), actionDialog());
+    ASSERT_TRUE(ClickItem(create));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named<vtl::layout::Part>(name) != 0; }, 5000));
+    // The box is 100 high: planes every 10 from its bottom to its top.
+    EXPECT_EQ(sdf::SdfManager::Get<vtl::layout::Part>(named<vtl::layout::Part>(name))->getBodies().size(), 11u);
+    EXPECT_TRUE(dialogClosed());
+    Settle(8);
+    Screenshot(QStringLiteral("objects_section_created"));
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "plugins/modeling/command/ToolCommands.h"
 #include "plugins/modeling/model/BooleanOperationModel.h"
 #include "plugins/modeling/model/CreatePartModel.h"
+#include "plugins/modeling/model/CreateSectionCurveModel.h"
 #include "plugins/modeling/model/CreateToolModel.h"
 #include "plugins/modeling/model/EdgeOperationModels.h"
 #include "plugins/modeling/model/ExtractFacesModel.h"
@@ -77,6 +78,7 @@ void ModelingAddon::RegisterQmlTypes()
     qmlRegisterType<CreatePartModel>(uri, 1, 0, "CreatePartModel");
     qmlRegisterType<CreateEmptyPartModel>(uri, 1, 0, "CreateEmptyPartModel");
     qmlRegisterType<CreatePointModel>(uri, 1, 0, "CreatePointModel");
+    qmlRegisterType<CreateSectionCurveModel>(uri, 1, 0, "CreateSectionCurveModel");
     qmlRegisterType<CreateToolModel>(uri, 1, 0, "CreateToolModel");
     qmlRegisterType<CreateDiskModel>(uri, 1, 0, "CreateDiskModel");
     qmlRegisterType<CreateAssemblyModel>(uri, 1, 0, "CreateAssemblyModel");

@@ -41,7 +41,7 @@ Item {
                           pane(qsTr("Trimmed Surface"), "CreateTrimmedSurfacePane.qml")],
         "createAdvancedCurve": [pane(qsTr("Iso-parametric Curves"), "CreateIsoparametricCurvesPane.qml"),
                                 pane(qsTr("Radial Curves"), "CreateRadialCurvesPane.qml"),
-                                pane(qsTr("Section Curves"), "CreateSectionCurvePane.qml"),
+                                pane(qsTr("Section Curves"), "CreateSectionCurve.qml"),
                                 pane(qsTr("Multi-Guide Curves"), "CreateMultiGuideCurvePane.qml"),
                                 pane(qsTr("Projection Curves"), "CreateProjectionCurvePane.qml"),
                                 pane(qsTr("Curve on Surface"), "CurveOnSurfacePane.qml"),
