@@ -530,4 +530,31 @@ TEST_F(ObjectsWindowTest, SectionCurvesOfTwoBoxSidesArePreviewedAndCreated)
     Screenshot(QStringLiteral("objects_section_created"));
 }
 
+TEST_F(ObjectsWindowTest, IsoCurvesOfABoxFaceArePreviewedAndCreated)
+{
+    const unsigned part = box();
+    ASSERT_NE(part, 0u);
+    const unsigned body = sdf::SdfManager::Get<vtl::layout::Part>(part)->getBodies().front()->getId();
+    ASSERT_TRUE(openFromMenu(QStringLiteral("createAdvancedCurve"), QStringLiteral("Iso-parametric Curves"),
+                             QStringLiteral("Create Isoparametric Curves")));
+    const std::string name = FindByObjectName(QStringLiteral("curveNameInput"))->property("text").toString().toStdString();
+    EXPECT_EQ(name, "Isoparametric curves_1");
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("faceInput"))));
+    // The top face, which the view shows.
+    emit vtl::gui::MouseHandler::Get()->faceClicked(body, 6, Qt::LeftButton, 0);
+    QQuickItem* create = FindByObjectName(QStringLiteral("createButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return create->isEnabled(); }, 3000)) << "the face gives curves";
+    // Lines of constant U: the order buttons of V are off.
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("directionPlusV"))));
+    EXPECT_FALSE(FindByObjectName(QStringLiteral("orderPlusV"))->isEnabled());
+    Settle(8);
+    Screenshot(QStringLiteral("objects_iso_preview"));
+    Screenshot(QStringLiteral("objects_iso_pane"), actionDialog());
+    ASSERT_TRUE(ClickItem(create));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named<vtl::layout::Part>(name) != 0; }, 5000));
+    // A 100 mm face, a line every 10 mm.
+    EXPECT_EQ(sdf::SdfManager::Get<vtl::layout::Part>(named<vtl::layout::Part>(name))->getBodies().size(), 11u);
+    EXPECT_TRUE(dialogClosed());
+}
+
 } // namespace

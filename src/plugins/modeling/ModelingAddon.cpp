@@ -7,6 +7,7 @@
 #include "plugins/modeling/command/StationObjectCommands.h"
 #include "plugins/modeling/command/ToolCommands.h"
 #include "plugins/modeling/model/BooleanOperationModel.h"
+#include "plugins/modeling/model/CreateIsoparametricCurvesModel.h"
 #include "plugins/modeling/model/CreatePartModel.h"
 #include "plugins/modeling/model/CreateSectionCurveModel.h"
 #include "plugins/modeling/model/CreateToolModel.h"
@@ -75,6 +76,7 @@ void ModelingAddon::RegisterQmlTypes()
     const char* uri = "plugin.modeling";
     qmlRegisterType<CreateChamferModel>(uri, 1, 0, "CreateChamferModel");
     qmlRegisterType<CreateFilletModel>(uri, 1, 0, "CreateFilletModel");
+    qmlRegisterType<CreateIsoparametricCurvesModel>(uri, 1, 0, "CreateIsoparametricCurvesModel");
     qmlRegisterType<CreatePartModel>(uri, 1, 0, "CreatePartModel");
     qmlRegisterType<CreateEmptyPartModel>(uri, 1, 0, "CreateEmptyPartModel");
     qmlRegisterType<CreatePointModel>(uri, 1, 0, "CreatePointModel");

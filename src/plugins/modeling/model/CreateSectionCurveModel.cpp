@@ -88,10 +88,8 @@ struct CreateSectionCurveModel::Wires
 };
 
 CreateSectionCurveModel::CreateSectionCurveModel(QObject* parent)
-    : QObject(parent),
+    : CurveSettingsModel(parent),
       facesModel(true, false),
-      machiningRangeModel(new vtl::gui::MachiningRangeModel(this)),
-      driveSettingsModel(new vtl::gui::DriveSettingsModel(this)),
       wires(std::make_unique<Wires>())
 {
     if (auto* assistant = vtl::gui::SignalAssistant::Get())
@@ -111,22 +109,6 @@ void CreateSectionCurveModel::onOpenPane(QVariantList)
 {
     if (auto* assistant = vtl::gui::SignalAssistant::Get())
         emit assistant->setActionDialogTitle(tr("Create Section Curves"));
-}
-
-void CreateSectionCurveModel::setMachiningRangeModel(vtl::gui::MachiningRangeModel* model)
-{
-    if (model == machiningRangeModel || !model)
-        return;
-    machiningRangeModel = model;
-    emit machiningRangeModelChanged();
-}
-
-void CreateSectionCurveModel::setDriveSettingsModel(vtl::gui::DriveSettingsModel* model)
-{
-    if (model == driveSettingsModel || !model)
-        return;
-    driveSettingsModel = model;
-    emit driveSettingsModelChanged();
 }
 
 void CreateSectionCurveModel::setSectionDirection(SectionDirection direction)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plugins/modeling/model/CurveSettingsModel.h"
+
 #include "qmlgui/model/DriveSettingsModel.h"
 #include "qmlgui/model/FaceSelectionModel.h"
 #include "qmlgui/model/MachiningRangeModel.h"
@@ -20,13 +22,9 @@ namespace plugin::modeling {
 // one axis of their body, spaced by the drive settings, the plane range
 // trimmed by the machining range's steps and each wire by its cuts; created
 // as a part of curve bodies at the body's place.
-class CreateSectionCurveModel : public QObject {
+class CreateSectionCurveModel : public CurveSettingsModel {
     Q_OBJECT
     Q_PROPERTY(vtl::gui::FaceSelectionModel* facesModel READ getFacesModel NOTIFY facesModelChanged)
-    Q_PROPERTY(vtl::gui::MachiningRangeModel* machiningRangeModel READ getMachiningRangeModel WRITE
-                   setMachiningRangeModel NOTIFY machiningRangeModelChanged)
-    Q_PROPERTY(vtl::gui::DriveSettingsModel* driveSettingsModel READ getDriveSettingsModel WRITE
-                   setDriveSettingsModel NOTIFY driveSettingsModelChanged)
     Q_PROPERTY(SectionDirection sectionDirection READ getSectionDirection WRITE setSectionDirection NOTIFY
                    sectionDirectionChanged)
 public:
@@ -37,10 +35,6 @@ public:
     ~CreateSectionCurveModel() override;
 
     vtl::gui::FaceSelectionModel* getFacesModel() { return &facesModel; }
-    vtl::gui::MachiningRangeModel* getMachiningRangeModel() const { return machiningRangeModel; }
-    void setMachiningRangeModel(vtl::gui::MachiningRangeModel* model);
-    vtl::gui::DriveSettingsModel* getDriveSettingsModel() const { return driveSettingsModel; }
-    void setDriveSettingsModel(vtl::gui::DriveSettingsModel* model);
     SectionDirection getSectionDirection() const { return sectionDirection; }
     void setSectionDirection(SectionDirection direction);
 
@@ -63,8 +57,6 @@ public:
 
 signals:
     void facesModelChanged();
-    void machiningRangeModelChanged();
-    void driveSettingsModelChanged();
     void sectionDirectionChanged();
 
 private slots:
@@ -75,8 +67,6 @@ private:
 
     vtl::gui::FaceSelectionModel facesModel;
     SectionDirection sectionDirection = X;
-    vtl::gui::MachiningRangeModel* machiningRangeModel = nullptr;
-    vtl::gui::DriveSettingsModel* driveSettingsModel = nullptr;
     struct Wires;
     std::unique_ptr<Wires> wires;
     unsigned poseBody = 0;
