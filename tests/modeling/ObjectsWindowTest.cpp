@@ -29,6 +29,12 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Wire.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <gp_Circ.hxx>
+#include <gp_Pln.hxx>
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -554,6 +560,40 @@ TEST_F(ObjectsWindowTest, IsoCurvesOfABoxFaceArePreviewedAndCreated)
     ASSERT_TRUE(QTest::qWaitFor([&] { return named<vtl::layout::Part>(name) != 0; }, 5000));
     // A 100 mm face, a line every 10 mm.
     EXPECT_EQ(sdf::SdfManager::Get<vtl::layout::Part>(named<vtl::layout::Part>(name))->getBodies().size(), 11u);
+    EXPECT_TRUE(dialogClosed());
+}
+
+TEST_F(ObjectsWindowTest, RadialCurvesAroundAHoleArePreviewedAndCreated)
+{
+    BRepBuilderAPI_MakeFace square(gp_Pln(gp::XOY()), -100, 100, -100, 100);
+    const TopoDS_Wire hole = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(gp_Circ(gp::XOY(), 20)).Edge()).Wire();
+    square.Add(TopoDS::Wire(hole.Reversed()));
+    std::vector<TopoDS_Shape> shapes{square.Face()};
+    auto* flange = new plugin::modeling::CreatePartMultiBodyCommand("Flange", shapes, Pose());
+    const unsigned body = flange->getBodyIds().front();
+    vtl::CommandManager::inst()->pushInternal(flange);
+
+    ASSERT_TRUE(openFromMenu(QStringLiteral("createAdvancedCurve"), QStringLiteral("Radial Curves"),
+                             QStringLiteral("Create Radial Curves")));
+    const std::string name = FindByObjectName(QStringLiteral("curveNameInput"))->property("text").toString().toStdString();
+    EXPECT_EQ(name, "Radial curves_1");
+    QQuickItem* create = FindByObjectName(QStringLiteral("createButton"));
+    EXPECT_FALSE(create->isEnabled());
+    // Four curves, as the drive settings' "Number" gives them.
+    QObject* drive = FindByObjectName(QStringLiteral("driveSettings"))->property("model").value<QObject*>();
+    ASSERT_NE(drive, nullptr);
+    drive->setProperty("stepoverType", 1);
+    drive->setProperty("stepover", 4.0);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("baseFaceInput"))));
+    emit vtl::gui::MouseHandler::Get()->faceClicked(body, 1, Qt::LeftButton, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return create->isEnabled(); }, 3000));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("previewButton"))));
+    Settle(8);
+    Screenshot(QStringLiteral("objects_radial_preview"));
+    Screenshot(QStringLiteral("objects_radial_pane"), actionDialog());
+    ASSERT_TRUE(ClickItem(create));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named<vtl::layout::Part>(name) != 0; }, 5000));
+    EXPECT_EQ(sdf::SdfManager::Get<vtl::layout::Part>(named<vtl::layout::Part>(name))->getBodies().size(), 4u);
     EXPECT_TRUE(dialogClosed());
 }
 

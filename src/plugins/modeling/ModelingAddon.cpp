@@ -9,6 +9,7 @@
 #include "plugins/modeling/model/BooleanOperationModel.h"
 #include "plugins/modeling/model/CreateIsoparametricCurvesModel.h"
 #include "plugins/modeling/model/CreatePartModel.h"
+#include "plugins/modeling/model/CreateRadialCurvesModel.h"
 #include "plugins/modeling/model/CreateSectionCurveModel.h"
 #include "plugins/modeling/model/CreateToolModel.h"
 #include "plugins/modeling/model/EdgeOperationModels.h"
@@ -80,6 +81,7 @@ void ModelingAddon::RegisterQmlTypes()
     qmlRegisterType<CreatePartModel>(uri, 1, 0, "CreatePartModel");
     qmlRegisterType<CreateEmptyPartModel>(uri, 1, 0, "CreateEmptyPartModel");
     qmlRegisterType<CreatePointModel>(uri, 1, 0, "CreatePointModel");
+    qmlRegisterType<CreateRadialCurvesModel>(uri, 1, 0, "CreateRadialCurvesModel");
     qmlRegisterType<CreateSectionCurveModel>(uri, 1, 0, "CreateSectionCurveModel");
     qmlRegisterType<CreateToolModel>(uri, 1, 0, "CreateToolModel");
     qmlRegisterType<CreateDiskModel>(uri, 1, 0, "CreateDiskModel");
