@@ -2,9 +2,11 @@
 // call, display mesh, colour transfer, body files and the undo command)
 // beside the bare OpenCASCADE calls on the same shapes: a 200 x 200 x 20
 // plate with 100 holes minus a cylinder, and fillets on the 12 edges of a
-// cube and on the 100 vertical edges of a 100-cornered star prism.
+// cube and on the 100 vertical edges of a 100-cornered star prism; iso lines
+// every 1 mm on a 1 m face.
 #include "plugins/modeling/command/BodyCommands.h"
 #include "plugins/modeling/model/BooleanOperationModel.h"
+#include "plugins/modeling/model/CreateIsoparametricCurvesModel.h"
 #include "plugins/modeling/model/EdgeOperationModels.h"
 
 #include "common/AtomicFile.h"
@@ -18,6 +20,9 @@
 
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRep_Tool.hxx>
+#include <Geom_Surface.hxx>
+#include <gp_Pln.hxx>
+#include <TopoDS_Face.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
@@ -101,6 +106,7 @@ struct Fixture {
     unsigned cutterBody = 0;
     unsigned cubeBody = 0;
     unsigned prismBody = 0;
+    unsigned sheetBody = 0;
 
     Fixture()
     {
@@ -119,6 +125,7 @@ struct Fixture {
         cutterBody = part("Cutter", cutter());
         cubeBody = part("Cube", BRepPrimAPI_MakeBox(100, 100, 100).Shape());
         prismBody = part("Prism", prism(100));
+        sheetBody = part("Sheet", BRepBuilderAPI_MakeFace(gp_Pln(gp::XOY()), 0, 1000, 0, 1000).Face());
     }
     ~Fixture()
     {
@@ -220,6 +227,32 @@ void FilletBare(benchmark::State& state)
     }
 }
 
+void IsoLinesEveryMillimetreModel(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        plugin::modeling::CreateIsoparametricCurvesModel model;
+        model.getDriveSettingsModel()->setStepover(1);
+        model.faceClicked(f.sheetBody, 1);
+        state.counters["lines"] = model.getCurvesCount();
+    }
+}
+
+void IsoLinesEveryMillimetreBare(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const TopoDS_Face face = TopoDS::Face(Fixture::shapeOf(f.sheetBody));
+    for (auto _ : state) {
+        const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+        int lines = 0;
+        for (double v = 0; v <= 1000 + 1e-9; v += 1) {
+            const Handle(Geom_Curve) line = surface->VIso(v);
+            lines += line.IsNull() ? 0 : 1;
+        }
+        state.counters["lines"] = lines;
+    }
+}
+
 } // namespace
 
 BENCHMARK(PlateMinusCylinderModel)->Unit(benchmark::kMillisecond);
@@ -228,3 +261,5 @@ BENCHMARK(FilletModel<false>)->Name("Fillet12EdgesModel")->Unit(benchmark::kMill
 BENCHMARK(FilletBare<false>)->Name("Fillet12EdgesBare")->Unit(benchmark::kMillisecond);
 BENCHMARK(FilletModel<true>)->Name("Fillet100EdgesModel")->Unit(benchmark::kMillisecond);
 BENCHMARK(FilletBare<true>)->Name("Fillet100EdgesBare")->Unit(benchmark::kMillisecond);
+BENCHMARK(IsoLinesEveryMillimetreModel)->Unit(benchmark::kMillisecond);
+BENCHMARK(IsoLinesEveryMillimetreBare)->Unit(benchmark::kMillisecond);

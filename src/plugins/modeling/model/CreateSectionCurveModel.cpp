@@ -27,6 +27,7 @@
 #include <ShapeExtend_Status.hxx>
 #include <ShapeFix_Wire.hxx>
 #include <Standard_Failure.hxx>
+#include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Wire.hxx>
@@ -245,16 +246,17 @@ bool CreateSectionCurveModel::computeOrThrow()
                 .Face();
         vtl::geometry::GenerateMesh(face, 0, 0);
         planes.push_back(face);
-        BRepBuilderAPI_MakeWire maker;
-        int count = 0;
+        // The section comes in pieces in no particular order: the list form of
+        // the wire builder connects them whatever their order.
+        TopTools_ListOfShape pieces;
         for (const TopoDS_Face& picked : faces) {
-            for (const TopoDS_Edge& edge : vtl::geometry::GetIntersectionEdges(face, picked, false, true)) {
-                maker.Add(edge);
-                ++count;
-            }
+            for (const TopoDS_Edge& edge : vtl::geometry::GetIntersectionEdges(face, picked, false, true))
+                pieces.Append(edge);
         }
-        if (count == 0)
+        if (pieces.IsEmpty())
             continue;
+        BRepBuilderAPI_MakeWire maker;
+        maker.Add(pieces);
         if (!maker.IsDone())
             throw SectionFailed();
         ShapeFix_Wire fix;
