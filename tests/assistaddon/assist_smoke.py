@@ -84,6 +84,16 @@ def processes_with(marker):
     return found
 
 
+def eventually(condition, timeout=30):
+    """Polls, as a loaded machine may take a while to show the result."""
+    deadline = time.monotonic() + timeout
+    while not condition():
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.25)
+    return True
+
+
 def station_holds(sdf, text):
     try:
         with open(sdf, encoding="utf-8", errors="replace") as document:
@@ -194,13 +204,24 @@ def main():
                               ("/rename_item", {"id": "layoutTreeItem", "name": "Arm6-1400_1", "new_name": "Welder"}),
                               ("/click", {"id": "saveStationButton"})):
             status, _ = client.request(path, request)
+            # The opened pane's rows reach the automation hook in the frames
+            # that follow; a rename that found no row yet changed nothing.
+            deadline = time.monotonic() + 30
+            while path == "/rename_item" and status != 200 and time.monotonic() < deadline:
+                time.sleep(0.5)
+                status, _ = client.request(path, request)
             check(status == 200, f"{path} {request}: 200 (got {status})")
-            # The opened pane's rows reach the automation hook in the frames that follow.
             time.sleep(1)
         items = json.loads(client.request("/items")[1] or b"{}").get("items") or []
         check(any(item.get("name") == "Welder" or item.get("text") == "Welder" for item in items)
               or station_holds(sdf, "Welder"), "the robot is called Welder")
         check(station_holds(sdf, "Gripper-2F"), "the station holds the tool")
+
+        # An empty assembly through the Modeling tab, its tool and its pane.
+        status, _ = client.request("/create_assembly", {"name": "Fixtures"})
+        check(status == 200, f"create_assembly Fixtures: 200 (got {status})")
+        check(eventually(lambda: client.request("/click", {"id": "saveStationButton"})[0] == 200
+                         and station_holds(sdf, "Fixtures")), "the station holds the assembly Fixtures")
         status, body = client.request("/grab")
         picture = json.loads(body or b"{}").get("img", "")
         if status == 200 and os.path.isfile(picture):

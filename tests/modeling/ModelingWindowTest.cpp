@@ -1,7 +1,8 @@
 // The Modeling tool group in the real main window: its bar, the menus of
-// the host's tool actions, every part-primitive pane, and a device defined
-// in the mechanism pane, driven with the mouse on a new station.
-#include "support/MainWindowDriver.h"
+// the host's tool actions, every part-primitive pane, and devices, robots
+// and tools defined in the mechanism pane, driven with the mouse on a new
+// station.
+#include "ModelingWindowFixture.h"
 
 #include "plugins/modeling/MechanismManager.h"
 
@@ -43,26 +44,18 @@ using korvelle::test::FindByObjectName;
 using korvelle::test::FindShown;
 using korvelle::test::Screenshot;
 
-QQuickWindow* actionDialog()
-{
-    return korvelle::test::MainWindow()->findChild<QQuickWindow*>(QStringLiteral("actionDialog"));
-}
+using modelingtest::actionDialog;
 
-// The id of the object of that kind and name; 0 when there is none.
+// The id of the newest object of that kind and name; 0 when there is none.
 template <typename T>
 unsigned objectNamed(const std::string& name)
 {
-    unsigned found = 0;
-    sdf::SdfManager::ForEach<T>([&](unsigned, T* object) {
-        if (object->getName() == name)
-            found = object->getId();
-    });
-    return found;
+    return modelingtest::named<T>(name);
 }
 
 unsigned partNamed(const std::string& name)
 {
-    return objectNamed<vtl::layout::Part>(name);
+    return modelingtest::named<vtl::layout::Part>(name);
 }
 
 std::filesystem::path dataFile(const std::string& name)
@@ -116,38 +109,10 @@ bool createEnabled()
     return button && button->isEnabled();
 }
 
-class ModelingWindowTest : public ::testing::Test
+class ModelingWindowTest : public modelingtest::ModelingWindow
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
-                                                {QStringLiteral(MODELING_PLUGIN_FILE), QStringLiteral(CONTROLLER_PLUGIN_FILE)});
-        if (!window)
-            return;
-        static QTemporaryDir folder;
-        opened = vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.newStation"),
-                                                          {QStringLiteral("Cell"), folder.path(), false}) == QVariant(true);
-    }
-
-    void SetUp() override
-    {
-        if (!window)
-            GTEST_SKIP() << "no X display";
-        ASSERT_TRUE(opened);
-        ASSERT_TRUE(ClickText(QStringLiteral("Modeling")));
-        ASSERT_NE(FindByObjectName(QStringLiteral("modelingMenuBar")), nullptr);
-    }
-
-    void TearDown() override
-    {
-        for (const char* name : {"childActionDialog", "actionDialog"})
-            if (auto* dialog = korvelle::test::MainWindow()->findChild<QQuickWindow*>(QString::fromLatin1(name)))
-                QMetaObject::invokeMethod(dialog, "close");
-    }
-
-    static inline QQuickWindow* window = nullptr;
-    static inline bool opened = false;
+    static void SetUpTestSuite() { OpenStation(QStringLiteral("Cell")); }
 };
 
 TEST_F(ModelingWindowTest, BoxFromTheSolidMenuWithUndoAndRedo)

@@ -192,19 +192,9 @@ QQuickItem* treeRow(const QString& text)
     return FindShown(text, QStringLiteral("nodeText"));
 }
 
-// Shows the children of the tree row that shows `text`; false without the row.
 bool expanded(const QString& text)
 {
-    QQuickItem* rowItem = treeRow(text);
-    while (rowItem && !rowItem->property("expanded").isValid())
-        rowItem = rowItem->parentItem();
-    if (!rowItem)
-        return false;
-    if (!rowItem->property("expanded").toBool() &&
-        !ClickItem(rowItem->findChild<QQuickItem*>(QStringLiteral("expander"))))
-        return false;
-    Settle(6);
-    return true;
+    return korvelle::test::ExpandTreeRow(text);
 }
 
 unsigned componentNamed(const std::string& name)

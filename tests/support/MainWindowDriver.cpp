@@ -225,6 +225,20 @@ bool ShowLayoutTree()
     return ClickItem(FindByObjectName(QStringLiteral("activityButton_core.layout")));
 }
 
+bool ExpandTreeRow(const QString& text)
+{
+    QQuickItem* row = FindShown(text, QStringLiteral("nodeText"));
+    while (row && !row->property("expanded").isValid())
+        row = row->parentItem();
+    if (!row)
+        return false;
+    if (!row->property("expanded").toBool() &&
+        !ClickItem(row->findChild<QQuickItem*>(QStringLiteral("expander"))))
+        return false;
+    Settle(6);
+    return true;
+}
+
 void Settle(int frames)
 {
     for (int i = 0; i < frames && gWindow; ++i) {

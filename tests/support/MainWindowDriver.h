@@ -52,6 +52,8 @@ bool ShowActivity(const QString& title);
 // Opens the layout tree's pane unless it shows already; false when the
 // layout activity's button does not show.
 bool ShowLayoutTree();
+// Shows the children of the tree row that shows `text`; false without the row.
+bool ExpandTreeRow(const QString& text);
 // Saves a picture of the window (the main window by default) as
 // <build>/screenshots/<name>.png; returns the file, empty when it could not
 // be written.

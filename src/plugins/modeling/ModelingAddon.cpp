@@ -2,16 +2,29 @@
 
 #include "plugins/modeling/MechanismManager.h"
 #include "plugins/modeling/command/MechanismCommands.h"
+#include "plugins/modeling/Messages.h"
+#include "plugins/modeling/command/BodyCommands.h"
+#include "plugins/modeling/command/StationObjectCommands.h"
+#include "plugins/modeling/command/ToolCommands.h"
+#include "plugins/modeling/model/BooleanOperationModel.h"
 #include "plugins/modeling/model/CreateCrankModel.h"
 #include "plugins/modeling/model/CreateDependencyModel.h"
+#include "plugins/modeling/model/CreateIsoparametricCurvesModel.h"
 #include "plugins/modeling/model/CreateJointModel.h"
 #include "plugins/modeling/model/CreateLinkModel.h"
 #include "plugins/modeling/model/CreateMechanismFrameModel.h"
 #include "plugins/modeling/model/CreateMechanismModel.h"
 #include "plugins/modeling/model/CreatePartModel.h"
+#include "plugins/modeling/model/CreateRadialCurvesModel.h"
+#include "plugins/modeling/model/CreateSectionCurveModel.h"
+#include "plugins/modeling/model/CreateToolModel.h"
+#include "plugins/modeling/model/EdgeOperationModels.h"
+#include "plugins/modeling/model/ExtractFacesModel.h"
 #include "plugins/modeling/model/GeometrySelectionModel.h"
 #include "plugins/modeling/model/LinkageLayoutModel.h"
 #include "plugins/modeling/model/MechanismTreeModel.h"
+#include "plugins/modeling/model/PointModels.h"
+#include "plugins/modeling/model/StationObjectModels.h"
 
 #include "broker/SignalBroker.h"
 #include "controller/ControllerInterface.h"
@@ -31,6 +44,7 @@
 #include "simulation/Simulation.h"
 #include "visual/Scene.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QQmlEngine>
 
@@ -70,6 +84,9 @@ ModelingAddon::~ModelingAddon() = default;
 void ModelingAddon::RegisterQmlTypes()
 {
     const char* uri = "plugin.modeling";
+    qmlRegisterType<CreateChamferModel>(uri, 1, 0, "CreateChamferModel");
+    qmlRegisterType<CreateFilletModel>(uri, 1, 0, "CreateFilletModel");
+    qmlRegisterType<CreateIsoparametricCurvesModel>(uri, 1, 0, "CreateIsoparametricCurvesModel");
     qmlRegisterType<CreatePartModel>(uri, 1, 0, "CreatePartModel");
     qmlRegisterType<CreateMechanismModel>(uri, 1, 0, "CreateMechanismModel");
     qmlRegisterType<CreateLinkModel>(uri, 1, 0, "CreateLinkModel");
@@ -89,6 +106,16 @@ void ModelingAddon::RegisterQmlTypes()
     qRegisterMetaType<Joint>();
     qRegisterMetaType<FrameData>();
     qRegisterMetaType<Dependency>();
+    qmlRegisterType<CreateEmptyPartModel>(uri, 1, 0, "CreateEmptyPartModel");
+    qmlRegisterType<CreatePointModel>(uri, 1, 0, "CreatePointModel");
+    qmlRegisterType<CreateRadialCurvesModel>(uri, 1, 0, "CreateRadialCurvesModel");
+    qmlRegisterType<CreateSectionCurveModel>(uri, 1, 0, "CreateSectionCurveModel");
+    qmlRegisterType<CreateToolModel>(uri, 1, 0, "CreateToolModel");
+    qmlRegisterType<CreateDiskModel>(uri, 1, 0, "CreateDiskModel");
+    qmlRegisterType<CreateAssemblyModel>(uri, 1, 0, "CreateAssemblyModel");
+    qmlRegisterType<MeasureModel>(uri, 1, 0, "MeasureModel");
+    qmlRegisterType<BooleanOperationModel>(uri, 1, 0, "BooleanOperationModel");
+    qmlRegisterType<ExtractFacesModel>(uri, 1, 0, "ExtractFacesModel");
 }
 
 bool ModelingAddon::initialize()
@@ -101,10 +128,48 @@ bool ModelingAddon::initialize()
     return true;
 }
 
+namespace {
+
+// A failed step is shown to the user and changes nothing; it never reaches
+// the event loop.
+template <typename Make>
+void pushCommand(const char* what, Make make)
+{
+    try {
+        vtl::CommandManager::inst()->pushInternal(make());
+    } catch (const std::exception& error) {
+        ShowMessage(QCoreApplication::translate("ModelingAddon", "%1 failed: %2")
+                        .arg(QCoreApplication::translate("ModelingAddon", what), QString::fromUtf8(error.what())));
+    }
+}
+
+}  // namespace
+
 void ModelingAddon::extensionsInitialized()
 {
     auto* actions = vtl::ActionManager::inst();
+    actions->registerObjectDeleteCommand(int(sdf::ObjectType::Tool), [](unsigned id) {
+        pushCommand("Deleting the tool", [id] { return new DeleteToolCommand(id); });
+    });
+    actions->registerObjectDeleteCommand(int(sdf::ObjectType::Device), [](unsigned id) {
+        pushCommand("Deleting the device", [id] { return new DeleteDeviceCommand(id); });
+    });
+    actions->registerObjectDeleteCommand(int(sdf::ObjectType::Body), [](unsigned id) {
+        pushCommand("Deleting the body", [id] { return new DeleteBodyCommand(id); });
+    });
     actions->registerSlot(QStringLiteral("vtl.importManipulator"), this, [this] { importManipulator(); });
+    actions->registerSlot(QStringLiteral("vtl.createDisk"), this, [this] {
+        pushCommand("Creating the disk", [this] { return new CreateDiskCommand(this); });
+    });
+    actions->registerSlot(QStringLiteral("vtl.createEmptyPart"), this, [this] {
+        pushCommand("Creating the part", [this] { return new CreateEmptyPartCommand(this); });
+    });
+    actions->registerSlot(QStringLiteral("vtl.moveBodiesToNewPart"), this, [this] {
+        pushCommand("Moving the bodies", [this] { return new MoveBodiesToNewPartCommand(this); });
+    });
+    actions->registerSlot(QStringLiteral("vtl.createAssembly"), this, [this] {
+        pushCommand("Creating the assembly", [this] { return new CreateAssemblyCommand(this); });
+    });
     actions->registerSlot(QStringLiteral("vtl.deleteManipulator"), this, [this] { deleteManipulator(); });
     actions->registerSlot(QStringLiteral("vtl.dismantleMechanism"), this, [this] { dismantleMechanism(); });
 }

@@ -41,7 +41,7 @@ Item {
                           pane(qsTr("Trimmed Surface"), "CreateTrimmedSurfacePane.qml")],
         "createAdvancedCurve": [pane(qsTr("Iso-parametric Curves"), "CreateIsoparametricCurvesPane.qml"),
                                 pane(qsTr("Radial Curves"), "CreateRadialCurvesPane.qml"),
-                                pane(qsTr("Section Curves"), "CreateSectionCurvePane.qml"),
+                                pane(qsTr("Section Curves"), "CreateSectionCurve.qml"),
                                 pane(qsTr("Multi-Guide Curves"), "CreateMultiGuideCurvePane.qml"),
                                 pane(qsTr("Projection Curves"), "CreateProjectionCurvePane.qml"),
                                 pane(qsTr("Curve on Surface"), "CurveOnSurfacePane.qml"),
@@ -54,14 +54,14 @@ Item {
     readonly property var panes: ({
         "createAssembly": pane(qsTr("Create Assembly"), "CreateAssemblyPane.qml"),
         "createPart": pane(qsTr("Create Part"), "CreatePartPane.qml"),
-        "booleanOperation": pane(qsTr("Boolean Operation"), "BooleanOperationPane.qml"),
-        "createPoint": pane(qsTr("Create Point"), "CreatePointPane.qml"),
+        "booleanOperation": pane(qsTr("Boolean Operation"), "BooleanSubtractPane.qml"),
+        "createPoint": pane(qsTr("Create Point"), "CreatePoint.qml"),
         "createChamfer": pane(qsTr("Create Chamfer"), "CreateChamferPane.qml"),
         "createFillet": pane(qsTr("Create Fillet"), "CreateFilletPane.qml"),
-        "extractFaces": pane(qsTr("Extract Faces"), "ExtractFacesPane.qml"),
+        "extractFaces": pane(qsTr("Extract Faces"), "ExtractFaces.qml"),
         "createMechanism": pane(qsTr("Create Mechanism"), "CreateMechanismPane.qml"),
         "createTool": pane(qsTr("Create Tool"), "CreateToolPane.qml"),
-        "measure": pane(qsTr("Measure"), "MeasurePane.qml")
+        "measure": pane(qsTr("Measure"), "Measure.qml")
     })
 
     // Keys that ask for a file first and run their action with it.

@@ -2,6 +2,7 @@
 
 #include "common/AppLogger.h"
 #include "common/AtomicFile.h"
+#include "station/Uri.h"
 
 #include <BinTools.hxx>
 #include <Message_ProgressRange.hxx>
@@ -32,6 +33,13 @@ bool RemoveBodyFile(const std::filesystem::path& file)
 {
     if (file.empty())
         return true;
+    // Documents name these files: nothing outside the open station goes.
+    try {
+        vtl::station::requireInStationFolder(file);
+    } catch (const std::exception& refused) {
+        vtl::AppLogger::inst().error("not deleting " + file.string() + ": " + refused.what());
+        return false;
+    }
     std::error_code error;
     std::filesystem::remove(file, error);
     if (error) {

@@ -94,6 +94,22 @@ void collectAssembly(const sdf::SdfObject& assembly, std::vector<std::shared_ptr
 
 }  // namespace
 
+void CollectLinkGeometry(const vtl::layout::Mechanism& mechanism, std::vector<std::shared_ptr<sdf::Element>>& parts,
+                         std::vector<std::shared_ptr<sdf::Element>>& assemblies)
+{
+    std::unordered_set<unsigned> seen;
+    for (const vtl::layout::Link* link : mechanism.links) {
+        for (const sdf::SdfObject* child : link->getChildren()) {
+            if (child->isType(sdf::ObjectType::Part)) {
+                if (seen.insert(child->getId()).second)
+                    parts.push_back(child->getElement());
+            } else if (child->isType(sdf::ObjectType::Assembly)) {
+                collectAssembly(*child, parts, assemblies, seen);
+            }
+        }
+    }
+}
+
 ManipulatorInStation ManipulatorInStation::FromLibrary(const std::string& name, const std::filesystem::path& library,
                                                        const vtl::rob::PoseTemplate<double>& pose)
 {
@@ -115,17 +131,7 @@ ManipulatorInStation ManipulatorInStation::Of(unsigned manipulatorId)
         throw std::invalid_argument("object " + std::to_string(manipulatorId) + " is no robot");
     ManipulatorInStation robot;
     robot.mechanism = manipulator->getElement();
-    std::unordered_set<unsigned> seen;
-    for (const vtl::layout::Link* link : manipulator->links) {
-        for (const sdf::SdfObject* child : link->getChildren()) {
-            if (child->isType(sdf::ObjectType::Part)) {
-                if (seen.insert(child->getId()).second)
-                    robot.parts.push_back(child->getElement());
-            } else if (child->isType(sdf::ObjectType::Assembly)) {
-                collectAssembly(*child, robot.parts, robot.assemblies, seen);
-            }
-        }
-    }
+    CollectLinkGeometry(*manipulator, robot.parts, robot.assemblies);
     return robot;
 }
 

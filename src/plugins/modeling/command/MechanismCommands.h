@@ -16,7 +16,16 @@ namespace sdf {
 class Element;
 }
 
+namespace vtl::layout {
+class Mechanism;
+}
+
 namespace plugin::modeling {
+
+// The elements of the parts and assemblies on the mechanism's links, nested
+// assemblies included (an outer assembly before its inner ones), each once.
+void CollectLinkGeometry(const vtl::layout::Mechanism& mechanism, std::vector<std::shared_ptr<sdf::Element>>& parts,
+                         std::vector<std::shared_ptr<sdf::Element>>& assemblies);
 
 // Redo puts a defined mechanism into the station; undo takes it apart.
 class CreateMechanismCommand : public QUndoCommand {

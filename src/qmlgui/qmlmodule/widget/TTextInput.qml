@@ -20,7 +20,8 @@ Rectangle {
     signal accepted(string text)
 
     function clear() { input.clear() }
-    function insert(pos, text) { input.insert(pos, text) }
+    // Typed, so that C++ callers (the UI automation) find insert(int, QString).
+    function insert(pos: int, text: string) { input.insert(pos, text) }
     // Shows a long text from its start.
     function setCursorToBegin() { input.cursorPosition = 0 }
 

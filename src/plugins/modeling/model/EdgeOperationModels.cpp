@@ -1,0 +1,167 @@
+#include "plugins/modeling/model/EdgeOperationModels.h"
+
+#include "plugins/modeling/command/BodyCommands.h"
+#include "plugins/modeling/model/Util.h"
+
+#include "broker/SignalBroker.h"
+#include "common/AppLogger.h"
+#include "esys/CommandManager.h"
+#include "geometry/BodyColorTool.h"
+#include "geometry/Mesh.h"
+#include "layout/Body.h"
+#include "qmlgui/SignalAssistant.h"
+#include "sdformat/SdfManager.h"
+
+#include <BRepFilletAPI_MakeChamfer.hxx>
+#include <BRepFilletAPI_MakeFillet.hxx>
+#include <Message_ProgressRange.hxx>
+#include <Standard_Failure.hxx>
+#include <TopoDS_Shape.hxx>
+
+#include <exception>
+#include <stdexcept>
+
+namespace plugin::modeling {
+
+namespace {
+
+// Why an edge operation gives up: logged, and the event code reported.
+struct Refused : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The solid shape of the body the first picked edge lies on.
+TopoDS_Shape solidOf(const vtl::gui::EdgeListModel& list, unsigned* bodyId)
+{
+    if (list.edges.empty())
+        throw Refused("no edge is picked");
+    *bodyId = list.edges.front().bodyId;
+    auto* body = sdf::SdfManager::Exists(*bodyId) ? sdf::SdfManager::Get<vtl::layout::Body>(*bodyId) : nullptr;
+    if (!body)
+        throw Refused("the picked body is gone");
+    body->ensureShapeLoaded();
+    const TopoDS_Shape shape = body->getShape();
+    if (shape.IsNull())
+        throw Refused("the picked body has no B-rep shape");
+    const TopAbs_ShapeEnum type = shape.ShapeType();
+    if (type == TopAbs_EDGE || type == TopAbs_WIRE || type == TopAbs_FACE)
+        throw Refused("the picked body is no solid");
+    return shape;
+}
+
+// Builds, meshes, carries the colours over and pushes the body's new shape.
+template <typename Builder, typename AddEdges>
+bool modifyBody(const vtl::gui::EdgeListModel& list, const char* eventCode, const char* what, AddEdges addEdges)
+{
+    try {
+        unsigned bodyId = 0;
+        const TopoDS_Shape shape = solidOf(list, &bodyId);
+        TopoDS_Shape result;
+        std::unique_ptr<Builder> builder;
+        try {
+            builder = std::make_unique<Builder>(shape);
+            addEdges(*builder, bodyId);
+            builder->Build(Message_ProgressRange());
+            if (!builder->IsDone())
+                throw Refused(std::string("the ") + what + " cannot be built");
+            result = builder->Shape();
+        } catch (const Standard_Failure& failure) {
+            const char* message = failure.GetMessageString();
+            throw Refused(std::string("the ") + what + " cannot be built: " + (message ? message : "kernel failure"));
+        }
+        vtl::geometry::GenerateMesh(result, 0, 0);
+        vtl::geometry::GenerateMeshForShapeEdges(result, 0, 0);
+        const vtl::ColorInfo colors =
+            TransferFaceColors(*builder, shape, result, vtl::geometry::BodyColorTool::GetColorInfo(bodyId));
+        vtl::CommandManager::inst()->pushInternal(new ModifyBodyCommand(bodyId, result, shape, colors));
+        return true;
+    } catch (const std::exception& error) {
+        vtl::AppLogger::inst().warn(std::string("Create ") + what + ": " + error.what());
+        vtl::broker::SignalBroker::reportEvent(eventCode, "", "", "");
+        return false;
+    }
+}
+
+}  // namespace
+
+// --- CreateFilletModel ---
+
+CreateFilletModel::CreateFilletModel(QObject* parent) : QObject(parent), edgeList(false, true, true)
+{
+    if (auto* assistant = vtl::gui::SignalAssistant::Get())
+        connect(assistant, &vtl::gui::SignalAssistant::paneOpened, this, &CreateFilletModel::onOpenPane,
+                Qt::SingleShotConnection);
+}
+
+void CreateFilletModel::onOpenPane(QVariantList)
+{
+    if (auto* assistant = vtl::gui::SignalAssistant::Get())
+        emit assistant->setActionDialogTitle(tr("Create Fillet"));
+}
+
+void CreateFilletModel::setRadius(double value)
+{
+    if (radius == value)
+        return;
+    radius = value;
+    emit radiusChanged();
+}
+
+bool CreateFilletModel::create()
+{
+    return modifyBody<BRepFilletAPI_MakeFillet>(edgeList, "60003", "fillet",
+                                                [this](BRepFilletAPI_MakeFillet& fillet, unsigned) {
+        if (!(radius > 0))
+            throw Refused("a fillet needs a positive radius");
+        for (const vtl::gui::EdgeData& entry : edgeList.edges)
+            fillet.Add(radius, entry.edge);
+    });
+}
+
+// --- CreateChamferModel ---
+
+CreateChamferModel::CreateChamferModel(QObject* parent) : QObject(parent), edgeList(false, true, true) {}
+
+void CreateChamferModel::setMode(Mode value)
+{
+    if (mode == value)
+        return;
+    mode = value;
+    emit modeChanged();
+}
+
+void CreateChamferModel::setLength1(double value)
+{
+    if (length1 == value)
+        return;
+    length1 = value;
+    emit length1Changed();
+}
+
+void CreateChamferModel::setLength2(double value)
+{
+    if (length2 == value)
+        return;
+    length2 = value;
+    emit length2Changed();
+}
+
+bool CreateChamferModel::create()
+{
+    return modifyBody<BRepFilletAPI_MakeChamfer>(edgeList, "60002", "chamfer",
+                                                 [this](BRepFilletAPI_MakeChamfer& chamfer, unsigned bodyId) {
+        if (!(length1 > 0) || !(mode == LengthLength ? length2 > 0 : angle > 0))
+            throw Refused("a chamfer needs positive sizes");
+        for (const vtl::gui::EdgeData& entry : edgeList.edges) {
+            if (!entry.faceIndex)
+                throw Refused("a chamfer's edge must be picked on a face");
+            const TopoDS_Face& face = vtl::layout::Body::GetBodyFace(bodyId, *entry.faceIndex);
+            if (mode == LengthLength)
+                chamfer.Add(length1, length2, entry.edge, face);
+            else
+                chamfer.AddDA(length1, angle, entry.edge, face);
+        }
+    });
+}
+
+}  // namespace plugin::modeling

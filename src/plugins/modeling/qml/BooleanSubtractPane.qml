@@ -1,0 +1,73 @@
+import QtQuick
+import QtQuick.Controls
+import vantrel
+import plugin.modeling
+
+// Cuts a cutting body out of a target body, both picked in the object tree,
+// into a new part.
+Rectangle {
+    id: pane
+    objectName: "booleanSubtractPane"
+    color: ui.paneBgColor
+    implicitWidth: 350
+    implicitHeight: content.implicitHeight + 2 * ui.paneTopMargin
+
+    BooleanOperationModel { id: booleanModel }
+    ButtonGroup { id: inputs }
+
+    Column {
+        id: content
+        x: ui.paneLeftMargin
+        y: ui.paneTopMargin
+        width: pane.width - 2 * ui.paneLeftMargin
+        spacing: ui.paneUnderControlMargin
+
+        EditPaneText { text: qsTr("Target Body") }
+        SelectionInput {
+            id: targetInput
+            objectName: "targetInput"
+            width: content.width
+            group: inputs
+            text: booleanModel.lhsName !== "" ? booleanModel.lhsName
+                  : checked ? qsTr("Select a target body") : qsTr("Click here to select a target body")
+            onCheckedChanged: booleanModel.setLhsInputChecked(checked)
+        }
+        EditPaneText { text: qsTr("Cutting Body") }
+        SelectionInput {
+            id: cuttingInput
+            objectName: "cuttingInput"
+            width: content.width
+            group: inputs
+            text: booleanModel.rhsName !== "" ? booleanModel.rhsName
+                  : checked ? qsTr("Select a Body as cutting tool") : qsTr("Click here to select a cutting Body")
+            onCheckedChanged: booleanModel.setRhsInputChecked(checked)
+        }
+        CheckBox {
+            objectName: "keepSourceBodiesBox"
+            text: qsTr("Keep Source Bodies")
+            checked: true
+            onCheckedChanged: booleanModel.keepSourceBodies = checked
+        }
+        Item {
+            width: content.width
+            height: applyButton.height
+            PushButton {
+                id: applyButton
+                objectName: "applyButton"
+                anchors.right: parent.right
+                width: ui.paneButtonWidth
+                height: ui.paneButtonHeight
+                text: qsTr("Apply")
+                enabled: booleanModel.lhsName !== "" && booleanModel.rhsName !== ""
+                onClicked: {
+                    if (!booleanModel.keepSourceBodies && !booleanModel.canDeleteSourceBodies()) {
+                        vtl.showMessage(qsTr("It is not allowed to delete an object with anchored Frame, Wobj."))
+                        return
+                    }
+                    booleanModel.subtract()
+                    actionDialog.close()
+                }
+            }
+        }
+    }
+}

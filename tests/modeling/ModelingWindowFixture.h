@@ -1,0 +1,72 @@
+#pragma once
+
+#include "support/MainWindowDriver.h"
+
+#include "esys/ActionManager.h"
+#include "sdformat/SdfManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <string>
+
+namespace modelingtest {
+
+inline QQuickWindow* actionDialog()
+{
+    return korvelle::test::MainWindow()->findChild<QQuickWindow*>(QStringLiteral("actionDialog"));
+}
+
+// The newest registered object of that kind and name; 0 when there is none.
+template <typename T>
+unsigned named(const std::string& name)
+{
+    unsigned found = 0;
+    sdf::SdfManager::ForEach<T>([&](unsigned id, T* object) {
+        if (object->getName() == name && id > found)
+            found = id;
+    });
+    return found;
+}
+
+// The real main window with the core, modeling and controller plug-ins (a
+// compiled robot gets its controller), on a new station, showing the
+// Modeling tool group; open panes are closed after each test.
+class ModelingWindow : public ::testing::Test
+{
+protected:
+    static void OpenStation(const QString& name)
+    {
+        window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
+                                                {QStringLiteral(MODELING_PLUGIN_FILE), QStringLiteral(CONTROLLER_PLUGIN_FILE)});
+        if (!window)
+            return;
+        static QTemporaryDir folder;
+        opened = vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.newStation"),
+                                                          {name, folder.path(), false}) == QVariant(true);
+    }
+
+    void SetUp() override
+    {
+        if (!window)
+            GTEST_SKIP() << "no X display";
+        ASSERT_TRUE(opened);
+        ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Modeling")));
+        ASSERT_NE(korvelle::test::FindByObjectName(QStringLiteral("modelingMenuBar")), nullptr);
+    }
+
+    void TearDown() override
+    {
+        for (const char* name : {"childActionDialog", "actionDialog"})
+            if (auto* dialog = korvelle::test::MainWindow()->findChild<QQuickWindow*>(QString::fromLatin1(name)))
+                QMetaObject::invokeMethod(dialog, "close");
+    }
+
+    static inline QQuickWindow* window = nullptr;
+    static inline bool opened = false;
+};
+
+} // namespace modelingtest

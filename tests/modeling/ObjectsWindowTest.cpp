@@ -1,0 +1,600 @@
+// Parts, assemblies, disks, tools, points and measurements made through the
+// Modeling tool group in the real main window, and tools, devices and bodies
+// deleted from the Layout tree, each with undo.
+#include "ModelingWindowFixture.h"
+
+#include "plugins/modeling/MechanismManager.h"
+#include "plugins/modeling/command/BodyCommands.h"
+#include "plugins/modeling/command/CreatePartCommand.h"
+#include "plugins/modeling/model/PartPrimitives.h"
+
+#include "esys/ActionManager.h"
+#include "esys/CommandManager.h"
+#include "layout/Assembly.h"
+#include "layout/Body.h"
+#include "layout/Device.h"
+#include "layout/Link.h"
+#include "layout/Part.h"
+#include "layout/Tool.h"
+#include "qmlgui/MouseHandler.h"
+#include "sdformat/SDF.h"
+#include "sdformat/SdfManager.h"
+#include "sdformat/Element.h"
+#include "station/Uri.h"
+
+#include <gtest/gtest.h>
+
+#include <BRepAdaptor_Curve.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Wire.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <gp_Circ.hxx>
+#include <gp_Pln.hxx>
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVector3D>
+
+namespace {
+
+using korvelle::test::ClickItem;
+using korvelle::test::ClickText;
+using korvelle::test::FindByObjectName;
+using korvelle::test::FindShown;
+using korvelle::test::Screenshot;
+using korvelle::test::Settle;
+using Pose = vtl::rob::PoseTemplate<double>;
+
+using modelingtest::actionDialog;
+using modelingtest::named;
+
+// Clicks a tool of the Modeling bar and waits for its pane's title.
+bool openTool(const QString& tool, const QString& title)
+{
+    if (!ClickItem(FindByObjectName(tool)))
+        return false;
+    QQuickWindow* dialog = actionDialog();
+    return dialog && QTest::qWaitFor([&] { return dialog->isVisible() && dialog->property("title").toString() == title; },
+                                     5000);
+}
+
+bool openFromMenu(const QString& button, const QString& entry, const QString& title)
+{
+    for (int attempt = 0; attempt < 3 && !FindShown(entry); ++attempt)
+        ClickItem(FindByObjectName(button));
+    if (!ClickText(entry))
+        return false;
+    QQuickWindow* dialog = actionDialog();
+    return dialog && QTest::qWaitFor([&] { return dialog->isVisible() && dialog->property("title").toString() == title; },
+                                     5000);
+}
+
+bool dialogClosed()
+{
+    return QTest::qWaitFor([] { return !actionDialog()->isVisible(); }, 5000);
+}
+
+void setPos(const QString& editor, const QVector3D& point)
+{
+    QQuickItem* input = FindByObjectName(editor);
+    ASSERT_NE(input, nullptr) << editor.toStdString();
+    QMetaObject::invokeMethod(input, "setPos", Q_ARG(QVariant, QVariant::fromValue(point)));
+}
+
+bool showLayout()
+{
+    return korvelle::test::ShowLayoutTree();
+}
+
+bool expand(const QString& text)
+{
+    return korvelle::test::ExpandTreeRow(text);
+}
+
+// The first edge of the body's first face.
+TopoDS_Edge faceEdge(unsigned bodyId)
+{
+    TopExp_Explorer edges(vtl::layout::Body::GetBodyFace(bodyId, 1), TopAbs_EDGE);
+    return edges.More() ? TopoDS::Edge(edges.Current()) : TopoDS_Edge();
+}
+
+TopoDS_Edge firstEdge(unsigned bodyId)
+{
+    auto* body = sdf::SdfManager::Get<vtl::layout::Body>(bodyId);
+    body->ensureShapeLoaded();
+    TopExp_Explorer edges(body->getShape(), TopAbs_EDGE);
+    return edges.More() ? TopoDS::Edge(edges.Current()) : TopoDS_Edge();
+}
+
+// The 3D view's pick of an edge on a face, as the view announces it.
+void pickEdge(unsigned bodyId, const TopoDS_Edge& edge)
+{
+    auto* mouse = vtl::gui::MouseHandler::Get();
+    mouse->setClickedEdge(edge, 1);
+    BRepAdaptor_Curve curve(edge);
+    emit mouse->faceEdgeClicked(bodyId, 1, edge, (curve.FirstParameter() + curve.LastParameter()) / 2,
+                                Qt::LeftButton, 0);
+}
+
+class ObjectsWindowTest : public modelingtest::ModelingWindow
+{
+protected:
+    static void SetUpTestSuite() { OpenStation(QStringLiteral("Objects")); }
+
+    // A box part made through the Solid menu; its id.
+    static unsigned box()
+    {
+        if (!openFromMenu(QStringLiteral("createSolid"), QStringLiteral("Box"), QStringLiteral("Create Box")))
+            return 0;
+        const std::string name = FindByObjectName(QStringLiteral("partNameInput"))->property("text").toString().toStdString();
+        if (!ClickItem(FindByObjectName(QStringLiteral("createButton"))))
+            return 0;
+        if (!QTest::qWaitFor([&] { return named<vtl::layout::Part>(name) != 0; }, 5000) || !dialogClosed())
+            return 0;
+        return named<vtl::layout::Part>(name);
+    }
+};
+
+TEST_F(ObjectsWindowTest, PartAssemblyAndSurfaceCircleFromTheBar)
+{
+    auto* commands = vtl::CommandManager::inst();
+    ASSERT_TRUE(openTool(QStringLiteral("createPart"), QStringLiteral("Create Part")));
+    const QString partName = FindByObjectName(QStringLiteral("partNameInput"))->property("text").toString();
+    EXPECT_TRUE(partName.startsWith(QStringLiteral("Part_"))) << partName.toStdString();
+    Screenshot(QStringLiteral("objects_part_pane"), actionDialog());
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createButton"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named<vtl::layout::Part>(partName.toStdString()) != 0; }, 5000));
+    EXPECT_TRUE(sdf::SdfManager::Get<vtl::layout::Part>(named<vtl::layout::Part>(partName.toStdString()))
+                    ->getBodies()
+                    .empty());
+    EXPECT_TRUE(dialogClosed());
+
+    ASSERT_TRUE(openTool(QStringLiteral("createAssembly"), QStringLiteral("Create Assembly")));
+    QQuickItem* assemblyName = FindByObjectName(QStringLiteral("assemblyNameInput"));
+    ASSERT_NE(assemblyName, nullptr);
+    EXPECT_EQ(assemblyName->property("text").toString(), QStringLiteral("Assembly_1"));
+    // Typing a name in use is refused before anything happens.
+    assemblyName->setProperty("text", partName);
+    EXPECT_FALSE(FindByObjectName(QStringLiteral("createButton"))->isEnabled());
+    Screenshot(QStringLiteral("objects_assembly_name_in_use"), actionDialog());
+    assemblyName->setProperty("text", QStringLiteral("Assembly_1"));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createButton"))));
+    ASSERT_TRUE(QTest::qWaitFor([] { return named<vtl::layout::Assembly>("Assembly_1") != 0; }, 5000));
+    EXPECT_TRUE(dialogClosed());
+
+    ASSERT_TRUE(openFromMenu(QStringLiteral("createSurface"), QStringLiteral("Surface Circle"),
+                             QStringLiteral("Create Surface Circle")));
+    const std::string diskName = FindByObjectName(QStringLiteral("partNameInput"))->property("text").toString().toStdString();
+    setPos(QStringLiteral("poseEditor"), QVector3D(0, 300, 0));
+    FindByObjectName(QStringLiteral("radiusInput_box"))->setProperty("value", 150);
+    Settle(2);
+    Screenshot(QStringLiteral("objects_disk_pane"), actionDialog());
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createButton"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named<vtl::layout::Part>(diskName) != 0; }, 5000));
+    const unsigned disk = named<vtl::layout::Part>(diskName);
+    EXPECT_EQ(sdf::SdfManager::Get<vtl::layout::Part>(disk)->getBodies().size(), 1u);
+    EXPECT_TRUE(dialogClosed());
+
+    ASSERT_TRUE(showLayout());
+    EXPECT_NE(FindShown(QStringLiteral("Assembly_1")), nullptr);
+    EXPECT_NE(FindShown(QString::fromStdString(diskName)), nullptr);
+    Settle(8);
+    Screenshot(QStringLiteral("objects_part_assembly_disk"));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
+    EXPECT_FALSE(sdf::SdfManager::Exists(disk));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("redoButton"))));
+    EXPECT_TRUE(sdf::SdfManager::Exists(disk));
+    EXPECT_GE(commands->count(), 3);
+}
+
+TEST_F(ObjectsWindowTest, TwoSelectedBodiesMoveToANewPart)
+{
+    std::vector<TopoDS_Shape> shapes{plugin::modeling::primitives::Box(50, 50, 50)};
+    shapes.push_back(plugin::modeling::primitives::Box(20, 20, 120));
+    auto* command = new plugin::modeling::CreatePartMultiBodyCommand("Twin", shapes, Pose());
+    const std::vector<unsigned> bodies = command->getBodyIds();
+    const unsigned twin = command->getPartId();
+    vtl::CommandManager::inst()->pushInternal(command);
+
+    ASSERT_TRUE(showLayout());
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("Twin")) != nullptr; }, 5000));
+    ASSERT_TRUE(expand(QStringLiteral("Twin")));
+    ASSERT_TRUE(ClickText(QStringLiteral("Body_1")));
+    ASSERT_TRUE(ClickItem(FindShown(QStringLiteral("Body_2")), Qt::LeftButton, Qt::ControlModifier));
+    ASSERT_TRUE(ClickItem(FindShown(QStringLiteral("Body_2")), Qt::RightButton));
+    ASSERT_NE(FindShown(QStringLiteral("Move to New Part")), nullptr);
+    Screenshot(QStringLiteral("objects_move_bodies_menu"));
+    const unsigned next = sdf::SdfManager::NextId();
+    ASSERT_TRUE(ClickText(QStringLiteral("Move to New Part")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sdf::SdfManager::Exists<vtl::layout::Part>(next); }, 5000));
+    auto* part = sdf::SdfManager::Get<vtl::layout::Part>(next);
+    EXPECT_EQ(part->getName(), "New Part " + std::to_string(next));
+    ASSERT_EQ(part->getBodies().size(), 2u);
+    EXPECT_EQ(part->getBodies()[0]->getId(), bodies[0]);
+    EXPECT_TRUE(sdf::SdfManager::Get<vtl::layout::Part>(twin)->getBodies().empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FindShown(QString::fromStdString(part->getName())) != nullptr; }, 5000));
+    Settle(8);
+    Screenshot(QStringLiteral("objects_bodies_moved"));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
+    EXPECT_FALSE(sdf::SdfManager::Exists(next));
+    EXPECT_EQ(sdf::SdfManager::Get<vtl::layout::Part>(twin)->getBodies().size(), 2u);
+}
+
+TEST_F(ObjectsWindowTest, ToolsFromADummyAndFromAPartAndAModifiedBaseFrame)
+{
+    ASSERT_TRUE(openTool(QStringLiteral("createTool"), QStringLiteral("Create Tool")));
+    const std::string dummyName = FindByObjectName(QStringLiteral("toolNameInput"))->property("text").toString().toStdString();
+    EXPECT_EQ(dummyName, "MyTool_1");
+    setPos(QStringLiteral("toolFrameEditor"), QVector3D(0, 0, 150));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("addToolFrameButton"))));
+    setPos(QStringLiteral("toolFrameEditor"), QVector3D(60, 0, 120));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("addToolFrameButton"))));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("tool_frame_2")) != nullptr; }, 3000));
+    Settle(2);
+    Screenshot(QStringLiteral("objects_tool_pane_dummy"), actionDialog());
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createButton"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named<vtl::layout::Tool>(dummyName) != 0; }, 5000));
+    auto* dummyTool = sdf::SdfManager::Get<vtl::layout::Tool>(named<vtl::layout::Tool>(dummyName));
+    ASSERT_EQ(dummyTool->getToolFrames().size(), 2u);
+    const auto dummyParts = dummyTool->links.front()->getObjChildren();
+    ASSERT_EQ(dummyParts.size(), 1u);
+    EXPECT_EQ(sdf::SdfManager::Get<vtl::layout::Part>(dummyParts.front())->getBodies().size(), 6u);
+    EXPECT_TRUE(dialogClosed());
+
+    const unsigned part = box();
+    ASSERT_NE(part, 0u);
+    const std::string partName = sdf::SdfManager::Get(part)->getName();
+    sdf::SetPose(part, Pose(vtl::rob::PosTemplate<double>(400, 0, 0), {}));
+    ASSERT_TRUE(showLayout());
+    ASSERT_TRUE(openTool(QStringLiteral("createTool"), QStringLiteral("Create Tool")));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("useExistingRadio"))));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("componentInput"))));
+    ASSERT_TRUE(ClickText(QString::fromStdString(partName)));
+    QQuickItem* component = FindByObjectName(QStringLiteral("componentInput"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return component->property("text").toString() == QString::fromStdString(partName); },
+                                3000));
+    setPos(QStringLiteral("toolFrameEditor"), QVector3D(0, 0, 100));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("addToolFrameButton"))));
+    Settle(2);
+    Screenshot(QStringLiteral("objects_tool_pane_existing"), actionDialog());
+    const std::string toolName = FindByObjectName(QStringLiteral("toolNameInput"))->property("text").toString().toStdString();
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createButton"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named<vtl::layout::Tool>(toolName) != 0; }, 5000));
+    const unsigned tool = named<vtl::layout::Tool>(toolName);
+    auto* made = sdf::SdfManager::Get<vtl::layout::Tool>(tool);
+    EXPECT_EQ(sdf::SdfManager::Get(part)->getObjParentId(), made->links.front()->getId());
+    EXPECT_TRUE(made->getPose().isApprox(Pose(vtl::rob::PosTemplate<double>(400, 0, 0), {})));
+    EXPECT_TRUE(dialogClosed());
+
+    // Modify Tool from the Layout menu: the base frame moves, the part stays.
+    ASSERT_TRUE(showLayout());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FindShown(QString::fromStdString(toolName)) != nullptr; }, 5000));
+    ASSERT_TRUE(ClickItem(FindShown(QString::fromStdString(toolName)), Qt::RightButton));
+    ASSERT_TRUE(ClickText(QStringLiteral("Modify Tool")));
+    QQuickWindow* dialog = actionDialog();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible() && dialog->property("title").toString() == "Modify Tool"; },
+                                5000));
+    setPos(QStringLiteral("baseFrameEditor"), QVector3D(400, 0, 200));
+    Settle(2);
+    Screenshot(QStringLiteral("objects_modify_tool"), dialog);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createButton"))));
+    ASSERT_TRUE(dialogClosed());
+    made = sdf::SdfManager::Get<vtl::layout::Tool>(tool);
+    EXPECT_TRUE(made->getPose().isApprox(Pose(vtl::rob::PosTemplate<double>(400, 0, 200), {})));
+    EXPECT_TRUE((made->getPose() * sdf::GetPose(part)).isApprox(Pose(vtl::rob::PosTemplate<double>(400, 0, 0), {})))
+        << "the part stays where it was";
+    ASSERT_TRUE(showLayout());
+    Settle(8);
+    Screenshot(QStringLiteral("objects_tools"));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
+    EXPECT_TRUE(sdf::SdfManager::Get<vtl::layout::Tool>(tool)->getPose().isApprox(
+        Pose(vtl::rob::PosTemplate<double>(400, 0, 0), {})));
+}
+
+TEST_F(ObjectsWindowTest, ToolDeviceAndBodyDeletedFromTheLayoutTreeComeBackOnUndo)
+{
+    std::vector<TopoDS_Shape> shapes(3, plugin::modeling::primitives::Box(30, 30, 30));
+    auto* lid = new plugin::modeling::CreatePartMultiBodyCommand("Lid", shapes, Pose());
+    const unsigned body = lid->getBodyIds().back();
+    vtl::CommandManager::inst()->pushInternal(lid);
+    const unsigned top = box();
+    ASSERT_NE(top, 0u);
+    const unsigned device = sdf::SdfManager::GenerateNextId();
+    const unsigned link = sdf::SdfManager::GenerateNextId();
+    auto element = sdf::SDF::ReadSdfFromString(
+                       "<?xml version=\"1.0\"?><sdf version=\"1.0\"><station><device id=\"" + std::to_string(device) +
+                       "\"><name>Turntable</name><link id=\"" + std::to_string(link) + "\"><name>base</name><child>" +
+                       std::to_string(top) + "</child></link></device></station></sdf>")
+                       ->Root()->get("station")->get("device");
+    element->removeFromParent();
+    plugin::modeling::MechanismManager::CreateMechanism(element);
+    ASSERT_TRUE(openTool(QStringLiteral("createTool"), QStringLiteral("Create Tool")));
+    setPos(QStringLiteral("toolFrameEditor"), QVector3D(0, 0, 80));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("addToolFrameButton"))));
+    Settle(2);
+    Screenshot(QStringLiteral("objects_delete_tool_pane"), actionDialog());
+    const std::string toolName = FindByObjectName(QStringLiteral("toolNameInput"))->property("text").toString().toStdString();
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createButton"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named<vtl::layout::Tool>(toolName) != 0; }, 5000));
+    const unsigned tool = named<vtl::layout::Tool>(toolName);
+    ASSERT_TRUE(dialogClosed());
+
+    ASSERT_TRUE(showLayout());
+    auto* commands = vtl::CommandManager::inst();
+    struct Case {
+        QString row;
+        unsigned id;
+        std::function<bool()> expandFirst;
+    };
+    const Case cases[] = {
+        {QString::fromStdString(toolName), tool, [] { return true; }},
+        {QStringLiteral("Turntable"), device, [] { return true; }},
+        {QStringLiteral("Body_3"), body, [] { return expand(QStringLiteral("Lid")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row.toStdString());
+        ASSERT_TRUE(c.expandFirst());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return FindShown(c.row) != nullptr; }, 5000));
+        ASSERT_TRUE(ClickText(c.row));
+        QTest::qWait(100);
+        const int before = commands->index();
+        QTest::keyClick(window, Qt::Key_Delete);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sdf::SdfManager::Exists(c.id); }, 5000)) << "the Delete key";
+        EXPECT_EQ(commands->index(), before + 1);
+        Settle(4);
+        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
+        EXPECT_TRUE(sdf::SdfManager::Exists(c.id));
+    }
+    EXPECT_EQ(sdf::SdfManager::Get(top)->getObjParentId(), link);
+    Settle(8);
+    Screenshot(QStringLiteral("objects_deleted_and_back"));
+}
+
+TEST_F(ObjectsWindowTest, APointOnAnEdgeAndTheEdgesLength)
+{
+    ASSERT_TRUE(openFromMenu(QStringLiteral("createCurve"), QStringLiteral("Line"), QStringLiteral("Create Line")));
+    const std::string lineName = FindByObjectName(QStringLiteral("partNameInput"))->property("text").toString().toStdString();
+    setPos(QStringLiteral("endPoint"), QVector3D(100, 0, 0));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("createButton"))->isEnabled(); }, 3000));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createButton"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named<vtl::layout::Part>(lineName) != 0; }, 5000));
+    ASSERT_TRUE(dialogClosed());
+    const unsigned line = named<vtl::layout::Part>(lineName);
+    const unsigned body = sdf::SdfManager::Get<vtl::layout::Part>(line)->getBodies().front()->getId();
+    const TopoDS_Edge edge = firstEdge(body);
+    ASSERT_FALSE(edge.IsNull());
+
+    ASSERT_TRUE(openTool(QStringLiteral("createPoint"), QStringLiteral("Create Point")));
+    EXPECT_FALSE(FindByObjectName(QStringLiteral("createButton"))->isEnabled()) << "no edge yet";
+    pickEdge(body, edge);
+    QQuickItem* curve = FindByObjectName(QStringLiteral("curveInput"));
+    const QString edgeName = QString::fromStdString(lineName) + QStringLiteral(" - Body - edge");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return curve->property("text").toString() == edgeName; }, 3000))
+        << curve->property("text").toString().toStdString();
+    FindByObjectName(QStringLiteral("distanceInput_box"))->setProperty("value", 25);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("previewButton"))));
+    Settle(4);
+    Screenshot(QStringLiteral("objects_point_pane"), actionDialog());
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createButton"))));
+    const std::string pointName = edgeName.toStdString() + " - point";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named<vtl::layout::Part>(pointName) != 0; }, 5000));
+    const auto expected = sdf::GetPose(line) * vtl::rob::PosTemplate<double>(25, 0, 0);
+    const auto placed = sdf::GetPose(named<vtl::layout::Part>(pointName)).pos;
+    EXPECT_LT(placed.squaredDistance(expected), 1e-6) << placed.x << " " << placed.y << " " << placed.z << " for "
+                                                      << expected.x << " " << expected.y << " " << expected.z;
+    EXPECT_TRUE(dialogClosed());
+
+    // The bar clips its last tools on a 1280 pixel screen: the pane opens as
+    // the Measure tool opens it.
+    QMetaObject::invokeMethod(actionDialog(), "openPane", Q_ARG(QVariant, QStringLiteral("qrc:/modeling/Measure.qml")),
+                              Q_ARG(QVariant, QVariantList()), Q_ARG(QVariant, QVariantMap()));
+    ASSERT_TRUE(QTest::qWaitFor([] { return actionDialog()->isVisible() &&
+                                            actionDialog()->property("title").toString() == "Measure Object"; }, 5000));
+    pickEdge(body, edge);
+    QQuickItem* results = FindByObjectName(QStringLiteral("resultsText"));
+    ASSERT_NE(results, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results->property("text").toString() == "Length:        100 (mm)"; }, 3000))
+        << results->property("text").toString().toStdString();
+    Settle(4);
+    Screenshot(QStringLiteral("objects_measure_pane"), actionDialog());
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("okButton"))));
+    EXPECT_TRUE(dialogClosed());
+    Settle(8);
+    Screenshot(QStringLiteral("objects_point_created"));
+}
+
+TEST_F(ObjectsWindowTest, AFilletAndAChamferOnBoxEdgesWriteNewBodyFilesThatUndoDeletes)
+{
+    const unsigned part = box();
+    ASSERT_NE(part, 0u);
+    const unsigned body = sdf::SdfManager::Get<vtl::layout::Part>(part)->getBodies().front()->getId();
+    struct Case {
+        QString tool;
+        QString title;
+        QString sizeInput;
+    };
+    for (const Case& c : {Case{"createFillet", "Create Fillet", "radiusInput_box"},
+                          Case{"createChamfer", "Create Chamfer", "length1Input_box"}}) {
+        SCOPED_TRACE(c.tool.toStdString());
+        const std::string before = sdf::SdfManager::Get<vtl::layout::Body>(body)->getGeometryUri();
+        ASSERT_TRUE(openTool(c.tool, c.title));
+        FindByObjectName(c.sizeInput)->setProperty("value", 8);
+        pickEdge(body, faceEdge(body));
+        QQuickItem* create = FindByObjectName(QStringLiteral("createButton"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return create->isEnabled(); }, 3000)) << "the edge is listed";
+        Settle(4);
+        Screenshot(QStringLiteral("objects_") + c.tool + QStringLiteral("_pane"), actionDialog());
+        ASSERT_TRUE(ClickItem(create));
+        ASSERT_TRUE(dialogClosed());
+        const std::string after = sdf::SdfManager::Get<vtl::layout::Body>(body)->getGeometryUri();
+        EXPECT_EQ(after.rfind("station://data/Body_" + std::to_string(body) + "_new_", 0), 0u) << after;
+        const auto files = std::make_pair(vtl::UriToFilePath(after), vtl::UriToFilePath(
+                                              sdf::SdfManager::Get<vtl::layout::Body>(body)->getColorUri()));
+        EXPECT_TRUE(std::filesystem::exists(files.first));
+        EXPECT_TRUE(std::filesystem::exists(files.second));
+        ASSERT_TRUE(showLayout());
+        Settle(8);
+        Screenshot(QStringLiteral("objects_") + c.tool + QStringLiteral("_done"));
+        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
+        EXPECT_FALSE(std::filesystem::exists(files.first));
+        EXPECT_FALSE(std::filesystem::exists(files.second));
+        EXPECT_EQ(sdf::SdfManager::Get<vtl::layout::Body>(body)->getGeometryUri(), before);
+        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("redoButton"))));
+        EXPECT_TRUE(std::filesystem::exists(files.first));
+        // The next case works on the plain box again.
+        ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
+    }
+}
+
+TEST_F(ObjectsWindowTest, ABoxMinusAKnifeGivesTwoPiecesAtTheBoxsPlace)
+{
+    std::vector<TopoDS_Shape> beam{plugin::modeling::primitives::Box(100, 10, 10)};
+    auto* made = new plugin::modeling::CreatePartMultiBodyCommand("Beam", beam, Pose(vtl::rob::PosTemplate<double>(0, 200, 0), {}));
+    vtl::CommandManager::inst()->pushInternal(made);
+    vtl::CommandManager::inst()->pushInternal(new plugin::modeling::CreatePartCommand(
+        "Knife", QVector3D(45, 190, -10), QQuaternion(), plugin::modeling::primitives::Box(10, 30, 30)));
+    ASSERT_TRUE(showLayout());
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindShown(QStringLiteral("Knife")) != nullptr; }, 5000));
+    ASSERT_TRUE(expand(QStringLiteral("Beam")));
+    ASSERT_TRUE(expand(QStringLiteral("Knife")));
+
+    ASSERT_TRUE(openTool(QStringLiteral("booleanOperation"), QStringLiteral("Boolean Operation:Subtract")));
+    QQuickItem* apply = FindByObjectName(QStringLiteral("applyButton"));
+    EXPECT_FALSE(apply->isEnabled());
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("targetInput"))));
+    ASSERT_TRUE(ClickText(QStringLiteral("Body_1")));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("cuttingInput"))));
+    ASSERT_TRUE(ClickText(QStringLiteral("Body")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return apply->isEnabled(); }, 3000)) << "both bodies picked";
+    Settle(2);
+    Screenshot(QStringLiteral("objects_boolean_pane"), actionDialog());
+    const unsigned next = sdf::SdfManager::NextId();
+    ASSERT_TRUE(ClickItem(apply));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sdf::SdfManager::Exists<vtl::layout::Part>(next); }, 5000));
+    auto* result = sdf::SdfManager::Get<vtl::layout::Part>(next);
+    EXPECT_EQ(result->getBodies().size(), 2u);
+    EXPECT_TRUE(result->getPose().isApprox(Pose(vtl::rob::PosTemplate<double>(0, 200, 0), {})));
+    EXPECT_TRUE(dialogClosed());
+    Settle(8);
+    Screenshot(QStringLiteral("objects_boolean_done"));
+}
+
+TEST_F(ObjectsWindowTest, TwoPickedFacesAreExtractedSewnIntoAShell)
+{
+    const unsigned part = box();
+    ASSERT_NE(part, 0u);
+    const unsigned body = sdf::SdfManager::Get<vtl::layout::Part>(part)->getBodies().front()->getId();
+    ASSERT_TRUE(openTool(QStringLiteral("extractFaces"), QStringLiteral("Extract Faces")));
+    QQuickItem* extract = FindByObjectName(QStringLiteral("extractButton"));
+    EXPECT_FALSE(extract->isEnabled());
+    // The 3D view's picks of two neighbouring faces.
+    for (unsigned face : {1u, 3u})
+        emit vtl::gui::MouseHandler::Get()->faceClicked(body, face, Qt::LeftButton, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return extract->isEnabled(); }, 3000));
+    Settle(4);
+    Screenshot(QStringLiteral("objects_extract_pane"), actionDialog());
+    ASSERT_TRUE(ClickItem(extract));
+    ASSERT_TRUE(QTest::qWaitFor([] { return named<vtl::layout::Part>("ExtractedFaces") != 0; }, 5000));
+    auto* extracted = sdf::SdfManager::Get<vtl::layout::Part>(named<vtl::layout::Part>("ExtractedFaces"));
+    ASSERT_EQ(extracted->getBodies().size(), 1u);
+    extracted->getBodies().front()->ensureShapeLoaded();
+    EXPECT_EQ(extracted->getBodies().front()->getShape().ShapeType(), TopAbs_SHELL);
+    EXPECT_TRUE(dialogClosed());
+}
+
+TEST_F(ObjectsWindowTest, SectionCurvesOfTwoBoxSidesArePreviewedAndCreated)
+{
+    const unsigned part = box();
+    ASSERT_NE(part, 0u);
+    const unsigned body = sdf::SdfManager::Get<vtl::layout::Part>(part)->getBodies().front()->getId();
+    ASSERT_TRUE(openFromMenu(QStringLiteral("createAdvancedCurve"), QStringLiteral("Section Curves"),
+                             QStringLiteral("Create Section Curves")));
+    const std::string name = FindByObjectName(QStringLiteral("curveNameInput"))->property("text").toString().toStdString();
+    EXPECT_EQ(name, "SectionCurve_1");
+    QQuickItem* create = FindByObjectName(QStringLiteral("createButton"));
+    EXPECT_FALSE(create->isEnabled());
+    for (unsigned face : {1u, 3u})
+        emit vtl::gui::MouseHandler::Get()->faceClicked(body, face, Qt::LeftButton, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return create->isEnabled(); }, 3000));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("previewButton"))));
+    Settle(8);
+    Screenshot(QStringLiteral("objects_section_preview"));
+    Screenshot(QStringLiteral("objects_section_pane"), actionDialog());
+    ASSERT_TRUE(ClickItem(create));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named<vtl::layout::Part>(name) != 0; }, 5000));
+    // The box is 100 high: planes every 10 from its bottom to its top.
+    EXPECT_EQ(sdf::SdfManager::Get<vtl::layout::Part>(named<vtl::layout::Part>(name))->getBodies().size(), 11u);
+    EXPECT_TRUE(dialogClosed());
+    Settle(8);
+    Screenshot(QStringLiteral("objects_section_created"));
+}
+
+TEST_F(ObjectsWindowTest, IsoCurvesOfABoxFaceArePreviewedAndCreated)
+{
+    const unsigned part = box();
+    ASSERT_NE(part, 0u);
+    const unsigned body = sdf::SdfManager::Get<vtl::layout::Part>(part)->getBodies().front()->getId();
+    ASSERT_TRUE(openFromMenu(QStringLiteral("createAdvancedCurve"), QStringLiteral("Iso-parametric Curves"),
+                             QStringLiteral("Create Isoparametric Curves")));
+    const std::string name = FindByObjectName(QStringLiteral("curveNameInput"))->property("text").toString().toStdString();
+    EXPECT_EQ(name, "Isoparametric curves_1");
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("faceInput"))));
+    // The top face, which the view shows.
+    emit vtl::gui::MouseHandler::Get()->faceClicked(body, 6, Qt::LeftButton, 0);
+    QQuickItem* create = FindByObjectName(QStringLiteral("createButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return create->isEnabled(); }, 3000)) << "the face gives curves";
+    // Lines of constant U: the order buttons of V are off.
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("directionPlusV"))));
+    EXPECT_FALSE(FindByObjectName(QStringLiteral("orderPlusV"))->isEnabled());
+    Settle(8);
+    Screenshot(QStringLiteral("objects_iso_preview"));
+    Screenshot(QStringLiteral("objects_iso_pane"), actionDialog());
+    ASSERT_TRUE(ClickItem(create));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named<vtl::layout::Part>(name) != 0; }, 5000));
+    // A 100 mm face, a line every 10 mm.
+    EXPECT_EQ(sdf::SdfManager::Get<vtl::layout::Part>(named<vtl::layout::Part>(name))->getBodies().size(), 11u);
+    EXPECT_TRUE(dialogClosed());
+}
+
+TEST_F(ObjectsWindowTest, RadialCurvesAroundAHoleArePreviewedAndCreated)
+{
+    BRepBuilderAPI_MakeFace square(gp_Pln(gp::XOY()), -100, 100, -100, 100);
+    const TopoDS_Wire hole = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(gp_Circ(gp::XOY(), 20)).Edge()).Wire();
+    square.Add(TopoDS::Wire(hole.Reversed()));
+    std::vector<TopoDS_Shape> shapes{square.Face()};
+    auto* flange = new plugin::modeling::CreatePartMultiBodyCommand("Flange", shapes, Pose());
+    const unsigned body = flange->getBodyIds().front();
+    vtl::CommandManager::inst()->pushInternal(flange);
+
+    ASSERT_TRUE(openFromMenu(QStringLiteral("createAdvancedCurve"), QStringLiteral("Radial Curves"),
+                             QStringLiteral("Create Radial Curves")));
+    const std::string name = FindByObjectName(QStringLiteral("curveNameInput"))->property("text").toString().toStdString();
+    EXPECT_EQ(name, "Radial curves_1");
+    QQuickItem* create = FindByObjectName(QStringLiteral("createButton"));
+    EXPECT_FALSE(create->isEnabled());
+    // Four curves, as the drive settings' "Number" gives them.
+    QObject* drive = FindByObjectName(QStringLiteral("driveSettings"))->property("model").value<QObject*>();
+    ASSERT_NE(drive, nullptr);
+    drive->setProperty("stepoverType", 1);
+    drive->setProperty("stepover", 4.0);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("baseFaceInput"))));
+    emit vtl::gui::MouseHandler::Get()->faceClicked(body, 1, Qt::LeftButton, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return create->isEnabled(); }, 3000));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("previewButton"))));
+    Settle(8);
+    Screenshot(QStringLiteral("objects_radial_preview"));
+    Screenshot(QStringLiteral("objects_radial_pane"), actionDialog());
+    ASSERT_TRUE(ClickItem(create));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named<vtl::layout::Part>(name) != 0; }, 5000));
+    EXPECT_EQ(sdf::SdfManager::Get<vtl::layout::Part>(named<vtl::layout::Part>(name))->getBodies().size(), 4u);
+    EXPECT_TRUE(dialogClosed());
+}
+
+} // namespace

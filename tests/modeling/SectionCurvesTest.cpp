@@ -1,0 +1,132 @@
+// Section wires of picked faces by parallel planes: where the planes go, how
+// the wires are trimmed, and the curve part they become.
+#include "ModelingFixture.h"
+
+#include "plugins/modeling/command/BodyCommands.h"
+#include "plugins/modeling/model/CreateSectionCurveModel.h"
+#include "plugins/modeling/model/PartPrimitives.h"
+
+#include "layout/Part.h"
+
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepTools_WireExplorer.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
+#include <TopoDS_Wire.hxx>
+
+namespace {
+
+using namespace modelingtest;
+using plugin::modeling::CreateSectionCurveModel;
+using Stepover = vtl::gui::DriveSettingsModel::StepoverType;
+
+double length(const TopoDS_Wire& wire)
+{
+    double total = 0;
+    for (BRepTools_WireExplorer it(wire); it.More(); it.Next())
+        total += GCPnts_AbscissaPoint::Length(BRepAdaptor_Curve(it.Current()));
+    return total;
+}
+
+class SectionCurvesTest : public StationTest
+{
+};
+
+TEST_F(SectionCurvesTest, PlanesFollowTheStepoverAndTheStepTrims)
+{
+    struct Case {
+        const char* name;
+        Stepover type;
+        double stepover;
+        bool percent;
+        double start, end;
+        std::vector<double> expected;
+    };
+    const Case cases[] = {
+        {"constant 10", Stepover::Constant, 10, false, 0, 0, {0, 10, 20, 30}},
+        {"number 3", Stepover::Number, 3, false, 0, 0, {0, 17.5, 35}},
+        {"number 1 at half", Stepover::Number, 1, true, 0.5, 0.5, {17.5}},
+        {"absolute steps", Stepover::Constant, 10, false, 5, 5, {5, 15, 25}},
+        {"constant 0", Stepover::Constant, 0, false, 0, 0, {}},
+        {"negative", Stepover::Constant, -1, false, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vtl::gui::MachiningRangeModel range;
+        vtl::gui::DriveSettingsModel drive;
+        range.setUsePercentageMode(c.percent);
+        if (c.percent) {
+            range.setStartStepPer(c.start);
+            range.setEndStepPer(c.end);
+        } else {
+            range.setStartStep(c.start);
+            range.setEndStep(c.end);
+        }
+        drive.setStepoverType(c.type);
+        drive.setStepover(c.stepover);
+        const auto positions = CreateSectionCurveModel::PlanePositions(0, 35, range, drive);
+        ASSERT_EQ(positions.size(), c.expected.size());
+        for (std::size_t i = 0; i < positions.size(); ++i)
+            EXPECT_NEAR(positions[i], c.expected[i], 1e-9) << i;
+    }
+}
+
+TEST_F(SectionCurvesTest, TrimmingKeepsTheMiddleOfAWireAcrossItsEdges)
+{
+    BRepBuilderAPI_MakeWire maker;
+    maker.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(40, 0, 0)).Edge());
+    maker.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(40, 0, 0), gp_Pnt(100, 0, 0)).Edge());
+    const TopoDS_Wire wire = maker.Wire();
+    const auto middle = CreateSectionCurveModel::TrimWire(wire, 10, 10);
+    ASSERT_TRUE(middle.has_value());
+    EXPECT_NEAR(length(*middle), 80, 1e-6);
+    BRepTools_WireExplorer first(*middle);
+    BRepAdaptor_Curve curve(first.Current());
+    EXPECT_NEAR(std::min(curve.Value(curve.FirstParameter()).X(), curve.Value(curve.LastParameter()).X()), 10, 1e-6);
+    EXPECT_FALSE(CreateSectionCurveModel::TrimWire(wire, 60, 40).has_value()) << "nothing left";
+}
+
+TEST_F(SectionCurvesTest, SidesOfABoxCutAlongZGiveOneWirePerPlaneAsACurvePart)
+{
+    auto* command = new plugin::modeling::CreatePartMultiBodyCommand(
+        "Block", {plugin::modeling::primitives::Box(50, 50, 35)}, pose(0, 0, 100));
+    const unsigned body = command->getBodyIds().front();
+    vtl::CommandManager::inst()->pushInternal(command);
+
+    CreateSectionCurveModel model;
+    model.setSectionDirection(CreateSectionCurveModel::Z);
+    model.getMachiningRangeModel()->setStartStep(5);
+    model.getMachiningRangeModel()->setEndStep(5);
+    model.getDriveSettingsModel()->setStepoverType(Stepover::Constant);
+    model.getDriveSettingsModel()->setStepover(10);
+    model.getFacesModel()->addFace(body, 1);
+    model.getFacesModel()->addFace(body, 3);
+    ASSERT_TRUE(model.compute());
+    ASSERT_EQ(model.getSectionWires().size(), 3u) << "planes at 5, 15 and 25";
+    for (const TopoDS_Wire& wire : model.getSectionWires())
+        EXPECT_NEAR(length(wire), 100, 1e-6) << "across two sides";
+
+    model.getMachiningRangeModel()->setUsePercentageMode(true);
+    model.getMachiningRangeModel()->setStartCutPer(0.1);
+    model.getMachiningRangeModel()->setEndCutPer(0.9);
+    ASSERT_TRUE(model.compute());
+    // Percentages hold for the steps too (0 and 1 by default): planes at 0, 10, 20, 30.
+    ASSERT_EQ(model.getSectionWires().size(), 4u);
+    for (const TopoDS_Wire& wire : model.getSectionWires())
+        EXPECT_NEAR(length(wire), 80, 1e-6) << "10 to 90 of 100";
+
+    const unsigned part = model.create(QStringLiteral("SectionCurve_1"));
+    ASSERT_NE(part, 0u);
+    auto* made = sdf::SdfManager::Get<vtl::layout::Part>(part);
+    EXPECT_EQ(made->getName(), "SectionCurve_1");
+    EXPECT_EQ(made->getBodies().size(), 4u);
+    EXPECT_TRUE(made->getPose().isApprox(pose(0, 0, 100)));
+
+    // A spacing that never advances is refused: no curves.
+    model.getDriveSettingsModel()->setStepover(0);
+    EXPECT_FALSE(model.compute());
+    EXPECT_TRUE(model.getSectionWires().empty());
+}
+
+} // namespace
