@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,6 +64,9 @@ protected:
         for (const char* name : {"childActionDialog", "actionDialog"})
             if (auto* dialog = korvelle::test::MainWindow()->findChild<QQuickWindow*>(QString::fromLatin1(name)))
                 QMetaObject::invokeMethod(dialog, "close");
+        // The next test finds the tool bar scrolled back to its first tool.
+        if (QQuickItem* strip = korvelle::test::FindByObjectName(QStringLiteral("toolGroupStrip")))
+            strip->setProperty("contentX", 0);
     }
 
     static inline QQuickWindow* window = nullptr;

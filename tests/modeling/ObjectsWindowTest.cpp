@@ -36,11 +36,13 @@
 #include <gp_Circ.hxx>
 #include <gp_Pln.hxx>
 
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVector3D>
+#include <QWheelEvent>
 
 namespace {
 
@@ -63,6 +65,33 @@ bool openTool(const QString& tool, const QString& title)
     QQuickWindow* dialog = actionDialog();
     return dialog && QTest::qWaitFor([&] { return dialog->isVisible() && dialog->property("title").toString() == title; },
                                      5000);
+}
+
+// Turns the wheel over the tool bar until the tool lies wholly inside the
+// window; false when it never does.
+bool scrollToolIntoView(const QString& tool)
+{
+    QQuickItem* item = FindByObjectName(tool);
+    QQuickItem* strip = FindByObjectName(QStringLiteral("toolGroupStrip"));
+    if (!item || !strip)
+        return false;
+    QQuickWindow* window = item->window();
+    const auto inside = [&] {
+        const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        return box.left() >= 0 && box.right() <= window->width();
+    };
+    static quint64 stamp = 0;
+    for (int turn = 0; turn < 40 && !inside(); ++turn) {
+        const QPointF over = strip->mapToScene(QPointF(strip->width() / 2, strip->height() / 2));
+        QWheelEvent wheel(over, window->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        // Views take no turn without time since the last one, as a real
+        // wheel's events carry.
+        wheel.setTimestamp(stamp += 100);
+        QGuiApplication::sendEvent(window, &wheel);
+        QTest::qWait(50);
+    }
+    return inside();
 }
 
 bool openFromMenu(const QString& button, const QString& entry, const QString& title)
@@ -391,12 +420,11 @@ TEST_F(ObjectsWindowTest, APointOnAnEdgeAndTheEdgesLength)
                                                       << expected.x << " " << expected.y << " " << expected.z;
     EXPECT_TRUE(dialogClosed());
 
-    // The bar clips its last tools on a 1280 pixel screen: the pane opens as
-    // the Measure tool opens it.
-    QMetaObject::invokeMethod(actionDialog(), "openPane", Q_ARG(QVariant, QStringLiteral("qrc:/modeling/Measure.qml")),
-                              Q_ARG(QVariant, QVariantList()), Q_ARG(QVariant, QVariantMap()));
-    ASSERT_TRUE(QTest::qWaitFor([] { return actionDialog()->isVisible() &&
-                                            actionDialog()->property("title").toString() == "Measure Object"; }, 5000));
+    // The bar holds more tools than a 1280 pixel window is wide: the wheel
+    // over it brings its last tool, Measure, into reach.
+    ASSERT_TRUE(scrollToolIntoView(QStringLiteral("measure")));
+    Screenshot(QStringLiteral("objects_bar_scrolled"));
+    ASSERT_TRUE(openTool(QStringLiteral("measure"), QStringLiteral("Measure Object")));
     pickEdge(body, edge);
     QQuickItem* results = FindByObjectName(QStringLiteral("resultsText"));
     ASSERT_NE(results, nullptr);

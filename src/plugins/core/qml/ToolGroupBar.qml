@@ -17,76 +17,103 @@ Item {
     readonly property bool simpleMode: typeof toolgroupBarModel !== "undefined" && toolgroupBarModel.simpleMode === true
     readonly property bool hasToolActions: typeof toolActions !== "undefined" && toolActions !== null
 
-    Row {
+    // A group with more tools than the window is wide scrolls sideways (the
+    // wheel or the bar below the tools), so that none is out of reach.
+    Flickable {
+        id: strip
+        objectName: "toolGroupStrip"
         anchors.fill: parent
         anchors.leftMargin: 6
         clip: true
-        spacing: 2
-        Repeater {
-            id: toolRepeater
-            objectName: "toolGroupTools"
-            model: bar.tools
-            // The wrapper takes the hover, so a disabled tool still says why.
-            delegate: Item {
-                id: slot
-                required property var model
-                height: bar.height
-                width: toolBarBtn.width
-                HoverHandler { id: hover }
-                ToolTip.visible: hover.hovered && ToolTip.text !== ""
-                ToolTip.delay: 600
-                // Read by the revision, so a reason follows the tool's state.
-                readonly property string why: toolBarBtn.enabled || !bar.hasToolActions || toolActions.revision < 0 ? ""
-                                              : toolActions.disabledReason(slot.model.action)
-                ToolTip.text: why === "" ? slot.model.tip
-                                         : (slot.model.tip !== "" ? slot.model.tip + "\n" : "") + why
+        contentWidth: toolRow.implicitWidth
+        contentHeight: height
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        interactive: contentWidth > width
+        ScrollBar.horizontal: ScrollBar {
+            objectName: "toolGroupScrollBar"
+            policy: strip.contentWidth > strip.width ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            height: 6
+        }
+        WheelHandler {
+            enabled: strip.interactive
+            acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+            onWheel: event => {
+                const step = event.angleDelta.y !== 0 ? event.angleDelta.y : event.angleDelta.x
+                strip.contentX = Math.max(0, Math.min(strip.contentWidth - strip.width, strip.contentX - step))
+            }
+        }
 
-                AbstractButton {
-                    id: toolBarBtn
-                    objectName: model.action
-                    readonly property var model: slot.model
-                    text: model.name
-                    hoverEnabled: true
+        Row {
+            id: toolRow
+            height: strip.height
+            spacing: 2
+            Repeater {
+                id: toolRepeater
+                objectName: "toolGroupTools"
+                model: bar.tools
+                // The wrapper takes the hover, so a disabled tool still says why.
+                delegate: Item {
+                    id: slot
+                    required property var model
                     height: bar.height
-                    width: Math.max(bar.iconSize + 24, Math.min(120, label.implicitWidth + 12))
-                    enabled: bar.hasToolActions ? toolActions.revision >= 0 && toolActions.isEnabled(model.action)
-                                                : vtl.revision >= 0 && vtl.isEnabled(vtl.toolAction(model.action))
-                    opacity: enabled ? 1.0 : 0.4
-                    onClicked: {
-                        if (bar.hasToolActions) {
-                            toolActions.actionSource = toolBarBtn
-                            toolActions.trigger(model.action)
-                        } else {
-                            vtl.invoke(vtl.toolAction(model.action))
+                    width: toolBarBtn.width
+                    HoverHandler { id: hover }
+                    ToolTip.visible: hover.hovered && ToolTip.text !== ""
+                    ToolTip.delay: 600
+                    // Read by the revision, so a reason follows the tool's state.
+                    readonly property string why: toolBarBtn.enabled || !bar.hasToolActions || toolActions.revision < 0 ? ""
+                                                  : toolActions.disabledReason(slot.model.action)
+                    ToolTip.text: why === "" ? slot.model.tip
+                                             : (slot.model.tip !== "" ? slot.model.tip + "\n" : "") + why
+
+                    AbstractButton {
+                        id: toolBarBtn
+                        objectName: model.action
+                        readonly property var model: slot.model
+                        text: model.name
+                        hoverEnabled: true
+                        height: bar.height
+                        width: Math.max(bar.iconSize + 24, Math.min(120, label.implicitWidth + 12))
+                        enabled: bar.hasToolActions ? toolActions.revision >= 0 && toolActions.isEnabled(model.action)
+                                                    : vtl.revision >= 0 && vtl.isEnabled(vtl.toolAction(model.action))
+                        opacity: enabled ? 1.0 : 0.4
+                        onClicked: {
+                            if (bar.hasToolActions) {
+                                toolActions.actionSource = toolBarBtn
+                                toolActions.trigger(model.action)
+                            } else {
+                                vtl.invoke(vtl.toolAction(model.action))
+                            }
                         }
-                    }
-                    background: Rectangle {
-                        radius: ui.radius
-                        color: toolBarBtn.down ? ui.selectionColor : toolBarBtn.hovered ? ui.hoverColor : "transparent"
-                    }
-                    contentItem: Column {
-                        spacing: 2
-                        topPadding: 4
-                        Image {
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            source: toolBarBtn.model.icon
-                            sourceSize: Qt.size(width, height)
-                            width: bar.iconSize
-                            height: bar.iconSize
+                        background: Rectangle {
+                            radius: ui.radius
+                            color: toolBarBtn.down ? ui.selectionColor : toolBarBtn.hovered ? ui.hoverColor : "transparent"
                         }
-                        Text {
-                            id: label
-                            visible: !bar.simpleMode
-                            width: toolBarBtn.width - 8
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            horizontalAlignment: Text.AlignHCenter
-                            text: toolBarBtn.text
-                            textFormat: Text.PlainText
-                            wrapMode: Text.WordWrap
-                            maximumLineCount: 2
-                            elide: Text.ElideRight
-                            color: ui.textColor
-                            font.pixelSize: ui.smallFontSize
+                        contentItem: Column {
+                            spacing: 2
+                            topPadding: 4
+                            Image {
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                source: toolBarBtn.model.icon
+                                sourceSize: Qt.size(width, height)
+                                width: bar.iconSize
+                                height: bar.iconSize
+                            }
+                            Text {
+                                id: label
+                                visible: !bar.simpleMode
+                                width: toolBarBtn.width - 8
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                horizontalAlignment: Text.AlignHCenter
+                                text: toolBarBtn.text
+                                textFormat: Text.PlainText
+                                wrapMode: Text.WordWrap
+                                maximumLineCount: 2
+                                elide: Text.ElideRight
+                                color: ui.textColor
+                                font.pixelSize: ui.smallFontSize
+                            }
                         }
                     }
                 }
