@@ -1,0 +1,463 @@
+#include "cam/prof/Konus.h"
+
+#include "cam/prof/Fehler.h"
+#include "cam/prof/PolySolvers.h"
+#include "cam/prof/Punkt.h"
+#include "cam/prof/VectorOps.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace prof {
+
+namespace {
+
+// The sign of a neighbour normal against the contact normal, then the
+// vertex rule on the given ones.
+bool nachbarurteil(const double grad[3], const double* Q1, int* c1, const double* Q2, int* c2)
+{
+    int s1 = 0;
+    int s2 = 0;
+    if (Q1)
+        *c1 = s1 = Werkzeug::vorzeichen(skalar3(grad, Q1));
+    if (Q2)
+        *c2 = s2 = Werkzeug::vorzeichen(skalar3(grad, Q2));
+    return Werkzeug::eckenregel(Q1, s1, Q2, s2);
+}
+
+int vorzeichen_regel(const double g[3], const double D[3])
+{
+    return Werkzeug::vorzeichen(skalar3(g, D));
+}
+
+} // namespace
+
+Konus::Konus(double hoehe, double r_unten, double r_oben, double z_unten, bool links, bool flach)
+    : ist_links(links), ist_flach(flach)
+{
+    f.hoehe = hoehe;
+    f.r_unten = r_unten;
+    f.r_oben = r_oben;
+    f.z_unten = z_unten;
+    f.z_mitte = z_unten + hoehe / 2;
+    f.z_oben = z_unten + hoehe;
+    // Written as passes so that a NaN dimension is refused as well.
+    if (!(r_unten >= 1e-9) || !(r_oben >= 1e-9) || !(hoehe >= 1e-9))
+        throw WerkzeugFehler();
+    if (links ? !(r_unten < r_oben) : !(r_unten > r_oben))
+        throw WerkzeugFehler();
+    const double grenze = 2 * std::sqrt(r_oben * r_unten);
+    if (flach ? hoehe > grenze : hoehe <= grenze)
+        throw WerkzeugFehler();
+    umkreisradius = std::max(std::sqrt(f.z_oben * f.z_oben + r_oben * r_oben),
+                             std::sqrt(z_unten * z_unten + r_unten * r_unten));
+
+    const double m = (r_oben - r_unten) / hoehe;
+    f.steigung = m;
+    f.mantel_normale[0] = m;
+    f.mantel_normale[1] = -1;
+    normiere2(f.mantel_normale);
+    f.mantel_abstand = -f.mantel_normale[0] * z_unten - f.mantel_normale[1] * r_unten;
+    f.z_spitze = z_unten - r_unten / m;
+    f.mantel_richtung[0] = 1;
+    f.mantel_richtung[1] = m;
+    normiere2(f.mantel_richtung);
+    const double rand_unten[2] = {z_unten, r_unten};
+    const double rand_oben[2] = {f.z_oben, r_oben};
+    f.grenze_unten = -skalar2(f.mantel_richtung, rand_unten);
+    f.mantel_richtung_neg[0] = -f.mantel_richtung[0];
+    f.mantel_richtung_neg[1] = -f.mantel_richtung[1];
+    f.grenze_oben = -skalar2(f.mantel_richtung_neg, rand_oben);
+    f.z_knick_unten = (f.mantel_abstand + z_unten) / (1 - f.mantel_normale[0]);
+    f.halbierende_unten[0] = -r_unten / (f.z_knick_unten - z_unten);
+    f.halbierende_unten[1] = -f.halbierende_unten[0] * f.z_knick_unten;
+    f.z_knick_oben = (f.z_oben - f.mantel_abstand) / (1 + f.mantel_normale[0]);
+    f.halbierende_oben[0] = r_oben / (f.z_oben - f.z_knick_oben);
+    f.halbierende_oben[1] = -f.halbierende_oben[0] * f.z_knick_oben;
+    f.r_halbierende_mitte = flach ? f.halbierende_unten[0] * f.z_mitte + f.halbierende_unten[1] : 0.0;
+}
+
+bool Konus::punkt(const double P[3], const double* N1, int* S1, const double* N2, int* S2, double normale[3],
+                  double& abstand, double* kontakt_aus) const
+{
+    normale[0] = normale[1] = normale[2] = 0;
+    const double rho = betrag2(P);
+    double M[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    if (rho >= 1e-9) {
+        const double cx = P[0] / rho;
+        const double cy = P[1] / rho;
+        const double zeilen[9] = {cy, -cx, 0, cx, cy, 0, 0, 0, 1};
+        std::copy(zeilen, zeilen + 9, M);
+    }
+    double Pl[3];
+    double Q1l[3];
+    double Q2l[3];
+    matvec3(M, P, Pl);
+    if (N1)
+        matvec3(M, N1, Q1l);
+    if (N2)
+        matvec3(M, N2, Q2l);
+    const double* q1 = N1 ? Q1l : nullptr;
+    const double* q2 = N2 ? Q2l : nullptr;
+    const double z = Pl[2];
+    const double r = Pl[1];
+    const double zr[2] = {z, r};
+    const double s = skalar2(f.mantel_normale, zr) + f.mantel_abstand;
+    const double m = f.steigung;
+    const double L = std::sqrt(1 + m * m);
+
+    // The meridian contact normal (0, radial, axial) and contact point (z, r).
+    double grad[3] = {0, 0, 0};
+    double cz = z;
+    double cr = r;
+    const auto kontakt_setzen = [&] {
+        if (!kontakt_aus)
+            return;
+        // M is a rotation about z: its transpose takes (0, cr, cz) back.
+        kontakt_aus[0] = M[3] * cr;
+        kontakt_aus[1] = M[4] * cr;
+        kontakt_aus[2] = cz;
+    };
+    const auto fest = [&](double gr, double gz, double d) {
+        grad[1] = gr;
+        grad[2] = gz;
+        abstand = d;
+        kontakt_setzen();
+        normale[0] = M[3] * gr;
+        normale[1] = M[4] * gr;
+        normale[2] = gz;
+        return nachbarurteil(grad, q1, S1, q2, S2);
+    };
+    const auto rand = [&](double rr, double zz, double radial) {
+        const double V[3] = {0, radial - rr, z - zz};
+        const double d = betrag3(V);
+        cz = zz;
+        cr = rr;
+        return fest(V[1] / d, V[2] / d, d);
+    };
+    const auto scheibe_aussen = [&](bool oben) {
+        cz = oben ? f.z_oben : f.z_unten;
+        return oben ? fest(0, 1, z - f.z_oben) : fest(0, -1, f.z_unten - z);
+    };
+
+    if (s < -1e-9) {
+        const double u = skalar2(f.mantel_richtung, zr) + f.grenze_unten;
+        const double o = skalar2(f.mantel_richtung_neg, zr) + f.grenze_oben;
+        if (u > -1e-9 && o > -1e-9) {
+            cz = z - s * f.mantel_normale[0];
+            cr = r - s * f.mantel_normale[1];
+            return fest(1 / L, -m / L, -s);
+        }
+        if (ist_links) {
+            if (u < 0)
+                return r > f.r_unten + 1e-9 ? rand(f.r_unten, f.z_unten, r) : scheibe_aussen(false);
+            return rand(f.r_oben, f.z_oben, r);
+        }
+        if (o < 0)
+            return r > f.r_oben + 1e-9 ? rand(f.r_oben, f.z_oben, r) : scheibe_aussen(true);
+        return rand(f.r_unten, f.z_unten, r);
+    }
+    if (ist_links) {
+        if (z > f.z_oben + 1e-9)
+            return rho < f.r_oben + 1e-9 ? scheibe_aussen(true) : rand(f.r_oben, f.z_oben, rho);
+        if (z < f.z_unten - 1e-9)
+            return scheibe_aussen(false);
+    } else {
+        if (z < f.z_unten - 1e-9)
+            return rho < f.r_unten + 1e-9 ? scheibe_aussen(false) : rand(f.r_unten, f.z_unten, rho);
+        if (z > f.z_oben + 1e-9)
+            return scheibe_aussen(true);
+    }
+
+    // Within the band: the contact point is the point itself.
+    kontakt_setzen();
+    const double hu = f.halbierende_unten[0] * z + f.halbierende_unten[1];
+    const double ho = f.halbierende_oben[0] * z + f.halbierende_oben[1];
+    if (rho > hu + 1e-9 && rho > ho + 1e-9) {
+        if (!ist_flach && rho <= 1e-9) {
+            // On the axis every mantle normal is nearest.
+            abstand = std::min(-s, 0.0);
+            return ist_links ? keiltest_mantel_links(m, Pl, q1, S1, q2, S2)
+                             : keiltest_mantel_rechts(m, Pl, q1, S1, q2, S2);
+        }
+        return fest(1 / L, -m / L, std::min(-s, 0.0));
+    }
+    if (ist_flach && std::fabs(z - f.z_mitte) < 1e-9) {
+        abstand = -f.hoehe / 2;
+        return true;
+    }
+    if (z < f.z_mitte && rho < hu - 1e-9)
+        return fest(0, -1, std::min(f.z_unten - z, 0.0));
+    if (z > f.z_mitte && rho < ho - 1e-9)
+        return fest(0, 1, std::min(z - f.z_oben, 0.0));
+    if (z < f.z_mitte) {
+        abstand = std::min(f.z_unten - z, 0.0);
+        return keiltest_unterer_rand(m, Pl, q1, S1, q2, S2);
+    }
+    abstand = std::min(z - f.z_oben, 0.0);
+    return keiltest_oberer_rand(m, Pl, q1, S1, q2, S2);
+}
+
+bool Konus::abstand_punkt(const double P[3], const double* N1, int* S1, const double* N2, int* S2,
+                          double normale[3], double& abstand)
+{
+    return punkt(P, N1, S1, N2, S2, normale, abstand, nullptr);
+}
+
+bool Konus::abstand_punkt_kontakt(const double P[3], const double* N1, int* S1, const double* N2, int* S2,
+                                  double normale[3], double& abstand)
+{
+    return punkt(P, N1, S1, N2, S2, normale, abstand, kontakt);
+}
+
+// Line, plane and edge-sweep contacts are not answered by cone segments yet.
+bool Konus::abstand_gerade(const double*, const double*, const double*, const double*, double*, double&)
+{
+    throw WerkzeugFehler();
+}
+
+double Konus::abstand_ebene(const double*, const double*, double*)
+{
+    throw WerkzeugFehler();
+}
+
+bool Konus::abstand_gerade_kontakt(const double*, const double*, const double*, const double*, double*, double&)
+{
+    throw WerkzeugFehler();
+}
+
+double Konus::abstand_ebene_kontakt(const double*, const double*, double*)
+{
+    throw WerkzeugFehler();
+}
+
+void Konus::schnitt_kante(const Kante&, const double*, const double*, double, const double*, double, double&, int,
+                          double&, double&, int, double&, int, const double*, int, const double*, const double*) const
+{
+    throw WerkzeugFehler();
+}
+
+double Konus::radius(double z) const
+{
+    if (z < f.z_unten || z > f.z_oben)
+        return 0;
+    // Interpolated from the narrow end, which is then exact there.
+    if (ist_links)
+        return f.r_unten + (z - f.z_unten) / f.hoehe * (f.r_oben - f.r_unten);
+    return f.r_oben + (f.z_oben - z) / f.hoehe * (f.r_unten - f.r_oben);
+}
+
+int Konus::schnitt_gerade(const Punkt& punkt, const double D[3], double t[2]) const
+{
+    const double* P = punkt.P;
+    const double k = f.steigung * f.steigung;
+    const double hz = P[2] - f.z_spitze;
+    const double A = D[0] * D[0] + D[1] * D[1] - k * D[2] * D[2];
+    const double c = P[0] * D[0] + P[1] * D[1] - k * hz * D[2];
+    const double C = P[0] * P[0] + P[1] * P[1] - k * hz * hz;
+    const auto hoehe_bei = [&](double s) { return P[2] - s * D[2]; };
+    const auto t_bei = [&](double h) { return (P[2] - h) / D[2]; };
+    const auto zwei = [&](double a, double b) {
+        t[0] = std::min(a, b);
+        t[1] = std::max(a, b);
+        return 2;
+    };
+    // The interval one crossing tc bounds on the side the segment's nappe
+    // lies; the other end is an end plane.
+    const auto einseitig = [&](double tc) {
+        const double zc = hoehe_bei(tc);
+        // The end plane beyond which the nappe leaves the segment, and the
+        // one that cuts the mantle interval short.
+        const double fern = ist_links ? f.z_oben : f.z_unten;
+        const double nah = ist_links ? f.z_unten : f.z_oben;
+        const double aufwaerts = ist_links ? 1.0 : -1.0;
+        if (aufwaerts * (zc - fern) > 0)
+            return 0;
+        const double rand = aufwaerts * (zc - nah) < 0 ? t_bei(nah) : tc;
+        // Going up through a segment above the apex, tc bounds the entry.
+        const bool rand_ist_ein = ist_links == (D[2] < 0);
+        t[0] = rand_ist_ein ? rand : t_bei(fern);
+        t[1] = rand_ist_ein ? t_bei(fern) : rand;
+        return 2;
+    };
+
+    if (A > 1e-8 || A < -1e-8) {
+        double loes[2];
+        const int n = quadsolve(A, -2 * c, C, loes);
+        const double pol[3] = {C, -2 * c, A};
+        for (int i = 0; i < n && i < 2; ++i)
+            loes[i] = poly_nullstelle(2, pol, loes[i], 5);
+        if (A > 1e-8) {
+            if (n == 1) {
+                const double zt = hoehe_bei(loes[0]);
+                if (zt < f.z_unten || zt > f.z_oben)
+                    return 0;
+                t[0] = t[1] = loes[0];
+                return 2;
+            }
+            if (n != 2)
+                return 0;
+            const double z0 = hoehe_bei(loes[0]);
+            const double z1 = hoehe_bei(loes[1]);
+            if ((z0 < f.z_unten && z1 < f.z_unten) || (z0 > f.z_oben && z1 > f.z_oben))
+                return 0;
+            // A root beyond an end plane is replaced by that plane's crossing.
+            const auto geklemmt = [&](double ti, double zi) {
+                return zi < f.z_unten ? t_bei(f.z_unten) : (zi > f.z_oben ? t_bei(f.z_oben) : ti);
+            };
+            t[0] = geklemmt(loes[0], z0);
+            t[1] = geklemmt(loes[1], z1);
+            return 2;
+        }
+        if (n == 0)
+            throw WerkzeugFehler();
+        if (n == 1)
+            return zwei(t_bei(f.z_unten), t_bei(f.z_oben));
+        // Of the two roots, the one on the segment's nappe bounds the interval.
+        const bool steigt = D[2] < 0;
+        const double tc = ist_links == steigt ? loes[1] : loes[0];
+        return einseitig(tc);
+    }
+    if (std::fabs(c) < 1e-8) {
+        if (C < -1e-8)
+            throw WerkzeugFehler();
+        if (C > 1e-8)
+            return 0;
+        return zwei(t_bei(f.z_unten), t_bei(f.z_oben));
+    }
+    // Parallel to a generator: one crossing; inside beyond it when c > 0.
+    const double tc = C / (2 * c);
+    const bool tc_ist_ein = ist_links == (D[2] < 0);
+    if (tc_ist_ein != (c > 0))
+        return 0;
+    return einseitig(tc);
+}
+
+bool Konus::schnitt_ebene(const double n[3], double h, double S[3]) const
+{
+    double p1[3] = {0, 0, f.z_unten};
+    double p2[3] = {0, 0, f.z_oben};
+    const double a = betrag2(n);
+    if (a >= 1e-9) {
+        const double ux = n[0] / a;
+        const double uy = n[1] / a;
+        const double beta = -n[2] / a;
+        const double m = f.steigung;
+        const double r_mitte = (f.r_unten + f.r_oben) / 2;
+        const auto setze = [&](double* p, double rr, double zz, double seite) {
+            p[0] = seite * rr * ux;
+            p[1] = seite * rr * uy;
+            p[2] = zz;
+        };
+        bool mitte = false;
+        if (beta >= m + 1e-9)
+            setze(p1, f.r_unten, f.z_unten, 1);
+        else if (std::fabs(beta - m) < 1e-9) {
+            setze(p1, r_mitte, f.z_mitte, 1);
+            mitte = true;
+        } else
+            setze(p1, f.r_oben, f.z_oben, 1);
+        if (mitte) {
+            if (f.r_oben > f.r_unten)
+                setze(p2, f.r_oben, f.z_oben, -1);
+            else
+                setze(p2, f.r_unten, f.z_unten, -1);
+        } else if (beta >= -m + 1e-9)
+            setze(p2, f.r_oben, f.z_oben, -1);
+        else if (std::fabs(beta + m) < 1e-9)
+            setze(p2, r_mitte, f.z_mitte, -1);
+        else
+            setze(p2, f.r_unten, f.z_unten, -1);
+    }
+    double V[3];
+    linkomb3(1, p2, -1, p1, V);
+    const double lambda = (-h - skalar3(n, p1)) / skalar3(n, V);
+    // Written as passes so that a NaN (a plane through both points) misses.
+    if (!(lambda >= -1e-9 && lambda <= 1 + 1e-9))
+        return false;
+    linkomb3(1, p1, lambda, V, S);
+    return true;
+}
+
+void Konus::extrempunkte(const double n[3], double, Extrempunkt& plus, Extrempunkt& minus) const
+{
+    const double a = betrag2(n);
+    if (a < 1e-9) {
+        plus.art = 2;
+        plus.punkt[0] = plus.punkt[1] = 0;
+        plus.punkt[2] = f.z_unten;
+        plus.kreisradius = f.r_unten;
+        minus.art = 2;
+        minus.punkt[0] = minus.punkt[1] = 0;
+        minus.punkt[2] = f.z_oben;
+        minus.kreisradius = f.r_oben;
+        return;
+    }
+    const double ux = n[0] / a;
+    const double uy = n[1] / a;
+    const double beta = -n[2] / a;
+    const double m = f.steigung;
+    const auto setze = [&](double* p, bool oben, double seite) {
+        const double rr = oben ? f.r_oben : f.r_unten;
+        p[0] = seite * rr * ux;
+        p[1] = seite * rr * uy;
+        p[2] = oben ? f.z_oben : f.z_unten;
+    };
+    const auto erzeugende = [&](Extrempunkt& e, double seite) {
+        e.art = 1;
+        setze(e.punkt, false, seite);
+        setze(e.punkt2, true, seite);
+    };
+    const auto ecke = [&](Extrempunkt& e, bool oben, double seite) {
+        e.art = 0;
+        setze(e.punkt, oben, seite);
+    };
+    if (beta > m)
+        ecke(plus, false, 1);
+    else if (std::fabs(beta - m) < 1e-9)
+        erzeugende(plus, 1);
+    else
+        ecke(plus, true, 1);
+    if (plus.art == 1)
+        ecke(minus, f.r_oben > f.r_unten, -1);
+    else if (beta >= -m + 1e-9)
+        ecke(minus, true, -1);
+    else if (std::fabs(beta + m) < 1e-9)
+        erzeugende(minus, -1);
+    else
+        ecke(minus, false, -1);
+}
+
+int Konus::seite(const double X[3], const double D[3], const double*, int) const
+{
+    const double rho = betrag2(X);
+    const auto mantel = [&](double g[3]) {
+        g[0] = X[0];
+        g[1] = X[1];
+        g[2] = -f.steigung * rho;
+        normiere3(g);
+    };
+    if (X[2] >= f.z_unten + 1e-9 && X[2] <= f.z_oben - 1e-9) {
+        // An axis point between the end planes lies on no face.
+        if (rho < 1e-9)
+            return 0;
+        double g[3];
+        mantel(g);
+        return vorzeichen_regel(g, D);
+    }
+    const bool unten = std::fabs(X[2] - f.z_unten) < 1e-9;
+    const double scheibe[3] = {0, 0, unten ? -1.0 : 1.0};
+    if (rho < (unten ? f.r_unten : f.r_oben) - 1e-9)
+        return vorzeichen_regel(scheibe, D);
+    double g1[3];
+    mantel(g1);
+    const double s1 = skalar3(g1, D);
+    const double s2 = skalar3(scheibe, D);
+    if (s1 > 1e-8 || s2 > 1e-8)
+        return 1;
+    if (s1 < -1e-8 && s2 < -1e-8)
+        return -1;
+    return 0;
+}
+
+} // namespace prof
