@@ -104,7 +104,9 @@ bool Konus::punkt(const double P[3], const double* N1, int* S1, const double* N2
     const double zr[2] = {z, r};
     const double s = skalar2(f.mantel_normale, zr) + f.mantel_abstand;
     const double m = f.steigung;
-    const double L = std::sqrt(1 + m * m);
+    // The outward mantle normal (0, 1, -m)/sqrt(1 + m^2).
+    const double g_r = -f.mantel_normale[1];
+    const double g_z = -f.mantel_normale[0];
 
     // The meridian contact normal (0, radial, axial) and contact point (z, r).
     double grad[3] = {0, 0, 0};
@@ -146,7 +148,7 @@ bool Konus::punkt(const double P[3], const double* N1, int* S1, const double* N2
         if (u > -1e-9 && o > -1e-9) {
             cz = z - s * f.mantel_normale[0];
             cr = r - s * f.mantel_normale[1];
-            return fest(1 / L, -m / L, -s);
+            return fest(g_r, g_z, -s);
         }
         if (ist_links) {
             if (u < 0)
@@ -180,7 +182,7 @@ bool Konus::punkt(const double P[3], const double* N1, int* S1, const double* N2
             return ist_links ? keiltest_mantel_links(m, Pl, q1, S1, q2, S2)
                              : keiltest_mantel_rechts(m, Pl, q1, S1, q2, S2);
         }
-        return fest(1 / L, -m / L, std::min(-s, 0.0));
+        return fest(g_r, g_z, std::min(-s, 0.0));
     }
     if (ist_flach && std::fabs(z - f.z_mitte) < 1e-9) {
         abstand = -f.hoehe / 2;
