@@ -25,7 +25,7 @@
 // fcl::Capsules of radius 1e-6, contact parameters compared.
 //
 // Cone queries: a cone segment's point distance, profile radius, ray,
-// plane section, support and side queries in ns per query, each beside the
+// plane section, plane distance, support and side queries in ns per query, each beside the
 // sphere's answer to the same inputs, and the point distance beside FCL's
 // GJK distance from a 64-sided fcl::Convex frustum of the same cone to the
 // same points (as spheres of radius 1e-9). 4096 inputs per iteration.
@@ -695,6 +695,7 @@ struct ConeInputs
     std::vector<std::array<double, 3>> directions;
     std::vector<double> offsets;
     std::vector<std::array<double, 3>> mantle; // points on the cone's mantle
+    std::vector<std::array<double, 3>> normals; // the directions made unit
 };
 
 const ConeInputs& GetConeInputs()
@@ -711,6 +712,9 @@ const ConeInputs& GetConeInputs()
             const double zm = 0.1 + 1.8 * (i % 64) / 64.0;
             const double r = 1 + zm / 2;
             c.mantle.push_back({r * std::cos(phi), r * std::sin(phi), zm});
+            std::array<double, 3> n = c.directions.back();
+            prof::normiere3(n.data());
+            c.normals.push_back(n);
         }
         return c;
     }();
@@ -766,6 +770,12 @@ double PlaneQuery(prof::Werkzeug& w, const ConeInputs& in, int i)
 {
     double S[3] = {0, 0, 0};
     return w.schnitt_ebene(in.directions[i].data(), in.offsets[i], S) + S[2];
+}
+
+double PlaneDistanceQuery(prof::Werkzeug& w, const ConeInputs& in, int i)
+{
+    double r[3];
+    return w.abstand_ebene(in.points[i].data(), in.normals[i].data(), r) + r[2];
 }
 
 double SupportQuery(prof::Werkzeug& w, const ConeInputs& in, int i)
@@ -832,6 +842,8 @@ void FclConePoint(benchmark::State& state)
 BENCHMARK_CAPTURE(ShapeQuery, cone_point, true, PointQuery)->Name("ConeQueries/slot1_point/cone");
 BENCHMARK_CAPTURE(ShapeQuery, sphere_point, false, PointQuery)->Name("ConeQueries/slot1_point/sphere");
 BENCHMARK(FclConePoint)->Name("ConeQueries/slot1_point/fcl_gjk_frustum64");
+BENCHMARK_CAPTURE(ShapeQuery, cone_plane_distance, true, PlaneDistanceQuery)->Name("ConeQueries/slot3_plane_distance/cone");
+BENCHMARK_CAPTURE(ShapeQuery, sphere_plane_distance, false, PlaneDistanceQuery)->Name("ConeQueries/slot3_plane_distance/sphere");
 BENCHMARK_CAPTURE(ShapeQuery, cone_radius, true, RadiusQuery)->Name("ConeQueries/slot7_radius/cone");
 BENCHMARK_CAPTURE(ShapeQuery, sphere_radius, false, RadiusQuery)->Name("ConeQueries/slot7_radius/sphere");
 BENCHMARK_CAPTURE(ShapeQuery, cone_ray, true, RayQuery)->Name("ConeQueries/slot8_ray/cone");

@@ -439,6 +439,61 @@ TEST(ContactCone, PlaneSectionSupportAndSide)
         EXPECT_EQ(k.seite(s.x, s.d, nullptr, 1), s.soll) << s.x[0] << " " << s.x[2] << " / " << s.d[0] << " " << s.d[2];
 }
 
+TEST(ContactCone, PlaneDistanceExamples)
+{
+    Konus_links_flach lf(1, 1, 2, 0.5);
+    Konus_links_hoch lh(4, 1, 2, 0);
+    Konus_rechts_hoch rh(4, 2, 1, 0);
+    const double w = std::sqrt(0.5);
+    struct Fall
+    {
+        Konus* k;
+        double p[3], n[3];
+        double abstand;
+        double richtung[3]; // checked when the plane misses
+        double kontakt[3];
+    };
+    const Fall faelle[] = {
+        {&lf, {0, 0, 2}, {0, 0, 1}, 0.5, {0, 0, 1}, {0, 0, 1.5}},
+        {&lf, {0, 0, 2}, {0, 0, -1}, 0.5, {0, 0, 1}, {0, 0, 1.5}},
+        {&lf, {0, 0, 0.75}, {0, 0, 1}, -0.25, {}, {0, 0, 0.75}},
+        {&lf, {0, 0, 1}, {0, 0, 1}, -0.5, {}, {0, 0, 1}},
+        {&lf, {0, 0, 1.5}, {0, 0, 1}, 0, {}, {0, 0, 1.5}},
+        {&lf, {3, 0, 0}, {1, 0, 0}, 1, {1, 0, 0}, {2, 0, 1.5}},
+        {&lf, {3, 0, 0}, {-1, 0, 0}, 1, {1, 0, 0}, {2, 0, 1.5}},
+        {&lf, {1.8, 0, 0}, {1, 0, 0}, -0.082843, {}, {1.8, 0, 1.417157}},
+        {&lf, {0.5, 0, 0}, {1, 0, 0}, -0.5, {}, {0.5, 0, 1}},
+        {&lf, {1.570711, 0, 0.929289}, {w, 0, -w}, 0.1, {w, 0, -w}, {1.5, 0, 1}},
+        {&lf, {1.570711, 0, 0.929289}, {-w, 0, w}, 0.1, {w, 0, -w}, {1.5, 0, 1}},
+        {&lf, {1.429289, 0, 1.070711}, {w, 0, -w}, -0.1, {}, {1.358579, 0, 1}},
+        {&lh, {0, 0, 2}, {0, 0, 1}, -1.455214, {}, {0, 0, 2}},
+        {&lh, {0, 0, 1}, {0, 0, 1}, -1, {}, {0, 0, 1}},
+        {&lh, {0, 0, 3}, {0, 0, 1}, -1, {}, {0, 0, 3}},
+        {&lh, {0.5, 0, 0}, {1, 0, 0}, -1.171165, {}, {0.5, 0, 2.828835}},
+        {&rh, {0.5, 0, 0}, {1, 0, 0}, -1.171165, {}, {0.5, 0, 1.171165}},
+        {&rh, {0.5, 0, 0}, {-1, 0, 0}, -1.171165, {}, {0.5, 0, 1.171165}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(::testing::Message() << f.p[0] << " " << f.p[2] << " / " << f.n[0] << " " << f.n[2]);
+        double r[3];
+        const double d = f.k->abstand_ebene_kontakt(f.p, f.n, r);
+        EXPECT_NEAR(d, f.abstand, 1e-6);
+        double c[3];
+        f.k->kontaktpunkt(c);
+        expect6(c, f.kontakt[0], f.kontakt[1], f.kontakt[2]);
+        if (d > 0)
+            expect6(r, f.richtung[0], f.richtung[1], f.richtung[2]);
+        double r3[3];
+        EXPECT_EQ(f.k->abstand_ebene(f.p, f.n, r3), d);
+    }
+    // Inside, the direction is the mantle normal pointing towards the plane.
+    double r[3];
+    const double innen[3] = {1.429289, 0, 1.070711};
+    const double n[3] = {w, 0, -w};
+    lf.abstand_ebene(innen, n, r);
+    expect6(r, -w, 0, w);
+}
+
 TEST(ContactCone, SliceCapsRayThroughPointAndHollowPart)
 {
     Konus_links_flach k(2, 1, 2, 0);
@@ -708,6 +763,43 @@ TEST_P(ConeRandom, PlaneSectionAndSupport)
         };
         pruefe(plus, hoch, 1);
         pruefe(minus, tiefst, -1);
+    }
+    EXPECT_EQ(f.anzahl, 0) << f.erster;
+}
+
+TEST_P(ConeRandom, PlaneDistance)
+{
+    Fehlschlaege f;
+    for (int i = 0; i < faelle; ++i) {
+        double p[3];
+        double n[3];
+        punkt(p);
+        richtung(n);
+        if (i % 50 == 0)
+            n[0] = n[1] = 0; // horizontal planes
+        normiere3(n);
+        const double h = -skalar3(n, p);
+        const double soll = ref.ebene_min(n, h);
+        double r[3];
+        const double d = werkzeug->abstand_ebene_kontakt(p, n, r);
+        double c[3];
+        werkzeug->kontaktpunkt(c);
+        const double gegen[3] = {-n[0], -n[1], -n[2]};
+        double r2[3];
+        const double d2 = werkzeug->abstand_ebene(p, gegen, r2);
+        if (!(std::fabs(d - soll) <= 1e-9) || !(std::fabs(d2 - soll) <= 1e-9)) {
+            f.melde(text("plane distance", p, n));
+            continue;
+        }
+        // The contact point: nearest on the solid, or the deepest in the plane.
+        if (std::fabs(ref.abstand(c) - std::min(d, 0.0)) > 1e-9 || (d <= 0 && std::fabs(skalar3(n, c) + h) > 1e-9))
+            f.melde(text("plane contact point", p, n));
+        if (d > 0) {
+            const double X[3] = {c[0] + d * r[0], c[1] + d * r[1], c[2] + d * r[2]};
+            if (std::fabs(skalar3(n, X) + h) > 1e-9 || std::fabs(betrag3(r) - 1) > 1e-12
+                || std::fabs(r2[0] - r[0]) + std::fabs(r2[1] - r[1]) + std::fabs(r2[2] - r[2]) > 1e-12)
+                f.melde(text("plane direction", p, n));
+        }
     }
     EXPECT_EQ(f.anzahl, 0) << f.erster;
 }

@@ -212,31 +212,153 @@ bool Konus::abstand_punkt_kontakt(const double P[3], const double* N1, int* S1, 
     return punkt(P, N1, S1, N2, S2, normale, abstand, kontakt);
 }
 
-// Line, plane and edge-sweep contacts are not answered by cone segments yet.
+// Line and edge-sweep contacts are not answered by cone segments yet.
 bool Konus::abstand_gerade(const double*, const double*, const double*, const double*, double*, double&)
 {
     throw WerkzeugFehler();
 }
 
-double Konus::abstand_ebene(const double*, const double*, double*)
-{
-    throw WerkzeugFehler();
-}
 
 bool Konus::abstand_gerade_kontakt(const double*, const double*, const double*, const double*, double*, double&)
 {
     throw WerkzeugFehler();
 }
 
-double Konus::abstand_ebene_kontakt(const double*, const double*, double*)
-{
-    throw WerkzeugFehler();
-}
 
 void Konus::schnitt_kante(const Kante&, const double*, const double*, double, const double*, double, double&, int,
                           double&, double&, int, double&, int, const double*, int, const double*, const double*) const
 {
     throw WerkzeugFehler();
+}
+
+double Konus::ebene(const double P[3], const double N[3], double richtung[3], double* kontakt_aus) const
+{
+    richtung[0] = N[0];
+    richtung[1] = N[1];
+    richtung[2] = N[2];
+    const auto achspunkt = [&](double z) {
+        if (kontakt_aus) {
+            kontakt_aus[0] = kontakt_aus[1] = 0;
+            kontakt_aus[2] = z;
+        }
+    };
+    const auto s_achse = [&](double z) { return f.mantel_normale[0] * z + f.mantel_abstand; };
+
+    if (betrag2(N) < 1e-9) {
+        const double h = P[2];
+        if (h > f.z_oben) {
+            richtung[2] = 1;
+            achspunkt(f.z_oben);
+            return h - f.z_oben;
+        }
+        if (h < f.z_unten) {
+            richtung[2] = -1;
+            achspunkt(f.z_unten);
+            return f.z_unten - h;
+        }
+        achspunkt(h);
+        if (ist_flach ? h <= f.z_mitte - 1e-9 : h < f.z_knick_unten)
+            return f.z_unten - h;
+        if (ist_flach ? h >= f.z_mitte + 1e-9 : h > f.z_knick_oben)
+            return h - f.z_oben;
+        return ist_flach ? -f.hoehe / 2 : -s_achse(h);
+    }
+
+    // Turn about the axis so that the normal lies in the half-plane x = 0.
+    double T[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    if (std::fabs(N[0]) >= 1e-9) {
+        const double cx = -N[1];
+        const double cy = N[0];
+        const double d = std::sqrt(cx * cx + cy * cy);
+        const double zeilen[9] = {cx / d, cy / d, 0, -cy / d, cx / d, 0, 0, 0, 1};
+        std::copy(zeilen, zeilen + 9, T);
+    }
+    double Pt[3];
+    double Nt[3];
+    matvec3(T, P, Pt);
+    matvec3(T, N, Nt);
+    const double e = skalar3(Nt, Pt);
+    double q[2] = {Nt[2], Nt[1]};
+    const double z_ref = ist_flach ? f.z_mitte : (ist_links ? f.z_knick_oben : f.z_knick_unten);
+    double r_ref = (e - Nt[2] * z_ref) / Nt[1];
+    if (r_ref < 0) {
+        // The trace lies in the opposite half-plane: a half turn more.
+        r_ref = -r_ref;
+        q[1] = -q[1];
+        T[0] = -T[0];
+        T[1] = -T[1];
+        T[3] = -T[3];
+        T[4] = -T[4];
+    }
+    const double g = -q[0] / q[1];
+    // Back to the tool frame with the transpose: (0, vr, vz) -> T^T.
+    const auto zurueck = [&](double vz, double vr, double* out) {
+        out[0] = T[3] * vr;
+        out[1] = T[4] * vr;
+        out[2] = vz;
+    };
+    const auto kontakt_bei = [&](double z, double r) {
+        if (kontakt_aus)
+            zurueck(z, r, kontakt_aus);
+    };
+    const auto s_bei = [&](double z, double r) { return f.mantel_normale[0] * z + f.mantel_normale[1] * r + f.mantel_abstand; };
+    // A rim decides: the plane's signed distance from it, the direction
+    // from the rim towards the plane.
+    const auto rand = [&](double z, double r) {
+        const double rz[2] = {z, r};
+        const double w = skalar2(q, rz) - e;
+        const double vz = w <= 0 ? q[0] : -q[0];
+        const double vr = w <= 0 ? q[1] : -q[1];
+        zurueck(vz, vr, richtung);
+        kontakt_bei(z, r);
+        return std::fabs(w);
+    };
+
+    if (ist_flach && r_ref < f.r_halbierende_mitte + 1e-9) {
+        kontakt_bei(f.z_mitte, r_ref);
+        return -f.hoehe / 2;
+    }
+    if (std::fabs(g - f.steigung) < 1e-9) {
+        const double s = s_bei(z_ref, r_ref);
+        const double vorzeichen = s >= 0 ? 1.0 : -1.0;
+        zurueck(vorzeichen * f.mantel_normale[0], vorzeichen * f.mantel_normale[1], richtung);
+        if (s >= 0)
+            kontakt_bei(z_ref, r_ref);
+        else
+            kontakt_bei(z_ref, f.r_unten + (z_ref - f.z_unten) / (f.z_oben - f.z_unten) * (f.r_oben - f.r_unten));
+        return -s;
+    }
+    if (g > f.steigung) {
+        const double z_hit = (f.halbierende_unten[1] - r_ref + g * z_ref) / (g - f.halbierende_unten[0]);
+        if (z_hit < f.z_unten)
+            return rand(f.z_unten, f.r_unten);
+        if (ist_flach || !ist_links || z_hit < f.z_knick_unten) {
+            kontakt_bei(z_hit, f.halbierende_unten[0] * z_hit + f.halbierende_unten[1]);
+            return f.z_unten - z_hit;
+        }
+    } else {
+        const double z_hit = (f.halbierende_oben[1] - r_ref + g * z_ref) / (g - f.halbierende_oben[0]);
+        if (z_hit > f.z_oben)
+            return rand(f.z_oben, f.r_oben);
+        if (ist_flach || ist_links || z_hit > f.z_knick_oben) {
+            kontakt_bei(z_hit, f.halbierende_oben[0] * z_hit + f.halbierende_oben[1]);
+            return z_hit - f.z_oben;
+        }
+    }
+    // A high segment whose trace reaches the axis before the bisector.
+    const double z_achse = z_ref - r_ref / g;
+    kontakt_bei(z_achse, 0);
+    return -s_achse(z_achse);
+}
+
+double Konus::abstand_ebene(const double Q[3], const double n[3], double richtung[3])
+{
+    return ebene(Q, n, richtung, nullptr);
+}
+
+double Konus::abstand_ebene_kontakt(const double Q[3], const double n[3], double richtung[3])
+{
+    return ebene(Q, n, richtung, kontakt);
 }
 
 double Konus::radius(double z) const
