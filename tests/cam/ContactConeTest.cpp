@@ -3,6 +3,7 @@
 #include "cam/prof/Fehler.h"
 #include "cam/prof/HohlWerkzeug.h"
 #include "cam/prof/Konus.h"
+#include "cam/prof/Kugel.h"
 #include "cam/prof/Kreisscheibe.h"
 #include "cam/prof/Lage.h"
 #include "cam/prof/Punkt.h"
@@ -535,6 +536,41 @@ TEST(ContactCone, SliceCapsRayThroughPointAndHollowPart)
     Konus_links_flach zu_weit(1, 0.5, 2.5, 0);
     EXPECT_NO_THROW(HohlWerkzeug(&aussen, &innen));
     EXPECT_THROW(HohlWerkzeug(&aussen, &zu_weit), HohlWerkzeugFehler);
+}
+
+// The reference itself: its arcs against the sphere shape, and an edge
+// sweep whose ends follow from the geometry.
+TEST(ContactCone, ReferenceArcsAndEdgeSweep)
+{
+    rotref::Profil kugel;
+    kugel.bogen(1.5, 0, 1, M_PI, -M_PI); // the sphere of radius 1 about (0, 0, 1.5)
+    Kugel k(1, 0.5);
+    std::mt19937_64 gen(3);
+    std::uniform_real_distribution<double> u(-2, 3);
+    for (int i = 0; i < 1000; ++i) {
+        const double p[3] = {u(gen), u(gen), u(gen)};
+        double n[3];
+        double d;
+        k.abstand_punkt(p, nullptr, nullptr, nullptr, nullptr, n, d);
+        ASSERT_NEAR(kugel.abstand(p), d, 1e-12) << p[0] << " " << p[1] << " " << p[2];
+    }
+
+    // Edges along x at height 1 moved towards -y through a cone of radius
+    // 1.5 there: one across the axis touches with its middle, one beside it
+    // with its end nearer the axis.
+    const rotref::Profil konus = rotref::konus(1, 1, 2, 0.5);
+    const double A[3] = {-0.5, 5, 1}, B[3] = {0.5, 5, 1}, D[3] = {0, 1, 0};
+    double t[2];
+    double tiefe;
+    ASSERT_EQ(konus.kantenstrahl(A, B, D, t, tiefe), 2);
+    EXPECT_NEAR(t[0], 3.5, 1e-9);
+    EXPECT_NEAR(t[1], 6.5, 1e-9);
+    const double F[3] = {0.5, 5, 1}, G[3] = {1, 5, 1};
+    ASSERT_EQ(konus.kantenstrahl(F, G, D, t, tiefe), 2);
+    EXPECT_NEAR(t[0], 5 - std::sqrt(2.0), 1e-9);
+    EXPECT_NEAR(t[1], 5 + std::sqrt(2.0), 1e-9);
+    const double C[3] = {-0.5, 5, 1.6}, E[3] = {0.5, 5, 1.6};
+    EXPECT_EQ(konus.kantenstrahl(C, E, D, t, tiefe), 0);
 }
 
 namespace {
