@@ -495,6 +495,130 @@ TEST(ContactCone, PlaneDistanceExamples)
     expect6(r, -w, 0, w);
 }
 
+TEST(ContactCone, LineExamples)
+{
+    Konus_links_flach lf(2, 1, 2, 0);
+    Konus_links_hoch lh(10, 1, 2, 0);
+    Konus_rechts_flach rf(2, 2, 1, 0);
+    Konus_rechts_hoch rh(10, 2, 1, 0);
+    const double knick = lh.felder().z_knick_oben;
+    EXPECT_NEAR(knick, 8.190025, 1e-6);
+    struct Fall
+    {
+        Konus* k;
+        double p[3], d[3];
+        double abstand;
+        double normale[3];
+        double kontakt[3];
+        bool normale_pruefen;
+    };
+    const Fall faelle[] = {
+        {&lf, {3, 0, 0.5}, {0, 0, 1}, 1, {1, 0, 0}, {2, 0, 2}, true},
+        {&rf, {3, 0, 0.5}, {0, 0, 1}, 1, {1, 0, 0}, {2, 0, 0}, true},
+        {&lf, {0.2, 0, 0}, {0, 0, 1}, -1, {0, 0, 0}, {0.2, 0, 1}, true},
+        {&lf, {0, 0, 1}, {0, 0, 0}, -1, {0, 0, 0}, {0, 0, 1}, true},
+        {&lf, {1, 0, 0}, {0, 0, 1}, -0.618034, {0, 0, 0}, {1, 0, 1.381966}, true},
+        {&lh, {0, 0, 0}, {0, 0, 1}, -1.809975, {0, 0, 0}, {0, 0, knick}, false},
+        {&rh, {0, 0, 0}, {0, 0, 1}, -1.809975, {0, 0, 0}, {0, 0, 1.809975}, false},
+        {&lh, {0, 0, knick}, {1, 0, 1}, -1.809975, {0, 0, 0}, {0, 0, knick}, true},
+        {&lh, {0, 0, 5}, {1, 0, 1}, -1.492556, {0, 0.995037, -0.099504}, {0, 0, 5}, true},
+        {&lf, {0, 0, 1}, {1, 0, 1}, -1, {0, 0, 0}, {0, 0, 1}, true},
+        {&lf, {-5, 3, 1}, {10, 0, 0}, 1.341641, {0, 0.894427, -0.447214}, {0, 1.8, 1.6}, true},
+        {&lf, {3, 0, 1}, {0, 1, 0}, 1.341641, {0.894427, 0, -0.447214}, {1.8, 0, 1.6}, true},
+        {&lf, {3, 0, 0}, {0, 1, 1}, 1.440921, {0.829123, 0.395319, -0.395319}, {1.805299, 0.860752, 2}, true},
+        {&lf, {3, 0, 0}, {0.1, 0, 1}, 1.194045, {0.995037, 0, -0.099504}, {2, 0, 2}, true},
+        {&lf, {0.5, -2, 0.3}, {0, 1, 0.3}, -0.854766, {0.884308, 0.134164, -0.447214}, {0.5, 0.075858, 0.922757}, true},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(::testing::Message() << f.p[0] << " " << f.p[1] << " " << f.p[2] << " / " << f.d[0] << " "
+                                          << f.d[1] << " " << f.d[2]);
+        double n[3];
+        double d = 99;
+        Werkzeug& w = *f.k;
+        EXPECT_TRUE(w.abstand_gerade_kontakt(f.p, f.d, nullptr, nullptr, n, d));
+        EXPECT_NEAR(d, f.abstand, 1e-6);
+        if (f.normale_pruefen)
+            expect6(n, f.normale[0], f.normale[1], f.normale[2]);
+        double c[3];
+        w.kontaktpunkt(c);
+        expect6(c, f.kontakt[0], f.kontakt[1], f.kontakt[2]);
+        double n2[3];
+        double d2 = 99;
+        w.abstand_gerade(f.p, f.d, nullptr, nullptr, n2, d2);
+        EXPECT_EQ(d2, d);
+    }
+
+    // A parallel line's own verdict has no tolerance.
+    double n[3];
+    double d;
+    const double p[3] = {3, 0, 0.5}, achse[3] = {0, 0, 1}, y[3] = {0, 1, 0}, schief[3] = {-1e-9, 1, 0};
+    EXPECT_TRUE(lf.abstand_gerade(p, achse, y, y, n, d));
+    EXPECT_FALSE(lf.abstand_gerade(p, achse, schief, y, n, d));
+    // The deepest disc gives true whatever the test direction.
+    const double innen[3] = {0.2, 0, 0}, gegen[3] = {1, 0, 0};
+    EXPECT_TRUE(lf.abstand_gerade(innen, achse, gegen, y, n, d));
+    // Horizontal lines keep to P..P + D.
+    const double q[3] = {1, 3, 1}, vor[3] = {2, 0, 0}, zurueck[3] = {-2, 0, 0};
+    lf.abstand_gerade(q, vor, nullptr, nullptr, n, d);
+    EXPECT_NEAR(d, 1.486786, 1e-6);
+    lf.abstand_gerade(q, zurueck, nullptr, nullptr, n, d);
+    EXPECT_NEAR(d, 1.341641, 1e-6);
+    const double h[3] = {3, 0, 1}, hd[3] = {0, 1, 0}, innen_n[3] = {-1, 0, 0}, aussen_n[3] = {1, 0, 0};
+    EXPECT_FALSE(lf.abstand_gerade(h, hd, innen_n, y, n, d));
+    EXPECT_TRUE(lf.abstand_gerade(h, hd, aussen_n, y, n, d));
+}
+
+TEST(ContactCone, LineMemberVerdicts)
+{
+    Konus_links_flach lf(2, 1, 2, 0);
+    Konus_links_hoch lh(10, 1, 2, 0);
+    const double D[3] = {0, 1, 0};
+    double n[3];
+    double d;
+    // Against the test direction only beyond 1e-8.
+    const double p[3] = {3, 0, 1};
+    const double m = 0.5, L = std::sqrt(1.25);
+    const double knapp[3] = {-0.9e-8 * L, 0, 0}, zu_weit[3] = {-1.1e-8 * L, 0, 0}, w[3] = {0, 0, 1};
+    (void)m;
+    EXPECT_TRUE(lf.abstand_linienpunkt(p, D, knapp, w, n, d));
+    EXPECT_FALSE(lf.abstand_linienpunkt(p, D, zu_weit, w, n, d));
+    const double gegen[3] = {-1, 0, 0};
+    EXPECT_FALSE(lf.abstand_linienpunkt(p, D, gegen, w, n, d));
+    EXPECT_NEAR(d, 1.341641, 1e-6);
+
+    // On the lower bisector the cross test on the face normal decides.
+    const double bis[3] = {(5 - std::sqrt(5.0)) / 4, 0, 0.5};
+    const double N[3] = {0, 0, 1}, W1[3] = {0, 1, 0}, W2[3] = {0, -1, 0};
+    EXPECT_FALSE(lf.abstand_linienpunkt_kontakt(bis, D, N, W1, n, d));
+    EXPECT_NEAR(d, -0.5, 1e-12);
+    expect_vector(n, 0, 0, 0, 0);
+    EXPECT_TRUE(lf.abstand_linienpunkt(bis, D, N, W2, n, d));
+    const double gerundet[3] = {0.690983, 0, 0.5};
+    lf.abstand_linienpunkt(gerundet, D, nullptr, nullptr, n, d);
+    expect_vector(n, 0, 0, -1, 1e-12);
+    EXPECT_NEAR(d, -0.5, 1e-12);
+
+    // The high segment's axis: the mantle normal, the meridian test decides.
+    const double achse[3] = {0, 0, 3};
+    EXPECT_TRUE(lh.abstand_linienpunkt_kontakt(achse, D, nullptr, nullptr, n, d));
+    EXPECT_NEAR(d, -1.293548, 1e-6);
+    expect6(n, 0, 0.995037, -0.099504);
+    double c[3];
+    lh.kontaktpunkt(c);
+    expect_vector(c, 0, 0, 3, 0);
+    const double Dq[3] = {1, 0, 0.2}, Nq[3] = {0, 0.3, 1}, Wq[3] = {1, 0, 0};
+    double Pl[3] = {0, 0, 3};
+    EXPECT_EQ(lh.abstand_linienpunkt(achse, Dq, Nq, Wq, n, d),
+              Werkzeug_irreg::meridiantest_positiv(lh.felder().steigung, Pl, Dq, Nq, Wq));
+    const double tief[3] = {0, 0, lh.felder().z_knick_oben};
+    lh.abstand_linienpunkt(tief, D, nullptr, nullptr, n, d);
+    EXPECT_NEAR(d, -1.809975, 1e-6);
+    expect_vector(n, 0, 0, 0, 0);
+    const double tief_gerundet[3] = {0, 0, 8.190025};
+    lh.abstand_linienpunkt(tief_gerundet, D, nullptr, nullptr, n, d);
+    expect_vector(n, 0, 0, 1, 1e-12);
+}
+
 TEST(ContactCone, SliceCapsRayThroughPointAndHollowPart)
 {
     Konus_links_flach k(2, 1, 2, 0);
@@ -836,6 +960,45 @@ TEST_P(ConeRandom, PlaneDistance)
                 || std::fabs(r2[0] - r[0]) + std::fabs(r2[1] - r[1]) + std::fabs(r2[2] - r[2]) > 1e-12)
                 f.melde(text("plane direction", p, n));
         }
+    }
+    EXPECT_EQ(f.anzahl, 0) << f.erster;
+}
+
+TEST_P(ConeRandom, LineDistance)
+{
+    Fehlschlaege f;
+    const double R = ref.umkreis() + 1;
+    for (int i = 0; i < faelle; ++i) {
+        double p[3];
+        double D[3];
+        punkt(p);
+        richtung(D);
+        if (i % 10 == 0)
+            D[2] = 0; // horizontal: the piece P..P + D
+        const bool waagrecht = D[2] == 0;
+        // Lines this flat count as horizontal by design, their tilt ignored.
+        if (!waagrecht && (std::fabs(D[2]) < 1e-6 || std::pow(betrag2(D) / D[2], 2) > 1e9))
+            continue;
+        double soll;
+        double tm;
+        if (waagrecht) {
+            soll = rotref::Profil::minimum(ref.entlang(p, D), 0, 1, tm);
+        } else {
+            const double dd = skalar3(D, D);
+            const double t_mitte = -skalar3(p, D) / dd;
+            const double w = R / std::sqrt(dd);
+            soll = rotref::Profil::minimum(ref.entlang(p, D), t_mitte - w, t_mitte + w, tm);
+        }
+        double n[3];
+        double d;
+        try {
+            werkzeug->abstand_gerade_kontakt(p, D, nullptr, nullptr, n, d);
+        } catch (...) {
+            f.melde(text("line throws", p, D));
+            continue;
+        }
+        if (!(std::fabs(d - soll) <= (waagrecht ? 1e-8 : 1e-9)))
+            f.melde(text("line distance", p, D));
     }
     EXPECT_EQ(f.anzahl, 0) << f.erster;
 }

@@ -77,39 +77,37 @@ Konus::Konus(double hoehe, double r_unten, double r_oben, double z_unten, bool l
     f.r_halbierende_mitte = flach ? f.halbierende_unten[0] * f.z_mitte + f.halbierende_unten[1] : 0.0;
 }
 
-bool Konus::punkt(const double P[3], const double* N1, int* S1, const double* N2, int* S2, double normale[3],
-                  double& abstand, double* kontakt_aus) const
+// What the meridian classification of a point found: a fixed normal, or
+// one of the places where the normal is undetermined.
+enum class Konus::Fund { normale, mitte, halbierende_unten, halbierende_oben, achse };
+
+template <bool Linie>
+Konus::Fund Konus::einordnen(const double P[3], Meridian& mer, double normale[3], double& abstand,
+                             double* kontakt_aus) const
 {
     normale[0] = normale[1] = normale[2] = 0;
     const double rho = betrag2(P);
-    double M[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    double* M = mer.M;
+    M[0] = M[4] = M[8] = 1;
+    M[1] = M[2] = M[3] = M[5] = M[6] = M[7] = 0;
     if (rho >= 1e-9) {
         const double cx = P[0] / rho;
         const double cy = P[1] / rho;
-        const double zeilen[9] = {cy, -cx, 0, cx, cy, 0, 0, 0, 1};
-        std::copy(zeilen, zeilen + 9, M);
+        M[0] = cy;
+        M[1] = -cx;
+        M[3] = cx;
+        M[4] = cy;
     }
-    double Pl[3];
-    double Q1l[3];
-    double Q2l[3];
-    matvec3(M, P, Pl);
-    if (N1)
-        matvec3(M, N1, Q1l);
-    if (N2)
-        matvec3(M, N2, Q2l);
-    const double* q1 = N1 ? Q1l : nullptr;
-    const double* q2 = N2 ? Q2l : nullptr;
-    const double z = Pl[2];
-    const double r = Pl[1];
+    matvec3(M, P, mer.Pl);
+    const double z = mer.Pl[2];
+    const double r = mer.Pl[1];
     const double zr[2] = {z, r};
     const double s = skalar2(f.mantel_normale, zr) + f.mantel_abstand;
-    const double m = f.steigung;
     // The outward mantle normal (0, 1, -m)/sqrt(1 + m^2).
     const double g_r = -f.mantel_normale[1];
     const double g_z = -f.mantel_normale[0];
 
-    // The meridian contact normal (0, radial, axial) and contact point (z, r).
-    double grad[3] = {0, 0, 0};
+    // The meridian contact point (z, r).
     double cz = z;
     double cr = r;
     const auto kontakt_setzen = [&] {
@@ -121,14 +119,15 @@ bool Konus::punkt(const double P[3], const double* N1, int* S1, const double* N2
         kontakt_aus[2] = cz;
     };
     const auto fest = [&](double gr, double gz, double d) {
-        grad[1] = gr;
-        grad[2] = gz;
+        mer.grad[0] = 0;
+        mer.grad[1] = gr;
+        mer.grad[2] = gz;
         abstand = d;
         kontakt_setzen();
         normale[0] = M[3] * gr;
         normale[1] = M[4] * gr;
         normale[2] = gz;
-        return nachbarurteil(grad, q1, S1, q2, S2);
+        return Fund::normale;
     };
     const auto rand = [&](double rr, double zz, double radial) {
         const double V[3] = {0, radial - rr, z - zz};
@@ -145,7 +144,8 @@ bool Konus::punkt(const double P[3], const double* N1, int* S1, const double* N2
     if (s < -1e-9) {
         const double u = skalar2(f.mantel_richtung, zr) + f.grenze_unten;
         const double o = skalar2(f.mantel_richtung_neg, zr) + f.grenze_oben;
-        if (u > -1e-9 && o > -1e-9) {
+        // A line's deciding point may lie just off the strip: no play there.
+        if (Linie ? (u >= 0 && o >= 0) : (u > -1e-9 && o > -1e-9)) {
             cz = z - s * f.mantel_normale[0];
             cr = r - s * f.mantel_normale[1];
             return fest(g_r, g_z, -s);
@@ -178,26 +178,101 @@ bool Konus::punkt(const double P[3], const double* N1, int* S1, const double* N2
     if (rho > hu + 1e-9 && rho > ho + 1e-9) {
         if (!ist_flach && rho <= 1e-9) {
             // On the axis every mantle normal is nearest.
+            if (Linie) {
+                fest(g_r, g_z, -s);
+                return Fund::achse;
+            }
             abstand = std::min(-s, 0.0);
-            return ist_links ? keiltest_mantel_links(m, Pl, q1, S1, q2, S2)
-                             : keiltest_mantel_rechts(m, Pl, q1, S1, q2, S2);
+            return Fund::achse;
         }
         return fest(g_r, g_z, std::min(-s, 0.0));
     }
     if (ist_flach && std::fabs(z - f.z_mitte) < 1e-9) {
         abstand = -f.hoehe / 2;
-        return true;
+        return Fund::mitte;
     }
-    if (z < f.z_mitte && rho < hu - 1e-9)
+    const bool ohne_mitte = Linie && !ist_flach;
+    if ((ohne_mitte || z < f.z_mitte) && rho < hu - 1e-9)
         return fest(0, -1, std::min(f.z_unten - z, 0.0));
-    if (z > f.z_mitte && rho < ho - 1e-9)
+    if ((ohne_mitte || z > f.z_mitte) && rho < ho - 1e-9)
         return fest(0, 1, std::min(z - f.z_oben, 0.0));
-    if (z < f.z_mitte) {
+    if (Linie ? z <= f.z_mitte : z < f.z_mitte) {
         abstand = std::min(f.z_unten - z, 0.0);
-        return keiltest_unterer_rand(m, Pl, q1, S1, q2, S2);
+        return Fund::halbierende_unten;
     }
     abstand = std::min(z - f.z_oben, 0.0);
-    return keiltest_oberer_rand(m, Pl, q1, S1, q2, S2);
+    return Fund::halbierende_oben;
+}
+
+bool Konus::punkt(const double P[3], const double* N1, int* S1, const double* N2, int* S2, double normale[3],
+                  double& abstand, double* kontakt_aus) const
+{
+    Meridian mer;
+    const Fund fund = einordnen<false>(P, mer, normale, abstand, kontakt_aus);
+    if (fund == Fund::mitte)
+        return true;
+    double Q1l[3];
+    double Q2l[3];
+    if (N1)
+        matvec3(mer.M, N1, Q1l);
+    if (N2)
+        matvec3(mer.M, N2, Q2l);
+    const double* q1 = N1 ? Q1l : nullptr;
+    const double* q2 = N2 ? Q2l : nullptr;
+    const double m = f.steigung;
+    switch (fund) {
+    case Fund::normale:
+        return nachbarurteil(mer.grad, q1, S1, q2, S2);
+    case Fund::achse:
+        return ist_links ? keiltest_mantel_links(m, mer.Pl, q1, S1, q2, S2)
+                         : keiltest_mantel_rechts(m, mer.Pl, q1, S1, q2, S2);
+    case Fund::halbierende_unten:
+        return keiltest_unterer_rand(m, mer.Pl, q1, S1, q2, S2);
+    default:
+        return keiltest_oberer_rand(m, mer.Pl, q1, S1, q2, S2);
+    }
+}
+
+bool Konus::linienpunkt(const double Q[3], const double D[3], const double* N, const double* W, double normale[3],
+                        double& abstand, double* kontakt_aus) const
+{
+    Meridian mer;
+    const Fund fund = einordnen<true>(Q, mer, normale, abstand, kontakt_aus);
+    if (fund == Fund::mitte || !N)
+        return true;
+    double Nl[3];
+    double Wl[3];
+    matvec3(mer.M, N, Nl);
+    matvec3(mer.M, W, Wl);
+    switch (fund) {
+    case Fund::normale:
+        return skalar3(mer.grad, Nl) >= -1e-8;
+    case Fund::achse: {
+        const double knick = ist_links ? f.z_knick_oben : f.z_knick_unten;
+        if (std::fabs(mer.Pl[2] - knick) < 1e-9)
+            return true;
+        double Dl[3];
+        matvec3(mer.M, D, Dl);
+        return ist_links ? meridiantest_positiv(f.steigung, mer.Pl, Dl, Nl, Wl)
+                         : meridiantest_negativ(f.steigung, mer.Pl, Dl, Nl, Wl);
+    }
+    case Fund::halbierende_unten:
+        return quertest2(mer.Pl, Nl, Wl);
+    default:
+        return ist_flach ? quertest2(mer.Pl, Nl, Wl) : quertest(mer.Pl, Nl, Wl);
+    }
+}
+
+bool Konus::abstand_linienpunkt(const double Q[3], const double D[3], const double* N, const double* W,
+                                double normale[3], double& abstand) const
+{
+    return linienpunkt(Q, D, N, W, normale, abstand, nullptr);
+}
+
+bool Konus::abstand_linienpunkt_kontakt(const double Q[3], const double D[3], const double* N, const double* W,
+                                        double normale[3], double& abstand)
+{
+    return linienpunkt(Q, D, N, W, normale, abstand, kontakt);
 }
 
 bool Konus::abstand_punkt(const double P[3], const double* N1, int* S1, const double* N2, int* S2,
@@ -212,19 +287,205 @@ bool Konus::abstand_punkt_kontakt(const double P[3], const double* N1, int* S1, 
     return punkt(P, N1, S1, N2, S2, normale, abstand, kontakt);
 }
 
-// Line and edge-sweep contacts are not answered by cone segments yet.
-bool Konus::abstand_gerade(const double*, const double*, const double*, const double*, double*, double&)
+bool Konus::gerade(const double P[3], const double D[3], const double* N, const double* W, double normale[3],
+                   double& abstand, double* kontakt_aus) const
 {
-    throw WerkzeugFehler();
+    normale[0] = normale[1] = normale[2] = 0;
+    const auto messen = [&](const double Q[3]) { return linienpunkt(Q, D, N, W, normale, abstand, kontakt_aus); };
+    const auto kontakt_bei = [&](double x, double y, double z) {
+        if (kontakt_aus) {
+            kontakt_aus[0] = x;
+            kontakt_aus[1] = y;
+            kontakt_aus[2] = z;
+        }
+    };
+    // A cutting line through the deepest part reports the depth itself.
+    const auto tiefste = [&](double x, double y, double z, double tiefe) {
+        abstand = tiefe;
+        kontakt_bei(x, y, z);
+        return true;
+    };
+    const double rho_D = betrag2(D);
+    const double ha = f.halbierende_unten[0], hb = f.halbierende_unten[1];
+    const double oa = f.halbierende_oben[0], ob = f.halbierende_oben[1];
+
+    if (rho_D < 1e-9) {
+        const double e = betrag2(P);
+        const double r_w = ist_links ? f.r_oben : f.r_unten;
+        if (e > r_w) {
+            normale[0] = P[0] / e;
+            normale[1] = P[1] / e;
+            abstand = e - r_w;
+            kontakt_bei(r_w * P[0] / e, r_w * P[1] / e, ist_links ? f.z_oben : f.z_unten);
+            return !N || skalar3(normale, N) >= 0;
+        }
+        if (ist_flach && e < f.r_halbierende_mitte + 1e-9)
+            return tiefste(P[0], P[1], f.z_mitte, -f.hoehe / 2);
+        const double Q[3] = {P[0], P[1], ist_links ? (e - ob) / oa : (e - hb) / ha};
+        return messen(Q);
+    }
+
+    const double t0 = -skalar2(P, D) / skalar2(D, D);
+    double Q0[3];
+    linkomb3(1, P, t0, D, Q0);
+    const double c0 = betrag2(Q0);
+    const double z0 = Q0[2];
+    const auto bei = [&](double z, double X[3]) { linkomb3(1, P, (z - P[2]) / D[2], D, X); };
+    const auto messen_bei = [&](double z) {
+        double Q[3];
+        bei(z, Q);
+        return messen(Q);
+    };
+    const double m = f.steigung;
+
+    if (c0 < 1e-9) {
+        if (std::fabs(D[2]) < 1e-9)
+            return messen(Q0);
+        if (!ist_flach) {
+            const double knick = ist_links ? f.z_knick_oben : f.z_knick_unten;
+            if (std::fabs(z0 - knick) < 1e-9)
+                return tiefste(0, 0, knick, ist_links ? knick - f.z_oben : f.z_unten - knick);
+        }
+        const double z_ref = ist_flach ? f.z_mitte : (ist_links ? f.z_knick_oben : f.z_knick_unten);
+        double Q_ref[3];
+        bei(z_ref, Q_ref);
+        const double r_ref = betrag2(Q_ref);
+        if (ist_flach && r_ref < f.r_halbierende_mitte + 1e-9)
+            return tiefste(Q_ref[0], Q_ref[1], Q_ref[2], -f.hoehe / 2);
+        const double u = r_ref / (z_ref - z0);
+        // The trace against the rim or the bisector of the end it runs to;
+        // a high segment's narrow end takes the axis crossing between the
+        // knick points.
+        const auto ende = [&](double z_e, double r_e, double a, double b, bool achse) {
+            const double v = r_ref + u * (z_e - z_ref);
+            if (v > r_e)
+                return z_ref + ((z_e - z_ref) + u * (r_e - r_ref)) / (1 + u * u);
+            if (achse)
+                return z0;
+            return (r_ref - u * z_ref - b) / (a - u);
+        };
+        if (std::fabs(u - m) < 1e-9)
+            return messen_bei(z_ref);
+        if (u < m)
+            return messen_bei(ende(f.z_oben, f.r_oben, oa, ob, !ist_flach && !ist_links && z0 <= f.z_knick_oben));
+        return messen_bei(ende(f.z_unten, f.r_unten, ha, hb, !ist_flach && ist_links && z0 >= f.z_knick_unten));
+    }
+
+    const bool flach_liegend = std::fabs(D[2]) < 1e-6;
+    const double k = flach_liegend ? 0.0 : (rho_D / D[2]) * (rho_D / D[2]);
+    if (flach_liegend || k > 1e9) {
+        // A horizontal line keeps to its piece from P to P + D.
+        const bool innen = kontakt_aus ? (t0 >= -1e-9 && t0 <= 1 + 1e-9) : (t0 > -1e-9 && t0 < 1 + 1e-9);
+        if (innen)
+            return messen(Q0);
+        double PD[3];
+        linkomb3(1, P, 1, D, PD);
+        const bool anfang = kontakt_aus ? betrag2(PD) >= betrag2(P) : t0 < 0;
+        return messen(anfang ? P : PD);
+    }
+
+    const double profil[3] = {k, z0, c0};
+    const auto r_L = [&](double z) { return profil_radius(profil, z); };
+    // The line's point on a bisector, as its line parameter. The height
+    // comes from the profile; for a nearly horizontal line a small error in
+    // it moves the point far along the line, so the crossing is refined
+    // along the line itself, keeping only steps that bring it closer.
+    const auto schnitt_halbierende = [&](bool unten) {
+        double hz[2];
+        const double a = unten ? ha : oa;
+        const double b = unten ? hb : ob;
+        const int n = profil_gerade_schnitt(profil, a, b, hz);
+        if (n == 0)
+            throw WerkzeugFehler();
+        const auto abweichung = [&](double t, double& dg) {
+            double X[3];
+            linkomb3(1, P, t, D, X);
+            const double rx = betrag2(X);
+            dg = (rx > 0 ? skalar2(X, D) / rx : 0.0) - a * D[2];
+            return rx - (a * X[2] + b);
+        };
+        double t = ((unten ? hz[n - 1] : hz[0]) - P[2]) / D[2];
+        double dg;
+        double g = abweichung(t, dg);
+        for (int schritt = 0; schritt < 3 && std::fabs(dg) > 1e-12; ++schritt) {
+            const double t_neu = t - g / dg;
+            double dg_neu;
+            const double g_neu = abweichung(t_neu, dg_neu);
+            if (!(std::fabs(g_neu) < std::fabs(g)))
+                break;
+            t = t_neu;
+            g = g_neu;
+            dg = dg_neu;
+        }
+        return t;
+    };
+    const auto messen_auf = [&](double t) {
+        double Q[3];
+        linkomb3(1, P, t, D, Q);
+        return messen(Q);
+    };
+    const auto tiefste_bei_mitte = [&] {
+        double Q[3];
+        bei(f.z_mitte, Q);
+        return tiefste(Q[0], Q[1], Q[2], -f.hoehe / 2);
+    };
+
+    // The profile point where it runs parallel to the mantle line.
+    int klasse = -1;
+    double zs = 0;
+    double rs = 0;
+    if (std::fabs(m) < 1e-9 || std::sqrt(k) > (ist_links ? m : -m)) {
+        zs = std::fabs(m) < 1e-9 ? z0 : z0 + m * c0 / (k * std::sqrt(1 - m * m / k));
+        rs = std::fabs(m) < 1e-9 ? c0 : r_L(zs);
+        const double zr[2] = {zs, rs};
+        const double ds = skalar2(f.mantel_normale, zr) + f.mantel_abstand;
+        if (ds > 0)
+            klasse = zs < f.z_unten ? 0 : (zs > f.z_oben ? 2 : 3);
+        else if (skalar2(f.mantel_richtung, zr) + f.grenze_unten < 0)
+            klasse = 0;
+        else if (skalar2(f.mantel_richtung_neg, zr) + f.grenze_oben < 0)
+            klasse = 2;
+        else
+            klasse = 1;
+    }
+    if (klasse == 1)
+        return messen_bei(zs);
+    if (klasse == 3) {
+        if (ist_flach && r_L(f.z_mitte) < f.r_halbierende_mitte + 1e-9)
+            return tiefste_bei_mitte();
+        if (rs >= ha * zs + hb && rs >= oa * zs + ob)
+            return messen_bei(zs);
+        return messen_auf(schnitt_halbierende(zs <= f.z_mitte));
+    }
+
+    const double r_u = r_L(f.z_unten);
+    const double r_o = r_L(f.z_oben);
+    if (r_u > f.r_unten && r_o > f.r_oben) {
+        const bool oben = klasse == 2 || (klasse == -1 && ist_links);
+        const double rand[2] = {oben ? f.z_oben : f.z_unten, oben ? f.r_oben : f.r_unten};
+        double z;
+        profil_lotfusspunkt(rand, profil, z);
+        return messen_bei(z);
+    }
+    if (ist_flach && r_L(f.z_mitte) < f.r_halbierende_mitte + 1e-9)
+        return tiefste_bei_mitte();
+    const double v = f.r_unten >= r_u ? k * (f.z_unten - z0) / r_u : k * (f.z_oben - z0) / r_o;
+    return messen_auf(schnitt_halbierende(v > m));
 }
 
-
-bool Konus::abstand_gerade_kontakt(const double*, const double*, const double*, const double*, double*, double&)
+bool Konus::abstand_gerade(const double P[3], const double D[3], const double* N, const double* W,
+                           double normale[3], double& abstand)
 {
-    throw WerkzeugFehler();
+    return gerade(P, D, N, W, normale, abstand, nullptr);
 }
 
+bool Konus::abstand_gerade_kontakt(const double P[3], const double D[3], const double* N, const double* W,
+                                   double normale[3], double& abstand)
+{
+    return gerade(P, D, N, W, normale, abstand, kontakt);
+}
 
+// Edge-sweep contacts are not answered by cone segments yet.
 void Konus::schnitt_kante(const Kante&, const double*, const double*, double, const double*, double, double&, int,
                           double&, double&, int, double&, int, const double*, int, const double*, const double*) const
 {

@@ -58,6 +58,15 @@ public:
                        int fest_aus, double& kante_aus, int anzahl_a, const double t_a[2], int anzahl_b,
                        const double t_b[2], const double S[3]) const override;
 
+    // The line members: the deciding point Q of a line along D measured
+    // against the segment. The verdict tests the normal against the test
+    // direction N (absent: none), and where the normal is undetermined a
+    // cross test on the face normal W decides.
+    bool abstand_linienpunkt(const double Q[3], const double D[3], const double* N, const double* W,
+                             double normale[3], double& abstand) const;
+    bool abstand_linienpunkt_kontakt(const double Q[3], const double D[3], const double* N, const double* W,
+                                     double normale[3], double& abstand);
+
     const KonusFelder& felder() const { return f; }
     bool links() const { return ist_links; }
     bool flach() const { return ist_flach; }
@@ -66,6 +75,24 @@ protected:
     Konus(double hoehe, double r_unten, double r_oben, double z_unten, bool links, bool flach);
 
 private:
+    enum class Fund;
+    // The meridian rotation of a point, the point turned and the meridian
+    // normal that was fixed.
+    struct Meridian
+    {
+        double M[9];
+        double Pl[3];
+        double grad[3];
+    };
+    // The classification shared by the point queries and the line members,
+    // which differ in a few borders (Linie).
+    template <bool Linie>
+    Fund einordnen(const double P[3], Meridian& mer, double normale[3], double& abstand, double* kontakt_aus) const;
+    bool linienpunkt(const double Q[3], const double D[3], const double* N, const double* W, double normale[3],
+                     double& abstand, double* kontakt_aus) const;
+    // Slots 2 and 5; the contact point goes to kontakt_aus when it is given.
+    bool gerade(const double P[3], const double D[3], const double* N, const double* W, double normale[3],
+                double& abstand, double* kontakt_aus) const;
     // Slots 1 and 4; the contact point goes to kontakt_aus when it is given.
     bool punkt(const double P[3], const double* N1, int* S1, const double* N2, int* S2, double normale[3],
                double& abstand, double* kontakt_aus) const;
