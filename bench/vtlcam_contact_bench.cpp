@@ -25,7 +25,8 @@
 // fcl::Capsules of radius 1e-6, contact parameters compared.
 //
 // Cone queries: a cone segment's point distance, profile radius, ray,
-// plane section, plane distance, support and side queries in ns per query, each beside the
+// plane section, line and plane distance, support and side queries in ns
+// per query, each beside the
 // sphere's answer to the same inputs, and the point distance beside FCL's
 // GJK distance from a 64-sided fcl::Convex frustum of the same cone to the
 // same points (as spheres of radius 1e-9). 4096 inputs per iteration.
@@ -751,6 +752,17 @@ double PointQuery(prof::Werkzeug& w, const ConeInputs& in, int i)
     return d + n[0];
 }
 
+double LineQuery(prof::Werkzeug& w, const ConeInputs& in, int i)
+{
+    double n[3];
+    double d = 0;
+    try {
+        w.abstand_gerade(in.points[i].data(), in.directions[i].data(), nullptr, nullptr, n, d);
+    } catch (...) {
+    }
+    return d;
+}
+
 double RadiusQuery(prof::Werkzeug& w, const ConeInputs& in, int i)
 {
     return w.radius(in.points[i][2]);
@@ -842,6 +854,8 @@ void FclConePoint(benchmark::State& state)
 BENCHMARK_CAPTURE(ShapeQuery, cone_point, true, PointQuery)->Name("ConeQueries/slot1_point/cone");
 BENCHMARK_CAPTURE(ShapeQuery, sphere_point, false, PointQuery)->Name("ConeQueries/slot1_point/sphere");
 BENCHMARK(FclConePoint)->Name("ConeQueries/slot1_point/fcl_gjk_frustum64");
+BENCHMARK_CAPTURE(ShapeQuery, cone_line, true, LineQuery)->Name("ConeQueries/slot2_line/cone");
+BENCHMARK_CAPTURE(ShapeQuery, sphere_line, false, LineQuery)->Name("ConeQueries/slot2_line/sphere");
 BENCHMARK_CAPTURE(ShapeQuery, cone_plane_distance, true, PlaneDistanceQuery)->Name("ConeQueries/slot3_plane_distance/cone");
 BENCHMARK_CAPTURE(ShapeQuery, sphere_plane_distance, false, PlaneDistanceQuery)->Name("ConeQueries/slot3_plane_distance/sphere");
 BENCHMARK_CAPTURE(ShapeQuery, cone_radius, true, RadiusQuery)->Name("ConeQueries/slot7_radius/cone");
