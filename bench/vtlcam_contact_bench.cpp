@@ -29,7 +29,9 @@
 // per query, each beside the
 // sphere's answer to the same inputs, and the point distance beside FCL's
 // GJK distance from a 64-sided fcl::Convex frustum of the same cone to the
-// same points (as spheres of radius 1e-9). 4096 inputs per iteration.
+// same points (as spheres of radius 1e-9); the triangle distance beside
+// FCL's GJK between that frustum and the same triangles. 4096 inputs per
+// iteration.
 #include "cam/prof/Abstand.h"
 #include "cam/prof/Bewegung.h"
 #include "cam/prof/Dreieck.h"
@@ -47,6 +49,7 @@
 #include <fcl/math/bv/RSS.h>
 #include <fcl/geometry/shape/convex.h>
 #include <fcl/geometry/shape/sphere.h>
+#include <fcl/geometry/shape/triangle_p.h>
 #include <fcl/narrowphase/continuous_collision.h>
 #include <fcl/narrowphase/distance.h>
 #include <fcl/narrowphase/detail/primitive_shape_algorithm/sphere_triangle.h>
@@ -828,6 +831,65 @@ std::shared_ptr<fcl::Convex<double>> Frustum()
     return std::make_shared<fcl::Convex<double>>(vertices, sides + 2, faces);
 }
 
+// Triangles of edge about 1.6 about the inputs' points.
+std::vector<std::array<double, 9>> ConeTriangles()
+{
+    const ConeInputs& in = GetConeInputs();
+    std::vector<std::array<double, 9>> t;
+    for (int i = 0; i < coneInputs; ++i) {
+        const auto& p = in.points[i];
+        const auto& d = in.directions[i];
+        const auto& e = in.directions[(i + 1) % coneInputs];
+        t.push_back({p[0] + 0.8 * d[0], p[1] + 0.8 * d[1], p[2] + 0.8 * d[2], p[0] - 0.8 * e[0], p[1] - 0.8 * e[1],
+                     p[2] - 0.8 * e[2], p[0] + 0.8 * e[1], p[1] - 0.8 * d[2], p[2] + 0.8 * e[0]});
+    }
+    return t;
+}
+
+void ConeTriangle(benchmark::State& state)
+{
+    std::vector<prof::Dreieck> triangles;
+    for (const auto& t : ConeTriangles())
+        triangles.emplace_back(t.data(), t.data() + 3, t.data() + 6);
+    prof::Konus_links_flach cone(2, 1, 2, 0);
+    prof::Lage pose;
+    const double origin[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
+    pose.aus_achse(origin, axis);
+    double sum = 0;
+    for (auto _ : state) {
+        for (auto& t : triangles) {
+            double r[3];
+            try {
+                sum += t.abstand(pose, cone, r);
+            } catch (...) {
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    PerQuery(state, coneInputs);
+}
+
+void FclConeTriangle(benchmark::State& state)
+{
+    std::vector<fcl::TriangleP<double>> triangles;
+    for (const auto& t : ConeTriangles())
+        triangles.emplace_back(fcl::Vector3d(t[0], t[1], t[2]), fcl::Vector3d(t[3], t[4], t[5]),
+                               fcl::Vector3d(t[6], t[7], t[8]));
+    const auto frustum = Frustum();
+    fcl::DistanceRequest<double> request;
+    request.gjk_solver_type = fcl::GST_LIBCCD;
+    const fcl::Transform3d identity = fcl::Transform3d::Identity();
+    double sum = 0;
+    for (auto _ : state) {
+        for (const auto& t : triangles) {
+            fcl::DistanceResult<double> result;
+            sum += fcl::distance(frustum.get(), identity, &t, identity, request, result);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    PerQuery(state, coneInputs);
+}
+
 void FclConePoint(benchmark::State& state)
 {
     const ConeInputs& in = GetConeInputs();
@@ -858,6 +920,8 @@ BENCHMARK_CAPTURE(ShapeQuery, cone_line, true, LineQuery)->Name("ConeQueries/slo
 BENCHMARK_CAPTURE(ShapeQuery, sphere_line, false, LineQuery)->Name("ConeQueries/slot2_line/sphere");
 BENCHMARK_CAPTURE(ShapeQuery, cone_plane_distance, true, PlaneDistanceQuery)->Name("ConeQueries/slot3_plane_distance/cone");
 BENCHMARK_CAPTURE(ShapeQuery, sphere_plane_distance, false, PlaneDistanceQuery)->Name("ConeQueries/slot3_plane_distance/sphere");
+BENCHMARK(ConeTriangle)->Name("ConeQueries/triangle_distance/cone");
+BENCHMARK(FclConeTriangle)->Name("ConeQueries/triangle_distance/fcl_gjk_frustum64");
 BENCHMARK_CAPTURE(ShapeQuery, cone_radius, true, RadiusQuery)->Name("ConeQueries/slot7_radius/cone");
 BENCHMARK_CAPTURE(ShapeQuery, sphere_radius, false, RadiusQuery)->Name("ConeQueries/slot7_radius/sphere");
 BENCHMARK_CAPTURE(ShapeQuery, cone_ray, true, RayQuery)->Name("ConeQueries/slot8_ray/cone");

@@ -1,5 +1,6 @@
 #include "RotationReference.h"
 
+#include "cam/prof/Dreieck.h"
 #include "cam/prof/Fehler.h"
 #include "cam/prof/HohlWerkzeug.h"
 #include "cam/prof/Konus.h"
@@ -999,6 +1000,37 @@ TEST_P(ConeRandom, LineDistance)
         }
         if (!(std::fabs(d - soll) <= (waagrecht ? 1e-8 : 1e-9)))
             f.melde(text("line distance", p, D));
+    }
+    EXPECT_EQ(f.anzahl, 0) << f.erster;
+}
+
+TEST_P(ConeRandom, TriangleDistance)
+{
+    Fehlschlaege f;
+    Lage lage;
+    const double ursprung[3] = {0, 0, 0}, achse[3] = {0, 0, 1};
+    lage.aus_achse(ursprung, achse);
+    std::uniform_real_distribution<double> ecke(-0.8, 0.8);
+    // The reference searches the triangle in two dimensions: fewer cases.
+    for (int i = 0; i < faelle / 20; ++i) {
+        double m[3];
+        punkt(m);
+        double ecken[3][3];
+        for (auto& e : ecken)
+            for (int k = 0; k < 3; ++k)
+                e[k] = m[k] + ecke(gen);
+        Dreieck dreieck(ecken[0], ecken[1], ecken[2]);
+        const double soll = ref.dreieck_min(ecken[0], ecken[1], ecken[2]);
+        double r[3];
+        double d;
+        try {
+            d = dreieck.abstand(lage, *werkzeug, r);
+        } catch (...) {
+            f.melde(text("triangle throws", ecken[0], ecken[1]));
+            continue;
+        }
+        if (!(std::fabs(d - soll) <= 1e-9))
+            f.melde(text("triangle distance", ecken[0], ecken[1]) + " " + std::to_string(d) + " " + std::to_string(soll));
     }
     EXPECT_EQ(f.anzahl, 0) << f.erster;
 }

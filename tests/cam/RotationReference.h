@@ -166,9 +166,8 @@ private:
 public:
     // Least value of a convex function on [a, b]: dense samples bracket it,
     // golden section refines; t receives the minimiser.
-    static double minimum(const std::function<double(double)>& f, double a, double b, double& t)
+    static double minimum(const std::function<double(double)>& f, double a, double b, double& t, int n = 64)
     {
-        const int n = 64;
         int beste = 0;
         double wert = std::numeric_limits<double>::infinity();
         for (int i = 0; i <= n; ++i) {
@@ -223,6 +222,20 @@ public:
         t[0] = nullstelle(a, tm);
         t[1] = nullstelle(b, tm);
         return 2;
+    }
+
+    // Least signed distance over the triangle ABC: the least over each
+    // line across it is convex in the line's position.
+    double dreieck_min(const double A[3], const double B[3], const double C[3]) const
+    {
+        const auto quer = [&](double u) {
+            const double Q[3] = {A[0] + u * (B[0] - A[0]), A[1] + u * (B[1] - A[1]), A[2] + u * (B[2] - A[2])};
+            const double E[3] = {C[0] - A[0], C[1] - A[1], C[2] - A[2]};
+            double v;
+            return minimum(entlang(Q, E), 0, 1 - u, v, 16);
+        };
+        double u;
+        return minimum(quer, 0, 1, u, 16);
     }
 
     // The translations s for which P - s*D lies in the solid (D not zero).
