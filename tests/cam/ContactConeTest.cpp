@@ -3,6 +3,7 @@
 #include "cam/prof/Dreieck.h"
 #include "cam/prof/Fehler.h"
 #include "cam/prof/HohlWerkzeug.h"
+#include "cam/prof/Kante.h"
 #include "cam/prof/Konus.h"
 #include "cam/prof/Kugel.h"
 #include "cam/prof/Kreisscheibe.h"
@@ -620,6 +621,110 @@ TEST(ContactCone, LineMemberVerdicts)
     expect_vector(n, 0, 0, 1, 1e-12);
 }
 
+namespace {
+
+// Slot 12 asked as an edge's ray query asks it: the plane of the edge and
+// the motion, the edge's line in it, and slot 9's point of the section.
+struct Kantenfrage
+{
+    double t_ein = -99, k_ein = -99, t_aus = -99, k_aus = -99;
+
+    void stellen(const Konus& k, const double A[3], const double B[3], const double v[3], double seite_n = 1,
+                 double seite_q = 1, int fest_ein = 0, int fest_aus = 0)
+    {
+        const Kante kante(A, B);
+        double n[3];
+        kreuz3(v, kante.D, n);
+        normiere3(n);
+        for (double& x : n)
+            x *= seite_n;
+        const double a = -skalar3(n, A);
+        double q[3];
+        kreuz3(kante.D, n, q);
+        normiere3(q);
+        for (double& x : q)
+            x *= seite_q;
+        const double M[3] = {(A[0] + B[0]) / 2, (A[1] + B[1]) / 2, (A[2] + B[2]) / 2};
+        const double b = -skalar3(q, M);
+        double S[3] = {0, 0, 0};
+        k.schnitt_ebene(n, a, S);
+        const double leer[2] = {0, 0};
+        k.schnitt_kante(kante, v, n, a, q, b, t_ein, fest_ein, k_ein, t_aus, fest_aus, k_aus, 0, leer, 0, leer, S);
+    }
+};
+
+} // namespace
+
+TEST(ContactCone, EdgeEntryAndExit)
+{
+    const Konus_links_flach lf(1, 1, 2, 0);
+    const Konus_rechts_flach rf(1, 2, 1, 0);
+    const double v[3] = {1, 0, 0};
+    struct Fall
+    {
+        const Konus* k;
+        double A[3], B[3];
+        double t_ein, k_ein, t_aus, k_aus;
+    };
+    const Fall faelle[] = {
+        {&lf, {5, 0, -1}, {5, 0, 3}, 3, 0.5, 7, 0.5}, // steep: the wide rim's chord ends
+        {&rf, {5, 0, -1}, {5, 0, 3}, 3, 0.25, 7, 0.25},
+        {&lf, {5, -1, 0.5}, {5, 1, 0.5}, 3.5, 0.5, 6.5, 0.5}, // flat, crossing both mantle lines
+        {&lf, {5, 0, 0.75}, {5, 2, 1.75}, 3.0635083, 0.25, 6.9364917, 0.25}, // both pieces on one side
+        {&lf, {3, 0, 0}, {5, 0, 2}, 2, 0.25, 6, 0.5}, // parallel to the mantle through the apex
+        {&lf, {5, -2, -1}, {5, -2, 3}, 5, 0.5, 5, 0.5}, // grazing the wide rim
+        {&lf, {5, -2 - 5e-10, -1}, {5, -2 - 5e-10, 3}, 5, 0.5, 5, 0.5},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(::testing::Message() << f.A[0] << " " << f.A[1] << " " << f.A[2] << " .. " << f.B[0] << " "
+                                          << f.B[1] << " " << f.B[2]);
+        for (const double sn : {1.0, -1.0})
+            for (const double sq : {1.0, -1.0}) {
+                Kantenfrage frage;
+                frage.stellen(*f.k, f.A, f.B, v, sn, sq);
+                EXPECT_NEAR(frage.t_ein, f.t_ein, 1e-6);
+                EXPECT_NEAR(frage.k_ein, f.k_ein, 1e-6);
+                EXPECT_NEAR(frage.t_aus, f.t_aus, 1e-6);
+                EXPECT_NEAR(frage.k_aus, f.k_aus, 1e-6);
+            }
+    }
+
+    // A known entry is left as passed.
+    Kantenfrage bekannt;
+    const double A[3] = {5, 0, -1}, B[3] = {5, 0, 3};
+    bekannt.stellen(lf, A, B, v, 1, 1, 1, 0);
+    EXPECT_EQ(bekannt.t_ein, -99);
+    EXPECT_EQ(bekannt.k_ein, -99);
+    EXPECT_NEAR(bekannt.t_aus, 7, 1e-9);
+    EXPECT_NEAR(bekannt.k_aus, 0.5, 1e-9);
+
+    // A plane beyond the rim throws without a message.
+    const double C[3] = {5, -2 - 2e-9, -1}, E[3] = {5, -2 - 2e-9, 3};
+    Kantenfrage daneben;
+    ::testing::internal::CaptureStderr();
+    EXPECT_THROW(daneben.stellen(lf, C, E, v), WerkzeugFehler);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+
+    // Touching beyond the edge: only the entry's edge parameter is written.
+    const double F[3] = {5, 0, 2}, G[3] = {5, 0, 3};
+    Kantenfrage jenseits;
+    ::testing::internal::CaptureStderr();
+    EXPECT_THROW(jenseits.stellen(lf, F, G, v), WerkzeugFehler);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "lambda_ein passt nicht: -1.0000000000\n");
+    EXPECT_NEAR(jenseits.k_ein, -1, 1e-9);
+    EXPECT_EQ(jenseits.t_ein, -99);
+    EXPECT_EQ(jenseits.t_aus, -99);
+    EXPECT_EQ(jenseits.k_aus, -99);
+
+    // A horizontal edge moved along an end face: the disc's extreme points.
+    const double H[3] = {5, -0.5, 1}, J[3] = {5, 0.5, 1};
+    Kantenfrage scheibe;
+    scheibe.stellen(lf, H, J, v);
+    EXPECT_NEAR(scheibe.t_ein, 3, 1e-9);
+    EXPECT_NEAR(scheibe.t_aus, 7, 1e-9);
+    EXPECT_TRUE(std::isfinite(scheibe.k_ein) && std::isfinite(scheibe.k_aus));
+}
+
 TEST(ContactCone, SliceCapsRayThroughPointAndHollowPart)
 {
     Konus_links_flach k(2, 1, 2, 0);
@@ -1033,6 +1138,55 @@ TEST_P(ConeRandom, TriangleDistance)
             f.melde(text("triangle distance", ecken[0], ecken[1]) + " " + std::to_string(d) + " " + std::to_string(soll));
     }
     EXPECT_EQ(f.anzahl, 0) << f.erster;
+}
+
+TEST_P(ConeRandom, EdgeSweep)
+{
+    Fehlschlaege f;
+    Lage lage;
+    const double ursprung[3] = {0, 0, 0}, achse[3] = {0, 0, 1};
+    lage.aus_achse(ursprung, achse);
+    std::uniform_real_distribution<double> ende(-1, 1);
+    int treffer = 0;
+    // The reference searches along the edge for each translation: fewer cases.
+    for (int i = 0; i < faelle / 100; ++i) {
+        double A[3], B[3], v[3];
+        punkt(A);
+        for (int k = 0; k < 3; ++k)
+            B[k] = A[k] + ende(gen);
+        richtung(v);
+        double soll[2];
+        double tiefe;
+        const int n_soll = ref.kantenstrahl(A, B, v, soll, tiefe);
+        if (std::fabs(tiefe) < 1e-6)
+            continue; // grazing: either answer is right
+        Kante kante(A, B);
+        double t[2];
+        int n;
+        try {
+            n = kante.schnitt_strahl(lage, *werkzeug, v, t);
+        } catch (...) {
+            f.melde(text("edge sweep throws", A, B));
+            continue;
+        }
+        if (n != n_soll) {
+            f.melde(text("edge sweep count", A, B));
+            continue;
+        }
+        if (n == 0)
+            continue;
+        ++treffer;
+        const double E[3] = {B[0] - A[0], B[1] - A[1], B[2] - A[2]};
+        for (int k = 0; k < 2; ++k) {
+            const double Q[3] = {A[0] - t[k] * v[0], A[1] - t[k] * v[1], A[2] - t[k] * v[2]};
+            double l;
+            const double d = rotref::Profil::minimum(ref.entlang(Q, E), 0, 1, l);
+            if (std::fabs(d) > 1e-9 || std::fabs(t[k] - soll[k]) * betrag3(v) > 1e-6)
+                f.melde(text("edge sweep end", A, B) + " " + std::to_string(d) + " " + std::to_string(t[k] - soll[k]));
+        }
+    }
+    EXPECT_EQ(f.anzahl, 0) << f.erster;
+    EXPECT_GT(treffer, faelle / 1000);
 }
 
 namespace {

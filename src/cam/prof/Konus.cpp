@@ -1,6 +1,7 @@
 #include "cam/prof/Konus.h"
 
 #include "cam/prof/Fehler.h"
+#include "cam/prof/Kante.h"
 #include "cam/prof/PolySolvers.h"
 #include "cam/prof/Punkt.h"
 #include "cam/prof/VectorOps.h"
@@ -485,11 +486,127 @@ bool Konus::abstand_gerade_kontakt(const double P[3], const double D[3], const d
     return gerade(P, D, N, W, normale, abstand, kontakt);
 }
 
-// Edge-sweep contacts are not answered by cone segments yet.
-void Konus::schnitt_kante(const Kante&, const double*, const double*, double, const double*, double, double&, int,
-                          double&, double&, int, double&, int, const double*, int, const double*, const double*) const
+void Konus::schnitt_kante(const Kante& kante, const double v[3], const double n[3], double a, const double q[3],
+                          double b, double& lambda_ein, int fest_ein, double& kante_ein, double& lambda_aus,
+                          int fest_aus, double& kante_aus, int, const double*, int, const double*,
+                          const double S[3]) const
 {
-    throw WerkzeugFehler();
+    const double m = f.steigung;
+    const double laenge = betrag3(kante.D);
+    double kv[3] = {kante.D[0] / laenge, kante.D[1] / laenge, kante.D[2] / laenge};
+    if (kv[2] < 0)
+        for (double& x : kv)
+            x = -x;
+    const double s = kv[0] * kv[0] + kv[1] * kv[1] - m * m * kv[2] * kv[2];
+    const double spitze[3] = {0, 0, f.z_spitze};
+    const double n_xy = betrag2(n);
+    const auto ebene = [&](const double X[3]) { return skalar3(n, X) + a; };
+    // g > 0 where a step along +kv leaves the mantle cone.
+    const auto g = [&](const double X[3]) {
+        return kv[0] * X[0] + kv[1] * X[1] - m * m * kv[2] * (X[2] - f.z_spitze);
+    };
+    // Where the plane meets a rim circle: two points (one twice when it
+    // touches). A horizontal plane lies in the end disc itself, whose
+    // extreme points across the edge's line are taken.
+    const auto randpunkte = [&](bool oben, double P1[3], double P2[3]) {
+        const double zr = oben ? f.z_oben : f.z_unten;
+        const double rr = oben ? f.r_oben : f.r_unten;
+        if (n_xy < 1e-12) {
+            if (std::fabs(n[2] * zr + a) > 1e-9)
+                throw WerkzeugFehler();
+            const double qn = betrag2(q);
+            for (int i = 0; i < 2; ++i) {
+                P1[i] = rr * q[i] / qn;
+                P2[i] = -rr * q[i] / qn;
+            }
+            P1[2] = P2[2] = zr;
+            return;
+        }
+        const double cx = n[0] / n_xy;
+        const double cy = n[1] / n_xy;
+        const double h = -(n[2] * zr + a) / n_xy;
+        if (std::fabs(h) > rr + 1e-9)
+            throw WerkzeugFehler();
+        const double w = std::sqrt(std::max(rr * rr - h * h, 0.0));
+        P1[0] = h * cx + w * cy;
+        P1[1] = h * cy - w * cx;
+        P2[0] = h * cx - w * cy;
+        P2[1] = h * cy + w * cx;
+        P1[2] = P2[2] = zr;
+    };
+    // The chord end at which a line along kv touches without running in.
+    const auto gewaehlt = [&](bool oben, double X[3]) {
+        double P2[3];
+        randpunkte(oben, X, P2);
+        if (oben ? g(X) > 0 : g(X) < 0)
+            std::copy(P2, P2 + 3, X);
+    };
+    double auf1[3];
+    double auf2[3];
+    double spiel1 = 0;
+    double spiel2 = 0;
+
+    if (s < 1e-9) {
+        randpunkte(ist_links, auf1, auf2);
+        if (s > -1e-9 && std::fabs(n[2] * f.z_spitze + a) < 1e-9) {
+            // The plane holds the mantle line parallel to the edge, which
+            // touches along its whole length.
+            double richt[3];
+            linkomb3(1, auf1, -1, spitze, richt);
+            normiere3(richt);
+            double M[3];
+            linkomb3(1, spitze, (f.z_mitte - f.z_spitze) / kv[2], kv, M);
+            const double halb = std::hypot(f.r_oben - f.r_unten, f.z_oben - f.z_unten) / 2;
+            if (std::fabs(std::fabs(skalar3(richt, kv)) - 1) < 1e-9) {
+                std::copy(M, M + 3, auf1);
+                spiel1 = halb;
+            } else {
+                std::copy(M, M + 3, auf2);
+                spiel2 = halb;
+            }
+        }
+    } else {
+        const double S2 = kv[0] * kv[0] + kv[1] * kv[1];
+        const double w = std::fabs(m) * std::sqrt(s);
+        const double mz = m * m * kv[2];
+        const double rvp[3] = {mz * kv[0] + w * kv[1], mz * kv[1] - w * kv[0], S2};
+        const double rvm[3] = {mz * kv[0] - w * kv[1], mz * kv[1] + w * kv[0], S2};
+        double Pdp[3], PDp[3], Pdm[3], PDm[3];
+        linkomb3(1, spitze, (f.z_unten - f.z_spitze) / S2, rvp, Pdp);
+        linkomb3(1, spitze, (f.z_oben - f.z_spitze) / S2, rvp, PDp);
+        linkomb3(1, spitze, (f.z_unten - f.z_spitze) / S2, rvm, Pdm);
+        linkomb3(1, spitze, (f.z_oben - f.z_spitze) / S2, rvm, PDm);
+        const double edp = ebene(Pdp), eDp = ebene(PDp), edm = ebene(Pdm), eDm = ebene(PDm);
+        const double p1 = edp * eDp;
+        const double p2 = edm * eDm;
+        const auto kreuzung = [](const double* Pd, const double* PD, double ed, double eD, double* X) {
+            const double k = -ed / (eD - ed);
+            linkomb3(1 - k, Pd, k, PD, X);
+        };
+        const bool alle_ueber = edp > 1e-9 && eDp > 1e-9 && edm > 1e-9 && eDm > 1e-9;
+        const bool alle_unter = edp < -1e-9 && eDp < -1e-9 && edm < -1e-9 && eDm < -1e-9;
+        if (p1 <= 0 && p2 <= 0) {
+            kreuzung(Pdp, PDp, edp, eDp, auf1);
+            kreuzung(Pdm, PDm, edm, eDm, auf2);
+        } else if (alle_ueber || alle_unter) {
+            const double sc = g(S);
+            const bool oben = sc < 0 || (sc == 0 && ist_links);
+            randpunkte(oben, auf1, auf2);
+        } else if ((p1 < 1e-18 || p2 < 1e-18) && (p1 <= 0 || p2 <= 0)) {
+            if (p1 <= 0)
+                kreuzung(Pdp, PDp, edp, eDp, auf1);
+            else
+                kreuzung(Pdm, PDm, edm, eDm, auf1);
+            gewaehlt(!(eDp * eDm > 0), auf2);
+        } else {
+            // Neither piece crosses the plane: the two chords' touching ends.
+            gewaehlt(false, auf1);
+            gewaehlt(true, auf2);
+        }
+    }
+
+    kantenberuehrungen(kante, v, q, b, auf1, spiel1, auf2, spiel2, lambda_ein, fest_ein, kante_ein, lambda_aus,
+                       fest_aus, kante_aus);
 }
 
 double Konus::ebene(const double P[3], const double N[3], double richtung[3], double* kontakt_aus) const
