@@ -25,8 +25,8 @@
 // fcl::Capsules of radius 1e-6, contact parameters compared.
 //
 // Cone queries: a cone segment's point distance, profile radius, ray,
-// plane section, line and plane distance, support and side queries in ns
-// per query, each beside the
+// plane section, line and plane distance, support, side and edge-sweep
+// queries in ns per query, each beside the
 // sphere's answer to the same inputs, and the point distance beside FCL's
 // GJK distance from a 64-sided fcl::Convex frustum of the same cone to the
 // same points (as spheres of radius 1e-9); the triangle distance beside
@@ -890,6 +890,31 @@ void FclConeTriangle(benchmark::State& state)
     PerQuery(state, coneInputs);
 }
 
+// Edge sweeps through the edge's ray query, which asks slots 8, 9, 11 and 12.
+void EdgeSweep(benchmark::State& state, bool cone)
+{
+    const ConeInputs& in = GetConeInputs();
+    const auto shape = MakeShape(cone);
+    std::vector<prof::Kante> edges;
+    for (const auto& t : ConeTriangles())
+        edges.emplace_back(t.data(), t.data() + 3);
+    prof::Lage pose;
+    const double origin[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
+    pose.aus_achse(origin, axis);
+    double sum = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < coneInputs; ++i) {
+            double t[2] = {0, 0};
+            try {
+                sum += edges[i].schnitt_strahl(pose, *shape, in.directions[(i + 7) % coneInputs].data(), t) + t[0];
+            } catch (...) {
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    PerQuery(state, coneInputs);
+}
+
 void FclConePoint(benchmark::State& state)
 {
     const ConeInputs& in = GetConeInputs();
@@ -920,6 +945,8 @@ BENCHMARK_CAPTURE(ShapeQuery, cone_line, true, LineQuery)->Name("ConeQueries/slo
 BENCHMARK_CAPTURE(ShapeQuery, sphere_line, false, LineQuery)->Name("ConeQueries/slot2_line/sphere");
 BENCHMARK_CAPTURE(ShapeQuery, cone_plane_distance, true, PlaneDistanceQuery)->Name("ConeQueries/slot3_plane_distance/cone");
 BENCHMARK_CAPTURE(ShapeQuery, sphere_plane_distance, false, PlaneDistanceQuery)->Name("ConeQueries/slot3_plane_distance/sphere");
+BENCHMARK_CAPTURE(EdgeSweep, cone, true)->Name("ConeQueries/slot12_edge_sweep/cone");
+BENCHMARK_CAPTURE(EdgeSweep, sphere, false)->Name("ConeQueries/slot12_edge_sweep/sphere");
 BENCHMARK(ConeTriangle)->Name("ConeQueries/triangle_distance/cone");
 BENCHMARK(FclConeTriangle)->Name("ConeQueries/triangle_distance/fcl_gjk_frustum64");
 BENCHMARK_CAPTURE(ShapeQuery, cone_radius, true, RadiusQuery)->Name("ConeQueries/slot7_radius/cone");
