@@ -23,10 +23,21 @@
 // (prof::Translation) over a thousand random edges, beside FCL's
 // conservative advancement of an fcl::Sphere against the same segments as
 // fcl::Capsules of radius 1e-6, contact parameters compared.
+//
+// Cone queries: a cone segment's point distance, profile radius, ray,
+// plane section, line and plane distance, support, side and edge-sweep
+// queries in ns per query, each beside the
+// sphere's answer to the same inputs, and the point distance beside FCL's
+// GJK distance from a 64-sided fcl::Convex frustum of the same cone to the
+// same points (as spheres of radius 1e-9); the triangle distance beside
+// FCL's GJK between that frustum and the same triangles. 4096 inputs per
+// iteration.
 #include "cam/prof/Abstand.h"
 #include "cam/prof/Bewegung.h"
 #include "cam/prof/Dreieck.h"
 #include "cam/prof/Kante.h"
+#include "cam/prof/Konus.h"
+#include "cam/prof/Punkt.h"
 #include "cam/prof/Translation.h"
 #include "cam/prof/DreieckDaten.h"
 #include "cam/prof/Kugel.h"
@@ -36,7 +47,11 @@
 #include <benchmark/benchmark.h>
 #include <fcl/geometry/bvh/BVH_model.h>
 #include <fcl/math/bv/RSS.h>
+#include <fcl/geometry/shape/convex.h>
+#include <fcl/geometry/shape/sphere.h>
+#include <fcl/geometry/shape/triangle_p.h>
 #include <fcl/narrowphase/continuous_collision.h>
+#include <fcl/narrowphase/distance.h>
 #include <fcl/narrowphase/detail/primitive_shape_algorithm/sphere_triangle.h>
 
 #include <algorithm>
@@ -671,6 +686,279 @@ void SweptTranslationAgreement(benchmark::State& state)
 }
 
 } // namespace
+
+namespace {
+
+constexpr int coneInputs = 4096;
+
+// The same inputs for every shape: points and ray origins in the box about
+// the cone, directions and plane normals of random sign.
+struct ConeInputs
+{
+    std::vector<std::array<double, 3>> points;
+    std::vector<std::array<double, 3>> directions;
+    std::vector<double> offsets;
+    std::vector<std::array<double, 3>> mantle; // points on the cone's mantle
+    std::vector<std::array<double, 3>> normals; // the directions made unit
+};
+
+const ConeInputs& GetConeInputs()
+{
+    static const ConeInputs inputs = [] {
+        ConeInputs c;
+        std::mt19937_64 random(17);
+        std::uniform_real_distribution<double> xy(-3, 3), z(-1.5, 3.5), e(-1, 1), h(-3, 3);
+        for (int i = 0; i < coneInputs; ++i) {
+            c.points.push_back({xy(random), xy(random), z(random)});
+            c.directions.push_back({e(random), e(random), e(random)});
+            c.offsets.push_back(h(random));
+            const double phi = 2 * M_PI * i / coneInputs;
+            const double zm = 0.1 + 1.8 * (i % 64) / 64.0;
+            const double r = 1 + zm / 2;
+            c.mantle.push_back({r * std::cos(phi), r * std::sin(phi), zm});
+            std::array<double, 3> n = c.directions.back();
+            prof::normiere3(n.data());
+            c.normals.push_back(n);
+        }
+        return c;
+    }();
+    return inputs;
+}
+
+// A low cone widening upwards and a sphere of about its size.
+std::unique_ptr<prof::Werkzeug> MakeShape(bool cone)
+{
+    if (cone)
+        return std::make_unique<prof::Konus_links_flach>(2, 1, 2, 0);
+    return std::make_unique<prof::Kugel>(1.5, -0.5);
+}
+
+template <typename Query>
+void ShapeQuery(benchmark::State& state, bool cone, Query query)
+{
+    const ConeInputs& in = GetConeInputs();
+    const auto shape = MakeShape(cone);
+    double sum = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < coneInputs; ++i)
+            sum += query(*shape, in, i);
+        benchmark::DoNotOptimize(sum);
+    }
+    PerQuery(state, coneInputs);
+}
+
+double PointQuery(prof::Werkzeug& w, const ConeInputs& in, int i)
+{
+    double n[3];
+    double d;
+    w.abstand_punkt(in.points[i].data(), nullptr, nullptr, nullptr, nullptr, n, d);
+    return d + n[0];
+}
+
+double LineQuery(prof::Werkzeug& w, const ConeInputs& in, int i)
+{
+    double n[3];
+    double d = 0;
+    try {
+        w.abstand_gerade(in.points[i].data(), in.directions[i].data(), nullptr, nullptr, n, d);
+    } catch (...) {
+    }
+    return d;
+}
+
+double RadiusQuery(prof::Werkzeug& w, const ConeInputs& in, int i)
+{
+    return w.radius(in.points[i][2]);
+}
+
+double RayQuery(prof::Werkzeug& w, const ConeInputs& in, int i)
+{
+    double t[2] = {0, 0};
+    try {
+        return w.schnitt_gerade(prof::Punkt(in.points[i].data()), in.directions[i].data(), t) + t[0];
+    } catch (...) {
+        return 0;
+    }
+}
+
+double PlaneQuery(prof::Werkzeug& w, const ConeInputs& in, int i)
+{
+    double S[3] = {0, 0, 0};
+    return w.schnitt_ebene(in.directions[i].data(), in.offsets[i], S) + S[2];
+}
+
+double PlaneDistanceQuery(prof::Werkzeug& w, const ConeInputs& in, int i)
+{
+    double r[3];
+    return w.abstand_ebene(in.points[i].data(), in.normals[i].data(), r) + r[2];
+}
+
+double SupportQuery(prof::Werkzeug& w, const ConeInputs& in, int i)
+{
+    prof::Extrempunkt plus, minus;
+    w.extrempunkte(in.directions[i].data(), 0, plus, minus);
+    return plus.punkt[2] + minus.punkt[0];
+}
+
+double SideQuery(prof::Werkzeug& w, const ConeInputs& in, int i)
+{
+    return w.seite(in.mantle[i].data(), in.directions[i].data(), in.directions[i].data(), 1);
+}
+
+// The cone above as a convex polytope of 64 sides.
+std::shared_ptr<fcl::Convex<double>> Frustum()
+{
+    constexpr int sides = 64;
+    auto vertices = std::make_shared<std::vector<fcl::Vector3d>>();
+    for (int k = 0; k < 2; ++k)
+        for (int i = 0; i < sides; ++i) {
+            const double phi = 2 * M_PI * i / sides;
+            const double r = k ? 2 : 1;
+            vertices->emplace_back(r * std::cos(phi), r * std::sin(phi), k ? 2.0 : 0.0);
+        }
+    auto faces = std::make_shared<std::vector<int>>();
+    // Counter-clockwise seen from outside.
+    faces->push_back(sides);
+    for (int i = sides - 1; i >= 0; --i)
+        faces->push_back(i);
+    faces->push_back(sides);
+    for (int i = 0; i < sides; ++i)
+        faces->push_back(sides + i);
+    for (int i = 0; i < sides; ++i) {
+        const int j = (i + 1) % sides;
+        faces->insert(faces->end(), {4, i, j, sides + j, sides + i});
+    }
+    return std::make_shared<fcl::Convex<double>>(vertices, sides + 2, faces);
+}
+
+// Triangles of edge about 1.6 about the inputs' points.
+std::vector<std::array<double, 9>> ConeTriangles()
+{
+    const ConeInputs& in = GetConeInputs();
+    std::vector<std::array<double, 9>> t;
+    for (int i = 0; i < coneInputs; ++i) {
+        const auto& p = in.points[i];
+        const auto& d = in.directions[i];
+        const auto& e = in.directions[(i + 1) % coneInputs];
+        t.push_back({p[0] + 0.8 * d[0], p[1] + 0.8 * d[1], p[2] + 0.8 * d[2], p[0] - 0.8 * e[0], p[1] - 0.8 * e[1],
+                     p[2] - 0.8 * e[2], p[0] + 0.8 * e[1], p[1] - 0.8 * d[2], p[2] + 0.8 * e[0]});
+    }
+    return t;
+}
+
+void ConeTriangle(benchmark::State& state)
+{
+    std::vector<prof::Dreieck> triangles;
+    for (const auto& t : ConeTriangles())
+        triangles.emplace_back(t.data(), t.data() + 3, t.data() + 6);
+    prof::Konus_links_flach cone(2, 1, 2, 0);
+    prof::Lage pose;
+    const double origin[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
+    pose.aus_achse(origin, axis);
+    double sum = 0;
+    for (auto _ : state) {
+        for (auto& t : triangles) {
+            double r[3];
+            try {
+                sum += t.abstand(pose, cone, r);
+            } catch (...) {
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    PerQuery(state, coneInputs);
+}
+
+void FclConeTriangle(benchmark::State& state)
+{
+    std::vector<fcl::TriangleP<double>> triangles;
+    for (const auto& t : ConeTriangles())
+        triangles.emplace_back(fcl::Vector3d(t[0], t[1], t[2]), fcl::Vector3d(t[3], t[4], t[5]),
+                               fcl::Vector3d(t[6], t[7], t[8]));
+    const auto frustum = Frustum();
+    fcl::DistanceRequest<double> request;
+    request.gjk_solver_type = fcl::GST_LIBCCD;
+    const fcl::Transform3d identity = fcl::Transform3d::Identity();
+    double sum = 0;
+    for (auto _ : state) {
+        for (const auto& t : triangles) {
+            fcl::DistanceResult<double> result;
+            sum += fcl::distance(frustum.get(), identity, &t, identity, request, result);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    PerQuery(state, coneInputs);
+}
+
+// Edge sweeps through the edge's ray query, which asks slots 8, 9, 11 and 12.
+void EdgeSweep(benchmark::State& state, bool cone)
+{
+    const ConeInputs& in = GetConeInputs();
+    const auto shape = MakeShape(cone);
+    std::vector<prof::Kante> edges;
+    for (const auto& t : ConeTriangles())
+        edges.emplace_back(t.data(), t.data() + 3);
+    prof::Lage pose;
+    const double origin[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
+    pose.aus_achse(origin, axis);
+    double sum = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < coneInputs; ++i) {
+            double t[2] = {0, 0};
+            try {
+                sum += edges[i].schnitt_strahl(pose, *shape, in.directions[(i + 7) % coneInputs].data(), t) + t[0];
+            } catch (...) {
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    PerQuery(state, coneInputs);
+}
+
+void FclConePoint(benchmark::State& state)
+{
+    const ConeInputs& in = GetConeInputs();
+    const auto frustum = Frustum();
+    const fcl::Sphere<double> point(1e-9);
+    fcl::DistanceRequest<double> request;
+    request.gjk_solver_type = fcl::GST_LIBCCD;
+    const fcl::Transform3d identity = fcl::Transform3d::Identity();
+    double sum = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < coneInputs; ++i) {
+            fcl::Transform3d at = fcl::Transform3d::Identity();
+            at.translation() = fcl::Vector3d(in.points[i][0], in.points[i][1], in.points[i][2]);
+            fcl::DistanceResult<double> result;
+            sum += fcl::distance(frustum.get(), identity, &point, at, request, result);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    PerQuery(state, coneInputs);
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(ShapeQuery, cone_point, true, PointQuery)->Name("ConeQueries/slot1_point/cone");
+BENCHMARK_CAPTURE(ShapeQuery, sphere_point, false, PointQuery)->Name("ConeQueries/slot1_point/sphere");
+BENCHMARK(FclConePoint)->Name("ConeQueries/slot1_point/fcl_gjk_frustum64");
+BENCHMARK_CAPTURE(ShapeQuery, cone_line, true, LineQuery)->Name("ConeQueries/slot2_line/cone");
+BENCHMARK_CAPTURE(ShapeQuery, sphere_line, false, LineQuery)->Name("ConeQueries/slot2_line/sphere");
+BENCHMARK_CAPTURE(ShapeQuery, cone_plane_distance, true, PlaneDistanceQuery)->Name("ConeQueries/slot3_plane_distance/cone");
+BENCHMARK_CAPTURE(ShapeQuery, sphere_plane_distance, false, PlaneDistanceQuery)->Name("ConeQueries/slot3_plane_distance/sphere");
+BENCHMARK_CAPTURE(EdgeSweep, cone, true)->Name("ConeQueries/slot12_edge_sweep/cone");
+BENCHMARK_CAPTURE(EdgeSweep, sphere, false)->Name("ConeQueries/slot12_edge_sweep/sphere");
+BENCHMARK(ConeTriangle)->Name("ConeQueries/triangle_distance/cone");
+BENCHMARK(FclConeTriangle)->Name("ConeQueries/triangle_distance/fcl_gjk_frustum64");
+BENCHMARK_CAPTURE(ShapeQuery, cone_radius, true, RadiusQuery)->Name("ConeQueries/slot7_radius/cone");
+BENCHMARK_CAPTURE(ShapeQuery, sphere_radius, false, RadiusQuery)->Name("ConeQueries/slot7_radius/sphere");
+BENCHMARK_CAPTURE(ShapeQuery, cone_ray, true, RayQuery)->Name("ConeQueries/slot8_ray/cone");
+BENCHMARK_CAPTURE(ShapeQuery, sphere_ray, false, RayQuery)->Name("ConeQueries/slot8_ray/sphere");
+BENCHMARK_CAPTURE(ShapeQuery, cone_plane, true, PlaneQuery)->Name("ConeQueries/slot9_plane/cone");
+BENCHMARK_CAPTURE(ShapeQuery, sphere_plane, false, PlaneQuery)->Name("ConeQueries/slot9_plane/sphere");
+BENCHMARK_CAPTURE(ShapeQuery, cone_support, true, SupportQuery)->Name("ConeQueries/slot10_support/cone");
+BENCHMARK_CAPTURE(ShapeQuery, sphere_support, false, SupportQuery)->Name("ConeQueries/slot10_support/sphere");
+BENCHMARK_CAPTURE(ShapeQuery, cone_side, true, SideQuery)->Name("ConeQueries/slot11_side/cone");
+BENCHMARK_CAPTURE(ShapeQuery, sphere_side, false, SideQuery)->Name("ConeQueries/slot11_side/sphere");
 
 BENCHMARK(Ours)->Name("SphereTriangle/kernel_warm_hints")->Unit(benchmark::kMillisecond);
 BENCHMARK(Fcl)->Name("SphereTriangle/fcl")->Unit(benchmark::kMillisecond);

@@ -3,6 +3,8 @@
 #include "cam/prof/Kugel.h"
 #include "cam/prof/Punkt.h"
 
+#include "ContactTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -10,17 +12,6 @@
 #include <string>
 
 using namespace prof;
-
-namespace {
-
-void expect_vector(const double* v, double x, double y, double z, double toleranz = 1e-12)
-{
-    EXPECT_NEAR(v[0], x, toleranz);
-    EXPECT_NEAR(v[1], y, toleranz);
-    EXPECT_NEAR(v[2], z, toleranz);
-}
-
-} // namespace
 
 TEST(ContactSphere, DimensionsAndBoundingRadius)
 {

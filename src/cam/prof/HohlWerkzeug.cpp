@@ -2,6 +2,7 @@
 
 #include "cam/prof/AbstandInLage.h"
 #include "cam/prof/Fehler.h"
+#include "cam/prof/Konus.h"
 #include "cam/prof/Motion.h"
 #include "cam/prof/Werkzeugscheibe.h"
 
@@ -54,9 +55,12 @@ int HohlWerkzeugTeil_wzs::kontaktintervall(Motion& bewegung, Simplex& simplex, d
 
 std::unique_ptr<HohlWerkzeugTeil> HohlWerkzeugTeilMacher::aus_werkzeug(Werkzeug* werkzeug) const
 {
-    // A sphere closes on itself and a disc has no height; the cone,
-    // cylinder, barrel, torus and lens shapes are not modelled yet.
-    (void)werkzeug;
+    if (const auto* konus = dynamic_cast<const Konus*>(werkzeug)) {
+        const KonusFelder& f = konus->felder();
+        return std::make_unique<HohlWerkzeugTeil_wz>(werkzeug, f.z_unten, f.r_unten, f.z_unten + f.hoehe, f.r_oben);
+    }
+    // A sphere closes on itself and a disc has no height; the cylinder,
+    // barrel, torus and lens shapes are not modelled yet.
     throw NichtAlsHohlWerkzeugTeilMoeglichFehler();
 }
 

@@ -374,21 +374,8 @@ void Kreisscheibe::schnitt_kante(const Kante& kante, const double v[3], const do
             setze(X2, s * ux - rho * uy, s * uy + rho * ux, z0);
         }
     }
-    const double k = skalar3(O, v);
-    double t1 = -(skalar3(O, X1) + b) / k;
-    double t2 = -(skalar3(O, X2) + b) / k;
-    const double* ein = X1;
-    const double* aus = X2;
-    if (t1 > t2) {
-        std::swap(t1, t2);
-        std::swap(ein, aus);
-        std::swap(spiel1, spiel2);
-    }
-    // The play is a length; edge parameters run from 0 to 1.
-    if (!fest_ein)
-        kantenberuehrung(kante, ein, t1, v, spiel1 / laenge, "lambda_ein passt nicht: %\n", kante_ein, lambda_ein);
-    if (!fest_aus)
-        kantenberuehrung(kante, aus, t2, v, spiel2 / laenge, "lambda_aus passt nicht: %\n", kante_aus, lambda_aus);
+    kantenberuehrungen(kante, v, O, b, X1, spiel1, X2, spiel2, lambda_ein, fest_ein, kante_ein, lambda_aus, fest_aus,
+                       kante_aus);
 }
 
 } // namespace prof

@@ -191,8 +191,6 @@ void Kugel::schnitt_kante(const Kante& kante, const double d[3], const double n[
                           int fest_aus, double& kante_aus, int, const double*, int, const double*,
                           const double*) const
 {
-    // k: how fast a moving point's offset from the edge line changes.
-    const double k = skalar3(q, d);
     const double c = n[2] * zc + h;
     const double M[3] = {-c * n[0], -c * n[1], zc - c * n[2]};
     const double rho = std::sqrt(std::max(0.0, r * r - c * c));
@@ -200,18 +198,7 @@ void Kugel::schnitt_kante(const Kante& kante, const double d[3], const double n[
     double X1[3], X2[3];
     linkomb3(1, M, rho, q, X1);
     linkomb3(1, M, -rho, q, X2);
-    double t1 = -(skalar3(q, X1) + e) / k;
-    double t2 = -(skalar3(q, X2) + e) / k;
-    const double* ein = X1;
-    const double* aus = X2;
-    if (t1 > t2) {
-        std::swap(t1, t2);
-        std::swap(ein, aus);
-    }
-    if (!fest_ein)
-        kantenberuehrung(kante, ein, t1, d, 0, "lambda_ein passt nicht: %\n", kante_ein, lambda_ein);
-    if (!fest_aus)
-        kantenberuehrung(kante, aus, t2, d, 0, "lambda_aus passt nicht: %\n", kante_aus, lambda_aus);
+    kantenberuehrungen(kante, d, q, e, X1, 0, X2, 0, lambda_ein, fest_ein, kante_ein, lambda_aus, fest_aus, kante_aus);
 }
 
 } // namespace prof

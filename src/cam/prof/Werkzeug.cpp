@@ -7,6 +7,7 @@
 #include "cam/prof/VectorOps.h"
 
 #include <cmath>
+#include <utility>
 
 namespace prof {
 
@@ -48,6 +49,39 @@ void Werkzeug::kantenberuehrung(const Kante& kante, const double X[3], double t,
         throw WerkzeugFehler();
     }
     lambda = t;
+}
+
+void Werkzeug::kantenberuehrungen(const Kante& kante, const double d[3], const double q[3], double e,
+                                  const double X1[3], double spiel1, const double X2[3], double spiel2,
+                                  double& lambda_ein, int fest_ein, double& kante_ein, double& lambda_aus,
+                                  int fest_aus, double& kante_aus)
+{
+    // k: how fast a moving point's offset from the edge line changes.
+    const double k = skalar3(q, d);
+    double t1 = -(skalar3(q, X1) + e) / k;
+    double t2 = -(skalar3(q, X2) + e) / k;
+    const double* ein = X1;
+    const double* aus = X2;
+    if (t1 > t2) {
+        std::swap(t1, t2);
+        std::swap(ein, aus);
+        std::swap(spiel1, spiel2);
+    }
+    const auto endlich = [](const double* X, double t) {
+        return std::isfinite(t) && std::isfinite(X[0]) && std::isfinite(X[1]) && std::isfinite(X[2]);
+    };
+    // The play is a length; edge parameters run from 0 to 1.
+    const double laenge = betrag3(kante.D);
+    if (!fest_ein) {
+        if (!endlich(ein, t1))
+            throw WerkzeugFehler();
+        kantenberuehrung(kante, ein, t1, d, spiel1 / laenge, "lambda_ein passt nicht: %\n", kante_ein, lambda_ein);
+    }
+    if (!fest_aus) {
+        if (!endlich(aus, t2))
+            throw WerkzeugFehler();
+        kantenberuehrung(kante, aus, t2, d, spiel2 / laenge, "lambda_aus passt nicht: %\n", kante_aus, lambda_aus);
+    }
 }
 
 double Werkzeug::profil_radius(const double para[3], double z)

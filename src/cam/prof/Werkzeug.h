@@ -102,6 +102,15 @@ public:
     // WerkzeugFehler is thrown.
     static void kantenberuehrung(const Kante& kante, const double X[3], double t, const double d[3], double spiel,
                                  const char* meldung, double& kante_par, double& lambda);
+    // Both touching points of an edge sweep: the translations at which the
+    // edge line q.x + e = 0 reaches X1 and X2 order them into entry and
+    // exit, each then checked as above with its play (a length) unless it
+    // is fixed. A point or translation that is not a number throws
+    // WerkzeugFehler.
+    static void kantenberuehrungen(const Kante& kante, const double d[3], const double q[3], double e,
+                                   const double X1[3], double spiel1, const double X2[3], double spiel2,
+                                   double& lambda_ein, int fest_ein, double& kante_ein, double& lambda_aus,
+                                   int fest_aus, double& kante_aus);
 
     // Meridian-plane helpers. A line P + t*e about the z axis sweeps the
     // curve rho(z) = sqrt(a*(z - b)^2 + c^2) in the (z, r) half-plane, with

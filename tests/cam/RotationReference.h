@@ -1,0 +1,286 @@
+#pragma once
+
+// A sampled reference for solids of revolution about the z axis, to check
+// the contact kernel's shapes against. The solid is given by its meridian
+// profile: a chain of segments and circular arcs in the (z, r) half-plane
+// from an axis point to another axis point; the axis closes it. Its exact
+// 2-D signed distance gives the 3-D one; minima along lines and over planes
+// come from dense sampling refined by golden section (the signed distance
+// of a convex solid is convex), intervals from bisection.
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <vector>
+
+namespace rotref {
+
+class Profil
+{
+public:
+    void strecke(double z0, double r0, double z1, double r1) { teile.push_back({false, z0, r0, z1, r1, 0, 0, 0, 0, 0}); }
+    // The arc about (zm, rm) of radius R from angle w0 through the signed
+    // sweep dw; angles are measured from the z direction towards r.
+    void bogen(double zm, double rm, double R, double w0, double dw)
+    {
+        teile.push_back({true, zm + R * std::cos(w0), rm + R * std::sin(w0), zm + R * std::cos(w0 + dw),
+                         rm + R * std::sin(w0 + dw), zm, rm, R, w0, dw});
+    }
+
+    // Signed distance of the meridian point: negative inside.
+    double abstand2(double z, double r) const
+    {
+        double d = std::numeric_limits<double>::infinity();
+        int schnitte = 0;
+        for (const Teil& t : teile) {
+            d = std::min(d, t.abstand(z, r));
+            schnitte += t.schnitte(z, r);
+        }
+        return schnitte % 2 ? -d : d;
+    }
+
+    // The distances of the meridian point to each piece, ascending.
+    std::vector<double> teilabstaende(double z, double r) const
+    {
+        std::vector<double> a;
+        for (const Teil& t : teile)
+            a.push_back(t.abstand(z, r));
+        std::sort(a.begin(), a.end());
+        return a;
+    }
+
+    double abstand(const double X[3]) const { return abstand2(X[2], std::hypot(X[0], X[1])); }
+
+    // Central differences of the signed distance.
+    void gradient(const double X[3], double g[3], double h = 1e-6) const
+    {
+        for (int i = 0; i < 3; ++i) {
+            double a[3] = {X[0], X[1], X[2]};
+            double b[3] = {X[0], X[1], X[2]};
+            a[i] += h;
+            b[i] -= h;
+            g[i] = (abstand(a) - abstand(b)) / (2 * h);
+        }
+    }
+
+    // The radius of a sphere about the origin that holds the solid.
+    double umkreis() const
+    {
+        double r = 0;
+        for (const Teil& t : teile) {
+            r = std::max({r, std::hypot(t.z0, t.r0), std::hypot(t.z1, t.r1)});
+            if (t.bogen)
+                r = std::max(r, std::hypot(t.zm, t.rm) + t.R);
+        }
+        return r;
+    }
+
+    // The signed distance along X(t) = P + t*D.
+    std::function<double(double)> entlang(const double P[3], const double D[3]) const
+    {
+        const double p[3] = {P[0], P[1], P[2]};
+        const double d[3] = {D[0], D[1], D[2]};
+        return [this, p, d](double t) {
+            const double X[3] = {p[0] + t * d[0], p[1] + t * d[1], p[2] + t * d[2]};
+            return abstand(X);
+        };
+    }
+
+    // Least signed distance over the plane n.X + h = 0 (n not zero). The
+    // plane and the solid are symmetric about the meridian plane holding
+    // n, so by convexity a minimiser lies on their common line.
+    double ebene_min(const double n[3], double h) const
+    {
+        const double nn = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
+        const double X0[3] = {-h * n[0] / nn, -h * n[1] / nn, -h * n[2] / nn};
+        const double a = std::hypot(n[0], n[1]);
+        double D[3] = {1, 0, 0};
+        if (a > 1e-12) {
+            const double l = std::sqrt(nn);
+            D[0] = -n[2] * n[0] / a / l;
+            D[1] = -n[2] * n[1] / a / l;
+            D[2] = a / l;
+        }
+        const double R = umkreis() + std::sqrt(X0[0] * X0[0] + X0[1] * X0[1] + X0[2] * X0[2]) + 1;
+        double t;
+        return minimum(entlang(X0, D), -R, R, t);
+    }
+
+private:
+    struct Teil
+    {
+        bool bogen;
+        double z0, r0, z1, r1; // ends
+        double zm, rm, R, w0, dw; // arcs only
+
+        bool im_bogen(double w) const
+        {
+            const double zwei_pi = 2 * M_PI;
+            double rel = std::fmod((dw >= 0 ? w - w0 : w0 - w), zwei_pi);
+            if (rel < 0)
+                rel += zwei_pi;
+            return rel <= std::fabs(dw);
+        }
+
+        double abstand(double z, double r) const
+        {
+            const double ende = std::min(std::hypot(z - z0, r - r0), std::hypot(z - z1, r - r1));
+            if (bogen) {
+                const double dz = z - zm;
+                const double dr = r - rm;
+                if (im_bogen(std::atan2(dr, dz)))
+                    return std::fabs(std::hypot(dz, dr) - R);
+                return ende;
+            }
+            const double ez = z1 - z0;
+            const double er = r1 - r0;
+            const double l2 = ez * ez + er * er;
+            const double s = std::clamp(((z - z0) * ez + (r - r0) * er) / l2, 0.0, 1.0);
+            return std::hypot(z - z0 - s * ez, r - r0 - s * er);
+        }
+
+        // Crossings of the ray from (z, r) towards growing r.
+        int schnitte(double z, double r) const
+        {
+            if (!bogen) {
+                if ((z0 <= z) == (z1 <= z))
+                    return 0;
+                const double rs = r0 + (z - z0) / (z1 - z0) * (r1 - r0);
+                return rs > r ? 1 : 0;
+            }
+            const double dz = z - zm;
+            if (std::fabs(dz) >= R)
+                return 0;
+            const double w = std::sqrt(R * R - dz * dz);
+            int n = 0;
+            for (const double rs : {rm - w, rm + w})
+                if (rs > r && im_bogen(std::atan2(rs - rm, dz)))
+                    ++n;
+            return n;
+        }
+    };
+
+    std::vector<Teil> teile;
+
+public:
+    // Least value of a convex function on [a, b]: dense samples bracket it,
+    // golden section refines; t receives the minimiser.
+    static double minimum(const std::function<double(double)>& f, double a, double b, double& t, int n = 64)
+    {
+        int beste = 0;
+        double wert = std::numeric_limits<double>::infinity();
+        for (int i = 0; i <= n; ++i) {
+            const double v = f(a + (b - a) * i / n);
+            if (v < wert) {
+                wert = v;
+                beste = i;
+            }
+        }
+        double lo = a + (b - a) * std::max(beste - 1, 0) / n;
+        double hi = a + (b - a) * std::min(beste + 1, n) / n;
+        const double g = (std::sqrt(5.0) - 1) / 2;
+        double x1 = hi - g * (hi - lo);
+        double x2 = lo + g * (hi - lo);
+        double f1 = f(x1);
+        double f2 = f(x2);
+        for (int i = 0; i < 200 && hi - lo > 1e-14 * (1 + std::fabs(lo)); ++i) {
+            if (f1 < f2) {
+                hi = x2;
+                x2 = x1;
+                f2 = f1;
+                x1 = hi - g * (hi - lo);
+                f1 = f(x1);
+            } else {
+                lo = x1;
+                x1 = x2;
+                f1 = f2;
+                x2 = lo + g * (hi - lo);
+                f2 = f(x2);
+            }
+        }
+        t = (lo + hi) / 2;
+        return std::min({f(t), wert, f1, f2});
+    }
+
+    // Where a convex function is at most 0 on [a, b], f(a) and f(b) being
+    // positive: 2 with the ends by bisection, or 0. tiefe receives the least
+    // value, so that callers can leave grazing cases aside.
+    static int intervall(const std::function<double(double)>& f, double a, double b, double t[2], double& tiefe)
+    {
+        double tm;
+        tiefe = minimum(f, a, b, tm);
+        if (tiefe > 0)
+            return 0;
+        const auto nullstelle = [&](double aussen, double innen) {
+            for (int i = 0; i < 200 && std::fabs(aussen - innen) > 1e-15 * (1 + std::fabs(innen)); ++i) {
+                const double mitte = (aussen + innen) / 2;
+                (f(mitte) > 0 ? aussen : innen) = mitte;
+            }
+            return innen;
+        };
+        t[0] = nullstelle(a, tm);
+        t[1] = nullstelle(b, tm);
+        return 2;
+    }
+
+    // Least signed distance over the triangle ABC: the least over each
+    // line across it is convex in the line's position.
+    double dreieck_min(const double A[3], const double B[3], const double C[3]) const
+    {
+        const auto quer = [&](double u) {
+            const double Q[3] = {A[0] + u * (B[0] - A[0]), A[1] + u * (B[1] - A[1]), A[2] + u * (B[2] - A[2])};
+            const double E[3] = {C[0] - A[0], C[1] - A[1], C[2] - A[2]};
+            double v;
+            return minimum(entlang(Q, E), 0, 1 - u, v, 16);
+        };
+        double u;
+        return minimum(quer, 0, 1, u, 16);
+    }
+
+    // The translations s for which P - s*D lies in the solid (D not zero).
+    int strahl(const double P[3], const double D[3], double t[2], double& tiefe) const
+    {
+        const double dd = D[0] * D[0] + D[1] * D[1] + D[2] * D[2];
+        const double pd = P[0] * D[0] + P[1] * D[1] + P[2] * D[2];
+        const double pp = P[0] * P[0] + P[1] * P[1] + P[2] * P[2];
+        const double R = umkreis() + 1;
+        // |P - sD|^2 = R^2 bounds where the solid can be met.
+        const double disk = pd * pd - dd * (pp - R * R);
+        tiefe = std::numeric_limits<double>::infinity();
+        if (disk <= 0)
+            return 0;
+        const double s0 = (pd - std::sqrt(disk)) / dd;
+        const double s1 = (pd + std::sqrt(disk)) / dd;
+        const double mD[3] = {-D[0], -D[1], -D[2]};
+        return intervall(entlang(P, mD), s0, s1, t, tiefe);
+    }
+
+    // The translations s for which the edge A..B moved by -s*D meets the
+    // solid: the least distance over the edge is convex in s.
+    int kantenstrahl(const double A[3], const double B[3], const double D[3], double t[2], double& tiefe) const
+    {
+        const double E[3] = {B[0] - A[0], B[1] - A[1], B[2] - A[2]};
+        const auto f = [&](double s) {
+            const double Q[3] = {A[0] - s * D[0], A[1] - s * D[1], A[2] - s * D[2]};
+            double l;
+            return minimum(entlang(Q, E), 0, 1, l);
+        };
+        const double dd = std::sqrt(D[0] * D[0] + D[1] * D[1] + D[2] * D[2]);
+        const double weite = (umkreis() + std::max(std::hypot(A[0], A[1], A[2]), std::hypot(B[0], B[1], B[2])) + 1) / dd;
+        return intervall(f, -weite, weite, t, tiefe);
+    }
+};
+
+// The meridian profile of a cone segment.
+inline Profil konus(double hoehe, double r_unten, double r_oben, double z_unten)
+{
+    Profil p;
+    const double z_oben = z_unten + hoehe;
+    p.strecke(z_unten, 0, z_unten, r_unten);
+    p.strecke(z_unten, r_unten, z_oben, r_oben);
+    p.strecke(z_oben, r_oben, z_oben, 0);
+    return p;
+}
+
+} // namespace rotref
