@@ -102,7 +102,7 @@ CADLoader::CADLoader(const std::string& dataUri, std::shared_ptr<sdf::Element> p
     , angularDeflection(angularDeflection)
     , partIndex(partIndex)
     , asmIndex(asmIndex)
-    , state(std::make_unique<State>())
+    , state(std::make_shared<State>())
 {
     state->scratchParent = makeScratchParent(this->parentEl);
 }
@@ -125,14 +125,14 @@ CADLoader::CADLoader(const CADLoader& other)
     , bodyIndex(other.bodyIndex)
     , partIndex(other.partIndex)
     , asmIndex(other.asmIndex)
-    , state(std::make_unique<State>(*other.state))
+    , state(std::make_shared<State>(*other.state))
 {
 }
 
 CADLoader& CADLoader::operator=(const CADLoader& other)
 {
     if (this != &other) {
-        auto copiedState = std::make_unique<State>(*other.state);
+        auto copiedState = std::make_shared<State>(*other.state);
         topLevelEl = other.topLevelEl;
         shapeFiles = other.shapeFiles;
         assemblyEls = other.assemblyEls;
@@ -154,8 +154,6 @@ CADLoader& CADLoader::operator=(const CADLoader& other)
     }
     return *this;
 }
-
-CADLoader::~CADLoader() = default;
 
 void CADLoader::setCallback(std::function<void(const std::string&)> callback)
 {

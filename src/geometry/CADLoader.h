@@ -44,7 +44,10 @@ public:
               unsigned partIndex);
     CADLoader(const CADLoader& other);
     CADLoader& operator=(const CADLoader& other);
-    virtual ~CADLoader();
+    // Inline, so that the class has no key function: its type information is
+    // emitted wherever a loader is used, and the libraries that only take
+    // loaders from the on-demand CAD library need nothing of it at load.
+    virtual ~CADLoader() = default;
 
     // Reads the file and builds the results. Failures: CADReadError for input
     // that cannot be imported, std::runtime_error for other faults.
@@ -114,8 +117,10 @@ private:
     int bodyIndex = 1;
     unsigned partIndex;
     unsigned asmIndex;
-    // Document tools, face maps and compound colours of the part being loaded.
-    std::unique_ptr<State> state;
+    // Document tools, face maps and compound colours of the part being loaded;
+    // each loader has its own (copies copy it). Held so that the inline
+    // destructor does not need the type.
+    std::shared_ptr<State> state;
 };
 
 } // namespace vtl::geometry

@@ -7,6 +7,7 @@
 #include "rob/Pose.h"
 #include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
+#include "simulation/StationRelease.h"
 #include "station/Manager.h"
 #include "station/StationData.h"
 
@@ -84,6 +85,10 @@ protected:
 
     void TearDown() override
     {
+        // As closing a station does: the simulation thread's queued jobs
+        // (models built from the layout mechanisms) end before the layout
+        // objects they read are freed.
+        vtl::simulation::StopStationWork();
         vtl::CommandManager::inst()->clear();
         vtl::layout::ResetLayout();
         vtl::station::Close();
