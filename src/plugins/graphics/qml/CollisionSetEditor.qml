@@ -59,6 +59,7 @@ Dialog {
         Button {
             objectName: "pickObject"
             text: qsTr("Add selected object")
+            width: implicitWidth + 24
             enabled: typeof treeSelectionModel !== "undefined"
             ToolTip.visible: hovered
             ToolTip.text: qsTr("Adds the object selected in the object tree to the active group")

@@ -164,7 +164,7 @@ Rectangle {
                             objectName: "collisionSetName_" + setRow.index
                             width: setRow.width - 30
                             height: parent.height
-                            text: pane.revision >= 0 ? collisionSets.data(collisionSets.index(setRow.index, 1), 0) : ""
+                            text: pane.revision >= 0 ? (collisionSets.data(collisionSets.index(setRow.index, 1), 0) || "") : ""
                             onActiveFocusChanged: if (activeFocus) pane.currentRow = setRow.index
                             onEditingFinished: collisionSets.setData(collisionSets.index(setRow.index, 1), text, 2)
                         }
