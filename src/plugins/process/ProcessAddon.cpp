@@ -187,6 +187,23 @@ void ProcessAddon::replacePath(const std::vector<vtl::rob::Pose>& poses, const Q
     reportFailures("replacePath", [&] { ReplacePath(poses, toStrings(comments), pathId); });
 }
 
+uint ProcessAddon::createCompoundOperation(uint taskId, const QString& name)
+{
+    return createCompoundOperation(taskId, name, 0);
+}
+
+uint ProcessAddon::createCompoundOperation(uint taskId, const QString& name, uint parentId)
+{
+    uint id = 0;
+    reportFailures("createCompoundOperation", [&] {
+        auto command = std::make_unique<CreateCompoundOperationCommand>(taskId, name, parentId);
+        const uint reserved = command->getOperationId();
+        vtl::CommandManager::inst()->pushInternal(command.release());
+        id = reserved;
+    });
+    return id;
+}
+
 void ProcessAddon::openOptimizePane(uint operationId)
 {
     reportFailures("openOptimizePane", [&] {

@@ -46,6 +46,11 @@ public:
     // Opens the task-data plug-in's optimisation pane on the operation,
     // replacing one opened before.
     Q_INVOKABLE void openOptimizePane(uint operationId);
+    // A compound operation last at the task's top level, or last under
+    // parentId when that is a compound operation of the same task. The new
+    // id; 0 when it failed (the failure is reported).
+    Q_INVOKABLE uint createCompoundOperation(uint taskId, const QString& name);
+    Q_INVOKABLE uint createCompoundOperation(uint taskId, const QString& name, uint parentId);
 
     PathEditorModel* pathEditor() const { return m_pathEditor; }
     TcpTraceModel* tcpTrace() const { return m_tcpTrace; }

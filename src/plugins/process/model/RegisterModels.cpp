@@ -4,6 +4,7 @@
 #include "plugins/process/model/AddEntryAndExitPaneModel.h"
 #include "plugins/process/model/CreateArcSeamMfgModel.h"
 #include "plugins/process/model/CreateCurveMfgModel.h"
+#include "plugins/process/model/CreateOperationModels.h"
 #include "plugins/process/model/EdgeMfgPathModel.h"
 #include "plugins/process/model/EditOperationParentModel.h"
 #include "plugins/process/model/FaceContouringMfgModel.h"
@@ -42,6 +43,8 @@ void RegisterOperationModels()
     qmlRegisterAnonymousType<OperationBarModel>(Uri, 1);
     qmlRegisterType<OperationPaneModel>(Uri, 1, 0, "OperationPaneModel");
     qmlRegisterType<OperationPropertyModel>(Uri, 1, 0, "OperationPropertyModel");
+    qmlRegisterType<GenericOperationModel>(Uri, 1, 0, "GenericOperationModel");
+    qmlRegisterType<CreateCompoundOperationModel>(Uri, 1, 0, "CreateCompoundOperationModel");
     qmlRegisterType<ProcessMenuBarModel>(Uri, 1, 0, "ProcessMenuBarModel");
     qmlRegisterType<PathListModel>(Uri, 1, 0, "PathListModel");
     qmlRegisterType<PathColumn>(Uri, 1, 0, "PathColumn");
