@@ -3,6 +3,9 @@
 #include "ProcessFixture.h"
 
 #include "plugins/process/command/TargetValueCommands.h"
+#include "plugins/process/model/InterpolationModels.h"
+
+#include "qmlgui/model/TargetRangeSelectionModel.h"
 
 #include "rob/RobTarget.h"
 #include "task/DataItem.h"
@@ -103,6 +106,74 @@ TEST_F(TargetValueCommands, WrongKindsAndLengthsAreRefusedBeforeAnyChange)
     EXPECT_THROW(SetTargetOrientCommand({joints->getId()}, {Pose().orient}), std::logic_error);
     EXPECT_THROW(SetTargetOrientCommand({target->getId(), target->getId()}, {Pose().orient}), std::logic_error);
     expectAxes(target->getExtJoint(), axes(5));
+}
+
+// Five targets turned about Z by 0, 10, 20, 30 and 40 degrees in the
+// caller's list, with the external axes 3 and 4 as given.
+class Interpolation : public TargetValueCommands
+{
+protected:
+    Interpolation()
+    {
+        for (int i = 0; i < 5; ++i) {
+            ExtJoint ext;
+            ext.eax_c = i == 4 ? 100 : 10 * i;
+            ext.eax_d = i == 0 ? 50 : ExtJoint::Unused;
+            ids.push_back(robTarget("P" + std::to_string(i), turned(i, 0, 0, 10 * i, Dir(0, 0, 1)), ext)->getId());
+        }
+    }
+    double degreesAboutZ(unsigned index) const
+    {
+        const auto orient = sdf::Get<RobTargetDataItem>(ids[index])->getPose().orient;
+        return 2 * std::atan2(orient.q4, orient.q1) * 180 / std::numbers::pi;
+    }
+    static void pick(vtl::gui::TargetRangeSelectionModel* range, const std::vector<unsigned>& ids,
+                     std::vector<std::uint64_t> keys)
+    {
+        range->targets = ids;
+        range->keyTargetIndices = std::move(keys);
+    }
+    std::vector<unsigned> ids;
+};
+
+TEST_F(Interpolation, OrientationsBetweenKeysAreSlerpedInOneUndoStep)
+{
+    // The end key is turned to 80 degrees, so the fractions show directly.
+    sdf::Get<RobTargetDataItem>(ids[4])->setOrient(turned(0, 0, 0, 80, Dir(0, 0, 1)).orient);
+    struct Case {
+        const char* what;
+        std::vector<std::uint64_t> keys;
+        std::vector<double> degrees;
+    } const cases[] = {
+        {"ends", {0, 4}, {0, 20, 40, 60, 80}},
+        {"a middle key", {0, 2, 4}, {0, 10, 20, 50, 80}},
+        {"keys out of order", {4, 0, 2}, {0, 10, 20, 50, 80}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plugin::process::InterpolateTargetOrientationModel page;
+        pick(page.targetRangeSelectionModel(), ids, c.keys);
+        page.interpolate();
+        for (unsigned i = 0; i < 5; ++i)
+            EXPECT_NEAR(degreesAboutZ(i), c.degrees[i], 1e-9) << i;
+        undo();
+        EXPECT_NEAR(degreesAboutZ(1), 10, 1e-9);
+        EXPECT_NEAR(degreesAboutZ(3), 30, 1e-9);
+    }
+}
+
+TEST_F(Interpolation, ExternalAxesSetAtBothKeysOnly)
+{
+    plugin::process::InterpolateExternalAxisModel page;
+    pick(page.targetRangeSelectionModel(), ids, {0, 4});
+    page.interpolate();
+    for (unsigned i = 1; i < 4; ++i) {
+        const ExtJoint ext = sdf::Get<RobTargetDataItem>(ids[i])->getExtJoint();
+        EXPECT_DOUBLE_EQ(ext.eax_c, 25.0 * i) << i;
+        EXPECT_FALSE(ExtJoint::valid(ext.eax_d)) << i;
+    }
+    undo();
+    EXPECT_DOUBLE_EQ(sdf::Get<RobTargetDataItem>(ids[2])->getExtJoint().eax_c, 20.0);
 }
 
 } // namespace

@@ -5,11 +5,11 @@
 #include "plugins/process/command/MoveInstructionCommands.h"
 #include "plugins/process/command/OperationCommands.h"
 #include "plugins/process/ReportFailure.h"
+#include "plugins/process/model/PaneSignals.h"
 
 #include "common/AppLogger.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
-#include "qmlgui/SignalAssistant.h"
 #include "qmlgui/model/NameManager.h"
 #include "qmlgui/model/TreeItemType.h"
 #include "qmlgui/model/TreeSelectionModel.h"
@@ -36,20 +36,6 @@ QString nextName(const char* base, uint taskId)
     }
 }
 
-template <typename Model>
-void followPaneOpened(Model* model)
-{
-    if (auto* assistant = vtl::gui::SignalAssistant::Get())
-        QObject::connect(assistant, &vtl::gui::SignalAssistant::paneOpened, model, &Model::onOpenPane,
-                         Qt::SingleShotConnection);
-}
-
-void setTitle(const QString& title)
-{
-    if (auto* assistant = vtl::gui::SignalAssistant::Get())
-        emit assistant->setActionDialogTitle(title);
-}
-
 template <typename T>
 bool store(T& member, const T& value)
 {
@@ -66,7 +52,7 @@ GenericOperationModel::GenericOperationModel(QObject* parent) : QObject(parent)
     if (auto* selection = vtl::gui::TreeSelectionModel::Get())
         connect(selection, &vtl::gui::TreeSelectionModel::selectionChanged, this,
                 &GenericOperationModel::followSelection);
-    followPaneOpened(this);
+    FollowPaneOpened(this);
 }
 
 void GenericOperationModel::setTaskId(uint value)
@@ -94,7 +80,7 @@ QString GenericOperationModel::getNextName() const { return nextName("GenericOpe
 
 void GenericOperationModel::onOpenPane(QVariantList)
 {
-    setTitle(tr("Create a Generic Operation"));
+    SetActionDialogTitle(tr("Create a Generic Operation"));
 }
 
 void GenericOperationModel::followSelection()
@@ -132,7 +118,7 @@ void GenericOperationModel::createGenericOperation(QString name)
 
 CreateCompoundOperationModel::CreateCompoundOperationModel(QObject* parent) : QObject(parent)
 {
-    followPaneOpened(this);
+    FollowPaneOpened(this);
 }
 
 void CreateCompoundOperationModel::setTaskId(uint value)
@@ -157,7 +143,7 @@ void CreateCompoundOperationModel::updateOpName()
 
 void CreateCompoundOperationModel::onOpenPane(QVariantList)
 {
-    setTitle(tr("Create a Compound Operation"));
+    SetActionDialogTitle(tr("Create a Compound Operation"));
     updateOpName();
 }
 

@@ -5,6 +5,7 @@
 #include "plugins/process/model/CreateArcSeamMfgModel.h"
 #include "plugins/process/model/CreateCurveMfgModel.h"
 #include "plugins/process/model/CreateOperationModels.h"
+#include "plugins/process/model/InterpolationModels.h"
 #include "plugins/process/model/EdgeMfgPathModel.h"
 #include "plugins/process/model/EditOperationParentModel.h"
 #include "plugins/process/model/FaceContouringMfgModel.h"
@@ -45,6 +46,8 @@ void RegisterOperationModels()
     qmlRegisterType<OperationPropertyModel>(Uri, 1, 0, "OperationPropertyModel");
     qmlRegisterType<GenericOperationModel>(Uri, 1, 0, "GenericOperationModel");
     qmlRegisterType<CreateCompoundOperationModel>(Uri, 1, 0, "CreateCompoundOperationModel");
+    qmlRegisterType<InterpolateTargetOrientationModel>(Uri, 1, 0, "InterpolateTargetOrientationModel");
+    qmlRegisterType<InterpolateExternalAxisModel>(Uri, 1, 0, "InterpolateExternalAxisModel");
     qmlRegisterType<ProcessMenuBarModel>(Uri, 1, 0, "ProcessMenuBarModel");
     qmlRegisterType<PathListModel>(Uri, 1, 0, "PathListModel");
     qmlRegisterType<PathColumn>(Uri, 1, 0, "PathColumn");
