@@ -5,6 +5,7 @@
 #include "plugins/process/ProcessToolActions.h"
 #include "plugins/process/command/DeleteInstructionsCommand.h"
 #include "plugins/process/command/CloneOperationCommand.h"
+#include "plugins/process/command/EditFeatureOperationCommand.h"
 #include "plugins/process/command/OperationCommands.h"
 #include "plugins/process/model/OperationPanePresetModel.h"
 #include "plugins/process/model/PathEditorModel.h"
@@ -18,6 +19,7 @@
 #include "esys/PluginSpec.h"
 #include "qmlgui/SignalAssistant.h"
 #include "sdformat/SdfObject.h"
+#include "task/FeatureOperation.h"
 #include "task/Manager.h"
 #include "task/Operation.h"
 
@@ -202,6 +204,21 @@ uint ProcessAddon::createCompoundOperation(uint taskId, const QString& name, uin
         id = reserved;
     });
     return id;
+}
+
+void ProcessAddon::modifyFeatureShapeParams(uint operationId, const vtl::task::FeatureShapeParams& params)
+{
+    reportFailures("modifyFeatureShapeParams", [&] {
+        if (!sdf::SdfManager::Exists(operationId))
+            return;
+        auto* operation = sdf::SdfManager::Get<vtl::task::FeatureOperation>(operationId);
+        if (!operation || !operation->hasFeatureShape())
+            return;
+        vtl::task::FeatureShapeParams world = params;
+        if (world.center)
+            world.center = operation->getWobjWorldPose() * *world.center;
+        ModifyFeatureShape(operationId, world);
+    });
 }
 
 void ProcessAddon::openOptimizePane(uint operationId)

@@ -3,6 +3,7 @@
 #include "esys/IPlugin.h"
 #include "rob/ExtJoint.h"
 #include "rob/Pose.h"
+#include "task/FeatureShapeBuilder.h"
 
 #include <QPointer>
 #include <QProperty>
@@ -51,6 +52,10 @@ public:
     // id; 0 when it failed (the failure is reported).
     Q_INVOKABLE uint createCompoundOperation(uint taskId, const QString& name);
     Q_INVOKABLE uint createCompoundOperation(uint taskId, const QString& name, uint parentId);
+    // A centre in the params is given in the frame of the operation's work
+    // object. Nothing happens for an object that is no feature operation, one
+    // without a shape or values that build no shape.
+    Q_INVOKABLE void modifyFeatureShapeParams(uint operationId, const vtl::task::FeatureShapeParams& params);
 
     PathEditorModel* pathEditor() const { return m_pathEditor; }
     TcpTraceModel* tcpTrace() const { return m_tcpTrace; }
