@@ -962,3 +962,114 @@ TEST_F(OperationPanesWindowTest, EdgeOperationListsTheWholeRimForOneClick)
     QTest::qWait(800);
     Screenshot(QStringLiteral("process_edge_generated"));
 }
+
+namespace {
+
+// The operation of that name, or null.
+vtl::task::Operation* operationNamed(const QString& name)
+{
+    vtl::task::Operation* found = nullptr;
+    sdf::SdfManager::ForEach<vtl::task::Operation>([&](unsigned, vtl::task::Operation* operation) {
+        if (operation->getName() == name.toStdString())
+            found = operation;
+        return found == nullptr;
+    });
+    return found;
+}
+
+// Opens an entry of a "Process" tool's menu; the page's model, or null.
+QObject* openToolPage(const QString& tool, const QString& entry, const QString& objectName)
+{
+    if (!clickProcessTool(tool))
+        return nullptr;
+    QTest::qWait(300);
+    if (!ClickText(entry))
+        return nullptr;
+    QQuickItem* page = nullptr;
+    if (!QTest::qWaitFor([&] { return (page = FindByObjectName(objectName)) != nullptr; }, 5000))
+        return nullptr;
+    return qvariant_cast<QObject*>(page->property("paneModel"));
+}
+
+} // namespace
+
+TEST_F(OperationPanesWindowTest, ManualOperationMenuCreatesGenericAndCompoundOperationsInOneStepEach)
+{
+    auto* commands = vtl::CommandManager::inst();
+    QQuickWindow* dialog = actionDialog();
+    ASSERT_NE(dialog, nullptr);
+    struct Case {
+        const char* entry;
+        const char* page;
+        const char* title;
+        const char* base;
+        sdf::ObjectType type;
+    } const cases[] = {
+        {"Generic Operation", "genericOperationPane", "Create a Generic Operation", "GenericOperation_",
+         sdf::ObjectType::GenericOperation},
+        {"Compound Operation", "createCompoundOperationPane", "Create a Compound Operation", "Compound_",
+         sdf::ObjectType::CompoundOperation},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        QObject* model = openToolPage(QStringLiteral("createManualOperation"), QString::fromLatin1(c.entry),
+                                      QString::fromLatin1(c.page));
+        ASSERT_NE(model, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->property("title").toString() == c.title; }, 3000))
+            << dialog->property("title").toString().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->property("opName").toString().startsWith(c.base); }, 3000))
+            << model->property("opName").toString().toStdString();
+        const QString name = model->property("opName").toString();
+        QQuickItem* create = FindByObjectName(QStringLiteral("createButton"));
+        ASSERT_NE(create, nullptr);
+        EXPECT_TRUE(create->isEnabled());
+        QTest::qWait(300);
+        Screenshot(QStringLiteral("process_manual_%1").arg(QString::fromLatin1(c.page)), dialog);
+        const int before = commands->index();
+        ASSERT_TRUE(ClickItem(create));
+        vtl::task::Operation* made = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (made = operationNamed(name)) != nullptr; }, 3000));
+        EXPECT_EQ(commands->index(), before + 1) << "one undo step";
+        EXPECT_TRUE(made->isType(c.type));
+        if (auto* owner = dynamic_cast<vtl::task::PathOperation*>(made)) {
+            ASSERT_TRUE(owner->hasPath());
+            EXPECT_EQ(owner->getPath()->size(), 0u);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
+        QTest::qWait(500);
+        Screenshot(QStringLiteral("process_manual_%1_created").arg(QString::fromLatin1(c.page)));
+        const unsigned id = made->getId();
+        commands->undo();
+        EXPECT_FALSE(sdf::SdfManager::Exists(id));
+        commands->redo();
+        EXPECT_TRUE(sdf::SdfManager::Exists(id));
+    }
+}
+
+TEST_F(OperationPanesWindowTest, SmoothDataMenuOpensTheInterpolationPagesWaitingForARange)
+{
+    QQuickWindow* dialog = actionDialog();
+    ASSERT_NE(dialog, nullptr);
+    struct Case {
+        const char* entry;
+        const char* page;
+    } const cases[] = {
+        {"Interpolate Target Orientation", "interpolateTargetOrientationPane"},
+        {"Interpolate External Axis", "interpolateExternalAxisPane"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        QObject* model =
+            openToolPage(QStringLiteral("smoothData"), QString::fromLatin1(c.entry), QString::fromLatin1(c.page));
+        ASSERT_NE(model, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->property("title").toString() == c.entry; }, 3000))
+            << dialog->property("title").toString().toStdString();
+        QQuickItem* apply = FindByObjectName(QStringLiteral("applyButton"));
+        ASSERT_NE(apply, nullptr);
+        EXPECT_FALSE(apply->isEnabled()) << "no range picked yet";
+        QTest::qWait(300);
+        Screenshot(QStringLiteral("process_smooth_%1").arg(QString::fromLatin1(c.page)), dialog);
+        emit vtl::gui::SignalAssistant::Get()->closeActionDialog();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
+    }
+}
