@@ -26,9 +26,12 @@ Rectangle {
         anchors.topMargin: ui.paneTopMargin
         spacing: ui.paneUnderControlMargin
 
+        // It sizes itself to its rows and has no implicit height.
         TargetRangeSelection {
+            id: range
             objectName: "targetRange"
             Layout.fillWidth: true
+            Layout.preferredHeight: range.height
             model: axisModel.targetRangeSelectionModel
         }
         PushButton {
