@@ -17,7 +17,12 @@
 #include "layout/Layout.h"
 #include "qmlgui/model/TreeSelectionModel.h"
 #include "station/Manager.h"
+#include "plugins/process/command/CreateCurveOperationCommand.h"
 #include "plugins/process/model/MfgModel.h"
+#include "task/EdgeMfgShape.h"
+#include "task/FeatureOperation.h"
+#include "task/FeatureShape.h"
+#include "task/Task.h"
 #include "plugins/process/model/OperationPanePresetModel.h"
 #include "plugins/process/model/PathListModel.h"
 #include "geometry/MfgVectors.h"
@@ -59,6 +64,7 @@ using korvelle::test::ClickItem;
 using korvelle::test::ClickText;
 using korvelle::test::FindByObjectName;
 using korvelle::test::FindShown;
+using korvelle::test::FindShownNow;
 using korvelle::test::Screenshot;
 using Ids = korvelle::test::WindowFixtureIds;
 
@@ -1072,4 +1078,82 @@ TEST_F(OperationPanesWindowTest, SmoothDataMenuOpensTheInterpolationPagesWaiting
         emit vtl::gui::SignalAssistant::Get()->closeActionDialog();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
     }
+}
+
+TEST_F(OperationPanesWindowTest, EditFeatureRegeneratesTheHolesPathInOneStep)
+{
+    // A circle feature operation under a process operation whose paths use
+    // Workobject_1, as the edge page's feature mode makes it.
+    auto* task = sdf::SdfManager::Get<vtl::task::Task>(Ids::task);
+    const vtl::rob::PoseTemplate<double> centre(vtl::rob::PosTemplate<double>(1000, -75, 60), {});
+    auto circle = std::make_shared<vtl::task::Circle>(16.0);
+    circle->setCommonInfo(centre, centre.pos + vtl::rob::PosTemplate<double>(8, 0, 0),
+                          vtl::rob::DirTemplate<double>(0, 1, 0), true);
+    auto shape = std::make_shared<vtl::task::EdgeMfgShape>();
+    shape->setFeatureShape(circle);
+    vtl::process::PathGenParams pathGen;
+    pathGen.speed = task->getSpeedId("v100");
+    pathGen.tooldata = task->getTool0()->getId();
+    pathGen.workobject = Ids::wobj1;
+    sdf::SdfManager::ForEach<vtl::task::ZoneDataItem>([&](unsigned id, vtl::task::ZoneDataItem* zone) {
+        if (zone->getTaskId() == Ids::task)
+            pathGen.zone = id;
+        return pathGen.zone == 0;
+    });
+    auto* create = new plugin::process::CreateCurveOperationCommand(
+        0, Ids::task, {shape}, nullptr, {{vtl::process::TargetPose(0, centre)}}, pathGen, {}, {}, "Holes", 0, 0, true);
+    vtl::CommandManager::inst()->pushInternal(create);
+    auto* feature = sdf::SdfManager::Get<vtl::task::FeatureOperation>(
+        sdf::SdfManager::Get<vtl::task::Operation>(create->operationId())->getObjChildren().at(0));
+    ASSERT_NE(feature, nullptr);
+    const QString name = QString::fromStdString(feature->getName());
+
+    // Unfold the process operation in the tree and open its feature's menu.
+    ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("TaskData")));
+    QQuickItem* holes = FindShown(QStringLiteral("Holes"));
+    ASSERT_NE(holes, nullptr);
+    if (!FindShownNow(name)) {
+        const QPointF arrow = holes->mapToScene(QPointF(-50, holes->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, {}, arrow.toPoint());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FindShownNow(name) != nullptr; }, 3000));
+    ASSERT_TRUE(ClickText(name, Qt::RightButton));
+    ASSERT_TRUE(ClickText(QStringLiteral("Edit Feature")));
+    QQuickItem* modify = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (modify = FindByObjectName(QStringLiteral("modifyButton"))) != nullptr; }, 5000));
+    QQuickWindow* dialog = actionDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->property("title").toString() == "Edit Feature - " + name; }, 3000))
+        << dialog->property("title").toString().toStdString();
+    auto* model = qvariant_cast<QObject*>(FindByObjectName(QStringLiteral("featureOperationPane"))->property("paneModel"));
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->property("shapeType").toString(), "circle");
+    EXPECT_DOUBLE_EQ(model->property("diameter").toDouble(), 16.0);
+    // The user steps the diameter up with the spin box's arrow.
+    QQuickItem* diameter = FindByObjectName(QStringLiteral("diameter"));
+    ASSERT_NE(diameter, nullptr);
+    const QPointF up = diameter->mapToScene(QPointF(diameter->width() - 8, diameter->height() * 0.3));
+    for (int step = 0; step < 4; ++step) {
+        QTest::mouseClick(dialog, Qt::LeftButton, {}, up.toPoint());
+        QTest::qWait(100);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(model->property("diameter").toDouble() - 20.0) < 1e-9; }, 3000))
+        << model->property("diameter").toDouble();
+    QTest::qWait(300);
+    Screenshot(QStringLiteral("process_edit_feature_pane"), dialog);
+
+    const auto before = feature->getPath()->getObjChildren();
+    auto* commands = vtl::CommandManager::inst();
+    const int index = commands->index();
+    ASSERT_TRUE(ClickItem(modify));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return feature->getPath()->getObjChildren() != before; }, 3000));
+    EXPECT_EQ(commands->index(), index + 1) << "one undo step";
+    EXPECT_DOUBLE_EQ(dynamic_cast<const vtl::task::Circle&>(*feature->getFeatureShape()).diameter(), 20.0);
+    EXPECT_FALSE(feature->getPath()->getObjChildren().empty());
+    EXPECT_TRUE(dialog->isVisible()) << "the pane stays open";
+    QTest::qWait(500);
+    Screenshot(QStringLiteral("process_edit_feature_modified"));
+    commands->undo();
+    EXPECT_EQ(feature->getPath()->getObjChildren(), before);
+    EXPECT_DOUBLE_EQ(dynamic_cast<const vtl::task::Circle&>(*feature->getFeatureShape()).diameter(), 16.0);
 }

@@ -324,7 +324,7 @@ QtObject {
             // Feature operations come from the process plug-in, which holds the pane.
             MenuItem {
                 width: 280
-                visible: itemType === TreeModel.ItemType.FeatureOperation
+                visible: stationDataModel.isFeatureOperation(itemId)
                 height: visible ? implicitHeight : 0
                 text: qsTr("Edit Feature")
                 enabled: !menus.paneOpen
