@@ -1080,10 +1080,12 @@ TEST_F(OperationPanesWindowTest, SmoothDataMenuOpensTheInterpolationPagesWaiting
     }
 }
 
-TEST_F(OperationPanesWindowTest, EditFeatureRegeneratesTheHolesPathInOneStep)
+namespace {
+
+// A circle feature operation of the hole under a process operation of that
+// name whose paths use Workobject_1, as the edge page's feature mode makes it.
+vtl::task::FeatureOperation* makeFeatureOperation(const std::string& processName)
 {
-    // A circle feature operation under a process operation whose paths use
-    // Workobject_1, as the edge page's feature mode makes it.
     auto* task = sdf::SdfManager::Get<vtl::task::Task>(Ids::task);
     const vtl::rob::PoseTemplate<double> centre(vtl::rob::PosTemplate<double>(1000, -75, 60), {});
     auto circle = std::make_shared<vtl::task::Circle>(16.0);
@@ -1101,10 +1103,18 @@ TEST_F(OperationPanesWindowTest, EditFeatureRegeneratesTheHolesPathInOneStep)
         return pathGen.zone == 0;
     });
     auto* create = new plugin::process::CreateCurveOperationCommand(
-        0, Ids::task, {shape}, nullptr, {{vtl::process::TargetPose(0, centre)}}, pathGen, {}, {}, "Holes", 0, 0, true);
+        0, Ids::task, {shape}, nullptr, {{vtl::process::TargetPose(0, centre)}}, pathGen, {}, {}, processName, 0, 0,
+        true);
     vtl::CommandManager::inst()->pushInternal(create);
-    auto* feature = sdf::SdfManager::Get<vtl::task::FeatureOperation>(
+    return sdf::SdfManager::Get<vtl::task::FeatureOperation>(
         sdf::SdfManager::Get<vtl::task::Operation>(create->operationId())->getObjChildren().at(0));
+}
+
+} // namespace
+
+TEST_F(OperationPanesWindowTest, EditFeatureRegeneratesTheHolesPathInOneStep)
+{
+    auto* feature = makeFeatureOperation("Holes");
     ASSERT_NE(feature, nullptr);
     const QString name = QString::fromStdString(feature->getName());
 
@@ -1156,4 +1166,55 @@ TEST_F(OperationPanesWindowTest, EditFeatureRegeneratesTheHolesPathInOneStep)
     commands->undo();
     EXPECT_EQ(feature->getPath()->getObjChildren(), before);
     EXPECT_DOUBLE_EQ(dynamic_cast<const vtl::task::Circle&>(*feature->getFeatureShape()).diameter(), 16.0);
+}
+
+TEST_F(OperationPanesWindowTest, CloneFollowsItsSourceAndPropertyNamesTheKind)
+{
+    auto* feature = makeFeatureOperation("Drills");
+    ASSERT_NE(feature, nullptr);
+    auto* process = sdf::SdfManager::Get<vtl::task::Operation>(feature->parentId());
+    ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("TaskData")));
+    ASSERT_TRUE(ClickText(QStringLiteral("Drills"), Qt::RightButton));
+    ASSERT_TRUE(ClickText(QStringLiteral("Property")));
+    QQuickItem* type = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (type = FindByObjectName(QStringLiteral("operationTypeField"))) != nullptr; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FindShownNow(QStringLiteral("ProcessOperation")) != nullptr; }, 3000));
+    QTest::qWait(300);
+    Screenshot(QStringLiteral("process_property_pane"), actionDialog());
+    emit vtl::gui::SignalAssistant::Get()->closeActionDialog();
+    auto* selection = vtl::gui::TreeSelectionModel::Get();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return selection->getSelectedId() == process->getId(); }, 3000))
+        << "the operation is selected again";
+
+    // The feature operation, shown under its process operation.
+    const QString name = QString::fromStdString(feature->getName());
+    if (!FindShownNow(name)) {
+        QQuickItem* drills = FindShown(QStringLiteral("Drills"));
+        ASSERT_NE(drills, nullptr);
+        QTest::mouseClick(window, Qt::LeftButton, {}, drills->mapToScene(QPointF(-50, drills->height() / 2)).toPoint());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FindShownNow(name) != nullptr; }, 3000));
+    auto* commands = vtl::CommandManager::inst();
+    const int before = commands->index();
+    ASSERT_TRUE(ClickText(name, Qt::RightButton));
+    ASSERT_TRUE(ClickText(QStringLiteral("Clone")));
+    vtl::task::Operation* clone = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (clone = operationNamed(name + "_clone")) != nullptr; }, 3000));
+    EXPECT_EQ(commands->index(), before + 1) << "one undo step";
+    EXPECT_EQ(process->getObjChildren(), (std::vector<unsigned>{feature->getId(), clone->getId()}));
+    // Right after its source in the tree; the rows are looked up at once,
+    // since the tree makes its rows anew as it changes.
+    ASSERT_NE(FindShown(name + "_clone"), nullptr);
+    QTest::qWait(300);
+    QQuickItem* source = FindShownNow(name);
+    QQuickItem* copy = FindShownNow(name + "_clone");
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(copy, nullptr);
+    const double gap = copy->mapToScene(QPointF()).y() - source->mapToScene(QPointF()).y();
+    EXPECT_GT(gap, 0);
+    EXPECT_LT(gap, 2 * source->height() + 10);
+    QTest::qWait(300);
+    Screenshot(QStringLiteral("process_clone_in_tree"));
+    commands->undo();
+    EXPECT_EQ(operationNamed(name + "_clone"), nullptr);
 }
