@@ -1084,7 +1084,7 @@ namespace {
 
 // A circle feature operation of the hole under a process operation of that
 // name whose paths use Workobject_1, as the edge page's feature mode makes it.
-vtl::task::FeatureOperation* makeFeatureOperation(const std::string& processName)
+vtl::task::FeatureOperation* makeFeatureOperation(const std::string& processName, int moves = 1)
 {
     auto* task = sdf::SdfManager::Get<vtl::task::Task>(Ids::task);
     const vtl::rob::PoseTemplate<double> centre(vtl::rob::PosTemplate<double>(1000, -75, 60), {});
@@ -1102,9 +1102,13 @@ vtl::task::FeatureOperation* makeFeatureOperation(const std::string& processName
             pathGen.zone = id;
         return pathGen.zone == 0;
     });
-    auto* create = new plugin::process::CreateCurveOperationCommand(
-        0, Ids::task, {shape}, nullptr, {{vtl::process::TargetPose(0, centre)}}, pathGen, {}, {}, processName, 0, 0,
-        true);
+    std::vector<vtl::process::TargetPose> poses;
+    for (int i = 0; i < moves; ++i)
+        poses.emplace_back(0, vtl::rob::PoseTemplate<double>(centre.pos + vtl::rob::PosTemplate<double>(0, 4 * i, 0),
+                                                             vtl::rob::OrientTemplate<double>(vtl::rob::RotationTemplate<double>(
+                                                                 0.2 * i, vtl::rob::DirTemplate<double>(0, 0, 1)))));
+    auto* create = new plugin::process::CreateCurveOperationCommand(0, Ids::task, {shape}, nullptr, {poses}, pathGen,
+                                                                    {}, {}, processName, 0, 0, true);
     vtl::CommandManager::inst()->pushInternal(create);
     return sdf::SdfManager::Get<vtl::task::FeatureOperation>(
         sdf::SdfManager::Get<vtl::task::Operation>(create->operationId())->getObjChildren().at(0));
@@ -1217,4 +1221,53 @@ TEST_F(OperationPanesWindowTest, CloneFollowsItsSourceAndPropertyNamesTheKind)
     Screenshot(QStringLiteral("process_clone_in_tree"));
     commands->undo();
     EXPECT_EQ(operationNamed(name + "_clone"), nullptr);
+}
+
+TEST_F(OperationPanesWindowTest, SmoothDataPreviewsTheInterpolatedTargetsAndAppliesInOneStep)
+{
+    auto* feature = makeFeatureOperation("Smoothed", 5);
+    ASSERT_NE(feature, nullptr);
+    const auto moves = feature->getPath()->getMoveInstructions();
+    ASSERT_EQ(moves.size(), 5u);
+    QObject* model = openToolPage(QStringLiteral("smoothData"), QStringLiteral("Interpolate Target Orientation"),
+                                  QStringLiteral("interpolateTargetOrientationPane"));
+    ASSERT_NE(model, nullptr);
+    auto* range = qvariant_cast<QObject*>(model->property("targetRangeSelectionModel"));
+    ASSERT_NE(range, nullptr);
+    // Each end is armed by a click and filled by the next move picked in the tree.
+    auto* selection = vtl::gui::TreeSelectionModel::Get();
+    for (const auto& [input, move] : {std::pair{"fromInput", moves.front()}, std::pair{"toInput", moves.back()}}) {
+        QQuickItem* field = FindByObjectName(QString::fromLatin1(input));
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(ClickItem(field));
+        QTest::qWait(200);
+        if (!ClickText(QString::fromStdString(move->getDisplayString())))
+            selection->selectById(move->getId(), vtl::gui::TreeItemType::MoveL);  // the row is scrolled away
+        QTest::qWait(200);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return range->property("targetCount").toInt() == 5; }, 3000))
+        << range->property("targetCount").toInt();
+    QQuickItem* preview = FindByObjectName(QStringLiteral("previewButton"));
+    QQuickItem* apply = FindByObjectName(QStringLiteral("applyButton"));
+    ASSERT_TRUE(preview && apply);
+    EXPECT_TRUE(preview->isEnabled());
+    ASSERT_TRUE(ClickItem(preview));
+    auto* scene = vtl::visual::Scene::Get();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scene->getPreviewPoints().size() == 3; }, 3000))
+        << scene->getPreviewPoints().size();
+    QTest::qWait(500);
+    Screenshot(QStringLiteral("process_smooth_preview"));
+
+    auto* commands = vtl::CommandManager::inst();
+    const int before = commands->index();
+    auto* middle = moves[2]->getTargetItem();
+    const auto was = middle->getPose().orient;
+    ASSERT_TRUE(ClickItem(apply));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return commands->index() == before + 1; }, 3000)) << "one undo step";
+    // The page closed: no markers stay.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scene->getPreviewPoints().empty(); }, 3000));
+    const auto now = middle->getPose().orient;
+    EXPECT_NEAR(std::abs(now.q1 * was.q1 + now.q2 * was.q2 + now.q3 * was.q3 + now.q4 * was.q4), 1.0, 1e-9)
+        << "the middle of a uniform turn keeps its orientation";
+    commands->undo();
 }
