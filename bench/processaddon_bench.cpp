@@ -9,6 +9,10 @@
 // Measured on 15 cores under light load: the table 2.1 ms for the 5 000 rows
 // out and in again, the QStandardItemModel tree 4.7 ms; planning 2.4 ms, the
 // plain loop 2.2 ms.
+//
+// The clone of an operation with 5 000 targets beside bare deep copies of
+// its elements (goal: at most 3 times), on two cores: 92 ms against 68 ms.
+#include "plugins/process/command/CloneOperationCommand.h"
 #include "plugins/process/command/CreateCurveOperationCommand.h"
 #include "plugins/process/command/OperationCommands.h"
 #include "plugins/process/model/PathEditorModel.h"
@@ -19,7 +23,10 @@
 #include "rob/Dir.h"
 #include "rob/Orient.h"
 #include "rob/Rotation.h"
+#include "sdformat/Element.h"
+#include "task/DataItem.h"
 #include "task/EdgeMfgShape.h"
+#include "task/Operation.h"
 #include "task/WObjDataItem.h"
 
 #include "broker/SignalBroker.h"
@@ -46,7 +53,7 @@ constexpr int kPoses = 10'000;
 
 // A task with a work object and one curve operation command, not yet run.
 struct Cell : tasktest::OperationFixture {
-    Cell()
+    explicit Cell(int poseCount = kPoses)
     {
         vtl::rob::WObjData data;
         data.uframe = Pose(vtl::rob::PosTemplate<double>(100, 50, 0),
@@ -62,7 +69,7 @@ struct Cell : tasktest::OperationFixture {
         const vtl::rob::OrientTemplate<double> down(
             vtl::rob::RotationTemplate<double>(std::numbers::pi, vtl::rob::DirTemplate<double>(1, 0, 0)));
         std::vector<TargetPose> poses;
-        for (int i = 0; i < kPoses; ++i)
+        for (int i = 0; i < poseCount; ++i)
             poses.emplace_back(i % 50 == 0 ? 1 : 0, Pose(vtl::rob::PosTemplate<double>(i * 0.1, 0, 60), down));
         create = std::make_unique<plugin::process::CreateCurveOperationCommand>(
             0, task->getId(), std::vector<std::shared_ptr<vtl::task::MfgShape>>{std::make_shared<vtl::task::EdgeMfgShape>()},
@@ -245,6 +252,38 @@ void PlainLoopPlan(benchmark::State& state)
         state.SkipWithError("not planned");
 }
 
+// A merged operation of 5 000 moves: its clone's copies (built at
+// construction) beside bare deep copies of the operation's, its path's and
+// its targets' elements.
+constexpr int kClonePoses = 5'000;
+
+void CloneOperationBuild(benchmark::State& state)
+{
+    Cell cell(kClonePoses);
+    cell.create->redo();
+    const unsigned id = cell.create->operationId();
+    for (auto _ : state) {
+        plugin::process::CloneOperationCommand clone(id);
+        benchmark::DoNotOptimize(clone.cloneId());
+    }
+}
+
+void CloneOperationElementCopyPeer(benchmark::State& state)
+{
+    Cell cell(kClonePoses);
+    cell.create->redo();
+    auto* operation = sdf::SdfManager::Get<vtl::task::PathOperation>(cell.create->operationId());
+    vtl::task::Path* path = operation->getPath();
+    for (auto _ : state) {
+        std::vector<std::shared_ptr<sdf::Element>> copies{operation->getElement()->clone(), path->getElement()->clone()};
+        for (vtl::task::MoveInst* move : path->getMoveInstructions())
+            copies.push_back(move->getTargetItem()->getElement()->clone());
+        benchmark::DoNotOptimize(copies.data());
+    }
+}
+
+BENCHMARK(CloneOperationBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(CloneOperationElementCopyPeer)->Unit(benchmark::kMillisecond);
 BENCHMARK(PathTableBrokerRemoveAndAdd)->Unit(benchmark::kMillisecond);
 BENCHMARK(StandardItemModelRemoveAndAdd)->Unit(benchmark::kMillisecond);
 BENCHMARK(PathEditorCalculate)->Unit(benchmark::kMillisecond);

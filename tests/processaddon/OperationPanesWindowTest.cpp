@@ -1,12 +1,16 @@
 // The operation pages in the real main window, on the window fixture
 // station: each opened alone in the action dialog, picks made as the 3D
 // view reports them, settings chosen in the page's own lists.
+#include "plugins/process/command/CreateCurveOperationCommand.h"
 #include "support/MainWindowDriver.h"
 #include "support/StationXml.h"
 #include "support/WindowFixtureStation.h"
 
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
+#include "task/EdgeMfgShape.h"
+#include "task/FeatureOperation.h"
+#include "task/FeatureShape.h"
 #include "task/Operation.h"
 #include "task/DataItem.h"
 #include "task/Path.h"
@@ -26,6 +30,7 @@
 #include "qmlgui/MouseHandler.h"
 #include "qmlgui/SignalAssistant.h"
 #include "qmlgui/model/SlotGuard.h"
+#include "task/Task.h"
 #include "visual/Scene.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +65,7 @@ using korvelle::test::ClickItem;
 using korvelle::test::ClickText;
 using korvelle::test::FindByObjectName;
 using korvelle::test::FindShown;
+using korvelle::test::FindShownNow;
 using korvelle::test::Screenshot;
 using Ids = korvelle::test::WindowFixtureIds;
 
@@ -1251,4 +1257,307 @@ TEST_F(OperationPanesWindowTest, SectioningCurvesExplainAHoleAndPreviewTheFrontA
     korvelle::test::Settle(8);
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !sdf::SdfManager::Exists(reserved); }, 5000)) << "undo removes it";
+}
+
+namespace {
+
+// The operation of that name, or null.
+vtl::task::Operation* operationNamed(const QString& name)
+{
+    vtl::task::Operation* found = nullptr;
+    sdf::SdfManager::ForEach<vtl::task::Operation>([&](unsigned, vtl::task::Operation* operation) {
+        if (operation->getName() == name.toStdString())
+            found = operation;
+        return found == nullptr;
+    });
+    return found;
+}
+
+// Opens an entry of a "Process" tool's menu; the page's model, or null.
+QObject* openToolPage(const QString& tool, const QString& entry, const QString& objectName)
+{
+    if (!clickProcessTool(tool))
+        return nullptr;
+    QTest::qWait(300);
+    if (!ClickText(entry))
+        return nullptr;
+    QQuickItem* page = nullptr;
+    if (!QTest::qWaitFor([&] { return (page = FindByObjectName(objectName)) != nullptr; }, 5000))
+        return nullptr;
+    return qvariant_cast<QObject*>(page->property("paneModel"));
+}
+
+} // namespace
+
+TEST_F(OperationPanesWindowTest, ManualOperationMenuCreatesGenericAndCompoundOperationsInOneStepEach)
+{
+    auto* commands = vtl::CommandManager::inst();
+    QQuickWindow* dialog = actionDialog();
+    ASSERT_NE(dialog, nullptr);
+    struct Case {
+        const char* entry;
+        const char* page;
+        const char* title;
+        const char* base;
+        sdf::ObjectType type;
+    } const cases[] = {
+        {"Generic Operation", "genericOperationPane", "Create a Generic Operation", "GenericOperation_",
+         sdf::ObjectType::GenericOperation},
+        {"Compound Operation", "createCompoundOperationPane", "Create a Compound Operation", "Compound_",
+         sdf::ObjectType::CompoundOperation},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        QObject* model = openToolPage(QStringLiteral("createManualOperation"), QString::fromLatin1(c.entry),
+                                      QString::fromLatin1(c.page));
+        ASSERT_NE(model, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->property("title").toString() == c.title; }, 3000))
+            << dialog->property("title").toString().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->property("opName").toString().startsWith(c.base); }, 3000))
+            << model->property("opName").toString().toStdString();
+        const QString name = model->property("opName").toString();
+        QQuickItem* create = FindByObjectName(QStringLiteral("createButton"));
+        ASSERT_NE(create, nullptr);
+        EXPECT_TRUE(create->isEnabled());
+        QTest::qWait(300);
+        Screenshot(QStringLiteral("process_manual_%1").arg(QString::fromLatin1(c.page)), dialog);
+        const int before = commands->index();
+        ASSERT_TRUE(ClickItem(create));
+        vtl::task::Operation* made = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (made = operationNamed(name)) != nullptr; }, 3000));
+        EXPECT_EQ(commands->index(), before + 1) << "one undo step";
+        EXPECT_TRUE(made->isType(c.type));
+        if (auto* owner = dynamic_cast<vtl::task::PathOperation*>(made)) {
+            ASSERT_TRUE(owner->hasPath());
+            EXPECT_EQ(owner->getPath()->size(), 0u);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
+        QTest::qWait(500);
+        Screenshot(QStringLiteral("process_manual_%1_created").arg(QString::fromLatin1(c.page)));
+        const unsigned id = made->getId();
+        commands->undo();
+        EXPECT_FALSE(sdf::SdfManager::Exists(id));
+        commands->redo();
+        EXPECT_TRUE(sdf::SdfManager::Exists(id));
+    }
+}
+
+TEST_F(OperationPanesWindowTest, SmoothDataMenuOpensTheInterpolationPagesWaitingForARange)
+{
+    QQuickWindow* dialog = actionDialog();
+    ASSERT_NE(dialog, nullptr);
+    struct Case {
+        const char* entry;
+        const char* page;
+    } const cases[] = {
+        {"Interpolate Target Orientation", "interpolateTargetOrientationPane"},
+        {"Interpolate External Axis", "interpolateExternalAxisPane"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        QObject* model =
+            openToolPage(QStringLiteral("smoothData"), QString::fromLatin1(c.entry), QString::fromLatin1(c.page));
+        ASSERT_NE(model, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->property("title").toString() == c.entry; }, 3000))
+            << dialog->property("title").toString().toStdString();
+        QQuickItem* apply = FindByObjectName(QStringLiteral("applyButton"));
+        ASSERT_NE(apply, nullptr);
+        EXPECT_FALSE(apply->isEnabled()) << "no range picked yet";
+        QTest::qWait(300);
+        Screenshot(QStringLiteral("process_smooth_%1").arg(QString::fromLatin1(c.page)), dialog);
+        emit vtl::gui::SignalAssistant::Get()->closeActionDialog();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
+    }
+}
+
+namespace {
+
+// A circle feature operation of the hole under a process operation of that
+// name whose paths use Workobject_1, as the edge page's feature mode makes it.
+vtl::task::FeatureOperation* makeFeatureOperation(const std::string& processName, int moves = 1)
+{
+    auto* task = sdf::SdfManager::Get<vtl::task::Task>(Ids::task);
+    const vtl::rob::PoseTemplate<double> centre(vtl::rob::PosTemplate<double>(1000, -75, 60), {});
+    auto circle = std::make_shared<vtl::task::Circle>(16.0);
+    circle->setCommonInfo(centre, centre.pos + vtl::rob::PosTemplate<double>(8, 0, 0),
+                          vtl::rob::DirTemplate<double>(0, 1, 0), true);
+    auto shape = std::make_shared<vtl::task::EdgeMfgShape>();
+    shape->setFeatureShape(circle);
+    vtl::process::PathGenParams pathGen;
+    pathGen.speed = task->getSpeedId("v100");
+    pathGen.tooldata = task->getTool0()->getId();
+    pathGen.workobject = Ids::wobj1;
+    sdf::SdfManager::ForEach<vtl::task::ZoneDataItem>([&](unsigned id, vtl::task::ZoneDataItem* zone) {
+        if (zone->getTaskId() == Ids::task)
+            pathGen.zone = id;
+        return pathGen.zone == 0;
+    });
+    std::vector<vtl::process::TargetPose> poses;
+    for (int i = 0; i < moves; ++i)
+        poses.emplace_back(0, vtl::rob::PoseTemplate<double>(centre.pos + vtl::rob::PosTemplate<double>(0, 4 * i, 0),
+                                                             vtl::rob::OrientTemplate<double>(vtl::rob::RotationTemplate<double>(
+                                                                 0.2 * i, vtl::rob::DirTemplate<double>(0, 0, 1)))));
+    auto* create = new plugin::process::CreateCurveOperationCommand(0, Ids::task, {shape}, nullptr, {poses}, pathGen,
+                                                                    {}, {}, processName, 0, 0, true);
+    vtl::CommandManager::inst()->pushInternal(create);
+    return sdf::SdfManager::Get<vtl::task::FeatureOperation>(
+        sdf::SdfManager::Get<vtl::task::Operation>(create->operationId())->getObjChildren().at(0));
+}
+
+} // namespace
+
+TEST_F(OperationPanesWindowTest, EditFeatureRegeneratesTheHolesPathInOneStep)
+{
+    auto* feature = makeFeatureOperation("Holes");
+    ASSERT_NE(feature, nullptr);
+    const QString name = QString::fromStdString(feature->getName());
+
+    // Unfold the process operation in the tree and open its feature's menu.
+    ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("TaskData")));
+    QQuickItem* holes = FindShown(QStringLiteral("Holes"));
+    ASSERT_NE(holes, nullptr);
+    if (!FindShownNow(name)) {
+        const QPointF arrow = holes->mapToScene(QPointF(-50, holes->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, {}, arrow.toPoint());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FindShownNow(name) != nullptr; }, 3000));
+    ASSERT_TRUE(ClickText(name, Qt::RightButton));
+    ASSERT_TRUE(ClickText(QStringLiteral("Edit Feature")));
+    QQuickItem* modify = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (modify = FindByObjectName(QStringLiteral("modifyButton"))) != nullptr; }, 5000));
+    QQuickWindow* dialog = actionDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->property("title").toString() == "Edit Feature - " + name; }, 3000))
+        << dialog->property("title").toString().toStdString();
+    auto* model = qvariant_cast<QObject*>(FindByObjectName(QStringLiteral("featureOperationPane"))->property("paneModel"));
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->property("shapeType").toString(), "circle");
+    EXPECT_DOUBLE_EQ(model->property("diameter").toDouble(), 16.0);
+    // The user steps the diameter up with the spin box's arrow.
+    QQuickItem* diameter = FindByObjectName(QStringLiteral("diameter"));
+    ASSERT_NE(diameter, nullptr);
+    const QPointF up = diameter->mapToScene(QPointF(diameter->width() - 8, diameter->height() * 0.3));
+    for (int step = 0; step < 4; ++step) {
+        QTest::mouseClick(dialog, Qt::LeftButton, {}, up.toPoint());
+        QTest::qWait(100);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(model->property("diameter").toDouble() - 20.0) < 1e-9; }, 3000))
+        << model->property("diameter").toDouble();
+    QTest::qWait(300);
+    Screenshot(QStringLiteral("process_edit_feature_pane"), dialog);
+
+    const auto before = feature->getPath()->getObjChildren();
+    auto* commands = vtl::CommandManager::inst();
+    const int index = commands->index();
+    ASSERT_TRUE(ClickItem(modify));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return feature->getPath()->getObjChildren() != before; }, 3000));
+    EXPECT_EQ(commands->index(), index + 1) << "one undo step";
+    EXPECT_DOUBLE_EQ(dynamic_cast<const vtl::task::Circle&>(*feature->getFeatureShape()).diameter(), 20.0);
+    EXPECT_FALSE(feature->getPath()->getObjChildren().empty());
+    EXPECT_TRUE(dialog->isVisible()) << "the pane stays open";
+    QTest::qWait(500);
+    Screenshot(QStringLiteral("process_edit_feature_modified"));
+    commands->undo();
+    EXPECT_EQ(feature->getPath()->getObjChildren(), before);
+    EXPECT_DOUBLE_EQ(dynamic_cast<const vtl::task::Circle&>(*feature->getFeatureShape()).diameter(), 16.0);
+}
+
+TEST_F(OperationPanesWindowTest, CloneFollowsItsSourceAndPropertyNamesTheKind)
+{
+    auto* feature = makeFeatureOperation("Drills");
+    ASSERT_NE(feature, nullptr);
+    auto* process = sdf::SdfManager::Get<vtl::task::Operation>(feature->parentId());
+    ASSERT_TRUE(korvelle::test::ShowActivity(QStringLiteral("TaskData")));
+    ASSERT_TRUE(ClickText(QStringLiteral("Drills"), Qt::RightButton));
+    ASSERT_TRUE(ClickText(QStringLiteral("Property")));
+    QQuickItem* type = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (type = FindByObjectName(QStringLiteral("operationTypeField"))) != nullptr; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FindShownNow(QStringLiteral("ProcessOperation")) != nullptr; }, 3000));
+    QTest::qWait(300);
+    Screenshot(QStringLiteral("process_property_pane"), actionDialog());
+    emit vtl::gui::SignalAssistant::Get()->closeActionDialog();
+    auto* selection = vtl::gui::TreeSelectionModel::Get();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return selection->getSelectedId() == process->getId(); }, 3000))
+        << "the operation is selected again";
+
+    // The feature operation, shown under its process operation.
+    const QString name = QString::fromStdString(feature->getName());
+    if (!FindShownNow(name)) {
+        QQuickItem* drills = FindShown(QStringLiteral("Drills"));
+        ASSERT_NE(drills, nullptr);
+        QTest::mouseClick(window, Qt::LeftButton, {}, drills->mapToScene(QPointF(-50, drills->height() / 2)).toPoint());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FindShownNow(name) != nullptr; }, 3000));
+    auto* commands = vtl::CommandManager::inst();
+    const int before = commands->index();
+    ASSERT_TRUE(ClickText(name, Qt::RightButton));
+    ASSERT_TRUE(ClickText(QStringLiteral("Clone")));
+    vtl::task::Operation* clone = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (clone = operationNamed(name + "_clone")) != nullptr; }, 3000));
+    EXPECT_EQ(commands->index(), before + 1) << "one undo step";
+    EXPECT_EQ(process->getObjChildren(), (std::vector<unsigned>{feature->getId(), clone->getId()}));
+    // Right after its source in the tree; the rows are looked up at once,
+    // since the tree makes its rows anew as it changes.
+    ASSERT_NE(FindShown(name + "_clone"), nullptr);
+    QTest::qWait(300);
+    QQuickItem* source = FindShownNow(name);
+    QQuickItem* copy = FindShownNow(name + "_clone");
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(copy, nullptr);
+    const double gap = copy->mapToScene(QPointF()).y() - source->mapToScene(QPointF()).y();
+    EXPECT_GT(gap, 0);
+    EXPECT_LT(gap, 2 * source->height() + 10);
+    QTest::qWait(300);
+    Screenshot(QStringLiteral("process_clone_in_tree"));
+    commands->undo();
+    EXPECT_EQ(operationNamed(name + "_clone"), nullptr);
+}
+
+TEST_F(OperationPanesWindowTest, SmoothDataPreviewsTheInterpolatedTargetsAndAppliesInOneStep)
+{
+    auto* feature = makeFeatureOperation("Smoothed", 5);
+    ASSERT_NE(feature, nullptr);
+    const auto moves = feature->getPath()->getMoveInstructions();
+    ASSERT_EQ(moves.size(), 5u);
+    QObject* model = openToolPage(QStringLiteral("smoothData"), QStringLiteral("Interpolate Target Orientation"),
+                                  QStringLiteral("interpolateTargetOrientationPane"));
+    ASSERT_NE(model, nullptr);
+    auto* range = qvariant_cast<QObject*>(model->property("targetRangeSelectionModel"));
+    ASSERT_NE(range, nullptr);
+    // Each end is armed by a click and filled by the next move picked in the tree.
+    auto* selection = vtl::gui::TreeSelectionModel::Get();
+    for (const auto& [input, move] : {std::pair{"fromInput", moves.front()}, std::pair{"toInput", moves.back()}}) {
+        QQuickItem* field = FindByObjectName(QString::fromLatin1(input));
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(ClickItem(field));
+        QTest::qWait(200);
+        if (!ClickText(QString::fromStdString(move->getDisplayString())))
+            selection->selectById(move->getId(), vtl::gui::TreeItemType::MoveL);  // the row is scrolled away
+        QTest::qWait(200);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return range->property("targetCount").toInt() == 5; }, 3000))
+        << range->property("targetCount").toInt();
+    QQuickItem* preview = FindByObjectName(QStringLiteral("previewButton"));
+    QQuickItem* apply = FindByObjectName(QStringLiteral("applyButton"));
+    ASSERT_TRUE(preview && apply);
+    EXPECT_TRUE(preview->isEnabled());
+    ASSERT_TRUE(ClickItem(preview));
+    auto* scene = vtl::visual::Scene::Get();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scene->getPreviewPoints().size() == 3; }, 3000))
+        << scene->getPreviewPoints().size();
+    QTest::qWait(500);
+    Screenshot(QStringLiteral("process_smooth_preview"));
+
+    auto* commands = vtl::CommandManager::inst();
+    const int before = commands->index();
+    auto* middle = moves[2]->getTargetItem();
+    const auto was = middle->getPose().orient;
+    ASSERT_TRUE(ClickItem(apply));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return commands->index() == before + 1; }, 3000)) << "one undo step";
+    // The page closed: no markers stay.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scene->getPreviewPoints().empty(); }, 3000));
+    const auto now = middle->getPose().orient;
+    EXPECT_NEAR(std::abs(now.q1 * was.q1 + now.q2 * was.q2 + now.q3 * was.q3 + now.q4 * was.q4), 1.0, 1e-9)
+        << "the middle of a uniform turn keeps its orientation";
+    commands->undo();
 }

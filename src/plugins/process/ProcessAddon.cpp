@@ -7,6 +7,7 @@
 #include "plugins/process/command/ConvertToMoveCCommand.h"
 #include "plugins/process/command/DeleteInstructionsCommand.h"
 #include "plugins/process/command/CloneOperationCommand.h"
+#include "plugins/process/command/EditFeatureOperationCommand.h"
 #include "plugins/process/command/OperationCommands.h"
 #include "plugins/process/model/OperationPanePresetModel.h"
 #include "plugins/process/model/PathEditorModel.h"
@@ -21,6 +22,7 @@
 #include "qmlgui/SignalAssistant.h"
 #include "qmlgui/model/TreeSelectionModel.h"
 #include "sdformat/SdfObject.h"
+#include "task/FeatureOperation.h"
 #include "task/Manager.h"
 #include "task/Operation.h"
 
@@ -199,6 +201,38 @@ void ProcessAddon::createInstructionsWithComment(int motionType, const std::vect
 void ProcessAddon::replacePath(const std::vector<vtl::rob::Pose>& poses, const QStringList& comments, uint pathId)
 {
     reportFailures("replacePath", [&] { ReplacePath(poses, toStrings(comments), pathId); });
+}
+
+uint ProcessAddon::createCompoundOperation(uint taskId, const QString& name)
+{
+    return createCompoundOperation(taskId, name, 0);
+}
+
+uint ProcessAddon::createCompoundOperation(uint taskId, const QString& name, uint parentId)
+{
+    uint id = 0;
+    reportFailures("createCompoundOperation", [&] {
+        auto command = std::make_unique<CreateCompoundOperationCommand>(taskId, name, parentId);
+        const uint reserved = command->getOperationId();
+        vtl::CommandManager::inst()->pushInternal(command.release());
+        id = reserved;
+    });
+    return id;
+}
+
+void ProcessAddon::modifyFeatureShapeParams(uint operationId, const vtl::task::FeatureShapeParams& params)
+{
+    reportFailures("modifyFeatureShapeParams", [&] {
+        if (!sdf::SdfManager::Exists(operationId))
+            return;
+        auto* operation = sdf::SdfManager::Get<vtl::task::FeatureOperation>(operationId);
+        if (!operation || !operation->hasFeatureShape())
+            return;
+        vtl::task::FeatureShapeParams world = params;
+        if (world.center)
+            world.center = operation->getWobjWorldPose() * *world.center;
+        ModifyFeatureShape(operationId, world);
+    });
 }
 
 void ProcessAddon::openOptimizePane(uint operationId)

@@ -3,6 +3,7 @@
 #include "esys/IPlugin.h"
 #include "rob/ExtJoint.h"
 #include "rob/Pose.h"
+#include "task/FeatureShapeBuilder.h"
 
 #include <QPointer>
 #include <QProperty>
@@ -46,6 +47,15 @@ public:
     // Opens the task-data plug-in's optimisation pane on the operation,
     // replacing one opened before.
     Q_INVOKABLE void openOptimizePane(uint operationId);
+    // A compound operation last at the task's top level, or last under
+    // parentId when that is a compound operation of the same task. The new
+    // id; 0 when it failed (the failure is reported).
+    Q_INVOKABLE uint createCompoundOperation(uint taskId, const QString& name);
+    Q_INVOKABLE uint createCompoundOperation(uint taskId, const QString& name, uint parentId);
+    // A centre in the params is given in the frame of the operation's work
+    // object. Nothing happens for an object that is no feature operation, one
+    // without a shape or values that build no shape.
+    Q_INVOKABLE void modifyFeatureShapeParams(uint operationId, const vtl::task::FeatureShapeParams& params);
 
     PathEditorModel* pathEditor() const { return m_pathEditor; }
     TcpTraceModel* tcpTrace() const { return m_tcpTrace; }

@@ -15,16 +15,31 @@ namespace plugin::process {
 
 namespace {
 
+struct Page
+{
+    const char* text;
+    const char* url;
+};
+
 struct Tool
 {
     const char* name;
     std::initializer_list<int> kinds;
     bool menu;
+    std::initializer_list<Page> pages = {};
 };
 
-// "alpha" stays unregistered; "createManualOperation" and "smoothData" come
-// with their pages.
+// "alpha" stays unregistered.
 const Tool Tools[] = {
+    {"createManualOperation", {}, true,
+     {{QT_TRANSLATE_NOOP("plugin::process::ProcessToolActions", "Generic Operation"), "qrc:/process/GenericOperation.qml"},
+      {QT_TRANSLATE_NOOP("plugin::process::ProcessToolActions", "Compound Operation"),
+       "qrc:/process/CreateCompoundOperation.qml"}}},
+    {"smoothData", {}, true,
+     {{QT_TRANSLATE_NOOP("plugin::process::ProcessToolActions", "Interpolate Target Orientation"),
+       "qrc:/process/InterpolateTargetOrientation.qml"},
+      {QT_TRANSLATE_NOOP("plugin::process::ProcessToolActions", "Interpolate External Axis"),
+       "qrc:/process/InterpolateExternalAxis.qml"}}},
     {"edgeOperation", {1, 2}, true},
     {"faceAreaOperation", {3, 4, 5, 6}, true},
     {"additiveManufacture", {10, 11, 12}, true},
@@ -50,6 +65,12 @@ QVariantList ProcessToolEntries(const QString& name)
     const Tool* tool = findTool(name);
     if (!tool)
         return entries;
+    for (const Page& page : tool->pages) {
+        entries.push_back(QVariantMap{
+            {QStringLiteral("text"), QCoreApplication::translate("plugin::process::ProcessToolActions", page.text)},
+            {QStringLiteral("url"), QString::fromLatin1(page.url)},
+            {QStringLiteral("args"), QVariantList{}}});
+    }
     for (const int kind : tool->kinds) {
         const OperationKind* info = FindOperationKind(kind);
         if (!info || !HasMfgPane(*info))

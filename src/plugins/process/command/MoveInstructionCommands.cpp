@@ -1,7 +1,7 @@
 #include "plugins/process/command/MoveInstructionCommands.h"
 
 #include "plugins/process/Lookup.h"
-#include "plugins/process/command/TargetUses.h"
+#include "plugins/process/command/PathContents.h"
 
 #include "broker/SignalBroker.h"
 #include "qmlgui/model/StationDataModel.h"
@@ -74,20 +74,6 @@ std::vector<MoveInst*> appendMoves(Path& path, const std::vector<unsigned>& targ
     return moves;
 }
 
-// Takes the moves out again (announced first) and then their targets.
-void removeMoves(Path& path, const std::vector<unsigned>& instructionIds, const std::vector<unsigned>& targetIds)
-{
-    auto* scene = vtl::visual::Scene::Get();
-    for (const unsigned id : instructionIds) {
-        vtl::broker::SignalBroker::instructionRemoved(id, path.getId());
-        if (scene)
-            scene->removeVisual(id);
-        path.removeInstruction(Lookup<vtl::task::Instruction>(id, "instruction"));
-    }
-    for (const unsigned id : targetIds)
-        vtl::task::DataItem::Remove(id);
-}
-
 }  // namespace
 
 CreateMoveInstructionsCommand::CreateMoveInstructionsCommand(const std::vector<vtl::rob::Pose>& poses,
@@ -148,7 +134,7 @@ void CreateMoveInstructionsCommand::redo()
 
 void CreateMoveInstructionsCommand::undo()
 {
-    removeMoves(*Lookup<Path>(m_pathId, "path"), m_instructionIds, m_targetIds);
+    RemoveInstructions(*Lookup<Path>(m_pathId, "path"), m_instructionIds, m_targetIds);
 }
 
 CreateEmptyPathCommand::CreateEmptyPathCommand(unsigned operationId, QUndoCommand* parent)
@@ -188,6 +174,7 @@ ReplacePathCommand::ReplacePathCommand(const std::vector<vtl::rob::Pose>& poses,
                                        unsigned pathId, unsigned speeddataId, unsigned zonedataId, unsigned wobjId,
                                        unsigned tooldataId, sdf::ObjectType motionType)
     : m_pathId(pathId),
+      m_old(*Lookup<Path>(pathId, "path")),
       m_data{speeddataId, zonedataId, tooldataId, wobjId},
       m_motionType(motionType),
       m_comments(std::move(comments))
@@ -196,16 +183,6 @@ ReplacePathCommand::ReplacePathCommand(const std::vector<vtl::rob::Pose>& poses,
     CheckLinearOrJoint(motionType);
     Path* path = Lookup<Path>(pathId, "path");
     CheckMoveData(*Lookup<vtl::task::Task>(path->getTaskId(), "task"), m_data);
-    for (vtl::task::Instruction* instruction : path->getInstructions()) {
-        OldInstruction old;
-        old.instruction = {instruction->getId(), instruction->getElement()};
-        if (const auto* move = dynamic_cast<const MoveInst*>(instruction)) {
-            old.target = {move->getTargetItemId(), move->getTargetItem()->getElement()};
-            if (move->hasCircleTarget())
-                old.circle = {move->getCircleItemId(), move->getCircleItem()->getElement()};
-        }
-        m_old.push_back(std::move(old));
-    }
     reserve(poses, nullptr, ObjectFrameWorldPose(wobjId), m_targetIds, m_instructionIds, m_targets);
 }
 
@@ -214,16 +191,7 @@ void ReplacePathCommand::redo()
     Path* path = Lookup<Path>(m_pathId, "path");
     if (auto* scene = vtl::visual::Scene::Get())
         scene->removePathVisual(m_pathId);
-    TargetUses uses(*path->getTask());
-    for (const OldInstruction& old : m_old) {
-        // Announced, so that tables listing the path drop their rows.
-        vtl::broker::SignalBroker::instructionRemoved(old.instruction.id, m_pathId);
-        path->removeInstruction(Lookup<vtl::task::Instruction>(old.instruction.id, "instruction"));
-    }
-    for (const OldInstruction& old : m_old) {
-        uses.release(old.target.id);
-        uses.release(old.circle.id);
-    }
+    m_old.takeOut(*path);
     appendMoves(*path, m_targetIds, m_instructionIds, m_targets, m_comments, m_motionType, m_data);
     refreshViews();
 }
@@ -233,18 +201,8 @@ void ReplacePathCommand::undo()
     Path* path = Lookup<Path>(m_pathId, "path");
     if (auto* scene = vtl::visual::Scene::Get())
         scene->removePathVisual(m_pathId);
-    removeMoves(*path, m_instructionIds, m_targetIds);
-    vtl::task::Task* task = Lookup<vtl::task::Task>(path->getTaskId(), "task");
-    for (unsigned k = 0; k < m_old.size(); ++k) {
-        const OldInstruction& old = m_old[k];
-        for (const Kept* item : {&old.target, &old.circle}) {
-            // Items that another instruction kept in use never went.
-            if (item->id != 0 && !sdf::SdfManager::Exists(item->id))
-                vtl::task::DataItem::Create(item->element, task);
-        }
-        vtl::task::Instruction* instruction = path->createInstruction(k, old.instruction.element);
-        vtl::broker::SignalBroker::instructionAdded(instruction, path, k);
-    }
+    RemoveInstructions(*path, m_instructionIds, m_targetIds);
+    m_old.putBack(*path);
     refreshViews();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plugins/process/command/PathContents.h"
 #include "plugins/process/command/Targets.h"
 
 #include "rob/ExtJoint.h"
@@ -85,21 +86,10 @@ public:
     void redo() override;
 
 private:
-    struct Kept {
-        unsigned id = 0;
-        std::shared_ptr<sdf::Element> element;
-    };
-    // One old instruction with the items its move refers to.
-    struct OldInstruction {
-        Kept instruction;
-        Kept target;
-        Kept circle;
-    };
-
     void refreshViews();
 
     unsigned m_pathId;
-    std::vector<OldInstruction> m_old;
+    PathContents m_old;
     MoveData m_data;
     sdf::ObjectType m_motionType;
     std::vector<unsigned> m_targetIds;

@@ -129,53 +129,73 @@ void DeleteOperationCommand::undo()
     vtl::broker::SignalBroker::operationAdded(operation);
 }
 
+void OperationDraft::build(unsigned task, const std::string& name, const char* type, unsigned parent)
+{
+    auto* owner = Lookup<vtl::task::Task>(task, "task");
+    Operation* holder = parent != 0 ? requireParent(parent) : nullptr;
+    taskId = task;
+    parentId = parent;
+    taskElement = owner->getElement();
+    operationId = sdf::SdfManager::GenerateNextId();
+    element = taskElement->appendObject("operation", operationId, name);
+    element->removeFromParent();
+    element->set("type", std::string(type));
+    if (holder) {
+        element->set("parent", parent);
+        index = static_cast<unsigned>(holder->getObjChildren().size());
+    }
+}
+
+Operation* OperationDraft::add() const
+{
+    Operation* operation = createOperation(taskElement, element);
+    if (parentId != 0) {
+        try {
+            requireParent(parentId)->addObjChildWithSdf(operationId, index);
+        } catch (...) {
+            vtl::task::RemoveOperation(operationId);
+            throw;
+        }
+    }
+    vtl::broker::SignalBroker::operationAdded(operation);
+    return operation;
+}
+
+void OperationDraft::remove() const
+{
+    vtl::broker::SignalBroker::operationRemoved(operationId);
+    vtl::task::RemoveOperation(operationId);
+}
+
 CreateGenericOperationCommand::CreateGenericOperationCommand(QObject* receiver) : vtl::ActionCommand(receiver)
 {
-    build(args(0).toUInt(), args(1).toString().toStdString(), args(2).toUInt());
-    vtl::MethodAction::InjectReturn(receiver, m_operationId);
+    m_draft.build(args(0).toUInt(), args(1).toString().toStdString(), "Generic", args(2).toUInt());
+    vtl::MethodAction::InjectReturn(receiver, m_draft.operationId);
 }
 
 CreateGenericOperationCommand::CreateGenericOperationCommand(unsigned taskId, const std::string& name,
                                                              unsigned parentId)
 {
-    build(taskId, name, parentId);
+    m_draft.build(taskId, name, "Generic", parentId);
 }
 
-void CreateGenericOperationCommand::build(unsigned taskId, const std::string& name, unsigned parentId)
+void CreateGenericOperationCommand::redo() { m_draft.add(); }
+void CreateGenericOperationCommand::undo() { m_draft.remove(); }
+
+CreateCompoundOperationCommand::CreateCompoundOperationCommand(unsigned taskId, const QString& name,
+                                                               unsigned parentId)
 {
-    auto* task = Lookup<vtl::task::Task>(taskId, "task");
-    Operation* parent = parentId != 0 ? requireParent(parentId) : nullptr;
-    m_taskId = taskId;
-    m_parentId = parentId;
-    m_taskElement = task->getElement();
-    m_operationId = sdf::SdfManager::GenerateNextId();
-    m_element = m_taskElement->appendObject("operation", m_operationId, name);
-    m_element->removeFromParent();
-    m_element->set("type", std::string("Generic"));
-    if (parent) {
-        m_element->set("parent", parentId);
-        m_index = static_cast<unsigned>(parent->getObjChildren().size());
+    // Anything but a compound operation of the same task leaves the new one
+    // at the task's top level.
+    if (parentId != 0) {
+        auto* parent = sdf::SdfManager::Exists(parentId) ? sdf::SdfManager::Get<Operation>(parentId) : nullptr;
+        if (!parent || !parent->isType(sdf::ObjectType::CompoundOperation) || parent->taskId() != taskId)
+            parentId = 0;
     }
+    m_draft.build(taskId, name.toStdString(), "Compound", parentId);
 }
 
-void CreateGenericOperationCommand::redo()
-{
-    Operation* operation = createOperation(m_taskElement, m_element);
-    if (m_parentId != 0) {
-        try {
-            requireParent(m_parentId)->addObjChildWithSdf(m_operationId, m_index);
-        } catch (...) {
-            vtl::task::RemoveOperation(m_operationId);
-            throw;
-        }
-    }
-    vtl::broker::SignalBroker::operationAdded(operation);
-}
-
-void CreateGenericOperationCommand::undo()
-{
-    vtl::broker::SignalBroker::operationRemoved(m_operationId);
-    vtl::task::RemoveOperation(m_operationId);
-}
+void CreateCompoundOperationCommand::redo() { m_draft.add(); }
+void CreateCompoundOperationCommand::undo() { m_draft.remove(); }
 
 }  // namespace plugin::process

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QObject;
+class QString;
 
 namespace sdf {
 class Element;
@@ -52,6 +53,24 @@ private:
     std::vector<KeptPath> m_paths;
 };
 
+// A new operation's element, built under a reserved id before it joins the
+// station, so that undo and redo keep the id and the element object.
+struct OperationDraft {
+    // parentId 0: the task's top level; else the parent must be registered
+    // and able to hold operations.
+    void build(unsigned taskId, const std::string& name, const char* type, unsigned parentId);
+    // Appends the element last under the task and registers the operation.
+    vtl::task::Operation* add() const;
+    void remove() const;
+
+    unsigned taskId = 0;
+    unsigned operationId = 0;
+    unsigned parentId = 0;
+    unsigned index = 0;
+    std::shared_ptr<sdf::Element> taskElement;
+    std::shared_ptr<sdf::Element> element;
+};
+
 // Adds an empty generic operation to a task, last under an optional parent.
 // The id is reserved at construction and handed back to the action's caller.
 class CreateGenericOperationCommand : public vtl::ActionCommand {
@@ -62,20 +81,31 @@ public:
     explicit CreateGenericOperationCommand(QObject* receiver);
     CreateGenericOperationCommand(unsigned taskId, const std::string& name, unsigned parentId);
 
-    unsigned operationId() const { return m_operationId; }
+    unsigned operationId() const { return m_draft.operationId; }
 
     void undo() override;
     void redo() override;
 
 private:
-    void build(unsigned taskId, const std::string& name, unsigned parentId);
+    OperationDraft m_draft;
+};
 
-    unsigned m_taskId = 0;
-    unsigned m_operationId = 0;
-    unsigned m_parentId = 0;
-    unsigned m_index = 0;
-    std::shared_ptr<sdf::Element> m_taskElement;
-    std::shared_ptr<sdf::Element> m_element;
+// Adds a compound operation, last at the top level of a task, or last under
+// parentId when that is a compound operation of the same task.
+class CreateCompoundOperationCommand : public QUndoCommand {
+public:
+    // std::out_of_range for an unknown task id, std::logic_error for an
+    // object that is no task, before anything changes.
+    CreateCompoundOperationCommand(unsigned taskId, const QString& name, unsigned parentId = 0);
+
+    // Known before the push.
+    unsigned getOperationId() const { return m_draft.operationId; }
+
+    void undo() override;
+    void redo() override;
+
+private:
+    OperationDraft m_draft;
 };
 
 }  // namespace plugin::process

@@ -5,6 +5,9 @@
 #include "plugins/process/model/CreateArcSeamMfgModel.h"
 #include "plugins/process/model/ContinuousSurfaceIsoCurveMfgModel.h"
 #include "plugins/process/model/CreateCurveMfgModel.h"
+#include "plugins/process/model/CreateOperationModels.h"
+#include "plugins/process/model/FeatureOperationModel.h"
+#include "plugins/process/model/InterpolationModels.h"
 #include "plugins/process/model/EdgeMfgPathModel.h"
 #include "plugins/process/model/EditOperationParentModel.h"
 #include "plugins/process/model/FaceContouringMfgModel.h"
@@ -46,6 +49,11 @@ void RegisterOperationModels()
     qmlRegisterAnonymousType<OperationBarModel>(Uri, 1);
     qmlRegisterType<OperationPaneModel>(Uri, 1, 0, "OperationPaneModel");
     qmlRegisterType<OperationPropertyModel>(Uri, 1, 0, "OperationPropertyModel");
+    qmlRegisterType<FeatureOperationModel>(Uri, 1, 0, "FeatureOperationModel");
+    qmlRegisterType<GenericOperationModel>(Uri, 1, 0, "GenericOperationModel");
+    qmlRegisterType<CreateCompoundOperationModel>(Uri, 1, 0, "CreateCompoundOperationModel");
+    qmlRegisterType<InterpolateTargetOrientationModel>(Uri, 1, 0, "InterpolateTargetOrientationModel");
+    qmlRegisterType<InterpolateExternalAxisModel>(Uri, 1, 0, "InterpolateExternalAxisModel");
     qmlRegisterType<ProcessMenuBarModel>(Uri, 1, 0, "ProcessMenuBarModel");
     qmlRegisterType<PathListModel>(Uri, 1, 0, "PathListModel");
     qmlRegisterType<PathColumn>(Uri, 1, 0, "PathColumn");

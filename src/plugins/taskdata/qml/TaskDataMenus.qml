@@ -321,6 +321,15 @@ QtObject {
                                                          || itemType === TreeModel.ItemType.ProcessOperation)
                 onTriggered: menus.openPane("qrc:/process/EditOperationParentPane.qml", [itemId])
             }
+            // Feature operations come from the process plug-in, which holds the pane.
+            MenuItem {
+                width: 280
+                visible: stationDataModel.isFeatureOperation(itemId)
+                height: visible ? implicitHeight : 0
+                text: qsTr("Edit Feature")
+                enabled: !menus.paneOpen
+                onTriggered: menus.openPane("qrc:/process/FeatureOperationPane.qml", [itemId])
+            }
             Action {
                 text: qsTr("Edit Instructions")
                 enabled: hasTask
