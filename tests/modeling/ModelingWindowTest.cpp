@@ -6,6 +6,7 @@
 #include "plugins/modeling/MechanismManager.h"
 
 #include "controller/ControllerInterface.h"
+#include "controller/Manager.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "layout/Body.h"
@@ -15,10 +16,17 @@
 #include "layout/Tool.h"
 #include "rob/ToolData.h"
 #include "physics/World.h"
+#include "rob/RobTarget.h"
+#include "rob/SpeedData.h"
 #include "sdformat/SDF.h"
 #include "sdformat/SdfManager.h"
 #include "sdformat/Element.h"
 #include "station/Uri.h"
+#include "task/DataItem.h"
+#include "task/Manager.h"
+#include "task/Operation.h"
+#include "task/Path.h"
+#include "task/Task.h"
 #include "visual/PreviewVisualsHelper.h"
 #include "visual/Scene.h"
 
@@ -33,7 +41,9 @@
 #include <QVector3D>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 namespace {
 
@@ -114,6 +124,48 @@ bool createEnabled()
 {
     QQuickItem* button = FindByObjectName(QStringLiteral("createButton"));
     return button && button->isEnabled();
+}
+
+std::string readFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Gives the task an operation whose path moves once to a new target with the
+// task's own tool and work object.
+void addPathWithOneMove(vtl::task::Task* task)
+{
+    // The move kinds, which the task-data plug-in registers in the application.
+    vtl::task::Init();
+    auto next = [] { return sdf::SdfManager::GenerateNextId(); };
+    const unsigned operationId = next();
+    auto operationElement = task->getElement()->appendObject("operation", operationId, "Weld_1");
+    operationElement->set("type", std::string("Generic"));
+    operationElement->set("parent", 0u);
+    auto* operation = static_cast<vtl::task::PathOperation*>(vtl::task::Operation::Create(operationElement));
+    auto pathElement = task->getElement()->appendObject("path", next(), "Weld_1_path");
+    pathElement->set("parent", operationId);
+    vtl::task::Path* path = operation->createPath(pathElement);
+    vtl::rob::RobTarget value;
+    value.pos = {300, 0, 500};
+    auto* target = vtl::task::RobTargetDataItem::Build(task, next(), value, "seam1");
+    auto* speed = vtl::task::SpeedDataItem::Build(task, next(), vtl::rob::SpeedData(300, 500, 5000, 1000), "speed1");
+    unsigned zone = 0;
+    for (const vtl::task::DataItem* item : task->getDataItems())
+        if (item->getName() == "z10")
+            zone = item->getId();
+    auto move = path->getElement()->appendObject("instruction", next(), "MoveL");
+    for (const auto& [arg, id] : std::vector<std::pair<std::string, unsigned>>{{"topoint", target->getId()},
+                                                                                {"speed", speed->getId()},
+                                                                                {"zone", zone},
+                                                                                {"tool", task->getTool0()->getId()},
+                                                                                {"wobj", task->getWobj0()->getId()}})
+        move->appendObject("argument", next(), arg)->set("value", id);
+    move->removeFromParent();
+    path->createInstruction(0, move);
 }
 
 class ModelingWindowTest : public ::testing::Test
@@ -842,7 +894,7 @@ TEST_F(ModelingWindowTest, CoupledJointFollowsItsLeadJointTwiceOver)
 }
 
 
-TEST_F(ModelingWindowTest, SixPartsBecomeARobotWithItsControllerThatModifyAndCloseKeep)
+TEST_F(ModelingWindowTest, SixPartsBecomeARobotWhoseControllerTaskPathAndProgramModifyCloseAndCompileKeep)
 {
     std::vector<QVector3D> places;
     for (int k = 0; k < 7; ++k)
@@ -881,6 +933,36 @@ TEST_F(ModelingWindowTest, SixPartsBecomeARobotWithItsControllerThatModifyAndClo
     korvelle::test::Settle(8);
     Screenshot(QStringLiteral("robot_compiled"));
 
+    // A path with one move, synchronised into the task's program.
+    vtl::task::Task* task = manipulator->getTask();
+    ASSERT_NE(task, nullptr);
+    addPathWithOneMove(task);
+    // The Home bar's "Synchronize Task Data" comes with the Home plug-in; its
+    // action opens the same pane.
+    vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.synchronizeTaskData"), {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->isVisible(); }, 5000));
+    ASSERT_NE(FindShown(QStringLiteral("Weld_1")), nullptr);
+    Screenshot(QStringLiteral("robot_synchronize"), main);
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("syncOkButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->isVisible(); }, 5000));
+    const unsigned taskId = task->getId();
+    const auto program = vtl::controller::GetModules(taskId).front() / "program.u";
+    const std::string programText = readFile(program);
+    ASSERT_NE(programText.find("Weld_1"), std::string::npos) << programText;
+    const std::string taskText = task->getElement()->toXMLString();
+    ASSERT_NE(taskText.find("Weld_1_path"), std::string::npos);
+    // The robot back from the pane has the same task, path and program.
+    auto keepsTheProgram = [&] {
+        vtl::task::Task* kept = manipulator->getTask();
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->getId(), taskId);
+        EXPECT_EQ(kept->getPaths().size(), 1u);
+        EXPECT_EQ(kept->getElement()->toXMLString(), taskText);
+        ASSERT_FALSE(vtl::controller::GetModules(taskId).empty());
+        EXPECT_EQ(vtl::controller::GetModules(taskId).front() / "program.u", program);
+        EXPECT_EQ(readFile(program), programText);
+    };
+
     // Modify Mechanism and Close: the robot comes back with its controller,
     // and the undo stack is as it was.
     const int stack = vtl::CommandManager::inst()->count();
@@ -897,6 +979,10 @@ TEST_F(ModelingWindowTest, SixPartsBecomeARobotWithItsControllerThatModifyAndClo
     ASSERT_TRUE(QTest::qWaitFor([&] { return manipulator->getController() != nullptr; }, 5000));
     EXPECT_EQ(manipulator->getController()->getId(), controller) << "the same controller";
     EXPECT_EQ(vtl::CommandManager::inst()->count(), stack);
+    {
+        SCOPED_TRACE("closed");
+        keepsTheProgram();
+    }
 
     // Modify Mechanism and Compile: rebuilt under its id with the same
     // controller, outside the undo stack.
@@ -911,6 +997,12 @@ TEST_F(ModelingWindowTest, SixPartsBecomeARobotWithItsControllerThatModifyAndClo
     ASSERT_TRUE(QTest::qWaitFor([&] { return manipulator->getController() != nullptr; }, 5000));
     EXPECT_EQ(manipulator->getController()->getId(), controller);
     EXPECT_EQ(vtl::CommandManager::inst()->count(), stack);
+    {
+        SCOPED_TRACE("compiled");
+        keepsTheProgram();
+    }
+    korvelle::test::Settle(8);
+    Screenshot(QStringLiteral("robot_recompiled"));
     const QStringList warnings = korvelle::test::TakeQmlWarnings();
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
