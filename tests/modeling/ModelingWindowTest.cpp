@@ -21,9 +21,9 @@
 #include "sdformat/SDF.h"
 #include "sdformat/SdfManager.h"
 #include "sdformat/Element.h"
+#include "station/Manager.h"
 #include "station/Uri.h"
 #include "task/DataItem.h"
-#include "task/Manager.h"
 #include "task/Operation.h"
 #include "task/Path.h"
 #include "task/Task.h"
@@ -138,8 +138,6 @@ std::string readFile(const std::filesystem::path& file)
 // task's own tool and work object.
 void addPathWithOneMove(vtl::task::Task* task)
 {
-    // The move kinds, which the task-data plug-in registers in the application.
-    vtl::task::Init();
     auto next = [] { return sdf::SdfManager::GenerateNextId(); };
     const unsigned operationId = next();
     auto operationElement = task->getElement()->appendObject("operation", operationId, "Weld_1");
@@ -174,7 +172,8 @@ protected:
     static void SetUpTestSuite()
     {
         window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
-                                                {QStringLiteral(MODELING_PLUGIN_FILE), QStringLiteral(CONTROLLER_PLUGIN_FILE)});
+                                                {QStringLiteral(MODELING_PLUGIN_FILE), QStringLiteral(CONTROLLER_PLUGIN_FILE),
+                                                 QStringLiteral(TASKDATA_PLUGIN_FILE)});
         if (!window)
             return;
         static QTemporaryDir folder;
@@ -959,13 +958,12 @@ TEST_F(ModelingWindowTest, SixPartsBecomeARobotWhoseControllerTaskPathAndProgram
         EXPECT_EQ(kept->getPaths().size(), 1u);
         EXPECT_EQ(kept->getElement()->toXMLString(), taskText);
         ASSERT_FALSE(vtl::controller::GetModules(taskId).empty());
-        EXPECT_EQ(vtl::controller::GetModules(taskId).front() / "program.u", program);
-        EXPECT_EQ(readFile(program), programText);
+        EXPECT_EQ(readFile(vtl::controller::GetModules(taskId).front() / "program.u"), programText);
     };
 
     // Modify Mechanism and Close: the robot comes back with its controller,
     // and the undo stack is as it was.
-    const int stack = vtl::CommandManager::inst()->count();
+    int stack = vtl::CommandManager::inst()->count();
     ASSERT_TRUE(korvelle::test::ShowLayoutTree());
     QQuickItem* row = FindShown(QString::fromStdString(name));
     ASSERT_NE(row, nullptr);
@@ -973,6 +971,9 @@ TEST_F(ModelingWindowTest, SixPartsBecomeARobotWhoseControllerTaskPathAndProgram
     ASSERT_TRUE(ClickText(QStringLiteral("Modify Mechanism")));
     ASSERT_TRUE(shows(main, QStringLiteral("Modify Mechanism")));
     EXPECT_FALSE(sdf::SdfManager::Exists(robot));
+    // A save asked for while the robot is taken apart waits for the pane.
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("saveStationButton")));
+    EXPECT_NE(FindShown(QStringLiteral("The station is saved once the open definition is finished")), nullptr);
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("closeMechanism"))));
     ASSERT_TRUE(QTest::qWaitFor([&] { return sdf::SdfManager::Exists(robot); }, 5000));
     manipulator = sdf::SdfManager::Get<vtl::layout::Manipulator>(robot);
@@ -983,6 +984,25 @@ TEST_F(ModelingWindowTest, SixPartsBecomeARobotWhoseControllerTaskPathAndProgram
         SCOPED_TRACE("closed");
         keepsTheProgram();
     }
+    // The waiting save has stored the robot put back: closed and opened
+    // again, the station has it with its controller, task, path and program.
+    ASSERT_TRUE(QTest::qWaitFor([] { return !vtl::station::IsModified(); }, 5000)) << "the waiting save ran";
+    const QString file = QString::fromStdString(vtl::GetStationFile().string());
+    ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.closeStation")), QVariant(true));
+    ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"), {file, false}), QVariant(true));
+    ASSERT_TRUE(sdf::SdfManager::ExistsAs<vtl::layout::Manipulator>(robot));
+    manipulator = sdf::SdfManager::Get<vtl::layout::Manipulator>(robot);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manipulator->getController() != nullptr; }, 5000));
+    EXPECT_EQ(manipulator->getController()->getId(), controller);
+    {
+        SCOPED_TRACE("saved and opened again");
+        keepsTheProgram();
+    }
+    ASSERT_TRUE(ClickText(QStringLiteral("Modeling")));
+    ASSERT_TRUE(korvelle::test::ShowLayoutTree());
+    korvelle::test::Settle(8);
+    Screenshot(QStringLiteral("robot_reopened"));
+    stack = vtl::CommandManager::inst()->count();
 
     // Modify Mechanism and Compile: rebuilt under its id with the same
     // controller, outside the undo stack.
