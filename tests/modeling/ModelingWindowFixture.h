@@ -33,16 +33,18 @@ unsigned named(const std::string& name)
     return found;
 }
 
-// The real main window with the core, modeling and controller plug-ins (a
-// compiled robot gets its controller), on a new station, showing the
-// Modeling tool group; open panes are closed after each test.
+// The real main window with the core, modeling, controller and task-data
+// plug-ins (a compiled robot gets its controller, a reopened station its
+// tasks), on a new station, showing the Modeling tool group; open panes are
+// closed after each test.
 class ModelingWindow : public ::testing::Test
 {
 protected:
     static void OpenStation(const QString& name)
     {
         window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
-                                                {QStringLiteral(MODELING_PLUGIN_FILE), QStringLiteral(CONTROLLER_PLUGIN_FILE)});
+                                                {QStringLiteral(MODELING_PLUGIN_FILE), QStringLiteral(CONTROLLER_PLUGIN_FILE),
+                                                 QStringLiteral(TASKDATA_PLUGIN_FILE)});
         if (!window)
             return;
         static QTemporaryDir folder;

@@ -7,6 +7,7 @@
 #include "plugins/modeling/MechanismManager.h"
 
 #include "controller/ControllerInterface.h"
+#include "controller/Manager.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "layout/Body.h"
@@ -16,10 +17,17 @@
 #include "layout/Tool.h"
 #include "rob/ToolData.h"
 #include "physics/World.h"
+#include "rob/RobTarget.h"
+#include "rob/SpeedData.h"
 #include "sdformat/SDF.h"
 #include "sdformat/SdfManager.h"
 #include "sdformat/Element.h"
+#include "station/Manager.h"
 #include "station/Uri.h"
+#include "task/DataItem.h"
+#include "task/Operation.h"
+#include "task/Path.h"
+#include "task/Task.h"
 #include "visual/PreviewVisualsHelper.h"
 #include "visual/Scene.h"
 
@@ -34,7 +42,9 @@
 #include <QVector3D>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 namespace {
 
@@ -107,6 +117,46 @@ bool createEnabled()
 {
     QQuickItem* button = FindByObjectName(QStringLiteral("createButton"));
     return button && button->isEnabled();
+}
+
+std::string readFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Gives the task an operation whose path moves once to a new target with the
+// task's own tool and work object.
+void addPathWithOneMove(vtl::task::Task* task)
+{
+    auto next = [] { return sdf::SdfManager::GenerateNextId(); };
+    const unsigned operationId = next();
+    auto operationElement = task->getElement()->appendObject("operation", operationId, "Weld_1");
+    operationElement->set("type", std::string("Generic"));
+    operationElement->set("parent", 0u);
+    auto* operation = static_cast<vtl::task::PathOperation*>(vtl::task::Operation::Create(operationElement));
+    auto pathElement = task->getElement()->appendObject("path", next(), "Weld_1_path");
+    pathElement->set("parent", operationId);
+    vtl::task::Path* path = operation->createPath(pathElement);
+    vtl::rob::RobTarget value;
+    value.pos = {300, 0, 500};
+    auto* target = vtl::task::RobTargetDataItem::Build(task, next(), value, "seam1");
+    auto* speed = vtl::task::SpeedDataItem::Build(task, next(), vtl::rob::SpeedData(300, 500, 5000, 1000), "speed1");
+    unsigned zone = 0;
+    for (const vtl::task::DataItem* item : task->getDataItems())
+        if (item->getName() == "z10")
+            zone = item->getId();
+    auto move = path->getElement()->appendObject("instruction", next(), "MoveL");
+    for (const auto& [arg, id] : std::vector<std::pair<std::string, unsigned>>{{"topoint", target->getId()},
+                                                                                {"speed", speed->getId()},
+                                                                                {"zone", zone},
+                                                                                {"tool", task->getTool0()->getId()},
+                                                                                {"wobj", task->getWobj0()->getId()}})
+        move->appendObject("argument", next(), arg)->set("value", id);
+    move->removeFromParent();
+    path->createInstruction(0, move);
 }
 
 class ModelingWindowTest : public modelingtest::ModelingWindow
@@ -807,7 +857,7 @@ TEST_F(ModelingWindowTest, CoupledJointFollowsItsLeadJointTwiceOver)
 }
 
 
-TEST_F(ModelingWindowTest, SixPartsBecomeARobotWithItsControllerThatModifyAndCloseKeep)
+TEST_F(ModelingWindowTest, SixPartsBecomeARobotWhoseControllerTaskPathAndProgramModifyCloseAndCompileKeep)
 {
     std::vector<QVector3D> places;
     for (int k = 0; k < 7; ++k)
@@ -846,9 +896,38 @@ TEST_F(ModelingWindowTest, SixPartsBecomeARobotWithItsControllerThatModifyAndClo
     korvelle::test::Settle(8);
     Screenshot(QStringLiteral("robot_compiled"));
 
+    // A path with one move, synchronised into the task's program.
+    vtl::task::Task* task = manipulator->getTask();
+    ASSERT_NE(task, nullptr);
+    addPathWithOneMove(task);
+    // The Home bar's "Synchronize Task Data" comes with the Home plug-in; its
+    // action opens the same pane.
+    vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.synchronizeTaskData"), {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->isVisible(); }, 5000));
+    ASSERT_NE(FindShown(QStringLiteral("Weld_1")), nullptr);
+    Screenshot(QStringLiteral("robot_synchronize"), main);
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("syncOkButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->isVisible(); }, 5000));
+    const unsigned taskId = task->getId();
+    const auto program = vtl::controller::GetModules(taskId).front() / "program.u";
+    const std::string programText = readFile(program);
+    ASSERT_NE(programText.find("Weld_1"), std::string::npos) << programText;
+    const std::string taskText = task->getElement()->toXMLString();
+    ASSERT_NE(taskText.find("Weld_1_path"), std::string::npos);
+    // The robot back from the pane has the same task, path and program.
+    auto keepsTheProgram = [&] {
+        vtl::task::Task* kept = manipulator->getTask();
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->getId(), taskId);
+        EXPECT_EQ(kept->getPaths().size(), 1u);
+        EXPECT_EQ(kept->getElement()->toXMLString(), taskText);
+        ASSERT_FALSE(vtl::controller::GetModules(taskId).empty());
+        EXPECT_EQ(readFile(vtl::controller::GetModules(taskId).front() / "program.u"), programText);
+    };
+
     // Modify Mechanism and Close: the robot comes back with its controller,
     // and the undo stack is as it was.
-    const int stack = vtl::CommandManager::inst()->count();
+    int stack = vtl::CommandManager::inst()->count();
     ASSERT_TRUE(korvelle::test::ShowLayoutTree());
     QQuickItem* row = FindShown(QString::fromStdString(name));
     ASSERT_NE(row, nullptr);
@@ -856,12 +935,38 @@ TEST_F(ModelingWindowTest, SixPartsBecomeARobotWithItsControllerThatModifyAndClo
     ASSERT_TRUE(ClickText(QStringLiteral("Modify Mechanism")));
     ASSERT_TRUE(shows(main, QStringLiteral("Modify Mechanism")));
     EXPECT_FALSE(sdf::SdfManager::Exists(robot));
+    // A save asked for while the robot is taken apart waits for the pane.
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("saveStationButton")));
+    EXPECT_NE(FindShown(QStringLiteral("The station is saved once the open definition is finished")), nullptr);
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("closeMechanism"))));
     ASSERT_TRUE(QTest::qWaitFor([&] { return sdf::SdfManager::Exists(robot); }, 5000));
     manipulator = sdf::SdfManager::Get<vtl::layout::Manipulator>(robot);
     ASSERT_TRUE(QTest::qWaitFor([&] { return manipulator->getController() != nullptr; }, 5000));
     EXPECT_EQ(manipulator->getController()->getId(), controller) << "the same controller";
     EXPECT_EQ(vtl::CommandManager::inst()->count(), stack);
+    {
+        SCOPED_TRACE("closed");
+        keepsTheProgram();
+    }
+    // The waiting save has stored the robot put back: closed and opened
+    // again, the station has it with its controller, task, path and program.
+    ASSERT_TRUE(QTest::qWaitFor([] { return !vtl::station::IsModified(); }, 5000)) << "the waiting save ran";
+    const QString file = QString::fromStdString(vtl::GetStationFile().string());
+    ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.closeStation")), QVariant(true));
+    ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"), {file, false}), QVariant(true));
+    ASSERT_TRUE(sdf::SdfManager::ExistsAs<vtl::layout::Manipulator>(robot));
+    manipulator = sdf::SdfManager::Get<vtl::layout::Manipulator>(robot);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manipulator->getController() != nullptr; }, 5000));
+    EXPECT_EQ(manipulator->getController()->getId(), controller);
+    {
+        SCOPED_TRACE("saved and opened again");
+        keepsTheProgram();
+    }
+    ASSERT_TRUE(ClickText(QStringLiteral("Modeling")));
+    ASSERT_TRUE(korvelle::test::ShowLayoutTree());
+    korvelle::test::Settle(8);
+    Screenshot(QStringLiteral("robot_reopened"));
+    stack = vtl::CommandManager::inst()->count();
 
     // Modify Mechanism and Compile: rebuilt under its id with the same
     // controller, outside the undo stack.
@@ -876,6 +981,12 @@ TEST_F(ModelingWindowTest, SixPartsBecomeARobotWithItsControllerThatModifyAndClo
     ASSERT_TRUE(QTest::qWaitFor([&] { return manipulator->getController() != nullptr; }, 5000));
     EXPECT_EQ(manipulator->getController()->getId(), controller);
     EXPECT_EQ(vtl::CommandManager::inst()->count(), stack);
+    {
+        SCOPED_TRACE("compiled");
+        keepsTheProgram();
+    }
+    korvelle::test::Settle(8);
+    Screenshot(QStringLiteral("robot_recompiled"));
     const QStringList warnings = korvelle::test::TakeQmlWarnings();
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }

@@ -128,6 +128,20 @@ CreateMechanismModel::~CreateMechanismModel()
     } catch (const std::exception& error) {
         ShowMessage(tr("Closing the mechanism definition failed: %1").arg(QString::fromUtf8(error.what())));
     }
+    // A save waiting for the pane runs when the hold ends. Ended at once, it
+    // would store the station before the robot put back has its kept
+    // controller (made from the event loop), and the save would drop that
+    // controller with the task, paths and program: ended after it instead.
+    if (QObject* holder = savingHolder.data())
+        QMetaObject::invokeMethod(
+            holder, [holder] { holder->setProperty("holdSaved", false); }, Qt::QueuedConnection);
+}
+
+void CreateMechanismModel::holdSaving(QObject* titleBar)
+{
+    savingHolder = titleBar;
+    if (titleBar)
+        titleBar->setProperty("holdSaved", true);
 }
 
 void CreateMechanismModel::onOpenPane(QVariantList args)

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QItemSelection>
 #include <QObject>
+#include <QPointer>
 #include <QQuaternion>
 #include <QString>
 #include <QVariantList>
@@ -72,6 +73,10 @@ public:
     bool allComponentsCreated() const { return linksOK && jointsOK && framesOK; }
     uint wristSize() const { return uint(frameDataMap.size()); }
 
+    // Holds the station's saving (the title bar's `holdSaved`) while the
+    // definition is open; released from the event loop once this model is
+    // gone, after a mechanism put back has its controller again.
+    Q_INVOKABLE void holdSaving(QObject* titleBar);
     Q_INVOKABLE void initData(uint mechanismId = 0);
     Q_INVOKABLE void clearData();
     Q_INVOKABLE void createLink(uint linkId, const plugin::modeling::Link& link);
@@ -140,6 +145,7 @@ public:
     bool isEditing = false;
     bool isCompiled = false;
     bool canRestoreOld = true;
+    QPointer<QObject> savingHolder;
     bool linksOK = false;
     bool jointsOK = false;
     bool framesOK = false;

@@ -68,11 +68,10 @@ Rectangle {
 
     Component.onCompleted: {
         mechanismTreeView.isActive = true
-        titleBarModel.holdSaved = true
+        paneModel.holdSaving(titleBarModel)
     }
     Component.onDestruction: {
         mechanismTreeView.isActive = false
-        titleBarModel.holdSaved = false
         // A child pane never outlives the definition it edits.
         childActionDialog.close()
     }
