@@ -97,6 +97,8 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--screenshot", required=True, help="where to copy the grabbed picture")
     args = parser.parse_args()
+    # Pictures are kept from the first import on, in a fresh build folder too.
+    os.makedirs(os.path.dirname(args.screenshot), exist_ok=True)
 
     root = tempfile.mkdtemp(prefix="assist-smoke-")
     home = os.path.join(root, "home")
@@ -238,7 +240,6 @@ def main():
         if os.path.isfile(picture):
             with open(picture, "rb") as image:
                 check(image.read(8) == b"\x89PNG\r\n\x1a\n", "the picture is a PNG")
-            os.makedirs(os.path.dirname(args.screenshot), exist_ok=True)
             shutil.copyfile(picture, args.screenshot)
             print(f"picture: {args.screenshot}", flush=True)
 
