@@ -1,6 +1,10 @@
 # Shared helpers for the project's targets.
 
 set(KORVELLE_TEST_DATA_DIR ${PROJECT_SOURCE_DIR}/tests/data)
+# The test programs' sources compile this many to a unit: each unit parses the
+# project's headers and instantiates the assertion templates once for all of
+# them, which halves the tests' compile time. 1 compiles each on its own.
+set(KORVELLE_TEST_BATCH 8 CACHE STRING "Test sources compiled together in one unit")
 # Seconds one test may take; builds that run slower (the sanitizers) raise it.
 set(KORVELLE_TEST_TIMEOUT 300 CACHE STRING "Seconds one test may take")
 
@@ -17,6 +21,8 @@ endfunction()
 # korvelle_tests(<target> SOURCES ... [LIBS ...] [OWN_MAIN] [ENVIRONMENT ...])
 # The GoogleTest executable <target>_tests, registered with CTest under the
 # label <target>. Qt tests run offscreen unless they set their own platform.
+# Its sources compile in batches (see KORVELLE_TEST_BATCH); korvelle_separate
+# names those that compile on their own.
 function(korvelle_tests target)
   cmake_parse_arguments(ARG "OWN_MAIN" "RESOURCE_LOCK" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   set(exe ${target}_tests)
@@ -25,6 +31,12 @@ function(korvelle_tests target)
   # The tests' own code is assertions and fixtures: optimising it costs most of
   # its compile time and saves none of the run's (the code under test keeps -O2).
   target_compile_options(${exe} PRIVATE -O1)
+  if(KORVELLE_TEST_BATCH GREATER 1)
+    set_target_properties(${exe} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KORVELLE_TEST_BATCH})
+    # A batched source is included, so g++ judges its fixtures' file-local
+    # bases as a header's would be (shared between units), which they are not.
+    target_compile_options(${exe} PRIVATE -Wno-subobject-linkage)
+  endif()
   if(NOT ARG_OWN_MAIN)
     target_link_libraries(${exe} PRIVATE GTest::gtest_main)
   endif()
@@ -47,6 +59,14 @@ function(korvelle_tests target)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${target} TIMEOUT ${KORVELLE_TEST_TIMEOUT} ${lock})
+endfunction()
+
+# korvelle_separate(<source> ...)
+# Sources of this folder's targets that compile on their own, not batched:
+# file-local names of theirs (constants, helpers, aliases) would meet those of
+# another source in the same unit.
+function(korvelle_separate)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 # korvelle_plugin(<target> SOURCES ... [LIBS ...] [OUTPUT_DIR dir])
@@ -213,6 +233,15 @@ function(_korvelle_precompile target)
       math(EXPR _count_${key} "${_count_${key}} + 1")
     endforeach()
   endforeach()
+  # A unit batched with others would meet their Qt headers first.
+  get_target_property(batched ${target} UNITY_BUILD)
+  if(batched AND units GREATER 0)
+    foreach(unit RANGE 1 ${units})
+      if("${_quoted_${unit}}" MATCHES "${KORVELLE_PCH_BEFORE_QT}")
+        set_source_files_properties(${_path_${unit}} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endif()
   if(units LESS KORVELLE_PCH_MIN_UNITS)
     return()
   endif()
@@ -271,7 +300,9 @@ function(_korvelle_precompile target)
       set(skip TRUE)
     endif()
     if(skip)
-      set_source_files_properties(${_path_${unit}} TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+      # Nor is it batched, where the others' headers would come first too.
+      set_source_files_properties(${_path_${unit}} TARGET_DIRECTORY ${target} PROPERTIES
+        SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
   endforeach()
   # ccache caches units that use the header only when it sees it in the
