@@ -47,10 +47,21 @@ public:
     {
         calls.push_back("preview " + std::to_string(wires.size()) + " wires");
     }
+    void drawPolylines(const std::vector<std::vector<vtl::rob::PosTemplate<float>>>& lists, std::uint32_t id) override
+    {
+        calls.push_back("draw " + std::to_string(lists.size()) + " polylines under " + std::to_string(id));
+        drawn = lists;
+    }
+    void removePolylines() override
+    {
+        calls.push_back("remove polylines");
+        drawn.clear();
+    }
 
     std::vector<std::string> calls;
     std::unique_ptr<vtl::geometry::PointList> polylines;
     vtl::rob::Vec3Template<float> arrow;
+    std::vector<std::vector<vtl::rob::PosTemplate<float>>> drawn;
 };
 
 // A temporary station folder for the test's life: stored edge paths write
@@ -79,6 +90,22 @@ public:
 private:
     std::filesystem::path previous;
     std::filesystem::path folder;
+};
+
+// Records the ids of the events reported through the broker.
+struct ReportedEvents
+{
+    ReportedEvents()
+    {
+        using B = vtl::broker::SignalBrokerPrivate;
+        connection = QObject::connect(B::inst(), &B::reportEvent,
+                                      [this](std::string id, std::string, std::string, std::string) {
+                                          ids.push_back(id);
+                                      });
+    }
+    ~ReportedEvents() { QObject::disconnect(connection); }
+    std::vector<std::string> ids;
+    QMetaObject::Connection connection;
 };
 
 // The process fixture with both scenes recorded.

@@ -4,7 +4,6 @@
 
 #include "plugins/process/model/MultipleFacesSectionCurveMfgModel.h"
 
-#include "broker/SignalBrokerPrivate.h"
 #include "geometry/EdgeTools.h"
 #include "sdformat/Element.h"
 #include "task/EdgeMfgShape.h"
@@ -47,22 +46,6 @@ gp_Dir firstTangent(const TopoDS_Wire& wire)
     BRepTools_WireExplorer it(wire);
     return vtl::geometry::GetEdgeTangent(it.Current());
 }
-
-// Records the broker's events.
-struct Events
-{
-    Events()
-    {
-        using B = vtl::broker::SignalBrokerPrivate;
-        connection = QObject::connect(B::inst(), &B::reportEvent,
-                                      [this](std::string id, std::string, std::string, std::string) {
-                                          ids.push_back(id);
-                                      });
-    }
-    ~Events() { QObject::disconnect(connection); }
-    std::vector<std::string> ids;
-    QMetaObject::Connection connection;
-};
 
 // A 100 x 60 x 20 box with a hole of radius 10 through its top at (50, 30).
 class Sections : public processtest::ModelTest
@@ -193,7 +176,7 @@ TEST_F(Sections, OppositeCurvesOnOneSurfaceAreTurnedToTheFirstOnesWay)
 
 TEST_F(Sections, TwoLoopsInOnePlaneReportOnceAndGiveNothing)
 {
-    Events events;
+    processtest::ReportedEvents events;
     MultipleFacesSectionCurveMfgModel model;
     pick(model, {top});
     model.setSectionDirection(Axis::Y);

@@ -953,6 +953,24 @@ bool clickProcessTool(const QString& objectName)
     return QTest::qWaitFor([&] { return tool->isEnabled(); }, 3000) && ClickItem(tool);
 }
 
+// Opens the action dialog of a one-kind tool with the given title, keeps
+// the reserved operation id and turns to the "Mfg" page; Generate starts off.
+void openToolDialog(const QString& tool, const QString& title, unsigned& reserved)
+{
+    ASSERT_TRUE(clickProcessTool(tool));
+    QObject* pane = operationPane();
+    ASSERT_NE(pane, nullptr);
+    QQuickWindow* dialog = actionDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->property("title").toString() == title; }, 3000))
+        << dialog->property("title").toString().toStdString();
+    reserved = pane->property("operationId").toUInt();
+    QQuickItem* generate = FindByObjectName(QStringLiteral("generateButton"));
+    ASSERT_NE(generate, nullptr);
+    EXPECT_FALSE(generate->isEnabled());
+    ASSERT_TRUE(ClickText(QStringLiteral("Mfg")));
+}
+
 // An edge of the hole's rim on that face.
 TopoDS_Edge holeRim(unsigned face)
 {
@@ -967,20 +985,11 @@ TopoDS_Edge holeRim(unsigned face)
 
 TEST_F(OperationPanesWindowTest, FaceContouringOperationIsGeneratedFromTheHoledTopInOneUndoStep)
 {
-    ASSERT_TRUE(clickProcessTool(QStringLiteral("faceContouringOperation")));
-    QObject* pane = operationPane();
-    ASSERT_NE(pane, nullptr);
+    unsigned reserved = 0;
+    ASSERT_NO_FATAL_FAILURE(openToolDialog(QStringLiteral("faceContouringOperation"),
+                                           QStringLiteral("Create Face Contouring Operation"), reserved));
     QQuickWindow* dialog = actionDialog();
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return dialog->property("title").toString() == "Create Face Contouring Operation"; }, 3000))
-        << dialog->property("title").toString().toStdString();
-    const unsigned reserved = pane->property("operationId").toUInt();
     QQuickItem* generate = FindByObjectName(QStringLiteral("generateButton"));
-    ASSERT_NE(generate, nullptr);
-    EXPECT_FALSE(generate->isEnabled());
-
-    ASSERT_TRUE(ClickText(QStringLiteral("Mfg")));
     focusBlock();
     const unsigned top = holedTop();
     ASSERT_NE(top, 0u);
@@ -1248,6 +1257,52 @@ TEST_F(OperationPanesWindowTest, SectioningCurvesExplainAHoleAndPreviewTheFrontA
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
     QTest::qWait(800);
     Screenshot(QStringLiteral("process_sections_generated"));
+    korvelle::test::Settle(8);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sdf::SdfManager::Exists(reserved); }, 5000)) << "undo removes it";
+}
+
+TEST_F(OperationPanesWindowTest, ContourOffsetPreviewsPolylinesOnTheTopAndGeneratesThem)
+{
+    unsigned reserved = 0;
+    ASSERT_NO_FATAL_FAILURE(openToolDialog(QStringLiteral("contourOffsetOperation"),
+                                           QStringLiteral("Create Contour Offset Operation"), reserved));
+    QQuickWindow* dialog = actionDialog();
+    QQuickItem* generate = FindByObjectName(QStringLiteral("generateButton"));
+    QObject* page = FindByObjectName(QStringLiteral("contourOffsetMfgPane"));
+    ASSERT_NE(page, nullptr);
+    QObject* model = qvariant_cast<QObject*>(page->property("paneModel"));
+    ASSERT_NE(model, nullptr);
+    QQuickItem* preview = FindByObjectName(QStringLiteral("previewOffsetCurves"));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_FALSE(preview->isEnabled()) << "no face yet";
+    EXPECT_NE(FindShown(QStringLiteral("Select Drive Curves")), nullptr);
+
+    focusBlock();
+    const unsigned top = holedTop();
+    ASSERT_NE(top, 0u);
+    emit vtl::gui::MouseHandler::Get()->faceClicked(Ids::blockBody, top, Qt::LeftButton, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return generate->isEnabled() && preview->isEnabled(); }, 3000));
+
+    // A stepover of 0 turns both off again.
+    ASSERT_NO_FATAL_FAILURE(setSpinBox(QStringLiteral("stepover"), 0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !generate->isEnabled() && !preview->isEnabled(); }, 3000));
+    ASSERT_NO_FATAL_FAILURE(setSpinBox(QStringLiteral("stepover"), 5));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return generate->isEnabled(); }, 3000));
+
+    ASSERT_TRUE(scrollTo(dialog, preview, pageMargin()));
+    ASSERT_TRUE(ClickItem(preview));
+    QTest::qWait(800);
+    Screenshot(QStringLiteral("process_contour_offset_preview"));
+    Screenshot(QStringLiteral("process_contour_offset_pane"), dialog);
+
+    ASSERT_NO_FATAL_FAILURE(generateInOneStep(generate, reserved));
+    auto* operation = sdf::SdfManager::Get<vtl::task::Operation>(reserved);
+    EXPECT_TRUE(operation->getElement()->exists("process_contouroffset"));
+    EXPECT_FALSE(pathsOf(reserved).empty()) << "the top gives offset paths";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
+    QTest::qWait(800);
+    Screenshot(QStringLiteral("process_contour_offset_generated"));
     korvelle::test::Settle(8);
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !sdf::SdfManager::Exists(reserved); }, 5000)) << "undo removes it";

@@ -5,6 +5,7 @@
 #include "plugins/process/model/CreateArcSeamMfgModel.h"
 #include "plugins/process/model/ContinuousSurfaceIsoCurveMfgModel.h"
 #include "plugins/process/model/CreateCurveMfgModel.h"
+#include "plugins/process/model/ContourOffsetMfgModel.h"
 #include "plugins/process/model/EdgeMfgPathModel.h"
 #include "plugins/process/model/EditOperationParentModel.h"
 #include "plugins/process/model/FaceContouringMfgModel.h"
@@ -36,6 +37,7 @@ void RegisterOperationModels()
     qmlRegisterType<CreateArcSeamMfgModel>(Uri, 1, 0, "CreateArcSeamMfgModel");
     qmlRegisterType<SingleSurfaceIsoCurveMfgModel>(Uri, 1, 0, "SingleSurfaceIsoCurveMfgModel");
     qmlRegisterType<EdgeMfgPathModel>(Uri, 1, 0, "EdgeMfgPathModel");
+    qmlRegisterType<ContourOffsetMfgModel>(Uri, 1, 0, "ContourOffsetMfgModel");
     qmlRegisterType<FaceContouringMfgModel>(Uri, 1, 0, "FaceContouringMfgModel");
     qmlRegisterType<ContinuousSurfaceIsoCurveMfgModel>(Uri, 1, 0, "ContinuousSurfaceIsoCurveMfgModel");
     qmlRegisterType<MultipleFacesSectionCurveMfgModel>(Uri, 1, 0, "MultipleFacesSectionCurveMfgModel");
