@@ -6,6 +6,7 @@
 #include "plugins/process/model/ContinuousSurfaceIsoCurveMfgModel.h"
 #include "plugins/process/model/CreateCurveMfgModel.h"
 #include "plugins/process/model/ContourOffsetMfgModel.h"
+#include "plugins/process/model/CreateRadialCoverageMfgModel.h"
 #include "plugins/process/model/EdgeMfgPathModel.h"
 #include "plugins/process/model/EditOperationParentModel.h"
 #include "plugins/process/model/FaceContouringMfgModel.h"
@@ -38,6 +39,7 @@ void RegisterOperationModels()
     qmlRegisterType<SingleSurfaceIsoCurveMfgModel>(Uri, 1, 0, "SingleSurfaceIsoCurveMfgModel");
     qmlRegisterType<EdgeMfgPathModel>(Uri, 1, 0, "EdgeMfgPathModel");
     qmlRegisterType<ContourOffsetMfgModel>(Uri, 1, 0, "ContourOffsetMfgModel");
+    qmlRegisterType<CreateRadialCoverageMfgModel>(Uri, 1, 0, "CreateRadialCoverageMfgModel");
     qmlRegisterType<FaceContouringMfgModel>(Uri, 1, 0, "FaceContouringMfgModel");
     qmlRegisterType<ContinuousSurfaceIsoCurveMfgModel>(Uri, 1, 0, "ContinuousSurfaceIsoCurveMfgModel");
     qmlRegisterType<MultipleFacesSectionCurveMfgModel>(Uri, 1, 0, "MultipleFacesSectionCurveMfgModel");
