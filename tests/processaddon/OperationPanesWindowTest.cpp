@@ -1307,3 +1307,43 @@ TEST_F(OperationPanesWindowTest, ContourOffsetPreviewsPolylinesOnTheTopAndGenera
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !sdf::SdfManager::Exists(reserved); }, 5000)) << "undo removes it";
 }
+
+TEST_F(OperationPanesWindowTest, RadialCurvesRunOutFromTheHoleOfThePickedTop)
+{
+    unsigned reserved = 0;
+    QObject* model = openFaceAreaPage(QStringLiteral("Radial Curve"), QStringLiteral("Create Radial Curve Operation"),
+                                      QStringLiteral("createRadialCoverageMfgPane"), reserved);
+    ASSERT_NE(model, nullptr);
+    QQuickWindow* dialog = actionDialog();
+    QQuickItem* generate = FindByObjectName(QStringLiteral("generateButton"));
+    QQuickItem* preview = FindByObjectName(QStringLiteral("previewRadial"));
+    ASSERT_TRUE(generate && preview);
+    EXPECT_FALSE(preview->isEnabled()) << "no base face yet";
+    focusBlock();
+    const unsigned top = holedTop();
+    ASSERT_NE(top, 0u);
+    emit vtl::gui::MouseHandler::Get()->faceClicked(Ids::blockBody, top, Qt::LeftButton, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview->isEnabled() && generate->isEnabled(); }, 3000));
+    EXPECT_FALSE(model->property("baseFaceName").toString().isEmpty());
+
+    // Eight curves round the hole by count.
+    ASSERT_TRUE(scrollTo(dialog, FindByObjectName(QStringLiteral("stepoverList")), pageMargin()));
+    ASSERT_TRUE(choose(QStringLiteral("stepoverList"), QStringLiteral("Number")));
+    ASSERT_NO_FATAL_FAILURE(setSpinBox(QStringLiteral("stepover"), 8));
+    ASSERT_TRUE(scrollTo(dialog, preview, pageMargin()));
+    ASSERT_TRUE(ClickItem(preview));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->property("radialCurveCount").toUInt() == 8; }, 5000))
+        << model->property("radialCurveCount").toUInt();
+    EXPECT_TRUE(previewShown());
+    QTest::qWait(800);
+    Screenshot(QStringLiteral("process_radial_preview"));
+    Screenshot(QStringLiteral("process_radial_pane"), dialog);
+
+    ASSERT_NO_FATAL_FAILURE(generateInOneStep(generate, reserved));
+    EXPECT_TRUE(sdf::SdfManager::Get<vtl::task::Operation>(reserved)->getElement()->exists("process_radialcoverage"));
+    EXPECT_FALSE(pathsOf(reserved).empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
+    korvelle::test::Settle(8);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sdf::SdfManager::Exists(reserved); }, 5000)) << "undo removes it";
+}
