@@ -346,6 +346,8 @@ struct SilentPreviews : plugin::process::PreviewScene {
     {
     }
     void previewCurves(const std::vector<TopoDS_Wire>&, const vtl::rob::PoseTemplate<float>&) override {}
+    void drawPolylines(const std::vector<std::vector<vtl::rob::PosTemplate<float>>>&, std::uint32_t) override {}
+    void removePolylines() override {}
 };
 
 // A wavy 100 x 100 B-spline surface cut into 10 x 10 faces, sewn into one shell.

@@ -12,8 +12,13 @@
 #include "task/PathGenParams.h"
 #include "task/ProcessParams.h"
 
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
 #include <TopoDS_Wire.hxx>
+#include <gp_Ax2.hxx>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -47,10 +52,21 @@ public:
     {
         calls.push_back("preview " + std::to_string(wires.size()) + " wires");
     }
+    void drawPolylines(const std::vector<std::vector<vtl::rob::PosTemplate<float>>>& lists, std::uint32_t id) override
+    {
+        calls.push_back("draw " + std::to_string(lists.size()) + " polylines under " + std::to_string(id));
+        drawn = lists;
+    }
+    void removePolylines() override
+    {
+        calls.push_back("remove polylines");
+        drawn.clear();
+    }
 
     std::vector<std::string> calls;
     std::unique_ptr<vtl::geometry::PointList> polylines;
     vtl::rob::Vec3Template<float> arrow;
+    std::vector<std::vector<vtl::rob::PosTemplate<float>>> drawn;
 };
 
 // A temporary station folder for the test's life: stored edge paths write
@@ -81,6 +97,22 @@ private:
     std::filesystem::path folder;
 };
 
+// Records the ids of the events reported through the broker.
+struct ReportedEvents
+{
+    ReportedEvents()
+    {
+        using B = vtl::broker::SignalBrokerPrivate;
+        connection = QObject::connect(B::inst(), &B::reportEvent,
+                                      [this](std::string id, std::string, std::string, std::string) {
+                                          ids.push_back(id);
+                                      });
+    }
+    ~ReportedEvents() { QObject::disconnect(connection); }
+    std::vector<std::string> ids;
+    QMetaObject::Connection connection;
+};
+
 // The process fixture with both scenes recorded.
 class ModelTest : public ProcessTest
 {
@@ -97,6 +129,28 @@ protected:
 
     geompick::RecordingScene scene;
     RecordingPreviewScene previews;
+};
+
+// A 100 x 60 x 20 block with a hole of radius 10 through its top at
+// (50, 30), in a part named "Plate".
+class HoledBlockTest : public ModelTest
+{
+protected:
+    HoledBlockTest()
+    {
+        scene.showSolid(bodyId);
+        top = unsigned(geompick::FindFace(shape, [](const gp_Pnt& p) { return std::abs(p.Z() - 20) < 1e-6; }));
+        front = unsigned(geompick::FindFace(shape, [](const gp_Pnt& p) { return std::abs(p.Y()) < 1e-6; }));
+    }
+
+    const TopoDS_Shape shape =
+        BRepAlgoAPI_Cut(BRepPrimAPI_MakeBox(100, 60, 20).Shape(),
+                        BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(50, 30, -1), gp_Dir(0, 0, 1)), 10, 22).Shape())
+            .Shape();
+    const unsigned partId = next();
+    const unsigned bodyId = next();
+    geompick::TestPart part{partId, "Plate", {{bodyId, shape}}};
+    unsigned top = 0, front = 0;
 };
 
 } // namespace processtest

@@ -4,7 +4,6 @@
 
 #include "plugins/process/model/MultipleFacesSectionCurveMfgModel.h"
 
-#include "broker/SignalBrokerPrivate.h"
 #include "geometry/EdgeTools.h"
 #include "sdformat/Element.h"
 #include "task/EdgeMfgShape.h"
@@ -48,47 +47,14 @@ gp_Dir firstTangent(const TopoDS_Wire& wire)
     return vtl::geometry::GetEdgeTangent(it.Current());
 }
 
-// Records the broker's events.
-struct Events
-{
-    Events()
-    {
-        using B = vtl::broker::SignalBrokerPrivate;
-        connection = QObject::connect(B::inst(), &B::reportEvent,
-                                      [this](std::string id, std::string, std::string, std::string) {
-                                          ids.push_back(id);
-                                      });
-    }
-    ~Events() { QObject::disconnect(connection); }
-    std::vector<std::string> ids;
-    QMetaObject::Connection connection;
-};
-
-// A 100 x 60 x 20 box with a hole of radius 10 through its top at (50, 30).
-class Sections : public processtest::ModelTest
+class Sections : public processtest::HoledBlockTest
 {
 protected:
-    Sections()
-    {
-        scene.showSolid(bodyId);
-        top = unsigned(geompick::FindFace(shape, [](const gp_Pnt& p) { return std::abs(p.Z() - 20) < 1e-6; }));
-        front = unsigned(geompick::FindFace(shape, [](const gp_Pnt& p) { return std::abs(p.Y()) < 1e-6; }));
-    }
-
     void pick(MultipleFacesSectionCurveMfgModel& model, std::initializer_list<unsigned> faces)
     {
         for (const unsigned face : faces)
             model.getFacesModel()->addFace(bodyId, face);
     }
-
-    const TopoDS_Shape shape =
-        BRepAlgoAPI_Cut(BRepPrimAPI_MakeBox(100, 60, 20).Shape(),
-                        BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(50, 30, -1), gp_Dir(0, 0, 1)), 10, 22).Shape())
-            .Shape();
-    const unsigned partId = next();
-    const unsigned bodyId = next();
-    geompick::TestPart part{partId, "Plate", {{bodyId, shape}}};
-    unsigned top = 0, front = 0;
 };
 
 TEST_F(Sections, PlanesStepAcrossTheFacesBoundingBox)
@@ -193,7 +159,7 @@ TEST_F(Sections, OppositeCurvesOnOneSurfaceAreTurnedToTheFirstOnesWay)
 
 TEST_F(Sections, TwoLoopsInOnePlaneReportOnceAndGiveNothing)
 {
-    Events events;
+    processtest::ReportedEvents events;
     MultipleFacesSectionCurveMfgModel model;
     pick(model, {top});
     model.setSectionDirection(Axis::Y);

@@ -959,6 +959,24 @@ bool clickProcessTool(const QString& objectName)
     return QTest::qWaitFor([&] { return tool->isEnabled(); }, 3000) && ClickItem(tool);
 }
 
+// Opens the action dialog of a one-kind tool with the given title, keeps
+// the reserved operation id and turns to the "Mfg" page; Generate starts off.
+void openToolDialog(const QString& tool, const QString& title, unsigned& reserved)
+{
+    ASSERT_TRUE(clickProcessTool(tool));
+    QObject* pane = operationPane();
+    ASSERT_NE(pane, nullptr);
+    QQuickWindow* dialog = actionDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->property("title").toString() == title; }, 3000))
+        << dialog->property("title").toString().toStdString();
+    reserved = pane->property("operationId").toUInt();
+    QQuickItem* generate = FindByObjectName(QStringLiteral("generateButton"));
+    ASSERT_NE(generate, nullptr);
+    EXPECT_FALSE(generate->isEnabled());
+    ASSERT_TRUE(ClickText(QStringLiteral("Mfg")));
+}
+
 // An edge of the hole's rim on that face.
 TopoDS_Edge holeRim(unsigned face)
 {
@@ -973,20 +991,11 @@ TopoDS_Edge holeRim(unsigned face)
 
 TEST_F(OperationPanesWindowTest, FaceContouringOperationIsGeneratedFromTheHoledTopInOneUndoStep)
 {
-    ASSERT_TRUE(clickProcessTool(QStringLiteral("faceContouringOperation")));
-    QObject* pane = operationPane();
-    ASSERT_NE(pane, nullptr);
+    unsigned reserved = 0;
+    ASSERT_NO_FATAL_FAILURE(openToolDialog(QStringLiteral("faceContouringOperation"),
+                                           QStringLiteral("Create Face Contouring Operation"), reserved));
     QQuickWindow* dialog = actionDialog();
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return dialog->property("title").toString() == "Create Face Contouring Operation"; }, 3000))
-        << dialog->property("title").toString().toStdString();
-    const unsigned reserved = pane->property("operationId").toUInt();
     QQuickItem* generate = FindByObjectName(QStringLiteral("generateButton"));
-    ASSERT_NE(generate, nullptr);
-    EXPECT_FALSE(generate->isEnabled());
-
-    ASSERT_TRUE(ClickText(QStringLiteral("Mfg")));
     focusBlock();
     const unsigned top = holedTop();
     ASSERT_NE(top, 0u);
@@ -1560,4 +1569,90 @@ TEST_F(OperationPanesWindowTest, SmoothDataPreviewsTheInterpolatedTargetsAndAppl
     EXPECT_NEAR(std::abs(now.q1 * was.q1 + now.q2 * was.q2 + now.q3 * was.q3 + now.q4 * was.q4), 1.0, 1e-9)
         << "the middle of a uniform turn keeps its orientation";
     commands->undo();
+}
+
+TEST_F(OperationPanesWindowTest, ContourOffsetPreviewsPolylinesOnTheTopAndGeneratesThem)
+{
+    unsigned reserved = 0;
+    ASSERT_NO_FATAL_FAILURE(openToolDialog(QStringLiteral("contourOffsetOperation"),
+                                           QStringLiteral("Create Contour Offset Operation"), reserved));
+    QQuickWindow* dialog = actionDialog();
+    QQuickItem* generate = FindByObjectName(QStringLiteral("generateButton"));
+    QObject* page = FindByObjectName(QStringLiteral("contourOffsetMfgPane"));
+    ASSERT_NE(page, nullptr);
+    QObject* model = qvariant_cast<QObject*>(page->property("paneModel"));
+    ASSERT_NE(model, nullptr);
+    QQuickItem* preview = FindByObjectName(QStringLiteral("previewOffsetCurves"));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_FALSE(preview->isEnabled()) << "no face yet";
+    EXPECT_NE(FindShown(QStringLiteral("Select Drive Curves")), nullptr);
+
+    focusBlock();
+    const unsigned top = holedTop();
+    ASSERT_NE(top, 0u);
+    emit vtl::gui::MouseHandler::Get()->faceClicked(Ids::blockBody, top, Qt::LeftButton, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return generate->isEnabled() && preview->isEnabled(); }, 3000));
+
+    // A stepover of 0 turns both off again.
+    ASSERT_NO_FATAL_FAILURE(setSpinBox(QStringLiteral("stepover"), 0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !generate->isEnabled() && !preview->isEnabled(); }, 3000));
+    ASSERT_NO_FATAL_FAILURE(setSpinBox(QStringLiteral("stepover"), 5));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return generate->isEnabled(); }, 3000));
+
+    ASSERT_TRUE(scrollTo(dialog, preview, pageMargin()));
+    ASSERT_TRUE(ClickItem(preview));
+    QTest::qWait(800);
+    Screenshot(QStringLiteral("process_contour_offset_preview"));
+    Screenshot(QStringLiteral("process_contour_offset_pane"), dialog);
+
+    ASSERT_NO_FATAL_FAILURE(generateInOneStep(generate, reserved));
+    auto* operation = sdf::SdfManager::Get<vtl::task::Operation>(reserved);
+    EXPECT_TRUE(operation->getElement()->exists("process_contouroffset"));
+    EXPECT_FALSE(pathsOf(reserved).empty()) << "the top gives offset paths";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
+    QTest::qWait(800);
+    Screenshot(QStringLiteral("process_contour_offset_generated"));
+    korvelle::test::Settle(8);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sdf::SdfManager::Exists(reserved); }, 5000)) << "undo removes it";
+}
+
+TEST_F(OperationPanesWindowTest, RadialCurvesRunOutFromTheHoleOfThePickedTop)
+{
+    unsigned reserved = 0;
+    QObject* model = openFaceAreaPage(QStringLiteral("Radial Curve"), QStringLiteral("Create Radial Curve Operation"),
+                                      QStringLiteral("createRadialCoverageMfgPane"), reserved);
+    ASSERT_NE(model, nullptr);
+    QQuickWindow* dialog = actionDialog();
+    QQuickItem* generate = FindByObjectName(QStringLiteral("generateButton"));
+    QQuickItem* preview = FindByObjectName(QStringLiteral("previewRadial"));
+    ASSERT_TRUE(generate && preview);
+    EXPECT_FALSE(preview->isEnabled()) << "no base face yet";
+    focusBlock();
+    const unsigned top = holedTop();
+    ASSERT_NE(top, 0u);
+    emit vtl::gui::MouseHandler::Get()->faceClicked(Ids::blockBody, top, Qt::LeftButton, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview->isEnabled() && generate->isEnabled(); }, 3000));
+    EXPECT_FALSE(model->property("baseFaceName").toString().isEmpty());
+
+    // Eight curves round the hole by count.
+    ASSERT_TRUE(scrollTo(dialog, FindByObjectName(QStringLiteral("stepoverList")), pageMargin()));
+    ASSERT_TRUE(choose(QStringLiteral("stepoverList"), QStringLiteral("Number")));
+    ASSERT_NO_FATAL_FAILURE(setSpinBox(QStringLiteral("stepover"), 8));
+    ASSERT_TRUE(scrollTo(dialog, preview, pageMargin()));
+    ASSERT_TRUE(ClickItem(preview));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->property("radialCurveCount").toUInt() == 8; }, 5000))
+        << model->property("radialCurveCount").toUInt();
+    EXPECT_TRUE(previewShown());
+    QTest::qWait(800);
+    Screenshot(QStringLiteral("process_radial_preview"));
+    Screenshot(QStringLiteral("process_radial_pane"), dialog);
+
+    ASSERT_NO_FATAL_FAILURE(generateInOneStep(generate, reserved));
+    EXPECT_TRUE(sdf::SdfManager::Get<vtl::task::Operation>(reserved)->getElement()->exists("process_radialcoverage"));
+    EXPECT_FALSE(pathsOf(reserved).empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
+    korvelle::test::Settle(8);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sdf::SdfManager::Exists(reserved); }, 5000)) << "undo removes it";
 }

@@ -34,6 +34,15 @@ public:
     {
         post([&](vtl::visual::Scene& s) { s.previewCurves(wires, pose); });
     }
+    void drawPolylines(const std::vector<std::vector<vtl::rob::PosTemplate<float>>>& lists,
+                       std::uint32_t parentId) override
+    {
+        post([&](vtl::visual::Scene& s) { s.drawPolylines(lists, parentId, false); });
+    }
+    void removePolylines() override
+    {
+        post([](vtl::visual::Scene& s) { s.removePolylines(); });
+    }
 
 private:
     template <typename Call>

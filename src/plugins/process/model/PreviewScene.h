@@ -4,6 +4,7 @@
 #include "rob/Vec3.h"
 
 #include "rob/Pose.h"
+#include "rob/Pos.h"
 
 #include <cstdint>
 #include <memory>
@@ -37,6 +38,11 @@ public:
     // Replaces the previews by the wires' edges placed at the pose, each
     // wire with a start arrow. The wires are copied into the call.
     virtual void previewCurves(const std::vector<TopoDS_Wire>& wires, const vtl::rob::PoseTemplate<float>& pose) = 0;
+    // Polylines under the object's visual without direction arrows, and
+    // their removal; the lists are copied into the call.
+    virtual void drawPolylines(const std::vector<std::vector<vtl::rob::PosTemplate<float>>>& lists,
+                               std::uint32_t parentId) = 0;
+    virtual void removePolylines() = 0;
 };
 
 } // namespace plugin::process

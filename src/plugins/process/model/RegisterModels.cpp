@@ -5,7 +5,9 @@
 #include "plugins/process/model/CreateArcSeamMfgModel.h"
 #include "plugins/process/model/ContinuousSurfaceIsoCurveMfgModel.h"
 #include "plugins/process/model/CreateCurveMfgModel.h"
+#include "plugins/process/model/ContourOffsetMfgModel.h"
 #include "plugins/process/model/CreateOperationModels.h"
+#include "plugins/process/model/CreateRadialCoverageMfgModel.h"
 #include "plugins/process/model/FeatureOperationModel.h"
 #include "plugins/process/model/InterpolationModels.h"
 #include "plugins/process/model/EdgeMfgPathModel.h"
@@ -39,6 +41,8 @@ void RegisterOperationModels()
     qmlRegisterType<CreateArcSeamMfgModel>(Uri, 1, 0, "CreateArcSeamMfgModel");
     qmlRegisterType<SingleSurfaceIsoCurveMfgModel>(Uri, 1, 0, "SingleSurfaceIsoCurveMfgModel");
     qmlRegisterType<EdgeMfgPathModel>(Uri, 1, 0, "EdgeMfgPathModel");
+    qmlRegisterType<ContourOffsetMfgModel>(Uri, 1, 0, "ContourOffsetMfgModel");
+    qmlRegisterType<CreateRadialCoverageMfgModel>(Uri, 1, 0, "CreateRadialCoverageMfgModel");
     qmlRegisterType<FaceContouringMfgModel>(Uri, 1, 0, "FaceContouringMfgModel");
     qmlRegisterType<ContinuousSurfaceIsoCurveMfgModel>(Uri, 1, 0, "ContinuousSurfaceIsoCurveMfgModel");
     qmlRegisterType<MultipleFacesSectionCurveMfgModel>(Uri, 1, 0, "MultipleFacesSectionCurveMfgModel");

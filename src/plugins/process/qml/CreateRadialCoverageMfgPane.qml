@@ -1,0 +1,149 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import vantrel
+import plugin.process 1.0
+
+// The "Radial Curve" page: a base face, the guideline (the face's hole or
+// where it meets side faces), direction and order, the machining range and
+// the drive settings. "Preview" computes the radial edges when none are held.
+Rectangle {
+    id: pane
+    objectName: "createRadialCoverageMfgPane"
+
+    property alias paneModel: radialModel
+
+    implicitWidth: 360
+    implicitHeight: column.implicitHeight + ui.paneUnderControlMargin
+    color: ui.paneBgColor
+
+    CreateRadialCoverageMfgModel { id: radialModel }
+    ButtonGroup { id: pickers }
+
+    readonly property bool intersection: radialModel.guidelineType === CreateRadialCoverageMfgModel.IntersectionEdges
+
+    // Only a left click on a face, while the base face field picks.
+    Connections {
+        target: mouseHandler
+        enabled: baseInput.checked
+        function onFaceClicked(bodyId, faceIndex, btn, modifiers) {
+            if (btn === Qt.LeftButton && bodyId !== 0 && faceIndex !== 0)
+                radialModel.baseFaceClicked(bodyId, faceIndex)
+        }
+    }
+
+    ColumnLayout {
+        id: column
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        spacing: 0
+
+        FoldLayout {
+            Layout.fillWidth: true
+            title: qsTr("Base Face")
+
+            SelectionInput {
+                id: baseInput
+                objectName: "baseFace"
+                Layout.fillWidth: true
+                Layout.leftMargin: ui.paneLeftMargin
+                Layout.rightMargin: ui.paneRightMargin
+                height: ui.paneSingleLineControlHeight
+                clearBtnVisible: true
+                group: pickers
+                checked: true
+                text: radialModel.baseFaceName
+                onCheckedChanged: if (checked) geometryToolsModel.selectMode = GeometrySelect.Face
+                onClearBtnClicked: {
+                    radialModel.clearRadialEdges()
+                    radialModel.clearBaseFace()
+                }
+                Component.onCompleted: geometryToolsModel.selectMode = GeometrySelect.Face
+            }
+        }
+        FoldLayout {
+            Layout.fillWidth: true
+            title: qsTr("Guideline")
+
+            ListBox {
+                objectName: "guidelineType"
+                Layout.fillWidth: true
+                Layout.leftMargin: ui.paneLeftMargin
+                Layout.rightMargin: ui.paneRightMargin
+                textRole: "display"
+                valueRole: "value"
+                model: [
+                    { display: qsTr("Inner Boundary"), value: CreateRadialCoverageMfgModel.InnerBoundary },
+                    { display: qsTr("Intersection Edges"), value: CreateRadialCoverageMfgModel.IntersectionEdges }
+                ]
+                currentIndex: pane.intersection ? 1 : 0
+                onActivated: index => {
+                    radialModel.setGuidelineType(model[index].value)
+                    radialModel.clearRadialEdges()
+                    currentIndex = Qt.binding(() => pane.intersection ? 1 : 0)
+                }
+            }
+        }
+        FaceSelection {
+            objectName: "sideFaces"
+            Layout.fillWidth: true
+            visible: pane.intersection
+            title: qsTr("Side Faces")
+            model: radialModel.sideFaceSelectionModel
+            group: pickers
+        }
+        CheckBox {
+            objectName: "reverseDirection"
+            Layout.leftMargin: ui.paneLeftMargin
+            text: qsTr("Reverse Direction")
+            checked: radialModel.reverseDir
+            onToggled: {
+                radialModel.reverseDir = checked
+                radialModel.clearRadialEdges()
+            }
+        }
+        CheckBox {
+            objectName: "reverseOrder"
+            Layout.leftMargin: ui.paneLeftMargin
+            text: qsTr("Reverse Order")
+            checked: radialModel.reverseOrder
+            onToggled: {
+                radialModel.reverseOrder = checked
+                radialModel.clearRadialEdges()
+            }
+        }
+        MachiningRange {
+            objectName: "machiningRange"
+            Layout.fillWidth: true
+            model: radialModel.machiningRangeModel
+        }
+        DriveSettings {
+            objectName: "driveSettings"
+            Layout.fillWidth: true
+            useForRadial: true
+            model: radialModel.driveSettingsModel
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: ui.paneLeftMargin
+            Layout.rightMargin: ui.paneRightMargin
+            Layout.bottomMargin: ui.paneUnderControlMargin
+            PushButton {
+                objectName: "previewRadial"
+                Layout.preferredWidth: 160
+                text: qsTr("Preview")
+                enabled: radialModel.generateEnabled
+                ToolTip.visible: !enabled && hovered
+                ToolTip.text: pane.intersection ? qsTr("Pick a base face and at least one side face first.")
+                                                : qsTr("Pick a base face first.")
+                onClicked: radialModel.preview()
+            }
+            EditPaneText {
+                objectName: "radialCountText"
+                Layout.fillWidth: true
+                text: qsTr("%1 radial curves").arg(radialModel.radialCurveCount)
+            }
+        }
+    }
+}
