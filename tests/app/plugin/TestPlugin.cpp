@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -97,10 +98,26 @@ void openEveryPane()
         core->setProperty("currentToolGroup", group);
         pause(200);
         for (QQuickItem* tool : shown(QStringLiteral("#toolBarBtn"))) {
+            // Named before the click, so a walk that stops says where.
+            say(("tool " + tool->objectName()).toUtf8().constData());
             QMetaObject::invokeMethod(tool, "clicked");
             pause(150);
-            for (QObject* entry : mainWindow()->findChildren<QObject*>(QStringLiteral("toolActionMenuItem"))) {
-                if (entry->property("visible").toBool() && entry->property("enabled").toBool()) {
+            // The tools share one menu, which keeps the last menu's entries
+            // while closed: only a menu this click opened is walked.
+            QObject* menu = mainWindow()->findChild<QObject*>(QStringLiteral("toolActionMenu"));
+            if (!menu || !menu->property("opened").toBool())
+                continue;
+            // Its entries shown now (the first trigger closes the menu), not
+            // items of earlier menus that wait to be deleted.
+            QList<QPointer<QQuickItem>> entries;
+            for (int i = 0, n = menu->property("count").toInt(); i < n; ++i) {
+                QQuickItem* entry = nullptr;
+                QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, i));
+                if (entry && entry->isVisible())
+                    entries << entry;
+            }
+            for (const QPointer<QQuickItem>& entry : entries) {
+                if (entry && entry->isEnabled()) {
                     QMetaObject::invokeMethod(entry, "triggered");
                     pause(150);
                 }
@@ -108,6 +125,7 @@ void openEveryPane()
         }
     }
     for (QQuickItem* activity : shown(QStringLiteral("activityButton_"))) {
+        say(("activity " + activity->objectName()).toUtf8().constData());
         QMetaObject::invokeMethod(activity, "clicked");
         pause(200);
     }
