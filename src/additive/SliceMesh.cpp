@@ -19,10 +19,9 @@ bool HasNoEmptyPolylines(const LayerPolylines& slices)
 
 namespace {
 
+// The run's heights and the tolerance are finite (checked by the caller).
 void SliceRunOf(const OpenMeshUtils::TriMesh& openMesh, const SliceRun& run, double tolerance, LayerPolylines& slices)
 {
-    if (!std::isfinite(run.start) || !std::isfinite(run.step) || !std::isfinite(tolerance))
-        throw std::logic_error("slice heights and tolerance must be finite");
     const std::uint64_t sliceCount = run.sliceCount;
     std::vector<std::vector<cadcam::G3dPolyLine<double>>> chains(sliceCount);
     const cadcam::TPoint3d<double> normal(0, 0, run.step > 0 ? 1 : -1);
