@@ -76,6 +76,9 @@ protected:
             "vtl.setRobJoint", {arm->getId(), QVariant::fromValue(vtl::rob::RobJoint(10, 20, -15, 5, 30, 45)),
                                 QVariant::fromValue(vtl::physics::GetRobJoint(arm->getId()).toRobJoint())});
         ASSERT_TRUE(simtest::waitUntil([&] { return std::abs(vtl::physics::GetJointValue(arm->getId(), 5) - 30) < 1e-6; }));
+        // The joints change before the link poses follow: a wrist pose read
+        // in between is still the start's (a singular wrist under load).
+        simtest::drain();
     }
 
     // The frame's world pose as the robot holds it now.
@@ -225,6 +228,29 @@ TEST_F(JogLinearTest, TypedPositionsAreWorldPositionsWhateverTheTaskFrame)
     // The task frame turns again while the pane stays open.
     controller->setTaskFrame(Pose(Pos(250, 100, -40), aboutZ30) * controller->getTaskFramePose(), true);
     jog(Axis::X, 4, "X + 4 after the task frame moved");
+}
+
+// A joint change announced after a typed value was sent (an earlier move's,
+// late under load) still shows the robot before it: the next value typed
+// before the answer must not start from there and undo the first.
+TEST_F(JogLinearTest, AnAnnouncementReadBeforeATypedValueIsAnsweredDoesNotUndoIt)
+{
+    const Pose tframe(Pos(0, 0, 150), {});
+    auto* tool = vtl::task::ToolDataItem::Build(task, sdf::SdfManager::GenerateNextId(),
+                                                vtl::rob::ToolData(true, tframe, {}), "heldTool");
+    JogLinearModel model;
+    model.onOpenPane({arm->getId()});
+    model.setReferenceObjId(tool->getId());
+    const Pose start = heldFrame(tframe);
+
+    model.translateToNewPose(Axis::Y, start.pos.y - 3);
+    emit vtl::broker::SignalBrokerPrivate::inst()->jointValueChanged(arm->getId());
+    model.translateToNewPose(Axis::X, start.pos.x + 4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return succeeded + failed == 2; }, 5000));
+    ASSERT_EQ(failed, 0);
+    const Pos want(start.pos.x + 4, start.pos.y - 3, start.pos.z);
+    EXPECT_TRUE(simtest::waitUntil([&] { return heldFrame(tframe).pos.distance(want) < 1e-3; }))
+        << heldFrame(tframe).toString() << " from " << start.toString();
 }
 
 TEST_F(JogLinearTest, AnUnreachableRequestMovesNothingAndReportsWhatThePaneNeeds)

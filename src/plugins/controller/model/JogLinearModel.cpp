@@ -115,7 +115,7 @@ JogLinearModel::JogLinearModel(QObject* parent) : QObject(parent)
     // An undo jumps the joints back without a jog result: the boxes and the
     // handle follow the robot.
     connect(B::inst(), &B::jointValueChanged, this, [this](uint id) {
-        if (id != manipulatorId || dragging || copiedVisualShown || !ready())
+        if (id != manipulatorId || dragging || copiedVisualShown || typedJogsInFlight > 0 || !ready())
             return;
         Guarded("following the robot", [&] {
             const Pose reached = referenceWorldPose();
@@ -277,6 +277,7 @@ void JogLinearModel::onOpenPane(QVariantList args)
 void JogLinearModel::switchReference()
 {
     dropCopiedVisual();
+    typedJogsInFlight = 0;
     if (!ready())
         return;
     const Pose reference = referenceWorldPose();
@@ -322,6 +323,7 @@ void JogLinearModel::requestPose(const Pose& pose)
     const Pose wanted = (frame.inverse() * pose) * frameOffset().inverse();
     vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.setWristPose"),
                                              {manipulatorId, QVariant::fromValue(current), QVariant::fromValue(wanted)});
+    ++typedJogsInFlight;
 }
 
 void JogLinearModel::translateToNewPose(AxisKind axis, double value)
@@ -451,6 +453,7 @@ void JogLinearModel::onHandleReleased()
 
 void JogLinearModel::onJogLinearSucceeded(const Pose& wristPoseTF)
 {
+    typedJogsInFlight = std::max(0, typedJogsInFlight - 1);
     if (!ready())
         return;
     Guarded("showing the jogged pose", [&] {
@@ -471,6 +474,7 @@ void JogLinearModel::onJogLinearSucceeded(const Pose& wristPoseTF)
 
 void JogLinearModel::onJogLinearFailed(int eventId, const Pose& wristPoseTF)
 {
+    typedJogsInFlight = std::max(0, typedJogsInFlight - 1);
     if (!ready())
         return;
     Guarded("reporting a failed jog", [&] {

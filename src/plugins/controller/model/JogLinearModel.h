@@ -144,6 +144,10 @@ private:
     Vec3f startDirection;
     bool copiedVisualShown = false;
     bool handleAttached = false;
+    // Typed requests sent and not yet answered: a joint change announced
+    // meanwhile may still show the robot before the request, and following it
+    // would make the next typed value undo this one's other coordinates.
+    int typedJogsInFlight = 0;
 };
 
 } // namespace plugin::controller
