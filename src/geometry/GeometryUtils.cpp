@@ -242,7 +242,9 @@ std::vector<TopoDS_Edge> GetIntersectionEdges(const TopoDS_Shape& s1, const Topo
                                               bool pcurveOn2)
 {
     return occGuard([&] {
-        BRepAlgoAPI_Section section(s1, s2, true);
+        // Built once, below, with the curve options: built at construction it
+        // would intersect twice.
+        BRepAlgoAPI_Section section(s1, s2, false);
         section.ComputePCurveOn1(pcurveOn1);
         section.ComputePCurveOn2(pcurveOn2);
         section.Build();
