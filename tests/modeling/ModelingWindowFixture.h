@@ -33,9 +33,9 @@ unsigned named(const std::string& name)
     return found;
 }
 
-// The real main window with the core, modeling, controller and task-data
-// plug-ins (a compiled robot gets its controller, a reopened station its
-// tasks), on a new station, showing the Modeling tool group; open panes are
+// The real main window with the core, modeling, controller, task-data and
+// home plug-ins (a compiled robot gets its controller, a reopened station its
+// tasks, a failed build its line in the event log), on a new station, showing the Modeling tool group; open panes are
 // closed after each test.
 class ModelingWindow : public ::testing::Test
 {
@@ -44,7 +44,7 @@ protected:
     {
         window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
                                                 {QStringLiteral(MODELING_PLUGIN_FILE), QStringLiteral(CONTROLLER_PLUGIN_FILE),
-                                                 QStringLiteral(TASKDATA_PLUGIN_FILE)});
+                                                 QStringLiteral(TASKDATA_PLUGIN_FILE), QStringLiteral(HOME_PLUGIN_FILE)});
         if (!window)
             return;
         static QTemporaryDir folder;

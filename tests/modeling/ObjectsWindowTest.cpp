@@ -438,27 +438,30 @@ TEST_F(ObjectsWindowTest, APointOnAnEdgeAndTheEdgesLength)
     Screenshot(QStringLiteral("objects_point_created"));
 }
 
+// The edge tools, each with the input of its size.
+struct EdgeTool {
+    const char* tool;
+    const char* title;
+    const char* sizeInput;
+};
+constexpr EdgeTool kEdgeTools[] = {{"createFillet", "Create Fillet", "radiusInput_box"},
+                                   {"createChamfer", "Create Chamfer", "length1Input_box"}};
+
 TEST_F(ObjectsWindowTest, AFilletAndAChamferOnBoxEdgesWriteNewBodyFilesThatUndoDeletes)
 {
     const unsigned part = box();
     ASSERT_NE(part, 0u);
     const unsigned body = sdf::SdfManager::Get<vtl::layout::Part>(part)->getBodies().front()->getId();
-    struct Case {
-        QString tool;
-        QString title;
-        QString sizeInput;
-    };
-    for (const Case& c : {Case{"createFillet", "Create Fillet", "radiusInput_box"},
-                          Case{"createChamfer", "Create Chamfer", "length1Input_box"}}) {
-        SCOPED_TRACE(c.tool.toStdString());
+    for (const EdgeTool& c : kEdgeTools) {
+        SCOPED_TRACE(c.tool);
         const std::string before = sdf::SdfManager::Get<vtl::layout::Body>(body)->getGeometryUri();
-        ASSERT_TRUE(openTool(c.tool, c.title));
-        FindByObjectName(c.sizeInput)->setProperty("value", 8);
+        ASSERT_TRUE(openTool(QString::fromLatin1(c.tool), QString::fromLatin1(c.title)));
+        FindByObjectName(QString::fromLatin1(c.sizeInput))->setProperty("value", 8);
         pickEdge(body, faceEdge(body));
         QQuickItem* create = FindByObjectName(QStringLiteral("createButton"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return create->isEnabled(); }, 3000)) << "the edge is listed";
         Settle(4);
-        Screenshot(QStringLiteral("objects_") + c.tool + QStringLiteral("_pane"), actionDialog());
+        Screenshot(QStringLiteral("objects_") + QString::fromLatin1(c.tool) + QStringLiteral("_pane"), actionDialog());
         ASSERT_TRUE(ClickItem(create));
         ASSERT_TRUE(dialogClosed());
         const std::string after = sdf::SdfManager::Get<vtl::layout::Body>(body)->getGeometryUri();
@@ -469,7 +472,7 @@ TEST_F(ObjectsWindowTest, AFilletAndAChamferOnBoxEdgesWriteNewBodyFilesThatUndoD
         EXPECT_TRUE(std::filesystem::exists(files.second));
         ASSERT_TRUE(showLayout());
         Settle(8);
-        Screenshot(QStringLiteral("objects_") + c.tool + QStringLiteral("_done"));
+        Screenshot(QStringLiteral("objects_") + QString::fromLatin1(c.tool) + QStringLiteral("_done"));
         ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
         EXPECT_FALSE(std::filesystem::exists(files.first));
         EXPECT_FALSE(std::filesystem::exists(files.second));
@@ -535,6 +538,62 @@ TEST_F(ObjectsWindowTest, TwoPickedFacesAreExtractedSewnIntoAShell)
     extracted->getBodies().front()->ensureShapeLoaded();
     EXPECT_EQ(extracted->getBodies().front()->getShape().ShapeType(), TopAbs_SHELL);
     EXPECT_TRUE(dialogClosed());
+}
+
+// Builds the kernel cannot make: a fillet and a chamfer larger than the box,
+// and sections of a face with a hole, which some planes cut in two pieces.
+// Nothing is made, and each reports its event in the log.
+TEST_F(ObjectsWindowTest, FailingBuildsChangeNothingAndReportTheirEventsInTheLog)
+{
+    const unsigned part = box();
+    ASSERT_NE(part, 0u);
+    const unsigned body = sdf::SdfManager::Get<vtl::layout::Part>(part)->getBodies().front()->getId();
+    const std::string geometry = sdf::SdfManager::Get<vtl::layout::Body>(body)->getGeometryUri();
+    auto* commands = vtl::CommandManager::inst();
+    const int steps = commands->index();
+    for (const EdgeTool& c : kEdgeTools) {
+        SCOPED_TRACE(c.tool);
+        ASSERT_TRUE(openTool(QString::fromLatin1(c.tool), QString::fromLatin1(c.title)));
+        FindByObjectName(QString::fromLatin1(c.sizeInput))->setProperty("value", 300);
+        pickEdge(body, faceEdge(body));
+        QQuickItem* create = FindByObjectName(QStringLiteral("createButton"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return create->isEnabled(); }, 3000));
+        ASSERT_TRUE(ClickItem(create));
+        Settle(4);
+        EXPECT_EQ(sdf::SdfManager::Get<vtl::layout::Body>(body)->getGeometryUri(), geometry);
+        EXPECT_EQ(commands->index(), steps);
+        QMetaObject::invokeMethod(actionDialog(), "close");
+        Settle(4);
+    }
+    // A flange: planes through its hole cut it in two pieces.
+    BRepBuilderAPI_MakeFace square(gp_Pln(gp::XOY()), -100, 100, -100, 100);
+    const TopoDS_Wire hole = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(gp_Circ(gp::XOY(), 20)).Edge()).Wire();
+    square.Add(TopoDS::Wire(hole.Reversed()));
+    std::vector<TopoDS_Shape> shapes{square.Face()};
+    auto* flange = new plugin::modeling::CreatePartMultiBodyCommand("Flange", shapes, Pose());
+    const unsigned flangeBody = flange->getBodyIds().front();
+    commands->pushInternal(flange);
+    const int withFlange = commands->index();
+    ASSERT_TRUE(openFromMenu(QStringLiteral("createAdvancedCurve"), QStringLiteral("Section Curves"),
+                             QStringLiteral("Create Section Curves")));
+    QQuickItem* create = FindByObjectName(QStringLiteral("createButton"));
+    emit vtl::gui::MouseHandler::Get()->faceClicked(flangeBody, 1, Qt::LeftButton, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return create->isEnabled(); }, 3000));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("previewButton"))));
+    Settle(4);
+    ASSERT_TRUE(ClickItem(create));
+    Settle(4);
+    EXPECT_EQ(named<vtl::layout::Part>("SectionCurve_1"), 0u);
+    EXPECT_EQ(commands->index(), withFlange);
+    QMetaObject::invokeMethod(actionDialog(), "close");
+    Settle(4);
+
+    ASSERT_TRUE(ClickText(QStringLiteral("Event")));
+    ASSERT_NE(FindByObjectName(QStringLiteral("eventLogView")), nullptr);
+    for (const char* title : {"Fillet failed", "Offset, chamfer or cut failed", "Section wire cannot be built"})
+        EXPECT_TRUE(QTest::qWaitFor([&] { return FindShown(QString::fromLatin1(title)) != nullptr; }, 5000)) << title;
+    Settle(6);
+    Screenshot(QStringLiteral("objects_failed_builds_events"));
 }
 
 TEST_F(ObjectsWindowTest, SectionCurvesOfTwoBoxSidesArePreviewedAndCreated)

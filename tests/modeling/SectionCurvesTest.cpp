@@ -7,10 +7,15 @@
 #include "plugins/modeling/model/PartPrimitives.h"
 
 #include "layout/Part.h"
+#include "broker/SignalBrokerPrivate.h"
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <TopoDS.hxx>
+#include <gp_Circ.hxx>
+#include <gp_Pln.hxx>
 #include <BRepTools_WireExplorer.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <TopoDS_Wire.hxx>
@@ -31,6 +36,17 @@ double length(const TopoDS_Wire& wire)
 
 class SectionCurvesTest : public StationTest
 {
+protected:
+    void TearDown() override
+    {
+        QObject::disconnect(watch);
+        StationTest::TearDown();
+    }
+
+    std::vector<std::string> events;
+    QMetaObject::Connection watch = QObject::connect(
+        vtl::broker::SignalBrokerPrivate::inst(), &vtl::broker::SignalBrokerPrivate::reportEvent,
+        [this](std::string code, std::string, std::string, std::string) { events.push_back(code); });
 };
 
 TEST_F(SectionCurvesTest, PlanesFollowTheStepoverAndTheStepTrims)
@@ -127,6 +143,31 @@ TEST_F(SectionCurvesTest, SidesOfABoxCutAlongZGiveOneWirePerPlaneAsACurvePart)
     model.getDriveSettingsModel()->setStepover(0);
     EXPECT_FALSE(model.compute());
     EXPECT_TRUE(model.getSectionWires().empty());
+}
+
+// A face with a hole: a plane through the hole cuts it in two pieces that
+// no wire joins.
+TEST_F(SectionCurvesTest, PiecesOfAPlaneThatDoNotJoinReportTheirEventAndGiveNoWires)
+{
+    BRepBuilderAPI_MakeFace square(gp_Pln(gp::XOY()), -50, 50, -50, 50);
+    const TopoDS_Wire hole = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(gp_Circ(gp::XOY(), 20)).Edge()).Wire();
+    square.Add(TopoDS::Wire(hole.Reversed()));
+    auto* command = new plugin::modeling::CreatePartMultiBodyCommand("Flange", {square.Face()}, pose(0, 0, 0));
+    const unsigned body = command->getBodyIds().front();
+    vtl::CommandManager::inst()->pushInternal(command);
+    const int steps = vtl::CommandManager::inst()->count();
+
+    CreateSectionCurveModel model;
+    model.setSectionDirection(CreateSectionCurveModel::X);
+    model.getDriveSettingsModel()->setStepoverType(Stepover::Constant);
+    model.getDriveSettingsModel()->setStepover(10);
+    model.getFacesModel()->addFace(body, 1);
+    ASSERT_EQ(model.getFacesModel()->getFaceNumber(), 1u);
+    EXPECT_FALSE(model.compute());
+    EXPECT_TRUE(model.getSectionWires().empty());
+    EXPECT_EQ(events, std::vector<std::string>{"60001"});
+    EXPECT_EQ(model.create(QStringLiteral("SectionCurve_1")), 0u);
+    EXPECT_EQ(vtl::CommandManager::inst()->count(), steps);
 }
 
 } // namespace
