@@ -438,6 +438,20 @@ TEST_F(ObjectsWindowTest, APointOnAnEdgeAndTheEdgesLength)
     Screenshot(QStringLiteral("objects_point_created"));
 }
 
+// A 200 mm square face with a round hole of radius 20 at the origin, as a
+// part; its body's id.
+unsigned flange()
+{
+    BRepBuilderAPI_MakeFace square(gp_Pln(gp::XOY()), -100, 100, -100, 100);
+    const TopoDS_Wire hole = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(gp_Circ(gp::XOY(), 20)).Edge()).Wire();
+    square.Add(TopoDS::Wire(hole.Reversed()));
+    std::vector<TopoDS_Shape> shapes{square.Face()};
+    auto* command = new plugin::modeling::CreatePartMultiBodyCommand("Flange", shapes, Pose());
+    const unsigned body = command->getBodyIds().front();
+    vtl::CommandManager::inst()->pushInternal(command);
+    return body;
+}
+
 // The edge tools, each with the input of its size.
 struct EdgeTool {
     const char* tool;
@@ -566,13 +580,7 @@ TEST_F(ObjectsWindowTest, FailingBuildsChangeNothingAndReportTheirEventsInTheLog
         Settle(4);
     }
     // A flange: planes through its hole cut it in two pieces.
-    BRepBuilderAPI_MakeFace square(gp_Pln(gp::XOY()), -100, 100, -100, 100);
-    const TopoDS_Wire hole = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(gp_Circ(gp::XOY(), 20)).Edge()).Wire();
-    square.Add(TopoDS::Wire(hole.Reversed()));
-    std::vector<TopoDS_Shape> shapes{square.Face()};
-    auto* flange = new plugin::modeling::CreatePartMultiBodyCommand("Flange", shapes, Pose());
-    const unsigned flangeBody = flange->getBodyIds().front();
-    commands->pushInternal(flange);
+    const unsigned flangeBody = flange();
     const int withFlange = commands->index();
     ASSERT_TRUE(openFromMenu(QStringLiteral("createAdvancedCurve"), QStringLiteral("Section Curves"),
                              QStringLiteral("Create Section Curves")));
@@ -652,13 +660,7 @@ TEST_F(ObjectsWindowTest, IsoCurvesOfABoxFaceArePreviewedAndCreated)
 
 TEST_F(ObjectsWindowTest, RadialCurvesAroundAHoleArePreviewedAndCreated)
 {
-    BRepBuilderAPI_MakeFace square(gp_Pln(gp::XOY()), -100, 100, -100, 100);
-    const TopoDS_Wire hole = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(gp_Circ(gp::XOY(), 20)).Edge()).Wire();
-    square.Add(TopoDS::Wire(hole.Reversed()));
-    std::vector<TopoDS_Shape> shapes{square.Face()};
-    auto* flange = new plugin::modeling::CreatePartMultiBodyCommand("Flange", shapes, Pose());
-    const unsigned body = flange->getBodyIds().front();
-    vtl::CommandManager::inst()->pushInternal(flange);
+    const unsigned body = flange();
 
     ASSERT_TRUE(openFromMenu(QStringLiteral("createAdvancedCurve"), QStringLiteral("Radial Curves"),
                              QStringLiteral("Create Radial Curves")));
