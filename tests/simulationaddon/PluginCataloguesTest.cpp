@@ -27,6 +27,9 @@ TEST(PluginCatalogues, TranslateTheirPluginsTitlesInChinese)
         {"exporteraddon_zh_CN", "ExporterConfig", "Generate New Files", "生成新文件"},
         {"coreaddon_zh_CN", "plugin::core::StationCommands", "Station %1 is open", "工作站 %1 已打开"},
         {"coreaddon_zh_CN", "LayoutMenu", "Jog Joint", "关节点动"},
+        {"modelingaddon_zh_CN", "BooleanSubtractPane", "Keep Source Bodies", "保留源实体"},
+        {"modelingaddon_zh_CN", "plugin::modeling::CreateSectionCurveModel", "Cannot compute the section curves: %1",
+         "无法计算截面曲线：%1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.catalogue);

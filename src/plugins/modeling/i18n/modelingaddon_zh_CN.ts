@@ -383,4 +383,319 @@
         <translation>世界坐标系</translation>
     </message>
 </context>
+<context>
+    <name>CreateFilletPane</name>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+    <message>
+        <source>Radius (mm)</source>
+        <translation>半径 (mm)</translation>
+    </message>
+</context>
+<context>
+    <name>CreateChamferPane</name>
+    <message>
+        <source>Angle (deg)</source>
+        <translation>角度 (deg)</translation>
+    </message>
+    <message>
+        <source>Create Chamfer</source>
+        <translation>创建倒角</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+    <message>
+        <source>Length 1 (mm)</source>
+        <translation>长度 1 (mm)</translation>
+    </message>
+    <message>
+        <source>Length 2 (mm)</source>
+        <translation>长度 2 (mm)</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>模式</translation>
+    </message>
+</context>
+<context>
+    <name>BooleanSubtractPane</name>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Click here to select a cutting Body</source>
+        <translation>单击此处选择切割体</translation>
+    </message>
+    <message>
+        <source>Click here to select a target body</source>
+        <translation>单击此处选择目标体</translation>
+    </message>
+    <message>
+        <source>Cutting Body</source>
+        <translation>切割体</translation>
+    </message>
+    <message>
+        <source>It is not allowed to delete an object with anchored Frame, Wobj.</source>
+        <translation>不允许删除带有锚定框架或工件坐标的对象。</translation>
+    </message>
+    <message>
+        <source>Keep Source Bodies</source>
+        <translation>保留源实体</translation>
+    </message>
+    <message>
+        <source>Select a Body as cutting tool</source>
+        <translation>选择一个实体作为切割工具</translation>
+    </message>
+    <message>
+        <source>Select a target body</source>
+        <translation>选择目标体</translation>
+    </message>
+    <message>
+        <source>Target Body</source>
+        <translation>目标体</translation>
+    </message>
+</context>
+<context>
+    <name>ExtractFaces</name>
+    <message>
+        <source>Extract Remaining Faces</source>
+        <translation>提取其余表面</translation>
+    </message>
+    <message>
+        <source>Extract</source>
+        <translation>提取</translation>
+    </message>
+    <message>
+        <source>Sew Faces</source>
+        <translation>缝合表面</translation>
+    </message>
+</context>
+<context>
+    <name>CreateIsoparametricCurvesPane</name>
+    <message>
+        <source>Click here to select face from 3D view.</source>
+        <translation>单击此处从三维视图中选择表面。</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+    <message>
+        <source>Curve Direction</source>
+        <translation>曲线方向</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Order</source>
+        <translation>顺序</translation>
+    </message>
+    <message>
+        <source>Select face from 3D view.</source>
+        <translation>从三维视图中选择表面。</translation>
+    </message>
+    <message>
+        <source>Select face</source>
+        <translation>选择表面</translation>
+    </message>
+</context>
+<context>
+    <name>CreateRadialCurvesPane</name>
+    <message>
+        <source>Base Face</source>
+        <translation>基准面</translation>
+    </message>
+    <message>
+        <source>Click here to select face from 3D view.</source>
+        <translation>单击此处从三维视图中选择表面。</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+    <message>
+        <source>Curve Order and Direction</source>
+        <translation>曲线顺序和方向</translation>
+    </message>
+    <message>
+        <source>Guideline Type</source>
+        <translation>导引线类型</translation>
+    </message>
+    <message>
+        <source>Inner Boundary</source>
+        <translation>内边界</translation>
+    </message>
+    <message>
+        <source>Intersection Edges</source>
+        <translation>相交边</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>预览</translation>
+    </message>
+    <message>
+        <source>Reverse Direction</source>
+        <translation>反向</translation>
+    </message>
+    <message>
+        <source>Reverse Order</source>
+        <translation>逆序</translation>
+    </message>
+    <message>
+        <source>Select face from 3D view.</source>
+        <translation>从三维视图中选择表面。</translation>
+    </message>
+    <message>
+        <source>Side Set</source>
+        <translation>侧面集</translation>
+    </message>
+</context>
+<context>
+    <name>CreateSectionCurve</name>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>预览</translation>
+    </message>
+    <message>
+        <source>Section Plane Normal Direction</source>
+        <translation>截面法线方向</translation>
+    </message>
+    <message>
+        <source>X Axis</source>
+        <translation>X 轴</translation>
+    </message>
+    <message>
+        <source>Y Axis</source>
+        <translation>Y 轴</translation>
+    </message>
+    <message>
+        <source>Z Axis</source>
+        <translation>Z 轴</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::modeling::BooleanOperationModel</name>
+    <message>
+        <source>A body of a mechanism&apos;s part cannot be cut without keeping its part.</source>
+        <translation>机构零件的实体只能在保留其零件时被切割。</translation>
+    </message>
+    <message>
+        <source>Boolean Operation:Subtract</source>
+        <translation>布尔运算:相减</translation>
+    </message>
+    <message>
+        <source>Cannot subtract: %1</source>
+        <translation>无法相减：%1</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::modeling::CreateFilletModel</name>
+    <message>
+        <source>Create Fillet</source>
+        <translation>创建圆角</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::modeling::ExtractFacesModel</name>
+    <message>
+        <source>Cannot %1: %2</source>
+        <translation>无法%1：%2</translation>
+    </message>
+    <message>
+        <source>Extract Faces</source>
+        <translation>提取表面</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::modeling::CreateIsoparametricCurvesModel</name>
+    <message>
+        <source>Cannot compute the iso-parametric curves: %1</source>
+        <translation>无法计算等参数曲线：%1</translation>
+    </message>
+    <message>
+        <source>Cannot create %1: %2</source>
+        <translation>无法创建 %1：%2</translation>
+    </message>
+    <message>
+        <source>Cannot use the face: %1</source>
+        <translation>无法使用该表面：%1</translation>
+    </message>
+    <message>
+        <source>Create Isoparametric Curves</source>
+        <translation>创建等参数曲线</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::modeling::CreateRadialCurvesModel</name>
+    <message>
+        <source>Cannot compute the radial curves: %1</source>
+        <translation>无法计算径向曲线：%1</translation>
+    </message>
+    <message>
+        <source>Cannot create %1: %2</source>
+        <translation>无法创建 %1：%2</translation>
+    </message>
+    <message>
+        <source>Cannot use the face: %1</source>
+        <translation>无法使用该表面：%1</translation>
+    </message>
+    <message>
+        <source>Create Radial Curves</source>
+        <translation>创建径向曲线</translation>
+    </message>
+    <message>
+        <source>the kernel gave no reason</source>
+        <translation>几何内核未给出原因</translation>
+    </message>
+    <message>
+        <source>the spacing of the curves must be positive</source>
+        <translation>曲线间距必须为正</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::modeling::CreateSectionCurveModel</name>
+    <message>
+        <source>Cannot compute the section curves: %1</source>
+        <translation>无法计算截面曲线：%1</translation>
+    </message>
+    <message>
+        <source>Cannot create %1: %2</source>
+        <translation>无法创建 %1：%2</translation>
+    </message>
+    <message>
+        <source>Create Section Curves</source>
+        <translation>创建截面曲线</translation>
+    </message>
+    <message>
+        <source>the distance between sections must be positive</source>
+        <translation>截面间距必须为正</translation>
+    </message>
+    <message>
+        <source>the kernel gave no reason</source>
+        <translation>几何内核未给出原因</translation>
+    </message>
+</context>
 </TS>
