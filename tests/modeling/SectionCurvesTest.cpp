@@ -13,12 +13,18 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepLib.hxx>
+#include <Geom2d_Line.hxx>
+#include <Geom_Plane.hxx>
 #include <TopoDS.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Pln.hxx>
 #include <BRepTools_WireExplorer.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <TopoDS_Wire.hxx>
+
+#include <numbers>
+#include <utility>
 
 namespace {
 
@@ -168,6 +174,32 @@ TEST_F(SectionCurvesTest, PiecesOfAPlaneThatDoNotJoinReportTheirEventAndGiveNoWi
     EXPECT_EQ(events, std::vector<std::string>{"60001"});
     EXPECT_EQ(model.create(QStringLiteral("SectionCurve_1")), 0u);
     EXPECT_EQ(vtl::CommandManager::inst()->count(), steps);
+}
+
+// Wires on one plane: the later one turns round only past a right angle.
+TEST_F(SectionCurvesTest, ALaterWireIsReversedOnlyWhenItTurnsMoreThanARightAngle)
+{
+    const Handle(Geom_Surface) plane = new Geom_Plane(gp::XOY());
+    const auto wireAlong = [&](double degrees) {
+        const double a = degrees * std::numbers::pi / 180;
+        const gp_Dir2d direction = degrees == 90 ? gp_Dir2d(0, 1) : gp_Dir2d(std::cos(a), std::sin(a));
+        TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(new Geom2d_Line(gp_Pnt2d(0, 5), direction), plane, 0, 10).Edge();
+        BRepLib::BuildCurves3d(edge);
+        return BRepBuilderAPI_MakeWire(edge).Wire();
+    };
+    const TopoDS_Wire first = wireAlong(0);
+    for (const auto& [degrees, reversed] : {std::pair{45.0, false}, std::pair{90.0, false}, std::pair{91.0, true},
+                                            std::pair{180.0, true}}) {
+        TopoDS_Wire later = wireAlong(degrees);
+        const TopAbs_Orientation before = later.Orientation();
+        CreateSectionCurveModel::AlignToPrevious(first, later);
+        EXPECT_EQ(later.Orientation() != before, reversed) << degrees;
+    }
+    // Edges on another surface are left as they are.
+    TopoDS_Wire elsewhere = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(-10, 0, 0)).Edge()).Wire();
+    const TopAbs_Orientation before = elsewhere.Orientation();
+    CreateSectionCurveModel::AlignToPrevious(first, elsewhere);
+    EXPECT_EQ(elsewhere.Orientation(), before);
 }
 
 } // namespace

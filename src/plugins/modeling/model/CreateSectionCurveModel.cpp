@@ -61,26 +61,6 @@ double lengthOf(const TopoDS_Edge& edge)
     return GCPnts_AbscissaPoint::Length(BRepAdaptor_Curve(edge));
 }
 
-// The later wire runs the way the earlier one does, where their first (or
-// else the later one's last) edges lie on one surface.
-void align(const TopoDS_Wire& previous, TopoDS_Wire& wire)
-{
-    const auto before = edgesOf(previous);
-    const auto edges = edgesOf(wire);
-    if (before.empty() || edges.empty())
-        return;
-    TopoDS_Edge compared = edges.front();
-    if (!vtl::geometry::EdgeOnSameSurface(before.front(), compared)) {
-        compared = edges.back();
-        if (!vtl::geometry::EdgeOnSameSurface(before.front(), compared))
-            return;
-    }
-    const gp_Dir a = vtl::geometry::GetEdgeTangent(before.front());
-    const gp_Dir b = vtl::geometry::GetEdgeTangent(compared);
-    if (a.Angle(b) > std::numbers::pi / 2)
-        wire.Reverse();
-}
-
 }  // namespace
 
 struct CreateSectionCurveModel::Wires
@@ -200,6 +180,26 @@ std::optional<TopoDS_Wire> CreateSectionCurveModel::TrimWire(const TopoDS_Wire& 
     return trimmed.Wire();
 }
 
+// The later wire runs the way the earlier one does, where their first (or
+// else the later one's last) edges lie on one surface.
+void CreateSectionCurveModel::AlignToPrevious(const TopoDS_Wire& previous, TopoDS_Wire& wire)
+{
+    const auto before = edgesOf(previous);
+    const auto edges = edgesOf(wire);
+    if (before.empty() || edges.empty())
+        return;
+    TopoDS_Edge compared = edges.front();
+    if (!vtl::geometry::EdgeOnSameSurface(before.front(), compared)) {
+        compared = edges.back();
+        if (!vtl::geometry::EdgeOnSameSurface(before.front(), compared))
+            return;
+    }
+    const gp_Dir a = vtl::geometry::GetEdgeTangent(before.front());
+    const gp_Dir b = vtl::geometry::GetEdgeTangent(compared);
+    if (a.Angle(b) > std::numbers::pi / 2)
+        wire.Reverse();
+}
+
 bool CreateSectionCurveModel::computeOrThrow()
 {
     wires->list.clear();
@@ -271,7 +271,7 @@ bool CreateSectionCurveModel::computeOrThrow()
     if (auto* scene = vtl::visual::Scene::Get())
         scene->previewFaces(planes, poseBody);
     for (std::size_t i = 1; i < found.size(); ++i)
-        align(found[i - 1], found[i]);
+        AlignToPrevious(found[i - 1], found[i]);
     const bool percent = machiningRangeModel->usePercentageMode();
     const bool trims = percent ? machiningRangeModel->startCutPer() > 0 || machiningRangeModel->endCutPer() < 1
                                : machiningRangeModel->startCut() > 0 || machiningRangeModel->endCut() > 0;

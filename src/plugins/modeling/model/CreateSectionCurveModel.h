@@ -54,6 +54,9 @@ public:
     // when they leave no length. std::runtime_error when the kept edges do
     // not form a wire.
     static std::optional<TopoDS_Wire> TrimWire(const TopoDS_Wire& wire, double start, double end);
+    // Reverses the wire when its first edge on the previous wire's surface
+    // turns more than a right angle from the previous wire's first edge.
+    static void AlignToPrevious(const TopoDS_Wire& previous, TopoDS_Wire& wire);
 
 signals:
     void facesModelChanged();
