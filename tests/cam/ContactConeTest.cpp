@@ -716,6 +716,25 @@ TEST(ContactCone, EdgeEntryAndExit)
     EXPECT_EQ(jenseits.t_aus, -99);
     EXPECT_EQ(jenseits.k_aus, -99);
 
+    // A flat edge in the plane that touches the cone along the mantle line
+    // from (1, 0, 0) to (2, 0, 1): the section is that piece, touched first
+    // at its upper end and last at its lower end; also 3e-10 off the plane.
+    const double v_schraeg[3] = {1, 0, 1};
+    for (const double neben : {0.0, 3e-10}) {
+        const double d = neben / std::sqrt(2.0);
+        const double K[3] = {5 - d, -1, 4 + d}, L[3] = {5 - d, 1, 4 + d};
+        for (const double sn : {1.0, -1.0})
+            for (const double sq : {1.0, -1.0}) {
+                SCOPED_TRACE(::testing::Message() << "tangent plane " << neben << " " << sn << " " << sq);
+                Kantenfrage beruehrt;
+                beruehrt.stellen(lf, K, L, v_schraeg, sn, sq);
+                EXPECT_NEAR(beruehrt.t_ein, 3, 1e-8);
+                EXPECT_NEAR(beruehrt.k_ein, 0.5, 1e-8);
+                EXPECT_NEAR(beruehrt.t_aus, 4, 1e-8);
+                EXPECT_NEAR(beruehrt.k_aus, 0.5, 1e-8);
+            }
+    }
+
     // A horizontal edge moved along an end face: the disc's extreme points.
     const double H[3] = {5, -0.5, 1}, J[3] = {5, 0.5, 1};
     Kantenfrage scheibe;
