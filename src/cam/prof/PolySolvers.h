@@ -60,14 +60,17 @@ inline double poly_nullstelle(int n, const double* coeff, double x0, int k)
         }
         // At a root the step is 0 whatever h is, so both stops are tested
         // together after the step and h is recomputed at a root as well:
-        // whether an iterate is exactly a root then costs no branch.
+        // whether an iterate is exactly a root then costs no branch. h is
+        // formed with one division, 1/(1 - 2*a*b/c) as c/(c - 2*a*b), beside
+        // P/P1, and the relative step is compared without dividing by x.
         const bool wurzel = std::fabs(P) < 1e-30;
         if (std::fabs(P1) < 1e-30 && !wurzel)
             throw MathFehler();
-        if ((P1 * P1 != 0) & (P2 != 0) & ((P2 * P != 0) | (P == 0)))
-            f = 1 / (1 - 2 * P2 * P / (P1 * P1));
-        const double delta = f * P / P1;
-        if (wurzel | (std::fabs(delta / x) < 1e-15))
+        const double P1_2 = P1 * P1;
+        if ((P1_2 != 0) & (P2 != 0) & ((P2 * P != 0) | (P == 0)))
+            f = P1_2 / (P1_2 - 2 * P2 * P);
+        const double delta = f * (P / P1);
+        if (wurzel | (std::fabs(delta) < 1e-15 * std::fabs(x)))
             break;
         x -= delta;
     }
