@@ -31,7 +31,9 @@
 // GJK distance from a 64-sided fcl::Convex frustum of the same cone to the
 // same points (as spheres of radius 1e-9); the triangle distance beside
 // FCL's GJK between that frustum and the same triangles. 4096 inputs per
-// iteration.
+// iteration. bench/vtlcam-cone-ratios.sh runs the cone and sphere rows on
+// one core with repetitions, and once under callgrind for their
+// instruction and branch-miss counts, which the machine's load leaves alone.
 #include "cam/prof/Abstand.h"
 #include "cam/prof/Bewegung.h"
 #include "cam/prof/Dreieck.h"

@@ -589,7 +589,9 @@ void Konus::schnitt_kante(const Kante& kante, const double v[3], const double n[
         const bool alle_unter = edp < -1e-9 && eDp < -1e-9 && edm < -1e-9 && eDm < -1e-9;
         // A plane holding a whole piece touches the cone along it: the
         // section is that piece, and its crossing would be 0/0.
-        const auto liegt_in_ebene = [](double ed, double eD) { return std::fabs(ed) <= 1e-9 && std::fabs(eD) <= 1e-9; };
+        const auto liegt_in_ebene = [](double ed, double eD) {
+            return std::fabs(ed) <= 1e-9 && std::fabs(eD) <= 1e-9;
+        };
         const bool p_liegt = liegt_in_ebene(edp, eDp);
         if (p_liegt || liegt_in_ebene(edm, eDm)) {
             std::copy(p_liegt ? Pdp : Pdm, (p_liegt ? Pdp : Pdm) + 3, auf1);
