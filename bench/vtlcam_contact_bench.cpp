@@ -31,7 +31,9 @@
 // GJK distance from a 64-sided fcl::Convex frustum of the same cone to the
 // same points (as spheres of radius 1e-9); the triangle distance beside
 // FCL's GJK between that frustum and the same triangles. 4096 inputs per
-// iteration.
+// iteration. bench/vtlcam-cone-ratios.sh runs the cone and sphere rows on
+// one core with repetitions, and once under callgrind for their
+// instruction and branch-miss counts, which the machine's load leaves alone.
 #include "cam/prof/Abstand.h"
 #include "cam/prof/Bewegung.h"
 #include "cam/prof/Dreieck.h"
@@ -733,20 +735,6 @@ std::unique_ptr<prof::Werkzeug> MakeShape(bool cone)
     return std::make_unique<prof::Kugel>(1.5, -0.5);
 }
 
-template <typename Query>
-void ShapeQuery(benchmark::State& state, bool cone, Query query)
-{
-    const ConeInputs& in = GetConeInputs();
-    const auto shape = MakeShape(cone);
-    double sum = 0;
-    for (auto _ : state) {
-        for (int i = 0; i < coneInputs; ++i)
-            sum += query(*shape, in, i);
-        benchmark::DoNotOptimize(sum);
-    }
-    PerQuery(state, coneInputs);
-}
-
 double PointQuery(prof::Werkzeug& w, const ConeInputs& in, int i)
 {
     double n[3];
@@ -803,6 +791,33 @@ double SupportQuery(prof::Werkzeug& w, const ConeInputs& in, int i)
 double SideQuery(prof::Werkzeug& w, const ConeInputs& in, int i)
 {
     return w.seite(in.mantle[i].data(), in.directions[i].data(), in.directions[i].data(), 1);
+}
+
+using Query = double (*)(prof::Werkzeug&, const ConeInputs&, int);
+
+// One pass of a query over all inputs; kept out of line so that callgrind
+// can count each shape's and query's instructions apart. Each pass counts
+// its own calls, which also keeps the compiler from folding the cone's and
+// the sphere's identical passes into one.
+template <bool Cone, Query Q>
+[[gnu::noinline]] double ConePass(prof::Werkzeug& w, const ConeInputs& in)
+{
+    static int passes = 0;
+    benchmark::DoNotOptimize(++passes);
+    double sum = 0;
+    for (int i = 0; i < coneInputs; ++i)
+        sum += Q(w, in, i);
+    return sum;
+}
+
+template <bool Cone, Query Q>
+void ShapeQuery(benchmark::State& state)
+{
+    const ConeInputs& in = GetConeInputs();
+    const auto shape = MakeShape(Cone);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ConePass<Cone, Q>(*shape, in));
+    PerQuery(state, coneInputs);
 }
 
 // The cone above as a convex polytope of 64 sides.
@@ -938,27 +953,27 @@ void FclConePoint(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK_CAPTURE(ShapeQuery, cone_point, true, PointQuery)->Name("ConeQueries/slot1_point/cone");
-BENCHMARK_CAPTURE(ShapeQuery, sphere_point, false, PointQuery)->Name("ConeQueries/slot1_point/sphere");
+BENCHMARK_TEMPLATE(ShapeQuery, true, PointQuery)->Name("ConeQueries/slot1_point/cone");
+BENCHMARK_TEMPLATE(ShapeQuery, false, PointQuery)->Name("ConeQueries/slot1_point/sphere");
 BENCHMARK(FclConePoint)->Name("ConeQueries/slot1_point/fcl_gjk_frustum64");
-BENCHMARK_CAPTURE(ShapeQuery, cone_line, true, LineQuery)->Name("ConeQueries/slot2_line/cone");
-BENCHMARK_CAPTURE(ShapeQuery, sphere_line, false, LineQuery)->Name("ConeQueries/slot2_line/sphere");
-BENCHMARK_CAPTURE(ShapeQuery, cone_plane_distance, true, PlaneDistanceQuery)->Name("ConeQueries/slot3_plane_distance/cone");
-BENCHMARK_CAPTURE(ShapeQuery, sphere_plane_distance, false, PlaneDistanceQuery)->Name("ConeQueries/slot3_plane_distance/sphere");
+BENCHMARK_TEMPLATE(ShapeQuery, true, LineQuery)->Name("ConeQueries/slot2_line/cone");
+BENCHMARK_TEMPLATE(ShapeQuery, false, LineQuery)->Name("ConeQueries/slot2_line/sphere");
+BENCHMARK_TEMPLATE(ShapeQuery, true, PlaneDistanceQuery)->Name("ConeQueries/slot3_plane_distance/cone");
+BENCHMARK_TEMPLATE(ShapeQuery, false, PlaneDistanceQuery)->Name("ConeQueries/slot3_plane_distance/sphere");
 BENCHMARK_CAPTURE(EdgeSweep, cone, true)->Name("ConeQueries/slot12_edge_sweep/cone");
 BENCHMARK_CAPTURE(EdgeSweep, sphere, false)->Name("ConeQueries/slot12_edge_sweep/sphere");
 BENCHMARK(ConeTriangle)->Name("ConeQueries/triangle_distance/cone");
 BENCHMARK(FclConeTriangle)->Name("ConeQueries/triangle_distance/fcl_gjk_frustum64");
-BENCHMARK_CAPTURE(ShapeQuery, cone_radius, true, RadiusQuery)->Name("ConeQueries/slot7_radius/cone");
-BENCHMARK_CAPTURE(ShapeQuery, sphere_radius, false, RadiusQuery)->Name("ConeQueries/slot7_radius/sphere");
-BENCHMARK_CAPTURE(ShapeQuery, cone_ray, true, RayQuery)->Name("ConeQueries/slot8_ray/cone");
-BENCHMARK_CAPTURE(ShapeQuery, sphere_ray, false, RayQuery)->Name("ConeQueries/slot8_ray/sphere");
-BENCHMARK_CAPTURE(ShapeQuery, cone_plane, true, PlaneQuery)->Name("ConeQueries/slot9_plane/cone");
-BENCHMARK_CAPTURE(ShapeQuery, sphere_plane, false, PlaneQuery)->Name("ConeQueries/slot9_plane/sphere");
-BENCHMARK_CAPTURE(ShapeQuery, cone_support, true, SupportQuery)->Name("ConeQueries/slot10_support/cone");
-BENCHMARK_CAPTURE(ShapeQuery, sphere_support, false, SupportQuery)->Name("ConeQueries/slot10_support/sphere");
-BENCHMARK_CAPTURE(ShapeQuery, cone_side, true, SideQuery)->Name("ConeQueries/slot11_side/cone");
-BENCHMARK_CAPTURE(ShapeQuery, sphere_side, false, SideQuery)->Name("ConeQueries/slot11_side/sphere");
+BENCHMARK_TEMPLATE(ShapeQuery, true, RadiusQuery)->Name("ConeQueries/slot7_radius/cone");
+BENCHMARK_TEMPLATE(ShapeQuery, false, RadiusQuery)->Name("ConeQueries/slot7_radius/sphere");
+BENCHMARK_TEMPLATE(ShapeQuery, true, RayQuery)->Name("ConeQueries/slot8_ray/cone");
+BENCHMARK_TEMPLATE(ShapeQuery, false, RayQuery)->Name("ConeQueries/slot8_ray/sphere");
+BENCHMARK_TEMPLATE(ShapeQuery, true, PlaneQuery)->Name("ConeQueries/slot9_plane/cone");
+BENCHMARK_TEMPLATE(ShapeQuery, false, PlaneQuery)->Name("ConeQueries/slot9_plane/sphere");
+BENCHMARK_TEMPLATE(ShapeQuery, true, SupportQuery)->Name("ConeQueries/slot10_support/cone");
+BENCHMARK_TEMPLATE(ShapeQuery, false, SupportQuery)->Name("ConeQueries/slot10_support/sphere");
+BENCHMARK_TEMPLATE(ShapeQuery, true, SideQuery)->Name("ConeQueries/slot11_side/cone");
+BENCHMARK_TEMPLATE(ShapeQuery, false, SideQuery)->Name("ConeQueries/slot11_side/sphere");
 
 BENCHMARK(Ours)->Name("SphereTriangle/kernel_warm_hints")->Unit(benchmark::kMillisecond);
 BENCHMARK(Fcl)->Name("SphereTriangle/fcl")->Unit(benchmark::kMillisecond);

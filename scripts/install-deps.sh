@@ -67,6 +67,8 @@ packages=(
   libcpp-httplib-dev
   # the assistant's server; its smoke test is an HTTP client in Python
   python3
+  # the cone benchmark's instruction and branch-miss counts (callgrind)
+  valgrind
 )
 
 missing=()

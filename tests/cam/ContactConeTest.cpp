@@ -570,6 +570,51 @@ TEST(ContactCone, LineExamples)
     EXPECT_TRUE(lf.abstand_gerade(h, hd, aussen_n, y, n, d));
 }
 
+TEST(ContactCone, LineFailuresLeaveTheNormalZeroAndTheContactPoint)
+{
+    // Segments far up the axis, where doubles grow coarse: 1e7 up, a line
+    // passing just outside the upper rim leaves the foot search unable to
+    // narrow its bracket below their spacing; 1e8 up, the profile's
+    // crossing with the upper bisector loses its root to rounding.
+    struct Fall
+    {
+        double z_unten;
+        double P[3], D[3];
+        const char* meldung;
+    };
+    const Fall faelle[] = {
+        {1e7, {1.1075807820037509, 0, 10000004.697960962}, {0, 0.61724845194459643, 1},
+         "profil_lotfusspunkt: keine Konvergenz, z0=10000002.0000000019  z1=10000002.0000000000\n"},
+        {1e8, {0.84802791785578258, 0, 100000004.861261}, {0, 0.63304651584076732, 1}, ""},
+    };
+    for (const Fall& f : faelle) {
+        Konus_links_flach fern(2, 1, 2, f.z_unten);
+        Werkzeug& w = fern;
+        const double vorher_p[3] = {5, 0, f.z_unten + 1}, vorher_d[3] = {0, 0, 1};
+        double n[3];
+        double d = 0;
+        ASSERT_TRUE(w.abstand_gerade_kontakt(vorher_p, vorher_d, nullptr, nullptr, n, d));
+        double vorher[3];
+        w.kontaktpunkt(vorher);
+        for (const bool kontakt : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << f.z_unten << (kontakt ? " slot 5" : " slot 2"));
+            double normale[3] = {9, 9, 9};
+            double abstand = 77;
+            ::testing::internal::CaptureStderr();
+            if (kontakt)
+                EXPECT_THROW(w.abstand_gerade_kontakt(f.P, f.D, nullptr, nullptr, normale, abstand), WerkzeugFehler);
+            else
+                EXPECT_THROW(w.abstand_gerade(f.P, f.D, nullptr, nullptr, normale, abstand), WerkzeugFehler);
+            EXPECT_EQ(::testing::internal::GetCapturedStderr(), f.meldung);
+            expect_vector(normale, 0, 0, 0, 0);
+            EXPECT_EQ(abstand, 77);
+            double danach[3];
+            w.kontaktpunkt(danach);
+            expect_vector(danach, vorher[0], vorher[1], vorher[2], 0);
+        }
+    }
+}
+
 TEST(ContactCone, LineMemberVerdicts)
 {
     Konus_links_flach lf(2, 1, 2, 0);
@@ -715,6 +760,25 @@ TEST(ContactCone, EdgeEntryAndExit)
     EXPECT_EQ(jenseits.t_ein, -99);
     EXPECT_EQ(jenseits.t_aus, -99);
     EXPECT_EQ(jenseits.k_aus, -99);
+
+    // A flat edge in the plane that touches the cone along the mantle line
+    // from (1, 0, 0) to (2, 0, 1): the section is that piece, touched first
+    // at its upper end and last at its lower end; also 3e-10 off the plane.
+    const double v_schraeg[3] = {1, 0, 1};
+    for (const double neben : {0.0, 3e-10}) {
+        const double d = neben / std::sqrt(2.0);
+        const double K[3] = {5 - d, -1, 4 + d}, L[3] = {5 - d, 1, 4 + d};
+        for (const double sn : {1.0, -1.0})
+            for (const double sq : {1.0, -1.0}) {
+                SCOPED_TRACE(::testing::Message() << "tangent plane " << neben << " " << sn << " " << sq);
+                Kantenfrage beruehrt;
+                beruehrt.stellen(lf, K, L, v_schraeg, sn, sq);
+                EXPECT_NEAR(beruehrt.t_ein, 3, 1e-8);
+                EXPECT_NEAR(beruehrt.k_ein, 0.5, 1e-8);
+                EXPECT_NEAR(beruehrt.t_aus, 4, 1e-8);
+                EXPECT_NEAR(beruehrt.k_aus, 0.5, 1e-8);
+            }
+    }
 
     // A horizontal edge moved along an end face: the disc's extreme points.
     const double H[3] = {5, -0.5, 1}, J[3] = {5, 0.5, 1};

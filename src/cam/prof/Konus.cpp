@@ -26,11 +26,6 @@ bool nachbarurteil(const double grad[3], const double* Q1, int* c1, const double
     return Werkzeug::eckenregel(Q1, s1, Q2, s2);
 }
 
-int vorzeichen_regel(const double g[3], const double D[3])
-{
-    return Werkzeug::vorzeichen(skalar3(g, D));
-}
-
 } // namespace
 
 Konus::Konus(double hoehe, double r_unten, double r_oben, double z_unten, bool links, bool flach)
@@ -92,14 +87,21 @@ Konus::Fund Konus::einordnen(const double P[3], Meridian& mer, double normale[3]
     M[0] = M[4] = M[8] = 1;
     M[1] = M[2] = M[3] = M[5] = M[6] = M[7] = 0;
     if (rho >= 1e-9) {
-        const double cx = P[0] / rho;
-        const double cy = P[1] / rho;
+        const double durch_rho = 1 / rho;
+        const double cx = P[0] * durch_rho;
+        const double cy = P[1] * durch_rho;
         M[0] = cy;
         M[1] = -cx;
         M[3] = cx;
         M[4] = cy;
+        // M turns P into its meridian half-plane: (0, rho, z), which is
+        // written directly rather than multiplied out.
+        mer.Pl[0] = 0;
+        mer.Pl[1] = rho;
+        mer.Pl[2] = P[2];
+    } else {
+        matvec3(M, P, mer.Pl);
     }
-    matvec3(M, P, mer.Pl);
     const double z = mer.Pl[2];
     const double r = mer.Pl[1];
     const double zr[2] = {z, r};
@@ -585,7 +587,16 @@ void Konus::schnitt_kante(const Kante& kante, const double v[3], const double n[
         };
         const bool alle_ueber = edp > 1e-9 && eDp > 1e-9 && edm > 1e-9 && eDm > 1e-9;
         const bool alle_unter = edp < -1e-9 && eDp < -1e-9 && edm < -1e-9 && eDm < -1e-9;
-        if (p1 <= 0 && p2 <= 0) {
+        // A plane holding a whole piece touches the cone along it: the
+        // section is that piece, and its crossing would be 0/0.
+        const auto liegt_in_ebene = [](double ed, double eD) {
+            return std::fabs(ed) <= 1e-9 && std::fabs(eD) <= 1e-9;
+        };
+        const bool p_liegt = liegt_in_ebene(edp, eDp);
+        if (p_liegt || liegt_in_ebene(edm, eDm)) {
+            std::copy(p_liegt ? Pdp : Pdm, (p_liegt ? Pdp : Pdm) + 3, auf1);
+            std::copy(p_liegt ? PDp : PDm, (p_liegt ? PDp : PDm) + 3, auf2);
+        } else if (p1 <= 0 && p2 <= 0) {
             kreuzung(Pdp, PDp, edp, eDp, auf1);
             kreuzung(Pdm, PDm, edm, eDm, auf2);
         } else if (alle_ueber || alle_unter) {
@@ -784,11 +795,19 @@ int Konus::schnitt_gerade(const Punkt& punkt, const double D[3], double t[2]) co
     };
 
     if (A > 1e-8 || A < -1e-8) {
-        double loes[2];
+        double loes[2] = {0, 0};
         const int n = quadsolve(A, -2 * c, C, loes);
+        // A ray that misses the mantle cone is settled first, before any
+        // refinement: one decision instead of one per root.
+        if (n == 0) {
+            if (A > 1e-8)
+                return 0;
+            throw WerkzeugFehler();
+        }
         const double pol[3] = {C, -2 * c, A};
-        for (int i = 0; i < n && i < 2; ++i)
-            loes[i] = poly_nullstelle(2, pol, loes[i], 5);
+        loes[0] = poly_nullstelle(2, pol, loes[0], 5);
+        if (n == 2)
+            loes[1] = poly_nullstelle(2, pol, loes[1], 5);
         if (A > 1e-8) {
             if (n == 1) {
                 const double zt = hoehe_bei(loes[0]);
@@ -797,22 +816,24 @@ int Konus::schnitt_gerade(const Punkt& punkt, const double D[3], double t[2]) co
                 t[0] = t[1] = loes[0];
                 return 2;
             }
-            if (n != 2)
-                return 0;
             const double z0 = hoehe_bei(loes[0]);
             const double z1 = hoehe_bei(loes[1]);
-            if ((z0 < f.z_unten && z1 < f.z_unten) || (z0 > f.z_oben && z1 > f.z_oben))
+            // Evaluated in full, without short cuts: one branch to predict.
+            const bool darunter = (z0 < f.z_unten) & (z1 < f.z_unten);
+            const bool darueber = (z0 > f.z_oben) & (z1 > f.z_oben);
+            if (darunter | darueber)
                 return 0;
             // A root beyond an end plane is replaced by that plane's crossing.
             const auto geklemmt = [&](double ti, double zi) {
-                return zi < f.z_unten ? t_bei(f.z_unten) : (zi > f.z_oben ? t_bei(f.z_oben) : ti);
+                // Both formed, then one picked: a select rather than a branch.
+                const double zk = std::min(std::max(zi, f.z_unten), f.z_oben);
+                const double tk = t_bei(zk);
+                return zk == zi ? ti : tk;
             };
             t[0] = geklemmt(loes[0], z0);
             t[1] = geklemmt(loes[1], z1);
             return 2;
         }
-        if (n == 0)
-            throw WerkzeugFehler();
         if (n == 1)
             return zwei(t_bei(f.z_unten), t_bei(f.z_oben));
         // Of the two roots, the one on the segment's nappe bounds the interval.
@@ -837,47 +858,52 @@ int Konus::schnitt_gerade(const Punkt& punkt, const double D[3], double t[2]) co
 
 bool Konus::schnitt_ebene(const double n[3], double h, double S[3]) const
 {
-    double p1[3] = {0, 0, f.z_unten};
-    double p2[3] = {0, 0, f.z_oben};
+    // The two candidate points lie in the meridian half-planes along +u and
+    // -u, u the normal's horizontal direction: each is kept as its signed
+    // radius along u and its height, and n.p = radius*|n_xy| + n_z*z.
+    double rho1 = 0, z1 = f.z_unten;
+    double rho2 = 0, z2 = f.z_oben;
     const double a = betrag2(n);
+    double durch_a = 0;
     if (a >= 1e-9) {
-        const double ux = n[0] / a;
-        const double uy = n[1] / a;
-        const double beta = -n[2] / a;
+        durch_a = 1 / a;
+        const double beta = -n[2] * durch_a;
         const double m = f.steigung;
         const double r_mitte = (f.r_unten + f.r_oben) / 2;
-        const auto setze = [&](double* p, double rr, double zz, double seite) {
-            p[0] = seite * rr * ux;
-            p[1] = seite * rr * uy;
-            p[2] = zz;
+        const auto setze = [](double& rho, double& z, double rr, double zz) {
+            rho = rr;
+            z = zz;
         };
         bool mitte = false;
         if (beta >= m + 1e-9)
-            setze(p1, f.r_unten, f.z_unten, 1);
+            setze(rho1, z1, f.r_unten, f.z_unten);
         else if (std::fabs(beta - m) < 1e-9) {
-            setze(p1, r_mitte, f.z_mitte, 1);
+            setze(rho1, z1, r_mitte, f.z_mitte);
             mitte = true;
         } else
-            setze(p1, f.r_oben, f.z_oben, 1);
+            setze(rho1, z1, f.r_oben, f.z_oben);
         if (mitte) {
             if (f.r_oben > f.r_unten)
-                setze(p2, f.r_oben, f.z_oben, -1);
+                setze(rho2, z2, -f.r_oben, f.z_oben);
             else
-                setze(p2, f.r_unten, f.z_unten, -1);
+                setze(rho2, z2, -f.r_unten, f.z_unten);
         } else if (beta >= -m + 1e-9)
-            setze(p2, f.r_oben, f.z_oben, -1);
+            setze(rho2, z2, -f.r_oben, f.z_oben);
         else if (std::fabs(beta + m) < 1e-9)
-            setze(p2, r_mitte, f.z_mitte, -1);
+            setze(rho2, z2, -r_mitte, f.z_mitte);
         else
-            setze(p2, f.r_unten, f.z_unten, -1);
+            setze(rho2, z2, -f.r_unten, f.z_unten);
     }
-    double V[3];
-    linkomb3(1, p2, -1, p1, V);
-    const double lambda = (-h - skalar3(n, p1)) / skalar3(n, V);
+    const double d_rho = rho2 - rho1;
+    const double d_z = z2 - z1;
+    const double lambda = (-h - (rho1 * a + n[2] * z1)) / (d_rho * a + n[2] * d_z);
     // Written as passes so that a NaN (a plane through both points) misses.
     if (!(lambda >= -1e-9 && lambda <= 1 + 1e-9))
         return false;
-    linkomb3(1, p1, lambda, V, S);
+    const double w = (rho1 + lambda * d_rho) * durch_a;
+    S[0] = w * n[0];
+    S[1] = w * n[1];
+    S[2] = z1 + lambda * d_z;
     return true;
 }
 
@@ -933,31 +959,28 @@ void Konus::extrempunkte(const double n[3], double, Extrempunkt& plus, Extrempun
 int Konus::seite(const double X[3], const double D[3], const double*, int) const
 {
     const double rho = betrag2(X);
-    const auto mantel = [&](double g[3]) {
-        g[0] = X[0];
-        g[1] = X[1];
-        g[2] = -f.steigung * rho;
-        normiere3(g);
+    // The mantle normal's sign against D without normalising it: the
+    // normal (X_x, X_y, -m*rho) is rho*sqrt(1 + m^2) long, and
+    // -mantel_normale[1] is 1/sqrt(1 + m^2), so the tolerance scales by rho.
+    const auto mantel = [&] {
+        const double s = (X[0] * D[0] + X[1] * D[1] - f.steigung * rho * D[2]) * -f.mantel_normale[1];
+        const double toleranz = 1e-8 * rho;
+        return s > toleranz ? 1 : (s < -toleranz ? -1 : 0);
     };
     if (X[2] >= f.z_unten + 1e-9 && X[2] <= f.z_oben - 1e-9) {
         // An axis point between the end planes lies on no face.
         if (rho < 1e-9)
             return 0;
-        double g[3];
-        mantel(g);
-        return vorzeichen_regel(g, D);
+        return mantel();
     }
     const bool unten = std::fabs(X[2] - f.z_unten) < 1e-9;
-    const double scheibe[3] = {0, 0, unten ? -1.0 : 1.0};
+    const int s2 = vorzeichen(unten ? -D[2] : D[2]);
     if (rho < (unten ? f.r_unten : f.r_oben) - 1e-9)
-        return vorzeichen_regel(scheibe, D);
-    double g1[3];
-    mantel(g1);
-    const double s1 = skalar3(g1, D);
-    const double s2 = skalar3(scheibe, D);
-    if (s1 > 1e-8 || s2 > 1e-8)
+        return s2;
+    const int s1 = mantel();
+    if (s1 > 0 || s2 > 0)
         return 1;
-    if (s1 < -1e-8 && s2 < -1e-8)
+    if (s1 < 0 && s2 < 0)
         return -1;
     return 0;
 }

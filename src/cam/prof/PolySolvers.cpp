@@ -39,29 +39,6 @@ void quadratischer_faktor(double lin, double konst, double h, double* x, int& an
 
 } // namespace
 
-int quadsolve(double a, double b, double c, double x[2])
-{
-    if (a != 0) {
-        const double h = b / a / 2;
-        const double d = h * h - c / a;
-        if (d < 0)
-            return 0;
-        if (d != 0) {
-            const double w = std::sqrt(d);
-            x[0] = -h - w;
-            x[1] = -h + w;
-            return 2;
-        }
-        x[0] = -h;
-        return 1;
-    }
-    if (b != 0) {
-        x[0] = -c / b;
-        return 1;
-    }
-    return c != 0 ? 0 : 3;
-}
-
 int kubsolve(double a, double b, double c, double d, double x[3])
 {
     if (a == 0) {
@@ -223,32 +200,6 @@ int quartsolve(double a, double b, double c, double d, double e, double x[4])
         std::swap(x[groesster], x[i]);
     }
     return anzahl;
-}
-
-double poly_nullstelle(int n, const double* coeff, double x0, int k)
-{
-    double x = x0;
-    double f = 1;
-    for (int schritt = 0; schritt < k; ++schritt) {
-        // Taylor coefficients at x: p(x), p'(x) and p''(x)/2.
-        double P = coeff[n], P1 = 0, P2 = 0;
-        for (int i = n - 1; i >= 0; --i) {
-            P2 = P2 * x + P1;
-            P1 = P1 * x + P;
-            P = P * x + coeff[i];
-        }
-        if (std::fabs(P) < 1e-30)
-            break;
-        if (std::fabs(P1) < 1e-30)
-            throw MathFehler();
-        if (P1 * P1 != 0 && P2 * P != 0)
-            f = 1 / (1 - 2 * P2 * P / (P1 * P1));
-        const double delta = f * P / P1;
-        if (std::fabs(delta / x) < 1e-15)
-            break;
-        x -= delta;
-    }
-    return x;
 }
 
 } // namespace prof
