@@ -39,6 +39,8 @@ SignalProxy::~SignalProxy() = default;
 
 SignalProxy* SignalProxy::Get()
 {
+    // The proxy belongs to the thread that makes it: the GUI thread's.
+    sdk::RequireGuiThread();
     static SignalProxy proxy;
     return &proxy;
 }

@@ -38,6 +38,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -253,6 +254,28 @@ TEST_F(SdkWindowTest, SampleExtensionReadsBuildsEditsAndReplacesInOneUndoStepEac
     for (std::size_t i = 1; i < instructions.size(); ++i)
         EXPECT_TRUE(instructions[i]->isMoveInst()) << i;
     EXPECT_DOUBLE_EQ(sdf::SdfManager::Get<vtl::task::FeatureOperation>(circleId)->getDiameter(), 30);
+    vtl::FeatureOperation circle = vtl::GetFeatureOperation(circleId);
+    EXPECT_EQ(circle.getType(), vtl::FeatureOperation::Type::Circle);
+    EXPECT_DOUBLE_EQ(circle.getRadius(), 15);
+    EXPECT_THROW(circle.getLongEdge(), std::runtime_error);
+    const int beforeRefusals = undoIndex();
+    const auto failure = [](const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const std::exception& error) {
+            return std::string(error.what());
+        }
+        return std::string("no exception");
+    };
+    EXPECT_EQ(failure([&] { vtl::ModifySlotOperationSize(circleId, 10, 10); }),
+              circle.getName() + " is not a slot feature");
+    EXPECT_EQ(failure([] { vtl::GetPathOperation(Ids::task); }), "Object with id 1000 is not a PathOperation");
+    EXPECT_EQ(failure([] { vtl::GetFeatureOperation(999999); }), "Invalid operation id: 999999");
+    EXPECT_EQ(undoIndex(), beforeRefusals);
+    const std::vector<vtl::FeatureOperation> features = vtl::GetFeatureOperations(Ids::task);
+    ASSERT_EQ(features.size(), 1u);
+    EXPECT_EQ(features[0].getId(), circleId);
+    EXPECT_TRUE(vtl::GetPathOperations(genericId).empty()) << "an operation is no task";
     EXPECT_NEAR(moves[0]->getRobTarget().getPose().pos.z, firstTarget.pos.z + 10, 1e-9);
     EXPECT_NE(FindShown(QStringLiteral("SetDO do1, 0")), nullptr);
     // The camera turns onto the moves over the block.
@@ -404,12 +427,24 @@ TEST_F(SdkWindowTest, SetTargetsPoseChecksEveryIdFirstAndMotionTypesOutsideMoveL
 
     // A view's copy sees the move.
     vtl::RobTarget view = vtl::GetPathOperation(operationId).getMoveInstructions().at(0).getRobTarget();
-    const vtl::RobTarget copy = view;
+    vtl::RobTarget copy = view;
     vtl::SetTargetsPose({targetId}, {raised});
     EXPECT_EQ(undoIndex(), steps + 1);
-    EXPECT_NEAR(view.getPose().pos.z, stored.pos.z + 50, 1e-9);
     EXPECT_EQ(copy.getId(), view.getId());
-    EXPECT_TRUE(!copy.hasExtJoint());
+    for (vtl::RobTarget* seen : {&view, &copy})
+        EXPECT_NEAR(seen->getPose().pos.z, stored.pos.z + 50, 1e-9);
+    EXPECT_FALSE(copy.hasExtJoint());
+
+    // Off the GUI thread nothing is read or changed.
+    std::string refusal;
+    std::thread([&] {
+        try {
+            vtl::GetPathOperation(operationId);
+        } catch (const std::logic_error& error) {
+            refusal = error.what();
+        }
+    }).join();
+    EXPECT_EQ(refusal, "the SDK is called on the GUI thread only");
 }
 
 TEST_F(SdkWindowTest, ViewsOfRemovedObjectsThrowAndFollowUndoAndRedo)
