@@ -158,6 +158,18 @@ unsigned threeMoves(const char* name)
 
 int undoIndex() { return vtl::CommandManager::inst()->index(); }
 
+// The message of the E that `call` throws; "no exception" when none.
+template <typename E>
+std::string messageOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const E& error) {
+        return error.what();
+    }
+    return "no exception";
+}
+
 // Whether the tree shows `text` under the row `branch`, opening the row when
 // a refresh closed it.
 bool showsInBranch(const QString& branch, const QString& text)
@@ -259,18 +271,10 @@ TEST_F(SdkWindowTest, SampleExtensionReadsBuildsEditsAndReplacesInOneUndoStepEac
     EXPECT_DOUBLE_EQ(circle.getRadius(), 15);
     EXPECT_THROW(circle.getLongEdge(), std::runtime_error);
     const int beforeRefusals = undoIndex();
-    const auto failure = [](const std::function<void()>& call) {
-        try {
-            call();
-        } catch (const std::exception& error) {
-            return std::string(error.what());
-        }
-        return std::string("no exception");
-    };
-    EXPECT_EQ(failure([&] { vtl::ModifySlotOperationSize(circleId, 10, 10); }),
+    EXPECT_EQ(messageOf<std::exception>([&] { vtl::ModifySlotOperationSize(circleId, 10, 10); }),
               circle.getName() + " is not a slot feature");
-    EXPECT_EQ(failure([] { vtl::GetPathOperation(Ids::task); }), "Object with id 1000 is not a PathOperation");
-    EXPECT_EQ(failure([] { vtl::GetFeatureOperation(999999); }), "Invalid operation id: 999999");
+    EXPECT_EQ(messageOf<std::exception>([] { vtl::GetPathOperation(Ids::task); }), "Object with id 1000 is not a PathOperation");
+    EXPECT_EQ(messageOf<std::exception>([] { vtl::GetFeatureOperation(999999); }), "Invalid operation id: 999999");
     EXPECT_EQ(undoIndex(), beforeRefusals);
     const std::vector<vtl::FeatureOperation> features = vtl::GetFeatureOperations(Ids::task);
     ASSERT_EQ(features.size(), 1u);
@@ -358,20 +362,12 @@ TEST_F(SdkWindowTest, CallsByNameCarryArgumentsAndNamedReturnsAndRefuseWhatCanno
     ASSERT_TRUE(models.has_value());
     EXPECT_EQ(models->at(0).first, "Arm");
 
-    const auto message = [](const std::function<void()>& call) {
-        try {
-            call();
-        } catch (const std::runtime_error& error) {
-            return std::string(error.what());
-        }
-        return std::string("no exception");
-    };
-    EXPECT_EQ(message([] { CallPlugin("SdkFake", "missing", Q_ARG(uint, 1u)); }),
+    EXPECT_EQ(messageOf<std::runtime_error>([] { CallPlugin("SdkFake", "missing", Q_ARG(uint, 1u)); }),
               "plug-in SdkFake has no method missing taking these arguments");
-    EXPECT_EQ(message([] { CallPlugin("SdkFake", "nextId", Q_ARG(QString, QStringLiteral("1"))); }),
+    EXPECT_EQ(messageOf<std::runtime_error>([] { CallPlugin("SdkFake", "nextId", Q_ARG(QString, QStringLiteral("1"))); }),
               "plug-in SdkFake has no method nextId taking these arguments");
-    EXPECT_EQ(message([] { CallPlugin("Nowhere", "take"); }), "plug-in Nowhere is not loaded");
-    EXPECT_EQ(message([] { vtl::sdk::InvokeAction(QStringLiteral("noSuchAction"), {}); }),
+    EXPECT_EQ(messageOf<std::runtime_error>([] { CallPlugin("Nowhere", "take"); }), "plug-in Nowhere is not loaded");
+    EXPECT_EQ(messageOf<std::runtime_error>([] { vtl::sdk::InvokeAction(QStringLiteral("noSuchAction"), {}); }),
               "action vtl.noSuchAction is not registered");
 }
 
@@ -457,17 +453,9 @@ TEST_F(SdkWindowTest, ViewsOfRemovedObjectsThrowAndFollowUndoAndRedo)
 
     vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.deleteOperation"), {operationId});
     ASSERT_FALSE(sdf::SdfManager::Exists(operationId));
-    const auto removed = [](const std::function<void()>& call) {
-        try {
-            call();
-        } catch (const std::logic_error& error) {
-            return std::string(error.what());
-        }
-        return std::string("no exception");
-    };
-    EXPECT_EQ(removed([&] { operation.getName(); }), "PathOperation refers to a removed object");
-    EXPECT_EQ(removed([&] { move.getComment(); }), "MoveInstruction refers to a removed object");
-    EXPECT_EQ(removed([&] { target.getPose(); }), "RobTarget refers to a removed object");
+    EXPECT_EQ(messageOf<std::logic_error>([&] { operation.getName(); }), "PathOperation refers to a removed object");
+    EXPECT_EQ(messageOf<std::logic_error>([&] { move.getComment(); }), "MoveInstruction refers to a removed object");
+    EXPECT_EQ(messageOf<std::logic_error>([&] { target.getPose(); }), "RobTarget refers to a removed object");
     EXPECT_THROW(vtl::GetPathOperation(operationId), std::invalid_argument);
 
     vtl::CommandManager::inst()->undo();
