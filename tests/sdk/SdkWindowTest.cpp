@@ -564,3 +564,58 @@ TEST_F(SdkWindowTest, ReplaceOnMoveAbsJMoveCAndMoveJYieldsMoveJInOneUndoStep)
     EXPECT_EQ(path->getObjChildren(), former);
     EXPECT_EQ(moves[0].getMotionType(), vtl::MotionType::MoveAbsJ);
 }
+
+TEST_F(SdkWindowTest, ViewsReadTheTaskDataAndSetCommentsInOneUndoStepEach)
+{
+    const unsigned operationId = threeMoves("Comments");
+    vtl::PathOperation operation = vtl::GetPathOperation(operationId);
+    vtl::MoveInstruction move = operation.getMoveInstructions().at(0);
+    EXPECT_FALSE(operation.isEmpty());
+    EXPECT_EQ(move.getMotionType(), vtl::MotionType::MoveL);
+
+    // Workobject_1: a fixed user frame, no unit, on the turned task frame.
+    vtl::Wobjdata wobj = move.getWobjdata();
+    EXPECT_EQ(wobj.getName(), "Workobject_1");
+    EXPECT_FALSE(wobj.isRobhold());
+    EXPECT_TRUE(wobj.isUfprog());
+    EXPECT_EQ(wobj.toString().rfind("{false, true, \"\", ", 0), 0u) << wobj.toString();
+    const RobPose taskPose = korvelle::test::WindowFixtureUframe() * korvelle::test::WindowFixtureOframe();
+    EXPECT_EQ(wobj.getActualTaskPose().toString(), taskPose.toString());
+    EXPECT_EQ(wobj.getActualTaskPose(vtl::ExtJoint()).toString(), wobj.getActualTaskPose().toString());
+    const vtl::Pose world = wobj.getActualWorldPose();
+    const RobPose expected = korvelle::test::WindowFixtureTaskFrame() * taskPose;
+    EXPECT_TRUE(RobPose(vtl::rob::PosTemplate<double>(world.pos.x, world.pos.y, world.pos.z),
+                        vtl::rob::OrientTemplate<double>(world.orient.q1, world.orient.q2, world.orient.q3,
+                                                         world.orient.q4))
+                    .isApprox(expected));
+    EXPECT_EQ(wobj.getOframe().toString(), korvelle::test::WindowFixtureOframe().toString());
+
+    vtl::Speeddata speed = move.getSpeeddata();
+    EXPECT_EQ(speed.getName(), "v100");
+    EXPECT_EQ(speed.getVTcp(), 100);
+    vtl::Zonedata zone = move.getZonedata();
+    EXPECT_EQ(zone.getName(), "z10");
+    EXPECT_FALSE(zone.getFinep());
+    EXPECT_EQ(zone.getPzoneTcp(), 10);
+    vtl::Tooldata tool = move.getTooldata();
+    EXPECT_EQ(tool.getName(), "tool0");
+    EXPECT_TRUE(tool.isRobhold());
+
+    int steps = undoIndex();
+    move.setComment("first cut");
+    EXPECT_EQ(undoIndex(), steps + 1);
+    EXPECT_EQ(move.getComment(), "first cut");
+    operation.setComment("roughing");
+    EXPECT_EQ(undoIndex(), steps + 2);
+    EXPECT_EQ(operation.getComment(), "roughing");
+    const vtl::CompoundOperation compound = vtl::CreateCompoundOperation(Ids::task, QStringLiteral("Group"), 0);
+    vtl::CompoundOperation copy = compound;
+    EXPECT_FALSE(copy.hasChildOperation());
+    EXPECT_TRUE(copy.getChildOperationIds().empty());
+    steps = undoIndex();
+    copy.setComment("grouped");
+    EXPECT_EQ(undoIndex(), steps + 1);
+    EXPECT_EQ(copy.getComment(), "grouped");
+    vtl::CommandManager::inst()->undo();
+    EXPECT_EQ(copy.getComment(), "");
+}
