@@ -26,6 +26,7 @@
 #include "task/Operation.h"
 #include "task/Path.h"
 #include "task/ProcessParams.h"
+#include "visual/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,11 @@ std::string messageOf(const std::function<void()>& call)
     return "no exception";
 }
 
+bool inScene(unsigned id)
+{
+    return QTest::qWaitFor([id] { return vtl::visual::Scene::Get()->HasVisual(id); }, 5000);
+}
+
 // Whether the tree shows `text` under the row `branch`, opening the row when
 // a refresh closed it.
 bool showsInBranch(const QString& branch, const QString& text)
@@ -301,6 +307,10 @@ TEST_F(SdkWindowTest, SampleExtensionReadsBuildsEditsAndReplacesInOneUndoStepEac
     }
     // The operation's branch is rebuilt; opened again it lists the new moves.
     EXPECT_TRUE(showsInBranch(QStringLiteral("SdkOperation"), QString::fromStdString(replaced[3]->getDisplayString())));
+    EXPECT_TRUE(inScene(path->getId()));
+    for (vtl::task::MoveInst* move : replaced)
+        EXPECT_TRUE(inScene(move->getId())) << move->getDisplayString();
+    ASSERT_TRUE(korvelle::test::ClickText(QString::fromStdString(replaced[1]->getDisplayString())));
     korvelle::test::Settle(8);
     korvelle::test::Screenshot(QStringLiteral("sdk_extension_replaced"));
 
