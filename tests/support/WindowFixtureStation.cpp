@@ -27,6 +27,7 @@
 #include <gp_Ax2.hxx>
 
 #include <QObject>
+#include <QTemporaryDir>
 
 #include <array>
 #include <cmath>
@@ -164,9 +165,14 @@ void WriteWindowFixtureStation(const std::filesystem::path& file)
 
 void RegisterWindowFixtureController(QObject* owner)
 {
+    RegisterWindowFixtureController(owner, [](unsigned id) { return new tasktest::FakeController(id); });
+}
+
+void RegisterWindowFixtureController(QObject* owner, std::function<tasktest::FakeController*(unsigned id)> make)
+{
     auto* actions = vtl::ActionManager::inst();
-    actions->registerSlot(QStringLiteral("vtl.loadControllers"), owner, [] {
-        openController = new tasktest::FakeController(Ids::controller);
+    actions->registerSlot(QStringLiteral("vtl.loadControllers"), owner, [make] {
+        openController = make(Ids::controller);
         openController->taskFrame = WindowFixtureTaskFrame();
         sdf::SdfManager::Add(openController);
         for (vtl::layout::Manipulator* robot : vtl::layout::Layout::inst()->manipulators())
@@ -184,6 +190,15 @@ void RegisterWindowFixtureController(QObject* owner)
         delete openController;
         openController = nullptr;
     });
+}
+
+bool OpenWindowFixtureStation()
+{
+    static QTemporaryDir folder;
+    const auto file = std::filesystem::path(folder.path().toStdString()) / "Cell.msln";
+    WriteWindowFixtureStation(file);
+    return vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"),
+                                                    {QString::fromStdString(file.string())}) == QVariant(true);
 }
 
 void ShapeWindowFixtureRobot(const std::filesystem::path& file)

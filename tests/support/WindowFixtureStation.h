@@ -9,8 +9,13 @@
 #include "rob/Pose.h"
 
 #include <filesystem>
+#include <functional>
 
 class QObject;
+
+namespace tasktest {
+class FakeController;
+}
 
 namespace korvelle::test {
 
@@ -48,6 +53,13 @@ void WriteWindowFixtureStation(const std::filesystem::path& file);
 // task frame above), and "vtl.stopAllControllers", which removes the tasks and
 // that controller before the station closes. Removed with `owner`.
 void RegisterWindowFixtureController(QObject* owner);
+// The same with the controller that `make` builds for that id, for tests
+// whose controller answers more than the stand-in does.
+void RegisterWindowFixtureController(QObject* owner, std::function<tasktest::FakeController*(unsigned id)> make);
+
+// Writes the station into a folder kept for the rest of the process and
+// opens it through "vtl.openStation"; false when it did not open.
+bool OpenWindowFixtureStation();
 
 // Reshapes the saved station's robot into a six-axis arm the motion layer can
 // drive (kind "RRRRRR", axes limited to ±170°), for tests that give it a real

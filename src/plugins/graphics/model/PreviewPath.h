@@ -2,6 +2,7 @@
 
 #include "geometry/PointList.h"
 #include "rob/Vec3.h"
+#include "sdk/SdkMetaTypes.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,15 +11,8 @@
 
 namespace plugin::graphics {
 
-// One piece of a tool path handed in for preview: a Line or Direct runs
-// from start to end; an Arc from the previous piece's end through start to
-// end. Other types are carried and draw nothing.
-struct Segment {
-    enum Type : std::int32_t { Line = 0, Arc = 1, Direct = 2 };
-    std::int32_t type = Line;
-    double start[3] = {0, 0, 0};
-    double end[3] = {0, 0, 0};
-};
+// Segment, the piece of a path handed in for preview, is declared with the
+// other types that travel through calls by name.
 
 struct PathPreview {
     vtl::geometry::PointList polylines;
