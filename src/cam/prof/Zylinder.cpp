@@ -613,9 +613,14 @@ void Zylinder::schnitt_kante(const Kante& kante, const double d[3], const double
                              const double*) const
 {
     const double R = f.zylinderradius;
-    double E[3] = {kante.D[0], kante.D[1], kante.D[2]};
-    normiere3(E);
-    const double c = betrag2(E);
+    // The query runs for every edge and translation: the lengths are taken
+    // side by side and reciprocals once, so that no square root waits for
+    // another.
+    const double* D = kante.D;
+    const double laenge_inv = 1 / betrag3(D);
+    const double d_xy = betrag2(D);
+    const double E_z = D[2] * laenge_inv;
+    const double c = d_xy * laenge_inv;
     const double l[3] = {n[1], -n[0], 0};
     double K1[3];
     double K2[3];
@@ -636,24 +641,26 @@ void Zylinder::schnitt_kante(const Kante& kante, const double d[3], const double
             in_ebene(K1, g, f.z_mitte);
             in_ebene(K2, -g, f.z_mitte);
             w1 = w2 = f.hoehe / 2;
-        } else if (std::fabs(E[2]) < 1e-8) {
+        } else if (std::fabs(E_z) < 1e-8) {
             // A horizontal edge touches the rectangle's bottom and top sides.
             in_ebene(K1, 0, f.z_unten);
             in_ebene(K2, 0, f.z_oben);
             w1 = w2 = g;
         } else {
             // A sloping edge touches opposite corners.
-            const double sg = skalar3(l, E);
-            const double v = sg * E[2] > 0 ? 1.0 : -1.0;
+            const double sg = skalar3(l, D);
+            const double v = sg * E_z > 0 ? 1.0 : -1.0;
             in_ebene(K1, v * g, f.z_unten);
             in_ebene(K2, -v * g, f.z_oben);
         }
     } else {
         // An inclined plane meets the mantle in an ellipse; its points
         // extreme across the edge, cut back to the end discs' chords.
-        const double kx = E[1] / c;
-        const double ky = -E[0] / c;
-        const auto hoehe_in_ebene = [&](double x, double y) { return -(n[0] * x + n[1] * y + h) / n[2]; };
+        const double c_inv = 1 / d_xy;
+        const double kx = D[1] * c_inv;
+        const double ky = -D[0] * c_inv;
+        const double nz_inv = 1 / n[2];
+        const auto hoehe_in_ebene = [&](double x, double y) { return -(n[0] * x + n[1] * y + h) * nz_inv; };
         K1[0] = R * kx;
         K1[1] = R * ky;
         K1[2] = hoehe_in_ebene(K1[0], K1[1]);
@@ -661,14 +668,15 @@ void Zylinder::schnitt_kante(const Kante& kante, const double d[3], const double
         K2[1] = -R * ky;
         K2[2] = hoehe_in_ebene(K2[0], K2[1]);
         if (K1[2] < f.z_unten || K1[2] > f.z_oben || K2[2] < f.z_unten || K2[2] > f.z_oben) {
-            double u[3] = {n[0], n[1], 0};
-            normiere3(u);
+            // u.n is the length of n's horizontal part.
+            const double nh = betrag2(n);
+            const double nu_inv = 1 / nh;
+            const double u[3] = {n[0] * nu_inv, n[1] * nu_inv, 0};
             const double v[3] = {u[1], -u[0], 0};
-            const double nu = skalar3(u, n);
             const double pv1 = skalar3(K1, v);
             const double pv2 = skalar3(K2, v);
             const auto sehne = [&](double* K, double pv, double& w, double z) {
-                const double p = (-h - z * n[2]) / nu;
+                const double p = (-h - z * n[2]) * nu_inv;
                 const double r = std::sqrt(std::max(0.0, R * R - p * p));
                 const double seite = std::fabs(pv) < 1e-8 ? 0.0 : (pv > 0 ? r : -r);
                 if (seite == 0)
