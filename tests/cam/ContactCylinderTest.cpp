@@ -326,6 +326,31 @@ TEST(ContactCylinder, LineExamples)
     EXPECT_NEAR(linie(f, Pe, De).abstand, std::hypot(std::hypot(4.0, 1.0) - 3, 2.0), 1e-12);
 }
 
+// A nearly horizontal edge whose deepest point lies on the upper
+// separating line: found from the profile's height alone, the point slid
+// along the edge into the mantle's region, took the mantle's normal and
+// accepted the edge although the face falls away below it.
+TEST(ContactCylinder, TriangleBelowANearlyHorizontalEdge)
+{
+    Zylinder_flach f(2, 1, 0.5);
+    const double A[3] = {0.26952716116201536, -0.078851797563144865, 2.2111087590558816};
+    const double B[3] = {-0.054890280015305937, -1.1796300445817867, 2.2110527012117003};
+    const double C[3] = {0.23357169682302337, -0.52888357458555357, 1.7444949644039665};
+    Dreieck dreieck(A, B, C);
+    double n[3], d;
+    EXPECT_FALSE(f.abstand_gerade(dreieck.ecken[0], dreieck.kanten[0], dreieck.kanten_normalen[0], dreieck.normale,
+                                  n, d));
+    const rotref::Profil ref = rotref::zylinder(2, 1, 0.5);
+    double t;
+    EXPECT_NEAR(d, rotref::Profil::minimum(ref.entlang(A, dreieck.kanten[0]), -10, 10, t), 1e-9);
+    expect_vector(n, 0, 0, 0);
+    Lage lage;
+    const double ursprung[3] = {0, 0, 0}, achse[3] = {0, 0, 1};
+    lage.aus_achse(ursprung, achse);
+    double r[3];
+    EXPECT_NEAR(dreieck.abstand(lage, f, r), ref.dreieck_min(A, B, C), 1e-9);
+}
+
 int strahl(const Werkzeug& w, double x, double y, double z, double dx, double dy, double dz, double t[2])
 {
     const double X[3] = {x, y, z};
