@@ -18,10 +18,11 @@ inline double meridian_drehung(const double P[3], double M[9])
     M[0] = M[4] = M[8] = 1;
     M[1] = M[2] = M[3] = M[5] = M[6] = M[7] = 0;
     if (rho >= 1e-9) {
-        M[0] = P[1] / rho;
-        M[1] = -P[0] / rho;
-        M[3] = P[0] / rho;
-        M[4] = P[1] / rho;
+        const double kehrwert = 1 / rho;
+        M[0] = P[1] * kehrwert;
+        M[1] = -P[0] * kehrwert;
+        M[3] = P[0] * kehrwert;
+        M[4] = P[1] * kehrwert;
     }
     return rho;
 }

@@ -76,8 +76,9 @@ Zylinder::Fund Zylinder::einordnen(const double P[3], bool linie, Meridian& mer,
         }
         const double v[3] = {0, rho - R, z - z_scheibe};
         const double d = betrag3(v);
+        const double kehrwert = 1 / d;
         kontakt_meridian(R, z_scheibe);
-        return fest(v[1] / d, v[2] / d, d);
+        return fest(v[1] * kehrwert, v[2] * kehrwert, d);
     };
 
     if (z > f.z_oben + 1e-9)
@@ -410,8 +411,8 @@ double Zylinder::ebene(const double Q[3], const double n[3], double richtung[3],
     if (std::fabs(n[0]) >= 1e-9) {
         const double tx = -n[1];
         const double ty = n[0];
-        const double c = std::sqrt(tx * tx + ty * ty);
-        const double zeilen[9] = {tx / c, ty / c, 0, -ty / c, tx / c, 0, 0, 0, 1};
+        const double c = 1 / std::sqrt(tx * tx + ty * ty);
+        const double zeilen[9] = {tx * c, ty * c, 0, -ty * c, tx * c, 0, 0, 0, 1};
         std::copy(zeilen, zeilen + 9, T);
     }
     double Qt[3];
