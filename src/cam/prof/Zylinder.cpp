@@ -614,14 +614,11 @@ void Zylinder::schnitt_kante(const Kante& kante, const double d[3], const double
                              const double*) const
 {
     const double R = f.zylinderradius;
-    // The query runs for every edge and translation: the lengths are taken
-    // side by side and reciprocals once, so that no square root waits for
-    // another.
+    // The query runs for every edge and translation: squared lengths
+    // decide the case, and each case takes only the square roots it needs.
     const double* D = kante.D;
-    const double laenge_inv = 1 / betrag3(D);
-    const double d_xy = betrag2(D);
-    const double E_z = D[2] * laenge_inv;
-    const double c = d_xy * laenge_inv;
+    const double dd = skalar3(D, D);
+    const double dd_xy = skalar2(D, D);
     const double l[3] = {n[1], -n[0], 0};
     double K1[3];
     double K2[3];
@@ -635,9 +632,12 @@ void Zylinder::schnitt_kante(const Kante& kante, const double d[3], const double
         K[2] = z;
     };
 
-    if (c < 1e-9 || std::fabs(n[2]) < 1e-9) {
+    // The unit edge direction E has |E.xy| < 1e-9 exactly when this holds.
+    const bool senkrecht = dd_xy < 1e-18 * dd;
+    if (senkrecht || std::fabs(n[2]) < 1e-9) {
         const double g = std::sqrt(std::max(0.0, R * R - h * h));
-        if (c < 1e-9) {
+        const double E_z = D[2] / std::sqrt(dd);
+        if (senkrecht) {
             // The section is a rectangle; its vertical sides touch.
             in_ebene(K1, g, f.z_mitte);
             in_ebene(K2, -g, f.z_mitte);
@@ -657,7 +657,7 @@ void Zylinder::schnitt_kante(const Kante& kante, const double d[3], const double
     } else {
         // An inclined plane meets the mantle in an ellipse; its points
         // extreme across the edge, cut back to the end discs' chords.
-        const double c_inv = 1 / d_xy;
+        const double c_inv = 1 / std::sqrt(dd_xy);
         const double kx = D[1] * c_inv;
         const double ky = -D[0] * c_inv;
         const double nz_inv = 1 / n[2];
