@@ -988,3 +988,171 @@ BENCHMARK(EdgeFcl)->Name("SweptEdge/fcl_conservative_advancement")->Unit(benchma
 BENCHMARK(EdgeAgreement)->Name("SweptEdge/agreement")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(SweptTranslation)->Name("SweptSphere/kernel_translation")->Unit(benchmark::kMillisecond);
 BENCHMARK(SweptTranslationAgreement)->Name("SweptSphere/translation_agreement")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Cylinder queries: a low cylinder segment's point, line and plane
+// distance, ray and edge-sweep queries in ns per query on the cone's
+// inputs, and its triangle distance beside FCL's GJK distance between an
+// fcl::Cylinder of the same size and the same triangles.
+#include "cam/prof/Zylinder.h"
+
+#include <fcl/geometry/shape/cylinder.h>
+
+namespace {
+
+constexpr double cylinderHeight = 2;
+constexpr double cylinderRadius = 1.5;
+
+template <typename Query>
+void CylinderQuery(benchmark::State& state, Query query)
+{
+    const ConeInputs& in = GetConeInputs();
+    prof::Zylinder_flach cylinder(cylinderHeight, cylinderRadius, 0);
+    double sum = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < coneInputs; ++i)
+            sum += query(cylinder, in, i);
+        benchmark::DoNotOptimize(sum);
+    }
+    PerQuery(state, coneInputs);
+}
+
+prof::Lage ToolFramePose()
+{
+    prof::Lage pose;
+    const double origin[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
+    pose.aus_achse(origin, axis);
+    return pose;
+}
+
+// Through the edge's ray query, which asks slots 8, 9, 11 and 12.
+void CylinderEdgeSweep(benchmark::State& state)
+{
+    const ConeInputs& in = GetConeInputs();
+    prof::Zylinder_flach cylinder(cylinderHeight, cylinderRadius, 0);
+    std::vector<prof::Kante> edges;
+    for (const auto& t : ConeTriangles())
+        edges.emplace_back(t.data(), t.data() + 3);
+    const prof::Lage pose = ToolFramePose();
+    double sum = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < coneInputs; ++i) {
+            double t[2] = {0, 0};
+            try {
+                sum += edges[i].schnitt_strahl(pose, cylinder, in.directions[(i + 7) % coneInputs].data(), t) + t[0];
+            } catch (...) {
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    PerQuery(state, coneInputs);
+}
+
+// Slot 12 alone, on the plane and edge line that the edge query derives
+// from each edge and translation.
+void CylinderEdgeSection(benchmark::State& state)
+{
+    const ConeInputs& in = GetConeInputs();
+    prof::Zylinder_flach cylinder(cylinderHeight, cylinderRadius, 0);
+    struct Sweep
+    {
+        prof::Kante edge;
+        double d[3], n[3], h, q[3], e;
+    };
+    std::vector<Sweep> sweeps;
+    for (int i = 0; i < coneInputs; ++i) {
+        // Long edges through the cylinder's middle, so that the plane meets
+        // it and the contacts lie on the edge.
+        const auto& a = in.normals[i];
+        const double A[3] = {-10 * a[0], -10 * a[1], 1 - 10 * a[2]}, B[3] = {10 * a[0], 10 * a[1], 1 + 10 * a[2]};
+        Sweep s{prof::Kante(A, B), {}, {}, 0, {}, 0};
+        std::copy(in.directions[(i + 7) % coneInputs].begin(), in.directions[(i + 7) % coneInputs].end(), s.d);
+        prof::kreuz3(s.edge.D, s.d, s.n);
+        if (prof::betrag3(s.n) < 0.3 * prof::betrag3(s.edge.D) * prof::betrag3(s.d))
+            continue;
+        prof::normiere3(s.n);
+        s.h = -prof::skalar3(s.n, A);
+        prof::kreuz3(s.n, s.edge.D, s.q);
+        prof::normiere3(s.q);
+        s.e = -prof::skalar3(s.q, A);
+        sweeps.push_back(s);
+    }
+    double sum = 0;
+    for (auto _ : state) {
+        for (const Sweep& s : sweeps) {
+            double le = 0, ke = 0, la = 0, ka = 0;
+            try {
+                cylinder.schnitt_kante(s.edge, s.d, s.n, s.h, s.q, s.e, le, 0, ke, la, 0, ka, 0, nullptr, 0, nullptr,
+                                       nullptr);
+            } catch (...) {
+            }
+            sum += le + la;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    PerQuery(state, double(sweeps.size()));
+}
+
+void CylinderTriangle(benchmark::State& state)
+{
+    std::vector<prof::Dreieck> triangles;
+    for (const auto& t : ConeTriangles())
+        triangles.emplace_back(t.data(), t.data() + 3, t.data() + 6);
+    prof::Zylinder_flach cylinder(cylinderHeight, cylinderRadius, 0);
+    const prof::Lage pose = ToolFramePose();
+    double sum = 0;
+    for (auto _ : state) {
+        for (auto& t : triangles) {
+            double r[3];
+            try {
+                sum += t.abstand(pose, cylinder, r);
+            } catch (...) {
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    PerQuery(state, coneInputs);
+}
+
+// FCL 0.7 has no distance between a cylinder and a bare triangle shape;
+// a one-triangle BVH model takes the same GJK path (the solver's
+// shape-triangle distance) with a little traversal on top.
+void FclCylinderTriangle(benchmark::State& state)
+{
+    using Model = fcl::BVHModel<fcl::RSS<double>>;
+    std::vector<std::unique_ptr<Model>> triangles;
+    for (const auto& t : ConeTriangles()) {
+        auto model = std::make_unique<Model>();
+        model->beginModel(1, 3);
+        model->addTriangle(fcl::Vector3d(t[0], t[1], t[2]), fcl::Vector3d(t[3], t[4], t[5]),
+                           fcl::Vector3d(t[6], t[7], t[8]));
+        model->endModel();
+        triangles.push_back(std::move(model));
+    }
+    // FCL's cylinder is centred on its origin.
+    const fcl::Cylinder<double> cylinder(cylinderRadius, cylinderHeight);
+    fcl::Transform3d centre = fcl::Transform3d::Identity();
+    centre.translation() = fcl::Vector3d(0, 0, cylinderHeight / 2);
+    fcl::DistanceRequest<double> request;
+    request.gjk_solver_type = fcl::GST_LIBCCD;
+    const fcl::Transform3d identity = fcl::Transform3d::Identity();
+    double sum = 0;
+    for (auto _ : state) {
+        for (const auto& t : triangles) {
+            fcl::DistanceResult<double> result;
+            sum += fcl::distance(&cylinder, centre, t.get(), identity, request, result);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    PerQuery(state, coneInputs);
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(CylinderQuery, point, PointQuery)->Name("CylinderQueries/slot1_point");
+BENCHMARK_CAPTURE(CylinderQuery, line, LineQuery)->Name("CylinderQueries/slot2_line");
+BENCHMARK_CAPTURE(CylinderQuery, plane_distance, PlaneDistanceQuery)->Name("CylinderQueries/slot3_plane_distance");
+BENCHMARK_CAPTURE(CylinderQuery, ray, RayQuery)->Name("CylinderQueries/slot8_ray");
+BENCHMARK(CylinderEdgeSection)->Name("CylinderQueries/slot12_edge_section");
+BENCHMARK(CylinderEdgeSweep)->Name("CylinderQueries/edge_sweep_through_kante");
+BENCHMARK(CylinderTriangle)->Name("CylinderQueries/triangle_distance/cylinder");
+BENCHMARK(FclCylinderTriangle)->Name("CylinderQueries/triangle_distance/fcl_gjk_cylinder");

@@ -283,4 +283,10 @@ inline Profil konus(double hoehe, double r_unten, double r_oben, double z_unten)
     return p;
 }
 
+// The meridian profile of a cylinder segment.
+inline Profil zylinder(double hoehe, double radius, double z_unten)
+{
+    return konus(hoehe, radius, radius, z_unten);
+}
+
 } // namespace rotref

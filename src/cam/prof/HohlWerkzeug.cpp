@@ -5,6 +5,7 @@
 #include "cam/prof/Konus.h"
 #include "cam/prof/Motion.h"
 #include "cam/prof/Werkzeugscheibe.h"
+#include "cam/prof/Zylinder.h"
 
 namespace prof {
 
@@ -59,8 +60,13 @@ std::unique_ptr<HohlWerkzeugTeil> HohlWerkzeugTeilMacher::aus_werkzeug(Werkzeug*
         const KonusFelder& f = konus->felder();
         return std::make_unique<HohlWerkzeugTeil_wz>(werkzeug, f.z_unten, f.r_unten, f.z_unten + f.hoehe, f.r_oben);
     }
-    // A sphere closes on itself and a disc has no height; the cylinder,
-    // barrel, torus and lens shapes are not modelled yet.
+    if (const auto* zylinder = dynamic_cast<const Zylinder*>(werkzeug)) {
+        const ZylinderFelder& f = zylinder->felder();
+        return std::make_unique<HohlWerkzeugTeil_wz>(werkzeug, f.z_unten, f.zylinderradius, f.z_unten + f.hoehe,
+                                                     f.zylinderradius);
+    }
+    // A sphere closes on itself and a disc has no height; the barrel, torus
+    // and lens shapes are not modelled yet.
     throw NichtAlsHohlWerkzeugTeilMoeglichFehler();
 }
 

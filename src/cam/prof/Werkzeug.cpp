@@ -70,8 +70,9 @@ void Werkzeug::kantenberuehrungen(const Kante& kante, const double d[3], const d
     const auto endlich = [](const double* X, double t) {
         return std::isfinite(t) && std::isfinite(X[0]) && std::isfinite(X[1]) && std::isfinite(X[2]);
     };
-    // The play is a length; edge parameters run from 0 to 1.
-    const double laenge = betrag3(kante.D);
+    // The play is a length; edge parameters run from 0 to 1. Without play
+    // the length is not needed.
+    const double laenge = spiel1 != 0 || spiel2 != 0 ? betrag3(kante.D) : 1.0;
     if (!fest_ein) {
         if (!endlich(ein, t1))
             throw WerkzeugFehler();

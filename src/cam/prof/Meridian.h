@@ -1,0 +1,105 @@
+#pragma once
+
+#include "cam/prof/VectorOps.h"
+#include "cam/prof/Werkzeug.h"
+
+#include <cmath>
+
+// Helpers of the shapes of revolution: the meridian frame of a point, the
+// verdict on the neighbours of a point whose contact normal is fixed, and
+// the choice of a line's deciding point.
+namespace prof {
+
+// The rotation about z that takes P to (0, rho, P.z), row by row; the
+// identity on the axis (rho < 1e-9). Returns rho.
+inline double meridian_drehung(const double P[3], double M[9])
+{
+    const double rho = betrag2(P);
+    M[0] = M[4] = M[8] = 1;
+    M[1] = M[2] = M[3] = M[5] = M[6] = M[7] = 0;
+    if (rho >= 1e-9) {
+        const double kehrwert = 1 / rho;
+        M[0] = P[1] * kehrwert;
+        M[1] = -P[0] * kehrwert;
+        M[3] = P[0] * kehrwert;
+        M[4] = P[1] * kehrwert;
+    }
+    return rho;
+}
+
+// The meridian vector (0, r, z) turned back by the transpose of M.
+inline void meridian_zurueck(const double M[9], double r, double z, double out[3])
+{
+    out[0] = M[3] * r;
+    out[1] = M[4] * r;
+    out[2] = z;
+}
+
+// The signs of the neighbour vectors against the contact normal (written
+// for the given ones), then the vertex rule.
+inline bool nachbarn_urteil(const double normale[3], const double* N1, int* S1, const double* N2, int* S2)
+{
+    int s1 = 0;
+    int s2 = 0;
+    if (N1)
+        *S1 = s1 = Werkzeug::vorzeichen(skalar3(normale, N1));
+    if (N2)
+        *S2 = s2 = Werkzeug::vorzeichen(skalar3(normale, N2));
+    return Werkzeug::eckenregel(N1, s1, N2, s2);
+}
+
+// A nearly horizontal line keeps to the edge from P to P + D: its point
+// C nearest to the axis, Q at the line parameter g, when that lies on the
+// edge; otherwise an end. The storing queries take the bounds as inside and
+// the end nearer to the axis, the others the end on g's side.
+inline void kantenpunkt_waagrecht(const double P[3], const double D[3], const double Q[3], double g, bool kontakt,
+                                  double C[3])
+{
+    const bool innen = kontakt ? (g >= -1e-9 && g <= 1 + 1e-9) : (g > -1e-9 && g < 1 + 1e-9);
+    if (innen) {
+        C[0] = Q[0];
+        C[1] = Q[1];
+        C[2] = Q[2];
+        return;
+    }
+    double PD[3];
+    linkomb3(1, P, 1, D, PD);
+    const bool anfang = kontakt ? betrag2(PD) >= betrag2(P) : g < 0;
+    const double* E = anfang ? P : PD;
+    C[0] = E[0];
+    C[1] = E[1];
+    C[2] = E[2];
+}
+
+// The parameter t of the point of the line P + t*D on the meridian line
+// r = a*z + b, from the height z found on the line's profile. On a nearly
+// horizontal line a small error in that height moves the point far along
+// the line, off the meridian line and into a region that fixes a normal;
+// Newton steps along the line itself take it back, each kept only when it
+// brings the point closer.
+inline double linie_auf_meridiangerade(const double P[3], const double D[3], double a, double b, double z)
+{
+    const auto rest = [&](double t, double& steigung) {
+        double X[3];
+        linkomb3(1, P, t, D, X);
+        const double rho = betrag2(X);
+        steigung = (rho > 0 ? skalar2(X, D) / rho : 0.0) - a * D[2];
+        return rho - (a * X[2] + b);
+    };
+    double t = (z - P[2]) / D[2];
+    double steigung;
+    double r = rest(t, steigung);
+    for (int schritt = 0; schritt < 3 && std::fabs(steigung) > 1e-12; ++schritt) {
+        const double t_neu = t - r / steigung;
+        double steigung_neu;
+        const double r_neu = rest(t_neu, steigung_neu);
+        if (!(std::fabs(r_neu) < std::fabs(r)))
+            break;
+        t = t_neu;
+        r = r_neu;
+        steigung = steigung_neu;
+    }
+    return t;
+}
+
+} // namespace prof

@@ -1,0 +1,447 @@
+#pragma once
+
+// Random cases of a contact-kernel shape against the sampled reference of
+// its meridian profile: point, ray, plane section and support, plane, line,
+// triangle and edge-sweep queries, called directly and through the
+// obstacle simplices in a pose that is the tool frame itself. Each check
+// returns its failures; the first one's text says where.
+
+#include "RotationReference.h"
+
+#include "cam/prof/Dreieck.h"
+#include "cam/prof/Fehler.h"
+#include "cam/prof/Kante.h"
+#include "cam/prof/Lage.h"
+#include "cam/prof/Punkt.h"
+#include "cam/prof/VectorOps.h"
+#include "cam/prof/Werkzeug.h"
+
+#include <array>
+#include <cmath>
+#include <random>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace rotref {
+
+// Keeps the first failure's text and counts them, to report once.
+struct Fehlschlaege
+{
+    int anzahl = 0;
+    std::string erster;
+    void melde(const std::string& text)
+    {
+        if (anzahl++ == 0)
+            erster = text;
+    }
+};
+
+inline std::string text(const char* was, const double* p, const double* d = nullptr)
+{
+    std::ostringstream s;
+    s.precision(17);
+    s << was << " P=(" << p[0] << ", " << p[1] << ", " << p[2] << ")";
+    if (d)
+        s << " D=(" << d[0] << ", " << d[1] << ", " << d[2] << ")";
+    return s.str();
+}
+
+class Pruefung
+{
+public:
+    // The shape lies between the heights z_unten and z_oben within radius;
+    // the cases fill a box 1.5 larger all round.
+    Pruefung(prof::Werkzeug& werkzeug, Profil ref, double z_unten, double z_oben, double radius, unsigned saat)
+        : werkzeug(&werkzeug), ref(std::move(ref)), z_unten(z_unten), z_oben(z_oben), z0(z_unten - 1.5),
+          z1(z_oben + 1.5), weite(radius + 1.5)
+    {
+        gen.seed(saat);
+        const double ursprung[3] = {0, 0, 0}, achse[3] = {0, 0, 1};
+        lage.aus_achse(ursprung, achse);
+    }
+
+    // Hits of the last ray or edge-sweep check.
+    int treffer = 0;
+
+    Fehlschlaege punkte(int faelle)
+    {
+        Fehlschlaege f;
+        for (int i = 0; i < faelle; ++i) {
+            double p[3];
+            punkt(p);
+            if (i % 100 == 0)
+                p[0] = p[1] = 0;
+            else if (i % 2)
+                nah_am_mantel(p);
+            double n[3];
+            double d;
+            werkzeug->abstand_punkt(p, nullptr, nullptr, nullptr, nullptr, n, d);
+            const double soll = ref.abstand(p);
+            if (!(std::fabs(d - soll) <= 1e-9)) {
+                f.melde(text("distance", p));
+                continue;
+            }
+            const auto a = ref.teilabstaende(p[2], std::hypot(p[0], p[1]));
+            const double laenge = prof::betrag3(n);
+            if (laenge == 0) {
+                if (a[1] - a[0] > 1e-8 && std::hypot(p[0], p[1]) >= 1e-9)
+                    f.melde(text("no normal", p));
+            } else {
+                double g[3];
+                ref.gradient(p, g);
+                if (std::fabs(laenge - 1) > 1e-12
+                    || (a[1] - a[0] > 1e-4 && std::fabs(soll) > 1e-4
+                        && (std::fabs(g[0] - n[0]) > 1e-5 || std::fabs(g[1] - n[1]) > 1e-5 || std::fabs(g[2] - n[2]) > 1e-5)))
+                    f.melde(text("normal", p));
+            }
+            double n4[3];
+            double d4;
+            werkzeug->abstand_punkt_kontakt(p, nullptr, nullptr, nullptr, nullptr, n4, d4);
+            double c[3];
+            werkzeug->kontaktpunkt(c);
+            if (d4 != d || n4[0] != n[0] || n4[1] != n[1] || n4[2] != n[2])
+                f.melde(text("contact slot differs", p));
+            if (d > 0) {
+                const double abstand = std::hypot(p[0] - c[0], p[1] - c[1], p[2] - c[2]);
+                if (std::fabs(ref.abstand(c)) > 1e-9 || std::fabs(abstand - d) > 1e-9)
+                    f.melde(text("contact point", p));
+            } else if (c[0] != p[0] || c[1] != p[1] || c[2] != p[2]) {
+                f.melde(text("inner contact point", p));
+            }
+            // Through the vertex, in a pose that is the tool frame itself.
+            prof::Punkt ecke(p);
+            double r[3];
+            if (ecke.abstand(lage, *werkzeug, r) != d)
+                f.melde(text("vertex distance", p));
+        }
+
+        return f;
+    }
+
+    Fehlschlaege strahlen(int faelle)
+    {
+        Fehlschlaege f;
+        treffer = 0;
+        for (int i = 0; i < faelle; ++i) {
+            double p[3];
+            double d[3];
+            punkt(p);
+            richtung(d);
+            if (i % 20 == 0)
+                d[0] = d[1] = 0; // along the axis
+            double soll[2];
+            double tiefe;
+            const int n_soll = ref.strahl(p, d, soll, tiefe);
+            if (std::fabs(tiefe) < 1e-6)
+                continue; // grazing: either answer is right
+            double t[2];
+            double t2[2] = {0, 0};
+            int n;
+            try {
+                n = werkzeug->schnitt_gerade(prof::Punkt(p), d, t);
+                prof::Punkt ecke(p);
+                if (ecke.schnitt_strahl(lage, *werkzeug, d, t2) != n || (n && (t2[0] != t[0] || t2[1] != t[1])))
+                    f.melde(text("vertex ray differs", p, d));
+            } catch (...) {
+                f.melde(text("ray throws", p, d));
+                continue;
+            }
+            if (n != n_soll) {
+                f.melde(text("ray count", p, d));
+                continue;
+            }
+            if (n == 0)
+                continue;
+            ++treffer;
+            const double betrag = prof::betrag3(d);
+            for (int k = 0; k < 2; ++k) {
+                const double X[3] = {p[0] - t[k] * d[0], p[1] - t[k] * d[1], p[2] - t[k] * d[2]};
+                if (std::fabs(ref.abstand(X)) > 1e-9 || std::fabs(t[k] - soll[k]) * betrag > 1e-6)
+                    f.melde(text("ray end", p, d));
+            }
+        }
+        return f;
+    }
+
+    Fehlschlaege ebenenschnitte(int faelle)
+    {
+        Fehlschlaege f;
+        std::uniform_real_distribution<double> versatz(-1.5 * weite, 1.5 * weite);
+        std::vector<std::array<double, 3>> proben;
+        for (int w = 0; w < 720; ++w) {
+            const double phi = 2 * M_PI * w / 720;
+            for (int s = 0; s <= 16; ++s) {
+                const double z = z_unten + (z_oben - z_unten) * s / 16;
+                const double r = werkzeug->radius(z);
+                    proben.push_back({r * std::cos(phi), r * std::sin(phi), z});
+            }
+        }
+        for (int i = 0; i < faelle; ++i) {
+            double n[3];
+            richtung(n);
+            if (i % 50 == 0)
+                n[0] = n[1] = 0;
+            else if (i % 50 == 1)
+                n[2] = 0;
+            prof::normiere3(n);
+            const double h = versatz(gen);
+            const double tief = ref.ebene_min(n, h);
+            double S[3];
+            const bool trifft = werkzeug->schnitt_ebene(n, h, S);
+            if ((tief < -1e-9 && !trifft) || (tief > 1e-9 && trifft))
+                f.melde(text("plane meets", n));
+            if (trifft && (std::fabs(prof::skalar3(n, S) + h) > 1e-9 || ref.abstand(S) > 1e-9))
+                f.melde(text("plane point", n));
+
+            if (i % 10)
+                continue;
+            double hoch = -1e300, tiefst = 1e300;
+            for (const auto& q : proben) {
+                hoch = std::max(hoch, prof::skalar3(n, q.data()));
+                tiefst = std::min(tiefst, prof::skalar3(n, q.data()));
+            }
+            prof::Extrempunkt plus{}, minus{};
+            werkzeug->extrempunkte(n, h, plus, minus);
+            const auto pruefe = [&](const prof::Extrempunkt& e, double ziel, double vorzeichen) {
+                if (e.art == 2)
+                    return;
+                for (const double* q : {e.punkt, e.art == 1 ? e.punkt2 : e.punkt}) {
+                    const double wert = vorzeichen * prof::skalar3(n, q);
+                    if (wert < vorzeichen * ziel - 1e-9 || wert > vorzeichen * ziel + 1e-4 || std::fabs(ref.abstand(q)) > 1e-9)
+                        f.melde(text("support", n));
+                }
+            };
+            pruefe(plus, hoch, 1);
+            pruefe(minus, tiefst, -1);
+        }
+
+        return f;
+    }
+
+    Fehlschlaege ebenenabstaende(int faelle)
+    {
+        Fehlschlaege f;
+        for (int i = 0; i < faelle; ++i) {
+            double p[3];
+            double n[3];
+            punkt(p);
+            richtung(n);
+            if (i % 50 == 0)
+                n[0] = n[1] = 0;
+            else if (i % 50 == 1)
+                n[2] = 0; // parallel to the axis
+            prof::normiere3(n);
+            const double h = -prof::skalar3(n, p);
+            const double soll = ref.ebene_min(n, h);
+            double r[3];
+            const double d = werkzeug->abstand_ebene_kontakt(p, n, r);
+            double c[3];
+            werkzeug->kontaktpunkt(c);
+            const double gegen[3] = {-n[0], -n[1], -n[2]};
+            double r2[3];
+            const double d2 = werkzeug->abstand_ebene(p, gegen, r2);
+            if (!(std::fabs(d - soll) <= 1e-9) || !(std::fabs(d2 - soll) <= 1e-9)) {
+                f.melde(text("plane distance", p, n));
+                continue;
+            }
+            if (std::fabs(ref.abstand(c) - std::min(d, 0.0)) > 1e-9 || (d <= 0 && std::fabs(prof::skalar3(n, c) + h) > 1e-9))
+                f.melde(text("plane contact point", p, n));
+            if (d > 0) {
+                const double X[3] = {c[0] + d * r[0], c[1] + d * r[1], c[2] + d * r[2]};
+                if (std::fabs(prof::skalar3(n, X) + h) > 1e-9 || std::fabs(prof::betrag3(r) - 1) > 1e-12
+                    || std::fabs(r2[0] - r[0]) + std::fabs(r2[1] - r[1]) + std::fabs(r2[2] - r[2]) > 1e-12)
+                    f.melde(text("plane direction", p, n));
+            }
+        }
+
+        return f;
+    }
+
+    Fehlschlaege linien(int faelle)
+    {
+        Fehlschlaege f;
+        const double R = ref.umkreis() + 1;
+        for (int i = 0; i < faelle; ++i) {
+            double p[3];
+            double D[3];
+            punkt(p);
+            richtung(D);
+            if (i % 10 == 0)
+                D[2] = 0; // horizontal: the piece P..P + D
+            else if (i % 10 == 1)
+                D[0] = D[1] = 0; // along the axis
+            else if (i % 10 == 2)
+                p[0] = p[1] = 0; // through the axis
+            const bool waagrecht = D[2] == 0;
+            if (!waagrecht && (std::fabs(D[2]) < 1e-6 || std::pow(prof::betrag2(D) / D[2], 2) > 1e9))
+                continue;
+            double soll;
+            double tm;
+            if (waagrecht) {
+                soll = Profil::minimum(ref.entlang(p, D), 0, 1, tm);
+            } else {
+                const double dd = prof::skalar3(D, D);
+                const double t_mitte = -prof::skalar3(p, D) / dd;
+                const double w = R / std::sqrt(dd);
+                soll = Profil::minimum(ref.entlang(p, D), t_mitte - w, t_mitte + w, tm);
+            }
+            double n[3];
+            double d;
+            try {
+                werkzeug->abstand_gerade(p, D, nullptr, nullptr, n, d);
+            } catch (...) {
+                f.melde(text("line throws", p, D));
+                continue;
+            }
+            if (!(std::fabs(d - soll) <= 1e-8)) {
+                f.melde(text("line distance", p, D) + " " + std::to_string(d) + " " + std::to_string(soll));
+                continue;
+            }
+            // The normal of a line outside: the unit vector from the solid.
+            if (d > 1e-6 && std::fabs(prof::betrag3(n) - 1) > 1e-12)
+                f.melde(text("line normal", p, D));
+            double n5[3];
+            double d5;
+            try {
+                werkzeug->abstand_gerade_kontakt(p, D, nullptr, nullptr, n5, d5);
+            } catch (const prof::WerkzeugFehler&) {
+                continue; // a deepest point off the edge
+            }
+            double c[3];
+            werkzeug->kontaktpunkt(c);
+            if (std::fabs(d5 - d) > 1e-12)
+                f.melde(text("line contact slot differs", p, D));
+            else if (d > 1e-9 && std::fabs(ref.abstand(c)) > 1e-9)
+                f.melde(text("line contact point", p, D));
+        }
+
+        return f;
+    }
+
+    Fehlschlaege dreiecke(int faelle)
+    {
+        Fehlschlaege f;
+        std::uniform_real_distribution<double> ecke(-0.8, 0.8);
+        for (int i = 0; i < faelle; ++i) {
+            double m[3];
+            punkt(m);
+            double ecken[3][3];
+            for (auto& e : ecken)
+                for (int k = 0; k < 3; ++k)
+                    e[k] = m[k] + ecke(gen);
+            if (flache_kante(ecken))
+                continue;
+            prof::Dreieck dreieck(ecken[0], ecken[1], ecken[2]);
+            const double soll = ref.dreieck_min(ecken[0], ecken[1], ecken[2]);
+            double r[3];
+            double d;
+            try {
+                d = dreieck.abstand(lage, *werkzeug, r);
+            } catch (...) {
+                f.melde(text("triangle throws", ecken[0], ecken[1]));
+                continue;
+            }
+            if (!(std::fabs(d - soll) <= 1e-9))
+                f.melde(text("triangle distance", ecken[0], ecken[1]) + " " + std::to_string(d) + " " + std::to_string(soll));
+        }
+
+        return f;
+    }
+
+    Fehlschlaege kantenstrahlen(int faelle)
+    {
+        Fehlschlaege f;
+        std::uniform_real_distribution<double> ende(-1, 1);
+        treffer = 0;
+        for (int i = 0; i < faelle; ++i) {
+            double A[3], B[3], v[3];
+            punkt(A);
+            for (int k = 0; k < 3; ++k)
+                B[k] = A[k] + ende(gen);
+            if (i % 10 == 0)
+                B[0] = A[0], B[1] = A[1]; // vertical edges
+            else if (i % 10 == 1)
+                B[2] = A[2]; // horizontal edges
+            richtung(v);
+            double soll[2];
+            double tiefe;
+            const int n_soll = ref.kantenstrahl(A, B, v, soll, tiefe);
+            if (std::fabs(tiefe) < 1e-6)
+                continue;
+            prof::Kante kante(A, B);
+            double t[2];
+            int n;
+            try {
+                n = kante.schnitt_strahl(lage, *werkzeug, v, t);
+            } catch (...) {
+                f.melde(text("edge sweep throws", A, B));
+                continue;
+            }
+            if (n != n_soll) {
+                f.melde(text("edge sweep count", A, B));
+                continue;
+            }
+            if (n == 0)
+                continue;
+            ++treffer;
+            const double E[3] = {B[0] - A[0], B[1] - A[1], B[2] - A[2]};
+            for (int k = 0; k < 2; ++k) {
+                const double Q[3] = {A[0] - t[k] * v[0], A[1] - t[k] * v[1], A[2] - t[k] * v[2]};
+                double l;
+                const double d = Profil::minimum(ref.entlang(Q, E), 0, 1, l);
+                if (std::fabs(d) > 1e-9)
+                    f.melde(text("edge sweep end", A, B) + " " + std::to_string(d) + " " + std::to_string(t[k] - soll[k]));
+            }
+        }
+        return f;
+    }
+
+private:
+    // Edges this flat count as horizontal by design, their tilt ignored.
+    static bool flache_kante(const double ecken[3][3])
+    {
+        for (int k = 0; k < 3; ++k) {
+            const double* a = ecken[k];
+            const double* b = ecken[(k + 1) % 3];
+            const double D[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+            if (D[2] != 0 && (std::fabs(D[2]) < 1e-6 || std::pow(prof::betrag2(D) / D[2], 2) > 1e9))
+                return true;
+        }
+        return false;
+    }
+    void punkt(double p[3])
+    {
+        std::uniform_real_distribution<double> xy(-weite, weite);
+        std::uniform_real_distribution<double> z(z0, z1);
+        p[0] = xy(gen);
+        p[1] = xy(gen);
+        p[2] = z(gen);
+    }
+    // Within a few 1e-9 of the mantle, where the tolerances decide.
+    void nah_am_mantel(double p[3])
+    {
+        std::uniform_real_distribution<double> z(z_unten, z_oben);
+        std::uniform_real_distribution<double> spiel(-3e-9, 3e-9);
+        p[2] = z(gen);
+        const double rho = std::hypot(p[0], p[1]);
+        const double r = werkzeug->radius(p[2]) + spiel(gen);
+        p[0] *= r / rho;
+        p[1] *= r / rho;
+    }
+    void richtung(double d[3])
+    {
+        std::uniform_real_distribution<double> e(-1, 1);
+        for (int i = 0; i < 3; ++i)
+            d[i] = e(gen);
+    }
+
+    prof::Werkzeug* werkzeug;
+    Profil ref;
+    std::mt19937_64 gen;
+    double z_unten, z_oben, z0, z1, weite;
+    prof::Lage lage;
+};
+
+} // namespace rotref
