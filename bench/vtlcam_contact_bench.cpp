@@ -884,12 +884,29 @@ void ConeTriangle(benchmark::State& state)
     PerQuery(state, coneInputs);
 }
 
+// FCL 0.7 has no distance between a convex shape and a bare triangle shape
+// (it warns and answers nothing); a one-triangle BVH model takes the same
+// GJK path (the solver's shape-triangle distance) with a little traversal
+// on top.
+using OneTriangle = fcl::BVHModel<fcl::RSS<double>>;
+
+std::vector<std::unique_ptr<OneTriangle>> OneTriangleModels()
+{
+    std::vector<std::unique_ptr<OneTriangle>> models;
+    for (const auto& t : ConeTriangles()) {
+        auto model = std::make_unique<OneTriangle>();
+        model->beginModel(1, 3);
+        model->addTriangle(fcl::Vector3d(t[0], t[1], t[2]), fcl::Vector3d(t[3], t[4], t[5]),
+                           fcl::Vector3d(t[6], t[7], t[8]));
+        model->endModel();
+        models.push_back(std::move(model));
+    }
+    return models;
+}
+
 void FclConeTriangle(benchmark::State& state)
 {
-    std::vector<fcl::TriangleP<double>> triangles;
-    for (const auto& t : ConeTriangles())
-        triangles.emplace_back(fcl::Vector3d(t[0], t[1], t[2]), fcl::Vector3d(t[3], t[4], t[5]),
-                               fcl::Vector3d(t[6], t[7], t[8]));
+    const auto triangles = OneTriangleModels();
     const auto frustum = Frustum();
     fcl::DistanceRequest<double> request;
     request.gjk_solver_type = fcl::GST_LIBCCD;
@@ -898,7 +915,7 @@ void FclConeTriangle(benchmark::State& state)
     for (auto _ : state) {
         for (const auto& t : triangles) {
             fcl::DistanceResult<double> result;
-            sum += fcl::distance(frustum.get(), identity, &t, identity, request, result);
+            sum += fcl::distance(frustum.get(), identity, t.get(), identity, request, result);
         }
         benchmark::DoNotOptimize(sum);
     }
@@ -1113,21 +1130,10 @@ void CylinderTriangle(benchmark::State& state)
     PerQuery(state, coneInputs);
 }
 
-// FCL 0.7 has no distance between a cylinder and a bare triangle shape;
-// a one-triangle BVH model takes the same GJK path (the solver's
-// shape-triangle distance) with a little traversal on top.
+// The same one-triangle models as the cone's peer.
 void FclCylinderTriangle(benchmark::State& state)
 {
-    using Model = fcl::BVHModel<fcl::RSS<double>>;
-    std::vector<std::unique_ptr<Model>> triangles;
-    for (const auto& t : ConeTriangles()) {
-        auto model = std::make_unique<Model>();
-        model->beginModel(1, 3);
-        model->addTriangle(fcl::Vector3d(t[0], t[1], t[2]), fcl::Vector3d(t[3], t[4], t[5]),
-                           fcl::Vector3d(t[6], t[7], t[8]));
-        model->endModel();
-        triangles.push_back(std::move(model));
-    }
+    const auto triangles = OneTriangleModels();
     // FCL's cylinder is centred on its origin.
     const fcl::Cylinder<double> cylinder(cylinderRadius, cylinderHeight);
     fcl::Transform3d centre = fcl::Transform3d::Identity();

@@ -506,7 +506,7 @@ int Zylinder::schnitt_gerade(const Punkt& punkt, const double d[3], double t[2])
     }
     const double a2 = skalar2(d, d);
     const double b2 = skalar2(X, d);
-    double s[2];
+    double s[2] = {0, 0};
     const int n = quadsolve(a2, -2 * b2, c2 - R * R, s);
     if (n == 0)
         return 0;
