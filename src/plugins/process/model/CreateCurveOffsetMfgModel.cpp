@@ -134,29 +134,22 @@ std::pair<double, double> PrincipalDirectionStep(const TopoDS_Face& face, double
     a /= largest;
     b /= largest;
     c /= largest;
-    // Of two directions, the one of smaller absolute normal curvature; on a
-    // tie the second root.
-    const auto pick = [](double t1, double t2, auto&& curvature) {
-        return std::abs(curvature(t2)) > std::abs(curvature(t1)) ? t1 : t2;
+    // The root of p t^2 + b t + q = 0 whose direction has the smaller
+    // absolute normal curvature k; on a tie the second root.
+    const auto flatterRoot = [&](double p, double q, auto&& k) {
+        const double d = b * b - 4 * p * q;
+        if (d < 0)
+            throw std::logic_error("Discriminant < 0");
+        const double t1 = (std::sqrt(d) - b) / (2 * p), t2 = (-b - std::sqrt(d)) / (2 * p);
+        return std::abs(k(t2)) > std::abs(k(t1)) ? t1 : t2;
     };
-    if (std::abs(a) > 1e-7) {
-        const double d = b * b - 4 * a * c;
-        if (d < 0)
-            throw std::logic_error("Discriminant < 0");
-        const double t = pick((std::sqrt(d) - b) / (2 * a), (-b - std::sqrt(d)) / (2 * a), [&](double s) {
-            return (l * s * s + 2 * m * s + nv) / (e * s * s + 2 * f * s + g);
-        });
-        return {h * t, h};
-    }
-    if (std::abs(c) > 1e-7) {
-        const double d = b * b - 4 * a * c;
-        if (d < 0)
-            throw std::logic_error("Discriminant < 0");
-        const double t = pick((std::sqrt(d) - b) / (2 * c), (-b - std::sqrt(d)) / (2 * c), [&](double s) {
-            return (nv * s * s + 2 * m * s + l) / (g * s * s + 2 * f * s + e);
-        });
-        return {h, h * t};
-    }
+    // t = du / dv, else t = dv / du.
+    const auto alongV = [&](double t) { return (l * t * t + 2 * m * t + nv) / (e * t * t + 2 * f * t + g); };
+    const auto alongU = [&](double t) { return (nv * t * t + 2 * m * t + l) / (g * t * t + 2 * f * t + e); };
+    if (std::abs(a) > 1e-7)
+        return {h * flatterRoot(a, c, alongV), h};
+    if (std::abs(c) > 1e-7)
+        return {h, h * flatterRoot(c, a, alongU)};
     // The parameter lines are the principal directions.
     const double kv = nv / g, ku = l / e;
     if (std::abs(ku) > std::abs(kv))

@@ -102,7 +102,8 @@ Rectangle {
                 objectName: "guideCurveCount"
                 Layout.fillWidth: true
                 Layout.leftMargin: ui.paneLeftMargin
-                text: qsTr("%1 drive curves, %2 projected").arg(guideModel.driveCurveCount).arg(guideModel.projectedEdgeCount)
+                text: qsTr("%1 drive curves, %2 projected").arg(guideModel.driveCurveCount)
+                                                           .arg(guideModel.projectedEdgeCount)
             }
         }
     }
