@@ -6,6 +6,7 @@
 #include "plugins/process/model/CreateCurveOffsetMfgModel.h"
 
 #include "geometry/FaceTools.h"
+#include "qmlgui/MouseHandler.h"
 #include "task/EdgeMfgShape.h"
 
 #include <QSignalSpy>
@@ -206,6 +207,49 @@ TEST_F(CurveOffset, PointsOnAnotherFaceAreIgnored)
     model.setPoint1(plateBody, top, 1.5, 2, 10);
     EXPECT_EQ(model.getPoint1Text(), QStringLiteral("(1.5, 2, 10)"));
     EXPECT_EQ(model.getFaceName(), QStringLiteral("Plate - Face(%1)").arg(top));
+}
+
+// A picked edge is marked at both ends; the next pick replaces the marks,
+// and the edge base gives its family without a face pick.
+TEST_F(CurveOffset, APickedEdgeIsMarkedAtItsEndsAndOffsetFromItself)
+{
+    auto* mouse = vtl::gui::MouseHandler::Get();
+    ASSERT_NE(mouse, nullptr);
+    const TopoDS_Face& topFace = vtl::layout::Body::GetBodyFace(plateBody, top);
+    const int index = geompick::FindEdge(topFace, [](const gp_Pnt& p) { return std::abs(p.Y()) < 1e-6; });
+    CreateCurveOffsetMfgModel model;
+    model.setBaseCurveType(Type::Edge);
+    for (int pick = 0; pick < 2; ++pick) {
+        mouse->setClickedEdge(geompick::EdgeOf(topFace, index), unsigned(index));
+        model.onFaceEdgeClicked(plateBody, top);
+    }
+    EXPECT_EQ(previews.points.size(), 2u);
+    EXPECT_TRUE(model.getEdgeName().endsWith(QStringLiteral(" - face %1 - edge %2").arg(top).arg(index)));
+    model.setSpacing(10);
+    model.setNegativeCurves(2);
+    model.setPositiveCurves(2);
+    // One side of the plate's front edge lies off the top: only two offsets.
+    EXPECT_EQ(model.createMfgShapes().size(), 3u);
+}
+
+// On a cylinder the walk runs up and down the straight line through the
+// start point, to both ends of the side, and leaves its points in the view.
+TEST_F(CurveOffset, TheCurvatureWalkFollowsTheStraightLineOfACylinder)
+{
+    CreateCurveOffsetMfgModel model;
+    model.selectFace(drumBody, side);
+    model.setPoint1(drumBody, side, -20, 0, 10);
+    model.previewCurvature();
+    ASSERT_GT(previews.points.size(), 100u);
+    double low = 1e9, high = -1e9;
+    for (const auto& [id, p] : previews.points) {
+        EXPECT_NEAR(p.x, -20, 1e-3);
+        EXPECT_NEAR(p.y, 0, 1e-3);
+        low = std::min(low, double(p.z));
+        high = std::max(high, double(p.z));
+    }
+    EXPECT_LT(low, 0.1);
+    EXPECT_GT(high, 49.9);
 }
 
 // The step along the principal direction of smaller absolute curvature.

@@ -1598,6 +1598,10 @@ TEST_F(OperationPanesWindowTest, ContourOffsetPreviewsPolylinesOnTheTopAndGenera
     EXPECT_TRUE(QTest::qWaitFor([&] { return !generate->isEnabled() && !preview->isEnabled(); }, 3000));
     ASSERT_NO_FATAL_FAILURE(setSpinBox(QStringLiteral("stepover"), 5));
     EXPECT_TRUE(QTest::qWaitFor([&] { return generate->isEnabled(); }, 3000));
+    // Three rings in from the outline; a number of offsets once made the
+    // calculation fail, and Generate then made nothing.
+    ASSERT_NO_FATAL_FAILURE(setSpinBox(QStringLiteral("numOffsets"), 3));
+    EXPECT_EQ(model->property("numOffsets").toUInt(), 3u);
 
     ASSERT_TRUE(scrollTo(dialog, preview, pageMargin()));
     ASSERT_TRUE(ClickItem(preview));

@@ -499,7 +499,6 @@ void CreateCurveOffsetMfgModel::previewCurvature()
             return;
         const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
         const auto [us, vs] = vtl::geometry::ProjectPoint(start[0], start[1], start[2], face);
-        std::vector<std::unique_ptr<TemporaryPointMarker>> walk;
         for (const double h : {0.01, -0.01}) {
             double u = us, v = vs;
             // A bound on the steps: a walk that stalls must still end.
@@ -514,13 +513,11 @@ void CreateCurveOffsetMfgModel::previewCurvature()
                     v += 0.01;
                 }
                 const gp_Pnt p = surface->Value(u, v);
-                walk.push_back(std::make_unique<TemporaryPointMarker>(
-                    bodyId, vtl::rob::PosTemplate<float>(float(p.X()), float(p.Y()), float(p.Z()))));
+                // The walk's points are not kept: they stay in the view.
+                PreviewScene::Get().addTempPoint(sdf::SdfManager::GenerateTransientId(), bodyId,
+                                                 vtl::rob::PosTemplate<float>(float(p.X()), float(p.Y()), float(p.Z())));
             }
         }
-        // The walk's markers stay in the view.
-        for (auto& marker : walk)
-            marker.release();
     });
 }
 
