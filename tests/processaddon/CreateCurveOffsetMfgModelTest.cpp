@@ -67,6 +67,13 @@ protected:
         model.setPoint2(plateBody, top, x1, 30, 10);
     }
 
+    static void offsets(CreateCurveOffsetMfgModel& model, double spacing, unsigned positive, unsigned negative)
+    {
+        model.setSpacing(spacing);
+        model.setPositiveCurves(positive);
+        model.setNegativeCurves(negative);
+    }
+
     const TopoDS_Shape plate = BRepPrimAPI_MakeBox(100, 60, 10).Shape();
     const TopoDS_Shape drum = BRepPrimAPI_MakeCylinder(20, 50).Shape();
     const unsigned platePart = next();
@@ -98,9 +105,7 @@ TEST_F(CurveOffset, TwoPositiveAndOneNegativeGiveFourCurvesOneSpacingApartOnAPla
         } else {
             onTop(model, 20, 80);
         }
-        model.setSpacing(5);
-        model.setPositiveCurves(2);
-        model.setNegativeCurves(1);
+        offsets(model, 5, 2, 1);
         const auto shapes = model.createMfgShapes();
         ASSERT_EQ(shapes.size(), 4u);
         for (const auto& shape : shapes)
@@ -132,9 +137,7 @@ TEST_F(CurveOffset, ExtendedCurvesEndOnTheFaceBoundary)
     CreateCurveOffsetMfgModel model;
     onTop(model, 40, 50);
     model.setExtendToBoundary(true);
-    model.setSpacing(10);
-    model.setPositiveCurves(1);
-    model.setNegativeCurves(1);
+    offsets(model, 10, 1, 1);
     ASSERT_EQ(model.createMfgShapes().size(), 3u);
     for (const TopoDS_Edge& curve : model.getAllCurves()) {
         const double a = Start(curve).X(), b = End(curve).X();
@@ -167,9 +170,7 @@ TEST_F(CurveOffset, ASideLeavingTheFaceEndsQuietly)
 {
     CreateCurveOffsetMfgModel model;
     onTop(model, 20, 80);
-    model.setSpacing(20);
-    model.setPositiveCurves(3);
-    model.setNegativeCurves(3);
+    offsets(model, 20, 3, 3);
     // y = 10 and y = 50 stay on the 60 wide top; the next on each side leaves it.
     EXPECT_EQ(model.createMfgShapes().size(), 3u);
 }
@@ -225,9 +226,7 @@ TEST_F(CurveOffset, APickedEdgeIsMarkedAtItsEndsAndOffsetFromItself)
     }
     EXPECT_EQ(previews.points.size(), 2u);
     EXPECT_TRUE(model.getEdgeName().endsWith(QStringLiteral(" - face %1 - edge %2").arg(top).arg(index)));
-    model.setSpacing(10);
-    model.setNegativeCurves(2);
-    model.setPositiveCurves(2);
+    offsets(model, 10, 2, 2);
     // One side of the plate's front edge lies off the top: only two offsets.
     EXPECT_EQ(model.createMfgShapes().size(), 3u);
 }
@@ -301,9 +300,7 @@ TEST_F(CurveOffset, SavingAndLoadingKeepsTheFacePointsAndSettings)
         CreateCurveOffsetMfgModel source;
         onTop(source, 20, 80);
         source.setExtendToBoundary(true);
-        source.setSpacing(7.5);
-        source.setPositiveCurves(2);
-        source.setNegativeCurves(1);
+        offsets(source, 7.5, 2, 1);
         record = source.createProcessParams();
     }
     const unsigned id = store(record.get());
