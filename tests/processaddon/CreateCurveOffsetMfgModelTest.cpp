@@ -196,6 +196,27 @@ TEST_F(CurveOffset, AStartPointOnABoundaryEdgeCountsForNeitherSide)
     }
 }
 
+// Start and end at one place give the base curve no direction: the preview
+// says so and draws nothing; the next points preview again.
+TEST_F(CurveOffset, AFailedPreviewIsReportedAndTheModelStaysUsable)
+{
+    CreateCurveOffsetMfgModel model;
+    onTop(model, 50, 50);
+    offsets(model, 5, 1, 1);
+    testing::internal::CaptureStderr();
+    model.previewCurveOnSurface();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("The curve offsets could not be previewed: the start and end points lie on the same point"),
+              std::string::npos)
+        << log;
+    EXPECT_TRUE(previews.calls.empty());
+    EXPECT_THROW(model.createMfgShapes(), std::invalid_argument);
+
+    model.setPoint2(plateBody, top, 80, 30, 10);
+    model.previewCurveOnSurface();
+    EXPECT_EQ(previews.calls, std::vector<std::string>{"preview 3 wires"});
+}
+
 TEST_F(CurveOffset, PointsOnAnotherFaceAreIgnored)
 {
     CreateCurveOffsetMfgModel model;

@@ -461,7 +461,7 @@ TopoDS_Edge CreateCurveOffsetMfgModel::baseCurveOnSurface() const
     return base;
 }
 
-void CreateCurveOffsetMfgModel::showFamily(const char* what, bool fromPickedEdge)
+void CreateCurveOffsetMfgModel::showFamily(bool fromPickedEdge)
 {
     try {
         OccCall([&] {
@@ -484,13 +484,13 @@ void CreateCurveOffsetMfgModel::showFamily(const char* what, bool fromPickedEdge
                                               vtl::rob::PoseTemplate<float>(vtl::physics::GetWorldPose(bodyId)));
         });
     } catch (const std::exception& error) {
-        ReportFailure(tr("The curve offsets could not be %1: %2").arg(tr(what), QString::fromUtf8(error.what())));
+        ReportFailure(tr("The curve offsets could not be previewed: %1").arg(QString::fromUtf8(error.what())));
     }
 }
 
-void CreateCurveOffsetMfgModel::previewEdgeOffset() { showFamily(QT_TR_NOOP("previewed"), true); }
+void CreateCurveOffsetMfgModel::previewEdgeOffset() { showFamily(true); }
 
-void CreateCurveOffsetMfgModel::previewCurveOnSurface() { showFamily(QT_TR_NOOP("previewed"), false); }
+void CreateCurveOffsetMfgModel::previewCurveOnSurface() { showFamily(false); }
 
 void CreateCurveOffsetMfgModel::previewCurvature()
 {

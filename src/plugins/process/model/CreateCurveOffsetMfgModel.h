@@ -166,7 +166,8 @@ private:
     void takeFace(std::uint32_t body, std::uint32_t index);
     void takePoint(std::uint32_t body, std::uint32_t index, const std::array<double, 3>& at, bool isStart);
     std::optional<gp_Pnt2d> offsetPoint(const Geom2d_Curve& curve, double t, double distance) const;
-    void showFamily(const char* what, bool fromPickedEdge);
+    // Builds the family and shows it; a failure is shown to the user.
+    void showFamily(bool fromPickedEdge);
     bool hasFace() const { return bodyId != 0 && faceIndex != 0; }
 
     BaseCurveType baseCurveType = BaseCurveType::CurveOnSurface;
