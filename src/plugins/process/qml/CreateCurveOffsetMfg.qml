@@ -67,43 +67,55 @@ Rectangle {
                 model: [qsTr("Curve on Surface"), qsTr("Edge")]
                 currentIndex: pane.edgeKind ? 1 : 0
             }
-            SelectionInput {
-                id: faceInput
-                objectName: "offsetFace"
+            RowLayout {
                 visible: !pane.edgeKind
                 Layout.fillWidth: true
                 Layout.leftMargin: ui.paneLeftMargin
                 Layout.rightMargin: ui.paneRightMargin
-                height: ui.paneSingleLineControlHeight
-                group: pickers
-                checked: true
-                text: offsetModel.faceName !== "" ? offsetModel.faceName : qsTr("Pick a face")
-                onCheckedChanged: if (checked) geometryToolsModel.selectMode = GeometrySelect.Face
-                Component.onCompleted: geometryToolsModel.selectMode = GeometrySelect.Face
+                EditPaneText { text: qsTr("Face"); Layout.preferredWidth: 90 }
+                SelectionInput {
+                    id: faceInput
+                    objectName: "offsetFace"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: ui.paneSingleLineControlHeight
+                    group: pickers
+                    checked: true
+                    text: offsetModel.faceName !== "" ? offsetModel.faceName : qsTr("Pick a face")
+                    onCheckedChanged: if (checked) geometryToolsModel.selectMode = GeometrySelect.Face
+                    Component.onCompleted: geometryToolsModel.selectMode = GeometrySelect.Face
+                }
             }
-            SelectionInput {
-                id: startInput
-                objectName: "startPoint"
+            RowLayout {
                 visible: !pane.edgeKind
                 Layout.fillWidth: true
                 Layout.leftMargin: ui.paneLeftMargin
                 Layout.rightMargin: ui.paneRightMargin
-                height: ui.paneSingleLineControlHeight
-                group: pickers
-                text: offsetModel.point1Text !== "" ? offsetModel.point1Text : qsTr("Pick the start point")
-                onCheckedChanged: if (checked) geometryToolsModel.selectMode = GeometrySelect.Face
+                EditPaneText { text: qsTr("Start Point"); Layout.preferredWidth: 90 }
+                SelectionInput {
+                    id: startInput
+                    objectName: "startPoint"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: ui.paneSingleLineControlHeight
+                    group: pickers
+                    text: offsetModel.point1Text !== "" ? offsetModel.point1Text : qsTr("Pick the start point")
+                    onCheckedChanged: if (checked) geometryToolsModel.selectMode = GeometrySelect.Face
+                }
             }
-            SelectionInput {
-                id: endInput
-                objectName: "endPoint"
+            RowLayout {
                 visible: !pane.edgeKind
                 Layout.fillWidth: true
                 Layout.leftMargin: ui.paneLeftMargin
                 Layout.rightMargin: ui.paneRightMargin
-                height: ui.paneSingleLineControlHeight
-                group: pickers
-                text: offsetModel.point2Text !== "" ? offsetModel.point2Text : qsTr("Pick the end point")
-                onCheckedChanged: if (checked) geometryToolsModel.selectMode = GeometrySelect.Face
+                EditPaneText { text: qsTr("End Point"); Layout.preferredWidth: 90 }
+                SelectionInput {
+                    id: endInput
+                    objectName: "endPoint"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: ui.paneSingleLineControlHeight
+                    group: pickers
+                    text: offsetModel.point2Text !== "" ? offsetModel.point2Text : qsTr("Pick the end point")
+                    onCheckedChanged: if (checked) geometryToolsModel.selectMode = GeometrySelect.Face
+                }
             }
             SelectionInput {
                 id: edgeInput
