@@ -218,6 +218,13 @@ void GeodesicOffsetCurveGenerator::ComputeIsoSpacing()
     }
     if (!useMaxStepover && int(isoValues.size()) < numberOfCuts)
         numberOfCuts = int(isoValues.size());
+    // The ordering spaces a given number of cuts by the width they cover:
+    // one spacing per cut, the spacing being the distance between two
+    // neighbouring iso values (the stepover itself for a single cut).
+    if (!useMaxStepover) {
+        const double spacing = k > 0 ? isoStep * maxStepoverDistance / s : maxStepoverDistance;
+        coveredWidth = double(numberOfCuts) * spacing;
+    }
     const double bound = descending ? isoStart : isoEnd;
     if (std::abs(v - bound) <= 1e-12)
         isoValues.push_back(bound);

@@ -496,7 +496,23 @@ std::vector<TopoDS_Edge> RadialEdgeGenerator::getAdaptiveRadialEdges() const
             // A connected guide's first candidate repeats its predecessor's last.
             if (handled == 0 || !isConnected(previous, guide.edge))
                 queue.push_back(*a);
-            adaptEdgesBySpacing(curve, guide.side, *a, *b, queue, 0);
+            // A guide edge closing on itself (a round hole's single circle)
+            // has both end candidates in one place, so refining between them
+            // would insert nothing: its middle candidate splits it into two
+            // halves that are refined on their own.
+            const double f = curve.FirstParameter(), l = curve.LastParameter();
+            std::optional<AdaptiveEdge> middle;
+            if (curve.Value(f).Distance(curve.Value(l)) <= lengthEpsilon) {
+                const double half = occGuard([&] { return curveLength(curve, f, l); }) / 2.0;
+                middle = getAdaptiveEdge(curve, GetParameterByOffset(curve, half, f), guide.side);
+            }
+            if (middle) {
+                adaptEdgesBySpacing(curve, guide.side, *a, *middle, queue, 0);
+                adaptEdgesBySpacing(curve, guide.side, *b, *middle, queue, 0);
+                queue.push_back(*middle);
+            } else {
+                adaptEdgesBySpacing(curve, guide.side, *a, *b, queue, 0);
+            }
             // The last radial edge of a closed loop is its first.
             if (!(closedGuide && handled + 1 == guides.size()))
                 queue.push_back(*b);

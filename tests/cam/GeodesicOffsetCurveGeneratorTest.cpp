@@ -101,6 +101,9 @@ TEST(GeodesicOffsetCurveGenerator, IsoSpacingFromTheDistanceRange)
     for (std::size_t i = 0; i < 4; ++i)
         EXPECT_NEAR(four.isoValues[i], double(i) * step, 1e-15);
     EXPECT_EQ(four.numberOfCuts, 4);
+    // Four spacings, so that the ordering sees the cuts one step apart.
+    EXPECT_NEAR(four.coveredWidth, 4 * step * 10, 1e-12);
+    EXPECT_EQ(byStepover.coveredWidth, 0);
 
     // One cut: step 2, the only value 0.
     params.numberOfCuts = 1;
@@ -108,6 +111,7 @@ TEST(GeodesicOffsetCurveGenerator, IsoSpacingFromTheDistanceRange)
     one.ComputeIsoSpacing();
     EXPECT_EQ(one.isoStep, 2);
     EXPECT_EQ(one.isoValues, std::vector<double>{0});
+    EXPECT_EQ(one.coveredWidth, 1);
 
     // A farthest vertex on the boundary keeps the end off the boundary.
     params.useMaxStepover = true;
@@ -224,6 +228,26 @@ TEST(GeodesicOffsetCurveGenerator, FlatGridGivesCutsOneStepoverApartSnappedOntoT
         for (std::size_t i = 1; i < levels.size(); ++i)
             EXPECT_NEAR(std::abs(levels[i] - levels[i - 1]), 4, 1e-6) << i;
     }
+}
+
+// A given number of cuts at a constant stepover: that many cuts, ordered
+// from the drive side one stepover apart.
+TEST(GeodesicOffsetCurveGenerator, ANumberOfCutsGivesThatManyCutsOneStepoverApart)
+{
+    GeodesicCurveParams params = GridParams();
+    params.useMaxStepover = false;
+    params.numberOfCuts = 3;
+    Generator generator = GridGenerator(params);
+    std::vector<std::shared_ptr<ExtendedPolyLine>> cuts;
+    generator.Create(0, std::make_shared<Plane>(), cuts);
+    EXPECT_NEAR(generator.coveredWidth, 12, 1e-9);
+    ASSERT_EQ(cuts.size(), 3u);
+    std::vector<double> levels;
+    for (const auto& cut : cuts)
+        levels.push_back(cut->Front().GetTipPoint().GetY());
+    std::sort(levels.begin(), levels.end());
+    for (std::size_t i = 1; i < levels.size(); ++i)
+        EXPECT_NEAR(levels[i] - levels[i - 1], 4, 1e-6) << i;
 }
 
 TEST(GeodesicOffsetCurveGenerator, FailuresOfTheRun)

@@ -359,15 +359,35 @@ TEST(RadialEdgeGenerator, AdaptiveModeOnARectangle)
     }
 }
 
-TEST(RadialEdgeGenerator, AdaptiveModeOnASingleClosedEdgeGivesOneEdge)
+// A round hole's rim is one closed edge: the radial edges still go all the
+// way round it, each running straight out from the rim towards the plate's
+// side (some shortened where they leave their neighbours).
+TEST(RadialEdgeGenerator, AdaptiveModeOnASingleClosedEdgeGoesRoundTheHole)
 {
     Options o;
     o.innerBoundary = true;
     o.stepoverIsCount = false;
     o.stepover = 3.0;
     const std::vector<TopoDS_Edge> edges = make(ringFace(), {}, o).getAdaptiveRadialEdges();
-    ASSERT_EQ(edges.size(), 1u);
-    EXPECT_NEAR(GetEdgeLength(edges.front()), 15.0, 1e-6);
+    ASSERT_GE(edges.size(), 8u);
+    std::vector<double> rim;
+    for (const TopoDS_Edge& e : edges) {
+        const gp_Pnt start = GetEdgeStartPoint(e), end = GetEdgeEndPoint(e);
+        const double angle = std::atan2(start.Y(), start.X());
+        EXPECT_NEAR(std::atan2(end.Y(), end.X()), angle, 1e-6) << "straight out from the centre";
+        EXPECT_NEAR(std::max(std::abs(end.X()), std::abs(end.Y())), 20.0, 1e-6) << "up to the plate's side";
+        if (std::abs(std::hypot(start.X(), start.Y()) - 5.0) < 1e-6)
+            rim.push_back(angle);
+    }
+    // Those from the rim lie round it, none twice, none more than twice the
+    // stepover from the next.
+    ASSERT_GE(rim.size(), 4u);
+    std::sort(rim.begin(), rim.end());
+    for (std::size_t i = 0; i < rim.size(); ++i) {
+        const double next = i + 1 < rim.size() ? rim[i + 1] : rim.front() + 2 * M_PI;
+        EXPECT_GT(next - rim[i], 1e-6) << i;
+        EXPECT_LT(2 * 5.0 * std::sin((next - rim[i]) / 2), 2 * o.stepover) << i;
+    }
 }
 
 TEST(RadialEdgeGenerator, AdaptiveModeShortensDivergingNeighbours)

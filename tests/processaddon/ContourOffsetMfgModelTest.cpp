@@ -14,6 +14,7 @@
 #include <BRep_Tool.hxx>
 #include <TopoDS.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -122,6 +123,33 @@ TEST_F(ContourOffset, TheTopFaceGivesPolylinePathsOfThePartAndAPreview)
     EXPECT_EQ(previews.calls[0], "remove polylines");
     EXPECT_EQ(previews.calls[1], "draw " + std::to_string(shapes.size()) + " polylines under " + std::to_string(partId));
     EXPECT_EQ(model.runs, 2);
+}
+
+// A number of offsets limits the rings inwards from the face's outline
+// without making the calculation fail.
+TEST_F(ContourOffset, ANumberOfOffsetsGivesThatManyRingsOneStepoverApart)
+{
+    processtest::ReportedEvents events;
+    ProbedModel model;
+    model.real = true;
+    model.getFacesModel()->addFace(bodyId, top);
+    model.setStepover(10.0);
+    const std::size_t unlimited = model.createMfgShapes().size();
+    model.setNumOffsets(2);
+    const auto shapes = model.createMfgShapes();
+    EXPECT_TRUE(events.ids.empty());
+    ASSERT_EQ(shapes.size(), 2u);
+    EXPECT_GT(unlimited, shapes.size());
+    // The rings' distances from the outline, by their nearest point.
+    std::vector<double> inset;
+    for (const auto& shape : shapes) {
+        double nearest = 1e9;
+        for (const auto& p : dynamic_cast<const vtl::task::PolylineMfgShape&>(*shape).getExtendedPoints())
+            nearest = std::min({nearest, p.x, 100 - p.x, p.y, 60 - p.y});
+        inset.push_back(nearest);
+    }
+    std::sort(inset.begin(), inset.end());
+    EXPECT_NEAR(inset[1] - inset[0], 10.0, 0.5);
 }
 
 TEST_F(ContourOffset, DriveEdgesKeepTheirBodyFrameOnAFaceAndMoveIntoThePartOtherwise)

@@ -15,6 +15,7 @@
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <TopoDS_Face.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Ax2.hxx>
 
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -62,11 +64,29 @@ public:
         calls.push_back("remove polylines");
         drawn.clear();
     }
+    void addTempPoint(std::uint32_t id, std::uint32_t, const vtl::rob::PosTemplate<float>& position) override
+    {
+        points[id] = position;
+    }
+    void removeTempVisual(std::uint32_t id) override { points.erase(id); }
+    void previewFace(const TopoDS_Face& face, std::uint32_t id) override
+    {
+        calls.push_back("preview face under " + std::to_string(id));
+        faces.push_back(face);
+    }
+    void removePreviewFaces() override
+    {
+        calls.push_back("remove faces");
+        faces.clear();
+    }
 
     std::vector<std::string> calls;
     std::unique_ptr<vtl::geometry::PointList> polylines;
     vtl::rob::Vec3Template<float> arrow;
     std::vector<std::vector<vtl::rob::PosTemplate<float>>> drawn;
+    // The temporary points shown, by id.
+    std::map<std::uint32_t, vtl::rob::PosTemplate<float>> points;
+    std::vector<TopoDS_Face> faces;
 };
 
 // A temporary station folder for the test's life: stored edge paths write

@@ -1598,6 +1598,10 @@ TEST_F(OperationPanesWindowTest, ContourOffsetPreviewsPolylinesOnTheTopAndGenera
     EXPECT_TRUE(QTest::qWaitFor([&] { return !generate->isEnabled() && !preview->isEnabled(); }, 3000));
     ASSERT_NO_FATAL_FAILURE(setSpinBox(QStringLiteral("stepover"), 5));
     EXPECT_TRUE(QTest::qWaitFor([&] { return generate->isEnabled(); }, 3000));
+    // Three rings in from the outline; a number of offsets once made the
+    // calculation fail, and Generate then made nothing.
+    ASSERT_NO_FATAL_FAILURE(setSpinBox(QStringLiteral("numOffsets"), 3));
+    EXPECT_EQ(model->property("numOffsets").toUInt(), 3u);
 
     ASSERT_TRUE(scrollTo(dialog, preview, pageMargin()));
     ASSERT_TRUE(ClickItem(preview));
@@ -1655,4 +1659,87 @@ TEST_F(OperationPanesWindowTest, RadialCurvesRunOutFromTheHoleOfThePickedTop)
     korvelle::test::Settle(8);
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !sdf::SdfManager::Exists(reserved); }, 5000)) << "undo removes it";
+}
+
+TEST_F(OperationPanesWindowTest, CurveOffsetPreviewsFourCurvesOnTheTopAndGeneratesOneOperation)
+{
+    unsigned reserved = 0;
+    ASSERT_NO_FATAL_FAILURE(openToolDialog(QStringLiteral("createCurveOffsetOperation"),
+                                           QStringLiteral("Create Curve Offset Operation"), reserved));
+    QQuickWindow* dialog = actionDialog();
+    QQuickItem* generate = FindByObjectName(QStringLiteral("generateButton"));
+    QObject* page = FindByObjectName(QStringLiteral("createCurveOffsetMfgPane"));
+    ASSERT_NE(page, nullptr);
+    QObject* model = qvariant_cast<QObject*>(page->property("paneModel"));
+    ASSERT_NE(model, nullptr);
+    QQuickItem* preview = FindByObjectName(QStringLiteral("previewCurveOffset"));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_FALSE(preview->isEnabled()) << "no face and points yet";
+    EXPECT_FALSE(FindByObjectName(QStringLiteral("baseCurveType"))->isEnabled());
+
+    // The face, then the start and the end point, clicked on the top in
+    // front of the hole.
+    focusBlock();
+    const unsigned top = holedTop();
+    ASSERT_NE(top, 0u);
+    auto* mouse = vtl::gui::MouseHandler::Get();
+    emit mouse->facePointClicked(Ids::blockBody, top, 40, 40, 60);
+    emit mouse->facePointClicked(Ids::blockBody, top, 40, 40, 60);
+    emit mouse->facePointClicked(Ids::blockBody, top, 160, 40, 60);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview->isEnabled(); }, 3000));
+    EXPECT_EQ(model->property("point2Text").toString(), QStringLiteral("(160, 40, 60)"));
+    EXPECT_FALSE(generate->isEnabled()) << "spacing 0 gives nothing";
+
+    ASSERT_NO_FATAL_FAILURE(setSpinBox(QStringLiteral("spacing"), 10));
+    ASSERT_NO_FATAL_FAILURE(setSpinBox(QStringLiteral("positiveCurves"), 2));
+    ASSERT_NO_FATAL_FAILURE(setSpinBox(QStringLiteral("negativeCurves"), 1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return generate->isEnabled(); }, 3000));
+    ASSERT_TRUE(scrollTo(dialog, preview, pageMargin()));
+    ASSERT_TRUE(ClickItem(preview));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->property("curveCount").toUInt() == 4; }, 5000))
+        << model->property("curveCount").toUInt();
+    EXPECT_TRUE(previewShown());
+    QTest::qWait(800);
+    Screenshot(QStringLiteral("process_curve_offset_preview"));
+    Screenshot(QStringLiteral("process_curve_offset_pane"), dialog);
+
+    ASSERT_NO_FATAL_FAILURE(generateInOneStep(generate, reserved));
+    auto* operation = sdf::SdfManager::Get<vtl::task::Operation>(reserved);
+    EXPECT_TRUE(operation->getElement()->exists("process_curveoffset"));
+    EXPECT_FALSE(pathsOf(reserved).empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
+    korvelle::test::Settle(8);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sdf::SdfManager::Exists(reserved); }, 5000)) << "undo removes it";
+}
+
+TEST_F(OperationPanesWindowTest, GuideSurfacePanePreviewsItsCurvesProjectedOntoTheTop)
+{
+    QObject* model = openPage(QStringLiteral("qrc:/process/GuideSurfaceMfgPane.qml"),
+                              QStringLiteral("guideSurfaceMfgPane"));
+    ASSERT_NE(model, nullptr);
+    QQuickWindow* dialog = actionDialog();
+    QQuickItem* preview = FindByObjectName(QStringLiteral("previewGuideSurface"));
+    QQuickItem* create = FindByObjectName(QStringLiteral("createGuideSurface"));
+    ASSERT_TRUE(preview && create);
+    EXPECT_FALSE(preview->isEnabled()) << "no face yet";
+    EXPECT_FALSE(create->isEnabled()) << "nothing can store the curves";
+
+    focusBlock();
+    const unsigned top = holedTop();
+    ASSERT_NE(top, 0u);
+    emit vtl::gui::MouseHandler::Get()->faceClicked(Ids::blockBody, top, Qt::LeftButton, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview->isEnabled(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->property("driveCurveCount").toUInt() > 0; }, 3000));
+    // The page scrolls in the dialog: the wheel over its labels. This dialog
+    // has no Generate bar for the button to keep clear of; it need only lie
+    // inside.
+    scrollTo(dialog, preview, 40.0);
+    ASSERT_LT(preview->mapToScene(QPointF(0, preview->height())).y(), dialog->height());
+    ASSERT_TRUE(ClickItem(preview));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->property("projectedEdgeCount").toUInt() > 0; }, 10000));
+    EXPECT_TRUE(previewShown());
+    QTest::qWait(800);
+    Screenshot(QStringLiteral("process_guide_surface_preview"));
+    Screenshot(QStringLiteral("process_guide_surface_pane"), dialog);
 }

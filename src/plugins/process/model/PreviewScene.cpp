@@ -1,8 +1,10 @@
 #include "plugins/process/model/PreviewScene.h"
 
 #include "common/AppLogger.h"
+#include "visual/CurveVisuals.h"
 #include "visual/Scene.h"
 
+#include <TopoDS_Face.hxx>
 #include <TopoDS_Wire.hxx>
 
 #include <exception>
@@ -42,6 +44,38 @@ public:
     void removePolylines() override
     {
         post([](vtl::visual::Scene& s) { s.removePolylines(); });
+    }
+    void addTempPoint(std::uint32_t id, std::uint32_t parentId, const vtl::rob::PosTemplate<float>& position) override
+    {
+        post([&](vtl::visual::Scene& s) {
+            s.addRenderTask([scene = &s, id, parentId, position] {
+                try {
+                    vtl::visual::Visual* parent = parentId == 0            ? scene->GetWorldVisual()
+                                                  : scene->HasVisual(parentId) ? scene->GetVisual(parentId)
+                                                                               : nullptr;
+                    if (!parent)
+                        return;
+                    vtl::visual::Visual* point = vtl::visual::PointVisual::Build(parent, position);
+                    point->setId(id);
+                    scene->addTempVisual(point);
+                } catch (const std::exception& e) {
+                    vtl::AppLogger::inst().error(std::string("Temporary point: ") + e.what());
+                }
+            });
+        });
+    }
+    void previewFace(const TopoDS_Face& face, std::uint32_t parentId) override
+    {
+        post([&](vtl::visual::Scene& s) { s.previewFace(face, parentId); });
+    }
+    void removePreviewFaces() override
+    {
+        post([](vtl::visual::Scene& s) { s.removePreviewFaces(); });
+    }
+    // Queued after the build, so it always finds what the build made.
+    void removeTempVisual(std::uint32_t id) override
+    {
+        post([id](vtl::visual::Scene& s) { s.removeTempVisual(id); });
     }
 
 private:

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class TopoDS_Face;
 class TopoDS_Wire;
 
 namespace plugin::process {
@@ -43,6 +44,15 @@ public:
     virtual void drawPolylines(const std::vector<std::vector<vtl::rob::PosTemplate<float>>>& lists,
                                std::uint32_t parentId) = 0;
     virtual void removePolylines() = 0;
+    // A temporary point given the id, below the visual of parentId (0: the
+    // world), in that visual's frame; never stored with the station.
+    virtual void addTempPoint(std::uint32_t id, std::uint32_t parentId,
+                              const vtl::rob::PosTemplate<float>& position) = 0;
+    virtual void removeTempVisual(std::uint32_t id) = 0;
+    // A face shown under the object's visual (its frame), and the removal of
+    // every face so shown; the face is copied into the call.
+    virtual void previewFace(const TopoDS_Face& face, std::uint32_t parentId) = 0;
+    virtual void removePreviewFaces() = 0;
 };
 
 } // namespace plugin::process

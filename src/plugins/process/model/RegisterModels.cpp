@@ -7,7 +7,9 @@
 #include "plugins/process/model/CreateCurveMfgModel.h"
 #include "plugins/process/model/ContourOffsetMfgModel.h"
 #include "plugins/process/model/CreateOperationModels.h"
+#include "plugins/process/model/CreateCurveOffsetMfgModel.h"
 #include "plugins/process/model/CreateRadialCoverageMfgModel.h"
+#include "plugins/process/model/GuideSurfaceMfgModel.h"
 #include "plugins/process/model/FeatureOperationModel.h"
 #include "plugins/process/model/InterpolationModels.h"
 #include "plugins/process/model/EdgeMfgPathModel.h"
@@ -43,6 +45,8 @@ void RegisterOperationModels()
     qmlRegisterType<EdgeMfgPathModel>(Uri, 1, 0, "EdgeMfgPathModel");
     qmlRegisterType<ContourOffsetMfgModel>(Uri, 1, 0, "ContourOffsetMfgModel");
     qmlRegisterType<CreateRadialCoverageMfgModel>(Uri, 1, 0, "CreateRadialCoverageMfgModel");
+    qmlRegisterType<CreateCurveOffsetMfgModel>(Uri, 1, 0, "CreateCurveOffsetMfgModel");
+    qmlRegisterType<GuideSurfaceMfgModel>(Uri, 1, 0, "GuideSurfaceMfgModel");
     qmlRegisterType<FaceContouringMfgModel>(Uri, 1, 0, "FaceContouringMfgModel");
     qmlRegisterType<ContinuousSurfaceIsoCurveMfgModel>(Uri, 1, 0, "ContinuousSurfaceIsoCurveMfgModel");
     qmlRegisterType<MultipleFacesSectionCurveMfgModel>(Uri, 1, 0, "MultipleFacesSectionCurveMfgModel");
