@@ -348,6 +348,10 @@ struct SilentPreviews : plugin::process::PreviewScene {
     void previewCurves(const std::vector<TopoDS_Wire>&, const vtl::rob::PoseTemplate<float>&) override {}
     void drawPolylines(const std::vector<std::vector<vtl::rob::PosTemplate<float>>>&, std::uint32_t) override {}
     void removePolylines() override {}
+    void addTempPoint(std::uint32_t, std::uint32_t, const vtl::rob::PosTemplate<float>&) override {}
+    void removeTempVisual(std::uint32_t) override {}
+    void previewFace(const TopoDS_Face&, std::uint32_t) override {}
+    void removePreviewFaces() override {}
 };
 
 // A wavy 100 x 100 B-spline surface cut into 10 x 10 faces, sewn into one shell.
