@@ -43,7 +43,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <numbers>
 #include <string>
@@ -70,8 +69,13 @@ std::string ShapePath(const std::string& file)
 // False for a file that is not binary STL.
 bool ReadBinaryStl(const std::string& path, cadcam::TMesh<double>& mesh)
 {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return false;
+    std::vector<char> bytes(std::size_t(std::max<std::streamoff>(in.tellg(), 0)));
+    in.seekg(0);
+    if (!in.read(bytes.data(), std::streamsize(bytes.size())))
+        return false;
     if (bytes.size() < 84)
         return false;
     std::uint32_t count = 0;

@@ -403,35 +403,34 @@ bool PrepareSliceEdges(const cadcam::TMesh<double>& mesh, SliceEdges& out)
         || faces.size() >= std::size_t(std::numeric_limits<int>::max()) / 4)
         return false;
 
-    // Each face's corners per vertex, for the edges found at their lower
-    // vertex and for the fans around each vertex.
+    // Per vertex, the link of its fan: for each face at it, the edge
+    // between the face's other two corners, in the face's turning order.
     std::vector<int> first(vertexCount + 1, 0);
     for (const auto& f : faces)
         for (const int v : f)
             ++first[std::size_t(v) + 1];
     for (std::size_t v = 0; v < vertexCount; ++v)
         first[v + 1] += first[v];
-    std::vector<int> corners(std::size_t(first.back()));
+    std::vector<std::pair<int, int>> links(std::size_t(first.back()));
     {
         std::vector<int> fill(first.begin(), first.end() - 1);
-        for (std::size_t f = 0; f < faces.size(); ++f)
-            for (const int v : faces[f])
-                corners[std::size_t(fill[std::size_t(v)]++)] = int(f);
+        for (const auto& f : faces)
+            for (std::size_t i = 0; i < 3; ++i)
+                links[std::size_t(fill[std::size_t(f[i])]++)] = {f[(i + 1) % 3], f[(i + 2) % 3]};
     }
 
     // OpenMesh's add_face fails, and its importer then copies the face's
     // vertices, where a directed edge is used twice or a vertex's faces do
-    // not make one fan; such meshes are left to the conversion.
-    // Per vertex of a fan's link (stamped with the fan's vertex): its
-    // incoming link edges and its successor.
+    // not make one fan; such meshes are left to the conversion. Per vertex
+    // of a link (stamped with the fan's vertex): its incoming link edges and
+    // its successor.
     std::vector<int> seen(vertexCount, -1), incoming(vertexCount, 0), successor(vertexCount, -1);
     for (std::size_t v = 0; v < vertexCount; ++v) {
         const int begin = first[v], end = first[v + 1];
-        // The link: per face at v, the edge between its other two corners.
+        if (begin == end)
+            continue;
         for (int k = begin; k < end; ++k) {
-            const auto& f = faces[std::size_t(corners[std::size_t(k)])];
-            const int at = f[0] == int(v) ? 0 : f[1] == int(v) ? 1 : 2;
-            const int b = f[std::size_t((at + 1) % 3)], c = f[std::size_t((at + 2) % 3)];
+            const auto [b, c] = links[std::size_t(k)];
             for (const int w : {b, c})
                 if (seen[std::size_t(w)] != int(v)) {
                     seen[std::size_t(w)] = int(v);
@@ -442,34 +441,33 @@ bool PrepareSliceEdges(const cadcam::TMesh<double>& mesh, SliceEdges& out)
                 return false;
             successor[std::size_t(b)] = c;
         }
-        if (begin == end)
-            continue;
         // Paths and cycles: one fan when the walk from a path's start, or
         // from anywhere on a cycle, meets every link edge.
-        const auto& f0 = faces[std::size_t(corners[std::size_t(begin)])];
-        int start = f0[std::size_t(((f0[0] == int(v) ? 0 : f0[1] == int(v) ? 1 : 2) + 1) % 3)];
-        for (int k = begin; k < end; ++k) {
-            const auto& f = faces[std::size_t(corners[std::size_t(k)])];
-            const int b = f[std::size_t(((f[0] == int(v) ? 0 : f[1] == int(v) ? 1 : 2) + 1) % 3)];
-            if (incoming[std::size_t(b)] == 0) {
-                start = b;
+        int start = links[std::size_t(begin)].first;
+        for (int k = begin; k < end; ++k)
+            if (incoming[std::size_t(links[std::size_t(k)].first)] == 0) {
+                start = links[std::size_t(k)].first;
                 break;
             }
-        }
-        const int links = end - begin;
+        const int count = end - begin;
         int walked = 0;
-        for (int w = successor[std::size_t(start)]; walked < links; w = successor[std::size_t(w)]) {
+        for (int w = successor[std::size_t(start)]; walked < count; w = successor[std::size_t(w)]) {
             ++walked;
-            if (w == start || w < 0 || successor[std::size_t(w)] < 0)
+            if (w == start || successor[std::size_t(w)] < 0)
                 break;
         }
-        if (walked != links)
+        if (walked != count)
             return false;
     }
 
     // Edges numbered as add_face makes them: in face order, a face's new
     // edges in corner order, halfedge 0 running as the face first used it.
     SliceEdges edges;
+    const std::size_t edgeEstimate = faces.size() * 3 / 2 + 16;
+    edges.from.reserve(edgeEstimate);
+    edges.to.reserve(edgeEstimate);
+    edges.next.reserve(2 * edgeEstimate);
+    edges.nextNext.reserve(2 * edgeEstimate);
     edges.points.reserve(vertexCount);
     for (const auto& p : points)
         edges.points.emplace_back(p.GetX(), p.GetY(), p.GetZ());

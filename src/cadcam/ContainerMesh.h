@@ -5,6 +5,7 @@
 #include "cadcam/TTriangle.h"
 #include "cadcam/Tolerances.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <stdexcept>
@@ -170,15 +171,21 @@ public:
         G3dBoundingBox<T> box;
         if (triangles->empty())
             return box;
-        Point low = GetTrianglePointRef(0, 0);
-        Point high = low;
+        // Per coordinate, as ComponentMin and ComponentMax take them, kept
+        // in registers for large meshes.
+        const Point& start = GetTrianglePointRef(0, 0);
+        T low[3] = {start.GetX(), start.GetY(), start.GetZ()};
+        T high[3] = {low[0], low[1], low[2]};
         for (const Triangle& triangle : *triangles)
             for (int k = 0; k < 3; ++k) {
                 const Point& p = GetPoint(triangle.GetPointIndex(k));
-                low = ComponentMin(low, p);
-                high = ComponentMax(high, p);
+                const T v[3] = {p.GetX(), p.GetY(), p.GetZ()};
+                for (int c = 0; c < 3; ++c) {
+                    low[c] = std::min(low[c], v[c]);
+                    high[c] = std::max(high[c], v[c]);
+                }
             }
-        return G3dBoundingBox<T>::FromPoints(low, high);
+        return G3dBoundingBox<T>::FromPoints(Point(low[0], low[1], low[2]), Point(high[0], high[1], high[2]));
     }
 
     // Throws "index out of range" when a triangle refers past the points;
