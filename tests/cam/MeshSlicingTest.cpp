@@ -1,6 +1,8 @@
 #include "MeshUtilsFixtures.h"
 
+#include "OpenMeshUtils/MeshDecimator.h"
 #include "OpenMeshUtils/SliceByParallelPlanes.h"
+#include "additive/SdfOffsetter.h"
 #include "cadcam/OpenMeshConversion.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <stdexcept>
 
 using namespace meshutilsfixtures;
@@ -128,7 +131,7 @@ TEST(SliceByParallelPlanes, APlaneThroughTheLowestVerticesRunsThroughThem)
 
 TEST(SliceByParallelPlanes, AnOpenStripGivesOneOpenPolylinePerCrossing)
 {
-    const auto out = Slice(Grid(5, 1.0), P3(1, 0, 0), P3(1.5, 0, 0), 1, 2);
+    const auto out = Slice(meshutilsfixtures::Grid(5, 1.0), P3(1, 0, 0), P3(1.5, 0, 0), 1, 2);
     ASSERT_EQ(out.size(), 2u);
     for (const auto& plane : out) {
         ASSERT_EQ(plane.size(), 1u);
@@ -143,8 +146,8 @@ TEST(SliceByParallelPlanes, AnOpenStripGivesOneOpenPolylinePerCrossing)
 TEST(SliceByParallelPlanes, GapClosingJoinsOnlyGapsShorterThanTheTolerance)
 {
     // Two strips along y with a gap of exactly 0.25 between them.
-    const Mesh a = Grid(2, 1.0);
-    Mesh b = Grid(2, 1.0);
+    const Mesh a = meshutilsfixtures::Grid(2, 1.0);
+    Mesh b = meshutilsfixtures::Grid(2, 1.0);
     for (auto& p : *b.GetPoints())
         p = P3(p.GetX(), p.GetY() + 1.25, p.GetZ());
     Mesh both(a);
@@ -164,16 +167,17 @@ TEST(SliceByParallelPlanes, GapClosingJoinsOnlyGapsShorterThanTheTolerance)
     const auto open = Slice(OpenBand(), up, P3(0, 0, 0.5), 1, 1, false)[0];
     ASSERT_EQ(open.size(), 1u);
     EXPECT_FALSE(open[0].IsClosed());
-    const auto strip = Slice(Grid(2, 1.0), across, at, 1, 1, true, 5.0)[0];
+    const auto strip = Slice(meshutilsfixtures::Grid(2, 1.0), across, at, 1, 1, true, 5.0)[0];
     ASSERT_EQ(strip.size(), 1u);
     EXPECT_FALSE(strip[0].IsClosed());
 }
 
 namespace {
 
-// The mesh with its triangles in another order, each starting at another
-// corner: the conversion numbers the edges otherwise.
-Mesh Reordered(const Mesh& mesh)
+// The mesh with its triangles in another order (reversed, or shuffled with
+// the seed), each starting at another corner: the conversion numbers the
+// edges otherwise, and joins a vertex's fan from pieces in another order.
+Mesh Reordered(const Mesh& mesh, unsigned seed = 0)
 {
     std::vector<P3> points(mesh.GetPoints()->begin(), mesh.GetPoints()->end());
     std::vector<std::array<std::uint32_t, 3>> corners;
@@ -182,6 +186,10 @@ Mesh Reordered(const Mesh& mesh)
         const int r = int(i % 3);
         corners.push_back({t.GetPointIndex(r), t.GetPointIndex((r + 1) % 3), t.GetPointIndex((r + 2) % 3)});
     }
+    if (seed != 0) {
+        std::mt19937 random(seed);
+        std::shuffle(corners.begin(), corners.end(), random);
+    }
     return meshfixtures::MakeMesh(points, corners);
 }
 
@@ -189,13 +197,21 @@ Mesh Reordered(const Mesh& mesh)
 
 TEST(SliceByParallelPlanes, PreparedEdgesAreTheConversionsEdgesAndCutAlike)
 {
-    Mesh strips = Grid(2, 1.0);
-    Mesh apart = Grid(2, 1.0);
+    Mesh strips = meshutilsfixtures::Grid(2, 1.0);
+    Mesh apart = meshutilsfixtures::Grid(2, 1.0);
     for (auto& p : *apart.GetPoints())
         p = P3(p.GetX(), p.GetY() + 1.25, p.GetZ());
     strips.Append(apart);
-    const Mesh wavy = Grid(7, 0.5, [](double x, double y) { return std::sin(x) * std::cos(y); });
-    const std::vector<Mesh> meshes{Box(2, 1, 1), Reordered(Box(2, 1, 1)), OpenBand(), wavy, Reordered(wavy), strips};
+    const Mesh wavy = meshutilsfixtures::Grid(7, 0.5, [](double x, double y) { return std::sin(x) * std::cos(y); });
+    // As the plane-layer creator slices it: offset, then decimated.
+    Mesh offset;
+    OffsetMesh(0.3, Box(2, 1, 1), offset);
+    OpenMeshUtils::MeshDecimator::DecimateMesh(offset, 0.05, false);
+    std::vector<Mesh> meshes{Box(2, 1, 1), Reordered(Box(2, 1, 1)), OpenBand(), wavy, Reordered(wavy), strips, offset};
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        meshes.push_back(Reordered(wavy, seed));
+        meshes.push_back(Reordered(offset, seed));
+    }
     for (std::size_t m = 0; m < meshes.size(); ++m) {
         SCOPED_TRACE(m);
         OpenMeshUtils::SliceEdges edges;
