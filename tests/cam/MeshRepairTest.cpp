@@ -197,6 +197,22 @@ TEST(MergeCoincidentPoints, ExactDuplicatesAreThoseEqualAsNumbers)
     EXPECT_EQ(Indices(withNan), (std::vector<Corners3>{{0, 1, 2}, {0, 2, 1}}));
 }
 
+TEST(MeshBox, CoversTheUsedPointsAndKeepsTheSignOfTheFirstZeroMet)
+{
+    // The unused far point does not count; x meets 0 first and -0 later,
+    // y only -0; z has no zero bound.
+    Mesh mesh = MakeMesh({P3(0.0, 1, 2), P3(3, -0.0, 5), P3(-0.0, 4, 3), P3(99, 99, 99), P3(2, 2, 4)},
+                         {{0, 1, 2}, {2, 4, 1}});
+    const auto box = mesh.ComputeBoundingBox();
+    EXPECT_EQ(box.GetMin(), P3(0, 0, 2));
+    EXPECT_EQ(box.GetMax(), P3(3, 4, 5));
+    EXPECT_FALSE(std::signbit(box.GetMin().GetX()));
+    EXPECT_TRUE(std::signbit(box.GetMin().GetY()));
+    // Met first by corner, -0 gives the bound its sign.
+    Mesh flipped = MakeMesh(*mesh.GetPoints(), {{2, 1, 0}, {2, 4, 1}});
+    EXPECT_TRUE(std::signbit(flipped.ComputeBoundingBox().GetMin().GetX()));
+}
+
 TEST(RoundPointToStep, RoundsHalvesAwayFromZero)
 {
     EXPECT_EQ(cadcam::RoundPointToStep(P3(0.25, -0.75, 1.2), 0.5), P3(0.5, -1.0, 1.0));
