@@ -5,7 +5,8 @@
 # bench/vtlcam_layers_bench (contour connection off and on), CuraEngine 4.13
 # (`CuraEngine slice` with the fdmprinter.def.json of Debian's cura package)
 # and PrusaSlicer 2.5 (`prusa-slicer --export-gcode`). Each run is one whole
-# process under /usr/bin/time on one core (taskset -c $CORE, default 0); the
+# process under /usr/bin/time on one core (taskset -c $CORE, default 0), its
+# wall and processor time (user and system) given; the
 # benchmark also reports its slicing time alone (offset not included). A
 # peer that is not installed is skipped with a message.
 #
@@ -39,12 +40,14 @@ export KORVELLE_LAYERS_STL_DIR=$work
 # Writes screw248k.stl for the peers.
 "$bench" --benchmark_filter='^Layers/screw248k/separate$' --benchmark_min_time=0 > /dev/null 2>&1 || true
 
-# Prints the wall time in seconds and the peak memory in MiB of one process
-# on the processors $cores (default $core).
+# Prints the wall time in seconds, the peak memory in MiB and the processor
+# time (user and system) in seconds of one process on the processors
+# $cores (default $core). On a loaded machine the processor time is the
+# steadier figure: time waiting for a shared processor counts only in wall.
 timed() {
   local out=$work/time.txt
-  taskset -c "${cores:-$core}" /usr/bin/time -f '%e %M' -o "$out" "$@" > "$work/stdout.txt" 2>&1 || { echo "failed: $*" >&2; tail -5 "$work/stdout.txt" >&2; echo "- -"; return; }
-  awk '{ printf "%s %.0f\n", $1, $2 / 1024 }' "$out"
+  taskset -c "${cores:-$core}" /usr/bin/time -f '%e %M %U %S' -o "$out" "$@" > "$work/stdout.txt" 2>&1 || { echo "failed: $*" >&2; tail -5 "$work/stdout.txt" >&2; echo "- - -"; return; }
+  awk '{ printf "%s %.0f %.2f\n", $1, $2 / 1024, $3 + $4 }' "$out"
 }
 
 # Both peers with two walls of 0.4 and rectilinear infill at 0.4 in layers
@@ -63,7 +66,7 @@ prusa_slice() {
     -o "$work/prusa.gcode" "$1"
 }
 
-printf '%-10s %-22s %10s %10s %14s\n' part run 'wall s' 'peak MiB' 'slicing ms'
+printf '%-10s %-22s %10s %10s %8s %14s\n' part run 'wall s' 'peak MiB' 'cpu s' 'slicing ms'
 for part in screw torus screw248k; do
   case $part in
     screw) stl=$shapes/M3x10_screw.stl ;;
@@ -72,17 +75,17 @@ for part in screw torus screw248k; do
   esac
   [ -f "$stl" ] || { echo "$part: $stl is missing: skipped"; continue; }
   for mode in separate connect; do
-    read -r wall mib < <(timed "$bench" --benchmark_filter="^Layers/$part/$mode\$" --benchmark_min_time=0 --benchmark_format=csv)
+    read -r wall mib cpu < <(timed "$bench" --benchmark_filter="^Layers/$part/$mode\$" --benchmark_min_time=0 --benchmark_format=csv)
     ms=$(awk -F, -v n="\"Layers/$part/$mode\"" '$1 == n { print $3 }' "$work/stdout.txt")
-    printf '%-10s %-22s %10s %10s %14s\n' "$part" "korvelle $mode" "$wall" "$mib" "${ms:--}"
+    printf '%-10s %-22s %10s %10s %8s %14s\n' "$part" "korvelle $mode" "$wall" "$mib" "$cpu" "${ms:--}"
   done
   if [ -n "$cura" ]; then
-    read -r wall mib < <(cura_slice "$stl")
-    printf '%-10s %-22s %10s %10s %14s\n' "$part" "CuraEngine" "$wall" "$mib" -
+    read -r wall mib cpu < <(cura_slice "$stl")
+    printf '%-10s %-22s %10s %10s %8s %14s\n' "$part" "CuraEngine" "$wall" "$mib" "$cpu" -
   fi
   if [ -n "$prusa" ]; then
-    read -r wall mib < <(prusa_slice "$stl")
-    printf '%-10s %-22s %10s %10s %14s\n' "$part" "prusa-slicer" "$wall" "$mib" -
+    read -r wall mib cpu < <(prusa_slice "$stl")
+    printf '%-10s %-22s %10s %10s %8s %14s\n' "$part" "prusa-slicer" "$wall" "$mib" "$cpu" -
   fi
 done
 
@@ -96,25 +99,25 @@ case_value() {
 repeat=(--benchmark_min_time=0 --benchmark_repetitions=3 --benchmark_report_aggregates_only=true --benchmark_format=csv)
 
 echo
-printf '%-10s %-22s %10s %10s %12s %12s %9s\n' part run 'wall s' 'peak MiB' 'create ms' 'slicing ms' 'offset %'
+printf '%-10s %-22s %10s %10s %8s %12s %12s %9s\n' part run 'wall s' 'peak MiB' 'cpu s' 'create ms' 'slicing ms' 'offset %'
 for n in 2 8; do
   if [ "$n" = 2 ]; then cores=${CORES2:-0-1}; else cores=${CORES8:-0-7}; fi
-  read -r wall mib < <(timed "$bench" --benchmark_filter='^PlaneLayer/sphere20$' "${repeat[@]}")
+  read -r wall mib cpu < <(timed "$bench" --benchmark_filter='^PlaneLayer/sphere20$' "${repeat[@]}")
   create=$(case_value PlaneLayer/sphere20 real_time)
   offset=$(case_value PlaneLayer/sphere20 offset_ms)
   slicing=$(case_value PlaneLayer/sphere20 slicing_ms)
   share=$(awk -v c="${create:-0}" -v o="${offset:-0}" 'BEGIN { if (c > 0) printf "%.0f", 100 * o / c; else print "-" }')
-  printf '%-10s %-22s %10s %10s %12.0f %12.0f %9s\n' sphere20 "korvelle plane $n cpu" "$wall" "$mib" \
+  printf '%-10s %-22s %10s %10s %8s %12.0f %12.0f %9s\n' sphere20 "korvelle plane $n cpu" "$wall" "$mib" "$cpu" \
     "${create:-0}" "${slicing:-0}" "$share"
   stl=$work/sphere20.stl
   [ -f "$stl" ] || { echo "sphere20: $stl was not written: peers skipped"; continue; }
   if [ -n "$cura" ]; then
-    read -r wall mib < <(cura_slice "$stl")
-    printf '%-10s %-22s %10s %10s %12s %12s %9s\n' sphere20 "CuraEngine $n cpu" "$wall" "$mib" - - -
+    read -r wall mib cpu < <(cura_slice "$stl")
+    printf '%-10s %-22s %10s %10s %8s %12s %12s %9s\n' sphere20 "CuraEngine $n cpu" "$wall" "$mib" "$cpu" - - -
   fi
   if [ -n "$prusa" ]; then
-    read -r wall mib < <(prusa_slice "$stl")
-    printf '%-10s %-22s %10s %10s %12s %12s %9s\n' sphere20 "prusa-slicer $n cpu" "$wall" "$mib" - - -
+    read -r wall mib cpu < <(prusa_slice "$stl")
+    printf '%-10s %-22s %10s %10s %8s %12s %12s %9s\n' sphere20 "prusa-slicer $n cpu" "$wall" "$mib" "$cpu" - - -
   fi
 done
 unset cores

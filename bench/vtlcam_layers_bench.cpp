@@ -43,7 +43,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <numbers>
 #include <string>
@@ -70,8 +69,13 @@ std::string ShapePath(const std::string& file)
 // False for a file that is not binary STL.
 bool ReadBinaryStl(const std::string& path, cadcam::TMesh<double>& mesh)
 {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return false;
+    std::vector<char> bytes(std::size_t(std::max<std::streamoff>(in.tellg(), 0)));
+    in.seekg(0);
+    if (!in.read(bytes.data(), std::streamsize(bytes.size())))
+        return false;
     if (bytes.size() < 84)
         return false;
     std::uint32_t count = 0;
@@ -195,6 +199,27 @@ additive::PlaneLayerParams Settings(bool connect)
     return params;
 }
 
+// FNV-1a over every path point's bits and every path's type, folded to 32
+// bits so that a counter holds it exactly: a change of speed that changes
+// the result shows here.
+std::uint32_t Digest(const std::vector<additive::Layer>& layers)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto mix = [&hash](const void* data, std::size_t size) {
+        for (std::size_t k = 0; k < size; ++k)
+            hash = (hash ^ static_cast<const unsigned char*>(data)[k]) * 1099511628211ull;
+    };
+    for (const auto& layer : layers)
+        for (const auto& path : layer.Paths()) {
+            mix(&path.attributes.type, sizeof path.attributes.type);
+            for (const auto& p : path.points) {
+                const double xy[2] = {p.GetX(), p.GetY()};
+                mix(xy, sizeof xy);
+            }
+        }
+    return std::uint32_t(hash ^ (hash >> 32));
+}
+
 void BM_Layers(benchmark::State& state, const std::string& name, bool connect)
 {
     const Part& part = GetPart(name);
@@ -203,6 +228,7 @@ void BM_Layers(benchmark::State& state, const std::string& name, bool connect)
         return;
     }
     std::size_t layerCount = 0, paths = 0;
+    std::uint32_t digest = 0;
     for (auto _ : state) {
         const additive::PlaneLayerParams params = Settings(connect);
         const auto slices = params.slicingParams.SliceIntoLayers(part.mesh);
@@ -216,11 +242,13 @@ void BM_Layers(benchmark::State& state, const std::string& name, bool connect)
         paths = 0;
         for (const auto& layer : layers)
             paths += layer.Paths().size();
+        digest = Digest(layers);
         benchmark::DoNotOptimize(paths);
     }
     state.counters["triangles"] = double(part.mesh.GetTriangleCount());
     state.counters["layers"] = double(layerCount);
     state.counters["paths"] = double(paths);
+    state.counters["digest"] = double(digest);
 }
 
 void BM_Offset(benchmark::State& state, const std::string& name)

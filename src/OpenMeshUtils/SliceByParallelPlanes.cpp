@@ -1,8 +1,11 @@
 #include "OpenMeshUtils/SliceByParallelPlanes.h"
 
+#include "cadcam/MergeCoincidentPoints.h"
 #include "cadcam/OpenMeshConversion.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <cmath>
 #include <set>
 #include <stdexcept>
@@ -43,37 +46,84 @@ struct SlicePlane
     }
 };
 
+// What the slicer reads of an OpenMesh mesh: its edges, the vertices at
+// their ends and, per side, whether a face is there and the face's other
+// two edges in the order of its halfedges.
+class OpenMeshEdges
+{
+public:
+    explicit OpenMeshEdges(const TriMesh& mesh_)
+        : mesh(mesh_),
+          status(mesh.has_edge_status() ? mesh.property(mesh.edge_status_pph()).data_vector().data() : nullptr)
+    {
+    }
+    int EdgeCount() const { return static_cast<int>(mesh.n_edges()); }
+    bool Deleted(int e) const { return status && status[e].deleted(); }
+    // The start of halfedge 0 and its end.
+    int From(int e) const { return mesh.to_vertex_handle(mesh.halfedge_handle(OpenMesh::EdgeHandle(e), 1)).idx(); }
+    int To(int e) const { return mesh.to_vertex_handle(mesh.halfedge_handle(OpenMesh::EdgeHandle(e), 0)).idx(); }
+    bool HasFace(int e, int side) const
+    {
+        return mesh.face_handle(mesh.halfedge_handle(OpenMesh::EdgeHandle(e), side)).is_valid();
+    }
+    int NextEdge(int e, int side) const
+    {
+        return mesh.edge_handle(mesh.next_halfedge_handle(mesh.halfedge_handle(OpenMesh::EdgeHandle(e), side))).idx();
+    }
+    int NextNextEdge(int e, int side) const
+    {
+        const auto n1 = mesh.next_halfedge_handle(mesh.halfedge_handle(OpenMesh::EdgeHandle(e), side));
+        return mesh.edge_handle(mesh.next_halfedge_handle(n1)).idx();
+    }
+
+private:
+    const TriMesh& mesh;
+    // The status array read once: a per-element status lookup costs more
+    // than the test itself on large meshes.
+    const OpenMesh::Attributes::StatusInfo* status;
+};
+
+class PreparedEdges
+{
+public:
+    explicit PreparedEdges(const SliceEdges& edges_) : edges(edges_) {}
+    int EdgeCount() const { return static_cast<int>(edges.from.size()); }
+    bool Deleted(int) const { return false; }
+    int From(int e) const { return edges.from[std::size_t(e)]; }
+    int To(int e) const { return edges.to[std::size_t(e)]; }
+    bool HasFace(int e, int side) const { return edges.next[2 * std::size_t(e) + std::size_t(side)] >= 0; }
+    int NextEdge(int e, int side) const { return edges.next[2 * std::size_t(e) + std::size_t(side)]; }
+    int NextNextEdge(int e, int side) const { return edges.nextNext[2 * std::size_t(e) + std::size_t(side)]; }
+
+private:
+    const SliceEdges& edges;
+};
+
+template <typename Edges>
 class PlaneSlicer
 {
 public:
-    PlaneSlicer(const TriMesh& mesh_, double tolerance, bool anyPair_)
+    PlaneSlicer(const Edges& mesh_, double tolerance, bool anyPair_)
         : mesh(mesh_), tolerance2(tolerance * tolerance), anyPair(anyPair_)
     {
     }
 
     std::vector<SlicePlane> planes;
 
-    void ComputeSections(const std::vector<double>& heights, double d0, double s)
+    void ComputeSections(const OpenMesh::Vec3d* points, const std::vector<double>& heights, double d0, double s)
     {
         const int count = static_cast<int>(planes.size());
-        const OpenMesh::Vec3d* points = mesh.points();
-        // The status array read once: a per-element status lookup costs more
-        // than the test itself on large meshes.
-        const OpenMesh::Attributes::StatusInfo* status =
-            mesh.has_edge_status() ? mesh.property(mesh.edge_status_pph()).data_vector().data() : nullptr;
-        const int edgeCount = static_cast<int>(mesh.n_edges());
+        const int edgeCount = mesh.EdgeCount();
         for (int ei = 0; ei < edgeCount; ++ei) {
-            if (status && status[ei].deleted())
+            if (mesh.Deleted(ei))
                 continue;
-            const OpenMesh::EdgeHandle e(ei);
-            const auto h0 = mesh.halfedge_handle(e, 0);
-            auto a = mesh.to_vertex_handle(mesh.halfedge_handle(e, 1)), b = mesh.to_vertex_handle(h0);
+            int a = mesh.From(ei), b = mesh.To(ei);
             bool rising = true;
-            if (heights[static_cast<std::size_t>(b.idx())] < heights[static_cast<std::size_t>(a.idx())]) {
+            if (heights[static_cast<std::size_t>(b)] < heights[static_cast<std::size_t>(a)]) {
                 std::swap(a, b);
                 rising = false;
             }
-            const double lo = heights[static_cast<std::size_t>(a.idx())], hi = heights[static_cast<std::size_t>(b.idx())];
+            const double lo = heights[static_cast<std::size_t>(a)], hi = heights[static_cast<std::size_t>(b)];
             if (!(lo < hi))
                 continue;
             // The planes with lo <= d_k < hi, found from an estimate and
@@ -90,8 +140,8 @@ public:
             } else if (!(lo <= planes[0].offset && planes[0].offset < hi)) {
                 continue;
             }
-            const auto& pa = points[a.idx()];
-            const OpenMesh::Vec3d delta = points[b.idx()] - pa;
+            const auto& pa = points[a];
+            const OpenMesh::Vec3d delta = points[b] - pa;
             for (int k = first; k <= last; ++k) {
                 SlicePlane& plane = planes[static_cast<std::size_t>(k)];
                 const double d = plane.offset;
@@ -99,9 +149,9 @@ public:
                     continue;
                 SectionPoint sp;
                 sp.position = pa + delta * ((d - lo) / (hi - lo));
-                sp.edgeAndRising = static_cast<std::uint32_t>(e.idx()) | (rising ? risingBit : 0u);
+                sp.edgeAndRising = static_cast<std::uint32_t>(ei) | (rising ? risingBit : 0u);
                 plane.points.push_back(sp);
-                plane.edges.push_back(e.idx());
+                plane.edges.push_back(ei);
             }
         }
     }
@@ -110,15 +160,13 @@ public:
     {
         for (std::size_t i = 0; i < plane.points.size(); ++i) {
             SectionPoint& sp = plane.points[i];
-            const OpenMesh::EdgeHandle e(sp.Edge());
+            const int e = sp.Edge();
             for (int side = 0; side < 2; ++side) {
-                const auto h = mesh.halfedge_handle(e, side);
-                if (!mesh.face_handle(h).is_valid())
+                if (!mesh.HasFace(e, side))
                     continue;
-                const auto n1 = mesh.next_halfedge_handle(h);
-                int other = plane.Find(mesh.edge_handle(n1).idx());
+                int other = plane.Find(mesh.NextEdge(e, side));
                 if (other < 0)
-                    other = plane.Find(mesh.edge_handle(mesh.next_halfedge_handle(n1)).idx());
+                    other = plane.Find(mesh.NextNextEdge(e, side));
                 if (other < 0)
                     continue;
                 const bool upward = (side == 0) == sp.Rising();
@@ -260,7 +308,7 @@ public:
     }
 
 private:
-    const TriMesh& mesh;
+    const Edges& mesh;
     double tolerance2;
     bool anyPair;
     std::vector<std::uint32_t> visited;
@@ -280,9 +328,13 @@ void requireFinitePlanes(const cadcam::TPoint3d<double>& n, const cadcam::TPoint
 
 } // namespace
 
-void SliceByParallelPlanes(const TriMesh& mesh, const cadcam::TPoint3d<double>& n, const cadcam::TPoint3d<double>& p,
-                           double planeDist, std::uint32_t planeCount, bool closeGaps, double gapTolerance,
-                           bool orientedGaps, std::vector<std::vector<cadcam::G3dPolyLine<double>>>& out)
+namespace {
+
+template <typename Edges>
+void SliceEdgesByParallelPlanes(const Edges& edges, const OpenMesh::Vec3d* points, std::size_t vertexCount,
+                                const cadcam::TPoint3d<double>& n, const cadcam::TPoint3d<double>& p,
+                                double planeDist, std::uint32_t planeCount, bool closeGaps, double gapTolerance,
+                                bool orientedGaps, std::vector<std::vector<cadcam::G3dPolyLine<double>>>& out)
 {
     requireFinitePlanes(n, p, planeDist);
     if (std::fabs(planeDist) <= 1e-16 && planeCount > 1)
@@ -293,17 +345,16 @@ void SliceByParallelPlanes(const TriMesh& mesh, const cadcam::TPoint3d<double>& 
 
     const OpenMesh::Vec3d direction(n.GetX(), n.GetY(), n.GetZ());
     // Heights of all vertices, deleted ones included (no live edge reads them).
-    std::vector<double> heights(mesh.n_vertices());
-    const OpenMesh::Vec3d* points = mesh.points();
+    std::vector<double> heights(vertexCount);
     for (std::size_t v = 0; v < heights.size(); ++v)
         heights[v] = OpenMesh::dot(direction, points[v]);
     const double d0 = n.GetX() * p.GetX() + n.GetY() * p.GetY() + n.GetZ() * p.GetZ();
 
-    PlaneSlicer slicer(mesh, gapTolerance, !orientedGaps);
+    PlaneSlicer<Edges> slicer(edges, gapTolerance, !orientedGaps);
     slicer.planes.resize(planeCount);
     for (std::uint32_t k = 0; k < planeCount; ++k)
         slicer.planes[k].offset = planeCount == 1 ? d0 : d0 + k * planeDist;
-    slicer.ComputeSections(heights, d0, planeDist);
+    slicer.ComputeSections(points, heights, d0, planeDist);
     for (auto& plane : slicer.planes)
         slicer.Link(plane);
     if (closeGaps)
@@ -311,6 +362,150 @@ void SliceByParallelPlanes(const TriMesh& mesh, const cadcam::TPoint3d<double>& 
     out.resize(planeCount);
     for (std::uint32_t k = 0; k < planeCount; ++k)
         slicer.Chain(slicer.planes[k], out[k]);
+}
+
+} // namespace
+
+void SliceByParallelPlanes(const TriMesh& mesh, const cadcam::TPoint3d<double>& n, const cadcam::TPoint3d<double>& p,
+                           double planeDist, std::uint32_t planeCount, bool closeGaps, double gapTolerance,
+                           bool orientedGaps, std::vector<std::vector<cadcam::G3dPolyLine<double>>>& out)
+{
+    SliceEdgesByParallelPlanes(OpenMeshEdges(mesh), mesh.points(), mesh.n_vertices(), n, p, planeDist, planeCount,
+                               closeGaps, gapTolerance, orientedGaps, out);
+}
+
+void SliceByParallelPlanes(const SliceEdges& edges, const cadcam::TPoint3d<double>& n,
+                           const cadcam::TPoint3d<double>& p, double planeDist, std::uint32_t planeCount,
+                           bool closeGaps, double gapTolerance, bool orientedGaps,
+                           std::vector<std::vector<cadcam::G3dPolyLine<double>>>& out)
+{
+    SliceEdgesByParallelPlanes(PreparedEdges(edges), edges.points.data(), edges.points.size(), n, p, planeDist,
+                               planeCount, closeGaps, gapTolerance, orientedGaps, out);
+}
+
+bool PrepareSliceEdges(const cadcam::TMesh<double>& mesh, SliceEdges& out)
+{
+    // The vertices and faces as the conversion to OpenMesh takes them.
+    cadcam::TMesh<double> copy(mesh);
+    cadcam::MergeCoincidentPoints(copy, 0);
+    const auto& points = *copy.GetPoints();
+    std::vector<std::array<int, 3>> faces;
+    faces.reserve(copy.GetTriangles()->size());
+    for (const auto& triangle : *copy.GetTriangles()) {
+        const int a = static_cast<int>(triangle.GetPointIndex(0));
+        const int b = static_cast<int>(triangle.GetPointIndex(1));
+        const int c = static_cast<int>(triangle.GetPointIndex(2));
+        if (a != b && b != c && c != a)
+            faces.push_back({a, b, c});
+    }
+    const std::size_t vertexCount = points.size();
+    if (vertexCount >= std::size_t(std::numeric_limits<int>::max()) / 2
+        || faces.size() >= std::size_t(std::numeric_limits<int>::max()) / 4)
+        return false;
+
+    // Per vertex, the link of its fan: for each face at it, the edge
+    // between the face's other two corners, in the face's turning order.
+    std::vector<int> first(vertexCount + 1, 0);
+    for (const auto& f : faces)
+        for (const int v : f)
+            ++first[std::size_t(v) + 1];
+    for (std::size_t v = 0; v < vertexCount; ++v)
+        first[v + 1] += first[v];
+    std::vector<std::pair<int, int>> links(std::size_t(first.back()));
+    {
+        std::vector<int> fill(first.begin(), first.end() - 1);
+        for (const auto& f : faces)
+            for (std::size_t i = 0; i < 3; ++i)
+                links[std::size_t(fill[std::size_t(f[i])]++)] = {f[(i + 1) % 3], f[(i + 2) % 3]};
+    }
+
+    // OpenMesh's add_face fails, and its importer then copies the face's
+    // vertices, where a directed edge is used twice or a vertex's faces do
+    // not make one fan; such meshes are left to the conversion. Per vertex
+    // of a link (stamped with the fan's vertex): its incoming link edges and
+    // its successor.
+    std::vector<int> seen(vertexCount, -1), incoming(vertexCount, 0), successor(vertexCount, -1);
+    for (std::size_t v = 0; v < vertexCount; ++v) {
+        const int begin = first[v], end = first[v + 1];
+        if (begin == end)
+            continue;
+        for (int k = begin; k < end; ++k) {
+            const auto [b, c] = links[std::size_t(k)];
+            for (const int w : {b, c})
+                if (seen[std::size_t(w)] != int(v)) {
+                    seen[std::size_t(w)] = int(v);
+                    incoming[std::size_t(w)] = 0;
+                    successor[std::size_t(w)] = -1;
+                }
+            if (successor[std::size_t(b)] >= 0 || ++incoming[std::size_t(c)] > 1)
+                return false;
+            successor[std::size_t(b)] = c;
+        }
+        // Paths and cycles: one fan when the walk from a path's start, or
+        // from anywhere on a cycle, meets every link edge.
+        int start = links[std::size_t(begin)].first;
+        for (int k = begin; k < end; ++k)
+            if (incoming[std::size_t(links[std::size_t(k)].first)] == 0) {
+                start = links[std::size_t(k)].first;
+                break;
+            }
+        const int count = end - begin;
+        int walked = 0;
+        for (int w = successor[std::size_t(start)]; walked < count; w = successor[std::size_t(w)]) {
+            ++walked;
+            if (w == start || successor[std::size_t(w)] < 0)
+                break;
+        }
+        if (walked != count)
+            return false;
+    }
+
+    // Edges numbered as add_face makes them: in face order, a face's new
+    // edges in corner order, halfedge 0 running as the face first used it.
+    SliceEdges edges;
+    const std::size_t edgeEstimate = faces.size() * 3 / 2 + 16;
+    edges.from.reserve(edgeEstimate);
+    edges.to.reserve(edgeEstimate);
+    edges.next.reserve(2 * edgeEstimate);
+    edges.nextNext.reserve(2 * edgeEstimate);
+    edges.points.reserve(vertexCount);
+    for (const auto& p : points)
+        edges.points.emplace_back(p.GetX(), p.GetY(), p.GetZ());
+    // Per lower vertex, its edges to higher ones, at most two per corner.
+    std::vector<int> slotFirst(vertexCount + 1, 0);
+    for (std::size_t v = 0; v < vertexCount; ++v)
+        slotFirst[v + 1] = slotFirst[v] + 2 * (first[v + 1] - first[v]);
+    std::vector<int> slotCount(vertexCount, 0);
+    std::vector<std::pair<int, int>> slots(std::size_t(slotFirst.back()));
+    const auto halfedgeOf = [&](int u, int w) {
+        const int lo = std::min(u, w), hi = std::max(u, w);
+        const int begin = slotFirst[std::size_t(lo)];
+        for (int k = begin; k < begin + slotCount[std::size_t(lo)]; ++k)
+            if (slots[std::size_t(k)].first == hi) {
+                const int e = slots[std::size_t(k)].second;
+                return 2 * e + (edges.from[std::size_t(e)] == u ? 0 : 1);
+            }
+        const int e = int(edges.from.size());
+        edges.from.push_back(u);
+        edges.to.push_back(w);
+        edges.next.push_back(-1);
+        edges.next.push_back(-1);
+        edges.nextNext.push_back(-1);
+        edges.nextNext.push_back(-1);
+        slots[std::size_t(begin + slotCount[std::size_t(lo)]++)] = {hi, e};
+        return 2 * e;
+    };
+    for (const auto& f : faces) {
+        int h[3];
+        for (int i = 0; i < 3; ++i)
+            h[i] = halfedgeOf(f[std::size_t(i)], f[std::size_t((i + 1) % 3)]);
+        for (int i = 0; i < 3; ++i) {
+            edges.next[std::size_t(h[i])] = h[(i + 1) % 3] / 2;
+            edges.nextNext[std::size_t(h[i])] = h[(i + 2) % 3] / 2;
+        }
+    }
+    out = std::move(edges);
+    return true;
 }
 
 void SliceTMeshByParallelPlanes(const cadcam::TMesh<double>& mesh, const cadcam::TPoint3d<double>& n,
@@ -321,6 +516,11 @@ void SliceTMeshByParallelPlanes(const cadcam::TMesh<double>& mesh, const cadcam:
     requireFinitePlanes(n, p, planeDist);
     if (std::fabs(planeDist) <= 1e-16)
         throw std::logic_error("planeDist can't be 0");
+    SliceEdges edges;
+    if (PrepareSliceEdges(mesh, edges)) {
+        SliceByParallelPlanes(edges, n, p, planeDist, planeCount, closeGaps, gapTolerance, orientedGaps, out);
+        return;
+    }
     TriMesh converted;
     cadcam::ConvertTMeshToOpenMesh(converted, mesh);
     SliceByParallelPlanes(converted, n, p, planeDist, planeCount, closeGaps, gapTolerance, orientedGaps, out);

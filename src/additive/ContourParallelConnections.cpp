@@ -25,14 +25,11 @@ const cadcam::TPoint2d<double>& ExitEnd(const Segment2d& s, int end) { return en
 
 } // namespace
 
-std::int64_t ParallelInfillContourParallelConnections::CellOf(double v) const
-{
-    return static_cast<std::int64_t>(std::floor(v / m_cellSize));
-}
-
 void ParallelInfillContourParallelConnections::Lay(const cadcam::TPoint2d<double>& point)
 {
-    m_laid[CellKey(CellOf(point.GetX()), CellOf(point.GetY()))].push_back(point);
+    const std::size_t cell = std::size_t(Row(point.GetY()) * m_grid.nx + Column(point.GetX()));
+    m_grid.points.push_back({point, m_grid.head[cell]});
+    m_grid.head[cell] = std::int32_t(m_grid.points.size() - 1);
 }
 
 void ParallelInfillContourParallelConnections::Append(cadcam::G2dPolyLine<double>& chain,
@@ -70,7 +67,6 @@ void ParallelInfillContourParallelConnections::Connect(const Polylines& region, 
     m_used.assign(segments.size(), false);
     m_polylines.clear();
     m_sections.clear();
-    m_laid.clear();
     for (const auto& polyline : region)
         m_sections.emplace_back(polyline);
 
@@ -83,10 +79,19 @@ void ParallelInfillContourParallelConnections::Connect(const Polylines& region, 
         return a.start.GetY() < b.start.GetY();
     });
 
-    // Cells of about a hundredth of the region's size keep a cell's points
-    // few while a contour step spans few cells.
+    // Cells of a sixteenth of the region's size: the laid points are few
+    // against the cells a finer grid makes a path's steps visit.
     const auto box = clipperhelper::BoundingBox(region);
-    m_cellSize = box.IsInitialized() ? std::max({box.GetSizeX(), box.GetSizeY(), 1e-3}) / 128 : 1.0;
+    m_cellSize = box.IsInitialized() ? std::max({box.GetSizeX(), box.GetSizeY(), 1e-3}) / 16 : 1.0;
+    m_perCell = 1 / m_cellSize;
+    // Laid points lie in the region; any outside it go to the border cells,
+    // which the clearance check searches to the segment's ends.
+    m_grid.i0 = box.IsInitialized() ? CellOf(box.GetMin().GetX()) : 0;
+    m_grid.j0 = box.IsInitialized() ? CellOf(box.GetMin().GetY()) : 0;
+    m_grid.nx = box.IsInitialized() ? CellOf(box.GetMax().GetX()) - m_grid.i0 + 1 : 1;
+    m_grid.ny = box.IsInitialized() ? CellOf(box.GetMax().GetY()) - m_grid.j0 + 1 : 1;
+    m_grid.head.assign(std::size_t(m_grid.nx * m_grid.ny), -1);
+    m_grid.points.clear();
 
     for (Choice choice = ChooseNearest(segments); choice.index < segments.size(); choice = ChooseNearest(segments)) {
         StartChain(segments, choice);
@@ -107,7 +112,8 @@ void ParallelInfillContourParallelConnections::Connect(const Polylines& region, 
     m_polylines.clear();
     m_used.clear();
     m_sections.clear();
-    m_laid.clear();
+    m_grid.head.clear();
+    m_grid.points.clear();
 }
 
 ParallelInfillContourParallelConnections::Choice
@@ -136,9 +142,26 @@ bool ParallelInfillContourParallelConnections::FindConnection(const Segments& se
 {
     Require(!m_polylines.empty() && !m_polylines.back().IsEmpty(), "!m_polylines.back().IsEmpty()");
     const cadcam::TPoint2d<double> e = m_polylines.back().GetEndPoint();
-    double best = std::numeric_limits<double>::max();
-    bool found = false;
-    cadcam::G2dPolyLine<double> candidate;
+    // The nearest clear candidate wins, the first of equal ones; a candidate
+    // is also skipped when its straight distance exceeds the best length so
+    // far, and the contour search must see the same candidates in the same
+    // order. So the shorter candidates stay open, latest last, and their
+    // clearance is checked only when a decision depends on it: the latest
+    // clear one is the best so far, and the older ones can no longer win.
+    double settled = std::numeric_limits<double>::max();
+    Candidate best{nullptr, {}, choice, settled};
+    m_open.clear();
+    const auto settleLatest = [&] {
+        const Candidate latest = m_open.back();
+        m_open.pop_back();
+        latest.section->Points(latest.way, m_points);
+        if (IsClear(m_points)) {
+            best = latest;
+            settled = latest.length;
+            m_open.clear();
+        }
+    };
+    const auto shortest = [&] { return m_open.empty() ? settled : m_open.back().length; };
     // Only the contours through the chain's end can connect it; a way along
     // one is never shorter than the straight distance (the margin covers the
     // rounding of the lengths).
@@ -148,6 +171,7 @@ bool ParallelInfillContourParallelConnections::FindConnection(const Segments& se
             through.push_back(&section);
     if (through.empty())
         return false;
+    PolylineSection::Way way;
     for (std::size_t i = 0; i < segments.size(); ++i) {
         if (m_used[i])
             continue;
@@ -155,7 +179,10 @@ bool ParallelInfillContourParallelConnections::FindConnection(const Segments& se
             PolylineSection& section = *sectionPtr;
             for (int end = 0; end < 2; ++end) {
                 const cadcam::TPoint2d<double>& target = EntryEnd(segments[i], end);
-                if ((target - e).GetLength() > best * (1 + 1e-9))
+                const double straight = (target - e).GetLength();
+                while (!m_open.empty() && straight > shortest() * (1 + 1e-9) && !(straight > settled * (1 + 1e-9)))
+                    settleLatest();
+                if (straight > shortest() * (1 + 1e-9))
                     continue;
                 const auto& lo = section.Reach().GetMin();
                 const auto& hi = section.Reach().GetMax();
@@ -163,41 +190,58 @@ bool ParallelInfillContourParallelConnections::FindConnection(const Segments& se
                     || target.GetY() > hi.GetY())
                     continue;
                 double length = 0;
-                if (!section.Connect(e, target, candidate, length) || !(length < best) || !IsClear(candidate))
+                if (!section.Find(e, target, settled, way, length))
                     continue;
-                best = length;
-                choice = {i, end};
-                connection = candidate;
-                found = true;
+                while (!m_open.empty() && !(length < shortest()) && length < settled)
+                    settleLatest();
+                if (length < shortest())
+                    m_open.push_back({&section, way, {i, end}, length});
             }
         }
     }
-    return found;
+    while (!m_open.empty())
+        settleLatest();
+    if (!best.section)
+        return false;
+    choice = best.choice;
+    best.section->Extract(best.way.locations, best.way.clockwise, connection);
+    return true;
 }
 
-bool ParallelInfillContourParallelConnections::IsClear(const cadcam::G2dPolyLine<double>& connection) const
+bool ParallelInfillContourParallelConnections::IsClear(const std::vector<cadcam::TPoint2d<double>>& points) const
 {
-    if (m_polylines.empty())
+    if (m_polylines.empty() || m_grid.points.empty())
         return true;
     // Only laid points within the tolerance of a step count.
     const double reach = std::sqrt(m_tolerance) * 2;
-    const auto& points = connection.GetPoints();
     for (std::size_t k = 0; k + 1 < points.size(); ++k) {
         const auto& a = points[k];
         const auto& b = points[k + 1];
-        const std::int64_t i0 = CellOf(std::min(a.GetX(), b.GetX()) - reach);
-        const std::int64_t i1 = CellOf(std::max(a.GetX(), b.GetX()) + reach);
-        const std::int64_t j0 = CellOf(std::min(a.GetY(), b.GetY()) - reach);
-        const std::int64_t j1 = CellOf(std::max(a.GetY(), b.GetY()) + reach);
-        for (std::int64_t i = i0; i <= i1; ++i)
-            for (std::int64_t j = j0; j <= j1; ++j) {
-                const auto cell = m_laid.find(CellKey(i, j));
-                if (cell == m_laid.end())
-                    continue;
-                for (const auto& p : cell->second)
-                    if (SquaredDistanceToSegment(p, a, b) <= m_tolerance)
-                        return false;
+        const double minX = std::min(a.GetX(), b.GetX()), maxX = std::max(a.GetX(), b.GetX());
+        const double minY = std::min(a.GetY(), b.GetY()), maxY = std::max(a.GetY(), b.GetY());
+        const std::int64_t i0 = Column(minX - reach), i1 = Column(maxX + reach);
+        const std::int64_t j0 = Row(minY - reach), j1 = Row(maxY + reach);
+        const double dx = b.GetX() - a.GetX();
+        for (std::int64_t i = i0; i <= i1; ++i) {
+            std::int64_t jLow = j0, jHigh = j1;
+            if (i0 < i1 && dx != 0) {
+                // The rows the step crosses within this column, widened by
+                // twice the reach; the border columns reach to the step's ends.
+                const double left = i == 0 ? minX : double(m_grid.i0 + i) * m_cellSize - 2 * reach;
+                const double right = i == m_grid.nx - 1 ? maxX : double(m_grid.i0 + i + 1) * m_cellSize + 2 * reach;
+                const double tl = std::clamp((left - a.GetX()) / dx, 0.0, 1.0);
+                const double tr = std::clamp((right - a.GetX()) / dx, 0.0, 1.0);
+                const double yl = a.GetY() + tl * (b.GetY() - a.GetY());
+                const double yr = a.GetY() + tr * (b.GetY() - a.GetY());
+                jLow = std::max(j0, Row(std::min(yl, yr) - 2 * reach));
+                jHigh = std::min(j1, Row(std::max(yl, yr) + 2 * reach));
             }
+            for (std::int64_t j = jLow; j <= jHigh; ++j)
+                for (std::int32_t at = m_grid.head[std::size_t(j * m_grid.nx + i)]; at >= 0;
+                     at = m_grid.points[std::size_t(at)].next)
+                    if (SquaredDistanceToSegment(m_grid.points[std::size_t(at)].point, a, b) <= m_tolerance)
+                        return false;
+        }
     }
     return true;
 }

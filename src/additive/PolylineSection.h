@@ -1,5 +1,6 @@
 #pragma once
 
+#include "additive/Require.h"
 #include "cadcam/G2dBoundingBox.h"
 #include "cadcam/G2dPolyLine.h"
 
@@ -25,6 +26,9 @@ public:
         cadcam::TPoint2d<double> point;
     };
     using LocationPair = std::pair<SectionLocation, SectionLocation>;
+    using Point = cadcam::TPoint2d<double>;
+
+    struct Way;
 
     PolylineSection(const cadcam::G2dPolyLine<double>& contour, bool clockwise);
     explicit PolylineSection(const cadcam::G2dPolyLine<double>& contour);
@@ -36,9 +40,27 @@ public:
     bool Connect(const cadcam::TPoint2d<double>& from, const cadcam::TPoint2d<double>& to,
                  cadcam::G2dPolyLine<double>& path, bool& clockwise, double& length);
 
+    // Locates the points and picks the way exactly as Connect does, without
+    // building its path unless its length may be below `below` or the ways
+    // nearly tie: `length` is the path's length as Connect gives it, or
+    // infinite when it is surely not below `below`. False as Connect.
+    bool Find(const Point& from, const Point& to, double below, Way& way, double& length);
+    // The points of the way's path, as Connect gives them.
+    void Points(const Way& way, std::vector<Point>& out) const;
+
     // Cyclic over the distinct vertices (the closing copy is skipped).
-    PointIterator Next(PointIterator it) const;
-    PointIterator Prior(PointIterator it) const;
+    PointIterator Next(PointIterator it) const
+    {
+        Require(it != m_priorEnd, "it != m_priorEnd");
+        ++it;
+        return it == m_priorEnd ? m_begin : it;
+    }
+    PointIterator Prior(PointIterator it) const
+    {
+        if (it == m_begin)
+            it = m_priorEnd;
+        return --it;
+    }
 
     // Searches from the segment of the last success; direction takes no part.
     bool Locate(const cadcam::TPoint2d<double>& point, bool direction, SectionLocation& out);
@@ -53,8 +75,25 @@ public:
     const cadcam::G2dBoundingBox<double>& Reach() const { return m_reach; }
 
 private:
-    bool LocatePair(const cadcam::TPoint2d<double>& from, const cadcam::TPoint2d<double>& to, bool direction,
-                    LocationPair& out);
+    // The points Extract gives, into a reused buffer.
+    void ExtractPoints(const LocationPair& locations, bool direction, std::vector<Point>& out) const;
+    // The path's length from the vertices' running lengths, and a bound on
+    // how far it may be from the length of the extracted path (rounding and
+    // dropped coincident points).
+    double EstimateLength(const LocationPair& locations, bool direction, double& error) const;
+    // Along the contour from vertex a forward to vertex b.
+    double Along(PointIterator a, PointIterator b) const;
+
+    // The segments a point lies on, each with the parameter of its foot.
+    struct Hit
+    {
+        std::uint32_t segment;
+        double parameter;
+    };
+    void FindHits(const Point& point, std::vector<Hit>& hits) const;
+    // Of the hits, the first segment counted from the current one, as a
+    // cyclic scan from the last success finds it; it becomes current.
+    bool Pick(const std::vector<Hit>& hits, const Point& point, SectionLocation& out);
 
     // The segments that come within the on-contour distance of each grid
     // cell, for contours long enough that a scan costs more than the grid.
@@ -75,6 +114,20 @@ private:
     PointIterator m_begin;
     PointIterator m_priorEnd;
     cadcam::G2dBoundingBox<double> m_reach;
+    // The contour's length up to each vertex, one more for the whole.
+    std::vector<double> m_running;
+    std::vector<Point> m_points, m_other;
+    // The hits of the last point Find connected from, and of its target.
+    Point m_from{0, 0};
+    bool m_fromKnown = false;
+    std::vector<Hit> m_fromHits, m_toHits, m_hits;
+};
+
+// The way Connect takes: Extract(locations, clockwise) is its path.
+struct PolylineSection::Way
+{
+    LocationPair locations;
+    bool clockwise = false;
 };
 
 } // namespace additive

@@ -20,7 +20,9 @@ bool HasNoEmptyPolylines(const LayerPolylines& slices)
 namespace {
 
 // The run's heights and the tolerance are finite (checked by the caller).
-void SliceRunOf(const OpenMeshUtils::TriMesh& openMesh, const SliceRun& run, double tolerance, LayerPolylines& slices)
+// Mesh: the OpenMesh mesh or the prepared edges.
+template <typename Mesh>
+void SliceRunOf(const Mesh& openMesh, const SliceRun& run, double tolerance, LayerPolylines& slices)
 {
     const std::uint64_t sliceCount = run.sliceCount;
     std::vector<std::vector<cadcam::G3dPolyLine<double>>> chains(sliceCount);
@@ -73,10 +75,18 @@ void SliceMeshRuns(const cadcam::TMesh<double>& mesh, const std::vector<SliceRun
     for (const SliceRun& run : runs)
         if (!std::isfinite(run.start) || !std::isfinite(run.step) || !std::isfinite(tolerance))
             throw std::logic_error("slice heights and tolerance must be finite");
-    OpenMeshUtils::TriMesh openMesh;
-    cadcam::ConvertTMeshToOpenMesh(openMesh, mesh);
     LayerPolylines out;
-    for (const SliceRun& run : runs)
-        SliceRunOf(openMesh, run, tolerance, out);
+    // The prepared edges give the conversion's sections without building
+    // its halfedge mesh; a mesh they do not describe alike is converted.
+    OpenMeshUtils::SliceEdges edges;
+    if (OpenMeshUtils::PrepareSliceEdges(mesh, edges)) {
+        for (const SliceRun& run : runs)
+            SliceRunOf(edges, run, tolerance, out);
+    } else {
+        OpenMeshUtils::TriMesh openMesh;
+        cadcam::ConvertTMeshToOpenMesh(openMesh, mesh);
+        for (const SliceRun& run : runs)
+            SliceRunOf(openMesh, run, tolerance, out);
+    }
     slices = std::move(out);
 }

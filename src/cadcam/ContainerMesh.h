@@ -5,6 +5,8 @@
 #include "cadcam/TTriangle.h"
 #include "cadcam/Tolerances.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <memory>
 #include <stdexcept>
@@ -170,15 +172,51 @@ public:
         G3dBoundingBox<T> box;
         if (triangles->empty())
             return box;
-        Point low = GetTrianglePointRef(0, 0);
-        Point high = low;
+        // The used points are marked first and then read in storage order,
+        // which a large mesh's cache favours over reading them by corner.
+        std::vector<unsigned char> used(points->size(), 0);
         for (const Triangle& triangle : *triangles)
             for (int k = 0; k < 3; ++k) {
-                const Point& p = GetPoint(triangle.GetPointIndex(k));
-                low = ComponentMin(low, p);
-                high = ComponentMax(high, p);
+                CheckPointIndex(triangle.GetPointIndex(k));
+                used[triangle.GetPointIndex(k)] = 1;
             }
-        return G3dBoundingBox<T>::FromPoints(low, high);
+        const Point& start = GetTrianglePointRef(0, 0);
+        T low[3] = {start.GetX(), start.GetY(), start.GetZ()};
+        T high[3] = {low[0], low[1], low[2]};
+        bool zeroOfSign[3][2] = {};
+        for (std::size_t i = 0; i < points->size(); ++i) {
+            if (!used[i])
+                continue;
+            const Point& p = (*points)[i];
+            for (std::size_t c = 0; c < 3; ++c) {
+                low[c] = std::min(low[c], p[c]);
+                high[c] = std::max(high[c], p[c]);
+                if (p[c] == 0)
+                    zeroOfSign[c][std::signbit(p[c]) ? 1 : 0] = true;
+            }
+        }
+        // A zero bound is the first zero met by corner, as -0 and 0 are
+        // not less than each other: its sign, where both occur.
+        for (std::size_t c = 0; c < 3; ++c) {
+            if (!(low[c] == 0 || high[c] == 0))
+                continue;
+            bool negative = zeroOfSign[c][1];
+            if (zeroOfSign[c][0] && zeroOfSign[c][1]) {
+                bool found = false;
+                for (auto t = triangles->begin(); t != triangles->end() && !found; ++t)
+                    for (int k = 0; k < 3 && !found; ++k)
+                        if (const T v = (*points)[t->GetPointIndex(k)][c]; v == 0) {
+                            negative = std::signbit(v);
+                            found = true;
+                        }
+            }
+            const T zero = negative ? -T(0) : T(0);
+            if (low[c] == 0)
+                low[c] = zero;
+            if (high[c] == 0)
+                high[c] = zero;
+        }
+        return G3dBoundingBox<T>::FromPoints(Point(low[0], low[1], low[2]), Point(high[0], high[1], high[2]));
     }
 
     // Throws "index out of range" when a triangle refers past the points;

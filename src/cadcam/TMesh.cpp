@@ -24,6 +24,59 @@ void AppendRemapped(const std::vector<TTriangle<T>>& triangles, const std::vecto
     }
 }
 
+// Sorts entries with key[3] and index by the keys in turn, then the index.
+// The order is total, so any sort gives the same result; large inputs,
+// which arrive in index order, take stable radix passes over the first key
+// and then order each run of equal first keys by the rest, which is faster
+// than comparing throughout.
+template <typename Entry>
+void SortByKeysThenIndex(std::vector<Entry>& entries)
+{
+    const auto less = [](const Entry& a, const Entry& b) {
+        if (a.key[0] != b.key[0])
+            return a.key[0] < b.key[0];
+        if (a.key[1] != b.key[1])
+            return a.key[1] < b.key[1];
+        if (a.key[2] != b.key[2])
+            return a.key[2] < b.key[2];
+        return a.index < b.index;
+    };
+    const std::size_t n = entries.size();
+    bool inIndexOrder = true;
+    for (std::size_t i = 1; i < n && inIndexOrder; ++i)
+        inIndexOrder = entries[i - 1].index < entries[i].index;
+    if (n < 4096 || !inIndexOrder) {
+        std::sort(entries.begin(), entries.end(), less);
+        return;
+    }
+    constexpr int digitBits = 16;
+    constexpr std::size_t digits = std::size_t(1) << digitBits;
+    std::vector<Entry> buffer(n);
+    std::vector<std::size_t> start(digits + 1);
+    for (int shift = 0; shift < 64; shift += digitBits) {
+        const auto digitOf = [shift](const Entry& e) { return std::size_t((e.key[0] >> shift) & (digits - 1)); };
+        std::fill(start.begin(), start.end(), 0);
+        for (const Entry& e : entries)
+            ++start[digitOf(e) + 1];
+        // One digit for all: the pass would change nothing.
+        if (start[digitOf(entries.front()) + 1] == n)
+            continue;
+        for (std::size_t d = 0; d < digits; ++d)
+            start[d + 1] += start[d];
+        for (const Entry& e : entries)
+            buffer[start[digitOf(e)]++] = e;
+        entries.swap(buffer);
+    }
+    for (std::size_t i = 0; i < n;) {
+        std::size_t j = i + 1;
+        while (j < n && entries[j].key[0] == entries[i].key[0])
+            ++j;
+        if (j - i > 1)
+            std::sort(entries.begin() + std::ptrdiff_t(i), entries.begin() + std::ptrdiff_t(j), less);
+        i = j;
+    }
+}
+
 } // namespace
 
 template <typename T>
@@ -54,15 +107,7 @@ void TMesh<T>::AssignFromBuilder(const TMeshBuilder<T>& builder)
         sorted[i] = {{OrderedCoordinateKey(p.GetX()), OrderedCoordinateKey(p.GetY()), OrderedCoordinateKey(p.GetZ())},
                      static_cast<std::uint32_t>(i)};
     }
-    std::sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) {
-        if (a.key[0] != b.key[0])
-            return a.key[0] < b.key[0];
-        if (a.key[1] != b.key[1])
-            return a.key[1] < b.key[1];
-        if (a.key[2] != b.key[2])
-            return a.key[2] < b.key[2];
-        return a.index < b.index;
-    });
+    SortByKeysThenIndex(sorted);
 
     std::vector<std::uint32_t> runOf(soup.size());
     PointContainer merged;

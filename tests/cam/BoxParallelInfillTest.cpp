@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 using namespace additive;
@@ -157,6 +158,76 @@ TEST(PolylineSectionTest, SeamOnceAndOrientationIndependent)
     }
 }
 
+TEST(PolylineSectionTest, FindPicksTheWayWhoseBuiltPathIsShorter)
+{
+    // A regular 96-gon (long enough for the segment grid), points at
+    // vertices, on mid-edges and opposite each other, where both ways are
+    // equal or nearly so: the way and length Find gives without building
+    // both paths are those of comparing both built paths.
+    Polyline contour;
+    const int n = 96;
+    const auto corner = [&](double k) {
+        const double a = 2 * std::numbers::pi * k / n;
+        return cadcam::TPoint2d<double>(5 * std::cos(a), 5 * std::sin(a));
+    };
+    for (int k = 0; k < n; ++k)
+        contour.AddPoint(corner(k));
+    contour.AddPoint(contour.GetStartPoint());
+    PolylineSection section(contour), reference(contour);
+    const auto along = [&](double k) {
+        const int i = int(std::floor(k)) % n;
+        const double t = k - std::floor(k);
+        return corner(i) * (1 - t) + corner(i + 1) * t;
+    };
+    int ties = 0;
+    for (double from : {0.0, 0.5, 3.25, 47.0, 95.5})
+        for (double step : {1.0, 0.5, 48.0, 47.5, 48.5, 30.0, 66.0}) {
+            const auto a = along(from), b = along(from + step);
+            PolylineSection::LocationPair located;
+            ASSERT_TRUE(reference.Locate(a, true, located.first));
+            ASSERT_TRUE(reference.Locate(b, true, located.second));
+            Polyline cw, ccw;
+            reference.Extract(located, true, cw);
+            PolylineSection::LocationPair again;
+            ASSERT_TRUE(reference.Locate(a, false, again.first));
+            ASSERT_TRUE(reference.Locate(b, false, again.second));
+            reference.Extract(again, false, ccw);
+            const bool clockwise = ccw.GetLength() > cw.GetLength();
+            ties += ccw.GetLength() == cw.GetLength();
+
+            PolylineSection::Way way;
+            double length = 0;
+            ASSERT_TRUE(section.Find(a, b, std::numeric_limits<double>::infinity(), way, length));
+            EXPECT_EQ(way.clockwise, clockwise) << from << " " << step;
+            EXPECT_EQ(length, (clockwise ? cw : ccw).GetLength()) << from << " " << step;
+            std::vector<cadcam::TPoint2d<double>> points;
+            section.Points(way, points);
+            EXPECT_EQ(points, (clockwise ? cw : ccw).GetPoints());
+            // Not below the bound: measured only where the ways tie.
+            const double bound = length * (1 - 1e-6);
+            ASSERT_TRUE(section.Find(a, b, bound, way, length));
+            EXPECT_FALSE(length < bound);
+        }
+    EXPECT_GT(ties, 0);
+}
+
+TEST(PolylineSectionTest, AVertexIsFoundOnTheSegmentScannedFirst)
+{
+    // (10, 0) ends the bottom side and starts the right one: the scan from
+    // the last success decides which.
+    const Polyline square = Rect(0, 0, 10, 10);
+    PolylineSection section(square);
+    PolylineSection::SectionLocation at, vertex;
+    ASSERT_TRUE(section.Locate({5, 0}, true, at));
+    ASSERT_TRUE(section.Locate({10, 0}, true, vertex));
+    EXPECT_EQ(vertex.segment, at.segment);
+    EXPECT_EQ(vertex.parameter, 1);
+    ASSERT_TRUE(section.Locate({10, 5}, true, at));
+    ASSERT_TRUE(section.Locate({10, 0}, true, vertex));
+    EXPECT_EQ(vertex.segment, at.segment);
+    EXPECT_EQ(vertex.parameter, 0);
+}
+
 TEST(ContourConnectionsTest, ZigZagAlongTheRectangle)
 {
     const Polylines region{Rect(0, 0, 10, 4)};
@@ -191,4 +262,20 @@ TEST(ContourConnectionsTest, EqualHeightsAndNextChainNearest)
     EXPECT_EQ(out[0].GetStartPoint(), cadcam::TPoint2d<double>(4, 1));
     EXPECT_EQ(out[0].GetEndPoint(), cadcam::TPoint2d<double>(3, 1));
     EXPECT_EQ(out[1].GetStartPoint(), cadcam::TPoint2d<double>(1, 1 + 1e-13));
+}
+
+TEST(ContourConnectionsTest, EqualWaysTakeTheFirstAndLaidPointsBlock)
+{
+    const Polylines region{Rect(0, 0, 10, 4)};
+    Segments segments{{{0, 2}, {10, 2}}, {{0, 1}, {10, 1}}, {{0, 3}, {10, 3}}};
+    ParallelInfillContourParallelConnections connections;
+    Polylines out;
+    connections.Connect(region, segments, {0, 2}, out);
+    // From (10, 2) the lines at 1 and 3 are equally near: the lower comes
+    // first. From (0, 1) every way to the line at 3 passes a laid point.
+    ASSERT_EQ(out.size(), 2u);
+    const std::vector<cadcam::TPoint2d<double>> first{{0, 2}, {10, 2}, {10, 1}, {0, 1}};
+    EXPECT_EQ(out[0].GetPoints(), first);
+    const std::vector<cadcam::TPoint2d<double>> second{{0, 3}, {10, 3}};
+    EXPECT_EQ(out[1].GetPoints(), second);
 }

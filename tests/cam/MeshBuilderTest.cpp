@@ -69,29 +69,35 @@ TEST(AssignFromBuilder, MergesSharedCornersAndKeepsTheToleranceOfAnEmptyBuilder)
 // free of neighbours within the tolerance and independent of input order.
 TEST(AssignFromBuilder, ResultDoesNotDependOnTriangleOrder)
 {
-    std::vector<std::array<P3, 3>> triangles;
-    std::mt19937 random(7);
-    std::uniform_int_distribution<int> y(0, 5);
-    for (int i = 0; i < 400; ++i) {
-        const double x = i * 0.7e-12;
-        triangles.push_back({P3(x, y(random), 0), P3(x + 1, y(random), 0), P3(x, 10 + y(random), 1)});
-    }
-    auto build = [&](const std::vector<std::array<P3, 3>>& input) {
-        Builder builder;
-        for (const auto& t : input)
-            builder.AddTriangle(t[0], t[1], t[2]);
-        Mesh mesh;
-        mesh.AssignFromBuilder(builder);
-        return mesh;
-    };
-    const Mesh first = build(triangles);
-    std::shuffle(triangles.begin(), triangles.end(), random);
-    const Mesh second = build(triangles);
-    EXPECT_EQ(*first.GetPoints(), *second.GetPoints());
-    const auto& points = *first.GetPoints();
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        EXPECT_TRUE(cadcam::IsPointLessExact(points[i - 1], points[i]));
-        EXPECT_FALSE(cadcam::AreCoordinatesEqual(points[i - 1], points[i], 1e-12));
+    // Soups of 1,200 and of 12,000 corners: the larger one is sorted by
+    // passes over the first coordinate, then runs of equal first ones.
+    for (const int count : {400, 4000}) {
+        SCOPED_TRACE(count);
+        std::vector<std::array<P3, 3>> triangles;
+        std::mt19937 random(7);
+        std::uniform_int_distribution<int> y(0, 5);
+        for (int i = 0; i < count; ++i) {
+            const double x = (i % 400) * 0.7e-12 + (i / 400) * 3.0;
+            triangles.push_back({P3(x, y(random), 0), P3(x + 1, y(random), 0), P3(x, 10 + y(random), 1)});
+        }
+        auto build = [&](const std::vector<std::array<P3, 3>>& input) {
+            Builder builder;
+            for (const auto& t : input)
+                builder.AddTriangle(t[0], t[1], t[2]);
+            Mesh mesh;
+            mesh.AssignFromBuilder(builder);
+            return mesh;
+        };
+        const Mesh first = build(triangles);
+        std::shuffle(triangles.begin(), triangles.end(), random);
+        const Mesh second = build(triangles);
+        EXPECT_EQ(*first.GetPoints(), *second.GetPoints());
+        const auto& points = *first.GetPoints();
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            EXPECT_TRUE(cadcam::IsPointLessExact(points[i - 1], points[i]));
+            EXPECT_FALSE(cadcam::AreCoordinatesEqual(points[i - 1], points[i], 1e-12));
+        }
+        EXPECT_EQ(TriangleCorners(first).size(), std::size_t(count));
     }
 }
 

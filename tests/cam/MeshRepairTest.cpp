@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace meshfixtures;
 using Corners3 = std::array<std::uint32_t, 3>;
@@ -176,6 +177,40 @@ TEST(MergeCoincidentPoints, MergesDuplicatesInOrderOfFirstUseAndDropsUnusedPoint
     cadcam::MergeCoincidentPoints(rounded, 0.5);
     EXPECT_EQ(*rounded.GetPoints(), (std::vector<P3>{P3(0.1, 0, 0), P3(1, 0, 0), P3(0, 1, 0), P3(1, 1, 0)}));
     EXPECT_EQ(Indices(rounded), (std::vector<Corners3>{{0, 1, 2}, {0, 3, 2}}));
+}
+
+TEST(MergeCoincidentPoints, ExactDuplicatesAreThoseEqualAsNumbers)
+{
+    // -0 equals 0 and merges; a point with a NaN equals nothing, itself
+    // included, so each use of it stays a point of its own.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    Mesh signedZero = MakeMesh({P3(1, 0, 0), P3(-0.0, 0, 0), P3(0, 1, 0), P3(0, -0.0, 0), P3(1, 1, 0)},
+                               {{0, 2, 1}, {3, 0, 4}});
+    cadcam::MergeCoincidentPoints(signedZero, 0);
+    EXPECT_EQ(signedZero.GetPointCount(), 4u);
+    EXPECT_EQ(Indices(signedZero), (std::vector<Corners3>{{0, 1, 2}, {2, 0, 3}}));
+    EXPECT_TRUE(std::signbit((*signedZero.GetPoints())[2].GetX()));
+
+    Mesh withNan = MakeMesh({P3(1, 0, 0), P3(nan, 0, 0), P3(0, 1, 0), P3(1, 0, 0)}, {{0, 1, 2}, {3, 2, 1}});
+    cadcam::MergeCoincidentPoints(withNan, 0);
+    EXPECT_EQ(withNan.GetPointCount(), 3u);
+    EXPECT_EQ(Indices(withNan), (std::vector<Corners3>{{0, 1, 2}, {0, 2, 1}}));
+}
+
+TEST(MeshBox, CoversTheUsedPointsAndKeepsTheSignOfTheFirstZeroMet)
+{
+    // The unused far point does not count; x meets 0 first and -0 later,
+    // y only -0; z has no zero bound.
+    Mesh mesh = MakeMesh({P3(0.0, 1, 2), P3(3, -0.0, 5), P3(-0.0, 4, 3), P3(99, 99, 99), P3(2, 2, 4)},
+                         {{0, 1, 2}, {2, 4, 1}});
+    const auto box = mesh.ComputeBoundingBox();
+    EXPECT_EQ(box.GetMin(), P3(0, 0, 2));
+    EXPECT_EQ(box.GetMax(), P3(3, 4, 5));
+    EXPECT_FALSE(std::signbit(box.GetMin().GetX()));
+    EXPECT_TRUE(std::signbit(box.GetMin().GetY()));
+    // Met first by corner, -0 gives the bound its sign.
+    Mesh flipped = MakeMesh(*mesh.GetPoints(), {{2, 1, 0}, {2, 4, 1}});
+    EXPECT_TRUE(std::signbit(flipped.ComputeBoundingBox().GetMin().GetX()));
 }
 
 TEST(RoundPointToStep, RoundsHalvesAwayFromZero)

@@ -1,10 +1,16 @@
 #include "MeshUtilsFixtures.h"
 
+#include "OpenMeshUtils/MeshDecimator.h"
 #include "OpenMeshUtils/SliceByParallelPlanes.h"
+#include "additive/SdfOffsetter.h"
+#include "cadcam/OpenMeshConversion.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <random>
 #include <stdexcept>
 
 using namespace meshutilsfixtures;
@@ -125,7 +131,7 @@ TEST(SliceByParallelPlanes, APlaneThroughTheLowestVerticesRunsThroughThem)
 
 TEST(SliceByParallelPlanes, AnOpenStripGivesOneOpenPolylinePerCrossing)
 {
-    const auto out = Slice(Grid(5, 1.0), P3(1, 0, 0), P3(1.5, 0, 0), 1, 2);
+    const auto out = Slice(meshutilsfixtures::Grid(5, 1.0), P3(1, 0, 0), P3(1.5, 0, 0), 1, 2);
     ASSERT_EQ(out.size(), 2u);
     for (const auto& plane : out) {
         ASSERT_EQ(plane.size(), 1u);
@@ -140,8 +146,8 @@ TEST(SliceByParallelPlanes, AnOpenStripGivesOneOpenPolylinePerCrossing)
 TEST(SliceByParallelPlanes, GapClosingJoinsOnlyGapsShorterThanTheTolerance)
 {
     // Two strips along y with a gap of exactly 0.25 between them.
-    const Mesh a = Grid(2, 1.0);
-    Mesh b = Grid(2, 1.0);
+    const Mesh a = meshutilsfixtures::Grid(2, 1.0);
+    Mesh b = meshutilsfixtures::Grid(2, 1.0);
     for (auto& p : *b.GetPoints())
         p = P3(p.GetX(), p.GetY() + 1.25, p.GetZ());
     Mesh both(a);
@@ -161,7 +167,114 @@ TEST(SliceByParallelPlanes, GapClosingJoinsOnlyGapsShorterThanTheTolerance)
     const auto open = Slice(OpenBand(), up, P3(0, 0, 0.5), 1, 1, false)[0];
     ASSERT_EQ(open.size(), 1u);
     EXPECT_FALSE(open[0].IsClosed());
-    const auto strip = Slice(Grid(2, 1.0), across, at, 1, 1, true, 5.0)[0];
+    const auto strip = Slice(meshutilsfixtures::Grid(2, 1.0), across, at, 1, 1, true, 5.0)[0];
     ASSERT_EQ(strip.size(), 1u);
     EXPECT_FALSE(strip[0].IsClosed());
+}
+
+namespace {
+
+// The mesh with its triangles in another order (reversed, or shuffled with
+// the seed), each starting at another corner: the conversion numbers the
+// edges otherwise, and joins a vertex's fan from pieces in another order.
+Mesh Reordered(const Mesh& mesh, unsigned seed = 0)
+{
+    std::vector<P3> points(mesh.GetPoints()->begin(), mesh.GetPoints()->end());
+    std::vector<std::array<std::uint32_t, 3>> corners;
+    for (std::size_t i = mesh.GetTriangleCount(); i-- > 0;) {
+        const auto& t = mesh.GetTriangle(i);
+        const int r = int(i % 3);
+        corners.push_back({t.GetPointIndex(r), t.GetPointIndex((r + 1) % 3), t.GetPointIndex((r + 2) % 3)});
+    }
+    if (seed != 0) {
+        std::mt19937 random(seed);
+        std::shuffle(corners.begin(), corners.end(), random);
+    }
+    return meshfixtures::MakeMesh(points, corners);
+}
+
+} // namespace
+
+TEST(SliceByParallelPlanes, PreparedEdgesAreTheConversionsEdgesAndCutAlike)
+{
+    Mesh strips = meshutilsfixtures::Grid(2, 1.0);
+    Mesh apart = meshutilsfixtures::Grid(2, 1.0);
+    for (auto& p : *apart.GetPoints())
+        p = P3(p.GetX(), p.GetY() + 1.25, p.GetZ());
+    strips.Append(apart);
+    const Mesh wavy = meshutilsfixtures::Grid(7, 0.5, [](double x, double y) { return std::sin(x) * std::cos(y); });
+    // As the plane-layer creator slices it: offset, then decimated.
+    Mesh offset;
+    OffsetMesh(0.3, Box(2, 1, 1), offset);
+    OpenMeshUtils::MeshDecimator::DecimateMesh(offset, 0.05, false);
+    std::vector<Mesh> meshes{Box(2, 1, 1), Reordered(Box(2, 1, 1)), OpenBand(), wavy, Reordered(wavy), strips, offset};
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        meshes.push_back(Reordered(wavy, seed));
+        meshes.push_back(Reordered(offset, seed));
+    }
+    for (std::size_t m = 0; m < meshes.size(); ++m) {
+        SCOPED_TRACE(m);
+        OpenMeshUtils::SliceEdges edges;
+        ASSERT_TRUE(OpenMeshUtils::PrepareSliceEdges(meshes[m], edges));
+        TriMesh converted;
+        cadcam::ConvertTMeshToOpenMesh(converted, meshes[m]);
+        ASSERT_EQ(edges.points.size(), converted.n_vertices());
+        ASSERT_EQ(edges.from.size(), converted.n_edges());
+        for (const auto e : converted.edges()) {
+            const std::size_t k = std::size_t(e.idx());
+            EXPECT_EQ(edges.from[k], converted.to_vertex_handle(converted.halfedge_handle(e, 1)).idx());
+            EXPECT_EQ(edges.to[k], converted.to_vertex_handle(converted.halfedge_handle(e, 0)).idx());
+            for (int side = 0; side < 2; ++side) {
+                const auto h = converted.halfedge_handle(e, side);
+                const std::size_t at = 2 * k + std::size_t(side);
+                if (!converted.face_handle(h).is_valid()) {
+                    EXPECT_EQ(edges.next[at], -1);
+                    continue;
+                }
+                const auto n1 = converted.next_halfedge_handle(h);
+                EXPECT_EQ(edges.next[at], converted.edge_handle(n1).idx());
+                EXPECT_EQ(edges.nextNext[at], converted.edge_handle(converted.next_halfedge_handle(n1)).idx());
+            }
+        }
+        for (const P3& n : {P3(0, 0, 1), P3(1, 0, 0), P3(0.3, -1, 0.2)}) {
+            Sections prepared, viaOpenMesh;
+            OpenMeshUtils::SliceByParallelPlanes(edges, n, P3(-0.1, -0.2, 0.05), 0.15, 40, true, 0.3, true, prepared);
+            OpenMeshUtils::SliceByParallelPlanes(converted, n, P3(-0.1, -0.2, 0.05), 0.15, 40, true, 0.3, true,
+                                                 viaOpenMesh);
+            ASSERT_EQ(prepared.size(), viaOpenMesh.size());
+            for (std::size_t k = 0; k < prepared.size(); ++k) {
+                ASSERT_EQ(prepared[k].size(), viaOpenMesh[k].size()) << k;
+                for (std::size_t c = 0; c < prepared[k].size(); ++c)
+                    EXPECT_EQ(prepared[k][c].GetPoints(), viaOpenMesh[k][c].GetPoints()) << k;
+            }
+        }
+    }
+}
+
+TEST(SliceByParallelPlanes, MeshesWhoseConversionSplitsVerticesAreNotPrepared)
+{
+    // A face given twice (a directed edge used twice), two triangles that
+    // meet only at a vertex, three faces on one edge: where the conversion
+    // may split vertices, the mesh is cut through it, with its sections.
+    const std::vector<P3> points{P3(0, 0, 0), P3(1, 0, 0), P3(0, 1, 0), P3(-1, 0, 1), P3(0, -1, 1), P3(0.5, 0.5, 1)};
+    const std::vector<std::vector<std::array<std::uint32_t, 3>>> cases{
+        {{0, 1, 2}, {0, 1, 2}}, {{0, 1, 2}, {0, 3, 4}}, {{0, 1, 2}, {1, 0, 4}, {0, 1, 5}}};
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        SCOPED_TRACE(c);
+        const Mesh mesh = meshfixtures::MakeMesh(points, cases[c]);
+        OpenMeshUtils::SliceEdges edges;
+        EXPECT_FALSE(OpenMeshUtils::PrepareSliceEdges(mesh, edges));
+        EXPECT_TRUE(edges.from.empty());
+        TriMesh converted;
+        cadcam::ConvertTMeshToOpenMesh(converted, mesh);
+        Sections viaOpenMesh;
+        OpenMeshUtils::SliceByParallelPlanes(converted, P3(1, 0.2, 0), P3(0.25, 0, 0), 1, 1, false, 0, true,
+                                             viaOpenMesh);
+        const Sections out = Slice(mesh, P3(1, 0.2, 0), P3(0.25, 0, 0), 1, 1);
+        ASSERT_EQ(out.size(), 1u);
+        ASSERT_EQ(out[0].size(), viaOpenMesh[0].size());
+        EXPECT_FALSE(out[0].empty());
+        for (std::size_t k = 0; k < out[0].size(); ++k)
+            EXPECT_EQ(out[0][k].GetPoints(), viaOpenMesh[0][k].GetPoints());
+    }
 }
