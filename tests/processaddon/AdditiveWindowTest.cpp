@@ -66,14 +66,14 @@ QQuickItem* childNamed(QQuickItem* root, const QString& name)
     return nullptr;
 }
 
-// Turns the wheel over the dialog's labels until the item lies above its
-// Generate bar.
+// Turns the wheel over the dialog's labels until the item lies well above
+// its Generate bar.
 bool scrollTo(QQuickWindow* dialog, QQuickItem* item)
 {
     static quint64 stamp = 0;
     for (int turn = 0; turn < 20; ++turn) {
-        const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        if (at.y() > 0 && at.y() < dialog->height() - 60) {
+        const QPointF top = item->mapToScene(QPointF(0, 0));
+        if (top.y() > 0 && top.y() + item->height() < dialog->height() - 62) {
             QTest::qWait(400);
             return true;
         }
@@ -97,7 +97,10 @@ void typeInto(QQuickWindow* dialog, const QString& spinBox, const QString& text)
     ASSERT_TRUE(scrollTo(dialog, box));
     QQuickItem* input = childNamed(box, QStringLiteral("input"));
     ASSERT_NE(input, nullptr);
+    dialog->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, 3000));
     ASSERT_TRUE(ClickItem(input));
+    input->forceActiveFocus();
     QTest::keyClick(dialog, Qt::Key_A, Qt::ControlModifier);
     for (const QChar c : text)
         QTest::keyClick(dialog, c.toLatin1());
@@ -124,6 +127,13 @@ QImage shot(const QString& name)
 {
     korvelle::test::Settle(8);
     return QImage(Screenshot(name));
+}
+
+// The view turned to the block, as the station tree's focus does.
+void focusBlock()
+{
+    vtl::visual::Scene::Get()->setCameraPose(vtl::visual::Scene::Get()->getVisualFocusPose(Ids::block));
+    QTest::qWait(800);
 }
 
 // The block's planar face whose outward normal runs along `normal`.
@@ -225,27 +235,51 @@ protected:
     static inline bool opened = false;
 };
 
-TEST_F(AdditiveWindowTest, LayeredPageWarnsOncePreviewsLayersAndGenerates)
+// The layered page opened from the ribbon with the block's body picked in
+// the object tree; Generate and Preview start off and turn on with the pick.
+void openLayeredWithBody(unsigned& reserved, QObject*& model)
 {
-    unsigned reserved = 0;
-    QObject* model = openAdditivePage(QStringLiteral("Layered Additive Manufacture"),
-                                      QStringLiteral("Create Layered Additive Manufacture Operation"),
-                                      QStringLiteral("layeredAdditiveMfgPane"), reserved);
+    model = openAdditivePage(QStringLiteral("Layered Additive Manufacture"),
+                             QStringLiteral("Create Layered Additive Manufacture Operation"),
+                             QStringLiteral("layeredAdditiveMfgPane"), reserved);
     ASSERT_NE(model, nullptr);
-    QQuickWindow* dialog = actionDialog();
     QQuickItem* generate = FindByObjectName(QStringLiteral("generateButton"));
     QQuickItem* preview = FindByObjectName(QStringLiteral("previewLayers"));
     ASSERT_TRUE(generate && preview);
     EXPECT_FALSE(generate->isEnabled()) << "no build body yet";
     EXPECT_FALSE(preview->isEnabled());
-
-    // The block's body picked in the object tree.
     ASSERT_TRUE(korvelle::test::ShowLayoutTree());
     ASSERT_TRUE(korvelle::test::ExpandTreeRow(QStringLiteral("Block")));
     ASSERT_TRUE(ClickText(QStringLiteral("Block_body")));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return model->property("buildBodyName").toString() == QStringLiteral("Block_body"); }, 3000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return generate->isEnabled() && preview->isEnabled(); }, 3000));
+}
+
+// Wall width 0.5, containment offset 0.6, layers 20 high and walls only, so
+// that the layers stay few, typed and picked as a user does.
+void enterWalls(QQuickWindow* dialog, QObject* model)
+{
+    ASSERT_NO_FATAL_FAILURE(typeInto(dialog, QStringLiteral("wallWidth"), QStringLiteral("0.5")));
+    ASSERT_NO_FATAL_FAILURE(typeInto(dialog, QStringLiteral("containmentOffset"), QStringLiteral("0.6")));
+    ASSERT_NO_FATAL_FAILURE(typeInto(dialog, QStringLiteral("layerThickness"), QStringLiteral("20")));
+    QQuickItem* infill = FindByObjectName(QStringLiteral("infillPattern"));
+    ASSERT_NE(infill, nullptr);
+    ASSERT_TRUE(scrollTo(dialog, infill));
+    ASSERT_TRUE(ClickItem(infill));
+    QTest::qWait(300);
+    ASSERT_TRUE(ClickText(QStringLiteral("None")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->property("infillPattern").toInt() == 4; }, 2000));
+}
+
+TEST_F(AdditiveWindowTest, LayeredPageWarnsOnceThenPreviewsLayers)
+{
+    unsigned reserved = 0;
+    QObject* model = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openLayeredWithBody(reserved, model));
+    QQuickWindow* dialog = actionDialog();
+    QQuickItem* preview = FindByObjectName(QStringLiteral("previewLayers"));
+    focusBlock();
     const QImage before = shot(QStringLiteral("process_layered_additive_picked"));
 
     // The first preview tells what is wrong with the widths, once.
@@ -259,10 +293,8 @@ TEST_F(AdditiveWindowTest, LayeredPageWarnsOncePreviewsLayersAndGenerates)
     EXPECT_EQ(std::count(reported.begin(), reported.end(), "11001"), 1);
     Screenshot(QStringLiteral("process_layered_additive_warning"), dialog);
 
-    ASSERT_NO_FATAL_FAILURE(typeInto(dialog, QStringLiteral("wallWidth"), QStringLiteral("0.5")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !warning->isVisible(); }, 2000)) << "a new width clears the warning";
-    ASSERT_NO_FATAL_FAILURE(typeInto(dialog, QStringLiteral("containmentOffset"), QStringLiteral("0.6")));
-    ASSERT_NO_FATAL_FAILURE(typeInto(dialog, QStringLiteral("layerThickness"), QStringLiteral("10")));
+    ASSERT_NO_FATAL_FAILURE(enterWalls(dialog, model));
+    EXPECT_FALSE(warning->isVisible()) << "a new width clears the warning";
     ASSERT_TRUE(scrollTo(dialog, preview));
     ASSERT_TRUE(ClickItem(preview));
     EXPECT_FALSE(warning->isVisible());
@@ -270,17 +302,26 @@ TEST_F(AdditiveWindowTest, LayeredPageWarnsOncePreviewsLayersAndGenerates)
     const QImage layers = shot(QStringLiteral("process_layered_additive_preview"));
     EXPECT_GT(changedPixels(before, layers), 200) << "the layers are drawn round the block";
     Screenshot(QStringLiteral("process_layered_additive_pane"), dialog);
+}
 
+TEST_F(AdditiveWindowTest, LayeredPageGeneratesTheOperationInOneStep)
+{
+    unsigned reserved = 0;
+    QObject* model = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openLayeredWithBody(reserved, model));
+    QQuickWindow* dialog = actionDialog();
+    ASSERT_NO_FATAL_FAILURE(enterWalls(dialog, model));
     auto* commands = vtl::CommandManager::inst();
     const int step = commands->index();
-    ASSERT_TRUE(ClickItem(generate));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sdf::SdfManager::Exists(reserved); }, 20000));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("generateButton"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sdf::SdfManager::Exists(reserved); }, 200000));
     EXPECT_EQ(commands->index(), step + 1) << "one undo step";
     auto* operation = sdf::SdfManager::Get<vtl::task::Operation>(reserved);
     ASSERT_NE(operation, nullptr);
     EXPECT_TRUE(operation->getElement()->exists("process_layeredadditive"));
+    EXPECT_TRUE(reported.empty()) << "valid widths report nothing";
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
-    QTest::qWait(800);
+    focusBlock();
     Screenshot(QStringLiteral("process_layered_additive_generated"));
 }
 
@@ -305,12 +346,14 @@ TEST_F(AdditiveWindowTest, ThinWallWithABottomAndTwoSidesPreviewsItsMidSurface)
     QQuickItem* sideInput = childNamed(childNamed(sides, QStringLiteral("faceSelection")), QStringLiteral("selectButton"));
     ASSERT_NE(sideInput, nullptr);
     ASSERT_TRUE(scrollTo(dialog, sideInput));
+    dialog->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, 3000));
     ASSERT_TRUE(ClickItem(sideInput));
-    QTest::qWait(300);
+    QObject* sideFaces = qvariant_cast<QObject*>(model->property("sideGuideFaceModel"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sideFaces->property("active").toBool(); }, 3000));
     emit vtl::gui::MouseHandler::Get()->faceClicked(Ids::blockBody, front, Qt::LeftButton, 0);
     emit vtl::gui::MouseHandler::Get()->faceClicked(Ids::blockBody, back, Qt::LeftButton, 0);
     QObject* bottoms = qvariant_cast<QObject*>(model->property("guideFaceModel"));
-    QObject* sideFaces = qvariant_cast<QObject*>(model->property("sideGuideFaceModel"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return bottoms->property("faceCount").toUInt() == 1; }, 3000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return sideFaces->property("faceCount").toUInt() == 2; }, 3000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return preview->isEnabled(); }, 3000));

@@ -18,6 +18,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopTools_MapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <gp_Vec2d.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -104,6 +105,7 @@ void EikonalBase::initAcceptedSet()
     axisMetrics = Grid<MetricRecord>(imin, jmin, imax, jmax, MetricRecord{});
     diagonalMetrics = Grid<MetricRecord>(imin, jmin, imax, jmax, MetricRecord{});
     states = Grid<unsigned char>(imin, jmin, imax, jmax, 0);
+    classifyNodes();
     accepted.reserve(std::size_t(nodes / 8));
 
     TopTools_MapOfShape seen;
@@ -179,6 +181,80 @@ void EikonalBase::initPoint(const gp_Pnt2d& p2, const Handle(Geom_Curve)& curve,
     states.at(node.uidx, node.vidx) = state == TopAbs_IN || state == TopAbs_ON ? 1 : 2;
     if (tracing())
         trace(vtl::common::format("A point initialized: {} {}\n", p2.X(), p2.Y()));
+}
+
+void EikonalBase::classifyNodes()
+{
+    // The outline in parameter space as a polygon, every edge use with its
+    // own curve on the face (both sides of a seam count).
+    struct Segment
+    {
+        gp_Pnt2d p, q;
+    };
+    std::vector<Segment> segments;
+    for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
+        double first = 0, last = 0;
+        if (BRep_Tool::CurveOnSurface(edge, face, first, last).IsNull())
+            continue;
+        const BRepAdaptor_Curve2d curve(edge, face);
+        const double length = GCPnts_AbscissaPoint::Length(curve);
+        const double pieces = std::clamp(std::ceil(length / (0.25 * h)), 8.0, double(MaxNodes));
+        const int n = int(pieces);
+        gp_Pnt2d previous = curve.Value(curve.FirstParameter());
+        for (int k = 1; k <= n; ++k) {
+            const gp_Pnt2d next = curve.Value(curve.FirstParameter() + (curve.LastParameter() - curve.FirstParameter()) * k / n);
+            segments.push_back({previous, next});
+            previous = next;
+        }
+    }
+    // Even-odd spans along each row of nodes; a crossing is counted on the
+    // half-open range of its segment so that a vertex counts once.
+    std::vector<std::vector<double>> crossings(std::size_t(grid.nv));
+    for (const Segment& s : segments) {
+        const double y0 = s.p.Y(), y1 = s.q.Y();
+        if (y0 == y1)
+            continue;
+        const double lo = std::min(y0, y1), hi = std::max(y0, y1);
+        const std::int32_t j0 = std::max(grid.jmin, floorIndex(lo / h)), j1 = std::min(grid.jmax, floorIndex(hi / h) + 1);
+        for (std::int32_t j = j0; j <= j1; ++j) {
+            const double v = j * h;
+            if (v < lo || v >= hi)
+                continue;
+            crossings[std::size_t(j - grid.jmin)].push_back(s.p.X() + (v - y0) * (s.q.X() - s.p.X()) / (y1 - y0));
+        }
+    }
+    for (std::int32_t j = grid.jmin; j <= grid.jmax; ++j) {
+        auto& row = crossings[std::size_t(j - grid.jmin)];
+        std::sort(row.begin(), row.end());
+        std::size_t next = 0;
+        bool inside = false;
+        for (std::int32_t i = grid.imin; i <= grid.imax; ++i) {
+            while (next < row.size() && row[next] < i * h) {
+                inside = !inside;
+                ++next;
+            }
+            states.at(i, j) = inside ? 1 : 2;
+        }
+    }
+    // Nodes close to the polygon are left to the exact classifier.
+    const double band = 0.75 * h;
+    for (const Segment& s : segments) {
+        const std::int32_t i0 = std::max(grid.imin, floorIndex((std::min(s.p.X(), s.q.X()) - band) / h));
+        const std::int32_t i1 = std::min(grid.imax, floorIndex((std::max(s.p.X(), s.q.X()) + band) / h) + 1);
+        const std::int32_t j0 = std::max(grid.jmin, floorIndex((std::min(s.p.Y(), s.q.Y()) - band) / h));
+        const std::int32_t j1 = std::min(grid.jmax, floorIndex((std::max(s.p.Y(), s.q.Y()) + band) / h) + 1);
+        const gp_Vec2d along(s.p, s.q);
+        const double length2 = along.SquareMagnitude();
+        for (std::int32_t j = j0; j <= j1; ++j)
+            for (std::int32_t i = i0; i <= i1; ++i) {
+                const gp_Pnt2d node(i * h, j * h);
+                const gp_Vec2d to(s.p, node);
+                const double t = length2 > 0 ? std::clamp(to.Dot(along) / length2, 0.0, 1.0) : 0.0;
+                if (node.Distance(s.p.Translated(along * t)) < band)
+                    states.at(i, j) = 0;
+            }
+    }
 }
 
 bool EikonalBase::isOut(const GridPoint& node)

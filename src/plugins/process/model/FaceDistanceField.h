@@ -26,11 +26,21 @@ struct GridPoint
     bool operator==(const GridPoint& other) const { return uidx == other.uidx && vidx == other.vidx; }
 };
 
+// The identity hashes of the two indices combined by exclusive or would
+// give a grid of n nodes only about sqrt(n) distinct values and turn every
+// set operation into a walk along one long bucket: the indices are mixed
+// first.
 struct GridPointHash
 {
     std::size_t operator()(const GridPoint& p) const
     {
-        return std::hash<std::int32_t>()(p.uidx) ^ (std::hash<std::int32_t>()(p.vidx) << 1);
+        std::uint64_t x = (std::uint64_t(std::uint32_t(p.uidx)) << 32) | std::uint32_t(p.vidx);
+        x ^= x >> 30;
+        x *= 0xbf58476d1ce4e5b9ULL;
+        x ^= x >> 27;
+        x *= 0x94d049bb133111ebULL;
+        x ^= x >> 31;
+        return std::size_t(x);
     }
 };
 
@@ -136,6 +146,10 @@ protected:
                    const GridPoint& node);
     // The node lies outside the face; classified once per node.
     bool isOut(const GridPoint& node);
+    // Classifies the nodes by rows against the outline's polygon, leaving
+    // those near it to the exact classifier: one exact classification per
+    // node would cost far more than the whole propagation.
+    void classifyNodes();
     void logGrid(const char* header) const;
 
     double h = 0;

@@ -20,6 +20,9 @@ Rectangle {
     AdditiveThinWallMfgModel { id: thinWallModel }
     ButtonGroup { id: pickers }
 
+    // The panel passes its single selection on only when it changes.
+    Component.onCompleted: thinWallModel.guideFaceModel.singleSelection = true
+
     ColumnLayout {
         id: column
         anchors.left: parent.left

@@ -21,7 +21,11 @@ Rectangle {
     ButtonGroup { id: pickers }
 
     // The build body is picked while the page shows.
-    Component.onCompleted: layeredModel.setBuildBodyInputChecked(visible)
+    Component.onCompleted: {
+        layeredModel.setBuildBodyInputChecked(visible)
+        // The panel passes its single selection on only when it changes.
+        layeredModel.guideFaceModel.singleSelection = true
+    }
 
     component SettingRow: RowLayout {
         property alias label: caption.text
