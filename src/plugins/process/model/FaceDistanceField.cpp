@@ -106,7 +106,7 @@ void EikonalBase::initAcceptedSet()
     diagonalMetrics = Grid<MetricRecord>(imin, jmin, imax, jmax, MetricRecord{});
     states = Grid<unsigned char>(imin, jmin, imax, jmax, 0);
     classifyNodes();
-    accepted.reserve(std::size_t(nodes / 8));
+    accepted.reserve(std::size_t(nodes));
 
     TopTools_MapOfShape seen;
     for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
