@@ -1,6 +1,8 @@
 #include "plugins/process/model/RegisterModels.h"
 
 #include "plugins/process/model/AddApproachRetractInstModel.h"
+#include "plugins/process/model/AdditiveMfgModels.h"
+#include "plugins/process/model/LayeredAdditiveMfgModel.h"
 #include "plugins/process/model/AddEntryAndExitPaneModel.h"
 #include "plugins/process/model/CreateArcSeamMfgModel.h"
 #include "plugins/process/model/ContinuousSurfaceIsoCurveMfgModel.h"
@@ -72,6 +74,11 @@ void RegisterOperationModels()
     qmlRegisterAnonymousType<PathTableSelectionModel>(Uri, 1);
     qmlRegisterAnonymousType<AvailableColumnsModel>(Uri, 1);
     qmlRegisterAnonymousType<ShownColumnsModel>(Uri, 1);
+    qmlRegisterUncreatableType<AdditiveMfgModelBase>(Uri, 1, 0, "AdditiveMfgModelBase",
+                                                     QStringLiteral("the additive base is abstract"));
+    qmlRegisterType<AdditiveShellMfgModel>(Uri, 1, 0, "AdditiveShellMfgModel");
+    qmlRegisterType<AdditiveThinWallMfgModel>(Uri, 1, 0, "AdditiveThinWallMfgModel");
+    qmlRegisterType<LayeredAdditiveMfgModel>(Uri, 1, 0, "LayeredAdditiveMfgModel");
 }
 
 } // namespace plugin::process

@@ -1,0 +1,200 @@
+#include "plugins/process/model/AdditiveMfgModels.h"
+
+#include "plugins/process/model/PreviewScene.h"
+
+#include "common/AppLogger.h"
+#include "layout/Body.h"
+#include "process/AdditiveThinWallMfgCreator.h"
+#include "qmlgui/model/GeometryToolsModel.h"
+#include "qmlgui/model/TreeSelectionModel.h"
+#include "sdformat/ObjectType.h"
+#include "sdformat/SdfManager.h"
+#include "task/MfgShape.h"
+#include "task/ProcessParams.h"
+#include "visual/Scene.h"
+
+#include <array>
+#include <cmath>
+#include <exception>
+#include <iostream>
+#include <stdexcept>
+
+namespace plugin::process {
+
+namespace {
+
+void removePreviewFaces()
+{
+    if (auto* scene = vtl::visual::Scene::Get())
+        scene->removePreviewFaces();
+}
+
+} // namespace
+
+AdditiveMfgModelBase::AdditiveMfgModelBase()
+{
+    connect(&guideFaces, &vtl::gui::FaceSelectionModel::faceChanged, this, [this] { emit generateEnabledChanged(); });
+}
+
+AdditiveMfgModelBase::~AdditiveMfgModelBase()
+{
+    disconnect(treeConnection);
+    // What the derived kinds' creators drew goes with the page.
+    PreviewScene::Get().removePolylines();
+    removePreviewFaces();
+}
+
+void AdditiveMfgModelBase::setLayerThickness(double value)
+{
+    // NaN never equals itself, so writing it always counts as a change.
+    if (value == layerThickness)
+        return;
+    layerThickness = value;
+    emit layerThicknessChanged();
+}
+
+void AdditiveMfgModelBase::setAlternateLayerDirections(bool value)
+{
+    if (value == alternateLayerDirections)
+        return;
+    alternateLayerDirections = value;
+    emit alternateLayerDirectionsChanged();
+}
+
+void AdditiveMfgModelBase::setBuildBodyInputChecked(bool checked)
+{
+    auto* tree = vtl::gui::TreeSelectionModel::Get();
+    if (!checked) {
+        disconnect(treeConnection);
+        treeConnection = {};
+        return;
+    }
+    if (auto* tools = vtl::gui::GeometryToolsModel::Get())
+        tools->setSelectMode(vtl::gui::GeometrySelectModel::Body);
+    if (tree && !treeConnection)
+        treeConnection = connect(tree, &vtl::gui::TreeSelectionModel::selectionChanged, this,
+                                 &AdditiveMfgModelBase::onTreeSelectionChanged);
+}
+
+void AdditiveMfgModelBase::onTreeSelectionChanged()
+{
+    if (auto* tree = vtl::gui::TreeSelectionModel::Get())
+        pickFromTree(tree->getSelectedIds());
+}
+
+void AdditiveMfgModelBase::pickFromTree(const std::vector<unsigned>& selectedIds)
+{
+    if (selectedIds.size() != 1 || selectedIds.front() == buildBodyId)
+        return;
+    const unsigned id = selectedIds.front();
+    if (sdf::SdfManager::IsA(id, sdf::ObjectType::Body)) {
+        buildBodyId = id;
+        buildBodyName = QString::fromStdString(sdf::SdfManager::Get(id)->getName());
+        emit buildBodyNameChanged();
+    }
+    emit generateEnabledChanged();
+}
+
+void AdditiveMfgModelBase::clearBuildBody()
+{
+    buildBodyId = 0;
+    buildBodyName.clear();
+    emit buildBodyNameChanged();
+    emit generateEnabledChanged();
+}
+
+void AdditiveMfgModelBase::setBuildBody(std::uint32_t id, const QString& name)
+{
+    buildBodyId = id;
+    buildBodyName = name;
+    emit buildBodyNameChanged();
+}
+
+bool AdditiveMfgModelBase::isGenerateEnabled() const { return buildBodyId != 0; }
+
+std::vector<std::shared_ptr<vtl::task::MfgShape>> AdditiveShellMfgModel::createMfgShapes() { return {}; }
+
+std::unique_ptr<vtl::task::ProcessParams> AdditiveShellMfgModel::createProcessParams() { return nullptr; }
+
+std::unique_ptr<vtl::task::ProcessParams> AdditiveThinWallMfgModel::createProcessParams() { return nullptr; }
+
+AdditiveThinWallMfgModel::AdditiveThinWallMfgModel()
+{
+    using Faces = vtl::gui::FaceSelectionModel;
+    connect(&sideGuideFaces, &Faces::faceChanged, this, [this] { emit generateEnabledChanged(); });
+    connect(this, &AdditiveMfgModelBase::layerThicknessChanged, this, [this] { emit generateEnabledChanged(); });
+    connect(&guideFaces, &Faces::faceChanged, this, [this] { clearPreview(); });
+    connect(&sideGuideFaces, &Faces::faceChanged, this, [this] { clearPreview(); });
+}
+
+AdditiveThinWallMfgModel::~AdditiveThinWallMfgModel()
+{
+    disconnect(&guideFaces, nullptr, this, nullptr);
+    disconnect(&sideGuideFaces, nullptr, this, nullptr);
+}
+
+bool AdditiveThinWallMfgModel::isGenerateEnabled() const
+{
+    return guideFaces.getFaceNumber() == 1 && sideGuideFaces.getFaceNumber() == 2 && std::isfinite(layerThickness) &&
+           layerThickness > 0;
+}
+
+void AdditiveThinWallMfgModel::setWarningText(const QString& text)
+{
+    if (text == warningText)
+        return;
+    warningText = text;
+    emit warningTextChanged();
+}
+
+void AdditiveThinWallMfgModel::clearPreview()
+{
+    creator.reset();
+    setWarningText({});
+    removePreviewFaces();
+}
+
+void AdditiveThinWallMfgModel::buildCreator()
+{
+    const vtl::geometry::BodyFace bottom = guideFaces.getFace();
+    const auto& sides = sideGuideFaces.getFaces();
+    if (sides.size() != 2 || sides[0].bodyId != bottom.bodyId || sides[1].bodyId != bottom.bodyId)
+        throw std::invalid_argument("Bottom and side guide faces must belong to the same body.");
+    const TopoDS_Face& bottomFace = vtl::layout::Body::GetBodyFace(bottom.bodyId, bottom.faceIndex);
+    const std::array<TopoDS_Face, 2> sideFaces{vtl::layout::Body::GetBodyFace(sides[0].bodyId, sides[0].faceIndex),
+                                               vtl::layout::Body::GetBodyFace(sides[1].bodyId, sides[1].faceIndex)};
+    creator = std::make_unique<vtl::process::AdditiveThinWallMfgCreator>(bottomFace, sideFaces, layerThickness,
+                                                                         alternateLayerDirections, bottom.bodyId);
+}
+
+void AdditiveThinWallMfgModel::preview()
+{
+    setWarningText({});
+    removePreviewFaces();
+    if (!isGenerateEnabled())
+        return;
+    try {
+        buildCreator();
+        creator->preview();
+    } catch (const std::exception& e) {
+        setWarningText(tr("Mid-surface preview failed: %1").arg(QString::fromUtf8(e.what())));
+        std::cout << "Preview failed:" << e.what() << std::endl;
+        vtl::AppLogger::inst().warn(std::string("thin wall preview failed: ") + e.what());
+    }
+}
+
+std::vector<std::shared_ptr<vtl::task::MfgShape>> AdditiveThinWallMfgModel::createMfgShapes()
+{
+    if (!isGenerateEnabled())
+        return {};
+    try {
+        buildCreator();
+        return creator->generateMfgShapes();
+    } catch (const std::exception& e) {
+        std::cout << "Generate failed:" << e.what() << std::endl;
+        vtl::AppLogger::inst().warn(std::string("thin wall generation failed: ") + e.what());
+        return {};
+    }
+}
+
+} // namespace plugin::process

@@ -1,0 +1,605 @@
+#include "plugins/process/model/FaceDistanceField.h"
+
+#include "common/AppLogger.h"
+#include "common/Format.h"
+#include "geometry/FaceTools.h"
+#include "visual/Scene.h"
+
+#include <BRepAdaptor_Curve2d.hxx>
+#include <BRepClass_FaceClassifier.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Tool.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <GeomLProp_SLProps.hxx>
+#include <Geom_Curve.hxx>
+#include <Geom2d_Curve.hxx>
+#include <Standard_Failure.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_MapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <gp_Vec2d.hxx>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+namespace plugin::process {
+
+namespace {
+
+constexpr GridPoint Neighbours[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+
+GridPoint offset(const GridPoint& p, const GridPoint& by) { return {p.uidx + by.uidx, p.vidx + by.vidx}; }
+
+bool tracing() { return vtl::AppLogger::inst().isEnabled(vtl::LogLevel::trace); }
+
+void trace(const std::string& text) { vtl::AppLogger::inst().trace(text); }
+
+// OpenCASCADE's errors leave this code as standard ones.
+template <typename Body>
+auto occ(Body&& body)
+{
+    try {
+        return body();
+    } catch (const Standard_Failure& failure) {
+        throw std::runtime_error(std::string("face distance field: ") + failure.GetMessageString());
+    }
+}
+
+std::int32_t floorIndex(double x)
+{
+    const double f = std::floor(x);
+    if (!(f > -2147483000.0 && f < 2147483000.0))
+        throw std::runtime_error("face distance field: the grid index " + std::to_string(f) + " is out of range");
+    return std::int32_t(f);
+}
+
+} // namespace
+
+EikonalBase::EikonalBase(double tolerance, const TopoDS_Face& face) : tolerance(tolerance), face(face)
+{
+    if (!std::isfinite(tolerance) || tolerance <= 0)
+        throw std::invalid_argument("the distance field's tolerance must be a finite number above 0, not " +
+                                    std::to_string(tolerance));
+    surface = occ([&] { return BRep_Tool::Surface(face); });
+    if (surface.IsNull())
+        throw std::invalid_argument("the face of the distance field has no surface");
+    h = occ([&] { return vtl::geometry::EstimateGridSize(face, tolerance); });
+    if (!std::isfinite(h) || h <= 0)
+        throw std::runtime_error("the face gives no usable grid step (" + std::to_string(h) + ") for tolerance " +
+                                 std::to_string(tolerance));
+}
+
+GridPoint EikonalBase::cornerIndex(double u, double v, int k, double h)
+{
+    const std::int32_t iu = floorIndex(u / h), iv = floorIndex(v / h);
+    switch (k) {
+    case 1: return {iu, iv};
+    case 2: return {iu + 1, iv};
+    case 3: return {iu + 1, iv + 1};
+    case 4: return {iu, iv + 1};
+    default: throw std::logic_error("illegal point index");
+    }
+}
+
+gp_Pnt2d EikonalBase::cornerPoint(double u, double v, int k) const
+{
+    const GridPoint p = cornerIndex(u, v, k);
+    return {p.uidx * h, p.vidx * h};
+}
+
+void EikonalBase::initAcceptedSet()
+{
+    double umin = 0, umax = 0, vmin = 0, vmax = 0;
+    occ([&] { BRepTools::UVBounds(face, umin, umax, vmin, vmax); });
+    const std::int32_t imin = floorIndex(umin / h) - 2, imax = floorIndex(umax / h) + 2;
+    const std::int32_t jmin = floorIndex(vmin / h) - 2, jmax = floorIndex(vmax / h) + 2;
+    const std::int64_t nodes = (std::int64_t(imax) - imin + 1) * (std::int64_t(jmax) - jmin + 1);
+    if (nodes > MaxNodes)
+        throw std::runtime_error("the distance field would need " + std::to_string(nodes) + " nodes, more than " +
+                                 std::to_string(MaxNodes) + ": choose a larger tolerance");
+    grid = Grid<double>(imin, jmin, imax, jmax, Unreached);
+    axisMetrics = Grid<MetricRecord>(imin, jmin, imax, jmax, MetricRecord{});
+    diagonalMetrics = Grid<MetricRecord>(imin, jmin, imax, jmax, MetricRecord{});
+    states = Grid<unsigned char>(imin, jmin, imax, jmax, 0);
+    classifyNodes();
+    accepted.reserve(std::size_t(nodes));
+
+    TopTools_MapOfShape seen;
+    for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
+        if (!seen.Add(it.Current()))
+            continue;
+        occ([&] {
+            initEdge(TopoDS::Edge(it.Current()));
+            return 0;
+        });
+    }
+    trace("A set initialized\n");
+    logGrid("Grid value table:\n");
+}
+
+std::vector<gp_Pnt2d> EikonalBase::edgeSamples(const TopoDS_Edge& edge) const
+{
+    const BRepAdaptor_Curve2d adaptor(edge, face);
+    const double s = 0.9 * h;
+    const double length = GCPnts_AbscissaPoint::Length(adaptor);
+    const double steps = std::floor(length / s) + 1;
+    if (!std::isfinite(steps) || steps > double(MaxNodes))
+        throw std::runtime_error("an edge of the face is too long for the grid step");
+    const int n = int(steps);
+    const double ds = length / n;
+    const double start = adaptor.FirstParameter(), end = adaptor.LastParameter();
+    std::vector<gp_Pnt2d> samples;
+    samples.reserve(std::size_t(n) + 1);
+    samples.push_back(adaptor.Value(start));
+    for (int j = 1; j < n; ++j) {
+        const GCPnts_AbscissaPoint at(adaptor, j * ds, start);
+        // A position the curve cannot find is left out; its neighbours seed
+        // the nodes round it.
+        if (at.IsDone())
+            samples.push_back(adaptor.Value(at.Parameter()));
+    }
+    samples.push_back(adaptor.Value(end));
+    return samples;
+}
+
+void EikonalBase::initEdge(const TopoDS_Edge& edge)
+{
+    double first = 0, last = 0;
+    const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
+    double pfirst = 0, plast = 0;
+    const Handle(Geom2d_Curve) onFace = BRep_Tool::CurveOnSurface(edge, face, pfirst, plast);
+    // A degenerate edge (a pole's seam) has no 3D curve to measure from.
+    if (curve.IsNull() || onFace.IsNull())
+        return;
+    for (const gp_Pnt2d& sample : edgeSamples(edge))
+        for (int k = 1; k <= 4; ++k)
+            initPoint(cornerPoint(sample.X(), sample.Y(), k), curve, first, last,
+                      cornerIndex(sample.X(), sample.Y(), k));
+}
+
+void EikonalBase::initPoint(const gp_Pnt2d& p2, const Handle(Geom_Curve)& curve, double first, double last,
+                            const GridPoint& node)
+{
+    if (!grid.contains(node.uidx, node.vidx))
+        return;
+    const gp_Pnt p = surface->Value(p2.X(), p2.Y());
+    GeomAPI_ProjectPointOnCurve projection(p, curve, first, last);
+    if (projection.NbPoints() == 0)
+        return;
+    const double d = projection.LowerDistance();
+    double& value = grid.at(node.uidx, node.vidx);
+    if (accepted.count(node) && std::abs(value) <= d)
+        return;
+    const BRepClass_FaceClassifier classifier(face, p2, 1e-5, true, 0.1);
+    const TopAbs_State state = classifier.State();
+    accepted.insert(node);
+    value = state == TopAbs_IN ? d : state == TopAbs_ON ? 0.0 : -d;
+    states.at(node.uidx, node.vidx) = state == TopAbs_IN || state == TopAbs_ON ? 1 : 2;
+    if (tracing())
+        trace(vtl::common::format("A point initialized: {} {}\n", p2.X(), p2.Y()));
+}
+
+void EikonalBase::classifyNodes()
+{
+    // The outline in parameter space as a polygon, every edge use with its
+    // own curve on the face (both sides of a seam count).
+    struct Segment
+    {
+        gp_Pnt2d p, q;
+    };
+    std::vector<Segment> segments;
+    for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
+        double first = 0, last = 0;
+        if (BRep_Tool::CurveOnSurface(edge, face, first, last).IsNull())
+            continue;
+        const BRepAdaptor_Curve2d curve(edge, face);
+        const double length = GCPnts_AbscissaPoint::Length(curve);
+        const double pieces = std::clamp(std::ceil(length / (0.25 * h)), 8.0, double(MaxNodes));
+        const int n = int(pieces);
+        gp_Pnt2d previous = curve.Value(curve.FirstParameter());
+        for (int k = 1; k <= n; ++k) {
+            const gp_Pnt2d next = curve.Value(curve.FirstParameter() + (curve.LastParameter() - curve.FirstParameter()) * k / n);
+            segments.push_back({previous, next});
+            previous = next;
+        }
+    }
+    // Even-odd spans along each row of nodes; a crossing is counted on the
+    // half-open range of its segment so that a vertex counts once.
+    std::vector<std::vector<double>> crossings(std::size_t(grid.nv));
+    for (const Segment& s : segments) {
+        const double y0 = s.p.Y(), y1 = s.q.Y();
+        if (y0 == y1)
+            continue;
+        const double lo = std::min(y0, y1), hi = std::max(y0, y1);
+        const std::int32_t j0 = std::max(grid.jmin, floorIndex(lo / h)), j1 = std::min(grid.jmax, floorIndex(hi / h) + 1);
+        for (std::int32_t j = j0; j <= j1; ++j) {
+            const double v = j * h;
+            if (v < lo || v >= hi)
+                continue;
+            crossings[std::size_t(j - grid.jmin)].push_back(s.p.X() + (v - y0) * (s.q.X() - s.p.X()) / (y1 - y0));
+        }
+    }
+    for (std::int32_t j = grid.jmin; j <= grid.jmax; ++j) {
+        auto& row = crossings[std::size_t(j - grid.jmin)];
+        std::sort(row.begin(), row.end());
+        std::size_t next = 0;
+        bool inside = false;
+        for (std::int32_t i = grid.imin; i <= grid.imax; ++i) {
+            while (next < row.size() && row[next] < i * h) {
+                inside = !inside;
+                ++next;
+            }
+            states.at(i, j) = inside ? 1 : 2;
+        }
+    }
+    // Nodes close to the polygon are left to the exact classifier.
+    const double band = 0.75 * h;
+    for (const Segment& s : segments) {
+        const std::int32_t i0 = std::max(grid.imin, floorIndex((std::min(s.p.X(), s.q.X()) - band) / h));
+        const std::int32_t i1 = std::min(grid.imax, floorIndex((std::max(s.p.X(), s.q.X()) + band) / h) + 1);
+        const std::int32_t j0 = std::max(grid.jmin, floorIndex((std::min(s.p.Y(), s.q.Y()) - band) / h));
+        const std::int32_t j1 = std::min(grid.jmax, floorIndex((std::max(s.p.Y(), s.q.Y()) + band) / h) + 1);
+        const gp_Vec2d along(s.p, s.q);
+        const double length2 = along.SquareMagnitude();
+        for (std::int32_t j = j0; j <= j1; ++j)
+            for (std::int32_t i = i0; i <= i1; ++i) {
+                const gp_Pnt2d node(i * h, j * h);
+                const gp_Vec2d to(s.p, node);
+                const double t = length2 > 0 ? std::clamp(to.Dot(along) / length2, 0.0, 1.0) : 0.0;
+                if (node.Distance(s.p.Translated(along * t)) < band)
+                    states.at(i, j) = 0;
+            }
+    }
+}
+
+bool EikonalBase::isOut(const GridPoint& node)
+{
+    unsigned char& state = states.at(node.uidx, node.vidx);
+    if (state == 0) {
+        const BRepClass_FaceClassifier classifier(face, gp_Pnt2d(node.uidx * h, node.vidx * h), 1e-5, true, 0.1);
+        state = classifier.State() == TopAbs_OUT ? 2 : 1;
+    }
+    return state == 2;
+}
+
+MetricRecord& EikonalBase::metric(Grid<MetricRecord>& table, const GridPoint& node, bool diagonal)
+{
+    MetricRecord& m = table.at(node.uidx, node.vidx);
+    if (m.valid)
+        return m;
+    GeomLProp_SLProps props(surface, node.uidx * h, node.vidx * h, 1, 1e-5);
+    const gp_Vec& su = props.D1U();
+    const gp_Vec& sv = props.D1V();
+    m.E = su.Dot(su);
+    m.F = su.Dot(sv);
+    m.G = sv.Dot(sv);
+    const double det = m.E * m.G - m.F * m.F;
+    m.valid = true;
+    if (!(std::abs(det) > 0) || !std::isfinite(det)) {
+        m.singular = true;
+        return m;
+    }
+    m.a11 = m.G / det;
+    m.a12 = -m.F / det;
+    m.a22 = m.E / det;
+    const double a11 = m.a11, a12 = m.a12, a22 = m.a22, E = m.E, F = m.F, G = m.G;
+    if (!diagonal) {
+        m.c1 = a11 * a11 * E + a12 * a12 * G + 2 * a11 * a12 * F;
+        m.c2 = 2 * (a11 * a12 * E + a12 * a22 * G + a11 * a22 * F + a12 * a12 * F);
+        m.c3 = a12 * a12 * E + a22 * a22 * G + 2 * a12 * a22 * F;
+    } else {
+        const double p = a11 + a12, q = a12 + a22, r = a12 - a11, s = a22 - a12;
+        m.c1 = (p * p * E + q * q * G + 2 * p * q * F) / 2;
+        m.c2 = (a12 * a12 - a11 * a11) * E + (a22 * a22 - a12 * a12) * G + 2 * F * (a12 * a22 - a11 * a12);
+        m.c3 = (r * r * E + s * s * G + 2 * r * s * F) / 2;
+    }
+    return m;
+}
+
+const MetricRecord& EikonalBase::axisMetric(const GridPoint& node) { return metric(axisMetrics, node, false); }
+const MetricRecord& EikonalBase::diagonalMetric(const GridPoint& node) { return metric(diagonalMetrics, node, true); }
+
+// One stencil's update from its two upwind neighbours: `a` along the first
+// stencil direction, `b` along the second, each taken from the minus side
+// (+1) or the plus side (-1) of the node; `lengthA` and `lengthB` are the
+// spatial lengths of the two steps. The cross term of the quadratic turns
+// with the sides, and the two-neighbour solution stands only when its
+// characteristic comes from between them; otherwise the nearer neighbour's
+// straight step does. On a stretched surface (a cylinder's angle against its
+// height) a fixed cross term or a one-sided step of the isotropic formula
+// cuts the distance short by the stretch.
+double EikonalBase::stencilUpdate(double a, int sideA, double lengthA, double b, int sideB, double lengthB,
+                                  const MetricRecord& m, double h2) const
+{
+    if (m.singular)
+        return Unreached;
+    const double alongA = a < Unreached ? a + lengthA : Unreached;
+    const double alongB = b < Unreached ? b + lengthB : Unreached;
+    if (a >= Unreached || b >= Unreached)
+        return std::min(alongA, alongB);
+    const double c2 = sideA * sideB * m.c2;
+    const double A = m.c1 + c2 + m.c3;
+    const double B = 2 * m.c1 * a + c2 * (a + b) + 2 * m.c3 * b;
+    const double C = m.c1 * a * a + c2 * a * b + m.c3 * b * b - h2;
+    const double discriminant = B * B - 4 * A * C;
+    if (A > 0 && discriminant >= 0) {
+        const double t = (B + std::sqrt(discriminant)) / (2 * A);
+        const double xa = t - a, xb = t - b;
+        if (m.c1 * xa + c2 / 2 * xb >= 0 && c2 / 2 * xa + m.c3 * xb >= 0)
+            return std::min({t, alongA, alongB});
+    }
+    return std::min(alongA, alongB);
+}
+
+double EikonalBase::axisUpdate(const GridPoint& n)
+{
+    const std::int32_t i = n.uidx, j = n.vidx;
+    const double left = value(i - 1, j), right = value(i + 1, j);
+    const double down = value(i, j - 1), up = value(i, j + 1);
+    const MetricRecord& m = axisMetric(n);
+    return stencilUpdate(std::min(left, right), left <= right ? 1 : -1, h * std::sqrt(m.E), std::min(down, up),
+                         down <= up ? 1 : -1, h * std::sqrt(m.G), m, h * h);
+}
+
+double EikonalBase::diagonalUpdate(const GridPoint& n)
+{
+    const std::int32_t i = n.uidx, j = n.vidx;
+    // The first direction is (1, 1), the second (-1, 1).
+    const double lowLeft = value(i - 1, j - 1), upRight = value(i + 1, j + 1);
+    const double lowRight = value(i + 1, j - 1), upLeft = value(i - 1, j + 1);
+    const MetricRecord& m = diagonalMetric(n);
+    return stencilUpdate(std::min(lowLeft, upRight), lowLeft <= upRight ? 1 : -1, h * std::sqrt(m.E + 2 * m.F + m.G),
+                         std::min(lowRight, upLeft), lowRight <= upLeft ? 1 : -1, h * std::sqrt(m.E - 2 * m.F + m.G),
+                         m, 2 * h * h);
+}
+
+double EikonalBase::axisUpdateEuclid(const GridPoint& n) const
+{
+    const std::int32_t i = n.uidx, j = n.vidx;
+    const double a = std::min(value(i - 1, j), value(i + 1, j));
+    const double b = std::min(value(i, j + 1), value(i, j - 1));
+    if (std::abs(a - b) < h)
+        return (a + b + std::sqrt(2 * h * h - (a - b) * (a - b))) / 2;
+    return std::min(a, b) + h;
+}
+
+double EikonalBase::diagonalUpdateEuclid(const GridPoint& n) const
+{
+    const std::int32_t i = n.uidx, j = n.vidx;
+    const double a = std::min(value(i - 1, j + 1), value(i + 1, j - 1));
+    const double b = std::min(value(i + 1, j + 1), value(i - 1, j - 1));
+    if (std::abs(b - a) < h)
+        return (a + b + std::sqrt(4 * h * h - (b - a) * (b - a))) / 2;
+    return std::min(a, b) + h;
+}
+
+double EikonalBase::candidate(const GridPoint& node)
+{
+    const double axis = useMetric ? axisUpdate(node) : axisUpdateEuclid(node);
+    const double diagonal = useMetric ? diagonalUpdate(node) : diagonalUpdateEuclid(node);
+    // On a tie the axis candidate stands.
+    if (useMin)
+        return diagonal < axis ? diagonal : axis;
+    return diagonal > axis ? diagonal : axis;
+}
+
+void EikonalBase::logGrid(const char* header) const
+{
+    if (!tracing())
+        return;
+    trace(header);
+    char text[32];
+    for (std::int32_t j = grid.jmax; j >= grid.jmin; --j) {
+        for (std::int32_t i = grid.imin; i <= grid.imax; ++i) {
+            const double v = grid.at(i, j);
+            if (v < Unreached) {
+                std::snprintf(text, sizeof text, "%8.2f ", v);
+                trace(text);
+            } else {
+                trace("________ ");
+            }
+        }
+        trace("\n");
+    }
+}
+
+FastMarching::FastMarching(double tolerance, const TopoDS_Face& face, std::uint32_t partId)
+    : EikonalBase(tolerance, face), partId(partId)
+{
+}
+
+void FastMarching::solve()
+{
+    initAcceptedSet();
+    initTrialSet();
+    trace("T set initialized\n");
+    logGrid("Grid value table:\n");
+    propagate();
+    logGrid("Grid value table:\n");
+}
+
+void FastMarching::update(const GridPoint& node)
+{
+    const double t = candidate(node);
+    double& current = grid.at(node.uidx, node.vidx);
+    if (current > t) {
+        current = t;
+        trial.push({node.uidx, node.vidx, t});
+    }
+}
+
+void FastMarching::initTrialSet()
+{
+    for (const GridPoint& node : accepted)
+        for (const GridPoint& by : Neighbours) {
+            const GridPoint m = offset(node, by);
+            if (!grid.contains(m.uidx, m.vidx) || accepted.count(m))
+                continue;
+            if (!occ([&] { return isOut(m); }))
+                update(m);
+        }
+}
+
+void FastMarching::relax(const GridPoint& node, double value)
+{
+    if (value >= grid.at(node.uidx, node.vidx))
+        return;
+    update(node);
+}
+
+void FastMarching::propagate()
+{
+    trace("start propagate\n\n");
+    while (!trial.empty()) {
+        const TrialPoint top = trial.top();
+        trial.pop();
+        const GridPoint node{top.uidx, top.vidx};
+        if (!accepted.insert(node).second) {
+            ++skipped;
+            continue;
+        }
+        for (const GridPoint& by : Neighbours) {
+            const GridPoint m = offset(node, by);
+            if (!grid.contains(m.uidx, m.vidx) || occ([&] { return isOut(m); }))
+                continue;
+            relax(m, top.value);
+        }
+    }
+    trace("propagate() finished");
+}
+
+void FastMarching::dumpAcceptedSet() const
+{
+    trace("A Set:");
+    for (const GridPoint& p : accepted)
+        trace(vtl::common::format("{} {}: {}", p.uidx, p.vidx, value(p.uidx, p.vidx)));
+}
+
+void FastMarching::dumpTrialSet() const
+{
+    trace("T Set:");
+    auto copy = trial;
+    while (!copy.empty()) {
+        const TrialPoint p = copy.top();
+        copy.pop();
+        trace(vtl::common::format("{} {} : {}, {}", p.uidx, p.vidx, p.value, value(p.uidx, p.vidx)));
+    }
+}
+
+void FastMarching::logFinalHeader() const { trace("Final grid value table:\n"); }
+
+void FastMarching::previewAcceptedSet()
+{
+    positiveAccepted.clear();
+    otherAccepted.clear();
+    for (const GridPoint& p : accepted)
+        (value(p.uidx, p.vidx) > 0 ? positiveAccepted : otherAccepted)
+            .push_back(surface->Value(p.uidx * h, p.vidx * h));
+    if (auto* scene = vtl::visual::Scene::Get()) {
+        scene->removePreviewedPoints();
+        scene->previewPoints(positiveAccepted, partId, {0, 1, 0});
+        scene->previewPoints(otherAccepted, partId, {0, 0, 1});
+    }
+}
+
+void FastMarching::previewTrialSet()
+{
+    trialPoints.clear();
+    auto copy = trial;
+    while (!copy.empty()) {
+        trialPoints.push_back(surface->Value(copy.top().uidx * h, copy.top().vidx * h));
+        copy.pop();
+    }
+    if (auto* scene = vtl::visual::Scene::Get()) {
+        scene->removePreviewedPoints();
+        scene->previewPoints(trialPoints, partId, {0, 0, 1});
+    }
+}
+
+FastSweeping::FastSweeping(double tolerance, const TopoDS_Face& face) : EikonalBase(tolerance, face) {}
+
+void FastSweeping::solve()
+{
+    initAcceptedSet();
+    sweepFromSeeds();
+}
+
+void FastSweeping::sweepFromSeeds()
+{
+    locks = Grid<bool>(grid.imin, grid.jmin, grid.imax, grid.jmax, false);
+    initSweepQueue();
+    sweep();
+}
+
+void FastSweeping::initSweepQueue()
+{
+    for (const GridPoint& node : accepted)
+        locks.at(node.uidx, node.vidx) = 1;
+    for (const GridPoint& node : accepted)
+        for (const GridPoint& by : Neighbours) {
+            const GridPoint m = offset(node, by);
+            if (!locks.contains(m.uidx, m.vidx) || locks.at(m.uidx, m.vidx) || occ([&] { return isOut(m); }))
+                continue;
+            queue.push_back(m);
+            locks.at(m.uidx, m.vidx) = 1;
+        }
+    logQueue();
+    logLocks();
+}
+
+void FastSweeping::sweep()
+{
+    while (!queue.empty()) {
+        const GridPoint node = queue.front();
+        queue.pop_front();
+        locks.at(node.uidx, node.vidx) = 0;
+        const double t = std::min(axisUpdate(node), diagonalUpdate(node));
+        double& current = grid.at(node.uidx, node.vidx);
+        if (t >= current)
+            continue;
+        current = t;
+        for (const GridPoint& by : Neighbours) {
+            const GridPoint m = offset(node, by);
+            if (!locks.contains(m.uidx, m.vidx) || locks.at(m.uidx, m.vidx) || grid.at(m.uidx, m.vidx) <= t ||
+                occ([&] { return isOut(m); }))
+                continue;
+            queue.push_back(m);
+            locks.at(m.uidx, m.vidx) = 1;
+        }
+    }
+}
+
+void FastSweeping::logQueue() const
+{
+    if (!tracing())
+        return;
+    trace("Sweeping Queue:\n");
+    for (const GridPoint& p : std::deque<GridPoint>(queue))
+        trace(vtl::common::format("{} {}\n", p.uidx, p.vidx));
+}
+
+void FastSweeping::logLocks() const
+{
+    if (!tracing())
+        return;
+    trace("Lock table:\n");
+    char text[16];
+    for (std::int32_t j = locks.jmax; j >= locks.jmin; --j) {
+        for (std::int32_t i = locks.imin; i <= locks.imax; ++i) {
+            if (locks.at(i, j)) {
+                std::snprintf(text, sizeof text, "%4d", 1);
+                trace(text);
+            } else {
+                trace("____");
+            }
+        }
+        trace("\n");
+    }
+}
+
+} // namespace plugin::process

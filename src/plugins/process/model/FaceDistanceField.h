@@ -1,0 +1,231 @@
+#pragma once
+
+#include <Geom_Curve.hxx>
+#include <Geom_Surface.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_Pnt2d.hxx>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <queue>
+#include <type_traits>
+#include <unordered_set>
+#include <vector>
+
+namespace plugin::process {
+
+// A node or a cell of the parameter grid: node (uidx, vidx) lies at
+// (uidx * h, vidx * h).
+struct GridPoint
+{
+    std::int32_t uidx = 0;
+    std::int32_t vidx = 0;
+    bool operator==(const GridPoint& other) const { return uidx == other.uidx && vidx == other.vidx; }
+};
+
+// The identity hashes of the two indices combined by exclusive or would
+// give a grid of n nodes only about sqrt(n) distinct values and turn every
+// set operation into a walk along one long bucket: the indices are mixed
+// first.
+struct GridPointHash
+{
+    std::size_t operator()(const GridPoint& p) const
+    {
+        std::uint64_t x = (std::uint64_t(std::uint32_t(p.uidx)) << 32) | std::uint32_t(p.vidx);
+        x ^= x >> 30;
+        x *= 0xbf58476d1ce4e5b9ULL;
+        x ^= x >> 27;
+        x *= 0x94d049bb133111ebULL;
+        x ^= x >> 31;
+        return std::size_t(x);
+    }
+};
+
+using GridPointSet = std::unordered_set<GridPoint, GridPointHash>;
+
+struct TrialPoint
+{
+    std::int32_t uidx = 0;
+    std::int32_t vidx = 0;
+    double value = 0;
+};
+
+// A table over an inclusive index rectangle, rows of constant v one after
+// another. Sizes are 64-bit: the counts of a fine grid overflow 32 bits.
+template <typename T>
+class Grid
+{
+public:
+    // std::vector<bool> packs bits; a byte per cell keeps references plain.
+    using Cell = std::conditional_t<std::is_same_v<T, bool>, unsigned char, T>;
+
+    Grid() = default;
+    Grid(std::int32_t imin, std::int32_t jmin, std::int32_t imax, std::int32_t jmax, T fill)
+        : imin(imin), jmin(jmin), imax(imax), jmax(jmax), nu(std::int64_t(imax) - imin + 1),
+          nv(std::int64_t(jmax) - jmin + 1), cells(std::size_t(nu * nv), Cell(fill))
+    {
+    }
+
+    bool contains(std::int32_t i, std::int32_t j) const { return i >= imin && i <= imax && j >= jmin && j <= jmax; }
+    std::size_t index(std::int32_t i, std::int32_t j) const
+    {
+        return std::size_t(std::int64_t(i) - imin + nu * (std::int64_t(j) - jmin));
+    }
+    Cell& at(std::int32_t i, std::int32_t j) { return cells[index(i, j)]; }
+    const Cell& at(std::int32_t i, std::int32_t j) const { return cells[index(i, j)]; }
+    // `fallback` for indices outside the ranges.
+    Cell get(std::int32_t i, std::int32_t j, Cell fallback) const { return contains(i, j) ? at(i, j) : fallback; }
+
+    std::int32_t imin = 0, jmin = 0, imax = -1, jmax = -1;
+    std::int64_t nu = 0, nv = 0;
+    std::vector<Cell> cells;
+};
+
+struct MetricRecord
+{
+    double E = 0, F = 0, G = 0;
+    double a11 = 0, a12 = 0, a22 = 0;
+    double c1 = 0, c2 = 0, c3 = 0;
+    bool valid = false;
+    // det = E G - F^2 is 0 (or not a number): the node cannot be updated.
+    bool singular = false;
+};
+
+// The distance, measured on the surface, of every node of a grid over the
+// face's parameter rectangle from the face's boundary edges: positive inside
+// the face, 0 on the boundary, negative just outside it. The seeds sit on
+// the nodes around each edge; the solvers spread them by the eikonal update
+// in the surface's metric. Nodes outside the face (and those whose metric is
+// singular) stay unreached at Unreached, so holes and the margin carry no
+// distance.
+class EikonalBase
+{
+public:
+    static constexpr double Unreached = 1e10;
+    // About 1.4 GB of grid and metric tables.
+    static constexpr std::int64_t MaxNodes = std::int64_t(1) << 23;
+
+    // std::invalid_argument for a tolerance that is not a finite number
+    // above 0; std::runtime_error when it gives no usable grid step.
+    EikonalBase(double tolerance, const TopoDS_Face& face);
+    virtual ~EikonalBase() = default;
+
+    // Builds the grid (std::runtime_error past MaxNodes) and seeds the
+    // accepted nodes from the face's edges.
+    void initAcceptedSet();
+
+    // The points of the edge's curve on the face at which its nodes are
+    // seeded: both ends and about one every 0.9 h between them.
+    std::vector<gp_Pnt2d> edgeSamples(const TopoDS_Edge& edge) const;
+    static GridPoint cornerIndex(double u, double v, int k, double h);
+    gp_Pnt2d cornerPoint(double u, double v, int k) const;
+    GridPoint cornerIndex(double u, double v, int k) const { return cornerIndex(u, v, k, h); }
+
+    const MetricRecord& axisMetric(const GridPoint& node);
+    const MetricRecord& diagonalMetric(const GridPoint& node);
+    double axisUpdate(const GridPoint& node);
+    double diagonalUpdate(const GridPoint& node);
+    double axisUpdateEuclid(const GridPoint& node) const;
+    double diagonalUpdateEuclid(const GridPoint& node) const;
+    // The combined candidate of the two stencils.
+    double candidate(const GridPoint& node);
+
+    double getH() const { return h; }
+    const Grid<double>& getGrid() const { return grid; }
+    const GridPointSet& getAcceptedSet() const { return accepted; }
+    double value(std::int32_t i, std::int32_t j) const { return grid.get(i, j, Unreached); }
+    void setUseMin(bool on) { useMin = on; }
+    void setUseMetric(bool on) { useMetric = on; }
+
+protected:
+    void initEdge(const TopoDS_Edge& edge);
+    void initPoint(const gp_Pnt2d& p2, const Handle(Geom_Curve)& curve, double first, double last,
+                   const GridPoint& node);
+    // The node lies outside the face; classified once per node.
+    bool isOut(const GridPoint& node);
+    // Classifies the nodes by rows against the outline's polygon, leaving
+    // those near it to the exact classifier: one exact classification per
+    // node would cost far more than the whole propagation.
+    void classifyNodes();
+    void logGrid(const char* header) const;
+
+    double h = 0;
+    Grid<double> grid;
+    double tolerance = 0;
+    bool useMin = true;
+    Grid<MetricRecord> axisMetrics;
+    Grid<MetricRecord> diagonalMetrics;
+    bool useMetric = true;
+    const TopoDS_Face& face;
+    Handle(Geom_Surface) surface;
+    GridPointSet accepted;
+    // 0 not classified yet, 1 on or inside the face, 2 outside.
+    Grid<unsigned char> states;
+
+private:
+    MetricRecord& metric(Grid<MetricRecord>& table, const GridPoint& node, bool diagonal);
+    double stencilUpdate(double a, int sideA, double lengthA, double b, int sideB, double lengthB,
+                         const MetricRecord& m, double h2) const;
+};
+
+// The fast marching order: the trial nodes in a heap, smallest value first;
+// an entry outdated by a lower value is dropped when it comes to the top.
+class FastMarching : public EikonalBase
+{
+public:
+    FastMarching(double tolerance, const TopoDS_Face& face, std::uint32_t partId = 0);
+
+    void solve();
+    void initTrialSet();
+    void propagate();
+    void update(const GridPoint& node);
+    void relax(const GridPoint& node, double value);
+
+    void dumpAcceptedSet() const;
+    void dumpTrialSet() const;
+    void logFinalHeader() const;
+    void previewAcceptedSet();
+    void previewTrialSet();
+
+    std::size_t trialCount() const { return trial.size(); }
+    // How many popped entries were dropped as outdated.
+    std::uint64_t skippedEntries() const { return skipped; }
+
+private:
+    struct Later
+    {
+        bool operator()(const TrialPoint& a, const TrialPoint& b) const { return a.value > b.value; }
+    };
+
+    std::uint32_t partId;
+    std::priority_queue<TrialPoint, std::vector<TrialPoint>, Later> trial;
+    std::vector<gp_Pnt> positiveAccepted, otherAccepted, trialPoints;
+    std::uint64_t skipped = 0;
+};
+
+// The sweeping order: a first-in-first-out queue of nodes whose neighbours
+// changed; a lock table keeps a node from waiting twice.
+class FastSweeping : public EikonalBase
+{
+public:
+    FastSweeping(double tolerance, const TopoDS_Face& face);
+
+    void solve();
+    // The sweep from seeds already in place: the lock table, the queue and
+    // the sweep itself.
+    void sweepFromSeeds();
+    void initSweepQueue();
+    void sweep();
+
+private:
+    void logQueue() const;
+    void logLocks() const;
+
+    std::deque<GridPoint> queue;
+    Grid<bool> locks;
+};
+
+} // namespace plugin::process

@@ -1,0 +1,371 @@
+// The additive pages in the real main window, on the window fixture station:
+// opened from the ribbon's "Additive Manufacture Operation" menu, the build
+// body picked in the object tree, values typed into the page, faces picked as
+// the 3D view reports them.
+#include "support/MainWindowDriver.h"
+#include "support/WindowFixtureStation.h"
+
+#include "broker/SignalBroker.h"
+#include "esys/ActionManager.h"
+#include "esys/CommandManager.h"
+#include "esys/PluginManager.h"
+#include "layout/Body.h"
+#include "qmlgui/MouseHandler.h"
+#include "qmlgui/SignalAssistant.h"
+#include "qmlgui/model/SlotGuard.h"
+#include "sdformat/SdfManager.h"
+#include "task/Operation.h"
+#include "visual/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <BRepAdaptor_Surface.hxx>
+#include <TopoDS.hxx>
+#include <gp_Pln.hxx>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace additivewindow {
+
+using korvelle::test::ClickItem;
+using korvelle::test::ClickText;
+using korvelle::test::FindByObjectName;
+using korvelle::test::Screenshot;
+using Ids = korvelle::test::WindowFixtureIds;
+
+QQuickWindow* actionDialog()
+{
+    auto* main = korvelle::test::MainWindow();
+    return main ? qvariant_cast<QQuickWindow*>(main->property("actionDialog")) : nullptr;
+}
+
+// The item of that object name below `root`.
+QQuickItem* childNamed(QQuickItem* root, const QString& name)
+{
+    if (!root)
+        return nullptr;
+    for (QQuickItem* child : root->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem* found = childNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// Turns the wheel over the dialog's labels until the item lies well above
+// its Generate bar.
+bool scrollTo(QQuickWindow* dialog, QQuickItem* item)
+{
+    static quint64 stamp = 0;
+    for (int turn = 0; turn < 20; ++turn) {
+        const QPointF top = item->mapToScene(QPointF(0, 0));
+        if (top.y() > 0 && top.y() + item->height() < dialog->height() - 62) {
+            QTest::qWait(400);
+            return true;
+        }
+        const QPointF over(dialog->width() * 0.3, dialog->height() - 120.0);
+        QWheelEvent wheel(over, dialog->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        stamp += 100;
+        wheel.setTimestamp(stamp);
+        QGuiApplication::sendEvent(dialog, &wheel);
+        QTest::qWait(100);
+    }
+    return false;
+}
+
+// Types the text into the page's spin box as a user does: click, select
+// all, type, Return.
+void typeInto(QQuickWindow* dialog, const QString& spinBox, const QString& text)
+{
+    QQuickItem* box = FindByObjectName(spinBox);
+    ASSERT_NE(box, nullptr) << spinBox.toStdString();
+    ASSERT_TRUE(scrollTo(dialog, box));
+    QQuickItem* input = childNamed(box, QStringLiteral("input"));
+    ASSERT_NE(input, nullptr);
+    dialog->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, 3000));
+    ASSERT_TRUE(ClickItem(input));
+    input->forceActiveFocus();
+    QTest::keyClick(dialog, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar c : text)
+        QTest::keyClick(dialog, c.toLatin1());
+    QTest::keyClick(dialog, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(box->property("value").toDouble() - text.toDouble()) < 1e-9; },
+                                2000))
+        << spinBox.toStdString() << " shows " << box->property("value").toDouble();
+}
+
+int changedPixels(const QImage& before, const QImage& after)
+{
+    int changed = 0;
+    for (int y = 0; y < std::min(before.height(), after.height()); y += 2)
+        for (int x = 0; x < std::min(before.width(), after.width()); x += 2) {
+            const QColor a = before.pixelColor(x, y), b = after.pixelColor(x, y);
+            changed += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                           std::abs(a.blue() - b.blue()) >
+                       60;
+        }
+    return changed;
+}
+
+QImage shot(const QString& name)
+{
+    korvelle::test::Settle(8);
+    return QImage(Screenshot(name));
+}
+
+// The view turned to the block, as the station tree's focus does.
+void focusBlock()
+{
+    vtl::visual::Scene::Get()->setCameraPose(vtl::visual::Scene::Get()->getVisualFocusPose(Ids::block));
+    QTest::qWait(800);
+}
+
+// The block's planar face whose outward normal runs along `normal`.
+unsigned planarFace(const gp_Dir& normal)
+{
+    auto* body = sdf::SdfManager::Get<vtl::layout::Body>(Ids::blockBody);
+    if (!body)
+        return 0;
+    body->ensureShapeLoaded();
+    const auto& faces = body->getFaceMap();
+    for (int i = 1; i <= faces.Extent(); ++i) {
+        const TopoDS_Face& face = TopoDS::Face(faces(i));
+        const BRepAdaptor_Surface surface(face);
+        if (surface.GetType() != GeomAbs_Plane)
+            continue;
+        gp_Dir n = surface.Plane().Axis().Direction();
+        if (face.Orientation() == TopAbs_REVERSED)
+            n.Reverse();
+        if (n.IsEqual(normal, 1e-6))
+            return unsigned(i);
+    }
+    return 0;
+}
+
+// Opens a kind of the ribbon's additive menu on its Mfg page; its model.
+QObject* openAdditivePage(const QString& entry, const QString& title, const QString& page, unsigned& reserved)
+{
+    if (!korvelle::test::ShowActivity(QStringLiteral("TaskData")) || !ClickText(QStringLiteral("Process")))
+        return nullptr;
+    QQuickItem* tool = nullptr;
+    if (!QTest::qWaitFor([&] { return (tool = FindByObjectName(QStringLiteral("additiveManufacture"))) != nullptr; },
+                         5000) ||
+        !QTest::qWaitFor([&] { return tool->isEnabled(); }, 3000) || !ClickItem(tool))
+        return nullptr;
+    QTest::qWait(300);
+    if (!ClickText(entry))
+        return nullptr;
+    QQuickWindow* dialog = actionDialog();
+    if (!dialog || !QTest::qWaitFor([&] { return dialog->property("title").toString() == title; }, 3000))
+        return nullptr;
+    QQuickItem* pane = FindByObjectName(QStringLiteral("operationPane"));
+    QObject* paneModel = pane ? qvariant_cast<QObject*>(pane->property("paneModel")) : nullptr;
+    if (!paneModel)
+        return nullptr;
+    reserved = paneModel->property("operationId").toUInt();
+    if (!ClickText(QStringLiteral("Mfg")))
+        return nullptr;
+    QQuickItem* item = FindByObjectName(page);
+    return item ? qvariant_cast<QObject*>(item->property("paneModel")) : nullptr;
+}
+
+class AdditiveWindowTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
+                                                {QStringLiteral(TASKDATA_PLUGIN_FILE),
+                                                 QStringLiteral(PROCESS_PLUGIN_FILE)});
+        if (!window)
+            return;
+        owner = new QObject(qApp);
+        korvelle::test::RegisterWindowFixtureController(owner);
+        static QTemporaryDir folder;
+        const auto file = std::filesystem::path(folder.path().toStdString()) / "Additive.msln";
+        korvelle::test::WriteWindowFixtureStation(file);
+        opened = vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"),
+                                                          {QString::fromStdString(file.string())}) == QVariant(true);
+    }
+
+    void SetUp() override
+    {
+        if (!window)
+            GTEST_SKIP() << "no X display";
+        ASSERT_TRUE(opened);
+        ASSERT_NE(vtl::PluginManager::Spec(QStringLiteral("Process")), nullptr);
+        using B = vtl::broker::SignalBrokerPrivate;
+        events = QObject::connect(B::inst(), &B::reportEvent,
+                                  [this](std::string id, std::string, std::string, std::string) {
+                                      reported.push_back(id);
+                                  });
+    }
+
+    void TearDown() override
+    {
+        QObject::disconnect(events);
+        if (window)
+            emit vtl::gui::SignalAssistant::Get()->closeActionDialog();
+        if (auto* scene = vtl::visual::Scene::Get()) {
+            scene->removePolylines();
+            scene->removePreviewFaces();
+        }
+    }
+
+    std::vector<std::string> reported;
+    QMetaObject::Connection events;
+    static inline QQuickWindow* window = nullptr;
+    static inline QObject* owner = nullptr;
+    static inline bool opened = false;
+};
+
+// The layered page opened from the ribbon with the block's body picked in
+// the object tree; Generate and Preview start off and turn on with the pick.
+void openLayeredWithBody(unsigned& reserved, QObject*& model)
+{
+    model = openAdditivePage(QStringLiteral("Layered Additive Manufacture"),
+                             QStringLiteral("Create Layered Additive Manufacture Operation"),
+                             QStringLiteral("layeredAdditiveMfgPane"), reserved);
+    ASSERT_NE(model, nullptr);
+    QQuickItem* generate = FindByObjectName(QStringLiteral("generateButton"));
+    QQuickItem* preview = FindByObjectName(QStringLiteral("previewLayers"));
+    ASSERT_TRUE(generate && preview);
+    EXPECT_FALSE(generate->isEnabled()) << "no build body yet";
+    EXPECT_FALSE(preview->isEnabled());
+    ASSERT_TRUE(korvelle::test::ShowLayoutTree());
+    ASSERT_TRUE(korvelle::test::ExpandTreeRow(QStringLiteral("Block")));
+    ASSERT_TRUE(ClickText(QStringLiteral("Block_body")));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return model->property("buildBodyName").toString() == QStringLiteral("Block_body"); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return generate->isEnabled() && preview->isEnabled(); }, 3000));
+}
+
+// Wall width 0.5, containment offset 0.6, layers 20 high and walls only, so
+// that the layers stay few, typed and picked as a user does.
+void enterWalls(QQuickWindow* dialog, QObject* model)
+{
+    ASSERT_NO_FATAL_FAILURE(typeInto(dialog, QStringLiteral("wallWidth"), QStringLiteral("0.5")));
+    ASSERT_NO_FATAL_FAILURE(typeInto(dialog, QStringLiteral("containmentOffset"), QStringLiteral("0.6")));
+    ASSERT_NO_FATAL_FAILURE(typeInto(dialog, QStringLiteral("layerThickness"), QStringLiteral("20")));
+    QQuickItem* infill = FindByObjectName(QStringLiteral("infillPattern"));
+    ASSERT_NE(infill, nullptr);
+    ASSERT_TRUE(scrollTo(dialog, infill));
+    ASSERT_TRUE(ClickItem(infill));
+    QTest::qWait(300);
+    ASSERT_TRUE(ClickText(QStringLiteral("None")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->property("infillPattern").toInt() == 4; }, 2000));
+}
+
+TEST_F(AdditiveWindowTest, LayeredPageWarnsOnceThenPreviewsLayers)
+{
+    unsigned reserved = 0;
+    QObject* model = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openLayeredWithBody(reserved, model));
+    QQuickWindow* dialog = actionDialog();
+    QQuickItem* preview = FindByObjectName(QStringLiteral("previewLayers"));
+    focusBlock();
+    const QImage before = shot(QStringLiteral("process_layered_additive_picked"));
+
+    // The first preview tells what is wrong with the widths, once.
+    ASSERT_TRUE(scrollTo(dialog, preview));
+    ASSERT_TRUE(ClickItem(preview));
+    QQuickItem* warning = FindByObjectName(QStringLiteral("layeredWarning"));
+    ASSERT_NE(warning, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return warning->isVisible(); }, 3000));
+    EXPECT_TRUE(warning->property("text").toString().startsWith(QStringLiteral("Wall Width must be greater than 0")));
+    EXPECT_FALSE(model->property("wallWidthValid").toBool());
+    EXPECT_EQ(std::count(reported.begin(), reported.end(), "11001"), 1);
+    Screenshot(QStringLiteral("process_layered_additive_warning"), dialog);
+
+    ASSERT_NO_FATAL_FAILURE(enterWalls(dialog, model));
+    EXPECT_FALSE(warning->isVisible()) << "a new width clears the warning";
+    ASSERT_TRUE(scrollTo(dialog, preview));
+    ASSERT_TRUE(ClickItem(preview));
+    EXPECT_FALSE(warning->isVisible());
+    EXPECT_EQ(std::count(reported.begin(), reported.end(), "11001"), 1);
+    const QImage layers = shot(QStringLiteral("process_layered_additive_preview"));
+    EXPECT_GT(changedPixels(before, layers), 200) << "the layers are drawn round the block";
+    Screenshot(QStringLiteral("process_layered_additive_pane"), dialog);
+}
+
+TEST_F(AdditiveWindowTest, LayeredPageGeneratesTheOperationInOneStep)
+{
+    unsigned reserved = 0;
+    QObject* model = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openLayeredWithBody(reserved, model));
+    QQuickWindow* dialog = actionDialog();
+    ASSERT_NO_FATAL_FAILURE(enterWalls(dialog, model));
+    auto* commands = vtl::CommandManager::inst();
+    const int step = commands->index();
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("generateButton"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sdf::SdfManager::Exists(reserved); }, 200000));
+    EXPECT_EQ(commands->index(), step + 1) << "one undo step";
+    auto* operation = sdf::SdfManager::Get<vtl::task::Operation>(reserved);
+    ASSERT_NE(operation, nullptr);
+    EXPECT_TRUE(operation->getElement()->exists("process_layeredadditive"));
+    EXPECT_TRUE(reported.empty()) << "valid widths report nothing";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
+    focusBlock();
+    Screenshot(QStringLiteral("process_layered_additive_generated"));
+}
+
+TEST_F(AdditiveWindowTest, ThinWallWithABottomAndTwoSidesPreviewsItsMidSurface)
+{
+    unsigned reserved = 0;
+    QObject* model = openAdditivePage(QStringLiteral("Additive Thin Wall Manufacture"),
+                                      QStringLiteral("Create Additive Thin Wall Manufacture Operation"),
+                                      QStringLiteral("additiveThinWallMfgPane"), reserved);
+    ASSERT_NE(model, nullptr);
+    QQuickWindow* dialog = actionDialog();
+    QQuickItem* preview = FindByObjectName(QStringLiteral("previewMidSurface"));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_FALSE(preview->isEnabled());
+
+    const unsigned bottom = planarFace(gp_Dir(0, 0, -1));
+    const unsigned front = planarFace(gp_Dir(0, -1, 0)), back = planarFace(gp_Dir(0, 1, 0));
+    ASSERT_TRUE(bottom && front && back);
+    // The bottom panel picks first; then the side panel's input takes over.
+    emit vtl::gui::MouseHandler::Get()->faceClicked(Ids::blockBody, bottom, Qt::LeftButton, 0);
+    QQuickItem* sides = FindByObjectName(QStringLiteral("sideGuideSurfaces"));
+    QQuickItem* sideInput = childNamed(childNamed(sides, QStringLiteral("faceSelection")), QStringLiteral("selectButton"));
+    ASSERT_NE(sideInput, nullptr);
+    ASSERT_TRUE(scrollTo(dialog, sideInput));
+    dialog->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, 3000));
+    ASSERT_TRUE(ClickItem(sideInput));
+    QObject* sideFaces = qvariant_cast<QObject*>(model->property("sideGuideFaceModel"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sideFaces->property("active").toBool(); }, 3000));
+    emit vtl::gui::MouseHandler::Get()->faceClicked(Ids::blockBody, front, Qt::LeftButton, 0);
+    emit vtl::gui::MouseHandler::Get()->faceClicked(Ids::blockBody, back, Qt::LeftButton, 0);
+    QObject* bottoms = qvariant_cast<QObject*>(model->property("guideFaceModel"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bottoms->property("faceCount").toUInt() == 1; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sideFaces->property("faceCount").toUInt() == 2; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview->isEnabled(); }, 3000));
+
+    ASSERT_TRUE(scrollTo(dialog, preview));
+    ASSERT_TRUE(ClickItem(preview));
+    EXPECT_TRUE(QTest::qWaitFor([] { return vtl::visual::Scene::Get()->getPreviewFaces().size() == 1; }, 5000));
+    EXPECT_TRUE(model->property("warningText").toString().isEmpty())
+        << model->property("warningText").toString().toStdString();
+    QTest::qWait(800);
+    Screenshot(QStringLiteral("process_thin_wall_preview"));
+    Screenshot(QStringLiteral("process_thin_wall_pane"), dialog);
+}
+
+} // namespace additivewindow

@@ -1,0 +1,285 @@
+// The face distance field against the analytic distance from the boundary,
+// its seeding and limits, and the level curves traced from it.
+#include "plugins/process/model/ContourCurveBuilder.h"
+#include "plugins/process/model/FaceDistanceField.h"
+
+#include <gtest/gtest.h>
+
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRep_Tool.hxx>
+#include <Geom2d_BSplineCurve.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Wire.hxx>
+#include <gp_Circ.hxx>
+#include <gp_Pln.hxx>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace distancefield {
+
+using plugin::process::ContourCurveBuilder;
+using plugin::process::EikonalBase;
+using plugin::process::FastMarching;
+using plugin::process::FastSweeping;
+using plugin::process::Grid;
+using plugin::process::GridPoint;
+
+constexpr double Pi = 3.14159265358979323846;
+constexpr double Radius = 30;
+
+TopoDS_Face rectangle(double width, double height) { return BRepBuilderAPI_MakeFace(gp_Pln(), 0, width, 0, height); }
+
+TopoDS_Face disc(double radius)
+{
+    const TopoDS_Edge circle = BRepBuilderAPI_MakeEdge(gp_Circ(gp::XOY(), radius));
+    return BRepBuilderAPI_MakeFace(gp_Pln(), BRepBuilderAPI_MakeWire(circle));
+}
+
+// A quarter of a cylinder of radius 30, 50 high: u the angle, v the height.
+TopoDS_Face cylinderPatch()
+{
+    return BRepBuilderAPI_MakeFace(new Geom_CylindricalSurface(gp::XOY(), Radius), 0, Pi / 2, 0, 50, 1e-7);
+}
+
+// 100 x 50 with a hole of radius 10 about (50, 25).
+TopoDS_Face holedPlate()
+{
+    BRepBuilderAPI_MakeFace plate(rectangle(100, 50));
+    const TopoDS_Edge circle = BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(gp_Pnt(50, 25, 0), gp::DZ()), 10));
+    plate.Add(TopoDS::Wire(BRepBuilderAPI_MakeWire(circle).Wire().Reversed()));
+    return plate.Face();
+}
+
+double rectangleDistance(double u, double v) { return std::min({u, 100 - u, v, 50 - v}); }
+
+struct FieldCase
+{
+    std::string name;
+    std::function<TopoDS_Face()> make;
+    double tolerance;
+    // The distance from the boundary at a parameter point inside the face.
+    std::function<double(double, double)> distance;
+    // The largest spatial length of one grid step, per h.
+    double stretch;
+};
+
+const FieldCase Cases[] = {
+    {"rectangle", [] { return rectangle(100, 50); }, 10, rectangleDistance, 1},
+    {"disc", [] { return disc(25); }, 5, [](double u, double v) { return 25 - std::hypot(u, v); }, 1},
+    {"cylinder",
+     cylinderPatch,
+     15,
+     [](double u, double v) { return std::min({Radius * u, Radius * (Pi / 2 - u), v, 50 - v}); },
+     Radius},
+};
+
+template <typename Solver>
+void expectAnalytic(const FieldCase& c)
+{
+    SCOPED_TRACE(c.name);
+    const TopoDS_Face face = c.make();
+    Solver solver(c.tolerance, face);
+    solver.solve();
+    const double h = solver.getH();
+    const Grid<double>& grid = solver.getGrid();
+    int inside = 0;
+    double worst = 0;
+    for (std::int32_t j = grid.jmin; j <= grid.jmax; ++j)
+        for (std::int32_t i = grid.imin; i <= grid.imax; ++i) {
+            const double d = c.distance(i * h, j * h);
+            // Nodes further than a cell inside; the seeds are measured below.
+            if (d <= 2 * h * c.stretch)
+                continue;
+            ++inside;
+            ASSERT_LT(grid.at(i, j), EikonalBase::Unreached) << i << " " << j;
+            worst = std::max(worst, std::abs(grid.at(i, j) - d));
+        }
+    EXPECT_GT(inside, 100);
+    EXPECT_LE(worst, 2 * h * c.stretch);
+}
+
+TEST(FaceDistanceField, FastMarchingMatchesTheDistanceFromTheBoundary)
+{
+    for (const FieldCase& c : Cases)
+        expectAnalytic<FastMarching>(c);
+}
+
+TEST(FaceDistanceField, FastSweepingMatchesTheDistanceFromTheBoundary)
+{
+    for (const FieldCase& c : Cases)
+        expectAnalytic<FastSweeping>(c);
+}
+
+TEST(FaceDistanceField, SeedsTakeTheNearestEdgeZeroOnItAndANegativeValueOutside)
+{
+    // Bounds off the grid, so that a corner node lies nearer one edge.
+    const TopoDS_Face face = rectangle(100.3, 50.7);
+    FastMarching field(10, face);
+    ASSERT_DOUBLE_EQ(field.getH(), 1);
+    field.initAcceptedSet();
+    EXPECT_NEAR(field.value(100, 50), 0.3, 1e-9) << "0.3 from one edge, 0.7 from the other";
+    EXPECT_DOUBLE_EQ(field.value(0, 10), 0) << "on the boundary";
+    EXPECT_NEAR(field.value(101, 20), -0.7, 1e-9);
+    field.initTrialSet();
+    field.propagate();
+    // Beyond the seeds nothing is reached: the margin carries no distance.
+    EXPECT_EQ(field.value(102, 20), EikonalBase::Unreached);
+    EXPECT_EQ(field.value(field.getGrid().imin, field.getGrid().jmin), EikonalBase::Unreached);
+    EXPECT_GT(field.skippedEntries(), 0u) << "outdated heap entries are dropped when they come up";
+    EXPECT_EQ(field.trialCount(), 0u);
+    EXPECT_NEAR(field.value(50, 25), 25, 2);
+}
+
+TEST(FaceDistanceField, AShortEdgeIsSeededFromItsTwoEnds)
+{
+    const TopoDS_Face face = rectangle(100, 0.5);
+    FastSweeping field(10, face);
+    ASSERT_DOUBLE_EQ(field.getH(), 1);
+    int shortEdges = 0;
+    for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
+        const auto samples = field.edgeSamples(TopoDS::Edge(it.Current()));
+        if (samples.front().Distance(samples.back()) < 0.9) {
+            ++shortEdges;
+            EXPECT_EQ(samples.size(), 2u);
+        }
+    }
+    EXPECT_EQ(shortEdges, 2);
+}
+
+TEST(FaceDistanceField, TolerancesAndGridsThatCannotBeUsedAreRefused)
+{
+    const TopoDS_Face face = rectangle(100, 50);
+    for (const double tolerance : {0.0, -1.0, std::nan(""), HUGE_VAL})
+        EXPECT_THROW(FastMarching(tolerance, face), std::invalid_argument) << tolerance;
+    // 10^13 nodes.
+    FastMarching fine(1e-4, face);
+    try {
+        fine.initAcceptedSet();
+        FAIL() << "no refusal";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("nodes"), std::string::npos) << e.what();
+    }
+}
+
+TEST(FaceDistanceField, AHoleStaysUnreachedAndGetsNoContour)
+{
+    const TopoDS_Face face = holedPlate();
+    for (int solver = 0; solver < 2; ++solver) {
+        SCOPED_TRACE(solver == 0 ? "marching" : "sweeping");
+        std::unique_ptr<EikonalBase> field;
+        if (solver == 0) {
+            auto marching = std::make_unique<FastMarching>(10, face);
+            marching->solve();
+            field = std::move(marching);
+        } else {
+            auto sweeping = std::make_unique<FastSweeping>(10, face);
+            sweeping->solve();
+            field = std::move(sweeping);
+        }
+        const double h = field->getH();
+        EXPECT_EQ(field->value(50, 25), EikonalBase::Unreached) << "the hole's centre";
+        // Inside the plate: the nearer of the outline and the hole.
+        EXPECT_NEAR(field->value(20, 25), 20, 2 * h);
+        EXPECT_NEAR(field->value(50, 40), 5, 2 * h);
+
+        ContourCurveBuilder contours(3, h, field->getGrid(), face, 0);
+        ASSERT_NO_THROW(contours.build());
+        ASSERT_FALSE(contours.getCurves().empty());
+        for (const auto& curve : contours.getCurves())
+            for (const gp_Pnt2d& p : curve)
+                EXPECT_GT(std::hypot(p.X() - 50, p.Y() - 25), 10) << p.X() << " " << p.Y();
+    }
+}
+
+TEST(ContourCurveBuilder, TheRectangleGivesClosedInsetsAtEachStep)
+{
+    const TopoDS_Face face = rectangle(100, 50);
+    FastMarching field(10, face);
+    field.solve();
+    const double h = field.getH();
+    ContourCurveBuilder contours(10, h, field.getGrid(), face, 0);
+    contours.build();
+    ASSERT_EQ(contours.getCurveLevels(), (std::vector<double>{10, 20}));
+    for (std::size_t k = 0; k < contours.getCurves().size(); ++k) {
+        const auto& curve = contours.getCurves()[k];
+        const double level = contours.getCurveLevels()[k];
+        SCOPED_TRACE(level);
+        ASSERT_GT(curve.size(), 3u);
+        EXPECT_FALSE(ContourCurveBuilder::Same(curve.front(), curve.back())) << "the repeated end is dropped";
+        for (const gp_Pnt2d& p : curve)
+            EXPECT_NEAR(rectangleDistance(p.X(), p.Y()), level, 2 * h);
+        for (std::size_t n = 1; n < curve.size(); ++n)
+            EXPECT_FALSE(ContourCurveBuilder::Same(curve[n - 1], curve[n]));
+        double first = 0, last = 0;
+        const auto onFace = Handle(Geom2d_BSplineCurve)::DownCast(
+            BRep_Tool::CurveOnSurface(contours.getEdges()[k], face, first, last));
+        ASSERT_FALSE(onFace.IsNull());
+        EXPECT_TRUE(onFace->IsPeriodic());
+    }
+}
+
+// A grid of zeros over nodes 0..n-1 in both directions with a few set.
+Grid<double> peakGrid(int n, std::initializer_list<std::pair<GridPoint, double>> values)
+{
+    Grid<double> grid(0, 0, n - 1, n - 1, 0.0);
+    for (const auto& [node, value] : values)
+        grid.at(node.uidx, node.vidx) = value;
+    return grid;
+}
+
+TEST(ContourCurveBuilder, MarchingSquaresCases)
+{
+    const TopoDS_Face face = rectangle(10, 10);
+    {
+        SCOPED_TRACE("a saddle starts no curve");
+        const Grid<double> saddle = peakGrid(2, {{{0, 0}, 1}, {{1, 1}, 1}});
+        ContourCurveBuilder builder(0.5, 1, saddle, face, 0);
+        EXPECT_EQ(builder.cellCode(0, 0, 0.5), 5);
+        EXPECT_FALSE(builder.findStartCell(0.5).has_value());
+        EXPECT_THROW(builder.startEdges({0, 0}, 0.5), std::logic_error);
+    }
+    {
+        SCOPED_TRACE("a peak crossed in four cells is a closed curve of four points");
+        const Grid<double> peak = peakGrid(5, {{{2, 2}, 2}});
+        ContourCurveBuilder builder(1, 1, peak, face, 0);
+        builder.build();
+        ASSERT_EQ(builder.getCurves().size(), 1u);
+        EXPECT_EQ(builder.getCurves()[0].size(), 4u);
+        EXPECT_EQ(builder.getEdges().size(), 1u);
+    }
+    {
+        SCOPED_TRACE("a corner on the level is passed once");
+        const Grid<double> touch = peakGrid(4, {{{1, 1}, 1}});
+        ContourCurveBuilder builder(1, 1, touch, face, 0);
+        const auto start = builder.findStartCell(1);
+        ASSERT_TRUE(start.has_value());
+        const auto points = builder.traceContour(*start, 1);
+        EXPECT_EQ(points.size(), 1u);
+        EXPECT_TRUE(builder.getEdges().empty());
+    }
+    {
+        SCOPED_TRACE("three points make no edge");
+        const Grid<double> any = peakGrid(2, {});
+        ContourCurveBuilder builder(1, 1, any, face, 0);
+        builder.buildEdge({{0, 0}, {1, 0}, {1, 1}});
+        EXPECT_TRUE(builder.getEdges().empty());
+    }
+    {
+        SCOPED_TRACE("a curve ends at an unreached node");
+        const Grid<double> ridge = peakGrid(4, {{{1, 0}, 2}, {{1, 1}, 2}, {{1, 2}, 2}, {{1, 3}, EikonalBase::Unreached}});
+        ContourCurveBuilder builder(1, 1, ridge, face, 0);
+        EXPECT_NO_THROW(builder.build());
+    }
+    EXPECT_THROW(ContourCurveBuilder(0, 1, peakGrid(2, {}), face, 0), std::invalid_argument);
+}
+
+} // namespace distancefield
