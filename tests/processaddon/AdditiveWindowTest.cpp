@@ -6,6 +6,7 @@
 #include "support/WindowFixtureStation.h"
 
 #include "broker/SignalBroker.h"
+#include "broker/SignalBrokerPrivate.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "esys/PluginManager.h"
@@ -13,6 +14,7 @@
 #include "qmlgui/MouseHandler.h"
 #include "qmlgui/SignalAssistant.h"
 #include "qmlgui/model/SlotGuard.h"
+#include "sdformat/Element.h"
 #include "sdformat/SdfManager.h"
 #include "task/Operation.h"
 #include "visual/Scene.h"
@@ -256,12 +258,12 @@ void openLayeredWithBody(unsigned& reserved, QObject*& model)
     EXPECT_TRUE(QTest::qWaitFor([&] { return generate->isEnabled() && preview->isEnabled(); }, 3000));
 }
 
-// Wall width 0.5, containment offset 0.6, layers 20 high and walls only, so
+// Wall width 2, containment offset 2.5, layers 20 high and walls only, so
 // that the layers stay few, typed and picked as a user does.
 void enterWalls(QQuickWindow* dialog, QObject* model)
 {
-    ASSERT_NO_FATAL_FAILURE(typeInto(dialog, QStringLiteral("wallWidth"), QStringLiteral("0.5")));
-    ASSERT_NO_FATAL_FAILURE(typeInto(dialog, QStringLiteral("containmentOffset"), QStringLiteral("0.6")));
+    ASSERT_NO_FATAL_FAILURE(typeInto(dialog, QStringLiteral("wallWidth"), QStringLiteral("2")));
+    ASSERT_NO_FATAL_FAILURE(typeInto(dialog, QStringLiteral("containmentOffset"), QStringLiteral("2.5")));
     ASSERT_NO_FATAL_FAILURE(typeInto(dialog, QStringLiteral("layerThickness"), QStringLiteral("20")));
     QQuickItem* infill = FindByObjectName(QStringLiteral("infillPattern"));
     ASSERT_NE(infill, nullptr);
