@@ -6,6 +6,9 @@
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "qmlgui/model/StationDataModel.h"
+#include "sdformat/SdfManager.h"
+#include "sdformat/SdfObject.h"
+#include "station/Manager.h"
 #include "visual/Camera.h"
 #include "visual/Scene.h"
 
@@ -474,6 +477,103 @@ TEST_F(GraphicsWindowTest, TheStylePaneResetsTheFrameSizes)
     EXPECT_EQ(pane->findChild<QQuickItem*>(QStringLiteral("styleSize_frameSize"))->property("currentText").toString(),
               QString::number(defaultSize));
     QMetaObject::invokeMethod(actionDialog(), "close");
+}
+
+// The id of the station object of that name; 0 for none.
+unsigned objectNamed(const std::string& name)
+{
+    unsigned found = 0;
+    sdf::SdfManager::ForEach([&](unsigned id, sdf::SdfObject* object) {
+        if (object->getName() == name)
+            found = id;
+    });
+    return found;
+}
+
+// Types into the focused field of the main window, over what it held.
+void retype(const std::string& text)
+{
+    QTest::keyClick(drive::MainWindow(), Qt::Key_A, Qt::ControlModifier);
+    for (const char c : text)
+        QTest::keyClick(drive::MainWindow(), c);
+}
+
+// Picks a station object in the layout tree while the set editor is open
+// and adds it to the editor's group.
+bool pickIntoGroup(const QString& name, int group)
+{
+    return drive::ClickItem(drive::FindByObjectName(QStringLiteral("collisionGroup_%1").arg(group))) &&
+           drive::ShowLayoutTree() && drive::ClickItem(drive::FindShown(name, QStringLiteral("nodeText"))) &&
+           drive::ClickWhenEnabled(QStringLiteral("pickObject"));
+}
+
+TEST_F(GraphicsWindowTest, ACollisionSetIsRenamedModifiedAndKeptThroughSaveAndReload)
+{
+    ASSERT_TRUE(addBox());
+    ASSERT_TRUE(addBox());
+    const unsigned first = objectNamed("Part_1");
+    const unsigned second = objectNamed("Part_2");
+    ASSERT_TRUE(first && second);
+    auto* commands = vtl::CommandManager::inst();
+    const int before = static_cast<int>(sets().size());
+
+    ASSERT_TRUE(drive::ClickWhenEnabled(QStringLiteral("createCollisionSet")));
+    ASSERT_TRUE(pickIntoGroup(QStringLiteral("Part_1"), 0));
+    ASSERT_TRUE(pickIntoGroup(QStringLiteral("Part_2"), 1));
+    QQuickItem* field = drive::FindByObjectName(QStringLiteral("collisionSetNameField"));
+    ASSERT_TRUE(drive::ClickItem(field));
+    retype("cell guard");
+    ASSERT_EQ(field->property("text").toString(), QStringLiteral("cell guard"));
+    drive::Screenshot(QStringLiteral("graphics-collision-groups"));
+    ASSERT_TRUE(drive::ClickText(QStringLiteral("OK")));
+    drive::Settle();
+    ASSERT_EQ(static_cast<int>(sets().size()), before + 1);
+    EXPECT_EQ(sets().back().name, "cell guard");
+    EXPECT_EQ(sets().back().groups[0], std::vector<std::uint32_t>{first});
+    EXPECT_EQ(sets().back().groups[1], std::vector<std::uint32_t>{second});
+
+    // Switching off and renaming in place take no undo step.
+    const int steps = commands->count();
+    ASSERT_TRUE(drive::ClickItem(drive::FindByObjectName(QStringLiteral("collisionSetActive_%1").arg(before))));
+    ASSERT_TRUE(drive::ClickItem(drive::FindByObjectName(QStringLiteral("collisionSetName_%1").arg(before))));
+    retype("guarded cell");
+    QTest::keyClick(drive::MainWindow(), Qt::Key_Return);
+    drive::Settle();
+    EXPECT_FALSE(sets().back().active);
+    EXPECT_EQ(sets().back().name, "guarded cell");
+    EXPECT_EQ(commands->count(), steps);
+
+    // Modify keeps the set switched off.
+    ASSERT_TRUE(drive::ClickWhenEnabled(QStringLiteral("modifyCollisionSet")));
+    QQuickItem* name = drive::FindByObjectName(QStringLiteral("collisionSetNameField"));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->property("text").toString(), QStringLiteral("guarded cell"));
+    ASSERT_TRUE(drive::ClickItem(name));
+    retype("guarded cell 2");
+    ASSERT_TRUE(drive::ClickText(QStringLiteral("OK")));
+    drive::Settle();
+    ASSERT_EQ(static_cast<int>(sets().size()), before + 1);
+    EXPECT_EQ(sets().back().name, "guarded cell 2");
+    EXPECT_FALSE(sets().back().active) << "a modified set keeps its switch";
+    EXPECT_EQ(sets().back().groups[1], std::vector<std::uint32_t>{second});
+    EXPECT_EQ(commands->count(), steps + 1);
+
+    // Saved, closed and opened again, the set is there as it was left.
+    ASSERT_TRUE(drive::ClickWhenEnabled(QStringLiteral("saveStationButton")));
+    const QString file = QString::fromStdString(vtl::GetStationFile().string());
+    ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.closeStation")), QVariant(true));
+    drive::Settle(6);
+    ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"), {file, false}), QVariant(true));
+    drive::Settle(10);
+    ASSERT_EQ(static_cast<int>(sets().size()), before + 1);
+    EXPECT_EQ(sets().back().name, "guarded cell 2");
+    EXPECT_FALSE(sets().back().active);
+    EXPECT_EQ(sets().back().groups[0], std::vector<std::uint32_t>{first});
+    EXPECT_EQ(sets().back().groups[1], std::vector<std::uint32_t>{second});
+    QQuickItem* shown = drive::FindByObjectName(QStringLiteral("collisionSetName_%1").arg(before));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->property("text").toString(), QStringLiteral("guarded cell 2"));
+    drive::Screenshot(QStringLiteral("graphics-collision-reloaded"));
 }
 
 } // namespace

@@ -51,6 +51,7 @@ using korvelle::test::ClickText;
 using korvelle::test::FindByObjectName;
 using korvelle::test::FindShown;
 using korvelle::test::Screenshot;
+using korvelle::test::ScrollToolIntoView;
 using korvelle::test::Settle;
 using Pose = vtl::rob::PoseTemplate<double>;
 
