@@ -226,6 +226,32 @@ auto readScene(Read read)
     return read(*scene->GetSceneManager());
 }
 
+vtl::rob::PosTemplate<float> cameraPosition()
+{
+    vtl::visual::Scene* scene = vtl::visual::Scene::Get();
+    const std::lock_guard lock(scene->mutex());
+    return vtl::visual::Camera::Get()->getWorldPosition();
+}
+
+float distance(const vtl::rob::PosTemplate<float>& a, const vtl::rob::PosTemplate<float>& b)
+{
+    return QVector3D(a.x - b.x, a.y - b.y, a.z - b.z).length();
+}
+
+// The camera's position once a view animation has come to rest.
+vtl::rob::PosTemplate<float> restingCamera()
+{
+    auto last = cameraPosition();
+    static_cast<void>(QTest::qWaitFor([&] {
+        drive::Settle(4);
+        const auto now = cameraPosition();
+        const bool resting = distance(now, last) < 0.01f;
+        last = now;
+        return resting;
+    }, 5000));
+    return last;
+}
+
 // A box from the Modeling group's Create Solid menu, as a user makes one.
 bool addBox()
 {
@@ -244,8 +270,9 @@ TEST_F(GraphicsWindowTest, LightMaterialAndDisplayChangesShowInTheDrawnFrame)
 {
     // A box drawn with the shared body material fills most of the view.
     ASSERT_TRUE(addBox());
+    drive::Settle(10);
     vtl::gui::StationDataModel::Get()->viewAll();
-    drive::Settle(30);
+    static_cast<void>(restingCamera());
     const double plain = viewBrightness();
     ASSERT_GT(plain, 0);
 
@@ -274,13 +301,14 @@ TEST_F(GraphicsWindowTest, LightMaterialAndDisplayChangesShowInTheDrawnFrame)
     ASSERT_TRUE(clickGraphicsTool("graphicsSettings", "Body Material"));
     QQuickItem* material = shownPane("graphicsSettingPane");
     ASSERT_TRUE(material);
+    const double unglowing = viewBrightness();
     setSlider(material, "materialEmissive", 1.0);
-    const double glowing = viewBrightness();
-    EXPECT_GT(glowing, plain + 10) << "a self-lit body draws near white";
+    EXPECT_GT(viewBrightness(), unglowing + 10) << "a self-lit body draws near white";
     drive::Screenshot(QStringLiteral("graphics-material-emissive"));
     setSlider(material, "materialEmissive", 0.0);
+    const double diffuse = viewBrightness();
     setSlider(material, "materialDiffuse", 0.0);
-    EXPECT_LT(viewBrightness(), plain - 3) << "without diffuse light the box darkens";
+    EXPECT_LT(viewBrightness(), diffuse - 3) << "without diffuse light the box darkens";
     setSlider(material, "materialDiffuse", 1.0);
     choose(material, "materialCulling", QStringLiteral("CULL_CLOCKWISE"));
     drive::Settle();
@@ -335,32 +363,6 @@ QObject* viewPointModel()
 {
     QQmlEngine* engine = qmlEngine(drive::MainWindow()->contentItem());
     return engine ? engine->rootContext()->contextProperty(QStringLiteral("graphicsModel")).value<QObject*>() : nullptr;
-}
-
-vtl::rob::PosTemplate<float> cameraPosition()
-{
-    vtl::visual::Scene* scene = vtl::visual::Scene::Get();
-    const std::lock_guard lock(scene->mutex());
-    return vtl::visual::Camera::Get()->getWorldPosition();
-}
-
-float distance(const vtl::rob::PosTemplate<float>& a, const vtl::rob::PosTemplate<float>& b)
-{
-    return QVector3D(a.x - b.x, a.y - b.y, a.z - b.z).length();
-}
-
-// The camera's position once a view animation has come to rest.
-vtl::rob::PosTemplate<float> restingCamera()
-{
-    auto last = cameraPosition();
-    static_cast<void>(QTest::qWaitFor([&] {
-        drive::Settle(4);
-        const auto now = cameraPosition();
-        const bool resting = distance(now, last) < 0.01f;
-        last = now;
-        return resting;
-    }, 5000));
-    return last;
 }
 
 TEST_F(GraphicsWindowTest, TheViewPointToolsMoveToAndUpdateThePickedViewPoint)
