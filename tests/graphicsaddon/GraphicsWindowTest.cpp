@@ -7,10 +7,14 @@
 #include "esys/CommandManager.h"
 #include "qmlgui/model/StationDataModel.h"
 #include "sdformat/SdfManager.h"
+#include "simulation/Simulation.h"
+#include "smartcomp/SmartComponent.h"
+#include "smartcomp/StationLogic.h"
 #include "sdformat/SdfObject.h"
 #include "station/Manager.h"
 #include "visual/Camera.h"
 #include "visual/Scene.h"
+#include "visual/VisualStateManager.h"
 
 #include <OgreLight.h>
 #include <OgreMaterialManager.h>
@@ -27,6 +31,8 @@
 #include <QTest>
 #include <QVector3D>
 
+#include <atomic>
+#include <memory>
 #include <mutex>
 
 #include <gtest/gtest.h>
@@ -252,12 +258,19 @@ vtl::rob::PosTemplate<float> restingCamera()
     return last;
 }
 
-// A box from the Modeling group's Create Solid menu, as a user makes one.
-bool addBox()
+// A box from the Modeling group's Create Solid menu, as a user makes one,
+// placed where its pane is told.
+bool addBox(const QVector3D& at = {})
 {
-    return drive::ClickText(QStringLiteral("Modeling")) &&
-           drive::ClickItem(drive::FindByObjectName(QStringLiteral("createSolid"))) &&
-           drive::ClickText(QStringLiteral("Box")) && drive::ClickWhenEnabled(QStringLiteral("createButton")) &&
+    if (!drive::ClickText(QStringLiteral("Modeling")) ||
+        !drive::ClickItem(drive::FindByObjectName(QStringLiteral("createSolid"))) ||
+        !drive::ClickText(QStringLiteral("Box")))
+        return false;
+    QQuickItem* pose = drive::FindByObjectName(QStringLiteral("poseEditor"));
+    if (!pose)
+        return false;
+    QMetaObject::invokeMethod(pose, "setPos", Q_ARG(QVariant, QVariant::fromValue(at)));
+    return drive::ClickWhenEnabled(QStringLiteral("createButton")) &&
            QTest::qWaitFor([] { return !actionDialog()->isVisible(); }, 5000);
 }
 
@@ -576,6 +589,99 @@ TEST_F(GraphicsWindowTest, ACollisionSetIsRenamedModifiedAndKeptThroughSaveAndRe
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->property("text").toString(), QStringLiteral("guarded cell 2"));
     drive::Screenshot(QStringLiteral("graphics-collision-reloaded"));
+}
+
+// The rows of the Collision Viewer's message list, as "part | with part".
+QStringList messageRows()
+{
+    QStringList rows;
+    QQuickItem* list = drive::FindByObjectNameNow(QStringLiteral("collisionMessages"));
+    auto* model = list ? list->property("model").value<QAbstractItemModel*>() : nullptr;
+    for (int row = 0; model && row < model->rowCount(); ++row)
+        rows << model->index(row, 0).data().toString() + QStringLiteral(" | ") + model->index(row, 1).data().toString();
+    return rows;
+}
+
+// Whether the scene draws the visual in its collision look, asked on the render thread.
+bool inContactLook(unsigned id)
+{
+    auto* scene = vtl::visual::Scene::Get();
+    auto answered = std::make_shared<std::atomic<int>>(-1);
+    scene->addRenderTask([scene, id, answered] {
+        *answered = scene->HasVisual(id) && scene->GetStateManager()->hasLayer(
+                                                scene->GetVisual(id), vtl::visual::VisualStateLayer::CollisionContact);
+    });
+    return QTest::qWaitFor([&] { return *answered >= 0; }, 5000) && *answered == 1;
+}
+
+// The ids of the bodies named "Body" in the station.
+std::vector<unsigned> bodies()
+{
+    std::vector<unsigned> ids;
+    sdf::SdfManager::ForEach([&](unsigned id, sdf::SdfObject* object) {
+        if (object->getName() == "Body")
+            ids.push_back(id);
+    });
+    return ids;
+}
+
+TEST_F(GraphicsWindowTest, APartDrivenIntoAFixtureIsReportedHighlightedAndPausesTheRun)
+{
+    ASSERT_TRUE(addBox());
+    ASSERT_TRUE(addBox(QVector3D(400, 0, 0)));
+    const unsigned part = objectNamed("Part_1");
+    const unsigned fixture = objectNamed("Part_2");
+    ASSERT_TRUE(part && fixture);
+
+    // A mover drives the first box along x into the second.
+    const unsigned moverId = vtl::ActionManager::inst()
+                                 ->invokeAction(QStringLiteral("vtl.createSmartComponent"),
+                                                {vtl::smartcomp::StationLogic::inst()->getId(), QStringLiteral("LinearMover")})
+                                 .toUInt();
+    auto* mover = sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(moverId);
+    ASSERT_TRUE(mover);
+    mover->setPropertyValue(1, std::to_string(part));
+    mover->setPropertyValue(3, "400");
+    mover->setStaticSignalValue(11, 1);
+
+    // The pair as a collision set, and stop on collision, through the viewer.
+    ASSERT_TRUE(drive::ClickWhenEnabled(QStringLiteral("createCollisionSet")));
+    ASSERT_TRUE(pickIntoGroup(QStringLiteral("Part_1"), 0));
+    ASSERT_TRUE(pickIntoGroup(QStringLiteral("Part_2"), 1));
+    ASSERT_TRUE(drive::ClickText(QStringLiteral("OK")));
+    ASSERT_TRUE(drive::ClickWhenEnabled(QStringLiteral("collisionOptions")));
+    QQuickItem* stop = drive::FindByObjectName(QStringLiteral("stopOnCollision"));
+    ASSERT_TRUE(stop);
+    if (!stop->property("checked").toBool())
+        ASSERT_TRUE(drive::ClickItem(stop));
+    ASSERT_TRUE(drive::ClickText(QStringLiteral("OK")));
+    drive::Settle();
+    vtl::gui::StationDataModel::Get()->viewAll();
+    static_cast<void>(restingCamera());
+
+    ASSERT_TRUE(drive::ClickText(QStringLiteral("Simulation")));
+    ASSERT_TRUE(drive::ClickWhenEnabled(QStringLiteral("startSimulation")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !messageRows().isEmpty(); }, 20000)) << "the boxes meet";
+    EXPECT_EQ(messageRows().front(), QStringLiteral("Part_1 | Part_2")) << messageRows().join("; ").toStdString();
+    QQuickItem* status = drive::FindShownStartingWith(QStringLiteral("Motion Status: "));
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status->property("text").toString() == "Motion Status: Paused"; }, 10000))
+        << status->property("text").toString().toStdString();
+    // Once paused, the run waits: the mover's box stays where the contact stopped it.
+    drive::Settle(4);
+    const auto paused = vtl::simulation::Simulation::inst()->getElapsedMs();
+    drive::Settle(10);
+    EXPECT_EQ(vtl::simulation::Simulation::inst()->getElapsedMs(), paused) << "the run waits";
+    const std::vector<unsigned> boxBodies = bodies();
+    ASSERT_EQ(boxBodies.size(), 2u);
+    for (const unsigned body : boxBodies)
+        EXPECT_TRUE(inContactLook(body)) << "both boxes are drawn in contact";
+    drive::Screenshot(QStringLiteral("graphics-collision-run"));
+    // One row a checked frame while the boxes touch, each naming the pair.
+    for (const QString& row : messageRows())
+        EXPECT_EQ(row, QStringLiteral("Part_1 | Part_2"));
+    ASSERT_TRUE(drive::ClickWhenEnabled(QStringLiteral("stopSimulation")));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !vtl::simulation::Simulation::inst()->isInSimulation(); }, 10000));
 }
 
 } // namespace
