@@ -1,6 +1,7 @@
 // The graphics plug-in in the real main window: its tool group, its
 // view-point pane and the Collision Viewer, driven by clicks and keys.
 #include "support/MainWindowDriver.h"
+#include "support/SceneLooks.h"
 
 #include "collision/CollisionSystem.h"
 #include "esys/ActionManager.h"
@@ -602,18 +603,6 @@ QStringList messageRows()
     return rows;
 }
 
-// Whether the scene draws the visual in its collision look, asked on the render thread.
-bool inContactLook(unsigned id)
-{
-    auto* scene = vtl::visual::Scene::Get();
-    auto answered = std::make_shared<std::atomic<int>>(-1);
-    scene->addRenderTask([scene, id, answered] {
-        *answered = scene->HasVisual(id) && scene->GetStateManager()->hasLayer(
-                                                scene->GetVisual(id), vtl::visual::VisualStateLayer::CollisionContact);
-    });
-    return QTest::qWaitFor([&] { return *answered >= 0; }, 5000) && *answered == 1;
-}
-
 // The ids of the bodies named "Body" in the station.
 std::vector<unsigned> bodies()
 {
@@ -675,7 +664,7 @@ TEST_F(GraphicsWindowTest, APartDrivenIntoAFixtureIsReportedHighlightedAndPauses
     const std::vector<unsigned> boxBodies = bodies();
     ASSERT_EQ(boxBodies.size(), 2u);
     for (const unsigned body : boxBodies)
-        EXPECT_TRUE(inContactLook(body)) << "both boxes are drawn in contact";
+        EXPECT_TRUE(drive::InContactLook(body)) << "both boxes are drawn in contact";
     drive::Screenshot(QStringLiteral("graphics-collision-run"));
     // One row a checked frame while the boxes touch, each naming the pair.
     for (const QString& row : messageRows())

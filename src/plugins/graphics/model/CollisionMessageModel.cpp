@@ -73,6 +73,11 @@ CollisionMessageModel::CollisionMessageModel(QObject* parent)
     connect(broker, &vtl::broker::SignalBrokerPrivate::detectCollision, this, &CollisionMessageModel::addMessage);
     connect(broker, &vtl::broker::SignalBrokerPrivate::restoreSimulation, this, &CollisionMessageModel::clear);
     connect(broker, &vtl::broker::SignalBrokerPrivate::jumpToPathBeginning, this, &CollisionMessageModel::clear);
+    // A run paused on a collision checks no further frame, which is when the
+    // pairs of a check are announced: the paused pair is announced at once,
+    // after the check's messages queued before the pause.
+    connect(broker, &vtl::broker::SignalBrokerPrivate::pauseSimulationOnCollision, this,
+            &CollisionMessageModel::updateHighlight, Qt::QueuedConnection);
 }
 
 CollisionMessageModel::~CollisionMessageModel() = default;
