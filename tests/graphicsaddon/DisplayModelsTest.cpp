@@ -102,7 +102,8 @@ TEST(MechanismMaterialModelTest, AMaterialWithoutParametersShowsTheFallbacksAndT
     material.setMaterialName(QStringLiteral("NoSuchMaterial"));
     EXPECT_EQ(heard.names, (QStringList{"materialName", "baseColor", "roughness", "metallic", "alpha", "emissive",
                                         "phong2PbrLightRatio", "hdrEnabled", "exposure"}));
-    EXPECT_FALSE(material.adjustable());
+    EXPECT_FALSE(material.materialFound());
+    EXPECT_TRUE(material.parameters().isEmpty());
     EXPECT_EQ(material.baseColor(), QColor(200, 200, 200));
     EXPECT_FLOAT_EQ(material.roughness(), 0.5f);
     EXPECT_FLOAT_EQ(material.metallic(), 0.5f);

@@ -335,6 +335,21 @@ TEST_F(GraphicsWindowTest, LightMaterialAndDisplayChangesShowInTheDrawnFrame)
     choose(material, "materialCulling", QStringLiteral("CULL_NONE"));
     QMetaObject::invokeMethod(actionDialog(), "close");
 
+    // The mechanism materials' shader draws with none of the shading
+    // parameters: the pane shows their defaults with those controls disabled.
+    ASSERT_TRUE(clickGraphicsTool("graphicsSettings", "Mechanism Material"));
+    QQuickItem* mechanism = shownPane("mechanismMaterialPane");
+    ASSERT_TRUE(mechanism);
+    EXPECT_EQ(actionDialog()->property("title").toString(), QStringLiteral("Mechanism Material"));
+    QQuickItem* baseColour = mechanism->findChild<QQuickItem*>(QStringLiteral("baseColorButton"));
+    ASSERT_TRUE(baseColour);
+    EXPECT_FALSE(baseColour->isEnabled());
+    EXPECT_FALSE(mechanism->findChild<QQuickItem*>(QStringLiteral("roughnessSlider"))->isEnabled());
+    EXPECT_TRUE(mechanism->findChild<QQuickItem*>(QStringLiteral("emissiveButton"))->isEnabled())
+        << "the pass's own emissive colour is drawn";
+    drive::Screenshot(QStringLiteral("graphics-mechanism-material"), actionDialog());
+    QMetaObject::invokeMethod(actionDialog(), "close");
+
     ASSERT_TRUE(clickGraphicsTool("setDisplayStyle", "Display Mode"));
     QQuickItem* modes = shownPane("setDisplayModePane");
     ASSERT_TRUE(modes);

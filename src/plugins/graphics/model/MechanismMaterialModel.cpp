@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 namespace plugin::graphics {
 
@@ -45,7 +46,9 @@ MechanismMaterialModel::Values ReadValues(const std::string& material)
             return;
         const Ogre::GpuProgramParametersSharedPtr params = pass->getFragmentProgramParameters();
         for (const char* name : kConstants) {
-            if (FindConstant(pass, name))
+            // An alpha shows only where the pass blends.
+            const bool drawn = std::string_view(name) != "alpha" || pass->isTransparent();
+            if (drawn && FindConstant(pass, name))
                 values.constants.append(QLatin1String(name));
         }
         const auto floatAt = [&](const char* name, float& value) {

@@ -9,8 +9,8 @@ namespace plugin::graphics {
 
 // The shading parameters of one mechanism material, held as named constants
 // of its fragment program. A material, technique or constant that is not
-// there reads as the fallback and takes no writes; `adjustable` tells the
-// pane whether the material has them at all.
+// there reads as the fallback and takes no writes; `materialFound` and
+// `parameters` tell the pane which controls have something to change.
 class MechanismMaterialModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString materialName READ materialName WRITE setMaterialName NOTIFY materialNameChanged)
@@ -22,7 +22,8 @@ class MechanismMaterialModel : public QObject {
     Q_PROPERTY(float phong2PbrLightRatio READ phong2PbrLightRatio WRITE setPhong2PbrLightRatio NOTIFY phong2PbrLightRatioChanged)
     Q_PROPERTY(bool hdrEnabled READ hdrEnabled WRITE setHdrEnabled NOTIFY hdrEnabledChanged)
     Q_PROPERTY(float exposure READ exposure WRITE setExposure NOTIFY exposureChanged)
-    Q_PROPERTY(bool adjustable READ adjustable NOTIFY materialNameChanged)
+    Q_PROPERTY(bool materialFound READ materialFound NOTIFY materialNameChanged)
+    Q_PROPERTY(QStringList parameters READ parameters NOTIFY materialNameChanged)
 
 public:
     explicit MechanismMaterialModel(QObject* parent = nullptr);
@@ -45,14 +46,16 @@ public:
     void setHdrEnabled(bool value);
     float exposure() const { return m_values.exposure; }
     void setExposure(float value);
-    bool adjustable() const { return m_values.hasPass && !m_values.constants.isEmpty(); }
+    bool materialFound() const { return m_values.hasPass; }
+    // The named constants the material's program has and draws with.
+    QStringList parameters() const { return m_values.constants; }
 
     Q_INVOKABLE QStringList availableMaterials() const;
 
     // What the render objects hold for a material, or the fallbacks.
     struct Values {
         bool hasPass = false;
-        QStringList constants;  // the named constants the fragment program has
+        QStringList constants;  // the named constants the fragment program has and draws with
         QColor baseColor = QColor(200, 200, 200);
         float roughness = 0.5f;
         float metallic = 0.5f;
