@@ -21,6 +21,7 @@
 #include <OgreMaterialManager.h>
 #include <OgrePass.h>
 #include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
 #include <OgreTechnique.h>
 
 #include <QAbstractItemModel>
@@ -35,6 +36,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -304,6 +306,20 @@ TEST_F(GraphicsWindowTest, LightMaterialAndDisplayChangesShowInTheDrawnFrame)
     drive::Settle();
     EXPECT_FALSE(readScene([](Ogre::SceneManager& manager) { return manager.getLight("light3")->getVisible(); }));
     EXPECT_TRUE(readScene([](Ogre::SceneManager& manager) { return manager.getLight("light1")->getVisible(); }));
+    // Light 3 shines straight down once its direction is typed.
+    for (const auto& [axis, text] : {std::pair{"x", "0"}, std::pair{"y", "0"}, std::pair{"z", "-1"}}) {
+        QQuickItem* field = lights->findChild<QQuickItem*>(QStringLiteral("direction_") + QLatin1String(axis));
+        ASSERT_TRUE(field && drive::ClickItem(field));
+        QTest::keyClick(actionDialog(), Qt::Key_A, Qt::ControlModifier);
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(actionDialog(), *c);
+        QTest::keyClick(actionDialog(), Qt::Key_Tab);
+    }
+    drive::Settle();
+    const Ogre::Vector3 down = readScene([](Ogre::SceneManager& manager) {
+        return manager.getLight("light3")->getParentSceneNode()->getOrientation() * Ogre::Vector3::NEGATIVE_UNIT_Z;
+    });
+    EXPECT_NEAR(down.z, -1.0f, 1e-4f) << down.x << " " << down.y;
     drive::Screenshot(QStringLiteral("graphics-light-pane"), actionDialog());
     drive::Screenshot(QStringLiteral("graphics-light-dark"));
     ASSERT_TRUE(drive::ClickItem(lights->findChild<QQuickItem*>(QStringLiteral("lightEnabled"))));

@@ -18,6 +18,7 @@ Column {
     }
     component Level: Slider {
         width: 220
+        height: 28
         from: 0
         to: 1
     }

@@ -21,6 +21,7 @@ Rectangle {
     }
     component Level: Slider {
         width: 220
+        height: 28
         from: 0
         to: 1
     }
