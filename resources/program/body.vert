@@ -8,10 +8,12 @@ uniform mat4 worldViewProj;
 uniform mat4 world;
 uniform vec4 bodyColour;
 out vec3 worldNormal;
+out vec3 worldPosition;
 out vec4 baseColour;
 void main()
 {
     gl_Position = worldViewProj * vertex;
     worldNormal = mat3(world) * normal;
+    worldPosition = (world * vertex).xyz;
     baseColour = bodyColour.r < 0.0 ? vec4(colour.rgb, 1.0) : bodyColour;
 }

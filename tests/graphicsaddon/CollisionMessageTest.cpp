@@ -4,6 +4,7 @@
 
 #include "plugins/graphics/model/CollisionMessageModel.h"
 
+#include "broker/SignalBroker.h"
 #include "broker/SignalBrokerPrivate.h"
 #include "layout/Assembly.h"
 #include "layout/LayoutApi.h"
@@ -90,6 +91,21 @@ TEST_F(CollisionMessages, PairsNewWithinACheckGiveRowsAndChecksAnnounceTheHighli
     // The reverse order is another pair within the check.
     report(7, true, b, a);
     EXPECT_EQ(model.rowCount(), 4);
+}
+
+TEST_F(CollisionMessages, APauseOnACollisionAnnouncesThePausedPairAtOnce)
+{
+    const uint a = object("Gripper"), b = object("Fixture");
+    CollisionMessageModel model;
+    report(3, true, a, b);
+    vtl::broker::SignalBroker::pauseSimulationOnCollision();
+    EXPECT_TRUE(highlights.empty()) << "after the check's queued messages";
+    QCoreApplication::processEvents();
+    ASSERT_EQ(highlights.size(), 1u) << "no further check comes while paused";
+    EXPECT_EQ(highlights[0], (Highlight{{a, b}, {}}));
+    // The check after the pause finds the pair highlighted already.
+    report(4, true, a, b);
+    EXPECT_EQ(highlights.size(), 1u);
 }
 
 TEST_F(CollisionMessages, ClearHeadersAndTheTableShape)

@@ -1,16 +1,42 @@
 // The graphics plug-in in the real main window: its tool group, its
 // view-point pane and the Collision Viewer, driven by clicks and keys.
 #include "support/MainWindowDriver.h"
+#include "support/SceneLooks.h"
 
 #include "collision/CollisionSystem.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
+#include "qmlgui/model/StationDataModel.h"
+#include "sdformat/SdfManager.h"
+#include "simulation/Simulation.h"
+#include "smartcomp/SmartComponent.h"
+#include "smartcomp/StationLogic.h"
+#include "sdformat/SdfObject.h"
+#include "station/Manager.h"
+#include "visual/Camera.h"
+#include "visual/Scene.h"
+#include "visual/VisualStateManager.h"
 
+#include <OgreLight.h>
+#include <OgreMaterialManager.h>
+#include <OgrePass.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <OgreTechnique.h>
+
+#include <QAbstractItemModel>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVector3D>
 
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -38,7 +64,8 @@ protected:
         window = drive::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
                                        {QStringLiteral(CONTROLLER_PLUGIN_FILE), QStringLiteral(SIMULATION_PLUGIN_FILE),
                                         QStringLiteral(TASKDATA_PLUGIN_FILE), QStringLiteral(SMART_PLUGIN_FILE),
-                                        QStringLiteral(HOME_PLUGIN_FILE), QStringLiteral(GRAPHICS_PLUGIN_FILE)});
+                                        QStringLiteral(HOME_PLUGIN_FILE), QStringLiteral(MODELING_PLUGIN_FILE),
+                                        QStringLiteral(GRAPHICS_PLUGIN_FILE)});
         if (!window)
             return;
         static QTemporaryDir folder;
@@ -109,6 +136,572 @@ TEST_F(GraphicsWindowTest, ACollisionSetIsCreatedInTheViewerSwitchedOffAndRemove
     ASSERT_EQ(static_cast<int>(sets().size()), before + 1);
     EXPECT_FALSE(sets().back().active) << "the set comes back switched off";
     EXPECT_EQ(shownRows("collisionSetTable"), before + 1);
+}
+
+QQuickWindow* actionDialog()
+{
+    return drive::MainWindow()->findChild<QQuickWindow*>(QStringLiteral("actionDialog"));
+}
+
+QQuickItem* paneOf(QQuickWindow* dialog)
+{
+    return dialog ? dialog->property("pane").value<QQuickItem*>() : nullptr;
+}
+
+// The pane of that object name once the action dialog shows it.
+QQuickItem* shownPane(const char* objectName)
+{
+    QQuickWindow* dialog = actionDialog();
+    const QString name = QString::fromLatin1(objectName);
+    const bool shown = dialog && QTest::qWaitFor([&] {
+        return dialog->isVisible() && paneOf(dialog) && paneOf(dialog)->objectName() == name;
+    }, 5000);
+    return shown ? paneOf(dialog) : nullptr;
+}
+
+// Clicks a tool of the Graphics tool group, and the menu entry it opens.
+bool clickGraphicsTool(const char* tool, const char* entry = nullptr)
+{
+    if (!drive::ClickItem(drive::FindByObjectName(QStringLiteral("toolGroupTab_Graphics"))))
+        return false;
+    if (!drive::ScrollToolIntoView(QString::fromLatin1(tool)) || !drive::ClickWhenEnabled(QString::fromLatin1(tool)))
+        return false;
+    return !entry || drive::ClickText(QString::fromLatin1(entry));
+}
+
+// Drags a slider's handle of a pane to that fraction of its track, as a user sets it.
+void setSlider(QQuickItem* pane, const char* objectName, double fraction)
+{
+    auto* slider = pane->findChild<QQuickItem*>(QString::fromLatin1(objectName));
+    ASSERT_TRUE(slider) << objectName;
+    auto* handle = slider->property("handle").value<QQuickItem*>();
+    ASSERT_TRUE(handle);
+    const double padding = slider->property("leftPadding").toDouble();
+    const double track = slider->width() - padding - slider->property("rightPadding").toDouble();
+    const QPoint start = handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2)).toPoint();
+    const QPoint end = slider->mapToScene(QPointF(padding + fraction * track, slider->height() / 2)).toPoint();
+    QQuickWindow* window = slider->window();
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(window, start + (end - start) * step / 10);
+        QTest::qWait(20);
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, {}, end);
+    drive::Settle();
+}
+
+// Picks the entry of a pane's list, as a user opens the list and clicks it.
+void choose(QQuickItem* pane, const char* objectName, const QString& entry)
+{
+    auto* box = pane->findChild<QQuickItem*>(QString::fromLatin1(objectName));
+    ASSERT_TRUE(box) << objectName;
+    for (int attempt = 0; attempt < 3 && box->property("currentText").toString() != entry; ++attempt) {
+        ASSERT_TRUE(drive::ClickItem(box));
+        drive::Settle();
+        static_cast<void>(drive::ClickText(entry));
+        static_cast<void>(QTest::qWaitFor([&] { return box->property("currentText").toString() == entry; }, 2000));
+    }
+    ASSERT_EQ(box->property("currentText").toString(), entry);
+}
+
+// The mean grey of the 3D view in a grabbed frame, once the view has drawn
+// what was asked of it.
+double viewBrightness()
+{
+    drive::Settle(8);
+    QQuickItem* view = drive::FindByObjectName(QStringLiteral("ogreItem"));
+    if (!view)
+        return -1;
+    const QImage image = drive::MainWindow()->grabWindow();
+    const qreal ratio = drive::MainWindow()->devicePixelRatio();
+    const QRectF area = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()));
+    const QRect pixels = QRect((area.topLeft() * ratio).toPoint(), (area.size() * ratio).toSize()) & image.rect();
+    double sum = 0;
+    int count = 0;
+    for (int y = pixels.top(); y < pixels.bottom(); y += 3)
+        for (int x = pixels.left(); x < pixels.right(); x += 3) {
+            sum += qGray(image.pixel(x, y));
+            ++count;
+        }
+    return count ? sum / count : -1;
+}
+
+// Reads the scene's render objects between two frames.
+template <typename Read>
+auto readScene(Read read)
+{
+    vtl::visual::Scene* scene = vtl::visual::Scene::Get();
+    const std::lock_guard lock(scene->mutex());
+    return read(*scene->GetSceneManager());
+}
+
+vtl::rob::PosTemplate<float> cameraPosition()
+{
+    vtl::visual::Scene* scene = vtl::visual::Scene::Get();
+    const std::lock_guard lock(scene->mutex());
+    return vtl::visual::Camera::Get()->getWorldPosition();
+}
+
+float distance(const vtl::rob::PosTemplate<float>& a, const vtl::rob::PosTemplate<float>& b)
+{
+    return QVector3D(a.x - b.x, a.y - b.y, a.z - b.z).length();
+}
+
+// The camera's position once a view animation has come to rest.
+vtl::rob::PosTemplate<float> restingCamera()
+{
+    auto last = cameraPosition();
+    static_cast<void>(QTest::qWaitFor([&] {
+        drive::Settle(4);
+        const auto now = cameraPosition();
+        const bool resting = distance(now, last) < 0.01f;
+        last = now;
+        return resting;
+    }, 5000));
+    return last;
+}
+
+// A box from the Modeling group's Create Solid menu, as a user makes one,
+// placed where its pane is told.
+bool addBox(const QVector3D& at = {})
+{
+    if (!drive::ClickText(QStringLiteral("Modeling")) ||
+        !drive::ClickItem(drive::FindByObjectName(QStringLiteral("createSolid"))) ||
+        !drive::ClickText(QStringLiteral("Box")))
+        return false;
+    QQuickItem* pose = drive::FindByObjectName(QStringLiteral("poseEditor"));
+    if (!pose)
+        return false;
+    QMetaObject::invokeMethod(pose, "setPos", Q_ARG(QVariant, QVariant::fromValue(at)));
+    return drive::ClickWhenEnabled(QStringLiteral("createButton")) &&
+           QTest::qWaitFor([] { return !actionDialog()->isVisible(); }, 5000);
+}
+
+Ogre::Pass* bodyPass(const char* material)
+{
+    return Ogre::MaterialManager::getSingleton().getByName(material)->getTechnique(0)->getPass(0);
+}
+
+TEST_F(GraphicsWindowTest, LightMaterialAndDisplayChangesShowInTheDrawnFrame)
+{
+    // A box drawn with the shared body material fills most of the view.
+    ASSERT_TRUE(addBox());
+    drive::Settle(10);
+    vtl::gui::StationDataModel::Get()->viewAll();
+    static_cast<void>(restingCamera());
+    const double plain = viewBrightness();
+    ASSERT_GT(plain, 0);
+
+    ASSERT_TRUE(clickGraphicsTool("lightSettings"));
+    QQuickItem* lights = shownPane("lightSettingPane");
+    ASSERT_TRUE(lights);
+    EXPECT_EQ(actionDialog()->property("title").toString(), QStringLiteral("Light Setting"));
+    setSlider(lights, "ambientSlider", 0.0);
+    EXPECT_FLOAT_EQ(lights->findChild<QObject*>(QStringLiteral("lightModel"))->property("ambient").toFloat(), 0.0f);
+    const double unlit = viewBrightness();
+    EXPECT_LT(unlit, plain - 3) << "without ambient light the box darkens";
+    EXPECT_FLOAT_EQ(readScene([](Ogre::SceneManager& manager) { return manager.getAmbientLight().r; }), 0.0f);
+    choose(lights, "lightIndexBox", QStringLiteral("3"));
+    ASSERT_TRUE(drive::ClickItem(lights->findChild<QQuickItem*>(QStringLiteral("lightEnabled"))));
+    drive::Settle();
+    EXPECT_FALSE(readScene([](Ogre::SceneManager& manager) { return manager.getLight("light3")->getVisible(); }));
+    EXPECT_TRUE(readScene([](Ogre::SceneManager& manager) { return manager.getLight("light1")->getVisible(); }));
+    // Light 3 shines straight down once its direction is typed.
+    for (const auto& [axis, text] : {std::pair{"x", "0"}, std::pair{"y", "0"}, std::pair{"z", "-1"}}) {
+        QQuickItem* field = lights->findChild<QQuickItem*>(QStringLiteral("direction_") + QLatin1String(axis));
+        ASSERT_TRUE(field && drive::ClickItem(field));
+        QTest::keyClick(actionDialog(), Qt::Key_A, Qt::ControlModifier);
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(actionDialog(), *c);
+        QTest::keyClick(actionDialog(), Qt::Key_Tab);
+    }
+    drive::Settle();
+    const Ogre::Vector3 down = readScene([](Ogre::SceneManager& manager) {
+        return manager.getLight("light3")->getParentSceneNode()->getOrientation() * Ogre::Vector3::NEGATIVE_UNIT_Z;
+    });
+    EXPECT_NEAR(down.z, -1.0f, 1e-4f) << down.x << " " << down.y;
+    drive::Screenshot(QStringLiteral("graphics-light-pane"), actionDialog());
+    drive::Screenshot(QStringLiteral("graphics-light-dark"));
+    ASSERT_TRUE(drive::ClickItem(lights->findChild<QQuickItem*>(QStringLiteral("lightEnabled"))));
+    setSlider(lights, "ambientSlider", 0.3);
+    drive::Settle();
+    EXPECT_NEAR(readScene([](Ogre::SceneManager& manager) { return manager.getAmbientLight().r; }), 0.3f, 0.05f);
+    QMetaObject::invokeMethod(actionDialog(), "close");
+
+    ASSERT_TRUE(clickGraphicsTool("graphicsSettings", "Body Material"));
+    QQuickItem* material = shownPane("graphicsSettingPane");
+    ASSERT_TRUE(material);
+    const double unglowing = viewBrightness();
+    setSlider(material, "materialEmissive", 1.0);
+    EXPECT_GT(viewBrightness(), unglowing + 10) << "a self-lit body draws near white";
+    drive::Screenshot(QStringLiteral("graphics-material-emissive"));
+    setSlider(material, "materialEmissive", 0.0);
+    const double diffuse = viewBrightness();
+    setSlider(material, "materialDiffuse", 0.0);
+    EXPECT_LT(viewBrightness(), diffuse - 3) << "without diffuse light the box darkens";
+    setSlider(material, "materialDiffuse", 1.0);
+    choose(material, "materialCulling", QStringLiteral("CULL_CLOCKWISE"));
+    drive::Settle();
+    for (const char* name : {"Body", "BodySelected", "BodyHighlighted"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(readScene([name](Ogre::SceneManager&) { return bodyPass(name)->getCullingMode(); }),
+                  Ogre::CULL_CLOCKWISE);
+    }
+    drive::Screenshot(QStringLiteral("graphics-material-pane"), actionDialog());
+    choose(material, "materialCulling", QStringLiteral("CULL_NONE"));
+    QMetaObject::invokeMethod(actionDialog(), "close");
+
+    // The mechanism materials' shader draws with none of the shading
+    // parameters: the pane shows their defaults with those controls disabled.
+    ASSERT_TRUE(clickGraphicsTool("graphicsSettings", "Mechanism Material"));
+    QQuickItem* mechanism = shownPane("mechanismMaterialPane");
+    ASSERT_TRUE(mechanism);
+    EXPECT_EQ(actionDialog()->property("title").toString(), QStringLiteral("Mechanism Material"));
+    QQuickItem* baseColour = mechanism->findChild<QQuickItem*>(QStringLiteral("baseColorButton"));
+    ASSERT_TRUE(baseColour);
+    EXPECT_FALSE(baseColour->isEnabled());
+    EXPECT_FALSE(mechanism->findChild<QQuickItem*>(QStringLiteral("roughnessSlider"))->isEnabled());
+    EXPECT_TRUE(mechanism->findChild<QQuickItem*>(QStringLiteral("emissiveButton"))->isEnabled())
+        << "the pass's own emissive colour is drawn";
+    drive::Screenshot(QStringLiteral("graphics-mechanism-material"), actionDialog());
+    QMetaObject::invokeMethod(actionDialog(), "close");
+
+    ASSERT_TRUE(clickGraphicsTool("setDisplayStyle", "Display Mode"));
+    QQuickItem* modes = shownPane("setDisplayModePane");
+    ASSERT_TRUE(modes);
+    const double shaded = viewBrightness();
+    ASSERT_TRUE(drive::ClickItem(drive::FindByObjectName(QStringLiteral("displayMode_2"))));
+    const double wire = viewBrightness();
+    EXPECT_GT(std::abs(wire - shaded), 3) << "a wire frame draws no faces";
+    drive::Screenshot(QStringLiteral("graphics-wire-frame"));
+    ASSERT_TRUE(drive::ClickItem(drive::FindByObjectName(QStringLiteral("displayMode_0"))));
+    EXPECT_NEAR(viewBrightness(), shaded, 3);
+    QMetaObject::invokeMethod(actionDialog(), "close");
+}
+
+TEST_F(GraphicsWindowTest, StatisticsShowTheTotalsOfTheDrawnParts)
+{
+    ASSERT_TRUE(addBox());
+    ASSERT_TRUE(addBox());
+    ASSERT_TRUE(clickGraphicsTool("graphicsStatistics"));
+    QQuickItem* pane = shownPane("graphicsStatisticsPane");
+    ASSERT_TRUE(pane);
+    drive::Settle();
+    auto cell = [](int row, const char* role) {
+        QQuickItem* item = drive::FindByObjectName(QStringLiteral("statisticsCell_%1_%2").arg(row).arg(QLatin1String(role)));
+        return item ? item->property("text").toString() : QString();
+    };
+    // Each box has one body of six faces: half of the totals.
+    EXPECT_EQ(cell(0, "name"), QStringLiteral("Total: %1 parts").arg(shownRows("statisticsList") - 1));
+    const int boxes = shownRows("statisticsList") - 1;
+    ASSERT_GE(boxes, 2);
+    EXPECT_EQ(cell(0, "faces"), QString::number(6 * boxes));
+    const QString share = QString::number(100.0 / boxes, 'f', 1);
+    EXPECT_EQ(cell(1, "bodies"), QStringLiteral("1(%1%)").arg(share));
+    EXPECT_EQ(cell(boxes, "faces"), QStringLiteral("6(%1%)").arg(share));
+    drive::Screenshot(QStringLiteral("graphics-statistics"), actionDialog());
+    QMetaObject::invokeMethod(actionDialog(), "close");
+}
+
+// The plug-in's own view-point model, as the window's QML sees it.
+QObject* viewPointModel()
+{
+    QQmlEngine* engine = qmlEngine(drive::MainWindow()->contentItem());
+    return engine ? engine->rootContext()->contextProperty(QStringLiteral("graphicsModel")).value<QObject*>() : nullptr;
+}
+
+TEST_F(GraphicsWindowTest, TheViewPointToolsMoveToAndUpdateThePickedViewPoint)
+{
+    QObject* tree = viewPointModel();
+    ASSERT_TRUE(tree);
+    ASSERT_TRUE(drive::ClickItem(drive::FindByObjectName(QStringLiteral("toolGroupTab_Graphics"))));
+    drive::Settle();
+    QQuickItem* moveTo = drive::FindByObjectName(QStringLiteral("movetoViewpoint"));
+    QQuickItem* update = drive::FindByObjectName(QStringLiteral("updateViewpoint"));
+    ASSERT_TRUE(moveTo && update);
+    tree->setProperty("viewpointSelected", false);
+    drive::Settle();
+    EXPECT_FALSE(moveTo->isEnabled()) << "no view point is picked";
+    EXPECT_FALSE(update->isEnabled());
+
+    ASSERT_TRUE(drive::ShowActivity(QStringLiteral("Graphics")));
+    drive::Settle();
+    const int before = shownRows("viewPoints");
+    const auto saved = cameraPosition();
+    ASSERT_TRUE(drive::ClickWhenEnabled(QStringLiteral("createViewpoint")));
+    drive::Settle();
+    ASSERT_EQ(shownRows("viewPoints"), before + 1) << "the tool creates a view point";
+    auto* items = qobject_cast<QAbstractItemModel*>(tree);
+    ASSERT_TRUE(items);
+    const QString created = items->index(items->rowCount() - 1, 0).data(Qt::DisplayRole).toString();
+    EXPECT_TRUE(created.startsWith(QStringLiteral("Viewpoint_"))) << created.toStdString();
+    QQuickItem* row = drive::FindShown(created);
+    ASSERT_TRUE(row) << created.toStdString();
+    ASSERT_TRUE(drive::ClickItem(row));
+    drive::Settle();
+    ASSERT_TRUE(tree->property("viewpointSelected").toBool());
+    EXPECT_TRUE(moveTo->isEnabled());
+    drive::Screenshot(QStringLiteral("graphics-viewpoint-picked"));
+
+    // Turned away, Move to brings the camera back to the view point.
+    vtl::gui::StationDataModel::Get()->viewTop();
+    const auto top = restingCamera();
+    ASSERT_GT(distance(top, saved), 1);
+    const int steps = vtl::CommandManager::inst()->count();
+    ASSERT_TRUE(drive::ClickWhenEnabled(QStringLiteral("movetoViewpoint")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return distance(cameraPosition(), saved) < 1; }, 5000))
+        << "the camera is back at the view point";
+    EXPECT_EQ(vtl::CommandManager::inst()->count(), steps + 1);
+    drive::Screenshot(QStringLiteral("graphics-moved-to-viewpoint"));
+
+    // Update gives the view point the camera's pose of now: the top view.
+    vtl::gui::StationDataModel::Get()->viewTop();
+    ASSERT_LT(distance(restingCamera(), top), 1);
+    ASSERT_TRUE(drive::ClickWhenEnabled(QStringLiteral("updateViewpoint")));
+    EXPECT_EQ(vtl::CommandManager::inst()->count(), steps + 2) << "the update is one undo step";
+    vtl::gui::StationDataModel::Get()->viewFront();
+    ASSERT_GT(distance(restingCamera(), top), 1);
+    ASSERT_TRUE(drive::ClickWhenEnabled(QStringLiteral("movetoViewpoint")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return distance(cameraPosition(), top) < 1; }, 5000))
+        << "the view point now holds the top view";
+}
+
+TEST_F(GraphicsWindowTest, TheOptionsPageSetsTheFloorNormalAndShowsTheFrameTime)
+{
+    ASSERT_TRUE(drive::ClickItem(drive::FindByObjectName(QStringLiteral("optionsButton"))));
+    ASSERT_TRUE(drive::ClickText(QStringLiteral("Graphics Options")));
+    drive::Settle();
+    QQuickItem* page = drive::FindByObjectName(QStringLiteral("graphicsOptionPage"));
+    ASSERT_TRUE(page);
+    QQuickItem* floor = drive::FindByObjectName(QStringLiteral("floorNormalDirection"));
+    ASSERT_TRUE(floor);
+    QQuickItem* view = drive::FindByObjectName(QStringLiteral("ogreItem"));
+    EXPECT_EQ(floor->property("currentText").toString(),
+              QStringList({"X", "Y", "Z"}).value(view->property("gridNormalDir").toInt()));
+    QQuickItem* frameTime = drive::FindByObjectName(QStringLiteral("showFrameTime"));
+    ASSERT_TRUE(frameTime);
+    EXPECT_FALSE(frameTime->property("checked").toBool());
+    ASSERT_TRUE(drive::ClickItem(frameTime));
+    drive::Settle(8);
+    QQuickItem* text = drive::FindByObjectName(QStringLiteral("frameTimeText"));
+    ASSERT_TRUE(text) << "the frame time shows over the 3D view";
+    EXPECT_TRUE(text->property("text").toString().startsWith(QStringLiteral("frame time: ")));
+    EXPECT_TRUE(text->property("text").toString().endsWith(QStringLiteral(" ms")));
+    drive::Screenshot(QStringLiteral("graphics-options"));
+    // It stays over the view, in sight, once the dialog is closed.
+    ASSERT_TRUE(drive::ClickText(QStringLiteral("Close")));
+    drive::Settle(8);
+    const QRectF shown = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
+    const QRectF drawn = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()));
+    EXPECT_TRUE(drawn.contains(shown));
+    QQuickItem* side = drive::FindByObjectNameNow(QStringLiteral("sidePane"));
+    if (side)
+        EXPECT_FALSE(side->mapRectToScene(QRectF(0, 0, side->width(), side->height())).intersects(shown))
+            << "the activity pane does not hide it";
+    drive::Screenshot(QStringLiteral("graphics-frame-time"));
+    ASSERT_TRUE(drive::ClickItem(drive::FindByObjectName(QStringLiteral("optionsButton"))));
+    drive::Settle();
+    ASSERT_TRUE(drive::ClickItem(frameTime));
+    drive::Settle();
+    EXPECT_FALSE(drive::FindByObjectNameNow(QStringLiteral("frameTimeText")));
+    ASSERT_TRUE(drive::ClickText(QStringLiteral("Close")));
+}
+
+TEST_F(GraphicsWindowTest, TheStylePaneResetsTheFrameSizes)
+{
+    ASSERT_TRUE(clickGraphicsTool("editStyle"));
+    QQuickItem* pane = shownPane("editObjectStyle");
+    ASSERT_TRUE(pane);
+    EXPECT_EQ(actionDialog()->property("title").toString(), QStringLiteral("Edit Object Style"));
+    QQuickItem* view = drive::FindByObjectName(QStringLiteral("ogreItem"));
+    const int defaultSize = view->property("frameSize").toInt();
+    choose(pane, "styleSize_frameSize", QStringLiteral("100"));
+    EXPECT_EQ(view->property("frameSize").toInt(), 100);
+    drive::Screenshot(QStringLiteral("graphics-style-pane"), actionDialog());
+    ASSERT_TRUE(drive::ClickItem(pane->findChild<QQuickItem*>(QStringLiteral("resetFrameStyle"))));
+    drive::Settle();
+    EXPECT_EQ(view->property("frameSize").toInt(), defaultSize);
+    EXPECT_EQ(pane->findChild<QQuickItem*>(QStringLiteral("styleSize_frameSize"))->property("currentText").toString(),
+              QString::number(defaultSize));
+    QMetaObject::invokeMethod(actionDialog(), "close");
+}
+
+// The id of the station object of that name; 0 for none.
+unsigned objectNamed(const std::string& name)
+{
+    unsigned found = 0;
+    sdf::SdfManager::ForEach([&](unsigned id, sdf::SdfObject* object) {
+        if (object->getName() == name)
+            found = id;
+    });
+    return found;
+}
+
+// Types into the focused field of the main window, over what it held.
+void retype(const std::string& text)
+{
+    QTest::keyClick(drive::MainWindow(), Qt::Key_A, Qt::ControlModifier);
+    for (const char c : text)
+        QTest::keyClick(drive::MainWindow(), c);
+}
+
+// Picks a station object in the layout tree while the set editor is open
+// and adds it to the editor's group.
+bool pickIntoGroup(const QString& name, int group)
+{
+    return drive::ClickItem(drive::FindByObjectName(QStringLiteral("collisionGroup_%1").arg(group))) &&
+           drive::ShowLayoutTree() && drive::ClickItem(drive::FindShown(name, QStringLiteral("nodeText"))) &&
+           drive::ClickWhenEnabled(QStringLiteral("pickObject"));
+}
+
+TEST_F(GraphicsWindowTest, ACollisionSetIsRenamedModifiedAndKeptThroughSaveAndReload)
+{
+    ASSERT_TRUE(addBox());
+    ASSERT_TRUE(addBox());
+    const unsigned first = objectNamed("Part_1");
+    const unsigned second = objectNamed("Part_2");
+    ASSERT_TRUE(first && second);
+    auto* commands = vtl::CommandManager::inst();
+    const int before = static_cast<int>(sets().size());
+
+    ASSERT_TRUE(drive::ClickWhenEnabled(QStringLiteral("createCollisionSet")));
+    ASSERT_TRUE(pickIntoGroup(QStringLiteral("Part_1"), 0));
+    ASSERT_TRUE(pickIntoGroup(QStringLiteral("Part_2"), 1));
+    QQuickItem* field = drive::FindByObjectName(QStringLiteral("collisionSetNameField"));
+    ASSERT_TRUE(drive::ClickItem(field));
+    retype("cell guard");
+    ASSERT_EQ(field->property("text").toString(), QStringLiteral("cell guard"));
+    drive::Screenshot(QStringLiteral("graphics-collision-groups"));
+    ASSERT_TRUE(drive::ClickText(QStringLiteral("OK")));
+    drive::Settle();
+    ASSERT_EQ(static_cast<int>(sets().size()), before + 1);
+    EXPECT_EQ(sets().back().name, "cell guard");
+    EXPECT_EQ(sets().back().groups[0], std::vector<std::uint32_t>{first});
+    EXPECT_EQ(sets().back().groups[1], std::vector<std::uint32_t>{second});
+
+    // Switching off and renaming in place take no undo step.
+    const int steps = commands->count();
+    ASSERT_TRUE(drive::ClickItem(drive::FindByObjectName(QStringLiteral("collisionSetActive_%1").arg(before))));
+    ASSERT_TRUE(drive::ClickItem(drive::FindByObjectName(QStringLiteral("collisionSetName_%1").arg(before))));
+    retype("guarded cell");
+    QTest::keyClick(drive::MainWindow(), Qt::Key_Return);
+    drive::Settle();
+    EXPECT_FALSE(sets().back().active);
+    EXPECT_EQ(sets().back().name, "guarded cell");
+    EXPECT_EQ(commands->count(), steps);
+
+    // Modify keeps the set switched off.
+    ASSERT_TRUE(drive::ClickWhenEnabled(QStringLiteral("modifyCollisionSet")));
+    QQuickItem* name = drive::FindByObjectName(QStringLiteral("collisionSetNameField"));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->property("text").toString(), QStringLiteral("guarded cell"));
+    ASSERT_TRUE(drive::ClickItem(name));
+    retype("guarded cell 2");
+    ASSERT_TRUE(drive::ClickText(QStringLiteral("OK")));
+    drive::Settle();
+    ASSERT_EQ(static_cast<int>(sets().size()), before + 1);
+    EXPECT_EQ(sets().back().name, "guarded cell 2");
+    EXPECT_FALSE(sets().back().active) << "a modified set keeps its switch";
+    EXPECT_EQ(sets().back().groups[1], std::vector<std::uint32_t>{second});
+    EXPECT_EQ(commands->count(), steps + 1);
+
+    // Saved, closed and opened again, the set is there as it was left.
+    ASSERT_TRUE(drive::ClickWhenEnabled(QStringLiteral("saveStationButton")));
+    const QString file = QString::fromStdString(vtl::GetStationFile().string());
+    ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.closeStation")), QVariant(true));
+    drive::Settle(6);
+    ASSERT_EQ(vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"), {file, false}), QVariant(true));
+    drive::Settle(10);
+    ASSERT_EQ(static_cast<int>(sets().size()), before + 1);
+    EXPECT_EQ(sets().back().name, "guarded cell 2");
+    EXPECT_FALSE(sets().back().active);
+    EXPECT_EQ(sets().back().groups[0], std::vector<std::uint32_t>{first});
+    EXPECT_EQ(sets().back().groups[1], std::vector<std::uint32_t>{second});
+    QQuickItem* shown = drive::FindByObjectName(QStringLiteral("collisionSetName_%1").arg(before));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->property("text").toString(), QStringLiteral("guarded cell 2"));
+    drive::Screenshot(QStringLiteral("graphics-collision-reloaded"));
+}
+
+// The rows of the Collision Viewer's message list, as "part | with part".
+QStringList messageRows()
+{
+    QStringList rows;
+    QQuickItem* list = drive::FindByObjectNameNow(QStringLiteral("collisionMessages"));
+    auto* model = list ? list->property("model").value<QAbstractItemModel*>() : nullptr;
+    for (int row = 0; model && row < model->rowCount(); ++row)
+        rows << model->index(row, 0).data().toString() + QStringLiteral(" | ") + model->index(row, 1).data().toString();
+    return rows;
+}
+
+// The ids of the bodies named "Body" in the station.
+std::vector<unsigned> bodies()
+{
+    std::vector<unsigned> ids;
+    sdf::SdfManager::ForEach([&](unsigned id, sdf::SdfObject* object) {
+        if (object->getName() == "Body")
+            ids.push_back(id);
+    });
+    return ids;
+}
+
+TEST_F(GraphicsWindowTest, APartDrivenIntoAFixtureIsReportedHighlightedAndPausesTheRun)
+{
+    ASSERT_TRUE(addBox());
+    ASSERT_TRUE(addBox(QVector3D(400, 0, 0)));
+    const unsigned part = objectNamed("Part_1");
+    const unsigned fixture = objectNamed("Part_2");
+    ASSERT_TRUE(part && fixture);
+
+    // A mover drives the first box along x into the second.
+    const unsigned moverId = vtl::ActionManager::inst()
+                                 ->invokeAction(QStringLiteral("vtl.createSmartComponent"),
+                                                {vtl::smartcomp::StationLogic::inst()->getId(), QStringLiteral("LinearMover")})
+                                 .toUInt();
+    auto* mover = sdf::SdfManager::Get<vtl::smartcomp::SmartComponent>(moverId);
+    ASSERT_TRUE(mover);
+    mover->setPropertyValue(1, std::to_string(part));
+    mover->setPropertyValue(3, "400");
+    mover->setStaticSignalValue(11, 1);
+
+    // The pair as a collision set, and stop on collision, through the viewer.
+    ASSERT_TRUE(drive::ClickWhenEnabled(QStringLiteral("createCollisionSet")));
+    ASSERT_TRUE(pickIntoGroup(QStringLiteral("Part_1"), 0));
+    ASSERT_TRUE(pickIntoGroup(QStringLiteral("Part_2"), 1));
+    ASSERT_TRUE(drive::ClickText(QStringLiteral("OK")));
+    ASSERT_TRUE(drive::ClickWhenEnabled(QStringLiteral("collisionOptions")));
+    QQuickItem* stop = drive::FindByObjectName(QStringLiteral("stopOnCollision"));
+    ASSERT_TRUE(stop);
+    if (!stop->property("checked").toBool())
+        ASSERT_TRUE(drive::ClickItem(stop));
+    ASSERT_TRUE(drive::ClickText(QStringLiteral("OK")));
+    drive::Settle();
+    vtl::gui::StationDataModel::Get()->viewAll();
+    static_cast<void>(restingCamera());
+
+    ASSERT_TRUE(drive::ClickText(QStringLiteral("Simulation")));
+    ASSERT_TRUE(drive::ClickWhenEnabled(QStringLiteral("startSimulation")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !messageRows().isEmpty(); }, 20000)) << "the boxes meet";
+    EXPECT_EQ(messageRows().front(), QStringLiteral("Part_1 | Part_2")) << messageRows().join("; ").toStdString();
+    QQuickItem* status = drive::FindShownStartingWith(QStringLiteral("Motion Status: "));
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status->property("text").toString() == "Motion Status: Paused"; }, 10000))
+        << status->property("text").toString().toStdString();
+    // Once paused, the run waits: the mover's box stays where the contact stopped it.
+    drive::Settle(4);
+    const auto paused = vtl::simulation::Simulation::inst()->getElapsedMs();
+    drive::Settle(10);
+    EXPECT_EQ(vtl::simulation::Simulation::inst()->getElapsedMs(), paused) << "the run waits";
+    const std::vector<unsigned> boxBodies = bodies();
+    ASSERT_EQ(boxBodies.size(), 2u);
+    for (const unsigned body : boxBodies)
+        EXPECT_TRUE(drive::InContactLook(body)) << "both boxes are drawn in contact";
+    drive::Screenshot(QStringLiteral("graphics-collision-run"));
+    // One row a checked frame while the boxes touch, each naming the pair.
+    for (const QString& row : messageRows())
+        EXPECT_EQ(row, QStringLiteral("Part_1 | Part_2"));
+    ASSERT_TRUE(drive::ClickWhenEnabled(QStringLiteral("stopSimulation")));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !vtl::simulation::Simulation::inst()->isInSimulation(); }, 10000));
 }
 
 } // namespace

@@ -51,6 +51,7 @@ using korvelle::test::ClickText;
 using korvelle::test::FindByObjectName;
 using korvelle::test::FindShown;
 using korvelle::test::Screenshot;
+using korvelle::test::ScrollToolIntoView;
 using korvelle::test::Settle;
 using Pose = vtl::rob::PoseTemplate<double>;
 
@@ -65,33 +66,6 @@ bool openTool(const QString& tool, const QString& title)
     QQuickWindow* dialog = actionDialog();
     return dialog && QTest::qWaitFor([&] { return dialog->isVisible() && dialog->property("title").toString() == title; },
                                      5000);
-}
-
-// Turns the wheel over the tool bar until the tool lies wholly inside the
-// window; false when it never does.
-bool scrollToolIntoView(const QString& tool)
-{
-    QQuickItem* item = FindByObjectName(tool);
-    QQuickItem* strip = FindByObjectName(QStringLiteral("toolGroupStrip"));
-    if (!item || !strip)
-        return false;
-    QQuickWindow* window = item->window();
-    const auto inside = [&] {
-        const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-        return box.left() >= 0 && box.right() <= window->width();
-    };
-    static quint64 stamp = 0;
-    for (int turn = 0; turn < 40 && !inside(); ++turn) {
-        const QPointF over = strip->mapToScene(QPointF(strip->width() / 2, strip->height() / 2));
-        QWheelEvent wheel(over, window->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        // Views take no turn without time since the last one, as a real
-        // wheel's events carry.
-        wheel.setTimestamp(stamp += 100);
-        QGuiApplication::sendEvent(window, &wheel);
-        QTest::qWait(50);
-    }
-    return inside();
 }
 
 bool openFromMenu(const QString& button, const QString& entry, const QString& title)
@@ -422,7 +396,7 @@ TEST_F(ObjectsWindowTest, APointOnAnEdgeAndTheEdgesLength)
 
     // The bar holds more tools than a 1280 pixel window is wide: the wheel
     // over it brings its last tool, Measure, into reach.
-    ASSERT_TRUE(scrollToolIntoView(QStringLiteral("measure")));
+    ASSERT_TRUE(ScrollToolIntoView(QStringLiteral("measure")));
     Screenshot(QStringLiteral("objects_bar_scrolled"));
     ASSERT_TRUE(openTool(QStringLiteral("measure"), QStringLiteral("Measure Object")));
     pickEdge(body, edge);

@@ -3,6 +3,7 @@
 // pauses, steps, resumes, stops and restores a program that moves the robot
 // through three joint targets.
 #include "support/MainWindowDriver.h"
+#include "support/SceneLooks.h"
 #include "support/RunFixtureStation.h"
 #include "support/WindowFixtureStation.h"
 
@@ -76,6 +77,7 @@ using Ids = korvelle::test::WindowFixtureIds;
 using korvelle::test::ClickItem;
 using korvelle::test::FindByObjectName;
 using korvelle::test::FindShown;
+using korvelle::test::InContactLook;
 using korvelle::test::Screenshot;
 namespace fs = std::filesystem;
 
@@ -263,18 +265,6 @@ protected:
     }
 };
 
-// Whether the scene shows the visual in its collision look, asked on the render thread.
-bool inContactLook(unsigned id)
-{
-    auto* scene = vtl::visual::Scene::Get();
-    auto answered = std::make_shared<std::atomic<int>>(-1);
-    scene->addRenderTask([scene, id, answered] {
-        *answered = scene->HasVisual(id) && scene->GetStateManager()->hasLayer(
-                                                scene->GetVisual(id), vtl::visual::VisualStateLayer::CollisionContact);
-    });
-    return QTest::qWaitFor([&] { return *answered >= 0; }, 5000) && *answered == 1;
-}
-
 // The titles of the event log's entries.
 QStringList eventTitles()
 {
@@ -291,17 +281,17 @@ TEST_F(CollisionRunWindowTest, ACollisionDuringTheRunColoursTheBodiesAndIsLogged
 {
     ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Event")));
     ASSERT_TRUE(showSimulationTools());
-    EXPECT_FALSE(inContactLook(kPillarBody)) << "apart before the run";
+    EXPECT_FALSE(InContactLook(kPillarBody)) << "apart before the run";
     // The whole cell in the picture, arm and pillar.
     auto* scene = vtl::visual::Scene::Get();
     scene->setCameraPose(scene->getViewAllPose());
 
     ASSERT_TRUE(clickTool("startSimulation"));
     ASSERT_TRUE(waitForStatus("InMotion"));
-    ASSERT_TRUE(QTest::qWaitFor([] { return inContactLook(kPillarBody); }, 30000)) << "the arm reaches the pillar";
+    ASSERT_TRUE(QTest::qWaitFor([] { return InContactLook(kPillarBody); }, 30000)) << "the arm reaches the pillar";
     bool armMarked = false;
     for (unsigned body = 301; body <= 307; ++body)
-        armMarked = armMarked || inContactLook(body);
+        armMarked = armMarked || InContactLook(body);
     EXPECT_TRUE(armMarked) << "the touching link is coloured too";
     Screenshot(QStringLiteral("collision_during_run"));
 
@@ -318,11 +308,11 @@ TEST_F(CollisionRunWindowTest, ACollisionDuringTheRunColoursTheBodiesAndIsLogged
 
     // Past the pillar the colours go; restoring the station takes back what is left.
     ASSERT_TRUE(waitForStatus("Finished", 60000));
-    EXPECT_TRUE(QTest::qWaitFor([] { return !inContactLook(kPillarBody); }, 10000)) << "apart at the last target";
+    EXPECT_TRUE(QTest::qWaitFor([] { return !InContactLook(kPillarBody); }, 10000)) << "apart at the last target";
     Screenshot(QStringLiteral("collision_event_log"));
     ASSERT_TRUE(QTest::qWaitFor([] { return toolEnabled("restoreStationState"); }, 5000));
     ASSERT_TRUE(clickTool("restoreStationState"));
-    EXPECT_TRUE(QTest::qWaitFor([] { return !inContactLook(kPillarBody); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !InContactLook(kPillarBody); }, 10000));
 }
 
 TEST_F(SimulationWindowTest, TheControllerPaneShowsTheRobotsController)

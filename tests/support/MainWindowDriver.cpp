@@ -14,6 +14,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <functional>
@@ -309,6 +310,35 @@ bool NewStation(const QString& name, const QString& folder)
     for (const QChar c : name)
         QTest::keyClick(gWindow, c.toLatin1());
     return nameInput->property("text").toString() == name && ClickWhenEnabled(QStringLiteral("createButton"));
+}
+
+// Turns the wheel over the tool bar until the tool lies wholly inside the
+// window; false when it never does.
+bool ScrollToolIntoView(const QString& tool)
+{
+    QQuickItem* item = FindByObjectName(tool);
+    QQuickItem* strip = FindByObjectName(QStringLiteral("toolGroupStrip"));
+    if (!item || !strip)
+        return false;
+    QQuickWindow* window = item->window();
+    const auto inside = [&] {
+        const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        return box.left() >= 0 && box.right() <= window->width();
+    };
+    static quint64 stamp = 0;
+    for (int turn = 0; turn < 40 && !inside(); ++turn) {
+        const QPointF over = strip->mapToScene(QPointF(strip->width() / 2, strip->height() / 2));
+        // A tool left of the window is brought back by turning the other way.
+        const bool left = item->mapToScene(QPointF(0, 0)).x() < 0;
+        QWheelEvent wheel(over, window->mapToGlobal(over), QPoint(), QPoint(0, left ? 120 : -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        // Views take no turn without time since the last one, as a real
+        // wheel's events carry.
+        wheel.setTimestamp(stamp += 100);
+        QGuiApplication::sendEvent(window, &wheel);
+        QTest::qWait(50);
+    }
+    return inside();
 }
 
 } // namespace korvelle::test

@@ -63,6 +63,9 @@ void Settle(int frames = 4);
 // Clicks the shown item of that object name once it is enabled; false when
 // it does not appear or stays disabled.
 bool ClickWhenEnabled(const QString& objectName);
+// Turns the wheel over the tool bar until the tool lies wholly inside the
+// window; false when it never does.
+bool ScrollToolIntoView(const QString& tool);
 // The window's message box once it shows; null when none shows in time.
 QQuickWindow* WaitForMessageBox(int timeoutMs = 5000);
 // A new station through the File menu's dialog, named as typed, in `folder`.

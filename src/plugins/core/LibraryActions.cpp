@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <stdexcept>
+#include <utility>
 
 namespace plugin::core {
 
@@ -65,15 +66,22 @@ void RegisterLibraryActions(QObject* receiver, QQmlEngine* engine, QBindable<boo
 
 QString ToolActionName(const QString& tool)
 {
-    if (tool == QLatin1String("importRobot"))
-        return QStringLiteral("openRobotGallery");
-    if (tool == QLatin1String("importTool"))
-        return QStringLiteral("openToolGallery");
-    if (tool == QLatin1String("importDevice"))
-        return QStringLiteral("openDeviceGallery");
-    // "vtl.createWobjdata" creates a work object from a filled-in pane.
-    if (tool == QLatin1String("createWobjdata"))
-        return QStringLiteral("openWobjdataPane");
+    // A tool key names the action of the same name, but for these.
+    static const std::pair<const char*, const char*> renamed[] = {
+        {"importRobot", "openRobotGallery"},
+        {"importTool", "openToolGallery"},
+        {"importDevice", "openDeviceGallery"},
+        // "vtl.createWobjdata" creates a work object from a filled-in pane.
+        {"createWobjdata", "openWobjdataPane"},
+        // The graphics plug-in's view-point actions spell "ViewPoint".
+        {"createViewpoint", "createViewPoint"},
+        {"movetoViewpoint", "movetoViewPoint"},
+        {"updateViewpoint", "updateViewPoint"},
+    };
+    for (const auto& [key, action] : renamed) {
+        if (tool == QLatin1String(key))
+            return QString::fromLatin1(action);
+    }
     return tool;
 }
 

@@ -6,6 +6,12 @@
 #include "plugins/graphics/model/CollisionSetModel.h"
 #include "plugins/graphics/model/FrameTimeModel.h"
 #include "plugins/graphics/model/GraphicsModel.h"
+#include "plugins/graphics/model/GraphicsOptionModel.h"
+#include "plugins/graphics/model/GraphicsStatisticsModel.h"
+#include "plugins/graphics/model/LightModel.h"
+#include "plugins/graphics/model/MaterialModel.h"
+#include "plugins/graphics/model/MechanismMaterialModel.h"
+#include "plugins/graphics/model/RenderAccess.h"
 
 #include "common/AppLogger.h"
 #include "esys/ActionManager.h"
@@ -26,29 +32,21 @@
 
 namespace plugin::graphics {
 
-namespace {
-
-// The scene exists from the 3D view's first frame on; earlier calls are skipped.
-vtl::visual::Scene* sceneOrSkip(const char* what)
-{
-    vtl::visual::Scene* scene = vtl::visual::Scene::Get();
-    if (!scene)
-        vtl::AppLogger::inst().info(std::string("The 3D view is not ready: ") + what + " is skipped");
-    return scene;
-}
-
-} // namespace
-
 GraphicsAddon::GraphicsAddon(QObject* parent) : vtl::IPlugin(parent)
 {
     installPluginTranslator(QStringLiteral("graphicsaddon"));
     qmlRegisterType<CollisionMessageModel>("plugin.graphics", 1, 0, "CollisionMessageModel");
+    qmlRegisterType<MaterialModel>("plugin.graphics", 1, 0, "MaterialModel");
+    qmlRegisterType<MechanismMaterialModel>("plugin.graphics", 1, 0, "MechanismMaterialModel");
+    qmlRegisterType<LightModel>("plugin.graphics", 1, 0, "LightModel");
+    qmlRegisterType<GraphicsStatisticsModel>("vantrel", 1, 0, "GraphicsStatisticsModel");
     vtl::PluginSpec* spec = vtl::PluginManager::Spec(QStringLiteral("Core"));
     if (!spec)
         throw std::logic_error("the graphics plug-in needs the core plug-in");
     core = spec->plugin();
     CollisionSetModel::inst();
     GraphicsModel::inst();
+    options = std::make_unique<GraphicsOptionModel>(this);
     new FrameTimeModel(this);
 }
 
@@ -67,6 +65,8 @@ bool GraphicsAddon::initialize()
     QMetaObject::invokeMethod(core, "addPanel", Q_ARG(QString, QStringLiteral("Collision Viewer")),
                               Q_ARG(QString, tr("Collision Viewer")),
                               Q_ARG(QString, QStringLiteral("qrc:/graphics/CollisionViewerPane.qml")));
+    QMetaObject::invokeMethod(core, "addOptionPage", Q_ARG(QString, tr("Graphics Options")),
+                              Q_ARG(QString, QStringLiteral("qrc:/graphics/GraphicsOptionPage.qml")));
     return true;
 }
 
@@ -94,7 +94,7 @@ int GraphicsAddon::previewPath(const std::vector<Segment>& segments)
     auto preview = BuildPathPreview(segments);
     if (!preview)
         return -1;
-    vtl::visual::Scene* scene = sceneOrSkip("a path preview");
+    vtl::visual::Scene* scene = SceneOrSkip("a path preview");
     if (!scene)
         return -1;
     const unsigned id = sdf::SdfManager::GenerateTransientId();
@@ -105,13 +105,13 @@ int GraphicsAddon::previewPath(const std::vector<Segment>& segments)
 
 void GraphicsAddon::clearPreviewedPath(int pathId)
 {
-    if (auto* scene = sceneOrSkip("clearing a path preview"))
+    if (auto* scene = SceneOrSkip("clearing a path preview"))
         scene->removePreviewCurve(static_cast<unsigned>(pathId));
 }
 
 void GraphicsAddon::clearPreviewedPaths()
 {
-    if (auto* scene = sceneOrSkip("clearing the path previews"))
+    if (auto* scene = SceneOrSkip("clearing the path previews"))
         scene->removePreviewCurves();
 }
 
@@ -131,25 +131,25 @@ void GraphicsAddon::setGeometrySnapMode(std::string_view mode)
 
 void GraphicsAddon::decorateEdge(uint bodyId, const TopoDS_Edge& edge)
 {
-    if (auto* scene = sceneOrSkip("an edge mark"))
+    if (auto* scene = SceneOrSkip("an edge mark"))
         scene->addGeneratedEdge(bodyId, edge);
 }
 
 void GraphicsAddon::removeDecoratedEdge(uint bodyId, const TopoDS_Edge& edge)
 {
-    if (auto* scene = sceneOrSkip("removing an edge mark"))
+    if (auto* scene = SceneOrSkip("removing an edge mark"))
         scene->removeGeneratedEdge(bodyId, edge);
 }
 
 void GraphicsAddon::decorateFace(uint bodyId, uint faceIndex)
 {
-    if (auto* scene = sceneOrSkip("a face mark"))
+    if (auto* scene = SceneOrSkip("a face mark"))
         scene->selectBaseFace(bodyId, faceIndex);
 }
 
 void GraphicsAddon::removeDecoratedFace(uint bodyId, uint faceIndex)
 {
-    if (auto* scene = sceneOrSkip("removing a face mark"))
+    if (auto* scene = SceneOrSkip("removing a face mark"))
         scene->clearSelectedFace(bodyId, faceIndex);
 }
 

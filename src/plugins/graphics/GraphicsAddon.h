@@ -5,12 +5,15 @@
 
 #include <QPointer>
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
 class TopoDS_Edge;
 
 namespace plugin::graphics {
+
+class GraphicsOptionModel;
 
 // The graphics plug-in: the "Graphics" tool group and activity pane, the
 // "Collision Viewer" panel, the collision-set and view-point actions, and
@@ -42,6 +45,7 @@ public:
 
 private:
     QPointer<QObject> core;
+    std::unique_ptr<GraphicsOptionModel> options;
 };
 
 } // namespace plugin::graphics

@@ -21,6 +21,9 @@ Item {
     function pane(text, file) {
         return { "text": text, "url": "qrc:/modeling/" + file, "args": [] }
     }
+    function graphicsPane(text, file) {
+        return { "text": text, "url": "qrc:/graphics/" + file, "args": [] }
+    }
     function framePane(text, file, type) {
         return { "text": text, "url": "qrc:/home/" + file, "args": [type] }
     }
@@ -48,7 +51,11 @@ Item {
                                 pane(qsTr("Wire Offset"), "CreatePlanarWireOffsetPane.qml")],
         "createFrame": [framePane(qsTr("Create Frame"), "CreateFramePane.qml", 0),
                         framePane(qsTr("Create Frame From Points"), "CreateFrameFromPointsPane.qml", 1),
-                        framePane(qsTr("Create Frame From Circle Points"), "CreateFrameCirclePoints.qml", 2)]
+                        framePane(qsTr("Create Frame From Circle Points"), "CreateFrameCirclePoints.qml", 2)],
+        "setDisplayStyle": [graphicsPane(qsTr("Display Mode"), "SetDisplayModePane.qml"),
+                            graphicsPane(qsTr("Projection"), "SetProjectionPane.qml")],
+        "graphicsSettings": [graphicsPane(qsTr("Body Material"), "GraphicsSettingPane.qml"),
+                             graphicsPane(qsTr("Mechanism Material"), "MechanismMaterialPane.qml")]
     })
     // Keys that open one pane.
     readonly property var panes: ({
@@ -61,7 +68,10 @@ Item {
         "extractFaces": pane(qsTr("Extract Faces"), "ExtractFaces.qml"),
         "createMechanism": pane(qsTr("Create Mechanism"), "CreateMechanismPane.qml"),
         "createTool": pane(qsTr("Create Tool"), "CreateToolPane.qml"),
-        "measure": pane(qsTr("Measure"), "Measure.qml")
+        "measure": pane(qsTr("Measure"), "Measure.qml"),
+        "editStyle": graphicsPane(qsTr("Edit Style"), "EditObjectStyle.qml"),
+        "graphicsStatistics": graphicsPane(qsTr("Graphics Statistics"), "GraphicsStatisticsPane.qml"),
+        "lightSettings": graphicsPane(qsTr("Light Settings"), "LightSettingPane.qml")
     })
 
     // Keys that ask for a file first and run their action with it.
@@ -76,8 +86,14 @@ Item {
 
     // Keys whose action takes arguments.
     readonly property var invocations: ({
-        "createSmartComponent": () => [vtlcore.stationLogicId(), "UserComponent"]
+        "createSmartComponent": () => [vtlcore.stationLogicId(), "UserComponent"],
+        "movetoViewpoint": () => [graphicsModel.activeViewpointId],
+        "updateViewpoint": () => [graphicsModel.activeViewpointId]
     })
+    // Keys that act on the view point picked in the Graphics pane.
+    readonly property var onViewPoint: ["movetoViewpoint", "updateViewpoint"]
+    readonly property bool viewPointPicked: typeof graphicsModel !== "undefined" && graphicsModel !== null
+                                            && graphicsModel.viewpointSelected
 
     // The menu entries whose panes are there.
     function menuEntries(name) {
@@ -91,6 +107,8 @@ Item {
             return menuEntries(name).length > 0
         if (panes[name] !== undefined && vtlcore.hasResource(panes[name].url))
             return true
+        if (onViewPoint.indexOf(name) >= 0 && !viewPointPicked)
+            return false
         return vtl.isEnabled(vtl.toolAction(name))
     }
     readonly property var simulation: typeof simulationControlModel !== "undefined" ? simulationControlModel : null
@@ -110,6 +128,8 @@ Item {
             return qsTr("Not available: no loaded plug-in provides it.")
         if (menus[name] !== undefined && menuEntries(name).length === 0)
             return qsTr("Not available: no loaded plug-in provides its panes.")
+        if (onViewPoint.indexOf(name) >= 0 && !viewPointPicked)
+            return qsTr("Pick a view point in the Graphics pane first.")
         const reason = vtl.disabledReason(action)
         if (reason !== "")
             return reason

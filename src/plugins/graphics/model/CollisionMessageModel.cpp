@@ -73,6 +73,11 @@ CollisionMessageModel::CollisionMessageModel(QObject* parent)
     connect(broker, &vtl::broker::SignalBrokerPrivate::detectCollision, this, &CollisionMessageModel::addMessage);
     connect(broker, &vtl::broker::SignalBrokerPrivate::restoreSimulation, this, &CollisionMessageModel::clear);
     connect(broker, &vtl::broker::SignalBrokerPrivate::jumpToPathBeginning, this, &CollisionMessageModel::clear);
+    // A run paused on a collision checks no further frame, which is when the
+    // pairs of a check are announced: the paused pair is announced at once,
+    // after the check's messages queued before the pause.
+    connect(broker, &vtl::broker::SignalBrokerPrivate::pauseSimulationOnCollision, this,
+            &CollisionMessageModel::updateHighlight, Qt::QueuedConnection);
 }
 
 CollisionMessageModel::~CollisionMessageModel() = default;
@@ -143,10 +148,10 @@ void CollisionMessageModel::addMessage(int frameCount, bool isCollision, uint a,
         return;
     insertSorted(m_current, a);
     insertSorted(m_current, b);
-    const auto [first, last] = m_listed.equal_range(a);
-    if (std::any_of(first, last, [b](const auto& entry) { return entry.second == b; }))
+    const std::pair<uint, uint> pair(a, b);
+    if (std::find(m_listed.begin(), m_listed.end(), pair) != m_listed.end())
         return;
-    m_listed.emplace(a, b);
+    m_listed.push_back(pair);
     const int n = m_root->childCount();
     beginInsertRows(QModelIndex(), n, n);
     m_root->appendChild(std::make_unique<CollisionMessageItem>(QVariantList{nameOf(a), nameOf(b)}, m_root.get()));
@@ -155,8 +160,9 @@ void CollisionMessageModel::addMessage(int frameCount, bool isCollision, uint a,
 
 void CollisionMessageModel::updateHighlight()
 {
-    std::sort(m_current.begin(), m_current.end());
-    m_current.erase(std::unique(m_current.begin(), m_current.end()), m_current.end());
+    // m_current is kept sorted and without repeats as ids join it.
+    if (m_current == m_highlighted)
+        return;
     std::vector<uint> added;
     std::vector<uint> removed;
     std::set_difference(m_current.begin(), m_current.end(), m_highlighted.begin(), m_highlighted.end(),

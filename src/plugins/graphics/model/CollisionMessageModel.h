@@ -3,7 +3,7 @@
 #include <QAbstractItemModel>
 #include <QVariantList>
 
-#include <map>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -58,7 +58,8 @@ private:
 
     std::unique_ptr<CollisionMessageItem> m_root;
     int m_check = -1;
-    std::multimap<uint, uint> m_listed;
+    // The pairs listed for the current check: a few, kept without allocating.
+    std::vector<std::pair<uint, uint>> m_listed;
     std::vector<uint> m_highlighted;
     std::vector<uint> m_current;
 };

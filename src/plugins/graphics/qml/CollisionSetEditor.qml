@@ -4,13 +4,19 @@ import vantrel
 
 // A collision set's name and its two groups; the object picked in the
 // object tree joins the active group. Opened for a row, it changes that set.
+// It leaves the object tree in reach, so that objects are picked one after
+// another while it is open.
 Dialog {
     id: editor
     objectName: "collisionSetEditor"
     property int row: -1
     property int activeGroup: 0
     title: row < 0 ? qsTr("Create collision set") : qsTr("Modify collision set")
-    modal: true
+    modal: false
+    focus: true
+    closePolicy: Popup.CloseOnEscape
+    // Over the middle of the window, not of the panel that opened it.
+    parent: Overlay.overlay
     anchors.centerIn: parent
     width: 460
     standardButtons: Dialog.Ok | Dialog.Cancel
@@ -59,7 +65,7 @@ Dialog {
         Button {
             objectName: "pickObject"
             text: qsTr("Add selected object")
-            width: implicitWidth + 24
+            width: 220
             enabled: typeof treeSelectionModel !== "undefined"
             ToolTip.visible: hovered
             ToolTip.text: qsTr("Adds the object selected in the object tree to the active group")

@@ -1,0 +1,48 @@
+#include "plugins/graphics/model/GraphicsOptionModel.h"
+
+#include "plugins/graphics/model/RenderAccess.h"
+
+#include "common/AppLogger.h"
+#include "visual/Camera.h"
+#include "visual/Scene.h"
+
+#include <QCoreApplication>
+#include <QQmlContext>
+#include <QQmlEngine>
+
+namespace plugin::graphics {
+
+GraphicsOptionModel::GraphicsOptionModel(QObject* plugin) : m_plugin(plugin)
+{
+    qmlRegisterUncreatableType<GraphicsOptionModel>("plugin.graphics", 1, 0, "GraphicsOption",
+                                                    QStringLiteral("The display options are the plug-in's own"));
+    if (auto* engine = qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(qApp->property("qmlengine"))))
+        engine->rootContext()->setContextProperty(QStringLiteral("graphicsOptionModel"), this);
+}
+
+void GraphicsOptionModel::setDisplayMode(DisplayMode mode)
+{
+    if (mode < Shading || mode > Triangulation) {
+        vtl::AppLogger::inst().warn("display mode " + std::to_string(int(mode)) + " is unknown: nothing changes");
+        return;
+    }
+    if (auto* scene = SceneOrSkip("the display mode"))
+        scene->setDisplayMode(static_cast<vtl::visual::Scene::DisplayMode>(mode));
+}
+
+void GraphicsOptionModel::setCameraProjection(QString projection)
+{
+    // The camera draws in perspective only; another name would leave it
+    // half switched.
+    if (projection != QLatin1String("perspective")) {
+        vtl::AppLogger::inst().warn("camera projection \"" + projection.toStdString() +
+                                    "\" is not offered: the camera keeps its projection");
+        return;
+    }
+    WriteScene("the camera projection", [name = projection.toStdString()](vtl::visual::Scene&) {
+        if (auto* camera = vtl::visual::Camera::Get())
+            camera->setCameraProjection(name);
+    });
+}
+
+} // namespace plugin::graphics

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace plugin::graphics {
+
+// How the 3D view draws the station: the display mode and the camera's
+// projection. One instance, kept by the plug-in and published to QML.
+class GraphicsOptionModel : public QObject {
+    Q_OBJECT
+
+public:
+    enum DisplayMode { Shading = 0, ShadingWithWireFrame = 1, WireFrame = 2, Triangulation = 3 };
+    Q_ENUM(DisplayMode)
+
+    explicit GraphicsOptionModel(QObject* plugin);
+
+    Q_INVOKABLE void setDisplayMode(plugin::graphics::GraphicsOptionModel::DisplayMode mode);
+    // "perspective"; any other name is refused with a log line, the camera
+    // keeps its projection.
+    Q_INVOKABLE void setCameraProjection(QString projection);
+
+private:
+    QObject* m_plugin;
+};
+
+} // namespace plugin::graphics
