@@ -25,7 +25,9 @@ using Line3 = cadcam::G3dPolyLine<double>;
 Containment2d::Containment2d(const camcore::MeshWithStockList& geoSet, bool keep) : keep(keep)
 {
     const double x = 0 + camcore::GetMaxHorizontalOffset(geoSet);
-    const cadcam::G3dBoundingBox<double>& box3 = camcore::GetMergedMesh(geoSet)->GetBoundingBox();
+    // The box lives in the merged mesh: the mesh is held while it is read.
+    const auto merged = camcore::GetMergedMesh(geoSet);
+    const cadcam::G3dBoundingBox<double>& box3 = merged->GetBoundingBox();
     cadcam::G2dBoundingBox<double> box;
     if (box3.IsInitialized()) {
         box = cadcam::G2dBoundingBox<double>::FromPoints({box3.GetMinX(), box3.GetMinY()},

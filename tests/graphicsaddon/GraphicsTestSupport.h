@@ -6,6 +6,7 @@
 #include "collision/CollisionSystem.h"
 #include "common/AtomicFile.h"
 #include "esys/CommandManager.h"
+#include "layout/Layout.h"
 #include "station/Manager.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,8 @@ protected:
     {
         QCoreApplication::processEvents();
         vtl::CommandManager::inst()->clear();
+        // As the program's close does: the layout's objects go with the station.
+        vtl::layout::ResetLayout();
         vtl::station::Close();
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
