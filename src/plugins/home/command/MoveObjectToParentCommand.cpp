@@ -3,6 +3,8 @@
 #include "plugins/home/model/MovementModel.h"
 
 #include "broker/SignalBroker.h"
+#include "layout/Body.h"
+#include "layout/Part.h"
 #include "physics/World.h"
 #include "sdformat/Element.h"
 #include "sdformat/SdfContainer.h"
@@ -115,6 +117,17 @@ void MoveObjectToParentCommand::moveNode(unsigned parentId)
 {
     auto* source = sdf::SdfManager::Get<sdf::SdfNode>(m_sourceId);
     const unsigned oldParent = source->getObjParentId();
+    // A body's element lives inside its part's element: it moves along.
+    if (auto* body = dynamic_cast<vtl::layout::Body*>(source)) {
+        auto* part = sdf::SdfManager::Get<vtl::layout::Part>(parentId);
+        if (!part)
+            throw std::logic_error("a body goes only into a part");
+        body->removeFromParent();
+        part->addBody(body);
+        keepWorldPose();
+        vtl::broker::SignalBroker::layoutObjectMoved(m_sourceId, oldParent, parentId);
+        return;
+    }
     if (auto* container = oldParent != 0 ? sdf::SdfManager::Get<sdf::SdfContainer>(oldParent) : nullptr)
         container->removeObjChildWithSdf(m_sourceId);
     source->setVisAndObjParentWithSdf(parentId);
