@@ -24,7 +24,8 @@ void RegisterLibraryActions(QObject* receiver, QQmlEngine* engine, QBindable<boo
         const char* model;
     } galleries[] = {{"vtl.openRobotGallery", "robot", "uniquedFamilyRobotsModel"},
                      {"vtl.openToolGallery", "tool", "systemToolModels"},
-                     {"vtl.openDeviceGallery", "device", "systemTrackModels"}};
+                     {"vtl.openDeviceGallery", "device", "systemTrackModels"},
+                     {"vtl.openUserLibraryDialog", "userLibrary", "homeMenuBarModel"}};
     for (const auto& gallery : galleries) {
         const QString kind = QString::fromLatin1(gallery.kind);
         const QString model = QString::fromLatin1(gallery.model);
@@ -71,6 +72,8 @@ QString ToolActionName(const QString& tool)
         return QStringLiteral("openToolGallery");
     if (tool == QLatin1String("importDevice"))
         return QStringLiteral("openDeviceGallery");
+    if (tool == QLatin1String("importUserLibrary"))
+        return QStringLiteral("openUserLibraryDialog");
     // "vtl.createWobjdata" creates a work object from a filled-in pane.
     if (tool == QLatin1String("createWobjdata"))
         return QStringLiteral("openWobjdataPane");

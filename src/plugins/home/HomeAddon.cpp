@@ -15,6 +15,7 @@
 #include "plugins/home/command/RenameTreeItemCommand.h"
 #include "plugins/home/command/MoveObjectToParentCommand.h"
 #include "plugins/home/command/SaveAsLibraryCommand.h"
+#include "plugins/home/model/ImportUserLibraryModel.h"
 #include "plugins/home/model/MoveObjectPaneModel.h"
 #include "plugins/home/model/MovementModel.h"
 #include "plugins/home/model/SaveAsLibraryModel.h"
@@ -120,6 +121,7 @@ void HomeAddon::RegisterQmlTypes()
     qmlRegisterType<SaveAsLibraryModel>(uri, 1, 0, "SaveAsLibraryModel");
     qmlRegisterType<SelectFaceModel>(uri, 1, 0, "SelectFaceModel");
     qmlRegisterType<MoveObjectPaneModel>(uri, 1, 0, "MoveObjectPaneModel");
+    qmlRegisterType<ImportUserLibraryModel>(uri, 1, 0, "ImportUserLibraryModel");
 }
 
 bool HomeAddon::initialize()

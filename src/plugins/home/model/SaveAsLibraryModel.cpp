@@ -66,6 +66,13 @@ void SaveAsLibraryModel::onOpenPane(const QVariantList& args)
     m_objectName = SafeName(object ? QString::fromStdString(object->getName()) : QString());
     emit objectIdChanged(m_objectId);
     emit objNameChanged(m_objectName);
+    const bool nested = object && object->isObjParentSet() && object->getObjParentId() != 0 &&
+                        !sdf::SdfManager::IsA(object->getObjParentId(), sdf::ObjectType::StationLogic);
+    if (nested != m_nested) {
+        m_nested = nested;
+        emit nestedChanged();
+    }
+
     if (auto* assistant = vtl::gui::SignalAssistant::Get())
         emit assistant->setActionDialogTitle(tr("Save As Library - ") + m_objectName);
     if (m_title != m_objectName) {

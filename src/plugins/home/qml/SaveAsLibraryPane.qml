@@ -108,7 +108,8 @@ Rectangle {
         id: folderDialog
         objectName: "libraryFolderDialog"
         title: qsTr("Save Path")
-        currentFolder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
+        // The path input starts in the documents folder (the environment's default).
+        currentFolder: "file://" + pathInput.text
         onVisibleChanged: if (visible && typeof fileDialogAdapter !== "undefined") fileDialogAdapter.adapt(folderDialog)
         onAccepted: pathInput.text = decodeURIComponent(selectedFolder.toString().replace(/^file:\/\//, ""))
     }
