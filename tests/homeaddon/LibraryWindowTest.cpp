@@ -205,24 +205,26 @@ TEST_F(LibraryWindowTest, TheGripperIsSavedAsALibraryAndImportedIntoANewStationA
     EXPECT_EQ(sdf::SdfManager::Get(toolId)->getElement()->get("document_type", ""), "UserLibrary");
     EXPECT_EQ(FindByObjectName(QStringLiteral("saveAsLibraryPane")), nullptr) << "the pane closed";
 
-    // A part of the library-connected gripper: its move pane says why it is off.
-    ASSERT_TRUE(korvelle::test::ExpandTreeRow(toolName));
-    Settle(4);
-    Screenshot(QStringLiteral("library_tree_expanded"));
-    ASSERT_TRUE(fromTreeMenu(QStringLiteral("Housing"), QStringLiteral("moveTo")));
-    QQuickItem* warning = FindByObjectName(QStringLiteral("moveSourceWarning"));
-    ASSERT_NE(warning, nullptr);
-    EXPECT_TRUE(warning->isVisible());
+    // The gripper's parts hang on its links, which the tree lists without
+    // them. A part's move pane (as a script opens it) says why it is off.
+    const unsigned housing = idNamed(sdf::ObjectType::Part, "Housing");
+    ASSERT_NE(housing, 0u);
+    emit vtl::gui::SignalAssistant::Get()->openActionDialog1(QStringLiteral("qrc:/home/MoveObjectPane.qml"),
+                                                             {housing});
+    ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("moveSourceWarning")) != nullptr; }, 5000));
+    EXPECT_TRUE(FindByObjectName(QStringLiteral("moveSourceWarning"))->isVisible());
     EXPECT_FALSE(FindByObjectName(QStringLiteral("moveOkButton"))->isEnabled());
     Settle(6);
     Screenshot(QStringLiteral("library_move_refused"), paneWindow(QStringLiteral("moveObjectPane")));
     closePane();
-    // Nor does a drag take it anywhere.
-    const unsigned housing = idNamed(sdf::ObjectType::Part, "Housing");
-    const unsigned before = sdf::SdfManager::Get(housing)->getObjParentId();
-    EXPECT_TRUE(dragRow(QStringLiteral("Housing"), QStringLiteral("LibraryCell"), QStringLiteral("library_drag_refused"))
-                    .isEmpty()) << "no drag starts";
-    EXPECT_EQ(sdf::SdfManager::Get(housing)->getObjParentId(), before);
+    // A link of the connected gripper does not even start a drag.
+    EXPECT_TRUE(dragRow(QStringLiteral("Link_0"), QStringLiteral("LibraryCell"), QStringLiteral("library_drag_link"))
+                    .isEmpty());
+    // The gripper itself is at the top level already: dropping it on the station is refused.
+    EXPECT_EQ(dragRow(toolName, QStringLiteral("LibraryCell"), QStringLiteral("library_drag_refused")),
+              QStringLiteral("Cannot move to LibraryCell"));
+    EXPECT_EQ(sdf::SdfManager::Get(toolId)->getObjParentId(), 0u);
+    EXPECT_EQ(vtl::CommandManager::inst()->count(), steps + 1) << "nothing was pushed";
 
     // A new station; the library comes in through the "Import User Library" tool.
     ASSERT_TRUE(newStation(QStringLiteral("SecondCell")));
@@ -234,9 +236,12 @@ TEST_F(LibraryWindowTest, TheGripperIsSavedAsALibraryAndImportedIntoANewStationA
     ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->property("visible").toBool(); }, 3000));
     Settle(6);
     Screenshot(QStringLiteral("library_import_dialog"));
-    // The dialog's own views belong to Qt; its answer is what counts.
-    dialog->setProperty("selectedFile", QUrl::fromLocalFile(QString::fromStdString(file.string())));
-    QMetaObject::invokeMethod(dialog, "accept");
+    // It starts in the folder the library went to: the user picks the file and opens it.
+    const QString fileName = QString::fromStdString(file.filename().string());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FindShown(fileName) != nullptr; }, 3000));
+    ASSERT_TRUE(ClickItem(FindShown(fileName)));
+    QTest::qWait(100);
+    ASSERT_TRUE(ClickItem(FindShown(QStringLiteral("Open"))));
     ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("importUserLibraryPane")) != nullptr; },
                                 5000));
     QQuickItem* objectName = FindByObjectName(QStringLiteral("userLibraryNameInput"));

@@ -10,7 +10,7 @@ Rectangle {
     objectName: "moveObjectPane"
 
     implicitWidth: 320
-    implicitHeight: content.implicitHeight + 2 * ui.paneTopMargin
+    implicitHeight: content.implicitHeight + 2 * ui.paneTopMargin + 8
 
     MoveObjectPaneModel {
         id: moveModel
