@@ -3,7 +3,9 @@
 // component that moves an object on a signal.
 #include "SmartAddonTestSupport.h"
 
+#include "plugins/home/command/AttachCommands.h"
 #include "plugins/home/command/MoveObjectToParentCommand.h"
+#include "plugins/home/command/SetLocalOriginCommand.h"
 #include "plugins/home/model/MovementModel.h"
 #include "plugins/smart/component/Attacher.h"
 #include "plugins/smart/component/Detacher.h"
@@ -244,4 +246,41 @@ TEST_F(SetParentTest, ExecuteMovesTheChildAsOneUndoStepAndInARunPulsesWhileTheMo
     QObject::disconnect(connection);
     EXPECT_GE(executed.size(), 1u);
     EXPECT_FALSE(SetParent::Pending().contains(box->getId()));
+}
+
+TEST_F(SetParentTest, ALocalOriginMovesWhileChildrenAndAttachedObjectsKeepTheirWorldPoses)
+{
+    push(box->getId(), outer->getId(), false);
+    vtl::CommandManager::inst()->pushInternal(new plugin::home::AttachCommand(other->getId(), outer->getId(), true));
+    const unsigned ids[] = {inner->getId(), box->getId(), other->getId()};
+    std::vector<Pose> before;
+    for (unsigned id : ids)
+        before.push_back(vtl::physics::GetWorldPose(id));
+    const Pose oldOrigin = vtl::physics::GetWorldPose(outer->getId());
+    const Pose newOrigin = turned(-50, 400, 30, -20);
+    auto* commands = vtl::CommandManager::inst();
+    const int pushed = commands->count();
+    commands->pushInternal(new plugin::home::SetLocalOriginCommand(outer->getId(), newOrigin));
+    expectSamePose(vtl::physics::GetWorldPose(outer->getId()), newOrigin, "the new origin");
+    for (std::size_t i = 0; i < before.size(); ++i)
+        expectSamePose(vtl::physics::GetWorldPose(ids[i]), before[i], "a child or an attached object stays");
+    commands->undo();
+    expectSamePose(vtl::physics::GetWorldPose(outer->getId()), oldOrigin, "undone");
+    for (std::size_t i = 0; i < before.size(); ++i)
+        expectSamePose(vtl::physics::GetWorldPose(ids[i]), before[i], "still in place");
+    // The same origin again is a step of its own that moves nothing.
+    commands->pushInternal(new plugin::home::SetLocalOriginCommand(outer->getId(), oldOrigin));
+    EXPECT_EQ(commands->count(), pushed + 1);
+    expectSamePose(vtl::physics::GetWorldPose(box->getId()), before[1], "identity shift");
+
+    // In a user component a child without a visual keeps its own pose.
+    auto* group = build<vtl::smartcomp::Aggregation>("UserComponent", "Group");
+    auto* detacher = build<plugin::smart::Detacher>("Detacher", "Detacher_1");
+    push(detacher->getId(), group->getId(), false);
+    push(holder->getId(), group->getId(), false);
+    const Pose detacherPose = detacher->getPose();
+    const Pose holderWorld = vtl::physics::GetWorldPose(holder->getId());
+    commands->pushInternal(new plugin::home::SetLocalOriginCommand(group->getId(), newOrigin));
+    expectSamePose(detacher->getPose(), detacherPose, "no visual, no compensation");
+    expectSamePose(vtl::physics::GetWorldPose(holder->getId()), holderWorld, "the part stays");
 }

@@ -17,6 +17,7 @@
 #include "plugins/home/command/SaveAsLibraryCommand.h"
 #include "plugins/home/model/ImportUserLibraryModel.h"
 #include "plugins/home/model/MoveObjectPaneModel.h"
+#include "plugins/home/model/SetLocalOriginModel.h"
 #include "plugins/home/model/MovementModel.h"
 #include "plugins/home/model/SaveAsLibraryModel.h"
 #include "plugins/home/model/SelectFaceModel.h"
@@ -122,6 +123,7 @@ void HomeAddon::RegisterQmlTypes()
     qmlRegisterType<SelectFaceModel>(uri, 1, 0, "SelectFaceModel");
     qmlRegisterType<MoveObjectPaneModel>(uri, 1, 0, "MoveObjectPaneModel");
     qmlRegisterType<ImportUserLibraryModel>(uri, 1, 0, "ImportUserLibraryModel");
+    qmlRegisterType<SetLocalOriginModel>(uri, 1, 0, "SetLocalOriginModel");
 }
 
 bool HomeAddon::initialize()
