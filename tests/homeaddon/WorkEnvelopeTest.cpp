@@ -1,10 +1,15 @@
 // The work envelope's outline: joint 3's range brought around zero, arcs cut
 // into points every 20 mm, and the cases of the outline's arcs.
+#include "plugins/home/model/SetNormalToFaceModel.h"
 #include "plugins/home/model/ShowWorkEnvelopeModel.h"
 
 #include "rob/TPCircle.h"
 
 #include <gtest/gtest.h>
+
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <TopoDS_Face.hxx>
+#include <gp_Pln.hxx>
 
 #include <cmath>
 
@@ -95,4 +100,32 @@ TEST(WorkEnvelope, AFullTurnOfJointTwoIsTwoHalfArcsAndAnOrdinaryRangeAClosedOutl
     // A joint range of no width gives no valid arc: those arcs are left out.
     const auto flat = ShowWorkEnvelopeModel::ComputeOutline(planarArm(10, 10, 10, 10));
     EXPECT_TRUE(flat.points.empty());
+}
+
+TEST(NormalToFace, TheChosenAxisFollowsAPlanarFacesNormalAndAnAlignedAxisKeepsThePose)
+{
+    using plugin::home::SetNormalToFaceModel;
+    using Axis = SetNormalToFaceModel::NormalAxis;
+    using Pose = vtl::rob::PoseTemplate<double>;
+    // The face z = 0, its normal +z; the object sits on it, turned 30° about x.
+    const TopoDS_Face face = BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), -100, 100, -100, 100);
+    const double half = 15 * degree;
+    const Pose world(vtl::rob::PosTemplate<double>(10, 20, 0),
+                     vtl::rob::OrientTemplate<double>(std::cos(half), std::sin(half), 0, 0));
+    const struct {
+        Axis axis;
+        Vec3 local;
+    } cases[] = {{Axis::X, {1, 0, 0}}, {Axis::NZ, {0, 0, -1}}, {Axis::Y, {0, 1, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.axis));
+        const auto turned = SetNormalToFaceModel::TurnedToNormal(face, world, c.axis);
+        ASSERT_TRUE(turned.has_value());
+        const Vec3 along = turned->rotation() * c.local;
+        EXPECT_NEAR(along.z, 1, 1e-9);
+        EXPECT_NEAR(turned->pos.x, 10, 1e-12) << "turned about its own origin";
+    }
+    const Pose upright(vtl::rob::PosTemplate<double>(5, 5, 0), vtl::rob::OrientTemplate<double>(1, 0, 0, 0));
+    const auto kept = SetNormalToFaceModel::TurnedToNormal(face, upright, Axis::Z);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_NEAR(std::abs(kept->orient.q1), 1, 1e-12) << "already along the normal";
 }

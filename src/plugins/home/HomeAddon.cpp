@@ -18,6 +18,7 @@
 #include "plugins/home/model/ImportUserLibraryModel.h"
 #include "plugins/home/model/MoveObjectPaneModel.h"
 #include "plugins/home/model/SetLocalOriginModel.h"
+#include "plugins/home/model/SetNormalToFaceModel.h"
 #include "plugins/home/model/ShowWorkEnvelopeModel.h"
 #include "plugins/home/model/MovementModel.h"
 #include "plugins/home/model/SaveAsLibraryModel.h"
@@ -126,6 +127,7 @@ void HomeAddon::RegisterQmlTypes()
     qmlRegisterType<ImportUserLibraryModel>(uri, 1, 0, "ImportUserLibraryModel");
     qmlRegisterType<SetLocalOriginModel>(uri, 1, 0, "SetLocalOriginModel");
     qmlRegisterType<ShowWorkEnvelopeModel>(uri, 1, 0, "ShowWorkEnvelopeModel");
+    qmlRegisterType<SetNormalToFaceModel>(uri, 1, 0, "SetNormalToFaceModel");
 }
 
 bool HomeAddon::initialize()
