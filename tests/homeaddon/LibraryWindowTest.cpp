@@ -2,6 +2,7 @@
 // gripper: saved as a user library from the tree's menu and imported again
 // into a new station through the "Import User Library" tool; its parts
 // refuse to move; rows dragged in the tree move only where the tree allows.
+#include "TreeDrag.h"
 #include "support/MainWindowDriver.h"
 
 #include "app/vantrel/LibrarySeed.h"
@@ -50,45 +51,10 @@ unsigned idNamed(sdf::ObjectType type, const std::string& name)
     return 0;
 }
 
-QQuickWindow* paneWindow(const QString& pane)
-{
-    QQuickItem* item = FindByObjectName(pane);
-    return item ? item->window() : nullptr;
-}
-
 void closePane()
 {
     emit vtl::gui::SignalAssistant::Get()->closeActionDialog();
     QTest::qWait(200);
-}
-
-// Drags the row showing `from` onto the row showing `to` with the mouse,
-// taking a picture while the label is shown; answers the label's text.
-QString dragRow(const QString& from, const QString& to, const QString& shot)
-{
-    QQuickItem* source = FindShown(from);
-    QQuickItem* target = FindShown(to);
-    if (!source || !target)
-        return {};
-    QQuickWindow* window = source->window();
-    const QPoint start = korvelle::test::Centre(source);
-    const QPoint end = korvelle::test::Centre(target);
-    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
-    for (int step = 1; step <= 10; ++step) {
-        QTest::mouseMove(window, start + (end - start) * step / 10);
-        QTest::qWait(20);
-    }
-    Settle(4);
-    QQuickItem* label = FindByObjectName(QStringLiteral("layoutDragLabel"));
-    QString text;
-    if (label && label->isVisible()) {
-        for (QQuickItem* child : label->childItems())
-            text = child->property("text").toString();
-    }
-    Screenshot(shot, window);
-    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, end);
-    QTest::qWait(200);
-    return text;
 }
 
 class LibraryWindowTest : public ::testing::Test {
@@ -195,7 +161,7 @@ TEST_F(LibraryWindowTest, TheGripperIsSavedAsALibraryAndImportedIntoANewStationA
     fs::create_directories(folder.toStdString());
     FindByObjectName(QStringLiteral("libraryPathInput"))->setProperty("text", folder);
     Settle(6);
-    Screenshot(QStringLiteral("library_save_pane"), paneWindow(QStringLiteral("saveAsLibraryPane")));
+    Screenshot(QStringLiteral("library_save_pane"), hometest::PaneWindow(QStringLiteral("saveAsLibraryPane")));
     const fs::path file = fs::path(folder.toStdString()) / (nameInput->property("text").toString() + ".vtlib").toStdString();
     const int steps = vtl::CommandManager::inst()->count();
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("saveLibraryButton")));
@@ -215,13 +181,13 @@ TEST_F(LibraryWindowTest, TheGripperIsSavedAsALibraryAndImportedIntoANewStationA
     EXPECT_TRUE(FindByObjectName(QStringLiteral("moveSourceWarning"))->isVisible());
     EXPECT_FALSE(FindByObjectName(QStringLiteral("moveOkButton"))->isEnabled());
     Settle(6);
-    Screenshot(QStringLiteral("library_move_refused"), paneWindow(QStringLiteral("moveObjectPane")));
+    Screenshot(QStringLiteral("library_move_refused"), hometest::PaneWindow(QStringLiteral("moveObjectPane")));
     closePane();
     // A link of the connected gripper does not even start a drag.
-    EXPECT_TRUE(dragRow(QStringLiteral("Link_0"), QStringLiteral("LibraryCell"), QStringLiteral("library_drag_link"))
+    EXPECT_TRUE(hometest::DragRow(QStringLiteral("Link_0"), QStringLiteral("LibraryCell"), QStringLiteral("library_drag_link"))
                     .isEmpty());
     // The gripper itself is at the top level already: dropping it on the station is refused.
-    EXPECT_EQ(dragRow(toolName, QStringLiteral("LibraryCell"), QStringLiteral("library_drag_refused")),
+    EXPECT_EQ(hometest::DragRow(toolName, QStringLiteral("LibraryCell"), QStringLiteral("library_drag_refused")),
               QStringLiteral("Cannot move to LibraryCell"));
     EXPECT_EQ(sdf::SdfManager::Get(toolId)->getObjParentId(), 0u);
     EXPECT_EQ(vtl::CommandManager::inst()->count(), steps + 1) << "nothing was pushed";
@@ -250,7 +216,7 @@ TEST_F(LibraryWindowTest, TheGripperIsSavedAsALibraryAndImportedIntoANewStationA
     QMetaObject::invokeMethod(FindByObjectName(QStringLiteral("userLibraryPoseEditor")), "setPos",
                               Q_ARG(QVariant, QVariant::fromValue(QVector3D(0, 500, 0))));
     Settle(6);
-    Screenshot(QStringLiteral("library_import_pane"), paneWindow(QStringLiteral("importUserLibraryPane")));
+    Screenshot(QStringLiteral("library_import_pane"), hometest::PaneWindow(QStringLiteral("importUserLibraryPane")));
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importUserLibraryButton")));
     ASSERT_TRUE(QTest::qWaitFor([] { return objects(sdf::ObjectType::Tool).size() == 1; }, 5000));
     auto* imported = dynamic_cast<vtl::layout::Tool*>(objects(sdf::ObjectType::Tool).front().second);

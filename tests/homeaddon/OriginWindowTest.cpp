@@ -1,6 +1,7 @@
 // The tree's geometry tools in the real main window: a part dragged onto an
 // assembly moves into it, an assembly's local origin moves while its
 // children stay, and a frame turns normal to a picked face.
+#include "TreeDrag.h"
 #include "support/MainWindowDriver.h"
 
 #include "esys/CommandManager.h"
@@ -42,12 +43,6 @@ unsigned named(sdf::ObjectType type, const std::string& name)
         if (object->getName() == name)
             return id;
     return 0;
-}
-
-QQuickWindow* paneWindow(const QString& pane)
-{
-    QQuickItem* item = FindByObjectName(pane);
-    return item ? item->window() : nullptr;
 }
 
 void expectNear(const Pose& a, const Pose& b, const char* what)
@@ -113,22 +108,8 @@ TEST_F(OriginWindowTest, APartIsDroppedIntoAnAssemblyWhoseOriginThenMovesAndAFra
     // The block dragged onto the assembly's row: one undo step, into the assembly.
     auto* commands = vtl::CommandManager::inst();
     int steps = commands->count();
-    QQuickItem* source = FindShown(QStringLiteral("block_1"));
-    QQuickItem* target = FindShown(assemblyName);
-    ASSERT_TRUE(source && target);
-    const QPoint start = korvelle::test::Centre(source);
-    const QPoint end = korvelle::test::Centre(target);
-    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
-    for (int step = 1; step <= 10; ++step) {
-        QTest::mouseMove(window, start + (end - start) * step / 10);
-        QTest::qWait(20);
-    }
-    Settle(4);
-    QQuickItem* label = FindByObjectName(QStringLiteral("layoutDragLabel"));
-    ASSERT_NE(label, nullptr);
-    EXPECT_TRUE(label->isVisible());
-    Screenshot(QStringLiteral("origin_drag_allowed"));
-    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, end);
+    EXPECT_EQ(hometest::DragRow(QStringLiteral("block_1"), assemblyName, QStringLiteral("origin_drag_allowed")),
+              QStringLiteral("Move to ") + assemblyName);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sdf::SdfManager::Get(block)->getObjParentId() == assemblyId; }, 3000));
     EXPECT_EQ(commands->count(), steps + 1);
     EXPECT_TRUE(assembly->hasObjChild(block));
@@ -143,7 +124,7 @@ TEST_F(OriginWindowTest, APartIsDroppedIntoAnAssemblyWhoseOriginThenMovesAndAFra
     ASSERT_NE(editor, nullptr);
     QMetaObject::invokeMethod(editor, "setPos", Q_ARG(QVariant, QVariant::fromValue(QVector3D(250, -150, 40))));
     Settle(6);
-    Screenshot(QStringLiteral("origin_local_origin_pane"), paneWindow(QStringLiteral("setLocalOriginPane")));
+    Screenshot(QStringLiteral("origin_local_origin_pane"), hometest::PaneWindow(QStringLiteral("setLocalOriginPane")));
     steps = commands->count();
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("localOriginApplyButton")));
     EXPECT_EQ(commands->count(), steps + 1);
@@ -175,7 +156,7 @@ TEST_F(OriginWindowTest, APartIsDroppedIntoAnAssemblyWhoseOriginThenMovesAndAFra
     ASSERT_TRUE(QTest::qWaitFor([] { return FindByObjectName(QStringLiteral("normalApplyButton"))->isEnabled(); },
                                 3000));
     Settle(6);
-    Screenshot(QStringLiteral("origin_normal_pane"), paneWindow(QStringLiteral("setNormalToFacePane")));
+    Screenshot(QStringLiteral("origin_normal_pane"), hometest::PaneWindow(QStringLiteral("setNormalToFacePane")));
     const Pose before = vtl::physics::GetWorldPose(frame);
     steps = commands->count();
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("normalApplyButton")));
