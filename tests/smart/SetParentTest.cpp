@@ -13,6 +13,9 @@
 #include "plugins/smart/component/SetParent.h"
 
 #include "broker/SignalBrokerPrivate.h"
+#include "common/ZipManager.h"
+#include "sdformat/SDF.h"
+#include "smartcomp/SmartComponentApi.h"
 #include "esys/ActionManager.h"
 #include "layout/Assembly.h"
 #include "layout/AttachmentManager.h"
@@ -25,6 +28,10 @@
 #include "smartcomp/StationLogic.h"
 
 #include <QObject>
+#include <QQuaternion>
+#include <QVector3D>
+
+#include <algorithm>
 
 namespace {
 
@@ -283,4 +290,44 @@ TEST_F(SetParentTest, ALocalOriginMovesWhileChildrenAndAttachedObjectsKeepTheirW
     commands->pushInternal(new plugin::home::SetLocalOriginCommand(group->getId(), newOrigin));
     expectSamePose(detacher->getPose(), detacherPose, "no visual, no compensation");
     expectSamePose(vtl::physics::GetWorldPose(holder->getId()), holderWorld, "the part stays");
+}
+
+TEST_F(SetParentTest, AUserComponentWithAPartAndAnAttacherIsSavedAndImportedAgain)
+{
+    auto* group = build<vtl::smartcomp::Aggregation>("UserComponent", "Cell");
+    auto* attacher = build<plugin::smart::Attacher>("Attacher", "Attacher_1");
+    push(attacher->getId(), group->getId(), false);
+    push(box->getId(), group->getId(), false);
+    const std::filesystem::path file = folder / "Cell.vtlib";
+    auto* commands = vtl::CommandManager::inst();
+    const int pushed = commands->count();
+    vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.saveAsLibrary"),
+                                             {group->getId(), QStringLiteral("Cell"),
+                                              QString::fromStdString(file.string())});
+    ASSERT_EQ(commands->count(), pushed + 1);
+    const auto names = vtl::common::ZipManager::EntryNames(file);
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_EQ(names[1], "smart_component.sdf");
+    const auto document =
+        sdf::SDF::ReadSdfFromString(vtl::common::ZipManager::Read(file, "smart_component.sdf").str());
+    const auto station = document->Root()->get("station");
+    std::shared_ptr<sdf::Element> copy;
+    std::size_t copies = 0;
+    for (const auto& element : station->elements()) {
+        const unsigned id = element->getId();
+        copies += id == group->getId() || id == attacher->getId() || id == box->getId();
+        if (id == group->getId())
+            copy = element;
+    }
+    EXPECT_EQ(copies, 3u) << "the group, its attacher and its part";
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->asUInt("parent"), 0u) << "the copy stands at the top";
+    EXPECT_EQ(copy->get("document_type", ""), "UserLibrary");
+
+    const unsigned before = unsigned(vtl::smartcomp::GetAllSmartComponents().size());
+    vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.importSmartComponent"),
+                                             {QStringLiteral("Cell_2"), QString::fromStdString(file.string()),
+                                              QVector3D(0, 500, 0), QQuaternion()});
+    DrainSimulation();
+    EXPECT_EQ(vtl::smartcomp::GetAllSmartComponents().size(), before + 2) << "the group and its attacher";
 }
