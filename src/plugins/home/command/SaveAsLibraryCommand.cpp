@@ -23,6 +23,7 @@
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace plugin::home {
 
@@ -77,6 +78,17 @@ public:
 private:
     fs::path m_path;
 };
+
+// Staged entries are inputs of the archive only, in a private folder: a plain
+// checked write does; the archive itself is committed atomically.
+void writeStaged(const fs::path& file, std::string_view bytes)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    out.close();
+    if (!out)
+        throw std::runtime_error("Cannot write " + file.string());
+}
 
 void applyHomePose(const ElementPtr& copy, const vtl::layout::Mechanism& mechanism)
 {
@@ -293,7 +305,7 @@ void SaveAsLibraryCommand::writeLibrary() const
     if (!m_config->save_file(config.c_str(), "\t", pugi::format_indent, pugi::encoding_auto))
         throw std::runtime_error("Save config file failed");
     const fs::path documentFile = staging.path() / m_documentName;
-    m_document->Write(documentFile);
+    writeStaged(documentFile, m_document->Root()->toXMLString(""));
 
     auto handle = vtl::common::ZipManager::CreateZip(m_file);
     vtl::common::ZipManager::MoveFileToZip(config, handle);
@@ -305,7 +317,7 @@ void SaveAsLibraryCommand::writeLibrary() const
                 continue;
             }
             const fs::path staged = staging.path() / file.name;
-            vtl::common::writeFileAtomically(staged, *file.bytes);
+            writeStaged(staged, *file.bytes);
             vtl::common::ZipManager::MoveFileToZip(staged, handle);
         }
     // The archive replaces an older file only here, once it is complete.
