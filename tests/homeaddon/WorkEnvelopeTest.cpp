@@ -102,6 +102,17 @@ TEST(WorkEnvelope, AFullTurnOfJointTwoIsTwoHalfArcsAndAnOrdinaryRangeAClosedOutl
     EXPECT_TRUE(flat.points.empty());
 }
 
+TEST(WorkEnvelope, AHeldToolsFrameOneHundredFiftyAwayPushesTheReferenceAlongX)
+{
+    using Pose = vtl::rob::PoseTemplate<double>;
+    const Pose centre(vtl::rob::PosTemplate<double>(600, 0, 900));
+    const Pose flange(vtl::rob::PosTemplate<double>(600, 0, 900), vtl::rob::OrientTemplate<double>(0.5, 0.5, 0.5, 0.5));
+    const Pose tool(vtl::rob::PosTemplate<double>(0, 0, 150));
+    const Pose reference = ShowWorkEnvelopeModel::HeldReference(centre, flange, tool);
+    EXPECT_NEAR(reference.pos.x, 750, 1e-9);
+    EXPECT_NEAR(reference.pos.z, 900, 1e-12);
+}
+
 TEST(NormalToFace, TheChosenAxisFollowsAPlanarFacesNormalAndAnAlignedAxisKeepsThePose)
 {
     using plugin::home::SetNormalToFaceModel;

@@ -253,8 +253,14 @@ void ShowWorkEnvelopeModel::updateReference()
     auto* item = sdf::SdfManager::Get<vtl::task::DataItem>(m_tooldataId);
     if (!item)
         return;
-    const Pose held = m_manipulator->getWrist()->getPose() * item->getPose();
-    m_referencePose.pos.x += (held.pos - m_referencePose.pos).length();
+    m_referencePose = HeldReference(m_referencePose, m_manipulator->getWrist()->getPose(), item->getPose());
+}
+
+Pose ShowWorkEnvelopeModel::HeldReference(const Pose& wristCentre, const Pose& wrist, const Pose& held)
+{
+    Pose reference = wristCentre;
+    reference.pos.x += ((wrist * held).pos - wristCentre.pos).length();
+    return reference;
 }
 
 void ShowWorkEnvelopeModel::updateVisibility()

@@ -64,6 +64,11 @@ public:
     static bool IsValidArcPoints(const vtl::rob::Vec3Template<double>& a, const vtl::rob::Vec3Template<double>& b,
                                  const vtl::rob::Vec3Template<double>& c);
     static Outline ComputeOutline(const Geometry& geometry);
+    // The wrist centre pushed along x by the distance to the held object's
+    // frame (`held`, relative to the wrist at `wrist`).
+    static vtl::rob::PoseTemplate<double> HeldReference(const vtl::rob::PoseTemplate<double>& wristCentre,
+                                                        const vtl::rob::PoseTemplate<double>& wrist,
+                                                        const vtl::rob::PoseTemplate<double>& held);
 
     const Outline& outline() const { return m_outline; }
     const vtl::rob::PoseTemplate<double>& referencePose() const { return m_referencePose; }
