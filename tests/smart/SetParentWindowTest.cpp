@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <QQuaternion>
-#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVector3D>
@@ -33,10 +32,7 @@ namespace fs = std::filesystem;
 
 TEST(SetParentWindowTest, InARunACrateMovesIntoAUserComponentAndExecutedPulses)
 {
-    QQuickWindow* window = korvelle::test::OpenMainWindow(
-        QStringLiteral(CORE_PLUGIN_FILE),
-        {QStringLiteral(HOME_PLUGIN_FILE), QStringLiteral(SMART_PLUGIN_FILE), QStringLiteral(SIMULATION_PLUGIN_FILE)});
-    if (!window)
+    if (!smartaddontest::OpenSmartWindow())
         GTEST_SKIP() << "no X display";
     static QTemporaryDir work;
     ASSERT_TRUE(smartaddontest::FreshStation(QStringLiteral("ParentCell"), work.path()));
