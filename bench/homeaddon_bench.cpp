@@ -5,12 +5,14 @@
 // same archive, every entry inflated and the tool's description parsed,
 // the least any import of the archive does.
 #include "plugins/home/command/ImportMechanismCommand.h"
+#include "plugins/home/command/SaveAsLibraryCommand.h"
 
 #include "common/AtomicFile.h"
 #include "common/ZipManager.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "layout/Layout.h"
+#include "sdformat/SdfManager.h"
 #include "simulation/Simulation.h"
 #include "station/Manager.h"
 
@@ -23,6 +25,7 @@
 #include <pugixml.hpp>
 #include <unzip.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -144,6 +147,47 @@ void ImportTool150k(benchmark::State& state)
     }
 }
 BENCHMARK(ImportTool150k)->Arg(0)->Arg(50)->Unit(benchmark::kMillisecond);
+
+// Saving the 150 000-triangle gripper as a user library: the content
+// collected, the archive written beside its target and renamed, the station
+// connected; undone between rounds. Its peer below packs the same files.
+void SaveGripper150kAsLibrary(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    auto* commands = vtl::CommandManager::inst();
+    const int before = commands->count();
+    f.import(f.archive);
+    Fixture::drain();
+    unsigned toolId = 0;
+    for (const auto& [id, tool] : sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Tool))
+        toolId = std::max(toolId, id);
+    const fs::path target = f.folder / "Saved.vtlib";
+    for (auto _ : state) {
+        commands->pushInternal(new plugin::home::SaveAsLibraryCommand(toolId, QStringLiteral("Saved"), target));
+        state.PauseTiming();
+        commands->undo();
+        state.ResumeTiming();
+    }
+    while (commands->count() > before) {
+        commands->undo();
+        Fixture::drain();
+        commands->clear();
+    }
+}
+BENCHMARK(SaveGripper150kAsLibrary)->Unit(benchmark::kMillisecond);
+
+void PackSameFilesWithZipManager(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const fs::path source = f.folder / "pack-source";
+    vtl::common::ZipManager::Unpack(f.archive, source);
+    fs::remove(source / "preview.png");
+    const fs::path target = f.folder / "Packed.vtlib";
+    for (auto _ : state)
+        vtl::common::ZipManager::Pack(source, target);
+    fs::remove_all(source);
+}
+BENCHMARK(PackSameFilesWithZipManager)->Unit(benchmark::kMillisecond);
 
 // The peer: every entry inflated, the description parsed.
 void ReadArchiveWithMinizipAndPugixml(benchmark::State& state)

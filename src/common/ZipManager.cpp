@@ -446,6 +446,15 @@ ZipBuffer ZipManager::Read(const fs::path& archive, const std::string& entry)
     return ZipBuffer(std::move(bytes));
 }
 
+std::vector<std::string> ZipManager::EntryNames(const fs::path& archive)
+{
+    Reader reader(archive);
+    std::vector<std::string> names;
+    for (EntryInfo& entry : listEntries(reader))
+        names.push_back(std::move(entry.name));
+    return names;
+}
+
 bool ZipManager::Exists(const fs::path& archive, const std::string& entry)
 {
     unzFile file = unzOpen64(archive.c_str());

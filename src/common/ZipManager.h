@@ -83,6 +83,9 @@ public:
     // The bytes of one entry.
     static ZipBuffer Read(const std::filesystem::path& archive, const std::string& entry);
 
+    // The entry names in the order the archive stores them.
+    static std::vector<std::string> EntryNames(const std::filesystem::path& archive);
+
     // Whether the archive holds the entry; false when the archive cannot be read.
     static bool Exists(const std::filesystem::path& archive, const std::string& entry);
     // Whether the resource archive (GetResourcePath()) holds the entry.

@@ -144,6 +144,7 @@ TEST_F(ZipManagerTest, ReadAndExists_FindEntriesByName)
     EXPECT_EQ(model.str(), readFile(tree / "sub" / "model.bin"));
     EXPECT_EQ(ZipManager::Read(archive, "sub/empty.txt").size(), 0u);
 
+    EXPECT_EQ(ZipManager::EntryNames(archive), entryNames(archive)) << "in the archive's own order";
     EXPECT_TRUE(ZipManager::Exists(archive, "sub/deeper/zero.bin"));
     EXPECT_FALSE(ZipManager::Exists(archive, "zero.bin"));
     EXPECT_FALSE(ZipManager::Exists(archive, "Station.sdf"));

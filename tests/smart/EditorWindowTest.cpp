@@ -540,7 +540,7 @@ TEST_F(EditorWindowTest, TheAddMenuOffersOnlyWhatCanBeMadeAndNoPaneWarns)
     Settle(6);
     const QList<QQuickItem*> entries = shownNamed(QStringLiteral("addComponent_Attacher"));
     ASSERT_FALSE(entries.isEmpty()) << "the menu is open";
-    EXPECT_TRUE(shownNamed(QStringLiteral("addComponent_SetParent")).isEmpty()) << "no type the program cannot make";
+    EXPECT_FALSE(shownNamed(QStringLiteral("addComponent_SetParent")).isEmpty()) << "every type can be made";
     EXPECT_FALSE(shownNamed(QStringLiteral("addComponent_UserComponent")).isEmpty());
     Screenshot(QStringLiteral("editor_add_menu_offers"));
     QTest::keyClick(window, Qt::Key_Escape);

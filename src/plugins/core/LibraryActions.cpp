@@ -25,7 +25,8 @@ void RegisterLibraryActions(QObject* receiver, QQmlEngine* engine, QBindable<boo
         const char* model;
     } galleries[] = {{"vtl.openRobotGallery", "robot", "uniquedFamilyRobotsModel"},
                      {"vtl.openToolGallery", "tool", "systemToolModels"},
-                     {"vtl.openDeviceGallery", "device", "systemTrackModels"}};
+                     {"vtl.openDeviceGallery", "device", "systemTrackModels"},
+                     {"vtl.openUserLibraryDialog", "userLibrary", "homeMenuBarModel"}};
     for (const auto& gallery : galleries) {
         const QString kind = QString::fromLatin1(gallery.kind);
         const QString model = QString::fromLatin1(gallery.model);
@@ -71,6 +72,7 @@ QString ToolActionName(const QString& tool)
         {"importRobot", "openRobotGallery"},
         {"importTool", "openToolGallery"},
         {"importDevice", "openDeviceGallery"},
+        {"importUserLibrary", "openUserLibraryDialog"},
         // "vtl.createWobjdata" creates a work object from a filled-in pane.
         {"createWobjdata", "openWobjdataPane"},
         // The graphics plug-in's view-point actions spell "ViewPoint".

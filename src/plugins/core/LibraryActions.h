@@ -13,7 +13,8 @@ namespace plugin::core {
 // (robot families with their brand and payload filters; tools; tracks and
 // positioners), whose entries open the home plug-in's import panes. The
 // window answers `galleryRequested` of `receiver` ("robot", "tool" or
-// "device"). Enabled while `stationOpen` holds; without the home plug-in's
+// "device"; "userLibrary" for "vtl.openUserLibraryDialog", the file dialog
+// whose ".vtlib" file opens the home plug-in's user-library import pane). Enabled while `stationOpen` holds; without the home plug-in's
 // galleries they fail. "vtl.createTooldata" and "vtl.createSpeeddata" open
 // the home plug-in's tool data and speed data panes on the first task,
 // "vtl.openWobjdataPane" the task-data plug-in's work-object pane on it;
@@ -21,7 +22,7 @@ namespace plugin::core {
 void RegisterLibraryActions(QObject* receiver, QQmlEngine* engine, QBindable<bool> stationOpen);
 
 // The named action a tool of a tool group runs: the window's own opener for
-// "importRobot", "importTool" and "importDevice" (whose named actions of the
+// "importRobot", "importTool", "importDevice" and "importUserLibrary" (whose named actions of the
 // same name import a model) and for "createWobjdata" (whose action creates a
 // work object from given values), the action of the tool's name otherwise.
 QString ToolActionName(const QString& tool);

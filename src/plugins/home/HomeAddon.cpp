@@ -13,6 +13,16 @@
 #include "plugins/home/model/PlaceObjectModel.h"
 #include "plugins/home/model/TranslateObjectsModel.h"
 #include "plugins/home/command/RenameTreeItemCommand.h"
+#include "plugins/home/command/MoveObjectToParentCommand.h"
+#include "plugins/home/command/SaveAsLibraryCommand.h"
+#include "plugins/home/model/ImportUserLibraryModel.h"
+#include "plugins/home/model/MoveObjectPaneModel.h"
+#include "plugins/home/model/SetLocalOriginModel.h"
+#include "plugins/home/model/SetNormalToFaceModel.h"
+#include "plugins/home/model/ShowWorkEnvelopeModel.h"
+#include "plugins/home/model/MovementModel.h"
+#include "plugins/home/model/SaveAsLibraryModel.h"
+#include "plugins/home/model/SelectFaceModel.h"
 #include "plugins/home/model/CreateSpeeddataModel.h"
 #include "plugins/home/model/CreateTooldataModel.h"
 #include "plugins/home/model/AttachObjectPaneModel.h"
@@ -47,6 +57,7 @@
 #include "qmlgui/model/StationDataModel.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaObject>
@@ -72,8 +83,10 @@ HomeAddon::HomeAddon() : vtl::IPlugin(nullptr)
     m_menuBar = new HomeMenuBarModel(this);
     m_families = new UniquedFamilyRobotsModel(this);
     QCoreApplication* app = QCoreApplication::instance();
-    if (auto* engine = app ? qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(app->property("qmlengine"))) : nullptr)
+    if (auto* engine = app ? qobject_cast<QQmlEngine*>(qvariant_cast<QObject*>(app->property("qmlengine"))) : nullptr) {
         engine->rootContext()->setContextProperty(QStringLiteral("uniquedFamilyRobotsModel"), m_families);
+        engine->rootContext()->setContextProperty(QStringLiteral("movementModel"), MovementModel::inst());
+    }
     AttachmentModel::inst();
 }
 
@@ -108,6 +121,13 @@ void HomeAddon::RegisterQmlTypes()
     qmlRegisterUncreatableType<GeometryDataListModel>(uri, 1, 0, "GeometryDataListModel",
                                                       QStringLiteral("made by the geometry import model"));
     qmlRegisterType<EventLogFilterModel>(uri, 1, 0, "EventLogFilterModel");
+    qmlRegisterType<SaveAsLibraryModel>(uri, 1, 0, "SaveAsLibraryModel");
+    qmlRegisterType<SelectFaceModel>(uri, 1, 0, "SelectFaceModel");
+    qmlRegisterType<MoveObjectPaneModel>(uri, 1, 0, "MoveObjectPaneModel");
+    qmlRegisterType<ImportUserLibraryModel>(uri, 1, 0, "ImportUserLibraryModel");
+    qmlRegisterType<SetLocalOriginModel>(uri, 1, 0, "SetLocalOriginModel");
+    qmlRegisterType<ShowWorkEnvelopeModel>(uri, 1, 0, "ShowWorkEnvelopeModel");
+    qmlRegisterType<SetNormalToFaceModel>(uri, 1, 0, "SetNormalToFaceModel");
 }
 
 bool HomeAddon::initialize()
@@ -170,6 +190,33 @@ void HomeAddon::extensionsInitialized()
         const unsigned id = command->cloudId();
         commands->pushInternal(command);
         vtl::MethodAction::InjectReturn(this, id);
+    });
+    // A save that cannot write its file changes nothing and pushes nothing.
+    actions->registerSlot(QStringLiteral("vtl.saveAsLibrary"), this,
+                          [this, commands] { commands->pushInternal(new SaveAsLibraryCommand(this)); });
+    // A move the tree would refuse (a cycle, a part of a library-connected
+    // object) throws before anything is pushed. During a run the set-parent
+    // component asks from the simulation thread: the move is queued to the
+    // GUI thread and checked again there.
+    actions->registerSlot(QStringLiteral("vtl.moveObjectToParent"), this, [this, commands] {
+        const uint source = vtl::MethodAction::GetArgs(this, 0).toUInt();
+        const uint target = vtl::MethodAction::GetArgs(this, 1).toUInt();
+        const bool keep = vtl::MethodAction::GetArgs(this, 2).toBool();
+        if (QThread::currentThread() == thread()) {
+            commands->pushInternal(new MoveObjectToParentCommand(source, target, keep));
+            return;
+        }
+        MoveObjectToParentCommand::RequireMove(source, target);
+        QMetaObject::invokeMethod(
+            this,
+            [commands, source, target, keep] {
+                try {
+                    commands->pushInternal(new MoveObjectToParentCommand(source, target, keep));
+                } catch (const std::exception& refusal) {
+                    vtl::AppLogger::inst().error(std::string("A queued move is dropped: ") + refusal.what());
+                }
+            },
+            Qt::QueuedConnection);
     });
     actions->registerSlot(QStringLiteral("vtl.renameTreeItem"), this,
                           [this, commands] { commands->pushInternal(new RenameTreeItemCommand(this)); });

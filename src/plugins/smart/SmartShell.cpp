@@ -11,6 +11,7 @@
 #include "plugins/smart/component/Declare.h"
 #include "plugins/smart/component/Counter.h"
 #include "plugins/smart/component/Detacher.h"
+#include "plugins/smart/component/SetParent.h"
 #include "plugins/smart/component/LineSensor.h"
 #include "plugins/smart/component/LinearMover.h"
 #include "plugins/smart/component/LogicGate.h"
@@ -62,6 +63,7 @@ void RegisterComponentTypes()
         RegisterComponentType<PulseGenerator>();
         RegisterComponentType<PoseMover>();
         RegisterComponentType<Spray>();
+        RegisterComponentType<SetParent>();
         vtl::smartcomp::Manager::inst()->registerVisualType(TypeNameOf(Spray::ClassName), &BuildSprayVisual);
     });
 }

@@ -53,6 +53,17 @@ TMenu {
     readonly property bool showRename: row !== null && objectId !== 0 && stamp >= 0 && row.renameEnabled === true
                                        && vtl.revision >= 0 && vtl.isEnabled("renameTreeItem")
 
+    // The home plug-in's library, tree and frame entries, where their panes exist.
+    readonly property bool showSaveAsLibrary: [2, 3, 4, 9].includes(itemType)
+                                              && vtlcore.hasResource("qrc:/home/SaveAsLibraryPane.qml")
+    readonly property bool showMoveTo: [3, 4, 5, 6, 7, 9].includes(itemType) && typeof movementModel !== "undefined"
+                                       && vtlcore.hasResource("qrc:/home/MoveObjectPane.qml")
+    readonly property bool showLocalOrigin: (itemType === 4 || itemType === 5)
+                                            && vtlcore.hasResource("qrc:/home/SetLocalOriginPane.qml")
+    readonly property bool showNormalToFace: [2, 3, 5, 6, 9, TreeModel.ItemType.Frame].includes(itemType)
+                                             && vtlcore.hasResource("qrc:/home/SetNormalToFace.qml")
+    readonly property bool showWorkEnvelope: itemType === 2 && vtlcore.hasResource("qrc:/home/ShowWorkEnvelopePane.qml")
+
     // A user component's editor, also after a reload or an undone delete.
     readonly property bool showEditComponent: itemType === TreeModel.ItemType.SmartComponent && stamp >= 0
                                               && typeof editSmartComponentModel !== "undefined"
@@ -69,7 +80,8 @@ TMenu {
     function countShown() {
         return [showModifyMechanism, showPoses, showDismantle, showModifyTool, showMoveToNewPart, showSetAsExternalAxis,
                 showJogJoint, showJogLinear, showAttach, showDetach, showDetach, showPlace, showTranslate, showRename,
-                showEditComponent, showDelete, showAnchor].filter(b => b).length
+                showEditComponent, showDelete, showAnchor, showSaveAsLibrary, showMoveTo, showLocalOrigin,
+                showNormalToFace, showWorkEnvelope].filter(b => b).length
     }
     // Opens beside the row's text; false when the row has no entry.
     function openFor(id, type, row) {
@@ -215,6 +227,41 @@ TMenu {
             treeSelectionModel.clearSelection()
             menu.openPane("qrc:/home/FrameToFrame.qml", [menu.objectId])
         }
+    }
+    MenuItem {
+        objectName: "layoutMenu_saveAsLibrary"
+        text: qsTr("Save As Library")
+        visible: menu.showSaveAsLibrary
+        height: visible ? implicitHeight : 0
+        onTriggered: menu.openPane("qrc:/home/SaveAsLibraryPane.qml", [menu.objectId])
+    }
+    MenuItem {
+        objectName: "layoutMenu_moveTo"
+        text: qsTr("Move to…")
+        visible: menu.showMoveTo
+        height: visible ? implicitHeight : 0
+        onTriggered: menu.openPane("qrc:/home/MoveObjectPane.qml", [menu.objectId])
+    }
+    MenuItem {
+        objectName: "layoutMenu_setLocalOrigin"
+        text: qsTr("Set Local Origin")
+        visible: menu.showLocalOrigin
+        height: visible ? implicitHeight : 0
+        onTriggered: menu.openPane("qrc:/home/SetLocalOriginPane.qml", [menu.objectId])
+    }
+    MenuItem {
+        objectName: "layoutMenu_normalToFace"
+        text: qsTr("Set Normal to Face")
+        visible: menu.showNormalToFace
+        height: visible ? implicitHeight : 0
+        onTriggered: menu.openPane("qrc:/home/SetNormalToFace.qml", [menu.objectId])
+    }
+    MenuItem {
+        objectName: "layoutMenu_workEnvelope"
+        text: qsTr("Work Envelope")
+        visible: menu.showWorkEnvelope
+        height: visible ? implicitHeight : 0
+        onTriggered: menu.openPane("qrc:/home/ShowWorkEnvelopePane.qml", [menu.objectId])
     }
     MenuItem {
         objectName: "layoutMenu_translate"

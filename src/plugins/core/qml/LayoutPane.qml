@@ -20,6 +20,47 @@ Item {
 
     LayoutMenu { id: layoutMenu }
 
+    // A row dragged onto another moves its object there; the drop is taken
+    // only where the tree allows the move, and the label says so meanwhile.
+    readonly property bool canDrag: typeof movementModel !== "undefined"
+    property int dragSource: 0
+    property point dragStart
+    property bool dragging: false
+    property var dropRow: null
+    readonly property bool dropAllowed: dropRow !== null && dragging
+                                        && movementModel.isTargetAddable(dragSource, dropRow.model.id)
+    function rowAt(point) {
+        const p = pane.mapToItem(tree.contentItem, point.x, point.y)
+        const row = tree.contentItem.childAt(p.x, p.y)
+        return row && row.model !== undefined && row.model.id !== undefined ? row : null
+    }
+    function dragBegin(row) {
+        dragSource = row.model.id === undefined ? 0 : row.model.id
+        dragStart = row.mapToItem(pane, row.mouseX, row.mouseY)
+        dragging = false
+        dropRow = null
+    }
+    function dragMove(row) {
+        if (!canDrag || dragSource === 0 || !row.pressed)
+            return
+        const at = row.mapToItem(pane, row.mouseX, row.mouseY)
+        if (!dragging && Math.abs(at.y - dragStart.y) + Math.abs(at.x - dragStart.x) > 12)
+            dragging = movementModel.isSourceMovable(dragSource)
+        if (!dragging)
+            return
+        dragLabel.x = at.x + 12
+        dragLabel.y = at.y + 4
+        const under = rowAt(at)
+        dropRow = under && under.model.id !== dragSource ? under : null
+    }
+    function dragEnd() {
+        if (dragging && dropAllowed)
+            movementModel.dragAndMoveTo(dropRow.model.id, dropRow.model.type, false)
+        dragging = false
+        dropRow = null
+        dragSource = 0
+    }
+
     TTreeView {
         id: tree
         objectName: "layoutTree"
@@ -35,6 +76,30 @@ Item {
             id: layoutTreeItem
             onRightClicked: layoutMenu.openFor(model.id === undefined ? 0 : model.id,
                                                model.type === undefined ? -1 : model.type, layoutTreeItem)
+            onPressedChanged: if (pressedButtons & Qt.LeftButton || !pressed) pressed ? pane.dragBegin(layoutTreeItem)
+                                                                                      : pane.dragEnd()
+            onPositionChanged: pane.dragMove(layoutTreeItem)
+        }
+
+        Rectangle {
+            id: dragLabel
+            objectName: "layoutDragLabel"
+            parent: pane
+            visible: pane.dragging
+            z: 10
+            width: dragText.implicitWidth + 12
+            height: dragText.implicitHeight + 6
+            radius: 3
+            color: pane.dropAllowed ? "#2e7d32" : "#8e2424"
+            Text {
+                id: dragText
+                anchors.centerIn: parent
+                color: "white"
+                textFormat: Text.PlainText
+                text: pane.dropRow === null ? qsTr("Drop on the new parent")
+                      : pane.dropAllowed ? qsTr("Move to %1").arg(pane.dropRow.text)
+                      : qsTr("Cannot move to %1").arg(pane.dropRow.text)
+            }
         }
 
         // A freshly filled tree opens its top-level rows once.

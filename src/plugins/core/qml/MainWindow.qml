@@ -695,6 +695,10 @@ ApplicationWindow {
     Connections {
         target: vtlcore
         function onGalleryRequested(kind) {
+            if (kind === "userLibrary") {
+                userLibraryDialog.open()
+                return
+            }
             libraryGallery.active = true
             if (libraryGallery.item)
                 libraryGallery.item.show(kind)
@@ -848,6 +852,32 @@ ApplicationWindow {
         property var typedNameAccepted: null
         onVisibleChanged: if (visible) fileDialogAdapter.adapt(openStationDialog)
         onAccepted: root.openStationFile(selectedFile)
+    }
+
+    // A user library file, imported through the home plug-in's pane.
+    FileDialog {
+        id: userLibraryDialog
+        objectName: "userLibraryDialog"
+        title: qsTr("Import User Library")
+        fileMode: FileDialog.OpenFile
+        nameFilters: [qsTr("User libraries (*.vtlib)")]
+        currentFolder: "file://" + environment.lastOpenedLibraryFolder
+        acceptLabel: qsTr("Open")
+        property var nameField: null
+        property var typed: null
+        property var typedNameAccepted: null
+        onVisibleChanged: if (visible) fileDialogAdapter.adapt(userLibraryDialog)
+        onAccepted: {
+            const path = vtlstation.toLocalPath(selectedFile)
+            const data = homeMenuBarModel.getLibraryData(path)
+            if (!homeMenuBarModel.isValidLibraryType(data.type)) {
+                vtl.messageBox(qsTr("%1 is no user library file: it holds no robot, tool, device or smart component.")
+                               .arg(path)).show()
+                return
+            }
+            data.path = path
+            signalAssistant.openActionDialog1("qrc:/home/ImportUserLibraryPane.qml", [data.type, data])
+        }
     }
 
     FileDialog {

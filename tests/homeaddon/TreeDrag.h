@@ -1,0 +1,51 @@
+#pragma once
+
+// What the home plug-in's tree window tests share: the window of a pane and a
+// row dragged onto another with the mouse.
+
+#include "support/MainWindowDriver.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QString>
+#include <QTest>
+
+namespace hometest {
+
+inline QQuickWindow* PaneWindow(const QString& pane)
+{
+    QQuickItem* item = korvelle::test::FindByObjectName(pane);
+    return item ? item->window() : nullptr;
+}
+
+// Drags the row showing `from` onto the row showing `to`, takes the picture
+// `shot` while the mouse is over the target, and answers the drag label's
+// text (empty when no drag started).
+inline QString DragRow(const QString& from, const QString& to, const QString& shot)
+{
+    QQuickItem* source = korvelle::test::FindShown(from);
+    QQuickItem* target = korvelle::test::FindShown(to);
+    if (!source || !target)
+        return {};
+    QQuickWindow* window = source->window();
+    const QPoint start = korvelle::test::Centre(source);
+    const QPoint end = korvelle::test::Centre(target);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(window, start + (end - start) * step / 10);
+        QTest::qWait(20);
+    }
+    korvelle::test::Settle(4);
+    QString text;
+    if (QQuickItem* label = korvelle::test::FindByObjectName(QStringLiteral("layoutDragLabel"));
+        label && label->isVisible()) {
+        for (QQuickItem* child : label->childItems())
+            text = child->property("text").toString();
+    }
+    korvelle::test::Screenshot(shot, window);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, end);
+    QTest::qWait(200);
+    return text;
+}
+
+} // namespace hometest
