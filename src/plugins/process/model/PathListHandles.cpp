@@ -21,6 +21,7 @@
 #include <cmath>
 #include <mutex>
 #include <numbers>
+#include <string>
 
 namespace plugin::process {
 
@@ -90,7 +91,12 @@ HandlePick pickHandle(float x, float y)
     if (!hit.hit || !hit.visual)
         return pick;
     std::lock_guard lock(scene->mutex());
-    pick.part = PathListModel::HandleTypeOf(hit.visual->getName());
+    // The scene keeps node names unique by appending the visual's id.
+    std::string name = hit.visual->getName();
+    const std::string id = std::to_string(hit.visual->getId());
+    if (name.size() > id.size() && name.ends_with(id))
+        name.erase(name.size() - id.size());
+    pick.part = PathListModel::HandleTypeOf(name);
     if (pick.part != PathListModel::None)
         pick.worldPose = hit.visual->getWorldPose();
     return pick;
