@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <numbers>
 #include <optional>
 #include <set>
 #include <string>
@@ -278,6 +279,28 @@ TEST_F(PathHandlesWindowTest, DraggingTheTiltRingTurnsThePathLiveAndTheReleaseIs
 
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoPathOperation"))));
     EXPECT_TRUE(QTest::qWaitFor([&] { return shape().getMfgVector({0, 80}).tiltAngle == before; }, 3000));
+
+    // Over the ring again, the box takes a typed angle.
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    Settle(6);
+    hover(*ring);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paths.isHandleInfoVisible(); }, 3000)) << "the box is back";
+    QQuickItem* input = FindByObjectName(QStringLiteral("handleValueInput"));
+    ASSERT_NE(input, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return input->hasActiveFocus(); }, 3000));
+    QTest::qWait(100);
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window, '1');
+    QTest::keyClick(window, '5');
+    Screenshot(QStringLiteral("process_tilt_typed"));
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return std::abs(shape().getMfgVector({0, 80}).tiltAngle * 180 / std::numbers::pi - 15) < 1e-6;
+    }, 3000)) << "the tilt reads " << shape().getMfgVector({0, 80}).tiltAngle * 180 / std::numbers::pi;
+    EXPECT_EQ(paths.undoStack().index(), 1) << "one step for the typed angle";
+    Settle(6);
+    Screenshot(QStringLiteral("process_tilt_typed_set"));
 }
 
 }  // namespace

@@ -458,7 +458,8 @@ void PathListModel::handReleased()
     guarded("releasing a handle", [&] {
         resetDrag();
         commitShapeEdit();
-        setHandleInfoVisible(false);
+        // The box goes with the drag; the next hover over the ring brings it back.
+        resetHandleHover();
         emit isHandleEditingValueChanged();
     });
 }
