@@ -15,6 +15,8 @@
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <TopoDS.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Circ.hxx>
 
 namespace {
 
@@ -167,6 +169,20 @@ TEST_F(PathHandlesTest, HoveringAnEndMarkerShowsItsDistanceAndNothingElseShowsAB
     EXPECT_EQ(steps(), 1);
     model.undoPathList();
     EXPECT_DOUBLE_EQ(shape(0).getStartDis(), 0.0);
+}
+
+TEST_F(PathHandlesTest, AClosedPathShowsNoValueBoxOverItsMarker)
+{
+    const TopoDS_Edge circle = BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(gp_Pnt(0, 50, 0), gp_Dir(0, 0, 1)), 20)).Edge();
+    vtl::geometry::MfgVectors chain;
+    chain.generate(circle, vtl::rob::DirTemplate<double>(0, 0, 1), 8);
+    EdgeMfgShape ring(chain, 0);
+    ASSERT_TRUE(ring.setClosed(true));
+    model.addMfgShape(ring);
+    model.selectPathItem(2);
+    model.onHandleHovered(PathListModel::PathStartHandle);
+    EXPECT_EQ(model.getHandleType(), PathListModel::PathStartHandle);
+    EXPECT_FALSE(model.isHandleInfoVisible());
 }
 
 TEST_F(PathHandlesTest, MovingTheEndAlongThePathIsOneStepOnTheClick)
