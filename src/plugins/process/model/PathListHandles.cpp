@@ -6,6 +6,7 @@
 
 #include "plugins/process/command/PathListCommands.h"
 
+#include "broker/SignalBroker.h"
 #include "common/AppLogger.h"
 #include "selection/VisualSelection.h"
 #include "visual/Box.h"
@@ -206,8 +207,12 @@ void PathListModel::pathEndsHandleUpdate(const EdgeMfgShape& shape)
 {
     Scene* scene = Scene::Get();
     auto* ends = vtl::visual::PathEndsHandle::Get();
+    // The scene's update afterwards lets the value box follow the moved marker.
     if (scene && ends)
-        scene->addRenderTask([ends, shape] { ends->updatePosition(shape); });
+        scene->addRenderTask([ends, shape] {
+            ends->updatePosition(shape);
+            vtl::broker::SignalBroker::updateScene();
+        });
 }
 
 void PathListModel::attachVectorHandle()

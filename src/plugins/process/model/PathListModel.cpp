@@ -3,6 +3,7 @@
 
 #include "plugins/process/command/PathListCommands.h"
 
+#include "broker/SignalBrokerPrivate.h"
 #include "common/AppLogger.h"
 #include "qmlgui/MouseHandler.h"
 #include "task/FeatureShape.h"
@@ -107,10 +108,15 @@ PathListModel::PathListModel(QObject* parent) : QAbstractListModel(parent)
     connect(mouse, &MouseHandler::handPressed, this, &PathListModel::handPressed);
     connect(mouse, &MouseHandler::handMoving, this, &PathListModel::handMoving);
     connect(mouse, &MouseHandler::handReleased, this, &PathListModel::handReleased);
-    connect(mouse, &MouseHandler::cameraMoved, this, [this] {
+    const auto followHandle = [this] {
         if (handleInfoVisible)
             guarded("placing the handle's value", [&] { updateHandlePos(); });
-    });
+    };
+    connect(mouse, &MouseHandler::cameraMoved, this, followHandle);
+    // Queued: the scene announces updates while its task queue is locked, and
+    // placing the box takes the scene's lock.
+    connect(vtl::broker::SignalBrokerPrivate::inst(), &vtl::broker::SignalBrokerPrivate::updateScene, this,
+            followHandle, Qt::QueuedConnection);
 }
 
 PathListModel::~PathListModel()
