@@ -12,6 +12,14 @@
 //
 // The clone of an operation with 5 000 targets beside bare deep copies of
 // its elements (goal: at most 3 times), on two cores: 92 ms against 68 ms.
+//
+// A drag of the tilt ring over a path of 2 000 vectors in the 3D view: each
+// mouse move turns the whole path and queues one scene update that the next
+// frame draws, beside the peer, a redraw of the whole band on every move
+// (goal: a move at most a fifth of the redraw). Run under Xvfb with
+// KORVELLE_RESOURCES naming the build's resource.zip. Measured under Xvfb on
+// a loaded 15-core machine: a move 43 us (40 us of CPU), the redraw 111 ms
+// until the render thread has drawn it (0.4 ms of the GUI thread's CPU).
 #include "plugins/process/command/CloneOperationCommand.h"
 #include "plugins/process/command/CreateCurveOperationCommand.h"
 #include "plugins/process/command/OperationCommands.h"
@@ -36,11 +44,20 @@
 #include "task/MoveInst.h"
 #include "task/Path.h"
 
+#include "ViewBench.h"
+#include "geometry/MfgVectors.h"
+#include "plugins/process/model/PathListModel.h"
+#include "visual/VectorBand.h"
+
 #include <benchmark/benchmark.h>
+
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <TopoDS_Edge.hxx>
 
 #include <QHash>
 #include <QStandardItemModel>
 
+#include <cstdlib>
 #include <memory>
 #include <numbers>
 
@@ -508,3 +525,105 @@ BENCHMARK(SectionsAcrossBSplineShell)->Unit(benchmark::kMillisecond)->Iterations
 BENCHMARK(BareSectionsAcrossBSplineShell)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(FaceContoursOfHoledPlate)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BareFaceContoursOfHoledPlate)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+namespace {
+
+// One path of 2 000 vectors in a shown view, its row selected and the tilt
+// ring of the whole path pressed; null (the reason given) without a view.
+struct HandleDragView
+{
+    // Made once the application is there.
+    std::unique_ptr<QQuickView> view;
+    QQuickItem* item = nullptr;
+    std::unique_ptr<plugin::process::PathListModel> paths;
+
+    bool start(benchmark::State& state)
+    {
+        if (!viewbench::StartApp(state))
+            return false;
+        view = std::make_unique<QQuickView>();
+        if (!(item = viewbench::ShowView(state, *view)))
+            return false;
+        const TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(2000, 0, 0)).Edge();
+        vtl::geometry::MfgVectors chain;
+        chain.generate(edge, vtl::rob::DirTemplate<double>(0, 0, 1), 2000);
+        paths = std::make_unique<plugin::process::PathListModel>();
+        paths->setMfgShapes(std::vector<vtl::task::EdgeMfgShape>{vtl::task::EdgeMfgShape(chain, 0)});
+        const unsigned id = paths->getVisualIds().front();
+        if (!QTest::qWaitFor([&] { item->update(); return vtl::visual::Scene::Get()->HasVisual(id); }, 20000)) {
+            state.SkipWithError("the band was never drawn");
+            return false;
+        }
+        paths->onPathPointClicked(0, {0, 1000}, std::nullopt, Qt::LeftButton, 0);
+        paths->tiltWholePath();
+        paths->onHandleHovered(plugin::process::PathListModel::TiltHandle);
+        paths->onHandlePressed(plugin::process::PathListModel::TiltHandle, {}, vtl::rob::PosTemplate<float>(1, 0, 0));
+        if (!paths->isDragging()) {
+            state.SkipWithError("the tilt ring did not take the press");
+            return false;
+        }
+        return true;
+    }
+    // The ring's drag point turned by `step` tenths of a degree.
+    static vtl::rob::PosTemplate<float> dragPoint(int step)
+    {
+        const double angle = step * std::numbers::pi / 1800;
+        return {float(std::cos(angle)), 0.0f, float(-std::sin(angle))};
+    }
+    // Lets the render thread draw what is queued.
+    void drain() { viewbench::OnRenderThread(item, [] {}); }
+};
+
+// One view serves both: the station view shows in one window only. It goes
+// at exit, before the application it was made in.
+HandleDragView* gHandleDragView = nullptr;
+
+HandleDragView* handleDragView(benchmark::State& state)
+{
+    if (!gHandleDragView) {
+        gHandleDragView = new HandleDragView;
+        if (!gHandleDragView->start(state))
+            return nullptr;
+        std::atexit([] {
+            delete gHandleDragView;
+            gHandleDragView = nullptr;
+        });
+    }
+    return gHandleDragView->item ? gHandleDragView : nullptr;
+}
+
+void HandleDragOverPathOf2000Vectors(benchmark::State& state)
+{
+    HandleDragView* shared = handleDragView(state);
+    if (!shared)
+        return;
+    HandleDragView& bench = *shared;
+    int step = 0;
+    for (auto _ : state)
+        bench.paths->onHandleDraggedTo(HandleDragView::dragPoint(++step));
+    // Outside the timing: the frames that draw the queued updates.
+    bench.drain();
+}
+
+void BandRedrawPerMovePeer(benchmark::State& state)
+{
+    HandleDragView* shared = handleDragView(state);
+    if (!shared)
+        return;
+    HandleDragView& bench = *shared;
+    auto* scene = vtl::visual::Scene::Get();
+    const unsigned id = bench.paths->getVisualIds().front();
+    vtl::task::EdgeMfgShape shape = bench.paths->getMfgShapes().front();
+    for (auto _ : state) {
+        shape.tiltWhole(std::numbers::pi / 1800);
+        viewbench::OnRenderThread(bench.item, [&] {
+            if (auto* band = dynamic_cast<vtl::visual::VectorBandVisual*>(scene->GetVisual(id)))
+                band->updateBand(shape);
+        });
+    }
+}
+
+}  // namespace
+
+BENCHMARK(HandleDragOverPathOf2000Vectors)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BandRedrawPerMovePeer)->Unit(benchmark::kMicrosecond)->Iterations(200);

@@ -1057,6 +1057,14 @@
         <translation>倾斜</translation>
     </message>
     <message>
+        <source>Selected Vector</source>
+        <translation>所选矢量</translation>
+    </message>
+    <message>
+        <source>Whole Path</source>
+        <translation>整条路径</translation>
+    </message>
+    <message>
         <source>Reset Tilts</source>
         <translation>重置倾斜</translation>
     </message>

@@ -3,6 +3,7 @@
 
 #include "plugins/process/command/PathListCommands.h"
 
+#include "broker/SignalBrokerPrivate.h"
 #include "common/AppLogger.h"
 #include "qmlgui/MouseHandler.h"
 #include "task/FeatureShape.h"
@@ -103,25 +104,34 @@ PathListModel::PathListModel(QObject* parent) : QAbstractListModel(parent)
     connect(mouse, &MouseHandler::faceEdgeHovered, this,
             [this](uint, uint, const TopoDS_Edge&, double) { onNothingHovered(); });
     connect(mouse, &MouseHandler::nothingHovered, this, [this] { onNothingHovered(); });
+    connect(mouse, &MouseHandler::handHovered, this, &PathListModel::handHovered);
+    connect(mouse, &MouseHandler::handPressed, this, &PathListModel::handPressed);
+    connect(mouse, &MouseHandler::handMoving, this, &PathListModel::handMoving);
+    connect(mouse, &MouseHandler::handReleased, this, &PathListModel::handReleased);
+    const auto followHandle = [this] {
+        if (handleInfoVisible)
+            guarded("placing the handle's value", [&] { updateHandlePos(); });
+    };
+    connect(mouse, &MouseHandler::cameraMoved, this, followHandle);
+    // Queued: the scene announces updates while its task queue is locked, and
+    // placing the box takes the scene's lock.
+    connect(vtl::broker::SignalBrokerPrivate::inst(), &vtl::broker::SignalBrokerPrivate::updateScene, this,
+            followHandle, Qt::QueuedConnection);
 }
 
 PathListModel::~PathListModel()
 {
     // The commands point at this model: drop them first.
     stack.clear();
+    guarded("closing the path list", [&] { leaveEditing(); });
     clearSelection();
     for (const unsigned id : visualIds)
         removePathVisual(id);
 }
 
-template <typename Body>
-void PathListModel::guarded(const char* what, Body&& body)
+void PathListModel::logFailure(const char* what, const char* error)
 {
-    try {
-        body();
-    } catch (const std::exception& error) {
-        vtl::AppLogger::inst().error(std::string("Path list: ") + what + " failed: " + error.what());
-    }
+    vtl::AppLogger::inst().error(std::string("Path list: ") + what + " failed: " + error);
 }
 
 int PathListModel::rowCount(const QModelIndex&) const
@@ -257,11 +267,18 @@ void PathListModel::selectPathItem(int index)
         return;
     selectedIndex = index;
     pathVisualSelect(visualIds[index]);
+    if (pathEditable)
+        showPathEndsHandle();
     emit setCurrentIndex(index);
 }
 
 void PathListModel::clearSelection()
 {
+    // A live edit of the path ends with it, as if it never began.
+    cancelShapeEdit();
+    detachVectorHandle();
+    if (selectedIndex >= 0)
+        detachPathEndsHandle();
     if (editState != Idle) {
         setEditState(Idle);
         setHandleInfoVisible(false);
@@ -423,6 +440,13 @@ void PathListModel::replaceMfgShape(int pathNumber, const EdgeMfgShape& shape)
     mfgShapes[row] = shape;
     updatePathVisual(visualIds[row], shape);
     restorePathVisualState(row);
+    if (row == selectedIndex) {
+        if (pathEditable)
+            pathEndsHandleUpdate(shape);
+        if (handlePathPntOpt)
+            if (const auto vector = shape.tryGetMfgVector(*handlePathPntOpt))
+                vectorHandleSetTilts(*vector);
+    }
     emit handleValueChanged();
 }
 
@@ -454,6 +478,8 @@ void PathListModel::setPathEditable(bool on)
         return;
     pathEditable = on;
     emit pathEditableChanged();
+    if (!on)
+        guarded("leaving the path edit", [&] { leaveEditing(); });
 }
 
 void PathListModel::setHandleInfoVisible(bool on)
@@ -462,14 +488,8 @@ void PathListModel::setHandleInfoVisible(bool on)
         return;
     handleInfoVisible = on;
     emit handleInfoVisibleChanged();
-}
-
-void PathListModel::setHandleValue(double value)
-{
-    if (handleValueNumber == value)
-        return;
-    handleValueNumber = value;
-    emit handleValueChanged();
+    if (on)
+        guarded("placing the handle's value", [&] { updateHandlePos(); });
 }
 
 void PathListModel::setHandlePos(const QPointF& position)
@@ -724,6 +744,16 @@ void PathListModel::onPathPointClicked(int row, PathPoint point, std::optional<E
     if (reference)
         point = mfgShapes[std::size_t(row)].pathPntFromRef(*reference);
     if (button == Qt::LeftButton) {
+        if (editState == PathEndEditing) {
+            if (row != selectedIndex)
+                return;
+            movePathEnd(point);
+            setEditState(Idle);
+            setHandleInfoVisible(false);
+            clearVectorSelection();
+            commitShapeEdit();
+            return;
+        }
         if (regionReorderMode && editState == Idle) {
             onRegionReorderPathClicked(row);
             return;
@@ -777,17 +807,29 @@ void PathListModel::onNothingClicked(int button)
         clearSelection();
         emit setCurrentIndex(-1);
     } else if (editState == VectorHandleShown) {
+        detachVectorHandle();
         setEditState(Idle);
-        setHandleInfoVisible(false);
+        resetHandleHover();
     }
 }
 
 void PathListModel::onPathPointHovered(int row, PathPoint point, std::optional<EdgeMfgShape::EVRef> reference)
 {
-    if (row < 0 || row >= rowCount() || editState != Idle)
+    if (row < 0 || row >= rowCount())
         return;
     if (reference)
         point = mfgShapes[std::size_t(row)].pathPntFromRef(*reference);
+    if (editState == PathEndEditing) {
+        if (row == selectedIndex)
+            movePathEnd(point);
+        return;
+    }
+    if (editState == VectorHandleShown)
+        resetHandleHover();
+    if (editState != Idle)
+        return;
+    if (handleType != None)
+        resetHandleHover();
     hoverPathPntOpt = std::make_pair(row, point);
     const EdgeMfgShape shape = mfgShapes[std::size_t(row)];
     onBand(visualIds[std::size_t(row)], [shape, point](VectorBandVisual& band) { band.previewVector(shape, point); });
@@ -802,7 +844,7 @@ void PathListModel::onNothingHovered()
         hoverPathPntOpt.reset();
     }
     if (editState == Idle || editState == VectorHandleShown)
-        setHandleInfoVisible(false);
+        resetHandleHover();
 }
 
 void PathListModel::interpolateSelectedVectors()

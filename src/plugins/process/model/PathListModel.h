@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rob/Pose.h"
 #include "task/EdgeMfgShape.h"
 
 class TopoDS_Edge;
@@ -9,6 +10,7 @@ class TopoDS_Edge;
 #include <QString>
 #include <QUndoStack>
 
+#include <exception>
 #include <memory>
 #include <utility>
 #include <optional>
@@ -45,6 +47,20 @@ public:
 
     enum PathEditState { Idle = 0, VectorHandleShown = 1, PathEndEditing = 2, PathMenuOpen = 3 };
     Q_ENUM(PathEditState)
+    // The handle parts carry exactly these names.
+    enum HandleType {
+        None = 0,
+        VectorDirHandle = 1,
+        TiltHandle = 2,
+        TwistHandle = 3,
+        PathStartHandle = 4,
+        PathEndHandle = 5
+    };
+    Q_ENUM(HandleType)
+    // The vectors a tilt or twist changes.
+    enum class TiltScope { None = 0, WholePath = 1, SingleVector = 2, VectorRange = 3 };
+    Q_ENUM(TiltScope)
+    using Point3 = vtl::rob::PosTemplate<float>;
     enum Roles { DisplayRole = Qt::DisplayRole, RegionSeqRole = Qt::UserRole + 1 };
 
     explicit PathListModel(QObject* parent = nullptr);
@@ -100,15 +116,15 @@ public:
     void setRegionReorderSeq(std::vector<int> sequence);
 
     uint pathCount() const { return uint(mfgShapes.size()); }
-    bool isVectorSelected() const { return selectedPathPntOpt.has_value(); }
-    bool isVectorRangeSelected() const { return selectedPathPntOpt && rangeAnchorPntOpt; }
+    bool isVectorSelected() const;
+    bool isVectorRangeSelected() const { return rangeAnchorPntOpt && isVectorSelected(); }
     bool isPathSplittable() const;
     bool isPathEditable() const { return pathEditable; }
     void setPathEditable(bool on);
-    bool isHandleEditingValue() const { return false; }
+    bool isHandleEditingValue() const;
     bool isHandleInfoVisible() const { return handleInfoVisible; }
     void setHandleInfoVisible(bool on);
-    double handleValue() const { return handleValueNumber; }
+    double handleValue() const;
     void setHandleValue(double value);
     QPointF handlePos() const { return handlePosition; }
     void setHandlePos(const QPointF& position);
@@ -153,6 +169,33 @@ public:
     void onPathPointHovered(int row, PathPoint point, std::optional<EdgeMfgShape::EVRef> reference);
     void onNothingHovered();
     PathEditState getEditState() const { return editState; }
+
+    // --- the handles: the path's end markers and the tilt/twist handle ---
+    // Attach the vector handle to the selected vector (range) or, for the
+    // whole path, to the point the menu was opened over.
+    Q_INVOKABLE void tiltSelectedVectors();
+    Q_INVOKABLE void tiltWholePath();
+    // As the mouse handler reports them over a handle: they pick at the pixel.
+    void handHovered(float x, float y);
+    void handPressed(float x, float y);
+    void handMoving(float x, float y);
+    void handReleased();
+    // The same steps with the pick already made: the part by its name (an
+    // unknown name is no handle), the pressed visual's world pose, and the
+    // mouse ray's point on the drag plane.
+    static HandleType HandleTypeOf(const std::string& partName);
+    void onHandleHovered(HandleType part);
+    void onHandlePressed(HandleType part, const vtl::rob::PoseTemplate<float>& partWorldPose,
+                         std::optional<Point3> pointOnPlane);
+    void onHandleDraggedTo(const Point3& pointOnPlane);
+    HandleType getHandleType() const { return handleType; }
+    TiltScope getTiltScope() const { return tiltScope; }
+    const std::optional<PathPoint>& getHandlePathPoint() const { return handlePathPntOpt; }
+    bool isDragging() const { return dragging; }
+    const Point3& getDragNormal() const { return dragNormal; }
+    bool hasShapeEdit() const { return editSnapshot.has_value(); }
+    // Where the value box goes, in view pixels.
+    void updateHandlePos();
     const std::optional<EdgeMfgShape::EVRef>& getSelectedVectorRef() const { return selectedRef; }
     const std::optional<PathPoint>& getRangeAnchor() const { return rangeAnchorPntOpt; }
     // The lowest row whose path has the edge, with the point on it.
@@ -185,7 +228,15 @@ signals:
 private:
     // Runs `body`; a failure is logged and never reaches QML.
     template <typename Body>
-    void guarded(const char* what, Body&& body);
+    void guarded(const char* what, Body&& body)
+    {
+        try {
+            body();
+        } catch (const std::exception& error) {
+            logFailure(what, error.what());
+        }
+    }
+    static void logFailure(const char* what, const char* error);
     void push(QUndoCommand* command);
     void setEditState(PathEditState state);
 
@@ -196,6 +247,31 @@ private:
     void pathVisualClearHighlightOrSelect(unsigned id);
     void restorePathVisualState(int row);
 
+    // handles
+    void attachVectorHandle();
+    void detachVectorHandle();
+    void showPathEndsHandle();
+    void detachPathEndsHandle();
+    void pathEndsHandleUpdate(const EdgeMfgShape& shape);
+    void vectorHandleSetTilts(const vtl::geometry::MfgVector& vector);
+    void resetHandleHover();
+    void setHighlightedPart(HandleType part);
+    void beginShapeEdit(int row);
+    void markShapeEdited();
+    void commitShapeEdit();
+    void cancelShapeEdit();
+    void discardShapeEdit();
+    void pushReplaceMfgShape(int row, const EdgeMfgShape& before, const EdgeMfgShape& after);
+    void applyHandleAngle(EdgeMfgShape& shape, double angle) const;
+    void setStartDistance(double value);
+    void setEndDistance(double value);
+    void setBoundaryDistance(double value, bool start);
+    void leaveEditing();
+    void resetDrag();
+    // The end being moved follows a hover or click on the selected path.
+    void movePathEnd(PathPoint point);
+    double handleVectorAngle(HandleType part) const;
+
     std::vector<EdgeMfgShape> mfgShapes;
     std::vector<int> pathNumbers;
     std::vector<unsigned> visualIds;
@@ -205,8 +281,19 @@ private:
     std::optional<PathPoint> rangeAnchorPntOpt;
     std::optional<EdgeMfgShape::EVRef> selectedRef;
     std::optional<std::pair<int, PathPoint>> hoverPathPntOpt;
+    HandleType handleType = None;
+    TiltScope tiltScope = TiltScope::None;
+    std::optional<PathPoint> handlePathPntOpt;
+    bool dragging = false;
+    Point3 dragOrigin{0, 0, 0};
+    Point3 dragNormal{1, 0, 0};
+    Point3 lastDragPoint{0, 0, 0};
+    // The highlighted part, by the visual it names; none when 0.
+    HandleType highlightedPart = None;
+    std::optional<EdgeMfgShape> editSnapshot;
+    int editPathNumber = -1;
+    bool edited = false;
     bool handleInfoVisible = false;
-    double handleValueNumber = 0.0;
     QPointF handlePosition;
     bool regionReorderMode = false;
     std::vector<int> regionReorderSeq;

@@ -15,6 +15,17 @@ Menu {
     Menu {
         title: qsTr("Tilt")
         MenuItem {
+            objectName: "tiltSelectedVectorItem"
+            text: qsTr("Selected Vector")
+            enabled: menu.menuModel !== null && menu.menuModel.vectorSelected
+            onTriggered: menu.menuModel.tiltSelectedVectors()
+        }
+        MenuItem {
+            objectName: "tiltWholePathItem"
+            text: qsTr("Whole Path")
+            onTriggered: menu.menuModel.tiltWholePath()
+        }
+        MenuItem {
             objectName: "resetTiltsItem"
             text: qsTr("Reset Tilts")
             onTriggered: menu.menuModel.ResetTilts()

@@ -17,7 +17,8 @@ FoldLayout {
     readonly property int count: model !== null ? model.pathCount : 0
     // The model's selected row, as it last told.
     property int selectedRow: -1
-    readonly property var viewItem: typeof graphicsView !== "undefined" ? graphicsView : null
+    // The 3D view, which the view registers as "ogreitem".
+    readonly property var viewItem: typeof ogreitem !== "undefined" ? ogreitem : null
 
     title: qsTr("Path List")
     fillHeight: true
@@ -39,7 +40,8 @@ FoldLayout {
         }
     }
 
-    // The value of a tilt or twist handle, over the 3D view.
+    // The value of the handle under the mouse or in use, over the 3D view:
+    // editable at rest, read-only while it is being dragged.
     Rectangle {
         parent: box.viewItem ? box.viewItem : box
         visible: box.model !== null && box.model.handleInfoVisible
