@@ -1,5 +1,6 @@
 #include "visual/Camera.h"
 
+#include "visual/CameraPreRender.h"
 #include "visual/GlobalFrame.h"
 #include "visual/OgreConvert.h"
 #include "visual/OrbitViewController.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <stdexcept>
 
 namespace vtl::visual {
 
@@ -64,6 +66,8 @@ Camera::Camera(const std::string& cameraName, Scene* owner) : name(owner->GetNam
     globalFrame->setScale(1.5f);
 }
 
+Camera::~Camera() = default;
+
 void Camera::setRenderTarget(Ogre::RenderTarget* target)
 {
     renderTarget = target;
@@ -108,10 +112,26 @@ void Camera::setClipDist(float nearDistance, float farDistance)
 
 void Camera::setCameraProjection(const std::string& projection)
 {
-    if (projection == "perspective")
+    if (projection == "perspective") {
+        orthoFit.reset();
         camera->setProjectionType(Ogre::PT_PERSPECTIVE);
-    else
-        assert(projection == "orthographic");
+        return;
+    }
+    if (projection != "orthographic")
+        throw std::invalid_argument("unknown camera projection \"" + projection + "\"");
+    camera->setProjectionType(Ogre::PT_ORTHOGRAPHIC);
+    // The window's height is that of the perspective view at the focal
+    // point, so switching keeps what is looked at its size, and a zoom (which
+    // moves the eye) still zooms.
+    const auto fit = [this] {
+        const Ogre::Vector3 eye = sceneNode->_getDerivedPosition();
+        const rob::PosTemplate<float> focal = viewController ? viewController->getFocalPoint() : targetPos;
+        const float distance = std::max(eye.distance(Ogre::Vector3(focal.x, focal.y, focal.z)), 1e-3f);
+        camera->setOrthoWindowHeight(2 * distance * std::tan(camera->getFOVy().valueRadians() / 2));
+    };
+    fit();
+    if (!orthoFit)
+        orthoFit = std::make_unique<CameraPreRender>(fit);
 }
 
 void Camera::setVerticleDir(int axis)

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 
 namespace Ogre {
@@ -20,6 +21,7 @@ class Viewport;
 
 namespace vtl::visual {
 
+class CameraPreRender;
 class GlobalFrame;
 class OrbitViewController;
 class Scene;
@@ -46,6 +48,7 @@ class Camera
 {
 public:
     Camera(const std::string& name, Scene* scene);
+    ~Camera();
 
     static Camera* Get();
 
@@ -68,7 +71,11 @@ public:
     float getAspectRatio() const;
     void updateFOV();
     void setClipDist(float nearDistance, float farDistance);
+    // "perspective" or "orthographic"; std::invalid_argument for another
+    // name. An orthographic view shows at the focal point what the
+    // perspective one shows there, and follows zooming the same way.
     void setCameraProjection(const std::string& projection);
+    bool isOrthographic() const { return orthoFit != nullptr; }
     void setVerticleDir(int axis);
 
     void setWorldPosition(const rob::PosTemplate<float>& p);
@@ -110,6 +117,8 @@ private:
     float hfov = 1.0471976f;
     rob::PosTemplate<float> targetPos;
     rob::PosTemplate<float> fromPos;
+    // Fits the orthographic window before each frame; none in perspective.
+    std::unique_ptr<CameraPreRender> orthoFit;
 };
 
 } // namespace vtl::visual

@@ -17,6 +17,7 @@
 #include "visual/Scene.h"
 #include "visual/VisualStateManager.h"
 
+#include <OgreCamera.h>
 #include <OgreLight.h>
 #include <OgreMaterialManager.h>
 #include <OgrePass.h>
@@ -25,6 +26,7 @@
 #include <OgreTechnique.h>
 
 #include <QAbstractItemModel>
+#include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -32,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVector3D>
+#include <QWheelEvent>
 
 #include <atomic>
 #include <memory>
@@ -376,6 +379,53 @@ TEST_F(GraphicsWindowTest, LightMaterialAndDisplayChangesShowInTheDrawnFrame)
     drive::Screenshot(QStringLiteral("graphics-wire-frame"));
     ASSERT_TRUE(drive::ClickItem(drive::FindByObjectName(QStringLiteral("displayMode_0"))));
     EXPECT_NEAR(viewBrightness(), shaded, 3);
+    QMetaObject::invokeMethod(actionDialog(), "close");
+}
+
+// The camera's projection and its orthographic window's height, read
+// between two frames.
+std::pair<Ogre::ProjectionType, float> projection()
+{
+    vtl::visual::Scene* scene = vtl::visual::Scene::Get();
+    const std::lock_guard lock(scene->mutex());
+    const Ogre::Camera* camera = vtl::visual::Camera::Get()->ogreCamera();
+    return {camera->getProjectionType(), camera->getOrthoWindowHeight()};
+}
+
+TEST_F(GraphicsWindowTest, AnOrthographicViewShowsTheBoxAndZoomsWithTheWheel)
+{
+    ASSERT_TRUE(addBox());
+    drive::Settle(10);
+    vtl::gui::StationDataModel::Get()->viewAll();
+    static_cast<void>(restingCamera());
+    const double perspective = viewBrightness();
+
+    ASSERT_TRUE(clickGraphicsTool("setDisplayStyle", "Projection"));
+    QQuickItem* pane = shownPane("setProjectionPane");
+    ASSERT_TRUE(pane);
+    EXPECT_TRUE(drive::FindByObjectName(QStringLiteral("projectionPerspective"))->property("checked").toBool());
+    ASSERT_TRUE(drive::ClickItem(drive::FindByObjectName(QStringLiteral("projectionOrthographic"))));
+    ASSERT_TRUE(QTest::qWaitFor([] { return projection().first == Ogre::PT_ORTHOGRAPHIC; }, 5000));
+    const double orthographic = viewBrightness();
+    // The view keeps the box about its size at the focal point: what is
+    // drawn changes a little, not to an empty floor.
+    EXPECT_NEAR(orthographic, perspective, 25);
+    drive::Screenshot(QStringLiteral("graphics-orthographic"));
+
+    // A turn of the wheel over the view moves the eye, and the window follows.
+    const float before = projection().second;
+    QQuickItem* view = drive::FindByObjectName(QStringLiteral("ogreItem"));
+    ASSERT_TRUE(view);
+    const QPointF centre = view->mapToScene(QPointF(view->width() / 2, view->height() / 2));
+    QWheelEvent wheel(centre, drive::MainWindow()->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QGuiApplication::sendEvent(drive::MainWindow(), &wheel);
+    static_cast<void>(restingCamera());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(projection().second - before) > 1e-3f * before; }, 5000))
+        << "orthographic height " << before;
+
+    ASSERT_TRUE(drive::ClickItem(drive::FindByObjectName(QStringLiteral("projectionPerspective"))));
+    EXPECT_TRUE(QTest::qWaitFor([] { return projection().first == Ogre::PT_PERSPECTIVE; }, 5000));
     QMetaObject::invokeMethod(actionDialog(), "close");
 }
 

@@ -32,9 +32,7 @@ void GraphicsOptionModel::setDisplayMode(DisplayMode mode)
 
 void GraphicsOptionModel::setCameraProjection(QString projection)
 {
-    // The camera draws in perspective only; another name would leave it
-    // half switched.
-    if (projection != QLatin1String("perspective")) {
+    if (projection != QLatin1String("perspective") && projection != QLatin1String("orthographic")) {
         vtl::AppLogger::inst().warn("camera projection \"" + projection.toStdString() +
                                     "\" is not offered: the camera keeps its projection");
         return;
@@ -43,6 +41,10 @@ void GraphicsOptionModel::setCameraProjection(QString projection)
         if (auto* camera = vtl::visual::Camera::Get())
             camera->setCameraProjection(name);
     });
+    if (m_projection != projection) {
+        m_projection = projection;
+        emit cameraProjectionChanged();
+    }
 }
 
 } // namespace plugin::graphics

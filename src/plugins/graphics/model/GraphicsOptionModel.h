@@ -9,6 +9,7 @@ namespace plugin::graphics {
 // projection. One instance, kept by the plug-in and published to QML.
 class GraphicsOptionModel : public QObject {
     Q_OBJECT
+    Q_PROPERTY(QString cameraProjection READ cameraProjection NOTIFY cameraProjectionChanged)
 
 public:
     enum DisplayMode { Shading = 0, ShadingWithWireFrame = 1, WireFrame = 2, Triangulation = 3 };
@@ -17,12 +18,17 @@ public:
     explicit GraphicsOptionModel(QObject* plugin);
 
     Q_INVOKABLE void setDisplayMode(plugin::graphics::GraphicsOptionModel::DisplayMode mode);
-    // "perspective"; any other name is refused with a log line, the camera
-    // keeps its projection.
+    // "perspective" or "orthographic"; any other name is refused with a log
+    // line, the camera keeps its projection.
     Q_INVOKABLE void setCameraProjection(QString projection);
+    QString cameraProjection() const { return m_projection; }
+
+signals:
+    void cameraProjectionChanged();
 
 private:
     QObject* m_plugin;
+    QString m_projection = QStringLiteral("perspective");
 };
 
 } // namespace plugin::graphics

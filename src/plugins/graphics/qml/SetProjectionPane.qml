@@ -19,8 +19,14 @@ Rectangle {
         RadioButton {
             objectName: "projectionPerspective"
             text: qsTr("Perspective")
-            checked: true
+            checked: graphicsOptionModel.cameraProjection === "perspective"
             onClicked: graphicsOptionModel.setCameraProjection("perspective")
+        }
+        RadioButton {
+            objectName: "projectionOrthographic"
+            text: qsTr("Orthographic")
+            checked: graphicsOptionModel.cameraProjection === "orthographic"
+            onClicked: graphicsOptionModel.setCameraProjection("orthographic")
         }
     }
 }
