@@ -69,9 +69,10 @@ fi
 reports=$(cat sanitize*.log | grep -cE '^==[0-9]+==ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:' || true)
 echo "sanitizer reports: $reports (logs: $build/sanitize.log, $build/sanitize-rerun.log)"
 if [ "$reports" -ne 0 ]; then
-  # The first project frame of each report, to start from.
+  # The first project frame of each report, to start from. (head closes the
+  # pipe early; that is no failure of its own.)
   grep -hE -A40 '^==[0-9]+==ERROR: (AddressSanitizer|LeakSanitizer)|^(Direct|Indirect) leak of|runtime error:' sanitize*.log |
-    grep -E '^(Direct|Indirect) leak|ERROR:|runtime error:| in .* \.\./(src|tests)/' | head -n 60
+    grep -E '^(Direct|Indirect) leak|ERROR:|runtime error:| in .* \.\./(src|tests)/' | head -n 60 || true
   exit 1
 fi
 exit "$rc"
