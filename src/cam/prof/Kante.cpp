@@ -21,7 +21,8 @@ namespace prof {
 Kante::Kante(const double start[3], const double ende[3])
     : A{start[0], start[1], start[2]},
       B{ende[0], ende[1], ende[2]},
-      D{ende[0] - start[0], ende[1] - start[1], ende[2] - start[2]}
+      D{ende[0] - start[0], ende[1] - start[1], ende[2] - start[2]},
+      inv_dd(1 / skalar3(D, D))
 {
     if (betrag3(D) < 1e-9)
         throw KantenFehler();
@@ -30,7 +31,7 @@ Kante::Kante(const double start[3], const double ende[3])
 double Kante::parameter(const double Q[3]) const
 {
     const double w[3] = {Q[0] - A[0], Q[1] - A[1], Q[2] - A[2]};
-    return skalar3(w, D) / skalar3(D, D);
+    return skalar3(w, D) * inv_dd;
 }
 
 double Kante::abstand(const Lage& lage, Werkzeug& werkzeug, double richtung[3])

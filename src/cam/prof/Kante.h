@@ -25,6 +25,7 @@ public:
     double A[3];
     double B[3];
     double D[3]; // B - A, not normalised
+    double inv_dd; // 1 / |D|², for the foot point's parameter
     // The end point at which the next distance query starts (0 A, 1 B):
     // consecutive queries along a motion mostly find the same one nearest.
     int hinweis = 0;

@@ -57,9 +57,9 @@ void Werkzeug::kantenberuehrungen(const Kante& kante, const double d[3], const d
                                   int fest_aus, double& kante_aus)
 {
     // k: how fast a moving point's offset from the edge line changes.
-    const double k = skalar3(q, d);
-    double t1 = -(skalar3(q, X1) + e) / k;
-    double t2 = -(skalar3(q, X2) + e) / k;
+    const double k_inv = 1 / skalar3(q, d);
+    double t1 = -(skalar3(q, X1) + e) * k_inv;
+    double t2 = -(skalar3(q, X2) + e) * k_inv;
     const double* ein = X1;
     const double* aus = X2;
     if (t1 > t2) {
