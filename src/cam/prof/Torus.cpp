@@ -574,21 +574,26 @@ void Torus::schnitt_kante(const Kante& kante, const double d[3], const double n[
         const auto Uxy = [&](double c, double s) {
             return std::sqrt(std::max(0.0, c1 * c * c + 2 * c2 * c * s + c3 * s * s));
         };
+        // F(phi), and in uxy the normal's horizontal length there.
+        double uxy = 1;
         const auto F = [&](double phi) {
             const double c = misc::Cos(phi), s = misc::Sin(phi);
-            return R * r * (c1 * c + c2 * s) + r * (h + r * c + zm * n[2]) * Uxy(c, s);
+            uxy = Uxy(c, s);
+            return R * r * (c1 * c + c2 * s) + r * (h + r * c + zm * n[2]) * uxy;
         };
         const double pi = 4 * std::atan(1.0);
-        const double F0 = F(0), Fpi = F(pi);
+        const double F0 = F(0);
+        const double uxy0 = uxy;
+        const double Fpi = F(pi);
+        const double uxypi = uxy;
         const auto suche = [&](double phi1) {
             double phi0 = 0, f0 = F0, f1 = Fpi;
             // Near a flat disc's rim the normal is nearly vertical and the
             // tube point turns about the axis by the angle error over the
-            // normal's horizontal part: the bound shrinks with that part.
-            const auto genau = [&](double phi) {
-                return 1e-10 * std::clamp(Uxy(misc::Cos(phi), misc::Sin(phi)), 1e-5, 1.0);
-            };
-            for (int schritt = 0; std::fabs(phi0 - phi1) > genau(phi1); ++schritt) {
+            // normal's horizontal part: the bound shrinks with that part
+            // (at the newest angle; the ends' at the start).
+            uxy = std::min(uxy0, uxypi);
+            for (int schritt = 0; std::fabs(phi0 - phi1) > 1e-10 * std::clamp(uxy, 1e-5, 1.0); ++schritt) {
                 if (schritt >= maxWinkelSchritte) {
                     melde("schnitt_kante: Winkelsuche ohne Konvergenz, phi0=%  phi1=%\n", {phi0, phi1});
                     throw WerkzeugFehler();
