@@ -1065,22 +1065,21 @@ void CylinderEdgeSweep(benchmark::State& state)
 }
 
 // Slot 12 alone, on the plane and edge line that the edge query derives
-// from each edge and translation.
-void CylinderEdgeSection(benchmark::State& state)
+// from each edge and translation: long edges through the shape's middle
+// (height 1), so that the plane meets it and the contacts lie on the edge.
+void EdgeSectionOn(benchmark::State& state, const prof::Werkzeug& shape, double halfLength, const double* S)
 {
     const ConeInputs& in = GetConeInputs();
-    prof::Zylinder_flach cylinder(cylinderHeight, cylinderRadius, 0);
     struct Sweep
     {
         prof::Kante edge;
         double d[3], n[3], h, q[3], e;
     };
     std::vector<Sweep> sweeps;
+    const double l = halfLength;
     for (int i = 0; i < coneInputs; ++i) {
-        // Long edges through the cylinder's middle, so that the plane meets
-        // it and the contacts lie on the edge.
         const auto& a = in.normals[i];
-        const double A[3] = {-10 * a[0], -10 * a[1], 1 - 10 * a[2]}, B[3] = {10 * a[0], 10 * a[1], 1 + 10 * a[2]};
+        const double A[3] = {-l * a[0], -l * a[1], 1 - l * a[2]}, B[3] = {l * a[0], l * a[1], 1 + l * a[2]};
         Sweep s{prof::Kante(A, B), {}, {}, 0, {}, 0};
         std::copy(in.directions[(i + 7) % coneInputs].begin(), in.directions[(i + 7) % coneInputs].end(), s.d);
         prof::kreuz3(s.edge.D, s.d, s.n);
@@ -1098,8 +1097,7 @@ void CylinderEdgeSection(benchmark::State& state)
         for (const Sweep& s : sweeps) {
             double le = 0, ke = 0, la = 0, ka = 0;
             try {
-                cylinder.schnitt_kante(s.edge, s.d, s.n, s.h, s.q, s.e, le, 0, ke, la, 0, ka, 0, nullptr, 0, nullptr,
-                                       nullptr);
+                shape.schnitt_kante(s.edge, s.d, s.n, s.h, s.q, s.e, le, 0, ke, la, 0, ka, 0, nullptr, 0, nullptr, S);
             } catch (...) {
             }
             sum += le + la;
@@ -1107,6 +1105,12 @@ void CylinderEdgeSection(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
     }
     PerQuery(state, double(sweeps.size()));
+}
+
+void CylinderEdgeSection(benchmark::State& state)
+{
+    const prof::Zylinder_flach cylinder(cylinderHeight, cylinderRadius, 0);
+    EdgeSectionOn(state, cylinder, 10, nullptr);
 }
 
 void CylinderTriangle(benchmark::State& state)
@@ -1162,3 +1166,146 @@ BENCHMARK(CylinderEdgeSection)->Name("CylinderQueries/slot12_edge_section");
 BENCHMARK(CylinderEdgeSweep)->Name("CylinderQueries/edge_sweep_through_kante");
 BENCHMARK(CylinderTriangle)->Name("CylinderQueries/triangle_distance/cylinder");
 BENCHMARK(FclCylinderTriangle)->Name("CylinderQueries/triangle_distance/fcl_gjk_cylinder");
+
+// Torus queries: a torus tool (disc radius 3, tube radius 1) on the cone's
+// inputs; its ray query (slot 8) on oblique rays through the tube beside
+// Eigen's PolynomialSolver solving the same quartics, and its edge section
+// (slot 12), which searches the normal's angle.
+#include "cam/prof/Torus.h"
+#include "cam/prof/PolySolvers.h"
+
+#include <unsupported/Eigen/Polynomials>
+
+namespace {
+
+constexpr double torusDisc = 3;
+constexpr double torusTube = 1;
+constexpr int torusRays = 4096;
+
+template <typename Query>
+void TorusQuery(benchmark::State& state, Query query)
+{
+    const ConeInputs& in = GetConeInputs();
+    prof::Torus torus(torusDisc, torusTube, 0);
+    double sum = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < coneInputs; ++i)
+            sum += query(torus, in, i);
+        benchmark::DoNotOptimize(sum);
+    }
+    PerQuery(state, coneInputs);
+}
+
+struct TorusRay
+{
+    std::array<double, 3> point, direction;
+    std::array<double, 5> quartic; // ascending, in units of the disc radius about its centre
+};
+
+// Rays from a box about the torus towards a point of the tube, oblique, and
+// the quartic of each in the frame the query sets it up in.
+const std::vector<TorusRay>& TorusRays()
+{
+    static const std::vector<TorusRay> rays = [] {
+        std::mt19937 gen(7);
+        std::uniform_real_distribution<double> u(-1, 1);
+        std::vector<TorusRay> v;
+        while (int(v.size()) < torusRays) {
+            const double phi = 3.14159265358979 * u(gen), a = 3.14159265358979 * u(gen), s = 0.9 * std::fabs(u(gen));
+            const double rho = torusDisc + s * torusTube * std::sin(a);
+            const double target[3] = {rho * std::cos(phi), rho * std::sin(phi), torusTube + s * torusTube * std::cos(a)};
+            TorusRay r;
+            r.point = {8 * u(gen), 8 * u(gen), 1 + 6 * u(gen)};
+            for (int k = 0; k < 3; ++k)
+                r.direction[k] = r.point[k] - target[k];
+            const double len = prof::betrag3(r.direction.data());
+            if (std::fabs(r.direction[2]) < 0.05 * len || prof::betrag2(r.direction.data()) < 0.05 * len)
+                continue;
+            const double k = 1 / torusDisc, rr = torusTube * k;
+            const double S0[3] = {r.point[0] * k, r.point[1] * k, (r.point[2] - torusTube) * k};
+            const double w[3] = {r.direction[0] / len, r.direction[1] / len, r.direction[2] / len};
+            const double A = 1, B = -2 * prof::skalar3(S0, w), C = prof::skalar3(S0, S0) + 1 - rr * rr;
+            const double E1 = 4 * prof::skalar2(w, w), E2 = -8 * prof::skalar2(S0, w), E3 = 4 * prof::skalar2(S0, S0);
+            r.quartic = {C * C - E3, 2 * B * C - E2, 2 * A * C + B * B - E1, 2 * A * B, A * A};
+            v.push_back(r);
+        }
+        return v;
+    }();
+    return rays;
+}
+
+void TorusRaySlot(benchmark::State& state)
+{
+    const auto& rays = TorusRays();
+    prof::Torus torus(torusDisc, torusTube, 0);
+    double sum = 0;
+    for (auto _ : state) {
+        for (const TorusRay& r : rays) {
+            double t[2] = {0, 0};
+            try {
+                sum += torus.schnitt_gerade(prof::Punkt(r.point.data()), r.direction.data(), t) + t[0];
+            } catch (...) {
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    PerQuery(state, torusRays);
+}
+
+void TorusRayQuartsolve(benchmark::State& state)
+{
+    const auto& rays = TorusRays();
+    double sum = 0;
+    for (auto _ : state) {
+        for (const TorusRay& r : rays) {
+            const auto& c = r.quartic;
+            double x[4] = {0, 0, 0, 0};
+            try {
+                sum += prof::quartsolve(c[4], c[3], c[2], c[1], c[0], x) + x[0];
+            } catch (...) {
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    PerQuery(state, torusRays);
+}
+
+void TorusRayEigen(benchmark::State& state)
+{
+    const auto& rays = TorusRays();
+    Eigen::PolynomialSolver<double, 4> solver;
+    // Kept across calls, so that no allocation is timed.
+    std::vector<double> real;
+    real.reserve(4);
+    double sum = 0;
+    for (auto _ : state) {
+        for (const TorusRay& r : rays) {
+            const Eigen::Matrix<double, 5, 1> c(r.quartic.data());
+            solver.compute(c);
+            solver.realRoots(real, 1e-9);
+            sum += double(real.size()) + (real.empty() ? 0 : real[0]);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    PerQuery(state, torusRays);
+}
+
+// Slot 12, its plane's section point at the core disc's height; edges long
+// enough for the wider torus.
+void TorusEdgeSection(benchmark::State& state)
+{
+    const prof::Torus torus(torusDisc, torusTube, 0);
+    const double S[3] = {0, 0, 1};
+    EdgeSectionOn(state, torus, 100, S);
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(TorusQuery, point, PointQuery)->Name("TorusQueries/slot1_point");
+BENCHMARK_CAPTURE(TorusQuery, line, LineQuery)->Name("TorusQueries/slot2_line");
+BENCHMARK_CAPTURE(TorusQuery, plane_distance, PlaneDistanceQuery)->Name("TorusQueries/slot3_plane_distance");
+BENCHMARK_CAPTURE(TorusQuery, ray, RayQuery)->Name("TorusQueries/slot8_ray");
+BENCHMARK(TorusRaySlot)->Name("TorusQueries/slot8_oblique_tube_rays/torus");
+BENCHMARK(TorusRayQuartsolve)->Name("TorusQueries/slot8_oblique_tube_rays/quartsolve_alone");
+BENCHMARK(TorusRayEigen)->Name("TorusQueries/slot8_oblique_tube_rays/eigen_polynomial_solver");
+BENCHMARK(TorusEdgeSection)->Name("TorusQueries/slot12_edge_section");

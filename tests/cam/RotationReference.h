@@ -290,3 +290,32 @@ inline Profil zylinder(double hoehe, double radius, double z_unten)
 }
 
 } // namespace rotref
+
+namespace rotref {
+
+// The meridian profile of a torus tool: the bottom disc, the outer half
+// circle of the tube about the core disc's rim, the top disc.
+inline Profil torus(double scheibenradius, double bogenradius, double z_unten)
+{
+    Profil p;
+    const double z_mitte = z_unten + bogenradius, z_oben = z_unten + 2 * bogenradius;
+    const double pi = std::acos(-1.0);
+    // Without a core disc (a ball) the flat discs are points.
+    if (scheibenradius > 0)
+        p.strecke(z_unten, 0, z_unten, scheibenradius);
+    p.bogen(z_mitte, scheibenradius, bogenradius, pi, -pi);
+    if (scheibenradius > 0)
+        p.strecke(z_oben, scheibenradius, z_oben, 0);
+    return p;
+}
+
+// The torus tool measured independently of any profile: the distance of X
+// to the core disc minus the tube radius.
+inline double torus_kernabstand(double scheibenradius, double bogenradius, double z_unten, const double X[3])
+{
+    const double rho = std::hypot(X[0], X[1]);
+    const double dr = std::max(0.0, rho - scheibenradius);
+    return std::hypot(dr, X[2] - z_unten - bogenradius) - bogenradius;
+}
+
+} // namespace rotref

@@ -209,7 +209,11 @@ public:
                     return;
                 for (const double* q : {e.punkt, e.art == 1 ? e.punkt2 : e.punkt}) {
                     const double wert = vorzeichen * prof::skalar3(n, q);
-                    if (wert < vorzeichen * ziel - 1e-9 || wert > vorzeichen * ziel + 1e-4 || std::fabs(ref.abstand(q)) > 1e-9)
+                    // The samples lie on the solid, so none may pass the
+                    // support; and the plane through it must only touch,
+                    // which holds for curved profiles between samples too.
+                    if (wert < vorzeichen * ziel - 1e-9 || std::fabs(ref.abstand(q)) > 1e-9
+                        || ref.ebene_min(n, -prof::skalar3(n, q)) < -1e-9)
                         f.melde(text("support", n));
                 }
             };

@@ -4,6 +4,7 @@
 #include "cam/prof/Fehler.h"
 #include "cam/prof/Konus.h"
 #include "cam/prof/Motion.h"
+#include "cam/prof/Torus.h"
 #include "cam/prof/Werkzeugscheibe.h"
 #include "cam/prof/Zylinder.h"
 
@@ -65,8 +66,15 @@ std::unique_ptr<HohlWerkzeugTeil> HohlWerkzeugTeilMacher::aus_werkzeug(Werkzeug*
         return std::make_unique<HohlWerkzeugTeil_wz>(werkzeug, f.z_unten, f.zylinderradius, f.z_unten + f.hoehe,
                                                      f.zylinderradius);
     }
-    // A sphere closes on itself and a disc has no height; the barrel, torus
-    // and lens shapes are not modelled yet.
+    if (const auto* torus = dynamic_cast<const Torus*>(werkzeug)) {
+        // The tube bulges out between the end discs; the part is bounded by
+        // the discs' height and radius.
+        const TorusFelder& f = torus->felder();
+        return std::make_unique<HohlWerkzeugTeil_wz>(werkzeug, f.z_unten, f.scheibenradius, f.z_oben,
+                                                     f.scheibenradius);
+    }
+    // A sphere closes on itself, a disc has no height and a pointed lens
+    // has no end discs; the barrel shapes are not modelled yet.
     throw NichtAlsHohlWerkzeugTeilMoeglichFehler();
 }
 
