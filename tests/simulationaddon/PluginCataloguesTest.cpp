@@ -14,6 +14,7 @@ TEST(PluginCatalogues, TranslateTheirPluginsTitlesInChinese)
         const char* context;
         const char* source;
         const char* chinese;
+        int n = -1;  // the count of a plural text
     };
     const Case cases[] = {
         {"controlleraddon_zh_CN", "plugin::controller::ControllerAddon", "Controller", "控制器"},
@@ -30,12 +31,20 @@ TEST(PluginCatalogues, TranslateTheirPluginsTitlesInChinese)
         {"modelingaddon_zh_CN", "BooleanSubtractPane", "Keep Source Bodies", "保留源实体"},
         {"modelingaddon_zh_CN", "plugin::modeling::CreateSectionCurveModel", "Cannot compute the section curves: %1",
          "无法计算截面曲线：%1"},
+        {"homeaddon_zh_CN", "SaveAsLibraryPane", "Save Path", "保存路径"},
+        {"homeaddon_zh_CN", "plugin::home::ShowWorkEnvelopeModel", "Work Envelope - ", "工作范围 - "},
+        {"graphicsaddon_zh_CN", "LightSettingPane", "Direction", "方向"},
+        {"graphicsaddon_zh_CN", "plugin::graphics::GraphicsAddon", "Graphics Options", "图形选项"},
+        {"processaddon_zh_CN", "CreateCurveOffsetMfg", "Spacing (mm)", "间距 (mm)"},
+        {"processaddon_zh_CN", "plugin::process::OperationPaneModel", "No targets could be generated for %n of the paths.",
+         "有 %n 条路径无法生成目标。", 3},
+        {"smartaddon_zh_CN", "plugin::smart::SetParent", "Set the parent of an object", "设置对象的父对象"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.catalogue);
         QTranslator translator;
         ASSERT_TRUE(translator.load(QString::fromLatin1(c.catalogue), QStringLiteral(PLUGIN_TRANSLATIONS_DIR)));
-        EXPECT_EQ(translator.translate(c.context, c.source), QString::fromUtf8(c.chinese)) << c.source;
+        EXPECT_EQ(translator.translate(c.context, c.source, nullptr, c.n), QString::fromUtf8(c.chinese)) << c.source;
     }
 }
 

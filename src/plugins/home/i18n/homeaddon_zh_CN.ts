@@ -345,6 +345,18 @@
         <source>Modify Speeddata</source>
         <translation>修改速度数据</translation>
     </message>
+    <message>
+        <source>The speed &quot;%1&quot; is not a number of 0 or more.</source>
+        <translation>速度“%1”不是大于或等于 0 的数字。</translation>
+    </message>
+    <message>
+        <source>The name &quot;%1&quot; is invalid or in use.</source>
+        <translation>名称“%1”无效或已被使用。</translation>
+    </message>
+    <message>
+        <source>Object %1 is no speed data.</source>
+        <translation>对象 %1 不是速度数据。</translation>
+    </message>
 </context>
 <context>
     <name>EventLogTable</name>
@@ -374,6 +386,10 @@
     <message>
         <source>All</source>
         <translation>全部</translation>
+    </message>
+    <message>
+        <source>Step size</source>
+        <translation>步长</translation>
     </message>
 </context>
 <context>
@@ -681,6 +697,303 @@
     <message>
         <source>Translation Step (mm)</source>
         <translation>平移步长 (mm)</translation>
+    </message>
+</context>
+<context>
+    <name>ImportPointCloud</name>
+    <message>
+        <source>The point cloud &quot;%1&quot; was not imported: %2</source>
+        <translation>点云“%1”未导入：%2</translation>
+    </message>
+    <message>
+        <source>the file does not exist</source>
+        <translation>文件不存在</translation>
+    </message>
+    <message>
+        <source>the file holds no point it could read</source>
+        <translation>文件中没有可读取的点</translation>
+    </message>
+    <message>
+        <source>Import Point Cloud</source>
+        <translation>导入点云</translation>
+    </message>
+</context>
+<context>
+    <name>ImportUserLibraryPane</name>
+    <message>
+        <source>Object Name</source>
+        <translation>对象名称</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+</context>
+<context>
+    <name>MoveFailure</name>
+    <message>
+        <source>%1 must be a number.</source>
+        <translation>%1 必须是数字。</translation>
+    </message>
+</context>
+<context>
+    <name>MoveObjectPane</name>
+    <message>
+        <source>Parent</source>
+        <translation>父对象</translation>
+    </message>
+    <message>
+        <source>Parent Object is Invalid</source>
+        <translation>父对象无效</translation>
+    </message>
+    <message>
+        <source>Keep Position of the Source Object</source>
+        <translation>保持源对象的位置</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Moving a subobject of a library-connected object is not allowed.</source>
+        <translation>不允许移动与库关联的对象的子对象。</translation>
+    </message>
+</context>
+<context>
+    <name>SaveAsLibraryPane</name>
+    <message>
+        <source>File name cannot be empty, please input!</source>
+        <translation>文件名不能为空，请输入！</translation>
+    </message>
+    <message>
+        <source>The model already exists. Are you sure you want to replace it?</source>
+        <translation>该模型已存在。确定要替换它吗？</translation>
+    </message>
+    <message>
+        <source>The folder name is invalid!</source>
+        <translation>文件夹名称无效！</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Save Path</source>
+        <translation>保存路径</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>浏览</translation>
+    </message>
+    <message>
+        <source>Only top-level objects can be saved as libraries.</source>
+        <translation>只有顶层对象可以另存为库。</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+</context>
+<context>
+    <name>SetLocalOriginPane</name>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+</context>
+<context>
+    <name>SetNormalToFace</name>
+    <message>
+        <source>Face</source>
+        <translation>面</translation>
+    </message>
+    <message>
+        <source>Click a face in the 3D view.</source>
+        <translation>在三维视图中单击一个面。</translation>
+    </message>
+    <message>
+        <source>Normal Axis</source>
+        <translation>法向轴</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Pick a face first</source>
+        <translation>请先选取一个面</translation>
+    </message>
+</context>
+<context>
+    <name>ShowWorkEnvelopePane</name>
+    <message>
+        <source>Select Work Envelope Target</source>
+        <translation>选择工作范围目标</translation>
+    </message>
+    <message>
+        <source>Robot Wrist</source>
+        <translation>机器人手腕</translation>
+    </message>
+    <message>
+        <source>Held Object</source>
+        <translation>持有的对象</translation>
+    </message>
+    <message>
+        <source>Display Settings</source>
+        <translation>显示设置</translation>
+    </message>
+    <message>
+        <source>2D Outline</source>
+        <translation>二维轮廓</translation>
+    </message>
+    <message>
+        <source>3D Volume</source>
+        <translation>三维体积</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::home::CreateFrameModel</name>
+    <message>
+        <source>Create Frame</source>
+        <translation>创建框架</translation>
+    </message>
+    <message>
+        <source>Create Frame From Points</source>
+        <translation>从点创建框架</translation>
+    </message>
+    <message>
+        <source>Create Frame From Circle Points</source>
+        <translation>从圆上的点创建框架</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::home::FrameToFrameModel</name>
+    <message>
+        <source>Place Object from Frame to Frame</source>
+        <translation>从框架到框架放置对象</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::home::ManipulateObjectModel</name>
+    <message>
+        <source>Select target</source>
+        <translation>选择目标</translation>
+    </message>
+    <message>
+        <source>The translation step</source>
+        <translation>平移步长</translation>
+    </message>
+    <message>
+        <source>The rotation step</source>
+        <translation>旋转步长</translation>
+    </message>
+    <message>
+        <source>Manipulate</source>
+        <translation>操纵</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>移动</translation>
+    </message>
+    <message>
+        <source>The translation</source>
+        <translation>平移量</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>旋转</translation>
+    </message>
+    <message>
+        <source>The rotation</source>
+        <translation>旋转量</translation>
+    </message>
+    <message>
+        <source>Set pose</source>
+        <translation>设置位姿</translation>
+    </message>
+    <message>
+        <source>Reference frame</source>
+        <translation>参考坐标系</translation>
+    </message>
+    <message>
+        <source>Switch handle</source>
+        <translation>切换手柄</translation>
+    </message>
+    <message>
+        <source>Drag</source>
+        <translation>拖动</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::home::MoveObjectPaneModel</name>
+    <message>
+        <source>Move Source Object - </source>
+        <translation>移动源对象 - </translation>
+    </message>
+</context>
+<context>
+    <name>plugin::home::PlaceObjectModel</name>
+    <message>
+        <source>Place Object</source>
+        <translation>放置对象</translation>
+    </message>
+    <message>
+        <source>Place Object - </source>
+        <translation>放置对象 - </translation>
+    </message>
+</context>
+<context>
+    <name>plugin::home::SaveAsLibraryModel</name>
+    <message>
+        <source>Save As Library - </source>
+        <translation>另存为库 - </translation>
+    </message>
+</context>
+<context>
+    <name>plugin::home::SetLocalOriginModel</name>
+    <message>
+        <source>Set Local Origin - </source>
+        <translation>设置本地原点 - </translation>
+    </message>
+</context>
+<context>
+    <name>plugin::home::SetNormalToFaceModel</name>
+    <message>
+        <source>Set Normal to Face</source>
+        <translation>设置为面的法向</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::home::ShowWorkEnvelopeModel</name>
+    <message>
+        <source>Work Envelope - </source>
+        <translation>工作范围 - </translation>
+    </message>
+</context>
+<context>
+    <name>plugin::home::TranslateObjectsModel</name>
+    <message>
+        <source>The translation step</source>
+        <translation>平移步长</translation>
+    </message>
+    <message>
+        <source>Translate Objects</source>
+        <translation>平移对象</translation>
+    </message>
+    <message>
+        <source>The translation</source>
+        <translation>平移量</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::home::UIManager</name>
+    <message>
+        <source>Manipulate </source>
+        <translation>操纵 </translation>
     </message>
 </context>
 </TS>

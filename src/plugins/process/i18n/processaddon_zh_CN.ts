@@ -477,6 +477,12 @@
         <source>The operation needs a task.</source>
         <translation>操作需要一个任务。</translation>
     </message>
+    <message numerus="yes">
+        <source>No targets could be generated for %n of the paths.</source>
+        <translation>
+            <numerusform>有 %n 条路径无法生成目标。</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>OperationPane</name>
@@ -527,6 +533,12 @@
     <message>
         <source>OK</source>
         <translation>确定</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n move(s) of this operation were taught or changed by hand. Modify replaces them with newly generated moves. Modify anyway?</source>
+        <translation>
+            <numerusform>此操作有 %n 条运动指令经过手动示教或修改。修改会用新生成的运动指令替换它们。仍要修改吗？</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1117,6 +1129,649 @@
     <message>
         <source>The two moves must follow each other in their path.</source>
         <translation>两条运动必须在路径中相邻。</translation>
+    </message>
+</context>
+<context>
+    <name>AdditiveShellMfg</name>
+    <message>
+        <source>Build Geometry</source>
+        <translation>构建几何体</translation>
+    </message>
+    <message>
+        <source>Pick a body in the tree</source>
+        <translation>在树中选取一个实体</translation>
+    </message>
+</context>
+<context>
+    <name>AdditiveThinWallMfg</name>
+    <message>
+        <source>Bottom Guide Surfaces</source>
+        <translation>底部导向面</translation>
+    </message>
+    <message>
+        <source>Side Guide Surfaces</source>
+        <translation>侧面导向面</translation>
+    </message>
+    <message>
+        <source>Layer Thickness</source>
+        <translation>层厚</translation>
+    </message>
+    <message>
+        <source>Layer Direction</source>
+        <translation>层方向</translation>
+    </message>
+    <message>
+        <source>Same Direction</source>
+        <translation>相同方向</translation>
+    </message>
+    <message>
+        <source>Alternating Direction</source>
+        <translation>交替方向</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>预览</translation>
+    </message>
+    <message>
+        <source>Pick one bottom face, two side faces of the same body and a layer thickness above 0.</source>
+        <translation>请选取同一实体的一个底面和两个侧面，并设置大于 0 的层厚。</translation>
+    </message>
+</context>
+<context>
+    <name>ContourOffsetMfgPane</name>
+    <message>
+        <source>Select Drive Curves</source>
+        <translation>选择驱动曲线</translation>
+    </message>
+    <message>
+        <source>Stepover</source>
+        <translation>步距</translation>
+    </message>
+    <message>
+        <source>Number of Offsets</source>
+        <translation>偏置数量</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>预览</translation>
+    </message>
+    <message>
+        <source>Pick at least one face and set a stepover above 0.</source>
+        <translation>请至少选取一个面，并设置大于 0 的步距。</translation>
+    </message>
+</context>
+<context>
+    <name>CreateCompoundOperation</name>
+    <message>
+        <source>Operation Name</source>
+        <translation>操作名称</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+</context>
+<context>
+    <name>CreateCurveOffsetMfg</name>
+    <message>
+        <source>Base Curve</source>
+        <translation>基础曲线</translation>
+    </message>
+    <message>
+        <source>Only a curve between two points can be stored with the operation.</source>
+        <translation>只有两点之间的曲线可以随操作保存。</translation>
+    </message>
+    <message>
+        <source>Curve on Surface</source>
+        <translation>曲面上的曲线</translation>
+    </message>
+    <message>
+        <source>Edge</source>
+        <translation>边</translation>
+    </message>
+    <message>
+        <source>Face</source>
+        <translation>面</translation>
+    </message>
+    <message>
+        <source>Pick a face</source>
+        <translation>选取一个面</translation>
+    </message>
+    <message>
+        <source>Start Point</source>
+        <translation>起点</translation>
+    </message>
+    <message>
+        <source>Pick the start point</source>
+        <translation>选取起点</translation>
+    </message>
+    <message>
+        <source>End Point</source>
+        <translation>终点</translation>
+    </message>
+    <message>
+        <source>Pick the end point</source>
+        <translation>选取终点</translation>
+    </message>
+    <message>
+        <source>Pick an edge of a face</source>
+        <translation>选取面上的一条边</translation>
+    </message>
+    <message>
+        <source>Extend to Boundary</source>
+        <translation>延伸到边界</translation>
+    </message>
+    <message>
+        <source>Offsets</source>
+        <translation>偏置</translation>
+    </message>
+    <message>
+        <source>Spacing (mm)</source>
+        <translation>间距 (mm)</translation>
+    </message>
+    <message>
+        <source>Positive Curves</source>
+        <translation>正向曲线</translation>
+    </message>
+    <message>
+        <source>Negative Curves</source>
+        <translation>负向曲线</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>预览</translation>
+    </message>
+    <message>
+        <source>Pick an edge of a face first.</source>
+        <translation>请先选取面上的一条边。</translation>
+    </message>
+    <message>
+        <source>Pick a face and the start and end points on it first.</source>
+        <translation>请先选取一个面及其上的起点和终点。</translation>
+    </message>
+    <message>
+        <source>%1 curves</source>
+        <translation>%1 条曲线</translation>
+    </message>
+</context>
+<context>
+    <name>CreateRadialCoverageMfgPane</name>
+    <message>
+        <source>Base Face</source>
+        <translation>基础面</translation>
+    </message>
+    <message>
+        <source>Guideline</source>
+        <translation>导向线</translation>
+    </message>
+    <message>
+        <source>Inner Boundary</source>
+        <translation>内边界</translation>
+    </message>
+    <message>
+        <source>Intersection Edges</source>
+        <translation>相交边</translation>
+    </message>
+    <message>
+        <source>Side Faces</source>
+        <translation>侧面</translation>
+    </message>
+    <message>
+        <source>Reverse Direction</source>
+        <translation>反转方向</translation>
+    </message>
+    <message>
+        <source>Reverse Order</source>
+        <translation>反转顺序</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>预览</translation>
+    </message>
+    <message>
+        <source>Pick a base face and at least one side face first.</source>
+        <translation>请先选取一个基础面和至少一个侧面。</translation>
+    </message>
+    <message>
+        <source>Pick a base face first.</source>
+        <translation>请先选取一个基础面。</translation>
+    </message>
+    <message>
+        <source>%1 radial curves</source>
+        <translation>%1 条径向曲线</translation>
+    </message>
+</context>
+<context>
+    <name>EdgeMfgPathPane</name>
+    <message>
+        <source>Generate Feature Operation</source>
+        <translation>生成特征操作</translation>
+    </message>
+    <message>
+        <source>Auto Merge</source>
+        <translation>自动合并</translation>
+    </message>
+    <message>
+        <source>Auto Select Tangent Edges</source>
+        <translation>自动选择相切边</translation>
+    </message>
+</context>
+<context>
+    <name>FaceContouringMfg</name>
+    <message>
+        <source>Add Face Contours</source>
+        <translation>添加面轮廓</translation>
+    </message>
+    <message>
+        <source>Reverse Direction</source>
+        <translation>反转方向</translation>
+    </message>
+    <message>
+        <source>Minimum Area</source>
+        <translation>最小面积</translation>
+    </message>
+    <message>
+        <source>Smallest Levels Left Out</source>
+        <translation>忽略的最小层级</translation>
+    </message>
+    <message>
+        <source>Largest Levels Left Out</source>
+        <translation>忽略的最大层级</translation>
+    </message>
+    <message>
+        <source>%1 of %2 area levels, %3 wires</source>
+        <translation>%2 个面积层级中的 %1 个，%3 条线框</translation>
+    </message>
+    <message>
+        <source>Generate Feature Operation</source>
+        <translation>生成特征操作</translation>
+    </message>
+</context>
+<context>
+    <name>FeatureOperationPane</name>
+    <message>
+        <source>Center</source>
+        <translation>中心</translation>
+    </message>
+    <message>
+        <source>Counter-clockwise</source>
+        <translation>逆时针</translation>
+    </message>
+    <message>
+        <source>Diameter</source>
+        <translation>直径</translation>
+    </message>
+    <message>
+        <source>Line length</source>
+        <translation>线长</translation>
+    </message>
+    <message>
+        <source>Long edge</source>
+        <translation>长边</translation>
+    </message>
+    <message>
+        <source>Short edge</source>
+        <translation>短边</translation>
+    </message>
+    <message>
+        <source>Corner radius</source>
+        <translation>圆角半径</translation>
+    </message>
+    <message>
+        <source>Side length</source>
+        <translation>边长</translation>
+    </message>
+    <message>
+        <source>Modify</source>
+        <translation>修改</translation>
+    </message>
+</context>
+<context>
+    <name>GenericOperation</name>
+    <message>
+        <source>Create in Task</source>
+        <translation>在任务中创建</translation>
+    </message>
+    <message>
+        <source>Parent Operation</source>
+        <translation>父操作</translation>
+    </message>
+    <message>
+        <source>Operation Name</source>
+        <translation>操作名称</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+</context>
+<context>
+    <name>GuideSurfaceMfgPane</name>
+    <message>
+        <source>Guide Surface Curves</source>
+        <translation>导向面曲线</translation>
+    </message>
+    <message>
+        <source>Guide Plane Normal</source>
+        <translation>导向平面法向</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>预览</translation>
+    </message>
+    <message>
+        <source>Pick at least one face first.</source>
+        <translation>请先至少选取一个面。</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+    <message>
+        <source>Guide surface curves cannot be stored as an operation yet.</source>
+        <translation>导向面曲线暂时还不能保存为操作。</translation>
+    </message>
+    <message>
+        <source>%1 drive curves, %2 projected</source>
+        <translation>%1 条驱动曲线，已投影 %2 条</translation>
+    </message>
+</context>
+<context>
+    <name>InterpolateExternalAxis</name>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Pick a range of at least three targets</source>
+        <translation>请选取至少包含三个目标的范围</translation>
+    </message>
+</context>
+<context>
+    <name>InterpolateTargetOrientation</name>
+    <message>
+        <source>Fixed Axis</source>
+        <translation>固定轴</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>预览</translation>
+    </message>
+    <message>
+        <source>Pick a range of at least three targets</source>
+        <translation>请选取至少包含三个目标的范围</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+</context>
+<context>
+    <name>LayeredAdditiveManufacture</name>
+    <message>
+        <source>Build Geometry</source>
+        <translation>构建几何体</translation>
+    </message>
+    <message>
+        <source>Pick a body in the tree</source>
+        <translation>在树中选取一个实体</translation>
+    </message>
+    <message>
+        <source>Guide Surfaces</source>
+        <translation>导向面</translation>
+    </message>
+    <message>
+        <source>Body Containment Offset</source>
+        <translation>实体包容偏置</translation>
+    </message>
+    <message>
+        <source>Layer Thickness</source>
+        <translation>层厚</translation>
+    </message>
+    <message>
+        <source>Wall Width</source>
+        <translation>壁宽</translation>
+    </message>
+    <message>
+        <source>Path Stepover</source>
+        <translation>路径步距</translation>
+    </message>
+    <message>
+        <source>Infill Pattern</source>
+        <translation>填充图案</translation>
+    </message>
+    <message>
+        <source>U Iso Curve</source>
+        <translation>U 向等参曲线</translation>
+    </message>
+    <message>
+        <source>V Iso Curve</source>
+        <translation>V 向等参曲线</translation>
+    </message>
+    <message>
+        <source>Alternating</source>
+        <translation>交替</translation>
+    </message>
+    <message>
+        <source>Follow Periphery</source>
+        <translation>沿周边</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Chain Segments</source>
+        <translation>连接线段</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>预览</translation>
+    </message>
+    <message>
+        <source>Pick the build body in the object tree first.</source>
+        <translation>请先在对象树中选取构建实体。</translation>
+    </message>
+    <message>
+        <source>Preview Offset Mesh</source>
+        <translation>预览偏置网格</translation>
+    </message>
+</context>
+<context>
+    <name>OperationPropertyPane</name>
+    <message>
+        <source>Operation Name</source>
+        <translation>操作名称</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::process::AdditiveThinWallMfgModel</name>
+    <message>
+        <source>Mid-surface preview failed: %1</source>
+        <translation>中面预览失败：%1</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::process::CreateCompoundOperationModel</name>
+    <message>
+        <source>Create a Compound Operation</source>
+        <translation>创建复合操作</translation>
+    </message>
+    <message>
+        <source>The compound operation could not be created: %1</source>
+        <translation>无法创建复合操作：%1</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::process::CreateCurveOffsetMfgModel</name>
+    <message>
+        <source>The curve offsets could not be previewed: %1</source>
+        <translation>无法预览曲线偏置：%1</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::process::EdgeMfgPathModel</name>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Join And Merge Vector</source>
+        <translation>连接并合并矢量</translation>
+    </message>
+    <message>
+        <source>Join Only</source>
+        <translation>仅连接</translation>
+    </message>
+    <message>
+        <source>Join When Vector Same</source>
+        <translation>矢量相同时连接</translation>
+    </message>
+    <message>
+        <source>Merge Add Paths</source>
+        <translation>合并添加路径</translation>
+    </message>
+    <message>
+        <source>Join Add Paths</source>
+        <translation>连接添加路径</translation>
+    </message>
+    <message>
+        <source>Join Add Paths With Same Direction</source>
+        <translation>连接方向相同的添加路径</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::process::EditOperationParentModel</name>
+    <message>
+        <source>no parent</source>
+        <translation>无父对象</translation>
+    </message>
+    <message>
+        <source>Edit Operation Parent</source>
+        <translation>编辑操作的父对象</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::process::FeatureOperationModel</name>
+    <message>
+        <source>Edit Feature - </source>
+        <translation>编辑特征 - </translation>
+    </message>
+    <message>
+        <source>The feature could not be modified: %1</source>
+        <translation>无法修改特征：%1</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::process::GenericOperationModel</name>
+    <message>
+        <source>Create a Generic Operation</source>
+        <translation>创建通用操作</translation>
+    </message>
+    <message>
+        <source>The generic operation could not be created: %1</source>
+        <translation>无法创建通用操作：%1</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::process::GuideSurfaceMfgModel</name>
+    <message>
+        <source>The guide surface curves could not be made: %1</source>
+        <translation>无法生成导向面曲线：%1</translation>
+    </message>
+    <message>
+        <source>The guide surface curves could not be trimmed: %1</source>
+        <translation>无法修剪导向面曲线：%1</translation>
+    </message>
+    <message>
+        <source>The guide surface curves could not be projected: %1</source>
+        <translation>无法投影导向面曲线：%1</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::process::InterpolateExternalAxisModel</name>
+    <message>
+        <source>Interpolate External Axis</source>
+        <translation>插补外部轴</translation>
+    </message>
+    <message>
+        <source>The external axes could not be interpolated: %1</source>
+        <translation>无法插补外部轴：%1</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::process::InterpolateTargetOrientationModel</name>
+    <message>
+        <source>Interpolate Target Orientation</source>
+        <translation>插补目标方向</translation>
+    </message>
+    <message>
+        <source>The target orientations could not be interpolated: %1</source>
+        <translation>无法插补目标方向：%1</translation>
+    </message>
+    <message>
+        <source>The interpolated targets could not be previewed: %1</source>
+        <translation>无法预览插补后的目标：%1</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::process::LayeredAdditiveMfgModel</name>
+    <message>
+        <source>Wall Width must be greater than 0 and Body Containment Offset must be at least 0.1 greater than Wall Width.</source>
+        <translation>壁宽必须大于 0，且实体包容偏置必须比壁宽至少大 0.1。</translation>
+    </message>
+    <message>
+        <source>The layered additive preview failed: %1</source>
+        <translation>分层增材预览失败：%1</translation>
+    </message>
+    <message>
+        <source>The layered additive paths could not be generated: %1</source>
+        <translation>无法生成分层增材路径：%1</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::process::OperationPanePresetModel</name>
+    <message>
+        <source>The operation presets could not be saved: the folder of %1 cannot be made.</source>
+        <translation>无法保存操作预设：无法创建 %1 所在的文件夹。</translation>
+    </message>
+    <message>
+        <source>The operation presets could not be saved to %1: %2</source>
+        <translation>无法将操作预设保存到 %1：%2</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::process::OperationPropertyModel</name>
+    <message>
+        <source>Operation Property</source>
+        <translation>操作属性</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::process::ProcessToolActions</name>
+    <message>
+        <source>Generic Operation</source>
+        <translation>通用操作</translation>
+    </message>
+    <message>
+        <source>Compound Operation</source>
+        <translation>复合操作</translation>
+    </message>
+    <message>
+        <source>Interpolate Target Orientation</source>
+        <translation>插补目标方向</translation>
+    </message>
+    <message>
+        <source>Interpolate External Axis</source>
+        <translation>插补外部轴</translation>
     </message>
 </context>
 </TS>

@@ -932,10 +932,6 @@
 <context>
     <name>ComposePane</name>
     <message>
-        <source>Delete</source>
-        <translation>删除</translation>
-    </message>
-    <message>
         <source>Collapse</source>
         <translation>折叠</translation>
     </message>
@@ -953,10 +949,6 @@
     <message>
         <source>Delete</source>
         <translation>删除</translation>
-    </message>
-    <message>
-        <source>Property</source>
-        <translation>属性</translation>
     </message>
 </context>
 <context>
@@ -1139,6 +1131,33 @@
     <message>
         <source>Select</source>
         <translation>选择</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::smart::SetParent</name>
+    <message>
+        <source>Child object</source>
+        <translation>子对象</translation>
+    </message>
+    <message>
+        <source>New parent</source>
+        <translation>新的父对象</translation>
+    </message>
+    <message>
+        <source>To keep the position and orientation of the child object</source>
+        <translation>保持子对象的位置和方向</translation>
+    </message>
+    <message>
+        <source>Set to high (1) to move the child object to the new parent</source>
+        <translation>设为高 (1) 时把子对象移到新的父对象下</translation>
+    </message>
+    <message>
+        <source>Output an impulse when the operation is completed</source>
+        <translation>操作完成时输出一个脉冲</translation>
+    </message>
+    <message>
+        <source>Set the parent of an object</source>
+        <translation>设置对象的父对象</translation>
     </message>
 </context>
 </TS>
