@@ -39,6 +39,8 @@ packages=(
   # the 3D view: OGRE with its OpenGL 3+ render system; DejaVu Sans for the text
   # meshes and as the one font every window and its tests draw with
   libogre-1.12-dev fonts-dejavu-core
+  # the Chinese catalogues' glyphs, which DejaVu lacks (else they draw as boxes)
+  fonts-wqy-microhei
   # the code editor's margin marker images
   qt6-svg-dev
   # the widget module: its tests, shadows, shapes, models, SVG images and translation catalogue
