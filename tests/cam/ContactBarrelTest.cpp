@@ -257,12 +257,76 @@ TEST(ContactBarrel, SupportSetsAndSides)
     }
 }
 
+TEST(ContactBarrel, PlaneDistances)
+{
+    AsyTonne_flach f(10, 10, 10, 20, 0);
+    AsyTonne_hoch h(5, 5, 30, 20, 0);
+    double r[3];
+    double c[3];
+    const auto ebene = [&](AsyTonne& w, double x, double y, double z, double nx, double ny, double nz) {
+        const double Q[3] = {x, y, z};
+        const double n[3] = {nx, ny, nz};
+        const double d = w.abstand_ebene_kontakt(Q, n, r);
+        double r3[3];
+        EXPECT_EQ(w.abstand_ebene(Q, n, r3), d);
+        w.kontaktpunkt(c);
+        return d;
+    };
+
+    // Horizontal: above with a downward normal points the direction up.
+    EXPECT_EQ(ebene(f, 3, 4, 12, 0, 0, -1), 2);
+    expect_vector(r, 0, 0, 1);
+    expect_vector(c, 0, 0, 10);
+    EXPECT_EQ(ebene(f, 0, 0, 5, 0, 0, 1), -5);
+    expect_vector(r, 0, 0, 1);
+    EXPECT_NEAR(ebene(f, 0, 0, 1, 0, 0, -1), -1, 1e-12);
+    expect_vector(r, 0, 0, -1);
+    expect_vector(c, 0, 0, 1);
+    // A high barrel between the branches' axis points: the arc circle's
+    // depth on the axis, not a disc's.
+    EXPECT_NEAR(ebene(h, 0, 0, 15, 0, 0, 1), -11.771243, 1e-6);
+    EXPECT_NEAR(ebene(h, 0, 0, 12, 0, 0, 1), std::hypot(3, 8.228756555322953) - 20, 1e-9);
+    EXPECT_NEAR(ebene(h, 0, 0, 8, 0, 0, 1), -8, 1e-12);
+
+    // Vertical beyond the bulge: the arc's gap, either orientation.
+    for (double s : {1.0, -1.0}) {
+        EXPECT_NEAR(ebene(f, 12, 0, 0, s, 0, 0), 12 - 10.635083, 1e-6);
+        expect_vector(r, 1, 0, 0, 1e-12);
+        expect_vector(c, 10.635083, 0, 5, 1e-6);
+    }
+    // A tilted plane through the flat core.
+    EXPECT_EQ(ebene(f, 1, 0, 5, 0.6, 0, 0.8), -5);
+    const double kern[3] = {1, 0, 5};
+    EXPECT_NEAR(skalar3(c, kern), skalar3(kern, kern), 1e-9);
+    EXPECT_NEAR(c[2], 5, 1e-12);
+
+    // A steep plane cutting the bottom disc inside the rim, its foot from
+    // the centre on the disc's side: the deepest point is on the lower branch.
+    const double w = std::sqrt(5.0);
+    const double d = ebene(f, 8, 0, 5, 1 / w, 0, -2 / w);
+    double z_s[2];
+    const int anzahl = f.mittelachse_unten_schnitt(2, 8, z_s);
+    ASSERT_GE(anzahl, 1);
+    EXPECT_LT(d, 0);
+    EXPECT_NEAR(d, f.felder().z_unten - z_s[anzahl - 1], 1e-12);
+    expect_vector(c, f.mittelachse_unten(z_s[anzahl - 1]), 0, z_s[anzahl - 1], 1e-12);
+    const double n_ref[3] = {1 / w, 0, -2 / w};
+    EXPECT_NEAR(d, rotref::fass(10, 10, 10, 20, 0).ebene_min(n_ref, -8 / w + 10 / w), 1e-9);
+
+    // Crossings with the branches: parallel to the axis one height; a line
+    // that misses the parabola none.
+    EXPECT_EQ(f.mittelachse_unten_schnitt(0, 7, z_s), 1);
+    EXPECT_NEAR(f.mittelachse_unten(z_s[0]), 7, 1e-9);
+    EXPECT_EQ(f.mittelachse_oben_schnitt(0, 7, z_s), 1);
+    EXPECT_NEAR(f.mittelachse_oben(z_s[0]), 7, 1e-9);
+    EXPECT_EQ(f.mittelachse_unten_schnitt(-1, 100, z_s), 0);
+}
+
 TEST(ContactBarrel, QueriesNotYetAnsweredRefuse)
 {
     AsyTonne_flach f(10, 10, 10, 20, 0);
-    const double Q[3] = {0, 0, 0}, n[3] = {0, 0, 1};
+    const double n[3] = {0, 0, 1};
     double r[3];
-    EXPECT_THROW(f.abstand_ebene(Q, n, r), WerkzeugFehler);
     EXPECT_THROW(f.schnitt_ebene(n, 0, r), WerkzeugFehler);
 }
 
@@ -298,6 +362,12 @@ protected:
 TEST_P(BarrelRandom, PointDistanceAndContact)
 {
     const rotref::Fehlschlaege f = pruefung->punkte(faelle);
+    EXPECT_EQ(f.anzahl, 0) << f.erster;
+}
+
+TEST_P(BarrelRandom, PlaneDistance)
+{
+    const rotref::Fehlschlaege f = pruefung->ebenenabstaende(faelle);
     EXPECT_EQ(f.anzahl, 0) << f.erster;
 }
 

@@ -312,14 +312,210 @@ bool AsyTonne::abstand_gerade_kontakt(const double*, const double*, const double
     nicht_verfuegbar("the line distance");
 }
 
-double AsyTonne::abstand_ebene(const double*, const double*, double*)
+namespace {
+
+// The roots of C2*z^2 + C1*z + C0 = 0, each refined by a Newton step.
+int quadratische_hoehen(double C2, double C1, double C0, double hoehen[2])
 {
-    nicht_verfuegbar("the plane distance");
+    const double p = C1 / C2;
+    const double q = C0 / C2;
+    const double diskriminante = p * p / 4 - q;
+    if (diskriminante > 0) {
+        const double w = std::sqrt(diskriminante);
+        hoehen[0] = -p / 2 - w;
+        hoehen[1] = -p / 2 + w;
+        for (int i = 0; i < 2; ++i) {
+            const double z = hoehen[i];
+            const double ableitung = C1 + 2 * C2 * z;
+            if (ableitung != 0)
+                hoehen[i] = z - (C0 + z * (C1 + z * C2)) / ableitung;
+        }
+        if (hoehen[0] > hoehen[1])
+            std::swap(hoehen[0], hoehen[1]);
+        return 2;
+    }
+    if (diskriminante == 0) {
+        hoehen[0] = -p / 2;
+        return 1;
+    }
+    return 0;
 }
 
-double AsyTonne::abstand_ebene_kontakt(const double*, const double*, double*)
+} // namespace
+
+int AsyTonne::mittelachse_unten_schnitt(double alpha, double beta, double hoehen[2]) const
 {
-    nicht_verfuegbar("the plane distance");
+    const double zc = f.mittelpunkt_z;
+    const double rc = f.mittelpunkt_r;
+    const double g = f.bogenradius + f.z_unten;
+    if (std::fabs(alpha) <= 1e-9) {
+        hoehen[0] = -((beta - rc) * (beta - rc) - g * g + zc * zc) / (2 * (g - zc));
+        return 1;
+    }
+    const double gamma = beta - alpha * f.z_mitte - rc;
+    return quadratische_hoehen(alpha * alpha, 2 * gamma * alpha + 2 * (g - zc), gamma * gamma - g * g + zc * zc,
+                               hoehen);
+}
+
+int AsyTonne::mittelachse_oben_schnitt(double alpha, double beta, double hoehen[2]) const
+{
+    const double zc = f.mittelpunkt_z;
+    const double rc = f.mittelpunkt_r;
+    const double h = f.bogenradius - f.z_oben;
+    if (std::fabs(alpha) <= 1e-9) {
+        hoehen[0] = ((beta - rc) * (beta - rc) - h * h + zc * zc) / (2 * (h + zc));
+        return 1;
+    }
+    const double gamma = beta - alpha * f.z_mitte - rc;
+    return quadratische_hoehen(alpha * alpha, 2 * gamma * alpha - 2 * (h + zc), gamma * gamma - h * h + zc * zc,
+                               hoehen);
+}
+
+double AsyTonne::ebene(const double Q[3], const double n[3], double richtung[3], double* kontakt_aus) const
+{
+    const double R = f.bogenradius;
+    const double zc = f.mittelpunkt_z;
+    const double rc = f.mittelpunkt_r;
+    richtung[0] = n[0];
+    richtung[1] = n[1];
+    richtung[2] = n[2];
+    const double e = betrag2(n);
+    if (e < 1e-9) {
+        const auto achsenpunkt = [&](double z) {
+            if (kontakt_aus) {
+                kontakt_aus[0] = kontakt_aus[1] = 0;
+                kontakt_aus[2] = z;
+            }
+        };
+        const auto drehen = [&](bool umkehren) {
+            if (umkehren)
+                for (int i = 0; i < 3; ++i)
+                    richtung[i] = -richtung[i];
+        };
+        const double z = Q[2];
+        if (z > f.z_oben) {
+            drehen(richtung[2] < 0);
+            achsenpunkt(f.z_oben);
+            return z - f.z_oben;
+        }
+        if (z < f.z_unten) {
+            drehen(richtung[2] > 0);
+            achsenpunkt(f.z_unten);
+            return f.z_unten - z;
+        }
+        achsenpunkt(z);
+        if (std::fabs(z - f.z_mitte) < 1e-9 && !ist_hoch)
+            return -f.hoehe / 2;
+        // In a high barrel the whole arc circle is nearest to the axis
+        // between the branches' axis points, not a disc.
+        if (ist_hoch && z >= f.z_achse_unten && z <= f.z_achse_oben)
+            return min0(std::hypot(z - zc, rc) - R);
+        return z < f.z_mitte ? f.z_unten - z : z - f.z_oben;
+    }
+
+    // Into the meridian plane that holds the normal.
+    double K[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    if (std::fabs(n[0]) >= 1e-9) {
+        K[0] = -n[1] / e;
+        K[1] = n[0] / e;
+        K[3] = -n[0] / e;
+        K[4] = -n[1] / e;
+    }
+    double Ql[3];
+    double nl[3];
+    matvec3(K, Q, Ql);
+    matvec3(K, n, nl);
+    const double c = skalar3(nl, Ql);
+    double beta = (c - nl[2] * f.z_mitte) / nl[1];
+    if (beta < 0) {
+        beta = -beta;
+        nl[0] = -nl[0];
+        nl[1] = -nl[1];
+        for (int i = 0; i < 6; ++i)
+            K[i] = -K[i];
+    }
+    const double alpha = -nl[2] / nl[1];
+    const auto richtung_meridian = [&](double vz, double vr) { meridian_zurueck(K, vr, vz, richtung); };
+    const auto kontakt_meridian = [&](double kz, double kr) {
+        if (kontakt_aus)
+            meridian_zurueck(K, kr, kz, kontakt_aus);
+    };
+
+    if (!ist_hoch && beta < f.r_mitte + 1e-9) {
+        kontakt_meridian(f.z_mitte, beta);
+        return -f.hoehe / 2;
+    }
+    const double lambda = (zc - f.z_mitte) / (beta - rc);
+    if (std::fabs(alpha - lambda) < 1e-9) {
+        const double wz = f.z_mitte - zc;
+        const double wr = beta - rc;
+        const double o = std::hypot(wz, wr);
+        richtung_meridian(wz / o, wr / o);
+        if (o > R)
+            kontakt_meridian(zc + R * wz / o, rc + R * wr / o);
+        else
+            kontakt_meridian(f.z_mitte, beta);
+        return o - R;
+    }
+
+    const double wurzel = std::sqrt(1 + alpha * alpha);
+    const double nu[2] = {-alpha / wurzel, 1 / wurzel};
+    const double W[2] = {f.z_mitte, beta};
+    const double k = -skalar2(nu, W);
+    const double MW[2] = {zc - W[0], rc - W[1]};
+    double v = std::fabs(skalar2(nu, MW));
+    double F[2] = {zc + v * nu[0], rc + v * nu[1]};
+    if (F[1] < 0) {
+        F[0] = f.z_mitte - beta / alpha;
+        F[1] = 0;
+        v = std::hypot(F[0] - zc, F[1] - rc);
+    }
+
+    // The lower features decide when the foot lies below the mid-plane
+    // foot, the upper ones otherwise.
+    const bool unten = alpha > lambda;
+    const double s = unten ? skalar2(f.trenn_unten, F) + f.trenn_unten_d : skalar2(f.trenn_oben, F) + f.trenn_oben_d;
+    const auto ast = [&] {
+        double hoehen[2];
+        const int anzahl = unten ? mittelachse_unten_schnitt(alpha, beta, hoehen)
+                                 : mittelachse_oben_schnitt(alpha, beta, hoehen);
+        if (anzahl == 0)
+            throw WerkzeugFehler();
+        const double zs = unten ? hoehen[anzahl - 1] : hoehen[0];
+        kontakt_meridian(zs, unten ? mittelachse_unten(zs) : mittelachse_oben(zs));
+        return unten ? f.z_unten - zs : zs - f.z_oben;
+    };
+    if (s >= 0) {
+        if (v > R) {
+            richtung_meridian(nu[0], nu[1]);
+            kontakt_meridian(zc + R * (F[0] - zc) / v, rc + R * (F[1] - rc) / v);
+            return v - R;
+        }
+        if (F[1] >= (unten ? mittelachse_unten(F[0]) : mittelachse_oben(F[0]))) {
+            kontakt_meridian(F[0], F[1]);
+            return v - R;
+        }
+        return ast();
+    }
+    const double z_rand = unten ? f.z_unten : f.z_oben;
+    const double r_rand = unten ? f.r_unten : f.r_oben;
+    if (beta + alpha * (z_rand - f.z_mitte) > r_rand) {
+        const double B[2] = {z_rand, r_rand};
+        richtung_meridian(nu[0], nu[1]);
+        kontakt_meridian(z_rand, r_rand);
+        return std::fabs(skalar2(nu, B) + k);
+    }
+    return ast();
+}
+
+double AsyTonne::abstand_ebene(const double Q[3], const double n[3], double richtung[3])
+{
+    return ebene(Q, n, richtung, nullptr);
+}
+
+double AsyTonne::abstand_ebene_kontakt(const double Q[3], const double n[3], double richtung[3])
+{
+    return ebene(Q, n, richtung, kontakt);
 }
 
 int AsyTonne::schnitt_gerade(const Punkt&, const double*, double*) const

@@ -63,6 +63,11 @@ public:
     // as under the arc.
     double mittelachse_unten(double z) const;
     double mittelachse_oben(double z) const;
+    // Where the meridian line r = alpha*(z - z_mitte) + beta meets the lower
+    // (upper) medial branch: the count, 0 to 2, and the heights ascending.
+    // Both halves of the branch's parabola count.
+    int mittelachse_unten_schnitt(double alpha, double beta, double hoehen[2]) const;
+    int mittelachse_oben_schnitt(double alpha, double beta, double hoehen[2]) const;
 
     const FassFelder& felder() const { return f; }
     bool hoch() const { return ist_hoch; }
@@ -73,6 +78,7 @@ protected:
 private:
     bool punkt(const double P[3], const double* N1, int* S1, const double* N2, int* S2, double normale[3],
                double& abstand, double* kontakt_aus) const;
+    double ebene(const double Q[3], const double n[3], double richtung[3], double* kontakt_aus) const;
 
     FassFelder f;
     bool ist_hoch;
