@@ -2,6 +2,7 @@
 
 #include "cam/prof/Fass.h"
 #include "cam/prof/Fehler.h"
+#include "cam/prof/Punkt.h"
 #include "cam/prof/VectorOps.h"
 
 #include "ContactTestSupport.h"
@@ -322,12 +323,82 @@ TEST(ContactBarrel, PlaneDistances)
     EXPECT_EQ(f.mittelachse_unten_schnitt(-1, 100, z_s), 0);
 }
 
+TEST(ContactBarrel, RaySections)
+{
+    AsyTonne_flach f(10, 10, 10, 20, 0);
+    AsyTonne_hoch h(5, 5, 30, 20, 0);
+    double t[2];
+    const auto strahl = [&](const AsyTonne& w, double x, double y, double z, double dx, double dy, double dz) {
+        const double X[3] = {x, y, z};
+        const double d[3] = {dx, dy, dz};
+        return w.schnitt_gerade(Punkt(X), d, t);
+    };
+    // Along the axis through both discs.
+    ASSERT_EQ(strahl(f, 0, 0, 11, 0, 0, 1), 2);
+    EXPECT_EQ(t[0], 1);
+    EXPECT_EQ(t[1], 11);
+    ASSERT_EQ(strahl(h, 0, 0, 31, 0, 0, 1), 2);
+    EXPECT_EQ(t[0], 1);
+    EXPECT_EQ(t[1], 31);
+    // Parallel to the axis beyond the bulge; horizontal above the top.
+    EXPECT_EQ(strahl(f, 10.7, 0, 3, 0, 0, 1), 0);
+    EXPECT_EQ(strahl(f, 0, 0, 10.5, 1, 0, 0), 0);
+    // Horizontal at mid height: the bulge.
+    ASSERT_EQ(strahl(f, 20, 0, 5, 1, 0, 0), 2);
+    EXPECT_NEAR(t[0], 20 - 10.635083, 1e-6);
+    EXPECT_NEAR(t[1], 20 + 10.635083, 1e-6);
+    // A slanted line through both discs inside the rims: exactly their parameters.
+    ASSERT_EQ(strahl(f, 1, 0, 12, 0.1, 0.2, 1), 2);
+    EXPECT_EQ(t[0], 2);
+    EXPECT_EQ(t[1], 12);
+    // A slanted line through the top rim and the bottom disc's centre.
+    ASSERT_EQ(strahl(f, 12, 0, 12, 1, 0, 1), 2);
+    EXPECT_NEAR(t[0], 2, 1e-12);
+    EXPECT_NEAR(t[1], 12, 1e-12);
+    // Through the bulge and the bottom disc.
+    ASSERT_EQ(strahl(f, 16, 0, 14, 1, 0, 1), 2);
+    EXPECT_EQ(t[1], 14);
+    const double Y[3] = {16 - t[0], 0, 14 - t[0]};
+    EXPECT_NEAR(rotref::fass(10, 10, 10, 20, 0).abstand(Y), 0, 1e-9);
+    // No direction: a clear refusal, not a division by zero.
+    EXPECT_THROW(strahl(f, 1, 0, 12, 0, 0, 0), WerkzeugFehler);
+
+    // A spherical mantle: its interval clipped to the disc planes.
+    AsyTonne_flach kugel(4, 4, 6, 5, 0);
+    ASSERT_EQ(kugel.felder().mittelpunkt_r, 0);
+    ASSERT_EQ(strahl(kugel, 0, 4.5, 9, 0, 0.5, 1), 2);
+    const rotref::Profil ref = rotref::fass(4, 4, 6, 5, 0);
+    for (double s : {t[0], t[1]}) {
+        const double Y[3] = {0, 4.5 - s * 0.5, 9 - s};
+        EXPECT_NEAR(ref.abstand(Y), 0, 1e-9);
+    }
+    // Touching the sphere below the bottom plane misses the barrel.
+    EXPECT_EQ(strahl(kugel, 4.5, 0, -2, 0, 1, 1), 0);
+}
+
+TEST(ContactBarrel, PlaneSections)
+{
+    const AsyTonne_flach f(10, 10, 10, 20, 0);
+    const double n[3] = {0, 0, 1};
+    double S[3] = {7, 7, 7};
+    EXPECT_TRUE(f.schnitt_ebene(n, -5, S));
+    expect_vector(S, 0, 0, 5);
+    EXPECT_TRUE(f.schnitt_ebene(n, -(10 + 0.5e-9 * 10), S));
+    double T[3] = {7, 7, 7};
+    EXPECT_FALSE(f.schnitt_ebene(n, -(10 + 2e-9 * 10), T));
+    expect_vector(T, 7, 7, 7);
+    const double seitlich[3] = {1, 0, 0};
+    EXPECT_TRUE(f.schnitt_ebene(seitlich, -10.6, S));
+    EXPECT_NEAR(S[0], 10.6, 1e-12);
+    EXPECT_FALSE(f.schnitt_ebene(seitlich, -10.7, S));
+}
+
 TEST(ContactBarrel, QueriesNotYetAnsweredRefuse)
 {
     AsyTonne_flach f(10, 10, 10, 20, 0);
-    const double n[3] = {0, 0, 1};
-    double r[3];
-    EXPECT_THROW(f.schnitt_ebene(n, 0, r), WerkzeugFehler);
+    const double P[3] = {0, 0, 0}, D[3] = {1, 0, 0};
+    double n[3], d;
+    EXPECT_THROW(f.abstand_gerade(P, D, nullptr, nullptr, n, d), WerkzeugFehler);
 }
 
 struct Zufall
@@ -365,6 +436,19 @@ TEST_P(BarrelRandom, PointDistanceAndContact)
     EXPECT_EQ(f.anzahl, 0) << f.erster;
 }
 
+TEST_P(BarrelRandom, RayInterval)
+{
+    const rotref::Fehlschlaege f = pruefung->strahlen(faelle);
+    EXPECT_EQ(f.anzahl, 0) << f.erster;
+    EXPECT_GT(pruefung->treffer, faelle / 20);
+}
+
+TEST_P(BarrelRandom, PlaneSectionAndSupport)
+{
+    const rotref::Fehlschlaege f = pruefung->ebenenschnitte(faelle);
+    EXPECT_EQ(f.anzahl, 0) << f.erster;
+}
+
 TEST_P(BarrelRandom, PlaneDistance)
 {
     const rotref::Fehlschlaege f = pruefung->ebenenabstaende(faelle);
@@ -380,7 +464,8 @@ INSTANTIATE_TEST_SUITE_P(Classes, BarrelRandom,
                          ::testing::Values(Zufall{false, 1.2, 1.2, 1.5, 2, -0.3, 31},
                                            Zufall{true, 0.8, 1, 4, 3, 0.2, 32},
                                            Zufall{false, 1, 1.6, 1.2, 1.1, 0.5, 33},
-                                           Zufall{false, 2, 2, 2, 1.1, -1, 34}),
+                                           Zufall{false, 2, 2, 2, 1.1, -1, 34},
+                                           Zufall{false, 1.2, 1.2, 1.8, 1.5, -0.5, 35}),
                          klassenname);
 
 } // namespace fass_pruefung

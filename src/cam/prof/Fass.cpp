@@ -2,6 +2,8 @@
 
 #include "cam/prof/Fehler.h"
 #include "cam/prof/Meridian.h"
+#include "cam/prof/PolySolvers.h"
+#include "cam/prof/Punkt.h"
 #include "cam/prof/VectorOps.h"
 
 #include <algorithm>
@@ -250,29 +252,197 @@ void AsyTonne::extrempunkte(const double d[3], double, Extrempunkt& erster, Extr
         }
         return;
     }
+    for (Extrempunkt* e : {&erster, &zweiter}) {
+        *e = Extrempunkt{};
+        e->art = 0;
+    }
+    stuetzpunkt(d, a, 1, erster.punkt);
+    stuetzpunkt(d, a, -1, zweiter.punkt);
+}
+
+void AsyTonne::stuetzpunkt(const double d[3], double a, double s, double out[3]) const
+{
     const double R = f.bogenradius;
-    const double k = f.mittelpunkt_r / a + R;
-    // The support point of the arc's circle in the half-plane of s*d, or
-    // the rim it passes beyond.
-    const auto stuetze = [&](double s, Extrempunkt& e) {
-        e = Extrempunkt{};
-        e.art = 0;
-        const double z = f.mittelpunkt_z + s * R * d[2];
-        double faktor = k;
-        double hoehe = z;
-        if (z < f.z_unten) {
-            faktor = f.r_unten / a;
-            hoehe = f.z_unten;
-        } else if (z > f.z_oben) {
-            faktor = f.r_oben / a;
-            hoehe = f.z_oben;
-        }
-        e.punkt[0] = s * faktor * d[0];
-        e.punkt[1] = s * faktor * d[1];
-        e.punkt[2] = hoehe;
+    const double z = f.mittelpunkt_z + s * R * d[2];
+    double faktor = f.mittelpunkt_r / a + R;
+    double hoehe = z;
+    if (z < f.z_unten) {
+        faktor = f.r_unten / a;
+        hoehe = f.z_unten;
+    } else if (z > f.z_oben) {
+        faktor = f.r_oben / a;
+        hoehe = f.z_oben;
+    }
+    out[0] = s * faktor * d[0];
+    out[1] = s * faktor * d[1];
+    out[2] = hoehe;
+}
+
+bool AsyTonne::schnitt_ebene(const double n[3], double h, double S[3]) const
+{
+    const double e = betrag2(n);
+    double A[3] = {0, 0, f.z_unten};
+    double B[3] = {0, 0, f.z_oben};
+    if (e >= 1e-9) {
+        stuetzpunkt(n, e, 1, A);
+        stuetzpunkt(n, e, -1, B);
+    }
+    double AB[3];
+    linkomb3(1, B, -1, A, AB);
+    const double c = (-h - skalar3(A, n)) / skalar3(AB, n);
+    // Written as passes so that a NaN is refused as well.
+    if (!(c >= -1e-9 && c <= 1 + 1e-9))
+        return false;
+    linkomb3(1, A, c, AB, S);
+    return true;
+}
+
+int AsyTonne::schnitt_gerade(const Punkt& punkt, const double d[3], double t[2]) const
+{
+    const double* X = punkt.P;
+    if (!(betrag3(d) >= 1e-9)) {
+        std::cerr << "AsyTonne: a ray needs a direction\n";
+        throw WerkzeugFehler();
+    }
+    const double R = f.bogenradius;
+    const double mz = f.mittelpunkt_z;
+    const double mr = f.mittelpunkt_r;
+    const auto ordnen = [&](double a, double b) {
+        t[0] = std::min(a, b);
+        t[1] = std::max(a, b);
+        return 2;
     };
-    stuetze(1, erster);
-    stuetze(-1, zweiter);
+    const double dxy = betrag2(d);
+    if (dxy < 1e-9) {
+        const double b = betrag2(X);
+        if (b <= f.r_unten && b <= f.r_oben)
+            return ordnen((X[2] - f.z_unten) / d[2], (X[2] - f.z_oben) / d[2]);
+        if (b <= mr + R) {
+            const double eps = std::sqrt(std::max(0.0, R * R - (b - mr) * (b - mr)));
+            return ordnen((X[2] - std::max(f.z_unten, mz - eps)) / d[2], (X[2] - std::min(f.z_oben, mz + eps)) / d[2]);
+        }
+        return 0;
+    }
+    if (std::fabs(d[2]) < 1e-9) {
+        if (X[2] < f.z_unten || X[2] > f.z_oben)
+            return 0;
+        const double rho = radius(X[2]);
+        double s[2] = {0, 0};
+        const int anzahl = quadsolve(dxy * dxy, -2 * skalar2(X, d), skalar2(X, X) - rho * rho, s);
+        if (anzahl == 0)
+            return 0;
+        return anzahl == 1 ? ordnen(s[0], s[0]) : ordnen(s[0], s[1]);
+    }
+
+    const double aussen = R + mr + 1e-9;
+    const double sA = skalar2(X, d) / (dxy * dxy);
+    double A[3];
+    linkomb3(1, X, -sA, d, A);
+    if (betrag2(A) > aussen)
+        return 0;
+    const double su = (X[2] - f.z_unten) / d[2];
+    const double so = (X[2] - f.z_oben) / d[2];
+    double U[3];
+    double O[3];
+    linkomb3(1, X, -su, d, U);
+    linkomb3(1, X, -so, d, O);
+    if ((A[2] < f.z_unten && betrag2(U) > aussen) || (A[2] > f.z_oben && betrag2(O) > aussen))
+        return 0;
+    // The two disc-plane crossings in the order of the motion.
+    const bool unten_zuerst = su < so;
+    const double sa = unten_zuerst ? su : so;
+    const double sb = unten_zuerst ? so : su;
+    const double* Ca = unten_zuerst ? U : O;
+    const double* Cb = unten_zuerst ? O : U;
+    const double rho_a = betrag2(Ca);
+    const double rho_b = betrag2(Cb);
+    const double ra = unten_zuerst ? f.r_unten : f.r_oben;
+    const double rb = unten_zuerst ? f.r_oben : f.r_unten;
+    if (rho_a < ra + 1e-9 && rho_b < rb + 1e-9)
+        return ordnen(sa, sb);
+
+    if (std::fabs(mr) < 1e-9) {
+        // The mantle is a zone of a sphere about the axis point (0, 0, mz).
+        const double V[3] = {X[0], X[1], X[2] - mz};
+        double s[2] = {0, 0};
+        const int anzahl = quadsolve(skalar3(d, d), -2 * skalar3(d, V), skalar3(V, V) - R * R, s);
+        if (anzahl == 3)
+            throw WerkzeugFehler();
+        if (anzahl == 0)
+            return 0;
+        if (anzahl == 1)
+            return s[0] >= sa && s[0] <= sb ? ordnen(s[0], s[0]) : 0;
+        if (s[0] > sb || s[1] < sa)
+            return 0;
+        return ordnen(std::max(s[0], sa), std::min(s[1], sb));
+    }
+
+    // The mantle is a zone of a torus; its quartic is solved on lengths
+    // scaled to the order of one.
+    const double kappa = std::max(std::fabs(mr), 1.0);
+    const double k = 1 / kappa;
+    const double R_ = R * k;
+    const double mz_ = mz * k;
+    const double mr_ = mr * k;
+    const double d_[3] = {d[0] * k, d[1] * k, d[2] * k};
+    const double zu_ = f.z_unten * k;
+    const double zo_ = f.z_oben * k;
+    const double* ursprung = A;
+    double s_stern = sA;
+    const double Az_ = A[2] * k;
+    if (Az_ < zu_ || Az_ > zo_) {
+        const double grenze = Az_ < zu_ ? zu_ : zo_;
+        const bool a_nah = std::fabs(Ca[2] * k - grenze) < f.hoehe * k / 4;
+        ursprung = a_nah ? Ca : Cb;
+        s_stern = a_nah ? sa : sb;
+    }
+    const double F[3] = {ursprung[0] * k, ursprung[1] * k, ursprung[2] * k - mz_};
+    const double betrag_d = betrag3(d_);
+    const double E[3] = {d_[0] / betrag_d, d_[1] / betrag_d, d_[2] / betrag_d};
+    const double L = skalar3(E, E);
+    const double K = -2 * skalar3(F, E);
+    const double N = skalar3(F, F) + mr_ * mr_ - R_ * R_;
+    const double m4 = 4 * mr_ * mr_;
+    const double koeff[5] = {N * N - m4 * skalar2(F, F), 2 * K * N + 2 * m4 * skalar2(F, E),
+                             2 * L * N + K * K - m4 * skalar2(E, E), 2 * L * K, L * L};
+    double u[4];
+    const int anzahl = quartsolve(koeff[4], koeff[3], koeff[2], koeff[1], koeff[0], u);
+    const bool a_innen = rho_a * k < ra * k + 1e-9;
+    const bool b_innen = rho_b * k < rb * k + 1e-9;
+    if (anzahl == 0) {
+        if (a_innen || b_innen) {
+            std::cerr << "erforderliche Loesung anscheinend nicht vorhanden!";
+            throw WerkzeugFehler();
+        }
+        return 0;
+    }
+    int behalten = 0;
+    double erster = 0;
+    double letzter = 0;
+    for (int i = 0; i < anzahl; ++i) {
+        const double ui = poly_nullstelle(4, koeff, u[i], 1);
+        const double s = s_stern + ui / betrag_d;
+        if (!(s >= sa && s <= sb))
+            continue;
+        if (mr <= 0) {
+            // On the arc, not on the torus's inner half.
+            double Y[3];
+            linkomb3(1, X, -s, d, Y);
+            const double rho = betrag2(Y);
+            const double q = rho > 0 ? 1 - mr / rho : 0.0;
+            const double v[3] = {Y[0] * q, Y[1] * q, Y[2] - mz};
+            if (!(std::fabs(betrag3(v) - R) < 1e-9))
+                continue;
+        }
+        if (behalten++ == 0)
+            erster = s;
+        letzter = s;
+    }
+    if (!a_innen && !b_innen)
+        return behalten == 0 ? 0 : ordnen(erster, letzter);
+    if (behalten == 0)
+        throw WerkzeugFehler();
+    return a_innen ? ordnen(sa, letzter) : ordnen(erster, sb);
 }
 
 int AsyTonne::seite(const double X[3], const double D[3], const double*, int) const
@@ -516,16 +686,6 @@ double AsyTonne::abstand_ebene(const double Q[3], const double n[3], double rich
 double AsyTonne::abstand_ebene_kontakt(const double Q[3], const double n[3], double richtung[3])
 {
     return ebene(Q, n, richtung, kontakt);
-}
-
-int AsyTonne::schnitt_gerade(const Punkt&, const double*, double*) const
-{
-    nicht_verfuegbar("the ray section");
-}
-
-bool AsyTonne::schnitt_ebene(const double*, double, double*) const
-{
-    nicht_verfuegbar("the plane section");
 }
 
 void AsyTonne::schnitt_kante(const Kante&, const double*, const double*, double, const double*, double, double&,

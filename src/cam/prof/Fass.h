@@ -78,6 +78,9 @@ protected:
 private:
     bool punkt(const double P[3], const double* N1, int* S1, const double* N2, int* S2, double normale[3],
                double& abstand, double* kontakt_aus) const;
+    // The support point in the direction s*d (a = |d_xy| > 0): the arc
+    // circle's, or the rim it passes beyond.
+    void stuetzpunkt(const double d[3], double a, double s, double out[3]) const;
     double ebene(const double Q[3], const double n[3], double richtung[3], double* kontakt_aus) const;
 
     FassFelder f;
