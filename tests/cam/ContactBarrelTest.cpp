@@ -449,6 +449,13 @@ TEST_P(BarrelRandom, PlaneSectionAndSupport)
     EXPECT_EQ(f.anzahl, 0) << f.erster;
 }
 
+TEST_P(BarrelRandom, EdgeSweep)
+{
+    const rotref::Fehlschlaege f = pruefung->kantenstrahlen(faelle);
+    EXPECT_EQ(f.anzahl, 0) << f.erster;
+    EXPECT_GT(pruefung->treffer, faelle / 100);
+}
+
 TEST_P(BarrelRandom, PlaneDistance)
 {
     const rotref::Fehlschlaege f = pruefung->ebenenabstaende(faelle);

@@ -1,10 +1,12 @@
 #include "cam/prof/Fass.h"
 
 #include "cam/prof/Fehler.h"
+#include "cam/prof/Kante.h"
 #include "cam/prof/Meridian.h"
 #include "cam/prof/PolySolvers.h"
 #include "cam/prof/Punkt.h"
 #include "cam/prof/VectorOps.h"
+#include "misc/FastTrig.h"
 
 #include <algorithm>
 #include <cmath>
@@ -688,11 +690,196 @@ double AsyTonne::abstand_ebene_kontakt(const double Q[3], const double n[3], dou
     return ebene(Q, n, richtung, kontakt);
 }
 
-void AsyTonne::schnitt_kante(const Kante&, const double*, const double*, double, const double*, double, double&,
-                             int, double&, double&, int, double&, int, const double*, int, const double*,
-                             const double*) const
+void AsyTonne::schnitt_kante(const Kante& kante, const double d[3], const double n[3], double h, const double q[3],
+                             double e, double& lambda_ein, int fest_ein, double& kante_ein, double& lambda_aus,
+                             int fest_aus, double& kante_aus, int, const double*, int, const double*,
+                             const double S[3]) const
 {
-    nicht_verfuegbar("the edge section");
+    const double R = f.bogenradius;
+    const double mz = f.mittelpunkt_z;
+    const double mr = f.mittelpunkt_r;
+    const double Q = betrag2(n);
+    double X1[3];
+    double X2[3];
+    double tau1 = 0;
+    double tau2 = 0;
+    // A plane the section test admits may miss the surface by its band;
+    // such a near miss counts as touching.
+    const double band = 2e-9 * umkreisradius;
+    const double* D = kante.D;
+
+    if (Q < 1e-9) {
+        const double dz = S[2] - mz;
+        const double rho = mr + std::sqrt(std::max(0.0, R * R - dz * dz));
+        const double k = rho / betrag2(q);
+        X1[0] = k * q[0];
+        X1[1] = k * q[1];
+        X2[0] = -k * q[0];
+        X2[1] = -k * q[1];
+        X1[2] = X2[2] = S[2];
+    } else if (std::fabs(D[2]) < 1e-9) {
+        // The lowest and highest points of the section lie in the meridian
+        // plane of the normal's horizontal part; there the plane's trace
+        // runs from F at the bottom plane to G at the top plane.
+        const double hut[2] = {n[0] / Q, n[1] / Q};
+        const double F = (-h - n[2] * f.z_unten) / Q;
+        const double G = (-h - n[2] * f.z_oben) / Q;
+        const auto punkt_bei = [&](double sigma, double* X) {
+            const double rho = F - sigma * n[2];
+            X[0] = rho * hut[0];
+            X[1] = rho * hut[1];
+            X[2] = f.z_unten + sigma * Q;
+        };
+        const auto scheibe = [&](double rho, double z, double r_rand, double* X, double& tau) {
+            X[0] = rho * hut[0];
+            X[1] = rho * hut[1];
+            X[2] = z;
+            // Half the disc's chord: a length, scaled to the edge by the check.
+            tau = std::sqrt(std::max(0.0, r_rand * r_rand - rho * rho));
+        };
+        // The trace's crossings with the arc circle of one half of the
+        // meridian plane, as parameters sigma ascending.
+        const auto kreis = [&](bool positiv, double sigma[2]) {
+            const double H = (positiv ? mr : -mr) - F;
+            const double dz = f.z_unten - mz;
+            const double b = 2 * (dz * Q + n[2] * H);
+            const double c = dz * dz + H * H - R * R;
+            const double diskriminante = b * b / 4 - c;
+            if (diskriminante < 0 && diskriminante > -(2 * R + band) * band) {
+                sigma[0] = sigma[1] = -b / 2;
+                return 1;
+            }
+            return quadsolve(1, b, c, sigma);
+        };
+        double s_plus[2] = {0, 0};
+        double s_minus[2] = {0, 0};
+        const bool unten_innen = std::fabs(F) <= f.r_unten;
+        const bool oben_innen = std::fabs(G) <= f.r_oben;
+        if (unten_innen && oben_innen) {
+            scheibe(F, f.z_unten, f.r_unten, X1, tau1);
+            scheibe(G, f.z_oben, f.r_oben, X2, tau2);
+        } else if (unten_innen) {
+            scheibe(F, f.z_unten, f.r_unten, X1, tau1);
+            if (kreis(G > f.r_oben, s_plus) != 2)
+                throw WerkzeugFehler();
+            punkt_bei(s_plus[1], X2);
+        } else if (oben_innen) {
+            scheibe(G, f.z_oben, f.r_oben, X2, tau2);
+            if (kreis(F > f.r_unten, s_plus) != 2)
+                throw WerkzeugFehler();
+            punkt_bei(s_plus[0], X1);
+        } else if ((F > f.r_unten && G > f.r_oben) || (F < -f.r_unten && G < -f.r_oben)) {
+            const int anzahl = kreis(F > 0, s_plus);
+            if (anzahl != 1 && anzahl != 2)
+                throw WerkzeugFehler();
+            punkt_bei(s_plus[0], X1);
+            punkt_bei(anzahl == 2 ? s_plus[1] : s_plus[0], X2);
+        } else {
+            // From one half to the other outside both rims.
+            if (kreis(true, s_plus) != 2 || kreis(false, s_minus) != 2)
+                throw WerkzeugFehler();
+            // With the centre beyond the axis the section is where the two
+            // arc discs overlap.
+            if (mr >= 0) {
+                punkt_bei(std::min(s_plus[0], s_minus[0]), X1);
+                punkt_bei(std::max(s_plus[1], s_minus[1]), X2);
+            } else {
+                punkt_bei(std::max(s_plus[0], s_minus[0]), X1);
+                punkt_bei(std::min(s_plus[1], s_minus[1]), X2);
+            }
+        }
+    } else {
+        // The section's extreme points across the edge: where the torus
+        // point whose normal lies in the span of n and q is in the plane.
+        const double V = skalar2(n, q);
+        const double W = skalar2(q, q);
+        const double Q2 = Q * Q;
+        const auto fkt = [&](double phi) {
+            const double c = misc::Cos(phi);
+            const double sn = misc::Sin(phi);
+            return mr * R * (Q2 * c + V * sn)
+                   + R * (h + R * c + mz * n[2]) * std::sqrt(std::max(0.0, Q2 * c * c + 2 * V * c * sn + W * sn * sn));
+        };
+        const double pi = 4 * std::atan(1.0);
+        const double f0 = fkt(0);
+        const double fpi = fkt(pi);
+        double phi1 = 0;
+        double phi2 = 0;
+        const auto pegasus = [&](double x1) {
+            double x0 = 0;
+            double g0 = f0;
+            double g1 = fpi;
+            for (int schritt = 0; std::fabs(x0 - x1) > 1e-10; ++schritt) {
+                if (schritt == 200) {
+                    std::cerr << "AsyTonne: the edge section's angle search does not converge\n";
+                    throw WerkzeugFehler();
+                }
+                const double x2 = x1 - g1 * (x1 - x0) / (g1 - g0);
+                const double g2 = fkt(x2);
+                if (std::fabs(g2) < 1e-15) {
+                    x0 = x1 = x2;
+                    break;
+                }
+                if (g1 * g2 < 0) {
+                    x0 = x1;
+                    g0 = g1;
+                } else {
+                    g0 = g0 * g1 / (g1 + g2);
+                }
+                x1 = x2;
+                g1 = g2;
+            }
+            return (x0 + x1) / 2;
+        };
+        if (std::fabs(f0) < 1e-15) {
+            phi1 = phi2 = 0;
+        } else if (std::fabs(fpi) < 1e-15) {
+            phi1 = phi2 = pi;
+        } else if (f0 * fpi > 0) {
+            // Without a sign change the plane only grazes the torus.
+            phi1 = phi2 = std::fabs(f0) <= std::fabs(fpi) ? 0 : pi;
+        } else {
+            phi1 = pegasus(pi);
+            phi2 = pegasus(-pi);
+        }
+        const auto torus_punkt = [&](double phi, double* X) {
+            const double c = misc::Cos(phi);
+            const double sn = misc::Sin(phi);
+            const double Y[3] = {R * (c * n[0] + sn * q[0]), R * (c * n[1] + sn * q[1]), R * (c * n[2] + sn * q[2])};
+            const double rho = betrag2(Y);
+            if (rho < 1e-15)
+                throw WerkzeugFehler();
+            const double k = 1 + mr / rho;
+            X[0] = Y[0] * k;
+            X[1] = Y[1] * k;
+            X[2] = Y[2] + mz;
+        };
+        torus_punkt(phi1, X1);
+        torus_punkt(phi2, X2);
+        // Beyond a disc the extreme point is an end of the disc's chord.
+        const auto sehne = [&](double z, double r_rand, bool oben) {
+            const auto jenseits = [&](const double* X) { return oben ? X[2] > z : X[2] < z; };
+            if (!jenseits(X1) && !jenseits(X2))
+                return;
+            const double sigma = n[1] * q[0] - n[0] * q[1] < 0 ? -1.0 : 1.0;
+            const double a = (-h - n[2] * z) / Q;
+            if (std::fabs(a) > r_rand + 1e-9)
+                throw WerkzeugFehler();
+            const double c = std::sqrt(std::max(0.0, r_rand * r_rand - a * a));
+            double Ep[3] = {(a * n[0] + sigma * c * n[1]) / Q, (a * n[1] - sigma * c * n[0]) / Q, z};
+            double Em[3] = {(a * n[0] - sigma * c * n[1]) / Q, (a * n[1] + sigma * c * n[0]) / Q, z};
+            if (skalar3(q, Ep) < skalar3(q, Em))
+                std::swap(Ep, Em);
+            if (jenseits(X1))
+                std::copy(Ep, Ep + 3, X1);
+            if (jenseits(X2))
+                std::copy(Em, Em + 3, X2);
+        };
+        sehne(f.z_oben, f.r_oben, true);
+        sehne(f.z_unten, f.r_unten, false);
+    }
+    kantenberuehrungen(kante, d, q, e, X1, tau1, X2, tau2, lambda_ein, fest_ein, kante_ein, lambda_aus, fest_aus,
+                       kante_aus);
 }
 
 } // namespace prof
