@@ -393,6 +393,67 @@ TEST(ContactBarrel, PlaneSections)
     EXPECT_FALSE(f.schnitt_ebene(seitlich, -10.7, S));
 }
 
+struct Kantenantwort
+{
+    double lambda_ein = 99, kante_ein = 99, lambda_aus = 99, kante_aus = 99;
+};
+
+TEST(ContactBarrel, EdgeSweepContacts)
+{
+    const AsyTonne_flach f(10, 10, 10, 20, 0);
+    // A horizontal plane: the section circle's points across the edge.
+    const double n[3] = {0, 0, 1}, q[3] = {1, 0, 0}, d[3] = {1, 0, 0}, S[3] = {0, 0, 5};
+    const auto waagrecht = [&](double y_b, int fest_ein) {
+        const double A[3] = {20, -1, 5}, B[3] = {20, y_b, 5};
+        const Kante k(A, B);
+        Kantenantwort r;
+        f.schnitt_kante(k, d, n, -5, q, -20, r.lambda_ein, fest_ein, r.kante_ein, r.lambda_aus, 0, r.kante_aus, 0,
+                        nullptr, 0, nullptr, S);
+        return r;
+    };
+    const Kantenantwort mitte = waagrecht(1, 0);
+    EXPECT_NEAR(mitte.lambda_ein, 20 - 10.635083, 1e-6);
+    EXPECT_NEAR(mitte.lambda_aus, 20 + 10.635083, 1e-6);
+    EXPECT_NEAR(mitte.kante_ein, 0.5, 1e-12);
+    EXPECT_NEAR(mitte.kante_aus, 0.5, 1e-12);
+    // The exit's edge parameter just beyond 1: within the tolerance, then not.
+    const Kantenantwort knapp = waagrecht(1 / 1.0000000005 - 1, 1);
+    EXPECT_NEAR(knapp.lambda_aus, 20 + 10.635083, 1e-6);
+    EXPECT_EQ(knapp.lambda_ein, 99);
+    const double A[3] = {20, -1, 5}, B[3] = {20, 1 / 1.000000002 - 1, 5};
+    const Kante k(A, B);
+    Kantenantwort r;
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(f.schnitt_kante(k, d, n, -5, q, -20, r.lambda_ein, 1, r.kante_ein, r.lambda_aus, 0, r.kante_aus, 0,
+                                 nullptr, 0, nullptr, S),
+                 WerkzeugFehler);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "lambda_aus passt nicht: 1.0000000020\n");
+    EXPECT_NEAR(r.kante_aus, 1.000000002, 1e-12);
+    EXPECT_EQ(r.lambda_aus, 99);
+
+    // A horizontal edge in a vertical plane through both discs: it touches
+    // a disc anywhere along the disc's chord, so its parameter may lie
+    // beyond the edge by the half chord over the edge's length.
+    const double nv[3] = {0, 1, 0}, qv[3] = {0, 0, 1}, dv[3] = {0, 0, 1};
+    const double Sv[3] = {0, 0, 5};
+    const auto quer = [&](double x_a) {
+        const double A2[3] = {x_a, 0, 20}, B2[3] = {x_a + 4, 0, 20};
+        const Kante k2(A2, B2);
+        Kantenantwort r2;
+        f.schnitt_kante(k2, dv, nv, 0, qv, -20, r2.lambda_ein, 0, r2.kante_ein, r2.lambda_aus, 0, r2.kante_aus, 0,
+                        nullptr, 0, nullptr, Sv);
+        return r2;
+    };
+    const Kantenantwort durch = quer(-2);
+    EXPECT_NEAR(durch.lambda_ein, 10, 1e-12);
+    EXPECT_NEAR(durch.lambda_aus, 20, 1e-12);
+    EXPECT_NEAR(durch.kante_ein, 0.5, 1e-12);
+    EXPECT_NEAR(quer(9.5).kante_ein, -2.375, 1e-12);
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(quer(10.5), WerkzeugFehler); // beyond the chord's end
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "lambda_ein passt nicht: -2.6250000000\n");
+}
+
 TEST(ContactBarrel, QueriesNotYetAnsweredRefuse)
 {
     AsyTonne_flach f(10, 10, 10, 20, 0);
