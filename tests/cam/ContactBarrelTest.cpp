@@ -2,6 +2,7 @@
 
 #include "cam/prof/Fass.h"
 #include "cam/prof/Fehler.h"
+#include "cam/prof/HohlWerkzeug.h"
 #include "cam/prof/Punkt.h"
 #include "cam/prof/VectorOps.h"
 
@@ -452,6 +453,25 @@ TEST(ContactBarrel, EdgeSweepContacts)
     testing::internal::CaptureStderr();
     EXPECT_THROW(quer(10.5), WerkzeugFehler); // beyond the chord's end
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "lambda_ein passt nicht: -2.6250000000\n");
+}
+
+TEST(ContactBarrel, HollowToolPart)
+{
+    const HohlWerkzeugTeilMacher macher;
+    AsyTonne_flach f(8, 12, 10, 7, -2);
+    AsyTonne_hoch h(5, 5, 30, 20, 0);
+    const auto tf = macher.aus_werkzeug(&f);
+    EXPECT_EQ(tf->z_unten(), -2);
+    EXPECT_EQ(tf->z_oben(), 8);
+    EXPECT_EQ(tf->radius_unten(), 8);
+    EXPECT_EQ(tf->radius_oben(), 12);
+    const auto th = macher.aus_werkzeug(&h);
+    EXPECT_EQ(th->z_oben(), 30);
+    EXPECT_EQ(th->radius_unten(), 5);
+    AsyTonne_flach innen(6, 10, 10, 7, -2);
+    AsyTonne_flach zu_weit(8, 13, 10, 7, -2);
+    EXPECT_NO_THROW(HohlWerkzeug(&f, &innen));
+    EXPECT_THROW(HohlWerkzeug(&f, &zu_weit), HohlWerkzeugFehler);
 }
 
 TEST(ContactBarrel, QueriesNotYetAnsweredRefuse)

@@ -1,6 +1,7 @@
 #include "cam/prof/HohlWerkzeug.h"
 
 #include "cam/prof/AbstandInLage.h"
+#include "cam/prof/Fass.h"
 #include "cam/prof/Fehler.h"
 #include "cam/prof/Konus.h"
 #include "cam/prof/Motion.h"
@@ -65,8 +66,12 @@ std::unique_ptr<HohlWerkzeugTeil> HohlWerkzeugTeilMacher::aus_werkzeug(Werkzeug*
         return std::make_unique<HohlWerkzeugTeil_wz>(werkzeug, f.z_unten, f.zylinderradius, f.z_unten + f.hoehe,
                                                      f.zylinderradius);
     }
-    // A sphere closes on itself and a disc has no height; the barrel, torus
-    // and lens shapes are not modelled yet.
+    if (const auto* fass = dynamic_cast<const AsyTonne*>(werkzeug)) {
+        const FassFelder& f = fass->felder();
+        return std::make_unique<HohlWerkzeugTeil_wz>(werkzeug, f.z_unten, f.r_unten, f.z_unten + f.hoehe, f.r_oben);
+    }
+    // A sphere closes on itself and a disc has no height; the torus and
+    // lens shapes are not modelled yet.
     throw NichtAlsHohlWerkzeugTeilMoeglichFehler();
 }
 
