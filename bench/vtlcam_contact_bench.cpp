@@ -1341,6 +1341,7 @@ void BarrelEdgeSection(benchmark::State& state)
 } // namespace
 
 BENCHMARK_CAPTURE(BarrelQuery, point, PointQuery)->Name("BarrelQueries/slot1_point");
+BENCHMARK_CAPTURE(BarrelQuery, line, LineQuery)->Name("BarrelQueries/slot2_line");
 BENCHMARK_CAPTURE(BarrelQuery, plane_distance, PlaneDistanceQuery)->Name("BarrelQueries/slot3_plane_distance");
 BENCHMARK_CAPTURE(BarrelQuery, radius, RadiusQuery)->Name("BarrelQueries/slot7_radius");
 BENCHMARK_CAPTURE(BarrelQuery, ray, RayQuery)->Name("BarrelQueries/slot8_ray");

@@ -394,6 +394,56 @@ TEST(ContactBarrel, PlaneSections)
     EXPECT_FALSE(f.schnitt_ebene(seitlich, -10.7, S));
 }
 
+TEST(ContactBarrel, LineDistances)
+{
+    AsyTonne_flach f(10, 10, 10, 20, 0);
+    AsyTonne_hoch h(5, 5, 30, 20, 0);
+    const double senkrecht[3] = {0, 0, 1};
+    double normale[3], abstand, c[3];
+    const auto linie = [&](AsyTonne& w, double x, double y, double z, const double D[3]) {
+        const double P[3] = {x, y, z};
+        const bool urteil = w.abstand_gerade(P, D, nullptr, nullptr, normale, abstand);
+        double n5[3], d5;
+        EXPECT_EQ(w.abstand_gerade_kontakt(P, D, nullptr, nullptr, n5, d5), urteil);
+        EXPECT_EQ(d5, abstand);
+        w.kontaktpunkt(c);
+        return urteil;
+    };
+    // Vertical: outside the bulge, through the flat core, facing the arc.
+    EXPECT_TRUE(linie(f, 12, 0, 0, senkrecht));
+    EXPECT_NEAR(abstand, 12 - 10.635083, 1e-6);
+    expect_vector(normale, 1, 0, 0);
+    expect_vector(c, 10.635083, 0, 5, 1e-6);
+    EXPECT_TRUE(linie(f, 3, 0, 0, senkrecht));
+    EXPECT_EQ(abstand, -5);
+    expect_vector(normale, 0, 0, 0);
+    expect_vector(c, 3, 0, 5);
+    EXPECT_TRUE(linie(f, 0, 8, 0, senkrecht));
+    EXPECT_NEAR(abstand, 8 - 10.635083, 1e-6);
+    expect_vector(normale, 0, 1, 0);
+    expect_vector(c, 0, 8, 5);
+    // The high barrel's axis: a whole circle is nearest, no normal.
+    EXPECT_TRUE(linie(h, 0, 0, 0, senkrecht));
+    EXPECT_NEAR(abstand, -11.771243, 1e-6);
+    expect_vector(normale, 0, 0, 0);
+    // A line through the axis at mid height, the centre at that height.
+    const double schraeg[3] = {1, 0, 1};
+    EXPECT_TRUE(linie(h, 0, 0, 15, schraeg));
+    EXPECT_NEAR(abstand, -11.771243, 1e-6);
+    expect_vector(normale, 0, 0, 0);
+    expect_vector(c, 0, 0, 15);
+    // In the low barrel the same line lies in the flat core.
+    EXPECT_TRUE(linie(f, 0, 0, 5, schraeg));
+    EXPECT_EQ(abstand, -5);
+    // A general line against the sampled reference.
+    const double D[3] = {0.3, 1, 0.7};
+    linie(f, 14, 0, 2, D);
+    const double P[3] = {14, 0, 2};
+    double t;
+    const rotref::Profil ref = rotref::fass(10, 10, 10, 20, 0);
+    EXPECT_NEAR(abstand, rotref::Profil::minimum(ref.entlang(P, D), -100, 100, t), 1e-8);
+}
+
 struct Kantenantwort
 {
     double lambda_ein = 99, kante_ein = 99, lambda_aus = 99, kante_aus = 99;
@@ -474,14 +524,6 @@ TEST(ContactBarrel, HollowToolPart)
     EXPECT_THROW(HohlWerkzeug(&f, &zu_weit), HohlWerkzeugFehler);
 }
 
-TEST(ContactBarrel, QueriesNotYetAnsweredRefuse)
-{
-    AsyTonne_flach f(10, 10, 10, 20, 0);
-    const double P[3] = {0, 0, 0}, D[3] = {1, 0, 0};
-    double n[3], d;
-    EXPECT_THROW(f.abstand_gerade(P, D, nullptr, nullptr, n, d), WerkzeugFehler);
-}
-
 struct Zufall
 {
     bool hoch;
@@ -535,6 +577,18 @@ TEST_P(BarrelRandom, EdgeSweep)
     const rotref::Fehlschlaege f = pruefung->kantenstrahlen(faelle);
     EXPECT_EQ(f.anzahl, 0) << f.erster;
     EXPECT_GT(pruefung->treffer, faelle / 100);
+}
+
+TEST_P(BarrelRandom, LineDistance)
+{
+    const rotref::Fehlschlaege f = pruefung->linien(faelle);
+    EXPECT_EQ(f.anzahl, 0) << f.erster;
+}
+
+TEST_P(BarrelRandom, TriangleDistance)
+{
+    const rotref::Fehlschlaege f = pruefung->dreiecke(faelle);
+    EXPECT_EQ(f.anzahl, 0) << f.erster;
 }
 
 TEST_P(BarrelRandom, PlaneDistance)

@@ -21,14 +21,6 @@ double min0(double x)
     return std::min(x, 0.0);
 }
 
-// The queries a barrel cannot answer yet refuse loudly instead of
-// returning a made-up distance.
-[[noreturn]] void nicht_verfuegbar(const char* was)
-{
-    std::cerr << "AsyTonne: " << was << " is not available for barrel segments\n";
-    throw WerkzeugFehler();
-}
-
 } // namespace
 
 AsyTonne::AsyTonne(double r_unten, double r_oben, double hoehe, double bogenradius, double z_unten, bool hoch)
@@ -193,10 +185,33 @@ bool AsyTonne::punkt(const double P[3], const double* N1, int* S1, const double*
         return keiltest_unterer_rand(m, Pl, n1, S1, n2, S2);
     }
 
-    if (!ist_hoch && std::fabs(z - f.z_mitte) < 1e-9) {
-        kontakt_selbst();
+    double gr;
+    double gz;
+    double d;
+    if (!scheibenseite(M, P, r, z, kontakt_aus, gr, gz, d)) {
         abstand = -f.hoehe / 2;
         return true;
+    }
+    return melden(gr, gz, d);
+}
+
+bool AsyTonne::scheibenseite(const double M[9], const double X[3], double r, double z, double* kontakt_aus,
+                             double& gr, double& gz, double& d) const
+{
+    const auto kontakt_meridian = [&](double kr, double kz) {
+        if (kontakt_aus)
+            meridian_zurueck(M, kr, kz, kontakt_aus);
+    };
+    const auto selbst = [&] {
+        if (kontakt_aus) {
+            kontakt_aus[0] = X[0];
+            kontakt_aus[1] = X[1];
+            kontakt_aus[2] = X[2];
+        }
+    };
+    if (!ist_hoch && std::fabs(z - f.z_mitte) < 1e-9) {
+        selbst();
+        return false;
     }
     // Beyond a disc: over it, or beyond its rim.
     const bool oben = z > f.z_mitte;
@@ -204,19 +219,23 @@ bool AsyTonne::punkt(const double P[3], const double* N1, int* S1, const double*
     const double r_rand = oben ? f.r_oben : f.r_unten;
     const double aussen = oben ? 1 : -1;
     const double tiefe = aussen * (z - z_scheibe);
+    gr = 0;
+    gz = aussen;
     if (tiefe < 1e-9) {
-        kontakt_selbst();
-        return melden(0, aussen, min0(tiefe));
-    }
-    if (r < r_rand + 1e-9) {
+        selbst();
+        d = min0(tiefe);
+    } else if (r < r_rand + 1e-9) {
         kontakt_meridian(r, z_scheibe);
-        return melden(0, aussen, tiefe);
+        d = tiefe;
+    } else {
+        const double vr = r - r_rand;
+        const double vz = z - z_scheibe;
+        d = std::hypot(vr, vz);
+        gr = vr / d;
+        gz = vz / d;
+        kontakt_meridian(r_rand, z_scheibe);
     }
-    const double vr = r - r_rand;
-    const double vz = z - z_scheibe;
-    const double d = std::hypot(vr, vz);
-    kontakt_meridian(r_rand, z_scheibe);
-    return melden(vr / d, vz / d, d);
+    return true;
 }
 
 bool AsyTonne::abstand_punkt(const double P[3], const double* N1, int* S1, const double* N2, int* S2,
@@ -470,18 +489,342 @@ int AsyTonne::seite(const double X[3], const double D[3], const double*, int) co
     return vorzeichen(aussen * D[2]);
 }
 
-bool AsyTonne::abstand_gerade(const double*, const double*, const double*, const double*, double normale[3],
-                              double&)
+bool AsyTonne::geradenpunkt(const double X[3], const double D[3], const double* n, const double* m,
+                            double normale[3], double& abstand, double* kontakt_aus) const
 {
     normale[0] = normale[1] = normale[2] = 0;
-    nicht_verfuegbar("the line distance");
+    const double R = f.bogenradius;
+    const double zc = f.mittelpunkt_z;
+    const double rc = f.mittelpunkt_r;
+    double M[9];
+    meridian_drehung(X, M);
+    double Xl[3];
+    matvec3(M, X, Xl);
+    const double r = Xl[1];
+    const double z = Xl[2];
+    double nl[3] = {0, 0, 0};
+    double ml[3] = {0, 0, 0};
+    if (n) {
+        matvec3(M, n, nl);
+        matvec3(M, m, ml);
+    }
+    const auto selbst = [&] {
+        if (kontakt_aus) {
+            kontakt_aus[0] = X[0];
+            kontakt_aus[1] = X[1];
+            kontakt_aus[2] = X[2];
+        }
+    };
+    const auto kontakt_meridian = [&](double kr, double kz) {
+        if (kontakt_aus)
+            meridian_zurueck(M, kr, kz, kontakt_aus);
+    };
+    const auto fest = [&](double gr, double gz, double d) {
+        meridian_zurueck(M, gr, gz, normale);
+        abstand = d;
+        const double g[3] = {0, gr, gz};
+        return !n || skalar3(g, nl) >= -1e-8;
+    };
+    const double p[2] = {z, r};
+    const double s_oben = skalar2(f.trenn_oben, p) + f.trenn_oben_d;
+    const double s_unten = skalar2(f.trenn_unten, p) + f.trenn_unten_d;
+
+    if (s_oben > -1e-9 && s_unten > -1e-9) {
+        const double e = std::hypot(z - zc, r - rc);
+        const double br = (r - rc) / e;
+        const double bz = (z - zc) / e;
+        const double schwelle = ist_hoch || kontakt_aus ? R + 1e-9 : R;
+        if (e > schwelle) {
+            kontakt_meridian(rc + R * br, zc + R * bz);
+            return fest(br, bz, e - R);
+        }
+        selbst();
+        if (ist_hoch && std::fabs(r) < 1e-9) {
+            if (z < f.z_achse_unten)
+                return fest(0, -1, min0(f.z_unten - z));
+            if (z > f.z_achse_oben)
+                return fest(0, 1, min0(z - f.z_oben));
+            // The whole arc circle about the axis is nearest.
+            abstand = min0(e - R);
+            if (!n)
+                return true;
+            double Dl[3];
+            matvec3(M, D, Dl);
+            const double k = (zc - z) / -rc;
+            return zc > z ? meridiantest_positiv(k, Xl, Dl, nl, ml) : meridiantest_negativ(k, Xl, Dl, nl, ml);
+        }
+        if (std::fabs(z - f.z_mitte) < 1e-9) {
+            if (!ist_hoch && r < f.r_mitte + 1e-9) {
+                abstand = -f.hoehe / 2;
+                return true;
+            }
+            return fest(br, bz, min0(e - R));
+        }
+        const bool oben = z > f.z_mitte;
+        const double g = oben ? mittelachse_oben(z) : mittelachse_unten(z);
+        if (r > g + 1e-9)
+            return fest(br, bz, min0(e - R));
+        if (r < g - 1e-9)
+            return oben ? fest(0, 1, min0(z - f.z_oben)) : fest(0, -1, min0(f.z_unten - z));
+        // On a medial branch: the face normal decides the side.
+        abstand = oben ? min0(z - f.z_oben) : min0(f.z_unten - z);
+        if (!n)
+            return true;
+        return oben ? quertest(Xl, nl, ml) : quertest2(Xl, nl, ml);
+    }
+
+    double gr;
+    double gz;
+    double d;
+    if (!scheibenseite(M, X, r, z, kontakt_aus, gr, gz, d)) {
+        abstand = -f.hoehe / 2;
+        return true;
+    }
+    return fest(gr, gz, d);
 }
 
-bool AsyTonne::abstand_gerade_kontakt(const double*, const double*, const double*, const double*,
-                                      double normale[3], double&)
+bool AsyTonne::abstand_geradenpunkt(const double X[3], const double D[3], const double* n, const double* m,
+                                    double normale[3], double& abstand) const
+{
+    return geradenpunkt(X, D, n, m, normale, abstand, nullptr);
+}
+
+bool AsyTonne::abstand_geradenpunkt_kontakt(const double X[3], const double D[3], const double* n, const double* m,
+                                            double normale[3], double& abstand)
+{
+    return geradenpunkt(X, D, n, m, normale, abstand, kontakt);
+}
+
+double AsyTonne::astsuche(const double para[3], bool oben, double z1, double rest) const
+{
+    const auto fkt = [&](double z) {
+        return profil_radius(para, z) - (oben ? mittelachse_oben(z) : mittelachse_unten(z));
+    };
+    double z0 = f.z_mitte;
+    double f0 = fkt(z0);
+    double f1 = fkt(z1);
+    if (f0 * f1 > 0)
+        throw WerkzeugFehler();
+    for (int schritt = 0; std::fabs(z1 - z0) > 1e-9 && std::fabs(f1) > rest; ++schritt) {
+        if (schritt == 500) {
+            std::cerr << "AsyTonne: the search for a line's deepest point does not converge\n";
+            throw WerkzeugFehler();
+        }
+        const double z2 = z1 - f1 * (z1 - z0) / (f1 - f0);
+        const double f2 = fkt(z2);
+        if (f2 * f1 <= 0) {
+            z0 = z1;
+            f0 = f1;
+        } else {
+            f0 = f0 * f1 / (f1 + f2);
+        }
+        z1 = z2;
+        f1 = f2;
+    }
+    return z1;
+}
+
+bool AsyTonne::gerade(const double P[3], const double D[3], const double* n, const double* m, double normale[3],
+                      double& abstand, double* kontakt_aus) const
 {
     normale[0] = normale[1] = normale[2] = 0;
-    nicht_verfuegbar("the line distance");
+    const double R = f.bogenradius;
+    const double zc = f.mittelpunkt_z;
+    const double rc = f.mittelpunkt_r;
+    const bool mit_kontakt = kontakt_aus != nullptr;
+    const double s = betrag2(D);
+    const auto werte = [&](const double X[3]) { return geradenpunkt(X, D, n, m, normale, abstand, kontakt_aus); };
+    const auto setze = [&](double x, double y, double z) {
+        if (kontakt_aus) {
+            kontakt_aus[0] = x;
+            kontakt_aus[1] = y;
+            kontakt_aus[2] = z;
+        }
+    };
+    const auto werte_bei = [&](double h) {
+        double X[3];
+        linkomb3(1, P, (h - P[2]) / D[2], D, X);
+        return werte(X);
+    };
+    const auto tief = [&](double x, double y, double z) {
+        abstand = -f.hoehe / 2;
+        setze(x, y, z);
+        return true;
+    };
+    const double Mp[2] = {zc, rc};
+
+    if (s < 1e-9) {
+        const double l = betrag2(P);
+        const double aussen = rc + R;
+        if (l > aussen + 1e-9) {
+            normale[0] = P[0] / l;
+            normale[1] = P[1] / l;
+            abstand = l - aussen;
+            setze(aussen * P[0] / l, aussen * P[1] / l, zc);
+            return !n || skalar3(normale, n) >= 0;
+        }
+        if (!ist_hoch && (mit_kontakt ? l < f.r_mitte + 1e-9 : l <= f.r_mitte + 1e-9))
+            return tief(P[0], P[1], f.z_mitte);
+        if ((zc >= f.z_mitte && l >= mittelachse_oben(zc) - 1e-9)
+            || (zc < f.z_mitte && l >= mittelachse_unten(zc) - 1e-9)) {
+            // Deepest at the height of the centre, facing the arc; on the
+            // axis a whole circle is nearest and no normal is fixed.
+            if (l >= 1e-9) {
+                normale[0] = P[0] / l;
+                normale[1] = P[1] / l;
+            }
+            abstand = ist_hoch && !mit_kontakt ? l - aussen : min0(l - aussen);
+            setze(P[0], P[1], zc);
+            return !n || skalar3(normale, n) >= 0;
+        }
+        const double lr = l - rc;
+        const double z_stern =
+            f.r_oben >= f.r_unten
+                ? (lr * lr - (R - f.z_oben) * (R - f.z_oben) + zc * zc) / (2 * (R - f.z_oben + zc))
+                : ((R + f.z_unten) * (R + f.z_unten) - zc * zc - lr * lr) / (2 * (R + f.z_unten - zc));
+        return werte_bei(z_stern);
+    }
+
+    const double t0 = -skalar2(P, D) / (s * s);
+    double Q[3];
+    linkomb3(1, P, t0, D, Q);
+    const double u = betrag2(Q);
+    const auto schnitt = [&](bool unten, double alpha, double beta) {
+        double hoehen[2];
+        const int anzahl = unten ? mittelachse_unten_schnitt(alpha, beta, hoehen)
+                                 : mittelachse_oben_schnitt(alpha, beta, hoehen);
+        if (anzahl == 0)
+            throw WerkzeugFehler();
+        return unten ? hoehen[anzahl - 1] : hoehen[0];
+    };
+
+    if (u < 1e-9) {
+        if (std::fabs(D[2]) < 1e-9)
+            return werte(Q);
+        if (std::fabs(f.z_mitte - Q[2]) < 1e-9) {
+            if (!ist_hoch)
+                return tief(0, 0, f.z_mitte);
+            if (std::fabs(zc - f.z_mitte) < 1e-9) {
+                abstand = -(rc + R);
+                setze(0, 0, f.z_mitte);
+                return true;
+            }
+            double sigma = s / D[2];
+            const double G = (zc - f.z_mitte) / -rc;
+            if (std::fabs(sigma) >= std::fabs(G))
+                return werte(Q);
+            const bool oben = zc > f.z_mitte;
+            sigma = oben ? std::fabs(sigma) : -std::fabs(sigma);
+            const double kappa = (zc + sigma * rc - f.z_mitte) / (1 + sigma * sigma);
+            const double Fz = f.z_mitte + kappa;
+            const double Fr = kappa * sigma;
+            double z_stern = Fz;
+            if (oben ? (Fz >= f.z_oben || Fr < mittelachse_oben(Fz) - 1e-9)
+                     : (Fz <= f.z_unten || Fr < mittelachse_unten(Fz) - 1e-9))
+                z_stern = schnitt(!oben, sigma, 0);
+            return werte_bei(z_stern);
+        }
+        double X1[3];
+        linkomb3(1, P, (f.z_mitte - P[2]) / D[2], D, X1);
+        const double w = betrag2(X1);
+        const double H = w / (f.z_mitte - Q[2]);
+        if (!ist_hoch && w < f.r_mitte + 1e-9)
+            return tief(X1[0], X1[1], X1[2]);
+        const double G = (zc - f.z_mitte) / (w - rc);
+        double z_stern = f.z_mitte;
+        if (std::fabs(H - G) >= 1e-9) {
+            const double wurzel = std::sqrt(1 + H * H);
+            const double nu[2] = {-H / wurzel, 1 / wurzel};
+            const double MW[2] = {zc - f.z_mitte, rc - w};
+            double e = std::fabs(skalar2(nu, MW));
+            double F[2] = {zc + e * nu[0], rc + e * nu[1]};
+            if (F[1] < 0) {
+                F[0] = Q[2];
+                F[1] = Q[1];
+                e = std::hypot(F[0] - zc, F[1] - rc);
+            }
+            const bool unten = H > G;
+            const double band = ist_hoch ? 1e-9 : -1e-9;
+            const double sF = unten ? skalar2(f.trenn_unten, F) + f.trenn_unten_d
+                                    : skalar2(f.trenn_oben, F) + f.trenn_oben_d;
+            if (sF >= 0) {
+                const double ast = unten ? mittelachse_unten(F[0]) : mittelachse_oben(F[0]);
+                z_stern = e > R || F[1] > ast + band ? F[0] : schnitt(unten, H, w);
+            } else {
+                const double z_rand = unten ? f.z_unten : f.z_oben;
+                const double r_rand = unten ? f.r_unten : f.r_oben;
+                if (w + H * (z_rand - f.z_mitte) > r_rand)
+                    z_stern = f.z_mitte + ((z_rand - f.z_mitte) + H * (r_rand - w)) / (1 + H * H);
+                else
+                    z_stern = schnitt(unten, H, w);
+            }
+        }
+        return werte_bei(z_stern);
+    }
+
+    if (std::fabs(D[2]) < 1e-6 || std::pow(s / D[2], 2) > 1e9) {
+        double C[3];
+        if (ist_hoch && !mit_kontakt && t0 > -1e-9 && t0 <= 1 + 1e-9)
+            return werte(Q);
+        kantenpunkt_waagrecht(P, D, Q, t0, mit_kontakt, C);
+        return werte(C);
+    }
+
+    const double para[3] = {(s / D[2]) * (s / D[2]), Q[2], u};
+    const auto rL = [&](double z) { return profil_radius(para, z); };
+    // Both line slots stop their searches on the same residual, so that the
+    // storing one answers exactly as the other.
+    const double rest_mitte = 1e-10;
+    if (!ist_hoch) {
+        if (rL(f.z_mitte) < f.r_mitte + 1e-9) {
+            double X[3];
+            linkomb3(1, P, (f.z_mitte - P[2]) / D[2], D, X);
+            return tief(X[0], X[1], X[2]);
+        }
+        if (rc >= rL(zc))
+            return werte_bei(astsuche(para, zc >= f.z_mitte, zc, rest_mitte));
+    }
+    double Fz;
+    profil_lotfusspunkt(Mp, para, Fz);
+    const double F[2] = {Fz, rL(Fz)};
+    double z_stern;
+    if (skalar2(f.trenn_oben, F) + f.trenn_oben_d >= 0 && skalar2(f.trenn_unten, F) + f.trenn_unten_d >= 0) {
+        if (std::hypot(F[0] - zc, F[1] - rc) > R)
+            z_stern = Fz;
+        else if (std::fabs(Fz - f.z_mitte) < 1e-9)
+            z_stern = f.z_mitte;
+        else if (Fz > f.z_mitte)
+            z_stern = F[1] > mittelachse_oben(Fz) - 1e-9 ? Fz : astsuche(para, true, Fz, rest_mitte);
+        else
+            z_stern = F[1] > mittelachse_unten(Fz) - 1e-9 ? Fz : astsuche(para, false, Fz, 1e-10);
+    } else if (Fz > f.z_mitte) {
+        if (Fz > f.z_oben && rL(f.z_oben) > f.r_oben - 1e-9) {
+            const double T[2] = {f.z_oben, f.r_oben};
+            profil_lotfusspunkt(T, para, z_stern);
+        } else {
+            z_stern = astsuche(para, true, std::min(f.z_oben, Fz), 1e-10);
+        }
+    } else {
+        if (f.z_unten > Fz && rL(f.z_unten) > f.r_unten - 1e-9) {
+            const double B[2] = {f.z_unten, f.r_unten};
+            profil_lotfusspunkt(B, para, z_stern);
+        } else {
+            z_stern = astsuche(para, false, std::max(f.z_unten, Fz), 1e-10);
+        }
+    }
+    return werte_bei(z_stern);
+}
+
+bool AsyTonne::abstand_gerade(const double P[3], const double D[3], const double* n, const double* m,
+                              double normale[3], double& abstand)
+{
+    return gerade(P, D, n, m, normale, abstand, nullptr);
+}
+
+bool AsyTonne::abstand_gerade_kontakt(const double P[3], const double D[3], const double* n, const double* m,
+                                      double normale[3], double& abstand)
+{
+    return gerade(P, D, n, m, normale, abstand, kontakt);
 }
 
 namespace {

@@ -69,6 +69,14 @@ public:
     int mittelachse_unten_schnitt(double alpha, double beta, double hoehen[2]) const;
     int mittelachse_oben_schnitt(double alpha, double beta, double hoehen[2]) const;
 
+    // The line queries end here: distance, normal and verdict at the
+    // chosen point X of the line. n is the side normal (absent: none), m
+    // the face normal that decides on a medial branch.
+    bool abstand_geradenpunkt(const double X[3], const double D[3], const double* n, const double* m,
+                              double normale[3], double& abstand) const;
+    bool abstand_geradenpunkt_kontakt(const double X[3], const double D[3], const double* n, const double* m,
+                                      double normale[3], double& abstand);
+
     const FassFelder& felder() const { return f; }
     bool hoch() const { return ist_hoch; }
 
@@ -81,6 +89,18 @@ private:
     // The support point in the direction s*d (a = |d_xy| > 0): the arc
     // circle's, or the rim it passes beyond.
     void stuetzpunkt(const double d[3], double a, double s, double out[3]) const;
+    // Outside the mantle wedge: the discs and their rims give the local
+    // normal (gr, gz) and the distance d; false at a low barrel's mid
+    // height, where the depth is hoehe/2 and no normal is fixed.
+    bool scheibenseite(const double M[9], const double X[3], double r, double z, double* kontakt_aus, double& gr,
+                       double& gz, double& d) const;
+    bool geradenpunkt(const double X[3], const double D[3], const double* n, const double* m, double normale[3],
+                      double& abstand, double* kontakt_aus) const;
+    bool gerade(const double P[3], const double D[3], const double* n, const double* m, double normale[3],
+                double& abstand, double* kontakt_aus) const;
+    // Where the line's meridian hyperbola crosses a medial branch, searched
+    // from the mid plane to z1.
+    double astsuche(const double para[3], bool oben, double z1, double rest) const;
     double ebene(const double Q[3], const double n[3], double richtung[3], double* kontakt_aus) const;
 
     FassFelder f;
