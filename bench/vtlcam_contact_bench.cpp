@@ -1309,3 +1309,193 @@ BENCHMARK(TorusRaySlot)->Name("TorusQueries/slot8_oblique_tube_rays/torus");
 BENCHMARK(TorusRayQuartsolve)->Name("TorusQueries/slot8_oblique_tube_rays/quartsolve_alone");
 BENCHMARK(TorusRayEigen)->Name("TorusQueries/slot8_oblique_tube_rays/eigen_polynomial_solver");
 BENCHMARK(TorusEdgeSection)->Name("TorusQueries/slot12_edge_section");
+
+// Barrel queries: a low barrel segment's slots in ns per query on the
+// cone's inputs. Its ray query solves a torus quartic; beside it Eigen's
+// PolynomialSolver and the kernel's own quartic solver take the same
+// quartics, built from the same rays.
+#include "cam/prof/Fass.h"
+#include "cam/prof/PolySolvers.h"
+
+#include <unsupported/Eigen/Polynomials>
+
+namespace {
+
+// Centre beyond the axis, so that the ray query takes the torus path.
+prof::AsyTonne_flach MakeBarrel()
+{
+    return prof::AsyTonne_flach(1.2, 1.5, 2, 2.5, 0);
+}
+
+template <typename Query>
+void BarrelQuery(benchmark::State& state, Query query)
+{
+    const ConeInputs& in = GetConeInputs();
+    prof::AsyTonne_flach barrel = MakeBarrel();
+    double sum = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < coneInputs; ++i)
+            sum += query(barrel, in, i);
+        benchmark::DoNotOptimize(sum);
+    }
+    PerQuery(state, coneInputs);
+}
+
+struct BarrelRay
+{
+    std::array<double, 3> point, direction;
+    std::array<double, 5> quartic; // constant coefficient first
+};
+
+// The rays of the inputs that reach the torus, with the quartic the ray
+// query forms for each: the line's point nearest to the axis as origin,
+// the unit direction, lengths scaled by max(|mr|, 1).
+const std::vector<BarrelRay>& BarrelRays()
+{
+    static const std::vector<BarrelRay> rays = [] {
+        const ConeInputs& in = GetConeInputs();
+        const prof::AsyTonne_flach barrel = MakeBarrel();
+        const prof::FassFelder& f = barrel.felder();
+        const double k = 1 / std::max(std::fabs(f.mittelpunkt_r), 1.0);
+        const double R = f.bogenradius * k, mr = f.mittelpunkt_r * k, mz = f.mittelpunkt_z * k;
+        std::vector<BarrelRay> out;
+        for (int i = 0; i < coneInputs; ++i) {
+            const double* X = in.points[i].data();
+            const double* d = in.directions[i].data();
+            const double dxy2 = prof::skalar2(d, d);
+            if (dxy2 < 1e-6 || std::fabs(d[2]) < 1e-6)
+                continue;
+            const double sA = prof::skalar2(X, d) / dxy2;
+            double A[3];
+            prof::linkomb3(1, X, -sA, d, A);
+            if (prof::betrag2(A) > f.bogenradius + f.mittelpunkt_r)
+                continue;
+            const double F[3] = {A[0] * k, A[1] * k, A[2] * k - mz};
+            double E[3] = {d[0], d[1], d[2]};
+            prof::normiere3(E);
+            const double K = -2 * prof::skalar3(F, E);
+            const double N = prof::skalar3(F, F) + mr * mr - R * R;
+            const double m4 = 4 * mr * mr;
+            out.push_back({in.points[i], in.directions[i],
+                           {N * N - m4 * prof::skalar2(F, F), 2 * K * N + 2 * m4 * prof::skalar2(F, E),
+                            2 * N + K * K - m4 * prof::skalar2(E, E), 2 * K, 1}});
+        }
+        return out;
+    }();
+    return rays;
+}
+
+void BarrelRaySlot(benchmark::State& state)
+{
+    const auto& rays = BarrelRays();
+    prof::AsyTonne_flach barrel = MakeBarrel();
+    double sum = 0;
+    for (auto _ : state) {
+        for (const BarrelRay& r : rays) {
+            double t[2] = {0, 0};
+            try {
+                sum += barrel.schnitt_gerade(prof::Punkt(r.point.data()), r.direction.data(), t) + t[0];
+            } catch (...) {
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    PerQuery(state, double(rays.size()));
+}
+
+void BarrelQuarticKernel(benchmark::State& state)
+{
+    const auto& rays = BarrelRays();
+    double sum = 0;
+    for (auto _ : state) {
+        for (const BarrelRay& r : rays) {
+            double x[4] = {0, 0, 0, 0};
+            const auto& c = r.quartic;
+            try {
+                sum += prof::quartsolve(c[4], c[3], c[2], c[1], c[0], x) + x[0];
+            } catch (...) {
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    PerQuery(state, double(rays.size()));
+}
+
+void BarrelQuarticEigen(benchmark::State& state)
+{
+    const auto& rays = BarrelRays();
+    Eigen::PolynomialSolver<double, 4> solver;
+    std::vector<double> roots;
+    double sum = 0;
+    for (auto _ : state) {
+        for (const BarrelRay& r : rays) {
+            const Eigen::Matrix<double, 5, 1> c(r.quartic.data());
+            solver.compute(c);
+            roots.clear();
+            solver.realRoots(roots);
+            sum += double(roots.size()) + (roots.empty() ? 0.0 : roots[0]);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    PerQuery(state, double(rays.size()));
+}
+
+// Slot 12 alone on long edges through the barrel's middle, with the
+// section point slot 9 gives for each plane.
+void BarrelEdgeSection(benchmark::State& state)
+{
+    const ConeInputs& in = GetConeInputs();
+    prof::AsyTonne_flach barrel = MakeBarrel();
+    struct Sweep
+    {
+        prof::Kante edge;
+        double d[3], n[3], h, q[3], e, S[3];
+    };
+    std::vector<Sweep> sweeps;
+    for (int i = 0; i < coneInputs; ++i) {
+        const auto& a = in.normals[i];
+        const double A[3] = {-10 * a[0], -10 * a[1], 1 - 10 * a[2]}, B[3] = {10 * a[0], 10 * a[1], 1 + 10 * a[2]};
+        Sweep s{prof::Kante(A, B), {}, {}, 0, {}, 0, {}};
+        std::copy(in.directions[(i + 7) % coneInputs].begin(), in.directions[(i + 7) % coneInputs].end(), s.d);
+        prof::kreuz3(s.edge.D, s.d, s.n);
+        if (prof::betrag3(s.n) < 0.3 * prof::betrag3(s.edge.D) * prof::betrag3(s.d))
+            continue;
+        prof::normiere3(s.n);
+        s.h = -prof::skalar3(s.n, A);
+        prof::kreuz3(s.n, s.edge.D, s.q);
+        prof::normiere3(s.q);
+        s.e = -prof::skalar3(s.q, A);
+        if (!barrel.schnitt_ebene(s.n, s.h, s.S))
+            continue;
+        sweeps.push_back(s);
+    }
+    double sum = 0;
+    for (auto _ : state) {
+        for (const Sweep& s : sweeps) {
+            double le = 0, ke = 0, la = 0, ka = 0;
+            try {
+                barrel.schnitt_kante(s.edge, s.d, s.n, s.h, s.q, s.e, le, 0, ke, la, 0, ka, 0, nullptr, 0, nullptr,
+                                     s.S);
+            } catch (...) {
+            }
+            sum += le + la;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    PerQuery(state, double(sweeps.size()));
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(BarrelQuery, point, PointQuery)->Name("BarrelQueries/slot1_point");
+BENCHMARK_CAPTURE(BarrelQuery, line, LineQuery)->Name("BarrelQueries/slot2_line");
+BENCHMARK_CAPTURE(BarrelQuery, plane_distance, PlaneDistanceQuery)->Name("BarrelQueries/slot3_plane_distance");
+BENCHMARK_CAPTURE(BarrelQuery, radius, RadiusQuery)->Name("BarrelQueries/slot7_radius");
+BENCHMARK_CAPTURE(BarrelQuery, ray, RayQuery)->Name("BarrelQueries/slot8_ray");
+BENCHMARK_CAPTURE(BarrelQuery, plane, PlaneQuery)->Name("BarrelQueries/slot9_plane_section");
+BENCHMARK_CAPTURE(BarrelQuery, support, SupportQuery)->Name("BarrelQueries/slot10_support");
+BENCHMARK_CAPTURE(BarrelQuery, side, SideQuery)->Name("BarrelQueries/slot11_side");
+BENCHMARK(BarrelEdgeSection)->Name("BarrelQueries/slot12_edge_section");
+BENCHMARK(BarrelRaySlot)->Name("BarrelQuartics/slot8_ray_on_torus_rays");
+BENCHMARK(BarrelQuarticKernel)->Name("BarrelQuartics/quartsolve");
+BENCHMARK(BarrelQuarticEigen)->Name("BarrelQuartics/eigen_polynomial_solver");

@@ -289,6 +289,27 @@ inline Profil zylinder(double hoehe, double radius, double z_unten)
     return konus(hoehe, radius, radius, z_unten);
 }
 
+// The meridian profile of a barrel segment: an arc of radius R bulging
+// outwards from the bottom rim to the top rim, closed by the two discs.
+inline Profil fass(double r_unten, double r_oben, double hoehe, double R, double z_unten)
+{
+    Profil p;
+    const double z_oben = z_unten + hoehe;
+    const double kz = hoehe;
+    const double kr = r_oben - r_unten;
+    const double k = std::hypot(kz, kr);
+    const double h = std::sqrt(R * R - k * k / 4);
+    // The centre lies on the chord's bisector, on the axis side.
+    const double zm = z_unten + kz / 2 + h * kr / k;
+    const double rm = r_unten + kr / 2 - h * kz / k;
+    const double w0 = std::atan2(r_unten - rm, z_unten - zm);
+    const double w1 = std::atan2(r_oben - rm, z_oben - zm);
+    p.strecke(z_unten, 0, z_unten, r_unten);
+    p.bogen(zm, rm, R, w0, w1 - w0);
+    p.strecke(z_oben, r_oben, z_oben, 0);
+    return p;
+}
+
 } // namespace rotref
 
 namespace rotref {

@@ -172,8 +172,10 @@ public:
         std::vector<std::array<double, 3>> proben;
         for (int w = 0; w < 720; ++w) {
             const double phi = 2 * M_PI * w / 720;
-            for (int s = 0; s <= 16; ++s) {
-                const double z = z_unten + (z_oben - z_unten) * s / 16;
+            // Fine in height too, so that a curved mantle's extreme lies
+            // within the tolerance of a sample.
+            for (int s = 0; s <= 256; ++s) {
+                const double z = z_unten + (z_oben - z_unten) * s / 256;
                 const double r = werkzeug->radius(z);
                     proben.push_back({r * std::cos(phi), r * std::sin(phi), z});
             }

@@ -1,6 +1,7 @@
 #include "cam/prof/HohlWerkzeug.h"
 
 #include "cam/prof/AbstandInLage.h"
+#include "cam/prof/Fass.h"
 #include "cam/prof/Fehler.h"
 #include "cam/prof/Konus.h"
 #include "cam/prof/Motion.h"
@@ -73,8 +74,12 @@ std::unique_ptr<HohlWerkzeugTeil> HohlWerkzeugTeilMacher::aus_werkzeug(Werkzeug*
         return std::make_unique<HohlWerkzeugTeil_wz>(werkzeug, f.z_unten, f.scheibenradius, f.z_oben,
                                                      f.scheibenradius);
     }
+    if (const auto* fass = dynamic_cast<const AsyTonne*>(werkzeug)) {
+        const FassFelder& f = fass->felder();
+        return std::make_unique<HohlWerkzeugTeil_wz>(werkzeug, f.z_unten, f.r_unten, f.z_unten + f.hoehe, f.r_oben);
+    }
     // A sphere closes on itself, a disc has no height and a pointed lens
-    // has no end discs; the barrel shapes are not modelled yet.
+    // has no end discs.
     throw NichtAlsHohlWerkzeugTeilMoeglichFehler();
 }
 
