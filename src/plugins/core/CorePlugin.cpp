@@ -34,6 +34,7 @@
 #include "qmlgui/model/ToolGroupDescModel.h"
 #include "qmlgui/model/TreeSelectionModel.h"
 
+#include <limits>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -630,6 +631,43 @@ void CorePlugin::deleteSelection()
 QList<unsigned> CorePlugin::getSelectedIdList() const
 {
     return {};
+}
+
+void CorePlugin::getSelectedIdList(std::vector<uint>* ids) const
+{
+    if (!ids)
+        return;
+    const QList<unsigned> selected = getSelectedIdList();
+    ids->assign(selected.begin(), selected.end());
+}
+
+void CorePlugin::selectPointCloud(uint cloudId, const std::vector<unsigned long long>& indexes,
+                                  QItemSelectionModel::SelectionFlags flags)
+{
+    std::set<unsigned>& selected = m_selectedCloudPoints[cloudId];
+    if (flags.testFlag(QItemSelectionModel::Clear))
+        selected.clear();
+    for (const unsigned long long index : indexes) {
+        // Indexes past what a cloud can hold name no point.
+        if (index > std::numeric_limits<unsigned>::max())
+            continue;
+        if (flags.testFlag(QItemSelectionModel::Deselect))
+            selected.erase(static_cast<unsigned>(index));
+        else if (flags.testFlag(QItemSelectionModel::Select))
+            selected.insert(static_cast<unsigned>(index));
+    }
+    if (selected.empty())
+        m_selectedCloudPoints.erase(cloudId);
+}
+
+void CorePlugin::getSelectedPointCloudIdList(uint cloudId, std::vector<uint>* indexes) const
+{
+    if (!indexes)
+        return;
+    indexes->clear();
+    const auto found = m_selectedCloudPoints.find(cloudId);
+    if (found != m_selectedCloudPoints.end())
+        indexes->assign(found->second.begin(), found->second.end());
 }
 
 bool CorePlugin::hasResource(const QString& url) const
