@@ -30,6 +30,8 @@
 
 #include <dlfcn.h>
 
+#include <filesystem>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -69,28 +71,6 @@ struct SampleHost {
     }
 };
 
-// Point-cloud actions over the layout's clouds, as the tests need them: the
-// arguments of the last deletion are kept.
-class CloudActions : public QObject {
-public:
-    CloudActions()
-    {
-        auto* actions = vtl::ActionManager::inst();
-        actions->registerSlot(QStringLiteral("vtl.createPointCloud"), this, [this] {
-            const QVariantList args = vtl::MethodAction::GetArgs(this);
-            const unsigned id = sdf::SdfManager::GenerateNextId();
-            vtl::layout::PointCloud::Build(id, args.value(0).toString().toStdString(),
-                                           args.value(2).value<vtl::rob::Pose>(),
-                                           args.value(1).value<std::vector<vtl::rob::PosTemplate<float>>>());
-            vtl::MethodAction::InjectReturn(this, id);
-        });
-        actions->registerSlot(QStringLiteral("vtl.deletePointClouds"), this,
-                              [this] { deleted = vtl::MethodAction::GetArgs(this); });
-    }
-
-    QVariantList deleted;
-};
-
 class SdkHostingTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -103,7 +83,6 @@ protected:
         korvelle::test::RegisterWindowFixtureController(new QObject(qApp));
         sampleOpened = sample.open();
         opened = korvelle::test::OpenWindowFixtureStation();
-        clouds = new CloudActions;
     }
 
     void SetUp() override
@@ -119,7 +98,6 @@ protected:
     static inline bool opened = false;
     static inline bool sampleOpened = false;
     static inline SampleHost sample;
-    static inline CloudActions* clouds = nullptr;
 };
 
 } // namespace
@@ -227,10 +205,35 @@ TEST_F(SdkHostingTest, PointCloudsKeepSinglePrecisionAndCheckTheSelection)
     vtl::SelectPointCloud(id, {}, vtl::SelectionFlag::ClearAndSelect);
     EXPECT_TRUE(vtl::GetSelectedCloudPointIndexes(id).empty());
 
+    // Deleting points and clouds, one undo step each; the cloud keeps its id.
+    int steps = undoIndex();
+    EXPECT_EQ(vtl::GetCountOfCloudPoints(id), 2u);
+    EXPECT_TRUE(vtl::DeleteCloudPoints(id, {0, 9}));
+    EXPECT_EQ(undoIndex(), steps + 1);
+    ASSERT_EQ(vtl::GetCloudPoints(id).size(), 1u);
+    EXPECT_EQ(vtl::GetCloudPoints(id)[0].x, 1.0);
+    EXPECT_FALSE(vtl::DeleteCloudPoints(id, {9})) << "no such point";
+    vtl::CommandManager::inst()->undo();
+    EXPECT_EQ(vtl::GetCountOfCloudPoints(id), 2u);
+
+    vtl::SelectPointCloud(id, {1}, vtl::SelectionFlag::ClearAndSelect);
+    vtl::DeleteSelectedCloudPoints({id});
+    EXPECT_EQ(vtl::GetCloudPoints(id).size(), 1u);
+    EXPECT_TRUE(vtl::GetSelectedCloudPointIndexes(id).empty()) << "the deleted points are no longer selected";
+    vtl::CommandManager::inst()->undo();
+
+    steps = undoIndex();
     vtl::DeleteSelectedPointClouds();
-    EXPECT_EQ(clouds->deleted, QVariantList{QVariant(QVariantList())});
-    vtl::DeletePointClouds({id, 7});
-    EXPECT_EQ(clouds->deleted, (QVariantList{QVariant(QVariantList{id, 7u})}));
+    EXPECT_EQ(undoIndex(), steps) << "nothing selected, nothing deleted";
+    EXPECT_TRUE(sdf::SdfManager::ExistsAs<vtl::layout::PointCloud>(id));
+    vtl::DeletePointClouds({id});
+    EXPECT_FALSE(sdf::SdfManager::Exists(id));
+    vtl::CommandManager::inst()->undo();
+    EXPECT_EQ(vtl::GetCloudPoints(id).size(), 2u);
+    vtl::CommandManager::inst()->undo();
+    EXPECT_FALSE(sdf::SdfManager::Exists(id)) << "the creation undone";
+    EXPECT_EQ(messageOf<std::runtime_error>([] { vtl::CreatePointCloud({}, vtl::Pose()); }),
+              "action vtl.createPointCloud failed: a point cloud needs at least one point");
 }
 
 TEST_F(SdkHostingTest, AnObjectWithoutAttachmentsListsNone)
@@ -238,6 +241,22 @@ TEST_F(SdkHostingTest, AnObjectWithoutAttachmentsListsNone)
     EXPECT_TRUE(vtl::GetAttachments(Ids::block).empty());
     EXPECT_FALSE(vtl::HasAttachment(Ids::block, QStringLiteral("notes.txt")));
     EXPECT_THROW(vtl::GetAttachments(4711), std::out_of_range);
+
+    QTemporaryDir folder;
+    const std::filesystem::path file = std::filesystem::path(folder.path().toStdString()) / "notes.txt";
+    const int steps = undoIndex();
+    vtl::AddAttachment(Ids::block, QStringLiteral("notes"), file);
+    EXPECT_EQ(undoIndex(), steps + 1);
+    ASSERT_EQ(vtl::GetAttachments(Ids::block).size(), 1u);
+    EXPECT_EQ(vtl::GetAttachments(Ids::block)[0].first, QStringLiteral("notes"));
+    EXPECT_EQ(vtl::GetAttachments(Ids::block)[0].second, file) << "the file where it lies";
+    vtl::RemoveAttachment(Ids::block, QStringLiteral("notes"));
+    EXPECT_FALSE(vtl::HasAttachment(Ids::block, QStringLiteral("notes")));
+    vtl::CommandManager::inst()->undo();
+    EXPECT_TRUE(vtl::HasAttachment(Ids::block, QStringLiteral("notes")));
+    vtl::CommandManager::inst()->undo();
+    EXPECT_TRUE(vtl::GetAttachments(Ids::block).empty());
+    EXPECT_THROW(vtl::RemoveAttachment(Ids::block, QStringLiteral("notes")), std::runtime_error);
 }
 
 TEST_F(SdkHostingTest, SampleExtensionAddsAToolGroupAndAPanelToTheMainWindow)

@@ -8,6 +8,7 @@
 #include "plugins/core/ShellListModel.h"
 #include "plugins/core/SignalBridge.h"
 #include "plugins/core/SimulationActions.h"
+#include "plugins/core/StationDataActions.h"
 #include "plugins/core/StationCommands.h"
 #include "plugins/core/Theme.h"
 #include "plugins/core/TitleBarModel.h"
@@ -221,6 +222,21 @@ bool CorePlugin::initialize()
     });
     RegisterExportActions(this, engine(), m_station->bindableStationOpen());
     RegisterLibraryActions(this, engine(), m_station->bindableStationOpen());
+    StationDataSelection selection;
+    selection.selectedClouds = [this] {
+        std::vector<unsigned> clouds;
+        for (const unsigned id : getSelectedIdList())
+            if (sdf::SdfManager::IsA(id, sdf::ObjectType::PointCloud))
+                clouds.push_back(id);
+        return clouds;
+    };
+    selection.selectedPoints = [this](unsigned cloudId) {
+        std::vector<unsigned> indexes;
+        getSelectedPointCloudIdList(cloudId, &indexes);
+        return indexes;
+    };
+    selection.clearPoints = [this](unsigned cloudId) { m_selectedCloudPoints.erase(cloudId); };
+    RegisterStationDataActions(this, m_station->bindableStationOpen(), std::move(selection));
     // The GUI start published the layout tree on the first engine only.
     context->setContextProperty(QStringLiteral("layoutModel"), vtl::gui::LayoutModel::Get());
     context->setContextProperty(QStringLiteral("treeSelectionModel"), vtl::gui::TreeSelectionModel::Get());
