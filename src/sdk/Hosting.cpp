@@ -287,10 +287,16 @@ unsigned int ImportDevice(const std::string& name, const std::filesystem::path& 
     const std::set<unsigned> before = deviceIds();
     sdk::InvokeAction(QStringLiteral("vtl.importDevice"),
                       {text(name), text(path.string()), QVariant::fromValue(sdk::ToRob(pose))});
-    for (const auto& [id, object] : sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Device))
-        if (object && !before.count(id) && object->getName() == name)
+    std::vector<unsigned> made;
+    for (const auto& [id, object] : sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Device)) {
+        if (!object || before.count(id))
+            continue;
+        if (object->getName() == name)
             return id;
-    return 0;
+        made.push_back(id);
+    }
+    // The import may have renamed it to keep names apart.
+    return made.size() == 1 ? made.front() : 0;
 }
 
 // Point clouds.

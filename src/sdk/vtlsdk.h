@@ -164,7 +164,7 @@ VTL_SDK_EXPORT std::vector<std::string> GetRobotBrands();
 VTL_SDK_EXPORT std::optional<std::vector<NamePath>> GetRobotList(const std::string& brand);
 VTL_SDK_EXPORT unsigned int ImportManipulator(const std::string& name, const std::filesystem::path& path,
                                               const Pose& pose);
-// The id of the device the import made; 0 when it made none.
+// The id of the device the import made (renamed or not); 0 when it made none.
 VTL_SDK_EXPORT unsigned int ImportDevice(const std::string& name, const std::filesystem::path& path, const Pose& pose);
 
 // How SelectPointCloud changes the selection.

@@ -71,31 +71,23 @@ struct SampleHost {
     }
 };
 
-class SdkHostingTest : public ::testing::Test {
+class SdkHostingTest : public sdktest::StationWindowTest {
 protected:
     static void SetUpTestSuite()
     {
-        window = korvelle::test::OpenMainWindow(QStringLiteral(CORE_PLUGIN_FILE),
-                                                {QStringLiteral(TASKDATA_PLUGIN_FILE),
-                                                 QStringLiteral(GRAPHICS_FAKE_PLUGIN_FILE)});
-        if (!window)
-            return;
-        korvelle::test::RegisterWindowFixtureController(new QObject(qApp));
+        OpenStationWindow({QStringLiteral(TASKDATA_PLUGIN_FILE), QStringLiteral(GRAPHICS_FAKE_PLUGIN_FILE)});
         sampleOpened = sample.open();
-        opened = korvelle::test::OpenWindowFixtureStation();
     }
 
     void SetUp() override
     {
-        if (!window)
-            GTEST_SKIP() << "no X display";
-        ASSERT_TRUE(opened);
+        StationWindowTest::SetUp();
+        if (IsSkipped())
+            return;
         ASSERT_TRUE(sampleOpened) << dlerror();
         takeCalls();
     }
 
-    static inline QQuickWindow* window = nullptr;
-    static inline bool opened = false;
     static inline bool sampleOpened = false;
     static inline SampleHost sample;
 };
@@ -295,8 +287,7 @@ Rectangle { color: "#d0e8ff"; implicitWidth: 240; implicitHeight: 200
     ASSERT_NE(panelTab, nullptr);
     ASSERT_TRUE(korvelle::test::ClickItem(panelTab));
     EXPECT_NE(korvelle::test::FindShown(QStringLiteral("Sdk panel content")), nullptr);
+    const std::string cloud = sample.cloud(40);
+    EXPECT_NE(cloud.find(" 40 900"), std::string::npos) << cloud;
     korvelle::test::Screenshot(QStringLiteral("sdk-hosting"));
-
-    const std::string cloud = sample.cloud(3);
-    EXPECT_NE(cloud.find(" 3 900"), std::string::npos) << cloud;
 }
