@@ -17,6 +17,7 @@
 #include "esys/PluginSpec.h"
 #include "layout/PointCloud.h"
 #include "qmlgui/model/InstTypesModel.h"
+#include "qmlgui/model/SpeeddataModel.h"
 #include "rob/Pose.h"
 #include "sdformat/SdfManager.h"
 
@@ -24,6 +25,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -228,6 +230,21 @@ TEST_F(SdkHostingTest, PointCloudsKeepSinglePrecisionAndCheckTheSelection)
               "action vtl.createPointCloud failed: a point cloud needs at least one point");
 }
 
+TEST_F(SdkHostingTest, SettingsReachTheirHolders)
+{
+    EXPECT_NE(vtl::GetRootContext(), nullptr);
+    QStringList names;
+    for (int i = 0; i < 25; ++i)
+        names << QStringLiteral("S%1").arg(i);
+    vtl::SetSpeedDisplays(names.mid(1));
+    EXPECT_EQ(vtl::gui::SpeeddataModel::GetSpeedDisplay("v10"), QStringLiteral("v10")) << "24 names change nothing";
+    vtl::SetSpeedDisplays(names);
+    EXPECT_EQ(vtl::gui::SpeeddataModel::GetSpeedDisplay("v10"), QStringLiteral("S1"));
+    vtl::AddVendorDefinedData("Sdk", "key", "value");
+    EXPECT_EQ(vtl::GetVendorDefinedData("Sdk", "key"), "value");
+    EXPECT_EQ(vtl::GetVendorDefinedData("Sdk", "other"), "");
+}
+
 TEST_F(SdkHostingTest, AnObjectWithoutAttachmentsListsNone)
 {
     EXPECT_TRUE(vtl::GetAttachments(Ids::block).empty());
@@ -270,14 +287,22 @@ Item {
 Rectangle { color: "#d0e8ff"; implicitWidth: 240; implicitHeight: 200
     Text { anchors.centerIn: parent; text: "Sdk panel content" } })");
 
+    QObject* core = vtl::PluginManager::Spec(QStringLiteral("Core"))->plugin();
+    const std::string first = write(QStringLiteral("SdkFirst.qml"), "import QtQuick\nText { text: \"first group\" }\n");
+    vtl::AddToolGroup(QStringLiteral("sdk.first"), QStringLiteral("SdkFirst"), QString::fromStdString(first));
+    const int current = core->property("currentToolGroup").toInt();
     const std::string listed = sample.host(tools.c_str(), panel.c_str());
+    EXPECT_EQ(core->property("currentToolGroup").toInt(), current) << "a new group does not take over";
     EXPECT_NE(listed.find("task 1000"), std::string::npos) << listed;
     EXPECT_NE(listed.find("Workobject_1"), std::string::npos) << listed;
     EXPECT_NE(listed.find("selected 0"), std::string::npos) << listed;
 
-    QQuickItem* tab = korvelle::test::FindShown(QStringLiteral("SdkTools"));
+    QQuickItem* tab = korvelle::test::FindByObjectName(QStringLiteral("toolGroupTab_sdk.tools"));
     ASSERT_NE(tab, nullptr);
+    // The new tab settles in the bar before a click finds it.
+    QTest::qWait(300);
     ASSERT_TRUE(korvelle::test::ClickItem(tab));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return core->property("currentToolGroup").toInt() != current; }, 2000));
     QQuickItem* button = korvelle::test::FindShown(QStringLiteral("Sdk tool 0"));
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(korvelle::test::ClickItem(button));
