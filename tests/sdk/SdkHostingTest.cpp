@@ -18,7 +18,9 @@
 #include "layout/PointCloud.h"
 #include "qmlgui/model/InstTypesModel.h"
 #include "qmlgui/model/SpeeddataModel.h"
+#include "rob/ExtJoint.h"
 #include "rob/Pose.h"
+#include "rob/RobJointA.h"
 #include "sdformat/SdfManager.h"
 
 #include <gtest/gtest.h>
@@ -243,6 +245,29 @@ TEST_F(SdkHostingTest, SettingsReachTheirHolders)
     vtl::AddVendorDefinedData("Sdk", "key", "value");
     EXPECT_EQ(vtl::GetVendorDefinedData("Sdk", "key"), "value");
     EXPECT_EQ(vtl::GetVendorDefinedData("Sdk", "other"), "");
+}
+
+TEST_F(SdkHostingTest, JointMovesSendTheTaskAndTheJointValues)
+{
+    // Stand-ins for the controller plug-in's actions, keeping what they get.
+    QObject receiver;
+    QVariantList rob, ext;
+    auto* actions = vtl::ActionManager::inst();
+    actions->registerSlot(QStringLiteral("vtl.moveRobJoint"), &receiver,
+                          [&] { rob = vtl::MethodAction::GetArgs(&receiver); });
+    actions->registerSlot(QStringLiteral("vtl.moveExtJoint"), &receiver,
+                          [&] { ext = vtl::MethodAction::GetArgs(&receiver); });
+    vtl::MoveRobJoint(Ids::task, vtl::RobJoint(10, 20, 30, 40, 50, 60));
+    vtl::ExtJoint axes;
+    axes.values[0] = 250;
+    vtl::MoveExtJoint(Ids::task, axes);
+    ASSERT_EQ(rob.size(), 2);
+    EXPECT_EQ(rob[0].toUInt(), Ids::task);
+    const auto joints = rob[1].value<vtl::rob::RobJointA>();
+    EXPECT_EQ(joints.j1, 10);
+    EXPECT_EQ(joints.j6, 60);
+    ASSERT_EQ(ext.size(), 2);
+    EXPECT_EQ(ext[1].value<vtl::rob::ExtJoint>().eax_a, 250);
 }
 
 TEST_F(SdkHostingTest, AnObjectWithoutAttachmentsListsNone)
