@@ -122,6 +122,21 @@ QObject* graphicsIfLoaded()
     return spec ? spec->plugin() : nullptr;
 }
 
+// Takes a decoration away from a destructor or a move: a failure (the body
+// gone from the view meanwhile) is reported, never thrown.
+template <typename Remove>
+void removeQuietly(Remove remove) noexcept
+{
+    try {
+        if (QObject* graphics = graphicsIfLoaded())
+            remove(graphics);
+    } catch (const std::exception& error) {
+        qWarning("a decoration could not be removed: %s", error.what());
+    } catch (...) {
+        qWarning("a decoration could not be removed");
+    }
+}
+
 } // namespace
 
 // UI hosting and settings.
@@ -443,9 +458,9 @@ struct DecoratedEdgeHandle::Record {
 
     void remove() const
     {
-        if (QObject* graphics = graphicsIfLoaded())
-            QMetaObject::invokeMethod(graphics, "removeDecoratedEdge", Q_ARG(uint, bodyId),
-                                      Q_ARG(TopoDS_Edge, edge));
+        removeQuietly([this](QObject* graphics) {
+            QMetaObject::invokeMethod(graphics, "removeDecoratedEdge", Q_ARG(uint, bodyId), Q_ARG(TopoDS_Edge, edge));
+        });
     }
 };
 
@@ -455,8 +470,9 @@ struct DecoratedFaceHandle::Record {
 
     void remove() const
     {
-        if (QObject* graphics = graphicsIfLoaded())
+        removeQuietly([this](QObject* graphics) {
             QMetaObject::invokeMethod(graphics, "removeDecoratedFace", Q_ARG(uint, bodyId), Q_ARG(uint, faceIndex));
+        });
     }
 };
 

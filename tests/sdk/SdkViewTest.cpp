@@ -53,6 +53,11 @@ TEST_F(SdkViewTest, APreviewedPathAndDecorationsShowUntilClearedOrDropped)
     faceMark.reset();
     vtl::ClearPreviewedPath(preview);
     vtl::ClearPreviewedPaths();
+
+    // A mark whose body left the view meanwhile goes quietly.
+    std::unique_ptr<vtl::DecoratedFaceHandle> orphan = vtl::DecorateFace(Ids::blockBody, 1);
+    vtl::visual::Scene::Get()->removeVisual(Ids::blockBody);
+    orphan.reset();
 }
 
 TEST_F(SdkViewTest, SnapModesAreTakenByNameAndAnUnknownOneIsRefused)
