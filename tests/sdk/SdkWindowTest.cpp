@@ -2,6 +2,7 @@
 // plug-ins on the window fixture station, a fake plug-in reached by name,
 // and a sample extension opened with dlopen that knows only the SDK's
 // public headers. Its changes show in the TaskData tree and the 3D view.
+#include "SdkTestSupport.h"
 #include "sample/SampleExtension.h"
 #include "support/MainWindowDriver.h"
 #include "support/WindowFixtureStation.h"
@@ -43,6 +44,9 @@
 #include <vector>
 
 namespace {
+
+using sdktest::messageOf;
+using sdktest::undoIndex;
 
 using korvelle::test::ClickItem;
 using korvelle::test::FindByObjectName;
@@ -157,19 +161,7 @@ unsigned threeMoves(const char* name)
     return operation.getId();
 }
 
-int undoIndex() { return vtl::CommandManager::inst()->index(); }
 
-// The message of the E that `call` throws; "no exception" when none.
-template <typename E>
-std::string messageOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const E& error) {
-        return error.what();
-    }
-    return "no exception";
-}
 
 bool inScene(unsigned id)
 {

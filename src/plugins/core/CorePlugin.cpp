@@ -8,6 +8,7 @@
 #include "plugins/core/ShellListModel.h"
 #include "plugins/core/SignalBridge.h"
 #include "plugins/core/SimulationActions.h"
+#include "plugins/core/StationDataActions.h"
 #include "plugins/core/StationCommands.h"
 #include "plugins/core/Theme.h"
 #include "plugins/core/TitleBarModel.h"
@@ -34,6 +35,7 @@
 #include "qmlgui/model/ToolGroupDescModel.h"
 #include "qmlgui/model/TreeSelectionModel.h"
 
+#include <limits>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -220,6 +222,21 @@ bool CorePlugin::initialize()
     });
     RegisterExportActions(this, engine(), m_station->bindableStationOpen());
     RegisterLibraryActions(this, engine(), m_station->bindableStationOpen());
+    StationDataSelection selection;
+    selection.selectedClouds = [this] {
+        std::vector<unsigned> clouds;
+        for (const unsigned id : getSelectedIdList())
+            if (sdf::SdfManager::IsA(id, sdf::ObjectType::PointCloud))
+                clouds.push_back(id);
+        return clouds;
+    };
+    selection.selectedPoints = [this](unsigned cloudId) {
+        std::vector<unsigned> indexes;
+        getSelectedPointCloudIdList(cloudId, &indexes);
+        return indexes;
+    };
+    selection.clearPoints = [this](unsigned cloudId) { m_selectedCloudPoints.erase(cloudId); };
+    RegisterStationDataActions(this, m_station->bindableStationOpen(), std::move(selection));
     // The GUI start published the layout tree on the first engine only.
     context->setContextProperty(QStringLiteral("layoutModel"), vtl::gui::LayoutModel::Get());
     context->setContextProperty(QStringLiteral("treeSelectionModel"), vtl::gui::TreeSelectionModel::Get());
@@ -630,6 +647,43 @@ void CorePlugin::deleteSelection()
 QList<unsigned> CorePlugin::getSelectedIdList() const
 {
     return {};
+}
+
+void CorePlugin::getSelectedIdList(std::vector<uint>* ids) const
+{
+    if (!ids)
+        return;
+    const QList<unsigned> selected = getSelectedIdList();
+    ids->assign(selected.begin(), selected.end());
+}
+
+void CorePlugin::selectPointCloud(uint cloudId, const std::vector<unsigned long long>& indexes,
+                                  QItemSelectionModel::SelectionFlags flags)
+{
+    std::set<unsigned>& selected = m_selectedCloudPoints[cloudId];
+    if (flags.testFlag(QItemSelectionModel::Clear))
+        selected.clear();
+    for (const unsigned long long index : indexes) {
+        // Indexes past what a cloud can hold name no point.
+        if (index > std::numeric_limits<unsigned>::max())
+            continue;
+        if (flags.testFlag(QItemSelectionModel::Deselect))
+            selected.erase(static_cast<unsigned>(index));
+        else if (flags.testFlag(QItemSelectionModel::Select))
+            selected.insert(static_cast<unsigned>(index));
+    }
+    if (selected.empty())
+        m_selectedCloudPoints.erase(cloudId);
+}
+
+void CorePlugin::getSelectedPointCloudIdList(uint cloudId, std::vector<uint>* indexes) const
+{
+    if (!indexes)
+        return;
+    indexes->clear();
+    const auto found = m_selectedCloudPoints.find(cloudId);
+    if (found != m_selectedCloudPoints.end())
+        indexes->assign(found->second.begin(), found->second.end());
 }
 
 bool CorePlugin::hasResource(const QString& url) const

@@ -3,13 +3,17 @@
 #include "esys/IPlugin.h"
 
 #include <QAbstractItemModel>
+#include <QItemSelectionModel>
 #include <QList>
 #include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QVariantMap>
 
+#include <map>
 #include <optional>
+#include <set>
+#include <vector>
 
 class QQmlContext;
 class QQmlEngine;
@@ -80,6 +84,13 @@ public:
     Q_INVOKABLE void setEulerFormat(const QString& text);
     Q_INVOKABLE void showMessage(const QString& text);
     Q_INVOKABLE QList<unsigned> getSelectedIdList() const;
+    // The same, into `ids` (the SDK's form).
+    Q_INVOKABLE void getSelectedIdList(std::vector<uint>* ids) const;
+    // The selected points of a point cloud, kept here while no layout
+    // plug-in is loaded; `flags` as an item selection model takes them.
+    Q_INVOKABLE void selectPointCloud(uint cloudId, const std::vector<unsigned long long>& indexes,
+                                      QItemSelectionModel::SelectionFlags flags);
+    Q_INVOKABLE void getSelectedPointCloudIdList(uint cloudId, std::vector<uint>* indexes) const;
     // Whether a QML file (or other resource) that a plug-in would bring is there.
     Q_INVOKABLE bool hasResource(const QString& url) const;
 
@@ -155,6 +166,7 @@ private:
 
     ShellListModel* m_toolGroups;
     ShellListModel* m_panels;
+    std::map<unsigned, std::set<unsigned>> m_selectedCloudPoints;
     ShellListModel* m_activities;
     ShellListModel* m_statusControls;
     ShellListModel* m_optionPages;

@@ -114,3 +114,38 @@ __attribute__((visibility("default"))) const char* sample_replace(unsigned opera
     });
 }
 }
+
+__attribute__((visibility("default"))) const char* sample_host(const char* toolGroupUrl, const char* panelUrl)
+{
+    return guarded([&] {
+        vtl::AddToolGroup(QStringLiteral("sdk.tools"), QStringLiteral("SdkTools"), QString::fromUtf8(toolGroupUrl));
+        vtl::AddPanel(QStringLiteral("sdk.panel"), QStringLiteral("SdkPanel"), QString::fromUtf8(panelUrl));
+        std::ostringstream lines;
+        lines << "selected " << vtl::GetSelectedIdList().size() << "\n";
+        for (const vtl::IdName& task : vtl::GetTaskList()) {
+            lines << "task " << task.id << " " << task.name;
+            for (const vtl::IdName& wobj : vtl::GetWobjdataList(task.id))
+                lines << " " << wobj.name;
+            lines << "\n";
+        }
+        for (const vtl::IdName& device : vtl::GetDeviceList())
+            lines << "device " << device.id << " " << device.name << " " << vtl::GetMountingFrameList(device.id).size()
+                  << "\n";
+        answer = lines.str();
+    });
+}
+
+__attribute__((visibility("default"))) const char* sample_cloud(unsigned count)
+{
+    return guarded([&] {
+        std::vector<vtl::Pos> points;
+        for (unsigned i = 0; i < count; ++i)
+            points.emplace_back(900 + 10.0 * i, 0, 100);
+        const unsigned id = vtl::CreatePointCloud(QStringLiteral("SdkCloud"), points, vtl::Pose());
+        vtl::SelectPointCloud(id, {0}, vtl::SelectionFlag::ClearAndSelect);
+        const std::vector<vtl::Pos> selected = vtl::GetSelectedCloudPoints(id);
+        std::ostringstream line;
+        line << id << " " << vtl::GetCloudPoints(id).size() << " " << (selected.empty() ? -1.0 : selected[0].x);
+        answer = line.str();
+    });
+}

@@ -31,4 +31,11 @@ const char* sample_build(const SampleData* data, unsigned* genericId, unsigned* 
 const char* sample_edit(unsigned operationId, unsigned circleId, double diameter);
 // The path replaced by moves through four poses.
 const char* sample_replace(unsigned operationId);
+// Adds the tool group "SdkTools" and the panel "SdkPanel" from these QML
+// files, then lists the selection, the tasks (with their work objects and
+// world-pose readability) and the devices, one line each.
+const char* sample_host(const char* toolGroupUrl, const char* panelUrl);
+// Makes a point cloud "SdkCloud" of `count` points along x, selects its
+// first point and answers "<id> <count read back> <selected x>".
+const char* sample_cloud(unsigned count);
 }
