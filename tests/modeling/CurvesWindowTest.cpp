@@ -1,0 +1,140 @@
+// The multi-guide, projection and wire offset panes in the real main window:
+// guide curves and faces picked as a user picks them, previews looked at in
+// screenshots, created parts read back from the station.
+#include "ModelingWindowFixture.h"
+
+#include "plugins/modeling/command/BodyCommands.h"
+
+#include "esys/CommandManager.h"
+#include "layout/Body.h"
+#include "layout/Part.h"
+#include "qmlgui/MouseHandler.h"
+
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
+#include <TopoDS_Edge.hxx>
+#include <gp_Pln.hxx>
+
+namespace {
+
+using korvelle::test::ClickItem;
+using korvelle::test::ClickText;
+using korvelle::test::FindByObjectName;
+using korvelle::test::FindShown;
+using korvelle::test::Screenshot;
+using korvelle::test::Settle;
+using modelingtest::actionDialog;
+using modelingtest::named;
+using Pose = vtl::rob::PoseTemplate<double>;
+
+bool openAdvancedCurve(const QString& entry, const QString& title)
+{
+    for (int attempt = 0; attempt < 3 && !FindShown(entry); ++attempt)
+        ClickItem(FindByObjectName(QStringLiteral("createAdvancedCurve")));
+    if (!ClickText(entry))
+        return false;
+    QQuickWindow* dialog = actionDialog();
+    return dialog && QTest::qWaitFor([&] { return dialog->isVisible() && dialog->property("title").toString() == title; },
+                                     5000);
+}
+
+unsigned addPart(const QString& name, const TopoDS_Shape& shape, const Pose& at = Pose())
+{
+    auto* command = new plugin::modeling::CreatePartMultiBodyCommand(name, {shape}, at);
+    const unsigned part = command->getPartId();
+    vtl::CommandManager::inst()->pushInternal(command);
+    return part;
+}
+
+// Picks a part as a user does: a click on its row in the object tree.
+bool clickTreeRow(const QString& name)
+{
+    QQuickItem* row = FindShown(name, QStringLiteral("nodeText"));
+    if (!row)
+        return false;
+    const bool clicked = ClickItem(row);
+    Settle(4);
+    return clicked;
+}
+
+class CurvesWindowTest : public modelingtest::ModelingWindow
+{
+protected:
+    static void SetUpTestSuite() { OpenStation(QStringLiteral("CurvesWindow")); }
+};
+
+TEST_F(CurvesWindowTest, EvenlySampleFiveOverThreeGuidesGivesFiveCurveBodies)
+{
+    for (int i = 0; i < 3; ++i)
+        addPart(QStringLiteral("Guide_%1").arg(i + 1),
+                BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(400, 0, 0)).Edge(), Pose(vtl::rob::PosTemplate<double>(0, 200.0 * i, 50.0 * i)));
+    ASSERT_TRUE(korvelle::test::ShowLayoutTree());
+    Settle(6);
+    ASSERT_TRUE(openAdvancedCurve(QStringLiteral("Multi-Guide Curves"), QStringLiteral("Create Multi-Guide Spine Curve")));
+    QQuickItem* create = FindByObjectName(QStringLiteral("createButton"));
+    ASSERT_NE(create, nullptr);
+    EXPECT_FALSE(create->isEnabled());
+    const QString name = FindByObjectName(QStringLiteral("curveNameInput"))->property("text").toString();
+    EXPECT_EQ(name, QStringLiteral("Multi-guide spine curves_1"));
+
+    QQuickItem* guides = FindByObjectName(QStringLiteral("guideSelection"));
+    ASSERT_TRUE(ClickItem(guides->findChild<QQuickItem*>(QStringLiteral("selectButton"))));
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_TRUE(clickTreeRow(QStringLiteral("Guide_%1").arg(i))) << i;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FindShown(QStringLiteral("3 Curves")) != nullptr; }, 3000));
+    // The spine pattern waits for its spine; the even pattern needs none.
+    EXPECT_FALSE(create->isEnabled());
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("patternBox"))));
+    Settle(4);
+    ASSERT_TRUE(ClickText(QStringLiteral("Evenly Sample")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return create->isEnabled(); }, 3000));
+    FindByObjectName(QStringLiteral("stepoverInput_box"))->setProperty("value", 5);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("previewButton"))));
+    Settle(8);
+    Screenshot(QStringLiteral("curves_multiguide_preview"));
+    Screenshot(QStringLiteral("curves_multiguide_pane"), actionDialog());
+    ASSERT_TRUE(ClickItem(create));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named<vtl::layout::Part>(name.toStdString()) != 0; }, 5000));
+    EXPECT_EQ(sdf::SdfManager::Get<vtl::layout::Part>(named<vtl::layout::Part>(name.toStdString()))->getBodies().size(), 5u);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !actionDialog()->isVisible(); }, 5000));
+    Settle(6);
+    Screenshot(QStringLiteral("curves_multiguide_created"));
+}
+
+TEST_F(CurvesWindowTest, ACurveOverTwoAdjacentFacesProjectsIntoOneWire)
+{
+    BRepBuilderAPI_Sewing sew;
+    sew.Add(BRepBuilderAPI_MakeFace(gp_Pln(gp::XOY()), 0, 250, 0, 300).Face());
+    sew.Add(BRepBuilderAPI_MakeFace(gp_Pln(gp::XOY()), 250, 500, 0, 300).Face());
+    sew.Perform();
+    const unsigned sheet = addPart(QStringLiteral("Sheet"), sew.SewedShape(), Pose(vtl::rob::PosTemplate<double>(0, 1000, 0)));
+    const unsigned sheetBody = sdf::SdfManager::Get<vtl::layout::Part>(sheet)->getBodies().front()->getId();
+    addPart(QStringLiteral("Over"), BRepBuilderAPI_MakeEdge(gp_Pnt(50, 150, 0), gp_Pnt(450, 150, 0)).Edge(),
+            Pose(vtl::rob::PosTemplate<double>(0, 1000, 100)));
+    ASSERT_TRUE(korvelle::test::ShowLayoutTree());
+    Settle(6);
+    ASSERT_TRUE(openAdvancedCurve(QStringLiteral("Projection Curves"), QStringLiteral("Create Projection Curves")));
+    const QString name = FindByObjectName(QStringLiteral("curveNameInput"))->property("text").toString();
+    EXPECT_EQ(name, QStringLiteral("ProjectionCurve_1"));
+    QQuickItem* curves = FindByObjectName(QStringLiteral("projectionCurves"));
+    ASSERT_TRUE(ClickItem(curves->findChild<QQuickItem*>(QStringLiteral("selectButton"))));
+    ASSERT_TRUE(clickTreeRow(QStringLiteral("Over")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FindShown(QStringLiteral("1 Curves")) != nullptr; }, 3000));
+    QQuickItem* faces = FindByObjectName(QStringLiteral("faceSelection"));
+    ASSERT_TRUE(ClickItem(faces->findChild<QQuickItem*>(QStringLiteral("selectButton"))));
+    for (unsigned face : {1u, 2u})
+        emit vtl::gui::MouseHandler::Get()->faceClicked(sheetBody, face, Qt::LeftButton, 0);
+    Settle(4);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("previewButton"))));
+    Settle(8);
+    Screenshot(QStringLiteral("curves_projection_preview"));
+    Screenshot(QStringLiteral("curves_projection_pane"), actionDialog());
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("createButton"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named<vtl::layout::Part>(name.toStdString()) != 0; }, 5000));
+    // One wire from the pieces on both faces; the pane stays open for more.
+    EXPECT_EQ(sdf::SdfManager::Get<vtl::layout::Part>(named<vtl::layout::Part>(name.toStdString()))->getBodies().size(), 1u);
+    EXPECT_TRUE(actionDialog()->isVisible());
+}
+
+}  // namespace
