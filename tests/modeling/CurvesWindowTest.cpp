@@ -13,7 +13,12 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
+#include <BRep_Tool.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
+#include <TopoDS_Vertex.hxx>
 #include <gp_Pln.hxx>
 
 namespace {
@@ -135,6 +140,41 @@ TEST_F(CurvesWindowTest, ACurveOverTwoAdjacentFacesProjectsIntoOneWire)
     // One wire from the pieces on both faces; the pane stays open for more.
     EXPECT_EQ(sdf::SdfManager::Get<vtl::layout::Part>(named<vtl::layout::Part>(name.toStdString()))->getBodies().size(), 1u);
     EXPECT_TRUE(actionDialog()->isVisible());
+}
+
+TEST_F(CurvesWindowTest, ATwoPointCurveExtendedToTheBoundarySpansTheFace)
+{
+    const unsigned plate = addPart(QStringLiteral("Plate"), BRepBuilderAPI_MakeFace(gp_Pln(gp::XOY()), 0, 400, 0, 200).Face(),
+                                   Pose(vtl::rob::PosTemplate<double>(0, -600, 0)));
+    const unsigned plateBody = sdf::SdfManager::Get<vtl::layout::Part>(plate)->getBodies().front()->getId();
+    ASSERT_TRUE(openAdvancedCurve(QStringLiteral("Curve on Surface"), QStringLiteral("Create Curve on Surface")));
+    const QString name = FindByObjectName(QStringLiteral("curveNameInput"))->property("text").toString();
+    EXPECT_EQ(name, QStringLiteral("Curve on surface_1"));
+    QQuickItem* create = FindByObjectName(QStringLiteral("createButton"));
+    auto* mouse = vtl::gui::MouseHandler::Get();
+    // The face input starts checked; each pick is followed by a click on the next input.
+    emit mouse->facePointClicked(plateBody, 1, 100, 100, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FindShown(QStringLiteral("Plate - Face(1)")) != nullptr; }, 3000));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("startPointInput"))->findChild<QQuickItem*>(QStringLiteral("selectButton"))));
+    emit mouse->facePointClicked(plateBody, 1, 100, 100, 0);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("endPointInput"))->findChild<QQuickItem*>(QStringLiteral("selectButton"))));
+    emit mouse->facePointClicked(plateBody, 1, 200, 150, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return create->isEnabled(); }, 3000));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("extendBox"))));
+    Settle(8);
+    Screenshot(QStringLiteral("curves_on_surface_preview"));
+    Screenshot(QStringLiteral("curves_on_surface_pane"), actionDialog());
+    ASSERT_TRUE(ClickItem(create));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named<vtl::layout::Part>(name.toStdString()) != 0; }, 5000));
+    auto* body = sdf::SdfManager::Get<vtl::layout::Part>(named<vtl::layout::Part>(name.toStdString()))->getBodies().front();
+    body->ensureShapeLoaded();
+    TopoDS_Vertex a, b;
+    TopExp_Explorer edge(body->getShape(), TopAbs_EDGE);
+    ASSERT_TRUE(edge.More());
+    TopExp::Vertices(TopoDS::Edge(edge.Current()), a, b, true);
+    // Through (100, 100) and (200, 150): from the side x = 0 to the far edge y = 200.
+    EXPECT_LT(BRep_Tool::Pnt(a).Distance(gp_Pnt(0, 50, 0)), 0.01);
+    EXPECT_LT(BRep_Tool::Pnt(b).Distance(gp_Pnt(300, 200, 0)), 0.01);
 }
 
 }  // namespace
