@@ -12,6 +12,7 @@
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRep_Tool.hxx>
 #include <TopExp.hxx>
@@ -175,6 +176,33 @@ TEST_F(CurvesWindowTest, ATwoPointCurveExtendedToTheBoundarySpansTheFace)
     // Through (100, 100) and (200, 150): from the side x = 0 to the far edge y = 200.
     EXPECT_LT(BRep_Tool::Pnt(a).Distance(gp_Pnt(0, 50, 0)), 0.01);
     EXPECT_LT(BRep_Tool::Pnt(b).Distance(gp_Pnt(300, 200, 0)), 0.01);
+}
+
+TEST_F(CurvesWindowTest, ARectangleOffsetByFivePreviewsWithoutACreateButton)
+{
+    const gp_Pnt corners[] = {{0, 0, 0}, {200, 0, 0}, {200, 100, 0}, {0, 100, 0}};
+    BRepBuilderAPI_MakeWire rectangle;
+    for (int i = 0; i < 4; ++i)
+        rectangle.Add(BRepBuilderAPI_MakeEdge(corners[i], corners[(i + 1) % 4]).Edge());
+    const unsigned part = addPart(QStringLiteral("Outline"), rectangle.Wire(), Pose(vtl::rob::PosTemplate<double>(-600, 0, 0)));
+    const unsigned body = sdf::SdfManager::Get<vtl::layout::Part>(part)->getBodies().front()->getId();
+    ASSERT_TRUE(openAdvancedCurve(QStringLiteral("Wire Offset"), QStringLiteral("Planar Wire Offset")));
+    EXPECT_EQ(FindByObjectName(QStringLiteral("createButton")), nullptr);
+    auto* mouse = vtl::gui::MouseHandler::Get();
+    int index = 0;
+    for (TopExp_Explorer it(rectangle.Wire(), TopAbs_EDGE); it.More(); it.Next()) {
+        const TopoDS_Edge edge = TopoDS::Edge(it.Current());
+        mouse->setClickedEdge(edge, ++index);
+        emit mouse->curveEdgeClicked(body, edge, 0.5, Qt::LeftButton, 0);
+    }
+    Settle(4);
+    FindByObjectName(QStringLiteral("offsetInput_box"))->setProperty("value", 5);
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("previewButton"))));
+    Settle(8);
+    // No message: the picked edges made a wire and its offset one closed wire.
+    EXPECT_EQ(korvelle::test::FindShownStartingWith(QStringLiteral("No offset to preview")), nullptr);
+    Screenshot(QStringLiteral("curves_wire_offset_preview"));
+    Screenshot(QStringLiteral("curves_wire_offset_pane"), actionDialog());
 }
 
 }  // namespace

@@ -15,6 +15,11 @@ Rectangle {
 
     CreatePlanarWireOffsetModel { id: offsetModel }
 
+    Component.onCompleted: {
+        if (typeof signalAssistant !== "undefined")
+            signalAssistant.setActionDialogTitle(qsTr("Planar Wire Offset"))
+    }
+
     ColumnLayout {
         id: content
         x: ui.paneLeftMargin
