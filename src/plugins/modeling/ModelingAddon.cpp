@@ -18,6 +18,7 @@
 #include "plugins/modeling/model/CreateMultiGuideCurveModel.h"
 #include "plugins/modeling/model/CreateProjectionCurveModel.h"
 #include "plugins/modeling/model/CreateRadialCurvesModel.h"
+#include "plugins/modeling/model/CreateTrimmedSurfaceModel.h"
 #include "plugins/modeling/model/CurveOnSurfaceModel.h"
 #include "plugins/modeling/model/CreateSectionCurveModel.h"
 #include "plugins/modeling/model/CreateToolModel.h"
@@ -116,6 +117,7 @@ void ModelingAddon::RegisterQmlTypes()
     qmlRegisterType<CreateProjectionCurveModel>(uri, 1, 0, "CreateProjectionCurveModel");
     qmlRegisterType<CreatePlanarWireOffsetModel>(uri, 1, 0, "CreatePlanarWireOffsetModel");
     qmlRegisterType<CurveOnSurfaceModel>(uri, 1, 0, "CurveOnSurfaceModel");
+    qmlRegisterType<CreateTrimmedSurfaceModel>(uri, 1, 0, "CreateTrimmedSurfaceModel");
     qmlRegisterType<CreateSectionCurveModel>(uri, 1, 0, "CreateSectionCurveModel");
     qmlRegisterType<CreateToolModel>(uri, 1, 0, "CreateToolModel");
     qmlRegisterType<CreateDiskModel>(uri, 1, 0, "CreateDiskModel");

@@ -179,7 +179,7 @@ struct CreatePartMultiBodyCommand::Shapes
     std::vector<TopoDS_Shape> list;
 };
 
-unsigned PushCurvePart(const QString& partName, std::vector<TopoDS_Shape> shapes,
+unsigned PushPartOfShapes(const QString& partName, std::vector<TopoDS_Shape> shapes,
                        const vtl::rob::PoseTemplate<double>& pose)
 {
     try {

@@ -107,9 +107,9 @@ private:
     std::shared_ptr<sdf::Element> partElement;
 };
 
-// Pushes a CreatePartMultiBodyCommand for the curve models; the new part's
+// Pushes a CreatePartMultiBodyCommand for the pane models; the new part's
 // id, or 0 with the reason shown when the part cannot be made.
-unsigned PushCurvePart(const QString& partName, std::vector<TopoDS_Shape> shapes,
+unsigned PushPartOfShapes(const QString& partName, std::vector<TopoDS_Shape> shapes,
                        const vtl::rob::PoseTemplate<double>& pose);
 
 }  // namespace plugin::modeling

@@ -399,7 +399,7 @@ unsigned CreateMultiGuideCurveModel::create(const QString& name)
         ShowMessage(tr("No multi-guide curve was created: the guide curves gave no points"));
         return 0;
     }
-    return PushCurvePart(name, {wires.begin(), wires.end()}, vtl::physics::GetWorldPose(curveList.getCurves().front().bodyId));
+    return PushPartOfShapes(name, {wires.begin(), wires.end()}, vtl::physics::GetWorldPose(curveList.getCurves().front().bodyId));
 }
 
 }  // namespace plugin::modeling

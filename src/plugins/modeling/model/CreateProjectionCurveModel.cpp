@@ -101,7 +101,7 @@ unsigned CreateProjectionCurveModel::create(const QString& name)
 {
     if (!compute())
         return 0;
-    return PushCurvePart(name, {wires.begin(), wires.end()}, vtl::rob::PoseTemplate<double>());
+    return PushPartOfShapes(name, {wires.begin(), wires.end()}, vtl::rob::PoseTemplate<double>());
 }
 
 CreatePlanarWireOffsetModel::CreatePlanarWireOffsetModel(QObject* parent) : QObject(parent) {}

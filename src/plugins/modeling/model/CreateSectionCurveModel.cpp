@@ -328,7 +328,7 @@ unsigned CreateSectionCurveModel::create(const QString& name)
 {
     if (!compute())
         return 0;
-    return PushCurvePart(name, {wires->list.begin(), wires->list.end()}, vtl::physics::GetWorldPose(poseBody));
+    return PushPartOfShapes(name, {wires->list.begin(), wires->list.end()}, vtl::physics::GetWorldPose(poseBody));
 }
 
 }  // namespace plugin::modeling

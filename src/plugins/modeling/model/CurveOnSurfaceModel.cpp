@@ -277,7 +277,7 @@ unsigned CurveOnSurfaceModel::create(const QString& name)
         ShowMessage(tr("Cannot create %1: %2").arg(name, QString::fromUtf8(error.what())));
         return 0;
     }
-    return PushCurvePart(name, {edge}, vtl::physics::GetWorldPose(bodyId));
+    return PushPartOfShapes(name, {edge}, vtl::physics::GetWorldPose(bodyId));
 }
 
 }  // namespace plugin::modeling
