@@ -20,6 +20,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Vertex.hxx>
+#include <gp_Circ.hxx>
 #include <gp_Pln.hxx>
 
 namespace {
@@ -34,15 +35,20 @@ using modelingtest::actionDialog;
 using modelingtest::named;
 using Pose = vtl::rob::PoseTemplate<double>;
 
-bool openAdvancedCurve(const QString& entry, const QString& title)
+bool openAdvancedCurveIn(const QString& menu, const QString& entry, const QString& title)
 {
     for (int attempt = 0; attempt < 3 && !FindShown(entry); ++attempt)
-        ClickItem(FindByObjectName(QStringLiteral("createAdvancedCurve")));
+        ClickItem(FindByObjectName(menu));
     if (!ClickText(entry))
         return false;
     QQuickWindow* dialog = actionDialog();
     return dialog && QTest::qWaitFor([&] { return dialog->isVisible() && dialog->property("title").toString() == title; },
                                      5000);
+}
+
+bool openAdvancedCurve(const QString& entry, const QString& title)
+{
+    return openAdvancedCurveIn(QStringLiteral("createAdvancedCurve"), entry, title);
 }
 
 unsigned addPart(const QString& name, const TopoDS_Shape& shape, const Pose& at = Pose())
@@ -203,6 +209,60 @@ TEST_F(CurvesWindowTest, ARectangleOffsetByFivePreviewsWithoutACreateButton)
     EXPECT_EQ(korvelle::test::FindShownStartingWith(QStringLiteral("No offset to preview")), nullptr);
     Screenshot(QStringLiteral("curves_wire_offset_preview"));
     Screenshot(QStringLiteral("curves_wire_offset_pane"), actionDialog());
+}
+
+TEST_F(CurvesWindowTest, ATrimmedSurfaceAroundAHoleKeepsItAndOneCrossingItIsRefused)
+{
+    const TopoDS_Face square = BRepBuilderAPI_MakeFace(gp_Pln(gp::XOY()), 0, 300, 0, 300).Face();
+    TopoDS_Wire hole = BRepBuilderAPI_MakeWire(
+                           BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(gp_Pnt(150, 150, 0), gp::DZ()), 30)).Edge())
+                           .Wire();
+    hole.Reverse();
+    const unsigned part = addPart(QStringLiteral("Holed"), BRepBuilderAPI_MakeFace(square, hole).Face(),
+                                  Pose(vtl::rob::PosTemplate<double>(0, 0, 300)));
+    const unsigned body = sdf::SdfManager::Get<vtl::layout::Part>(part)->getBodies().front()->getId();
+    ASSERT_TRUE(openAdvancedCurveIn(QStringLiteral("createSurface"), QStringLiteral("Trimmed Surface"),
+                                    QStringLiteral("Create Trimmed Surface")));
+    QQuickItem* create = FindByObjectName(QStringLiteral("createButton"));
+    auto* mouse = vtl::gui::MouseHandler::Get();
+    emit mouse->facePointClicked(body, 1, 10, 10, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FindShown(QStringLiteral("Holed - Face(1)")) != nullptr; }, 3000));
+    QQuickItem* points = FindByObjectName(QStringLiteral("trimPoints"));
+    auto pick = [&](std::initializer_list<std::pair<float, float>> corners) {
+        QQuickItem* select = points->findChild<QQuickItem*>(QStringLiteral("selectButton"));
+        if (!select->property("checked").toBool())
+            ASSERT_TRUE(ClickItem(select));
+        for (const auto& [x, y] : corners)
+            emit mouse->facePointClicked(body, 1, x, y, 0);
+        Settle(4);
+    };
+    // Crossing the hole's rim: refused, the pane stays open with its points.
+    pick({{0, 177}, {180, 177}, {90, 285}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return create->isEnabled(); }, 3000));
+    ASSERT_TRUE(ClickItem(create));
+    Settle(6);
+    EXPECT_TRUE(actionDialog()->isVisible());
+    EXPECT_EQ(named<vtl::layout::Part>("Trimmed surface_1"), 0u);
+    ASSERT_TRUE(ClickText(QStringLiteral("Event")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FindShown(QStringLiteral("Polygon touches an inner boundary")) != nullptr; }, 5000));
+    Screenshot(QStringLiteral("curves_trimmed_crossing"));
+
+    // Around the hole: created with the hole kept.
+    ASSERT_TRUE(ClickItem(points->findChild<QQuickItem*>(QStringLiteral("clearButton"))));
+    pick({{30, 30}, {270, 30}, {150, 270}});
+    Screenshot(QStringLiteral("curves_trimmed_pane"), actionDialog());
+    ASSERT_TRUE(ClickItem(create));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named<vtl::layout::Part>("Trimmed surface_1") != 0; }, 5000));
+    auto* made = sdf::SdfManager::Get<vtl::layout::Part>(named<vtl::layout::Part>("Trimmed surface_1"))->getBodies().front();
+    made->ensureShapeLoaded();
+    TopExp_Explorer faces(made->getShape(), TopAbs_FACE);
+    ASSERT_TRUE(faces.More());
+    int wires = 0;
+    for (TopExp_Explorer w(faces.Current(), TopAbs_WIRE); w.More(); w.Next())
+        ++wires;
+    EXPECT_EQ(wires, 2);
+    Settle(6);
+    Screenshot(QStringLiteral("curves_trimmed_created"));
 }
 
 }  // namespace
