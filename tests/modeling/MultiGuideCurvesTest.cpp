@@ -196,6 +196,15 @@ TEST_F(CurvePartsTest, GuidesOfOtherPartsAreTakenInTheFirstGuidesFrame)
     const unsigned part = model.create("Across");
     ASSERT_NE(part, 0u);
     EXPECT_EQ(sdf::SdfManager::Get<vtl::layout::Part>(part)->getBodies().size(), 2u);
+
+    // No points per guide, or spine neighbours without a spacing: refused, nothing made.
+    model.setStepover(0);
+    EXPECT_EQ(model.create("None"), 0u);
+    EXPECT_TRUE(model.resultWires().empty());
+    model.setPattern(CreateMultiGuideCurveModel::Spine);
+    model.setSpineCurve(first);
+    model.setLeftCount(2);
+    EXPECT_EQ(model.create("None"), 0u);
 }
 
 TEST_F(CurvePartsTest, ProjectionUsesThePlacedCurveAndJoinsPiecesOfAdjacentFaces)

@@ -355,11 +355,15 @@ bool CreateMultiGuideCurveModel::compute()
             guides[i].shape = InFrameOf(
                 guides[i].shape, fromWorld * vtl::geometry::PoseToTrsf(vtl::physics::GetWorldPose(guides[i].bodyId)));
         if (pattern == Sample) {
+            if (!std::isfinite(stepover) || std::lround(stepover) < 1)
+                throw std::invalid_argument(tr("the number of points per guide curve must be at least 1").toStdString());
             points = SampleGuides(guides, stepover);
         } else {
             const TopoDS_Shape spine =
                 spineBody == 0 ? spineShape
                                : InFrameOf(spineShape, fromWorld * vtl::geometry::PoseToTrsf(vtl::physics::GetWorldPose(spineBody)));
+            if (leftCount + rightCount > 0 && !(std::isfinite(spacing) && spacing > 0))
+                throw std::invalid_argument(tr("the spacing must be positive when curves beside the spine are asked for").toStdString());
             points = SpineGuides(guides, spine, leftCount, rightCount, spacing);
         }
         wires = CrossCurves(points);
