@@ -15,7 +15,11 @@
 #include "plugins/modeling/model/CreateMechanismFrameModel.h"
 #include "plugins/modeling/model/CreateMechanismModel.h"
 #include "plugins/modeling/model/CreatePartModel.h"
+#include "plugins/modeling/model/CreateMultiGuideCurveModel.h"
+#include "plugins/modeling/model/CreateProjectionCurveModel.h"
 #include "plugins/modeling/model/CreateRadialCurvesModel.h"
+#include "plugins/modeling/model/CreateTrimmedSurfaceModel.h"
+#include "plugins/modeling/model/CurveOnSurfaceModel.h"
 #include "plugins/modeling/model/CreateSectionCurveModel.h"
 #include "plugins/modeling/model/CreateToolModel.h"
 #include "plugins/modeling/model/EdgeOperationModels.h"
@@ -109,6 +113,11 @@ void ModelingAddon::RegisterQmlTypes()
     qmlRegisterType<CreateEmptyPartModel>(uri, 1, 0, "CreateEmptyPartModel");
     qmlRegisterType<CreatePointModel>(uri, 1, 0, "CreatePointModel");
     qmlRegisterType<CreateRadialCurvesModel>(uri, 1, 0, "CreateRadialCurvesModel");
+    qmlRegisterType<CreateMultiGuideCurveModel>(uri, 1, 0, "CreateMultiGuideCurveModel");
+    qmlRegisterType<CreateProjectionCurveModel>(uri, 1, 0, "CreateProjectionCurveModel");
+    qmlRegisterType<CreatePlanarWireOffsetModel>(uri, 1, 0, "CreatePlanarWireOffsetModel");
+    qmlRegisterType<CurveOnSurfaceModel>(uri, 1, 0, "CurveOnSurfaceModel");
+    qmlRegisterType<CreateTrimmedSurfaceModel>(uri, 1, 0, "CreateTrimmedSurfaceModel");
     qmlRegisterType<CreateSectionCurveModel>(uri, 1, 0, "CreateSectionCurveModel");
     qmlRegisterType<CreateToolModel>(uri, 1, 0, "CreateToolModel");
     qmlRegisterType<CreateDiskModel>(uri, 1, 0, "CreateDiskModel");

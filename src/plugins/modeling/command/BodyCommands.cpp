@@ -1,5 +1,6 @@
 #include "plugins/modeling/command/BodyCommands.h"
 
+#include "plugins/modeling/Messages.h"
 #include "plugins/modeling/command/BodyFiles.h"
 #include "plugins/modeling/command/SceneAccess.h"
 
@@ -7,6 +8,7 @@
 #include "common/AppLogger.h"
 #include "common/AtomicFile.h"
 #include "common/Format.h"
+#include "esys/CommandManager.h"
 #include "geometry/BodyColorTool.h"
 #include "layout/Body.h"
 #include "layout/LayoutApi.h"
@@ -176,6 +178,20 @@ struct CreatePartMultiBodyCommand::Shapes
 {
     std::vector<TopoDS_Shape> list;
 };
+
+unsigned PushPartOfShapes(const QString& partName, std::vector<TopoDS_Shape> shapes,
+                       const vtl::rob::PoseTemplate<double>& pose)
+{
+    try {
+        auto* command = new CreatePartMultiBodyCommand(partName, std::move(shapes), pose);
+        const unsigned id = command->getPartId();
+        vtl::CommandManager::inst()->pushInternal(command);
+        return id;
+    } catch (const std::exception& error) {
+        ShowMessage(QObject::tr("Cannot create %1: %2").arg(partName, QString::fromUtf8(error.what())));
+        return 0;
+    }
+}
 
 CreatePartMultiBodyCommand::CreatePartMultiBodyCommand(const QString& name, std::vector<TopoDS_Shape> shapeList,
                                                        const vtl::rob::PoseTemplate<double>& partPose,

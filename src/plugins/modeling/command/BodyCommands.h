@@ -107,4 +107,9 @@ private:
     std::shared_ptr<sdf::Element> partElement;
 };
 
+// Pushes a CreatePartMultiBodyCommand for the pane models; the new part's
+// id, or 0 with the reason shown when the part cannot be made.
+unsigned PushPartOfShapes(const QString& partName, std::vector<TopoDS_Shape> shapes,
+                       const vtl::rob::PoseTemplate<double>& pose);
+
 }  // namespace plugin::modeling

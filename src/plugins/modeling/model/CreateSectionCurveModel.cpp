@@ -328,16 +328,7 @@ unsigned CreateSectionCurveModel::create(const QString& name)
 {
     if (!compute())
         return 0;
-    try {
-        std::vector<TopoDS_Shape> shapes(wires->list.begin(), wires->list.end());
-        auto* command = new CreatePartMultiBodyCommand(name, shapes, vtl::physics::GetWorldPose(poseBody));
-        const unsigned id = command->getPartId();
-        vtl::CommandManager::inst()->pushInternal(command);
-        return id;
-    } catch (const std::exception& error) {
-        ShowMessage(tr("Cannot create %1: %2").arg(name, QString::fromUtf8(error.what())));
-        return 0;
-    }
+    return PushPartOfShapes(name, {wires->list.begin(), wires->list.end()}, vtl::physics::GetWorldPose(poseBody));
 }
 
 }  // namespace plugin::modeling
