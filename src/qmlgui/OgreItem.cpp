@@ -192,8 +192,30 @@ bool WorldToScreen(float x, float y, float z, int* px, int* py)
 
 void OgreItem::loadStation()
 {
-    loadPending = true;
+    // Built now, while the station is exactly as it opened: a change made
+    // right after (a path, a component) posts its own scene work, which must
+    // come after the station's visuals, neither before them (finding no
+    // parent) nor twice (the load drawing it again). Only a view that has no
+    // scene yet waits for its first frame.
+    if (auto* scene = ready ? visual::Scene::Get() : nullptr) {
+        loadPending = false;
+        showStation(*scene);
+    } else {
+        loadPending = true;
+    }
     update();
+}
+
+void OgreItem::showStation(visual::Scene& scene)
+{
+    if (loaded)
+        scene.closeStation();
+    try {
+        scene.LoadStation();
+        loaded = true;
+    } catch (const std::exception& failure) {
+        AppLogger::inst().error(std::string("The station cannot be shown: ") + failure.what());
+    }
 }
 
 void OgreItem::closeStation()
@@ -351,16 +373,8 @@ QSGNode* OgreItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
     }
     // The GUI thread waits here, so the station may be read; its visuals are
     // built by the render tasks of the next frame.
-    if (loadPending.exchange(false)) {
-        if (loaded)
-            scene->closeStation();
-        try {
-            scene->LoadStation();
-            loaded = true;
-        } catch (const std::exception& failure) {
-            AppLogger::inst().error(std::string("The station cannot be shown: ") + failure.what());
-        }
-    }
+    if (loadPending.exchange(false))
+        showStation(*scene);
     node->requestFrame();
     node->markDirty(QSGNode::DirtyMaterial);
     return node;

@@ -10,6 +10,10 @@
 #include <atomic>
 #include <memory>
 
+namespace vtl::visual {
+class Scene;
+}
+
 namespace vtl::gui {
 
 class FrameLog;
@@ -131,6 +135,9 @@ private:
     template <typename T>
     void assign(T& field, T value, void (OgreItem::*changed)());
     float ratio() const { return pixelRatio > 0 ? float(pixelRatio) : 1.0f; }
+    // Replaces the drawn station by the open one; on the GUI thread or while
+    // it waits for the render thread.
+    void showStation(visual::Scene& scene);
 
     double pixelRatio = 0;
     QPoint mouseScreenPos;

@@ -6,10 +6,10 @@
 // (menus and dialogs closed, editors removed, the station's changes undone).
 #include "support/EveryPluginWindow.h"
 #include "support/MainWindowDriver.h"
+#include "support/ProcessLog.h"
 #include "support/RunFixtureStation.h"
 #include "support/WindowFixtureStation.h"
 
-#include "common/AppLogger.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "esys/IPlugin.h"
@@ -101,20 +101,6 @@ QList<QQuickItem*> shownMenuItems()
     return shownItems([](QQuickItem* item) { return item->inherits("QQuickMenuItem"); });
 }
 
-// The new lines of the process log since `from` (its size then).
-QString logSince(qint64 from)
-{
-    QFile file(QString::fromStdString(vtl::AppLogger::inst().file().string()));
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(from))
-        return {};
-    return QString::fromUtf8(file.readAll());
-}
-
-qint64 logSize()
-{
-    return QFile(QString::fromStdString(vtl::AppLogger::inst().file().string())).size();
-}
-
 int undoIndex()
 {
     return vtl::CommandManager::inst()->undoStack()->index();
@@ -202,7 +188,7 @@ protected:
     // to `problems`, named by `where`.
     void check(const QString& where, const std::function<bool()>& press)
     {
-        const qint64 from = logSize();
+        const qint64 from = korvelle::test::LogSize();
         korvelle::test::TakeQmlWarnings();
         if (!press()) {
             problems << where + QStringLiteral(": could not be clicked");
@@ -211,7 +197,7 @@ protected:
         }
         QTest::qWait(250);
         QStringList found;
-        const QString log = logSince(from);
+        const QString log = korvelle::test::LogSince(from);
         for (const QString& line : log.split(QLatin1Char('\n')))
             if (line.contains(QStringLiteral("Unknown action")) || line.contains(QStringLiteral("failed:")))
                 found << line.section(QStringLiteral("] "), -1);

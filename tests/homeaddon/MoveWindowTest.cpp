@@ -619,8 +619,11 @@ TEST_F(MoveWindowTest, TargetsStayInTheWorldWhenTheRobotMovesWithoutItsData)
                                                   task->getTool0()->getId(), frame);
         targets.push_back(target->getId());
     }
-    if (auto* scene = vtl::visual::Scene::Get())
+    // Drawn as the work-object and path commands draw them.
+    if (auto* scene = vtl::visual::Scene::Get()) {
+        scene->addWObj(wobj);
         scene->addPath(path);
+    }
     std::vector<Pose> before;
     for (const unsigned id : targets)
         before.push_back(worldPose(id));

@@ -2,6 +2,7 @@
 // real controller, a joint move and two linear moves in Operation_1's path put into the
 // editor, planned and played back, traced, edited and reordered.
 #include "support/MainWindowDriver.h"
+#include "support/ProcessLog.h"
 #include "support/WindowFixtureStation.h"
 
 #include "task/PathTestSupport.h"
@@ -192,6 +193,7 @@ protected:
         static QTemporaryDir folder;
         const auto file = std::filesystem::path(folder.path().toStdString()) / "EditorCell.msln";
         taskdatawindow::WriteStation(file, addMoves);
+        logAtOpen = korvelle::test::LogSize();
         opened = vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"),
                                                           {QString::fromStdString(file.string())}) == QVariant(true);
         if (!opened || !fixturePath())
@@ -236,9 +238,23 @@ protected:
 
     static inline QQuickWindow* window = nullptr;
     static inline bool opened = false;
+    static inline qint64 logAtOpen = 0;
 };
 
 } // namespace
+
+// The moves changed in the same turn as the open (above) are drawn after the
+// station's work objects, not before them against a frame not yet built.
+TEST_F(PathEditorWindowTest, MovesChangedRightAfterTheOpenAreDrawnOnTheirFrames)
+{
+    auto* scene = vtl::visual::Scene::Get();
+    ASSERT_NE(scene, nullptr);
+    korvelle::test::Settle(6);
+    for (unsigned i = 0; i < fixturePath()->size(); ++i)
+        EXPECT_TRUE(scene->HasVisual(fixturePath()->getInstruction(i)->getId())) << "move " << i;
+    EXPECT_FALSE(korvelle::test::LogSince(logAtOpen).contains(QStringLiteral("render task failed")))
+        << korvelle::test::LogSince(logAtOpen).toStdString();
+}
 
 TEST_F(PathEditorWindowTest, AddedPathIsPlannedAndPlayedForward)
 {
