@@ -33,7 +33,11 @@ bool openPaneFile(const QString& file, const QString& title)
     if (!dialog || !QMetaObject::invokeMethod(dialog, "openPane", Q_ARG(QVariant, QStringLiteral("qrc:/modeling/") + file),
                                               Q_ARG(QVariant, QVariantList()), Q_ARG(QVariant, QVariantMap())))
         return false;
-    return QTest::qWaitFor([&] { return dialog->isVisible() && dialog->property("title").toString() == title; }, 5000);
+    if (!QTest::qWaitFor([&] { return dialog->isVisible() && dialog->property("title").toString() == title; }, 5000))
+        return false;
+    // What a window manager does on the first click; a bare Xvfb has none.
+    dialog->requestActivate();
+    return QTest::qWaitFor([&] { return dialog->isActive(); }, 3000);
 }
 
 // Rests the pointer on a disabled button and waits for the tool tip telling why.
