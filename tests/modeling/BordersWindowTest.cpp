@@ -9,6 +9,7 @@
 #include "layout/Part.h"
 #include "qmlgui/MouseHandler.h"
 #include "qmlgui/model/GeometryToolsModel.h"
+#include "visual/Scene.h"
 
 #include <BRepPrimAPI_MakeBox.hxx>
 
@@ -120,11 +121,24 @@ TEST_F(BordersWindowTest, TheBorderCurvePanePicksAFaceAndASecondClickUnpicksIt)
     emit mouse->faceClicked(body, 6, Qt::LeftButton, 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return FindShown(QStringLiteral("Block - Face(6)")) != nullptr; }, 3000));
 
-    QMetaObject::invokeMethod(actionDialog(), "close");
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("closeDialog"))));
     ASSERT_TRUE(QTest::qWaitFor([] { return !actionDialog()->isVisible(); }, 5000));
     Settle(8);
     Screenshot(QStringLiteral("borders_curve_closed"));
     EXPECT_EQ(vtl::CommandManager::inst()->count(), commands) << "nothing was pushed";
+
+    // The picked face's body undone while the pane is open: closing lets go
+    // of a face whose highlight has gone with its visual.
+    ASSERT_TRUE(openPaneFile(QStringLiteral("CreateBorderCurveFromFace.qml"), QStringLiteral("Create border curve from face")));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("baseFaceInput"))->findChild<QQuickItem*>(QStringLiteral("selectButton"))));
+    emit mouse->faceClicked(body, 6, Qt::LeftButton, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FindShown(QStringLiteral("Block - Face(6)")) != nullptr; }, 3000));
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("undoButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sdf::SdfManager::Exists(body); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vtl::visual::Scene::Get()->HasVisual(body); }, 5000));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("closeDialog"))));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !actionDialog()->isVisible(); }, 5000));
+    Settle(4);
     const QStringList warnings = korvelle::test::TakeQmlWarnings();
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
