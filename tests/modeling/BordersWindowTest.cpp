@@ -146,6 +146,10 @@ TEST_F(BordersWindowTest, TheBorderCurvePanePicksAFaceAndASecondClickUnpicksIt)
 TEST_F(BordersWindowTest, TheBorderAroundSurfacePaneShowsThePublishedModelsEmptySelection)
 {
     korvelle::test::TakeQmlWarnings();
+    std::vector<TopoDS_Shape> shapes{BRepPrimAPI_MakeBox(200, 200, 10).Shape()};
+    vtl::CommandManager::inst()->pushInternal(
+        new plugin::modeling::CreatePartMultiBodyCommand("Plate", shapes, Pose(vtl::rob::PosTemplate<double>(0, 400, 0))));
+    ASSERT_TRUE(korvelle::test::ShowLayoutTree());
     QObject* model = qmlEngine(korvelle::test::MainWindow())
                          ->rootContext()
                          ->contextProperty(QStringLiteral("createBorderAroundSurfaceModel"))
@@ -157,6 +161,12 @@ TEST_F(BordersWindowTest, TheBorderAroundSurfacePaneShowsThePublishedModelsEmpty
     QQuickItem* field = FindByObjectName(QStringLiteral("surfaceField"));
     ASSERT_NE(field, nullptr);
     EXPECT_TRUE(field->property("text").toString().isEmpty());
+    // Selecting in the object tree while the pane is open is seen, not shown.
+    QQuickItem* row = FindShown(QStringLiteral("Plate"), QStringLiteral("nodeText"));
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(ClickItem(row));
+    Settle(4);
+    EXPECT_TRUE(field->property("text").toString().isEmpty());
     EXPECT_EQ(field->property("placeholderText").toString(), QStringLiteral("Select in Station View"));
     EXPECT_EQ(model->property("selectedText").toString(), QString());
     // Read only: a click leaves it empty (and brings the pointer into the dialog).
@@ -167,7 +177,7 @@ TEST_F(BordersWindowTest, TheBorderAroundSurfacePaneShowsThePublishedModelsEmpty
     EXPECT_FALSE(create->isEnabled());
     EXPECT_TRUE(toolTipShows(create, QStringLiteral("Borders cannot be created around a surface yet.")));
     Screenshot(QStringLiteral("borders_around_surface_pane"), actionDialog());
-    QMetaObject::invokeMethod(actionDialog(), "close");
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("closeDialog"))));
     ASSERT_TRUE(QTest::qWaitFor([] { return !actionDialog()->isVisible(); }, 5000));
     const QStringList warnings = korvelle::test::TakeQmlWarnings();
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
