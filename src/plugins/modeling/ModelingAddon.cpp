@@ -7,6 +7,8 @@
 #include "plugins/modeling/command/StationObjectCommands.h"
 #include "plugins/modeling/command/ToolCommands.h"
 #include "plugins/modeling/model/BooleanOperationModel.h"
+#include "plugins/modeling/model/CreateBorderAroundSurfaceModel.h"
+#include "plugins/modeling/model/CreateBorderCurveFromFaceModel.h"
 #include "plugins/modeling/model/CreateCrankModel.h"
 #include "plugins/modeling/model/CreateDependencyModel.h"
 #include "plugins/modeling/model/CreateIsoparametricCurvesModel.h"
@@ -21,6 +23,7 @@
 #include "plugins/modeling/model/CreateTrimmedSurfaceModel.h"
 #include "plugins/modeling/model/CurveOnSurfaceModel.h"
 #include "plugins/modeling/model/CreateSectionCurveModel.h"
+#include "plugins/modeling/model/CreateSurfaceModel.h"
 #include "plugins/modeling/model/CreateToolModel.h"
 #include "plugins/modeling/model/EdgeOperationModels.h"
 #include "plugins/modeling/model/ExtractFacesModel.h"
@@ -81,6 +84,7 @@ ModelingAddon::ModelingAddon() : vtl::IPlugin(nullptr)
     RegisterQmlTypes();
     if (vtl::PluginSpec* core = vtl::PluginManager::Spec(QStringLiteral("Core")))
         m_core = core->plugin();
+    CreateBorderAroundSurfaceModel::Get();
 }
 
 ModelingAddon::~ModelingAddon() = default;
@@ -88,6 +92,7 @@ ModelingAddon::~ModelingAddon() = default;
 void ModelingAddon::RegisterQmlTypes()
 {
     const char* uri = "plugin.modeling";
+    qmlRegisterType<CreateBorderCurveFromFaceModel>(uri, 1, 0, "CreateBorderCurveFromFaceModel");
     qmlRegisterType<CreateChamferModel>(uri, 1, 0, "CreateChamferModel");
     qmlRegisterType<CreateFilletModel>(uri, 1, 0, "CreateFilletModel");
     qmlRegisterType<CreateIsoparametricCurvesModel>(uri, 1, 0, "CreateIsoparametricCurvesModel");
@@ -118,6 +123,7 @@ void ModelingAddon::RegisterQmlTypes()
     qmlRegisterType<CreatePlanarWireOffsetModel>(uri, 1, 0, "CreatePlanarWireOffsetModel");
     qmlRegisterType<CurveOnSurfaceModel>(uri, 1, 0, "CurveOnSurfaceModel");
     qmlRegisterType<CreateTrimmedSurfaceModel>(uri, 1, 0, "CreateTrimmedSurfaceModel");
+    qmlRegisterType<CreateSurfaceModel>(uri, 1, 0, "CreateSurfaceModel");
     qmlRegisterType<CreateSectionCurveModel>(uri, 1, 0, "CreateSectionCurveModel");
     qmlRegisterType<CreateToolModel>(uri, 1, 0, "CreateToolModel");
     qmlRegisterType<CreateDiskModel>(uri, 1, 0, "CreateDiskModel");

@@ -698,4 +698,96 @@
         <translation>几何内核未给出原因</translation>
     </message>
 </context>
+<context>
+    <name>CreateBorderCurveFromFace</name>
+    <message>
+        <source>Create border curve from face</source>
+        <translation>从表面创建边界曲线</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Select Face</source>
+        <translation>选择表面</translation>
+    </message>
+    <message>
+        <source>Select face from 3D view.</source>
+        <translation>从三维视图中选择表面。</translation>
+    </message>
+    <message>
+        <source>Click here to select face from 3D view.</source>
+        <translation>单击此处从三维视图中选择表面。</translation>
+    </message>
+    <message>
+        <source>Border curves cannot be created from a face yet.</source>
+        <translation>暂时无法从表面创建边界曲线。</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+</context>
+<context>
+    <name>CreateBorderAroundSurfacePane</name>
+    <message>
+        <source>Create Border Around Surface</source>
+        <translation>创建曲面边界</translation>
+    </message>
+    <message>
+        <source>Select Surface</source>
+        <translation>选择曲面</translation>
+    </message>
+    <message>
+        <source>Borders cannot be created around a surface yet.</source>
+        <translation>暂时无法创建曲面边界。</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+</context>
+<context>
+    <name>CreatePlane</name>
+    <message>
+        <source>Create Plane</source>
+        <translation>创建平面</translation>
+    </message>
+    <message>
+        <source>Start Point X, Y, Z(mm)</source>
+        <translation>起点 X, Y, Z(mm)</translation>
+    </message>
+    <message>
+        <source>Width (mm)</source>
+        <translation>宽度 (mm)</translation>
+    </message>
+    <message>
+        <source>Height (mm)</source>
+        <translation>高度 (mm)</translation>
+    </message>
+    <message>
+        <source>Give the plane a width and a height.</source>
+        <translation>请为平面指定宽度和高度。</translation>
+    </message>
+    <message>
+        <source>Planes cannot be created yet.</source>
+        <translation>暂时无法创建平面。</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::modeling::CreateBorderCurveFromFaceModel</name>
+    <message>
+        <source>no face of a body was picked</source>
+        <translation>未选中实体的表面</translation>
+    </message>
+    <message>
+        <source>Cannot use the face: %1</source>
+        <translation>无法使用该表面：%1</translation>
+    </message>
+</context>
 </TS>
