@@ -1,5 +1,16 @@
+#include "support/MainWindowDriver.h"
+
+#include "esys/IPlugin.h"
+
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QString>
 #include <QTranslator>
 
@@ -46,6 +57,54 @@ TEST(PluginCatalogues, TranslateTheirPluginsTitlesInChinese)
         ASSERT_TRUE(translator.load(QString::fromLatin1(c.catalogue), QStringLiteral(PLUGIN_TRANSLATIONS_DIR)));
         EXPECT_EQ(translator.translate(c.context, c.source, nullptr, c.n), QString::fromUtf8(c.chinese)) << c.source;
     }
+}
+
+// A plug-in that starts while the window is open, under whatever locale.
+class LatePlugin : public vtl::IPlugin {
+public:
+    bool initialize() override { return installPluginTranslator(QStringLiteral("exporteraddon")); }
+    void extensionsInitialized() override {}
+};
+
+// The options decide the language of every catalogue; the system locale,
+// which plug-ins once followed, decides none.
+TEST(PluginCatalogues, FollowTheOptionsLanguageWhicheverTheSystemLocale)
+{
+    QQuickWindow* window = korvelle::test::OpenMainWindow(
+        QStringLiteral(CORE_PLUGIN_FILE), {QStringLiteral(CONTROLLER_PLUGIN_FILE), QStringLiteral(SIMULATION_PLUGIN_FILE),
+                                           QStringLiteral(TASKDATA_PLUGIN_FILE), QStringLiteral(SMART_PLUGIN_FILE)});
+    if (!window)
+        GTEST_SKIP() << "no X display";
+    auto* engine = qvariant_cast<QQmlEngine*>(qApp->property("qmlengine"));
+    ASSERT_NE(engine, nullptr);
+    QObject* options = qvariant_cast<QObject*>(engine->rootContext()->contextProperty(QStringLiteral("optionsModel")));
+    ASSERT_NE(options, nullptr);
+    const QLocale systemLocale;
+
+    struct Case {
+        const char* system;
+        const char* options;
+        bool chinese;
+    };
+    for (const Case& c : {Case{"en_US", "zh_CN", true}, Case{"zh_CN", "en_US", false}, Case{"en_US", "zh_CN", true}}) {
+        SCOPED_TRACE(std::string("system ") + c.system + ", options " + c.options);
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.system)));
+        options->setProperty("language", QString::fromLatin1(c.options));
+        LatePlugin late;
+        EXPECT_EQ(late.initialize(), c.chinese);
+        const auto expect = [&](const char* context, const char* source, const char* chinese) {
+            EXPECT_EQ(QCoreApplication::translate(context, source).toStdString(), c.chinese ? chinese : source)
+                << context;
+        };
+        expect("ActionDialog", "Close", "关闭");  // the widget module
+        expect("plugin::controller::ControllerAddon", "Controller", "控制器");
+        expect("plugin::exporter::ExporterAddon", "Exporter", "导出");
+        // What the simulation plug-in's status bar shows follows at once.
+        const QString shown = c.chinese ? QString::fromUtf8("仿真时间：") : QStringLiteral("Simulation Time:");
+        EXPECT_NE(korvelle::test::FindShownStartingWith(shown), nullptr) << shown.toStdString();
+    }
+    options->setProperty("language", QStringLiteral("en_US"));
+    QLocale::setDefault(systemLocale);
 }
 
 }  // namespace
