@@ -13,7 +13,8 @@
 namespace vtl {
 
 namespace {
-const QString kLanguageKey = QStringLiteral("core/language");
+// The application setting that the event texts read too.
+const QString kLanguageKey = QStringLiteral("language");
 }  // namespace
 
 UiLanguage* UiLanguage::inst()

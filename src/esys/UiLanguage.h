@@ -13,7 +13,7 @@ namespace vtl {
 
 // The language of the program's texts, one for the module, the window and
 // every plug-in: the user's choice in the options (the setting
-// "core/language", a locale name such as "en_US" or "zh_CN"), never the
+// "language", a locale name such as "en_US" or "zh_CN"), never the
 // system locale, so no two catalogues can disagree. Each catalogue added
 // here is installed for that language and installed again for a new one
 // before `languageChanged` tells the listeners to retranslate.

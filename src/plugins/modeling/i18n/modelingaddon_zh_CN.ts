@@ -158,7 +158,7 @@
     <name>CreateDependencyPane</name>
     <message>
         <source>This Joint is already taken by another Dependency</source>
-        <translation>该关节已被另一个关节依赖占用</translation>
+        <translation>该关节已被另一个关联关系占用</translation>
     </message>
     <message>
         <source>The Joint and Lead Joint cannot be the same</source>
@@ -166,11 +166,11 @@
     </message>
     <message>
         <source>Create Dependency</source>
-        <translation>创建关节依赖</translation>
+        <translation>创建关联关系</translation>
     </message>
     <message>
         <source>Modify Dependency</source>
-        <translation>修改关节依赖</translation>
+        <translation>修改关联关系</translation>
     </message>
     <message>
         <source>Joint</source>
@@ -186,7 +186,7 @@
     </message>
     <message>
         <source>Dependency</source>
-        <translation>依赖关系</translation>
+        <translation>关联关系</translation>
     </message>
     <message>
         <source>Use Factor</source>
@@ -543,7 +543,7 @@ create a Tooldata</source>
         <source>There has to be at least two joints available to
 create a Dependency</source>
         <translation>至少需要两个关节
-才能创建关节依赖</translation>
+才能创建关联关系</translation>
     </message>
     <message>
         <source>Name</source>
@@ -591,7 +591,7 @@ create a Dependency</source>
     </message>
     <message>
         <source>Create Dependency</source>
-        <translation>创建关节依赖</translation>
+        <translation>创建关联关系</translation>
     </message>
     <message>
         <source>Create Crank</source>
@@ -733,21 +733,21 @@ selected Frame?</source>
     </message>
     <message>
         <source>Add Dependency</source>
-        <translation>添加关节依赖</translation>
+        <translation>添加关联关系</translation>
     </message>
     <message>
         <source>Edit Dependency</source>
-        <translation>编辑关节依赖</translation>
+        <translation>编辑关联关系</translation>
     </message>
     <message>
         <source>Remove Dependency</source>
-        <translation>移除关节依赖</translation>
+        <translation>移除关联关系</translation>
     </message>
     <message>
         <source>Are you sure that you want to remove the
 selected dependency?</source>
         <translation>确定要移除
-所选关节依赖吗？</translation>
+所选关联关系吗？</translation>
     </message>
 </context>
 <context>
@@ -1276,19 +1276,19 @@ selected dependency?</source>
     <name>plugin::modeling::CreateDependencyModel</name>
     <message>
         <source>The dependency pane was opened without its mechanism definition.</source>
-        <translation>关节依赖窗格打开时没有对应的机构定义。</translation>
+        <translation>关联关系窗格打开时没有对应的机构定义。</translation>
     </message>
     <message>
         <source>The dependency to edit is no longer part of the mechanism definition.</source>
-        <translation>要编辑的关节依赖已不在机构定义中。</translation>
+        <translation>要编辑的关联关系已不在机构定义中。</translation>
     </message>
     <message>
         <source>The dependency cannot be created: %1</source>
-        <translation>无法创建关节依赖：%1</translation>
+        <translation>无法创建关联关系：%1</translation>
     </message>
     <message>
         <source>The dependency cannot be changed: %1</source>
-        <translation>无法修改关节依赖：%1</translation>
+        <translation>无法修改关联关系：%1</translation>
     </message>
 </context>
 <context>
