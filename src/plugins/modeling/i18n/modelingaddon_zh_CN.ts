@@ -902,7 +902,7 @@ selected dependency?</source>
     </message>
     <message>
         <source>Distance From : </source>
-        <translation>距离起算： </translation>
+        <translation>距离计算方向：</translation>
     </message>
     <message>
         <source>Start to End</source>
