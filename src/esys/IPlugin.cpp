@@ -1,14 +1,13 @@
 #include "esys/IPlugin.h"
 
 #include "esys/PluginManager_p.h"
+#include "esys/UiLanguage.h"
 
 #include "common/AppLogger.h"
 #include "common/Format.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QLocale>
-#include <QTranslator>
 
 namespace vtl {
 
@@ -39,20 +38,10 @@ bool IPlugin::installPluginTranslator(const QString& baseName)
         folders << QFileInfo(loading).absolutePath();
     folders << detail::PluginFolders();
     folders.removeDuplicates();
-
-    auto translator = std::make_unique<QTranslator>(this);
-    for (const QString& folder : folders) {
-        for (const QString& dir : {folder, folder + QStringLiteral("/translations")}) {
-            if (translator->load(QLocale(), baseName, QStringLiteral("_"), dir)) {
-                QCoreApplication::installTranslator(translator.get());
-                AppLogger::inst().debug(common::format("Translation {} installed",
-                                                       translator->filePath().toStdString()));
-                translator.release(); // owned by this plug-in object
-                return true;
-            }
-        }
-    }
-    return false;
+    QStringList dirs;
+    for (const QString& folder : folders)
+        dirs << folder << folder + QStringLiteral("/translations");
+    return UiLanguage::inst()->addCatalogue(this, baseName, dirs);
 }
 
 }  // namespace vtl

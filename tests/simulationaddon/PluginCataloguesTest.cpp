@@ -1,7 +1,21 @@
+#include "support/MainWindowDriver.h"
+
+#include "esys/IPlugin.h"
+
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QString>
 #include <QTranslator>
+
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -28,6 +42,20 @@ TEST(PluginCatalogues, TranslateTheirPluginsTitlesInChinese)
         {"exporteraddon_zh_CN", "ExporterConfig", "Generate New Files", "生成新文件"},
         {"coreaddon_zh_CN", "plugin::core::StationCommands", "Station %1 is open", "工作站 %1 已打开"},
         {"coreaddon_zh_CN", "LayoutMenu", "Jog Joint", "关节点动"},
+        {"coreaddon_zh_CN", "ToolGroupDialogs", "New Tool Group...", "新建工具组..."},
+        {"coreaddon_zh_CN", "StationDataActions", "Create Point Cloud", "创建点云"},
+        {"coreaddon_zh_CN", "plugin::core::SimulationActions", "No simulation is running.", "没有正在运行的仿真。"},
+        {"controlleraddon_zh_CN", "DebugView", "Start Debugging", "开始调试"},
+        {"controlleraddon_zh_CN", "plugin::controller::ControllerModel", "Line %1 holds no statement to stop at.",
+         "第 %1 行没有可停靠的语句。"},
+        {"taskdataaddon_zh_CN", "plugin::taskdata::TeachInstructionModel",
+         "The path of the teach pane no longer exists.", "示教窗格的路径已不存在。"},
+        {"taskdataaddon_zh_CN", "TeachInstructionModel", "%1 must be a number.", "%1必须是数字。"},
+        {"modelingaddon_zh_CN", "CreateMechanismPane", "Compile Mechanism", "编译机构"},
+        {"modelingaddon_zh_CN", "CreateMechanismPane", "There has to be at least two links available to\ncreate a joint",
+         "至少需要两个连杆\n才能创建关节"},
+        {"modelingaddon_zh_CN", "plugin::modeling::CreateJointModel", "The joint cannot be created: %1",
+         "无法创建关节：%1"},
         {"modelingaddon_zh_CN", "BooleanSubtractPane", "Keep Source Bodies", "保留源实体"},
         {"modelingaddon_zh_CN", "plugin::modeling::CreateSectionCurveModel", "Cannot compute the section curves: %1",
          "无法计算截面曲线：%1"},
@@ -46,6 +74,72 @@ TEST(PluginCatalogues, TranslateTheirPluginsTitlesInChinese)
         ASSERT_TRUE(translator.load(QString::fromLatin1(c.catalogue), QStringLiteral(PLUGIN_TRANSLATIONS_DIR)));
         EXPECT_EQ(translator.translate(c.context, c.source, nullptr, c.n), QString::fromUtf8(c.chinese)) << c.source;
     }
+}
+
+// The joint pane clears its warning when the text starts with a shorter
+// text of its own, so each language must keep the pair's start in common.
+TEST(PluginCatalogues, KeepTheStartsThatTheJointPaneClearsItsWarningsBy)
+{
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(QStringLiteral("modelingaddon_zh_CN"), QStringLiteral(PLUGIN_TRANSLATIONS_DIR)));
+    const std::pair<const char*, const char*> pairs[] = {
+        {"Active joint", "Active joint %1 already exists!"},
+        {"The limit", "The limit should be within %1 to %2"},
+        {"The minimum", "The minimum limit cannot be greater than the maximum limit"},
+    };
+    for (const auto& [start, warning] : pairs) {
+        const QString shortText = translator.translate("CreateJointPane", start);
+        ASSERT_FALSE(shortText.isEmpty()) << start;
+        EXPECT_TRUE(translator.translate("CreateJointPane", warning).startsWith(shortText)) << warning;
+    }
+}
+
+// A plug-in that starts while the window is open, under whatever locale.
+class LatePlugin : public vtl::IPlugin {
+public:
+    bool initialize() override { return installPluginTranslator(QStringLiteral("exporteraddon")); }
+    void extensionsInitialized() override {}
+};
+
+// The options decide the language of every catalogue; the system locale,
+// which plug-ins once followed, decides none.
+TEST(PluginCatalogues, FollowTheOptionsLanguageWhicheverTheSystemLocale)
+{
+    QQuickWindow* window = korvelle::test::OpenMainWindow(
+        QStringLiteral(CORE_PLUGIN_FILE), {QStringLiteral(CONTROLLER_PLUGIN_FILE), QStringLiteral(SIMULATION_PLUGIN_FILE),
+                                           QStringLiteral(TASKDATA_PLUGIN_FILE), QStringLiteral(SMART_PLUGIN_FILE)});
+    if (!window)
+        GTEST_SKIP() << "no X display";
+    auto* engine = qvariant_cast<QQmlEngine*>(qApp->property("qmlengine"));
+    ASSERT_NE(engine, nullptr);
+    QObject* options = qvariant_cast<QObject*>(engine->rootContext()->contextProperty(QStringLiteral("optionsModel")));
+    ASSERT_NE(options, nullptr);
+    const QLocale systemLocale;
+
+    struct Case {
+        const char* system;
+        const char* options;
+        bool chinese;
+    };
+    for (const Case& c : {Case{"en_US", "zh_CN", true}, Case{"zh_CN", "en_US", false}, Case{"en_US", "zh_CN", true}}) {
+        SCOPED_TRACE(std::string("system ") + c.system + ", options " + c.options);
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.system)));
+        options->setProperty("language", QString::fromLatin1(c.options));
+        LatePlugin late;
+        EXPECT_EQ(late.initialize(), c.chinese);
+        const auto expect = [&](const char* context, const char* source, const char* chinese) {
+            EXPECT_EQ(QCoreApplication::translate(context, source).toStdString(), c.chinese ? chinese : source)
+                << context;
+        };
+        expect("ActionDialog", "Close", "关闭");  // the widget module
+        expect("plugin::controller::ControllerAddon", "Controller", "控制器");
+        expect("plugin::exporter::ExporterAddon", "Exporter", "导出");
+        // What the simulation plug-in's status bar shows follows at once.
+        const QString shown = c.chinese ? QString::fromUtf8("仿真时间：") : QStringLiteral("Simulation Time:");
+        EXPECT_NE(korvelle::test::FindShownStartingWith(shown), nullptr) << shown.toStdString();
+    }
+    options->setProperty("language", QStringLiteral("en_US"));
+    QLocale::setDefault(systemLocale);
 }
 
 }  // namespace

@@ -2,57 +2,44 @@
 
 #include "common/AppLogger.h"
 #include "common/Format.h"
-
-#include <QCoreApplication>
-#include <QQmlEngine>
-#include <QSettings>
-#include <QTranslator>
+#include "esys/UiLanguage.h"
 
 namespace plugin::core {
 
 namespace {
-const QString kLanguageKey = QStringLiteral("core/language");
-const QString kDefaultLanguage = QStringLiteral("en_US");
+const QString kModuleCatalogue = QStringLiteral("vantrel");
 } // namespace
 
 OptionsModel::OptionsModel(QObject* parent) : QObject(parent)
 {
-    m_language = QSettings().value(kLanguageKey, kDefaultLanguage).toString();
-    installCatalogue();
+    vtl::UiLanguage* language = vtl::UiLanguage::inst();
+    language->addCatalogue(this, kModuleCatalogue, {QStringLiteral(":/i18n")});
+    warnOfMissingCatalogue();
+    // The plug-ins' catalogues are in place by the time this arrives.
+    connect(language, &vtl::UiLanguage::languageChanged, this, [this] {
+        warnOfMissingCatalogue();
+        if (m_engine)
+            m_engine->retranslate();
+        emit languageChanged();
+    });
+}
+
+QString OptionsModel::language() const
+{
+    return vtl::UiLanguage::inst()->language();
 }
 
 void OptionsModel::setLanguage(const QString& language)
 {
-    if (language == m_language)
-        return;
-    m_language = language;
-    QSettings().setValue(kLanguageKey, language);
-    installCatalogue();
-    if (m_engine)
-        m_engine->retranslate();
-    emit languageChanged();
+    vtl::UiLanguage::inst()->setLanguage(language);
 }
 
-void OptionsModel::installCatalogue()
+void OptionsModel::warnOfMissingCatalogue() const
 {
-    if (m_translator) {
-        QCoreApplication::removeTranslator(m_translator);
-        delete m_translator;
-        m_translator = nullptr;
-    }
-    // English is the source language: it has no catalogue.
-    if (m_language == kDefaultLanguage || !QCoreApplication::instance())
-        return;
-    auto* translator = new QTranslator(this);
-    const QString file = QStringLiteral(":/i18n/vantrel_%1.qm").arg(m_language);
-    if (!translator->load(file)) {
+    const QString language = vtl::UiLanguage::inst()->language();
+    if (language != vtl::UiLanguage::sourceLanguage() && !vtl::UiLanguage::inst()->isInstalled(this, kModuleCatalogue))
         vtl::AppLogger::inst().warn(
-            vtl::common::format("No catalogue for the language \"{}\"", m_language.toStdString()));
-        delete translator;
-        return;
-    }
-    QCoreApplication::installTranslator(translator);
-    m_translator = translator;
+            vtl::common::format("No catalogue for the language \"{}\"", language.toStdString()));
 }
 
 }  // namespace plugin::core

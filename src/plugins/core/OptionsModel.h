@@ -5,20 +5,21 @@
 #include <QString>
 
 #include <QQmlEngine>
-class QTranslator;
 
 namespace plugin::core {
 
 // The QML object `optionsModel`: the user's options. The language is a
-// locale name ("en_US", "zh_CN"); a language with a catalogue of the widget
-// module gets it installed and every text on screen retranslated.
+// locale name ("en_US", "zh_CN") kept by vtl::UiLanguage, which every
+// plug-in's catalogue follows too; this model adds the widget module's
+// catalogue to it and retranslates every text on screen on a change,
+// wherever the change came from.
 class OptionsModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
 public:
     explicit OptionsModel(QObject* parent = nullptr);
 
-    QString language() const { return m_language; }
+    QString language() const;
     void setLanguage(const QString& language);
 
     // The engine whose texts follow a change of language.
@@ -28,10 +29,8 @@ signals:
     void languageChanged();
 
 private:
-    void installCatalogue();
+    void warnOfMissingCatalogue() const;
 
-    QString m_language;
-    QTranslator* m_translator = nullptr;
     QPointer<QQmlEngine> m_engine;
 };
 

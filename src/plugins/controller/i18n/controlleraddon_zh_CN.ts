@@ -13,6 +13,147 @@
     </message>
 </context>
 <context>
+    <name>DebugView</name>
+    <message>
+        <source>Open a program file of a robot task first</source>
+        <translation>请先打开一个机器人任务的程序文件</translation>
+    </message>
+    <message>
+        <source>The tasks do not compile: correct the marked errors</source>
+        <translation>任务无法编译：请改正标出的错误</translation>
+    </message>
+    <message>
+        <source>Stop the simulation first</source>
+        <translation>请先停止仿真</translation>
+    </message>
+    <message>
+        <source>The task is running</source>
+        <translation>任务正在运行</translation>
+    </message>
+    <message>
+        <source>Only while the task is halted</source>
+        <translation>仅在任务暂停时可用</translation>
+    </message>
+    <message>
+        <source>Continue Debugging</source>
+        <translation>继续调试</translation>
+    </message>
+    <message>
+        <source>Start Debugging</source>
+        <translation>开始调试</translation>
+    </message>
+    <message>
+        <source>Stop Debugging</source>
+        <translation>停止调试</translation>
+    </message>
+    <message>
+        <source>Nothing is being debugged</source>
+        <translation>当前没有正在调试的程序</translation>
+    </message>
+    <message>
+        <source>Step Over</source>
+        <translation>单步跳过</translation>
+    </message>
+    <message>
+        <source>Step In</source>
+        <translation>单步进入</translation>
+    </message>
+    <message>
+        <source>Step Out</source>
+        <translation>单步跳出</translation>
+    </message>
+    <message>
+        <source>Run to Cursor</source>
+        <translation>运行到光标处</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>运行中</translation>
+    </message>
+    <message>
+        <source>Halted</source>
+        <translation>已暂停</translation>
+    </message>
+</context>
+<context>
+    <name>FindReplacePane</name>
+    <message>
+        <source>&quot;%1&quot; was not found</source>
+        <translation>未找到“%1”</translation>
+    </message>
+    <message>
+        <source>Find:</source>
+        <translation>查找：</translation>
+    </message>
+    <message>
+        <source>Find Next</source>
+        <translation>查找下一个</translation>
+    </message>
+    <message>
+        <source>Find Previous</source>
+        <translation>查找上一个</translation>
+    </message>
+    <message>
+        <source>Find All</source>
+        <translation>全部查找</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Replace:</source>
+        <translation>替换为：</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>替换</translation>
+    </message>
+    <message>
+        <source>Replace All</source>
+        <translation>全部替换</translation>
+    </message>
+    <message>
+        <source>Current Document</source>
+        <translation>当前文档</translation>
+    </message>
+    <message>
+        <source>Current Selection</source>
+        <translation>当前选区</translation>
+    </message>
+    <message>
+        <source>Match Case</source>
+        <translation>区分大小写</translation>
+    </message>
+    <message>
+        <source>Match Whole Word</source>
+        <translation>全字匹配</translation>
+    </message>
+    <message>
+        <source>Search From the Beginning Again</source>
+        <translation>从头重新搜索</translation>
+    </message>
+</context>
+<context>
+    <name>GotoLinePane</name>
+    <message>
+        <source>Line (1 - %1):</source>
+        <translation>行号 (1 - %1)：</translation>
+    </message>
+    <message>
+        <source>Go</source>
+        <translation>转到</translation>
+    </message>
+    <message>
+        <source>Enter a line from 1 to %1</source>
+        <translation>请输入 1 到 %1 之间的行号</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
     <name>plugin::controller::AddMechanicalUnitModel</name>
     <message>
         <source>Add Mechanical Unit to Mechanical Unit Group</source>
@@ -86,6 +227,26 @@
     <message>
         <source>Source</source>
         <translation>来源</translation>
+    </message>
+    <message>
+        <source>There is no robot task to debug.</source>
+        <translation>没有可调试的机器人任务。</translation>
+    </message>
+    <message>
+        <source>Debugging stopped: %1</source>
+        <translation>调试已停止：%1</translation>
+    </message>
+    <message>
+        <source>The controller&apos;s tasks do not compile: correct the marked errors first.</source>
+        <translation>控制器的任务无法编译：请先改正标出的错误。</translation>
+    </message>
+    <message>
+        <source>Line %1 holds no statement to stop at.</source>
+        <translation>第 %1 行没有可停靠的语句。</translation>
+    </message>
+    <message>
+        <source>The program pointer cannot move to line %1.</source>
+        <translation>程序指针无法移到第 %1 行。</translation>
     </message>
 </context>
 <context>
@@ -281,6 +442,10 @@
         <source>Modify Base Frame Moved By</source>
         <translation>修改基座框架的驱动者</translation>
     </message>
+    <message>
+        <source>Delete Module</source>
+        <translation>删除模块</translation>
+    </message>
 </context>
 <context>
     <name>plugin::controller::SetAsExternalAxisUnitModel</name>
@@ -409,6 +574,42 @@
         <source>Add Watchpoint</source>
         <translation>添加监视点</translation>
     </message>
+    <message>
+        <source>Save File</source>
+        <translation>保存文件</translation>
+    </message>
+    <message>
+        <source>%1 could not be saved: %2</source>
+        <translation>无法保存 %1：%2</translation>
+    </message>
+    <message>
+        <source>Toggle Breakpoint</source>
+        <translation>切换断点</translation>
+    </message>
+    <message>
+        <source>Run to Cursor</source>
+        <translation>运行到光标处</translation>
+    </message>
+    <message>
+        <source>Unsaved program file</source>
+        <translation>未保存的程序文件</translation>
+    </message>
+    <message>
+        <source>Save the changes to %1 before closing it?</source>
+        <translation>关闭前是否保存对 %1 的更改？</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Don&apos;t save</source>
+        <translation>不保存</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
 </context>
 
 <context>
@@ -416,6 +617,10 @@
     <message>
         <source>Linear Jog - </source>
         <translation>线性运动 - </translation>
+    </message>
+    <message>
+        <source>The robot cannot reach that pose</source>
+        <translation>机器人无法到达该位姿</translation>
     </message>
 </context>
 <context>
@@ -435,6 +640,10 @@
     <message>
         <source>mm/deg</source>
         <translation>mm/度</translation>
+    </message>
+    <message>
+        <source>%1: the robot stays where it is</source>
+        <translation>%1：机器人保持原位</translation>
     </message>
 </context>
 <context>
@@ -474,6 +683,10 @@
     <message>
         <source>The module holds no program.u to synchronize into.</source>
         <translation>该模块中没有可同步的 program.u。</translation>
+    </message>
+    <message>
+        <source>%1 now calls %2.</source>
+        <translation>%1 现在调用 %2。</translation>
     </message>
 </context>
 <context>

@@ -17,6 +17,209 @@
     </message>
 </context>
 <context>
+    <name>LayoutPane</name>
+    <message>
+        <source>Drop on the new parent</source>
+        <translation>拖放到新的父对象上</translation>
+    </message>
+    <message>
+        <source>Move to %1</source>
+        <translation>移动到 %1</translation>
+    </message>
+    <message>
+        <source>Cannot move to %1</source>
+        <translation>无法移动到 %1</translation>
+    </message>
+</context>
+<context>
+    <name>ReadableMessage</name>
+    <message>
+        <source>work object</source>
+        <translation>工件坐标</translation>
+    </message>
+    <message>
+        <source>tool data</source>
+        <translation>工具数据</translation>
+    </message>
+    <message>
+        <source>speed data</source>
+        <translation>速度数据</translation>
+    </message>
+    <message>
+        <source>zone data</source>
+        <translation>转弯区数据</translation>
+    </message>
+    <message>
+        <source>target</source>
+        <translation>目标点</translation>
+    </message>
+    <message>
+        <source>robot</source>
+        <translation>机器人</translation>
+    </message>
+    <message>
+        <source>smart component</source>
+        <translation>智能组件</translation>
+    </message>
+    <message>
+        <source>TCP</source>
+        <translation>TCP</translation>
+    </message>
+    <message>
+        <source>Ulvar</source>
+        <translation>Ulvar</translation>
+    </message>
+    <message>
+        <source>it refers to something that is no longer in the station</source>
+        <translation>它引用了工作站中已不存在的对象</translation>
+    </message>
+    <message>
+        <source>it refers to an entry that does not exist</source>
+        <translation>它引用了不存在的条目</translation>
+    </message>
+    <message>
+        <source>a text in it is out of range</source>
+        <translation>其中的某段文本超出范围</translation>
+    </message>
+    <message>
+        <source>a number in it cannot be read</source>
+        <translation>其中的某个数字无法读取</translation>
+    </message>
+    <message>
+        <source>there is not enough memory</source>
+        <translation>内存不足</translation>
+    </message>
+    <message>
+        <source>of an internal fault (the log has the details)</source>
+        <translation>出现内部故障（详情见日志）</translation>
+    </message>
+    <message>
+        <source>of an unexpected fault (the log has the details)</source>
+        <translation>出现意外故障（详情见日志）</translation>
+    </message>
+    <message>
+        <source>an object of the same identity is already in the station</source>
+        <translation>工作站中已有标识相同的对象</translation>
+    </message>
+</context>
+<context>
+    <name>ToolGroupDialogs</name>
+    <message>
+        <source>New Tool Group...</source>
+        <translation>新建工具组...</translation>
+    </message>
+    <message>
+        <source>Customize Tool Group...</source>
+        <translation>自定义工具组...</translation>
+    </message>
+    <message>
+        <source>Delete Tool Group</source>
+        <translation>删除工具组</translation>
+    </message>
+    <message>
+        <source>Only a tool group you made yourself can be deleted.</source>
+        <translation>只能删除您自己创建的工具组。</translation>
+    </message>
+    <message>
+        <source>New Tool Group</source>
+        <translation>新建工具组</translation>
+    </message>
+    <message>
+        <source>Name of the tool group</source>
+        <translation>工具组名称</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Customize %1</source>
+        <translation>自定义 %1</translation>
+    </message>
+    <message>
+        <source>Tools of the group</source>
+        <translation>组内工具</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>上移</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>下移</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Add a tool</source>
+        <translation>添加工具</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+</context>
+<context>
+    <name>StationDataActions</name>
+    <message>
+        <source>Create Point Cloud</source>
+        <translation>创建点云</translation>
+    </message>
+    <message>
+        <source>Delete Cloud Points</source>
+        <translation>删除点云中的点</translation>
+    </message>
+    <message>
+        <source>Delete Point Clouds</source>
+        <translation>删除点云</translation>
+    </message>
+    <message>
+        <source>Delete Selected Points</source>
+        <translation>删除所选点</translation>
+    </message>
+    <message>
+        <source>Add Attachment</source>
+        <translation>添加安装关系</translation>
+    </message>
+    <message>
+        <source>Remove Attachment</source>
+        <translation>解除安装关系</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::core::SimulationActions</name>
+    <message>
+        <source>Open or create a station first.</source>
+        <translation>请先打开或新建一个工作站。</translation>
+    </message>
+    <message>
+        <source>No simulation is running.</source>
+        <translation>没有正在运行的仿真。</translation>
+    </message>
+    <message>
+        <source>The simulation is not paused.</source>
+        <translation>仿真未暂停。</translation>
+    </message>
+    <message>
+        <source>Not available while a simulation runs.</source>
+        <translation>仿真运行期间不可用。</translation>
+    </message>
+    <message>
+        <source>Nothing to restore: no simulation has run since the station was opened.</source>
+        <translation>无可恢复的状态：自打开工作站以来尚未运行过仿真。</translation>
+    </message>
+    <message>
+        <source>No state has been saved yet: save one with &quot;Save state&quot;.</source>
+        <translation>尚未保存任何状态：请用“保存状态”保存一个。</translation>
+    </message>
+</context>
+<context>
     <name>plugin::core::CorePlugin</name>
     <message>
         <source>%1 failed: %2</source>
@@ -29,6 +232,22 @@
     <message>
         <source>Delete</source>
         <translation>删除</translation>
+    </message>
+    <message>
+        <source>The tool groups are not available.</source>
+        <translation>工具组不可用。</translation>
+    </message>
+    <message>
+        <source>A tool group needs a name.</source>
+        <translation>工具组需要一个名称。</translation>
+    </message>
+    <message>
+        <source>A tool group&apos;s name cannot hold &quot;/&quot; or &quot;\&quot;.</source>
+        <translation>工具组名称不能包含“/”或“\”。</translation>
+    </message>
+    <message>
+        <source>There is a tool group named %1 already.</source>
+        <translation>已有名为 %1 的工具组。</translation>
     </message>
 </context>
 <context>
@@ -104,6 +323,34 @@
     <message>
         <source>Rename</source>
         <translation>重命名</translation>
+    </message>
+    <message>
+        <source>Dismantle %1? Its task goes with it and the station is saved: this cannot be undone.</source>
+        <translation>拆除 %1？其任务将一并删除，工作站随即保存：此操作无法撤销。</translation>
+    </message>
+    <message>
+        <source>Jog Linear</source>
+        <translation>线性点动</translation>
+    </message>
+    <message>
+        <source>Save As Library</source>
+        <translation>另存为库</translation>
+    </message>
+    <message>
+        <source>Move to…</source>
+        <translation>移动到…</translation>
+    </message>
+    <message>
+        <source>Set Local Origin</source>
+        <translation>设置本地原点</translation>
+    </message>
+    <message>
+        <source>Set Normal to Face</source>
+        <translation>设置为表面法向</translation>
+    </message>
+    <message>
+        <source>Work Envelope</source>
+        <translation>工作范围</translation>
     </message>
 </context>
 <context>
@@ -270,6 +517,22 @@
     <message>
         <source>Don&apos;t save</source>
         <translation>不保存</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Import User Library</source>
+        <translation>导入用户库</translation>
+    </message>
+    <message>
+        <source>User libraries (*.vtlib)</source>
+        <translation>用户库 (*.vtlib)</translation>
+    </message>
+    <message>
+        <source>%1 is no user library file: it holds no robot, tool, device or smart component.</source>
+        <translation>%1 不是用户库文件：其中没有机器人、工具、设备或智能组件。</translation>
     </message>
 </context>
 <context>
@@ -511,6 +774,82 @@
     <message>
         <source>Measure</source>
         <translation>测量</translation>
+    </message>
+    <message>
+        <source>Display Mode</source>
+        <translation>显示模式</translation>
+    </message>
+    <message>
+        <source>Projection</source>
+        <translation>投影</translation>
+    </message>
+    <message>
+        <source>Body Material</source>
+        <translation>实体材质</translation>
+    </message>
+    <message>
+        <source>Mechanism Material</source>
+        <translation>机构材质</translation>
+    </message>
+    <message>
+        <source>Edit Style</source>
+        <translation>编辑样式</translation>
+    </message>
+    <message>
+        <source>Graphics Statistics</source>
+        <translation>图形统计</translation>
+    </message>
+    <message>
+        <source>Light Settings</source>
+        <translation>灯光设置</translation>
+    </message>
+    <message>
+        <source>Select a point cloud file</source>
+        <translation>选择点云文件</translation>
+    </message>
+    <message>
+        <source>Point clouds (*.pcd *.PCD *.ply *.PLY *.txt *.TXT *.xyz *.XYZ *.asc *.ASC *.csv *.CSV *.pts *.PTS)</source>
+        <translation>点云 (*.pcd *.PCD *.ply *.PLY *.txt *.TXT *.xyz *.XYZ *.asc *.ASC *.csv *.CSV *.pts *.PTS)</translation>
+    </message>
+    <message>
+        <source>PCD files (*.pcd *.PCD)</source>
+        <translation>PCD 文件 (*.pcd *.PCD)</translation>
+    </message>
+    <message>
+        <source>PLY files (*.ply *.PLY)</source>
+        <translation>PLY 文件 (*.ply *.PLY)</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt *.TXT *.xyz *.XYZ *.asc *.ASC *.csv *.CSV *.pts *.PTS)</source>
+        <translation>文本文件 (*.txt *.TXT *.xyz *.XYZ *.asc *.ASC *.csv *.CSV *.pts *.PTS)</translation>
+    </message>
+    <message>
+        <source>No program file is open: open one from the controller pane.</source>
+        <translation>没有打开的程序文件：请从控制器窗格中打开一个。</translation>
+    </message>
+    <message>
+        <source>Open or create a station first.</source>
+        <translation>请先打开或新建一个工作站。</translation>
+    </message>
+    <message>
+        <source>Not available: no loaded plug-in provides it.</source>
+        <translation>不可用：已加载的插件均未提供此功能。</translation>
+    </message>
+    <message>
+        <source>Not available: no loaded plug-in provides its panes.</source>
+        <translation>不可用：已加载的插件均未提供其窗格。</translation>
+    </message>
+    <message>
+        <source>Pick a view point in the Graphics pane first.</source>
+        <translation>请先在图形窗格中选取一个视点。</translation>
+    </message>
+    <message>
+        <source>Not available while a simulation runs.</source>
+        <translation>仿真运行期间不可用。</translation>
+    </message>
+    <message>
+        <source>Not available for the station as it is now.</source>
+        <translation>工作站当前的状态下不可用。</translation>
     </message>
 </context>
 </TS>

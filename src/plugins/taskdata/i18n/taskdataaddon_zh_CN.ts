@@ -16,6 +16,34 @@
     </message>
 </context>
 <context>
+    <name>TeachInstructionModel</name>
+    <message>
+        <source>%1 must be a number.</source>
+        <translation>%1必须是数字。</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::taskdata::EditConfigurationModel</name>
+    <message>
+        <source>Target Configuration</source>
+        <translation>目标点配置</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::taskdata::ModifyExtJointModel</name>
+    <message>
+        <source>Modify External Axes - </source>
+        <translation>修改外部轴 - </translation>
+    </message>
+</context>
+<context>
+    <name>plugin::taskdata::ModifyJointTargetModel</name>
+    <message>
+        <source>Modify JointTarget - </source>
+        <translation>修改关节目标 - </translation>
+    </message>
+</context>
+<context>
     <name>CreateWorkObjectPane</name>
     <message>
         <location filename="../qml/CreateWorkObjectPane.qml" line="52"/>
@@ -369,6 +397,10 @@
         <location filename="../qml/TaskDataMenus.qml" line="343"/>
         <source>More ...</source>
         <translation>更多 ...</translation>
+    </message>
+    <message>
+        <source>Edit Feature</source>
+        <translation>编辑特征</translation>
     </message>
 </context>
 <context>
@@ -1006,6 +1038,38 @@
         <location filename="../model/TeachInstructionModel.cpp"/>
         <source>Only move instructions can be modified.</source>
         <translation>只能修改运动指令。</translation>
+    </message>
+    <message>
+        <source>The translation step</source>
+        <translation>平移步长</translation>
+    </message>
+    <message>
+        <source>The rotation step</source>
+        <translation>旋转步长</translation>
+    </message>
+    <message>
+        <source>Teach Instruction</source>
+        <translation>示教指令</translation>
+    </message>
+    <message>
+        <source>The path of the teach pane no longer exists.</source>
+        <translation>示教窗格的路径已不存在。</translation>
+    </message>
+    <message>
+        <source>There is no current instruction to teach before.</source>
+        <translation>没有可在其前示教的当前指令。</translation>
+    </message>
+    <message>
+        <source>There is no current instruction to teach after.</source>
+        <translation>没有可在其后示教的当前指令。</translation>
+    </message>
+    <message>
+        <source>The translation</source>
+        <translation>平移量</translation>
+    </message>
+    <message>
+        <source>The rotation</source>
+        <translation>旋转量</translation>
     </message>
 </context>
 </TS>
