@@ -15,6 +15,7 @@ namespace vtl {
 namespace {
 // The application setting that the event texts read too.
 const QString kLanguageKey = QStringLiteral("language");
+const QString kEarlierLanguageKey = QStringLiteral("core/language");
 }  // namespace
 
 UiLanguage* UiLanguage::inst()
@@ -28,12 +29,20 @@ QString UiLanguage::sourceLanguage()
     return QStringLiteral("en_US");
 }
 
-UiLanguage::UiLanguage()
-    : m_language(QSettings().value(kLanguageKey, sourceLanguage()).toString())
+QString UiLanguage::StoredLanguage()
 {
-    if (m_language.isEmpty())
-        m_language = sourceLanguage();
+    QSettings settings;
+    // Earlier versions kept the choice under a key of their own: taken over
+    // once, so a user's language survives the update.
+    if (!settings.contains(kLanguageKey) && settings.contains(kEarlierLanguageKey)) {
+        settings.setValue(kLanguageKey, settings.value(kEarlierLanguageKey));
+        settings.remove(kEarlierLanguageKey);
+    }
+    const QString language = settings.value(kLanguageKey).toString();
+    return language.isEmpty() ? sourceLanguage() : language;
 }
+
+UiLanguage::UiLanguage() : m_language(StoredLanguage()) {}
 
 void UiLanguage::setLanguage(const QString& language)
 {

@@ -24,6 +24,9 @@ public:
 
     // The language the texts are written in: it needs no catalogue.
     static QString sourceLanguage();
+    // The stored choice (the source language when none), taking over the
+    // key earlier versions stored it under.
+    static QString StoredLanguage();
 
     QString language() const { return m_language; }
     // Stores the choice, reinstalls every catalogue, then emits.
