@@ -146,7 +146,33 @@ TestCase {
             dialog.openPane(paneUrl(data.url), [], data.properties)
         }
         compare(dialog.width, data.width)
-        compare(dialog.height, data.height < 0 ? dialog.Screen.height : data.height)
+        compare(dialog.height, data.height < 0 ? dialog.Screen.desktopAvailableHeight : data.height)
+    }
+
+    // A pane taller than the screen scrolls to its bottom; one that fits
+    // does not scroll at all.
+    function test_tallPaneScrollsToItsBottom() {
+        dialog.openPane(paneUrl("TallPane"), [], {})
+        const scroller = findChild(dialog.contentItem, "paneScroller")
+        verify(scroller)
+        tryVerify(function() { return scroller.overflowing })
+        verify(scroller.interactive)
+        const mark = findChild(dialog.loaderItem, "bottomMark")
+        verify(mark)
+        const shown = function() {
+            const at = mark.mapToItem(scroller, 0, 0)
+            return at.y >= 0 && at.y + mark.height <= scroller.height
+        }
+        verify(!shown(), "the bottom starts out of view")
+        scroller.contentY = scroller.contentHeight - scroller.height
+        verify(shown(), "scrolled, the bottom is in view")
+        dialog.close()
+
+        dialog.openPane(paneUrl("SizedPane"), [], { paneWidth: 400, paneHeight: 200 })
+        const fitting = findChild(dialog.contentItem, "paneScroller")
+        tryCompare(dialog.loaderItem, "height", 196)
+        verify(!fitting.overflowing)
+        verify(!fitting.interactive)
     }
 
     function openSized(height) {

@@ -17,6 +17,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -164,8 +165,37 @@ QQuickItem* FindByObjectName(const QString& objectName)
     return waitFor([&] { return FindByObjectNameNow(objectName); });
 }
 
+namespace {
+
+// What a user does before clicking into a pane taller than the screen: the
+// pane is scrolled until the item shows.
+void ScrollIntoView(QQuickItem* item)
+{
+    for (QQuickItem* scroller = item->parentItem(); scroller; scroller = scroller->parentItem()) {
+        if (scroller->objectName() != QStringLiteral("paneScroller") || !scroller->property("interactive").toBool())
+            continue;
+        const QRectF shown = item->mapRectToItem(scroller, QRectF(0, 0, item->width(), item->height()));
+        const double top = scroller->property("contentY").toDouble();
+        double wanted = top;
+        if (shown.bottom() > scroller->height())
+            wanted += shown.bottom() - scroller->height() + 8;
+        else if (shown.top() < 0)
+            wanted += shown.top() - 8;
+        const double last = std::max(0.0, scroller->property("contentHeight").toDouble() - scroller->height());
+        wanted = std::clamp(wanted, 0.0, last);
+        if (wanted != top) {
+            scroller->setProperty("contentY", wanted);
+            QTest::qWait(50);
+        }
+        return;
+    }
+}
+
+} // namespace
+
 QPoint Centre(QQuickItem* item)
 {
+    ScrollIntoView(item);
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 

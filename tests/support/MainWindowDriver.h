@@ -42,7 +42,8 @@ QQuickItem* FindShownStartingWith(const QString& text);
 // forms would spend their whole wait on every "no".
 QQuickItem* FindShownNow(const QString& text, const QString& objectName = {});
 QQuickItem* FindByObjectNameNow(const QString& objectName);
-// The shown item's centre in window coordinates.
+// The shown item's centre in window coordinates, scrolled into view first
+// when it lies in a pane taller than the screen.
 QPoint Centre(QQuickItem* item);
 // Clicks the first shown item with that text; false when none appears.
 bool ClickText(const QString& text, Qt::MouseButton button = Qt::LeftButton, bool twice = false);

@@ -34,7 +34,10 @@ Window {
     minimumWidth: 316
     minimumHeight: 96
     width: Math.max(minimumWidth, pane ? pane.implicitWidth + 16 : 0)
-    height: Math.max(minimumHeight, pane ? Math.min(30 + pane.implicitHeight + 16, Screen.height) : 0)
+    // At most the screen's free height (its panels left out); a taller pane
+    // scrolls inside.
+    readonly property int maximumPaneWindowHeight: Screen.desktopAvailableHeight
+    height: Math.max(minimumHeight, pane ? Math.min(30 + pane.implicitHeight + 16, maximumPaneWindowHeight) : 0)
     visible: false
 
     function openPane(qml, args, properties = {}) {
@@ -258,19 +261,44 @@ Window {
             }
         }
 
-        Loader {
-            id: loader
-            objectName: "loader"
+        // A pane taller than the screen scrolls instead of running past the
+        // screen's bottom with its buttons out of reach.
+        Flickable {
+            id: paneScroller
+            objectName: "paneScroller"
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             anchors.top: titleRect.bottom
-        }
+            // Decided by the pane against the screen, not by the geometry
+            // while the window resizes: a pane that fits never scrolls, so
+            // nothing takes its clicks meanwhile.
+            readonly property bool overflowing: !!actionDialog.pane
+                                                && 30 + actionDialog.pane.implicitHeight + 16 > actionDialog.maximumPaneWindowHeight
+            contentWidth: width
+            contentHeight: loader.height
+            clip: overflowing
+            interactive: overflowing
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {
+                objectName: "paneScrollBar"
+                policy: paneScroller.overflowing ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            }
 
-        THotLoader {
-            id: hotLoader
-            objectName: "hotLoader"
-            anchors.fill: loader
+            Loader {
+                id: loader
+                objectName: "loader"
+                width: paneScroller.width
+                // As tall as the window would make it uncapped (its margins and
+                // title bar take 4 more than the 46 added to the pane).
+                height: Math.max(paneScroller.height, actionDialog.pane ? actionDialog.pane.implicitHeight - 4 : 0)
+            }
+
+            THotLoader {
+                id: hotLoader
+                objectName: "hotLoader"
+                anchors.fill: loader
+            }
         }
     }
 }
