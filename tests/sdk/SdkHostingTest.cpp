@@ -24,7 +24,9 @@
 #include "rob/Pose.h"
 #include "rob/RobJointA.h"
 #include "sdformat/SdfManager.h"
+#include "sdformat/Element.h"
 #include "sdformat/SdfNode.h"
+#include "station/StationData.h"
 #include "visual/Scene.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +42,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -314,6 +317,29 @@ TEST_F(SdkHostingTest, ADeletedPointCloudComesBackWithItsIdParentAndAttachments)
     EXPECT_FALSE(sdf::SdfManager::Exists(id));
     vtl::CommandManager::inst()->undo();
     keptWhole("emptied cloud back");
+}
+
+// A station may name a cloud file outside its folder: deleting the cloud
+// leaves that file where it is, and undo reads it again.
+TEST_F(SdkHostingTest, DeletingACloudWhoseFileLiesElsewhereLeavesTheFile)
+{
+    QTemporaryDir folder;
+    const std::filesystem::path file = std::filesystem::path(folder.path().toStdString()) / "survey.pcd";
+    std::ofstream(file) << "# .PCD v0.7\nVERSION 0.7\nFIELDS x y z\nSIZE 4 4 4\nTYPE F F F\nCOUNT 1 1 1\n"
+                           "WIDTH 2\nHEIGHT 1\nVIEWPOINT 0 0 0 1 0 0 0\nPOINTS 2\nDATA ascii\n1 2 3\n4 5 6\n";
+    const unsigned id = sdf::SdfManager::GenerateNextId();
+    const auto element = vtl::GetStationElem()->appendObject("pointcloud", id, "Survey");
+    element->Set("geometry/file_type", std::string("pcd"));
+    element->Set("geometry/uri", "file://" + file.string());
+    vtl::layout::PointCloud::Create(element);
+    ASSERT_EQ(vtl::GetCloudPoints(id).size(), 2u);
+
+    vtl::DeletePointClouds({id});
+    EXPECT_FALSE(sdf::SdfManager::Exists(id));
+    EXPECT_TRUE(std::filesystem::exists(file)) << "not the station's file";
+    vtl::CommandManager::inst()->undo();
+    ASSERT_EQ(vtl::GetCloudPoints(id).size(), 2u);
+    EXPECT_EQ(vtl::GetCloudPoints(id)[1].x, 4.0);
 }
 
 TEST_F(SdkHostingTest, SettingsReachTheirHolders)

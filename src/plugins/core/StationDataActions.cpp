@@ -62,6 +62,20 @@ void writeFile(const std::filesystem::path& file, const std::string& data)
         throw std::runtime_error("the point cloud file " + file.string() + " cannot be written");
 }
 
+// The cloud's data file when it is the station's own, a file in the
+// station folder; empty for a file elsewhere or none, which is left alone.
+std::filesystem::path ownDataFile(const vtl::layout::PointCloud& cloud)
+{
+    try {
+        const std::filesystem::path file = vtl::station::requireInStationFolder(vtl::UriToFilePath(cloud.getUri()));
+        std::error_code ignored;
+        return std::filesystem::is_regular_file(file, ignored) ? file : std::filesystem::path();
+    } catch (const std::exception& error) {
+        vtl::AppLogger::inst().warn(std::string("point cloud file kept: ") + error.what());
+        return {};
+    }
+}
+
 // A point cloud out of the station, with all it had: its element (name,
 // pose, object parent, file attachments), its data file and the element of
 // its attachment to another object, if any.
@@ -84,8 +98,9 @@ RemovedCloud takeOut(unsigned id)
     removed.parentId = cloud->isObjParentSet() ? cloud->getObjParentId() : 0;
     removed.element = cloud->getElement();
     removed.elementParent = removed.element->parent();
-    removed.dataFile = vtl::UriToFilePath(cloud->getUri());
-    removed.data = readFile(removed.dataFile);
+    removed.dataFile = ownDataFile(*cloud);
+    if (!removed.dataFile.empty())
+        removed.data = readFile(removed.dataFile);
     auto* attachments = vtl::layout::AttachmentManager::inst();
     if (attachments->isAttached(id)) {
         vtl::layout::Attachment* attachment = attachments->getAttachmentBySource(id);
@@ -100,7 +115,8 @@ RemovedCloud takeOut(unsigned id)
         scene->removeVisual(id);
     vtl::layout::Remove(id);
     std::error_code ignored;
-    std::filesystem::remove(removed.dataFile, ignored);
+    if (!removed.dataFile.empty())
+        std::filesystem::remove(removed.dataFile, ignored);
     vtl::broker::SignalBroker::layoutObjectRemoved(id, removed.parentId);
     return removed;
 }
@@ -108,7 +124,8 @@ RemovedCloud takeOut(unsigned id)
 // Puts a cloud that takeOut took back as it was, under its own id.
 void putBack(const RemovedCloud& removed)
 {
-    writeFile(removed.dataFile, removed.data);
+    if (!removed.dataFile.empty())
+        writeFile(removed.dataFile, removed.data);
     removed.elementParent->append(removed.element);
     vtl::layout::PointCloud* cloud = vtl::layout::PointCloud::Create(removed.element);
     const unsigned id = cloud->getId();
