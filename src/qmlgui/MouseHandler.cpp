@@ -593,8 +593,6 @@ void MouseHandler::selectPointCloud(PointCloudPoints candidate, QItemSelectionMo
     PointCloudPoints& selected = pointCloudPoints;
     if (flag == QItemSelectionModel::ClearAndSelect) {
         selected = std::move(candidate);
-        // Replacing by no points clears: that cloud is no longer selected.
-        std::erase_if(selected, [](const auto& entry) { return entry.second.empty(); });
     } else if (flag == QItemSelectionModel::Select) {
         for (const auto& [cloud, indices] : candidate) {
             std::vector<std::uint64_t>& kept = selected[cloud];

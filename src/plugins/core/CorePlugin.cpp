@@ -690,7 +690,13 @@ void CorePlugin::selectPointCloud(uint cloudId, const std::vector<unsigned long 
         if (index <= std::numeric_limits<unsigned>::max())
             kept.push_back(index);
     }
-    vtl::gui::MouseHandler::Get()->selectPointCloud(cloudId, kept, flag);
+    vtl::gui::MouseHandler* view = vtl::gui::MouseHandler::Get();
+    view->selectPointCloud(cloudId, kept, flag);
+    // Replacing by no points clears: the view would keep the cloud selected
+    // with none of its points, for the tree and the deletion of the
+    // selected clouds.
+    if (flag == QItemSelectionModel::ClearAndSelect && kept.empty())
+        view->selectPointCloud(cloudId, {}, QItemSelectionModel::Deselect);
 }
 
 void CorePlugin::getSelectedPointCloudIdList(uint cloudId, std::vector<uint>* indexes) const

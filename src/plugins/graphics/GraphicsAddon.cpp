@@ -97,11 +97,10 @@ int GraphicsAddon::previewPath(const std::vector<Segment>& segments)
     vtl::visual::Scene* scene = SceneOrSkip("a path preview");
     if (!scene)
         return -1;
-    // The answer is an int where -1 alone means that nothing was added, so
-    // the one transient id that reads as -1 is never a preview's.
-    unsigned id = sdf::SdfManager::GenerateTransientId();
-    if (static_cast<int>(id) == -1)
-        id = sdf::SdfManager::GenerateTransientId();
+    // Read as int the id is negative, but never -1, which alone means that
+    // nothing was added: transient ids count down from one below the
+    // largest unsigned value and never wrap round to it.
+    const unsigned id = sdf::SdfManager::GenerateTransientId();
     scene->addPreviewCurvesWithDirection(0, new vtl::geometry::PointList(std::move(preview->polylines)),
                                          preview->direction, id);
     return static_cast<int>(id);
