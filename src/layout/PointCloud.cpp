@@ -128,6 +128,28 @@ void PointCloud::writeFile(const std::filesystem::path& file)
         throw std::runtime_error(common::format("write point cloud file error: {}", file));
 }
 
+void PointCloud::setPoints(const Points& points)
+{
+    Points kept = points;
+    Normals normals;
+    dropNaNPoints(kept, normals);
+    if (kept.empty())
+        throw std::runtime_error(readError);
+    pcd::NormalEstimator().estimate(kept, normals, neighbourCount);
+    const std::filesystem::path file = UriToFilePath(uri);
+    station::requireInStationFolder(file);
+    std::filesystem::path written = file;
+    written += ".new";
+    if (!pcd::PCDWriter().write(written, kept, normals, true)) {
+        std::error_code ignored;
+        std::filesystem::remove(written, ignored);
+        throw std::runtime_error(common::format("write point cloud file error: {}", file));
+    }
+    std::filesystem::rename(written, file);
+    cloudPoints = std::move(kept);
+    cloudNormals = std::move(normals);
+}
+
 PointCloud* PointCloud::Create(std::shared_ptr<sdf::Element> element)
 {
     if (!element)

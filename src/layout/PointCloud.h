@@ -40,6 +40,13 @@ public:
     static PointCloud* Build(unsigned id, const std::string& name, const vtl::rob::PoseTemplate<double>& pose,
                              const std::vector<vtl::rob::PosTemplate<float>>& points);
 
+    // Puts these points (NaN points dropped) with new normals in place of
+    // the cloud's, in its own file, which is replaced whole only once the
+    // new one is written. std::runtime_error "read point cloud file error"
+    // for a list without a usable point, or when the file cannot be
+    // written; the cloud is unchanged then.
+    void setPoints(const std::vector<vtl::rob::PosTemplate<float>>& points);
+
     const std::vector<vtl::rob::PosTemplate<float>>& points() const { return cloudPoints; }
     // One per point, or empty when none could be estimated.
     const std::vector<vtl::rob::Vec3Template<float>>& normals() const { return cloudNormals; }

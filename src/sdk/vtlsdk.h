@@ -195,7 +195,9 @@ VTL_SDK_EXPORT void SelectPointCloud(unsigned int cloudId, const std::vector<uns
 // Geometry import, previews and menus.
 VTL_SDK_EXPORT void ImportSTEP(QString file, double linearDeflection, double angularDeflection, const Pose& pose,
                                bool single);
-// The preview's id, or -1 when nothing was added.
+// The preview's id, or -1 when nothing was added (an empty list, or one
+// that does not start with a line). Ids are the 3D view's transient ids
+// read as int, so they are negative too: only -1 means nothing was added.
 VTL_SDK_EXPORT int PreviewPath(const std::vector<Segment>& segments);
 VTL_SDK_EXPORT void ClearPreviewedPath(int previewId);
 VTL_SDK_EXPORT void ClearPreviewedPaths();

@@ -38,13 +38,8 @@ protected:
                                  QStringLiteral(HOME_PLUGIN_FILE)});
         if (!window)
             return;
-        static QTemporaryDir folder;
-        station = std::filesystem::path(folder.path().toStdString()) / "Cell.msln";
         // Its robot's task runs program.u.
-        OpenWindowFixtureStationWithController(station);
-        SaveAndCloseFixtureStation();
-        opened = vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"),
-                                                          {QString::fromStdString(station.string())}) == QVariant(true);
+        opened = OpenControllerFixtureStation(&station);
     }
 
     void SetUp() override

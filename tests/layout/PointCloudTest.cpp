@@ -206,5 +206,34 @@ TEST_F(PointCloudTest, RebuildingWithTheSameId_WritesANewFile)
     EXPECT_TRUE(std::filesystem::exists(vtl::UriToFilePath(again->getUri())));
 }
 
+// New points replace the cloud's in its own file, which a later open reads;
+// a list without a usable point, or a file that cannot be written, changes
+// nothing.
+TEST_F(PointCloudTest, SetPoints_RewritesTheOwnFileOrChangesNothing)
+{
+    const auto ply = writePly("scan.ply", gridPoints());
+    PointCloud* cloud = own(PointCloud::Build(740, ply));
+    const std::string uri = cloud->getUri();
+    std::vector<Point> fewer(cloud->points().begin(), cloud->points().begin() + 20);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    fewer.emplace_back(nan, 0, 0);
+    cloud->setPoints(fewer);
+    EXPECT_EQ(cloud->points().size(), 20u);
+    EXPECT_EQ(cloud->normals().size(), 20u);
+    EXPECT_EQ(cloud->getUri(), uri);
+    EXPECT_EQ(storedNormals(vtl::UriToFilePath(uri)), 20u);
+    EXPECT_EQ(create(741, uri)->points().size(), 20u);
+
+    EXPECT_THROW(cloud->setPoints({{nan, 1, 1}}), std::runtime_error);
+    EXPECT_EQ(cloud->points().size(), 20u);
+    // The file cannot be replaced: a folder stands where the new one goes.
+    const auto file = vtl::UriToFilePath(uri);
+    std::filesystem::create_directory(file.string() + ".new");
+    std::filesystem::create_directory(file.string() + ".new/x");
+    EXPECT_THROW(cloud->setPoints(std::vector<Point>(fewer.begin(), fewer.begin() + 10)), std::runtime_error);
+    EXPECT_EQ(cloud->points().size(), 20u);
+    EXPECT_EQ(storedNormals(file), 20u);
+}
+
 } // namespace
 } // namespace layouttest

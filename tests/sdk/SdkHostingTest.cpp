@@ -15,6 +15,8 @@
 #include "esys/IPlugin.h"
 #include "esys/PluginManager.h"
 #include "esys/PluginSpec.h"
+#include "layout/Assembly.h"
+#include "layout/AttachmentManager.h"
 #include "layout/PointCloud.h"
 #include "qmlgui/model/InstTypesModel.h"
 #include "qmlgui/model/SpeeddataModel.h"
@@ -22,6 +24,10 @@
 #include "rob/Pose.h"
 #include "rob/RobJointA.h"
 #include "sdformat/SdfManager.h"
+#include "sdformat/Element.h"
+#include "sdformat/SdfNode.h"
+#include "station/StationData.h"
+#include "visual/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +40,9 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <filesystem>
-
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -157,6 +164,26 @@ TEST_F(SdkHostingTest, EachDecorationIsRemovedOnceByTheLastHandleHoldingIt)
     EXPECT_EQ(takeCalls(), QStringList{"removeDecoratedFace 401 2"});
 }
 
+// At the program's end the plug-ins go before the extensions' handles:
+// those then remove nothing, and nothing fails.
+TEST_F(SdkHostingTest, AHandleDroppedAfterTheGraphicsPlugInIsGoneRemovesNothing)
+{
+    std::unique_ptr<vtl::DecoratedEdgeHandle> edgeMark = vtl::DecorateEdge(Ids::blockBody, TopoDS_Edge());
+    std::unique_ptr<vtl::DecoratedFaceHandle> faceMark = vtl::DecorateFace(Ids::blockBody, 3);
+    std::unique_ptr<vtl::DecoratedFaceHandle> otherMark = vtl::DecorateFace(Ids::blockBody, 4);
+    qApp->setProperty("graphicsFakeLog", QStringList());
+    vtl::PluginManager::inst()->shutdown();
+    ASSERT_EQ(vtl::PluginManager::Spec(QStringLiteral("Graphics")), nullptr);
+    *faceMark = std::move(*otherMark);
+    otherMark.reset();
+    faceMark.reset();
+    edgeMark.reset();
+    EXPECT_TRUE(qApp->property("graphicsFakeLog").toStringList().isEmpty())
+        << qApp->property("graphicsFakeLog").toStringList().join(", ").toStdString();
+    EXPECT_EQ(messageOf<std::runtime_error>([] { vtl::DecorateFace(Ids::blockBody, 5); }),
+              "plug-in Graphics is not loaded");
+}
+
 TEST_F(SdkHostingTest, ModesAreSentByName)
 {
     vtl::SetGeometrySnapMode(vtl::GeometrySnapMode::MidPoint);
@@ -230,6 +257,89 @@ TEST_F(SdkHostingTest, PointCloudsKeepSinglePrecisionAndCheckTheSelection)
     EXPECT_FALSE(sdf::SdfManager::Exists(id)) << "the creation undone";
     EXPECT_EQ(messageOf<std::runtime_error>([] { vtl::CreatePointCloud({}, vtl::Pose()); }),
               "action vtl.createPointCloud failed: a point cloud needs at least one point");
+}
+
+// A cloud under an assembly, attached to a robot link and with a file
+// attached: deleting it and its points keeps all that through undo.
+TEST_F(SdkHostingTest, ADeletedPointCloudComesBackWithItsIdParentAndAttachments)
+{
+    const std::vector<vtl::Pos> points{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+    const unsigned id = vtl::CreatePointCloud(QStringLiteral("Scan"), points, vtl::Pose());
+    const unsigned assemblyId = sdf::SdfManager::GenerateNextId();
+    auto* assembly = vtl::layout::Assembly::Build(assemblyId, "Holder");
+    vtl::visual::Scene::Get()->addAssembly(assembly);
+    sdf::SdfManager::Get<sdf::SdfNode>(id)->setVisAndObjParentWithSdf(assemblyId);
+    assembly->addObjChildWithSdf(id);
+    constexpr unsigned link = Ids::robot + 3;
+    auto* attachments = vtl::layout::AttachmentManager::inst();
+    attachments->attach(id, link, vtl::rob::PoseTemplate<double>(vtl::rob::PosTemplate<double>(0, 0, 50), {}));
+    QTemporaryDir folder;
+    const std::filesystem::path notes = std::filesystem::path(folder.path().toStdString()) / "scan.txt";
+    vtl::AddAttachment(id, QStringLiteral("notes"), notes);
+
+    const auto keptWhole = [&](const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_TRUE(sdf::SdfManager::ExistsAs<vtl::layout::PointCloud>(id));
+        const auto* cloud = sdf::SdfManager::Get<vtl::layout::PointCloud>(id);
+        EXPECT_EQ(cloud->getName(), "Scan");
+        EXPECT_EQ(cloud->getObjParentId(), assemblyId);
+        const std::vector<unsigned>& children = assembly->getObjChildren();
+        EXPECT_NE(std::find(children.begin(), children.end(), id), children.end());
+        ASSERT_TRUE(attachments->isAttached(id));
+        EXPECT_EQ(attachments->getAttachmentTarget(id), link);
+        EXPECT_EQ(cloud->getVisParentId(), link);
+        ASSERT_EQ(vtl::GetAttachments(id).size(), 1u);
+        EXPECT_EQ(vtl::GetAttachments(id)[0].second, notes);
+    };
+
+    // Points go in place: the cloud keeps everything else.
+    EXPECT_TRUE(vtl::DeleteCloudPoints(id, {1}));
+    keptWhole("points deleted");
+    EXPECT_EQ(vtl::GetCloudPoints(id).size(), 2u);
+    vtl::CommandManager::inst()->undo();
+    keptWhole("points back");
+    EXPECT_EQ(vtl::GetCloudPoints(id)[1].y, 5.0);
+
+    vtl::DeletePointClouds({id});
+    EXPECT_FALSE(sdf::SdfManager::Exists(id));
+    EXPECT_FALSE(attachments->isAttached(id)) << "no attachment is left without its source";
+    EXPECT_TRUE(assembly->getObjChildren().empty());
+    vtl::CommandManager::inst()->undo();
+    keptWhole("deletion undone");
+    ASSERT_EQ(vtl::GetCloudPoints(id).size(), 3u);
+    EXPECT_EQ(vtl::GetCloudPoints(id)[2].z, 9.0);
+    vtl::CommandManager::inst()->redo();
+    EXPECT_FALSE(sdf::SdfManager::Exists(id));
+    vtl::CommandManager::inst()->undo();
+    keptWhole("deletion undone again");
+    // Deleting all its points deletes the cloud, which comes back the same.
+    EXPECT_TRUE(vtl::DeleteCloudPoints(id, {0, 1, 2}));
+    EXPECT_FALSE(sdf::SdfManager::Exists(id));
+    vtl::CommandManager::inst()->undo();
+    keptWhole("emptied cloud back");
+}
+
+// A station may name a cloud file outside its folder: deleting the cloud
+// leaves that file where it is, and undo reads it again.
+TEST_F(SdkHostingTest, DeletingACloudWhoseFileLiesElsewhereLeavesTheFile)
+{
+    QTemporaryDir folder;
+    const std::filesystem::path file = std::filesystem::path(folder.path().toStdString()) / "survey.pcd";
+    std::ofstream(file) << "# .PCD v0.7\nVERSION 0.7\nFIELDS x y z\nSIZE 4 4 4\nTYPE F F F\nCOUNT 1 1 1\n"
+                           "WIDTH 2\nHEIGHT 1\nVIEWPOINT 0 0 0 1 0 0 0\nPOINTS 2\nDATA ascii\n1 2 3\n4 5 6\n";
+    const unsigned id = sdf::SdfManager::GenerateNextId();
+    const auto element = vtl::GetStationElem()->appendObject("pointcloud", id, "Survey");
+    element->Set("geometry/file_type", std::string("pcd"));
+    element->Set("geometry/uri", "file://" + file.string());
+    vtl::layout::PointCloud::Create(element);
+    ASSERT_EQ(vtl::GetCloudPoints(id).size(), 2u);
+
+    vtl::DeletePointClouds({id});
+    EXPECT_FALSE(sdf::SdfManager::Exists(id));
+    EXPECT_TRUE(std::filesystem::exists(file)) << "not the station's file";
+    vtl::CommandManager::inst()->undo();
+    ASSERT_EQ(vtl::GetCloudPoints(id).size(), 2u);
+    EXPECT_EQ(vtl::GetCloudPoints(id)[1].x, 4.0);
 }
 
 TEST_F(SdkHostingTest, SettingsReachTheirHolders)

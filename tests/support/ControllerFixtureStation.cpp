@@ -3,12 +3,16 @@
 
 #include "controller/Controller.h"
 #include "controller/Manager.h"
+#include "esys/ActionManager.h"
 #include "layout/Layout.h"
 #include "layout/Manipulator.h"
 #include "physics/World.h"
 #include "station/Manager.h"
 #include "task/Manager.h"
 #include "task/Task.h"
+
+#include <QTemporaryDir>
+#include <QVariant>
 
 #include <vector>
 
@@ -44,6 +48,18 @@ void SaveAndCloseFixtureStation(const std::function<void()>& beforeClose)
         beforeClose();
     vtl::station::Close();
     vtl::layout::ResetLayout();
+}
+
+bool OpenControllerFixtureStation(std::filesystem::path* file)
+{
+    static QTemporaryDir folder;
+    const auto station = std::filesystem::path(folder.path().toStdString()) / "Cell.msln";
+    if (file)
+        *file = station;
+    OpenWindowFixtureStationWithController(station);
+    SaveAndCloseFixtureStation();
+    return vtl::ActionManager::inst()->invokeAction(QStringLiteral("vtl.openStation"),
+                                                    {QString::fromStdString(station.string())}) == QVariant(true);
 }
 
 } // namespace korvelle::test

@@ -17,5 +17,9 @@ void OpenWindowFixtureStationWithController(const std::filesystem::path& file);
 // Saves the open station and closes it with its controllers and tasks;
 // `beforeClose` drops what else the test built (the simulation's objects).
 void SaveAndCloseFixtureStation(const std::function<void()>& beforeClose = {});
+// Writes the station with its controller into a folder kept for the rest of
+// the process (its file into `file`, when given) and opens it through
+// "vtl.openStation", as a user opens it; false when it did not open.
+bool OpenControllerFixtureStation(std::filesystem::path* file = nullptr);
 
 } // namespace korvelle::test

@@ -24,6 +24,7 @@
 #include "common/Format.h"
 #include "qmlgui/Environment.h"
 #include "qmlgui/Init.h"
+#include "qmlgui/MouseHandler.h"
 #include "qmlgui/ProgramFont.h"
 #include "qmlgui/VantrelSettings.h"
 #include "qmlgui/model/DeleteObjectActionModel.h"
@@ -55,6 +56,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 
 #include <dlfcn.h>
 
@@ -235,7 +237,13 @@ bool CorePlugin::initialize()
         getSelectedPointCloudIdList(cloudId, &indexes);
         return indexes;
     };
-    selection.clearPoints = [this](unsigned cloudId) { m_selectedCloudPoints.erase(cloudId); };
+    selection.clearPoints = [](unsigned cloudId) {
+        auto& selected = vtl::gui::MouseHandler::Get()->getPointCloudResults();
+        const auto found = selected.find(cloudId);
+        if (found != selected.end())
+            vtl::gui::MouseHandler::Get()->selectPointCloud(cloudId, std::vector<std::uint64_t>(found->second),
+                                                           QItemSelectionModel::Deselect);
+    };
     RegisterStationDataActions(this, m_station->bindableStationOpen(), std::move(selection));
     // The GUI start published the layout tree on the first engine only.
     context->setContextProperty(QStringLiteral("layoutModel"), vtl::gui::LayoutModel::Get());
@@ -646,7 +654,11 @@ void CorePlugin::deleteSelection()
 
 QList<unsigned> CorePlugin::getSelectedIdList() const
 {
-    return {};
+    const vtl::gui::TreeSelectionModel* tree = vtl::gui::TreeSelectionModel::Get();
+    if (!tree)
+        return {};
+    const std::vector<unsigned> ids = tree->getSelectedIds();
+    return QList<unsigned>(ids.begin(), ids.end());
 }
 
 void CorePlugin::getSelectedIdList(std::vector<uint>* ids) const
@@ -660,20 +672,31 @@ void CorePlugin::getSelectedIdList(std::vector<uint>* ids) const
 void CorePlugin::selectPointCloud(uint cloudId, const std::vector<unsigned long long>& indexes,
                                   QItemSelectionModel::SelectionFlags flags)
 {
-    std::set<unsigned>& selected = m_selectedCloudPoints[cloudId];
-    if (flags.testFlag(QItemSelectionModel::Clear))
-        selected.clear();
+    // The 3D view holds the one point selection, so that what a click picks
+    // and what an extension selects are the same and both show.
+    QItemSelectionModel::SelectionFlag flag = QItemSelectionModel::NoUpdate;
+    if (flags.testFlag(QItemSelectionModel::Deselect))
+        flag = QItemSelectionModel::Deselect;
+    else if (flags.testFlag(QItemSelectionModel::Clear))
+        flag = QItemSelectionModel::ClearAndSelect;
+    else if (flags.testFlag(QItemSelectionModel::Select))
+        flag = QItemSelectionModel::Select;
+    if (flag == QItemSelectionModel::NoUpdate)
+        return;
+    std::vector<std::uint64_t> kept;
+    kept.reserve(indexes.size());
     for (const unsigned long long index : indexes) {
         // Indexes past what a cloud can hold name no point.
-        if (index > std::numeric_limits<unsigned>::max())
-            continue;
-        if (flags.testFlag(QItemSelectionModel::Deselect))
-            selected.erase(static_cast<unsigned>(index));
-        else if (flags.testFlag(QItemSelectionModel::Select))
-            selected.insert(static_cast<unsigned>(index));
+        if (index <= std::numeric_limits<unsigned>::max())
+            kept.push_back(index);
     }
-    if (selected.empty())
-        m_selectedCloudPoints.erase(cloudId);
+    vtl::gui::MouseHandler* view = vtl::gui::MouseHandler::Get();
+    view->selectPointCloud(cloudId, kept, flag);
+    // Replacing by no points clears: the view would keep the cloud selected
+    // with none of its points, for the tree and the deletion of the
+    // selected clouds.
+    if (flag == QItemSelectionModel::ClearAndSelect && kept.empty())
+        view->selectPointCloud(cloudId, {}, QItemSelectionModel::Deselect);
 }
 
 void CorePlugin::getSelectedPointCloudIdList(uint cloudId, std::vector<uint>* indexes) const
@@ -681,9 +704,12 @@ void CorePlugin::getSelectedPointCloudIdList(uint cloudId, std::vector<uint>* in
     if (!indexes)
         return;
     indexes->clear();
-    const auto found = m_selectedCloudPoints.find(cloudId);
-    if (found != m_selectedCloudPoints.end())
-        indexes->assign(found->second.begin(), found->second.end());
+    const auto& selected = vtl::gui::MouseHandler::Get()->getPointCloudResults();
+    const auto found = selected.find(cloudId);
+    if (found == selected.end())
+        return;
+    const std::set<std::uint64_t> sorted(found->second.begin(), found->second.end());
+    indexes->assign(sorted.begin(), sorted.end());
 }
 
 bool CorePlugin::hasResource(const QString& url) const

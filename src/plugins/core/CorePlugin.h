@@ -10,9 +10,7 @@
 #include <QString>
 #include <QVariantMap>
 
-#include <map>
 #include <optional>
-#include <set>
 #include <vector>
 
 class QQmlContext;
@@ -86,8 +84,9 @@ public:
     Q_INVOKABLE QList<unsigned> getSelectedIdList() const;
     // The same, into `ids` (the SDK's form).
     Q_INVOKABLE void getSelectedIdList(std::vector<uint>* ids) const;
-    // The selected points of a point cloud, kept here while no layout
-    // plug-in is loaded; `flags` as an item selection model takes them.
+    // The selected points of a point cloud, those of the 3D view (a click
+    // picks them too); `flags` as an item selection model takes them. The
+    // indexes come back in ascending order.
     Q_INVOKABLE void selectPointCloud(uint cloudId, const std::vector<unsigned long long>& indexes,
                                       QItemSelectionModel::SelectionFlags flags);
     Q_INVOKABLE void getSelectedPointCloudIdList(uint cloudId, std::vector<uint>* indexes) const;
@@ -166,7 +165,6 @@ private:
 
     ShellListModel* m_toolGroups;
     ShellListModel* m_panels;
-    std::map<unsigned, std::set<unsigned>> m_selectedCloudPoints;
     ShellListModel* m_activities;
     ShellListModel* m_statusControls;
     ShellListModel* m_optionPages;

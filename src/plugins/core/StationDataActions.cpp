@@ -5,9 +5,13 @@
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "esys/MethodAction.h"
+#include "layout/Attachment.h"
+#include "layout/AttachmentManager.h"
 #include "layout/LayoutApi.h"
 #include "layout/PointCloud.h"
 #include "rob/Pose.h"
+#include "sdformat/Element.h"
+#include "sdformat/SdfContainer.h"
 #include "sdformat/SdfManager.h"
 #include "sdformat/SdfObject.h"
 #include "station/Uri.h"
@@ -18,22 +22,20 @@
 #include <QVariantList>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace plugin::core {
 
 namespace {
 
 using Points = std::vector<vtl::rob::PosTemplate<float>>;
-
-struct CloudState {
-    std::string name;
-    vtl::rob::PoseTemplate<double> pose;
-    Points points;
-};
 
 vtl::layout::PointCloud* cloudOf(unsigned id)
 {
@@ -45,48 +47,142 @@ vtl::layout::PointCloud* cloudOf(unsigned id)
     return cloud;
 }
 
-CloudState stateOf(unsigned id)
+std::string readFile(const std::filesystem::path& file)
 {
-    const vtl::layout::PointCloud* cloud = cloudOf(id);
-    return {cloud->getName(), cloud->getPose(), cloud->points()};
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("the point cloud file " + file.string() + " cannot be read");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Takes the cloud `id` out (its visual, its object and its data file), if it
-// is there, then builds it again from `state`, if given, under the same id.
-void setCloud(unsigned id, const std::optional<CloudState>& state)
+void writeFile(const std::filesystem::path& file, const std::string& data)
 {
-    auto* scene = vtl::visual::Scene::Get();
-    if (sdf::SdfManager::ExistsAs<vtl::layout::PointCloud>(id)) {
-        std::filesystem::path dataFile;
-        try {
-            dataFile = vtl::UriToFilePath(cloudOf(id)->getUri());
-        } catch (const std::exception& error) {
-            vtl::AppLogger::inst().warn(std::string("point cloud file kept: ") + error.what());
-        }
-        if (scene)
-            scene->removeVisual(id);
-        vtl::layout::Remove(id);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out.write(data.data(), static_cast<std::streamsize>(data.size())) || !out.flush())
+        throw std::runtime_error("the point cloud file " + file.string() + " cannot be written");
+}
+
+// The cloud's data file when it is the station's own, a file in the
+// station folder; empty for a file elsewhere or none, which is left alone.
+std::filesystem::path ownDataFile(const vtl::layout::PointCloud& cloud)
+{
+    try {
+        const std::filesystem::path file = vtl::station::requireInStationFolder(vtl::UriToFilePath(cloud.getUri()));
         std::error_code ignored;
-        if (!dataFile.empty() && std::filesystem::is_regular_file(dataFile, ignored))
-            std::filesystem::remove(dataFile, ignored);
-        vtl::broker::SignalBroker::layoutObjectRemoved(id, 0);
+        return std::filesystem::is_regular_file(file, ignored) ? file : std::filesystem::path();
+    } catch (const std::exception& error) {
+        vtl::AppLogger::inst().warn(std::string("point cloud file kept: ") + error.what());
+        return {};
     }
-    if (!state)
-        return;
-    auto* cloud = vtl::layout::PointCloud::Build(id, state->name, state->pose, state->points);
-    if (scene)
-        scene->addPointCloud(cloud);
-    vtl::broker::SignalBroker::layoutObjectAdded(id, 0);
 }
 
-// Moves point clouds between states: each entry's cloud as it was (none
-// when the command makes it) and as it will be (none when it goes).
+// A point cloud out of the station, with all it had: its element (name,
+// pose, object parent, file attachments), its data file and the element of
+// its attachment to another object, if any.
+struct RemovedCloud {
+    unsigned parentId = 0;
+    std::shared_ptr<sdf::Element> element;
+    std::shared_ptr<sdf::Element> elementParent;
+    std::filesystem::path dataFile;
+    std::string data;
+    std::shared_ptr<sdf::Element> attachment;
+    std::shared_ptr<sdf::Element> attachmentParent;
+};
+
+// Takes the cloud `id` out of the station (its attachment, visual, object
+// and data file), keeping what puts it back.
+RemovedCloud takeOut(unsigned id)
+{
+    vtl::layout::PointCloud* cloud = cloudOf(id);
+    RemovedCloud removed;
+    removed.parentId = cloud->isObjParentSet() ? cloud->getObjParentId() : 0;
+    removed.element = cloud->getElement();
+    removed.elementParent = removed.element->parent();
+    removed.dataFile = ownDataFile(*cloud);
+    if (!removed.dataFile.empty())
+        removed.data = readFile(removed.dataFile);
+    auto* attachments = vtl::layout::AttachmentManager::inst();
+    if (attachments->isAttached(id)) {
+        vtl::layout::Attachment* attachment = attachments->getAttachmentBySource(id);
+        removed.attachment = attachment->getElement();
+        removed.attachmentParent = removed.attachment->parent();
+        vtl::broker::SignalBroker::deleteAttachment(id, attachment->getTargetId(), removed.parentId,
+                                                    removed.element->asPose("pose"));
+        removed.attachment->removeFromParent();
+        attachments->discard(attachment);
+    }
+    if (auto* scene = vtl::visual::Scene::Get())
+        scene->removeVisual(id);
+    vtl::layout::Remove(id);
+    std::error_code ignored;
+    if (!removed.dataFile.empty())
+        std::filesystem::remove(removed.dataFile, ignored);
+    vtl::broker::SignalBroker::layoutObjectRemoved(id, removed.parentId);
+    return removed;
+}
+
+// Puts a cloud that takeOut took back as it was, under its own id.
+void putBack(const RemovedCloud& removed)
+{
+    if (!removed.dataFile.empty())
+        writeFile(removed.dataFile, removed.data);
+    removed.elementParent->append(removed.element);
+    vtl::layout::PointCloud* cloud = vtl::layout::PointCloud::Create(removed.element);
+    const unsigned id = cloud->getId();
+    if (removed.parentId != 0)
+        sdf::SdfManager::Get<sdf::SdfContainer>(removed.parentId)->addObjChildWithSdf(id);
+    const vtl::layout::Attachment* attachment = nullptr;
+    if (removed.attachment) {
+        removed.attachmentParent->append(removed.attachment);
+        attachment = vtl::layout::Attachment::Create(removed.attachment);
+    }
+    if (auto* scene = vtl::visual::Scene::Get())
+        scene->addPointCloud(cloud);
+    vtl::broker::SignalBroker::layoutObjectAdded(id, removed.parentId);
+    if (attachment)
+        vtl::broker::SignalBroker::addAttachment(id, attachment->getTargetId(), attachment->getPose());
+}
+
+// Gives the cloud `id` these points in place: its element, id, attachments
+// and parent stay as they are.
+void replacePoints(unsigned id, const Points& points)
+{
+    vtl::layout::PointCloud* cloud = cloudOf(id);
+    auto* scene = vtl::visual::Scene::Get();
+    if (!scene) {
+        cloud->setPoints(points);
+        return;
+    }
+    {
+        // The visual reads the cloud's points on the render thread.
+        const std::lock_guard lock(scene->mutex());
+        cloud->setPoints(points);
+    }
+    scene->removeVisual(id);
+    scene->addPointCloud(cloud);
+    auto* attachments = vtl::layout::AttachmentManager::inst();
+    if (attachments->isAttached(id)) {
+        const vtl::layout::Attachment* attachment = attachments->getAttachmentBySource(id);
+        scene->addAttachment(id, attachment->getTargetId(), attachment->getPose());
+    }
+}
+
+// Creates, removes or reshapes point clouds, each change undone in the
+// reverse order. A cloud that goes is kept whole, so that it comes back with
+// its id, parent, attachments and file.
 class PointCloudCommand : public QUndoCommand {
 public:
+    enum class Kind { Create, Remove, ReplacePoints };
     struct Change {
+        Kind kind;
         unsigned id;
-        std::optional<CloudState> before;
-        std::optional<CloudState> after;
+        // ReplacePoints: the points before and after; Create: the new
+        // cloud's points in `after`.
+        Points before;
+        Points after;
+        std::string name;
+        vtl::rob::PoseTemplate<double> pose;
+        std::optional<RemovedCloud> away;
     };
 
     PointCloudCommand(const QString& text, std::vector<Change> changes_) : changes(std::move(changes_))
@@ -94,38 +190,70 @@ public:
         setText(text);
     }
 
+    // A change that fails takes back the ones before it: the station is
+    // left as it was and the failure is the action's error.
     void redo() override
     {
-        for (const Change& change : changes)
-            setCloud(change.id, change.after);
+        std::size_t done = 0;
+        try {
+            for (; done < changes.size(); ++done)
+                apply(changes[done], true);
+        } catch (...) {
+            while (done > 0)
+                apply(changes[--done], false);
+            throw;
+        }
     }
+
     void undo() override
     {
         for (auto change = changes.rbegin(); change != changes.rend(); ++change)
-            setCloud(change->id, change->before);
+            apply(*change, false);
     }
 
 private:
+    static void apply(Change& change, bool forward)
+    {
+        const bool adds = (change.kind == Kind::Create) == forward;
+        if (change.kind == Kind::ReplacePoints)
+            replacePoints(change.id, forward ? change.after : change.before);
+        else if (!adds)
+            change.away = takeOut(change.id);
+        else if (change.away)
+            putBack(*std::exchange(change.away, std::nullopt));
+        else
+            create(change);
+    }
+
+    static void create(const Change& change)
+    {
+        auto* cloud = vtl::layout::PointCloud::Build(change.id, change.name, change.pose, change.after);
+        if (auto* scene = vtl::visual::Scene::Get())
+            scene->addPointCloud(cloud);
+        vtl::broker::SignalBroker::layoutObjectAdded(change.id, 0);
+    }
+
     std::vector<Change> changes;
 };
+
+using Kind = PointCloudCommand::Kind;
 
 // The cloud `id` without the points at `indexes`; no value when none of
 // them names a point.
 std::optional<PointCloudCommand::Change> withoutPoints(unsigned id, const std::set<unsigned long long>& indexes)
 {
-    CloudState before = stateOf(id);
-    CloudState after = before;
-    after.points.clear();
-    for (std::size_t i = 0; i < before.points.size(); ++i)
+    const Points& before = cloudOf(id)->points();
+    Points after;
+    after.reserve(before.size());
+    for (std::size_t i = 0; i < before.size(); ++i)
         if (!indexes.count(i))
-            after.points.push_back(before.points[i]);
-    if (after.points.size() == before.points.size())
+            after.push_back(before[i]);
+    if (after.size() == before.size())
         return std::nullopt;
     // A cloud is never left without a point: it goes as a whole then.
-    std::optional<CloudState> rest;
-    if (!after.points.empty())
-        rest = std::move(after);
-    return PointCloudCommand::Change{id, std::move(before), std::move(rest)};
+    if (after.empty())
+        return PointCloudCommand::Change{Kind::Remove, id, {}, {}, {}, {}, {}};
+    return PointCloudCommand::Change{Kind::ReplacePoints, id, before, std::move(after), {}, {}, {}};
 }
 
 std::vector<unsigned> idsOf(const QVariant& list)
@@ -197,8 +325,9 @@ void RegisterStationDataActions(QObject* receiver, QBindable<bool> stationOpen, 
         if (points.empty())
             throw std::invalid_argument("a point cloud needs at least one point");
         const unsigned id = sdf::SdfManager::GenerateNextId();
-        CloudState state{arg(0).toString().toStdString(), arg(2).value<vtl::rob::Pose>(), points};
-        push(new PointCloudCommand(tr("Create Point Cloud"), {{id, std::nullopt, std::move(state)}}));
+        push(new PointCloudCommand(tr("Create Point Cloud"), {{Kind::Create, id, {}, points,
+                                                               arg(0).toString().toStdString(),
+                                                               arg(2).value<vtl::rob::Pose>(), {}}}));
         vtl::MethodAction::InjectReturn(receiver, id);
     });
     add("vtl.getCountOfCloudPoints", [receiver, arg] {
@@ -219,8 +348,10 @@ void RegisterStationDataActions(QObject* receiver, QBindable<bool> stationOpen, 
         if (ids.empty() && selection.selectedClouds)
             ids = selection.selectedClouds();
         std::vector<PointCloudCommand::Change> changes;
-        for (const unsigned id : std::set<unsigned>(ids.begin(), ids.end()))
-            changes.push_back({id, stateOf(id), std::nullopt});
+        for (const unsigned id : std::set<unsigned>(ids.begin(), ids.end())) {
+            cloudOf(id);
+            changes.push_back({Kind::Remove, id, {}, {}, {}, {}, {}});
+        }
         if (!changes.empty())
             push(new PointCloudCommand(tr("Delete Point Clouds"), std::move(changes)));
     });

@@ -15,9 +15,12 @@ namespace plugin::core {
 //   returns the new cloud's id;
 // - "vtl.getCountOfCloudPoints" (cloud id) returns its number of points;
 // - "vtl.deleteCloudPoints" (cloud id, list of indexes) returns whether a
-//   point went; indexes past the cloud's points are left out;
+//   point went; indexes past the cloud's points are left out; the cloud
+//   changes in place, and goes whole when no point is left;
 // - "vtl.deletePointClouds" (list of cloud ids; an empty list: the clouds
-//   `selectedClouds` gives);
+//   `selectedClouds` gives); undo brings each back whole, with its id,
+//   object parent, attachment and attached files; a data file outside the
+//   station folder is never touched;
 // - "vtl.deleteSelectedPoints" (list of cloud ids): the points
 //   `selectedPoints` gives for each, whose selection `clearPoints` then ends;
 // - "vtl.addAttachment" (object id, name, std::filesystem::path): a

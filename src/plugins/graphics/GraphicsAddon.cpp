@@ -97,6 +97,9 @@ int GraphicsAddon::previewPath(const std::vector<Segment>& segments)
     vtl::visual::Scene* scene = SceneOrSkip("a path preview");
     if (!scene)
         return -1;
+    // Read as int the id is negative, but never -1, which alone means that
+    // nothing was added: transient ids count down from one below the
+    // largest unsigned value and never wrap round to it.
     const unsigned id = sdf::SdfManager::GenerateTransientId();
     scene->addPreviewCurvesWithDirection(0, new vtl::geometry::PointList(std::move(preview->polylines)),
                                          preview->direction, id);

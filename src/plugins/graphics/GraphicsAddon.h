@@ -30,7 +30,8 @@ public:
     bool initialize() override;
     void extensionsInitialized() override;
 
-    // -1 for an empty path or one that does not begin with a Line.
+    // The preview's id as int (negative), or -1 for an empty path or one
+    // that does not begin with a Line.
     Q_INVOKABLE int previewPath(const std::vector<plugin::graphics::Segment>& segments);
     Q_INVOKABLE void clearPreviewedPath(int pathId);
     Q_INVOKABLE void clearPreviewedPaths();

@@ -1,5 +1,6 @@
 #include "GraphicsFakeAddon.h"
 
+#include <QCoreApplication>
 #include <QVariant>
 
 #include <stdexcept>
@@ -9,6 +10,8 @@ namespace sdktest {
 void GraphicsFakeAddon::note(const QString& call)
 {
     setProperty("calls", property("calls").toStringList() << call);
+    // Kept by the application too, for the calls after this plug-in is gone.
+    qApp->setProperty("graphicsFakeLog", qApp->property("graphicsFakeLog").toStringList() << call);
 }
 
 void GraphicsFakeAddon::decorateEdge(uint bodyId, const TopoDS_Edge& edge)

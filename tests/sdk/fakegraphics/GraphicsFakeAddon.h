@@ -11,8 +11,9 @@
 namespace sdktest {
 
 // Stands in for the graphics plug-in in the SDK's tests: it notes every call
-// as a line of the property "calls" ("decorateFace 7 2", "snap MidPoint")
-// and refuses an empty mode name as the 3D view does.
+// as a line of the property "calls" ("decorateFace 7 2", "snap MidPoint"),
+// and of the application's property "graphicsFakeLog", and refuses an
+// empty mode name as the 3D view does.
 class GraphicsFakeAddon : public vtl::IPlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID VTL_PLUGIN_IID FILE "graphicsfake.json")
