@@ -116,6 +116,7 @@ Rectangle {
                     }
                 }
                 delegate: ManageMechanismPoseDelegate {
+                    width: Math.max(poseList.width, nameWidth + valueWidth)
                     nameWidth: pane.nameColumnWidth
                     valueWidth: pane.valueColumnWidth
                     selected: index === pane.selectedRow
