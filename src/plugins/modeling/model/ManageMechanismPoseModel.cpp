@@ -61,7 +61,7 @@ void guarded(const QString& what, Step step)
     try {
         step();
     } catch (const std::exception& error) {
-        ShowMessage(QCoreApplication::translate("ManageMechanismPoseModel", "%1 failed: %2")
+        ShowMessage(QCoreApplication::translate("plugin::modeling::ManageMechanismPoseModel", "%1 failed: %2")
                         .arg(what, QString::fromUtf8(error.what())));
     }
 }
