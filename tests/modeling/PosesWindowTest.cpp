@@ -6,7 +6,10 @@
 #include "plugins/modeling/command/CreatePartCommand.h"
 #include "plugins/modeling/command/MechanismCommands.h"
 
+#include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
+#include "layout/Manipulator.h"
+#include "layout/MechanismTestSupport.h"
 #include "layout/Device.h"
 #include "layout/Part.h"
 #include "physics/World.h"
@@ -16,6 +19,7 @@
 #include <BRepPrimAPI_MakeBox.hxx>
 
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -263,6 +267,61 @@ TEST_F(PosesWindowTest, APoseIsAddedADuplicateNameRefusedAndTheEditedHomePoseMov
     QTest::mouseMove(dialog, QPoint(5, 5));
     Settle(4);
 
+    const QStringList warnings = korvelle::test::TakeQmlWarnings();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+// A robot of the library: joint 2 is reversed with nominal zero 90, so the
+// pane lists and stores its nominal value, and the robot stands at the
+// standard one.
+TEST_F(PosesWindowTest, ARobotsPoseIsStoredAsStandardValuesAndListedAsNominalOnes)
+{
+    QTemporaryDir folder;
+    const auto library = layouttest::makeLibrary(folder.path().toStdString(), "PoseArm.vtlib", "manipulator",
+                                                 layouttest::robotXml(11, "<kinematic_configuration>RRRRRR</kinematic_configuration>"));
+    const unsigned robot = vtl::ActionManager::inst()
+                               ->invokeAction(QStringLiteral("vtl.importManipulator"),
+                                              {QStringLiteral("PoseArm"), QString::fromStdString(library.string()),
+                                               QVariantList{0, 0, 0, 1, 0, 0, 0}})
+                               .toUInt();
+    ASSERT_TRUE(sdf::SdfManager::ExistsAs<vtl::layout::Manipulator>(robot));
+    ASSERT_TRUE(korvelle::test::ShowLayoutTree());
+    QQuickItem* robotRow = FindShown(QStringLiteral("PoseArm"), QStringLiteral("nodeText"));
+    ASSERT_NE(robotRow, nullptr);
+    ASSERT_TRUE(ClickItem(robotRow, Qt::RightButton));
+    ASSERT_TRUE(ClickText(QStringLiteral("Mechanism Poses")));
+    QQuickWindow* dialog = actionDialog();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return dialog->isVisible() &&
+                   dialog->property("title").toString() == QStringLiteral("Manage Mechanism Poses - PoseArm");
+        },
+        5000));
+    ASSERT_NE(listRow(QStringLiteral("HomePose")), nullptr);
+
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("addPoseButton"))));
+    ASSERT_TRUE(typeInto(jointBox(2), QStringLiteral("30"), true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(vtl::physics::GetJointValue(robot, 2) + 120) < 1e-6; }, 5000))
+        << "nominal 30 is standard -30 - 90";
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("poseOkButton")));
+    ASSERT_TRUE(rowShows(QStringLiteral("Pose_1"), QStringLiteral("[0.00, 30.00, 0.00, 0.00, 0.00, 0.00]")));
+    Screenshot(QStringLiteral("poses_robot"), dialog);
+    auto poses = sdf::SdfManager::Get<vtl::layout::Manipulator>(robot)->getElement()->get("mechanism_poses");
+    ASSERT_NE(poses, nullptr);
+    std::shared_ptr<sdf::Element> stored;
+    for (const auto& common : poses->children("common_pose"))
+        stored = common;
+    ASSERT_NE(stored, nullptr);
+    ASSERT_EQ(stored->count(), 7u) << "its name and six joint states";
+    EXPECT_EQ(stored->elements()[2]->asUInt("joint_index"), 2u);
+    EXPECT_DOUBLE_EQ(stored->elements()[2]->asDouble("value"), -120);
+
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("undoButton"))));
+    EXPECT_TRUE(QTest::qWaitFor([] { return FindShownNow(QStringLiteral("Pose_1"), QStringLiteral("poseNameText")) == nullptr; },
+                                5000));
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("redoButton"))));
+    EXPECT_TRUE(rowShows(QStringLiteral("Pose_1"), QStringLiteral("[0.00, 30.00, 0.00, 0.00, 0.00, 0.00]")));
+    QTest::mouseMove(korvelle::test::MainWindow(), QPoint(640, 500));
     const QStringList warnings = korvelle::test::TakeQmlWarnings();
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
