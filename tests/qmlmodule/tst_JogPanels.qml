@@ -188,6 +188,15 @@ TestCase {
         compare(jogFake.log.filter((l) => l.startsWith("initData")), [])
     }
 
+    // The shown title pushes the rows down: the panel grows by as much, so
+    // what follows it starts below the last row.
+    function test_aShownTitleMakesRoomForTheRows() {
+        const panel = make(panels_data()[0], 1, { titleVisible: true })
+        const last = row(panel, "Joint6")
+        const bottom = last.mapToItem(panel, 0, last.height).y
+        verify(panel.implicitHeight >= bottom, panel.implicitHeight + " < " + bottom)
+    }
+
     function test_groupPassesTheTcpLock() {
         const g = make(panels_data()[1], 1)
         g.setTcpLockStatus(3, true)

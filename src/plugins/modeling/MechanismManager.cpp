@@ -37,9 +37,13 @@ vtl::visual::Scene* scene()
 // the world's. Queued behind the pose change, so both land in one frame.
 void attachVisual(unsigned linkId, unsigned childId)
 {
-    vtl::visual::Scene* s = scene();
-    if (s && s->HasVisual(childId) && s->HasVisual(linkId))
-        s->reparentVisual(childId, linkId);
+    // Looked up when the task runs: the link visuals that addMechanism has
+    // queued do not exist yet when the members are attached.
+    if (vtl::visual::Scene* s = scene())
+        s->addRenderTask([s, linkId, childId] {
+            if (s->HasVisual(childId) && s->HasVisual(linkId) && linkId != childId)
+                s->GetVisual(linkId)->attachVisual(s->GetVisual(childId));
+        });
 }
 
 void detachVisual(unsigned childId)

@@ -29,6 +29,7 @@
 #include "plugins/modeling/model/ExtractFacesModel.h"
 #include "plugins/modeling/model/GeometrySelectionModel.h"
 #include "plugins/modeling/model/LinkageLayoutModel.h"
+#include "plugins/modeling/model/ManageMechanismPoseModel.h"
 #include "plugins/modeling/model/MechanismTreeModel.h"
 #include "plugins/modeling/model/PointModels.h"
 #include "plugins/modeling/model/StationObjectModels.h"
@@ -131,6 +132,7 @@ void ModelingAddon::RegisterQmlTypes()
     qmlRegisterType<MeasureModel>(uri, 1, 0, "MeasureModel");
     qmlRegisterType<BooleanOperationModel>(uri, 1, 0, "BooleanOperationModel");
     qmlRegisterType<ExtractFacesModel>(uri, 1, 0, "ExtractFacesModel");
+    qmlRegisterType<ManageMechanismPoseModel>(uri, 1, 0, "ManageMechanismPoseModel");
 }
 
 bool ModelingAddon::initialize()

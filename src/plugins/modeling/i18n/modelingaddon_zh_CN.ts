@@ -2438,4 +2438,106 @@ selected dependency?</source>
         <translation>无法使用该表面：%1</translation>
     </message>
 </context>
+<context>
+    <name>ManageMechanismPosePane</name>
+    <message>
+        <source>Poses</source>
+        <translation>姿态</translation>
+    </message>
+    <message>
+        <source>Pose Name</source>
+        <translation>姿态名称</translation>
+    </message>
+    <message>
+        <source>Pose Value</source>
+        <translation>姿态值</translation>
+    </message>
+    <message>
+        <source>A pose is being added.</source>
+        <translation>正在添加姿态。</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Select a pose in the list.</source>
+        <translation>请在列表中选择一个姿态。</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>The home pose cannot be removed.</source>
+        <translation>原点姿态不能删除。</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Give the pose a valid name that no other pose has.</source>
+        <translation>请为姿态输入一个有效且未被其他姿态使用的名称。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>plugin::modeling::ManageMechanismPoseModel</name>
+    <message>
+        <source>%1 failed: %2</source>
+        <translation>%1失败：%2</translation>
+    </message>
+    <message>
+        <source>Reading the mechanism&apos;s poses</source>
+        <translation>读取机构姿态</translation>
+    </message>
+    <message>
+        <source>Opening the pose pane</source>
+        <translation>打开姿态窗格</translation>
+    </message>
+    <message>
+        <source>Manage Mechanism Poses - </source>
+        <translation>管理机构姿态 - </translation>
+    </message>
+    <message>
+        <source>HomePose</source>
+        <translation>原点姿态</translation>
+    </message>
+    <message>
+        <source>Changing the home pose</source>
+        <translation>修改原点姿态</translation>
+    </message>
+    <message>
+        <source>Adding the pose</source>
+        <translation>添加姿态</translation>
+    </message>
+    <message>
+        <source>Changing the pose</source>
+        <translation>修改姿态</translation>
+    </message>
+    <message>
+        <source>Removing the pose</source>
+        <translation>删除姿态</translation>
+    </message>
+    <message>
+        <source>Showing the new pose</source>
+        <translation>显示新姿态</translation>
+    </message>
+    <message>
+        <source>Showing the changed pose</source>
+        <translation>显示修改后的姿态</translation>
+    </message>
+    <message>
+        <source>Showing the removed pose</source>
+        <translation>显示删除的姿态</translation>
+    </message>
+</context>
 </TS>

@@ -21,7 +21,9 @@ Rectangle {
     function entry(list, i) { return Rows.entry(list, i) }
 
     color: ui.paneBgColor
-    implicitHeight: rowCount * (ui.paneUnderControlMargin + ui.sliderExHeight) + ui.paneUnderControlMargin
+    // The title, when shown, pushes the rows down by its height and margin.
+    implicitHeight: (titleVisible ? jointJogText.height + 2 * ui.paneUnderControlMargin : 0)
+                    + rowCount * (ui.paneUnderControlMargin + ui.sliderExHeight) + ui.paneUnderControlMargin
 
     onObjIdChanged: paneModel.initData(objId)
 
