@@ -1593,6 +1593,13 @@
     </message>
 </context>
 <context>
+    <name>plugin::process::AdditiveShellMfgModel</name>
+    <message>
+        <source>Additive shell operations make no paths yet, so nothing was generated.</source>
+        <translation>增材壳体操作尚不生成路径，因此未生成任何内容。</translation>
+    </message>
+</context>
+<context>
     <name>plugin::process::AdditiveThinWallMfgModel</name>
     <message>
         <source>Mid-surface preview failed: %1</source>

@@ -116,6 +116,11 @@ std::vector<std::shared_ptr<vtl::task::MfgShape>> AdditiveShellMfgModel::createM
 
 std::unique_ptr<vtl::task::ProcessParams> AdditiveShellMfgModel::createProcessParams() { return nullptr; }
 
+QString AdditiveShellMfgModel::nothingGeneratedText() const
+{
+    return tr("Additive shell operations make no paths yet, so nothing was generated.");
+}
+
 std::unique_ptr<vtl::task::ProcessParams> AdditiveThinWallMfgModel::createProcessParams() { return nullptr; }
 
 AdditiveThinWallMfgModel::AdditiveThinWallMfgModel()

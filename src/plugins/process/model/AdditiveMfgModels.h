@@ -78,7 +78,7 @@ private:
 };
 
 // The additive shell kind: only the shared inputs; it deposits nothing yet,
-// so generating creates no shapes and no record.
+// so generating creates no shapes and no record and tells the user why.
 class AdditiveShellMfgModel : public AdditiveMfgModelBase
 {
     Q_OBJECT
@@ -86,6 +86,7 @@ class AdditiveShellMfgModel : public AdditiveMfgModelBase
 public:
     std::vector<std::shared_ptr<vtl::task::MfgShape>> createMfgShapes() override;
     std::unique_ptr<vtl::task::ProcessParams> createProcessParams() override;
+    QString nothingGeneratedText() const override;
 };
 
 // A thin wall given by one bottom face and two side faces of one body; the
