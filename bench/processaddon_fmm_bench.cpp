@@ -8,20 +8,9 @@
 // rectangle's grid beside it.
 #include "plugins/process/model/ContourCurveBuilder.h"
 #include "plugins/process/model/FaceDistanceField.h"
+#include "processaddon/DistanceFieldFaces.h"
 
 #include <benchmark/benchmark.h>
-
-#include <BRepBuilderAPI_MakeEdge.hxx>
-#include <BRepBuilderAPI_MakeFace.hxx>
-#include <BRepBuilderAPI_MakeWire.hxx>
-#include <Geom_BSplineSurface.hxx>
-#include <Geom_CylindricalSurface.hxx>
-#include <TColStd_Array1OfInteger.hxx>
-#include <TColStd_Array1OfReal.hxx>
-#include <TColgp_Array2OfPnt.hxx>
-#include <TopoDS_Wire.hxx>
-#include <gp_Circ.hxx>
-#include <gp_Pln.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -34,9 +23,6 @@ namespace {
 
 using namespace plugin::process;
 
-constexpr double Pi = 3.14159265358979323846;
-constexpr double Radius = 30;
-
 struct Face
 {
     TopoDS_Face face;
@@ -48,37 +34,12 @@ struct Face
 
 Face makeFace(int which)
 {
+    using namespace korvelle::test::distancefield;
     switch (which) {
-    case 0:
-        return {BRepBuilderAPI_MakeFace(gp_Pln(), 0, 100, 0, 50), 0.707,
-                [](double u, double v) { return std::min({u, 100 - u, v, 50 - v}); }, 1};
-    case 1: {
-        const TopoDS_Edge circle = BRepBuilderAPI_MakeEdge(gp_Circ(gp::XOY(), 25));
-        return {BRepBuilderAPI_MakeFace(gp_Pln(), BRepBuilderAPI_MakeWire(circle)), 0.5,
-                [](double u, double v) { return 25 - std::hypot(u, v); }, 1};
-    }
-    case 2:
-        return {BRepBuilderAPI_MakeFace(new Geom_CylindricalSurface(gp::XOY(), Radius), 0, Pi / 2, 0, 50, 1e-7), 1.88,
-                [](double u, double v) { return std::min({Radius * u, Radius * (Pi / 2 - u), v, 50 - v}); }, Radius};
-    default: {
-        // Bilinear over [0, 100] x [0, 50]: the point at (u, v) is (u, v, 0).
-        TColgp_Array2OfPnt poles(1, 2, 1, 2);
-        poles(1, 1) = gp_Pnt(0, 0, 0);
-        poles(2, 1) = gp_Pnt(100, 0, 0);
-        poles(1, 2) = gp_Pnt(0, 50, 0);
-        poles(2, 2) = gp_Pnt(100, 50, 0);
-        TColStd_Array1OfReal uKnots(1, 2), vKnots(1, 2);
-        uKnots(1) = 0;
-        uKnots(2) = 100;
-        vKnots(1) = 0;
-        vKnots(2) = 50;
-        TColStd_Array1OfInteger multiplicities(1, 2);
-        multiplicities.Init(2);
-        const Handle(Geom_BSplineSurface) flat =
-            new Geom_BSplineSurface(poles, uKnots, vKnots, multiplicities, multiplicities, 1, 1);
-        return {BRepBuilderAPI_MakeFace(flat, 0, 100, 0, 50, 1e-7), 0.707,
-                [](double u, double v) { return std::min({u, 100 - u, v, 50 - v}); }, 1};
-    }
+    case 0: return {Rectangle(100, 50), 0.707, RectangleDistance, 1};
+    case 1: return {Disc(25), 0.5, [](double u, double v) { return 25 - std::hypot(u, v); }, 1};
+    case 2: return {CylinderPatch(), 1.88, CylinderDistance, Radius};
+    default: return {FlatBSpline(), 0.707, RectangleDistance, 1};
     }
 }
 
