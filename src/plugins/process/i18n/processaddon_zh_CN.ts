@@ -1605,6 +1605,14 @@
         <source>Mid-surface preview failed: %1</source>
         <translation>中面预览失败：%1</translation>
     </message>
+    <message>
+        <source>The thin wall gives no paths on these faces.</source>
+        <translation>薄壁在这些面上不生成路径。</translation>
+    </message>
+    <message>
+        <source>The thin wall could not be generated: %1</source>
+        <translation>无法生成薄壁：%1</translation>
+    </message>
 </context>
 <context>
     <name>plugin::process::CreateCompoundOperationModel</name>

@@ -111,6 +111,8 @@ public:
     bool isGenerateEnabled() const override;
     std::vector<std::shared_ptr<vtl::task::MfgShape>> createMfgShapes() override;
     std::unique_ptr<vtl::task::ProcessParams> createProcessParams() override;
+    // Why the last createMfgShapes gave nothing.
+    QString nothingGeneratedText() const override { return generateFailure; }
 
 signals:
     void sideGuideFaceModelChanged();
@@ -124,6 +126,7 @@ private:
     vtl::gui::FaceSelectionModel sideGuideFaces{nullptr};
     std::unique_ptr<vtl::process::AdditiveThinWallMfgCreator> creator;
     QString warningText;
+    QString generateFailure;
 };
 
 } // namespace plugin::process
