@@ -6,7 +6,8 @@
 #include "visual/Scene.h"
 
 #include <BRepAdaptor_Curve2d.hxx>
-#include <BRepClass_FaceClassifier.hxx>
+#include <BRepClass_FClassifier.hxx>
+#include <BRepClass_FaceExplorer.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
@@ -75,6 +76,8 @@ EikonalBase::EikonalBase(double tolerance, const TopoDS_Face& face) : tolerance(
         throw std::runtime_error("the face gives no usable grid step (" + std::to_string(h) + ") for tolerance " +
                                  std::to_string(tolerance));
 }
+
+EikonalBase::~EikonalBase() = default;
 
 GridPoint EikonalBase::cornerIndex(double u, double v, int k, double h)
 {
@@ -285,7 +288,14 @@ EikonalBase::State EikonalBase::exactState(const GridPoint& node)
 {
     unsigned char& state = states.at(node.uidx, node.vidx);
     if (state < ExactIn) {
-        const BRepClass_FaceClassifier classifier(face, gp_Pnt2d(node.uidx * h, node.vidx * h), 1e-5, true, 0.1);
+        // Tolerance 1e-5, the bounding-box pre-test and a gap check of 0.1.
+        if (!explorer) {
+            explorer = std::make_unique<BRepClass_FaceExplorer>(face);
+            explorer->SetMaxTolerance(0.1);
+            explorer->SetUseBndBox(true);
+        }
+        BRepClass_FClassifier classifier;
+        classifier.Perform(*explorer, gp_Pnt2d(node.uidx * h, node.vidx * h), 1e-5);
         const TopAbs_State verdict = classifier.State();
         state = verdict == TopAbs_IN ? ExactIn : verdict == TopAbs_ON ? ExactOn : ExactOut;
     }

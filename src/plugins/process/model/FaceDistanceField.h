@@ -10,11 +10,13 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <queue>
 #include <type_traits>
 #include <unordered_set>
 #include <vector>
 
+class BRepClass_FaceExplorer;
 class GeomAPI_ProjectPointOnCurve;
 
 namespace plugin::process {
@@ -131,7 +133,7 @@ public:
     // std::invalid_argument for a tolerance that is not a finite number
     // above 0; std::runtime_error when it gives no usable grid step.
     EikonalBase(double tolerance, const TopoDS_Face& face);
-    virtual ~EikonalBase() = default;
+    virtual ~EikonalBase();
 
     // Builds the grid (std::runtime_error past MaxNodes) and seeds the
     // accepted nodes from the face's edges.
@@ -207,6 +209,9 @@ protected:
     Grid<unsigned char> states;
 
 private:
+    // The face's edges as the classifier walks them, gathered once for all
+    // the nodes it classifies.
+    std::unique_ptr<BRepClass_FaceExplorer> explorer;
     // The exact classifier's verdict on the node's parameter point, asked
     // once per node.
     State exactState(const GridPoint& node);
