@@ -431,6 +431,15 @@ void EikonalBase::neighbourValues(const GridPoint& n, double (&values)[8]) const
     values[7] = value(i - 1, j + 1);
 }
 
+double EikonalBase::stencilAt(const double (&v)[8], const NodeMetric& m, bool diagonal) const
+{
+    // The axis stencil's directions are (1, 0) and (0, 1), the diagonal
+    // one's (1, 1) and (-1, 1).
+    const int k = diagonal ? 4 : 0;
+    return stencilUpdate(std::min(v[k], v[k + 1]), v[k] <= v[k + 1] ? 1 : -1, std::min(v[k + 2], v[k + 3]),
+                         v[k + 2] <= v[k + 3] ? 1 : -1, diagonal ? m.diagonal : m.axis, diagonal ? 2 * h * h : h * h);
+}
+
 double EikonalBase::metricUpdate(const GridPoint& n, bool diagonal)
 {
     const NodeMetric& m = nodeMetric(n);
@@ -438,11 +447,20 @@ double EikonalBase::metricUpdate(const GridPoint& n, bool diagonal)
         return Unreached;
     double v[8];
     neighbourValues(n, v);
-    // The axis stencil's directions are (1, 0) and (0, 1), the diagonal
-    // one's (1, 1) and (-1, 1).
-    const int k = diagonal ? 4 : 0;
-    return stencilUpdate(std::min(v[k], v[k + 1]), v[k] <= v[k + 1] ? 1 : -1, std::min(v[k + 2], v[k + 3]),
-                         v[k + 2] <= v[k + 3] ? 1 : -1, diagonal ? m.diagonal : m.axis, diagonal ? 2 * h * h : h * h);
+    return stencilAt(v, m, diagonal);
+}
+
+void EikonalBase::metricUpdates(const GridPoint& n, double& axis, double& diagonal)
+{
+    const NodeMetric& m = nodeMetric(n);
+    if (m.state == 2) {
+        axis = diagonal = Unreached;
+        return;
+    }
+    double v[8];
+    neighbourValues(n, v);
+    axis = stencilAt(v, m, false);
+    diagonal = stencilAt(v, m, true);
 }
 
 double EikonalBase::axisUpdate(const GridPoint& n) { return metricUpdate(n, false); }
@@ -470,8 +488,13 @@ double EikonalBase::diagonalUpdateEuclid(const GridPoint& n) const
 
 double EikonalBase::candidate(const GridPoint& node)
 {
-    const double axis = useMetric ? axisUpdate(node) : axisUpdateEuclid(node);
-    const double diagonal = useMetric ? diagonalUpdate(node) : diagonalUpdateEuclid(node);
+    double axis = 0, diagonal = 0;
+    if (useMetric) {
+        metricUpdates(node, axis, diagonal);
+    } else {
+        axis = axisUpdateEuclid(node);
+        diagonal = diagonalUpdateEuclid(node);
+    }
     // On a tie the axis candidate stands.
     if (useMin)
         return diagonal < axis ? diagonal : axis;
@@ -653,7 +676,9 @@ void FastSweeping::sweep()
         const GridPoint node = queue.front();
         queue.pop_front();
         locks.at(node.uidx, node.vidx) = 0;
-        const double t = std::min(axisUpdate(node), diagonalUpdate(node));
+        double axis = 0, diagonal = 0;
+        metricUpdates(node, axis, diagonal);
+        const double t = std::min(axis, diagonal);
         double& current = grid.at(node.uidx, node.vidx);
         if (t >= current)
             continue;

@@ -175,6 +175,8 @@ protected:
     // node would cost far more than the whole propagation.
     void classifyNodes();
     void logGrid(const char* header) const;
+    // Both stencils' candidates from one read of the neighbours and metric.
+    void metricUpdates(const GridPoint& node, double& axis, double& diagonal);
     // Calls `visit`(i, j) for every accepted node in grid order.
     template <typename Visit>
     void forEachAccepted(Visit&& visit) const
@@ -222,6 +224,7 @@ private:
     // low right, up left.
     void neighbourValues(const GridPoint& node, double (&values)[8]) const;
     double stencilUpdate(double a, int sideA, double b, int sideB, const StencilMetric& m, double h2) const;
+    double stencilAt(const double (&values)[8], const NodeMetric& m, bool diagonal) const;
     double metricUpdate(const GridPoint& node, bool diagonal);
 };
 
