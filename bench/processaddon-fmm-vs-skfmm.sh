@@ -7,8 +7,11 @@
 # from the signed distance to the rectangle's outline). scikit-fmm is
 # Debian's python3-scikit-fmm; without it only the field's own figures are
 # printed. Goal: seeding and marching together within 2x scikit-fmm's time
-# per node.
-#   usage: bench/processaddon-fmm-vs-skfmm.sh [build-dir]   (default: build)
+# per node. The flat B-spline face has the rectangle's grid too, with the
+# metric evaluated at every node. Pin the run to one core for figures that
+# compare (both programs inherit it). Both sides count processor time, so
+# that a loaded machine's waits count for neither:
+#   usage: taskset -c 3 bench/processaddon-fmm-vs-skfmm.sh [build-dir]   (default: build)
 set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
@@ -17,13 +20,15 @@ bench=$build/bench/processaddon_fmm_bench
 work=$(mktemp -d "${TMPDIR:-/tmp}/fmm-vs-skfmm.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
+echo "load average before the run: $(cut -d' ' -f1-3 /proc/loadavg)"
 QT_QPA_PLATFORM=offscreen "$bench" --benchmark_format=json > "$work/field.json"
 
 python=/usr/bin/python3
 "$python" - "$work/field.json" <<'PY'
-import json, math, sys, time
+import json, math, os, sys, time
 
 runs = json.load(open(sys.argv[1]))["benchmarks"]
+print("load average after the field: %.1f %.1f %.1f, cores allowed %s" % (os.getloadavg() + (sorted(os.sched_getaffinity(0)),)))
 print("%-28s %9s %10s %10s %10s %9s %8s" % ("field", "nodes", "seed ns", "solve ns", "level ns", "error", "h"))
 ours = {}
 for r in runs:
@@ -53,14 +58,14 @@ print("%-28s %9s %10s %10s %9s" % ("peer", "nodes", "ns/node", "ratio", "error")
 for order in (1, 2):
     best = float("inf")
     for _ in range(3):
-        start = time.perf_counter()
+        start = time.thread_time()
         d = skfmm.distance(phi, dx=h, order=order)
-        best = min(best, time.perf_counter() - start)
+        best = min(best, time.thread_time() - start)
     inside = exact > 2 * h
     error = float(np.max(np.abs(d[inside] - exact[inside])))
     per = best / nodes * 1e9
-    for name in ("FastMarching rectangle", "FastSweeping rectangle"):
+    for name in ("FastMarching rectangle", "FastMarching bspline", "FastSweeping rectangle", "FastSweeping bspline"):
         if name in ours:
             print("%-28s %9d %10.1f %10.2f %9.4f   (%s seed+solve / skfmm)" % ("skfmm order %d" % order, nodes, per,
-                  ours[name] / per, error, name.split()[0]))
+                  ours[name] / per, error, name))
 PY

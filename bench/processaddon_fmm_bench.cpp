@@ -1,25 +1,20 @@
 // The face distance field at about 10^6 nodes on a 100 x 50 rectangle, a
-// disc of radius 25 and a quarter cylinder of radius 30 and height 50:
+// disc of radius 25, a quarter cylinder of radius 30 and height 50 and the
+// rectangle again as a flat B-spline surface, whose metric is evaluated at
+// every node (that of the plane once, of the cylinder once a column):
 // nanoseconds per node for seeding, fast marching, fast sweeping and each
 // contour level, and the largest error against the analytic distance from
 // the boundary. bench/processaddon-fmm-vs-skfmm.sh runs scikit-fmm on the
 // rectangle's grid beside it.
 #include "plugins/process/model/ContourCurveBuilder.h"
 #include "plugins/process/model/FaceDistanceField.h"
+#include "processaddon/DistanceFieldFaces.h"
 
 #include <benchmark/benchmark.h>
 
-#include <BRepBuilderAPI_MakeEdge.hxx>
-#include <BRepBuilderAPI_MakeFace.hxx>
-#include <BRepBuilderAPI_MakeWire.hxx>
-#include <Geom_CylindricalSurface.hxx>
-#include <TopoDS_Wire.hxx>
-#include <gp_Circ.hxx>
-#include <gp_Pln.hxx>
-
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <functional>
 #include <type_traits>
 #include <vector>
@@ -27,9 +22,6 @@
 namespace {
 
 using namespace plugin::process;
-
-constexpr double Pi = 3.14159265358979323846;
-constexpr double Radius = 30;
 
 struct Face
 {
@@ -42,22 +34,16 @@ struct Face
 
 Face makeFace(int which)
 {
+    using namespace korvelle::test::distancefield;
     switch (which) {
-    case 0:
-        return {BRepBuilderAPI_MakeFace(gp_Pln(), 0, 100, 0, 50), 0.707,
-                [](double u, double v) { return std::min({u, 100 - u, v, 50 - v}); }, 1};
-    case 1: {
-        const TopoDS_Edge circle = BRepBuilderAPI_MakeEdge(gp_Circ(gp::XOY(), 25));
-        return {BRepBuilderAPI_MakeFace(gp_Pln(), BRepBuilderAPI_MakeWire(circle)), 0.5,
-                [](double u, double v) { return 25 - std::hypot(u, v); }, 1};
-    }
-    default:
-        return {BRepBuilderAPI_MakeFace(new Geom_CylindricalSurface(gp::XOY(), Radius), 0, Pi / 2, 0, 50, 1e-7), 1.88,
-                [](double u, double v) { return std::min({Radius * u, Radius * (Pi / 2 - u), v, 50 - v}); }, Radius};
+    case 0: return {Rectangle(100, 50), 0.707, RectangleDistance, 1};
+    case 1: return {Disc(25), 0.5, [](double u, double v) { return 25 - std::hypot(u, v); }, 1};
+    case 2: return {CylinderPatch(), 1.88, CylinderDistance, Radius};
+    default: return {FlatBSpline(), 0.707, RectangleDistance, 1};
     }
 }
 
-const char* const Names[] = {"rectangle", "disc", "cylinder"};
+const char* const Names[] = {"rectangle", "disc", "cylinder", "bspline"};
 
 double largestError(const EikonalBase& field, const Face& face)
 {
@@ -73,12 +59,19 @@ double largestError(const EikonalBase& field, const Face& face)
     return worst;
 }
 
-double seconds(std::chrono::steady_clock::time_point since)
+// The thread's processor time, so that a loaded machine that takes the core
+// away now and then does not count against the phases.
+double cpuSeconds()
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-// One solve per iteration, timed in its phases; the counters are per node.
+double seconds(double since) { return cpuSeconds() - since; }
+
+// One solve per iteration, timed in its phases by processor time; the
+// counters are per node.
 template <typename Solver>
 void run(benchmark::State& state)
 {
@@ -87,10 +80,10 @@ void run(benchmark::State& state)
     double seeding = 0, solving = 0, contouring = 0, error = 0, nodes = 0, levels = 0, spatialH = 0;
     for (auto _ : state) {
         Solver solver(face.tolerance, face.face);
-        auto start = std::chrono::steady_clock::now();
+        double start = cpuSeconds();
         solver.initAcceptedSet();
         seeding += seconds(start);
-        start = std::chrono::steady_clock::now();
+        start = cpuSeconds();
         if constexpr (std::is_same_v<Solver, FastMarching>) {
             solver.initTrialSet();
             solver.propagate();
@@ -102,7 +95,7 @@ void run(benchmark::State& state)
         error = largestError(solver, face);
         spatialH = solver.getH() * face.stretch;
         ContourCurveBuilder contours(2.5, solver.getH(), solver.getGrid(), face.face, 0);
-        start = std::chrono::steady_clock::now();
+        start = cpuSeconds();
         contours.build();
         contouring += seconds(start);
         // The levels drawn and the last, empty one that ends the build.
@@ -122,7 +115,7 @@ void run(benchmark::State& state)
 void BM_FastMarching(benchmark::State& state) { run<FastMarching>(state); }
 void BM_FastSweeping(benchmark::State& state) { run<FastSweeping>(state); }
 
-BENCHMARK(BM_FastMarching)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_FastSweeping)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_FastMarching)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_FastSweeping)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace

@@ -66,9 +66,10 @@ TEST_F(Additive, TheBuildBodyIsTakenOnlyFromOneSelectedBody)
     EXPECT_EQ(enabled.count(), 2);
     EXPECT_EQ(model.getBuildBodyId(), bodyId);
 
-    // The shell deposits nothing.
+    // The shell deposits nothing, and says so.
     EXPECT_TRUE(model.createMfgShapes().empty());
     EXPECT_EQ(model.createProcessParams(), nullptr);
+    EXPECT_FALSE(model.nothingGeneratedText().isEmpty());
 
     model.clearBuildBody();
     EXPECT_FALSE(model.isGenerateEnabled());
@@ -120,6 +121,9 @@ TEST_F(Additive, ThinWallFacesOfTwoBodiesAreRefusedInWords)
     EXPECT_EQ(model.getWarningText(), QStringLiteral("Mid-surface preview failed: Bottom and side guide faces must "
                                                      "belong to the same body."));
     EXPECT_TRUE(model.createMfgShapes().empty());
+    EXPECT_EQ(model.nothingGeneratedText(), QStringLiteral("The thin wall could not be generated: Bottom and side "
+                                                           "guide faces must belong to the same body."))
+        << "Generate tells the user why it made nothing";
 
     // Changing a side face tells the page first, then clears the warning.
     std::vector<std::string> order;

@@ -370,4 +370,60 @@ TEST_F(AdditiveWindowTest, ThinWallWithABottomAndTwoSidesPreviewsItsMidSurface)
     Screenshot(QStringLiteral("process_thin_wall_pane"), dialog);
 }
 
+TEST_F(AdditiveWindowTest, ShellPageTakesTheBuildBodyAndSaysWhyGenerateMakesNothing)
+{
+    unsigned reserved = 0;
+    QObject* model = openAdditivePage(QStringLiteral("Additive Shell Manufacture"),
+                                      QStringLiteral("Create Additive shell Manufacture Operation"),
+                                      QStringLiteral("additiveShellMfgPane"), reserved);
+    ASSERT_NE(model, nullptr);
+    QQuickWindow* dialog = actionDialog();
+    QQuickItem* generate = FindByObjectName(QStringLiteral("generateButton"));
+    ASSERT_NE(generate, nullptr);
+    EXPECT_FALSE(generate->isEnabled()) << "no build body yet";
+
+    // The page's input is off until the user checks it; then a click on the
+    // body in the object tree picks it.
+    QQuickItem* input = childNamed(FindByObjectName(QStringLiteral("buildBodyInput")), QStringLiteral("selectButton"));
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->property("text").toString(), QStringLiteral("Pick a body in the tree"));
+    dialog->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, 3000));
+    ASSERT_TRUE(ClickItem(input));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return input->property("checked").toBool(); }, 2000));
+    ASSERT_TRUE(korvelle::test::ShowLayoutTree());
+    ASSERT_TRUE(korvelle::test::ExpandTreeRow(QStringLiteral("Block")));
+    ASSERT_TRUE(ClickText(QStringLiteral("Block_body")));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return model->property("buildBodyName").toString() == QStringLiteral("Block_body"); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return input->property("text").toString() == QStringLiteral("Block_body"); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return generate->isEnabled(); }, 3000));
+    Screenshot(QStringLiteral("process_additive_shell_pane"), dialog);
+
+    // The kind deposits nothing yet: Generate adds no operation and no undo
+    // step, keeps the page open and tells the user why.
+    auto* commands = vtl::CommandManager::inst();
+    const int step = commands->index();
+    ASSERT_TRUE(ClickItem(generate));
+    QQuickItem* status = FindByObjectName(QStringLiteral("statusMessage"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return status->property("text").toString() ==
+                   QStringLiteral("Additive shell operations make no paths yet, so nothing was generated.");
+        },
+        3000))
+        << status->property("text").toString().toStdString();
+    EXPECT_FALSE(sdf::SdfManager::Exists(reserved));
+    EXPECT_EQ(commands->index(), step);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(reported.empty());
+    Screenshot(QStringLiteral("process_additive_shell_generate"));
+
+    // Clear gives the body up and turns Generate off again.
+    ASSERT_TRUE(ClickItem(childNamed(FindByObjectName(QStringLiteral("buildBodyInput")), QStringLiteral("clearButton"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->property("buildBodyName").toString().isEmpty(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !generate->isEnabled(); }, 2000));
+}
+
 } // namespace additivewindow

@@ -2,6 +2,7 @@
 // its seeding and limits, and the level curves traced from it.
 #include "plugins/process/model/ContourCurveBuilder.h"
 #include "plugins/process/model/FaceDistanceField.h"
+#include "processaddon/DistanceFieldFaces.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,6 @@
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRep_Tool.hxx>
 #include <Geom2d_BSplineCurve.hxx>
-#include <Geom_CylindricalSurface.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Wire.hxx>
@@ -33,22 +33,9 @@ using plugin::process::FastSweeping;
 using plugin::process::Grid;
 using plugin::process::GridPoint;
 
-constexpr double Pi = 3.14159265358979323846;
-constexpr double Radius = 30;
+using namespace korvelle::test::distancefield;
 
-TopoDS_Face rectangle(double width, double height) { return BRepBuilderAPI_MakeFace(gp_Pln(), 0, width, 0, height); }
-
-TopoDS_Face disc(double radius)
-{
-    const TopoDS_Edge circle = BRepBuilderAPI_MakeEdge(gp_Circ(gp::XOY(), radius));
-    return BRepBuilderAPI_MakeFace(gp_Pln(), BRepBuilderAPI_MakeWire(circle));
-}
-
-// A quarter of a cylinder of radius 30, 50 high: u the angle, v the height.
-TopoDS_Face cylinderPatch()
-{
-    return BRepBuilderAPI_MakeFace(new Geom_CylindricalSurface(gp::XOY(), Radius), 0, Pi / 2, 0, 50, 1e-7);
-}
+TopoDS_Face rectangle(double width, double height) { return Rectangle(width, height); }
 
 // 100 x 50 with a hole of radius 10 about (50, 25).
 TopoDS_Face holedPlate()
@@ -58,8 +45,6 @@ TopoDS_Face holedPlate()
     plate.Add(TopoDS::Wire(BRepBuilderAPI_MakeWire(circle).Wire().Reversed()));
     return plate.Face();
 }
-
-double rectangleDistance(double u, double v) { return std::min({u, 100 - u, v, 50 - v}); }
 
 struct FieldCase
 {
@@ -73,12 +58,13 @@ struct FieldCase
 };
 
 const FieldCase Cases[] = {
-    {"rectangle", [] { return rectangle(100, 50); }, 10, rectangleDistance, 1},
-    {"disc", [] { return disc(25); }, 5, [](double u, double v) { return 25 - std::hypot(u, v); }, 1},
+    {"rectangle", [] { return rectangle(100, 50); }, 10, RectangleDistance, 1},
+    {"B-spline rectangle", FlatBSpline, 10, RectangleDistance, 1},
+    {"disc", [] { return Disc(25); }, 5, [](double u, double v) { return 25 - std::hypot(u, v); }, 1},
     {"cylinder",
-     cylinderPatch,
+     CylinderPatch,
      15,
-     [](double u, double v) { return std::min({Radius * u, Radius * (Pi / 2 - u), v, 50 - v}); },
+     CylinderDistance,
      Radius},
 };
 
@@ -216,7 +202,7 @@ TEST(ContourCurveBuilder, TheRectangleGivesClosedInsetsAtEachStep)
         ASSERT_GT(curve.size(), 3u);
         EXPECT_FALSE(ContourCurveBuilder::Same(curve.front(), curve.back())) << "the repeated end is dropped";
         for (const gp_Pnt2d& p : curve)
-            EXPECT_NEAR(rectangleDistance(p.X(), p.Y()), level, 2 * h);
+            EXPECT_NEAR(RectangleDistance(p.X(), p.Y()), level, 2 * h);
         for (std::size_t n = 1; n < curve.size(); ++n)
             EXPECT_FALSE(ContourCurveBuilder::Same(curve[n - 1], curve[n]));
         double first = 0, last = 0;

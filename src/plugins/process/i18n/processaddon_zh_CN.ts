@@ -1593,10 +1593,25 @@
     </message>
 </context>
 <context>
+    <name>plugin::process::AdditiveShellMfgModel</name>
+    <message>
+        <source>Additive shell operations make no paths yet, so nothing was generated.</source>
+        <translation>增材壳体操作尚不生成路径，因此未生成任何内容。</translation>
+    </message>
+</context>
+<context>
     <name>plugin::process::AdditiveThinWallMfgModel</name>
     <message>
         <source>Mid-surface preview failed: %1</source>
         <translation>中面预览失败：%1</translation>
+    </message>
+    <message>
+        <source>The thin wall gives no paths on these faces.</source>
+        <translation>薄壁在这些面上不生成路径。</translation>
+    </message>
+    <message>
+        <source>The thin wall could not be generated: %1</source>
+        <translation>无法生成薄壁：%1</translation>
     </message>
 </context>
 <context>

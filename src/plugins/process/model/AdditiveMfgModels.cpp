@@ -116,6 +116,11 @@ std::vector<std::shared_ptr<vtl::task::MfgShape>> AdditiveShellMfgModel::createM
 
 std::unique_ptr<vtl::task::ProcessParams> AdditiveShellMfgModel::createProcessParams() { return nullptr; }
 
+QString AdditiveShellMfgModel::nothingGeneratedText() const
+{
+    return tr("Additive shell operations make no paths yet, so nothing was generated.");
+}
+
 std::unique_ptr<vtl::task::ProcessParams> AdditiveThinWallMfgModel::createProcessParams() { return nullptr; }
 
 AdditiveThinWallMfgModel::AdditiveThinWallMfgModel()
@@ -185,14 +190,19 @@ void AdditiveThinWallMfgModel::preview()
 
 std::vector<std::shared_ptr<vtl::task::MfgShape>> AdditiveThinWallMfgModel::createMfgShapes()
 {
+    generateFailure.clear();
     if (!isGenerateEnabled())
         return {};
     try {
         buildCreator();
-        return creator->generateMfgShapes();
+        auto shapes = creator->generateMfgShapes();
+        if (shapes.empty())
+            generateFailure = tr("The thin wall gives no paths on these faces.");
+        return shapes;
     } catch (const std::exception& e) {
         std::cout << "Generate failed:" << e.what() << std::endl;
         vtl::AppLogger::inst().warn(std::string("thin wall generation failed: ") + e.what());
+        generateFailure = tr("The thin wall could not be generated: %1").arg(QString::fromUtf8(e.what()));
         return {};
     }
 }

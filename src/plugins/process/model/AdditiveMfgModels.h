@@ -78,7 +78,7 @@ private:
 };
 
 // The additive shell kind: only the shared inputs; it deposits nothing yet,
-// so generating creates no shapes and no record.
+// so generating creates no shapes and no record and tells the user why.
 class AdditiveShellMfgModel : public AdditiveMfgModelBase
 {
     Q_OBJECT
@@ -86,6 +86,7 @@ class AdditiveShellMfgModel : public AdditiveMfgModelBase
 public:
     std::vector<std::shared_ptr<vtl::task::MfgShape>> createMfgShapes() override;
     std::unique_ptr<vtl::task::ProcessParams> createProcessParams() override;
+    QString nothingGeneratedText() const override;
 };
 
 // A thin wall given by one bottom face and two side faces of one body; the
@@ -110,6 +111,8 @@ public:
     bool isGenerateEnabled() const override;
     std::vector<std::shared_ptr<vtl::task::MfgShape>> createMfgShapes() override;
     std::unique_ptr<vtl::task::ProcessParams> createProcessParams() override;
+    // Why the last createMfgShapes gave nothing.
+    QString nothingGeneratedText() const override { return generateFailure; }
 
 signals:
     void sideGuideFaceModelChanged();
@@ -123,6 +126,7 @@ private:
     vtl::gui::FaceSelectionModel sideGuideFaces{nullptr};
     std::unique_ptr<vtl::process::AdditiveThinWallMfgCreator> creator;
     QString warningText;
+    QString generateFailure;
 };
 
 } // namespace plugin::process

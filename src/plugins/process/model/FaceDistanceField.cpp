@@ -6,13 +6,17 @@
 #include "visual/Scene.h"
 
 #include <BRepAdaptor_Curve2d.hxx>
-#include <BRepClass_FaceClassifier.hxx>
+#include <BRepClass_FClassifier.hxx>
+#include <BRepClass_FaceExplorer.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomLProp_SLProps.hxx>
+#include <Geom_CylindricalSurface.hxx>
 #include <Geom_Curve.hxx>
+#include <Geom_Plane.hxx>
+#include <Geom_RectangularTrimmedSurface.hxx>
 #include <Geom2d_Curve.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
@@ -73,6 +77,8 @@ EikonalBase::EikonalBase(double tolerance, const TopoDS_Face& face) : tolerance(
                                  std::to_string(tolerance));
 }
 
+EikonalBase::~EikonalBase() = default;
+
 GridPoint EikonalBase::cornerIndex(double u, double v, int k, double h)
 {
     const std::int32_t iu = floorIndex(u / h), iv = floorIndex(v / h);
@@ -102,11 +108,18 @@ void EikonalBase::initAcceptedSet()
         throw std::runtime_error("the distance field would need " + std::to_string(nodes) + " nodes, more than " +
                                  std::to_string(MaxNodes) + ": choose a larger tolerance");
     grid = Grid<double>(imin, jmin, imax, jmax, Unreached);
-    axisMetrics = Grid<MetricRecord>(imin, jmin, imax, jmax, MetricRecord{});
-    diagonalMetrics = Grid<MetricRecord>(imin, jmin, imax, jmax, MetricRecord{});
-    states = Grid<unsigned char>(imin, jmin, imax, jmax, 0);
+    Handle(Geom_Surface) basis = surface;
+    while (auto trimmed = Handle(Geom_RectangularTrimmedSurface)::DownCast(basis))
+        basis = trimmed->BasisSurface();
+    metricSpread = basis->IsKind(STANDARD_TYPE(Geom_Plane))                ? Constant
+                   : basis->IsKind(STANDARD_TYPE(Geom_CylindricalSurface)) ? ByColumn
+                                                                            : ByNode;
+    metrics = Grid<NodeMetric>(imin, jmin, metricSpread == Constant ? imin : imax,
+                               metricSpread == ByNode ? jmax : jmin, NodeMetric{});
+    states = Grid<unsigned char>(imin, jmin, imax, jmax, Unclassified);
+    accepted = Grid<bool>(imin, jmin, imax, jmax, false);
+    seeds.clear();
     classifyNodes();
-    accepted.reserve(std::size_t(nodes));
 
     TopTools_MapOfShape seen;
     for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
@@ -117,6 +130,9 @@ void EikonalBase::initAcceptedSet()
             return 0;
         });
     }
+    std::sort(seeds.begin(), seeds.end(), [this](const GridPoint& a, const GridPoint& b) {
+        return grid.index(a.uidx, a.vidx) < grid.index(b.uidx, b.vidx);
+    });
     trace("A set initialized\n");
     logGrid("Grid value table:\n");
 }
@@ -155,30 +171,41 @@ void EikonalBase::initEdge(const TopoDS_Edge& edge)
     // A degenerate edge (a pole's seam) has no 3D curve to measure from.
     if (curve.IsNull() || onFace.IsNull())
         return;
+    // Neighbouring samples share corners; a node seeded once from this edge
+    // would only repeat its projection with the same result.
+    std::vector<GridPoint> corners;
     for (const gp_Pnt2d& sample : edgeSamples(edge))
         for (int k = 1; k <= 4; ++k)
-            initPoint(cornerPoint(sample.X(), sample.Y(), k), curve, first, last,
-                      cornerIndex(sample.X(), sample.Y(), k));
+            corners.push_back(cornerIndex(sample.X(), sample.Y(), k));
+    const auto before = [](const GridPoint& a, const GridPoint& b) {
+        return a.vidx != b.vidx ? a.vidx < b.vidx : a.uidx < b.uidx;
+    };
+    std::sort(corners.begin(), corners.end(), before);
+    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+    GeomAPI_ProjectPointOnCurve projection;
+    projection.Init(curve, first, last);
+    for (const GridPoint& node : corners)
+        initPoint({node.uidx * h, node.vidx * h}, projection, node);
 }
 
-void EikonalBase::initPoint(const gp_Pnt2d& p2, const Handle(Geom_Curve)& curve, double first, double last,
-                            const GridPoint& node)
+void EikonalBase::initPoint(const gp_Pnt2d& p2, GeomAPI_ProjectPointOnCurve& projection, const GridPoint& node)
 {
     if (!grid.contains(node.uidx, node.vidx))
         return;
     const gp_Pnt p = surface->Value(p2.X(), p2.Y());
-    GeomAPI_ProjectPointOnCurve projection(p, curve, first, last);
+    projection.Perform(p);
     if (projection.NbPoints() == 0)
         return;
     const double d = projection.LowerDistance();
     double& value = grid.at(node.uidx, node.vidx);
-    if (accepted.count(node) && std::abs(value) <= d)
+    auto& isAccepted = accepted.at(node.uidx, node.vidx);
+    if (isAccepted && std::abs(value) <= d)
         return;
-    const BRepClass_FaceClassifier classifier(face, p2, 1e-5, true, 0.1);
-    const TopAbs_State state = classifier.State();
-    accepted.insert(node);
-    value = state == TopAbs_IN ? d : state == TopAbs_ON ? 0.0 : -d;
-    states.at(node.uidx, node.vidx) = state == TopAbs_IN || state == TopAbs_ON ? 1 : 2;
+    const State state = exactState(node);
+    if (!isAccepted)
+        seeds.push_back(node);
+    isAccepted = 1;
+    value = state == ExactIn ? d : state == ExactOn ? 0.0 : -d;
     if (tracing())
         trace(vtl::common::format("A point initialized: {} {}\n", p2.X(), p2.Y()));
 }
@@ -234,7 +261,7 @@ void EikonalBase::classifyNodes()
                 inside = !inside;
                 ++next;
             }
-            states.at(i, j) = inside ? 1 : 2;
+            states.at(i, j) = inside ? Inside : Outside;
         }
     }
     // Nodes close to the polygon are left to the exact classifier.
@@ -252,29 +279,43 @@ void EikonalBase::classifyNodes()
                 const gp_Vec2d to(s.p, node);
                 const double t = length2 > 0 ? std::clamp(to.Dot(along) / length2, 0.0, 1.0) : 0.0;
                 if (node.Distance(s.p.Translated(along * t)) < band)
-                    states.at(i, j) = 0;
+                    states.at(i, j) = Unclassified;
             }
     }
 }
 
-bool EikonalBase::isOut(const GridPoint& node)
+EikonalBase::State EikonalBase::exactState(const GridPoint& node)
 {
     unsigned char& state = states.at(node.uidx, node.vidx);
-    if (state == 0) {
-        const BRepClass_FaceClassifier classifier(face, gp_Pnt2d(node.uidx * h, node.vidx * h), 1e-5, true, 0.1);
-        state = classifier.State() == TopAbs_OUT ? 2 : 1;
+    if (state < ExactIn) {
+        // Tolerance 1e-5, the bounding-box pre-test and a gap check of 0.1.
+        if (!explorer) {
+            explorer = std::make_unique<BRepClass_FaceExplorer>(face);
+            explorer->SetMaxTolerance(0.1);
+            explorer->SetUseBndBox(true);
+        }
+        BRepClass_FClassifier classifier;
+        classifier.Perform(*explorer, gp_Pnt2d(node.uidx * h, node.vidx * h), 1e-5);
+        const TopAbs_State verdict = classifier.State();
+        state = verdict == TopAbs_IN ? ExactIn : verdict == TopAbs_ON ? ExactOn : ExactOut;
     }
-    return state == 2;
+    return State(state);
 }
 
-MetricRecord& EikonalBase::metric(Grid<MetricRecord>& table, const GridPoint& node, bool diagonal)
+bool EikonalBase::isOut(const GridPoint& node)
 {
-    MetricRecord& m = table.at(node.uidx, node.vidx);
-    if (m.valid)
-        return m;
-    GeomLProp_SLProps props(surface, node.uidx * h, node.vidx * h, 1, 1e-5);
-    const gp_Vec& su = props.D1U();
-    const gp_Vec& sv = props.D1V();
+    const unsigned char state = states.at(node.uidx, node.vidx);
+    if (state == Unclassified)
+        return exactState(node) == ExactOut;
+    return state == Outside || state == ExactOut;
+}
+
+void EikonalBase::metricRecords(const GridPoint& node, MetricRecord& axis, MetricRecord& diagonal) const
+{
+    gp_Pnt p;
+    gp_Vec su, sv;
+    surface->D1(node.uidx * h, node.vidx * h, p, su, sv);
+    MetricRecord m;
     m.E = su.Dot(su);
     m.F = su.Dot(sv);
     m.G = sv.Dot(sv);
@@ -282,44 +323,71 @@ MetricRecord& EikonalBase::metric(Grid<MetricRecord>& table, const GridPoint& no
     m.valid = true;
     if (!(std::abs(det) > 0) || !std::isfinite(det)) {
         m.singular = true;
-        return m;
+        axis = diagonal = m;
+        return;
     }
     m.a11 = m.G / det;
     m.a12 = -m.F / det;
     m.a22 = m.E / det;
     const double a11 = m.a11, a12 = m.a12, a22 = m.a22, E = m.E, F = m.F, G = m.G;
-    if (!diagonal) {
-        m.c1 = a11 * a11 * E + a12 * a12 * G + 2 * a11 * a12 * F;
-        m.c2 = 2 * (a11 * a12 * E + a12 * a22 * G + a11 * a22 * F + a12 * a12 * F);
-        m.c3 = a12 * a12 * E + a22 * a22 * G + 2 * a12 * a22 * F;
-    } else {
-        const double p = a11 + a12, q = a12 + a22, r = a12 - a11, s = a22 - a12;
-        m.c1 = (p * p * E + q * q * G + 2 * p * q * F) / 2;
-        m.c2 = (a12 * a12 - a11 * a11) * E + (a22 * a22 - a12 * a12) * G + 2 * F * (a12 * a22 - a11 * a12);
-        m.c3 = (r * r * E + s * s * G + 2 * r * s * F) / 2;
-    }
-    return m;
+    axis = diagonal = m;
+    axis.c1 = a11 * a11 * E + a12 * a12 * G + 2 * a11 * a12 * F;
+    axis.c2 = 2 * (a11 * a12 * E + a12 * a22 * G + a11 * a22 * F + a12 * a12 * F);
+    axis.c3 = a12 * a12 * E + a22 * a22 * G + 2 * a12 * a22 * F;
+    const double p1 = a11 + a12, q = a12 + a22, r = a12 - a11, s = a22 - a12;
+    diagonal.c1 = (p1 * p1 * E + q * q * G + 2 * p1 * q * F) / 2;
+    diagonal.c2 = (a12 * a12 - a11 * a11) * E + (a22 * a22 - a12 * a12) * G + 2 * F * (a12 * a22 - a11 * a12);
+    diagonal.c3 = (r * r * E + s * s * G + 2 * r * s * F) / 2;
 }
 
-const MetricRecord& EikonalBase::axisMetric(const GridPoint& node) { return metric(axisMetrics, node, false); }
-const MetricRecord& EikonalBase::diagonalMetric(const GridPoint& node) { return metric(diagonalMetrics, node, true); }
+MetricRecord EikonalBase::axisMetric(const GridPoint& node) const
+{
+    MetricRecord axis, diagonal;
+    metricRecords(node, axis, diagonal);
+    return axis;
+}
+
+MetricRecord EikonalBase::diagonalMetric(const GridPoint& node) const
+{
+    MetricRecord axis, diagonal;
+    metricRecords(node, axis, diagonal);
+    return diagonal;
+}
+
+const NodeMetric& EikonalBase::nodeMetric(const GridPoint& node)
+{
+    const GridPoint at{metricSpread == Constant ? metrics.imin : node.uidx, metricSpread == ByNode ? node.vidx : metrics.jmin};
+    NodeMetric& cached = metrics.at(at.uidx, at.vidx);
+    if (cached.state != 0)
+        return cached;
+    MetricRecord axis, diagonal;
+    occ([&] {
+        metricRecords(at, axis, diagonal);
+        return 0;
+    });
+    if (axis.singular) {
+        cached.state = 2;
+        return cached;
+    }
+    const double E = axis.E, F = axis.F, G = axis.G;
+    cached.axis = {axis.c1, axis.c2, axis.c3, h * std::sqrt(E), h * std::sqrt(G)};
+    cached.diagonal = {diagonal.c1, diagonal.c2, diagonal.c3, h * std::sqrt(E + 2 * F + G), h * std::sqrt(E - 2 * F + G)};
+    cached.state = 1;
+    return cached;
+}
 
 // One stencil's update from its two upwind neighbours: `a` along the first
 // stencil direction, `b` along the second, each taken from the minus side
-// (+1) or the plus side (-1) of the node; `lengthA` and `lengthB` are the
-// spatial lengths of the two steps. The cross term of the quadratic turns
-// with the sides, and the two-neighbour solution stands only when its
+// (+1) or the plus side (-1) of the node. The cross term of the quadratic
+// turns with the sides, and the two-neighbour solution stands only when its
 // characteristic comes from between them; otherwise the nearer neighbour's
 // straight step does. On a stretched surface (a cylinder's angle against its
 // height) a fixed cross term or a one-sided step of the isotropic formula
 // cuts the distance short by the stretch.
-double EikonalBase::stencilUpdate(double a, int sideA, double lengthA, double b, int sideB, double lengthB,
-                                  const MetricRecord& m, double h2) const
+double EikonalBase::stencilUpdate(double a, int sideA, double b, int sideB, const StencilMetric& m, double h2) const
 {
-    if (m.singular)
-        return Unreached;
-    const double alongA = a < Unreached ? a + lengthA : Unreached;
-    const double alongB = b < Unreached ? b + lengthB : Unreached;
+    const double alongA = a < Unreached ? a + m.lengthA : Unreached;
+    const double alongB = b < Unreached ? b + m.lengthB : Unreached;
     if (a >= Unreached || b >= Unreached)
         return std::min(alongA, alongB);
     const double c2 = sideA * sideB * m.c2;
@@ -336,27 +404,67 @@ double EikonalBase::stencilUpdate(double a, int sideA, double lengthA, double b,
     return std::min(alongA, alongB);
 }
 
-double EikonalBase::axisUpdate(const GridPoint& n)
+void EikonalBase::neighbourValues(const GridPoint& n, double (&values)[8]) const
 {
     const std::int32_t i = n.uidx, j = n.vidx;
-    const double left = value(i - 1, j), right = value(i + 1, j);
-    const double down = value(i, j - 1), up = value(i, j + 1);
-    const MetricRecord& m = axisMetric(n);
-    return stencilUpdate(std::min(left, right), left <= right ? 1 : -1, h * std::sqrt(m.E), std::min(down, up),
-                         down <= up ? 1 : -1, h * std::sqrt(m.G), m, h * h);
+    if (i > grid.imin && i < grid.imax && j > grid.jmin && j < grid.jmax) {
+        // Away from the border all eight are in the table.
+        const double* at = &grid.cells[grid.index(i, j)];
+        const std::ptrdiff_t row = std::ptrdiff_t(grid.nu);
+        values[0] = at[-1];
+        values[1] = at[1];
+        values[2] = at[-row];
+        values[3] = at[row];
+        values[4] = at[-row - 1];
+        values[5] = at[row + 1];
+        values[6] = at[-row + 1];
+        values[7] = at[row - 1];
+        return;
+    }
+    values[0] = value(i - 1, j);
+    values[1] = value(i + 1, j);
+    values[2] = value(i, j - 1);
+    values[3] = value(i, j + 1);
+    values[4] = value(i - 1, j - 1);
+    values[5] = value(i + 1, j + 1);
+    values[6] = value(i + 1, j - 1);
+    values[7] = value(i - 1, j + 1);
 }
 
-double EikonalBase::diagonalUpdate(const GridPoint& n)
+double EikonalBase::stencilAt(const double (&v)[8], const NodeMetric& m, bool diagonal) const
 {
-    const std::int32_t i = n.uidx, j = n.vidx;
-    // The first direction is (1, 1), the second (-1, 1).
-    const double lowLeft = value(i - 1, j - 1), upRight = value(i + 1, j + 1);
-    const double lowRight = value(i + 1, j - 1), upLeft = value(i - 1, j + 1);
-    const MetricRecord& m = diagonalMetric(n);
-    return stencilUpdate(std::min(lowLeft, upRight), lowLeft <= upRight ? 1 : -1, h * std::sqrt(m.E + 2 * m.F + m.G),
-                         std::min(lowRight, upLeft), lowRight <= upLeft ? 1 : -1, h * std::sqrt(m.E - 2 * m.F + m.G),
-                         m, 2 * h * h);
+    // The axis stencil's directions are (1, 0) and (0, 1), the diagonal
+    // one's (1, 1) and (-1, 1).
+    const int k = diagonal ? 4 : 0;
+    return stencilUpdate(std::min(v[k], v[k + 1]), v[k] <= v[k + 1] ? 1 : -1, std::min(v[k + 2], v[k + 3]),
+                         v[k + 2] <= v[k + 3] ? 1 : -1, diagonal ? m.diagonal : m.axis, diagonal ? 2 * h * h : h * h);
 }
+
+double EikonalBase::metricUpdate(const GridPoint& n, bool diagonal)
+{
+    const NodeMetric& m = nodeMetric(n);
+    if (m.state == 2)
+        return Unreached;
+    double v[8];
+    neighbourValues(n, v);
+    return stencilAt(v, m, diagonal);
+}
+
+void EikonalBase::metricUpdates(const GridPoint& n, double& axis, double& diagonal)
+{
+    const NodeMetric& m = nodeMetric(n);
+    if (m.state == 2) {
+        axis = diagonal = Unreached;
+        return;
+    }
+    double v[8];
+    neighbourValues(n, v);
+    axis = stencilAt(v, m, false);
+    diagonal = stencilAt(v, m, true);
+}
+
+double EikonalBase::axisUpdate(const GridPoint& n) { return metricUpdate(n, false); }
+double EikonalBase::diagonalUpdate(const GridPoint& n) { return metricUpdate(n, true); }
 
 double EikonalBase::axisUpdateEuclid(const GridPoint& n) const
 {
@@ -380,8 +488,13 @@ double EikonalBase::diagonalUpdateEuclid(const GridPoint& n) const
 
 double EikonalBase::candidate(const GridPoint& node)
 {
-    const double axis = useMetric ? axisUpdate(node) : axisUpdateEuclid(node);
-    const double diagonal = useMetric ? diagonalUpdate(node) : diagonalUpdateEuclid(node);
+    double axis = 0, diagonal = 0;
+    if (useMetric) {
+        metricUpdates(node, axis, diagonal);
+    } else {
+        axis = axisUpdateEuclid(node);
+        diagonal = diagonalUpdateEuclid(node);
+    }
     // On a tie the axis candidate stands.
     if (useMin)
         return diagonal < axis ? diagonal : axis;
@@ -435,10 +548,14 @@ void FastMarching::update(const GridPoint& node)
 
 void FastMarching::initTrialSet()
 {
-    for (const GridPoint& node : accepted)
+    // Room for a few entries a node: pushes then never move the heap.
+    std::vector<TrialPoint> entries;
+    entries.reserve(std::size_t(grid.cells.size()) / 2 + seeds.size() * 4);
+    trial = decltype(trial)(Later{}, std::move(entries));
+    for (const GridPoint& node : seeds)
         for (const GridPoint& by : Neighbours) {
             const GridPoint m = offset(node, by);
-            if (!grid.contains(m.uidx, m.vidx) || accepted.count(m))
+            if (!grid.contains(m.uidx, m.vidx) || accepted.at(m.uidx, m.vidx))
                 continue;
             if (!occ([&] { return isOut(m); }))
                 update(m);
@@ -459,10 +576,12 @@ void FastMarching::propagate()
         const TrialPoint top = trial.top();
         trial.pop();
         const GridPoint node{top.uidx, top.vidx};
-        if (!accepted.insert(node).second) {
+        auto& isAccepted = accepted.at(node.uidx, node.vidx);
+        if (isAccepted) {
             ++skipped;
             continue;
         }
+        isAccepted = 1;
         for (const GridPoint& by : Neighbours) {
             const GridPoint m = offset(node, by);
             if (!grid.contains(m.uidx, m.vidx) || occ([&] { return isOut(m); }))
@@ -476,8 +595,7 @@ void FastMarching::propagate()
 void FastMarching::dumpAcceptedSet() const
 {
     trace("A Set:");
-    for (const GridPoint& p : accepted)
-        trace(vtl::common::format("{} {}: {}", p.uidx, p.vidx, value(p.uidx, p.vidx)));
+    forEachAccepted([this](std::int32_t i, std::int32_t j) { trace(vtl::common::format("{} {}: {}", i, j, value(i, j))); });
 }
 
 void FastMarching::dumpTrialSet() const
@@ -497,9 +615,9 @@ void FastMarching::previewAcceptedSet()
 {
     positiveAccepted.clear();
     otherAccepted.clear();
-    for (const GridPoint& p : accepted)
-        (value(p.uidx, p.vidx) > 0 ? positiveAccepted : otherAccepted)
-            .push_back(surface->Value(p.uidx * h, p.vidx * h));
+    forEachAccepted([this](std::int32_t i, std::int32_t j) {
+        (value(i, j) > 0 ? positiveAccepted : otherAccepted).push_back(surface->Value(i * h, j * h));
+    });
     if (auto* scene = vtl::visual::Scene::Get()) {
         scene->removePreviewedPoints();
         scene->previewPoints(positiveAccepted, partId, {0, 1, 0});
@@ -538,9 +656,9 @@ void FastSweeping::sweepFromSeeds()
 
 void FastSweeping::initSweepQueue()
 {
-    for (const GridPoint& node : accepted)
+    for (const GridPoint& node : seeds)
         locks.at(node.uidx, node.vidx) = 1;
-    for (const GridPoint& node : accepted)
+    for (const GridPoint& node : seeds)
         for (const GridPoint& by : Neighbours) {
             const GridPoint m = offset(node, by);
             if (!locks.contains(m.uidx, m.vidx) || locks.at(m.uidx, m.vidx) || occ([&] { return isOut(m); }))
@@ -558,7 +676,9 @@ void FastSweeping::sweep()
         const GridPoint node = queue.front();
         queue.pop_front();
         locks.at(node.uidx, node.vidx) = 0;
-        const double t = std::min(axisUpdate(node), diagonalUpdate(node));
+        double axis = 0, diagonal = 0;
+        metricUpdates(node, axis, diagonal);
+        const double t = std::min(axis, diagonal);
         double& current = grid.at(node.uidx, node.vidx);
         if (t >= current)
             continue;

@@ -10,10 +10,14 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <queue>
 #include <type_traits>
 #include <unordered_set>
 #include <vector>
+
+class BRepClass_FaceExplorer;
+class GeomAPI_ProjectPointOnCurve;
 
 namespace plugin::process {
 
@@ -94,6 +98,24 @@ struct MetricRecord
     bool singular = false;
 };
 
+// What one stencil's update reads of a node's metric: the quadratic's
+// coefficients and the spatial lengths of the steps along its two
+// directions.
+struct StencilMetric
+{
+    double c1 = 0, c2 = 0, c3 = 0;
+    double lengthA = 0, lengthB = 0;
+};
+
+// The per-node cache of both stencils, filled from one evaluation of the
+// surface's derivatives the first time the node is updated.
+struct NodeMetric
+{
+    StencilMetric axis, diagonal;
+    // 0 not computed yet, 1 regular, 2 singular.
+    unsigned char state = 0;
+};
+
 // The distance, measured on the surface, of every node of a grid over the
 // face's parameter rectangle from the face's boundary edges: positive inside
 // the face, 0 on the boundary, negative just outside it. The seeds sit on
@@ -111,7 +133,7 @@ public:
     // std::invalid_argument for a tolerance that is not a finite number
     // above 0; std::runtime_error when it gives no usable grid step.
     EikonalBase(double tolerance, const TopoDS_Face& face);
-    virtual ~EikonalBase() = default;
+    virtual ~EikonalBase();
 
     // Builds the grid (std::runtime_error past MaxNodes) and seeds the
     // accepted nodes from the face's edges.
@@ -124,8 +146,9 @@ public:
     gp_Pnt2d cornerPoint(double u, double v, int k) const;
     GridPoint cornerIndex(double u, double v, int k) const { return cornerIndex(u, v, k, h); }
 
-    const MetricRecord& axisMetric(const GridPoint& node);
-    const MetricRecord& diagonalMetric(const GridPoint& node);
+    // The metric records of a node for the two stencils.
+    MetricRecord axisMetric(const GridPoint& node) const;
+    MetricRecord diagonalMetric(const GridPoint& node) const;
     double axisUpdate(const GridPoint& node);
     double diagonalUpdate(const GridPoint& node);
     double axisUpdateEuclid(const GridPoint& node) const;
@@ -135,15 +158,16 @@ public:
 
     double getH() const { return h; }
     const Grid<double>& getGrid() const { return grid; }
-    const GridPointSet& getAcceptedSet() const { return accepted; }
+    // The node is in the accepted set.
+    bool isAccepted(std::int32_t i, std::int32_t j) const { return accepted.get(i, j, 0) != 0; }
     double value(std::int32_t i, std::int32_t j) const { return grid.get(i, j, Unreached); }
     void setUseMin(bool on) { useMin = on; }
     void setUseMetric(bool on) { useMetric = on; }
 
 protected:
     void initEdge(const TopoDS_Edge& edge);
-    void initPoint(const gp_Pnt2d& p2, const Handle(Geom_Curve)& curve, double first, double last,
-                   const GridPoint& node);
+    // `projection` holds the edge's 3D curve over its range.
+    void initPoint(const gp_Pnt2d& p2, GeomAPI_ProjectPointOnCurve& projection, const GridPoint& node);
     // The node lies outside the face; classified once per node.
     bool isOut(const GridPoint& node);
     // Classifies the nodes by rows against the outline's polygon, leaving
@@ -151,24 +175,57 @@ protected:
     // node would cost far more than the whole propagation.
     void classifyNodes();
     void logGrid(const char* header) const;
+    // Both stencils' candidates from one read of the neighbours and metric.
+    void metricUpdates(const GridPoint& node, double& axis, double& diagonal);
+    // Calls `visit`(i, j) for every accepted node in grid order.
+    template <typename Visit>
+    void forEachAccepted(Visit&& visit) const
+    {
+        for (std::int32_t j = accepted.jmin; j <= accepted.jmax; ++j)
+            for (std::int32_t i = accepted.imin; i <= accepted.imax; ++i)
+                if (accepted.at(i, j))
+                    visit(i, j);
+    }
 
     double h = 0;
     Grid<double> grid;
     double tolerance = 0;
     bool useMin = true;
-    Grid<MetricRecord> axisMetrics;
-    Grid<MetricRecord> diagonalMetrics;
+    // The metric of a plane is the same at every node, that of a cylinder
+    // the same along each column; the table then holds one record, or one
+    // a column, and its pages are not filled for nothing.
+    enum MetricSpread : unsigned char { Constant, ByColumn, ByNode };
+    MetricSpread metricSpread = ByNode;
+    Grid<NodeMetric> metrics;
     bool useMetric = true;
     const TopoDS_Face& face;
     Handle(Geom_Surface) surface;
-    GridPointSet accepted;
-    // 0 not classified yet, 1 on or inside the face, 2 outside.
+    // The accepted set as a flag per node: membership is one load, and
+    // accepting a node allocates nothing.
+    Grid<bool> accepted;
+    // The seeded nodes in grid order, where the solvers start.
+    std::vector<GridPoint> seeds;
+    // How a node lies against the face: Unclassified, Inside or Outside as
+    // the outline's polygon tells it, or the exact classifier's verdict.
+    enum State : unsigned char { Unclassified, Inside, Outside, ExactIn, ExactOn, ExactOut };
     Grid<unsigned char> states;
 
 private:
-    MetricRecord& metric(Grid<MetricRecord>& table, const GridPoint& node, bool diagonal);
-    double stencilUpdate(double a, int sideA, double lengthA, double b, int sideB, double lengthB,
-                         const MetricRecord& m, double h2) const;
+    // The face's edges as the classifier walks them, gathered once for all
+    // the nodes it classifies.
+    std::unique_ptr<BRepClass_FaceExplorer> explorer;
+    // The exact classifier's verdict on the node's parameter point, asked
+    // once per node.
+    State exactState(const GridPoint& node);
+    void metricRecords(const GridPoint& node, MetricRecord& axis, MetricRecord& diagonal) const;
+    const NodeMetric& nodeMetric(const GridPoint& node);
+    // The node's eight neighbours, unreached ones (and those beyond the
+    // grid) at Unreached: left, right, down, up, then low left, up right,
+    // low right, up left.
+    void neighbourValues(const GridPoint& node, double (&values)[8]) const;
+    double stencilUpdate(double a, int sideA, double b, int sideB, const StencilMetric& m, double h2) const;
+    double stencilAt(const double (&values)[8], const NodeMetric& m, bool diagonal) const;
+    double metricUpdate(const GridPoint& node, bool diagonal);
 };
 
 // The fast marching order: the trial nodes in a heap, smallest value first;

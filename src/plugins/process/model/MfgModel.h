@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include <cstdint>
 #include <memory>
@@ -51,6 +52,9 @@ public:
     virtual bool isGenerateEnabled() const;
     // Empty: nothing to generate.
     virtual std::vector<std::shared_ptr<vtl::task::MfgShape>> createMfgShapes() = 0;
+    // What the user is told when createMfgShapes gave nothing; empty where
+    // the kind has told the user itself.
+    virtual QString nothingGeneratedText() const { return {}; }
     virtual std::unique_ptr<vtl::task::ProcessParams> createProcessParams() = 0;
     // Kinds that cannot make feature operations keep the flag off and still
     // tell QML to read it again.

@@ -262,8 +262,12 @@ bool OperationPaneModel::generate(bool isModify)
     if (!m_commonSettings || !m_mfgModel || !m_pathGenModel || !m_approachRetractModel || !m_entryAndExit)
         return false;
     Shapes shapes = m_mfgModel->createMfgShapes();
-    if (shapes.empty())
+    if (shapes.empty()) {
+        // A Generate that does nothing says so.
+        if (const QString why = m_mfgModel->nothingGeneratedText(); !why.isEmpty())
+            ReportFailure(why);
         return false;
+    }
     std::unique_ptr<vtl::task::ProcessParams> params = m_mfgModel->createProcessParams();
 
     vtl::process::PathGenParams pathGen = m_pathGenModel->params();
