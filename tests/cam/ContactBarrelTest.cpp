@@ -418,6 +418,20 @@ TEST(ContactBarrel, RaysGrazingARim)
             }
         }
     }
+
+    // Exactly along the tangent at the bottom rim, where the quartic's slope
+    // vanishes at its double root: the root stands as solved.
+    const double r_u = 0.50471025661188484, r_o = 0.7641465541683099, hoehe = 0.34161960192787627;
+    const double R = 0.34772830617264638, z_u = -0.17080980096393814;
+    const AsyTonne_flach eng(r_u, r_o, hoehe, R, z_u);
+    const double X[3] = {-0.074578140297867523, -0.499169854978189, z_u};
+    const double d[3] = {1.2656660290475203, 1.7038782550899805, -0.49123922343444187};
+    double t[2];
+    ASSERT_EQ(eng.schnitt_gerade(Punkt(X), d, t), 2);
+    for (const double s : t) {
+        const double Y[3] = {X[0] - s * d[0], X[1] - s * d[1], X[2] - s * d[2]};
+        EXPECT_LE(std::fabs(rotref::fass(r_u, r_o, hoehe, R, z_u).abstand(Y)), 1e-9);
+    }
 }
 
 TEST(ContactBarrel, PlaneSections)
