@@ -539,6 +539,30 @@ TEST(ContactBarrel, BranchSearchOfTheLineSlots)
         EXPECT_THROW(c.fass->astsuche(c.para, c.oben, c.z1, 1e-10), WerkzeugFehler);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     }
+
+    // Far up the axis the doubles are coarser than the search's stopping
+    // width: it gives up at its step bound with its message, and so does a
+    // line slot that asks it, the normal zeroed and the distance untouched.
+    AsyTonne_flach fern(10, 10, 10, 20, 1e8);
+    const double zm = fern.felder().z_mitte;
+    const char* meldung = "AsyTonne: the search for a line's deepest point does not converge\n";
+    const double para[3] = {0.25, zm, 6};
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(fern.astsuche(para, true, zm + 4, 1e-10), WerkzeugFehler);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), meldung);
+    const double P[3] = {-5.0460927174136252, 4.7467860581756209, zm - 6.1417779475450516};
+    const double D[3] = {0.15140405600530382, 0.61408064550397823, 0.83012122261075039};
+    for (const bool kontakt : {false, true}) {
+        double normale[3] = {7, 7, 7};
+        double abstand = 7;
+        testing::internal::CaptureStderr();
+        EXPECT_THROW(kontakt ? fern.abstand_gerade_kontakt(P, D, nullptr, nullptr, normale, abstand)
+                             : fern.abstand_gerade(P, D, nullptr, nullptr, normale, abstand),
+                     WerkzeugFehler);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), meldung);
+        expect_vector(normale, 0, 0, 0);
+        EXPECT_EQ(abstand, 7);
+    }
 }
 
 struct Kantenantwort
