@@ -2,8 +2,9 @@
 
 // The common end of the edge section (slot 12): the touching points of an
 // edge sweep turned into translations and edge parameters. Inline, for the
-// shapes whose closed-form sections cost less than a call's overhead; the
-// others call Werkzeug::kantenberuehrungen, which is this code.
+// shapes whose closed-form sections are so short that the calls would be a
+// sixth of their cost; the others call Werkzeug::kantenberuehrungen, which
+// is this code.
 #include "cam/prof/Fehler.h"
 #include "cam/prof/Kante.h"
 #include "cam/prof/VectorOps.h"
