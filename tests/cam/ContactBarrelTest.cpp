@@ -377,6 +377,63 @@ TEST(ContactBarrel, RaySections)
     EXPECT_EQ(strahl(kugel, 4.5, 0, -2, 0, 1, 1), 0);
 }
 
+// A ray tangent to the mantle at a rim, crossing the disc plane beside the
+// rim by versatz: outside within the rim's band, exactly through it, or
+// just inside. It touches the rim or cuts a sliver off the mantle.
+TEST(ContactBarrel, RaysGrazingARim)
+{
+    struct Fass
+    {
+        bool hoch;
+        double r_unten, r_oben, hoehe, R, z_unten;
+    };
+    const Fass faesser[] = {{false, 10, 10, 10, 5.5, -4}, {true, 5, 5, 30, 20, 0}, {false, 10, 10, 10, 20, 0}};
+    for (const Fass& b : faesser) {
+        const auto fass = mache(b.hoch, b.r_unten, b.r_oben, b.hoehe, b.R, b.z_unten);
+        const FassFelder& a = fass->felder();
+        const rotref::Profil ref = rotref::fass(b.r_unten, b.r_oben, b.hoehe, b.R, b.z_unten);
+        for (const bool oben : {false, true}) {
+            const double z = oben ? a.z_oben : a.z_unten;
+            const double r = oben ? a.r_oben : a.r_unten;
+            const double e = std::hypot(z - a.mittelpunkt_z, r - a.mittelpunkt_r);
+            const double nr = (r - a.mittelpunkt_r) / e;
+            const double nz = (z - a.mittelpunkt_z) / e;
+            for (const double neigung : {0.2, 0.5, -1.0}) {
+                for (const double versatz : {0.9e-9, 0.5e-9, 0.0, -1e-15, -1.5e-9}) {
+                    SCOPED_TRACE(testing::Message() << b.hoch << " " << b.R << " " << oben << " " << neigung << " "
+                                                    << versatz);
+                    const double X[3] = {r + versatz, 0, z};
+                    const double d[3] = {-neigung * nz, 1, neigung * nr};
+                    double t[2] = {99, 99};
+                    testing::internal::CaptureStderr();
+                    const int anzahl = fass->schnitt_gerade(Punkt(X), d, t);
+                    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+                    ASSERT_EQ(anzahl, 2);
+                    EXPECT_TRUE(t[0] == 0 || t[1] == 0);
+                    for (const double s : t) {
+                        const double Y[3] = {X[0] - s * d[0], X[1] - s * d[1], X[2] - s * d[2]};
+                        EXPECT_LE(std::fabs(ref.abstand(Y)), 1e-9);
+                    }
+                }
+            }
+        }
+    }
+
+    // Exactly along the tangent at the bottom rim, where the quartic's slope
+    // vanishes at its double root: the root stands as solved.
+    const double r_u = 0.50471025661188484, r_o = 0.7641465541683099, hoehe = 0.34161960192787627;
+    const double R = 0.34772830617264638, z_u = -0.17080980096393814;
+    const AsyTonne_flach eng(r_u, r_o, hoehe, R, z_u);
+    const double X[3] = {-0.074578140297867523, -0.499169854978189, z_u};
+    const double d[3] = {1.2656660290475203, 1.7038782550899805, -0.49123922343444187};
+    double t[2];
+    ASSERT_EQ(eng.schnitt_gerade(Punkt(X), d, t), 2);
+    for (const double s : t) {
+        const double Y[3] = {X[0] - s * d[0], X[1] - s * d[1], X[2] - s * d[2]};
+        EXPECT_LE(std::fabs(rotref::fass(r_u, r_o, hoehe, R, z_u).abstand(Y)), 1e-9);
+    }
+}
+
 TEST(ContactBarrel, PlaneSections)
 {
     const AsyTonne_flach f(10, 10, 10, 20, 0);
@@ -442,6 +499,70 @@ TEST(ContactBarrel, LineDistances)
     double t;
     const rotref::Profil ref = rotref::fass(10, 10, 10, 20, 0);
     EXPECT_NEAR(abstand, rotref::Profil::minimum(ref.entlang(P, D), -100, 100, t), 1e-8);
+}
+
+// The line slots' search for a medial branch crossing, on the hyperbola
+// r(z) = sqrt(a (z - b)^2 + c^2) of a line about the axis.
+TEST(ContactBarrel, BranchSearchOfTheLineSlots)
+{
+    const AsyTonne_flach f(10, 10, 10, 20, 0);
+    const AsyTonne_hoch h(5, 5, 30, 20, 0);
+    struct Fall
+    {
+        const AsyTonne* fass;
+        bool oben;
+        double z1;
+        double para[3];
+    };
+    const Fall kreuzend[] = {
+        {&f, true, 9, {0.25, 5, 6}},    {&f, false, 1, {0.25, 5, 6}}, {&f, true, 10, {4, 7, 5.7}},
+        {&h, true, 29, {0.01, 15, 0.3}}, {&h, false, 1, {0.01, 15, 0.3}},
+    };
+    for (const Fall& c : kreuzend) {
+        SCOPED_TRACE(testing::Message() << c.fass->hoch() << " " << c.oben << " " << c.z1);
+        const double z = c.fass->astsuche(c.para, c.oben, c.z1, 1e-10);
+        const double ast = c.oben ? c.fass->mittelachse_oben(z) : c.fass->mittelachse_unten(z);
+        EXPECT_LE(std::fabs(Werkzeug::profil_radius(c.para, z) - ast), 1e-10);
+        EXPECT_TRUE(c.oben ? z > c.fass->felder().z_mitte && z <= c.z1 : z < c.fass->felder().z_mitte && z >= c.z1);
+    }
+    // Both ends beyond the branch, or both inside it: no crossing to find,
+    // refused without a word.
+    const Fall einseitig[] = {
+        {&f, true, 9, {0.25, 5, 30}},
+        {&f, false, 1, {0.25, 5, 30}},
+        {&h, true, 17, {0.5, 15, 0.3}},
+        {&f, true, 5 + 1e-12, {0.25, 5, 6}},
+    };
+    for (const Fall& c : einseitig) {
+        SCOPED_TRACE(testing::Message() << c.fass->hoch() << " " << c.oben << " " << c.z1);
+        testing::internal::CaptureStderr();
+        EXPECT_THROW(c.fass->astsuche(c.para, c.oben, c.z1, 1e-10), WerkzeugFehler);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
+
+    // Far up the axis the doubles are coarser than the search's stopping
+    // width: it gives up at its step bound with its message, and so does a
+    // line slot that asks it, the normal zeroed and the distance untouched.
+    AsyTonne_flach fern(10, 10, 10, 20, 1e8);
+    const double zm = fern.felder().z_mitte;
+    const char* meldung = "AsyTonne: the search for a line's deepest point does not converge\n";
+    const double para[3] = {0.25, zm, 6};
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(fern.astsuche(para, true, zm + 4, 1e-10), WerkzeugFehler);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), meldung);
+    const double P[3] = {-5.0460927174136252, 4.7467860581756209, zm - 6.1417779475450516};
+    const double D[3] = {0.15140405600530382, 0.61408064550397823, 0.83012122261075039};
+    for (const bool kontakt : {false, true}) {
+        double normale[3] = {7, 7, 7};
+        double abstand = 7;
+        testing::internal::CaptureStderr();
+        EXPECT_THROW(kontakt ? fern.abstand_gerade_kontakt(P, D, nullptr, nullptr, normale, abstand)
+                             : fern.abstand_gerade(P, D, nullptr, nullptr, normale, abstand),
+                     WerkzeugFehler);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), meldung);
+        expect_vector(normale, 0, 0, 0);
+        EXPECT_EQ(abstand, 7);
+    }
 }
 
 struct Kantenantwort
@@ -594,6 +715,12 @@ TEST_P(BarrelRandom, TriangleDistance)
 TEST_P(BarrelRandom, PlaneDistance)
 {
     const rotref::Fehlschlaege f = pruefung->ebenenabstaende(faelle);
+    EXPECT_EQ(f.anzahl, 0) << f.erster;
+}
+
+TEST_P(BarrelRandom, PlaneDistanceThroughTriangle)
+{
+    const rotref::Fehlschlaege f = pruefung->ebenen_dreiecke(faelle);
     EXPECT_EQ(f.anzahl, 0) << f.erster;
 }
 

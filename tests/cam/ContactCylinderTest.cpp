@@ -566,6 +566,12 @@ TEST_P(CylinderRandom, PlaneDistance)
     EXPECT_EQ(f.anzahl, 0) << f.erster;
 }
 
+TEST_P(CylinderRandom, PlaneDistanceThroughTriangle)
+{
+    const rotref::Fehlschlaege f = pruefung->ebenen_dreiecke(faelle);
+    EXPECT_EQ(f.anzahl, 0) << f.erster;
+}
+
 TEST_P(CylinderRandom, LineDistance)
 {
     const rotref::Fehlschlaege f = pruefung->linien(faelle);

@@ -2,8 +2,8 @@
 
 // Random cases of a contact-kernel shape against the sampled reference of
 // its meridian profile: point, ray, plane section and support, plane, line,
-// triangle and edge-sweep queries, called directly and through the
-// obstacle simplices in a pose that is the tool frame itself. Each check
+// triangle, plane-through-triangle and edge-sweep queries, called directly
+// and through the obstacle simplices in a pose that is the tool frame itself. Each check
 // returns its failures; the first one's text says where.
 
 #include "RotationReference.h"
@@ -182,12 +182,7 @@ public:
         }
         for (int i = 0; i < faelle; ++i) {
             double n[3];
-            richtung(n);
-            if (i % 50 == 0)
-                n[0] = n[1] = 0;
-            else if (i % 50 == 1)
-                n[2] = 0;
-            prof::normiere3(n);
+            normale(i, n);
             const double h = versatz(gen);
             const double tief = ref.ebene_min(n, h);
             double S[3];
@@ -232,13 +227,7 @@ public:
         for (int i = 0; i < faelle; ++i) {
             double p[3];
             double n[3];
-            punkt(p);
-            richtung(n);
-            if (i % 50 == 0)
-                n[0] = n[1] = 0;
-            else if (i % 50 == 1)
-                n[2] = 0; // parallel to the axis
-            prof::normiere3(n);
+            ebene(i, p, n);
             const double h = -prof::skalar3(n, p);
             const double soll = ref.ebene_min(n, h);
             double r[3];
@@ -252,14 +241,8 @@ public:
                 f.melde(text("plane distance", p, n));
                 continue;
             }
-            if (std::fabs(ref.abstand(c) - std::min(d, 0.0)) > 1e-9 || (d <= 0 && std::fabs(prof::skalar3(n, c) + h) > 1e-9))
-                f.melde(text("plane contact point", p, n));
-            if (d > 0) {
-                const double X[3] = {c[0] + d * r[0], c[1] + d * r[1], c[2] + d * r[2]};
-                if (std::fabs(prof::skalar3(n, X) + h) > 1e-9 || std::fabs(prof::betrag3(r) - 1) > 1e-12
-                    || std::fabs(r2[0] - r[0]) + std::fabs(r2[1] - r[1]) + std::fabs(r2[2] - r[2]) > 1e-12)
-                    f.melde(text("plane direction", p, n));
-            }
+            if (const char* fehler = ebenenantwort(n, h, d, r, c, r2))
+                f.melde(text(fehler, p, n));
         }
 
         return f;
@@ -356,6 +339,63 @@ public:
         return f;
     }
 
+    // Slots 3 and 6 through a triangle so large that its face decides: the
+    // plane of the face is the random plane, its corners and edges far out.
+    Fehlschlaege ebenen_dreiecke(int faelle)
+    {
+        Fehlschlaege f;
+        std::uniform_real_distribution<double> winkel(0, 2 * M_PI);
+        const double L = 20 * weite;
+        for (int i = 0; i < faelle; ++i) {
+            double p[3];
+            double n[3];
+            ebene(i, p, n);
+            const double quer[3] = {std::fabs(n[0]) < 0.6 ? 1.0 : 0.0, std::fabs(n[0]) < 0.6 ? 0.0 : 1.0, 0};
+            double u[3];
+            double v[3];
+            prof::kreuz3(n, quer, u);
+            prof::normiere3(u);
+            prof::kreuz3(n, u, v);
+            // Either turning sense, so that the face normal takes both signs.
+            const double sinn = i % 2 ? 1 : -1;
+            const double phi = winkel(gen);
+            double ecken[3][3];
+            for (int k = 0; k < 3; ++k) {
+                const double c = L * std::cos(phi + sinn * 2 * M_PI * k / 3);
+                const double s = L * std::sin(phi + sinn * 2 * M_PI * k / 3);
+                for (int j = 0; j < 3; ++j)
+                    ecken[k][j] = p[j] + c * u[j] + s * v[j];
+            }
+            if (flache_kante(ecken))
+                continue;
+            const double h = -prof::skalar3(n, p);
+            const double soll = ref.ebene_min(n, h);
+            prof::Dreieck dreieck(ecken[0], ecken[1], ecken[2]);
+            double r[3];
+            double c[3];
+            double d;
+            double d6;
+            try {
+                d = dreieck.abstand(lage, *werkzeug, r);
+                d6 = dreieck.abstand_kontakt(lage, *werkzeug, c);
+            } catch (...) {
+                f.melde(text("plane triangle throws", p, n));
+                continue;
+            }
+            if (!(std::fabs(d - soll) <= 1e-9) || d6 != d) {
+                f.melde(text("plane triangle distance", p, n) + " " + std::to_string(d) + " " + std::to_string(soll));
+                continue;
+            }
+            // The direction the slot itself gives, for either orientation.
+            double r3[3];
+            werkzeug->abstand_ebene(p, n, r3);
+            if (const char* fehler = ebenenantwort(n, h, d, r, c, r3))
+                f.melde(text(fehler, p, n) + " through the triangle");
+        }
+
+        return f;
+    }
+
     Fehlschlaege kantenstrahlen(int faelle)
     {
         Fehlschlaege f;
@@ -405,6 +445,39 @@ public:
     }
 
 private:
+    // A random unit normal of the i-th plane: every 50th horizontal, the
+    // next parallel to the axis.
+    void normale(int i, double n[3])
+    {
+        richtung(n);
+        if (i % 50 == 0)
+            n[0] = n[1] = 0;
+        else if (i % 50 == 1)
+            n[2] = 0;
+        prof::normiere3(n);
+    }
+    // The i-th random plane, through p.
+    void ebene(int i, double p[3], double n[3])
+    {
+        punkt(p);
+        normale(i, n);
+    }
+    // What is wrong with a plane answer of distance d, direction r and
+    // contact point c, r_andere being the direction of another call on the
+    // same plane; null when nothing is.
+    const char* ebenenantwort(const double n[3], double h, double d, const double r[3], const double c[3],
+                              const double r_andere[3]) const
+    {
+        if (std::fabs(ref.abstand(c) - std::min(d, 0.0)) > 1e-9 || (d <= 0 && std::fabs(prof::skalar3(n, c) + h) > 1e-9))
+            return "plane contact point";
+        if (d <= 0)
+            return nullptr;
+        const double X[3] = {c[0] + d * r[0], c[1] + d * r[1], c[2] + d * r[2]};
+        if (std::fabs(prof::skalar3(n, X) + h) > 1e-9 || std::fabs(prof::betrag3(r) - 1) > 1e-12
+            || std::fabs(r_andere[0] - r[0]) + std::fabs(r_andere[1] - r[1]) + std::fabs(r_andere[2] - r[2]) > 1e-12)
+            return "plane direction";
+        return nullptr;
+    }
     // Edges this flat count as horizontal by design, their tilt ignored.
     static bool flache_kante(const double ecken[3][3])
     {

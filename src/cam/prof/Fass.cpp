@@ -430,18 +430,35 @@ int AsyTonne::schnitt_gerade(const Punkt& punkt, const double d[3], double t[2])
     const int anzahl = quartsolve(koeff[4], koeff[3], koeff[2], koeff[1], koeff[0], u);
     const bool a_innen = rho_a * k < ra * k + 1e-9;
     const bool b_innen = rho_b * k < rb * k + 1e-9;
+    // A crossing inside only by the rim's band may graze the rim and miss
+    // the mantle, or meet it where the root falls just beyond the disc
+    // plane: the point touches the rim there.
+    const auto im_band = [&](bool innen, double rho, double r) { return !innen || rho * k > r * k - 1e-9; };
+    const bool streift = im_band(a_innen, rho_a, ra) && im_band(b_innen, rho_b, rb);
+    const auto am_rand = [&] {
+        if (a_innen && b_innen)
+            return ordnen(sa, sb);
+        return a_innen ? ordnen(sa, sa) : ordnen(sb, sb);
+    };
     if (anzahl == 0) {
-        if (a_innen || b_innen) {
-            std::cerr << "erforderliche Loesung anscheinend nicht vorhanden!";
-            throw WerkzeugFehler();
-        }
-        return 0;
+        if (!a_innen && !b_innen)
+            return 0;
+        if (streift)
+            return am_rand();
+        std::cerr << "erforderliche Loesung anscheinend nicht vorhanden!";
+        throw WerkzeugFehler();
     }
     int behalten = 0;
     double erster = 0;
     double letzter = 0;
     for (int i = 0; i < anzahl; ++i) {
-        const double ui = poly_nullstelle(4, koeff, u[i], 1);
+        double ui = u[i];
+        try {
+            ui = poly_nullstelle(4, koeff, u[i], 1);
+        } catch (const MathFehler&) {
+            // The slope vanishes at a double root, where the ray touches
+            // the mantle: the solver's root is as good as it gets.
+        }
         const double s = s_stern + ui / betrag_d;
         if (!(s >= sa && s <= sb))
             continue;
@@ -461,8 +478,11 @@ int AsyTonne::schnitt_gerade(const Punkt& punkt, const double d[3], double t[2])
     }
     if (!a_innen && !b_innen)
         return behalten == 0 ? 0 : ordnen(erster, letzter);
-    if (behalten == 0)
+    if (behalten == 0) {
+        if (streift)
+            return am_rand();
         throw WerkzeugFehler();
+    }
     return a_innen ? ordnen(sa, letzter) : ordnen(erster, sb);
 }
 

@@ -68,6 +68,11 @@ public:
     // Both halves of the branch's parabola count.
     int mittelachse_unten_schnitt(double alpha, double beta, double hoehen[2]) const;
     int mittelachse_oben_schnitt(double alpha, double beta, double hoehen[2]) const;
+    // The height where the meridian hyperbola para of a line crosses the
+    // upper (lower) medial branch, searched from the mid plane to z1 until
+    // the gap is at most rest. Throws WerkzeugFehler when the two ends of
+    // that bracket lie on one side of the branch.
+    double astsuche(const double para[3], bool oben, double z1, double rest) const;
 
     // The line queries end here: distance, normal and verdict at the
     // chosen point X of the line. n is the side normal (absent: none), m
@@ -98,9 +103,6 @@ private:
                       double& abstand, double* kontakt_aus) const;
     bool gerade(const double P[3], const double D[3], const double* n, const double* m, double normale[3],
                 double& abstand, double* kontakt_aus) const;
-    // Where the line's meridian hyperbola crosses a medial branch, searched
-    // from the mid plane to z1.
-    double astsuche(const double para[3], bool oben, double z1, double rest) const;
     double ebene(const double Q[3], const double n[3], double richtung[3], double* kontakt_aus) const;
 
     FassFelder f;

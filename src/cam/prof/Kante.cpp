@@ -28,12 +28,6 @@ Kante::Kante(const double start[3], const double ende[3])
         throw KantenFehler();
 }
 
-double Kante::parameter(const double Q[3]) const
-{
-    const double w[3] = {Q[0] - A[0], Q[1] - A[1], Q[2] - A[2]};
-    return skalar3(w, D) * inv_dd;
-}
-
 double Kante::abstand(const Lage& lage, Werkzeug& werkzeug, double richtung[3])
 {
     return kante_abstand(lage, werkzeug, *this, richtung, &hinweis);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cam/prof/Simplex.h"
+#include "cam/prof/VectorOps.h"
 
 namespace prof {
 
@@ -11,8 +12,13 @@ public:
     // Throws KantenFehler for an edge shorter than 1e-9.
     Kante(const double start[3], const double ende[3]);
 
-    // The parameter of the foot point of Q on the edge's line.
-    double parameter(const double Q[3]) const;
+    // The parameter of the foot point of Q on the edge's line. Inline: every
+    // edge section ends in it.
+    double parameter(const double Q[3]) const
+    {
+        const double w[3] = {Q[0] - A[0], Q[1] - A[1], Q[2] - A[2]};
+        return skalar3(w, D) * inv_dd;
+    }
 
     double abstand(const Lage& lage, Werkzeug& werkzeug, double richtung[3]) override;
     double abstand_kontakt(const Lage& lage, Werkzeug& werkzeug, double punkt[3]) override;

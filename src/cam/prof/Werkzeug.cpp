@@ -3,11 +3,11 @@
 #include "cam/prof/Diagnose.h"
 #include "cam/prof/Fehler.h"
 #include "cam/prof/Kante.h"
+#include "cam/prof/Kantenende.h"
 #include "cam/prof/PolySolvers.h"
 #include "cam/prof/VectorOps.h"
 
 #include <cmath>
-#include <utility>
 
 namespace prof {
 
@@ -38,17 +38,16 @@ int Werkzeug::strahl_intervall(double a, double b, double c, double t[2])
     }
 }
 
+void kantenende::passt_nicht(const char* meldung, double kante_par)
+{
+    melde(meldung, {kante_par});
+    throw WerkzeugFehler();
+}
+
 void Werkzeug::kantenberuehrung(const Kante& kante, const double X[3], double t, const double d[3], double spiel,
                                 const char* meldung, double& kante_par, double& lambda)
 {
-    double Y[3];
-    linkomb3(1, X, t, d, Y);
-    kante_par = kante.parameter(Y);
-    if (kante_par < -spiel - 1e-9 || kante_par > 1 + spiel + 1e-9) {
-        melde(meldung, {kante_par});
-        throw WerkzeugFehler();
-    }
-    lambda = t;
+    kantenende::beruehrung(kante, X, t, d, spiel, meldung, kante_par, lambda);
 }
 
 void Werkzeug::kantenberuehrungen(const Kante& kante, const double d[3], const double q[3], double e,
@@ -56,33 +55,8 @@ void Werkzeug::kantenberuehrungen(const Kante& kante, const double d[3], const d
                                   double& lambda_ein, int fest_ein, double& kante_ein, double& lambda_aus,
                                   int fest_aus, double& kante_aus)
 {
-    // k: how fast a moving point's offset from the edge line changes.
-    const double k_inv = 1 / skalar3(q, d);
-    double t1 = -(skalar3(q, X1) + e) * k_inv;
-    double t2 = -(skalar3(q, X2) + e) * k_inv;
-    const double* ein = X1;
-    const double* aus = X2;
-    if (t1 > t2) {
-        std::swap(t1, t2);
-        std::swap(ein, aus);
-        std::swap(spiel1, spiel2);
-    }
-    const auto endlich = [](const double* X, double t) {
-        return std::isfinite(t) && std::isfinite(X[0]) && std::isfinite(X[1]) && std::isfinite(X[2]);
-    };
-    // The play is a length; edge parameters run from 0 to 1. Without play
-    // the length is not needed.
-    const double laenge = spiel1 != 0 || spiel2 != 0 ? betrag3(kante.D) : 1.0;
-    if (!fest_ein) {
-        if (!endlich(ein, t1))
-            throw WerkzeugFehler();
-        kantenberuehrung(kante, ein, t1, d, spiel1 / laenge, "lambda_ein passt nicht: %\n", kante_ein, lambda_ein);
-    }
-    if (!fest_aus) {
-        if (!endlich(aus, t2))
-            throw WerkzeugFehler();
-        kantenberuehrung(kante, aus, t2, d, spiel2 / laenge, "lambda_aus passt nicht: %\n", kante_aus, lambda_aus);
-    }
+    kantenende::beruehrungen(kante, d, q, e, X1, spiel1, X2, spiel2, lambda_ein, fest_ein, kante_ein, lambda_aus,
+                             fest_aus, kante_aus);
 }
 
 double Werkzeug::profil_radius(const double para[3], double z)

@@ -2,6 +2,7 @@
 
 #include "cam/prof/Fehler.h"
 #include "cam/prof/Kante.h"
+#include "cam/prof/Kantenende.h"
 #include "cam/prof/Meridian.h"
 #include "cam/prof/PolySolvers.h"
 #include "cam/prof/Punkt.h"
@@ -698,8 +699,8 @@ void Zylinder::schnitt_kante(const Kante& kante, const double d[3], const double
     }
     // The half-lengths are lengths; the shared check scales them to edge
     // parameters.
-    kantenberuehrungen(kante, d, q, e, K1, w1, K2, w2, lambda_ein, fest_ein, kante_ein, lambda_aus, fest_aus,
-                       kante_aus);
+    kantenende::beruehrungen(kante, d, q, e, K1, w1, K2, w2, lambda_ein, fest_ein, kante_ein, lambda_aus, fest_aus,
+                             kante_aus);
 }
 
 } // namespace prof
