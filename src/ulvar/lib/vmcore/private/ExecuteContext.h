@@ -260,7 +260,7 @@ public:
     const_reverse_iterator rend() const { return const_reverse_iterator(this, m_size); }
 
 private:
-    Frame& slot(std::size_t i) const { return m_blocks[i >> BlockBits][i & (BlockSize - 1)]; }
+    [[gnu::always_inline]] Frame& slot(std::size_t i) const { return m_blocks[i >> BlockBits][i & (BlockSize - 1)]; }
     [[gnu::noinline]] void addBlock() { m_blocks.push_back(std::make_unique<Frame[]>(BlockSize)); }
 
     std::vector<std::unique_ptr<Frame[]>> m_blocks;
@@ -571,8 +571,9 @@ private:
     template <std::uint8_t Fuse, std::uint8_t Op, bool LoadX, bool LoadY>
     static int armedStep(ExecuteContext& context, Value* registers, Value* firstLocal,
                           const DecodedInsn& first, unsigned blocked);
-    // the same with the sources and the store's target found
-    template <std::uint8_t Fuse, std::uint8_t Op, bool LoadX, bool LoadY>
+    // the same with the sources and the store's target found; without
+    // Checked, the types and storage of the three were found good before
+    template <std::uint8_t Fuse, std::uint8_t Op, bool LoadX, bool LoadY, bool Checked = true>
     static int placedStep(ExecuteContext& context, Value* registers, Value* x, Value* y, Value* target,
                           const DecodedInsn& first, unsigned blocked);
     int runPlaced(Value* registers, Value* x, Value* y, Value* target, const DecodedInsn& first,
@@ -615,6 +616,8 @@ private:
     bool quickStep(DecodedInsn& insn, Value* first, Value* second);
     bool pushArgument(FrameSlots& slots, DecodedInsn& insn);
     bool callRoutine(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
+    // the lean frame pushed when the site's last checks still hold, else null
+    Frame* leanCall(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
     // the call with every check of the call runner
     bool checkedCall(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
     void pushLeanFrame(Frame& caller, Function* fn, const DecodedInsn& insn, std::size_t first);

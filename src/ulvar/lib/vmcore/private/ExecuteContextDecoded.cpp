@@ -552,19 +552,30 @@ template <bool LoadX, bool LoadY>
         armedLoad<LoadY>(registers[a.armedRegister[1]], y, ValueAccess::type(y), v);
 }
 
+// The checks of an armed sequence that depend on its sources and target
+// alone: the types it was armed with, storage for loads and for the store,
+// and nothing that keeps the store from its typed path.
+[[gnu::always_inline]] inline bool armedPlacesHold(bool store, bool loadX, bool loadY, const Value* x,
+                                                   const Value* y, const Value* target, const DecodedInsn& a,
+                                                   unsigned blocked)
+{
+    if (ValueAccess::type(*x) != a.armedLeft || ValueAccess::type(*y) != a.armedRight ||
+        (loadX && !ValueAccess::data(*x)) || (loadY && !ValueAccess::data(*y)))
+        return false;
+    return !store || (ValueAccess::data(*target) && ValueAccess::type(*target) == a.armedResult &&
+                      !(blocked & a.armedBlockedBy));
+}
+
 // An armed sequence of one shape: the checks that can fail for the operand
 // types it was armed with, then the effects of its four instructions.
-template <std::uint8_t Fuse, std::uint8_t Op, bool LoadX, bool LoadY>
+template <std::uint8_t Fuse, std::uint8_t Op, bool LoadX, bool LoadY, bool Checked>
 [[gnu::always_inline]] inline int ExecuteContext::placedStep(ExecuteContext& context, Value* registers, Value* x,
                                                               Value* y, Value* target, const DecodedInsn& a,
                                                               unsigned blocked)
 {
     constexpr auto op = static_cast<FastOp>(Op);
-    Type* xType = ValueAccess::type(*x);
-    Type* yType = ValueAccess::type(*y);
     // a load needs its variable's storage
-    if (xType != a.armedLeft || yType != a.armedRight || (LoadX && !ValueAccess::data(*x)) ||
-        (LoadY && !ValueAccess::data(*y)))
+    if (Checked && !armedPlacesHold(Fuse == DecodedInsn::FuseStore, LoadX, LoadY, x, y, target, a, blocked))
         return ArmedFailed;
     const double u = ValueAccess::num(*x);
     const double v = ValueAccess::num(*y);
@@ -582,8 +593,6 @@ template <std::uint8_t Fuse, std::uint8_t Op, bool LoadX, bool LoadY>
         void* data;
         if constexpr (Fuse == DecodedInsn::FuseStore) {
             data = ValueAccess::data(*target);
-            if (!data || ValueAccess::type(*target) != resultType || (blocked & a.armedBlockedBy))
-                return ArmedFailed;
         } else {
             data = context.m_vm.allocScalar(8);
             if (!data)
@@ -759,6 +768,58 @@ namespace {
 
 } // namespace
 
+// Every armed shape by its number (as armedShapeFor numbers them), each as
+// X(number, fusion, operator, source x loaded, source y loaded).
+#define ULVAR_TURN_SHAPES(X) \
+    X(1, DecodedInsn::FuseStore, FastOp::NumAdd, false, false) \
+    X(2, DecodedInsn::FuseStore, FastOp::NumAdd, false, true) \
+    X(3, DecodedInsn::FuseStore, FastOp::NumAdd, true, false) \
+    X(4, DecodedInsn::FuseStore, FastOp::NumAdd, true, true) \
+    X(5, DecodedInsn::FuseStore, FastOp::NumSub, false, false) \
+    X(6, DecodedInsn::FuseStore, FastOp::NumSub, false, true) \
+    X(7, DecodedInsn::FuseStore, FastOp::NumSub, true, false) \
+    X(8, DecodedInsn::FuseStore, FastOp::NumSub, true, true) \
+    X(9, DecodedInsn::FuseStore, FastOp::NumMul, false, false) \
+    X(10, DecodedInsn::FuseStore, FastOp::NumMul, false, true) \
+    X(11, DecodedInsn::FuseStore, FastOp::NumMul, true, false) \
+    X(12, DecodedInsn::FuseStore, FastOp::NumMul, true, true) \
+    X(13, DecodedInsn::FusePush, FastOp::NumAdd, false, false) \
+    X(14, DecodedInsn::FusePush, FastOp::NumAdd, false, true) \
+    X(15, DecodedInsn::FusePush, FastOp::NumAdd, true, false) \
+    X(16, DecodedInsn::FusePush, FastOp::NumAdd, true, true) \
+    X(17, DecodedInsn::FusePush, FastOp::NumSub, false, false) \
+    X(18, DecodedInsn::FusePush, FastOp::NumSub, false, true) \
+    X(19, DecodedInsn::FusePush, FastOp::NumSub, true, false) \
+    X(20, DecodedInsn::FusePush, FastOp::NumSub, true, true) \
+    X(21, DecodedInsn::FusePush, FastOp::NumMul, false, false) \
+    X(22, DecodedInsn::FusePush, FastOp::NumMul, false, true) \
+    X(23, DecodedInsn::FusePush, FastOp::NumMul, true, false) \
+    X(24, DecodedInsn::FusePush, FastOp::NumMul, true, true) \
+    X(25, DecodedInsn::FuseBranch, FastOp::NumLt, false, false) \
+    X(26, DecodedInsn::FuseBranch, FastOp::NumLt, false, true) \
+    X(27, DecodedInsn::FuseBranch, FastOp::NumLt, true, false) \
+    X(28, DecodedInsn::FuseBranch, FastOp::NumLt, true, true) \
+    X(29, DecodedInsn::FuseBranch, FastOp::NumLe, false, false) \
+    X(30, DecodedInsn::FuseBranch, FastOp::NumLe, false, true) \
+    X(31, DecodedInsn::FuseBranch, FastOp::NumLe, true, false) \
+    X(32, DecodedInsn::FuseBranch, FastOp::NumLe, true, true) \
+    X(33, DecodedInsn::FuseBranch, FastOp::NumGt, false, false) \
+    X(34, DecodedInsn::FuseBranch, FastOp::NumGt, false, true) \
+    X(35, DecodedInsn::FuseBranch, FastOp::NumGt, true, false) \
+    X(36, DecodedInsn::FuseBranch, FastOp::NumGt, true, true) \
+    X(37, DecodedInsn::FuseBranch, FastOp::NumGe, false, false) \
+    X(38, DecodedInsn::FuseBranch, FastOp::NumGe, false, true) \
+    X(39, DecodedInsn::FuseBranch, FastOp::NumGe, true, false) \
+    X(40, DecodedInsn::FuseBranch, FastOp::NumGe, true, true) \
+    X(41, DecodedInsn::FuseBranch, FastOp::NumEq, false, false) \
+    X(42, DecodedInsn::FuseBranch, FastOp::NumEq, false, true) \
+    X(43, DecodedInsn::FuseBranch, FastOp::NumEq, true, false) \
+    X(44, DecodedInsn::FuseBranch, FastOp::NumEq, true, true) \
+    X(45, DecodedInsn::FuseBranch, FastOp::NumNe, false, false) \
+    X(46, DecodedInsn::FuseBranch, FastOp::NumNe, false, true) \
+    X(47, DecodedInsn::FuseBranch, FastOp::NumNe, true, false) \
+    X(48, DecodedInsn::FuseBranch, FastOp::NumNe, true, true)
+
 namespace {
 
 // One step of a loop's turn with its operands found in the frame: an armed
@@ -848,70 +909,43 @@ struct TurnStep {
     const bool persHandlers = hasPersHandlers();
     const unsigned blocked = h.storeInRun ? blockedStores() : 0u;
     // Each step goes straight on to the code of the next one's kind.
-    static const void* const kinds[TurnStep::Kinds] = {
-        &&unknown,
-        &&shape1,
-        &&shape2,
-        &&shape3,
-        &&shape4,
-        &&shape5,
-        &&shape6,
-        &&shape7,
-        &&shape8,
-        &&shape9,
-        &&shape10,
-        &&shape11,
-        &&shape12,
-        &&shape13,
-        &&shape14,
-        &&shape15,
-        &&shape16,
-        &&shape17,
-        &&shape18,
-        &&shape19,
-        &&shape20,
-        &&shape21,
-        &&shape22,
-        &&shape23,
-        &&shape24,
-        &&shape25,
-        &&shape26,
-        &&shape27,
-        &&shape28,
-        &&shape29,
-        &&shape30,
-        &&shape31,
-        &&shape32,
-        &&shape33,
-        &&shape34,
-        &&shape35,
-        &&shape36,
-        &&shape37,
-        &&shape38,
-        &&shape39,
-        &&shape40,
-        &&shape41,
-        &&shape42,
-        &&shape43,
-        &&shape44,
-        &&shape45,
-        &&shape46,
-        &&shape47,
-        &&shape48,
-        // 49 to 63: no kind
-        &&unknown, &&unknown, &&unknown, &&unknown, &&unknown, &&unknown, &&unknown, &&unknown,
-        &&unknown, &&unknown, &&unknown, &&unknown, &&unknown, &&unknown, &&unknown,
-        &&quick,
-        &&binary,
-        &&load,
-        &&move,
-        &&store,
-        &&element,
-    };
+    // Each step goes straight on to the code of the next one's kind; armed
+    // sequences whose places were found good below go to code without those
+    // checks.
+#define ULVAR_TURN_LABEL(n, fuse, op, loadX, loadY) &&shape##n,
+#define ULVAR_PLACED_LABEL(n, fuse, op, loadX, loadY) &&placed##n,
+#define ULVAR_TURN_KINDS(label)                                                                              \
+    {                                                                                                         \
+        &&unknown, ULVAR_TURN_SHAPES(label)                                                                   \
+        /* 49 to 63: no kind */                                                                               \
+        &&unknown, &&unknown, &&unknown, &&unknown, &&unknown, &&unknown, &&unknown, &&unknown, &&unknown,    \
+        &&unknown, &&unknown, &&unknown, &&unknown, &&unknown, &&unknown, &&quick, &&binary, &&load, &&move,   \
+        &&store, &&element,                                                                                   \
+    }
+    static const void* const kinds[TurnStep::Kinds] = ULVAR_TURN_KINDS(ULVAR_TURN_LABEL);
+    static const void* const placedKinds[TurnStep::Kinds] = ULVAR_TURN_KINDS(ULVAR_PLACED_LABEL);
+#undef ULVAR_TURN_KINDS
+#undef ULVAR_PLACED_LABEL
+#undef ULVAR_TURN_LABEL
     // numbered as armedShapeFor numbers them
     static_assert(BranchShapes + 24 == 49 && TurnStep::Quick > 49);
+    // Nothing but the turns runs while they last, and they change no value's
+    // type or storage except through what the steps write: registers, and
+    // the data of the stores' targets. When no step writes anything else, the
+    // armed sequences' sources and targets keep what they have now.
+    bool placesHold = true;
+    for (unsigned i = 0; i < count && placesHold; ++i) {
+        const TurnStep& s = steps[i];
+        const DecodedInsn& d = *s.d;
+        if (s.kind < TurnStep::Quick)
+            placesHold = armedPlacesHold(d.fuse == DecodedInsn::FuseStore, d.armedLoads[0], d.armedLoads[1],
+                                         s.place[0], s.place[1], s.place[2], d, blocked);
+        else if (d.opcode != OpcodeStore)
+            placesHold = d.kind[0] == FieldRegister;
+    }
+    const void* const* const table = placesHold ? placedKinds : kinds;
     for (unsigned i = 0; i < count; ++i)
-        steps[i].code = kinds[steps[i].kind];
+        steps[i].code = table[steps[i].kind];
     // the turns leave the steps before the jump back when they stop short of it
     steps[count].code = end == back ? &&turned : &&stopped;
     const std::uint32_t version = code.version;
@@ -929,55 +963,11 @@ struct TurnStep {
     shape##n : done = placedStep<fuse, opCode(op), loadX, loadY>(*this, registers, step->place[0],        \
                                                                       step->place[1], step->place[2], *step->d, \
                                                                       blocked);                               \
+    goto armed;                                                                                               \
+    placed##n : done = placedStep<fuse, opCode(op), loadX, loadY, false>(                                     \
+        *this, registers, step->place[0], step->place[1], step->place[2], *step->d, blocked);                 \
     goto armed;
-    ULVAR_TURN_SHAPE(1, DecodedInsn::FuseStore, FastOp::NumAdd, false, false)
-    ULVAR_TURN_SHAPE(2, DecodedInsn::FuseStore, FastOp::NumAdd, false, true)
-    ULVAR_TURN_SHAPE(3, DecodedInsn::FuseStore, FastOp::NumAdd, true, false)
-    ULVAR_TURN_SHAPE(4, DecodedInsn::FuseStore, FastOp::NumAdd, true, true)
-    ULVAR_TURN_SHAPE(5, DecodedInsn::FuseStore, FastOp::NumSub, false, false)
-    ULVAR_TURN_SHAPE(6, DecodedInsn::FuseStore, FastOp::NumSub, false, true)
-    ULVAR_TURN_SHAPE(7, DecodedInsn::FuseStore, FastOp::NumSub, true, false)
-    ULVAR_TURN_SHAPE(8, DecodedInsn::FuseStore, FastOp::NumSub, true, true)
-    ULVAR_TURN_SHAPE(9, DecodedInsn::FuseStore, FastOp::NumMul, false, false)
-    ULVAR_TURN_SHAPE(10, DecodedInsn::FuseStore, FastOp::NumMul, false, true)
-    ULVAR_TURN_SHAPE(11, DecodedInsn::FuseStore, FastOp::NumMul, true, false)
-    ULVAR_TURN_SHAPE(12, DecodedInsn::FuseStore, FastOp::NumMul, true, true)
-    ULVAR_TURN_SHAPE(13, DecodedInsn::FusePush, FastOp::NumAdd, false, false)
-    ULVAR_TURN_SHAPE(14, DecodedInsn::FusePush, FastOp::NumAdd, false, true)
-    ULVAR_TURN_SHAPE(15, DecodedInsn::FusePush, FastOp::NumAdd, true, false)
-    ULVAR_TURN_SHAPE(16, DecodedInsn::FusePush, FastOp::NumAdd, true, true)
-    ULVAR_TURN_SHAPE(17, DecodedInsn::FusePush, FastOp::NumSub, false, false)
-    ULVAR_TURN_SHAPE(18, DecodedInsn::FusePush, FastOp::NumSub, false, true)
-    ULVAR_TURN_SHAPE(19, DecodedInsn::FusePush, FastOp::NumSub, true, false)
-    ULVAR_TURN_SHAPE(20, DecodedInsn::FusePush, FastOp::NumSub, true, true)
-    ULVAR_TURN_SHAPE(21, DecodedInsn::FusePush, FastOp::NumMul, false, false)
-    ULVAR_TURN_SHAPE(22, DecodedInsn::FusePush, FastOp::NumMul, false, true)
-    ULVAR_TURN_SHAPE(23, DecodedInsn::FusePush, FastOp::NumMul, true, false)
-    ULVAR_TURN_SHAPE(24, DecodedInsn::FusePush, FastOp::NumMul, true, true)
-    ULVAR_TURN_SHAPE(25, DecodedInsn::FuseBranch, FastOp::NumLt, false, false)
-    ULVAR_TURN_SHAPE(26, DecodedInsn::FuseBranch, FastOp::NumLt, false, true)
-    ULVAR_TURN_SHAPE(27, DecodedInsn::FuseBranch, FastOp::NumLt, true, false)
-    ULVAR_TURN_SHAPE(28, DecodedInsn::FuseBranch, FastOp::NumLt, true, true)
-    ULVAR_TURN_SHAPE(29, DecodedInsn::FuseBranch, FastOp::NumLe, false, false)
-    ULVAR_TURN_SHAPE(30, DecodedInsn::FuseBranch, FastOp::NumLe, false, true)
-    ULVAR_TURN_SHAPE(31, DecodedInsn::FuseBranch, FastOp::NumLe, true, false)
-    ULVAR_TURN_SHAPE(32, DecodedInsn::FuseBranch, FastOp::NumLe, true, true)
-    ULVAR_TURN_SHAPE(33, DecodedInsn::FuseBranch, FastOp::NumGt, false, false)
-    ULVAR_TURN_SHAPE(34, DecodedInsn::FuseBranch, FastOp::NumGt, false, true)
-    ULVAR_TURN_SHAPE(35, DecodedInsn::FuseBranch, FastOp::NumGt, true, false)
-    ULVAR_TURN_SHAPE(36, DecodedInsn::FuseBranch, FastOp::NumGt, true, true)
-    ULVAR_TURN_SHAPE(37, DecodedInsn::FuseBranch, FastOp::NumGe, false, false)
-    ULVAR_TURN_SHAPE(38, DecodedInsn::FuseBranch, FastOp::NumGe, false, true)
-    ULVAR_TURN_SHAPE(39, DecodedInsn::FuseBranch, FastOp::NumGe, true, false)
-    ULVAR_TURN_SHAPE(40, DecodedInsn::FuseBranch, FastOp::NumGe, true, true)
-    ULVAR_TURN_SHAPE(41, DecodedInsn::FuseBranch, FastOp::NumEq, false, false)
-    ULVAR_TURN_SHAPE(42, DecodedInsn::FuseBranch, FastOp::NumEq, false, true)
-    ULVAR_TURN_SHAPE(43, DecodedInsn::FuseBranch, FastOp::NumEq, true, false)
-    ULVAR_TURN_SHAPE(44, DecodedInsn::FuseBranch, FastOp::NumEq, true, true)
-    ULVAR_TURN_SHAPE(45, DecodedInsn::FuseBranch, FastOp::NumNe, false, false)
-    ULVAR_TURN_SHAPE(46, DecodedInsn::FuseBranch, FastOp::NumNe, false, true)
-    ULVAR_TURN_SHAPE(47, DecodedInsn::FuseBranch, FastOp::NumNe, true, false)
-    ULVAR_TURN_SHAPE(48, DecodedInsn::FuseBranch, FastOp::NumNe, true, true)
+    ULVAR_TURN_SHAPES(ULVAR_TURN_SHAPE)
 #undef ULVAR_TURN_SHAPE
     armed:
         if (done == ArmedWentOn)
@@ -1059,6 +1049,7 @@ struct TurnStep {
 
 #undef ULVAR_ARMED_SOURCES
 #undef ULVAR_ARMED_SHAPES
+#undef ULVAR_TURN_SHAPES
 
 void ExecuteContext::runDecoded(Frame& first)
 {
@@ -1132,16 +1123,9 @@ void ExecuteContext::runDecoded(Frame& first)
             // begins at once when the frame's slots and decoded form are the
             // ones it keeps and nothing would happen between the two runs
             // (what the end of this turn and the next one's start look at).
-            const auto enter = [&](Frame* next) __attribute__((always_inline)) {
-                if (!next || m_attention.load(std::memory_order_acquire) != 0 || !m_allOwnRunners ||
-                    next->slotsFor != next->fn)
-                    return false;
-                FunctionPrivate* nf = next->fn->d();
-                DecodedRoutine* nc = next->code;
-                if (!nc || nc->fn != next->fn || nc->words != nf->insns.data() || nc->size != nf->insns.size() ||
-                    nc->version != nf->codeVersion.load(std::memory_order_acquire) || next->pc >= nc->size ||
-                    nc->insns[next->pc].opcode >= RunnerCount)
-                    return false;
+            // the frame now current, its slots and decoded form known good
+            const auto become = [&](Frame* next, FunctionPrivate* nf, DecodedRoutine* nc)
+                                    __attribute__((always_inline)) {
                 frame = next;
                 f = nf;
                 code = nc;
@@ -1156,6 +1140,27 @@ void ExecuteContext::runDecoded(Frame& first)
                 d = &code->insns[start];
                 run = d->run;
                 blocked = d->storeInRun ? blockedStores() : 0u;
+            };
+            // whether the decoded form a frame holds is its routine's present one
+            const auto current = [](const DecodedRoutine* nc, const FunctionPrivate* nf, std::uint32_t pc)
+                                     __attribute__((always_inline)) {
+                return nc && nc->words == nf->insns.data() && nc->size == nf->insns.size() &&
+                       nc->version == nf->codeVersion.load(std::memory_order_acquire) && pc < nc->size &&
+                       nc->insns[pc].opcode < RunnerCount;
+            };
+            // After a call or a return, the run of the frame now current
+            // begins at once when the frame's slots and decoded form are the
+            // ones it keeps and nothing would happen between the two runs
+            // (what the end of this turn and the next one's start look at).
+            const auto enter = [&](Frame* next) __attribute__((always_inline)) {
+                if (!next || m_attention.load(std::memory_order_acquire) != 0 || !m_allOwnRunners ||
+                    next->slotsFor != next->fn)
+                    return false;
+                FunctionPrivate* nf = next->fn->d();
+                DecodedRoutine* nc = next->code;
+                if (!current(nc, nf, next->pc) || nc->fn != next->fn)
+                    return false;
+                become(next, nf, nc);
                 return true;
             };
             for (unsigned i = 0;;) {
@@ -1240,6 +1245,21 @@ void ExecuteContext::runDecoded(Frame& first)
                             done = popResult(*frame, slots, *d, !(i + 1 < run && m_allOwnRunners));
                             break;
                         case OpcodeCall:
+                            // a lean frame (its slots found as it is made,
+                            // its decoded form this context's) begins its
+                            // first run at once
+                            if (flat) {
+                                if (Frame* callee = leanCall(*frame, slots, *d)) {
+                                    FunctionPrivate* nf = callee->fn->d();
+                                    if (m_attention.load(std::memory_order_acquire) == 0 &&
+                                        current(callee->code, nf, 0)) {
+                                        become(callee, nf, callee->code);
+                                        i = 0;
+                                        continue;
+                                    }
+                                    goto next;
+                                }
+                            }
                             done = callRoutine(*frame, slots, *d);
                             break;
                         case OpcodeReturn:
@@ -1558,25 +1578,28 @@ bool ExecuteContext::pushArgument(FrameSlots& slots, DecodedInsn& d)
 // the same routine is called with arguments of the same types as last time.
 [[gnu::always_inline]] inline bool ExecuteContext::callRoutine(Frame& frame, FrameSlots& slots, DecodedInsn& d)
 {
-    // the routine and argument types this site checked last, with a lean frame
-    if (d.leanCall && d.kind[0] != FieldRegister) {
-        const Value* callee = operandValue(slots, d, 0);
-        const unsigned argc = d.field[1];
-        if (callee && ValueAccess::type(*callee) == d.calleeType && d.calleeType &&
-            ValueAccess::function(*callee) == d.callee && argc <= m_locals.size() &&
-            argc <= DecodedInsn::CachedArguments && !d.callee->d()->opaque && !hasWpCallback() &&
-            (m_maxCallDepth == 0 || m_frames.size() < m_maxCallDepth)) {
-            const std::size_t first = m_locals.size() - argc;
-            bool same = true;
-            for (unsigned i = 0; i < argc && same; ++i)
-                same = ValueAccess::type(m_locals[first + i]) == d.argumentTypes[i];
-            if (same) {
-                pushLeanFrame(frame, d.callee, d, first);
-                return true;
-            }
-        }
+    return leanCall(frame, slots, d) || checkedCall(frame, slots, d);
+}
+
+// the routine and argument types this site checked last, with a lean frame
+[[gnu::always_inline]] inline Frame* ExecuteContext::leanCall(Frame& frame, FrameSlots& slots, DecodedInsn& d)
+{
+    if (!d.leanCall || d.kind[0] == FieldRegister)
+        return nullptr;
+    const Value* callee = operandValue(slots, d, 0);
+    const unsigned argc = d.field[1];
+    if (!callee || ValueAccess::type(*callee) != d.calleeType || !d.calleeType ||
+        ValueAccess::function(*callee) != d.callee || argc > m_locals.size() ||
+        argc > DecodedInsn::CachedArguments || d.callee->d()->opaque || hasWpCallback() ||
+        (m_maxCallDepth != 0 && m_frames.size() >= m_maxCallDepth))
+        return nullptr;
+    const std::size_t first = m_locals.size() - argc;
+    for (unsigned i = 0; i < argc; ++i) {
+        if (ValueAccess::type(m_locals[first + i]) != d.argumentTypes[i])
+            return nullptr;
     }
-    return checkedCall(frame, slots, d);
+    pushLeanFrame(frame, d.callee, d, first);
+    return &m_frames.front();
 }
 
 bool ExecuteContext::checkedCall(Frame& frame, FrameSlots& slots, DecodedInsn& d)
@@ -1640,7 +1663,7 @@ bool ExecuteContext::checkedCall(Frame& frame, FrameSlots& slots, DecodedInsn& d
     return true;
 }
 
-bool ExecuteContext::returnValue(Frame& frame, FrameSlots& slots, DecodedInsn& d)
+[[gnu::always_inline]] inline bool ExecuteContext::returnValue(Frame& frame, FrameSlots& slots, DecodedInsn& d)
 {
     Value* value = operandValue(slots, d, 0);
     Frame* caller = callerFrame();

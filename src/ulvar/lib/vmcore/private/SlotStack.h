@@ -23,8 +23,11 @@ public:
 
     std::size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
-    Value& operator[](std::size_t i) { return m_blocks[i >> BlockBits][i & (BlockSize - 1)]; }
-    const Value& operator[](std::size_t i) const { return m_blocks[i >> BlockBits][i & (BlockSize - 1)]; }
+    [[gnu::always_inline]] Value& operator[](std::size_t i) { return m_blocks[i >> BlockBits][i & (BlockSize - 1)]; }
+    [[gnu::always_inline]] const Value& operator[](std::size_t i) const
+    {
+        return m_blocks[i >> BlockBits][i & (BlockSize - 1)];
+    }
     Value& back() { return (*this)[m_size - 1]; }
 
     void push_back(const Value& value) { grow() = value; }
