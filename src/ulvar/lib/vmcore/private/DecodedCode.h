@@ -81,6 +81,9 @@ struct DecodedInsn {
     bool quick = false;
     // an operator on three registers (none the void register 0)
     bool quickOperator = false;
+    // none of the paths above (fusion, quick, a jump inside the routine,
+    // quickOperator) applies: the run loop goes straight to the opcode
+    bool plain = false;
     std::uint32_t armedRegister[3] = {};
     bool armedLoads[2] = {};
     bool armedIfTrue = false;
@@ -208,8 +211,8 @@ struct FrameSlots {
 // Unchecked access to a value's parts for the typed paths of the virtual
 // machine; every caller has tested the type first.
 struct ValueAccess {
-    static Type* type(const Value& v) { return v.m_type; }
-    static void* data(const Value& v) { return v.m_data; }
+    [[gnu::always_inline]] static Type* type(const Value& v) { return v.m_type; }
+    [[gnu::always_inline]] static void* data(const Value& v) { return v.m_data; }
     [[gnu::always_inline]] static const void* storage(const Value& v)
     {
         return v.m_data ? v.m_data : static_cast<const void*>(&v.m_immediate);
@@ -228,13 +231,13 @@ struct ValueAccess {
         return b;
     }
     // a fresh result of that type holding the number (as the operators leave it)
-    static void setNumResult(Value& v, Type* type, double x)
+    [[gnu::always_inline]] static void setNumResult(Value& v, Type* type, double x)
     {
         v.m_type = type;
         v.m_data = nullptr;
         v.m_immediate.num = x;
     }
-    static void setBoolResult(Value& v, Type* type, bool b)
+    [[gnu::always_inline]] static void setBoolResult(Value& v, Type* type, bool b)
     {
         v.m_type = type;
         v.m_data = nullptr;
@@ -242,7 +245,7 @@ struct ValueAccess {
         v.m_immediate.truth = b;
     }
     // a register loaded with a copy of a scalar of size bytes
-    static void loadScalar(Value& to, const Value& from, std::uint32_t size)
+    [[gnu::always_inline]] static void loadScalar(Value& to, const Value& from, std::uint32_t size)
     {
         to.m_type = from.m_type;
         to.m_data = nullptr;
@@ -255,7 +258,7 @@ struct ValueAccess {
     // the routine a routine value holds in its immediate word
     static Function* function(const Value& v) { return v.m_immediate.function; }
     // a view of the storage at data
-    static void view(Value& v, Type* type, void* data)
+    [[gnu::always_inline]] static void view(Value& v, Type* type, void* data)
     {
         v.m_type = type;
         v.m_data = data;

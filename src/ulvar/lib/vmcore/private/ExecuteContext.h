@@ -455,7 +455,7 @@ public:
     bool interruptsDisabled() const { return m_interruptsDisabled.load(std::memory_order_relaxed); }
     void setInterruptsDisabled(bool disabled);
     RequestQueue& requests() { return m_requests; }
-    bool hasPersHandlers() const { return m_persHandlers.load(std::memory_order_relaxed) != 0; }
+    [[gnu::always_inline]] bool hasPersHandlers() const { return m_persHandlers.load(std::memory_order_relaxed) != 0; }
     // runs the trap routines of pending interrupts; between instructions only
     void processInterrupts();
     // handlers of one kind whose data matches, not sleeping (a copy of the variables)
@@ -582,7 +582,7 @@ private:
     // A store's target that keeps it from its typed path: constants fail
     // after the write, persistent variables may raise their change
     // interrupts (both on the runner).
-    bool storeTargetBlocked(const DecodedInsn& d) const
+    [[gnu::always_inline]] bool storeTargetBlocked(const DecodedInsn& d) const
     {
         return d.var[0] ? (d.targetFlags & DecodedInsn::ConstTarget) ||
                               ((d.targetFlags & DecodedInsn::PersTarget) && hasPersHandlers())

@@ -29,7 +29,7 @@ namespace {
 constexpr double TwoTo63 = 9223372036854775808.0;
 
 // the integral test of the number operators: truncation gives the number back
-inline bool isIntegral(double x)
+[[gnu::always_inline]] inline bool isIntegral(double x)
 {
     if (!(x > -TwoTo63 && x < TwoTo63))
         return false;
@@ -220,12 +220,12 @@ void markRuns(DecodedRoutine& code)
 }
 
 // the NUM operators fused sequences take (add, subtract, multiply; the comparisons)
-inline double fusedNumber(FastOp op, double u, double v)
+[[gnu::always_inline]] inline double fusedNumber(FastOp op, double u, double v)
 {
     return op == FastOp::NumAdd ? u + v : op == FastOp::NumSub ? u - v : u * v;
 }
 
-inline bool fusedTruth(FastOp op, double u, double v)
+[[gnu::always_inline]] inline bool fusedTruth(FastOp op, double u, double v)
 {
     switch (op) {
     case FastOp::NumLt:
@@ -365,8 +365,10 @@ void markFusions(DecodedRoutine& code)
         const DecodedInsn& head = code.insns[static_cast<std::size_t>(j.target)];
         j.loopBack = head.fuse == DecodedInsn::FuseBranch && k - static_cast<std::size_t>(j.target) < head.run;
     }
-    for (DecodedInsn& d : code.insns)
+    for (DecodedInsn& d : code.insns) {
         d.storeInRun = false;
+        d.plain = d.fuse == DecodedInsn::FuseNone && !d.quick && d.target < 0 && !d.quickOperator;
+    }
     for (std::size_t k = 0; k < size; ++k) {
         if (code.insns[k].fuse != DecodedInsn::FuseStore)
             continue;
@@ -1164,6 +1166,8 @@ void ExecuteContext::runDecoded(Frame& first)
                 return true;
             };
             for (unsigned i = 0;;) {
+                if (d->plain)
+                    goto plain;
                 // only fused sequences are armed
                 // (the frame's pc is set where the run leaves them)
                 if (d->armed && flat && run - i >= 4) {
@@ -1222,8 +1226,9 @@ void ExecuteContext::runDecoded(Frame& first)
                     }
                     continue;
                 } else {
-                    frame->pc = start + i + 1;
                     bool done;
+                plain:
+                    frame->pc = start + i + 1;
                     if (d->quickOperator && flat) {
                         Value* registers = slots.firstRegister;
                         if (quickOperator(*d, registers[d->field[0]], registers[d->field[1]],
@@ -1526,52 +1531,59 @@ bool ExecuteContext::pushArgument(FrameSlots& slots, DecodedInsn& d)
 // what depends only on the routine and the argument types taken from the site.
 [[gnu::always_inline]] inline void ExecuteContext::pushLeanFrame(Frame& caller, Function* fn, const DecodedInsn& d, std::size_t first)
 {
-    caller.savedStack = m_vm.offset();
+    // the arguments are the callee's locals; found from the first of them
+    // when they do not cross into the next block
+    constexpr std::size_t Mask = ~(SlotStack::BlockSize - 1);
+    const auto locals = static_cast<std::uint32_t>(m_locals.size() - first);
+    Value* const args = locals > 0 && (first & Mask) == ((first + locals - 1) & Mask) ? &m_locals[first] : nullptr;
+    std::int32_t saved = m_vm.offset();
     if (d.leanArgument >= 0) {
         // by-value arguments were allocated one after another downwards: the
         // first one's top is where the call's storage begins
-        const Value& argument = m_locals[first + static_cast<std::size_t>(d.leanArgument)];
+        const auto k = static_cast<std::size_t>(d.leanArgument);
+        const Value& argument = args ? args[k] : m_locals[first + k];
         if (ValueAccess::data(argument) && ValueAccess::type(argument)) {
             const std::int64_t top =
                 static_cast<std::byte*>(ValueAccess::data(argument)) + d.leanArgumentSize - m_vm.base();
             if (top >= 0 && top <= std::int64_t(m_vm.size()))
-                caller.savedStack = static_cast<std::int32_t>(top);
+                saved = static_cast<std::int32_t>(top);
         }
     }
+    caller.savedStack = saved;
     if (d.leanResult)
         caller.retValue.setType(d.leanResult);
+    const FunctionPrivate* f = fn->d();
+    // the routine's decoded form when this context made it last
+    DecodedRoutine* const code = f->decodedBy == m_codeId ? f->decoded : nullptr;
+    const std::uint32_t registers = d.leanRegisters;
+    Value* firstRegister = nullptr;
+    std::uint32_t regBase;
+    // the registers in one block, where FrameSlots::cache finds them
+    if (registers > 0 && registers <= SlotStack::BlockSize) [[likely]] {
+        firstRegister = m_registers.pushBlock(registers) - 1;
+        regBase = static_cast<std::uint32_t>(m_registers.size() - registers);
+    } else {
+        regBase = static_cast<std::uint32_t>(m_registers.blockStart(registers));
+        m_registers.pushEmpty(registers);
+    }
     // every field set as a fresh frame has it, without making one
     Frame& callee = m_frames.pushFront();
     callee.retValue = m_registers.emptyValue();
+    callee.kind = caller.kind;
     callee.savedStack = 0;
+    callee.regBase = regBase;
+    callee.localBase = static_cast<std::uint32_t>(first);
     callee.pc = 0;
     callee.errPc = -1;
     callee.fn = fn;
-    // the routine's decoded form when this context made it last
-    callee.code = fn->d()->decodedBy == m_codeId ? fn->d()->decoded : nullptr;
-    callee.kind = caller.kind;
-    callee.localBase = static_cast<std::uint32_t>(first);
-    // where FrameSlots::cache finds the slots: the registers are in one block,
-    // the locals (the arguments) when they do not cross into the next
-    constexpr std::size_t Mask = ~(SlotStack::BlockSize - 1);
-    const std::uint32_t registers = d.leanRegisters;
-    if (registers > 0 && registers <= SlotStack::BlockSize) [[likely]] {
-        callee.firstRegister = m_registers.pushBlock(registers) - 1;
-        callee.regBase = static_cast<std::uint32_t>(m_registers.size() - registers);
-        callee.registers = registers;
-    } else {
-        callee.regBase = static_cast<std::uint32_t>(m_registers.blockStart(registers));
-        m_registers.pushEmpty(registers);
-        callee.firstRegister = nullptr;
-        callee.registers = 0;
-    }
-    const auto locals = static_cast<std::uint32_t>(m_locals.size() - first);
+    callee.code = code;
     callee.slotsFor = fn;
-    callee.firstLocal =
-        locals > 0 && (first & Mask) == ((first + locals - 1) & Mask) ? &m_locals[first] : nullptr;
-    callee.locals = callee.firstLocal ? locals : 0;
+    callee.firstRegister = firstRegister;
+    callee.firstLocal = args;
+    callee.registers = firstRegister ? registers : 0;
+    callee.locals = args ? locals : 0;
     // the routine's locals are its parameters
-    callee.flat = callee.firstRegister && (callee.firstLocal || locals == 0);
+    callee.flat = firstRegister && (args || locals == 0);
 }
 
 // A call of a routine with code: the checks of the call runner, skipped when
@@ -1586,7 +1598,8 @@ bool ExecuteContext::pushArgument(FrameSlots& slots, DecodedInsn& d)
 {
     if (!d.leanCall || d.kind[0] == FieldRegister)
         return nullptr;
-    const Value* callee = operandValue(slots, d, 0);
+    // a local, or a module variable or literal (their values fixed at decoding)
+    const Value* callee = d.kind[0] == FieldLocal ? slots.local(d.field[0]) : d.fixed[0];
     const unsigned argc = d.field[1];
     if (!callee || ValueAccess::type(*callee) != d.calleeType || !d.calleeType ||
         ValueAccess::function(*callee) != d.callee || argc > m_locals.size() ||
