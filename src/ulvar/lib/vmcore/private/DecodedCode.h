@@ -88,8 +88,9 @@ struct DecodedInsn {
     bool armedLoads[2] = {};
     bool armedIfTrue = false;
     std::int32_t armedDisplacement = 0;
-    // a fused store followed by an unconditional jump inside the routine
-    // (a loop's step and its way back): the jump runs with it
+    // a fused store or branch followed by an unconditional jump inside the
+    // routine (a loop's step and its way back, the jump past an else): the
+    // jump runs with it when the sequence goes on
     bool armedThenJump = false;
     // an unconditional jump back to a fused branch whose run reaches this
     // jump: a loop whose every turn is one run (see ExecuteContext::loopTurns)

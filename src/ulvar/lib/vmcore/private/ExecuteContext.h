@@ -589,7 +589,7 @@ private:
                         : hasPersHandlers();
     }
     // what keeps the stores of armed sequences from their typed paths now
-    unsigned blockedStores() const
+    [[gnu::always_inline]] unsigned blockedStores() const
     {
         return (storeHook || hasWpCallback() ? unsigned(DecodedInsn::BlockedByHooks) : 0u) |
                (hasPersHandlers() ? unsigned(DecodedInsn::BlockedByPersHandlers) : 0u);

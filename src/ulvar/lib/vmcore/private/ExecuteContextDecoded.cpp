@@ -337,8 +337,11 @@ void markFusions(DecodedRoutine& code)
                    last.kind[2] == FieldRegister && last.field[2] == op.field[0]) {
             // only jumps that land inside the routine
             const std::int64_t target = std::int64_t(k + 4) + last.displacement;
-            if (target >= 0 && static_cast<std::uint64_t>(target) <= size)
+            if (target >= 0 && static_cast<std::uint64_t>(target) <= size) {
                 a.fuse = DecodedInsn::FuseBranch;
+                // the jump over the other branch when this one is not taken
+                a.armedThenJump = k + 4 < size && code.insns[k + 4].target >= 0;
+            }
         }
     }
     for (std::size_t k = 0; k < size; ++k) {
@@ -1270,6 +1273,10 @@ void ExecuteContext::runDecoded(Frame& first)
                         case OpcodeReturn:
                             done = returnValue(*frame, slots, *d);
                             break;
+                        case OpcodePush:
+                            // the arguments of every call
+                            done = pushArgument(slots, *d);
+                            break;
                         default:
                             done = executeDecoded(*frame, slots, *d);
                         }
@@ -1505,7 +1512,7 @@ bool ExecuteContext::elementPointer(DecodedInsn& d, Value* reg, Value* aggregate
     return true;
 }
 
-bool ExecuteContext::pushArgument(FrameSlots& slots, DecodedInsn& d)
+[[gnu::always_inline]] inline bool ExecuteContext::pushArgument(FrameSlots& slots, DecodedInsn& d)
 {
     Value* argument = operandValue(slots, d, 1);
     if (!argument)
