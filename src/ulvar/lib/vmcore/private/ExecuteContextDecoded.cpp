@@ -1168,7 +1168,18 @@ void ExecuteContext::runDecoded(Frame& first)
                 become(next, nf, nc);
                 return true;
             };
-            for (unsigned i = 0;;) {
+            unsigned i = 0;
+            // A result pop into a register, with the run going on after it
+            // (the frame's pc is past the pop); false for any other case.
+            const auto popIntoRegister = [&]() __attribute__((always_inline)) {
+                if (!(i + 1 < run && flat && d->kind[0] == FieldRegister && d->field[0] != 0))
+                    return false;
+                Value& result = frame->retValue;
+                slots.firstRegister[d->field[0]] = result;
+                ValueAccess::setData(result, nullptr);
+                return true;
+            };
+            for (i = 0;;) {
                 if (d->plain)
                     goto plain;
                 // only fused sequences are armed
@@ -1243,13 +1254,8 @@ void ExecuteContext::runDecoded(Frame& first)
                         // needs no step of its own
                         switch (d->opcode) {
                         case OpcodePop:
-                            if (i + 1 < run && flat && d->kind[0] == FieldRegister && d->field[0] != 0) {
-                                // the result into a register, with the run going on
-                                Value& result = frame->retValue;
-                                slots.firstRegister[d->field[0]] = result;
-                                ValueAccess::setData(result, nullptr);
+                            if (popIntoRegister())
                                 goto next;
-                            }
                             done = popResult(*frame, slots, *d, !(i + 1 < run && m_allOwnRunners));
                             break;
                         case OpcodeCall:
@@ -1296,6 +1302,12 @@ void ExecuteContext::runDecoded(Frame& first)
                         Frame* next = currentFrame();
                         if (next != frame && enter(next)) {
                             i = 0;
+                            // most often the caller takes the result at once
+                            if (d->opcode == OpcodePop && popIntoRegister()) {
+                                frame->pc = start + 1;
+                                i = 1;
+                                ++d;
+                            }
                             continue;
                         }
                     }
