@@ -1107,8 +1107,6 @@ void ExecuteContext::runDecoded(Frame& first)
             // between them. While anything asks for attention (an interrupt
             // waits, a pause, a stop) every instruction is a step of its own.
             unsigned run = m_attention.load(std::memory_order_relaxed) == 0 ? d->run : 1u;
-            // what blocks stores of armed sequences, the same for the whole run
-            unsigned blocked = d->storeInRun ? blockedStores() : 0u;
             // After a jump taken inside the routine, the run at its target
             // begins at once when this turn would end with nothing to do:
             // nothing asks for attention, no hook runs between instructions
@@ -1121,7 +1119,6 @@ void ExecuteContext::runDecoded(Frame& first)
                 start = to;
                 d = &code->insns[to];
                 run = d->run;
-                blocked = d->storeInRun ? blockedStores() : 0u;
                 return true;
             };
             // After a call or a return, the run of the frame now current
@@ -1144,7 +1141,6 @@ void ExecuteContext::runDecoded(Frame& first)
                 start = next->pc;
                 d = &code->insns[start];
                 run = d->run;
-                blocked = d->storeInRun ? blockedStores() : 0u;
             };
             // whether the decoded form a frame holds is its routine's present one
             const auto current = [](const DecodedRoutine* nc, const FunctionPrivate* nf, std::uint32_t pc)
@@ -1185,7 +1181,10 @@ void ExecuteContext::runDecoded(Frame& first)
                 // only fused sequences are armed
                 // (the frame's pc is set where the run leaves them)
                 if (d->armed && flat && run - i >= 4) {
-                    const int done = runArmed(slots.firstRegister, slots.firstLocal, *d, blocked);
+                    // what blocks a store as it comes (nothing runs between
+                    // the instructions of a run)
+                    const int done = runArmed(slots.firstRegister, slots.firstLocal, *d,
+                                              d->fuse == DecodedInsn::FuseStore ? blockedStores() : 0u);
                     if (done == ArmedJumped) {
                         frame->pc = static_cast<std::uint32_t>(std::int64_t(start + i + 4) + d->armedDisplacement);
                         if (!goOnAt(frame->pc))
@@ -1697,7 +1696,8 @@ bool ExecuteContext::checkedCall(Frame& frame, FrameSlots& slots, DecodedInsn& d
 
 [[gnu::always_inline]] inline bool ExecuteContext::returnValue(Frame& frame, FrameSlots& slots, DecodedInsn& d)
 {
-    Value* value = operandValue(slots, d, 0);
+    // most often a register (none for the void register 0)
+    Value* value = d.kind[0] == FieldRegister ? slots.reg(d.field[0]) : operandValue(slots, d, 0);
     Frame* caller = callerFrame();
     if (value) {
         if (!caller)
