@@ -1614,15 +1614,16 @@ bool ExecuteContext::elementPointer(DecodedInsn& d, Value* reg, Value* aggregate
 // the routine and argument types this site checked last, with a lean frame
 [[gnu::always_inline]] inline Frame* ExecuteContext::leanCall(Frame& frame, FrameSlots& slots, DecodedInsn& d)
 {
-    if (!d.leanCall || d.kind[0] == FieldRegister)
+    // A site is lean once checkedCall found what it names: not a register,
+    // a routine value of a non-null type, a routine with code (that stays so
+    // once loaded) and at most CachedArguments arguments.
+    if (!d.leanCall)
         return nullptr;
     // a local, or a module variable or literal (their values fixed at decoding)
     const Value* callee = d.kind[0] == FieldLocal ? slots.local(d.field[0]) : d.fixed[0];
     const unsigned argc = d.field[1];
-    if (!callee || ValueAccess::type(*callee) != d.calleeType || !d.calleeType ||
-        ValueAccess::function(*callee) != d.callee || argc > m_locals.size() ||
-        argc > DecodedInsn::CachedArguments || d.callee->d()->opaque || hasWpCallback() ||
-        (m_maxCallDepth != 0 && m_frames.size() >= m_maxCallDepth))
+    if (!callee || ValueAccess::type(*callee) != d.calleeType || ValueAccess::function(*callee) != d.callee ||
+        argc > m_locals.size() || hasWpCallback() || (m_maxCallDepth != 0 && m_frames.size() >= m_maxCallDepth))
         return nullptr;
     const std::size_t first = m_locals.size() - argc;
     for (unsigned i = 0; i < argc; ++i) {
