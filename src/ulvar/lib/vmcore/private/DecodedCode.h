@@ -168,11 +168,26 @@ struct DecodedRoutine {
     std::vector<DecodedInsn> insns;
 };
 
+// Where a frame's value slots are: the stack positions of its first register
+// and first local, and, when they lie in one block, the slot before the first
+// register (register 1 is firstRegister[1]) and the first local, with how many
+// of each are found from there (0: none).
+struct SlotPlaces {
+    std::uint32_t regBase = 0;
+    std::uint32_t localBase = 0;
+    Value* firstRegister = nullptr;
+    Value* firstLocal = nullptr;
+    std::uint32_t registers = 0;
+    std::uint32_t locals = 0;
+};
+
 // The value slots of one frame: its registers and its locals by number.
-struct FrameSlots {
+struct FrameSlots : SlotPlaces {
     FrameSlots(SlotStack& registers, SlotStack& locals, std::uint32_t regBase, std::uint32_t localBase)
-        : registerStack(registers), localStack(locals), regBase(regBase), localBase(localBase)
+        : registerStack(registers), localStack(locals)
     {
+        this->regBase = regBase;
+        this->localBase = localBase;
     }
     // The frame's registers, and its locals, are often in one block: then
     // they are found from their first one.
@@ -200,13 +215,6 @@ struct FrameSlots {
 
     SlotStack& registerStack;
     SlotStack& localStack;
-    std::uint32_t regBase;
-    std::uint32_t localBase;
-    // register 1 is firstRegister[1]
-    Value* firstRegister = nullptr;
-    Value* firstLocal = nullptr;
-    std::uint32_t registers = 0;
-    std::uint32_t locals = 0;
 };
 
 // Unchecked access to a value's parts for the typed paths of the virtual

@@ -139,29 +139,23 @@ private:
     std::function<Signature> m_function;
 };
 
-// One active routine call.
-struct Frame {
+// One active routine call. Its slot places (regBase and localBase always;
+// the others as FrameSlots::cache finds them, kept for the frame's life since
+// slots keep their addresses, valid while slotsFor is the frame's routine).
+struct Frame : SlotPlaces {
     // where the routine called from this frame leaves its result
     Value retValue;
     // 1 for trap routines and everything they call
     std::int32_t kind = 0;
     std::int32_t savedStack = 0;
-    std::uint32_t regBase = 0;
-    std::uint32_t localBase = 0;
     std::uint32_t pc = 0;
     // the instruction whose error the handler is handling, or -1
     std::int32_t errPc = -1;
     Function* fn = nullptr;
     // the routine's decoded instructions, found at the frame's first instruction
     DecodedRoutine* code = nullptr;
-    // Where the frame's registers and locals are found (FrameSlots::cache),
-    // kept for the frame's life: slots keep their addresses. Valid while
-    // slotsFor is the frame's routine.
+    // the routine the slot places beyond regBase and localBase were found for
     const Function* slotsFor = nullptr;
-    Value* firstRegister = nullptr;
-    Value* firstLocal = nullptr;
-    std::uint32_t registers = 0;
-    std::uint32_t locals = 0;
     // the registers are in one block, and so are the locals when there are any
     bool flat = false;
 };

@@ -1070,17 +1070,11 @@ void ExecuteContext::runDecoded(Frame& first)
         }
         FrameSlots slots(m_registers, m_locals, frame->regBase, frame->localBase);
         if (frame->slotsFor == frame->fn) {
-            slots.firstRegister = frame->firstRegister;
-            slots.firstLocal = frame->firstLocal;
-            slots.registers = frame->registers;
-            slots.locals = frame->locals;
+            static_cast<SlotPlaces&>(slots) = *frame;
         } else {
             slots.cache(f->regSize, f->vars.size());
             frame->slotsFor = frame->fn;
-            frame->firstRegister = slots.firstRegister;
-            frame->firstLocal = slots.firstLocal;
-            frame->registers = slots.registers;
-            frame->locals = slots.locals;
+            static_cast<SlotPlaces&>(*frame) = slots;
             frame->flat = slots.firstRegister && (slots.firstLocal || f->vars.empty());
         }
         // armed sequences find registers and locals from the first of each
@@ -1131,12 +1125,7 @@ void ExecuteContext::runDecoded(Frame& first)
                 frame = next;
                 f = nf;
                 code = nc;
-                slots.regBase = next->regBase;
-                slots.localBase = next->localBase;
-                slots.firstRegister = next->firstRegister;
-                slots.firstLocal = next->firstLocal;
-                slots.registers = next->registers;
-                slots.locals = next->locals;
+                static_cast<SlotPlaces&>(slots) = *next;
                 flat = next->flat;
                 start = next->pc;
                 d = &code->insns[start];
