@@ -1131,10 +1131,13 @@ void ExecuteContext::runDecoded(Frame& first)
                 d = &code->insns[start];
                 run = d->run;
             };
-            // whether the decoded form a frame holds is its routine's present one
-            const auto current = [](const DecodedRoutine* nc, const FunctionPrivate* nf, std::uint32_t pc)
+            // Whether the decoded form a frame holds is its routine's present
+            // one. The form this run goes through was made from the routine's
+            // words and is still theirs while its version stays (a recursive
+            // call, or the return from one).
+            const auto current = [&](const DecodedRoutine* nc, const FunctionPrivate* nf, std::uint32_t pc)
                                      __attribute__((always_inline)) {
-                return nc && nc->words == nf->insns.data() && nc->size == nf->insns.size() &&
+                return nc && (nc == code || (nc->words == nf->insns.data() && nc->size == nf->insns.size())) &&
                        nc->version == nf->codeVersion.load(std::memory_order_acquire) && pc < nc->size &&
                        nc->insns[pc].opcode < RunnerCount;
             };
