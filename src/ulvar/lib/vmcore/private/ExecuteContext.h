@@ -614,7 +614,9 @@ private:
     Frame* leanCall(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
     // the call with every check of the call runner
     bool checkedCall(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
-    void pushLeanFrame(Frame& caller, Function* fn, const DecodedInsn& insn, std::size_t first);
+    // args: the arguments when they lie in one block (argumentBlock), else null
+    void pushLeanFrame(Frame& caller, Function* fn, const DecodedInsn& insn, std::size_t first, Value* args);
+    Value* argumentBlock(std::size_t first);
     bool returnValue(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
     // with stepStore, a store after the pop runs at once as a step of its own
     bool popResult(Frame& frame, FrameSlots& slots, DecodedInsn& insn, bool stepStore = true);

@@ -1537,15 +1537,22 @@ bool ExecuteContext::elementPointer(DecodedInsn& d, Value* reg, Value* aggregate
     return true;
 }
 
+// The arguments from first to the top of the locals, which become the
+// callee's locals, found from the first of them when they lie in one block;
+// null when there are none or they cross into the next block.
+[[gnu::always_inline]] inline Value* ExecuteContext::argumentBlock(std::size_t first)
+{
+    constexpr std::size_t Mask = ~(SlotStack::BlockSize - 1);
+    const std::size_t top = m_locals.size();
+    return first < top && (first & Mask) == ((top - 1) & Mask) ? &m_locals[first] : nullptr;
+}
+
 // What pushFrame does for a routine whose locals are its parameters, with
 // what depends only on the routine and the argument types taken from the site.
-[[gnu::always_inline]] inline void ExecuteContext::pushLeanFrame(Frame& caller, Function* fn, const DecodedInsn& d, std::size_t first)
+[[gnu::always_inline]] inline void ExecuteContext::pushLeanFrame(Frame& caller, Function* fn, const DecodedInsn& d, std::size_t first,
+                                                                  Value* args)
 {
-    // the arguments are the callee's locals; found from the first of them
-    // when they do not cross into the next block
-    constexpr std::size_t Mask = ~(SlotStack::BlockSize - 1);
     const auto locals = static_cast<std::uint32_t>(m_locals.size() - first);
-    Value* const args = locals > 0 && (first & Mask) == ((first + locals - 1) & Mask) ? &m_locals[first] : nullptr;
     std::int32_t saved = m_vm.offset();
     if (d.leanArgument >= 0) {
         // by-value arguments were allocated one after another downwards: the
@@ -1618,11 +1625,12 @@ bool ExecuteContext::elementPointer(DecodedInsn& d, Value* reg, Value* aggregate
         argc > m_locals.size() || hasWpCallback() || (m_maxCallDepth != 0 && m_frames.size() >= m_maxCallDepth))
         return nullptr;
     const std::size_t first = m_locals.size() - argc;
+    Value* const args = argumentBlock(first);
     for (unsigned i = 0; i < argc; ++i) {
-        if (ValueAccess::type(m_locals[first + i]) != d.argumentTypes[i])
+        if (ValueAccess::type(args ? args[i] : m_locals[first + i]) != d.argumentTypes[i])
             return nullptr;
     }
-    pushLeanFrame(frame, d.callee, d, first);
+    pushLeanFrame(frame, d.callee, d, first, args);
     return &m_frames.front();
 }
 
@@ -1679,7 +1687,7 @@ bool ExecuteContext::checkedCall(Frame& frame, FrameSlots& slots, DecodedInsn& d
         }
     }
     if (d.leanCall && !hasWpCallback() && (m_maxCallDepth == 0 || m_frames.size() < m_maxCallDepth)) {
-        pushLeanFrame(frame, fn, d, first);
+        pushLeanFrame(frame, fn, d, first, argumentBlock(first));
         return true;
     }
     if (!pushFrame(fn, frame.kind, argc))
