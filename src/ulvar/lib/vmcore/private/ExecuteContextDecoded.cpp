@@ -913,7 +913,6 @@ struct TurnStep {
     // variables added meanwhile ends the turns
     const bool persHandlers = hasPersHandlers();
     const unsigned blocked = h.storeInRun ? blockedStores() : 0u;
-    // Each step goes straight on to the code of the next one's kind.
     // Each step goes straight on to the code of the next one's kind; armed
     // sequences whose places were found good below go to code without those
     // checks.
@@ -1115,10 +1114,6 @@ void ExecuteContext::runDecoded(Frame& first)
                 run = d->run;
                 return true;
             };
-            // After a call or a return, the run of the frame now current
-            // begins at once when the frame's slots and decoded form are the
-            // ones it keeps and nothing would happen between the two runs
-            // (what the end of this turn and the next one's start look at).
             // the frame now current, its slots and decoded form known good
             const auto become = [&](Frame* next, FunctionPrivate* nf, DecodedRoutine* nc)
                                     __attribute__((always_inline)) {
@@ -1141,6 +1136,10 @@ void ExecuteContext::runDecoded(Frame& first)
                        nc->version == nf->codeVersion.load(std::memory_order_acquire) && pc < nc->size &&
                        nc->insns[pc].opcode < RunnerCount;
             };
+            // After a call or a return, the run of the frame now current
+            // begins at once when the frame's slots and decoded form are the
+            // ones it keeps and nothing would happen between the two runs
+            // (what the end of this turn and the next one's start look at).
             // After a call or a return, the run of the frame now current
             // begins at once when the frame's slots and decoded form are the
             // ones it keeps and nothing would happen between the two runs
@@ -1549,8 +1548,8 @@ bool ExecuteContext::elementPointer(DecodedInsn& d, Value* reg, Value* aggregate
 
 // What pushFrame does for a routine whose locals are its parameters, with
 // what depends only on the routine and the argument types taken from the site.
-[[gnu::always_inline]] inline void ExecuteContext::pushLeanFrame(Frame& caller, Function* fn, const DecodedInsn& d, std::size_t first,
-                                                                  Value* args)
+[[gnu::always_inline]] inline void ExecuteContext::pushLeanFrame(Frame& caller, Function* fn, const DecodedInsn& d,
+                                                                  std::size_t first, Value* args)
 {
     const auto locals = static_cast<std::uint32_t>(m_locals.size() - first);
     std::int32_t saved = m_vm.offset();
