@@ -216,12 +216,23 @@ public:
     const Frame& back() const { return slot(0); }
     // the frame i below the current one (0: the current one)
     Frame& fromTop(std::size_t i) const { return slot(m_size - 1 - i); }
-    // the frame below the current one, or null
-    Frame* second() const { return m_size >= 2 ? &slot(m_size - 2) : nullptr; }
+    // the frame below the current one, or null; the record before the
+    // current one unless the current one begins a block
+    Frame* second() const
+    {
+        if (m_size < 2)
+            return nullptr;
+        return (m_size - 1) & (BlockSize - 1) ? m_top - 1 : &slot(m_size - 2);
+    }
 
     // a new current frame, holding whatever its record held last (the caller sets it)
     [[gnu::always_inline]] Frame& pushFront()
     {
+        if (m_size & (BlockSize - 1)) [[likely]] {
+            // the record after the current one, in the same block
+            ++m_size;
+            return *++m_top;
+        }
         if (m_size == m_blocks.size() * BlockSize)
             addBlock();
         m_top = &slot(m_size++);
