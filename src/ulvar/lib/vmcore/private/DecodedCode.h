@@ -233,6 +233,13 @@ struct ValueAccess {
         std::memcpy(&x, storage(v), sizeof x);
         return x;
     }
+    // the number in a value's own storage (its data is not null)
+    [[gnu::always_inline]] static double numAt(const Value& v)
+    {
+        double x;
+        std::memcpy(&x, v.m_data, sizeof x);
+        return x;
+    }
     [[gnu::always_inline]] static bool truth(const Value& v)
     {
         bool b;

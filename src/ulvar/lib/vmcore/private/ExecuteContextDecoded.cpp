@@ -582,8 +582,9 @@ template <std::uint8_t Fuse, std::uint8_t Op, bool LoadX, bool LoadY, bool Check
     // a load needs its variable's storage
     if (Checked && !armedPlacesHold(Fuse == DecodedInsn::FuseStore, LoadX, LoadY, x, y, target, a, blocked))
         return ArmedFailed;
-    const double u = ValueAccess::num(*x);
-    const double v = ValueAccess::num(*y);
+    // a loaded source has storage of its own (checked above, or before the turns)
+    const double u = LoadX ? ValueAccess::numAt(*x) : ValueAccess::num(*x);
+    const double v = LoadY ? ValueAccess::numAt(*y) : ValueAccess::num(*y);
     Type* resultType = a.armedResult;
     if constexpr (Fuse == DecodedInsn::FuseBranch) {
         const bool truth = fusedTruth(op, u, v);
