@@ -222,6 +222,18 @@ TEST_F(RunnerTest, ProgramsLeaveTheirResults)
          "NUM q; NUM zero := 8; NUM turns; VOID main() FOR (NUM i := 0; i < 100; i := i + 1) q := 8 / zero; "
          "zero := zero - 1; turns := turns + 1; ENDFOR END",
          {{"q", 8}, {"turns", 8}, {"zero", 0}}, Error, "err_divzero"},
+        // a fused test whose branch is not taken runs the jump past the
+        // other branch with it; a call's arguments and registers vary in count
+        {"IF, ELSEIF and ELSE in a loop, each branch taken on some turns",
+         "NUM a; NUM b; NUM c; VOID main() FOR (NUM i := 0; i < 30; i := i + 1) IF (i < 10) a := a + i; "
+         "ELSEIF (i < 20) b := b + i; ELSE c := c + i; ENDIF ENDFOR END",
+         {{"a", 45}, {"b", 145}, {"c", 245}}, Finished, nullptr},
+        {"routines with one to many registers and no to four arguments, called in a loop",
+         "NUM one() RETURN 1; END\nNUM id(NUM x) RETURN x; END\n"
+         "NUM mix(NUM a, NUM b, NUM c, NUM d) RETURN (a + b) * (c - d) + (a * d - b * c) * (a + d); END\n"
+         "NUM s; NUM m; VOID main() FOR (NUM i := 0; i < 200; i := i + 1) s := s + one() + id(i); "
+         "m := m + mix(i, 1, 2, 3); ENDFOR END",
+         {{"s", 20100}, {"m", 8058100}}, Finished, nullptr},
         {"DIV and MOD signs",
          "NUM a; NUM b; NUM c; NUM d; NUM e; VOID main() a := -7 DIV 2; b := -7 MOD 2; c := 7 DIV -2; "
          "d := 7 MOD -2; e := 7 / 2; END",

@@ -81,12 +81,16 @@ struct DecodedInsn {
     bool quick = false;
     // an operator on three registers (none the void register 0)
     bool quickOperator = false;
+    // none of the paths above (fusion, quick, a jump inside the routine,
+    // quickOperator) applies: the run loop goes straight to the opcode
+    bool plain = false;
     std::uint32_t armedRegister[3] = {};
     bool armedLoads[2] = {};
     bool armedIfTrue = false;
     std::int32_t armedDisplacement = 0;
-    // a fused store followed by an unconditional jump inside the routine
-    // (a loop's step and its way back): the jump runs with it
+    // a fused store or branch followed by an unconditional jump inside the
+    // routine (a loop's step and its way back, the jump past an else): the
+    // jump runs with it when the sequence goes on
     bool armedThenJump = false;
     // an unconditional jump back to a fused branch whose run reaches this
     // jump: a loop whose every turn is one run (see ExecuteContext::loopTurns)
@@ -164,11 +168,26 @@ struct DecodedRoutine {
     std::vector<DecodedInsn> insns;
 };
 
+// Where a frame's value slots are: the stack positions of its first register
+// and first local, and, when they lie in one block, the slot before the first
+// register (register 1 is firstRegister[1]) and the first local, with how many
+// of each are found from there (0: none).
+struct SlotPlaces {
+    std::uint32_t regBase = 0;
+    std::uint32_t localBase = 0;
+    Value* firstRegister = nullptr;
+    Value* firstLocal = nullptr;
+    std::uint32_t registers = 0;
+    std::uint32_t locals = 0;
+};
+
 // The value slots of one frame: its registers and its locals by number.
-struct FrameSlots {
+struct FrameSlots : SlotPlaces {
     FrameSlots(SlotStack& registers, SlotStack& locals, std::uint32_t regBase, std::uint32_t localBase)
-        : registerStack(registers), localStack(locals), regBase(regBase), localBase(localBase)
+        : registerStack(registers), localStack(locals)
     {
+        this->regBase = regBase;
+        this->localBase = localBase;
     }
     // The frame's registers, and its locals, are often in one block: then
     // they are found from their first one.
@@ -196,20 +215,13 @@ struct FrameSlots {
 
     SlotStack& registerStack;
     SlotStack& localStack;
-    std::uint32_t regBase;
-    std::uint32_t localBase;
-    // register 1 is firstRegister[1]
-    Value* firstRegister = nullptr;
-    Value* firstLocal = nullptr;
-    std::uint32_t registers = 0;
-    std::uint32_t locals = 0;
 };
 
 // Unchecked access to a value's parts for the typed paths of the virtual
 // machine; every caller has tested the type first.
 struct ValueAccess {
-    static Type* type(const Value& v) { return v.m_type; }
-    static void* data(const Value& v) { return v.m_data; }
+    [[gnu::always_inline]] static Type* type(const Value& v) { return v.m_type; }
+    [[gnu::always_inline]] static void* data(const Value& v) { return v.m_data; }
     [[gnu::always_inline]] static const void* storage(const Value& v)
     {
         return v.m_data ? v.m_data : static_cast<const void*>(&v.m_immediate);
@@ -221,6 +233,13 @@ struct ValueAccess {
         std::memcpy(&x, storage(v), sizeof x);
         return x;
     }
+    // the number in a value's own storage (its data is not null)
+    [[gnu::always_inline]] static double numAt(const Value& v)
+    {
+        double x;
+        std::memcpy(&x, v.m_data, sizeof x);
+        return x;
+    }
     [[gnu::always_inline]] static bool truth(const Value& v)
     {
         bool b;
@@ -228,13 +247,13 @@ struct ValueAccess {
         return b;
     }
     // a fresh result of that type holding the number (as the operators leave it)
-    static void setNumResult(Value& v, Type* type, double x)
+    [[gnu::always_inline]] static void setNumResult(Value& v, Type* type, double x)
     {
         v.m_type = type;
         v.m_data = nullptr;
         v.m_immediate.num = x;
     }
-    static void setBoolResult(Value& v, Type* type, bool b)
+    [[gnu::always_inline]] static void setBoolResult(Value& v, Type* type, bool b)
     {
         v.m_type = type;
         v.m_data = nullptr;
@@ -242,7 +261,7 @@ struct ValueAccess {
         v.m_immediate.truth = b;
     }
     // a register loaded with a copy of a scalar of size bytes
-    static void loadScalar(Value& to, const Value& from, std::uint32_t size)
+    [[gnu::always_inline]] static void loadScalar(Value& to, const Value& from, std::uint32_t size)
     {
         to.m_type = from.m_type;
         to.m_data = nullptr;
@@ -255,7 +274,7 @@ struct ValueAccess {
     // the routine a routine value holds in its immediate word
     static Function* function(const Value& v) { return v.m_immediate.function; }
     // a view of the storage at data
-    static void view(Value& v, Type* type, void* data)
+    [[gnu::always_inline]] static void view(Value& v, Type* type, void* data)
     {
         v.m_type = type;
         v.m_data = data;

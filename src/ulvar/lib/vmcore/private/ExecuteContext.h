@@ -139,29 +139,23 @@ private:
     std::function<Signature> m_function;
 };
 
-// One active routine call.
-struct Frame {
+// One active routine call. Its slot places (regBase and localBase always;
+// the others as FrameSlots::cache finds them, kept for the frame's life since
+// slots keep their addresses, valid while slotsFor is the frame's routine).
+struct Frame : SlotPlaces {
     // where the routine called from this frame leaves its result
     Value retValue;
     // 1 for trap routines and everything they call
     std::int32_t kind = 0;
     std::int32_t savedStack = 0;
-    std::uint32_t regBase = 0;
-    std::uint32_t localBase = 0;
     std::uint32_t pc = 0;
     // the instruction whose error the handler is handling, or -1
     std::int32_t errPc = -1;
     Function* fn = nullptr;
     // the routine's decoded instructions, found at the frame's first instruction
     DecodedRoutine* code = nullptr;
-    // Where the frame's registers and locals are found (FrameSlots::cache),
-    // kept for the frame's life: slots keep their addresses. Valid while
-    // slotsFor is the frame's routine.
+    // the routine the slot places beyond regBase and localBase were found for
     const Function* slotsFor = nullptr;
-    Value* firstRegister = nullptr;
-    Value* firstLocal = nullptr;
-    std::uint32_t registers = 0;
-    std::uint32_t locals = 0;
     // the registers are in one block, and so are the locals when there are any
     bool flat = false;
 };
@@ -222,12 +216,23 @@ public:
     const Frame& back() const { return slot(0); }
     // the frame i below the current one (0: the current one)
     Frame& fromTop(std::size_t i) const { return slot(m_size - 1 - i); }
-    // the frame below the current one, or null
-    Frame* second() const { return m_size >= 2 ? &slot(m_size - 2) : nullptr; }
+    // the frame below the current one, or null; the record before the
+    // current one unless the current one begins a block
+    Frame* second() const
+    {
+        if (m_size < 2)
+            return nullptr;
+        return (m_size - 1) & (BlockSize - 1) ? m_top - 1 : &slot(m_size - 2);
+    }
 
     // a new current frame, holding whatever its record held last (the caller sets it)
     [[gnu::always_inline]] Frame& pushFront()
     {
+        if (m_size & (BlockSize - 1)) [[likely]] {
+            // the record after the current one, in the same block
+            ++m_size;
+            return *++m_top;
+        }
         if (m_size == m_blocks.size() * BlockSize)
             addBlock();
         m_top = &slot(m_size++);
@@ -260,7 +265,7 @@ public:
     const_reverse_iterator rend() const { return const_reverse_iterator(this, m_size); }
 
 private:
-    Frame& slot(std::size_t i) const { return m_blocks[i >> BlockBits][i & (BlockSize - 1)]; }
+    [[gnu::always_inline]] Frame& slot(std::size_t i) const { return m_blocks[i >> BlockBits][i & (BlockSize - 1)]; }
     [[gnu::noinline]] void addBlock() { m_blocks.push_back(std::make_unique<Frame[]>(BlockSize)); }
 
     std::vector<std::unique_ptr<Frame[]>> m_blocks;
@@ -455,7 +460,7 @@ public:
     bool interruptsDisabled() const { return m_interruptsDisabled.load(std::memory_order_relaxed); }
     void setInterruptsDisabled(bool disabled);
     RequestQueue& requests() { return m_requests; }
-    bool hasPersHandlers() const { return m_persHandlers.load(std::memory_order_relaxed) != 0; }
+    [[gnu::always_inline]] bool hasPersHandlers() const { return m_persHandlers.load(std::memory_order_relaxed) != 0; }
     // runs the trap routines of pending interrupts; between instructions only
     void processInterrupts();
     // handlers of one kind whose data matches, not sleeping (a copy of the variables)
@@ -571,8 +576,9 @@ private:
     template <std::uint8_t Fuse, std::uint8_t Op, bool LoadX, bool LoadY>
     static int armedStep(ExecuteContext& context, Value* registers, Value* firstLocal,
                           const DecodedInsn& first, unsigned blocked);
-    // the same with the sources and the store's target found
-    template <std::uint8_t Fuse, std::uint8_t Op, bool LoadX, bool LoadY>
+    // the same with the sources and the store's target found; without
+    // Checked, the types and storage of the three were found good before
+    template <std::uint8_t Fuse, std::uint8_t Op, bool LoadX, bool LoadY, bool Checked = true>
     static int placedStep(ExecuteContext& context, Value* registers, Value* x, Value* y, Value* target,
                           const DecodedInsn& first, unsigned blocked);
     int runPlaced(Value* registers, Value* x, Value* y, Value* target, const DecodedInsn& first,
@@ -581,14 +587,14 @@ private:
     // A store's target that keeps it from its typed path: constants fail
     // after the write, persistent variables may raise their change
     // interrupts (both on the runner).
-    bool storeTargetBlocked(const DecodedInsn& d) const
+    [[gnu::always_inline]] bool storeTargetBlocked(const DecodedInsn& d) const
     {
         return d.var[0] ? (d.targetFlags & DecodedInsn::ConstTarget) ||
                               ((d.targetFlags & DecodedInsn::PersTarget) && hasPersHandlers())
                         : hasPersHandlers();
     }
     // what keeps the stores of armed sequences from their typed paths now
-    unsigned blockedStores() const
+    [[gnu::always_inline]] unsigned blockedStores() const
     {
         return (storeHook || hasWpCallback() ? unsigned(DecodedInsn::BlockedByHooks) : 0u) |
                (hasPersHandlers() ? unsigned(DecodedInsn::BlockedByPersHandlers) : 0u);
@@ -615,9 +621,13 @@ private:
     bool quickStep(DecodedInsn& insn, Value* first, Value* second);
     bool pushArgument(FrameSlots& slots, DecodedInsn& insn);
     bool callRoutine(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
+    // the lean frame pushed when the site's last checks still hold, else null
+    Frame* leanCall(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
     // the call with every check of the call runner
     bool checkedCall(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
-    void pushLeanFrame(Frame& caller, Function* fn, const DecodedInsn& insn, std::size_t first);
+    // args: the arguments when they lie in one block (argumentBlock), else null
+    void pushLeanFrame(Frame& caller, Function* fn, const DecodedInsn& insn, std::size_t first, Value* args);
+    Value* argumentBlock(std::size_t first);
     bool returnValue(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
     // with stepStore, a store after the pop runs at once as a step of its own
     bool popResult(Frame& frame, FrameSlots& slots, DecodedInsn& insn, bool stepStore = true);

@@ -29,7 +29,7 @@ namespace {
 constexpr double TwoTo63 = 9223372036854775808.0;
 
 // the integral test of the number operators: truncation gives the number back
-inline bool isIntegral(double x)
+[[gnu::always_inline]] inline bool isIntegral(double x)
 {
     if (!(x > -TwoTo63 && x < TwoTo63))
         return false;
@@ -220,12 +220,12 @@ void markRuns(DecodedRoutine& code)
 }
 
 // the NUM operators fused sequences take (add, subtract, multiply; the comparisons)
-inline double fusedNumber(FastOp op, double u, double v)
+[[gnu::always_inline]] inline double fusedNumber(FastOp op, double u, double v)
 {
     return op == FastOp::NumAdd ? u + v : op == FastOp::NumSub ? u - v : u * v;
 }
 
-inline bool fusedTruth(FastOp op, double u, double v)
+[[gnu::always_inline]] inline bool fusedTruth(FastOp op, double u, double v)
 {
     switch (op) {
     case FastOp::NumLt:
@@ -337,8 +337,11 @@ void markFusions(DecodedRoutine& code)
                    last.kind[2] == FieldRegister && last.field[2] == op.field[0]) {
             // only jumps that land inside the routine
             const std::int64_t target = std::int64_t(k + 4) + last.displacement;
-            if (target >= 0 && static_cast<std::uint64_t>(target) <= size)
+            if (target >= 0 && static_cast<std::uint64_t>(target) <= size) {
                 a.fuse = DecodedInsn::FuseBranch;
+                // the jump over the other branch when this one is not taken
+                a.armedThenJump = k + 4 < size && code.insns[k + 4].target >= 0;
+            }
         }
     }
     for (std::size_t k = 0; k < size; ++k) {
@@ -365,8 +368,10 @@ void markFusions(DecodedRoutine& code)
         const DecodedInsn& head = code.insns[static_cast<std::size_t>(j.target)];
         j.loopBack = head.fuse == DecodedInsn::FuseBranch && k - static_cast<std::size_t>(j.target) < head.run;
     }
-    for (DecodedInsn& d : code.insns)
+    for (DecodedInsn& d : code.insns) {
         d.storeInRun = false;
+        d.plain = d.fuse == DecodedInsn::FuseNone && !d.quick && d.target < 0 && !d.quickOperator;
+    }
     for (std::size_t k = 0; k < size; ++k) {
         if (code.insns[k].fuse != DecodedInsn::FuseStore)
             continue;
@@ -552,22 +557,34 @@ template <bool LoadX, bool LoadY>
         armedLoad<LoadY>(registers[a.armedRegister[1]], y, ValueAccess::type(y), v);
 }
 
+// The checks of an armed sequence that depend on its sources and target
+// alone: the types it was armed with, storage for loads and for the store,
+// and nothing that keeps the store from its typed path.
+[[gnu::always_inline]] inline bool armedPlacesHold(bool store, bool loadX, bool loadY, const Value* x,
+                                                   const Value* y, const Value* target, const DecodedInsn& a,
+                                                   unsigned blocked)
+{
+    if (ValueAccess::type(*x) != a.armedLeft || ValueAccess::type(*y) != a.armedRight ||
+        (loadX && !ValueAccess::data(*x)) || (loadY && !ValueAccess::data(*y)))
+        return false;
+    return !store || (ValueAccess::data(*target) && ValueAccess::type(*target) == a.armedResult &&
+                      !(blocked & a.armedBlockedBy));
+}
+
 // An armed sequence of one shape: the checks that can fail for the operand
 // types it was armed with, then the effects of its four instructions.
-template <std::uint8_t Fuse, std::uint8_t Op, bool LoadX, bool LoadY>
+template <std::uint8_t Fuse, std::uint8_t Op, bool LoadX, bool LoadY, bool Checked>
 [[gnu::always_inline]] inline int ExecuteContext::placedStep(ExecuteContext& context, Value* registers, Value* x,
                                                               Value* y, Value* target, const DecodedInsn& a,
                                                               unsigned blocked)
 {
     constexpr auto op = static_cast<FastOp>(Op);
-    Type* xType = ValueAccess::type(*x);
-    Type* yType = ValueAccess::type(*y);
     // a load needs its variable's storage
-    if (xType != a.armedLeft || yType != a.armedRight || (LoadX && !ValueAccess::data(*x)) ||
-        (LoadY && !ValueAccess::data(*y)))
+    if (Checked && !armedPlacesHold(Fuse == DecodedInsn::FuseStore, LoadX, LoadY, x, y, target, a, blocked))
         return ArmedFailed;
-    const double u = ValueAccess::num(*x);
-    const double v = ValueAccess::num(*y);
+    // a loaded source has storage of its own (checked above, or before the turns)
+    const double u = LoadX ? ValueAccess::numAt(*x) : ValueAccess::num(*x);
+    const double v = LoadY ? ValueAccess::numAt(*y) : ValueAccess::num(*y);
     Type* resultType = a.armedResult;
     if constexpr (Fuse == DecodedInsn::FuseBranch) {
         const bool truth = fusedTruth(op, u, v);
@@ -582,8 +599,6 @@ template <std::uint8_t Fuse, std::uint8_t Op, bool LoadX, bool LoadY>
         void* data;
         if constexpr (Fuse == DecodedInsn::FuseStore) {
             data = ValueAccess::data(*target);
-            if (!data || ValueAccess::type(*target) != resultType || (blocked & a.armedBlockedBy))
-                return ArmedFailed;
         } else {
             data = context.m_vm.allocScalar(8);
             if (!data)
@@ -759,6 +774,58 @@ namespace {
 
 } // namespace
 
+// Every armed shape by its number (as armedShapeFor numbers them), each as
+// X(number, fusion, operator, source x loaded, source y loaded).
+#define ULVAR_TURN_SHAPES(X) \
+    X(1, DecodedInsn::FuseStore, FastOp::NumAdd, false, false) \
+    X(2, DecodedInsn::FuseStore, FastOp::NumAdd, false, true) \
+    X(3, DecodedInsn::FuseStore, FastOp::NumAdd, true, false) \
+    X(4, DecodedInsn::FuseStore, FastOp::NumAdd, true, true) \
+    X(5, DecodedInsn::FuseStore, FastOp::NumSub, false, false) \
+    X(6, DecodedInsn::FuseStore, FastOp::NumSub, false, true) \
+    X(7, DecodedInsn::FuseStore, FastOp::NumSub, true, false) \
+    X(8, DecodedInsn::FuseStore, FastOp::NumSub, true, true) \
+    X(9, DecodedInsn::FuseStore, FastOp::NumMul, false, false) \
+    X(10, DecodedInsn::FuseStore, FastOp::NumMul, false, true) \
+    X(11, DecodedInsn::FuseStore, FastOp::NumMul, true, false) \
+    X(12, DecodedInsn::FuseStore, FastOp::NumMul, true, true) \
+    X(13, DecodedInsn::FusePush, FastOp::NumAdd, false, false) \
+    X(14, DecodedInsn::FusePush, FastOp::NumAdd, false, true) \
+    X(15, DecodedInsn::FusePush, FastOp::NumAdd, true, false) \
+    X(16, DecodedInsn::FusePush, FastOp::NumAdd, true, true) \
+    X(17, DecodedInsn::FusePush, FastOp::NumSub, false, false) \
+    X(18, DecodedInsn::FusePush, FastOp::NumSub, false, true) \
+    X(19, DecodedInsn::FusePush, FastOp::NumSub, true, false) \
+    X(20, DecodedInsn::FusePush, FastOp::NumSub, true, true) \
+    X(21, DecodedInsn::FusePush, FastOp::NumMul, false, false) \
+    X(22, DecodedInsn::FusePush, FastOp::NumMul, false, true) \
+    X(23, DecodedInsn::FusePush, FastOp::NumMul, true, false) \
+    X(24, DecodedInsn::FusePush, FastOp::NumMul, true, true) \
+    X(25, DecodedInsn::FuseBranch, FastOp::NumLt, false, false) \
+    X(26, DecodedInsn::FuseBranch, FastOp::NumLt, false, true) \
+    X(27, DecodedInsn::FuseBranch, FastOp::NumLt, true, false) \
+    X(28, DecodedInsn::FuseBranch, FastOp::NumLt, true, true) \
+    X(29, DecodedInsn::FuseBranch, FastOp::NumLe, false, false) \
+    X(30, DecodedInsn::FuseBranch, FastOp::NumLe, false, true) \
+    X(31, DecodedInsn::FuseBranch, FastOp::NumLe, true, false) \
+    X(32, DecodedInsn::FuseBranch, FastOp::NumLe, true, true) \
+    X(33, DecodedInsn::FuseBranch, FastOp::NumGt, false, false) \
+    X(34, DecodedInsn::FuseBranch, FastOp::NumGt, false, true) \
+    X(35, DecodedInsn::FuseBranch, FastOp::NumGt, true, false) \
+    X(36, DecodedInsn::FuseBranch, FastOp::NumGt, true, true) \
+    X(37, DecodedInsn::FuseBranch, FastOp::NumGe, false, false) \
+    X(38, DecodedInsn::FuseBranch, FastOp::NumGe, false, true) \
+    X(39, DecodedInsn::FuseBranch, FastOp::NumGe, true, false) \
+    X(40, DecodedInsn::FuseBranch, FastOp::NumGe, true, true) \
+    X(41, DecodedInsn::FuseBranch, FastOp::NumEq, false, false) \
+    X(42, DecodedInsn::FuseBranch, FastOp::NumEq, false, true) \
+    X(43, DecodedInsn::FuseBranch, FastOp::NumEq, true, false) \
+    X(44, DecodedInsn::FuseBranch, FastOp::NumEq, true, true) \
+    X(45, DecodedInsn::FuseBranch, FastOp::NumNe, false, false) \
+    X(46, DecodedInsn::FuseBranch, FastOp::NumNe, false, true) \
+    X(47, DecodedInsn::FuseBranch, FastOp::NumNe, true, false) \
+    X(48, DecodedInsn::FuseBranch, FastOp::NumNe, true, true)
+
 namespace {
 
 // One step of a loop's turn with its operands found in the frame: an armed
@@ -847,71 +914,43 @@ struct TurnStep {
     // variables added meanwhile ends the turns
     const bool persHandlers = hasPersHandlers();
     const unsigned blocked = h.storeInRun ? blockedStores() : 0u;
-    // Each step goes straight on to the code of the next one's kind.
-    static const void* const kinds[TurnStep::Kinds] = {
-        &&unknown,
-        &&shape1,
-        &&shape2,
-        &&shape3,
-        &&shape4,
-        &&shape5,
-        &&shape6,
-        &&shape7,
-        &&shape8,
-        &&shape9,
-        &&shape10,
-        &&shape11,
-        &&shape12,
-        &&shape13,
-        &&shape14,
-        &&shape15,
-        &&shape16,
-        &&shape17,
-        &&shape18,
-        &&shape19,
-        &&shape20,
-        &&shape21,
-        &&shape22,
-        &&shape23,
-        &&shape24,
-        &&shape25,
-        &&shape26,
-        &&shape27,
-        &&shape28,
-        &&shape29,
-        &&shape30,
-        &&shape31,
-        &&shape32,
-        &&shape33,
-        &&shape34,
-        &&shape35,
-        &&shape36,
-        &&shape37,
-        &&shape38,
-        &&shape39,
-        &&shape40,
-        &&shape41,
-        &&shape42,
-        &&shape43,
-        &&shape44,
-        &&shape45,
-        &&shape46,
-        &&shape47,
-        &&shape48,
-        // 49 to 63: no kind
-        &&unknown, &&unknown, &&unknown, &&unknown, &&unknown, &&unknown, &&unknown, &&unknown,
-        &&unknown, &&unknown, &&unknown, &&unknown, &&unknown, &&unknown, &&unknown,
-        &&quick,
-        &&binary,
-        &&load,
-        &&move,
-        &&store,
-        &&element,
-    };
+    // Each step goes straight on to the code of the next one's kind; armed
+    // sequences whose places were found good below go to code without those
+    // checks.
+#define ULVAR_TURN_LABEL(n, fuse, op, loadX, loadY) &&shape##n,
+#define ULVAR_PLACED_LABEL(n, fuse, op, loadX, loadY) &&placed##n,
+#define ULVAR_TURN_KINDS(label)                                                                              \
+    {                                                                                                         \
+        &&unknown, ULVAR_TURN_SHAPES(label)                                                                   \
+        /* 49 to 63: no kind */                                                                               \
+        &&unknown, &&unknown, &&unknown, &&unknown, &&unknown, &&unknown, &&unknown, &&unknown, &&unknown,    \
+        &&unknown, &&unknown, &&unknown, &&unknown, &&unknown, &&unknown, &&quick, &&binary, &&load, &&move,   \
+        &&store, &&element,                                                                                   \
+    }
+    static const void* const kinds[TurnStep::Kinds] = ULVAR_TURN_KINDS(ULVAR_TURN_LABEL);
+    static const void* const placedKinds[TurnStep::Kinds] = ULVAR_TURN_KINDS(ULVAR_PLACED_LABEL);
+#undef ULVAR_TURN_KINDS
+#undef ULVAR_PLACED_LABEL
+#undef ULVAR_TURN_LABEL
     // numbered as armedShapeFor numbers them
     static_assert(BranchShapes + 24 == 49 && TurnStep::Quick > 49);
+    // Nothing but the turns runs while they last, and they change no value's
+    // type or storage except through what the steps write: registers, and
+    // the data of the stores' targets. When no step writes anything else, the
+    // armed sequences' sources and targets keep what they have now.
+    bool placesHold = true;
+    for (unsigned i = 0; i < count && placesHold; ++i) {
+        const TurnStep& s = steps[i];
+        const DecodedInsn& d = *s.d;
+        if (s.kind < TurnStep::Quick)
+            placesHold = armedPlacesHold(d.fuse == DecodedInsn::FuseStore, d.armedLoads[0], d.armedLoads[1],
+                                         s.place[0], s.place[1], s.place[2], d, blocked);
+        else if (d.opcode != OpcodeStore)
+            placesHold = d.kind[0] == FieldRegister;
+    }
+    const void* const* const table = placesHold ? placedKinds : kinds;
     for (unsigned i = 0; i < count; ++i)
-        steps[i].code = kinds[steps[i].kind];
+        steps[i].code = table[steps[i].kind];
     // the turns leave the steps before the jump back when they stop short of it
     steps[count].code = end == back ? &&turned : &&stopped;
     const std::uint32_t version = code.version;
@@ -929,55 +968,11 @@ struct TurnStep {
     shape##n : done = placedStep<fuse, opCode(op), loadX, loadY>(*this, registers, step->place[0],        \
                                                                       step->place[1], step->place[2], *step->d, \
                                                                       blocked);                               \
+    goto armed;                                                                                               \
+    placed##n : done = placedStep<fuse, opCode(op), loadX, loadY, false>(                                     \
+        *this, registers, step->place[0], step->place[1], step->place[2], *step->d, blocked);                 \
     goto armed;
-    ULVAR_TURN_SHAPE(1, DecodedInsn::FuseStore, FastOp::NumAdd, false, false)
-    ULVAR_TURN_SHAPE(2, DecodedInsn::FuseStore, FastOp::NumAdd, false, true)
-    ULVAR_TURN_SHAPE(3, DecodedInsn::FuseStore, FastOp::NumAdd, true, false)
-    ULVAR_TURN_SHAPE(4, DecodedInsn::FuseStore, FastOp::NumAdd, true, true)
-    ULVAR_TURN_SHAPE(5, DecodedInsn::FuseStore, FastOp::NumSub, false, false)
-    ULVAR_TURN_SHAPE(6, DecodedInsn::FuseStore, FastOp::NumSub, false, true)
-    ULVAR_TURN_SHAPE(7, DecodedInsn::FuseStore, FastOp::NumSub, true, false)
-    ULVAR_TURN_SHAPE(8, DecodedInsn::FuseStore, FastOp::NumSub, true, true)
-    ULVAR_TURN_SHAPE(9, DecodedInsn::FuseStore, FastOp::NumMul, false, false)
-    ULVAR_TURN_SHAPE(10, DecodedInsn::FuseStore, FastOp::NumMul, false, true)
-    ULVAR_TURN_SHAPE(11, DecodedInsn::FuseStore, FastOp::NumMul, true, false)
-    ULVAR_TURN_SHAPE(12, DecodedInsn::FuseStore, FastOp::NumMul, true, true)
-    ULVAR_TURN_SHAPE(13, DecodedInsn::FusePush, FastOp::NumAdd, false, false)
-    ULVAR_TURN_SHAPE(14, DecodedInsn::FusePush, FastOp::NumAdd, false, true)
-    ULVAR_TURN_SHAPE(15, DecodedInsn::FusePush, FastOp::NumAdd, true, false)
-    ULVAR_TURN_SHAPE(16, DecodedInsn::FusePush, FastOp::NumAdd, true, true)
-    ULVAR_TURN_SHAPE(17, DecodedInsn::FusePush, FastOp::NumSub, false, false)
-    ULVAR_TURN_SHAPE(18, DecodedInsn::FusePush, FastOp::NumSub, false, true)
-    ULVAR_TURN_SHAPE(19, DecodedInsn::FusePush, FastOp::NumSub, true, false)
-    ULVAR_TURN_SHAPE(20, DecodedInsn::FusePush, FastOp::NumSub, true, true)
-    ULVAR_TURN_SHAPE(21, DecodedInsn::FusePush, FastOp::NumMul, false, false)
-    ULVAR_TURN_SHAPE(22, DecodedInsn::FusePush, FastOp::NumMul, false, true)
-    ULVAR_TURN_SHAPE(23, DecodedInsn::FusePush, FastOp::NumMul, true, false)
-    ULVAR_TURN_SHAPE(24, DecodedInsn::FusePush, FastOp::NumMul, true, true)
-    ULVAR_TURN_SHAPE(25, DecodedInsn::FuseBranch, FastOp::NumLt, false, false)
-    ULVAR_TURN_SHAPE(26, DecodedInsn::FuseBranch, FastOp::NumLt, false, true)
-    ULVAR_TURN_SHAPE(27, DecodedInsn::FuseBranch, FastOp::NumLt, true, false)
-    ULVAR_TURN_SHAPE(28, DecodedInsn::FuseBranch, FastOp::NumLt, true, true)
-    ULVAR_TURN_SHAPE(29, DecodedInsn::FuseBranch, FastOp::NumLe, false, false)
-    ULVAR_TURN_SHAPE(30, DecodedInsn::FuseBranch, FastOp::NumLe, false, true)
-    ULVAR_TURN_SHAPE(31, DecodedInsn::FuseBranch, FastOp::NumLe, true, false)
-    ULVAR_TURN_SHAPE(32, DecodedInsn::FuseBranch, FastOp::NumLe, true, true)
-    ULVAR_TURN_SHAPE(33, DecodedInsn::FuseBranch, FastOp::NumGt, false, false)
-    ULVAR_TURN_SHAPE(34, DecodedInsn::FuseBranch, FastOp::NumGt, false, true)
-    ULVAR_TURN_SHAPE(35, DecodedInsn::FuseBranch, FastOp::NumGt, true, false)
-    ULVAR_TURN_SHAPE(36, DecodedInsn::FuseBranch, FastOp::NumGt, true, true)
-    ULVAR_TURN_SHAPE(37, DecodedInsn::FuseBranch, FastOp::NumGe, false, false)
-    ULVAR_TURN_SHAPE(38, DecodedInsn::FuseBranch, FastOp::NumGe, false, true)
-    ULVAR_TURN_SHAPE(39, DecodedInsn::FuseBranch, FastOp::NumGe, true, false)
-    ULVAR_TURN_SHAPE(40, DecodedInsn::FuseBranch, FastOp::NumGe, true, true)
-    ULVAR_TURN_SHAPE(41, DecodedInsn::FuseBranch, FastOp::NumEq, false, false)
-    ULVAR_TURN_SHAPE(42, DecodedInsn::FuseBranch, FastOp::NumEq, false, true)
-    ULVAR_TURN_SHAPE(43, DecodedInsn::FuseBranch, FastOp::NumEq, true, false)
-    ULVAR_TURN_SHAPE(44, DecodedInsn::FuseBranch, FastOp::NumEq, true, true)
-    ULVAR_TURN_SHAPE(45, DecodedInsn::FuseBranch, FastOp::NumNe, false, false)
-    ULVAR_TURN_SHAPE(46, DecodedInsn::FuseBranch, FastOp::NumNe, false, true)
-    ULVAR_TURN_SHAPE(47, DecodedInsn::FuseBranch, FastOp::NumNe, true, false)
-    ULVAR_TURN_SHAPE(48, DecodedInsn::FuseBranch, FastOp::NumNe, true, true)
+    ULVAR_TURN_SHAPES(ULVAR_TURN_SHAPE)
 #undef ULVAR_TURN_SHAPE
     armed:
         if (done == ArmedWentOn)
@@ -1059,6 +1054,7 @@ struct TurnStep {
 
 #undef ULVAR_ARMED_SOURCES
 #undef ULVAR_ARMED_SHAPES
+#undef ULVAR_TURN_SHAPES
 
 void ExecuteContext::runDecoded(Frame& first)
 {
@@ -1074,17 +1070,11 @@ void ExecuteContext::runDecoded(Frame& first)
         }
         FrameSlots slots(m_registers, m_locals, frame->regBase, frame->localBase);
         if (frame->slotsFor == frame->fn) {
-            slots.firstRegister = frame->firstRegister;
-            slots.firstLocal = frame->firstLocal;
-            slots.registers = frame->registers;
-            slots.locals = frame->locals;
+            static_cast<SlotPlaces&>(slots) = *frame;
         } else {
             slots.cache(f->regSize, f->vars.size());
             frame->slotsFor = frame->fn;
-            frame->firstRegister = slots.firstRegister;
-            frame->firstLocal = slots.firstLocal;
-            frame->registers = slots.registers;
-            frame->locals = slots.locals;
+            static_cast<SlotPlaces&>(*frame) = slots;
             frame->flat = slots.firstRegister && (slots.firstLocal || f->vars.empty());
         }
         // armed sequences find registers and locals from the first of each
@@ -1111,8 +1101,6 @@ void ExecuteContext::runDecoded(Frame& first)
             // between them. While anything asks for attention (an interrupt
             // waits, a pause, a stop) every instruction is a step of its own.
             unsigned run = m_attention.load(std::memory_order_relaxed) == 0 ? d->run : 1u;
-            // what blocks stores of armed sequences, the same for the whole run
-            unsigned blocked = d->storeInRun ? blockedStores() : 0u;
             // After a jump taken inside the routine, the run at its target
             // begins at once when this turn would end with nothing to do:
             // nothing asks for attention, no hook runs between instructions
@@ -1125,9 +1113,34 @@ void ExecuteContext::runDecoded(Frame& first)
                 start = to;
                 d = &code->insns[to];
                 run = d->run;
-                blocked = d->storeInRun ? blockedStores() : 0u;
                 return true;
             };
+            // the frame now current, its slots and decoded form known good
+            const auto become = [&](Frame* next, FunctionPrivate* nf, DecodedRoutine* nc)
+                                    __attribute__((always_inline)) {
+                frame = next;
+                f = nf;
+                code = nc;
+                static_cast<SlotPlaces&>(slots) = *next;
+                flat = next->flat;
+                start = next->pc;
+                d = &code->insns[start];
+                run = d->run;
+            };
+            // Whether the decoded form a frame holds is its routine's present
+            // one. The form this run goes through was made from the routine's
+            // words and is still theirs while its version stays (a recursive
+            // call, or the return from one).
+            const auto current = [&](const DecodedRoutine* nc, const FunctionPrivate* nf, std::uint32_t pc)
+                                     __attribute__((always_inline)) {
+                return nc && (nc == code || (nc->words == nf->insns.data() && nc->size == nf->insns.size())) &&
+                       nc->version == nf->codeVersion.load(std::memory_order_acquire) && pc < nc->size &&
+                       nc->insns[pc].opcode < RunnerCount;
+            };
+            // After a call or a return, the run of the frame now current
+            // begins at once when the frame's slots and decoded form are the
+            // ones it keeps and nothing would happen between the two runs
+            // (what the end of this turn and the next one's start look at).
             // After a call or a return, the run of the frame now current
             // begins at once when the frame's slots and decoded form are the
             // ones it keeps and nothing would happen between the two runs
@@ -1138,31 +1151,32 @@ void ExecuteContext::runDecoded(Frame& first)
                     return false;
                 FunctionPrivate* nf = next->fn->d();
                 DecodedRoutine* nc = next->code;
-                if (!nc || nc->fn != next->fn || nc->words != nf->insns.data() || nc->size != nf->insns.size() ||
-                    nc->version != nf->codeVersion.load(std::memory_order_acquire) || next->pc >= nc->size ||
-                    nc->insns[next->pc].opcode >= RunnerCount)
+                if (!current(nc, nf, next->pc) || nc->fn != next->fn)
                     return false;
-                frame = next;
-                f = nf;
-                code = nc;
-                slots.regBase = next->regBase;
-                slots.localBase = next->localBase;
-                slots.firstRegister = next->firstRegister;
-                slots.firstLocal = next->firstLocal;
-                slots.registers = next->registers;
-                slots.locals = next->locals;
-                flat = next->flat;
-                start = next->pc;
-                d = &code->insns[start];
-                run = d->run;
-                blocked = d->storeInRun ? blockedStores() : 0u;
+                become(next, nf, nc);
                 return true;
             };
-            for (unsigned i = 0;;) {
+            unsigned i = 0;
+            // A result pop into a register, with the run going on after it
+            // (the frame's pc is past the pop); false for any other case.
+            const auto popIntoRegister = [&]() __attribute__((always_inline)) {
+                if (!(i + 1 < run && flat && d->kind[0] == FieldRegister && d->field[0] != 0))
+                    return false;
+                Value& result = frame->retValue;
+                slots.firstRegister[d->field[0]] = result;
+                ValueAccess::setData(result, nullptr);
+                return true;
+            };
+            for (i = 0;;) {
+                if (d->plain)
+                    goto plain;
                 // only fused sequences are armed
                 // (the frame's pc is set where the run leaves them)
                 if (d->armed && flat && run - i >= 4) {
-                    const int done = runArmed(slots.firstRegister, slots.firstLocal, *d, blocked);
+                    // what blocks a store as it comes (nothing runs between
+                    // the instructions of a run)
+                    const int done = runArmed(slots.firstRegister, slots.firstLocal, *d,
+                                              d->fuse == DecodedInsn::FuseStore ? blockedStores() : 0u);
                     if (done == ArmedJumped) {
                         frame->pc = static_cast<std::uint32_t>(std::int64_t(start + i + 4) + d->armedDisplacement);
                         if (!goOnAt(frame->pc))
@@ -1217,8 +1231,9 @@ void ExecuteContext::runDecoded(Frame& first)
                     }
                     continue;
                 } else {
-                    frame->pc = start + i + 1;
                     bool done;
+                plain:
+                    frame->pc = start + i + 1;
                     if (d->quickOperator && flat) {
                         Value* registers = slots.firstRegister;
                         if (quickOperator(*d, registers[d->field[0]], registers[d->field[1]],
@@ -1230,20 +1245,34 @@ void ExecuteContext::runDecoded(Frame& first)
                         // needs no step of its own
                         switch (d->opcode) {
                         case OpcodePop:
-                            if (i + 1 < run && flat && d->kind[0] == FieldRegister && d->field[0] != 0) {
-                                // the result into a register, with the run going on
-                                Value& result = frame->retValue;
-                                slots.firstRegister[d->field[0]] = result;
-                                ValueAccess::setData(result, nullptr);
+                            if (popIntoRegister())
                                 goto next;
-                            }
                             done = popResult(*frame, slots, *d, !(i + 1 < run && m_allOwnRunners));
                             break;
                         case OpcodeCall:
+                            // a lean frame (its slots found as it is made,
+                            // its decoded form this context's) begins its
+                            // first run at once
+                            if (flat) {
+                                if (Frame* callee = leanCall(*frame, slots, *d)) {
+                                    FunctionPrivate* nf = callee->fn->d();
+                                    if (m_attention.load(std::memory_order_acquire) == 0 &&
+                                        current(callee->code, nf, 0)) {
+                                        become(callee, nf, callee->code);
+                                        i = 0;
+                                        continue;
+                                    }
+                                    goto next;
+                                }
+                            }
                             done = callRoutine(*frame, slots, *d);
                             break;
                         case OpcodeReturn:
                             done = returnValue(*frame, slots, *d);
+                            break;
+                        case OpcodePush:
+                            // the arguments of every call
+                            done = pushArgument(slots, *d);
                             break;
                         default:
                             done = executeDecoded(*frame, slots, *d);
@@ -1264,6 +1293,12 @@ void ExecuteContext::runDecoded(Frame& first)
                         Frame* next = currentFrame();
                         if (next != frame && enter(next)) {
                             i = 0;
+                            // most often the caller takes the result at once
+                            if (d->opcode == OpcodePop && popIntoRegister()) {
+                                frame->pc = start + 1;
+                                i = 1;
+                                ++d;
+                            }
                             continue;
                         }
                     }
@@ -1480,7 +1515,7 @@ bool ExecuteContext::elementPointer(DecodedInsn& d, Value* reg, Value* aggregate
     return true;
 }
 
-bool ExecuteContext::pushArgument(FrameSlots& slots, DecodedInsn& d)
+[[gnu::always_inline]] inline bool ExecuteContext::pushArgument(FrameSlots& slots, DecodedInsn& d)
 {
     Value* argument = operandValue(slots, d, 1);
     if (!argument)
@@ -1502,81 +1537,101 @@ bool ExecuteContext::pushArgument(FrameSlots& slots, DecodedInsn& d)
     return true;
 }
 
+// The arguments from first to the top of the locals, which become the
+// callee's locals, found from the first of them when they lie in one block;
+// null when there are none or they cross into the next block.
+[[gnu::always_inline]] inline Value* ExecuteContext::argumentBlock(std::size_t first)
+{
+    constexpr std::size_t Mask = ~(SlotStack::BlockSize - 1);
+    const std::size_t top = m_locals.size();
+    return first < top && (first & Mask) == ((top - 1) & Mask) ? &m_locals[first] : nullptr;
+}
+
 // What pushFrame does for a routine whose locals are its parameters, with
 // what depends only on the routine and the argument types taken from the site.
-[[gnu::always_inline]] inline void ExecuteContext::pushLeanFrame(Frame& caller, Function* fn, const DecodedInsn& d, std::size_t first)
+[[gnu::always_inline]] inline void ExecuteContext::pushLeanFrame(Frame& caller, Function* fn, const DecodedInsn& d,
+                                                                  std::size_t first, Value* args)
 {
-    caller.savedStack = m_vm.offset();
+    const auto locals = static_cast<std::uint32_t>(m_locals.size() - first);
+    std::int32_t saved = m_vm.offset();
     if (d.leanArgument >= 0) {
         // by-value arguments were allocated one after another downwards: the
         // first one's top is where the call's storage begins
-        const Value& argument = m_locals[first + static_cast<std::size_t>(d.leanArgument)];
+        const auto k = static_cast<std::size_t>(d.leanArgument);
+        const Value& argument = args ? args[k] : m_locals[first + k];
         if (ValueAccess::data(argument) && ValueAccess::type(argument)) {
             const std::int64_t top =
                 static_cast<std::byte*>(ValueAccess::data(argument)) + d.leanArgumentSize - m_vm.base();
             if (top >= 0 && top <= std::int64_t(m_vm.size()))
-                caller.savedStack = static_cast<std::int32_t>(top);
+                saved = static_cast<std::int32_t>(top);
         }
     }
+    caller.savedStack = saved;
     if (d.leanResult)
         caller.retValue.setType(d.leanResult);
+    const FunctionPrivate* f = fn->d();
+    // the routine's decoded form when this context made it last
+    DecodedRoutine* const code = f->decodedBy == m_codeId ? f->decoded : nullptr;
+    const std::uint32_t registers = d.leanRegisters;
+    Value* firstRegister = nullptr;
+    std::uint32_t regBase;
+    // the registers in one block, where FrameSlots::cache finds them
+    if (registers > 0 && registers <= SlotStack::BlockSize) [[likely]] {
+        firstRegister = m_registers.pushBlock(registers) - 1;
+        regBase = static_cast<std::uint32_t>(m_registers.size() - registers);
+    } else {
+        regBase = static_cast<std::uint32_t>(m_registers.blockStart(registers));
+        m_registers.pushEmpty(registers);
+    }
     // every field set as a fresh frame has it, without making one
     Frame& callee = m_frames.pushFront();
     callee.retValue = m_registers.emptyValue();
+    callee.kind = caller.kind;
     callee.savedStack = 0;
+    callee.regBase = regBase;
+    callee.localBase = static_cast<std::uint32_t>(first);
     callee.pc = 0;
     callee.errPc = -1;
     callee.fn = fn;
-    // the routine's decoded form when this context made it last
-    callee.code = fn->d()->decodedBy == m_codeId ? fn->d()->decoded : nullptr;
-    callee.kind = caller.kind;
-    callee.localBase = static_cast<std::uint32_t>(first);
-    // where FrameSlots::cache finds the slots: the registers are in one block,
-    // the locals (the arguments) when they do not cross into the next
-    constexpr std::size_t Mask = ~(SlotStack::BlockSize - 1);
-    const std::uint32_t registers = d.leanRegisters;
-    if (registers > 0 && registers <= SlotStack::BlockSize) [[likely]] {
-        callee.firstRegister = m_registers.pushBlock(registers) - 1;
-        callee.regBase = static_cast<std::uint32_t>(m_registers.size() - registers);
-        callee.registers = registers;
-    } else {
-        callee.regBase = static_cast<std::uint32_t>(m_registers.blockStart(registers));
-        m_registers.pushEmpty(registers);
-        callee.firstRegister = nullptr;
-        callee.registers = 0;
-    }
-    const auto locals = static_cast<std::uint32_t>(m_locals.size() - first);
+    callee.code = code;
     callee.slotsFor = fn;
-    callee.firstLocal =
-        locals > 0 && (first & Mask) == ((first + locals - 1) & Mask) ? &m_locals[first] : nullptr;
-    callee.locals = callee.firstLocal ? locals : 0;
+    callee.firstRegister = firstRegister;
+    callee.firstLocal = args;
+    callee.registers = firstRegister ? registers : 0;
+    callee.locals = args ? locals : 0;
     // the routine's locals are its parameters
-    callee.flat = callee.firstRegister && (callee.firstLocal || locals == 0);
+    callee.flat = firstRegister && (args || locals == 0);
 }
 
 // A call of a routine with code: the checks of the call runner, skipped when
 // the same routine is called with arguments of the same types as last time.
 [[gnu::always_inline]] inline bool ExecuteContext::callRoutine(Frame& frame, FrameSlots& slots, DecodedInsn& d)
 {
-    // the routine and argument types this site checked last, with a lean frame
-    if (d.leanCall && d.kind[0] != FieldRegister) {
-        const Value* callee = operandValue(slots, d, 0);
-        const unsigned argc = d.field[1];
-        if (callee && ValueAccess::type(*callee) == d.calleeType && d.calleeType &&
-            ValueAccess::function(*callee) == d.callee && argc <= m_locals.size() &&
-            argc <= DecodedInsn::CachedArguments && !d.callee->d()->opaque && !hasWpCallback() &&
-            (m_maxCallDepth == 0 || m_frames.size() < m_maxCallDepth)) {
-            const std::size_t first = m_locals.size() - argc;
-            bool same = true;
-            for (unsigned i = 0; i < argc && same; ++i)
-                same = ValueAccess::type(m_locals[first + i]) == d.argumentTypes[i];
-            if (same) {
-                pushLeanFrame(frame, d.callee, d, first);
-                return true;
-            }
-        }
+    return leanCall(frame, slots, d) || checkedCall(frame, slots, d);
+}
+
+// the routine and argument types this site checked last, with a lean frame
+[[gnu::always_inline]] inline Frame* ExecuteContext::leanCall(Frame& frame, FrameSlots& slots, DecodedInsn& d)
+{
+    // A site is lean once checkedCall found what it names: not a register,
+    // a routine value of a non-null type, a routine with code (that stays so
+    // once loaded) and at most CachedArguments arguments.
+    if (!d.leanCall)
+        return nullptr;
+    // a local, or a module variable or literal (their values fixed at decoding)
+    const Value* callee = d.kind[0] == FieldLocal ? slots.local(d.field[0]) : d.fixed[0];
+    const unsigned argc = d.field[1];
+    if (!callee || ValueAccess::type(*callee) != d.calleeType || ValueAccess::function(*callee) != d.callee ||
+        argc > m_locals.size() || hasWpCallback() || (m_maxCallDepth != 0 && m_frames.size() >= m_maxCallDepth))
+        return nullptr;
+    const std::size_t first = m_locals.size() - argc;
+    Value* const args = argumentBlock(first);
+    for (unsigned i = 0; i < argc; ++i) {
+        if (ValueAccess::type(args ? args[i] : m_locals[first + i]) != d.argumentTypes[i])
+            return nullptr;
     }
-    return checkedCall(frame, slots, d);
+    pushLeanFrame(frame, d.callee, d, first, args);
+    return &m_frames.front();
 }
 
 bool ExecuteContext::checkedCall(Frame& frame, FrameSlots& slots, DecodedInsn& d)
@@ -1632,7 +1687,7 @@ bool ExecuteContext::checkedCall(Frame& frame, FrameSlots& slots, DecodedInsn& d
         }
     }
     if (d.leanCall && !hasWpCallback() && (m_maxCallDepth == 0 || m_frames.size() < m_maxCallDepth)) {
-        pushLeanFrame(frame, fn, d, first);
+        pushLeanFrame(frame, fn, d, first, argumentBlock(first));
         return true;
     }
     if (!pushFrame(fn, frame.kind, argc))
@@ -1640,9 +1695,10 @@ bool ExecuteContext::checkedCall(Frame& frame, FrameSlots& slots, DecodedInsn& d
     return true;
 }
 
-bool ExecuteContext::returnValue(Frame& frame, FrameSlots& slots, DecodedInsn& d)
+[[gnu::always_inline]] inline bool ExecuteContext::returnValue(Frame& frame, FrameSlots& slots, DecodedInsn& d)
 {
-    Value* value = operandValue(slots, d, 0);
+    // most often a register (none for the void register 0)
+    Value* value = d.kind[0] == FieldRegister ? slots.reg(d.field[0]) : operandValue(slots, d, 0);
     Frame* caller = callerFrame();
     if (value) {
         if (!caller)

@@ -23,8 +23,11 @@ public:
 
     std::size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
-    Value& operator[](std::size_t i) { return m_blocks[i >> BlockBits][i & (BlockSize - 1)]; }
-    const Value& operator[](std::size_t i) const { return m_blocks[i >> BlockBits][i & (BlockSize - 1)]; }
+    [[gnu::always_inline]] Value& operator[](std::size_t i) { return m_blocks[i >> BlockBits][i & (BlockSize - 1)]; }
+    [[gnu::always_inline]] const Value& operator[](std::size_t i) const
+    {
+        return m_blocks[i >> BlockBits][i & (BlockSize - 1)];
+    }
     Value& back() { return (*this)[m_size - 1]; }
 
     void push_back(const Value& value) { grow() = value; }
@@ -40,7 +43,7 @@ public:
     // new slots hold empty values, as a fresh stack's would
     void resize(std::size_t size)
     {
-        if (size > m_blocks.size() * BlockSize)
+        if (size > m_capacity)
             reserveBlocks(size);
         if (size > m_size) {
             for (std::size_t i = m_size; i < size; ++i)
@@ -52,7 +55,7 @@ public:
     void pushEmpty(std::size_t count)
     {
         const std::size_t used = m_size & (BlockSize - 1);
-        if (count == 0 || used + count > BlockSize || m_size + count > m_blocks.size() * BlockSize) {
+        if (count == 0 || used + count > BlockSize || m_size + count > m_capacity) {
             resize(m_size + count);
             return;
         }
@@ -84,12 +87,28 @@ public:
     [[gnu::always_inline]] Value* pushBlock(std::size_t count)
     {
         const std::size_t used = m_size & (BlockSize - 1);
-        if (used + count > BlockSize || m_size + count > m_blocks.size() * BlockSize) [[unlikely]]
+        if (used + count > BlockSize || m_size + count > m_capacity) [[unlikely]]
             return pushBlockPadded(count);
         const Value empty = m_empty;
         Value* slot = &m_blocks[m_size >> BlockBits][used];
-        for (std::size_t i = 0; i < count; ++i)
-            slot[i] = empty;
+        // a routine has few registers: their stores in a row
+        switch (count) {
+        default:
+            for (std::size_t i = 4; i < count; ++i)
+                slot[i] = empty;
+            [[fallthrough]];
+        case 4:
+            slot[3] = empty;
+            [[fallthrough]];
+        case 3:
+            slot[2] = empty;
+            [[fallthrough]];
+        case 2:
+            slot[1] = empty;
+            [[fallthrough]];
+        case 1:
+            slot[0] = empty;
+        }
         m_size += count;
         return slot;
     }
@@ -105,17 +124,21 @@ private:
     }
     Value& grow()
     {
-        if (m_size == m_blocks.size() * BlockSize)
+        if (m_size == m_capacity)
             reserveBlocks(m_size + 1);
         return (*this)[m_size++];
     }
     void reserveBlocks(std::size_t size)
     {
-        while (m_blocks.size() * BlockSize < size)
+        while (m_capacity < size) {
             m_blocks.push_back(std::make_unique<Value[]>(BlockSize));
+            m_capacity += BlockSize;
+        }
     }
 
     std::vector<std::unique_ptr<Value[]>> m_blocks;
+    // the slots the blocks hold (BlockSize each)
+    std::size_t m_capacity = 0;
     std::size_t m_size = 0;
     const Value m_empty;
 };
