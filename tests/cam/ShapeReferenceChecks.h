@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
@@ -83,16 +84,19 @@ public:
                 f.melde(text("distance", p));
                 continue;
             }
+            // How much nearer the nearest part of the profile is than the
+            // next; a profile of one part (a torus without disc) has no next.
             const auto a = ref.teilabstaende(p[2], std::hypot(p[0], p[1]));
+            const double luecke = a.size() > 1 ? a[1] - a[0] : std::numeric_limits<double>::infinity();
             const double laenge = prof::betrag3(n);
             if (laenge == 0) {
-                if (a[1] - a[0] > 1e-8 && std::hypot(p[0], p[1]) >= 1e-9)
+                if (luecke > 1e-8 && std::hypot(p[0], p[1]) >= 1e-9)
                     f.melde(text("no normal", p));
             } else {
                 double g[3];
                 ref.gradient(p, g);
                 if (std::fabs(laenge - 1) > 1e-12
-                    || (a[1] - a[0] > 1e-4 && std::fabs(soll) > 1e-4
+                    || (luecke > 1e-4 && std::fabs(soll) > 1e-4
                         && (std::fabs(g[0] - n[0]) > 1e-5 || std::fabs(g[1] - n[1]) > 1e-5 || std::fabs(g[2] - n[2]) > 1e-5)))
                     f.melde(text("normal", p));
             }
