@@ -114,13 +114,15 @@ private:
         double z0, r0, z1, r1; // ends
         double zm, rm, R, w0, dw; // arcs only
 
-        bool im_bogen(double w) const
+        // Crossings count the arc without its end, where the next piece
+        // starts, so that a ray through a joint of two arcs counts once.
+        bool im_bogen(double w, bool mit_ende = true) const
         {
             const double zwei_pi = 2 * M_PI;
             double rel = std::fmod((dw >= 0 ? w - w0 : w0 - w), zwei_pi);
             if (rel < 0)
                 rel += zwei_pi;
-            return rel <= std::fabs(dw);
+            return mit_ende ? rel <= std::fabs(dw) : rel < std::fabs(dw);
         }
 
         double abstand(double z, double r) const
@@ -155,7 +157,7 @@ private:
             const double w = std::sqrt(R * R - dz * dz);
             int n = 0;
             for (const double rs : {rm - w, rm + w})
-                if (rs > r && im_bogen(std::atan2(rs - rm, dz)))
+                if (rs > r && im_bogen(std::atan2(rs - rm, dz), false))
                     ++n;
             return n;
         }
@@ -337,6 +339,26 @@ inline double torus_kernabstand(double scheibenradius, double bogenradius, doubl
     const double rho = std::hypot(X[0], X[1]);
     const double dr = std::max(0.0, rho - scheibenradius);
     return std::hypot(dr, X[2] - z_unten - bogenradius) - bogenradius;
+}
+
+} // namespace rotref
+
+namespace rotref {
+
+// The meridian profile of a lens tool: the upper arc about the centre below
+// the equator from the top apex to the rim, the lower arc about the centre
+// above it from the rim to the bottom apex.
+inline Profil linse(double hoehe, double durchmesser, double z_unten)
+{
+    Profil p;
+    const double b = durchmesser / 2, z_mitte = z_unten + hoehe / 2;
+    const double versatz = (durchmesser * durchmesser - hoehe * hoehe) / (4 * hoehe);
+    const double R = hoehe / 2 + versatz;
+    const double pi = std::acos(-1.0);
+    const double w_oben = std::atan2(b, versatz), w_unten = std::atan2(b, -versatz);
+    p.bogen(z_mitte - versatz, 0, R, 0, w_oben);
+    p.bogen(z_mitte + versatz, 0, R, w_unten, pi - w_unten);
+    return p;
 }
 
 } // namespace rotref
