@@ -286,6 +286,16 @@ TEST(ContactLens, LineDistancesAndTheLinePointChoice)
         EXPECT_EQ(std::fabs(c[2] - 1) > 1e-6, f.kappe) << f.name;
     }
 
+    // On a ball the line's chosen point (5, 0, 1) lies outside on the mid
+    // plane, where there is no rim wedge: it measures to the rim all the same.
+    Linse kugel(2, 2, 0);
+    const double Pk[3] = {5, -1, 0}, Dk[3] = {0, 1, 1};
+    EXPECT_TRUE(kugel.abstand_gerade_kontakt(Pk, Dk, nullptr, nullptr, n, d));
+    EXPECT_NEAR(d, 4, 1e-12);
+    expect_vector(n, 1, 0, 0);
+    kugel.kontaktpunkt(c);
+    expect_vector(c, 1, 0, 1);
+
     // A horizontal face under the mid-plane point: its normal is vertical,
     // so the side normal itself must point away from the axis.
     const double F[3] = {0, 0, 1}, aussen[3] = {1, 0, 0}, innen[3] = {-1, 0, 0};

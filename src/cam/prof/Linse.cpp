@@ -12,6 +12,16 @@
 
 namespace prof {
 
+namespace {
+
+// Without hypot's care for overflow, which the kernel's lengths never need.
+inline double laenge(double a, double b)
+{
+    return std::sqrt(a * a + b * b);
+}
+
+} // namespace
+
 struct Linse::Meridianwert
 {
     enum Art { rand, mitte, zentrum, kappe } art;
@@ -45,7 +55,7 @@ Linse::Linse(double hoehe, double durchmesser, double z_unten)
         umkreisradius = -f.z_unten;
     else
         umkreisradius = std::sqrt(f.z_mitte * f.z_mitte + b * b);
-    const double l = std::hypot(b, v);
+    const double l = laenge(b, v);
     f.trenn_oben[0] = -b / l;
     f.trenn_oben[1] = v / l;
     f.trenn_oben[2] = -f.mittelpunkt_oben * f.trenn_oben[0];
@@ -63,14 +73,17 @@ void Linse::meridian(double rho, double z, Meridianwert& w) const
     const double g_unten = f.trenn_unten[0] * z + f.trenn_unten[1] * rho + f.trenn_unten[2];
     const bool auf_mitte = std::fabs(z - zm) < 1e-9;
     const double er = rho - b, ez = z - zm;
-    const double e = std::hypot(er, ez);
-    const double mittelwert = std::hypot(rho, z - f.mittelpunkt_oben) - R;
-    // Where the rim's wedge is empty or thinner than the band (a ball, a
-    // near-ball), a point outside on the mid plane still has the rim as
-    // its nearest feature.
-    const bool rand = (g_oben > 1e-9 && g_unten > 1e-9)
-                      || (auf_mitte && mittelwert > 0 && rho > b && e > 1e-9);
+    bool rand = g_oben > 1e-9 && g_unten > 1e-9;
+    double mittelwert = 0;
+    if (!rand && auf_mitte) {
+        // Where the rim's wedge is empty or thinner than the band (a ball,
+        // a near-ball), a point outside on the mid plane still has the rim
+        // as its nearest feature.
+        mittelwert = laenge(rho, z - f.mittelpunkt_oben) - R;
+        rand = mittelwert > 0 && rho > b && laenge(er, ez) > 1e-9;
+    }
     if (rand) {
+        const double e = laenge(er, ez);
         w.art = Meridianwert::rand;
         w.abstand = e;
         w.nr = er / e;
@@ -92,7 +105,7 @@ void Linse::meridian(double rho, double z, Meridianwert& w) const
     }
     w.art = Meridianwert::kappe;
     const double zc = z > zm ? f.mittelpunkt_oben : f.mittelpunkt_unten;
-    const double L = std::hypot(rho, z - zc);
+    const double L = laenge(rho, z - zc);
     w.abstand = L - R;
     w.nr = rho / L;
     w.nz = (z - zc) / L;
@@ -445,11 +458,11 @@ double Linse::ebene(const double Q[3], const double n[3], double richtung[3], do
         if (merkmal == Merkmal::mitte)
             return std::sqrt(versatz() * versatz() + l * l) - R;
         const double zc = merkmal == Merkmal::bogen_unten ? f.mittelpunkt_unten : f.mittelpunkt_oben;
-        return std::hypot(Fz - zc, Fr) - R;
+        return laenge(Fz - zc, Fr) - R;
     }
     if (merkmal == Merkmal::rand) {
         const double uz = Fz - zm, ur = Fr - b;
-        const double L = std::hypot(uz, ur);
+        const double L = laenge(uz, ur);
         zurueck(ur / L, uz / L, richtung);
         if (kontakt_aus)
             zurueck(b, zm, kontakt_aus);
@@ -457,7 +470,7 @@ double Linse::ebene(const double Q[3], const double n[3], double richtung[3], do
     }
     const double zc = merkmal == Merkmal::bogen_unten ? f.mittelpunkt_unten : f.mittelpunkt_oben;
     const double uz = Fz - zc, ur = Fr;
-    const double L = std::hypot(uz, ur);
+    const double L = laenge(uz, ur);
     zurueck(ur / L, uz / L, richtung);
     if (kontakt_aus) {
         if (L <= R)
