@@ -1042,10 +1042,9 @@ prof::Lage ToolFramePose()
 }
 
 // Through the edge's ray query, which asks slots 8, 9, 11 and 12.
-void CylinderEdgeSweep(benchmark::State& state)
+void EdgeSweepOn(benchmark::State& state, prof::Werkzeug& shape)
 {
     const ConeInputs& in = GetConeInputs();
-    prof::Zylinder_flach cylinder(cylinderHeight, cylinderRadius, 0);
     std::vector<prof::Kante> edges;
     for (const auto& t : ConeTriangles())
         edges.emplace_back(t.data(), t.data() + 3);
@@ -1055,13 +1054,19 @@ void CylinderEdgeSweep(benchmark::State& state)
         for (int i = 0; i < coneInputs; ++i) {
             double t[2] = {0, 0};
             try {
-                sum += edges[i].schnitt_strahl(pose, cylinder, in.directions[(i + 7) % coneInputs].data(), t) + t[0];
+                sum += edges[i].schnitt_strahl(pose, shape, in.directions[(i + 7) % coneInputs].data(), t) + t[0];
             } catch (...) {
             }
         }
         benchmark::DoNotOptimize(sum);
     }
     PerQuery(state, coneInputs);
+}
+
+void CylinderEdgeSweep(benchmark::State& state)
+{
+    prof::Zylinder_flach cylinder(cylinderHeight, cylinderRadius, 0);
+    EdgeSweepOn(state, cylinder);
 }
 
 // Slot 12 alone, on the plane and edge line that the edge query derives
@@ -1535,24 +1540,8 @@ void LensEdgeSection(benchmark::State& state, bool ball)
 
 void LensEdgeSweep(benchmark::State& state)
 {
-    const ConeInputs& in = GetConeInputs();
     prof::Linse lens(2, 4, 0);
-    std::vector<prof::Kante> edges;
-    for (const auto& t : ConeTriangles())
-        edges.emplace_back(t.data(), t.data() + 3);
-    const prof::Lage pose = ToolFramePose();
-    double sum = 0;
-    for (auto _ : state) {
-        for (int i = 0; i < coneInputs; ++i) {
-            double t[2] = {0, 0};
-            try {
-                sum += edges[i].schnitt_strahl(pose, lens, in.directions[(i + 7) % coneInputs].data(), t) + t[0];
-            } catch (...) {
-            }
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-    PerQuery(state, coneInputs);
+    EdgeSweepOn(state, lens);
 }
 
 } // namespace
