@@ -475,10 +475,10 @@ TEST_P(LinseRandom, EdgeSweep)
     EXPECT_GT(pruefung->treffer, faelle / 100);
 }
 
-// A lens, a ball, a flat lens and a near-ball whose rim wedge is thinner
-// than the tolerance band.
+// A lens, a ball, a flat lens, a near-ball whose rim wedge is thinner than
+// the tolerance band, and a thin disc-like lens on caps of radius 40.
 INSTANTIATE_TEST_SUITE_P(Shapes, LinseRandom,
                          ::testing::Values(Zufall{2, 4, 0, 41}, Zufall{2, 2, 0.5, 42}, Zufall{0.8, 3, -0.4, 43},
-                                           Zufall{2, 2 + 1e-10, -1, 44}));
+                                           Zufall{2, 2 + 1e-10, -1, 44}, Zufall{0.1, 4, 0, 45}));
 
 } // namespace linse_pruefung

@@ -27,6 +27,19 @@ public:
         teile.push_back({true, zm + R * std::cos(w0), rm + R * std::sin(w0), zm + R * std::cos(w0 + dw),
                          rm + R * std::sin(w0 + dw), zm, rm, R, w0, dw});
     }
+    // The same arc from the point (z0, r0) to (z1, r1), its sweep the short
+    // way round; the ends are kept exactly, so that two arcs meet in one
+    // point.
+    void bogen_von_bis(double zm, double rm, double R, double z0, double r0, double z1, double r1)
+    {
+        const double w0 = std::atan2(r0 - rm, z0 - zm);
+        double dw = std::atan2(r1 - rm, z1 - zm) - w0;
+        if (dw > M_PI)
+            dw -= 2 * M_PI;
+        else if (dw < -M_PI)
+            dw += 2 * M_PI;
+        teile.push_back({true, z0, r0, z1, r1, zm, rm, R, w0, dw});
+    }
 
     // Signed distance of the meridian point: negative inside.
     double abstand2(double z, double r) const
@@ -155,6 +168,15 @@ private:
             if (std::fabs(dz) >= R)
                 return 0;
             const double w = std::sqrt(R * R - dz * dz);
+            // An arc on the far side of its centre (angles in [0, pi]) runs
+            // monotonously in z: it crosses once where its ends' heights
+            // enclose z, half-open as a segment, so that a ray through the
+            // joint of two pieces counts once.
+            if (r0 >= rm && r1 >= rm && std::fabs(dw) <= M_PI) {
+                if ((z0 <= z) == (z1 <= z))
+                    return 0;
+                return rm + w > r ? 1 : 0;
+            }
             int n = 0;
             for (const double rs : {rm - w, rm + w})
                 if (rs > r && im_bogen(std::atan2(rs - rm, dz), false))
@@ -354,10 +376,8 @@ inline Profil linse(double hoehe, double durchmesser, double z_unten)
     const double b = durchmesser / 2, z_mitte = z_unten + hoehe / 2;
     const double versatz = (durchmesser * durchmesser - hoehe * hoehe) / (4 * hoehe);
     const double R = hoehe / 2 + versatz;
-    const double pi = std::acos(-1.0);
-    const double w_oben = std::atan2(b, versatz), w_unten = std::atan2(b, -versatz);
-    p.bogen(z_mitte - versatz, 0, R, 0, w_oben);
-    p.bogen(z_mitte + versatz, 0, R, w_unten, pi - w_unten);
+    p.bogen_von_bis(z_mitte - versatz, 0, R, z_unten + hoehe, 0, z_mitte, b);
+    p.bogen_von_bis(z_mitte + versatz, 0, R, z_mitte, b, z_unten, 0);
     return p;
 }
 
