@@ -1042,10 +1042,9 @@ prof::Lage ToolFramePose()
 }
 
 // Through the edge's ray query, which asks slots 8, 9, 11 and 12.
-void CylinderEdgeSweep(benchmark::State& state)
+void EdgeSweepOn(benchmark::State& state, prof::Werkzeug& shape)
 {
     const ConeInputs& in = GetConeInputs();
-    prof::Zylinder_flach cylinder(cylinderHeight, cylinderRadius, 0);
     std::vector<prof::Kante> edges;
     for (const auto& t : ConeTriangles())
         edges.emplace_back(t.data(), t.data() + 3);
@@ -1055,13 +1054,19 @@ void CylinderEdgeSweep(benchmark::State& state)
         for (int i = 0; i < coneInputs; ++i) {
             double t[2] = {0, 0};
             try {
-                sum += edges[i].schnitt_strahl(pose, cylinder, in.directions[(i + 7) % coneInputs].data(), t) + t[0];
+                sum += edges[i].schnitt_strahl(pose, shape, in.directions[(i + 7) % coneInputs].data(), t) + t[0];
             } catch (...) {
             }
         }
         benchmark::DoNotOptimize(sum);
     }
     PerQuery(state, coneInputs);
+}
+
+void CylinderEdgeSweep(benchmark::State& state)
+{
+    prof::Zylinder_flach cylinder(cylinderHeight, cylinderRadius, 0);
+    EdgeSweepOn(state, cylinder);
 }
 
 // Slot 12 alone, on the plane and edge line that the edge query derives
@@ -1499,3 +1504,61 @@ BENCHMARK(BarrelEdgeSection)->Name("BarrelQueries/slot12_edge_section");
 BENCHMARK(BarrelRaySlot)->Name("BarrelQuartics/slot8_ray_on_torus_rays");
 BENCHMARK(BarrelQuarticKernel)->Name("BarrelQuartics/quartsolve");
 BENCHMARK(BarrelQuarticEigen)->Name("BarrelQuartics/eigen_polynomial_solver");
+
+// Lens queries: a lens (height 2, diameter 4, so its caps are spheres of
+// radius 2.5) slot by slot on the cone's inputs, each beside a ball of the
+// caps' radius about the lens's centre answering the same inputs; slot 12
+// alone on long edges through the lens's middle (goal: at most 1.5 us),
+// and the edge sweep through the edge's ray query.
+#include "cam/prof/Linse.h"
+
+namespace {
+
+template <typename Query>
+void LensQuery(benchmark::State& state, Query query, bool ball)
+{
+    const ConeInputs& in = GetConeInputs();
+    prof::Linse lens(2, 4, 0);
+    prof::Kugel sphere(2.5, -1.5);
+    prof::Werkzeug& shape = ball ? static_cast<prof::Werkzeug&>(sphere) : lens;
+    double sum = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < coneInputs; ++i)
+            sum += query(shape, in, i);
+        benchmark::DoNotOptimize(sum);
+    }
+    PerQuery(state, coneInputs);
+}
+
+void LensEdgeSection(benchmark::State& state, bool ball)
+{
+    const prof::Linse lens(2, 4, 0);
+    const prof::Kugel sphere(2.5, -1.5);
+    const double S[3] = {0, 0, 1};
+    EdgeSectionOn(state, ball ? static_cast<const prof::Werkzeug&>(sphere) : lens, 10, S);
+}
+
+void LensEdgeSweep(benchmark::State& state)
+{
+    prof::Linse lens(2, 4, 0);
+    EdgeSweepOn(state, lens);
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(LensQuery, point, PointQuery, false)->Name("LensQueries/slot1_point/lens");
+BENCHMARK_CAPTURE(LensQuery, point_ball, PointQuery, true)->Name("LensQueries/slot1_point/ball");
+BENCHMARK_CAPTURE(LensQuery, line, LineQuery, false)->Name("LensQueries/slot2_line/lens");
+BENCHMARK_CAPTURE(LensQuery, line_ball, LineQuery, true)->Name("LensQueries/slot2_line/ball");
+BENCHMARK_CAPTURE(LensQuery, plane_distance, PlaneDistanceQuery, false)->Name("LensQueries/slot3_plane_distance/lens");
+BENCHMARK_CAPTURE(LensQuery, plane_distance_ball, PlaneDistanceQuery, true)->Name("LensQueries/slot3_plane_distance/ball");
+BENCHMARK_CAPTURE(LensQuery, radius, RadiusQuery, false)->Name("LensQueries/slot7_radius/lens");
+BENCHMARK_CAPTURE(LensQuery, ray, RayQuery, false)->Name("LensQueries/slot8_ray/lens");
+BENCHMARK_CAPTURE(LensQuery, ray_ball, RayQuery, true)->Name("LensQueries/slot8_ray/ball");
+BENCHMARK_CAPTURE(LensQuery, plane, PlaneQuery, false)->Name("LensQueries/slot9_plane_section/lens");
+BENCHMARK_CAPTURE(LensQuery, plane_ball, PlaneQuery, true)->Name("LensQueries/slot9_plane_section/ball");
+BENCHMARK_CAPTURE(LensQuery, support, SupportQuery, false)->Name("LensQueries/slot10_support/lens");
+BENCHMARK_CAPTURE(LensQuery, side, SideQuery, false)->Name("LensQueries/slot11_side/lens");
+BENCHMARK_CAPTURE(LensEdgeSection, lens, false)->Name("LensQueries/slot12_edge_section/lens");
+BENCHMARK_CAPTURE(LensEdgeSection, ball, true)->Name("LensQueries/slot12_edge_section/ball");
+BENCHMARK(LensEdgeSweep)->Name("LensQueries/edge_sweep_through_kante/lens");

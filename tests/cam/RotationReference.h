@@ -27,6 +27,19 @@ public:
         teile.push_back({true, zm + R * std::cos(w0), rm + R * std::sin(w0), zm + R * std::cos(w0 + dw),
                          rm + R * std::sin(w0 + dw), zm, rm, R, w0, dw});
     }
+    // The same arc from the point (z0, r0) to (z1, r1), its sweep the short
+    // way round; the ends are kept exactly, so that two arcs meet in one
+    // point.
+    void bogen_von_bis(double zm, double rm, double R, double z0, double r0, double z1, double r1)
+    {
+        const double w0 = std::atan2(r0 - rm, z0 - zm);
+        double dw = std::atan2(r1 - rm, z1 - zm) - w0;
+        if (dw > M_PI)
+            dw -= 2 * M_PI;
+        else if (dw < -M_PI)
+            dw += 2 * M_PI;
+        teile.push_back({true, z0, r0, z1, r1, zm, rm, R, w0, dw});
+    }
 
     // Signed distance of the meridian point: negative inside.
     double abstand2(double z, double r) const
@@ -114,13 +127,15 @@ private:
         double z0, r0, z1, r1; // ends
         double zm, rm, R, w0, dw; // arcs only
 
-        bool im_bogen(double w) const
+        // Crossings count the arc without its end, where the next piece
+        // starts, so that a ray through a joint of two arcs counts once.
+        bool im_bogen(double w, bool mit_ende = true) const
         {
             const double zwei_pi = 2 * M_PI;
             double rel = std::fmod((dw >= 0 ? w - w0 : w0 - w), zwei_pi);
             if (rel < 0)
                 rel += zwei_pi;
-            return rel <= std::fabs(dw);
+            return mit_ende ? rel <= std::fabs(dw) : rel < std::fabs(dw);
         }
 
         double abstand(double z, double r) const
@@ -153,9 +168,18 @@ private:
             if (std::fabs(dz) >= R)
                 return 0;
             const double w = std::sqrt(R * R - dz * dz);
+            // An arc on the far side of its centre (angles in [0, pi]) runs
+            // monotonously in z: it crosses once where its ends' heights
+            // enclose z, half-open as a segment, so that a ray through the
+            // joint of two pieces counts once.
+            if (r0 >= rm && r1 >= rm && std::fabs(dw) <= M_PI) {
+                if ((z0 <= z) == (z1 <= z))
+                    return 0;
+                return rm + w > r ? 1 : 0;
+            }
             int n = 0;
             for (const double rs : {rm - w, rm + w})
-                if (rs > r && im_bogen(std::atan2(rs - rm, dz)))
+                if (rs > r && im_bogen(std::atan2(rs - rm, dz), false))
                     ++n;
             return n;
         }
@@ -337,6 +361,24 @@ inline double torus_kernabstand(double scheibenradius, double bogenradius, doubl
     const double rho = std::hypot(X[0], X[1]);
     const double dr = std::max(0.0, rho - scheibenradius);
     return std::hypot(dr, X[2] - z_unten - bogenradius) - bogenradius;
+}
+
+} // namespace rotref
+
+namespace rotref {
+
+// The meridian profile of a lens tool: the upper arc about the centre below
+// the equator from the top apex to the rim, the lower arc about the centre
+// above it from the rim to the bottom apex.
+inline Profil linse(double hoehe, double durchmesser, double z_unten)
+{
+    Profil p;
+    const double b = durchmesser / 2, z_mitte = z_unten + hoehe / 2;
+    const double versatz = (durchmesser * durchmesser - hoehe * hoehe) / (4 * hoehe);
+    const double R = hoehe / 2 + versatz;
+    p.bogen_von_bis(z_mitte - versatz, 0, R, z_unten + hoehe, 0, z_mitte, b);
+    p.bogen_von_bis(z_mitte + versatz, 0, R, z_mitte, b, z_unten, 0);
+    return p;
 }
 
 } // namespace rotref
