@@ -205,13 +205,13 @@ double triangleDistance(const Tri& a, bool aFlat, const Tri& b, bool bFlat, Poin
 bool apartAlongCentres(const Tri& a, const Tri& b, double limit)
 {
     const Point d = (b[0] + b[1] + b[2] - a[0] - a[1] - a[2]) * (1.0 / 3);
-    const double length = squared(d);
+    const double squaredLength = squared(d);
     // The separation is at most the centres' distance.
-    if (!(length >= limit))
+    if (!(squaredLength >= limit))
         return false;
     const double gap = std::min({dot(b[0], d), dot(b[1], d), dot(b[2], d)}) -
                        std::max({dot(a[0], d), dot(a[1], d), dot(a[2], d)});
-    return gap > 0 && gap * gap >= limit * length * (1 + 1e-9);
+    return gap > 0 && gap * gap >= limit * squaredLength * (1 + 1e-9);
 }
 
 struct Box
