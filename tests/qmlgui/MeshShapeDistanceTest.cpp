@@ -24,11 +24,15 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -145,9 +149,9 @@ TEST(MeshShapeDistance, MatchesTheKernelOnEveryTriangle)
     }
 }
 
-// Sheets of tens of thousands of triangles, whose search tree is made in
-// parts side by side: free vertices are measured exactly, and the order the
-// triangles are stored in changes nothing.
+// Sheets of tens of thousands of triangles, whose search tree is made cell
+// by cell: free vertices are measured exactly, and the order the triangles
+// are stored in changes nothing.
 TEST(MeshShapeDistance, LargeSheetsMeasureExactly)
 {
     const vtl::visual::Mesh flat = Grid(190, 190, [](double, double) { return 0.0; });
@@ -180,6 +184,143 @@ TEST(MeshShapeDistance, LargeSheetsMeasureExactly)
     const auto scattered = md::MinimumDistance(ball, md::MeshFace(Scattered(sheet)));
     ASSERT_TRUE(inOrder.has_value() && scattered.has_value());
     EXPECT_EQ(inOrder->distance, scattered->distance);
+}
+
+// The squared distance from p to the triangle abc: to the foot of p on its
+// plane where that falls inside, else to the nearest of its edges.
+double SquaredToTriangle(const gp_Pnt& p, const gp_Pnt& a, const gp_Pnt& b, const gp_Pnt& c)
+{
+    const gp_Pnt corners[] = {a, b, c};
+    const gp_Vec normal = gp_Vec(a, b).Crossed(gp_Vec(a, c));
+    if (normal.SquareMagnitude() > 0) {
+        const gp_Pnt foot = p.Translated(normal * (-gp_Vec(a, p).Dot(normal) / normal.SquareMagnitude()));
+        bool inside = true;
+        for (int i = 0; i < 3; ++i)
+            inside = inside && gp_Vec(corners[i], corners[(i + 1) % 3]).Crossed(gp_Vec(corners[i], foot)).Dot(normal) >= 0;
+        if (inside)
+            return p.SquareDistance(foot);
+    }
+    double best = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < 3; ++i) {
+        const gp_Pnt& u = corners[i];
+        const gp_Vec edge(u, corners[(i + 1) % 3]);
+        const double length = edge.SquareMagnitude();
+        const double t = length > 0 ? std::clamp(gp_Vec(u, p).Dot(edge) / length, 0.0, 1.0) : 0.0;
+        best = std::min(best, p.SquareDistance(u.Translated(edge * t)));
+    }
+    return best;
+}
+
+// The distance from p to the nearest triangle of the placed mesh, trying
+// every one.
+double BruteForce(const gp_Pnt& p, const vtl::visual::Mesh& mesh, const gp_Trsf& place)
+{
+    const auto at = [&](unsigned k) {
+        const auto& v = mesh.getVertex(mesh.getIndex(k));
+        return gp_Pnt(v.x, v.y, v.z).Transformed(place);
+    };
+    double best = std::numeric_limits<double>::infinity();
+    for (std::size_t t = 0; t < mesh.getTriangleCount(); ++t)
+        best = std::min(best, SquaredToTriangle(p, at(unsigned(3 * t)), at(unsigned(3 * t + 1)), at(unsigned(3 * t + 2))));
+    return std::sqrt(best);
+}
+
+// Both meshes' triangles in one, the second's moved by `offset`.
+vtl::visual::Mesh Joined(const vtl::visual::Mesh& first, const vtl::visual::Mesh& second, float offset)
+{
+    vtl::visual::Mesh m("joined");
+    for (const auto* part : {&first, &second}) {
+        const auto base = std::uint32_t(m.getVertexCount());
+        const float shift = part == &first ? 0.f : offset;
+        for (std::size_t i = 0; i < part->getVertexCount(); ++i) {
+            const auto& p = part->getVertex(unsigned(i));
+            m.addVertex(p.x + shift, p.y, p.z);
+        }
+        for (std::size_t i = 0; i < 3 * part->getTriangleCount(); ++i)
+            m.addIndex(base + part->getIndex(unsigned(i)));
+    }
+    return m;
+}
+
+// Spheres and free vertices over meshes large enough for their search
+// trees to be made cell by cell (evenly filled, scattered in storage, and
+// one fine patch beside a coarse sheet, most cells empty), against every
+// triangle tried in turn.
+TEST(MeshShapeDistance, LargeMeshesMatchBruteForce)
+{
+    const auto wavy = [](double x, double y) { return 8 * std::sin(x / 15) * std::cos(y / 20); };
+    const vtl::visual::Mesh sheet = Grid(260, 260, wavy);
+    ASSERT_GT(sheet.getTriangleCount(), 131072u);
+    const vtl::visual::Mesh scattered = Scattered(Grid(120, 120, wavy));
+    const vtl::visual::Mesh uneven = Joined(Grid(150, 3, wavy), Grid(4, 400, wavy), 20);
+    // The uneven mesh by free vertices only: measured exactly, they test its
+    // tree alone.
+    const struct
+    {
+        const char* name;
+        const vtl::visual::Mesh& mesh;
+        gp_Trsf place;
+        bool spheres;
+    } meshes[] = {
+        {"even sheet", sheet, {}, true},
+        {"scattered sheet, placed", scattered, Placement(0.5, gp_Vec(10, -20, 5)), true},
+        {"fine patch beside a coarse sheet", uneven, {}, false},
+    };
+    const struct
+    {
+        gp_Pnt centre;
+        double radius; // 0 for a free vertex
+    } queries[] = {
+        {gp_Pnt(40, 35, 30), 12}, {gp_Pnt(201, 77, -25), 4},  {gp_Pnt(130, 250, 14), 9},
+        {gp_Pnt(1.5, 1.5, 6), 1}, {gp_Pnt(-30, 140, 3), 20},  {gp_Pnt(300, 300, 40), 25},
+        {gp_Pnt(2.2, 1.1, 9), 0}, {gp_Pnt(95.5, 61.25, -7), 0}, {gp_Pnt(410, -5, 2), 0},
+        {gp_Pnt(1.7, 2.9, -0.5), 0}, {gp_Pnt(130, 250, 14), 0}, {gp_Pnt(10, 1, 0.2), 0},
+    };
+    for (const auto& m : meshes) {
+        const TopoDS_Shape mesh = md::MeshFace(m.mesh).Moved(TopLoc_Location(m.place));
+        for (const auto& q : queries) {
+            if (q.radius > 0 && !m.spheres)
+                continue;
+            SCOPED_TRACE(std::string(m.name) + " at " + std::to_string(q.centre.X()) + ", " +
+                         std::to_string(q.centre.Y()) + ", " + std::to_string(q.centre.Z()));
+            const TopoDS_Shape shape = q.radius > 0 ? BRepPrimAPI_MakeSphere(q.centre, q.radius).Shape()
+                                                    : BRepBuilderAPI_MakeVertex(q.centre).Shape();
+            const double expected = std::max(0.0, BruteForce(q.centre, m.mesh, m.place) - q.radius);
+            const auto closest = md::MinimumDistance(shape, mesh);
+            ASSERT_TRUE(closest.has_value());
+            EXPECT_NEAR(closest->distance, expected, q.radius > 0 ? 1e-6 * std::max(1.0, expected) : 1e-9);
+        }
+    }
+}
+
+// Measurements on several threads at once against one new mesh shape,
+// whose cells are made by the first search that comes near them: each
+// gives what it gives alone.
+TEST(MeshShapeDistance, ThreadsMeasuringOneMeshAgree)
+{
+    const auto wave = [](double x, double y) { return 5 * std::sin(x / 9) * std::cos(y / 13); };
+    std::vector<gp_Pnt> points;
+    for (int i = 0; i < 16; ++i)
+        points.emplace_back(13.0 * i, 200 - 11.0 * i, (i % 3 - 1) * 9.0);
+    std::vector<double> alone;
+    const TopoDS_Shape first = md::MeshFace(Grid(200, 200, wave));
+    for (const gp_Pnt& p : points)
+        alone.push_back(md::MinimumDistance(BRepBuilderAPI_MakeVertex(p).Shape(), first)->distance);
+    // The same sheet made again: a shape of its own, no cell made yet.
+    const vtl::visual::Mesh sheet = Grid(200, 200, wave);
+    const TopoDS_Shape mesh = md::MeshFace(sheet);
+    std::vector<double> together(points.size(), -1);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (std::size_t i = t; i < points.size(); i += 4)
+                if (const auto c = md::MinimumDistance(BRepBuilderAPI_MakeVertex(points[i]).Shape(), mesh))
+                    together[i] = c->distance;
+        });
+    for (std::thread& t : threads)
+        t.join();
+    for (std::size_t i = 0; i < points.size(); ++i)
+        EXPECT_EQ(together[i], alone[i]) << "point " << i;
 }
 
 TEST(MeshShapeDistance, MeshesAgainstMeshesAndEmptyShapes)

@@ -19,6 +19,7 @@
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
+#include <Poly_ArrayOfNodes.hxx>
 #include <Poly_Triangulation.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -33,8 +34,6 @@
 #include <limits>
 #include <memory>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <numeric>
 #include <vector>
@@ -199,6 +198,22 @@ double triangleDistance(const Tri& a, bool aFlat, const Tri& b, bool bFlat, Poin
     return best;
 }
 
+// Whether the triangles (or segments or points) lie `limit` (squared)
+// apart or more along the line through their centres: a bound far cheaper
+// than their distance, and near it for small triangles far apart. Pairs at
+// the limit within rounding are left to the distance.
+bool apartAlongCentres(const Tri& a, const Tri& b, double limit)
+{
+    const Point d = (b[0] + b[1] + b[2] - a[0] - a[1] - a[2]) * (1.0 / 3);
+    const double squaredLength = squared(d);
+    // The separation is at most the centres' distance.
+    if (!(squaredLength >= limit))
+        return false;
+    const double gap = std::min({dot(b[0], d), dot(b[1], d), dot(b[2], d)}) -
+                       std::max({dot(a[0], d), dot(a[1], d), dot(a[2], d)});
+    return gap > 0 && gap * gap >= limit * squaredLength * (1 + 1e-9);
+}
+
 struct Box
 {
     Point low{infinity, infinity, infinity};
@@ -319,7 +334,8 @@ public:
             if (node.count > 0) {
                 for (std::size_t i = node.first; i < node.first + node.count; ++i) {
                     const std::uint32_t k = order[i];
-                    if (boxDistance(boxes[k], tBox) >= best || plane.beyond(tris[k], best))
+                    if (boxDistance(boxes[k], tBox) >= best || plane.beyond(tris[k], best) ||
+                        apartAlongCentres(tris[k], t, best))
                         continue;
                     Point x, y;
                     const double d = triangleDistance(tris[k], flat[k], t, tFlat, x, y);
@@ -389,97 +405,103 @@ private:
     std::vector<Node> nodes;
 };
 
-// The search tree of a mesh's triangles in the mesh's own coordinates,
-// built once per mesh: the corners in single precision, as the mesh holds
-// them, each leaf's triangles side by side.
+// The search tree of a mesh's triangles in the mesh's own coordinates, made
+// once per mesh: the corners in single precision, as the mesh holds them,
+// each leaf's triangles side by side. Only its coarse part is made at once:
+// the triangles dealt into the cells of a grid over the mesh's box, and a
+// tree over the cells. A cell's own tree is made the first time a search
+// comes near it, so a search near one part of a large mesh pays for
+// sorting that part only.
 class MeshTree
 {
 public:
+    // The mesh must outlive the tree and stay as it is: the cells read it
+    // when they are first searched.
     explicit MeshTree(const Poly_Triangulation& mesh)
     {
         const auto count = static_cast<std::size_t>(mesh.NbTriangles());
         if (count == 0)
             return;
-        const auto read = [&mesh](std::size_t i) {
-            int c[3];
-            mesh.Triangle(int(i + 1)).Get(c[0], c[1], c[2]);
-            Stored t;
-            t.index = std::uint32_t(i);
-            for (int k = 0; k < 3; ++k) {
-                const gp_Pnt p = mesh.Node(c[k]);
-                for (int a = 0; a < 3; ++a)
-                    t.corners[k][a] = float(p.Coord(a + 1));
-            }
-            return t;
-        };
-        // Each step below works on parts of the triangles at once; every
-        // element is written once (no cleared arrays first).
-        const auto centres = std::make_unique_for_overwrite<std::array<float, 3>[]>(count);
-        struct Bounds
-        {
-            float low[3] = {infinityF, infinityF, infinityF}, high[3] = {-infinityF, -infinityF, -infinityF};
-        };
-        std::array<Bounds, maxParts> partBounds;
-        inParts(count, [&](std::size_t part, std::size_t from, std::size_t to) {
-            // kept here while the part runs: the parts' bounds share cache lines
-            Bounds b;
-            for (std::size_t i = from; i < to; ++i) {
-                const Stored t = read(i);
-                for (int a = 0; a < 3; ++a) {
-                    const float centre = centreOf(t, a);
-                    centres[i][a] = centre;
-                    b.low[a] = std::min(b.low[a], centre);
-                    b.high[a] = std::max(b.high[a], centre);
-                }
-            }
-            partBounds[part] = b;
-        });
-        float low[3] = {infinityF, infinityF, infinityF}, high[3] = {-infinityF, -infinityF, -infinityF};
-        for (const Bounds& b : partBounds)
-            for (int a = 0; a < 3; ++a) {
-                low[a] = std::min(low[a], b.low[a]);
-                high[a] = std::max(high[a], b.high[a]);
-            }
-        // The triangles along a Morton curve through their centres: halving
-        // a run of them halves a region of space, so the tree is made by
-        // halving runs, without sorting at every level.
-        auto keys = std::make_unique_for_overwrite<std::uint64_t[]>(count);
-        inParts(count, [&](std::size_t, std::size_t from, std::size_t to) {
-            for (std::size_t i = from; i < to; ++i) {
-                std::uint64_t code = 0;
-                for (int a = 0; a < 3; ++a) {
-                    const float extent = high[a] - low[a];
-                    const float cell =
-                        extent > 0 ? std::min((centres[i][a] - low[a]) / extent * 1024.0f, 1023.0f) : 0.0f;
-                    code |= spreadBits(std::uint32_t(cell)) << a;
-                }
-                keys[i] = code << 32 | i;
-            }
-        });
-        sortByCode(keys, count);
-        tris = std::make_unique_for_overwrite<Stored[]>(count);
         triCount = count;
-        inParts(count, [&](std::size_t, std::size_t from, std::size_t to) {
-            for (std::size_t i = from; i < to; ++i) {
-                tris[i] = read(keys[i] & 0xffffffffu);
-                tris[i].flat = isFlat(corners(tris[i]));
+        triangles = &mesh.Triangle(1);
+        const Poly_ArrayOfNodes& nodes = StoredNodes::of(mesh);
+        if (nodes.IsDoublePrecision())
+            doubleNodes = &nodes.First<gp_Pnt>();
+        else
+            floatNodes = &nodes.First<gp_Vec3f>();
+        Bounds bounds;
+        for (int v = 0; v < mesh.NbNodes(); ++v)
+            bounds.add(node(v));
+        // About a hundred triangles to a cell on a surface, which meets
+        // some 4^bits of the 8^bits cells.
+        int bits = 0;
+        while (bits < maxCellBits && (std::size_t(128) << (2 * bits + 2)) < count)
+            ++bits;
+        const std::size_t gridCells = std::size_t(1) << (3 * bits);
+        // Each node's cell, and each cell's box around its nodes.
+        const Grid grid(bounds, bits);
+        const auto nodeCount = std::size_t(mesh.NbNodes());
+        const auto nodeCell = std::make_unique_for_overwrite<std::uint16_t[]>(nodeCount);
+        std::vector<Bounds> boxes(gridCells);
+        for (std::size_t v = 0; v < nodeCount; ++v) {
+            const auto p = node(int(v));
+            const std::uint32_t cell = grid.code(p);
+            nodeCell[v] = std::uint16_t(cell);
+            boxes[cell].add(p);
+        }
+        // A triangle goes to its first corner's cell; the cell's box grows
+        // by the corners that lie in others.
+        std::vector<std::uint32_t> counts(gridCells, 0);
+        const auto cellOf = std::make_unique_for_overwrite<std::uint16_t[]>(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            int c[3];
+            triangles[i].Get(c[0], c[1], c[2]);
+            const std::uint16_t cell = nodeCell[std::size_t(c[0] - 1)];
+            cellOf[i] = cell;
+            ++counts[cell];
+            for (int k = 1; k < 3; ++k)
+                if (nodeCell[std::size_t(c[k] - 1)] != cell)
+                    boxes[cell].add(node(c[k] - 1));
+        }
+        // The cells met, in curve order, each with its run of triangles.
+        std::vector<std::uint32_t> starts(gridCells);
+        std::size_t at = 0, used = 0;
+        for (std::size_t c = 0; c < gridCells; ++c) {
+            starts[c] = std::uint32_t(at);
+            at += counts[c];
+            used += counts[c] > 0;
+        }
+        cells = std::make_unique<Cell[]>(used);
+        std::vector<Bounds> usedBoxes;
+        usedBoxes.reserve(used);
+        for (std::size_t c = 0, k = 0; c < gridCells; ++c)
+            if (counts[c] > 0) {
+                cells[k].begin = starts[c];
+                cells[k].end = starts[c] + counts[c];
+                usedBoxes.push_back(boxes[c]);
+                ++k;
             }
+        order = std::make_unique_for_overwrite<std::uint32_t[]>(count);
+        for (std::size_t i = 0; i < count; ++i)
+            order[starts[cellOf[i]]++] = std::uint32_t(i);
+        // The tree over the cells, halved by number.
+        top.nodes.reserve(2 * used - 1);
+        top.nodes.emplace_back();
+        halve(top.nodes, 0, 0, used, 1, [&usedBoxes](Node& node, std::size_t begin, std::size_t) {
+            setBox(node, usedBoxes[begin]);
+            node.first = std::uint32_t(begin);
+            node.count = cellNode;
         });
-        nodes = std::make_unique_for_overwrite<Node[]>(1 + below(count));
-        build(0, 0, count, 1, 0);
     }
-
-    bool empty() const { return triCount == 0; }
-    std::size_t size() const { return triCount; }
 
     // Lowers best (squared) to the distance of the nearest pair of a
     // triangle of `shape` and one of the mesh, measured as the shape's
     // triangle against the mesh's.
     void nearest(const Hierarchy& shape, double& best) const
     {
-        walkPairsNearestFirst(shape, best, [&](const Hierarchy::Node& a, const Node& b) {
+        walkPairsNearestFirst(shape, best, [&](const Hierarchy::Node& a, const Tree& tree, const Node& b) {
             for (std::uint32_t i = b.first; i < b.first + b.count; ++i)
-                pairs(shape, a, i, best, [&](double d) {
+                pairs(shape, a, tree.tris[i], best, [&](double d) {
                     best = std::min(best, d);
                     return true;
                 });
@@ -495,16 +517,18 @@ public:
         // Boxes at the reach itself may still hold a pair that rounds below it.
         const double limit = reach * reach * (1 + 1e-12);
         std::vector<bool> taken(triCount);
-        walkPairs(shape, limit, [&](const Hierarchy::Node& a, const Node& b) {
-            for (std::uint32_t i = b.first; i < b.first + b.count; ++i)
-                if (!taken[i])
-                    pairs(shape, a, i, limit, [&](double d) {
+        walkPairs(shape, limit, [&](const Hierarchy::Node& a, const Tree& tree, const Node& b) {
+            for (std::uint32_t i = b.first; i < b.first + b.count; ++i) {
+                const Stored& t = tree.tris[i];
+                if (!taken[t.index])
+                    pairs(shape, a, t, limit, [&](double d) {
                         if (!(std::sqrt(d) < reach))
                             return true;
-                        taken[i] = true;
-                        out.push_back(tris[i].index);
+                        taken[t.index] = true;
+                        out.push_back(t.index);
                         return false;
                     });
+            }
         });
         std::sort(out.begin(), out.end());
         return out;
@@ -514,21 +538,104 @@ private:
     // Both are written in full where they are made.
     struct Stored
     {
-        float corners[3][3];
+        std::array<std::array<float, 3>, 3> corners;
         std::uint32_t index;
         bool flat;
     };
     struct Node
     {
         float low[3], high[3];
-        std::uint32_t first; // children (first, first + 1) or first triangle
-        std::uint32_t count; // triangles of a leaf, 0 for an inner node
+        std::uint32_t first; // children (first, first + 1), first triangle, or the cell
+        std::uint32_t count; // triangles of a leaf, 0 for an inner node, cellNode for a cell
     };
+    static constexpr std::uint32_t cellNode = std::numeric_limits<std::uint32_t>::max();
+    // Nodes whose children sit side by side, over triangles in leaf order.
+    struct Tree
+    {
+        std::vector<Node> nodes;
+        std::vector<Stored> tris;
+    };
+    // The run of `order` that falls in one cell, and its tree once made.
+    struct Cell
+    {
+        std::uint32_t begin = 0, end = 0;
+        mutable std::once_flag made;
+        mutable std::unique_ptr<const Tree> tree;
+    };
+    struct Bounds
+    {
+        float low[3] = {infinityF, infinityF, infinityF}, high[3] = {-infinityF, -infinityF, -infinityF};
+        void add(const std::array<float, 3>& p)
+        {
+            for (int a = 0; a < 3; ++a) {
+                low[a] = std::min(low[a], p[std::size_t(a)]);
+                high[a] = std::max(high[a], p[std::size_t(a)]);
+            }
+        }
+    };
+    // Places on a Morton curve through a grid of 2^bits cells a side over
+    // the bounds.
+    class Grid
+    {
+    public:
+        Grid(const Bounds& bounds, int bits)
+        {
+            const float side = float(1u << bits);
+            last = side - 1;
+            for (int a = 0; a < 3; ++a) {
+                const float extent = bounds.high[a] - bounds.low[a];
+                low[a] = bounds.low[a];
+                scale[a] = extent > 0 ? side / extent : 0.0f;
+            }
+        }
+        std::uint32_t code(const std::array<float, 3>& p) const
+        {
+            std::uint32_t code = 0;
+            for (int a = 0; a < 3; ++a) {
+                // A corner that is not a number goes to the first cell.
+                const float x = (p[std::size_t(a)] - low[a]) * scale[a];
+                const float cell = x > 0 ? std::min(x, last) : 0.0f;
+                code |= spreadBits(std::uint32_t(cell)) << a;
+            }
+            return code;
+        }
+
+    private:
+        float low[3], scale[3], last;
+    };
+
+    // The mesh's node arrays, read in place: a call per corner through the
+    // triangulation's accessors costs more than the rest of the tree's making.
+    struct StoredNodes : Poly_Triangulation
+    {
+        static const Poly_ArrayOfNodes& of(const Poly_Triangulation& mesh) { return mesh.*(&StoredNodes::myNodes); }
+    };
+    // Node v (from 0) in single precision.
+    std::array<float, 3> node(int v) const
+    {
+        if (floatNodes) {
+            const gp_Vec3f& p = floatNodes[v];
+            return {p.x(), p.y(), p.z()};
+        }
+        const gp_Pnt& p = doubleNodes[v];
+        return {float(p.X()), float(p.Y()), float(p.Z())};
+    }
+    Stored read(std::size_t i) const
+    {
+        int c[3];
+        triangles[i].Get(c[0], c[1], c[2]);
+        Stored t;
+        t.index = std::uint32_t(i);
+        for (std::size_t k = 0; k < 3; ++k)
+            t.corners[k] = node(c[k] - 1);
+        t.flat = false;
+        return t;
+    }
 
     static Tri corners(const Stored& t)
     {
         Tri out;
-        for (int k = 0; k < 3; ++k)
+        for (std::size_t k = 0; k < 3; ++k)
             out[k] = {t.corners[k][0], t.corners[k][1], t.corners[k][2]};
         return out;
     }
@@ -539,33 +646,146 @@ private:
         b.high = {node.high[0], node.high[1], node.high[2]};
         return b;
     }
+    static std::array<float, 3> centre(const Stored& t)
+    {
+        std::array<float, 3> c;
+        for (std::size_t a = 0; a < 3; ++a)
+            c[a] = (t.corners[0][a] + t.corners[1][a] + t.corners[2][a]) / 3;
+        return c;
+    }
 
-    // Calls g(d) with the squared distance d of the mesh's triangle i to
+    // The ten low bits of v, two zero bits between each.
+    static std::uint32_t spreadBits(std::uint32_t v)
+    {
+        std::uint32_t x = v & 1023u;
+        x = (x | x << 16) & 0x30000ffu;
+        x = (x | x << 8) & 0x300f00fu;
+        x = (x | x << 4) & 0x30c30c3u;
+        x = (x | x << 2) & 0x9249249u;
+        return x;
+    }
+
+    // Gives nodes[index] the range [begin, end): a range of at most
+    // `largest` is a leaf, which leaf(node, begin, end) fills; a longer one
+    // is halved by two children side by side at the end of the nodes.
+    template <class Leaf>
+    static void halve(std::vector<Node>& nodes, std::size_t index, std::size_t begin, std::size_t end,
+                      std::size_t largest, const Leaf& leaf)
+    {
+        if (end - begin <= largest) {
+            leaf(nodes[index], begin, end);
+            return;
+        }
+        const std::size_t left = nodes.size();
+        nodes.emplace_back();
+        nodes.emplace_back();
+        const std::size_t middle = begin + (end - begin) / 2;
+        halve(nodes, left, begin, middle, largest, leaf);
+        halve(nodes, left + 1, middle, end, largest, leaf);
+        Node& node = nodes[index];
+        for (int a = 0; a < 3; ++a) {
+            node.low[a] = std::min(nodes[left].low[a], nodes[left + 1].low[a]);
+            node.high[a] = std::max(nodes[left].high[a], nodes[left + 1].high[a]);
+        }
+        node.first = std::uint32_t(left);
+        node.count = 0;
+    }
+
+    static void setBox(Node& node, const Bounds& b)
+    {
+        std::copy(b.low, b.low + 3, node.low);
+        std::copy(b.high, b.high + 3, node.high);
+    }
+
+    // The tree of cell c, made when first asked for.
+    const Tree& cellTree(std::uint32_t c) const
+    {
+        const Cell& cell = cells[c];
+        std::call_once(cell.made, [&] { cell.tree = makeCellTree(cell); });
+        return *cell.tree;
+    }
+
+    // The cell's triangles along a Morton curve through their centres over
+    // the cell's own extent: halving a run of them halves a region of space.
+    std::unique_ptr<const Tree> makeCellTree(const Cell& cell) const
+    {
+        const std::size_t count = cell.end - cell.begin;
+        std::vector<Stored> unsorted(count);
+        Bounds centres;
+        for (std::size_t i = 0; i < count; ++i) {
+            unsorted[i] = read(order[cell.begin + i]);
+            centres.add(centre(unsorted[i]));
+        }
+        const Grid grid(centres, 10);
+        std::vector<std::uint64_t> keys(count);
+        for (std::size_t i = 0; i < count; ++i)
+            keys[i] = std::uint64_t(grid.code(centre(unsorted[i]))) << 32 | i;
+        std::sort(keys.begin(), keys.end());
+        auto tree = std::make_unique<Tree>();
+        tree->tris.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            Stored& t = tree->tris[i];
+            t = unsorted[keys[i] & 0xffffffffu];
+            t.flat = isFlat(corners(t));
+        }
+        tree->nodes.reserve(count);
+        tree->nodes.emplace_back();
+        halve(tree->nodes, 0, 0, count, 4, [&tris = tree->tris](Node& node, std::size_t begin, std::size_t end) {
+            Bounds b;
+            for (std::size_t i = begin; i < end; ++i)
+                for (const auto& corner : tris[i].corners)
+                    b.add(corner);
+            setBox(node, b);
+            node.first = std::uint32_t(begin);
+            node.count = std::uint32_t(end - begin);
+        });
+        return tree;
+    }
+
+    // Calls g(d) with the squared distance d of the mesh's triangle s to
     // each triangle of the leaf a of `shape` that its box and the two
     // triangles' planes leave nearer than `limit` (squared, read again for
     // each), until g returns false.
     template <class G>
-    void pairs(const Hierarchy& shape, const Hierarchy::Node& a, std::uint32_t i, const double& limit, G&& g) const
+    static void pairs(const Hierarchy& shape, const Hierarchy::Node& a, const Stored& s, const double& limit, G&& g)
     {
-        const Tri t = corners(tris[i]);
+        const Tri t = corners(s);
         const Box tBox = boxOf(t);
         if (boxDistance(tBox, a.box) >= limit)
             return;
-        const Plane plane(t, tris[i].flat);
+        const Plane plane(t, s.flat);
         for (std::size_t j = a.first; j < a.first + a.count; ++j) {
             const std::uint32_t k = shape.order[j];
             const Tri& r = shape.tris[k];
             if (boxDistance(shape.boxes[k], tBox) >= limit || plane.beyond(r, limit) ||
-                Plane(r, shape.flat[k]).beyond(t, limit))
+                Plane(r, shape.flat[k]).beyond(t, limit) || apartAlongCentres(r, t, limit))
                 continue;
             Point x, y;
-            if (!g(triangleDistance(r, shape.flat[k], t, tris[i].flat, x, y)))
+            if (!g(triangleDistance(r, shape.flat[k], t, s.flat, x, y)))
                 return;
         }
     }
 
-    // Calls f(a, b) for each pair of a leaf a of `shape` and a leaf b of
-    // this tree whose boxes lie nearer than `limit` (squared, read again
+    // A node of the top tree or of a cell's, with the tree it is in.
+    struct Place
+    {
+        const Tree* tree;
+        std::uint32_t node;
+        const Node& get() const { return tree->nodes[node]; }
+    };
+
+    // The place itself, or the root of its cell's tree for a cell (whose box
+    // holds the tree's).
+    Place open(Place p) const
+    {
+        const Node& node = p.get();
+        if (node.count == cellNode)
+            return {&cellTree(node.first), 0};
+        return p;
+    }
+
+    // Calls f(a, tree, b) for each pair of a leaf a of `shape` and a leaf b
+    // of this tree whose boxes lie nearer than `limit` (squared, read again
     // for each pair), the two trees walked side by side, the pairs nearest
     // by their boxes first: a limit that falls as f finds nearer triangles
     // then passes over most of the others.
@@ -578,26 +798,27 @@ private:
         {
             double distance;
             std::size_t a;
-            std::uint32_t b;
+            Place b;
             bool operator<(const Pair& other) const { return distance > other.distance; }
         };
         std::vector<Pair> heap;
-        heap.push_back({boxDistance(shape.nodes[0].box, nodeBox(nodes[0])), 0, 0});
+        heap.push_back({boxDistance(shape.nodes[0].box, nodeBox(top.nodes[0])), 0, {&top, 0}});
         const auto extent = [](const Box& box) { return squared(box.high - box.low); };
         while (!heap.empty() && heap.front().distance < limit) {
             std::pop_heap(heap.begin(), heap.end());
             const Pair pair = heap.back();
             heap.pop_back();
             const Hierarchy::Node& a = shape.nodes[pair.a];
-            const Node& b = nodes[pair.b];
+            const Place place = open(pair.b);
+            const Node& b = place.get();
             const bool aLeaf = a.count > 0, bLeaf = b.count > 0;
             if (aLeaf && bLeaf) {
-                f(a, b);
+                f(a, *place.tree, b);
                 continue;
             }
             // The larger of the two is opened.
             const Box bBox = nodeBox(b);
-            const auto push = [&](std::size_t na, std::uint32_t nb, const Box& boxA, const Box& boxB) {
+            const auto push = [&](std::size_t na, Place nb, const Box& boxA, const Box& boxB) {
                 const double d = boxDistance(boxA, boxB);
                 if (d < limit) {
                     heap.push_back({d, na, nb});
@@ -605,17 +826,18 @@ private:
                 }
             };
             if (!aLeaf && (bLeaf || extent(a.box) >= extent(bBox))) {
-                push(a.first, pair.b, shape.nodes[a.first].box, bBox);
-                push(a.first + 1, pair.b, shape.nodes[a.first + 1].box, bBox);
+                push(a.first, place, shape.nodes[a.first].box, bBox);
+                push(a.first + 1, place, shape.nodes[a.first + 1].box, bBox);
             } else {
-                push(pair.a, b.first, a.box, nodeBox(nodes[b.first]));
-                push(pair.a, b.first + 1, a.box, nodeBox(nodes[b.first + 1]));
+                const Place l{place.tree, b.first}, r{place.tree, b.first + 1};
+                push(pair.a, l, a.box, nodeBox(l.get()));
+                push(pair.a, r, a.box, nodeBox(r.get()));
             }
         }
     }
 
-    // Calls f(a, b) for each pair of a leaf a of `shape` and a leaf b of
-    // this tree whose boxes lie nearer than `limit` (squared, read again
+    // Calls f(a, tree, b) for each pair of a leaf a of `shape` and a leaf b
+    // of this tree whose boxes lie nearer than `limit` (squared, read again
     // for each pair), the two trees walked side by side, nearer pairs first.
     template <class F>
     void walkPairs(const Hierarchy& shape, const double& limit, F&& f) const
@@ -625,39 +847,41 @@ private:
         struct Pair
         {
             std::size_t a;
-            std::uint32_t b;
+            Place b;
         };
         // Each step takes one pair off and puts two on: the depth of the
         // two trees together bounds the stack.
         Pair stack[160];
         std::size_t depth = 0;
-        stack[depth++] = {0, 0};
+        stack[depth++] = {0, {&top, 0}};
         const auto extent = [](const Box& box) { return squared(box.high - box.low); };
         while (depth > 0) {
             const Pair pair = stack[--depth];
             const Hierarchy::Node& a = shape.nodes[pair.a];
-            const Node& b = nodes[pair.b];
-            const Box bBox = nodeBox(b);
-            if (boxDistance(a.box, bBox) >= limit)
+            // Cells are made only for pairs that come near enough.
+            if (boxDistance(a.box, nodeBox(pair.b.get())) >= limit)
                 continue;
+            const Place place = open(pair.b);
+            const Node& b = place.get();
+            const Box bBox = nodeBox(b);
             const bool aLeaf = a.count > 0, bLeaf = b.count > 0;
             if (aLeaf && bLeaf) {
-                f(a, b);
+                f(a, *place.tree, b);
                 continue;
             }
             // The larger of the two is opened.
             Pair first, second;
             double dFirst, dSecond;
             if (!aLeaf && (bLeaf || extent(a.box) >= extent(bBox))) {
-                first = {a.first, pair.b};
-                second = {a.first + 1, pair.b};
+                first = {a.first, place};
+                second = {a.first + 1, place};
                 dFirst = boxDistance(shape.nodes[a.first].box, bBox);
                 dSecond = boxDistance(shape.nodes[a.first + 1].box, bBox);
             } else {
-                first = {pair.a, b.first};
-                second = {pair.a, b.first + 1};
-                dFirst = boxDistance(a.box, nodeBox(nodes[b.first]));
-                dSecond = boxDistance(a.box, nodeBox(nodes[b.first + 1]));
+                first = {pair.a, {place.tree, b.first}};
+                second = {pair.a, {place.tree, b.first + 1}};
+                dFirst = boxDistance(a.box, nodeBox(first.b.get()));
+                dSecond = boxDistance(a.box, nodeBox(second.b.get()));
             }
             if (dFirst > dSecond)
                 std::swap(first, second);
@@ -666,165 +890,16 @@ private:
         }
     }
 
-    // Sorts the keys by their codes (bits 32 to 61), ten bits a pass; keys
-    // of one code keep their order. Each part counts its own keys, and
-    // writes them after those of the same code in the parts before it.
-    static void sortByCode(std::unique_ptr<std::uint64_t[]>& keys, std::size_t count)
-    {
-        auto other = std::make_unique_for_overwrite<std::uint64_t[]>(count);
-        std::vector<std::array<std::size_t, 1024>> starts(partsFor(count));
-        for (int shift = 32; shift < 62; shift += 10) {
-            const std::uint64_t* from = keys.get();
-            std::uint64_t* to = other.get();
-            inParts(count, [&](std::size_t part, std::size_t begin, std::size_t end) {
-                std::array<std::size_t, 1024>& counts = starts[part];
-                counts.fill(0);
-                for (std::size_t i = begin; i < end; ++i)
-                    ++counts[(from[i] >> shift) & 1023u];
-            });
-            std::size_t at = 0;
-            for (std::size_t code = 0; code < 1024; ++code)
-                for (std::array<std::size_t, 1024>& counts : starts) {
-                    const std::size_t n = counts[code];
-                    counts[code] = at;
-                    at += n;
-                }
-            inParts(count, [&](std::size_t part, std::size_t begin, std::size_t end) {
-                std::array<std::size_t, 1024>& next = starts[part];
-                for (std::size_t i = begin; i < end; ++i)
-                    to[next[(from[i] >> shift) & 1023u]++] = from[i];
-            });
-            keys.swap(other);
-        }
-    }
-
-    // The ten low bits of v, two zero bits between each.
-    static std::uint64_t spreadBits(std::uint32_t v)
-    {
-        std::uint64_t x = v & 1023u;
-        x = (x | x << 16) & 0x30000ffu;
-        x = (x | x << 8) & 0x300f00fu;
-        x = (x | x << 4) & 0x30c30c3u;
-        x = (x | x << 2) & 0x9249249u;
-        return x;
-    }
-
-    static float centreOf(const Stored& t, int a) { return t.corners[0][a] + t.corners[1][a] + t.corners[2][a]; }
-
-    // The nodes below one that holds count triangles: runs of more than
-    // four are halved, the two halves' nodes side by side.
-    static std::size_t below(std::size_t count) { return belowPair(count).first; }
-    // below(n) and below(n + 1), from those of the halves: one step a level.
-    static std::pair<std::size_t, std::size_t> belowPair(std::size_t n)
-    {
-        if (n <= 8) {
-            const auto direct = [](std::size_t m, const auto& self) -> std::size_t {
-                return m <= 4 ? 0 : 2 + self(m / 2, self) + self(m - m / 2, self);
-            };
-            return {direct(n, direct), direct(n + 1, direct)};
-        }
-        const auto [low, high] = belowPair(n / 2); // below(n / 2), below(n / 2 + 1)
-        if (n % 2 == 0)
-            return {2 + 2 * low, 2 + low + high};
-        return {2 + low + high, 2 + 2 * high};
-    }
-
-    // Gives the node its triangles [begin, end), or two children halving
-    // them, and its box. Its children go at `next`, the left one's nodes
-    // below them, then the right one's: the layout of appending each pair
-    // as the halving goes depth first. The two halves near the root are
-    // made side by side.
-    void build(std::size_t index, std::size_t begin, std::size_t end, std::size_t next, int depth)
-    {
-        Node& node = nodes[index];
-        if (end - begin <= 4) {
-            std::fill(node.low, node.low + 3, infinityF);
-            std::fill(node.high, node.high + 3, -infinityF);
-            for (std::size_t i = begin; i < end; ++i)
-                for (int k = 0; k < 3; ++k)
-                    for (int a = 0; a < 3; ++a) {
-                        node.low[a] = std::min(node.low[a], tris[i].corners[k][a]);
-                        node.high[a] = std::max(node.high[a], tris[i].corners[k][a]);
-                    }
-            node.first = std::uint32_t(begin);
-            node.count = std::uint32_t(end - begin);
-            return;
-        }
-        const std::size_t left = next;
-        node.first = std::uint32_t(left);
-        node.count = 0;
-        const std::size_t middle = begin + (end - begin) / 2;
-        const std::size_t rightNext = left + 2 + below(middle - begin);
-        const auto buildLeft = [&] { build(left, begin, middle, left + 2, depth + 1); };
-        const auto buildRight = [&] { build(left + 1, middle, end, rightNext, depth + 1); };
-        if (depth < 2 && partsFor(end - begin) >= 2)
-            sideBySide(buildLeft, buildRight);
-        else {
-            buildLeft();
-            buildRight();
-        }
-        for (int a = 0; a < 3; ++a) {
-            node.low[a] = std::min(nodes[left].low[a], nodes[left + 1].low[a]);
-            node.high[a] = std::max(nodes[left].high[a], nodes[left + 1].high[a]);
-        }
-    }
-
-    // At most this many parts, each of at least partMinimum triangles.
-    static constexpr std::size_t maxParts = 4;
-    static constexpr std::size_t partMinimum = 16384;
-
-    // Runs second() on a thread of its own while first() runs here; both
-    // here when no thread can be had.
-    template <class F, class G>
-    static void sideBySide(F&& first, G&& second)
-    {
-        std::thread other;
-        try {
-            other = std::thread(second);
-        } catch (const std::system_error&) {
-            first();
-            second();
-            return;
-        }
-        first();
-        other.join();
-    }
-
-    // How many parts inParts makes of count elements: always the same for
-    // the same count.
-    static std::size_t partsFor(std::size_t count)
-    {
-        static const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-        return std::clamp<std::size_t>(std::min(count / partMinimum, cores), 1, maxParts);
-    }
-
-    // Calls f(part, from, to) for the parts [from, to) of [0, count), part
-    // p from count * p / parts on, on this thread and on others.
-    template <class F>
-    static void inParts(std::size_t count, F&& f)
-    {
-        const std::size_t parts = partsFor(count);
-        std::thread threads[maxParts];
-        std::size_t started = 1;
-        for (; started < parts; ++started) {
-            try {
-                threads[started] = std::thread(f, started, count * started / parts, count * (started + 1) / parts);
-            } catch (const std::system_error&) {
-                break;
-            }
-        }
-        // the parts no thread took
-        f(0, 0, count / parts);
-        for (std::size_t p = started; p < parts; ++p)
-            f(p, count * p / parts, count * (p + 1) / parts);
-        for (std::size_t p = 1; p < started; ++p)
-            threads[p].join();
-    }
-
+    // Up to 2^15 cells, numbered in 16 bits.
+    static constexpr int maxCellBits = 5;
     static constexpr float infinityF = std::numeric_limits<float>::infinity();
-    std::unique_ptr<Stored[]> tris;
+    const Poly_Triangle* triangles = nullptr;
+    const gp_Vec3f* floatNodes = nullptr;
+    const gp_Pnt* doubleNodes = nullptr;
     std::size_t triCount = 0;
-    std::unique_ptr<Node[]> nodes;
+    std::unique_ptr<std::uint32_t[]> order; // the triangles, cell by cell
+    std::unique_ptr<Cell[]> cells;
+    Tree top;
 };
 
 // The triangulation of a mesh face made from a visual mesh, with the
