@@ -132,6 +132,19 @@ TestCase {
         window.close()
     }
 
+    // A closed popup has no shadow effect yet; the first opening makes it and
+    // it stays for the next opening.
+    function test_popupShadowMadeOnFirstOpening() {
+        const shown = createTemporaryObject(popup, testCase)
+        verify(!shown.background.layer.enabled, "closed, never shown")
+        shown.open()
+        tryCompare(shown, "opened", true)
+        verify(shown.background.layer.enabled, "open")
+        shown.close()
+        tryCompare(shown, "visible", false)
+        verify(shown.background.layer.enabled, "closed again")
+    }
+
     function test_styleObject() {
         const first = createTemporaryObject(reader, testCase)
         const second = createTemporaryObject(reader, testCase)

@@ -15,7 +15,11 @@ T.Popup {
     background: Rectangle {
         anchors.fill: parent
         color: Flat.popupPaneBgColor
-        layer.enabled: true
+        // The shadow is made when the popup first shows: a closed popup
+        // costs no effect (and no shader build) at start-up.
+        property bool shown: false
+        onVisibleChanged: if (visible) shown = true
+        layer.enabled: shown || visible
         layer.effect: DropShadow {
             horizontalOffset: 2
             verticalOffset: 2

@@ -28,6 +28,7 @@ Window {
     signal systemResizeStarted(int edges)
 
     readonly property var pane: loader.item ? loader.item : hotLoader.item
+    onVisibleChanged: if (visible) windowRect.shown = true
 
     flags: Qt.Dialog | Qt.FramelessWindowHint
     color: "transparent"
@@ -202,7 +203,9 @@ Window {
         anchors.fill: parent
         anchors.margins: 10
         color: "white"
-        layer.enabled: true
+        // The shadow is made when the window first shows, not with the window.
+        property bool shown: false
+        layer.enabled: shown || actionDialog.visible
         layer.effect: DropShadow {
             radius: 10
             samples: 21

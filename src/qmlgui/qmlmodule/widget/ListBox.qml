@@ -175,15 +175,21 @@ ComboBox {
                 border.color: ui.borderColor
                 border.width: 1
             }
-            DropShadow {
-                objectName: "popupShadow"
+            // Made when the list first opens: a closed box costs no effect.
+            property bool shown: false
+            onVisibleChanged: if (visible) shown = true
+            Loader {
                 anchors.fill: popupFace
-                source: popupFace
-                color: "#80000000"
-                horizontalOffset: 0
-                verticalOffset: 2
-                radius: 8
-                samples: 17
+                active: parent.shown || parent.visible
+                sourceComponent: DropShadow {
+                    objectName: "popupShadow"
+                    source: popupFace
+                    color: "#80000000"
+                    horizontalOffset: 0
+                    verticalOffset: 2
+                    radius: 8
+                    samples: 17
+                }
             }
         }
     }

@@ -22,7 +22,11 @@ Menu {
         implicitWidth: tmenu.menuWidth
         implicitHeight: ui.paneSingleLineControlHeight
         color: ui.popupPaneBgColor
-        layer.enabled: true
+        // The shadow is made when the popup first shows: a closed popup
+        // costs no effect (and no shader build) at start-up.
+        property bool shown: false
+        onVisibleChanged: if (visible) shown = true
+        layer.enabled: shown || visible
         layer.effect: DropShadow {
             objectName: "menuShadow"
             horizontalOffset: 2
