@@ -35,6 +35,7 @@ TEST(PluginCatalogues, TranslateTheirPluginsTitlesInChinese)
         {"controlleraddon_zh_CN", "MechanicalUnitPane", "Mechanical Unit Name", "机械单元名称"},
         {"simulationaddon_zh_CN", "plugin::simulation::SimulationAddon", "Simulation Setup", "仿真设置"},
         {"simulationaddon_zh_CN", "SimulationStatusBar", "Simulation Time:", "仿真时间："},
+        {"simulationaddon_zh_CN", "SimulationStatusBar", "Finished", "已完成"},
         {"simulationaddon_zh_CN", "plugin::simulation::SimulationAddon", "Signal Analyzer", "信号分析器"},
         {"simulationaddon_zh_CN", "plugin::simulation::IOSimulatorModel", "I/O Simulator", "I/O 仿真器"},
         {"simulationaddon_zh_CN", "SignalHistoryPane", "Analyze", "分析"},
@@ -137,6 +138,8 @@ TEST(PluginCatalogues, FollowTheOptionsLanguageWhicheverTheSystemLocale)
         // What the simulation plug-in's status bar shows follows at once.
         const QString shown = c.chinese ? QString::fromUtf8("仿真时间：") : QStringLiteral("Simulation Time:");
         EXPECT_NE(korvelle::test::FindShownStartingWith(shown), nullptr) << shown.toStdString();
+        const QString status = c.chinese ? QString::fromUtf8("运动状态： 已完成") : QStringLiteral("Motion Status: Finished");
+        EXPECT_NE(korvelle::test::FindShown(status), nullptr) << status.toStdString();
     }
     options->setProperty("language", QStringLiteral("en_US"));
     QLocale::setDefault(systemLocale);
