@@ -30,27 +30,37 @@ std::vector<std::string> split(const std::string& line)
     return fields;
 }
 
-std::vector<Row> readTable(const std::string& path)
+// Calls `take` with the fields and the place ("file:line") of every line of
+// the table that is neither empty nor a comment, after checking its count.
+template <typename Take>
+void readLines(const std::string& path, std::size_t fields, Take take)
 {
     std::ifstream in(path);
     if (!in)
         throw std::runtime_error("cannot read " + path);
-    std::vector<Row> rows;
-    std::set<std::string> ids;
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         if (line.empty() || line[0] == '#')
             continue;
         const auto f = split(line);
         const std::string where = path + ":" + std::to_string(number);
-        if (f.size() != 7)
-            throw std::runtime_error(where + ": expected 7 tab-separated fields");
+        if (f.size() != fields)
+            throw std::runtime_error(where + ": expected " + std::to_string(fields) + " tab-separated fields");
+        take(f, where);
+    }
+}
+
+std::vector<Row> readTable(const std::string& path)
+{
+    std::vector<Row> rows;
+    std::set<std::string> ids;
+    readLines(path, 7, [&](const std::vector<std::string>& f, const std::string& where) {
         if (f[0].size() != 5 || f[0].find_first_not_of("0123456789") != std::string::npos)
             throw std::runtime_error(where + ": the code is not five digits");
         if (!ids.insert(f[0]).second)
             throw std::runtime_error(where + ": code " + f[0] + " listed twice");
         rows.push_back({f[0], f[1], f[2], f[3], f[4], f[5], f[6]});
-    }
+    });
     return rows;
 }
 
@@ -59,21 +69,13 @@ using Categories = std::map<std::string, std::string>;
 
 Categories readCategories(const std::string& path)
 {
-    std::ifstream in(path);
-    if (!in)
-        throw std::runtime_error("cannot read " + path);
     Categories names;
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        const auto f = split(line);
-        const std::string where = path + ":" + std::to_string(number);
-        if (f.size() != 2 || f[0].empty() || f[1].empty())
-            throw std::runtime_error(where + ": expected 2 tab-separated fields");
+    readLines(path, 2, [&](const std::vector<std::string>& f, const std::string& where) {
+        if (f[0].empty() || f[1].empty())
+            throw std::runtime_error(where + ": a category needs both names");
         if (!names.emplace(f[0], f[1]).second)
             throw std::runtime_error(where + ": category " + f[0] + " listed twice");
-    }
+    });
     return names;
 }
 
