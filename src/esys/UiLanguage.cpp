@@ -77,6 +77,14 @@ bool UiLanguage::isInstalled(const QObject* owner, const QString& baseName) cons
     });
 }
 
+void UiLanguage::follow(QObject* owner, std::function<void()> apply)
+{
+    if (!owner || !apply)
+        return;
+    apply();
+    connect(this, &UiLanguage::languageChanged, owner, [apply = std::move(apply)] { apply(); });
+}
+
 void UiLanguage::install(Catalogue& catalogue)
 {
     uninstall(catalogue);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 class QTranslator;
@@ -39,6 +40,11 @@ public:
     bool addCatalogue(QObject* owner, const QString& baseName, const QStringList& folders);
     // Whether `owner`'s catalogue `baseName` is installed now.
     bool isInstalled(const QObject* owner, const QString& baseName) const;
+    // Runs `apply` now and again after each change of language while
+    // `owner` lives: for texts handed on already translated, such as the
+    // titles a plug-in gives the main window, which only their giver can
+    // translate again.
+    void follow(QObject* owner, std::function<void()> apply);
 
 signals:
     void languageChanged(const QString& language);

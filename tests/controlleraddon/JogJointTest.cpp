@@ -195,6 +195,59 @@ TEST_F(JogJointTest, TheJointActionsAreOneUndoStepEach)
 // A parallel-link arm: joint 7's limits bound joint 3 minus joint 2.
 class ParallelLinkTest : public ControllerAddonTest {};
 
+// A device whose joint indices leave gaps: joint 1, an inactive joint 2 and
+// joint 4. Slider k stands for the k-th active joint, so slider 2 is joint 4.
+TEST_F(ParallelLinkTest, SlidersOfAMechanismWithGapsInItsJointIndicesJogTheActiveJointsInOrder)
+{
+    const unsigned id = 530000;
+    auto joints = physicstest::chain(id, 3);
+    joints[0].lower = -90;
+    joints[0].upper = 90;
+    joints[1].active = false;
+    joints[2].index = 4;
+    joints[2].lower = -45;
+    joints[2].upper = 135;
+    ControllerCell::model(device(physicstest::mechanismXml("device", id, physicstest::chainLinks(3), joints)));
+    const auto valueOf = [&](unsigned index) { return vtl::physics::GetJointValue(id, index); };
+    const auto becomes = [&](unsigned index, double value) {
+        return QTest::qWaitFor([&] { return std::abs(valueOf(index) - value) < 1e-6; }, 5000);
+    };
+
+    JogJointSliderModel sliders;
+    sliders.initData(id);
+    ASSERT_EQ(sliders.getValues().size(), 2);
+    EXPECT_EQ(sliders.getLimits(), (QList<double>{-90, 90, -45, 135}));
+
+    // A drag and a release of slider 2 move joint 4; undo puts it back.
+    const int index = commands().index();
+    sliders.initJogging(0);
+    EXPECT_TRUE(sliders.setJointValue(2, 60));
+    EXPECT_TRUE(becomes(4, 60)) << valueOf(4);
+    sliders.setJointValueWithCmd(2, 60);
+    EXPECT_EQ(commands().index(), index + 1);
+    EXPECT_TRUE(valueBecomes(sliders, 1, 60));
+    commands().undo();
+    EXPECT_TRUE(becomes(4, 0)) << valueOf(4);
+    EXPECT_EQ(valueOf(2), 0) << "the inactive joint never moves";
+
+    // A stored pose: the k-th value for the k-th active joint.
+    sliders.setJointValues({-30, 100});
+    EXPECT_TRUE(becomes(1, -30)) << valueOf(1);
+    EXPECT_TRUE(becomes(4, 100)) << valueOf(4);
+    EXPECT_TRUE(valueBecomes(sliders, 1, 100));
+    EXPECT_EQ(valueOf(2), 0);
+
+    // A slider the mechanism has no joint for is refused and records nothing.
+    const int before = commands().index();
+    EXPECT_FALSE(sliders.setJointValue(3, 10));
+    EXPECT_FALSE(sliders.setJointValue(0, 10));
+    sliders.setJointValueWithCmd(3, 10);
+    EXPECT_EQ(commands().index(), before);
+    settle();
+    EXPECT_EQ(valueOf(1), -30);
+    EXPECT_EQ(valueOf(4), 100);
+}
+
 TEST_F(ParallelLinkTest, JointThreeNarrowsJointTwosRangeAndBackWhileTheLimitsStay)
 {
     const unsigned id = 510000;

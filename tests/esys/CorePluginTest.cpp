@@ -155,6 +155,16 @@ TEST_F(CorePluginTest, MethodsCalledByName_ShowTheirContentInTheWindow)
     EXPECT_EQ(rows("statusControls"), 1);
     EXPECT_EQ(rows("optionPages"), 1);
     EXPECT_EQ(rows("editors"), 2);
+    // Given again under new titles (another language): the same rows, and
+    // the chosen tool group stays chosen.
+    call("addToolGroup", Q_ARG(QString, "test.second"), Q_ARG(QString, "Zweite"), Q_ARG(QString, other));
+    call("addOptionPage", Q_ARG(QString, "Allgemein"), Q_ARG(QString, other));
+    EXPECT_EQ(rows("toolGroups"), 2);
+    EXPECT_EQ(core->property("currentToolGroup").toInt(), 0);
+    EXPECT_EQ(rows("optionPages"), 1);
+    auto* pages = qvariant_cast<QAbstractItemModel*>(core->property("optionPages"));
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->index(0, 0).data(pages->roleNames().key("title")).toString(), QStringLiteral("Allgemein"));
     for (const char* name : {"testPanel", "testActivity", "testStatus", "testRightPane"}) {
         SCOPED_TRACE(name);
         EXPECT_NE(item(QString::fromLatin1(name)), nullptr);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QObject>
 #include <QSettings>
+#include <QStringList>
 
 namespace {
 
@@ -24,6 +26,27 @@ TEST(UiLanguage, StoredChoiceSurvivesTheEarlierKey)
     settings.remove(QStringLiteral("core/language"));
     settings.remove(QStringLiteral("language"));
     EXPECT_EQ(vtl::UiLanguage::StoredLanguage(), vtl::UiLanguage::sourceLanguage());
+}
+
+// A text handed on translated is given again after each change of
+// language, until the object that gives it goes.
+TEST(UiLanguage, FollowedTextsAreGivenNowAndAfterEachChangeWhileTheirOwnerLives)
+{
+    auto* language = vtl::UiLanguage::inst();
+    const QString before = language->language();
+    const QString other = before == QLatin1String("zh_CN") ? QStringLiteral("en_US") : QStringLiteral("zh_CN");
+    QStringList given;
+    {
+        QObject owner;
+        language->follow(&owner, [&] { given << language->language(); });
+        ASSERT_EQ(given, QStringList{before});
+        language->setLanguage(other);
+        language->setLanguage(other);
+        EXPECT_EQ(given, (QStringList{before, other})) << "no change, nothing given";
+    }
+    language->setLanguage(before);
+    EXPECT_EQ(given.size(), 2) << "the owner is gone";
+    QSettings().remove(QStringLiteral("language"));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "physics/World.h"
 #include "sdformat/Element.h"
 #include "sdformat/SDF.h"
+#include "simulation/Simulation.h"
 
 #include <BRepPrimAPI_MakeBox.hxx>
 
@@ -48,25 +49,28 @@ unsigned addBox(const QString& name, double dx, double dy, double dz, double x, 
 
 // A turntable with a lifting head: a base box, an arm turning about the
 // vertical through the base's middle (joint 1) and a head sliding up the
-// arm (joint 2), each link carrying its box. Returns the device's id.
-unsigned addTurntable()
+// arm (joint `liftIndex`), each link carrying its box named after the
+// device. Returns the device's id.
+unsigned addTurntable(const std::string& name = "Turntable", unsigned liftIndex = 2)
 {
-    const unsigned base = addBox(QStringLiteral("Table_base"), 200, 200, 100, -100, -100, 0);
-    const unsigned arm = addBox(QStringLiteral("Table_arm"), 400, 60, 40, 0, -30, 100);
-    const unsigned head = addBox(QStringLiteral("Table_head"), 60, 60, 60, 340, -30, 140);
+    const QString boxes = name == "Turntable" ? QStringLiteral("Table") : QString::fromStdString(name);
+    const unsigned base = addBox(boxes + QStringLiteral("_base"), 200, 200, 100, -100, -100, 0);
+    const unsigned arm = addBox(boxes + QStringLiteral("_arm"), 400, 60, 40, 0, -30, 100);
+    const unsigned head = addBox(boxes + QStringLiteral("_head"), 60, 60, 60, 340, -30, 140);
     // Drawn one by one: the operands of one expression have no order.
     std::string ids[6];
     for (std::string& id : ids)
         id = std::to_string(sdf::SdfManager::GenerateNextId());
     const auto& [id, l0, l1, l2, j1, j2] = ids;
     const std::string xml =
-        "<device id=\"" + id + "\"><name>Turntable</name>"
+        "<device id=\"" + id + "\"><name>" + name + "</name>"
         "<link id=\"" + l0 + "\"><name>L0</name><child>" + std::to_string(base) + "</child></link>"
         "<link id=\"" + l1 + "\"><name>L1</name><child>" + std::to_string(arm) + "</child></link>"
         "<link id=\"" + l2 + "\"><name>L2</name><child>" + std::to_string(head) + "</child></link>"
         "<joint id=\"" + j1 + "\"><name>J1</name><index>1</index><parent>" + l0 + "</parent><child>" + l1 +
         "</child><axis><xyz>0 0 1</xyz><limit><lower>-170</lower><upper>170</upper></limit></axis></joint>"
-        "<joint id=\"" + j2 + "\"><name>J2</name><type>prismatic</type><index>2</index><parent>" + l1 +
+        "<joint id=\"" + j2 + "\"><name>J2</name><type>prismatic</type><index>" + std::to_string(liftIndex) +
+        "</index><parent>" + l1 +
         "</parent><child>" + l2 + "</child><pose>370 0 140 1 0 0 0</pose><axis><xyz>0 0 1</xyz>"
         "<limit><lower>0</lower><upper>200</upper></limit></axis></joint></device>";
     auto document = sdf::SDF::ReadSdfFromString("<?xml version=\"1.0\"?><sdf version=\"1.0\"><station>" + xml +
@@ -157,6 +161,34 @@ bool rowShows(const QString& name, const QString& value)
         5000);
 }
 
+// Opens the pose pane of that mechanism from its row in the Layout tree, as
+// a user does; the action dialog once it shows the pane, else null.
+QQuickWindow* openPoses(const QString& name)
+{
+    if (!korvelle::test::ShowLayoutTree())
+        return nullptr;
+    Settle(6);
+    QQuickItem* row = FindShown(name, QStringLiteral("nodeText"));
+    if (!row || !ClickItem(row, Qt::RightButton) || !ClickText(QStringLiteral("Mechanism Poses")))
+        return nullptr;
+    QQuickWindow* dialog = actionDialog();
+    const QString title = QStringLiteral("Manage Mechanism Poses - ") + name;
+    const bool shown = QTest::qWaitFor(
+        [&] { return dialog->isVisible() && dialog->property("title").toString() == title; }, 5000);
+    return shown ? dialog : nullptr;
+}
+
+// The last common pose stored in the mechanism's element, or null.
+std::shared_ptr<sdf::Element> lastCommonPose(unsigned mechanismId)
+{
+    auto poses = sdf::SdfManager::Get<vtl::layout::Mechanism>(mechanismId)->getElement()->get("mechanism_poses");
+    std::shared_ptr<sdf::Element> last;
+    if (poses)
+        for (const auto& common : poses->children("common_pose"))
+            last = common;
+    return last;
+}
+
 class PosesWindowTest : public modelingtest::ModelingWindow
 {
 protected:
@@ -168,19 +200,8 @@ TEST_F(PosesWindowTest, APoseIsAddedADuplicateNameRefusedAndTheEditedHomePoseMov
     const unsigned device = addTurntable();
     ASSERT_TRUE(sdf::SdfManager::ExistsAs<vtl::layout::Device>(device));
     const unsigned head = modelingtest::named<vtl::layout::Part>("Table_head");
-    ASSERT_TRUE(korvelle::test::ShowLayoutTree());
-    Settle(6);
-    QQuickItem* deviceRow = FindShown(QStringLiteral("Turntable"), QStringLiteral("nodeText"));
-    ASSERT_NE(deviceRow, nullptr);
-    ASSERT_TRUE(ClickItem(deviceRow, Qt::RightButton));
-    ASSERT_TRUE(ClickText(QStringLiteral("Mechanism Poses")));
-    QQuickWindow* dialog = actionDialog();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return dialog->isVisible() &&
-                   dialog->property("title").toString() == QStringLiteral("Manage Mechanism Poses - Turntable");
-        },
-        5000));
+    QQuickWindow* dialog = openPoses(QStringLiteral("Turntable"));
+    ASSERT_NE(dialog, nullptr);
     // A device with no stored poses: its empty home pose.
     ASSERT_TRUE(rowShows(QStringLiteral("HomePose"), QStringLiteral("[]")));
     EXPECT_FALSE(FindByObjectName(QStringLiteral("editPoseButton"))->isEnabled());
@@ -285,18 +306,8 @@ TEST_F(PosesWindowTest, ARobotsPoseIsStoredAsStandardValuesAndListedAsNominalOne
                                                QVariantList{0, 0, 0, 1, 0, 0, 0}})
                                .toUInt();
     ASSERT_TRUE(sdf::SdfManager::ExistsAs<vtl::layout::Manipulator>(robot));
-    ASSERT_TRUE(korvelle::test::ShowLayoutTree());
-    QQuickItem* robotRow = FindShown(QStringLiteral("PoseArm"), QStringLiteral("nodeText"));
-    ASSERT_NE(robotRow, nullptr);
-    ASSERT_TRUE(ClickItem(robotRow, Qt::RightButton));
-    ASSERT_TRUE(ClickText(QStringLiteral("Mechanism Poses")));
-    QQuickWindow* dialog = actionDialog();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return dialog->isVisible() &&
-                   dialog->property("title").toString() == QStringLiteral("Manage Mechanism Poses - PoseArm");
-        },
-        5000));
+    QQuickWindow* dialog = openPoses(QStringLiteral("PoseArm"));
+    ASSERT_NE(dialog, nullptr);
     ASSERT_NE(listRow(QStringLiteral("HomePose")), nullptr);
 
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("addPoseButton"))));
@@ -306,11 +317,7 @@ TEST_F(PosesWindowTest, ARobotsPoseIsStoredAsStandardValuesAndListedAsNominalOne
     ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("poseOkButton")));
     ASSERT_TRUE(rowShows(QStringLiteral("Pose_1"), QStringLiteral("[0.00, 30.00, 0.00, 0.00, 0.00, 0.00]")));
     Screenshot(QStringLiteral("poses_robot"), dialog);
-    auto poses = sdf::SdfManager::Get<vtl::layout::Manipulator>(robot)->getElement()->get("mechanism_poses");
-    ASSERT_NE(poses, nullptr);
-    std::shared_ptr<sdf::Element> stored;
-    for (const auto& common : poses->children("common_pose"))
-        stored = common;
+    const auto stored = lastCommonPose(robot);
     ASSERT_NE(stored, nullptr);
     ASSERT_EQ(stored->count(), 7u) << "its name and six joint states";
     EXPECT_EQ(stored->elements()[2]->asUInt("joint_index"), 2u);
@@ -321,6 +328,48 @@ TEST_F(PosesWindowTest, ARobotsPoseIsStoredAsStandardValuesAndListedAsNominalOne
                                 5000));
     ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("redoButton"))));
     EXPECT_TRUE(rowShows(QStringLiteral("Pose_1"), QStringLiteral("[0.00, 30.00, 0.00, 0.00, 0.00, 0.00]")));
+    QTest::mouseMove(korvelle::test::MainWindow(), QPoint(640, 500));
+    const QStringList warnings = korvelle::test::TakeQmlWarnings();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+// A device whose joints are 1 and 3: the pane's second slider and the
+// second value of a pose are joint 3's.
+TEST_F(PosesWindowTest, ADeviceWithJointsOneAndThreeIsJoggedAndPosedByItsActiveJointsInOrder)
+{
+    const unsigned device = addTurntable("Gapped", 3);
+    ASSERT_TRUE(sdf::SdfManager::ExistsAs<vtl::layout::Device>(device));
+    QQuickWindow* dialog = openPoses(QStringLiteral("Gapped"));
+    ASSERT_NE(dialog, nullptr);
+    const auto jointIs = [&](unsigned index, double value) {
+        return QTest::qWaitFor([&] { return std::abs(vtl::physics::GetJointValue(device, index) - value) < 1e-6; },
+                               5000);
+    };
+
+    // The second slider lifts the head: joint 3, with joint 1 left alone.
+    ASSERT_TRUE(ClickItem(FindByObjectName(QStringLiteral("addPoseButton"))));
+    ASSERT_TRUE(typeInto(jointBox(2), QStringLiteral("120"), true));
+    EXPECT_TRUE(jointIs(3, 120)) << vtl::physics::GetJointValue(device, 3);
+    ASSERT_TRUE(typeInto(jointBox(1), QStringLiteral("45"), true));
+    EXPECT_TRUE(jointIs(1, 45));
+    EXPECT_TRUE(jointIs(3, 120));
+    Screenshot(QStringLiteral("poses_gapped_adding"), dialog);
+    ASSERT_TRUE(korvelle::test::ClickWhenEnabled(QStringLiteral("poseOkButton")));
+    ASSERT_TRUE(rowShows(QStringLiteral("Pose_1"), QStringLiteral("[45.00, 120.00]")));
+    const auto stored = lastCommonPose(device);
+    ASSERT_NE(stored, nullptr);
+    ASSERT_EQ(stored->count(), 3u) << "its name and two joint states";
+    EXPECT_EQ(stored->elements()[2]->asUInt("joint_index"), 3u);
+
+    // The device moved elsewhere; a click on the pose's row brings it back.
+    vtl::simulation::Simulation::inst()->setJointValues(device, {{1, -20}, {3, 10}});
+    ASSERT_TRUE(jointIs(3, 10));
+    Settle(4);
+    ASSERT_TRUE(ClickItem(listRow(QStringLiteral("Pose_1"))));
+    EXPECT_TRUE(jointIs(1, 45)) << vtl::physics::GetJointValue(device, 1);
+    EXPECT_TRUE(jointIs(3, 120)) << vtl::physics::GetJointValue(device, 3);
+    Settle(8);
+    Screenshot(QStringLiteral("poses_gapped_row_clicked"));
     QTest::mouseMove(korvelle::test::MainWindow(), QPoint(640, 500));
     const QStringList warnings = korvelle::test::TakeQmlWarnings();
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -111,9 +112,13 @@ TEST(EventDatabases, BothLanguagesHoldEveryEventOfTheTable)
         ASSERT_TRUE(en && zh);
         EXPECT_FALSE((*en)[0].empty());
         EXPECT_NE((*en)[0], (*zh)[0]) << "each language has its own summary";
-        EXPECT_EQ((*en)[2], (*zh)[2]) << "one category";
+        EXPECT_FALSE((*zh)[2].empty());
+        EXPECT_NE((*en)[2], (*zh)[2]) << "each language names the category";
         EXPECT_TRUE((*en)[3] == "Info" || (*en)[3] == "Warning" || (*en)[3] == "Error") << (*en)[3];
     }
+    const std::pair<const char*, const char*> categories[] = {{"40001", "控制器"}, {"10016", "模型库"}};
+    for (const auto& [code, name] : categories)
+        EXPECT_EQ((*chinese.getEvent(query, code))[2], name) << code;
     for (const char* raised : {"10001", "50023", "60002", "80001"})
         EXPECT_NE(std::find(codes.begin(), codes.end(), raised), codes.end()) << raised;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLocale>
@@ -35,6 +36,7 @@ TEST(PluginCatalogues, TranslateTheirPluginsTitlesInChinese)
         {"controlleraddon_zh_CN", "MechanicalUnitPane", "Mechanical Unit Name", "机械单元名称"},
         {"simulationaddon_zh_CN", "plugin::simulation::SimulationAddon", "Simulation Setup", "仿真设置"},
         {"simulationaddon_zh_CN", "SimulationStatusBar", "Simulation Time:", "仿真时间："},
+        {"simulationaddon_zh_CN", "SimulationStatusBar", "Finished", "已完成"},
         {"simulationaddon_zh_CN", "plugin::simulation::SimulationAddon", "Signal Analyzer", "信号分析器"},
         {"simulationaddon_zh_CN", "plugin::simulation::IOSimulatorModel", "I/O Simulator", "I/O 仿真器"},
         {"simulationaddon_zh_CN", "SignalHistoryPane", "Analyze", "分析"},
@@ -114,6 +116,18 @@ TEST(PluginCatalogues, FollowTheOptionsLanguageWhicheverTheSystemLocale)
     ASSERT_NE(engine, nullptr);
     QObject* options = qvariant_cast<QObject*>(engine->rootContext()->contextProperty(QStringLiteral("optionsModel")));
     ASSERT_NE(options, nullptr);
+    QObject* core = qvariant_cast<QObject*>(engine->rootContext()->contextProperty(QStringLiteral("vtlcore")));
+    ASSERT_NE(core, nullptr);
+    // The title of the entry `id` of one of the window's lists.
+    const auto titleOf = [&](const char* list, const char* id) {
+        auto* model = qvariant_cast<QAbstractItemModel*>(core->property(list));
+        const auto roles = model ? model->roleNames() : QHash<int, QByteArray>();
+        for (int row = 0; model && row < model->rowCount(); ++row)
+            if (model->index(row, 0).data(roles.key("id")).toString() == QLatin1String(id))
+                return model->index(row, 0).data(roles.key("title")).toString().toStdString();
+        return std::string("no entry ") + id;
+    };
+    const int currentGroup = core->property("currentToolGroup").toInt();
     const QLocale systemLocale;
 
     struct Case {
@@ -137,6 +151,18 @@ TEST(PluginCatalogues, FollowTheOptionsLanguageWhicheverTheSystemLocale)
         // What the simulation plug-in's status bar shows follows at once.
         const QString shown = c.chinese ? QString::fromUtf8("仿真时间：") : QStringLiteral("Simulation Time:");
         EXPECT_NE(korvelle::test::FindShownStartingWith(shown), nullptr) << shown.toStdString();
+        const QString status = c.chinese ? QString::fromUtf8("运动状态： 已完成") : QStringLiteral("Motion Status: Finished");
+        EXPECT_NE(korvelle::test::FindShown(status), nullptr) << status.toStdString();
+        // Titles the plug-ins hand the window ready-made are given again in
+        // the new language; the chosen tool group stays chosen.
+        EXPECT_EQ(titleOf("toolGroups", "Simulation"), c.chinese ? "仿真" : "Simulation");
+        EXPECT_EQ(titleOf("activities", "Controller"), c.chinese ? "控制器" : "Controller");
+        EXPECT_EQ(titleOf("activities", "core.layout"), c.chinese ? "布局" : "Layout");
+        EXPECT_EQ(core->property("currentToolGroup").toInt(), currentGroup);
+        const QString tab = c.chinese ? QString::fromUtf8("仿真") : QStringLiteral("Simulation");
+        EXPECT_NE(korvelle::test::FindShown(tab), nullptr) << "the tab reads " << tab.toStdString();
+        if (c.chinese)
+            korvelle::test::Screenshot(QStringLiteral("catalogues_chinese_titles"));
     }
     options->setProperty("language", QStringLiteral("en_US"));
     QLocale::setDefault(systemLocale);

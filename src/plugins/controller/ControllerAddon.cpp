@@ -19,6 +19,7 @@
 #include "controller/Controller.h"
 #include "controller/Manager.h"
 #include "controller/MotionTask.h"
+#include "esys/UiLanguage.h"
 #include "esys/ActionManager.h"
 #include "esys/MethodAction.h"
 #include "esys/PluginManager.h"
@@ -127,14 +128,15 @@ void ControllerAddon::CreateQueuedController(unsigned manipulatorId, const std::
 bool ControllerAddon::initialize()
 {
     if (core)
-        QMetaObject::invokeMethod(core, "addActivityControl", Q_ARG(QString, QStringLiteral("Controller")),
-                                  Q_ARG(QString, tr("Controller")),
-                                  Q_ARG(QString, QStringLiteral("qrc:/controller/controller_pane.svg")),
-                                  Q_ARG(QString, QStringLiteral("qrc:/controller/ControllerPane.qml")));
-    // "Save File" of the open program module.
-    if (core)
-        QMetaObject::invokeMethod(core, "addToolGroup", Q_ARG(QString, QStringLiteral("Controller")),
-                                  Q_ARG(QString, tr("Controller")), Q_ARG(QString, QString()));
+        vtl::UiLanguage::inst()->follow(this, [this] {
+            QMetaObject::invokeMethod(core, "addActivityControl", Q_ARG(QString, QStringLiteral("Controller")),
+                                      Q_ARG(QString, tr("Controller")),
+                                      Q_ARG(QString, QStringLiteral("qrc:/controller/controller_pane.svg")),
+                                      Q_ARG(QString, QStringLiteral("qrc:/controller/ControllerPane.qml")));
+            // "Save File" of the open program module.
+            QMetaObject::invokeMethod(core, "addToolGroup", Q_ARG(QString, QStringLiteral("Controller")),
+                                      Q_ARG(QString, tr("Controller")), Q_ARG(QString, QString()));
+        });
     QSettings store;
     vtl::motion::InitSettings(ReadMotionSettings(store));
     ApplyEditorSettings(store);

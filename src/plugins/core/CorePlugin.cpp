@@ -13,6 +13,7 @@
 #include "plugins/core/Theme.h"
 #include "plugins/core/TitleBarModel.h"
 
+#include "esys/UiLanguage.h"
 #include "esys/ActionManager.h"
 #include "smartcomp/StationLogic.h"
 #include "esys/CommandLineParser.h"
@@ -272,8 +273,10 @@ bool CorePlugin::initialize()
         if (vtl::gui::Environment* environment = vtl::gui::Environment::Get())
             emit environment->closeStation();
     });
-    addActivityControl(QStringLiteral("core.layout"), tr("Layout"), QStringLiteral("qrc:/images/station.svg"),
-                       QStringLiteral("qrc:/core/LayoutPane.qml"));
+    vtl::UiLanguage::inst()->follow(this, [this] {
+        addActivityControl(QStringLiteral("core.layout"), tr("Layout"), QStringLiteral("qrc:/images/station.svg"),
+                           QStringLiteral("qrc:/core/LayoutPane.qml"));
+    });
     return true;
 }
 
@@ -424,6 +427,10 @@ void CorePlugin::addToolGroup(const QString& id, const QString& title, const QSt
     int row = m_toolGroups->indexOfId(id);
     if (row >= 0) {
         m_toolGroups->replace(row, std::move(entry));
+        // A group given again (its title in a new language) leaves the
+        // user's choice of group alone.
+        if (!current)
+            return;
     } else {
         row = m_toolGroups->count();
         while (row > 0 && toolGroupRank(m_toolGroups->at(row - 1).id) > toolGroupRank(id))
@@ -549,7 +556,11 @@ void CorePlugin::addStatusControl(const QString& qmlUrl)
 
 void CorePlugin::addOptionPage(const QString& title, const QString& qmlUrl)
 {
-    addOrReplace(m_optionPages, m_optionPages->indexOfTitle(title), {title, title, qmlUrl, {}, {}});
+    // A page given again under a new title (a new language) keeps its row.
+    int row = m_optionPages->indexOfTitle(title);
+    if (row < 0)
+        row = m_optionPages->indexOfUrl(qmlUrl);
+    addOrReplace(m_optionPages, row, {title, title, qmlUrl, {}, {}});
 }
 
 void CorePlugin::openRightPane(const QString& title, const QString& qmlUrl)

@@ -84,20 +84,27 @@ void ShellListModel::clear()
     emit countChanged();
 }
 
-int ShellListModel::indexOfId(const QString& id) const
+int ShellListModel::indexOf(QString Entry::*field, const QString& value) const
 {
     for (int row = 0; row < count(); ++row)
-        if (at(row).id == id)
+        if (at(row).*field == value)
             return row;
     return -1;
 }
 
+int ShellListModel::indexOfId(const QString& id) const
+{
+    return indexOf(&Entry::id, id);
+}
+
 int ShellListModel::indexOfTitle(const QString& title) const
 {
-    for (int row = 0; row < count(); ++row)
-        if (at(row).title == title)
-            return row;
-    return -1;
+    return indexOf(&Entry::title, title);
+}
+
+int ShellListModel::indexOfUrl(const QString& url) const
+{
+    return indexOf(&Entry::url, url);
 }
 
 }  // namespace plugin::core

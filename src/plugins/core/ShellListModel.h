@@ -39,11 +39,14 @@ public:
     void clear();
     Q_INVOKABLE int indexOfId(const QString& id) const;
     Q_INVOKABLE int indexOfTitle(const QString& title) const;
+    int indexOfUrl(const QString& url) const;
 
 signals:
     void countChanged();
 
 private:
+    int indexOf(QString Entry::*field, const QString& value) const;
+
     std::vector<Entry> m_entries;
 };
 

@@ -6,6 +6,7 @@
 #include "plugins/exporter/model/RapidExporterModel.h"
 #include "plugins/exporter/model/UlvarExporterModel.h"
 
+#include "esys/UiLanguage.h"
 #include "esys/PluginManager.h"
 #include "esys/PluginSpec.h"
 #include "station/Manager.h"
@@ -40,9 +41,11 @@ ExporterAddon::~ExporterAddon()
 bool ExporterAddon::initialize()
 {
     if (core)
-        QMetaObject::invokeMethod(core, "addToolGroup", Q_ARG(QString, QStringLiteral("Exporter")),
-                                  Q_ARG(QString, tr("Exporter")),
-                                  Q_ARG(QString, QStringLiteral("qrc:/exporter/ExporterMenuBar.qml")));
+        vtl::UiLanguage::inst()->follow(this, [this] {
+            QMetaObject::invokeMethod(core, "addToolGroup", Q_ARG(QString, QStringLiteral("Exporter")),
+                                      Q_ARG(QString, tr("Exporter")),
+                                      Q_ARG(QString, QStringLiteral("qrc:/exporter/ExporterMenuBar.qml")));
+        });
     return true;
 }
 

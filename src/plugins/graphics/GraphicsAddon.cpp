@@ -14,6 +14,7 @@
 #include "plugins/graphics/model/RenderAccess.h"
 
 #include "common/AppLogger.h"
+#include "esys/UiLanguage.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "esys/MethodAction.h"
@@ -56,17 +57,21 @@ bool GraphicsAddon::initialize()
 {
     if (!core)
         return true;
-    QMetaObject::invokeMethod(core, "addToolGroup", Q_ARG(QString, QStringLiteral("Graphics")),
-                              Q_ARG(QString, tr("Graphics")),
-                              Q_ARG(QString, QStringLiteral("qrc:/graphics/GraphicsViewMenuBar.qml")), Q_ARG(bool, false));
-    QMetaObject::invokeMethod(core, "addActivityControl", Q_ARG(QString, QStringLiteral("Graphics")),
-                              Q_ARG(QString, tr("Graphics")), Q_ARG(QString, QStringLiteral("qrc:/graphics/graphics_pane.svg")),
-                              Q_ARG(QString, QStringLiteral("qrc:/graphics/GraphicsPane.qml")));
-    QMetaObject::invokeMethod(core, "addPanel", Q_ARG(QString, QStringLiteral("Collision Viewer")),
-                              Q_ARG(QString, tr("Collision Viewer")),
-                              Q_ARG(QString, QStringLiteral("qrc:/graphics/CollisionViewerPane.qml")));
-    QMetaObject::invokeMethod(core, "addOptionPage", Q_ARG(QString, tr("Graphics Options")),
-                              Q_ARG(QString, QStringLiteral("qrc:/graphics/GraphicsOptionPage.qml")));
+    vtl::UiLanguage::inst()->follow(this, [this] {
+        QMetaObject::invokeMethod(core, "addToolGroup", Q_ARG(QString, QStringLiteral("Graphics")),
+                                  Q_ARG(QString, tr("Graphics")),
+                                  Q_ARG(QString, QStringLiteral("qrc:/graphics/GraphicsViewMenuBar.qml")),
+                                  Q_ARG(bool, false));
+        QMetaObject::invokeMethod(core, "addActivityControl", Q_ARG(QString, QStringLiteral("Graphics")),
+                                  Q_ARG(QString, tr("Graphics")),
+                                  Q_ARG(QString, QStringLiteral("qrc:/graphics/graphics_pane.svg")),
+                                  Q_ARG(QString, QStringLiteral("qrc:/graphics/GraphicsPane.qml")));
+        QMetaObject::invokeMethod(core, "addPanel", Q_ARG(QString, QStringLiteral("Collision Viewer")),
+                                  Q_ARG(QString, tr("Collision Viewer")),
+                                  Q_ARG(QString, QStringLiteral("qrc:/graphics/CollisionViewerPane.qml")));
+        QMetaObject::invokeMethod(core, "addOptionPage", Q_ARG(QString, tr("Graphics Options")),
+                                  Q_ARG(QString, QStringLiteral("qrc:/graphics/GraphicsOptionPage.qml")));
+    });
     return true;
 }
 

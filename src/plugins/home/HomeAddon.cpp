@@ -39,6 +39,7 @@
 #include "plugins/home/model/SystemLibraryGridModel.h"
 
 #include "common/AppLogger.h"
+#include "esys/UiLanguage.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "esys/MethodAction.h"
@@ -138,11 +139,14 @@ bool HomeAddon::initialize()
                 Qt::QueuedConnection);
     if (!m_core)
         return true;
-    QMetaObject::invokeMethod(m_core, "addToolGroup", Qt::AutoConnection, Q_ARG(QString, QStringLiteral("Home")),
-                              Q_ARG(QString, tr("Home")), Q_ARG(QString, QStringLiteral("qrc:/home/HomeMenuBar.qml")),
-                              Q_ARG(bool, false));
-    QMetaObject::invokeMethod(m_core, "addPanel", Qt::AutoConnection, Q_ARG(QString, QStringLiteral("Event")),
-                              Q_ARG(QString, tr("Event")), Q_ARG(QString, QStringLiteral("qrc:/home/EventLogView.qml")));
+    vtl::UiLanguage::inst()->follow(this, [this] {
+        QMetaObject::invokeMethod(m_core, "addToolGroup", Qt::AutoConnection, Q_ARG(QString, QStringLiteral("Home")),
+                                  Q_ARG(QString, tr("Home")), Q_ARG(QString, QStringLiteral("qrc:/home/HomeMenuBar.qml")),
+                                  Q_ARG(bool, false));
+        QMetaObject::invokeMethod(m_core, "addPanel", Qt::AutoConnection, Q_ARG(QString, QStringLiteral("Event")),
+                                  Q_ARG(QString, tr("Event")),
+                                  Q_ARG(QString, QStringLiteral("qrc:/home/EventLogView.qml")));
+    });
     QMetaObject::invokeMethod(m_core, "addStatusControl", Qt::AutoConnection,
                               Q_ARG(QString, QStringLiteral("qrc:/home/HomeStatusBar.qml")));
     return true;

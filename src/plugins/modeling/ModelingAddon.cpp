@@ -36,6 +36,7 @@
 
 #include "broker/SignalBroker.h"
 #include "controller/ControllerInterface.h"
+#include "esys/UiLanguage.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "esys/MethodAction.h"
@@ -138,9 +139,11 @@ void ModelingAddon::RegisterQmlTypes()
 bool ModelingAddon::initialize()
 {
     if (m_core) {
-        QMetaObject::invokeMethod(m_core, "addToolGroup", Q_ARG(QString, QStringLiteral("Modeling")),
-                                  Q_ARG(QString, tr("Modeling")),
-                                  Q_ARG(QString, QStringLiteral("qrc:/modeling/ModelingMenuBar.qml")));
+        vtl::UiLanguage::inst()->follow(this, [this] {
+            QMetaObject::invokeMethod(m_core, "addToolGroup", Q_ARG(QString, QStringLiteral("Modeling")),
+                                      Q_ARG(QString, tr("Modeling")),
+                                      Q_ARG(QString, QStringLiteral("qrc:/modeling/ModelingMenuBar.qml")));
+        });
     }
     return true;
 }

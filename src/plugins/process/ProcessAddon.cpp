@@ -15,6 +15,7 @@
 #include "plugins/process/model/RegisterModels.h"
 
 #include "common/AppLogger.h"
+#include "esys/UiLanguage.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "esys/PluginManager.h"
@@ -83,13 +84,15 @@ bool ProcessAddon::initialize()
 {
     vtl::task::Init();
     if (m_core) {
-        QMetaObject::invokeMethod(m_core, "addToolGroup", Q_ARG(QString, QStringLiteral("Process")),
-                                  Q_ARG(QString, tr("Process")),
-                                  Q_ARG(QString, QStringLiteral("qrc:/process/ProcessMenuBar.qml")),
-                                  Q_ARG(bool, false));
-        QMetaObject::invokeMethod(m_core, "addPanel", Q_ARG(QString, QStringLiteral("Path Editor")),
-                                  Q_ARG(QString, tr("Path Editor")),
-                                  Q_ARG(QString, QStringLiteral("qrc:/process/PathEditorPane.qml")));
+        vtl::UiLanguage::inst()->follow(this, [this] {
+            QMetaObject::invokeMethod(m_core, "addToolGroup", Q_ARG(QString, QStringLiteral("Process")),
+                                      Q_ARG(QString, tr("Process")),
+                                      Q_ARG(QString, QStringLiteral("qrc:/process/ProcessMenuBar.qml")),
+                                      Q_ARG(bool, false));
+            QMetaObject::invokeMethod(m_core, "addPanel", Q_ARG(QString, QStringLiteral("Path Editor")),
+                                      Q_ARG(QString, tr("Path Editor")),
+                                      Q_ARG(QString, QStringLiteral("qrc:/process/PathEditorPane.qml")));
+        });
     }
     return true;
 }

@@ -10,6 +10,7 @@
 #include "plugins/simulation/model/SimulationEventPaneModel.h"
 
 #include "common/AppLogger.h"
+#include "esys/UiLanguage.h"
 #include "esys/ActionManager.h"
 #include "esys/PluginManager.h"
 #include "esys/PluginSpec.h"
@@ -67,9 +68,11 @@ bool SimulationAddon::initialize()
 {
     if (!core)
         return true;
-    QMetaObject::invokeMethod(core, "addToolGroup", Q_ARG(QString, QStringLiteral("Simulation")),
-                              Q_ARG(QString, tr("Simulation")),
-                              Q_ARG(QString, QStringLiteral("qrc:/simulation/SimulationToolBar.qml")));
+    vtl::UiLanguage::inst()->follow(this, [this] {
+        QMetaObject::invokeMethod(core, "addToolGroup", Q_ARG(QString, QStringLiteral("Simulation")),
+                                  Q_ARG(QString, tr("Simulation")),
+                                  Q_ARG(QString, QStringLiteral("qrc:/simulation/SimulationToolBar.qml")));
+    });
     QMetaObject::invokeMethod(core, "addStatusControl",
                               Q_ARG(QString, QStringLiteral("qrc:/simulation/SimulationStatusBar.qml")));
     QMetaObject::invokeMethod(core, "openRightPane", Q_ARG(QString, tr("Simulation Event")),

@@ -26,6 +26,7 @@
 
 #include "common/AppLogger.h"
 #include "controller/ControllerInterface.h"
+#include "esys/UiLanguage.h"
 #include "esys/ActionManager.h"
 #include "esys/CommandManager.h"
 #include "esys/MethodAction.h"
@@ -121,10 +122,12 @@ bool TaskDataAddon::initialize()
 {
     vtl::task::Init();
     if (m_core) {
-        QMetaObject::invokeMethod(m_core, "addActivityControl", Q_ARG(QString, QStringLiteral("TaskData")),
-                                  Q_ARG(QString, tr("TaskData")),
-                                  Q_ARG(QString, QStringLiteral("qrc:/taskdata/taskdata_pane.svg")),
-                                  Q_ARG(QString, QStringLiteral("qrc:/taskdata/TaskDataPane.qml")));
+        vtl::UiLanguage::inst()->follow(this, [this] {
+            QMetaObject::invokeMethod(m_core, "addActivityControl", Q_ARG(QString, QStringLiteral("TaskData")),
+                                      Q_ARG(QString, tr("TaskData")),
+                                      Q_ARG(QString, QStringLiteral("qrc:/taskdata/taskdata_pane.svg")),
+                                      Q_ARG(QString, QStringLiteral("qrc:/taskdata/TaskDataPane.qml")));
+        });
     }
     return true;
 }

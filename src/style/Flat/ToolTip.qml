@@ -6,7 +6,11 @@ T.ToolTip {
     id: toolTip
 
     x: 0
-    y: parent ? parent.height + 4 : -implicitHeight - 4
+    // Below its item, or above the origin without one. The parent is read
+    // once: the shared tip of attached tool tips outlives the items it is
+    // lent to, and at the program's end its binding still runs while such
+    // an item is destroyed, when a second read of the parent meets null.
+    y: (parent?.height ?? -implicitHeight - 8) + 4
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             contentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,

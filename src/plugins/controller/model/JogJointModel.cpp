@@ -264,12 +264,19 @@ void JogJointSliderModel::refreshValues()
     emit valuesChanged();
 }
 
-double JogJointSliderModel::standard(uint jointIndex, double nominal) const
+vtl::layout::Joint& JogJointSliderModel::activeJoint(uint jointIndex) const
 {
     vtl::layout::Mechanism* jogged = mechanism();
     if (!jogged)
         throw std::invalid_argument("mechanism " + std::to_string(mechanismId) + " no longer exists");
-    return jogged->getJoint(jointIndex)->convertToStdRobCfgValue(nominal);
+    // Joint indices need not run 1, 2, 3 ...: a mechanism may skip numbers
+    // or hold inactive joints between its active ones.
+    uint place = 0;
+    for (vtl::layout::Joint* joint : jogged->joints)
+        if (joint->active && ++place == jointIndex)
+            return *joint;
+    throw std::out_of_range("mechanism " + std::to_string(mechanismId) + " has no active joint at slider " +
+                            std::to_string(jointIndex) + " (" + std::to_string(place) + " active joints)");
 }
 
 bool JogJointSliderModel::setJointValue(uint jointIndex, double value)
@@ -282,7 +289,9 @@ bool JogJointSliderModel::setJointValue(uint jointIndex, double value)
             done = moveKeepingTcp(jointIndex, value);
             return;
         }
-        vtl::simulation::Simulation::inst()->jogJoint(mechanismId, jointIndex, standard(jointIndex, value));
+        const vtl::layout::Joint& joint = activeJoint(jointIndex);
+        vtl::simulation::Simulation::inst()->jogJoint(mechanismId, joint.getIndex(),
+                                                      joint.convertToStdRobCfgValue(value));
         done = true;
     });
     return done;
@@ -295,23 +304,25 @@ bool JogJointSliderModel::moveKeepingTcp(uint jointIndex, double value)
     const unsigned task = taskOf(manipulator);
     if (!controller || !task)
         return false;
+    const vtl::layout::Joint& jogged = activeJoint(jointIndex);
     // The logical axis that drives this joint; a joint no unit of the
     // controller drives cannot move with the robot.
     unsigned axis = 0;
     for (const auto& [id, unit] : vtl::motion::GetMechanicalUnits(controller->getId()))
         if (unit->mechanismId == mechanismId)
             for (const auto& joint : unit->getJoints())
-                if (joint.index == jointIndex)
+                if (joint.index == jogged.getIndex())
                     axis = joint.logicalAxis;
     if (axis < 1 || axis > 6)
         return false;
     vtl::rob::RobTarget target = controller->getRobTarget(task);
-    target.extJoint.setJointValue(axis, standard(jointIndex, value));
+    target.extJoint.setJointValue(axis, jogged.convertToStdRobCfgValue(value));
     return controller->moveToPose(task, target.getPose(), target.extJoint);
 }
 
 void JogJointSliderModel::setJointValues(QList<double> newValues)
 {
+    // The k-th value is the k-th active joint's, as `values` lists them.
     for (qsizetype i = 0; i < newValues.size() && i < values.size(); ++i)
         if (std::abs(newValues[i] - values[i]) > 1e-6)
             setJointValue(static_cast<uint>(i + 1), newValues[i]);
@@ -335,8 +346,9 @@ void JogJointSliderModel::setJointValueWithCmd(uint jointIndex, double value)
     if (!mechanism())
         return;
     Guarded("recording a joint jog", [&] {
-        const double newValue = standard(jointIndex, value);
-        const double oldValue = standard(jointIndex, jogStart);
+        const vtl::layout::Joint& joint = activeJoint(jointIndex);
+        const double newValue = joint.convertToStdRobCfgValue(value);
+        const double oldValue = joint.convertToStdRobCfgValue(jogStart);
         auto* commands = vtl::CommandManager::inst();
         commands->beginMacro(tr("Joint Jog"));
         // A failing push must not leave the macro open for every later step.
@@ -344,7 +356,7 @@ void JogJointSliderModel::setJointValueWithCmd(uint jointIndex, double value)
             if (lockTcp)
                 commands->pushInternal(
                     new SetRobJointCommand(manipId, vtl::physics::GetRobJoint(manipId), robJointAtStart));
-            commands->pushInternal(new SetJointValueCommand(mechanismId, jointIndex, oldValue, newValue));
+            commands->pushInternal(new SetJointValueCommand(mechanismId, joint.getIndex(), oldValue, newValue));
         } catch (...) {
             commands->endMacro();
             throw;

@@ -13,6 +13,7 @@ namespace vtl::gui {
 class IdNameModel;
 }
 namespace vtl::layout {
+class Joint;
 class Mechanism;
 }
 
@@ -94,7 +95,9 @@ private:
 
 // The joint values of one mechanism for a slider group: nominal values and
 // limits, the ranges that coupled joints leave, and the jogs themselves. A
-// drag jogs at once; a release records one undo step from the press.
+// drag jogs at once; a release records one undo step from the press. The
+// joint numbers the invokables take are slider numbers: n stands for the
+// mechanism's n-th active joint, whatever index that joint carries.
 class JogJointSliderModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QList<double> values READ getValues NOTIFY valuesChanged)
@@ -122,8 +125,9 @@ signals:
 
 private:
     void refreshValues();
-    // The standard value of a nominal one for that joint.
-    double standard(uint jointIndex, double nominal) const;
+    // The active joint that slider `jointIndex` (1-based, in the order of
+    // `values`) stands for; throws when the mechanism is gone or has fewer.
+    vtl::layout::Joint& activeJoint(uint jointIndex) const;
     bool moveKeepingTcp(uint jointIndex, double value);
     // Looked up on every use: the mechanism may be deleted while the sliders live.
     vtl::layout::Mechanism* mechanism() const;

@@ -197,6 +197,26 @@
         <source>Simulation Time:</source>
         <translation>仿真时间：</translation>
     </message>
+    <message>
+        <source>InMotion</source>
+        <translation>运动中</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>已暂停</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
 </context>
 <context>
     <name>plugin::simulation::IOSimulatorModel</name>

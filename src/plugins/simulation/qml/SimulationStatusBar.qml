@@ -12,17 +12,17 @@ RowLayout {
 
     function statusText(value) {
         switch (value) {
-        case SimulationControlModel.InMotion: return "InMotion"
-        case SimulationControlModel.Finished: return "Finished"
-        case SimulationControlModel.Paused: return "Paused"
-        case SimulationControlModel.Error: return "Error"
+        case SimulationControlModel.InMotion: return qsTr("InMotion")
+        case SimulationControlModel.Finished: return qsTr("Finished")
+        case SimulationControlModel.Paused: return qsTr("Paused")
+        case SimulationControlModel.Error: return qsTr("Error")
         }
-        return "Unknown"
+        return qsTr("Unknown")
     }
 
     Text {
         objectName: "motionStatusText"
-        text: qsTr("Motion Status:") + " " + (status.control ? status.statusText(status.control.motionStatus) : "Finished")
+        text: qsTr("Motion Status:") + " " + (status.control ? status.statusText(status.control.motionStatus) : qsTr("Finished"))
         textFormat: Text.PlainText
         color: ui.textColor
         font.pixelSize: ui.smallFontSize

@@ -1,7 +1,9 @@
 .pragma library
 
-// What the jog panels' rows ask of their joint model. Row i stands for
-// joint i + 1; a refused value puts the row back at the last accepted one.
+// What the jog panels' rows ask of their joint model. Row i is slider
+// i + 1, which the model maps to the mechanism's (i + 1)-th active joint,
+// whatever index that joint carries; a refused value puts the row back at
+// the last accepted one.
 
 // A bound the model does not give reads as 0.
 function entry(list, i) { return (list && i < list.length) ? list[i] : 0.0 }
