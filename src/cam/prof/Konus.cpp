@@ -698,9 +698,23 @@ double Konus::radius(double z) const
     return f.r_oben + (f.z_oben - z) / f.hoehe * (f.r_unten - f.r_oben);
 }
 
-int Konus::schnitt_gerade(const Punkt& punkt, const double D[3], double t[2]) const
+int Konus::schnitt_gerade(const Punkt& punkt, const double d[3], double t[2]) const
 {
-    const double* P = punkt.P;
+    // Solved along the unit direction, where the bounds are those of a
+    // length and a short motion is classed as a long one; the parameters
+    // are then turned into the given direction's.
+    const double laenge = betrag3(d);
+    if (!(laenge > 0))
+        return schnitt_einheit(punkt.P, d, t);
+    const double e[3] = {d[0] / laenge, d[1] / laenge, d[2] / laenge};
+    const int n = schnitt_einheit(punkt.P, e, t);
+    for (int i = 0; i < n; ++i)
+        t[i] /= laenge;
+    return n;
+}
+
+int Konus::schnitt_einheit(const double P[3], const double D[3], double t[2]) const
+{
     const double k = f.steigung * f.steigung;
     const double hz = P[2] - f.z_spitze;
     const double A = D[0] * D[0] + D[1] * D[1] - k * D[2] * D[2];
