@@ -698,28 +698,18 @@ double Konus::radius(double z) const
     return f.r_oben + (f.z_oben - z) / f.hoehe * (f.r_unten - f.r_oben);
 }
 
-int Konus::schnitt_gerade(const Punkt& punkt, const double d[3], double t[2]) const
+int Konus::schnitt_gerade(const Punkt& punkt, const double D[3], double t[2]) const
 {
-    // Solved along the unit direction, where the bounds are those of a
-    // length and a short motion is classed as a long one; the parameters
-    // are then turned into the given direction's.
-    const double laenge = betrag3(d);
-    if (!(laenge > 0))
-        return schnitt_einheit(punkt.P, d, t);
-    const double e[3] = {d[0] / laenge, d[1] / laenge, d[2] / laenge};
-    const int n = schnitt_einheit(punkt.P, e, t);
-    for (int i = 0; i < n; ++i)
-        t[i] /= laenge;
-    return n;
-}
-
-int Konus::schnitt_einheit(const double P[3], const double D[3], double t[2]) const
-{
+    const double* P = punkt.P;
     const double k = f.steigung * f.steigung;
     const double hz = P[2] - f.z_spitze;
     const double A = D[0] * D[0] + D[1] * D[1] - k * D[2] * D[2];
     const double c = P[0] * D[0] + P[1] * D[1] - k * hz * D[2];
     const double C = P[0] * P[0] + P[1] * P[1] - k * hz * hz;
+    // A and c grow with the square and the length of D: their bounds do
+    // alike, so that a short motion is classed as a long one.
+    const double dd = skalar3(D, D);
+    const double grenze_A = 1e-8 * dd;
     const auto hoehe_bei = [&](double s) { return P[2] - s * D[2]; };
     const auto t_bei = [&](double h) { return (P[2] - h) / D[2]; };
     const auto zwei = [&](double a, double b) {
@@ -746,21 +736,30 @@ int Konus::schnitt_einheit(const double P[3], const double D[3], double t[2]) co
         return 2;
     };
 
-    if (A > 1e-8 || A < -1e-8) {
+    if (A > grenze_A || A < -grenze_A) {
         double loes[2] = {0, 0};
         const int n = quadsolve(A, -2 * c, C, loes);
         // A ray that misses the mantle cone is settled first, before any
         // refinement: one decision instead of one per root.
         if (n == 0) {
-            if (A > 1e-8)
+            if (A > grenze_A)
                 return 0;
             throw WerkzeugFehler();
         }
         const double pol[3] = {C, -2 * c, A};
-        loes[0] = poly_nullstelle(2, pol, loes[0], 5);
+        const auto verfeinert = [&](double x) {
+            try {
+                return poly_nullstelle(2, pol, x, 5);
+            } catch (const MathFehler&) {
+                // The slope vanishes at the apex's double root: the
+                // solver's root stands.
+                return x;
+            }
+        };
+        loes[0] = verfeinert(loes[0]);
         if (n == 2)
-            loes[1] = poly_nullstelle(2, pol, loes[1], 5);
-        if (A > 1e-8) {
+            loes[1] = verfeinert(loes[1]);
+        if (A > grenze_A) {
             if (n == 1) {
                 const double zt = hoehe_bei(loes[0]);
                 if (zt < f.z_unten || zt > f.z_oben)
@@ -793,7 +792,7 @@ int Konus::schnitt_einheit(const double P[3], const double D[3], double t[2]) co
         const double tc = ist_links == steigt ? loes[1] : loes[0];
         return einseitig(tc);
     }
-    if (std::fabs(c) < 1e-8) {
+    if (c * c <= 1e-16 * dd) {
         if (C < -1e-8)
             throw WerkzeugFehler();
         if (C > 1e-8)

@@ -97,9 +97,6 @@ private:
     bool punkt(const double P[3], const double* N1, int* S1, const double* N2, int* S2, double normale[3],
                double& abstand, double* kontakt_aus) const;
 
-    // Slot 8 along a unit direction D, or the zero one.
-    int schnitt_einheit(const double P[3], const double D[3], double t[2]) const;
-
     // Slots 3 and 6; the contact point goes to kontakt_aus when it is given.
     double ebene(const double P[3], const double N[3], double richtung[3], double* kontakt_aus) const;
 
