@@ -1,4 +1,4 @@
-#include "RotationReference.h"
+#include "ShapeReferenceChecks.h"
 
 #include "cam/prof/Dreieck.h"
 #include "cam/prof/Fehler.h"
@@ -16,13 +16,12 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
+#include <algorithm>
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <string>
+#include <utility>
 
 using namespace prof;
 
@@ -348,6 +347,16 @@ TEST(ContactCone, RadiusAndRayExamples)
             EXPECT_NEAR(t[1], f.t1, 1e-9);
         } else {
             EXPECT_EQ(t[0], -99);
+        }
+        // A short motion is classed as a long one: the same crossings, in
+        // its own longer parameters.
+        if (f.d[0] == 0 && f.d[1] == 0 && f.d[2] == 0)
+            continue;
+        const double kurz[3] = {f.d[0] * 1e-4, f.d[1] * 1e-4, f.d[2] * 1e-4};
+        ASSERT_EQ(f.k->schnitt_gerade(Punkt(f.p), kurz, t), f.n);
+        if (f.n == 2) {
+            EXPECT_NEAR(t[0] * 1e-4, f.t0, 1e-9);
+            EXPECT_NEAR(t[1] * 1e-4, f.t1, 1e-9);
         }
     }
     // A zero direction from inside the mantle cone cannot be answered.
@@ -888,369 +897,78 @@ protected:
     {
         const Zufall& z = GetParam();
         konus = mache(z.art, z.hoehe, z.r_unten, z.r_oben, z.z_unten);
-        werkzeug = konus.get();
-        ref = rotref::konus(z.hoehe, z.r_unten, z.r_oben, z.z_unten);
-        gen.seed(z.saat);
-        z0 = z.z_unten - 1.5;
-        z1 = z.z_unten + z.hoehe + 1.5;
-        weite = std::max(z.r_unten, z.r_oben) + 1.5;
+        pruefung = std::make_unique<rotref::Pruefung>(*konus, rotref::konus(z.hoehe, z.r_unten, z.r_oben, z.z_unten),
+                                                      z.z_unten, z.z_unten + z.hoehe,
+                                                      std::max(z.r_unten, z.r_oben), z.saat);
+        // The meridian frame turns an inner contact point back by a
+        // rounding; an oblique line is measured to 1e-9 and answered by
+        // slot 5 always; nearly flat triangle edges and plane normals of
+        // any length are taken as they come; the straight generators'
+        // extremes lie on the sampled rims.
+        pruefung->innen_spiel = 1e-12;
+        pruefung->stuetz_spiel = 1e-4;
+        pruefung->linien_toleranz = 1e-9;
+        pruefung->linie_kontakt_immer = true;
+        pruefung->flache_dreiecke = true;
+        pruefung->freie_normalen = true;
     }
-    void punkt(double p[3])
-    {
-        std::uniform_real_distribution<double> xy(-weite, weite);
-        std::uniform_real_distribution<double> z(z0, z1);
-        p[0] = xy(gen);
-        p[1] = xy(gen);
-        p[2] = z(gen);
-    }
-    // Moves P to within a few 1e-9 of the mantle at its height in the band,
-    // where the tolerances of the queries decide.
-    void nah_am_mantel(double p[3])
-    {
-        const KonusFelder& f = konus->felder();
-        std::uniform_real_distribution<double> z(f.z_unten, f.z_oben);
-        std::uniform_real_distribution<double> spiel(-3e-9, 3e-9);
-        p[2] = z(gen);
-        const double rho = std::hypot(p[0], p[1]);
-        const double r = konus->radius(p[2]) + spiel(gen);
-        p[0] *= r / rho;
-        p[1] *= r / rho;
-    }
-    void richtung(double d[3])
-    {
-        std::uniform_real_distribution<double> e(-1, 1);
-        for (int i = 0; i < 3; ++i)
-            d[i] = e(gen);
-    }
-
     std::unique_ptr<Konus> konus;
-    Werkzeug* werkzeug = nullptr;
-    rotref::Profil ref;
-    std::mt19937_64 gen;
-    double z0 = 0, z1 = 0, weite = 0;
+    std::unique_ptr<rotref::Pruefung> pruefung;
     static constexpr int faelle = 100000;
 };
-
-// Keeps the first failure's text and counts them, to report once.
-struct Fehlschlaege
-{
-    int anzahl = 0;
-    std::string erster;
-    void melde(const std::string& text)
-    {
-        if (anzahl++ == 0)
-            erster = text;
-    }
-};
-
-std::string text(const char* was, const double* p, const double* d = nullptr)
-{
-    std::ostringstream s;
-    s.precision(17);
-    s << was << " P=(" << p[0] << ", " << p[1] << ", " << p[2] << ")";
-    if (d)
-        s << " D=(" << d[0] << ", " << d[1] << ", " << d[2] << ")";
-    return s.str();
-}
 
 } // namespace
 
 TEST_P(ConeRandom, PointDistanceAndContact)
 {
-    Fehlschlaege f;
-    for (int i = 0; i < faelle; ++i) {
-        double p[3];
-        punkt(p);
-        if (i % 100 == 0)
-            p[0] = p[1] = 0; // the axis, where the mantle is nearest all round
-        else if (i % 2)
-            nah_am_mantel(p);
-        double n[3];
-        double d;
-        werkzeug->abstand_punkt(p, nullptr, nullptr, nullptr, nullptr, n, d);
-        const double soll = ref.abstand(p);
-        if (!(std::fabs(d - soll) <= 1e-9)) {
-            f.melde(text("distance", p));
-            continue;
-        }
-        const double laenge = betrag3(n);
-        if (laenge == 0) {
-            // No normal only where the nearest piece is not unique.
-            const auto a = ref.teilabstaende(p[2], std::hypot(p[0], p[1]));
-            if (a[1] - a[0] > 1e-8 && std::hypot(p[0], p[1]) >= 1e-9)
-                f.melde(text("no normal", p));
-        } else {
-            const auto a = ref.teilabstaende(p[2], std::hypot(p[0], p[1]));
-            double g[3];
-            ref.gradient(p, g);
-            if (std::fabs(laenge - 1) > 1e-12
-                || (a[1] - a[0] > 1e-4 && std::fabs(soll) > 1e-4
-                    && (std::fabs(g[0] - n[0]) > 1e-5 || std::fabs(g[1] - n[1]) > 1e-5 || std::fabs(g[2] - n[2]) > 1e-5)))
-                f.melde(text("normal", p));
-        }
-        double n4[3];
-        double d4;
-        werkzeug->abstand_punkt_kontakt(p, nullptr, nullptr, nullptr, nullptr, n4, d4);
-        double c[3];
-        werkzeug->kontaktpunkt(c);
-        if (d4 != d || n4[0] != n[0] || n4[1] != n[1] || n4[2] != n[2])
-            f.melde(text("contact slot differs", p));
-        if (d > 0) {
-            const double abstand = std::hypot(p[0] - c[0], p[1] - c[1], p[2] - c[2]);
-            if (std::fabs(ref.abstand(c)) > 1e-9 || std::fabs(abstand - d) > 1e-9)
-                f.melde(text("contact point", p));
-        } else if (std::fabs(c[0] - p[0]) > 1e-12 || std::fabs(c[1] - p[1]) > 1e-12 || c[2] != p[2]) {
-            f.melde(text("inner contact point", p));
-        }
-    }
+    const rotref::Fehlschlaege f = pruefung->punkte(faelle);
     EXPECT_EQ(f.anzahl, 0) << f.erster;
 }
 
 TEST_P(ConeRandom, RayInterval)
 {
-    Fehlschlaege f;
-    int treffer = 0;
-    for (int i = 0; i < faelle; ++i) {
-        double p[3];
-        double d[3];
-        punkt(p);
-        richtung(d);
-        double soll[2];
-        double tiefe;
-        const int n_soll = ref.strahl(p, d, soll, tiefe);
-        if (std::fabs(tiefe) < 1e-6)
-            continue; // grazing: either answer is right
-        double t[2];
-        int n;
-        try {
-            n = werkzeug->schnitt_gerade(Punkt(p), d, t);
-        } catch (...) {
-            f.melde(text("ray throws", p, d));
-            continue;
-        }
-        if (n != n_soll) {
-            f.melde(text("ray count", p, d));
-            continue;
-        }
-        if (n == 0)
-            continue;
-        ++treffer;
-        const double betrag = betrag3(d);
-        for (int k = 0; k < 2; ++k) {
-            const double X[3] = {p[0] - t[k] * d[0], p[1] - t[k] * d[1], p[2] - t[k] * d[2]};
-            if (std::fabs(ref.abstand(X)) > 1e-9 || std::fabs(t[k] - soll[k]) * betrag > 1e-6)
-                f.melde(text("ray end", p, d));
-        }
-    }
+    const rotref::Fehlschlaege f = pruefung->strahlen(faelle);
     EXPECT_EQ(f.anzahl, 0) << f.erster;
-    EXPECT_GT(treffer, faelle / 20);
+    EXPECT_GT(pruefung->treffer, faelle / 20);
 }
 
 TEST_P(ConeRandom, PlaneSectionAndSupport)
 {
-    Fehlschlaege f;
-    std::uniform_real_distribution<double> versatz(-1.5 * weite, 1.5 * weite);
-    // Dense samples of the surface: rim circles and generators.
-    const KonusFelder& kf = konus->felder();
-    std::vector<std::array<double, 3>> proben;
-    for (int w = 0; w < 720; ++w) {
-        const double phi = 2 * M_PI * w / 720;
-        for (int s = 0; s <= 16; ++s) {
-            const double z = kf.z_unten + kf.hoehe * s / 16;
-            const double r = konus->radius(z);
-            proben.push_back({r * std::cos(phi), r * std::sin(phi), z});
-        }
-    }
-    for (int i = 0; i < faelle; ++i) {
-        double n[3];
-        richtung(n);
-        const double h = versatz(gen);
-        const double tief = ref.ebene_min(n, h);
-        double S[3];
-        const bool trifft = werkzeug->schnitt_ebene(n, h, S);
-        if ((tief < -1e-9 && !trifft) || (tief > 1e-9 && trifft))
-            f.melde(text("plane meets", n));
-        if (trifft && (std::fabs(skalar3(n, S) + h) > 1e-9 * betrag3(n) || ref.abstand(S) > 1e-9))
-            f.melde(text("plane point", n));
-
-        if (i % 10)
-            continue; // the support check is costly; every tenth direction
-        double hoch = -1e300, tiefst = 1e300;
-        for (const auto& q : proben) {
-            hoch = std::max(hoch, skalar3(n, q.data()));
-            tiefst = std::min(tiefst, skalar3(n, q.data()));
-        }
-        Extrempunkt plus{}, minus{};
-        werkzeug->extrempunkte(n, h, plus, minus);
-        const auto pruefe = [&](const Extrempunkt& e, double ziel, double vorzeichen) {
-            if (e.art == 2)
-                return;
-            for (const double* q : {e.punkt, e.art == 1 ? e.punkt2 : e.punkt}) {
-                const double wert = vorzeichen * skalar3(n, q);
-                if (wert < vorzeichen * ziel - 1e-9 || wert > vorzeichen * ziel + 1e-4 || std::fabs(ref.abstand(q)) > 1e-9)
-                    f.melde(text("support", n));
-            }
-        };
-        pruefe(plus, hoch, 1);
-        pruefe(minus, tiefst, -1);
-    }
+    const rotref::Fehlschlaege f = pruefung->ebenenschnitte(faelle);
     EXPECT_EQ(f.anzahl, 0) << f.erster;
 }
 
 TEST_P(ConeRandom, PlaneDistance)
 {
-    Fehlschlaege f;
-    for (int i = 0; i < faelle; ++i) {
-        double p[3];
-        double n[3];
-        punkt(p);
-        richtung(n);
-        if (i % 50 == 0)
-            n[0] = n[1] = 0; // horizontal planes
-        normiere3(n);
-        const double h = -skalar3(n, p);
-        const double soll = ref.ebene_min(n, h);
-        double r[3];
-        const double d = werkzeug->abstand_ebene_kontakt(p, n, r);
-        double c[3];
-        werkzeug->kontaktpunkt(c);
-        const double gegen[3] = {-n[0], -n[1], -n[2]};
-        double r2[3];
-        const double d2 = werkzeug->abstand_ebene(p, gegen, r2);
-        if (!(std::fabs(d - soll) <= 1e-9) || !(std::fabs(d2 - soll) <= 1e-9)) {
-            f.melde(text("plane distance", p, n));
-            continue;
-        }
-        // The contact point: nearest on the solid, or the deepest in the plane.
-        if (std::fabs(ref.abstand(c) - std::min(d, 0.0)) > 1e-9 || (d <= 0 && std::fabs(skalar3(n, c) + h) > 1e-9))
-            f.melde(text("plane contact point", p, n));
-        if (d > 0) {
-            const double X[3] = {c[0] + d * r[0], c[1] + d * r[1], c[2] + d * r[2]};
-            if (std::fabs(skalar3(n, X) + h) > 1e-9 || std::fabs(betrag3(r) - 1) > 1e-12
-                || std::fabs(r2[0] - r[0]) + std::fabs(r2[1] - r[1]) + std::fabs(r2[2] - r[2]) > 1e-12)
-                f.melde(text("plane direction", p, n));
-        }
-    }
+    const rotref::Fehlschlaege f = pruefung->ebenenabstaende(faelle);
+    EXPECT_EQ(f.anzahl, 0) << f.erster;
+}
+
+TEST_P(ConeRandom, PlaneDistanceThroughTriangle)
+{
+    const rotref::Fehlschlaege f = pruefung->ebenen_dreiecke(faelle / 10);
     EXPECT_EQ(f.anzahl, 0) << f.erster;
 }
 
 TEST_P(ConeRandom, LineDistance)
 {
-    Fehlschlaege f;
-    const double R = ref.umkreis() + 1;
-    for (int i = 0; i < faelle; ++i) {
-        double p[3];
-        double D[3];
-        punkt(p);
-        richtung(D);
-        if (i % 10 == 0)
-            D[2] = 0; // horizontal: the piece P..P + D
-        const bool waagrecht = D[2] == 0;
-        // Lines this flat count as horizontal by design, their tilt ignored.
-        if (!waagrecht && (std::fabs(D[2]) < 1e-6 || std::pow(betrag2(D) / D[2], 2) > 1e9))
-            continue;
-        double soll;
-        double tm;
-        if (waagrecht) {
-            soll = rotref::Profil::minimum(ref.entlang(p, D), 0, 1, tm);
-        } else {
-            const double dd = skalar3(D, D);
-            const double t_mitte = -skalar3(p, D) / dd;
-            const double w = R / std::sqrt(dd);
-            soll = rotref::Profil::minimum(ref.entlang(p, D), t_mitte - w, t_mitte + w, tm);
-        }
-        double n[3];
-        double d;
-        try {
-            werkzeug->abstand_gerade_kontakt(p, D, nullptr, nullptr, n, d);
-        } catch (...) {
-            f.melde(text("line throws", p, D));
-            continue;
-        }
-        if (!(std::fabs(d - soll) <= (waagrecht ? 1e-8 : 1e-9)))
-            f.melde(text("line distance", p, D));
-    }
+    const rotref::Fehlschlaege f = pruefung->linien(faelle);
     EXPECT_EQ(f.anzahl, 0) << f.erster;
 }
 
+// The reference searches the triangle in two dimensions, and along the
+// edge for each translation: fewer cases.
 TEST_P(ConeRandom, TriangleDistance)
 {
-    Fehlschlaege f;
-    Lage lage;
-    const double ursprung[3] = {0, 0, 0}, achse[3] = {0, 0, 1};
-    lage.aus_achse(ursprung, achse);
-    std::uniform_real_distribution<double> ecke(-0.8, 0.8);
-    // The reference searches the triangle in two dimensions: fewer cases.
-    for (int i = 0; i < faelle / 20; ++i) {
-        double m[3];
-        punkt(m);
-        double ecken[3][3];
-        for (auto& e : ecken)
-            for (int k = 0; k < 3; ++k)
-                e[k] = m[k] + ecke(gen);
-        Dreieck dreieck(ecken[0], ecken[1], ecken[2]);
-        const double soll = ref.dreieck_min(ecken[0], ecken[1], ecken[2]);
-        double r[3];
-        double d;
-        try {
-            d = dreieck.abstand(lage, *werkzeug, r);
-        } catch (...) {
-            f.melde(text("triangle throws", ecken[0], ecken[1]));
-            continue;
-        }
-        if (!(std::fabs(d - soll) <= 1e-9))
-            f.melde(text("triangle distance", ecken[0], ecken[1]) + " " + std::to_string(d) + " " + std::to_string(soll));
-    }
+    const rotref::Fehlschlaege f = pruefung->dreiecke(faelle / 20);
     EXPECT_EQ(f.anzahl, 0) << f.erster;
 }
 
 TEST_P(ConeRandom, EdgeSweep)
 {
-    Fehlschlaege f;
-    Lage lage;
-    const double ursprung[3] = {0, 0, 0}, achse[3] = {0, 0, 1};
-    lage.aus_achse(ursprung, achse);
-    std::uniform_real_distribution<double> ende(-1, 1);
-    int treffer = 0;
-    // The reference searches along the edge for each translation: fewer cases.
-    for (int i = 0; i < faelle / 100; ++i) {
-        double A[3], B[3], v[3];
-        punkt(A);
-        for (int k = 0; k < 3; ++k)
-            B[k] = A[k] + ende(gen);
-        richtung(v);
-        double soll[2];
-        double tiefe;
-        const int n_soll = ref.kantenstrahl(A, B, v, soll, tiefe);
-        if (std::fabs(tiefe) < 1e-6)
-            continue; // grazing: either answer is right
-        Kante kante(A, B);
-        double t[2];
-        int n;
-        try {
-            n = kante.schnitt_strahl(lage, *werkzeug, v, t);
-        } catch (...) {
-            f.melde(text("edge sweep throws", A, B));
-            continue;
-        }
-        if (n != n_soll) {
-            f.melde(text("edge sweep count", A, B));
-            continue;
-        }
-        if (n == 0)
-            continue;
-        ++treffer;
-        const double E[3] = {B[0] - A[0], B[1] - A[1], B[2] - A[2]};
-        for (int k = 0; k < 2; ++k) {
-            const double Q[3] = {A[0] - t[k] * v[0], A[1] - t[k] * v[1], A[2] - t[k] * v[2]};
-            double l;
-            const double d = rotref::Profil::minimum(ref.entlang(Q, E), 0, 1, l);
-            if (std::fabs(d) > 1e-9 || std::fabs(t[k] - soll[k]) * betrag3(v) > 1e-6)
-                f.melde(text("edge sweep end", A, B) + " " + std::to_string(d) + " " + std::to_string(t[k] - soll[k]));
-        }
-    }
+    const rotref::Fehlschlaege f = pruefung->kantenstrahlen(faelle / 100);
     EXPECT_EQ(f.anzahl, 0) << f.erster;
-    EXPECT_GT(treffer, faelle / 1000);
+    EXPECT_GT(pruefung->treffer, faelle / 1000);
 }
 
 namespace {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -233,6 +234,69 @@ TEST(ContactTorus, RaysAndPlaneSections)
     EXPECT_TRUE(t.schnitt_ebene(z, -(2 + 1e-10), S));
     EXPECT_TRUE(t.schnitt_ebene(x, -3.5, S));
     expect_vector(S, 3.5, 0, 1);
+}
+
+TEST(ContactTorus, RaysGrazingARimOrTouchingTheTube)
+{
+    struct Form
+    {
+        double R, r, z_unten;
+    };
+    const Form formen[] = {{3, 1, 0}, {1.2, 0.7, -0.4}, {0.4, 1.5, -2}, {20, 5, 0}};
+    // The mantle's tangent at a rim is horizontal: rays tilted out of the
+    // disc plane by little more than the horizontal bound, crossing it
+    // within the rim's band, touch the rim at that crossing or run in.
+    for (const Form& g : formen) {
+        const Torus t(g.R, g.r, g.z_unten);
+        const rotref::Profil ref = rotref::torus(g.R, g.r, g.z_unten);
+        for (const bool oben : {false, true}) {
+            const double z = oben ? t.felder().z_oben : t.felder().z_unten;
+            for (const std::array<double, 2> richtung :
+                 {std::array<double, 2>{0, 1}, {0.2, 1}, {-1, 1}, {1, 0}}) {
+                for (const double neigung : {1.1e-9, 3e-9, 1e-8, 1e-6, -1.1e-9, -1e-8}) {
+                    for (const double versatz : {0.9e-9, 0.5e-9, 0.0, -1e-15, -0.5e-9}) {
+                        SCOPED_TRACE(testing::Message() << g.R << " " << oben << " " << richtung[0] << " "
+                                                        << neigung << " " << versatz);
+                        const double X[3] = {g.R + versatz, 0, z};
+                        const double d[3] = {richtung[0], richtung[1], neigung};
+                        double tt[2] = {99, 99};
+                        testing::internal::CaptureStderr();
+                        const int anzahl = t.schnitt_gerade(Punkt(X), d, tt);
+                        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+                        ASSERT_EQ(anzahl, 2);
+                        EXPECT_TRUE(tt[0] == 0 || tt[1] == 0);
+                        for (const double s : tt) {
+                            const double Y[3] = {X[0] - s * d[0], X[1] - s * d[1], X[2] - s * d[2]};
+                            EXPECT_LE(std::fabs(ref.abstand(Y)), 1e-9);
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // Oblique rays touching the tube's equator, where the quartic's slope
+    // vanishes at its double root: the root stands as solved.
+    for (const Form& g : formen) {
+        const Torus t(g.R, g.r, g.z_unten);
+        const rotref::Profil ref = rotref::torus(g.R, g.r, g.z_unten);
+        for (const double phi : {0.37, 1.48, 3.33, 4.81}) {
+            for (const double steigung : {1.0, 0.3, -2.0, 1e-3}) {
+                SCOPED_TRACE(testing::Message() << g.R << " " << phi << " " << steigung);
+                const double c = std::cos(phi), s = std::sin(phi);
+                const double X[3] = {(g.R + g.r) * c, (g.R + g.r) * s, t.felder().z_mitte};
+                const double d[3] = {-s, c, steigung};
+                double tt[2];
+                int anzahl = 0;
+                ASSERT_NO_THROW(anzahl = t.schnitt_gerade(Punkt(X), d, tt));
+                for (int k = 0; k < anzahl; ++k) {
+                    const double Y[3] = {X[0] - tt[k] * d[0], X[1] - tt[k] * d[1], X[2] - tt[k] * d[2]};
+                    EXPECT_LE(std::fabs(ref.abstand(Y)), 1e-9);
+                    EXPECT_LE(std::fabs(tt[k]), 1e-6);
+                }
+            }
+        }
+    }
 }
 
 TEST(ContactTorus, EdgeSweepHorizontalPlaneAndSteepEdges)

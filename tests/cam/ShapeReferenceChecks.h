@@ -66,6 +66,14 @@ public:
     // Hits of the last ray or edge-sweep check.
     int treffer = 0;
 
+    // What a shape may be held to beyond the common checks.
+    double innen_spiel = 0; // how far across the axis an inner contact point may lie from the point
+    double linien_toleranz = 1e-8; // an oblique line's distance
+    bool linie_kontakt_immer = false; // slot 5 answers every line, to that tolerance
+    bool flache_dreiecke = false; // triangles with nearly horizontal edges are checked too
+    bool freie_normalen = false; // plane sections take normals of any length
+    double stuetz_spiel = 0; // when set, how far a support point may pass the best sample
+
     Fehlschlaege punkte(int faelle)
     {
         Fehlschlaege f;
@@ -111,7 +119,8 @@ public:
                 const double abstand = std::hypot(p[0] - c[0], p[1] - c[1], p[2] - c[2]);
                 if (std::fabs(ref.abstand(c)) > 1e-9 || std::fabs(abstand - d) > 1e-9)
                     f.melde(text("contact point", p));
-            } else if (c[0] != p[0] || c[1] != p[1] || c[2] != p[2]) {
+            } else if (!(std::fabs(c[0] - p[0]) <= innen_spiel) || !(std::fabs(c[1] - p[1]) <= innen_spiel)
+                       || c[2] != p[2]) {
                 f.melde(text("inner contact point", p));
             }
             // Through the vertex, in a pose that is the tool frame itself.
@@ -186,14 +195,17 @@ public:
         }
         for (int i = 0; i < faelle; ++i) {
             double n[3];
-            normale(i, n);
+            if (freie_normalen && i % 2)
+                richtung(n);
+            else
+                normale(i, n);
             const double h = versatz(gen);
             const double tief = ref.ebene_min(n, h);
             double S[3];
             const bool trifft = werkzeug->schnitt_ebene(n, h, S);
             if ((tief < -1e-9 && !trifft) || (tief > 1e-9 && trifft))
                 f.melde(text("plane meets", n));
-            if (trifft && (std::fabs(prof::skalar3(n, S) + h) > 1e-9 || ref.abstand(S) > 1e-9))
+            if (trifft && (std::fabs(prof::skalar3(n, S) + h) > 1e-9 * prof::betrag3(n) || ref.abstand(S) > 1e-9))
                 f.melde(text("plane point", n));
 
             if (i % 10)
@@ -211,9 +223,12 @@ public:
                 for (const double* q : {e.punkt, e.art == 1 ? e.punkt2 : e.punkt}) {
                     const double wert = vorzeichen * prof::skalar3(n, q);
                     // The samples lie on the solid, so none may pass the
-                    // support; and the plane through it must only touch,
+                    // support (nor, where they meet the extremes, lie far
+                    // behind it); and the plane through it must only touch,
                     // which holds for curved profiles between samples too.
-                    if (wert < vorzeichen * ziel - 1e-9 || std::fabs(ref.abstand(q)) > 1e-9
+                    if (wert < vorzeichen * ziel - 1e-9
+                        || (stuetz_spiel > 0 && wert > vorzeichen * ziel + stuetz_spiel)
+                        || std::fabs(ref.abstand(q)) > 1e-9
                         || ref.ebene_min(n, -prof::skalar3(n, q)) < -1e-9)
                         f.melde(text("support", n));
                 }
@@ -288,7 +303,7 @@ public:
                 f.melde(text("line throws", p, D));
                 continue;
             }
-            if (!(std::fabs(d - soll) <= 1e-8)) {
+            if (!(std::fabs(d - soll) <= (waagrecht ? 1e-8 : linien_toleranz))) {
                 f.melde(text("line distance", p, D) + " " + std::to_string(d) + " " + std::to_string(soll));
                 continue;
             }
@@ -300,11 +315,15 @@ public:
             try {
                 werkzeug->abstand_gerade_kontakt(p, D, nullptr, nullptr, n5, d5);
             } catch (const prof::WerkzeugFehler&) {
-                continue; // a deepest point off the edge
+                // A deepest point off the edge.
+                if (linie_kontakt_immer)
+                    f.melde(text("line contact throws", p, D));
+                continue;
             }
             double c[3];
             werkzeug->kontaktpunkt(c);
-            if (std::fabs(d5 - d) > 1e-12)
+            if (std::fabs(d5 - d) > 1e-12
+                || (linie_kontakt_immer && !(std::fabs(d5 - soll) <= (waagrecht ? 1e-8 : linien_toleranz))))
                 f.melde(text("line contact slot differs", p, D));
             else if (d > 1e-9 && std::fabs(ref.abstand(c)) > 1e-9)
                 f.melde(text("line contact point", p, D));
@@ -324,7 +343,7 @@ public:
             for (auto& e : ecken)
                 for (int k = 0; k < 3; ++k)
                     e[k] = m[k] + ecke(gen);
-            if (flache_kante(ecken))
+            if (!flache_dreiecke && flache_kante(ecken))
                 continue;
             prof::Dreieck dreieck(ecken[0], ecken[1], ecken[2]);
             const double soll = ref.dreieck_min(ecken[0], ecken[1], ecken[2]);
@@ -441,7 +460,7 @@ public:
                 const double Q[3] = {A[0] - t[k] * v[0], A[1] - t[k] * v[1], A[2] - t[k] * v[2]};
                 double l;
                 const double d = Profil::minimum(ref.entlang(Q, E), 0, 1, l);
-                if (std::fabs(d) > 1e-9)
+                if (std::fabs(d) > 1e-9 || std::fabs(t[k] - soll[k]) * prof::betrag3(v) > 1e-6)
                     f.melde(text("edge sweep end", A, B) + " " + std::to_string(d) + " " + std::to_string(t[k] - soll[k]));
             }
         }

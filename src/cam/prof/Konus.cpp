@@ -2,6 +2,7 @@
 
 #include "cam/prof/Fehler.h"
 #include "cam/prof/Kante.h"
+#include "cam/prof/Meridian.h"
 #include "cam/prof/PolySolvers.h"
 #include "cam/prof/Punkt.h"
 #include "cam/prof/VectorOps.h"
@@ -10,23 +11,6 @@
 #include <cmath>
 
 namespace prof {
-
-namespace {
-
-// The sign of a neighbour normal against the contact normal, then the
-// vertex rule on the given ones.
-bool nachbarurteil(const double grad[3], const double* Q1, int* c1, const double* Q2, int* c2)
-{
-    int s1 = 0;
-    int s2 = 0;
-    if (Q1)
-        *c1 = s1 = Werkzeug::vorzeichen(skalar3(grad, Q1));
-    if (Q2)
-        *c2 = s2 = Werkzeug::vorzeichen(skalar3(grad, Q2));
-    return Werkzeug::eckenregel(Q1, s1, Q2, s2);
-}
-
-} // namespace
 
 Konus::Konus(double hoehe, double r_unten, double r_oben, double z_unten, bool links, bool flach)
     : ist_links(links), ist_flach(flach)
@@ -82,18 +66,9 @@ Konus::Fund Konus::einordnen(const double P[3], Meridian& mer, double normale[3]
                              double* kontakt_aus) const
 {
     normale[0] = normale[1] = normale[2] = 0;
-    const double rho = betrag2(P);
     double* M = mer.M;
-    M[0] = M[4] = M[8] = 1;
-    M[1] = M[2] = M[3] = M[5] = M[6] = M[7] = 0;
+    const double rho = meridian_drehung(P, M);
     if (rho >= 1e-9) {
-        const double durch_rho = 1 / rho;
-        const double cx = P[0] * durch_rho;
-        const double cy = P[1] * durch_rho;
-        M[0] = cy;
-        M[1] = -cx;
-        M[3] = cx;
-        M[4] = cy;
         // M turns P into its meridian half-plane: (0, rho, z), which is
         // written directly rather than multiplied out.
         mer.Pl[0] = 0;
@@ -114,12 +89,8 @@ Konus::Fund Konus::einordnen(const double P[3], Meridian& mer, double normale[3]
     double cz = z;
     double cr = r;
     const auto kontakt_setzen = [&] {
-        if (!kontakt_aus)
-            return;
-        // M is a rotation about z: its transpose takes (0, cr, cz) back.
-        kontakt_aus[0] = M[3] * cr;
-        kontakt_aus[1] = M[4] * cr;
-        kontakt_aus[2] = cz;
+        if (kontakt_aus)
+            meridian_zurueck(M, cr, cz, kontakt_aus);
     };
     const auto fest = [&](double gr, double gz, double d) {
         mer.grad[0] = 0;
@@ -127,9 +98,7 @@ Konus::Fund Konus::einordnen(const double P[3], Meridian& mer, double normale[3]
         mer.grad[2] = gz;
         abstand = d;
         kontakt_setzen();
-        normale[0] = M[3] * gr;
-        normale[1] = M[4] * gr;
-        normale[2] = gz;
+        meridian_zurueck(M, gr, gz, normale);
         return Fund::normale;
     };
     const auto rand = [&](double rr, double zz, double radial) {
@@ -225,7 +194,7 @@ bool Konus::punkt(const double P[3], const double* N1, int* S1, const double* N2
     const double m = f.steigung;
     switch (fund) {
     case Fund::normale:
-        return nachbarurteil(mer.grad, q1, S1, q2, S2);
+        return nachbarn_urteil(mer.grad, q1, S1, q2, S2);
     case Fund::achse:
         return ist_links ? keiltest_mantel_links(m, mer.Pl, q1, S1, q2, S2)
                          : keiltest_mantel_rechts(m, mer.Pl, q1, S1, q2, S2);
@@ -378,21 +347,14 @@ bool Konus::gerade(const double P[3], const double D[3], const double* N, const 
     const double k = flach_liegend ? 0.0 : (rho_D / D[2]) * (rho_D / D[2]);
     if (flach_liegend || k > 1e9) {
         // A horizontal line keeps to its piece from P to P + D.
-        const bool innen = kontakt_aus ? (t0 >= -1e-9 && t0 <= 1 + 1e-9) : (t0 > -1e-9 && t0 < 1 + 1e-9);
-        if (innen)
-            return messen(Q0);
-        double PD[3];
-        linkomb3(1, P, 1, D, PD);
-        const bool anfang = kontakt_aus ? betrag2(PD) >= betrag2(P) : t0 < 0;
-        return messen(anfang ? P : PD);
+        double C[3];
+        kantenpunkt_waagrecht(P, D, Q0, t0, kontakt_aus != nullptr, C);
+        return messen(C);
     }
 
     const double profil[3] = {k, z0, c0};
     const auto r_L = [&](double z) { return profil_radius(profil, z); };
-    // The line's point on a bisector, as its line parameter. The height
-    // comes from the profile; for a nearly horizontal line a small error in
-    // it moves the point far along the line, so the crossing is refined
-    // along the line itself, keeping only steps that bring it closer.
+    // The line's point on a bisector, as its line parameter.
     const auto schnitt_halbierende = [&](bool unten) {
         double hz[2];
         const double a = unten ? ha : oa;
@@ -400,27 +362,7 @@ bool Konus::gerade(const double P[3], const double D[3], const double* N, const 
         const int n = profil_gerade_schnitt(profil, a, b, hz);
         if (n == 0)
             throw WerkzeugFehler();
-        const auto abweichung = [&](double t, double& dg) {
-            double X[3];
-            linkomb3(1, P, t, D, X);
-            const double rx = betrag2(X);
-            dg = (rx > 0 ? skalar2(X, D) / rx : 0.0) - a * D[2];
-            return rx - (a * X[2] + b);
-        };
-        double t = ((unten ? hz[n - 1] : hz[0]) - P[2]) / D[2];
-        double dg;
-        double g = abweichung(t, dg);
-        for (int schritt = 0; schritt < 3 && std::fabs(dg) > 1e-12; ++schritt) {
-            const double t_neu = t - g / dg;
-            double dg_neu;
-            const double g_neu = abweichung(t_neu, dg_neu);
-            if (!(std::fabs(g_neu) < std::fabs(g)))
-                break;
-            t = t_neu;
-            g = g_neu;
-            dg = dg_neu;
-        }
-        return t;
+        return linie_auf_meridiangerade(P, D, a, b, unten ? hz[n - 1] : hz[0]);
     };
     const auto messen_auf = [&](double t) {
         double Q[3];
@@ -681,11 +623,7 @@ double Konus::ebene(const double P[3], const double N[3], double richtung[3], do
     }
     const double g = -q[0] / q[1];
     // Back to the tool frame with the transpose: (0, vr, vz) -> T^T.
-    const auto zurueck = [&](double vz, double vr, double* out) {
-        out[0] = T[3] * vr;
-        out[1] = T[4] * vr;
-        out[2] = vz;
-    };
+    const auto zurueck = [&](double vz, double vr, double* out) { meridian_zurueck(T, vr, vz, out); };
     const auto kontakt_bei = [&](double z, double r) {
         if (kontakt_aus)
             zurueck(z, r, kontakt_aus);
@@ -768,6 +706,10 @@ int Konus::schnitt_gerade(const Punkt& punkt, const double D[3], double t[2]) co
     const double A = D[0] * D[0] + D[1] * D[1] - k * D[2] * D[2];
     const double c = P[0] * D[0] + P[1] * D[1] - k * hz * D[2];
     const double C = P[0] * P[0] + P[1] * P[1] - k * hz * hz;
+    // A and c grow with the square and the length of D: their bounds do
+    // alike, so that a short motion is classed as a long one.
+    const double dd = skalar3(D, D);
+    const double grenze_A = 1e-8 * dd;
     const auto hoehe_bei = [&](double s) { return P[2] - s * D[2]; };
     const auto t_bei = [&](double h) { return (P[2] - h) / D[2]; };
     const auto zwei = [&](double a, double b) {
@@ -794,21 +736,30 @@ int Konus::schnitt_gerade(const Punkt& punkt, const double D[3], double t[2]) co
         return 2;
     };
 
-    if (A > 1e-8 || A < -1e-8) {
+    if (A > grenze_A || A < -grenze_A) {
         double loes[2] = {0, 0};
         const int n = quadsolve(A, -2 * c, C, loes);
         // A ray that misses the mantle cone is settled first, before any
         // refinement: one decision instead of one per root.
         if (n == 0) {
-            if (A > 1e-8)
+            if (A > grenze_A)
                 return 0;
             throw WerkzeugFehler();
         }
         const double pol[3] = {C, -2 * c, A};
-        loes[0] = poly_nullstelle(2, pol, loes[0], 5);
+        const auto verfeinert = [&](double x) {
+            try {
+                return poly_nullstelle(2, pol, x, 5);
+            } catch (const MathFehler&) {
+                // The slope vanishes at the apex's double root: the
+                // solver's root stands.
+                return x;
+            }
+        };
+        loes[0] = verfeinert(loes[0]);
         if (n == 2)
-            loes[1] = poly_nullstelle(2, pol, loes[1], 5);
-        if (A > 1e-8) {
+            loes[1] = verfeinert(loes[1]);
+        if (A > grenze_A) {
             if (n == 1) {
                 const double zt = hoehe_bei(loes[0]);
                 if (zt < f.z_unten || zt > f.z_oben)
@@ -841,7 +792,7 @@ int Konus::schnitt_gerade(const Punkt& punkt, const double D[3], double t[2]) co
         const double tc = ist_links == steigt ? loes[1] : loes[0];
         return einseitig(tc);
     }
-    if (std::fabs(c) < 1e-8) {
+    if (c * c <= 1e-16 * dd) {
         if (C < -1e-8)
             throw WerkzeugFehler();
         if (C > 1e-8)

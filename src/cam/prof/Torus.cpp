@@ -447,25 +447,46 @@ int Torus::schnitt_gerade(const Punkt& punkt, const double d[3], double t[2]) co
             double wurzeln[4];
             const int n = quartsolve(c[4], c[3], c[2], c[1], c[0], wurzeln);
             const double rus = rhou * k, ros = rhoo * k;
+            // The rims' band: 1e-9 of a length, relative once R passes 1.
+            const double band = 1e-9 * std::max(1.0, k);
+            const bool u_innen = rus < 1 + band;
+            const bool o_innen = ros < 1 + band;
             if (n == 0) {
-                if (rus < 1 + 1e-9 || ros < 1 + 1e-9) {
+                if (!u_innen && !o_innen)
+                    return 0;
+                // A ray crossing a disc plane inside only by the band grazes
+                // the rim, where the quartic's near-double root is lost: it
+                // touches the rim at that crossing.
+                const bool streift = (!u_innen || rus > 1 - band) && (!o_innen || ros > 1 - band);
+                if (!streift) {
                     melde("erforderliche Loesung anscheinend nicht vorhanden!");
                     throw WerkzeugFehler();
                 }
-                return 0;
-            }
-            const double lmin = poly_nullstelle(4, c, wurzeln[0], 1);
-            const double lmax = poly_nullstelle(4, c, wurzeln[n - 1], 1);
-            const double tmin = ts + lmin / laenge, tmax = ts + lmax / laenge;
-            if (rus >= 1 + 1e-9 && ros >= 1 + 1e-9) {
-                t0 = tmin;
-                t1 = tmax;
-            } else if (rus < 1 + 1e-9) {
-                t0 = tu;
-                t1 = tmax;
+                t0 = u_innen ? tu : to;
+                t1 = o_innen ? to : tu;
             } else {
-                t0 = tmin;
-                t1 = to;
+                const auto verfeinert = [&](double u) {
+                    try {
+                        return poly_nullstelle(4, c, u, 1);
+                    } catch (const MathFehler&) {
+                        // The slope vanishes at a double root, where the ray
+                        // touches the mantle: the solver's root stands.
+                        return u;
+                    }
+                };
+                const double lmin = verfeinert(wurzeln[0]);
+                const double lmax = verfeinert(wurzeln[n - 1]);
+                const double tmin = ts + lmin / laenge, tmax = ts + lmax / laenge;
+                if (!u_innen && !o_innen) {
+                    t0 = tmin;
+                    t1 = tmax;
+                } else if (u_innen) {
+                    t0 = tu;
+                    t1 = tmax;
+                } else {
+                    t0 = tmin;
+                    t1 = to;
+                }
             }
         }
     }
