@@ -102,15 +102,6 @@ OgreItem::OgreItem(QQuickItem* parent)
         mouseScreenPos = worldToScreen(x, y, z, &px, &py) ? QPoint(px, py) : QPoint();
     });
 
-    // Queued to this thread: the render thread swaps the frame.
-    connect(this, &QQuickItem::windowChanged, this, [this](QQuickWindow* shownIn) {
-        if (shownIn && !windowDrawn)
-            connect(shownIn, &QQuickWindow::frameSwapped, this, [this] {
-                windowDrawn = true;
-                update();
-            }, Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
-    });
-
     auto* broker = broker::SignalBrokerPrivate::inst();
     connect(broker, &broker::SignalBrokerPrivate::updateScene, this, &QQuickItem::update);
     connect(broker, &broker::SignalBrokerPrivate::stationLoaded, this, &OgreItem::loadStation);
@@ -314,8 +305,6 @@ QSGNode* OgreItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
     const int pw = pixels.width();
     const int ph = pixels.height();
 
-    if (!ready && !windowDrawn)
-        return oldNode;
     if (!ready) {
         visual::SceneSettings settings;
         settings.frameSize = std::uint32_t(frameSize);

@@ -143,9 +143,6 @@ private:
     QPoint mouseScreenPos;
     bool pixelRatioKnown = false;
     std::atomic<bool> ready{false};
-    // Whether the window has put a frame on the screen: the scene starts in
-    // the frame after, so the window shows without waiting for the engine.
-    std::atomic<bool> windowDrawn{false};
     bool failed = false;
     QString error;
     std::atomic<bool> loadPending{false};
