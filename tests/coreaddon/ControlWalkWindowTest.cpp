@@ -370,24 +370,6 @@ TEST_F(ControlWalkWindowTest, SwitchToToolGroup_ByIdOrPosition)
     EXPECT_EQ(core->property("currentToolGroup").toInt(), current) << "a failed switch keeps the shown group";
 }
 
-// The bars of the groups not shown first are made once the window has put
-// its first picture on the screen, so every group has its bar soon after.
-TEST_F(ControlWalkWindowTest, OtherToolGroupBars_LoadOnceTheWindowShows)
-{
-    QObject* plugin = core();
-    ASSERT_TRUE(QTest::qWaitFor([plugin] { return plugin->property("windowShown").toBool(); }, 5000));
-    QQuickItem* area = FindByObjectName(QStringLiteral("toolGroupArea"));
-    ASSERT_NE(area, nullptr);
-    const auto* groups = plugin->property("toolGroups").value<QAbstractItemModel*>();
-    ASSERT_NE(groups, nullptr);
-    ASSERT_GT(groups->rowCount(), 1);
-    int bars = 0;
-    for (QQuickItem* child : area->childItems())
-        if (child->inherits("QQuickLoader") && child->property("item").value<QObject*>())
-            ++bars;
-    EXPECT_EQ(bars, groups->rowCount());
-}
-
 TEST_F(ControlWalkWindowTest, UserToolGroup_MadeFilledOrderedAndDeletedFromTheTabsMenu)
 {
     // A name the built-in groups hold is refused in words.

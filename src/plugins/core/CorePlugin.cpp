@@ -68,8 +68,6 @@ namespace {
 const QString kMainWindowUrl = QStringLiteral("qrc:/core/MainWindow.qml");
 const QString kCurrentToolGroupKey = QStringLiteral("core/currentToolGroup");
 const QString kToolGroupBarUrl = QStringLiteral("qrc:/core/ToolGroupBar.qml");
-// How long the parts the first picture does not show wait for it at most.
-constexpr int kWindowShownFallbackMs = 1000;
 
 // The built-in groups stand in the order a user works through a station, not
 // in plug-in load order; any other group follows them in the order it comes.
@@ -327,11 +325,6 @@ void CorePlugin::createWindow()
     const QScreen* screen = QGuiApplication::primaryScreen();
     m_windowSize = FirstWindowSize(requested, m_windowSize, screen ? screen->availableSize() : QSize());
 
-    // Where nothing is drawn no first picture comes: everything loads at once.
-    const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
-        m_windowShown = true;
-
     QQmlEngine* qml = engine();
     if (auto* appEngine = qobject_cast<QQmlApplicationEngine*>(qml)) {
         const auto before = appEngine->rootObjects().size();
@@ -366,14 +359,6 @@ void CorePlugin::createWindow()
             window->setFramePosition(area.topLeft());
         });
     }
-    if (auto* window = qobject_cast<QQuickWindow*>(m_window.data()); window && !m_windowShown) {
-        // Queued to this thread: the render thread swaps the frame.
-        connect(window, &QQuickWindow::frameSwapped, this, &CorePlugin::setWindowShown,
-                Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
-        // A window that is not mapped (minimised, hidden by the window
-        // manager) draws nothing; its parts load anyway.
-        QTimer::singleShot(kWindowShownFallbackMs, this, &CorePlugin::setWindowShown);
-    }
     if (auto* window = qobject_cast<QQuickWindow*>(m_window.data())) {
         if (vtl::gui::Environment* environment = vtl::gui::Environment::Get())
             environment->init(window);
@@ -387,14 +372,6 @@ void CorePlugin::createWindow()
                     logger().error(vtl::common::format("Scene graph error: {}", str(message)));
                 });
     }
-}
-
-void CorePlugin::setWindowShown()
-{
-    if (m_windowShown)
-        return;
-    m_windowShown = true;
-    emit windowShownChanged();
 }
 
 void CorePlugin::destroyWindow()

@@ -49,9 +49,6 @@ class CorePlugin : public vtl::IPlugin {
     Q_PROPERTY(QString rightPaneUrl READ rightPaneUrl NOTIFY rightPaneChanged)
     Q_PROPERTY(int windowWidth READ windowWidth CONSTANT)
     Q_PROPERTY(int windowHeight READ windowHeight CONSTANT)
-    // True once the main window has shown its first picture: what it does
-    // not show at first (hidden panes, other tool groups, dialogs) loads then.
-    Q_PROPERTY(bool windowShown READ windowShown NOTIFY windowShownChanged)
 
 public:
     explicit CorePlugin(QObject* parent = nullptr);
@@ -131,7 +128,6 @@ public:
     QString rightPaneUrl() const { return m_rightPaneUrl; }
     int windowWidth() const { return m_windowSize.width(); }
     int windowHeight() const { return m_windowSize.height(); }
-    bool windowShown() const { return m_windowShown; }
 
     // "vtl.deleteSelection": the objects selected in the trees.
     static void deleteSelection();
@@ -157,7 +153,6 @@ signals:
     void eulerFormatChanged();
     void messageChanged();
     void rightPaneChanged();
-    void windowShownChanged();
     // The window opens its gallery of the model library: "robot", "tool" or "device".
     void galleryRequested(const QString& kind);
 
@@ -167,7 +162,6 @@ private:
     void initToolGroups(QQmlContext* context);
     void createWindow();
     void destroyWindow();
-    void setWindowShown();
 
     ShellListModel* m_toolGroups;
     ShellListModel* m_panels;
@@ -196,7 +190,6 @@ private:
     QString m_rightPaneTitle;
     QString m_rightPaneUrl;
     QSize m_windowSize{1280, 800};
-    bool m_windowShown = false;
 };
 
 }  // namespace plugin::core

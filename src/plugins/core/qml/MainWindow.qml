@@ -381,8 +381,6 @@ ApplicationWindow {
                 Loader {
                     anchors.fill: parent
                     visible: index === vtlcore.currentToolGroup
-                    // The other groups' bars load once the window shows.
-                    active: visible || vtlcore.windowShown
                     source: model.url
                     // The core's bar shows the group it was loaded for.
                     onLoaded: if ("groupId" in item) item.groupId = model.id
@@ -478,7 +476,6 @@ ApplicationWindow {
                     Loader {
                         Layout.fillWidth: true
                         Layout.fillHeight: true
-                        active: parent.visible || vtlcore.windowShown
                         source: model.url
                     }
                 }
@@ -599,7 +596,6 @@ ApplicationWindow {
                         Loader {
                             anchors.fill: parent
                             visible: index === root.currentPanel
-                            active: visible || vtlcore.windowShown
                             source: model.url
                         }
                     }
@@ -710,15 +706,12 @@ ApplicationWindow {
     }
     // The tool groups' menu and the dialogs that make and arrange them.
     function openToolGroupMenu(groupId, at) {
-        toolGroupDialogs.active = true
         if (toolGroupDialogs.item)
             toolGroupDialogs.item.openMenu(groupId, at)
     }
     Loader {
         id: toolGroupDialogs
         anchors.fill: parent
-        // Loaded once the window shows, or by the first menu asked for before.
-        active: vtlcore.windowShown
         source: "qrc:/core/ToolGroupDialogs.qml"
     }
     // The tool actions of the tool-group bars (the "toolActions" of their panes).
@@ -1092,7 +1085,6 @@ ApplicationWindow {
                     Loader {
                         anchors.fill: parent
                         visible: index === optionsDialog.currentPage
-                        active: optionsDialog.visible || vtlcore.windowShown
                         source: model.url
                     }
                 }
