@@ -2,9 +2,7 @@
 # Warm start-up to the first frame: korvelle beside a bare Qt Quick window
 # (bench/startup_bare), side by side in one run. Each program prints the wall
 # clock of its first frame and quits (korvelle under KORVELLE_FIRST_FRAME_EXIT);
-# the time is from just before the process is started. The first frame is the
-# window's: the 3D view starts its engine in the frame after, and what the
-# first picture does not show loads right after it. One untimed warm-up
+# the time is from just before the process is started. One untimed warm-up
 # run each, then ROUNDS (default 5) rounds taking turns; prints each median
 # and the ratio. With a second build folder (an earlier build), its korvelle
 # is timed in the same rounds, so before and after are measured side by side.
