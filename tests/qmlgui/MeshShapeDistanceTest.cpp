@@ -30,6 +30,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <thread>
 #include <vector>
@@ -245,7 +246,7 @@ vtl::visual::Mesh Joined(const vtl::visual::Mesh& first, const vtl::visual::Mesh
 // Spheres and free vertices over meshes large enough for their search
 // trees to be made cell by cell (evenly filled, scattered in storage, and
 // one fine patch beside a coarse sheet, most cells empty), against every
-// triangle tried in turn.
+// triangle tried in turn from the centre: a sphere lies its radius nearer.
 TEST(MeshShapeDistance, LargeMeshesMatchBruteForce)
 {
     const auto wavy = [](double x, double y) { return 8 * std::sin(x / 15) * std::cos(y / 20); };
@@ -253,18 +254,15 @@ TEST(MeshShapeDistance, LargeMeshesMatchBruteForce)
     ASSERT_GT(sheet.getTriangleCount(), 131072u);
     const vtl::visual::Mesh scattered = Scattered(Grid(120, 120, wavy));
     const vtl::visual::Mesh uneven = Joined(Grid(150, 3, wavy), Grid(4, 400, wavy), 20);
-    // The uneven mesh by free vertices only: measured exactly, they test its
-    // tree alone.
     const struct
     {
         const char* name;
         const vtl::visual::Mesh& mesh;
         gp_Trsf place;
-        bool spheres;
     } meshes[] = {
-        {"even sheet", sheet, {}, true},
-        {"scattered sheet, placed", scattered, Placement(0.5, gp_Vec(10, -20, 5)), true},
-        {"fine patch beside a coarse sheet", uneven, {}, false},
+        {"even sheet", sheet, {}},
+        {"scattered sheet, placed", scattered, Placement(0.5, gp_Vec(10, -20, 5))},
+        {"fine patch beside a coarse sheet", uneven, {}},
     };
     const struct
     {
@@ -279,18 +277,70 @@ TEST(MeshShapeDistance, LargeMeshesMatchBruteForce)
     for (const auto& m : meshes) {
         const TopoDS_Shape mesh = md::MeshFace(m.mesh).Moved(TopLoc_Location(m.place));
         for (const auto& q : queries) {
-            if (q.radius > 0 && !m.spheres)
-                continue;
             SCOPED_TRACE(std::string(m.name) + " at " + std::to_string(q.centre.X()) + ", " +
-                         std::to_string(q.centre.Y()) + ", " + std::to_string(q.centre.Z()));
+                         std::to_string(q.centre.Y()) + ", " + std::to_string(q.centre.Z()) + " radius " +
+                         std::to_string(q.radius));
             const TopoDS_Shape shape = q.radius > 0 ? BRepPrimAPI_MakeSphere(q.centre, q.radius).Shape()
                                                     : BRepBuilderAPI_MakeVertex(q.centre).Shape();
-            const double expected = std::max(0.0, BruteForce(q.centre, m.mesh, m.place) - q.radius);
+            // A sheet that comes nearer the centre than the radius cuts the
+            // sphere (none of these lies wholly inside one).
+            const double fromCentre = BruteForce(q.centre, m.mesh, m.place);
+            const bool cut = fromCentre < q.radius;
             const auto closest = md::MinimumDistance(shape, mesh);
             ASSERT_TRUE(closest.has_value());
-            EXPECT_NEAR(closest->distance, expected, q.radius > 0 ? 1e-6 * std::max(1.0, expected) : 1e-9);
+            EXPECT_NEAR(closest->distance, cut ? 0.0 : fromCentre - q.radius, 1e-9);
+            EXPECT_NEAR(gp_Pnt(closest->onFirst[0], closest->onFirst[1], closest->onFirst[2]).Distance(q.centre),
+                        q.radius, 1e-9);
+            EXPECT_NEAR(gp_Pnt(closest->onSecond[0], closest->onSecond[1], closest->onSecond[2]).Distance(q.centre),
+                        cut ? q.radius : fromCentre, 1e-9);
         }
     }
+}
+
+// A sphere over one large, slightly tilted triangle, at several heights and
+// with its poles turned several ways: its distance is its centre's less the
+// radius, with the nearest points on the sphere and on the triangle.
+// Without its lower half it is measured from the flat face left there; a
+// sheet it cuts touches it; a sheet wholly inside it lies the gap to the
+// sheet's farthest corner from it.
+TEST(MeshShapeDistance, SpheresMeasureExactly)
+{
+    const auto wavy = [](double x, double y) { return 8 * std::sin(x / 15) * std::cos(y / 20); };
+    const vtl::visual::Mesh tilted = Joined(vtl::visual::Mesh("none"), Grid(4, 400, wavy), 20);
+    const TopoDS_Shape mesh = md::MeshFace(tilted);
+    const auto point = [](const md::Point& p) { return gp_Pnt(p[0], p[1], p[2]); };
+    for (const double height : {14.0, 40.0, 150.0})
+        for (const gp_Dir& axis : {gp::DZ(), gp_Dir(1, 1, 1), gp_Dir(0, -1, 0)}) {
+            SCOPED_TRACE("height " + std::to_string(height) + ", axis " + std::to_string(axis.X()) + ", " +
+                         std::to_string(axis.Y()) + ", " + std::to_string(axis.Z()));
+            const gp_Pnt centre(130, 250, height);
+            const double expected = BruteForce(centre, tilted, {}) - 9;
+            const auto closest = md::MinimumDistance(BRepPrimAPI_MakeSphere(gp_Ax2(centre, axis), 9).Shape(), mesh);
+            ASSERT_TRUE(closest.has_value());
+            EXPECT_NEAR(closest->distance, expected, 1e-9);
+            EXPECT_NEAR(point(closest->onFirst).Distance(centre), 9, 1e-9);
+            EXPECT_NEAR(point(closest->onSecond).Distance(centre), expected + 9, 1e-9);
+            EXPECT_NEAR(point(closest->onFirst).Distance(point(closest->onSecond)), expected, 1e-9);
+        }
+    // The case first found measured 0.0021 too far.
+    const TopoDS_Shape ball = BRepPrimAPI_MakeSphere(gp_Pnt(130, 250, 14), 9).Shape();
+    EXPECT_NEAR(md::MinimumDistance(ball, mesh)->distance, 7.6035, 1e-4);
+
+    const TopoDS_Shape upperHalf = BRepPrimAPI_MakeSphere(gp_Pnt(130, 250, 14), 9, 0, std::numbers::pi / 2).Shape();
+    const auto half = md::MinimumDistance(upperHalf, mesh);
+    ASSERT_TRUE(half.has_value());
+    EXPECT_NEAR(half->distance, Reference(upperHalf, tilted, {}), 1e-6);
+
+    const auto cut = md::MinimumDistance(BRepPrimAPI_MakeSphere(gp_Pnt(130, 250, 2), 9).Shape(), mesh);
+    ASSERT_TRUE(cut.has_value());
+    EXPECT_EQ(cut->distance, 0);
+    EXPECT_NEAR(point(cut->onFirst).Distance(gp_Pnt(130, 250, 2)), 9, 1e-9);
+
+    const vtl::visual::Mesh small = Grid(2, 4, [](double, double) { return 0.0; });
+    const auto within = md::MinimumDistance(BRepPrimAPI_MakeSphere(gp_Pnt(1, 1, 0), 20).Shape(), md::MeshFace(small));
+    ASSERT_TRUE(within.has_value());
+    EXPECT_NEAR(within->distance, 20 - std::sqrt(18.0), 1e-9);
+    EXPECT_NEAR(point(within->onSecond).Distance(gp_Pnt(4, 4, 0)), 0, 1e-9);
 }
 
 // Measurements on several threads at once against one new mesh shape,

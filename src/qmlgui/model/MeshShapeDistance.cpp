@@ -5,6 +5,8 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepTopAdaptor_FClass2d.hxx>
+#include <ElSLib.hxx>
+#include <gp_Sphere.hxx>
 #include <Precision.hxx>
 #include <TopoDS_Edge.hxx>
 #include <gp_Pnt2d.hxx>
@@ -35,6 +37,7 @@
 #include <memory>
 #include <mutex>
 #include <utility>
+#include <numbers>
 #include <numeric>
 #include <vector>
 
@@ -1189,6 +1192,95 @@ struct SurfaceSearch
         return d;
     }
 
+    // A spherical face in closed form, the search's parametrisation having
+    // poles it stalls at: a point's distance to the sphere is the gap
+    // between its distance to the centre and the radius, and over one
+    // triangle the distances to the centre fill the span from its nearest
+    // point to its farthest corner. True when the sphere's nearest point to
+    // `near` (the triangles of the tree) lies on the face.
+    bool sphere(const std::vector<Tri>& near)
+    {
+        if (surface.GetType() != GeomAbs_Sphere || near.empty())
+            return false;
+        const gp_Sphere ball = surface.Sphere();
+        const Point c = view.local(toPoint(ball.Location()));
+        const double r = ball.Radius() * std::fabs(view.toLocal.ScaleFactor());
+        if (!(r > 0))
+            return false;
+        // The sphere's point towards q, at distance dq from the centre.
+        const auto towards = [&](const Point& q, double dq) {
+            return dq > 0 ? c + (q - c) * (r / dq) : c + Point{0, 0, -r};
+        };
+        const Tri centre{c, c, c};
+        double d = infinity;
+        Point q{}, self{};
+        mesh.nearest(centre, true, boxOf(centre), d, q, self);
+        if (!std::isfinite(d))
+            return false;
+        double gap = std::sqrt(d);
+        Point x = towards(q, gap), y = q;
+        gap -= r;
+        if (gap < 0) {
+            // The mesh reaches inside: a triangle that also reaches outside
+            // crosses the sphere, else the nearest is the farthest corner of
+            // one inside or the nearest point of one outside.
+            gap = infinity;
+            for (const Tri& t : near) {
+                const Point n = onTriangle(c, t, isFlat(t));
+                const double dn = std::sqrt(squared(n - c));
+                const Point* far = &t[0];
+                for (const Point& k : t)
+                    if (squared(k - c) > squared(*far - c))
+                        far = &k;
+                const double df = std::sqrt(squared(*far - c));
+                if (dn > r) {
+                    if (dn - r < gap) {
+                        gap = dn - r;
+                        x = towards(n, dn);
+                        y = n;
+                    }
+                } else if (df >= r) {
+                    // Where the segment from n to the far corner leaves the
+                    // sphere: |n + s (far - n) - c| = r, s in [0, 1].
+                    const Point e = *far - n, m = n - c;
+                    const double a = squared(e), b = dot(m, e), k = squared(m) - r * r;
+                    const double root = std::sqrt(std::max(0.0, b * b - a * k));
+                    const double s = a > 0 ? std::clamp((-b + root) / a, 0.0, 1.0) : 0.0;
+                    gap = 0;
+                    x = y = n + e * s;
+                    break;
+                } else if (r - df < gap) {
+                    gap = r - df;
+                    x = towards(*far, df);
+                    y = *far;
+                }
+            }
+        }
+        // The point's parameters, u brought into the face's period; at a
+        // pole any u of the face is the same point.
+        double u = 0, v = 0;
+        ElSLib::Parameters(ball, toGp(view.world(x)), u, v);
+        const double first = surface.FirstUParameter(), last = surface.LastUParameter();
+        const double period = 2 * std::numbers::pi, slack = Precision::PConfusion();
+        if (std::isfinite(first) && std::isfinite(last)) {
+            while (u < first - slack)
+                u += period;
+            while (u > last + slack && u - period >= first - slack)
+                u -= period;
+        }
+        if (std::fabs(std::cos(v)) < 1e-12)
+            u = std::clamp(u, first, last);
+        if (inside.Perform(gp_Pnt2d(u, v)) == TopAbs_OUT)
+            return false;
+        const double squaredGap = gap * gap;
+        if (squaredGap < best) {
+            best = squaredGap;
+            onFace = x;
+            onMesh = y;
+        }
+        return true;
+    }
+
     // Newton steps on the squared distance F from (u, v): the gradient is
     // 2 D.S_u, 2 D.S_v with D from the mesh to the surface point, the
     // Hessian 2 (S_i.P.S_j + D.S_ij) with P the projection on D's
@@ -1373,7 +1465,8 @@ std::optional<Closest> shapeToMesh(const Approximation& world, const MeshView& m
         const double range = std::max(search.surface.LastUParameter() - search.surface.FirstUParameter(),
                                       search.surface.LastVParameter() - search.surface.FirstVParameter());
         const double scale = std::isfinite(range) && range > 0 ? std::min(1.0, faceStart[f][2] / range) : 1e-2;
-        search.run(faceStart[f][0], faceStart[f][1], std::max(scale, 1e-6));
+        if (!search.sphere(near))
+            search.run(faceStart[f][0], faceStart[f][1], std::max(scale, 1e-6));
         if (search.best < infinity) {
             if (!best || std::sqrt(search.best) < best->distance)
                 best = Closest{search.onFace, search.onMesh, std::sqrt(search.best)};
