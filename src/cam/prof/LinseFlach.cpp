@@ -621,8 +621,8 @@ int Linse_flach::seite(const double X[3], const double D[3], const double*, int)
     return zeichen(nz * D[2], 1e-8);
 }
 
-void Linse_flach::zonen_extrem(double zc, const double n[3], double a, const double q[3], int vorzeichen,
-                               double X[3]) const
+bool Linse_flach::zonen_extrem(double zc, const double n[3], double a, const double q[3], double psi_a,
+                               double psi_b, bool nah, double X[3]) const
 {
     // The zone's support point in the direction cos(psi) n + sin(psi) q
     // lies in the plane where F vanishes; psi in [0, pi] gives the extreme
@@ -635,8 +635,7 @@ void Linse_flach::zonen_extrem(double zc, const double n[3], double a, const dou
         wxy = std::sqrt(std::max(0.0, c1 * cs * cs + 2 * c2 * cs * sn + c3 * sn * sn));
         return c * R * (c1 * cs + c2 * sn) + R * (a + R * cs + zc * n[2]) * wxy;
     };
-    const double pi = 4 * std::atan(1.0);
-    double psi0 = 0, psi1 = vorzeichen * pi;
+    double psi0 = psi_a, psi1 = psi_b;
     double f0 = F(psi0);
     const double w0 = wxy;
     double f1 = F(psi1);
@@ -648,6 +647,8 @@ void Linse_flach::zonen_extrem(double zc, const double n[3], double a, const dou
     } else if ((f0 > 0) == (f1 > 0)) {
         // A plane admitted within the section test's band only touches:
         // the nearer support point is the touching point.
+        if (!nah)
+            return false;
         psi = std::fabs(f0) <= std::fabs(f1) ? psi0 : psi1;
     } else {
         // Near an end disc's rim the direction is nearly vertical and the
@@ -684,6 +685,7 @@ void Linse_flach::zonen_extrem(double zc, const double n[3], double a, const dou
     X[0] = Y[0] * (1 + c / rho);
     X[1] = Y[1] * (1 + c / rho);
     X[2] = Y[2] + zc;
+    return true;
 }
 
 void Linse_flach::schnitt_kante(const Kante& kante, const double d[3], const double n[3], double h,
@@ -764,22 +766,49 @@ void Linse_flach::schnitt_kante(const Kante& kante, const double d[3], const dou
         // of the lower zone's section below the equator, or of the upper
         // zone's above it, lies in both; otherwise the extreme is where the
         // zones' boundaries meet, on the equator circle.
-        const auto extrem = [&](int vorzeichen, double X[3]) {
-            zonen_extrem(f.mittelpunkt_unten, n, h, q, vorzeichen, X);
-            if (X[2] <= zm + 1e-9)
-                return;
-            zonen_extrem(f.mittelpunkt_oben, n, h, q, vorzeichen, X);
-            if (X[2] >= zm - 1e-9)
-                return;
+        // Each arc's support directions have their axial part, S' cos(psi -
+        // phi), beyond -+t/R: the lower arc's lie within beta of phi + pi,
+        // the upper arc's within beta of phi, beta = arccos(kappa). Only
+        // those angles are searched; where neither arc holds the extreme,
+        // it is where the zones' boundaries meet, on the equator circle.
+        const double pi = 4 * std::atan(1.0);
+        const double Ss = laenge(n[2], q[2]);
+        const double phi = std::atan2(q[2], n[2]);
+        const double kappa = Ss > 1e-15 ? std::clamp(versatz() / (R * Ss), 0.0, 1.0) : 1.0;
+        const double beta = std::acos(kappa);
+        const auto aequator = [&](int vorzeichen, double X[3]) {
             const double l = (-h - n[2] * zm) / Sn;
             if (std::fabs(l) > b + 1e-9)
-                throw WerkzeugFehler();
+                return false;
             const double gq = std::sqrt(std::max(0.0, b * b - l * l));
             const double ng[2] = {n[0] / Sn, n[1] / Sn}, qg[2] = {n[1] / Sn, -n[0] / Sn};
             const double s = vorzeichen * (qg[0] * q[0] + qg[1] * q[1]) >= 0 ? 1.0 : -1.0;
             X[0] = l * ng[0] + s * gq * qg[0];
             X[1] = l * ng[1] + s * gq * qg[1];
             X[2] = zm;
+            return true;
+        };
+        const auto extrem = [&](int vorzeichen, double X[3]) {
+            const double lo = vorzeichen > 0 ? 0.0 : -pi, hi = vorzeichen > 0 ? pi : 0.0;
+            if (beta > 0) {
+                for (const double mitte : {phi + pi, phi}) {
+                    const double zc = mitte == phi ? f.mittelpunkt_oben : f.mittelpunkt_unten;
+                    // The arc's range, turned by whole turns onto the side.
+                    for (const double k : {-2 * pi, 0.0, 2 * pi}) {
+                        const double a0 = std::max(lo, mitte + k - beta), a1 = std::min(hi, mitte + k + beta);
+                        if (a1 > a0 && zonen_extrem(zc, n, h, q, vorzeichen > 0 ? a0 : a1, vorzeichen > 0 ? a1 : a0,
+                                                    false, X))
+                            return;
+                    }
+                }
+            }
+            if (aequator(vorzeichen, X))
+                return;
+            // A plane admitted within the section test's band off the
+            // equator: the lower zone's support nearest to it.
+            zonen_extrem(f.mittelpunkt_unten, n, h, q, lo, hi, true, X);
+            if (X[2] > zm + 1e-9)
+                zonen_extrem(f.mittelpunkt_oben, n, h, q, lo, hi, true, X);
         };
         extrem(1, X1);
         extrem(-1, X2);

@@ -89,9 +89,11 @@ private:
     Merkmal spurfuss(double o, double m, double& w) const;
     double ebene(const double Q[3], const double n[3], double richtung[3], double* kontakt_aus) const;
     // The extreme point of the zone with centre height zc within the plane
-    // n.x + a = 0 in the direction +q (vorzeichen 1) or -q (-1).
-    void zonen_extrem(double zc, const double n[3], double a, const double q[3], int vorzeichen,
-                      double X[3]) const;
+    // n.x + a = 0 whose support direction cos(psi) n + sin(psi) q has psi
+    // in [psi_a, psi_b] (either order). Without a sign change in that range
+    // it is false, or, when nah is set, the end nearer to the plane.
+    bool zonen_extrem(double zc, const double n[3], double a, const double q[3], double psi_a, double psi_b,
+                      bool nah, double X[3]) const;
 
     LinseFlachFelder f;
     // The two torus tools whose common part this is.
