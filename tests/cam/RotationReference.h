@@ -382,3 +382,25 @@ inline Profil linse(double hoehe, double durchmesser, double z_unten)
 }
 
 } // namespace rotref
+
+namespace rotref {
+
+// The meridian profile of a flat lens: the bottom disc, the lower arc about
+// its centre on the disc radius above the equator up to the equator, the
+// upper arc about the centre below it up to the top rim, the top disc.
+inline Profil linse_flach(double hoehe, double durchmesser, double scheibenradius, double z_unten)
+{
+    Profil p;
+    const double b = durchmesser / 2, c = scheibenradius, z_mitte = z_unten + hoehe / 2, z_oben = z_unten + hoehe;
+    const double versatz = ((durchmesser - 2 * c) * (durchmesser - 2 * c) - hoehe * hoehe) / (4 * hoehe);
+    const double R = hoehe / 2 + versatz;
+    if (c > 0)
+        p.strecke(z_unten, 0, z_unten, c);
+    p.bogen_von_bis(z_mitte + versatz, c, R, z_unten, c, z_mitte, b);
+    p.bogen_von_bis(z_mitte - versatz, c, R, z_mitte, b, z_oben, c);
+    if (c > 0)
+        p.strecke(z_oben, c, z_oben, 0);
+    return p;
+}
+
+} // namespace rotref

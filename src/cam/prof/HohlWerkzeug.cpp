@@ -4,6 +4,7 @@
 #include "cam/prof/Fass.h"
 #include "cam/prof/Fehler.h"
 #include "cam/prof/Konus.h"
+#include "cam/prof/LinseFlach.h"
 #include "cam/prof/Motion.h"
 #include "cam/prof/Torus.h"
 #include "cam/prof/Werkzeugscheibe.h"
@@ -77,6 +78,14 @@ std::unique_ptr<HohlWerkzeugTeil> HohlWerkzeugTeilMacher::aus_werkzeug(Werkzeug*
     if (const auto* fass = dynamic_cast<const AsyTonne*>(werkzeug)) {
         const FassFelder& f = fass->felder();
         return std::make_unique<HohlWerkzeugTeil_wz>(werkzeug, f.z_unten, f.r_unten, f.z_unten + f.hoehe, f.r_oben);
+    }
+    if (const auto* flach = dynamic_cast<const Linse_flach*>(werkzeug)) {
+        // Bounded by its end discs; without them it closes on itself.
+        const LinseFlachFelder& f = flach->felder();
+        if (f.scheibenradius < 1e-9)
+            throw NichtAlsHohlWerkzeugTeilMoeglichFehler();
+        return std::make_unique<HohlWerkzeugTeil_wz>(werkzeug, f.z_unten, f.scheibenradius, f.z_oben,
+                                                     f.scheibenradius);
     }
     // A sphere closes on itself, a disc has no height and a pointed lens
     // has no end discs.

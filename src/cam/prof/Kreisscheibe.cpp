@@ -264,6 +264,9 @@ double Kreisscheibe::radius(double) const
 
 int Kreisscheibe::schnitt_gerade(const Punkt& punkt, const double v[3], double t[2]) const
 {
+    // Without a motion no parameter is defined.
+    if (betrag3(v) < 1e-9)
+        throw WerkzeugFehler();
     const double* P = punkt.P;
     if (std::fabs(v[2]) < 1e-9) {
         // Moving parallel to the disc: only a point in its plane meets it.

@@ -2,7 +2,6 @@
 
 #include "cam/prof/Fehler.h"
 #include "cam/prof/Kante.h"
-#include "cam/prof/Meridian.h"
 #include "cam/prof/PolySolvers.h"
 #include "cam/prof/Punkt.h"
 #include "cam/prof/VectorOps.h"
@@ -21,15 +20,6 @@ inline double laenge(double a, double b)
 }
 
 } // namespace
-
-struct Linse::Meridianwert
-{
-    enum Art { rand, mitte, zentrum, kappe } art;
-    double abstand;
-    double nr, nz; // outward normal; zero where it is not unique
-    bool selbst; // the contact point is the point itself
-    double kr, kz; // otherwise the nearest surface point
-};
 
 Linse::Linse(double hoehe, double durchmesser, double z_unten)
 {
@@ -62,74 +52,8 @@ Linse::Linse(double hoehe, double durchmesser, double z_unten)
     f.trenn_unten[0] = b / l;
     f.trenn_unten[1] = v / l;
     f.trenn_unten[2] = -f.mittelpunkt_unten * f.trenn_unten[0];
-}
-
-void Linse::meridian(double rho, double z, Meridianwert& w) const
-{
-    const double b = f.durchmesser / 2, R = f.bogenradius, zm = f.z_mitte;
-    w.nr = w.nz = 0;
-    w.selbst = true;
-    const double g_oben = f.trenn_oben[0] * z + f.trenn_oben[1] * rho + f.trenn_oben[2];
-    const double g_unten = f.trenn_unten[0] * z + f.trenn_unten[1] * rho + f.trenn_unten[2];
-    const bool auf_mitte = std::fabs(z - zm) < 1e-9;
-    const double er = rho - b, ez = z - zm;
-    bool rand = g_oben > 1e-9 && g_unten > 1e-9;
-    double mittelwert = 0;
-    if (!rand && auf_mitte) {
-        // Where the rim's wedge is empty or thinner than the band (a ball,
-        // a near-ball), a point outside on the mid plane still has the rim
-        // as its nearest feature.
-        mittelwert = laenge(rho, z - f.mittelpunkt_oben) - R;
-        rand = mittelwert > 0 && rho > b && laenge(er, ez) > 1e-9;
-    }
-    if (rand) {
-        const double e = laenge(er, ez);
-        w.art = Meridianwert::rand;
-        w.abstand = e;
-        w.nr = er / e;
-        w.nz = ez / e;
-        w.selbst = false;
-        w.kr = b;
-        w.kz = zm;
-        return;
-    }
-    if (auf_mitte) {
-        if (rho < 1e-9) {
-            w.art = Meridianwert::zentrum;
-            w.abstand = -f.hoehe / 2;
-            return;
-        }
-        w.art = Meridianwert::mitte;
-        w.abstand = std::min(mittelwert, 0.0);
-        return;
-    }
-    w.art = Meridianwert::kappe;
-    const double zc = z > zm ? f.mittelpunkt_oben : f.mittelpunkt_unten;
-    const double L = laenge(rho, z - zc);
-    w.abstand = L - R;
-    w.nr = rho / L;
-    w.nz = (z - zc) / L;
-    if (L > R) {
-        w.selbst = false;
-        w.kr = R * w.nr;
-        w.kz = zc + R * w.nz;
-    }
-}
-
-double Linse::einordnen(const double X[3], double M[9], Meridianwert& w, double* kontakt_aus) const
-{
-    const double rho = meridian_drehung(X, M);
-    meridian(rho, X[2], w);
-    if (kontakt_aus) {
-        if (w.selbst) {
-            kontakt_aus[0] = X[0];
-            kontakt_aus[1] = X[1];
-            kontakt_aus[2] = X[2];
-        } else {
-            meridian_zurueck(M, w.kr, w.kz, kontakt_aus);
-        }
-    }
-    return rho;
+    // The distances are those of a flat lens without end discs.
+    flach.emplace(hoehe, durchmesser, 0.0, z_unten);
 }
 
 bool Linse::keiltest_mitte(double k, const double* N1, int* S1, const double* N2, int* S2)
@@ -174,333 +98,65 @@ bool Linse::quertest_mitte(const double*, const double N[3], const double F[3])
     return v[1] >= 0;
 }
 
-bool Linse::punkt(const double P[3], const double* N1, int* S1, const double* N2, int* S2, double normale[3],
-                  double& abstand, double* kontakt_aus) const
-{
-    normale[0] = normale[1] = normale[2] = 0;
-    double M[9];
-    Meridianwert w;
-    const double rho = einordnen(P, M, w, kontakt_aus);
-    abstand = w.abstand;
-    if (w.art == Meridianwert::zentrum)
-        return true;
-    if (w.art == Meridianwert::mitte) {
-        double n1[3], n2[3];
-        if (N1)
-            matvec3(M, N1, n1);
-        if (N2)
-            matvec3(M, N2, n2);
-        return keiltest_mitte(-versatz() / rho, N1 ? n1 : nullptr, S1, N2 ? n2 : nullptr, S2);
-    }
-    meridian_zurueck(M, w.nr, w.nz, normale);
-    return nachbarn_urteil(normale, N1, S1, N2, S2);
-}
-
 bool Linse::abstand_punkt(const double P[3], const double* N1, int* S1, const double* N2, int* S2,
                           double normale[3], double& abstand)
 {
-    return punkt(P, N1, S1, N2, S2, normale, abstand, nullptr);
+    return flach->abstand_punkt(P, N1, S1, N2, S2, normale, abstand);
 }
 
 bool Linse::abstand_punkt_kontakt(const double P[3], const double* N1, int* S1, const double* N2, int* S2,
                                   double normale[3], double& abstand)
 {
-    return punkt(P, N1, S1, N2, S2, normale, abstand, kontakt);
+    const bool urteil = flach->abstand_punkt_kontakt(P, N1, S1, N2, S2, normale, abstand);
+    flach->kontaktpunkt(kontakt);
+    return urteil;
 }
 
-bool Linse::geradenpunkt(const double X[3], const double* N, const double* F, double normale[3], double& abstand,
-                         double* kontakt_aus) const
-{
-    normale[0] = normale[1] = normale[2] = 0;
-    double M[9];
-    Meridianwert w;
-    einordnen(X, M, w, kontakt_aus);
-    abstand = w.abstand;
-    if (w.art == Meridianwert::zentrum)
-        return true;
-    if (w.art == Meridianwert::mitte) {
-        if (!N)
-            return true;
-        double Xm[3], Nm[3], Fm[3];
-        matvec3(M, X, Xm);
-        matvec3(M, N, Nm);
-        matvec3(M, F, Fm);
-        return quertest_mitte(Xm, Nm, Fm);
-    }
-    meridian_zurueck(M, w.nr, w.nz, normale);
-    return !N || skalar3(normale, N) >= -1e-8;
-}
-
-bool Linse::abstand_geradenpunkt(const double X[3], const double*, const double* N, const double* F,
+bool Linse::abstand_geradenpunkt(const double X[3], const double* D, const double* N, const double* F,
                                  double normale[3], double& abstand) const
 {
-    return geradenpunkt(X, N, F, normale, abstand, nullptr);
+    return flach->abstand_geradenpunkt(X, D, N, F, normale, abstand);
 }
 
-bool Linse::abstand_geradenpunkt_kontakt(const double X[3], const double*, const double* N, const double* F,
+bool Linse::abstand_geradenpunkt_kontakt(const double X[3], const double* D, const double* N, const double* F,
                                          double normale[3], double& abstand)
 {
-    return geradenpunkt(X, N, F, normale, abstand, kontakt);
-}
-
-Linse::Merkmal Linse::spurfuss(double o, double m, double& w) const
-{
-    const double b = f.durchmesser / 2, zm = f.z_mitte;
-    const auto fuss = [&](double zc) { return -((zm - zc) + o * m) / (1 + m * m); };
-    if (o <= b) {
-        // The trace crosses the equator disc: its deepest point is the
-        // crossing, or the foot from the centre of the cap it leans into.
-        const double kappa = std::fabs(versatz() / o);
-        if (std::fabs(m) < kappa) {
-            w = 0;
-            return Merkmal::mitte;
-        }
-        if (m >= kappa) {
-            w = fuss(f.mittelpunkt_unten);
-            return Merkmal::bogen_unten;
-        }
-        w = fuss(f.mittelpunkt_oben);
-        return Merkmal::bogen_oben;
-    }
-    // Beyond the rim: an arc when the trace's normal leaves the rim's
-    // wedge, else the rim.
-    if (m >= 1e-9 && m > f.trenn_unten[1] / f.trenn_unten[0]) {
-        w = fuss(f.mittelpunkt_unten);
-        return Merkmal::bogen_unten;
-    }
-    if (m <= -1e-9 && m < f.trenn_oben[1] / f.trenn_oben[0]) {
-        w = fuss(f.mittelpunkt_oben);
-        return Merkmal::bogen_oben;
-    }
-    w = std::fabs(m) < 1e-9 ? 0.0 : -(o - b) * m / (1 + m * m);
-    return Merkmal::rand;
-}
-
-bool Linse::gerade(const double P[3], const double D[3], const double* N, const double* F, double normale[3],
-                   double& abstand, double* kontakt_aus) const
-{
-    const double b = f.durchmesser / 2, zm = f.z_mitte;
-    normale[0] = normale[1] = normale[2] = 0;
-    const auto setze = [kontakt_aus](double x, double y, double z) {
-        if (kontakt_aus) {
-            kontakt_aus[0] = x;
-            kontakt_aus[1] = y;
-            kontakt_aus[2] = z;
-        }
-    };
-    const auto durch_mitte = [&](double x, double y) {
-        setze(x, y, zm);
-        abstand = -f.hoehe / 2;
-        return true;
-    };
-    const double e = betrag2(D);
-    double X[3];
-    const auto auf_hoehe = [&](double z) { linkomb3(1, P, (z - P[2]) / D[2], D, X); };
-    if (e < 1e-9) {
-        // A vertical line.
-        const double rho = betrag2(P);
-        if (rho > b + 1e-9) {
-            normale[0] = P[0] / rho;
-            normale[1] = P[1] / rho;
-            abstand = rho - b;
-            setze(b * P[0] / rho, b * P[1] / rho, zm);
-            return !N || skalar3(normale, N) >= 0;
-        }
-        if (rho < 1e-9)
-            return durch_mitte(P[0], P[1]);
-        X[0] = P[0];
-        X[1] = P[1];
-        X[2] = zm;
-        return geradenpunkt(X, N, F, normale, abstand, kontakt_aus);
-    }
-    const double l0 = -skalar2(P, D) / (e * e);
-    double Y[3];
-    linkomb3(1, P, l0, D, Y);
-    const double l = betrag2(Y);
-    const double z0 = Y[2];
-    if (l < 1e-9) {
-        // Through the axis: the line lies in a meridian plane, where its
-        // trace decides as a plane's does.
-        if (std::fabs(D[2]) < 1e-9) {
-            X[0] = Y[0];
-            X[1] = Y[1];
-            X[2] = Y[2];
-        } else if (std::fabs(zm - z0) < 1e-9) {
-            return durch_mitte(0, 0);
-        } else {
-            double G[3];
-            linkomb3(1, P, (zm - P[2]) / D[2], D, G);
-            const double o = betrag2(G);
-            if (o < 1e-9)
-                return durch_mitte(0, 0);
-            double w;
-            spurfuss(o, o / (zm - z0), w);
-            auf_hoehe(zm + w);
-        }
-        return geradenpunkt(X, N, F, normale, abstand, kontakt_aus);
-    }
-    if (std::fabs(D[2]) < 1e-6 || (e / D[2]) * (e / D[2]) > 1e9) {
-        kantenpunkt_waagrecht(P, D, Y, l0, kontakt_aus != nullptr, X);
-        return geradenpunkt(X, N, F, normale, abstand, kontakt_aus);
-    }
-    // The hyperbola the line sweeps in the meridian half-plane.
-    const double para[3] = {(e / D[2]) * (e / D[2]), z0, l};
-    const double rm = profil_radius(para, zm);
-    if (rm < 1e-9)
-        return durch_mitte(0, 0);
-    const auto steigung = [&](double z) { return para[0] * (z - z0) / profil_radius(para, z); };
-    const double s = steigung(zm);
-    const double v = versatz();
-    double z_stern = zm;
-    if (rm <= b) {
-        const double kappa = std::fabs(v / rm);
-        if (s > kappa)
-            profil_abstand(para, f.mittelpunkt_unten, z_stern);
-        else if (s < -kappa)
-            profil_abstand(para, f.mittelpunkt_oben, z_stern);
-    } else if (std::fabs(s) >= 1e-9) {
-        // Nearest below the equator when the curve rises there, above it
-        // when it falls: the cap when the curve's foot from the cap's
-        // centre lies beyond the separating line, else the rim.
-        const bool unten = s > 0;
-        const double* trenn = unten ? f.trenn_unten : f.trenn_oben;
-        const double zc = unten ? f.mittelpunkt_unten : f.mittelpunkt_oben;
-        const double E[2] = {zm, b};
-        if (std::fabs(trenn[1]) < 1e-9) {
-            profil_abstand(para, zc, z_stern);
-        } else {
-            const double q = -trenn[0] / trenn[1];
-            double z[2];
-            const int k = profil_gerade_schnitt(para, q, b - zm * q, z);
-            if (k == 0) {
-                profil_lotfusspunkt(E, para, z_stern);
-            } else {
-                const double w = unten ? z[k - 1] : z[0];
-                const double schwelle = trenn[1] / trenn[0];
-                if (unten ? steigung(w) > schwelle : steigung(w) < schwelle)
-                    profil_abstand(para, zc, z_stern);
-                else
-                    profil_lotfusspunkt(E, para, z_stern);
-            }
-        }
-    }
-    auf_hoehe(z_stern);
-    return geradenpunkt(X, N, F, normale, abstand, kontakt_aus);
+    const bool urteil = flach->abstand_geradenpunkt_kontakt(X, D, N, F, normale, abstand);
+    flach->kontaktpunkt(kontakt);
+    return urteil;
 }
 
 bool Linse::abstand_gerade(const double P[3], const double D[3], const double* N, const double* F, double normale[3],
                            double& abstand)
 {
-    return gerade(P, D, N, F, normale, abstand, nullptr);
+    return flach->abstand_gerade(P, D, N, F, normale, abstand);
 }
 
 bool Linse::abstand_gerade_kontakt(const double P[3], const double D[3], const double* N, const double* F,
                                    double normale[3], double& abstand)
 {
-    return gerade(P, D, N, F, normale, abstand, kontakt);
-}
-
-double Linse::ebene(const double Q[3], const double n[3], double richtung[3], double* kontakt_aus) const
-{
-    const double b = f.durchmesser / 2, R = f.bogenradius, zm = f.z_mitte;
-    richtung[0] = n[0];
-    richtung[1] = n[1];
-    richtung[2] = n[2];
-    const double e = betrag2(n);
-    if (e < 1e-9) {
-        if (kontakt_aus) {
-            kontakt_aus[0] = kontakt_aus[1] = 0;
-            kontakt_aus[2] = std::clamp(Q[2], f.z_unten, f.z_oben);
-        }
-        if (Q[2] > f.z_oben) {
-            richtung[2] = 1;
-            return Q[2] - f.z_oben;
-        }
-        if (Q[2] < f.z_unten) {
-            richtung[2] = -1;
-            return f.z_unten - Q[2];
-        }
-        if (std::fabs(Q[2] - zm) < 1e-9)
-            return -f.hoehe / 2;
-        return Q[2] < zm ? f.z_unten - Q[2] : Q[2] - f.z_oben;
-    }
-    // The meridian half-plane H that holds n's horizontal direction, its
-    // radial axis u turned so that the plane's trace crosses the equator's
-    // height at r = l >= 0.
-    double u[2] = {-n[0] / e, -n[1] / e};
-    double ny = -e;
-    double l = (skalar3(n, Q) - n[2] * zm) / ny;
-    if (l < 0) {
-        u[0] = -u[0];
-        u[1] = -u[1];
-        ny = e;
-        l = -l;
-    }
-    const double m = -n[2] / ny;
-    const auto zurueck = [&u](double r, double z, double out[3]) {
-        out[0] = r * u[0];
-        out[1] = r * u[1];
-        out[2] = z;
-    };
-    if (l < 1e-9) {
-        if (kontakt_aus)
-            zurueck(0, zm, kontakt_aus);
-        return -f.hoehe / 2;
-    }
-    double w;
-    const Merkmal merkmal = spurfuss(l, m, w);
-    const double Fz = zm + w, Fr = l + m * w;
-    if (l <= b) {
-        // The plane cuts the equator disc: minus the depth of the trace's
-        // deepest point.
-        if (kontakt_aus)
-            zurueck(Fr, Fz, kontakt_aus);
-        if (merkmal == Merkmal::mitte)
-            return std::sqrt(versatz() * versatz() + l * l) - R;
-        const double zc = merkmal == Merkmal::bogen_unten ? f.mittelpunkt_unten : f.mittelpunkt_oben;
-        return laenge(Fz - zc, Fr) - R;
-    }
-    if (merkmal == Merkmal::rand) {
-        const double uz = Fz - zm, ur = Fr - b;
-        const double L = laenge(uz, ur);
-        zurueck(ur / L, uz / L, richtung);
-        if (kontakt_aus)
-            zurueck(b, zm, kontakt_aus);
-        return L;
-    }
-    const double zc = merkmal == Merkmal::bogen_unten ? f.mittelpunkt_unten : f.mittelpunkt_oben;
-    const double uz = Fz - zc, ur = Fr;
-    const double L = laenge(uz, ur);
-    zurueck(ur / L, uz / L, richtung);
-    if (kontakt_aus) {
-        if (L <= R)
-            zurueck(Fr, Fz, kontakt_aus);
-        else
-            zurueck(R * ur / L, zc + R * uz / L, kontakt_aus);
-    }
-    return L - R;
+    const bool urteil = flach->abstand_gerade_kontakt(P, D, N, F, normale, abstand);
+    flach->kontaktpunkt(kontakt);
+    return urteil;
 }
 
 double Linse::abstand_ebene(const double Q[3], const double n[3], double richtung[3])
 {
-    return ebene(Q, n, richtung, nullptr);
+    return flach->abstand_ebene(Q, n, richtung);
 }
 
 double Linse::abstand_ebene_kontakt(const double Q[3], const double n[3], double richtung[3])
 {
-    return ebene(Q, n, richtung, kontakt);
+    const double abstand = flach->abstand_ebene_kontakt(Q, n, richtung);
+    flach->kontaktpunkt(kontakt);
+    return abstand;
 }
 
 double Linse::radius(double z) const
 {
-    if (z < f.z_unten || z > f.z_oben)
-        return 0;
-    if (z == f.z_mitte)
-        return f.durchmesser / 2;
-    const double R = f.bogenradius;
-    const double dz = z < f.z_mitte ? f.mittelpunkt_unten - z : f.mittelpunkt_oben - z;
-    return std::sqrt(std::max(0.0, R * R - dz * dz));
+    return flach->radius(z);
 }
+
 
 int Linse::schnitt_gerade(const Punkt& punkt, const double d[3], double t[2]) const
 {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "cam/prof/LinseFlach.h"
 #include "cam/prof/Werkzeug.h"
+
+#include <optional>
 
 namespace prof {
 
@@ -72,29 +75,9 @@ public:
     double versatz() const { return f.z_mitte - f.mittelpunkt_oben; }
 
 private:
-    // The meridian answer at (rho, z): which region, the signed distance,
-    // the outward normal (nr, nz; zero where it is not unique) and the
-    // nearest surface point (kr, kz), or the point itself.
-    struct Meridianwert;
-    void meridian(double rho, double z, Meridianwert& w) const;
-    // The same for X in its meridian frame M, whose contact point goes to
-    // kontakt_aus when given; returns X's distance from the axis.
-    double einordnen(const double X[3], double M[9], Meridianwert& w, double* kontakt_aus) const;
-
-    bool punkt(const double P[3], const double* N1, int* S1, const double* N2, int* S2, double normale[3],
-               double& abstand, double* kontakt_aus) const;
-    bool geradenpunkt(const double X[3], const double* N, const double* F, double normale[3], double& abstand,
-                      double* kontakt_aus) const;
-    bool gerade(const double P[3], const double D[3], const double* N, const double* F, double normale[3],
-                double& abstand, double* kontakt_aus) const;
-    // The deepest or nearest point of the meridian trace r = o + m*(z -
-    // z_mitte) (o >= 0) of a plane or of a line through the axis: its
-    // height over z_mitte goes to w; returns the deciding feature.
-    enum class Merkmal { mitte, bogen_unten, bogen_oben, rand };
-    Merkmal spurfuss(double o, double m, double& w) const;
-    double ebene(const double Q[3], const double n[3], double richtung[3], double* kontakt_aus) const;
-
     LinseFelder f;
+    // Answers the distance queries: the same solid with end discs of radius 0.
+    std::optional<Linse_flach> flach;
 };
 
 } // namespace prof

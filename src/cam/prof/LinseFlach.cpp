@@ -1,0 +1,822 @@
+#include "cam/prof/LinseFlach.h"
+
+#include "cam/prof/Diagnose.h"
+#include "cam/prof/Fehler.h"
+#include "cam/prof/Kante.h"
+#include "cam/prof/Linse.h"
+#include "cam/prof/Meridian.h"
+#include "cam/prof/Punkt.h"
+#include "cam/prof/VectorOps.h"
+#include "misc/FastTrig.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace prof {
+
+namespace {
+
+inline double laenge(double a, double b)
+{
+    return std::sqrt(a * a + b * b);
+}
+
+// Bounds the angle search of the edge section; its tolerance is reached in
+// a few dozen steps.
+constexpr int maxWinkelSchritte = 200;
+
+} // namespace
+
+struct Linse_flach::Meridianwert
+{
+    enum Art { scheibe, rand, mitte, zentrum, bogen } art;
+    double abstand;
+    double nr, nz; // outward normal; zero where it is not unique
+    bool selbst; // the contact point is the point itself
+    double kr, kz; // otherwise the nearest surface point
+};
+
+Linse_flach::Linse_flach(double hoehe, double durchmesser, double scheibenradius, double z_unten)
+{
+    f.hoehe = hoehe;
+    f.durchmesser = durchmesser;
+    f.scheibenradius = scheibenradius;
+    f.z_unten = z_unten;
+    f.z_mitte = z_unten + hoehe / 2;
+    f.z_oben = z_unten + hoehe;
+    // Written as passes so that a NaN dimension is refused as well.
+    if (!(hoehe >= 1e-9) || !std::isfinite(hoehe))
+        throw WerkzeugFehler();
+    if (!(scheibenradius >= -1e-9) || !std::isfinite(scheibenradius))
+        throw WerkzeugFehler();
+    if (!(durchmesser >= 2 * scheibenradius + hoehe - 1e-9) || !std::isfinite(durchmesser))
+        throw WerkzeugFehler();
+    // Without room between the disc's rim and the equator the separating
+    // lines and the bounding radius would divide by zero.
+    const double b = durchmesser / 2, c = scheibenradius;
+    if (!(b - c >= 1e-9) || !std::isfinite(z_unten))
+        throw WerkzeugFehler();
+    const double t = ((durchmesser - 2 * c) * (durchmesser - 2 * c) - hoehe * hoehe) / (4 * hoehe);
+    f.mittelpunkt_oben = f.z_mitte - t;
+    f.mittelpunkt_unten = f.z_mitte + t;
+    f.bogenradius = hoehe / 2 + t;
+    const double R = f.bogenradius, k = t / (b - c);
+    if (f.z_mitte >= 0) {
+        if (f.mittelpunkt_oben - c * k >= 0)
+            umkreisradius = laenge(f.mittelpunkt_oben, c) + R;
+        else
+            umkreisradius = std::max(laenge(f.z_mitte, b), laenge(f.z_oben, c));
+    } else {
+        if (f.mittelpunkt_unten + c * k <= 0)
+            umkreisradius = laenge(f.mittelpunkt_unten, c) + R;
+        else
+            umkreisradius = std::max(laenge(f.z_mitte, b), laenge(f.z_unten, c));
+    }
+    const double l = laenge(b - c, t);
+    f.trenn_oben[0] = -(b - c) / l;
+    f.trenn_oben[1] = t / l;
+    f.trenn_oben[2] = -(f.trenn_oben[0] * f.mittelpunkt_oben + f.trenn_oben[1] * c);
+    f.trenn_unten[0] = (b - c) / l;
+    f.trenn_unten[1] = t / l;
+    f.trenn_unten[2] = -(f.trenn_unten[0] * f.mittelpunkt_unten + f.trenn_unten[1] * c);
+    const double ck = std::max(c, 0.0);
+    zone_oben.emplace(ck, R, f.mittelpunkt_oben - R);
+    zone_unten.emplace(ck, R, f.mittelpunkt_unten - R);
+}
+
+void Linse_flach::meridian(double rho, double z, Meridianwert& w) const
+{
+    const double b = f.durchmesser / 2, c = f.scheibenradius, R = f.bogenradius, zm = f.z_mitte;
+    w.nr = w.nz = 0;
+    w.selbst = true;
+    const bool auf_mitte = std::fabs(z - zm) < 1e-9;
+    if (rho <= c + 1e-9) {
+        if (auf_mitte) {
+            w.art = Meridianwert::zentrum;
+            w.abstand = -f.hoehe / 2;
+            return;
+        }
+        w.art = Meridianwert::scheibe;
+        const bool oben = z > zm;
+        w.abstand = oben ? z - f.z_oben : f.z_unten - z;
+        w.nz = oben ? 1 : -1;
+        if (w.abstand >= 0) {
+            w.selbst = false;
+            w.kr = rho;
+            w.kz = oben ? f.z_oben : f.z_unten;
+        }
+        return;
+    }
+    const double g_oben = f.trenn_oben[0] * z + f.trenn_oben[1] * rho + f.trenn_oben[2];
+    const double g_unten = f.trenn_unten[0] * z + f.trenn_unten[1] * rho + f.trenn_unten[2];
+    const double er = rho - b, ez = z - zm;
+    bool rand = g_oben > 1e-9 && g_unten > 1e-9;
+    double mittelwert = 0;
+    if (!rand && auf_mitte) {
+        // Where the rim's wedge is empty or thinner than the band (the
+        // arcs joining into a half circle), a point outside on the mid
+        // plane still has the rim as its nearest feature.
+        mittelwert = laenge(rho - c, z - f.mittelpunkt_oben) - R;
+        rand = mittelwert > 0 && rho > b && laenge(er, ez) > 1e-9;
+    }
+    if (rand) {
+        const double e = laenge(er, ez);
+        w.art = Meridianwert::rand;
+        w.abstand = e;
+        w.nr = er / e;
+        w.nz = ez / e;
+        w.selbst = false;
+        w.kr = b;
+        w.kz = zm;
+        return;
+    }
+    if (auf_mitte) {
+        w.art = Meridianwert::mitte;
+        w.abstand = std::min(mittelwert, 0.0);
+        return;
+    }
+    w.art = Meridianwert::bogen;
+    const double zc = z > zm ? f.mittelpunkt_oben : f.mittelpunkt_unten;
+    const double L = laenge(rho - c, z - zc);
+    w.abstand = L - R;
+    w.nr = (rho - c) / L;
+    w.nz = (z - zc) / L;
+    if (L > R) {
+        w.selbst = false;
+        w.kr = c + R * w.nr;
+        w.kz = zc + R * w.nz;
+    }
+}
+
+double Linse_flach::einordnen(const double X[3], double M[9], Meridianwert& w, double* kontakt_aus) const
+{
+    const double rho = meridian_drehung(X, M);
+    meridian(rho, X[2], w);
+    if (kontakt_aus) {
+        if (w.selbst) {
+            kontakt_aus[0] = X[0];
+            kontakt_aus[1] = X[1];
+            kontakt_aus[2] = X[2];
+        } else {
+            meridian_zurueck(M, w.kr, w.kz, kontakt_aus);
+        }
+    }
+    return rho;
+}
+
+bool Linse_flach::punkt(const double P[3], const double* N1, int* S1, const double* N2, int* S2,
+                        double normale[3], double& abstand, double* kontakt_aus) const
+{
+    normale[0] = normale[1] = normale[2] = 0;
+    double M[9];
+    Meridianwert w;
+    const double rho = einordnen(P, M, w, kontakt_aus);
+    abstand = w.abstand;
+    if (w.art == Meridianwert::zentrum)
+        return true;
+    if (w.art == Meridianwert::mitte) {
+        double n1[3], n2[3];
+        if (N1)
+            matvec3(M, N1, n1);
+        if (N2)
+            matvec3(M, N2, n2);
+        return Linse::keiltest_mitte(-versatz() / (rho - f.scheibenradius), N1 ? n1 : nullptr, S1,
+                                     N2 ? n2 : nullptr, S2);
+    }
+    meridian_zurueck(M, w.nr, w.nz, normale);
+    return nachbarn_urteil(normale, N1, S1, N2, S2);
+}
+
+bool Linse_flach::abstand_punkt(const double P[3], const double* N1, int* S1, const double* N2, int* S2,
+                                double normale[3], double& abstand)
+{
+    return punkt(P, N1, S1, N2, S2, normale, abstand, nullptr);
+}
+
+bool Linse_flach::abstand_punkt_kontakt(const double P[3], const double* N1, int* S1, const double* N2, int* S2,
+                                        double normale[3], double& abstand)
+{
+    return punkt(P, N1, S1, N2, S2, normale, abstand, kontakt);
+}
+
+bool Linse_flach::geradenpunkt(const double X[3], const double* N, const double* F, double normale[3],
+                               double& abstand, double* kontakt_aus) const
+{
+    normale[0] = normale[1] = normale[2] = 0;
+    double M[9];
+    Meridianwert w;
+    einordnen(X, M, w, kontakt_aus);
+    abstand = w.abstand;
+    if (w.art == Meridianwert::zentrum)
+        return true;
+    if (w.art == Meridianwert::mitte) {
+        if (!N)
+            return true;
+        double Xm[3], Nm[3], Fm[3];
+        matvec3(M, X, Xm);
+        matvec3(M, N, Nm);
+        matvec3(M, F, Fm);
+        return Linse::quertest_mitte(Xm, Nm, Fm);
+    }
+    meridian_zurueck(M, w.nr, w.nz, normale);
+    return !N || skalar3(normale, N) >= -1e-8;
+}
+
+bool Linse_flach::abstand_geradenpunkt(const double X[3], const double*, const double* N, const double* F,
+                                       double normale[3], double& abstand) const
+{
+    return geradenpunkt(X, N, F, normale, abstand, nullptr);
+}
+
+bool Linse_flach::abstand_geradenpunkt_kontakt(const double X[3], const double*, const double* N, const double* F,
+                                               double normale[3], double& abstand)
+{
+    return geradenpunkt(X, N, F, normale, abstand, kontakt);
+}
+
+Linse_flach::Merkmal Linse_flach::spurfuss(double o, double m, double& w) const
+{
+    const double b = f.durchmesser / 2, c = f.scheibenradius, zm = f.z_mitte;
+    const auto fuss = [&](double zc) { return -((zm - zc) + (o - c) * m) / (1 + m * m); };
+    if (o <= b) {
+        // The trace crosses the equator disc outside the end discs: its
+        // deepest point is the crossing, or the foot from the centre of
+        // the arc it leans into.
+        const double kappa = std::fabs(versatz() / (o - c));
+        if (std::fabs(m) < kappa) {
+            w = 0;
+            return Merkmal::mitte;
+        }
+        if (m >= kappa) {
+            w = fuss(f.mittelpunkt_unten);
+            return Merkmal::bogen_unten;
+        }
+        w = fuss(f.mittelpunkt_oben);
+        return Merkmal::bogen_oben;
+    }
+    // Beyond the rim: an arc when the trace's normal leaves the rim's
+    // wedge, else the rim.
+    if (m >= 1e-9 && m > f.trenn_unten[1] / f.trenn_unten[0]) {
+        w = fuss(f.mittelpunkt_unten);
+        return Merkmal::bogen_unten;
+    }
+    if (m <= -1e-9 && m < f.trenn_oben[1] / f.trenn_oben[0]) {
+        w = fuss(f.mittelpunkt_oben);
+        return Merkmal::bogen_oben;
+    }
+    w = std::fabs(m) < 1e-9 ? 0.0 : -(o - b) * m / (1 + m * m);
+    return Merkmal::rand;
+}
+
+bool Linse_flach::gerade(const double P[3], const double D[3], const double* N, const double* F,
+                         double normale[3], double& abstand, double* kontakt_aus) const
+{
+    const double b = f.durchmesser / 2, c = f.scheibenradius, zm = f.z_mitte;
+    normale[0] = normale[1] = normale[2] = 0;
+    const auto innen = [&](const double K[3]) {
+        if (kontakt_aus) {
+            kontakt_aus[0] = K[0];
+            kontakt_aus[1] = K[1];
+            kontakt_aus[2] = K[2];
+        }
+        abstand = -f.hoehe / 2;
+        return true;
+    };
+    const double e = betrag2(D);
+    double X[3];
+    const auto auf_hoehe = [&](double z) { linkomb3(1, P, (z - P[2]) / D[2], D, X); };
+    if (e < 1e-9) {
+        // A vertical line.
+        const double rho = betrag2(P);
+        if (rho > b + 1e-9) {
+            normale[0] = P[0] / rho;
+            normale[1] = P[1] / rho;
+            abstand = rho - b;
+            if (kontakt_aus) {
+                kontakt_aus[0] = b * P[0] / rho;
+                kontakt_aus[1] = b * P[1] / rho;
+                kontakt_aus[2] = zm;
+            }
+            return !N || skalar3(normale, N) >= 0;
+        }
+        X[0] = P[0];
+        X[1] = P[1];
+        X[2] = zm;
+        if (rho <= c + 1e-9)
+            return innen(X);
+        return geradenpunkt(X, N, F, normale, abstand, kontakt_aus);
+    }
+    const double l0 = -skalar2(P, D) / (e * e);
+    double Y[3];
+    linkomb3(1, P, l0, D, Y);
+    const double l = betrag2(Y);
+    const double z0 = Y[2];
+    if (l < 1e-9) {
+        // Through the axis: the line lies in a meridian plane, where its
+        // trace decides as a plane's does.
+        if (std::fabs(D[2]) < 1e-9) {
+            X[0] = Y[0];
+            X[1] = Y[1];
+            X[2] = Y[2];
+        } else if (std::fabs(zm - z0) < 1e-9) {
+            const double K[3] = {0, 0, zm};
+            return innen(K);
+        } else {
+            double G[3];
+            linkomb3(1, P, (zm - P[2]) / D[2], D, G);
+            const double o = betrag2(G);
+            if (o <= c + 1e-9)
+                return innen(G);
+            double w;
+            spurfuss(o, o / (zm - z0), w);
+            auf_hoehe(zm + w);
+        }
+        return geradenpunkt(X, N, F, normale, abstand, kontakt_aus);
+    }
+    if (std::fabs(D[2]) < 1e-6 || (e / D[2]) * (e / D[2]) > 1e9) {
+        kantenpunkt_waagrecht(P, D, Y, l0, kontakt_aus != nullptr, X);
+        return geradenpunkt(X, N, F, normale, abstand, kontakt_aus);
+    }
+    // The hyperbola the line sweeps in the meridian half-plane.
+    const double para[3] = {(e / D[2]) * (e / D[2]), z0, l};
+    const double rm = profil_radius(para, zm);
+    if (rm <= c + 1e-9) {
+        auf_hoehe(zm);
+        return innen(X);
+    }
+    const auto steigung = [&](double z) { return para[0] * (z - z0) / profil_radius(para, z); };
+    // The curve's foot height from the meridian point (pz, pr).
+    const auto fuss = [&](double pz, double pr) {
+        double z;
+        if (pr < 1e-9) {
+            profil_abstand(para, pz, z);
+        } else {
+            const double punkt[2] = {pz, pr};
+            profil_lotfusspunkt(punkt, para, z);
+        }
+        return z;
+    };
+    const double s = steigung(zm);
+    double z_stern = zm;
+    if (rm <= b + 1e-9) {
+        const double kappa = std::fabs(versatz() / (rm - c));
+        if (s > kappa)
+            z_stern = fuss(f.mittelpunkt_unten, c);
+        else if (s < -kappa)
+            z_stern = fuss(f.mittelpunkt_oben, c);
+    } else if (std::fabs(s) >= 1e-9) {
+        // Nearest below the equator when the curve rises there, above it
+        // when it falls: the arc when the curve crosses the separating
+        // line steeper than it, else the rim.
+        const bool unten = s > 0;
+        const double* trenn = unten ? f.trenn_unten : f.trenn_oben;
+        const double zc = unten ? f.mittelpunkt_unten : f.mittelpunkt_oben;
+        if (std::fabs(trenn[1]) < 1e-9) {
+            z_stern = fuss(zc, c);
+        } else {
+            const double q = -trenn[0] / trenn[1];
+            double z[2];
+            const int k = profil_gerade_schnitt(para, q, b - zm * q, z);
+            if (k == 0) {
+                z_stern = fuss(zm, b);
+            } else {
+                const double w = unten ? z[k - 1] : z[0];
+                const double schwelle = trenn[1] / trenn[0];
+                if (unten ? steigung(w) > schwelle : steigung(w) < schwelle)
+                    z_stern = fuss(zc, c);
+                else
+                    z_stern = fuss(zm, b);
+            }
+        }
+    }
+    auf_hoehe(z_stern);
+    return geradenpunkt(X, N, F, normale, abstand, kontakt_aus);
+}
+
+bool Linse_flach::abstand_gerade(const double P[3], const double D[3], const double* N, const double* F,
+                                 double normale[3], double& abstand)
+{
+    return gerade(P, D, N, F, normale, abstand, nullptr);
+}
+
+bool Linse_flach::abstand_gerade_kontakt(const double P[3], const double D[3], const double* N, const double* F,
+                                         double normale[3], double& abstand)
+{
+    return gerade(P, D, N, F, normale, abstand, kontakt);
+}
+
+double Linse_flach::ebene(const double Q[3], const double n[3], double richtung[3], double* kontakt_aus) const
+{
+    const double b = f.durchmesser / 2, c = f.scheibenradius, R = f.bogenradius, zm = f.z_mitte;
+    richtung[0] = n[0];
+    richtung[1] = n[1];
+    richtung[2] = n[2];
+    const double e = betrag2(n);
+    if (e < 1e-9) {
+        if (kontakt_aus) {
+            kontakt_aus[0] = kontakt_aus[1] = 0;
+            kontakt_aus[2] = std::clamp(Q[2], f.z_unten, f.z_oben);
+        }
+        if (Q[2] > f.z_oben) {
+            richtung[2] = 1;
+            return Q[2] - f.z_oben;
+        }
+        if (Q[2] < f.z_unten) {
+            richtung[2] = -1;
+            return f.z_unten - Q[2];
+        }
+        if (std::fabs(Q[2] - zm) < 1e-9)
+            return -f.hoehe / 2;
+        return Q[2] < zm ? f.z_unten - Q[2] : Q[2] - f.z_oben;
+    }
+    // The meridian half-plane H that holds n's horizontal direction, its
+    // radial axis u turned so that the plane's trace crosses the equator's
+    // height at r = l >= 0.
+    double u[2] = {-n[0] / e, -n[1] / e};
+    double ny = -e;
+    double l = (skalar3(n, Q) - n[2] * zm) / ny;
+    if (l < 0) {
+        u[0] = -u[0];
+        u[1] = -u[1];
+        ny = e;
+        l = -l;
+    }
+    const double m = -n[2] / ny;
+    const auto zurueck = [&u](double r, double z, double out[3]) {
+        out[0] = r * u[0];
+        out[1] = r * u[1];
+        out[2] = z;
+    };
+    if (l <= c + 1e-9) {
+        if (kontakt_aus)
+            zurueck(l, zm, kontakt_aus);
+        return -f.hoehe / 2;
+    }
+    double w;
+    const Merkmal merkmal = spurfuss(l, m, w);
+    const double Fz = zm + w, Fr = l + m * w;
+    const double zc = merkmal == Merkmal::bogen_unten ? f.mittelpunkt_unten : f.mittelpunkt_oben;
+    if (l <= b) {
+        // The plane cuts the equator disc: minus the depth of the trace's
+        // deepest point.
+        if (kontakt_aus)
+            zurueck(Fr, Fz, kontakt_aus);
+        if (merkmal == Merkmal::mitte)
+            return laenge(l - c, versatz()) - R;
+        return laenge(Fz - zc, Fr - c) - R;
+    }
+    if (merkmal == Merkmal::rand) {
+        const double uz = Fz - zm, ur = Fr - b;
+        const double L = laenge(uz, ur);
+        if (L > 0)
+            zurueck(ur / L, uz / L, richtung);
+        else
+            zurueck(1, 0, richtung);
+        if (kontakt_aus)
+            zurueck(b, zm, kontakt_aus);
+        return L;
+    }
+    const double uz = Fz - zc, ur = Fr - c;
+    const double L = laenge(uz, ur);
+    zurueck(ur / L, uz / L, richtung);
+    if (kontakt_aus) {
+        if (L <= R)
+            zurueck(Fr, Fz, kontakt_aus);
+        else
+            zurueck(c + R * ur / L, zc + R * uz / L, kontakt_aus);
+    }
+    return L - R;
+}
+
+double Linse_flach::abstand_ebene(const double Q[3], const double n[3], double richtung[3])
+{
+    return ebene(Q, n, richtung, nullptr);
+}
+
+double Linse_flach::abstand_ebene_kontakt(const double Q[3], const double n[3], double richtung[3])
+{
+    return ebene(Q, n, richtung, kontakt);
+}
+
+double Linse_flach::radius(double z) const
+{
+    if (z < f.z_unten || z > f.z_oben)
+        return 0;
+    if (z == f.z_mitte)
+        return f.durchmesser / 2;
+    const double R = f.bogenradius;
+    const double dz = z - (z < f.z_mitte ? f.mittelpunkt_unten : f.mittelpunkt_oben);
+    return f.scheibenradius + std::sqrt(std::max(0.0, R * R - dz * dz));
+}
+
+int Linse_flach::schnitt_gerade(const Punkt& punkt, const double d[3], double t[2]) const
+{
+    // Without a motion no parameter is defined (and every s would solve).
+    if (betrag3(d) < 1e-9)
+        throw WerkzeugFehler();
+    // The solid is the common part of the two zones: the ray's interval is
+    // the common part of theirs.
+    double o[2], u[2];
+    if (zone_oben->schnitt_gerade(punkt, d, o) == 0 || zone_unten->schnitt_gerade(punkt, d, u) == 0)
+        return 0;
+    double t0 = std::max(o[0], u[0]), t1 = std::min(o[1], u[1]);
+    if (t0 > t1) {
+        // A ray grazing the equator touches both zones at one point.
+        if (t0 - t1 > 1e-10 * std::max(1.0, std::fabs(t0)))
+            return 0;
+        t0 = t1 = (t0 + t1) / 2;
+    }
+    t[0] = t0;
+    t[1] = t1;
+    return 2;
+}
+
+namespace {
+
+// The extreme points of a flat lens in +n and -n (n a unit vector): the
+// end discs' centres for a vertical n, the equator points while n stays
+// within the rim's wedge, else the zones' support points.
+void stuetzpunkte(const LinseFlachFelder& f, const double n[3], double A[3], double B[3])
+{
+    const double b = f.durchmesser / 2, c = f.scheibenradius, R = f.bogenradius;
+    const double e = betrag2(n);
+    if (e < 1e-9) {
+        A[0] = A[1] = B[0] = B[1] = 0;
+        A[2] = f.z_unten;
+        B[2] = f.z_oben;
+        return;
+    }
+    const double g[2] = {n[0] / e, n[1] / e};
+    if (std::fabs(n[2]) / e <= (f.mittelpunkt_unten - f.z_mitte) / (b - c)) {
+        A[0] = b * g[0];
+        A[1] = b * g[1];
+        B[0] = -A[0];
+        B[1] = -A[1];
+        A[2] = B[2] = f.z_mitte;
+        return;
+    }
+    const double zc1 = n[2] > 0 ? f.mittelpunkt_oben : f.mittelpunkt_unten;
+    const double zc2 = n[2] > 0 ? f.mittelpunkt_unten : f.mittelpunkt_oben;
+    for (int i = 0; i < 2; ++i) {
+        A[i] = c * g[i] + R * n[i];
+        B[i] = -A[i];
+    }
+    A[2] = zc1 + R * n[2];
+    B[2] = zc2 - R * n[2];
+}
+
+} // namespace
+
+bool Linse_flach::schnitt_ebene(const double n[3], double h, double S[3]) const
+{
+    double A[3], B[3];
+    stuetzpunkte(f, n, A, B);
+    double V[3];
+    linkomb3(1, B, -1, A, V);
+    const double s = (-h - skalar3(n, A)) / skalar3(n, V);
+    if (!(s >= -1e-9 && s <= 1 + 1e-9))
+        return false;
+    linkomb3(1, A, s, V, S);
+    return true;
+}
+
+void Linse_flach::extrempunkte(const double d[3], double, Extrempunkt& erster, Extrempunkt& zweiter) const
+{
+    if (betrag2(d) < 1e-9) {
+        // Both end discs, the bottom one first whatever the sign of d.z.
+        erster.art = zweiter.art = 2;
+        erster.kreisradius = zweiter.kreisradius = f.scheibenradius;
+        erster.punkt[0] = erster.punkt[1] = zweiter.punkt[0] = zweiter.punkt[1] = 0;
+        erster.punkt[2] = f.z_unten;
+        zweiter.punkt[2] = f.z_oben;
+        return;
+    }
+    erster.art = zweiter.art = 0;
+    stuetzpunkte(f, d, erster.punkt, zweiter.punkt);
+}
+
+int Linse_flach::seite(const double X[3], const double D[3], const double*, int) const
+{
+    const double c = f.scheibenradius, R = f.bogenradius;
+    const double rho = betrag2(X);
+    const auto bogen = [&](double zc) {
+        const double s = rho > 0 ? 1 - c / rho : 0;
+        return (s * X[0] * D[0] + s * X[1] * D[1] + (X[2] - zc) * D[2]) / R;
+    };
+    const auto zeichen = [](double s, double band) { return s > band ? 1 : (s < -band ? -1 : 0); };
+    if (std::fabs(X[2] - f.z_mitte) < 1e-9) {
+        const double so = bogen(f.mittelpunkt_oben), su = bogen(f.mittelpunkt_unten);
+        if (su > 1e-8 || so > 1e-8)
+            return 1;
+        if (su < -1e-8 && so < -1e-8)
+            return -1;
+        return 0;
+    }
+    if (X[2] >= f.z_unten + 1e-9 && X[2] <= f.z_mitte - 1e-9)
+        return zeichen(bogen(f.mittelpunkt_unten), 1e-9);
+    if (X[2] > f.z_mitte + 1e-9 && X[2] < f.z_oben - 1e-9)
+        return zeichen(bogen(f.mittelpunkt_oben), 1e-8);
+    const double nz = std::fabs(X[2] - f.z_unten) < 1e-9 ? -1.0 : 1.0;
+    return zeichen(nz * D[2], 1e-8);
+}
+
+bool Linse_flach::zonen_extrem(double zc, const double n[3], double a, const double q[3], double psi_a,
+                               double psi_b, bool nah, double X[3]) const
+{
+    // The zone's support point in the direction cos(psi) n + sin(psi) q
+    // lies in the plane where F vanishes; psi in [0, pi] gives the extreme
+    // towards +q, in [-pi, 0] the one towards -q.
+    const double c = std::max(f.scheibenradius, 0.0), R = f.bogenradius;
+    const double c1 = skalar2(n, n), c2 = skalar2(n, q), c3 = skalar2(q, q);
+    double wxy = 1;
+    const auto F = [&](double psi) {
+        const double cs = misc::Cos(psi), sn = misc::Sin(psi);
+        wxy = std::sqrt(std::max(0.0, c1 * cs * cs + 2 * c2 * cs * sn + c3 * sn * sn));
+        return c * R * (c1 * cs + c2 * sn) + R * (a + R * cs + zc * n[2]) * wxy;
+    };
+    double psi0 = psi_a, psi1 = psi_b;
+    double f0 = F(psi0);
+    const double w0 = wxy;
+    double f1 = F(psi1);
+    double psi;
+    if (std::fabs(f0) < 1e-15) {
+        psi = psi0;
+    } else if (std::fabs(f1) < 1e-15) {
+        psi = psi1;
+    } else if ((f0 > 0) == (f1 > 0)) {
+        // A plane admitted within the section test's band only touches:
+        // the nearer support point is the touching point.
+        if (!nah)
+            return false;
+        psi = std::fabs(f0) <= std::fabs(f1) ? psi0 : psi1;
+    } else {
+        // Near an end disc's rim the direction is nearly vertical and the
+        // point turns about the axis by the angle error over its horizontal
+        // part: the tolerance shrinks with that part.
+        wxy = std::min(w0, wxy);
+        for (int schritt = 0; std::fabs(psi0 - psi1) > 1e-10 * std::clamp(wxy, 1e-5, 1.0); ++schritt) {
+            if (schritt >= maxWinkelSchritte) {
+                melde("schnitt_kante: Winkelsuche ohne Konvergenz, phi0=%  phi1=%\n", {psi0, psi1});
+                throw WerkzeugFehler();
+            }
+            const double psi2 = psi1 - f1 * (psi1 - psi0) / (f1 - f0);
+            const double f2 = F(psi2);
+            if (std::fabs(f2) < 1e-15) {
+                psi0 = psi1 = psi2;
+                break;
+            }
+            if (f1 * f2 < 0) {
+                psi0 = psi1;
+                f0 = f1;
+            } else {
+                f0 = f0 * f1 / (f1 + f2);
+            }
+            psi1 = psi2;
+            f1 = f2;
+        }
+        psi = (psi0 + psi1) / 2;
+    }
+    double Y[3];
+    linkomb3(R * misc::Cos(psi), n, R * misc::Sin(psi), q, Y);
+    const double rho = betrag2(Y);
+    if (rho < 1e-15)
+        throw WerkzeugFehler();
+    X[0] = Y[0] * (1 + c / rho);
+    X[1] = Y[1] * (1 + c / rho);
+    X[2] = Y[2] + zc;
+    return true;
+}
+
+void Linse_flach::schnitt_kante(const Kante& kante, const double d[3], const double n[3], double h,
+                                const double q[3], double e, double& lambda_ein, int fest_ein, double& kante_ein,
+                                double& lambda_aus, int fest_aus, double& kante_aus, int, const double*, int,
+                                const double*, const double S[3]) const
+{
+    const double b = f.durchmesser / 2, c = f.scheibenradius, R = f.bogenradius;
+    const double zu = f.z_unten, zm = f.z_mitte, zo = f.z_oben;
+    const double Sn = betrag2(n);
+    double X1[3], X2[3];
+    double w1 = 0, w2 = 0;
+    if (Sn < 1e-9) {
+        // A horizontal plane: the section is a circle about the axis.
+        const double zc = S[2] >= zm ? f.mittelpunkt_oben : f.mittelpunkt_unten;
+        const double r = c + std::sqrt(std::max(0.0, R * R - (S[2] - zc) * (S[2] - zc)));
+        double g[2] = {q[0], q[1]};
+        normiere2(g);
+        X1[0] = r * g[0], X1[1] = r * g[1], X1[2] = S[2];
+        X2[0] = -r * g[0], X2[1] = -r * g[1], X2[2] = S[2];
+    } else if (std::fabs(kante.D[2]) < 1e-9) {
+        // A horizontal edge: the section's lowest and highest points lie on
+        // its fall line Y(mu) = (O_u - mu n.z, z_unten + mu S), in the
+        // vertical plane of n's horizontal direction g, where each zone is
+        // a stadium about its core segment [-c, c] at its centre height.
+        const double g[2] = {n[0] / Sn, n[1] / Sn};
+        const double Ou = (-h - n[2] * zu) / Sn;
+        const double ck = std::max(c, 0.0);
+        double lo = -1e300, hi = 1e300;
+        for (const double zc : {f.mittelpunkt_unten, f.mittelpunkt_oben}) {
+            double z_lo = 1e300, z_hi = -1e300;
+            const auto nimm = [&](double a0, double a1) {
+                if (a0 <= a1) {
+                    z_lo = std::min(z_lo, a0);
+                    z_hi = std::max(z_hi, a1);
+                }
+            };
+            for (const double sigma : {-1.0, 1.0}) {
+                const double po = Ou - sigma * ck, pz = zu - zc;
+                const double B = -n[2] * po + Sn * pz;
+                const double disk = B * B - (po * po + pz * pz - R * R);
+                if (disk >= 0)
+                    nimm(-B - std::sqrt(disk), -B + std::sqrt(disk));
+            }
+            // The band |o| <= c, |z - zc| <= R between the two circles.
+            double a0 = (zc - R - zu) / Sn, a1 = (zc + R - zu) / Sn;
+            if (std::fabs(n[2]) >= 1e-15) {
+                double o0 = (Ou - ck) / n[2], o1 = (Ou + ck) / n[2];
+                if (o0 > o1)
+                    std::swap(o0, o1);
+                a0 = std::max(a0, o0);
+                a1 = std::min(a1, o1);
+            } else if (std::fabs(Ou) > ck) {
+                a1 = a0 - 1;
+            }
+            nimm(a0, a1);
+            lo = std::max(lo, z_lo);
+            hi = std::min(hi, z_hi);
+        }
+        if (lo > hi) {
+            // A plane admitted within the section test's band touches.
+            if (lo - hi > 1e-9)
+                throw WerkzeugFehler();
+            lo = hi = (lo + hi) / 2;
+        }
+        const auto Y = [&](double mu, double X[3], double& w) {
+            const double o = Ou - mu * n[2];
+            X[0] = o * g[0];
+            X[1] = o * g[1];
+            X[2] = zu + mu * Sn;
+            const bool auf_scheibe = std::fabs(X[2] - zu) < 1e-9 || std::fabs(X[2] - zo) < 1e-9;
+            w = auf_scheibe ? std::sqrt(std::max(0.0, ck * ck - o * o)) : 0.0;
+        };
+        Y(lo, X1, w1);
+        Y(hi, X2, w2);
+    } else {
+        // The section is the common part of the zones' sections. An extreme
+        // of the lower zone's section below the equator, or of the upper
+        // zone's above it, lies in both; otherwise the extreme is where the
+        // zones' boundaries meet, on the equator circle.
+        // Each arc's support directions have their axial part, S' cos(psi -
+        // phi), beyond -+t/R: the lower arc's lie within beta of phi + pi,
+        // the upper arc's within beta of phi, beta = arccos(kappa). Only
+        // those angles are searched; where neither arc holds the extreme,
+        // it is where the zones' boundaries meet, on the equator circle.
+        const double pi = 4 * std::atan(1.0);
+        const double Ss = laenge(n[2], q[2]);
+        const double phi = std::atan2(q[2], n[2]);
+        const double kappa = Ss > 1e-15 ? std::clamp(versatz() / (R * Ss), 0.0, 1.0) : 1.0;
+        const double beta = std::acos(kappa);
+        const auto aequator = [&](int vorzeichen, double X[3]) {
+            const double l = (-h - n[2] * zm) / Sn;
+            if (std::fabs(l) > b + 1e-9)
+                return false;
+            const double gq = std::sqrt(std::max(0.0, b * b - l * l));
+            const double ng[2] = {n[0] / Sn, n[1] / Sn}, qg[2] = {n[1] / Sn, -n[0] / Sn};
+            const double s = vorzeichen * (qg[0] * q[0] + qg[1] * q[1]) >= 0 ? 1.0 : -1.0;
+            X[0] = l * ng[0] + s * gq * qg[0];
+            X[1] = l * ng[1] + s * gq * qg[1];
+            X[2] = zm;
+            return true;
+        };
+        const auto extrem = [&](int vorzeichen, double X[3]) {
+            const double lo = vorzeichen > 0 ? 0.0 : -pi, hi = vorzeichen > 0 ? pi : 0.0;
+            if (beta > 0) {
+                for (const double mitte : {phi + pi, phi}) {
+                    const double zc = mitte == phi ? f.mittelpunkt_oben : f.mittelpunkt_unten;
+                    // The arc's range, turned by whole turns onto the side.
+                    for (const double k : {-2 * pi, 0.0, 2 * pi}) {
+                        const double a0 = std::max(lo, mitte + k - beta), a1 = std::min(hi, mitte + k + beta);
+                        if (a1 > a0 && zonen_extrem(zc, n, h, q, vorzeichen > 0 ? a0 : a1, vorzeichen > 0 ? a1 : a0,
+                                                    false, X))
+                            return;
+                    }
+                }
+            }
+            if (aequator(vorzeichen, X))
+                return;
+            // A plane admitted within the section test's band off the
+            // equator: the lower zone's support nearest to it.
+            zonen_extrem(f.mittelpunkt_unten, n, h, q, lo, hi, true, X);
+            if (X[2] > zm + 1e-9)
+                zonen_extrem(f.mittelpunkt_oben, n, h, q, lo, hi, true, X);
+        };
+        extrem(1, X1);
+        extrem(-1, X2);
+    }
+    // The chord half lengths are lengths; the check scales them to edge
+    // parameters.
+    kantenberuehrungen(kante, d, q, e, X1, w1, X2, w2, lambda_ein, fest_ein, kante_ein, lambda_aus, fest_aus,
+                       kante_aus);
+}
+
+} // namespace prof
