@@ -40,7 +40,6 @@ struct Form
     rotref::Profil ref;
     double z_unten, z_oben, radius;
     bool scheiben; // closed by flat discs at both ends
-    bool achsstrahl = true; // answers a ray along its axis
 };
 
 std::vector<Form> formen()
@@ -51,9 +50,9 @@ std::vector<Form> formen()
         {"Kreisscheibe", [=] { return um(new Kreisscheibe(1.5, 0.5)); }, rotref::zylinder(0, 1.5, 0.5), 0.5, 0.5,
          1.5, false},
         {"Konus_links_flach", [=] { return um(new Konus_links_flach(1.5, 1, 2, -0.3)); },
-         rotref::konus(1.5, 1, 2, -0.3), -0.3, 1.2, 2, true, false},
+         rotref::konus(1.5, 1, 2, -0.3), -0.3, 1.2, 2, true},
         {"Konus_rechts_hoch", [=] { return um(new Konus_rechts_hoch(5, 1.2, 0.3, 0.1)); },
-         rotref::konus(5, 1.2, 0.3, 0.1), 0.1, 5.1, 1.2, true, false},
+         rotref::konus(5, 1.2, 0.3, 0.1), 0.1, 5.1, 1.2, true},
         {"Zylinder_flach", [=] { return um(new Zylinder_flach(1.5, 1.2, -0.3)); }, rotref::zylinder(1.5, 1.2, -0.3),
          -0.3, 1.2, 1.2, true},
         {"Zylinder_hoch", [=] { return um(new Zylinder_hoch(4, 0.8, 0.2)); }, rotref::zylinder(4, 0.8, 0.2), 0.2,
@@ -91,8 +90,6 @@ TEST(ContactConformance, PointVerdictsRaysAndDeletion)
                 d[0] = d[1] = 0;
             else if (i % 10 == 1)
                 d[2] = 0;
-            if (!form.achsstrahl && betrag2(P) < 1e-9 && betrag2(d) < 1e-9)
-                continue;
             double t[2] = {0, 0};
             const Punkt Q(P);
             try {

@@ -744,7 +744,11 @@ int Konus::schnitt_gerade(const Punkt& punkt, const double D[3], double t[2]) co
         if (n == 0) {
             if (A > grenze_A)
                 return 0;
-            throw WerkzeugFehler();
+            // A line steeper than the generators meets the double cone
+            // unless it runs through the apex, where its two roots are one
+            // (a ray along the axis): rounding loses that double root, and
+            // the line lies inside the cone between the end planes.
+            return zwei(t_bei(f.z_unten), t_bei(f.z_oben));
         }
         const double pol[3] = {C, -2 * c, A};
         const auto verfeinert = [&](double x) {
