@@ -312,6 +312,9 @@ TEST_P(FlatLensEquivalence, EverySlotAgrees)
         b->kontaktpunkt(kb);
         if (std::fabs(da - db) > tol || (da > 1e-7 && (!gleich3(na, nb) || !gleich3(ka, kb))))
             melde(0, P);
+        // Slot 11 at that surface point, towards D.
+        if (da > 1e-7 && a->seite(ka, D, nullptr, 1) != b->seite(ka, D, nullptr, 1))
+            melde(7, ka, D);
         // Slots 2 and 5 on the edge through P along D, centred on its point
         // nearest to the axis: the ball measures the whole line, the lenses
         // keep a nearly horizontal one to its edge.
@@ -374,7 +377,7 @@ TEST_P(FlatLensEquivalence, EverySlotAgrees)
         if (ka_n != kb_n || (ka_n > 0 && (std::fabs(ia[0] - ib[0]) > 1e-8 || std::fabs(ia[1] - ib[1]) > 1e-8)))
             melde(6, P, B);
     }
-    for (int s = 0; s < 7; ++s)
+    for (int s = 0; s < 8; ++s)
         EXPECT_EQ(fehler[s], 0) << "query " << s << ": " << erster;
 }
 
