@@ -258,6 +258,15 @@ TEST(ContactFlatLens, RaysAndTheirFailures)
     EXPECT_EQ(l.schnitt_gerade(fern, schraeg, t), 0);
     const double null[3] = {0, 0, 0};
     EXPECT_THROW(l.schnitt_gerade(achse, null, t), WerkzeugFehler);
+    // Nearly parallel to the bottom disc and crossing it 1.5e-8 inside its
+    // rim, the ray leaves through the lower arc within 4e-8, where arc and
+    // disc meet tangentially: the two roots of the zone's quartic there lie
+    // closer than its rounding can part, and none survives.
+    const double pg[3] = {1 - 1.5e-8, 0, 0}, streifend[3] = {1, 0, 3e-9};
+    const Punkt rand(pg);
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(l.schnitt_gerade(rand, streifend, t), WerkzeugFehler);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "erforderliche Loesung anscheinend nicht vorhanden!");
 }
 
 TEST(ContactFlatLens, EdgeSections)
@@ -303,6 +312,153 @@ TEST(ContactFlatLens, EdgeSections)
     // The plane misses the solid far off: no equator point to fall back on.
     const double Am[3] = {10, 9, 0}, Bm[3] = {10, 9, 2}, Sm[3] = {0, 9, 1};
     EXPECT_THROW(kante(l, Am, Bm, x, y, -9, x, Sm), WerkzeugFehler);
+}
+
+// An edge section in the plane through Y whose normal is n0 made
+// perpendicular to the edge direction e0; u = e x n is the edge's in-plane
+// normal. P1 and P2 are the section's extreme points along +u and -u, in
+// either order.
+struct Schnittfall
+{
+    const char* name;
+    double e0[3], n0[3], Y[3];
+    double P1[3], P2[3];
+};
+
+struct Schnittebene
+{
+    double e[3], n[3], u[3], a;
+};
+
+Schnittebene ebene(const Schnittfall& f)
+{
+    Schnittebene s;
+    for (int i = 0; i < 3; ++i)
+        s.e[i] = f.e0[i];
+    normiere3(s.e);
+    linkomb3(1, f.n0, -skalar3(f.n0, s.e), s.e, s.n);
+    normiere3(s.n);
+    kreuz3(s.e, s.n, s.u);
+    s.a = -skalar3(s.n, f.Y);
+    return s;
+}
+
+// A long edge of the plane, 10 beyond the solid along u; M its midpoint.
+void lange_kante(const Schnittebene& s, double M[3], double A[3], double B[3])
+{
+    linkomb3(-s.a, s.n, 10, s.u, M);
+    linkomb3(1, M, -10, s.e, A);
+    linkomb3(1, M, 10, s.e, B);
+}
+
+// The long edge swept along u: each extreme point comes back as the edge
+// point it reaches less the sweep.
+void extreme_punkte(const Werkzeug& w, const Schnittfall& f, double P1[3], double P2[3])
+{
+    const Schnittebene s = ebene(f);
+    double M[3], A[3], B[3], S[3];
+    lange_kante(s, M, A, B);
+    ASSERT_TRUE(w.schnitt_ebene(s.n, s.a, S));
+    const Kantenantwort r = kante(w, A, B, s.u, s.n, s.a, s.u, S);
+    for (int i = 0; i < 3; ++i) {
+        P1[i] = A[i] + r.kante_ein * (B[i] - A[i]) - r.lambda_ein * s.u[i];
+        P2[i] = A[i] + r.kante_aus * (B[i] - A[i]) - r.lambda_aus * s.u[i];
+    }
+}
+
+TEST(ContactFlatLens, EdgeSectionExtremes)
+{
+    const Linse_flach l(2, 6, 1, 0);
+    // Worked apart from this code: for a horizontal plane the circle of
+    // radius 1 + sqrt(2.5^2 - (z - zc)^2); for a horizontal edge the ends
+    // of the fall line x = p + m z inside the profile, the roots of its
+    // meets with the arc circles about (+-1, -0.5) and (+-1, 2.5), or its
+    // disc crossings (the chords' midpoints); otherwise the section's
+    // farthest points along +-u from a separate constrained maximisation.
+    // phi is atan2(u.z, n.z); kappa 0.657 below 1 for e0 (1, 2, 1).
+    const double w = std::sqrt(2.875), u2 = (5.6 + std::sqrt(30.96)) / 20, u4 = (4.6 - std::sqrt(20.96)) / 10;
+    const double q4 = (4.5 - std::sqrt(19.0)) / 2.5, p4 = (std::sqrt(31.0) - 1.5) / 2.5;
+    const double r5 = (9 - std::sqrt(61.0)) / 10, l5 = (12.5 - std::sqrt(99.0)) / 114.5,
+                 o5 = (42.5 + std::sqrt(375.0)) / 114.5;
+    const Schnittfall faelle[] = {
+        {"A z 1.5", {-0.8, 0.6, 0}, {0, 0, 1}, {0, 0, 1.5}, {1.5, 2, 1.5}, {-1.5, -2, 1.5}},
+        {"A z 0.5", {0, 1, 0}, {0, 0, 1}, {0, 0, 0.5}, {2.5, 0, 0.5}, {-2.5, 0, 0.5}},
+        {"A top disc", {1, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, -1, 2}, {0, 1, 2}},
+        {"B1.1 both discs", {0, 1, 0}, {1, 0, -0.3}, {0.2, 0, 0}, {0.2, 0, 0}, {0.8, 0, 2}},
+        {"B1.2 bottom disc, upper arc", {0, 1, 0}, {1, 0, -1}, {0.5, 0, 0}, {0.5, 0, 0}, {0.5 + w, 0, w}},
+        {"B1.2 bottom disc, lower arc", {0, 1, 0}, {1, 0, -3}, {0.9, 0, 0}, {0.9, 0, 0}, {0.9 + 3 * u2, 0, u2}},
+        {"B1.3 lower arc, top disc", {0, 1, 0}, {1, 0, 1}, {2.5, 0, 0}, {0.5 + w, 0, 2 - w}, {0.5, 0, 2}},
+        {"B1.3 upper arc, top disc, far side", {0, 1, 0}, {1, 0, -3}, {-6.9, 0, 0}, {-0.9 - 3 * u2, 0, 2 - u2},
+         {-0.9, 0, 2}},
+        {"B1.4 lower and upper arc", {0, 1, 0}, {1, 0, -0.5}, {1.5, 0, 0}, {1.5 + 0.5 * q4, 0, q4},
+         {1.5 + 0.5 * p4, 0, p4}},
+        {"B1.4 lower arc alone", {0, 1, 0}, {1, 0, -2}, {1.1, 0, 0}, {1.1 + 2 * u4, 0, u4},
+         {1.1 + 2 * (0.92 - u4), 0, 0.92 - u4}},
+        {"B1.4 upper arc alone, far side", {0, 1, 0}, {1, 0, -2}, {-5.1, 0, 0}, {-1.1 - 2 * (0.92 - u4), 0, 1.08 + u4},
+         {-1.1 - 2 * u4, 0, 2 - u4}},
+        {"B1.4 touching the equator", {0, 1, 0}, {1, 0, 0}, {3, 0, 0}, {3, 0, 1}, {3, 0, 1}},
+        {"B1.5 across the axis", {0, 1, 0}, {1, 0, -2}, {-2, 0, 0}, {-2 + 2 * r5, 0, r5}, {2 - 2 * r5, 0, 2 - r5}},
+        {"B1.5 both lower arcs", {0, 1, 0}, {1, 0, -7.5}, {-1.5, 0, 0}, {-1.5 + 7.5 * l5, 0, l5},
+         {-1.5 + 7.5 * o5, 0, o5}},
+        {"B1.5 both upper arcs", {0, 1, 0}, {1, 0, 7.5}, {13.5, 0, 0}, {-1.5 + 7.5 * o5, 0, 2 - o5},
+         {-1.5 + 7.5 * l5, 0, 2 - l5}},
+        // B2, phi in each quadrant.
+        {"B2 I", {1, 2, 1}, {-1, 1, 1}, {0.3, -0.2, 1.3}, {0.034842, -2.125243, 1.732305}, {0.326931, 2.035005, 0.236359}},
+        {"B2 II", {1, 2, 1}, {-1, 0, -2}, {-0.5, 0.2, 0.9}, {-2.653640, -0.171747, 1.370049}, {2.193628, 0.765190, 0.378917}},
+        {"B2 III", {1, 2, 1}, {1, -1, -1}, {0.6, 0.1, 0.7}, {0.798636, 1.857633, 0.218455}, {0.507068, -2.196694, 1.662483}},
+        {"B2 IV", {1, 2, 1}, {1, 0, 2}, {-0.4, 0.4, 0.8}, {2.049153, 0.925732, 0.334104}, {-2.744389, -0.036285, 1.290606}},
+        {"B2 equator, kappa below 1", {1, 2, 1}, {0, 0, 1}, {0.5, 0.5, 1}, {2.915339, -0.707670, 1}, {-2.315339, 1.907670, 1}},
+        // kappa >= 1: the extremes are where the plane meets the equator.
+        {"B2 vertical edge", {0, 0, 1}, {0, 1, 0}, {0, 1, 0}, {-std::sqrt(8.0), 1, 1}, {std::sqrt(8.0), 1, 1}},
+        {"B2 steep edge", {0.3, 0, 1}, {0, 1, 0}, {0, 0.5, 0}, {-std::sqrt(8.75), 0.5, 1}, {std::sqrt(8.75), 0.5, 1}},
+        {"B2 steep edge, oblique plane", {1, -1, 4}, {1, 1, 0}, {0.4, 0.2, 0.3}, {-1.8, 2.4, 1}, {2.4, -1.8, 1}},
+        // Planes that touch, and ones the section test admits 1e-9 off:
+        // the touching point on both sides.
+        {"B1 touching the upper arc", {0, 1, 0}, {0.6, 0, 0.8}, {2.5, 0, 1.5}, {2.5, 0, 1.5}, {2.5, 0, 1.5}},
+        {"B1 1e-9 off the upper arc", {0, 1, 0}, {0.6, 0, 0.8}, {2.5 + 6e-10, 0, 1.5 + 8e-10}, {2.5, 0, 1.5},
+         {2.5, 0, 1.5}},
+        {"B1 3e-9 off the equator", {0, 1, 0}, {1, 0, 0}, {3 + 3e-9, 0, 0}, {3, 0, 1}, {3, 0, 1}},
+        {"B1 3e-9 off the equator along the upper arc", {0, 1, 0}, {4, 0, 3}, {3 + 2.4e-9, 0, 1 + 1.8e-9}, {3, 0, 1},
+         {3, 0, 1}},
+        {"B2 touching the upper arc", {-0.8, 0.5, 0.6}, {0.6, 0, 0.8}, {2.5, 0, 1.5}, {2.5, 0, 1.5}, {2.5, 0, 1.5}},
+        {"B2 3e-9 off the equator", {0, 0, 1}, {0, 1, 0}, {0, 3 + 3e-9, 0}, {0, 3, 1}, {0, 3, 1}},
+    };
+    for (const Schnittfall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        double P1[3], P2[3];
+        try {
+            extreme_punkte(l, f, P1, P2);
+        } catch (const WerkzeugFehler&) {
+            ADD_FAILURE() << "no section";
+            continue;
+        }
+        // Which of the two the sweep meets first is the code's choice.
+        const Schnittebene s = ebene(f);
+        const bool tausch = skalar3(f.P1, s.u) < skalar3(f.P2, s.u);
+        if ((skalar3(P1, s.u) < skalar3(P2, s.u)) != tausch)
+            std::swap(P1, P2);
+        expect_vector(P1, f.P1[0], f.P1[1], f.P1[2], 1e-6);
+        expect_vector(P2, f.P2[0], f.P2[1], f.P2[2], 1e-6);
+    }
+
+    // Planes that miss the solid, by far or beyond the section test's band:
+    // no section, as the section test says.
+    const Schnittfall daneben[] = {
+        {"B1", {0, 1, 0}, {1, 0, -0.2}, {3.5, 0, 0}, {}, {}},
+        {"B1 2e-8 off the equator", {0, 1, 0}, {4, 0, 3}, {3 + 1.6e-8, 0, 1 + 1.2e-8}, {}, {}},
+        {"B2 kappa >= 1", {0, 0, 1}, {0, 1, 0}, {0, 3.5, 0}, {}, {}},
+        {"B2 kappa >= 1, 1e-8 off the equator", {0, 0, 1}, {0, 1, 0}, {0, 3 + 1e-8, 0}, {}, {}},
+        {"B2 kappa below 1", {1, 2, 1}, {-1, 1, 1}, {-5, 1, 3}, {}, {}},
+    };
+    for (const Schnittfall& f : daneben) {
+        SCOPED_TRACE(f.name);
+        const Schnittebene s = ebene(f);
+        double M[3], A[3], B[3];
+        lange_kante(s, M, A, B);
+        double S[3];
+        EXPECT_FALSE(l.schnitt_ebene(s.n, s.a, S));
+        EXPECT_THROW(kante(l, A, B, s.u, s.n, s.a, s.u, M), WerkzeugFehler);
+    }
 }
 
 TEST(ContactFlatLens, HollowToolPart)

@@ -698,6 +698,9 @@ void Linse_flach::schnitt_kante(const Kante& kante, const double d[3], const dou
     const double Sn = betrag2(n);
     double X1[3], X2[3];
     double w1 = 0, w2 = 0;
+    // How far off the solid the section test admits a plane: 1e-9 of the
+    // solid's width along n.
+    const double band = 2e-9 * std::max(1.0, umkreisradius);
     if (Sn < 1e-9) {
         // A horizontal plane: the section is a circle about the axis.
         const double zc = S[2] >= zm ? f.mittelpunkt_oben : f.mittelpunkt_unten;
@@ -726,9 +729,13 @@ void Linse_flach::schnitt_kante(const Kante& kante, const double d[3], const dou
             for (const double sigma : {-1.0, 1.0}) {
                 const double po = Ou - sigma * ck, pz = zu - zc;
                 const double B = -n[2] * po + Sn * pz;
+                // A plane admitted within the band touches the arc: a
+                // discriminant within it is a double root.
                 const double disk = B * B - (po * po + pz * pz - R * R);
-                if (disk >= 0)
-                    nimm(-B - std::sqrt(disk), -B + std::sqrt(disk));
+                if (disk >= -2 * R * band) {
+                    const double w = std::sqrt(std::max(disk, 0.0));
+                    nimm(-B - w, -B + w);
+                }
             }
             // The band |o| <= c, |z - zc| <= R between the two circles.
             double a0 = (zc - R - zu) / Sn, a1 = (zc + R - zu) / Sn;
@@ -745,12 +752,6 @@ void Linse_flach::schnitt_kante(const Kante& kante, const double d[3], const dou
             lo = std::max(lo, z_lo);
             hi = std::min(hi, z_hi);
         }
-        if (lo > hi) {
-            // A plane admitted within the section test's band touches.
-            if (lo - hi > 1e-9)
-                throw WerkzeugFehler();
-            lo = hi = (lo + hi) / 2;
-        }
         const auto Y = [&](double mu, double X[3], double& w) {
             const double o = Ou - mu * n[2];
             X[0] = o * g[0];
@@ -759,6 +760,19 @@ void Linse_flach::schnitt_kante(const Kante& kante, const double d[3], const dou
             const bool auf_scheibe = std::fabs(X[2] - zu) < 1e-9 || std::fabs(X[2] - zo) < 1e-9;
             w = auf_scheibe ? std::sqrt(std::max(0.0, ck * ck - o * o)) : 0.0;
         };
+        if (lo > hi) {
+            // A plane admitted within the band touches. At the equator the
+            // zones' sections then miss each other by more than the band:
+            // the touching point is the fall line's point nearest to the
+            // equator. A plane that misses the solid farther has no section.
+            const double Eo = (-h - n[2] * zm) / Sn >= 0 ? b : -b;
+            if (lo - hi <= 1e-9)
+                lo = hi = (lo + hi) / 2;
+            else if (lo < 1e299 && hi > -1e299 && std::fabs(Sn * Eo + n[2] * zm + h) <= band)
+                lo = hi = -(Eo - Ou) * n[2] + (zm - zu) * Sn;
+            else
+                throw WerkzeugFehler();
+        }
         Y(lo, X1, w1);
         Y(hi, X2, w2);
     } else {
@@ -777,9 +791,12 @@ void Linse_flach::schnitt_kante(const Kante& kante, const double d[3], const dou
         const double kappa = Ss > 1e-15 ? std::clamp(versatz() / (R * Ss), 0.0, 1.0) : 1.0;
         const double beta = std::acos(kappa);
         const auto aequator = [&](int vorzeichen, double X[3]) {
-            const double l = (-h - n[2] * zm) / Sn;
-            if (std::fabs(l) > b + 1e-9)
+            // A plane admitted within the band that passes just outside
+            // the equator circle touches it.
+            const double l0 = (-h - n[2] * zm) / Sn;
+            if (std::fabs(l0) > b + 1e-9 && Sn * (std::fabs(l0) - b) > band)
                 return false;
+            const double l = std::clamp(l0, -b, b);
             const double gq = std::sqrt(std::max(0.0, b * b - l * l));
             const double ng[2] = {n[0] / Sn, n[1] / Sn}, qg[2] = {n[1] / Sn, -n[0] / Sn};
             const double s = vorzeichen * (qg[0] * q[0] + qg[1] * q[1]) >= 0 ? 1.0 : -1.0;
@@ -804,11 +821,19 @@ void Linse_flach::schnitt_kante(const Kante& kante, const double d[3], const dou
             }
             if (aequator(vorzeichen, X))
                 return;
-            // A plane admitted within the section test's band off the
-            // equator: the lower zone's support nearest to it.
+            // A plane admitted within the band off the equator: the support
+            // of a zone nearest to it, where that is a point of the solid
+            // (the lower zone's below the equator, the upper's above) and
+            // within the band of the plane. A plane that cuts a zone but
+            // not the solid, or misses it farther, has no section.
+            const auto im_band = [&] { return std::fabs(skalar3(n, X) + h) <= band; };
             zonen_extrem(f.mittelpunkt_unten, n, h, q, lo, hi, true, X);
-            if (X[2] > zm + 1e-9)
-                zonen_extrem(f.mittelpunkt_oben, n, h, q, lo, hi, true, X);
+            if (X[2] <= zm + 1e-9 && im_band())
+                return;
+            zonen_extrem(f.mittelpunkt_oben, n, h, q, lo, hi, true, X);
+            if (X[2] >= zm - 1e-9 && im_band())
+                return;
+            throw WerkzeugFehler();
         };
         extrem(1, X1);
         extrem(-1, X2);
