@@ -357,7 +357,7 @@ bool Linse_flach::gerade(const double P[3], const double D[3], const double* N, 
         }
         return z;
     };
-    const double s = steigung(zm);
+    const double s = para[0] * (zm - z0) / rm;
     double z_stern = zm;
     if (rm <= b + 1e-9) {
         const double kappa = std::fabs(versatz() / (rm - c));
