@@ -34,6 +34,27 @@ TEST(ContactMeridian, FootPointIsTheNearestCurvePoint)
     }
 }
 
+TEST(ContactMeridian, FootPointNearASharpVertexIsTheNearestOnItsSide)
+{
+    // Points above a sharply curved vertex (a line passing close to the
+    // axis); for the first two the foot function falls and rises again
+    // between the point and the bracket's far end, yet on the point's side
+    // of b the curve has one foot.
+    const double para[3] = {1.0, 0.0, 0.1};
+    for (const auto& punkt : {std::array<double, 2>{0.05, 2.0}, {-0.02, 3.0}, {0.3, 1.5}, {-1.0, 4.0}}) {
+        SCOPED_TRACE(::testing::Message() << punkt[0] << ", " << punkt[1]);
+        double z;
+        const double d = Werkzeug::profil_lotfusspunkt(punkt.data(), para, z);
+        EXPECT_NEAR(Werkzeug::profil_lotfunktion(punkt.data(), para, z), 0, 1e-9);
+        EXPECT_GT(z * punkt[0], 0);
+        for (double s = 1e-4; s <= 10; s += 1e-4) {
+            const double h = punkt[0] > 0 ? s : -s;
+            const double dz = h - punkt[0], dr = Werkzeug::profil_radius(para, h) - punkt[1];
+            ASSERT_GE(std::sqrt(dz * dz + dr * dr), d - 1e-12) << " at " << h;
+        }
+    }
+}
+
 TEST(ContactMeridian, FootPointSearchGivesUpWhereDoublesAreTooCoarse)
 {
     // Near 1e12 the spacing of doubles exceeds the search's stopping width,

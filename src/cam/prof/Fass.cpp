@@ -631,15 +631,7 @@ double AsyTonne::astsuche(const double para[3], bool oben, double z1, double res
             throw WerkzeugFehler();
         }
         const double z2 = z1 - f1 * (z1 - z0) / (f1 - f0);
-        const double f2 = fkt(z2);
-        if (f2 * f1 <= 0) {
-            z0 = z1;
-            f0 = f1;
-        } else {
-            f0 = f0 * f1 / (f1 + f2);
-        }
-        z1 = z2;
-        f1 = f2;
+        pegasus_schritt(z0, f0, z1, f1, z2, fkt(z2));
     }
     return z1;
 }

@@ -80,6 +80,10 @@ Linse_flach::Linse_flach(double hoehe, double durchmesser, double scheibenradius
     f.trenn_unten[0] = (b - c) / l;
     f.trenn_unten[1] = t / l;
     f.trenn_unten[2] = -(f.trenn_unten[0] * f.mittelpunkt_unten + f.trenn_unten[1] * c);
+    f.trenn_oben_quer = f.trenn_oben[1] / f.trenn_oben[0];
+    f.trenn_unten_quer = f.trenn_unten[1] / f.trenn_unten[0];
+    f.trenn_oben_anstieg = std::fabs(f.trenn_oben[1]) < 1e-9 ? 0.0 : -f.trenn_oben[0] / f.trenn_oben[1];
+    f.trenn_unten_anstieg = std::fabs(f.trenn_unten[1]) < 1e-9 ? 0.0 : -f.trenn_unten[0] / f.trenn_unten[1];
     const double ck = std::max(c, 0.0);
     zone_oben.emplace(ck, R, f.mittelpunkt_oben - R);
     zone_unten.emplace(ck, R, f.mittelpunkt_unten - R);
@@ -257,11 +261,11 @@ Linse_flach::Merkmal Linse_flach::spurfuss(double o, double m, double& w) const
     }
     // Beyond the rim: an arc when the trace's normal leaves the rim's
     // wedge, else the rim.
-    if (m >= 1e-9 && m > f.trenn_unten[1] / f.trenn_unten[0]) {
+    if (m >= 1e-9 && m > f.trenn_unten_quer) {
         w = fuss(f.mittelpunkt_unten);
         return Merkmal::bogen_unten;
     }
-    if (m <= -1e-9 && m < f.trenn_oben[1] / f.trenn_oben[0]) {
+    if (m <= -1e-9 && m < f.trenn_oben_quer) {
         w = fuss(f.mittelpunkt_oben);
         return Merkmal::bogen_oben;
     }
@@ -357,7 +361,7 @@ bool Linse_flach::gerade(const double P[3], const double D[3], const double* N, 
         }
         return z;
     };
-    const double s = steigung(zm);
+    const double s = para[0] * (zm - z0) / rm;
     double z_stern = zm;
     if (rm <= b + 1e-9) {
         const double kappa = std::fabs(versatz() / (rm - c));
@@ -375,14 +379,14 @@ bool Linse_flach::gerade(const double P[3], const double D[3], const double* N, 
         if (std::fabs(trenn[1]) < 1e-9) {
             z_stern = fuss(zc, c);
         } else {
-            const double q = -trenn[0] / trenn[1];
+            const double q = unten ? f.trenn_unten_anstieg : f.trenn_oben_anstieg;
             double z[2];
             const int k = profil_gerade_schnitt(para, q, b - zm * q, z);
             if (k == 0) {
                 z_stern = fuss(zm, b);
             } else {
                 const double w = unten ? z[k - 1] : z[0];
-                const double schwelle = trenn[1] / trenn[0];
+                const double schwelle = unten ? f.trenn_unten_quer : f.trenn_oben_quer;
                 if (unten ? steigung(w) > schwelle : steigung(w) < schwelle)
                     z_stern = fuss(zc, c);
                 else

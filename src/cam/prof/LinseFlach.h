@@ -23,6 +23,10 @@ struct LinseFlachFelder
     double bogenradius;
     double trenn_oben[3]; // through the upper arc's centre and the equator point
     double trenn_unten[3]; // through the lower arc's centre and the equator point
+    // Each separating line's nr/nz, and its slope dr/dz where nr is not 0
+    // (else 0): constants of every line query.
+    double trenn_oben_quer, trenn_unten_quer;
+    double trenn_oben_anstieg, trenn_unten_anstieg;
 };
 
 // A lens whose two arcs are centred off the axis on a circle of radius

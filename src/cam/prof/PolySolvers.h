@@ -43,6 +43,22 @@ int kubsolve(double a, double b, double c, double d, double x[3]);
 // when a = 0 or when the resolvent cubic yields no positive root.
 int quartsolve(double a, double b, double c, double d, double e, double x[4]);
 
+// One step of regula falsi with the Pegasus modification on the bracket
+// (x0, f0), (x1, f1), given the new point x2 and its value f2: x2 becomes
+// the newer end; the older end stays, its value scaled down, when f2 has
+// f1's sign.
+inline void pegasus_schritt(double& x0, double& f0, double& x1, double& f1, double x2, double f2)
+{
+    if (f2 * f1 <= 0) {
+        x0 = x1;
+        f0 = f1;
+    } else {
+        f0 = f0 * f1 / (f1 + f2);
+    }
+    x1 = x2;
+    f1 = f2;
+}
+
 // A root of sum(coeff[i] * x^i, i = 0..n) refined from x0 in at most k
 // steps. Throws MathFehler when the derivative vanishes on the way. Inline,
 // so that a call of fixed degree unrolls its evaluation.

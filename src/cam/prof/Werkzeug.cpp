@@ -59,17 +59,74 @@ void Werkzeug::kantenberuehrungen(const Kante& kante, const double d[3], const d
                              fest_aus, kante_aus);
 }
 
-double Werkzeug::profil_radius(const double para[3], double z)
+namespace {
+
+// The foot search on its bracket by Halley steps. On the side of b where pz
+// lies the curve has one foot point (a normal from pz meeting it at the
+// multiple t of (-a*(z - b), r) satisfies pr^2/(1 + t)^2 - a*(pz - b)^2/(1 -
+// a*t)^2 = c^2, whose left side falls on -1 < t < 1/a), so any method that
+// keeps to the bracket finds the root regula falsi finds, with half its
+// evaluations. The
+// steps start from the bracket's end where the foot function and its
+// curvature a^2*pr*c^2*(z - b)/rho^5 agree in sign, from which they approach
+// the root from one side; one leaving the bracket becomes a bisection. The
+// function is carried as rho times itself, so that a step costs one square
+// root and one division. False when a step stalls or the steps run out, for
+// the caller to search as before.
+bool lot_halley(const double punkt[2], const double para[3], const double ende0[3], const double ende1[3],
+                double& fuss, double& rho_fuss)
 {
-    const double dz = z - para[1];
-    return std::sqrt(para[0] * dz * dz + para[2] * para[2]);
+    const double a = para[0], b = para[1], c = para[2];
+    const double pz = punkt[0], pr = punkt[1];
+    const double apcc = a * pr * c * c;
+    // Each end as its height, its foot function value and its curve radius.
+    const bool von_0 = (ende0[1] > 0) == (pr * (ende0[0] - b) > 0);
+    const double* start = von_0 ? ende0 : ende1;
+    double neg = ende0[1] < 0 ? ende0[0] : ende1[0];
+    double pos = ende0[1] < 0 ? ende1[0] : ende0[0];
+    double z = start[0];
+    double rho = start[2];
+    double wert = start[1] * rho;
+    for (int schritt = 0; schritt < 12; ++schritt) {
+        // The foot function's slope times rho^3 and curvature times rho^5.
+        const double steigung = (1 + a) * (rho * rho * rho) - apcc;
+        const double kruemmung = 3 * a * apcc * (z - b);
+        double z_neu = z - 2 * wert * steigung * (rho * rho) / (2 * steigung * steigung - wert * kruemmung);
+        if (!((z_neu - neg) * (z_neu - pos) < 0))
+            z_neu = 0.5 * (neg + pos);
+        if (z_neu == z)
+            return false;
+        z = z_neu;
+        const double dz = z - b;
+        rho = std::sqrt(a * dz * dz + c * c);
+        wert = (z - pz) * rho + a * dz * (rho - pr);
+        (wert < 0 ? neg : pos) = z;
+        if (std::fabs(wert) <= 1e-10 * rho || std::fabs(pos - neg) <= 1e-9) {
+            fuss = z;
+            rho_fuss = rho;
+            return true;
+        }
+    }
+    return false;
 }
 
-double Werkzeug::profil_lotfunktion(const double punkt[2], const double para[3], double z)
+// The bracketed search of the foot height between a root-holding pair:
+// regula falsi with the Pegasus modification.
+double lot_pegasus(const double punkt[2], const double para[3], double z0, double f0, double z1, double f1)
 {
-    const double rho = profil_radius(para, z);
-    return (z - punkt[0]) + (para[0] * (z - para[1]) / rho) * (rho - punkt[1]);
+    int schritte = 0;
+    while (std::fabs(z1 - z0) > 1e-9 && std::fabs(f1) > 1e-10) {
+        if (++schritte > maxLotSchritte) {
+            melde("profil_lotfusspunkt: keine Konvergenz, z0=%  z1=%\n", {z0, z1});
+            throw WerkzeugFehler();
+        }
+        const double z2 = z1 - f1 * (z1 - z0) / (f1 - f0);
+        pegasus_schritt(z0, f0, z1, f1, z2, Werkzeug::profil_lotfunktion(punkt, para, z2));
+    }
+    return z1;
 }
+
+} // namespace
 
 double Werkzeug::profil_lotfusspunkt(const double punkt[2], const double para[3], double& z)
 {
@@ -77,16 +134,22 @@ double Werkzeug::profil_lotfusspunkt(const double punkt[2], const double para[3]
     const double pz = punkt[0], pr = punkt[1];
     double z0 = pz;
     double z1 = b;
+    // The curve's radius at z1, the bracket's end nearer to b.
+    double r1 = c;
     if (c < pr) {
         const double w = std::sqrt((pr * pr - c * c) / a);
         z1 = b > pz ? b - w : b + w;
+        r1 = pr;
     }
-    double f0 = profil_lotfunktion(punkt, para, z0);
-    double f1 = z1 - pz;
+    const double r0 = profil_radius(para, z0);
+    const double f0 = (z0 - pz) + (a * (z0 - b) / r0) * (r0 - pr);
+    const double f1 = z1 - pz;
 
     double fuss;
+    double rho_fuss;
     if (std::fabs(f0) < 1e-10) {
         fuss = z0;
+        rho_fuss = r0;
     } else {
         if (std::fabs(f1) >= 1e-10 && f0 * f1 > 0 && std::fabs(z1 - z0) > 1e-9) {
             melde("z0=%  z1=%\n", {z0, z1});
@@ -96,29 +159,19 @@ double Werkzeug::profil_lotfusspunkt(const double punkt[2], const double para[3]
             melde("z0: %  z1: %\n", {z0, z1});
             throw WerkzeugFehler();
         }
-        // Regula falsi with the Pegasus modification.
-        int schritte = 0;
-        while (std::fabs(z1 - z0) > 1e-9 && std::fabs(f1) > 1e-10) {
-            if (++schritte > maxLotSchritte) {
-                melde("profil_lotfusspunkt: keine Konvergenz, z0=%  z1=%\n", {z0, z1});
-                throw WerkzeugFehler();
-            }
-            const double z2 = z1 - f1 * (z1 - z0) / (f1 - f0);
-            const double f2 = profil_lotfunktion(punkt, para, z2);
-            if (f2 * f1 <= 0) {
-                z0 = z1;
-                f0 = f1;
-            } else {
-                f0 = f0 * f1 / (f1 + f2);
-            }
-            z1 = z2;
-            f1 = f2;
+        const double ende0[3] = {z0, f0, r0};
+        const double ende1[3] = {z1, f1, r1};
+        if (std::fabs(z1 - z0) <= 1e-9 || std::fabs(f1) <= 1e-10) {
+            fuss = z1;
+            rho_fuss = profil_radius(para, fuss);
+        } else if (!lot_halley(punkt, para, ende0, ende1, fuss, rho_fuss)) {
+            fuss = lot_pegasus(punkt, para, z0, f0, z1, f1);
+            rho_fuss = profil_radius(para, fuss);
         }
-        fuss = z1;
     }
     z = fuss;
     const double dz = fuss - pz;
-    const double dr = profil_radius(para, fuss) - pr;
+    const double dr = rho_fuss - pr;
     return std::sqrt(dz * dz + dr * dr);
 }
 
@@ -139,8 +192,10 @@ int Werkzeug::profil_gerade_schnitt(const double para[3], double m, double k, do
     double kandidat[2];
     int kandidaten = 0;
     if (std::fabs(A) > 1e-9) {
-        const double h = B / (2 * A);
-        double D = h * h - C / A;
+        // One division serves both quotients.
+        const double kehr = 1 / A;
+        const double h = B * kehr / 2;
+        double D = h * h - C * kehr;
         if (D < -1e-9)
             return 0;
         if (D < 0)

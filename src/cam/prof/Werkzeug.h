@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 // The tool shape of the contact kernel: a solid of revolution about the z
 // axis of its own frame, reference point at the origin, heights along z.
 // Obstacle simplices carry themselves into this frame and ask the shape
@@ -115,10 +117,19 @@ public:
     // Meridian-plane helpers. A line P + t*e about the z axis sweeps the
     // curve rho(z) = sqrt(a*(z - b)^2 + c^2) in the (z, r) half-plane, with
     // the profile parameters para = (a, b, c).
-    static double profil_radius(const double para[3], double z);
+    // Defined here, as every line query evaluates them in its inner loops.
+    static double profil_radius(const double para[3], double z)
+    {
+        const double dz = z - para[1];
+        return std::sqrt(para[0] * dz * dz + para[2] * para[2]);
+    }
     // The curve's tangent dotted with the vector from the point (pz, pr) to
     // the curve point at z: zero at the foot point.
-    static double profil_lotfunktion(const double punkt[2], const double para[3], double z);
+    static double profil_lotfunktion(const double punkt[2], const double para[3], double z)
+    {
+        const double rho = profil_radius(para, z);
+        return (z - punkt[0]) + (para[0] * (z - para[1]) / rho) * (rho - punkt[1]);
+    }
     // Distance from the meridian point to the curve; z receives the foot height.
     static double profil_lotfusspunkt(const double punkt[2], const double para[3], double& z);
     // Distance from the axis point at height x to the line; z its nearest height.
