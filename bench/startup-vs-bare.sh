@@ -6,6 +6,9 @@
 # run each, then ROUNDS (default 5) rounds taking turns; prints each median
 # and the ratio. With a second build folder (an earlier build), its korvelle
 # is timed in the same rounds, so before and after are measured side by side.
+# With STEPS=1, korvelle then runs ROUNDS more times printing its start-up
+# stamps (KORVELLE_STARTUP_STAMPS), and the median time from the start of the
+# process to the end of each step is printed: where the time goes.
 #   usage: bench/startup-vs-bare.sh [build-dir [earlier-build-dir]]   (default: build)
 # Needs a display; without one it runs itself under xvfb-run.
 set -euo pipefail
@@ -61,4 +64,23 @@ done
 awk -v k="${medians[korvelle]}" -v b="${medians[bare]}" 'BEGIN {printf "korvelle / bare: %.2f\n", k / b}'
 if [ -n "${medians[earlier]:-}" ]; then
   awk -v e="${medians[earlier]}" -v b="${medians[bare]}" 'BEGIN {printf "earlier / bare:  %.2f\n", e / b}'
+fi
+
+# Where korvelle's time goes: each step's end, in milliseconds from the start.
+if [ "${STEPS:-0}" = 1 ]; then
+  steps=$(mktemp "${TMPDIR:-/tmp}/startup-steps.XXXXXX")
+  for ((round = 1; round <= rounds; round++)); do
+    start=$(date +%s%N)
+    KORVELLE_STARTUP_STAMPS=1 timeout 60 "$build/bin/korvelle" 2>&1 >/dev/null \
+      | awk -v s="$start" '/^stamp / {printf "%s %d %d\n", $2, NR, ($3 - s) / 1000000}' >>"$steps" || true
+  done
+  echo "korvelle's steps (median ms from the start of the process to the step's end):"
+  # In the order the steps first came; the plug-ins' own steps are left out.
+  awk '$1 !~ /^(loaded|initialized|extended):/ || $1 == "extended:Core" {
+         if (!($1 in order)) { order[$1] = $2; names[++n] = $1 } times[$1] = times[$1] " " $3 }
+       END { for (i = 1; i <= n; ++i) print names[i], times[names[i]] }' "$steps" \
+    | while read -r name values; do
+        printf '  %-16s %6s ms\n' "$name" "$(tr ' ' '\n' <<<"$values" | sed '/^$/d' | median)"
+      done
+  rm -f "$steps"
 fi

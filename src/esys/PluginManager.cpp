@@ -7,6 +7,7 @@
 
 #include "common/AppLogger.h"
 #include "common/Format.h"
+#include "common/StartupStamp.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -149,6 +150,7 @@ struct PluginManager::Private {
         QObject* object = nullptr;
         try {
             object = spec->m_loader->instance();
+            common::StartupStamp(("loaded:" + c.name.toStdString()).c_str());
         } catch (const std::exception& e) {
             fail(spec, QStringLiteral("constructor failed: %1").arg(QString::fromUtf8(e.what())));
         } catch (...) {
@@ -337,6 +339,7 @@ bool PluginManager::LoadPlugin(const QString& name)
         bool ok = false;
         if (d.guarded(spec, "initialize", [&] { ok = spec->m_plugin->initialize(); }) && !ok)
             d.fail(spec, QStringLiteral("initialize returned false"));
+        common::StartupStamp(("initialized:" + spec->m_name.toStdString()).c_str());
         if (ok) {
             spec->m_initialized = true;
             initialized.push_back(spec);
@@ -347,6 +350,7 @@ bool PluginManager::LoadPlugin(const QString& name)
     for (auto it = initialized.rbegin(); it != initialized.rend(); ++it) {
         PluginSpec* spec = *it;
         d.guarded(spec, "extensionsInitialized", [spec] { spec->m_plugin->extensionsInitialized(); });
+        common::StartupStamp(("extended:" + spec->m_name.toStdString()).c_str());
     }
 
     // Delayed initialisation waits for the event loop, in load order.

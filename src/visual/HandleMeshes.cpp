@@ -26,39 +26,6 @@ Pose turned(float angle, const rob::Vec3Template<float>& axis, const Pos& at = P
 Pose toX() { return turned(pi / 2, {0, 1, 0}); }
 Pose toY() { return turned(-pi / 2, {1, 0, 0}); }
 
-// A cone along +z from a base of `radius` at z = 0 to its tip at `height`,
-// with its base closed.
-Mesh cone(float radius, float height)
-{
-    Mesh mesh;
-    const float slant = std::hypot(radius, height);
-    for (int j = 0; j <= segments; ++j) {
-        const float a = 2 * pi * float(j) / float(segments);
-        const float c = std::cos(a), s = std::sin(a);
-        mesh.addVertex(radius * c, radius * s, 0);
-        mesh.addNormal(height * c / slant, height * s / slant, radius / slant);
-        mesh.addVertex(0, 0, height);
-        mesh.addNormal(height * c / slant, height * s / slant, radius / slant);
-    }
-    for (std::uint32_t j = 0; j < segments; ++j) {
-        const std::uint32_t k = 2 * j;
-        for (std::uint32_t i : {k, k + 2, k + 1})
-            mesh.addIndex(i);
-    }
-    const auto centre = std::uint32_t(mesh.getVertexCount());
-    mesh.addVertex(0, 0, 0);
-    mesh.addNormal(0, 0, -1);
-    for (int j = 0; j <= segments; ++j) {
-        const float a = 2 * pi * float(j) / float(segments);
-        mesh.addVertex(radius * std::cos(a), radius * std::sin(a), 0);
-        mesh.addNormal(0, 0, -1);
-    }
-    for (std::uint32_t j = 0; j < segments; ++j)
-        for (std::uint32_t i : {centre, centre + j + 2, centre + j + 1})
-            mesh.addIndex(i);
-    return mesh;
-}
-
 // A ring about +z: a tube of radius `tube` along a circle of radius `radius`.
 Mesh torus(float radius, float tube)
 {
@@ -107,7 +74,8 @@ Mesh arrow(float length, float shaftRadius, float headRadius, float headLength)
     Mesh mesh;
     const auto shaft = MeshManager::MakeCylinder("", shaftRadius, length - headLength, 1, 16);
     MeshManager::mergeMesh(mesh, *shaft, Pose());
-    MeshManager::mergeMesh(mesh, cone(headRadius, headLength), Pose(Pos(0, 0, length - headLength)));
+    MeshManager::mergeMesh(mesh, *MeshManager::MakeCone("", headRadius, headLength, segments),
+                           Pose(Pos(0, 0, length - headLength)));
     return mesh;
 }
 

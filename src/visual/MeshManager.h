@@ -86,6 +86,9 @@ public:
     static std::unique_ptr<Mesh> MakeSphere(const std::string& name, float radius, int rings, int segments);
     static std::unique_ptr<Mesh> MakeCylinder(const std::string& name, float radius, float height, int rings,
                                               int segments);
+    // Along +z from a base of `radius` at z = 0 to its tip at `height`, the
+    // base closed.
+    static std::unique_ptr<Mesh> MakeCone(const std::string& name, float radius, float height, int segments);
     Mesh* createSphereComponent(const std::string& name, float radius, int rings, int segments);
     Mesh* createCylinderComponent(const std::string& name, float radius, float height, int rings, int segments);
     Mesh* createConeComponent(const std::string& name, float radius, float height);

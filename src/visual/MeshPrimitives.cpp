@@ -1,14 +1,5 @@
 #include "visual/MeshManager.h"
 
-#include <BRepMesh_IncrementalMesh.hxx>
-#include <BRepPrimAPI_MakeCone.hxx>
-#include <BRep_Tool.hxx>
-#include <Poly_Triangulation.hxx>
-#include <TopExp.hxx>
-#include <TopTools_IndexedMapOfShape.hxx>
-#include <TopoDS.hxx>
-#include <TopoDS_Face.hxx>
-
 #include <Ogre.h>
 
 #include <algorithm>
@@ -116,16 +107,44 @@ std::unique_ptr<Mesh> MeshManager::MakeCylinder(const std::string& name, float r
     return mesh;
 }
 
-Mesh* MeshManager::createConeComponent(const std::string& name, float radius, float height)
+std::unique_ptr<Mesh> MeshManager::MakeCone(const std::string& name, float radius, float height, int segments)
 {
     auto mesh = std::make_unique<Mesh>(name);
-    const TopoDS_Shape cone = BRepPrimAPI_MakeCone(radius, 0, height).Shape();
-    BRepMesh_IncrementalMesh(cone, 0.25, false, 0.3490658503988659, false);
-    TopTools_IndexedMapOfShape faces;
-    TopExp::MapShapes(cone, TopAbs_FACE, faces);
-    for (int f = 1; f <= faces.Extent(); ++f)
-        AppendFace(*mesh, TopoDS::Face(faces(f)), nullptr);
-    return registerGlobal(std::move(mesh));
+    const float slant = std::hypot(radius, height);
+    const float step = twoPi / float(segments);
+    // The side: each generator's foot and its own copy of the tip, both with
+    // the generator's normal, so the side shades smoothly up to the tip.
+    for (int j = 0; j <= segments; ++j) {
+        const float c = std::cos(float(j) * step), s = std::sin(float(j) * step);
+        mesh->addVertex(radius * c, radius * s, 0);
+        mesh->addNormal(height * c / slant, height * s / slant, radius / slant);
+        mesh->addVertex(0, 0, height);
+        mesh->addNormal(height * c / slant, height * s / slant, radius / slant);
+    }
+    for (std::uint32_t j = 0; j < std::uint32_t(segments); ++j) {
+        const std::uint32_t k = 2 * j;
+        for (std::uint32_t i : {k, k + 2, k + 1})
+            mesh->addIndex(i);
+    }
+    const auto centre = std::uint32_t(mesh->getVertexCount());
+    mesh->addVertex(0, 0, 0);
+    mesh->addNormal(0, 0, -1);
+    for (int j = 0; j <= segments; ++j) {
+        mesh->addVertex(radius * std::cos(float(j) * step), radius * std::sin(float(j) * step), 0);
+        mesh->addNormal(0, 0, -1);
+    }
+    for (std::uint32_t j = 0; j < std::uint32_t(segments); ++j)
+        for (std::uint32_t i : {centre, centre + j + 2, centre + j + 1})
+            mesh->addIndex(i);
+    return mesh;
+}
+
+// Built directly rather than meshed from a solid: the side is ruled, so its
+// generators alone give the exact surface, and the window's first frame does
+// not wait for a surface mesher.
+Mesh* MeshManager::createConeComponent(const std::string& name, float radius, float height)
+{
+    return registerGlobal(MakeCone(name, radius, height, 32));
 }
 
 void MeshManager::mergeMesh(Mesh& target, const Mesh& part, const rob::PoseTemplate<float>& pose)

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -71,6 +72,49 @@ TEST(MeshRecord, PrimitiveSizes)
     const auto sphere = MeshManager::MakeSphere("s", 1, 4, 8);
     EXPECT_EQ(sphere->getVertexCount(), 5u * 9u);
     EXPECT_EQ(sphere->getTriangleCount(), 2u * 4u * 9u);
+}
+
+// The view's arrow heads: a closed cone wound outward, its points on the cone
+// and its normals unit and outward, so it shades and picks as the solid did.
+TEST(MeshRecord, ConeIsClosedWoundOutwardAndOnItsSurface)
+{
+    const float radius = 20, height = 200;
+    const int segments = 32;
+    const auto cone = MeshManager::MakeCone("joint_arrow_head", radius, height, segments);
+    ASSERT_EQ(cone->getTriangleCount(), 2u * segments);
+    ASSERT_EQ(cone->normals.size(), cone->getVertexCount());
+
+    // The enclosed volume (divergence theorem) is positive only when every
+    // triangle faces out; it is the pyramid on the inscribed polygon.
+    double volume = 0;
+    for (std::size_t t = 0; t < cone->getTriangleCount(); ++t) {
+        const Pos& a = cone->getVertex(cone->getIndex(unsigned(3 * t)));
+        const Pos& b = cone->getVertex(cone->getIndex(unsigned(3 * t + 1)));
+        const Pos& c = cone->getVertex(cone->getIndex(unsigned(3 * t + 2)));
+        volume += (double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) -
+                   double(a.y) * (double(b.x) * c.z - double(b.z) * c.x) +
+                   double(a.z) * (double(b.x) * c.y - double(b.y) * c.x)) / 6;
+    }
+    const double polygon = segments / 2.0 * radius * radius * std::sin(2 * M_PI / segments);
+    EXPECT_NEAR(volume, polygon * height / 3, 1e-3 * volume);
+
+    for (unsigned i = 0; i < cone->getVertexCount(); ++i) {
+        const Pos& p = cone->getVertex(i);
+        const auto& n = cone->getNormal(i);
+        EXPECT_NEAR(std::hypot(n[0], n[1], n[2]), 1, 1e-5) << i;
+        EXPECT_GE(p.z, 0);
+        // On the side (or the base's rim) the distance from the axis shrinks
+        // linearly to the tip; the base's points lie inside its rim.
+        const float fromAxis = std::hypot(p.x, p.y);
+        EXPECT_LE(fromAxis, radius * (1 - p.z / height) + 1e-3f) << i;
+        if (n[2] < -0.5f) {
+            EXPECT_FLOAT_EQ(p.z, 0) << "the base normal points down";
+        } else {
+            EXPECT_NEAR(fromAxis, radius * (1 - p.z / height), 1e-3f) << i;
+            EXPECT_NEAR(n[2], radius / std::hypot(radius, height), 1e-5) << "the side normal leans up " << i;
+            EXPECT_GE(n[0] * p.x + n[1] * p.y, 0) << "and away from the axis " << i;
+        }
+    }
 }
 
 TEST(MeshRecord, ColourTexts)

@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QQuickWindow>
 
+#include "common/StartupStamp.h"
+
 #include <chrono>
 #include <cstdio>
 
@@ -26,6 +28,7 @@ public:
         auto* window = qobject_cast<QQuickWindow*>(watched);
         if (window && event->type() == QEvent::Expose && !window->property("_vtl_first_frame").isValid()) {
             window->setProperty("_vtl_first_frame", true);
+            vtl::common::StartupStamp("exposed");
             // On the render thread, as soon as the frame is on screen.
             connect(window, &QQuickWindow::frameSwapped, window, &FirstFrameExit::stamp, Qt::DirectConnection);
         }

@@ -7,6 +7,7 @@
 #include "common/AppLogger.h"
 #include "common/Format.h"
 #include "common/Paths.h"
+#include "common/StartupStamp.h"
 #include "esys/CommandLineParser.h"
 #include "esys/PathText.h"
 #include "esys/PluginManager.h"
@@ -168,6 +169,7 @@ int main(int argc, char* argv[])
 {
     // Only the rounding mode; exception masks and denormal handling stay as they are.
     std::fesetround(FE_TONEAREST);
+    vtl::common::StartupStamp("main");
     if (hasArgument(argc, argv, {"-h", "--help", "-?"})) {
         printHelp();
         return 0;
@@ -189,6 +191,7 @@ int main(int argc, char* argv[])
         previousHandler = qInstallMessageHandler(startupMessageHandler);
         QGuiApplication application(argc, argv);
         qInstallMessageHandler(previousHandler);
+        vtl::common::StartupStamp("application");
         QGuiApplication::setDesktopFileName("korvelle");
         vtl::InterruptWatcher::attach();
         if (qEnvironmentVariableIsSet("KORVELLE_FIRST_FRAME_EXIT"))
@@ -198,6 +201,7 @@ int main(int argc, char* argv[])
             vtl::common::format("{}", QGuiApplication::platformName().toStdString()));
 
         auto engine = std::make_unique<QQmlApplicationEngine>();
+        vtl::common::StartupStamp("qml-engine");
 
         // argc and argv as the application object left them.
         if (vtl::startup::automationRequested(argc, argv))
@@ -210,7 +214,9 @@ int main(int argc, char* argv[])
 
         vtl::PluginManager::SetIID("io.stavrin.KorvellePlugin");
         vtl::PluginManager::SetPluginPaths({QCoreApplication::applicationDirPath() + "/plugins"});
+        vtl::common::StartupStamp("library-seeded");
         vtl::PluginManager::LoadPlugin("Core");
+        vtl::common::StartupStamp("plugins-loaded");
 
         vtl::PluginSpec* core = vtl::PluginManager::Spec("Core");
         if (!core || core->hasError()) {
@@ -226,6 +232,7 @@ int main(int argc, char* argv[])
         QObject::connect(&application, &QCoreApplication::aboutToQuit, vtl::PluginManager::inst(),
                          &vtl::PluginManager::shutdown);
 
+        vtl::common::StartupStamp("event-loop");
         const int loopResult = QGuiApplication::exec();
         result = vtl::startup::exitCode(application.property("_vtl_exit_code"), loopResult);
         engine.reset();

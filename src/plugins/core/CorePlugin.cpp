@@ -23,6 +23,7 @@
 
 #include "common/AppLogger.h"
 #include "common/Format.h"
+#include "common/StartupStamp.h"
 #include "qmlgui/Environment.h"
 #include "qmlgui/Init.h"
 #include "qmlgui/MouseHandler.h"
@@ -328,7 +329,9 @@ void CorePlugin::createWindow()
     QQmlEngine* qml = engine();
     if (auto* appEngine = qobject_cast<QQmlApplicationEngine*>(qml)) {
         const auto before = appEngine->rootObjects().size();
+        vtl::common::StartupStamp("window-load");
         appEngine->load(QUrl(kMainWindowUrl));
+        vtl::common::StartupStamp("window-loaded");
         if (appEngine->rootObjects().size() > before)
             m_window = appEngine->rootObjects().last();
     } else {

@@ -378,9 +378,15 @@ ApplicationWindow {
             }
             Repeater {
                 model: vtlcore.toolGroups
+                // Only the shown group's bar is built with the window; another
+                // is built the first time its group is shown, then kept.
                 Loader {
+                    readonly property bool shown: index === vtlcore.currentToolGroup
                     anchors.fill: parent
-                    visible: index === vtlcore.currentToolGroup
+                    visible: shown
+                    active: false
+                    onShownChanged: if (shown) active = true
+                    Component.onCompleted: if (shown) active = true
                     source: model.url
                     // The core's bar shows the group it was loaded for.
                     onLoaded: if ("groupId" in item) item.groupId = model.id
@@ -1055,6 +1061,9 @@ ApplicationWindow {
         height: Math.min(520, root.height - 80)
         standardButtons: Dialog.Close
         property int currentPage: 0
+        // Set for good on the first opening.
+        property bool pagesBuilt: false
+        onAboutToShow: pagesBuilt = true
 
         RowLayout {
             anchors.fill: parent
@@ -1080,11 +1089,13 @@ ApplicationWindow {
             Item {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
+                // The pages are built when the dialog first opens, then kept.
                 Repeater {
                     model: vtlcore.optionPages
                     Loader {
                         anchors.fill: parent
                         visible: index === optionsDialog.currentPage
+                        active: optionsDialog.pagesBuilt
                         source: model.url
                     }
                 }
