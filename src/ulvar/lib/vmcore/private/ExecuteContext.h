@@ -556,6 +556,16 @@ private:
     // attention between two of them; returns after the first instruction
     // that needs more (a runner, another frame, a status change, a raise).
     void runDecoded(Frame& frame);
+    // How the threaded loop left: before running anything (the frame's
+    // instruction needs the general path), before an instruction that needs
+    // it after running others, or at a jump, call or return after which
+    // something asks for a look (attention, changed words, a frame without
+    // a threaded form).
+    enum class ThreadedExit { Nothing, Bailed, Boundary };
+    // Runs the frame (and the frames its calls make and its returns reach)
+    // from its pc on the routines' threaded forms; the frame's routine has
+    // one, its slots are flat and its decoded form is current.
+    ThreadedExit runThreaded(Frame& frame);
     // what follows every instruction: the pause wait, interrupt delivery and
     // the debugger's post-instruction hook
     void finishInstruction();
