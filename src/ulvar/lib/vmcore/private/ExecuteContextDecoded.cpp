@@ -2104,6 +2104,13 @@ ExecuteContext::ThreadedExit ExecuteContext::runThreaded(Frame& entry)
         d = insns + pc;                                                                                      \
         goto* handlers[pc];                                                                                  \
     } while (0)
+    // the instruction after this one
+#define ULVAR_THREADED_STEP()                                                                                \
+    do {                                                                                                     \
+        ++pc;                                                                                                \
+        ++d;                                                                                                 \
+        goto* handlers[pc];                                                                                  \
+    } while (0)
     // A jump forward inside the routine goes on at once: only a jump back
     // (a loop's turn) looks at what may have changed, as calls and returns do.
 #define ULVAR_THREADED_JUMP(to)                                                                              \
@@ -2122,8 +2129,7 @@ leave:
     return frame == &entry && pc == entryPc ? ThreadedExit::Nothing : ThreadedExit::Bailed;
 
 nop:
-    ++pc;
-    ULVAR_THREADED_NEXT();
+    ULVAR_THREADED_STEP();
 
     // Four instructions as one, as the general loop runs them in a run: an
     // armed sequence by its shape, else the sequence checked and armed anew,
@@ -2171,15 +2177,13 @@ quick:
     if (!quickStep(*d, d->quickPlace[0].at(slots.firstRegister, slots.firstLocal),
                    d->quickPlace[1].at(slots.firstRegister, slots.firstLocal)))
         goto leave;
-    ++pc;
-    ULVAR_THREADED_NEXT();
+    ULVAR_THREADED_STEP();
 
 operate: {
     Value* registers = slots.firstRegister;
     if (!quickOperator(*d, registers[d->field[0]], registers[d->field[1]], registers[d->field[2]]))
         goto leave;
-    ++pc;
-    ULVAR_THREADED_NEXT();
+    ULVAR_THREADED_STEP();
 }
 
 jump:
@@ -2190,8 +2194,7 @@ branch: {
     if (!test)
         goto leave;
     if (ValueAccess::truth(*test) != (d->field[0] == JumpIfTrue)) {
-        ++pc;
-        ULVAR_THREADED_NEXT();
+        ULVAR_THREADED_STEP();
     }
     const std::int64_t target = std::int64_t(pc) + 1 + d->displacement;
     if (target < 0 || target > std::int64_t(code->size))
@@ -2202,8 +2205,7 @@ branch: {
 push:
     if (!pushArgument(slots, *d))
         goto leave;
-    ++pc;
-    ULVAR_THREADED_NEXT();
+    ULVAR_THREADED_STEP();
 
 call: {
     // the caller goes on after the call when the callee returns
@@ -2220,8 +2222,7 @@ pop:
     // the result the return before it left
     slots.firstRegister[d->field[0]] = frame->retValue;
     ValueAccess::setData(frame->retValue, nullptr);
-    ++pc;
-    ULVAR_THREADED_NEXT();
+    ULVAR_THREADED_STEP();
 
 ret: {
     if (!returnValue(*frame, slots, *d))
@@ -2240,6 +2241,7 @@ jumped:
     }
     ULVAR_THREADED_NEXT();
 #undef ULVAR_THREADED_JUMP
+#undef ULVAR_THREADED_STEP
 #undef ULVAR_THREADED_NEXT
 }
 
