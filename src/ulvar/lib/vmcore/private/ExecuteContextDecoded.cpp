@@ -430,6 +430,13 @@ ThreadedKind threadedKind(const DecodedInsn& d)
     }
 }
 
+// whether the threaded loop would run instruction k rather than leave at once
+bool runsThreaded(const DecodedRoutine& code, std::size_t k)
+{
+    return code.threaded && k < code.threadedKinds.size() &&
+           (code.threadedKinds[k] != ThreadedLeave || code.insns[k].fuse != DecodedInsn::FuseNone);
+}
+
 // the threaded kinds after the runs and fusions were marked; the handler
 // addresses are made again from them
 void markThreaded(DecodedRoutine& code)
@@ -1170,7 +1177,7 @@ void ExecuteContext::runDecoded(Frame& first)
             unsigned run = m_attention.load(std::memory_order_relaxed) == 0 ? d->run : 1u;
             // a routine with a threaded form runs there while nothing asks
             // for attention
-            if (code->threaded && flat && m_attention.load(std::memory_order_relaxed) == 0 &&
+            if (flat && runsThreaded(*code, start) && m_attention.load(std::memory_order_relaxed) == 0 &&
                 !(frame == leftFrame && start == leftPc)) {
                 const ThreadedExit left = runThreaded(*frame);
                 if (left == ThreadedExit::Nothing) {
@@ -1346,7 +1353,7 @@ void ExecuteContext::runDecoded(Frame& first)
                                     if (m_attention.load(std::memory_order_acquire) == 0 &&
                                         current(callee->code, nf, 0)) {
                                         // the next turn runs it on its threaded form
-                                        if (callee->code->threaded)
+                                        if (runsThreaded(*callee->code, 0))
                                             goto next;
                                         become(callee, nf, callee->code);
                                         i = 0;
