@@ -1177,7 +1177,8 @@ void ExecuteContext::runDecoded(Frame& first)
             unsigned run = m_attention.load(std::memory_order_relaxed) == 0 ? d->run : 1u;
             // a routine with a threaded form runs there while nothing asks
             // for attention
-            if (flat && runsThreaded(*code, start) && m_attention.load(std::memory_order_relaxed) == 0 &&
+            if (flat && m_allOwnRunners && runsThreaded(*code, start) &&
+                m_attention.load(std::memory_order_relaxed) == 0 &&
                 !(frame == leftFrame && start == leftPc)) {
                 const ThreadedExit left = runThreaded(*frame);
                 if (left == ThreadedExit::Nothing) {
@@ -2048,8 +2049,8 @@ namespace {
 // each kind is the typed path the general loop takes for it, and leaves, with
 // nothing changed, wherever that path would hand the case on: errors are then
 // found and reported by the general path, at the same instruction. Jumps
-// taken, calls and returns look at what the general loop looks at between
-// its runs (attention, the words' version, the runner table).
+// back, calls and returns look at what the general loop looks at between its
+// runs (attention, the words' version).
 ExecuteContext::ThreadedExit ExecuteContext::runThreaded(Frame& entry)
 {
     // by kind, then the code of fused sequences
@@ -2078,13 +2079,16 @@ ExecuteContext::ThreadedExit ExecuteContext::runThreaded(Frame& entry)
     // attention, its slots are the ones it keeps, and its routine's threaded
     // form is current (the one this loop runs, or made from the routine's
     // present words and version).
+    // The runner table is the context's own throughout (the loop is entered
+    // only then, and nothing it runs replaces a runner).
     const auto goesOn = [&](Frame* next, bool called) __attribute__((always_inline)) {
-        // a frame a lean call just made has its slots found, flat or not, and begins at 0
-        if (m_attention.load(std::memory_order_acquire) != 0 || !m_allOwnRunners || !next->flat ||
+        // a frame a lean call just made has its slots found, flat or not,
+        // begins at 0 and holds its routine's decoded form or none
+        if (m_attention.load(std::memory_order_acquire) != 0 || !next->flat ||
             (!called && next->slotsFor != next->fn))
             return false;
         DecodedRoutine* nc = next->code;
-        if (nc == code && next->fn == code->fn) [[likely]] {
+        if (nc == code && (called || next->fn == code->fn)) [[likely]] {
             // a call of the routine itself, or a return into it
             if (code->version != f->codeVersion.load(std::memory_order_acquire) || (!called && next->pc > code->size))
                 return false;
@@ -2241,7 +2245,7 @@ ret: {
 }
 
 jumped:
-    if (pc > code->size || m_attention.load(std::memory_order_acquire) != 0 || !m_allOwnRunners ||
+    if (pc > code->size || m_attention.load(std::memory_order_acquire) != 0 ||
         code->version != f->codeVersion.load(std::memory_order_acquire)) {
         frame->pc = pc;
         return ThreadedExit::Boundary;
