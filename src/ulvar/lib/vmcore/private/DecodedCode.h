@@ -174,6 +174,9 @@ struct DecodedRoutine {
     std::vector<const void*> handlers;
     // some instruction has a threaded kind other than leaving the loop
     bool threaded = false;
+    // the register count when the routine writes each register before
+    // reading it, from wherever its pc may be set (0: a call clears them)
+    std::uint32_t registersWrittenFirst = 0;
 };
 
 // Where a frame's value slots are: the stack positions of its first register

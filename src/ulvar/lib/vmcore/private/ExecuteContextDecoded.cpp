@@ -439,6 +439,44 @@ bool runsThreaded(const DecodedRoutine& code, std::size_t k)
 
 // the threaded kinds after the runs and fusions were marked; the handler
 // addresses are made again from them
+// The routine's register count when, from every place its pc can be set to
+// (its start, and the first instruction of each statement and each line,
+// where the debugger may move it), every path writes each register before
+// anything reads it: then what a new frame's registers held before is read
+// by nothing, and a call need not clear them. 0 otherwise, and for routines
+// with an error handler (entered from wherever an error arises).
+std::uint32_t findRegistersWrittenFirst(const DecodedRoutine& code, const FunctionPrivate& f)
+{
+    const std::uint32_t count = f.regSize;
+    const std::size_t size = code.insns.size();
+    if (count == 0 || count > SlotStack::BlockSize || size == 0 || size != f.insns.size() ||
+        (f.handlerStart >= 0 && static_cast<std::size_t>(f.handlerStart) < size))
+        return 0;
+    for (const DecodedInsn& n : code.insns) {
+        for (int i = 0; i < n.count && i < 3; ++i) {
+            if (n.kind[i] == FieldRegister && n.field[i] > count)
+                return 0;
+        }
+    }
+    std::vector<bool> entry(size, false);
+    entry[0] = true;
+    for (const CodeBlock* block : f.blocks) {
+        if (block && block->first < size)
+            entry[block->first] = true;
+    }
+    for (std::size_t k = 1; k < std::min(size, f.lines.size()); ++k)
+        entry[k] = entry[k] || f.lines[k] != f.lines[k - 1];
+    for (std::size_t k = 0; k < size; ++k) {
+        if (!entry[k])
+            continue;
+        for (std::uint32_t r = 1; r <= count; ++r) {
+            if (!overwrittenAfter(code, k, r))
+                return 0;
+        }
+    }
+    return count;
+}
+
 void markThreaded(DecodedRoutine& code)
 {
     code.threadedKinds.resize(code.insns.size());
@@ -449,6 +487,7 @@ void markThreaded(DecodedRoutine& code)
         code.threadedKinds[k] = kind;
         code.threaded = code.threaded || kind != ThreadedLeave;
     }
+    code.registersWrittenFirst = code.fn ? findRegistersWrittenFirst(code, *code.fn->d()) : 0;
 }
 
 // the byte size of a scalar that a register holds in its immediate word
@@ -1648,7 +1687,7 @@ bool ExecuteContext::elementPointer(DecodedInsn& d, Value* reg, Value* aggregate
 // What pushFrame does for a routine whose locals are its parameters, with
 // what depends only on the routine and the argument types taken from the site.
 [[gnu::always_inline]] inline void ExecuteContext::pushLeanFrame(Frame& caller, Function* fn, const DecodedInsn& d,
-                                                                  std::size_t first, Value* args)
+                                                                  std::size_t first, Value* args, bool keepRegisters)
 {
     const auto locals = static_cast<std::uint32_t>(m_locals.size() - first);
     std::int32_t saved = m_vm.offset();
@@ -1675,7 +1714,8 @@ bool ExecuteContext::elementPointer(DecodedInsn& d, Value* reg, Value* aggregate
     std::uint32_t regBase;
     // the registers in one block, where FrameSlots::cache finds them
     if (registers > 0 && registers <= SlotStack::BlockSize) [[likely]] {
-        firstRegister = m_registers.pushBlock(registers) - 1;
+        firstRegister =
+            (keepRegisters ? m_registers.pushBlockAsIs(registers) : m_registers.pushBlock(registers)) - 1;
         regBase = static_cast<std::uint32_t>(m_registers.size() - registers);
     } else {
         regBase = static_cast<std::uint32_t>(m_registers.blockStart(registers));
@@ -1709,7 +1749,8 @@ bool ExecuteContext::elementPointer(DecodedInsn& d, Value* reg, Value* aggregate
 }
 
 // the routine and argument types this site checked last, with a lean frame
-[[gnu::always_inline]] inline Frame* ExecuteContext::leanCall(Frame& frame, FrameSlots& slots, DecodedInsn& d)
+[[gnu::always_inline]] inline Frame* ExecuteContext::leanCall(Frame& frame, FrameSlots& slots, DecodedInsn& d,
+                                                              bool keepRegisters)
 {
     // A site is lean once checkedCall found what it names: not a register,
     // a routine value of a non-null type, a routine with code (that stays so
@@ -1728,8 +1769,15 @@ bool ExecuteContext::elementPointer(DecodedInsn& d, Value* reg, Value* aggregate
         if (ValueAccess::type(args ? args[i] : m_locals[first + i]) != d.argumentTypes[i])
             return nullptr;
     }
-    pushLeanFrame(frame, d.callee, d, first, args);
+    pushLeanFrame(frame, d.callee, d, first, args, keepRegisters);
     return &m_frames.front();
+}
+
+// out of line: only a callee that does not go on in the threaded loop needs it
+[[gnu::noinline]] void ExecuteContext::emptyRegisters(Frame& frame)
+{
+    for (std::uint32_t r = 1; r <= frame.registers; ++r)
+        frame.firstRegister[r] = m_registers.emptyValue();
 }
 
 bool ExecuteContext::checkedCall(Frame& frame, FrameSlots& slots, DecodedInsn& d)
@@ -2075,6 +2123,12 @@ ExecuteContext::ThreadedExit ExecuteContext::runThreaded(Frame& entry)
     std::uint32_t pc = frame->pc;
     const std::uint32_t entryPc = pc;
     DecodedInsn* d = nullptr;
+    // How many of the frames below the current one this loop called from
+    // without leaving: each holds its slots as they were at its call (flat,
+    // found for its routine) and goes on right after that call, so a return
+    // into one of the routine the loop runs looks only at what can change
+    // while it runs (attention and the words' version).
+    std::uint32_t calledHere = 0;
     // Whether the frame now current goes on here: nothing asks for
     // attention, its slots are the ones it keeps, and its routine's threaded
     // form is current (the one this loop runs, or made from the routine's
@@ -2221,11 +2275,23 @@ push:
 call: {
     // the caller goes on after the call when the callee returns
     frame->pc = pc + 1;
-    Frame* callee = leanCall(*frame, slots, *d);
+    // A call of the routine this loop runs leaves the new registers as they
+    // are when its code writes each before reading it, as long as the callee
+    // goes on here on that code; else they are emptied before anything else
+    // sees the frame.
+    const DecodedRoutine* const running = code;
+    const bool keep = d->callee == frame->fn && running->registersWrittenFirst == d->leanRegisters;
+    Frame* callee = keep ? leanCall(*frame, slots, *d, true) : leanCall(*frame, slots, *d);
     if (!callee)
         goto leave;
-    if (!goesOn(callee, true))
+    if (!goesOn(callee, true)) [[unlikely]] {
+        if (keep)
+            emptyRegisters(*callee);
         return ThreadedExit::Boundary;
+    }
+    if (keep && code != running) [[unlikely]]
+        emptyRegisters(*callee);
+    ++calledHere;
     ULVAR_THREADED_NEXT();
 }
 
@@ -2239,6 +2305,18 @@ ret: {
     if (!returnValue(*frame, slots, *d))
         goto leave;
     Frame* next = currentFrame();
+    if (calledHere > 0) {
+        --calledHere;
+        if (next->code == code) [[likely]] {
+            if (m_attention.load(std::memory_order_acquire) != 0 ||
+                code->version != f->codeVersion.load(std::memory_order_acquire))
+                return ThreadedExit::Boundary;
+            frame = next;
+            static_cast<SlotPlaces&>(slots) = *next;
+            pc = next->pc;
+            ULVAR_THREADED_NEXT();
+        }
+    }
     if (!next || !goesOn(next, false))
         return ThreadedExit::Boundary;
     ULVAR_THREADED_NEXT();

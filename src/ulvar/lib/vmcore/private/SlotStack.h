@@ -112,6 +112,17 @@ public:
         m_size += count;
         return slot;
     }
+    // pushBlock without emptying the slots, which hold whatever they held
+    // last: for a frame whose code writes each before reading it
+    [[gnu::always_inline]] Value* pushBlockAsIs(std::size_t count)
+    {
+        const std::size_t used = m_size & (BlockSize - 1);
+        if (used + count > BlockSize || m_size + count > m_capacity) [[unlikely]]
+            return pushBlockPadded(count);
+        Value* slot = &m_blocks[m_size >> BlockBits][used];
+        m_size += count;
+        return slot;
+    }
     // an empty value, made once: new frames and slots start from it
     const Value& emptyValue() const { return m_empty; }
 
