@@ -540,6 +540,22 @@ TEST_F(DebuggerTest, BreakpointsAndStepsStopInsideARecursionThatRanOnItsOwn)
     ASSERT_EQ(debugger.run(task), DebugStatus::Halted);
     EXPECT_EQ(where(task), (Place{DebugStatus::Halted, "fib", 5}));
     EXPECT_EQ(numOf(task, "leaves"), 499);
+    // the call stack there: the ten calls down to this leaf, each halted at
+    // its call with its own argument, then main
+    const CallStack stack = debugger.getCallStack(task);
+    const std::vector<int> arguments = {0, 2, 4, 6, 8, 9, 11, 12, 14, 15};
+    ASSERT_EQ(stack.size(), arguments.size() + 1);
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(stack[i].name, "fib");
+        EXPECT_EQ(stack[i].line, i == 0 ? 5 : 8);
+        const FrameVarView view = debugger.getFrameVarView(task, static_cast<unsigned>(i));
+        ASSERT_EQ(view.locals.size(), 1u);
+        EXPECT_NE(view.locals[0].stringify().find("\"value\": " + std::to_string(arguments[i])), std::string::npos)
+            << view.locals[0].stringify();
+    }
+    EXPECT_EQ(stack.back().name, "main");
+    EXPECT_EQ(stack.back().line, 11);
     finish(task);
     EXPECT_EQ(numOf(task, "r"), 665);
 }

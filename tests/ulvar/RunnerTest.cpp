@@ -419,6 +419,13 @@ TEST_F(RunnerTest, ThreadedRoutinesEndAsTheGeneralPathDoes)
          "NUM fib(NUM n) IF (n < 2) RETURN n; ENDIF RETURN fib(n - 1) + fib(n - 2); END\n"
          "VOID main() acc(t, 150, \"\"); k := fib(18) - fib(17); END\n",
          0, Finished, {"t", "k"}},
+        {"new frames on registers that frames of other routines and types left",
+         "NUM r; NUM z; NUM d := 1;\nNUM f(NUM n) IF (n < 1) RETURN 0; ENDIF RETURN f(n - 1) + n * 2 / d; END\n"
+         "STRING g(NUM n, STRING t) IF (n < 1) RETURN t; ENDIF RETURN g(n - 1, t + \"ab\"); END\n"
+         "BOOL h(NUM n) IF (n < 1) RETURN n == z; ENDIF RETURN h(n - 1); END\n"
+         "VOID main() FOR (NUM i := 0; i < 30; i := i + 1) IF (g(i, \"\") == \"\") r := r + 100; ENDIF "
+         "IF (h(i)) r := r + f(i) + f(i - 3); ENDIF ENDFOR d := 0; r := r + f(12); END\n",
+         0, Error, {"r", "d"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
