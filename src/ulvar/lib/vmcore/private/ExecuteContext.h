@@ -632,16 +632,16 @@ private:
     bool pushArgument(FrameSlots& slots, DecodedInsn& insn);
     bool callRoutine(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
     // the lean frame pushed when the site's last checks still hold, else
-    // null; keepRegisters: the callee's registers are left as they are (its
-    // code writes each before reading it)
-    Frame* leanCall(Frame& frame, FrameSlots& slots, DecodedInsn& insn, bool keepRegisters = false);
+    // null; ownCode: the callee's decoded form in this context, whose code
+    // writes each register before reading it (its registers are left as they are)
+    Frame* leanCall(Frame& frame, FrameSlots& slots, DecodedInsn& insn, DecodedRoutine* ownCode = nullptr);
     // empties the registers of a frame that a lean call made without emptying them
     void emptyRegisters(Frame& frame);
     // the call with every check of the call runner
     bool checkedCall(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
     // args: the arguments when they lie in one block (argumentBlock), else null
     void pushLeanFrame(Frame& caller, Function* fn, const DecodedInsn& insn, std::size_t first, Value* args,
-                       bool keepRegisters = false);
+                       DecodedRoutine* ownCode = nullptr);
     Value* argumentBlock(std::size_t first);
     bool returnValue(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
     // with stepStore, a store after the pop runs at once as a step of its own

@@ -1687,7 +1687,7 @@ bool ExecuteContext::elementPointer(DecodedInsn& d, Value* reg, Value* aggregate
 // What pushFrame does for a routine whose locals are its parameters, with
 // what depends only on the routine and the argument types taken from the site.
 [[gnu::always_inline]] inline void ExecuteContext::pushLeanFrame(Frame& caller, Function* fn, const DecodedInsn& d,
-                                                                  std::size_t first, Value* args, bool keepRegisters)
+                                                                  std::size_t first, Value* args, DecodedRoutine* ownCode)
 {
     const auto locals = static_cast<std::uint32_t>(m_locals.size() - first);
     std::int32_t saved = m_vm.offset();
@@ -1708,14 +1708,14 @@ bool ExecuteContext::elementPointer(DecodedInsn& d, Value* reg, Value* aggregate
         caller.retValue.setType(d.leanResult);
     const FunctionPrivate* f = fn->d();
     // the routine's decoded form when this context made it last
-    DecodedRoutine* const code = f->decodedBy == m_codeId ? f->decoded : nullptr;
+    DecodedRoutine* const code = ownCode ? ownCode : f->decodedBy == m_codeId ? f->decoded : nullptr;
     const std::uint32_t registers = d.leanRegisters;
     Value* firstRegister = nullptr;
     std::uint32_t regBase;
     // the registers in one block, where FrameSlots::cache finds them
     if (registers > 0 && registers <= SlotStack::BlockSize) [[likely]] {
         firstRegister =
-            (keepRegisters ? m_registers.pushBlockAsIs(registers) : m_registers.pushBlock(registers)) - 1;
+            (ownCode ? m_registers.pushBlockAsIs(registers) : m_registers.pushBlock(registers)) - 1;
         regBase = static_cast<std::uint32_t>(m_registers.size() - registers);
     } else {
         regBase = static_cast<std::uint32_t>(m_registers.blockStart(registers));
@@ -1750,7 +1750,7 @@ bool ExecuteContext::elementPointer(DecodedInsn& d, Value* reg, Value* aggregate
 
 // the routine and argument types this site checked last, with a lean frame
 [[gnu::always_inline]] inline Frame* ExecuteContext::leanCall(Frame& frame, FrameSlots& slots, DecodedInsn& d,
-                                                              bool keepRegisters)
+                                                              DecodedRoutine* ownCode)
 {
     // A site is lean once checkedCall found what it names: not a register,
     // a routine value of a non-null type, a routine with code (that stays so
@@ -1765,11 +1765,18 @@ bool ExecuteContext::elementPointer(DecodedInsn& d, Value* reg, Value* aggregate
         return nullptr;
     const std::size_t first = m_locals.size() - argc;
     Value* const args = argumentBlock(first);
-    for (unsigned i = 0; i < argc; ++i) {
-        if (ValueAccess::type(args ? args[i] : m_locals[first + i]) != d.argumentTypes[i])
-            return nullptr;
+    if (args) [[likely]] {
+        for (unsigned i = 0; i < argc; ++i) {
+            if (ValueAccess::type(args[i]) != d.argumentTypes[i])
+                return nullptr;
+        }
+    } else {
+        for (unsigned i = 0; i < argc; ++i) {
+            if (ValueAccess::type(m_locals[first + i]) != d.argumentTypes[i])
+                return nullptr;
+        }
     }
-    pushLeanFrame(frame, d.callee, d, first, args, keepRegisters);
+    pushLeanFrame(frame, d.callee, d, first, args, ownCode);
     return &m_frames.front();
 }
 
@@ -2279,9 +2286,9 @@ call: {
     // are when its code writes each before reading it, as long as the callee
     // goes on here on that code; else they are emptied before anything else
     // sees the frame.
-    const DecodedRoutine* const running = code;
+    DecodedRoutine* const running = code;
     const bool keep = d->callee == frame->fn && running->registersWrittenFirst == d->leanRegisters;
-    Frame* callee = keep ? leanCall(*frame, slots, *d, true) : leanCall(*frame, slots, *d);
+    Frame* callee = keep ? leanCall(*frame, slots, *d, running) : leanCall(*frame, slots, *d);
     if (!callee)
         goto leave;
     if (!goesOn(callee, true)) [[unlikely]] {
