@@ -493,5 +493,72 @@ TEST_F(DebuggerTest, SteppingThroughARunOfSimpleStatements)
     EXPECT_EQ(numOf(task, "c"), 9);
 }
 
+// a recursion whose calls and returns run as threaded code between halts
+const char* const Recursion = "NUM r;\n"                                  // 1
+                              "NUM leaves;\n"                             // 2
+                              "NUM fib(NUM n)\n"                          // 3
+                              "  IF (n < 2)\n"                            // 4
+                              "    leaves := leaves + 1;\n"               // 5
+                              "    RETURN n;\n"                           // 6
+                              "  ENDIF\n"                                 // 7
+                              "  RETURN fib(n - 1) + fib(n - 2);\n"       // 8
+                              "END\n"                                     // 9
+                              "VOID main()\n"                             // 10
+                              "  r := fib(15);\n"                         // 11
+                              "  r := r + fib(10);\n"                     // 12
+                              "END\n";                                    // 13
+
+TEST_F(DebuggerTest, BreakpointsAndStepsStopInsideARecursionThatRanOnItsOwn)
+{
+    Task* task = load("a", Recursion);
+    ASSERT_TRUE(debugger.addBreakpoint(task, sourceOf("a"), 12, true, 0, "", ""));
+    ASSERT_EQ(debugger.run(task), DebugStatus::Halted);
+    EXPECT_EQ(where(task), (Place{DebugStatus::Halted, "main", 12}));
+    // fib(15) ran to its end: 987 leaves
+    EXPECT_EQ(numOf(task, "r"), 610);
+    EXPECT_EQ(numOf(task, "leaves"), 987);
+    EXPECT_EQ(debugger.stepIn(task), DebugStatus::Halted);
+    EXPECT_EQ(where(task), (Place{DebugStatus::Halted, "fib", 4}));
+
+    // a breakpoint added in the routine while it runs stops the next leaf
+    ASSERT_TRUE(debugger.addBreakpoint(task, sourceOf("a"), 5, true, 0, "", ""));
+    ASSERT_EQ(debugger.debugContinue(task), DebugStatus::Halted);
+    EXPECT_EQ(where(task), (Place{DebugStatus::Halted, "fib", 5}));
+    EXPECT_EQ(numOf(task, "leaves"), 987);
+    EXPECT_EQ(debugger.stepOver(task), DebugStatus::Halted);
+    EXPECT_EQ(where(task), (Place{DebugStatus::Halted, "fib", 6}));
+    EXPECT_EQ(numOf(task, "leaves"), 988);
+    finish(task);
+    EXPECT_EQ(numOf(task, "r"), 665);
+    EXPECT_EQ(numOf(task, "leaves"), 987 + 89);
+    debugger.reset();
+    Executor::inst()->clearTasks();
+
+    // a breakpoint there from the start, passed many times before it stops
+    task = load("b", Recursion);
+    ASSERT_TRUE(debugger.addBreakpoint(task, sourceOf("b"), 5, true, 500, "", ""));
+    ASSERT_EQ(debugger.run(task), DebugStatus::Halted);
+    EXPECT_EQ(where(task), (Place{DebugStatus::Halted, "fib", 5}));
+    EXPECT_EQ(numOf(task, "leaves"), 499);
+    // the call stack there: the ten calls down to this leaf, each halted at
+    // its call with its own argument, then main
+    const CallStack stack = debugger.getCallStack(task);
+    const std::vector<int> arguments = {0, 2, 4, 6, 8, 9, 11, 12, 14, 15};
+    ASSERT_EQ(stack.size(), arguments.size() + 1);
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(stack[i].name, "fib");
+        EXPECT_EQ(stack[i].line, i == 0 ? 5 : 8);
+        const FrameVarView view = debugger.getFrameVarView(task, static_cast<unsigned>(i));
+        ASSERT_EQ(view.locals.size(), 1u);
+        EXPECT_NE(view.locals[0].stringify().find("\"value\": " + std::to_string(arguments[i])), std::string::npos)
+            << view.locals[0].stringify();
+    }
+    EXPECT_EQ(stack.back().name, "main");
+    EXPECT_EQ(stack.back().line, 11);
+    finish(task);
+    EXPECT_EQ(numOf(task, "r"), 665);
+}
+
 } // namespace
 } // namespace ulvar::test

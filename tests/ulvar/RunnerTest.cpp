@@ -9,6 +9,7 @@
 #include "ulvar/lib/basic/Var.h"
 #include "ulvar/lib/basic/private/TaskPrivate.h"
 #include "ulvar/lib/common/BinaryFileLoader.h"
+#include "ulvar/lib/vmcore/Insn.h"
 #include "ulvar/lib/vmcore/OpaqueFunction.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,22 @@ void nativeTwice(std::uint64_t context, std::uint64_t x)
 }
 void nativeFail(std::uint64_t context) { contextArg(context)->raiseError("err_notintval"); }
 
+// Puts a break word at the first instruction of the routine fib, as a
+// debugger sets a breakpoint: on the task's own thread, while its calls run.
+Function* g_armed = nullptr;
+std::uint32_t g_armedWord = 0;
+void nativeArm(std::uint64_t context)
+{
+    for (Module* module : contextArg(context)->task()->modules()) {
+        for (Function* fn : module->functions()) {
+            if (fn && fn->name() == "fib")
+                g_armed = fn;
+        }
+    }
+    g_armedWord = g_armed->getInsn(0);
+    g_armed->setInsn(0, EncodeOpcode(OpcodeIBreak));
+}
+
 const ulvar_opaque_function MainTable[] = {
     {"Fire", reinterpret_cast<void*>(&nativeFire), nullptr},
     {"Block", reinterpret_cast<void*>(&nativeBlock), nullptr},
@@ -89,6 +106,7 @@ const ulvar_opaque_function MainTable[] = {
     {"Fail", reinterpret_cast<void*>(&nativeFail), nullptr},
     {"Off", reinterpret_cast<void*>(&nativeIDisable), nullptr},
     {"On", reinterpret_cast<void*>(&nativeIEnable), nullptr},
+    {"Arm", reinterpret_cast<void*>(&nativeArm), nullptr},
     {nullptr, nullptr, nullptr},
 };
 
@@ -99,7 +117,8 @@ const char* const NativeDeclarations =
     "OPAQUE NUM Twice(NUM x);\n"
     "@property(\"interruptible\") OPAQUE VOID Fail();\n"
     "OPAQUE VOID Off();\n"
-    "OPAQUE VOID On();\n";
+    "OPAQUE VOID On();\n"
+    "OPAQUE VOID Arm();\n";
 
 class RunnerTest : public ExecutorTest {
 protected:
@@ -357,6 +376,134 @@ TEST_F(RunnerTest, RepeatedCallsThroughOneSite)
     // one NUM argument per call: the stack holds that many
     EXPECT_EQ(num("reached"), Executor::inst()->stackSize() / 8.0);
     EXPECT_EQ(num("r"), num("reached"));
+}
+
+// Routines run as threaded code, and leave it for the general path at
+// whatever that path must handle (errors, call depth, a full value stack,
+// types without a typed path). A hook between instructions keeps every
+// instruction on the general path: results, statuses and error texts must be
+// the same either way.
+TEST_F(RunnerTest, ThreadedRoutinesEndAsTheGeneralPathDoes)
+{
+    struct Case {
+        const char* what;
+        std::string source;
+        std::uint32_t maxCallDepth; // 0: none
+        int status;
+        std::vector<const char*> values;
+    };
+    const std::vector<Case> cases = {
+        {"a division by zero in a routine that ran many times before",
+         "NUM d := 1;\nNUM r;\nNUM f(NUM n)\n  IF (n == 0)\n    RETURN 1 / d;\n  ENDIF\n  RETURN f(n - 1) + 1;\nEND\n"
+         "VOID main()\n  FOR (NUM i := 0; i < 100; i := i + 1)\n    r := r + f(30);\n  ENDFOR\n  d := 0;\n"
+         "  r := f(30);\nEND\n",
+         0, Error, {"r", "d"}},
+        {"the call depth limit in a routine whose frame is its argument",
+         "NUM r;\nNUM down(NUM n)\n  RETURN down(n + 1);\nEND\nVOID main()\n  r := down(1);\nEND\n", 40, Error, {"r"}},
+        {"the call depth limit handled deep in the recursion",
+         "NUM handled; NUM reached; NUM r;\n"
+         "NUM down(NUM n) reached := n; RETURN down(n + 1); CATCH handled := errno; RETURN n; ENDCATCH END\n"
+         "VOID main() r := down(1); END\n",
+         60, Finished, {"handled", "reached", "r"}},
+        {"the value stack filled by arguments",
+         "NUM r;\nNUM down(NUM n)\n  RETURN down(n + 1);\nEND\nVOID main()\n  r := down(1);\nEND\n", 0, Error, {"r"}},
+        {"two routines calling each other, and a test of their result",
+         "BOOL even(NUM n) IF (n == 0) RETURN true; ENDIF RETURN odd(n - 1); END\n"
+         "BOOL odd(NUM n) IF (n == 0) RETURN false; ENDIF RETURN even(n - 1); END\n"
+         "NUM r; NUM s; VOID main() FOR (NUM i := 0; i < 40; i := i + 1) IF (even(i * 7)) r := r + 1; ENDIF "
+         "ENDFOR IF (odd(301)) s := 1; ENDIF END\n",
+         0, Finished, {"r", "s"}},
+        {"by-reference arguments, strings and a routine without a result",
+         "NUM t; NUM k;\nVOID acc(NUM &sum, NUM n, STRING tag) IF (n == 0) RETURN; ENDIF sum := sum + n; "
+         "acc(sum, n - 1, tag + \"x\"); END\n"
+         "NUM fib(NUM n) IF (n < 2) RETURN n; ENDIF RETURN fib(n - 1) + fib(n - 2); END\n"
+         "VOID main() acc(t, 150, \"\"); k := fib(18) - fib(17); END\n",
+         0, Finished, {"t", "k"}},
+        {"new frames on registers that frames of other routines and types left",
+         "NUM r; NUM z; NUM d := 1;\nNUM f(NUM n) IF (n < 1) RETURN 0; ENDIF RETURN f(n - 1) + n * 2 / d; END\n"
+         "STRING g(NUM n, STRING t) IF (n < 1) RETURN t; ENDIF RETURN g(n - 1, t + \"ab\"); END\n"
+         "BOOL h(NUM n) IF (n < 1) RETURN n == z; ENDIF RETURN h(n - 1); END\n"
+         "VOID main() FOR (NUM i := 0; i < 30; i := i + 1) IF (g(i, \"\") == \"\") r := r + 100; ENDIF "
+         "IF (h(i)) r := r + f(i) + f(i - 3); ENDIF ENDFOR d := 0; r := r + f(12); END\n",
+         0, Error, {"r", "d"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<double> values[2];
+        int statuses[2] = {};
+        std::vector<std::string> errors[2];
+        for (int general = 0; general < 2; ++general) {
+            const std::size_t before = client.errorTexts().size();
+            task = prepare(c.source);
+            ExecuteContext* context = contextOf(task);
+            if (c.maxCallDepth)
+                context->setMaxCallDepth(c.maxCallDepth);
+            if (general)
+                context->preInstructionHook = [](ExecuteContext*) {};
+            Executor::inst()->execute(task);
+            Executor::inst()->waitTasks();
+            statuses[general] = context->status();
+            for (const char* name : c.values)
+                values[general].push_back(num(name));
+            const std::vector<std::string> texts = client.errorTexts();
+            errors[general].assign(texts.begin() + static_cast<std::ptrdiff_t>(before), texts.end());
+            Executor::inst()->clearTasks();
+        }
+        EXPECT_EQ(statuses[0], c.status);
+        EXPECT_EQ(statuses[0], statuses[1]);
+        EXPECT_EQ(values[0], values[1]);
+        EXPECT_EQ(errors[0], errors[1]);
+        EXPECT_EQ(errors[0].size(), c.status == Error ? 1u : 0u);
+    }
+}
+
+// A word of a routine changed while its calls run as threaded code (a
+// breakpoint set from inside the recursion): the next call stops at it, and
+// the restored word runs on as before.
+TEST_F(RunnerTest, ABreakWordSetInsideARunningRecursionStopsTheNextCall)
+{
+    task = prepare(std::string(NativeDeclarations) +
+                   "NUM r; NUM leaves;\n"
+                   "NUM fib(NUM n) IF (n < 2) leaves := leaves + 1; IF (leaves == 100) Arm(); ENDIF RETURN n; ENDIF "
+                   "RETURN fib(n - 1) + fib(n - 2); END\n"
+                   "VOID main() r := fib(20); END\n");
+    ExecuteContext* context = contextOf(task);
+    int hits = 0;
+    double leavesAtHit = 0;
+    context->breakHook = [&](ExecuteContext* c) {
+        Frame* frame = c->currentFrame();
+        ++hits;
+        EXPECT_EQ(frame->fn, g_armed);
+        EXPECT_EQ(frame->pc, 1u);
+        leavesAtHit = num("leaves");
+        // the routine's own word again, run now
+        g_armed->setInsn(0, g_armedWord);
+        c->jumpTo(*frame, 0);
+    };
+    Executor::inst()->execute(task);
+    Executor::inst()->waitTasks();
+    EXPECT_EQ(context->status(), Finished);
+    EXPECT_EQ(hits, 1);
+    EXPECT_EQ(leavesAtHit, 100);
+    EXPECT_EQ(num("r"), 6765);
+    EXPECT_EQ(num("leaves"), 10946);
+}
+
+// A program edited and run again: the routines of the same names run their
+// new code, threaded as before.
+TEST_F(RunnerTest, AnEditedProgramRunsItsNewCode)
+{
+    const std::string program = "NUM r;\nNUM f(NUM n) IF (n < 2) RETURN n; ENDIF RETURN f(n - 1) + f(n - 2)STEP; END\n"
+                                "VOID main() r := f(20); END\n";
+    const std::vector<std::pair<std::string, double>> versions = {{"", 6765}, {" + 1", 17710}, {"", 6765}};
+    for (const auto& [step, expected] : versions) {
+        SCOPED_TRACE("step '" + step + "'");
+        std::string source = program;
+        source.replace(source.find("STEP"), 4, step);
+        EXPECT_EQ(run(source), Finished);
+        EXPECT_EQ(num("r"), expected);
+        Executor::inst()->clearTasks();
+    }
 }
 
 TEST_F(RunnerTest, UnhandledErrorPrintsOneLine)

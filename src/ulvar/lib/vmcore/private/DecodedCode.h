@@ -166,6 +166,17 @@ struct DecodedRoutine {
     std::size_t size = 0;
     std::uint32_t version = 0;
     std::vector<DecodedInsn> insns;
+    // The threaded form: for each instruction what runs it there (see
+    // ThreadedKind in the decoded paths), made with the runs and fusions;
+    // and the addresses of the code that runs each one, filled from the
+    // kinds when the threaded loop first enters the routine (empty until then).
+    std::vector<std::uint8_t> threadedKinds;
+    std::vector<const void*> handlers;
+    // some instruction has a threaded kind other than leaving the loop
+    bool threaded = false;
+    // the register count when the routine writes each register before
+    // reading it, from wherever its pc may be set (0: a call clears them)
+    std::uint32_t registersWrittenFirst = 0;
 };
 
 // Where a frame's value slots are: the stack positions of its first register

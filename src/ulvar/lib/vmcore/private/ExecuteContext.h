@@ -556,6 +556,16 @@ private:
     // attention between two of them; returns after the first instruction
     // that needs more (a runner, another frame, a status change, a raise).
     void runDecoded(Frame& frame);
+    // How the threaded loop left: before running anything (the frame's
+    // instruction needs the general path), before an instruction that needs
+    // it after running others, or at a jump, call or return after which
+    // something asks for a look (attention, changed words, a frame without
+    // a threaded form).
+    enum class ThreadedExit { Nothing, Bailed, Boundary };
+    // Runs the frame (and the frames its calls make and its returns reach)
+    // from its pc on the routines' threaded forms; the frame's routine has
+    // one, its slots are flat and its decoded form is current.
+    ThreadedExit runThreaded(Frame& frame);
     // what follows every instruction: the pause wait, interrupt delivery and
     // the debugger's post-instruction hook
     void finishInstruction();
@@ -621,12 +631,17 @@ private:
     bool quickStep(DecodedInsn& insn, Value* first, Value* second);
     bool pushArgument(FrameSlots& slots, DecodedInsn& insn);
     bool callRoutine(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
-    // the lean frame pushed when the site's last checks still hold, else null
-    Frame* leanCall(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
+    // the lean frame pushed when the site's last checks still hold, else
+    // null; ownCode: the callee's decoded form in this context, whose code
+    // writes each register before reading it (its registers are left as they are)
+    Frame* leanCall(Frame& frame, FrameSlots& slots, DecodedInsn& insn, DecodedRoutine* ownCode = nullptr);
+    // empties the registers of a frame that a lean call made without emptying them
+    void emptyRegisters(Frame& frame);
     // the call with every check of the call runner
     bool checkedCall(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
     // args: the arguments when they lie in one block (argumentBlock), else null
-    void pushLeanFrame(Frame& caller, Function* fn, const DecodedInsn& insn, std::size_t first, Value* args);
+    void pushLeanFrame(Frame& caller, Function* fn, const DecodedInsn& insn, std::size_t first, Value* args,
+                       DecodedRoutine* ownCode = nullptr);
     Value* argumentBlock(std::size_t first);
     bool returnValue(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
     // with stepStore, a store after the pop runs at once as a step of its own

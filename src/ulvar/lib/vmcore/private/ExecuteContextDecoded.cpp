@@ -382,6 +382,114 @@ void markFusions(DecodedRoutine& code)
     }
 }
 
+// What runs an instruction in the threaded loop: the typed path of its
+// opcode, or leaving the loop for the general path (anything the typed paths
+// do not take, and the jump back of a loop whose turns run as one, which the
+// general path runs faster).
+enum ThreadedKind : std::uint8_t {
+    ThreadedLeave,
+    ThreadedNop,
+    ThreadedQuick,
+    ThreadedOperator,
+    ThreadedJump,
+    ThreadedBranch,
+    ThreadedPush,
+    ThreadedCall,
+    ThreadedPop,
+    ThreadedReturn,
+    ThreadedKindCount
+};
+
+ThreadedKind threadedKind(const DecodedInsn& d)
+{
+    switch (d.opcode) {
+    case OpcodeNop:
+        return ThreadedNop;
+    case OpcodeLoad:
+    case OpcodeStore:
+    case OpcodeMove:
+    case OpcodeGetPtr:
+        return d.quick ? ThreadedQuick : ThreadedLeave;
+    case OpcodeJmp:
+        if (d.word == ExecuteContext::IdleInsn)
+            return ThreadedLeave;
+        if (d.field[0] == JumpIfTrue || d.field[0] == JumpIfFalse)
+            return ThreadedBranch;
+        return d.field[0] == JumpAlways && d.target >= 0 && !d.loopBack ? ThreadedJump : ThreadedLeave;
+    case OpcodePush:
+        return ThreadedPush;
+    case OpcodeCall:
+        return ThreadedCall;
+    case OpcodePop:
+        // into a register (not the void one), as the general path takes it at once
+        return d.kind[0] == FieldRegister && d.field[0] != 0 ? ThreadedPop : ThreadedLeave;
+    case OpcodeReturn:
+        return ThreadedReturn;
+    default:
+        return d.quickOperator ? ThreadedOperator : ThreadedLeave;
+    }
+}
+
+// whether the threaded loop would run instruction k rather than leave at once
+bool runsThreaded(const DecodedRoutine& code, std::size_t k)
+{
+    return code.threaded && k < code.threadedKinds.size() &&
+           (code.threadedKinds[k] != ThreadedLeave || code.insns[k].fuse != DecodedInsn::FuseNone);
+}
+
+// the threaded kinds after the runs and fusions were marked; the handler
+// addresses are made again from them
+// The routine's register count when, from every place its pc can be set to
+// (its start, and the first instruction of each statement and each line,
+// where the debugger may move it), every path writes each register before
+// anything reads it: then what a new frame's registers held before is read
+// by nothing, and a call need not clear them. 0 otherwise, and for routines
+// with an error handler (entered from wherever an error arises).
+std::uint32_t findRegistersWrittenFirst(const DecodedRoutine& code, const FunctionPrivate& f)
+{
+    const std::uint32_t count = f.regSize;
+    const std::size_t size = code.insns.size();
+    if (count == 0 || count > SlotStack::BlockSize || size == 0 || size != f.insns.size() ||
+        (f.handlerStart >= 0 && static_cast<std::size_t>(f.handlerStart) < size))
+        return 0;
+    for (const DecodedInsn& n : code.insns) {
+        for (int i = 0; i < n.count && i < 3; ++i) {
+            if (n.kind[i] == FieldRegister && n.field[i] > count)
+                return 0;
+        }
+    }
+    std::vector<bool> entry(size, false);
+    entry[0] = true;
+    for (const CodeBlock* block : f.blocks) {
+        if (block && block->first < size)
+            entry[block->first] = true;
+    }
+    for (std::size_t k = 1; k < std::min(size, f.lines.size()); ++k)
+        entry[k] = entry[k] || f.lines[k] != f.lines[k - 1];
+    for (std::size_t k = 0; k < size; ++k) {
+        if (!entry[k])
+            continue;
+        for (std::uint32_t r = 1; r <= count; ++r) {
+            if (!overwrittenAfter(code, k, r))
+                return 0;
+        }
+    }
+    return count;
+}
+
+void markThreaded(DecodedRoutine& code)
+{
+    code.threadedKinds.resize(code.insns.size());
+    code.handlers.clear();
+    code.threaded = false;
+    for (std::size_t k = 0; k < code.insns.size(); ++k) {
+        const ThreadedKind kind = threadedKind(code.insns[k]);
+        code.threadedKinds[k] = kind;
+        code.threaded = code.threaded || kind != ThreadedLeave;
+    }
+    code.registersWrittenFirst = code.fn ? findRegistersWrittenFirst(code, *code.fn->d()) : 0;
+}
+
 // the byte size of a scalar that a register holds in its immediate word
 // (bool, num, string, enumeration); 0 for anything else
 std::uint32_t findScalarSize(DecodedInsn& d, Type* type);
@@ -467,6 +575,7 @@ void redecode(Function* fn, DecodedRoutine& code)
     }
     markRuns(code);
     markFusions(code);
+    markThreaded(code);
 }
 
 } // namespace
@@ -498,6 +607,7 @@ DecodedRoutine* ExecuteContext::decodedRoutine(Function* fn)
         decodeWord(fn, words[k], code->insns[k]);
     markRuns(*code);
     markFusions(*code);
+    markThreaded(*code);
     f->decoded = code.get();
     return code.get();
 }
@@ -1054,11 +1164,14 @@ struct TurnStep {
 
 #undef ULVAR_ARMED_SOURCES
 #undef ULVAR_ARMED_SHAPES
-#undef ULVAR_TURN_SHAPES
 
 void ExecuteContext::runDecoded(Frame& first)
 {
     Frame* frame = &first;
+    // where the threaded loop last left for this path without running
+    // anything, which this path then runs first
+    const Frame* leftFrame = nullptr;
+    std::uint32_t leftPc = 0;
     for (;;) {
         FunctionPrivate* f = frame->fn->d();
         const std::vector<std::uint32_t>& words = f->insns;
@@ -1101,6 +1214,27 @@ void ExecuteContext::runDecoded(Frame& first)
             // between them. While anything asks for attention (an interrupt
             // waits, a pause, a stop) every instruction is a step of its own.
             unsigned run = m_attention.load(std::memory_order_relaxed) == 0 ? d->run : 1u;
+            // a routine with a threaded form runs there while nothing asks
+            // for attention
+            if (flat && m_allOwnRunners && runsThreaded(*code, start) &&
+                m_attention.load(std::memory_order_relaxed) == 0 &&
+                !(frame == leftFrame && start == leftPc)) {
+                const ThreadedExit left = runThreaded(*frame);
+                if (left == ThreadedExit::Nothing) {
+                    leftFrame = frame;
+                    leftPc = start;
+                } else {
+                    // what the end of a run does, at a jump, call or return
+                    if (left == ThreadedExit::Boundary && m_attention.load(std::memory_order_acquire) != 0) {
+                        finishInstruction();
+                        return;
+                    }
+                    const Frame* now = currentFrame();
+                    leftFrame = left == ThreadedExit::Bailed ? now : nullptr;
+                    leftPc = now ? now->pc : 0;
+                    break;
+                }
+            }
             // After a jump taken inside the routine, the run at its target
             // begins at once when this turn would end with nothing to do:
             // nothing asks for attention, no hook runs between instructions
@@ -1258,6 +1392,9 @@ void ExecuteContext::runDecoded(Frame& first)
                                     FunctionPrivate* nf = callee->fn->d();
                                     if (m_attention.load(std::memory_order_acquire) == 0 &&
                                         current(callee->code, nf, 0)) {
+                                        // the next turn runs it on its threaded form
+                                        if (runsThreaded(*callee->code, 0))
+                                            goto next;
                                         become(callee, nf, callee->code);
                                         i = 0;
                                         continue;
@@ -1550,7 +1687,7 @@ bool ExecuteContext::elementPointer(DecodedInsn& d, Value* reg, Value* aggregate
 // What pushFrame does for a routine whose locals are its parameters, with
 // what depends only on the routine and the argument types taken from the site.
 [[gnu::always_inline]] inline void ExecuteContext::pushLeanFrame(Frame& caller, Function* fn, const DecodedInsn& d,
-                                                                  std::size_t first, Value* args)
+                                                                  std::size_t first, Value* args, DecodedRoutine* ownCode)
 {
     const auto locals = static_cast<std::uint32_t>(m_locals.size() - first);
     std::int32_t saved = m_vm.offset();
@@ -1571,13 +1708,14 @@ bool ExecuteContext::elementPointer(DecodedInsn& d, Value* reg, Value* aggregate
         caller.retValue.setType(d.leanResult);
     const FunctionPrivate* f = fn->d();
     // the routine's decoded form when this context made it last
-    DecodedRoutine* const code = f->decodedBy == m_codeId ? f->decoded : nullptr;
+    DecodedRoutine* const code = ownCode ? ownCode : f->decodedBy == m_codeId ? f->decoded : nullptr;
     const std::uint32_t registers = d.leanRegisters;
     Value* firstRegister = nullptr;
     std::uint32_t regBase;
     // the registers in one block, where FrameSlots::cache finds them
     if (registers > 0 && registers <= SlotStack::BlockSize) [[likely]] {
-        firstRegister = m_registers.pushBlock(registers) - 1;
+        firstRegister =
+            (ownCode ? m_registers.pushBlockAsIs(registers) : m_registers.pushBlock(registers)) - 1;
         regBase = static_cast<std::uint32_t>(m_registers.size() - registers);
     } else {
         regBase = static_cast<std::uint32_t>(m_registers.blockStart(registers));
@@ -1611,7 +1749,8 @@ bool ExecuteContext::elementPointer(DecodedInsn& d, Value* reg, Value* aggregate
 }
 
 // the routine and argument types this site checked last, with a lean frame
-[[gnu::always_inline]] inline Frame* ExecuteContext::leanCall(Frame& frame, FrameSlots& slots, DecodedInsn& d)
+[[gnu::always_inline]] inline Frame* ExecuteContext::leanCall(Frame& frame, FrameSlots& slots, DecodedInsn& d,
+                                                              DecodedRoutine* ownCode)
 {
     // A site is lean once checkedCall found what it names: not a register,
     // a routine value of a non-null type, a routine with code (that stays so
@@ -1626,12 +1765,26 @@ bool ExecuteContext::elementPointer(DecodedInsn& d, Value* reg, Value* aggregate
         return nullptr;
     const std::size_t first = m_locals.size() - argc;
     Value* const args = argumentBlock(first);
-    for (unsigned i = 0; i < argc; ++i) {
-        if (ValueAccess::type(args ? args[i] : m_locals[first + i]) != d.argumentTypes[i])
-            return nullptr;
+    if (args) [[likely]] {
+        for (unsigned i = 0; i < argc; ++i) {
+            if (ValueAccess::type(args[i]) != d.argumentTypes[i])
+                return nullptr;
+        }
+    } else {
+        for (unsigned i = 0; i < argc; ++i) {
+            if (ValueAccess::type(m_locals[first + i]) != d.argumentTypes[i])
+                return nullptr;
+        }
     }
-    pushLeanFrame(frame, d.callee, d, first, args);
+    pushLeanFrame(frame, d.callee, d, first, args, ownCode);
     return &m_frames.front();
+}
+
+// out of line: only a callee that does not go on in the threaded loop needs it
+[[gnu::noinline]] void ExecuteContext::emptyRegisters(Frame& frame)
+{
+    for (std::uint32_t r = 1; r <= frame.registers; ++r)
+        frame.firstRegister[r] = m_registers.emptyValue();
 }
 
 bool ExecuteContext::checkedCall(Frame& frame, FrameSlots& slots, DecodedInsn& d)
@@ -1928,5 +2081,266 @@ bool ExecuteContext::executeDecoded(Frame& frame, FrameSlots& slots, DecodedInsn
         return unaryOperator(slots, d);
     return false;
 }
+
+namespace {
+
+// The addresses for each instruction from its threaded kind, fused sequences
+// going to their own code first; one more past the end leaves the loop, so
+// that running off the routine's end is the general path's case.
+[[gnu::noinline]] void fillHandlers(DecodedRoutine& code, const void* const* labels)
+{
+    const void* const fused = labels[ThreadedKindCount];
+    const std::size_t size = code.insns.size();
+    code.handlers.resize(size + 1);
+    for (std::size_t k = 0; k < size; ++k) {
+        code.handlers[k] = code.insns[k].fuse != DecodedInsn::FuseNone ? fused : labels[code.threadedKinds[k]];
+    }
+    code.handlers[size] = labels[ThreadedLeave];
+}
+
+} // namespace
+
+// Every instruction goes straight to the code of the next one. The code for
+// each kind is the typed path the general loop takes for it, and leaves, with
+// nothing changed, wherever that path would hand the case on: errors are then
+// found and reported by the general path, at the same instruction. Jumps
+// back, calls and returns look at what the general loop looks at between its
+// runs (attention, the words' version).
+ExecuteContext::ThreadedExit ExecuteContext::runThreaded(Frame& entry)
+{
+    // by kind, then the code of fused sequences
+    static const void* const labels[ThreadedKindCount + 1] = {&&leave, &&nop,  &&quick, &&operate, &&jump, &&branch,
+                                                              &&push,  &&call, &&pop,   &&ret,     &&fused};
+    static_assert(ThreadedLeave == 0 && ThreadedNop == 1 && ThreadedQuick == 2 && ThreadedOperator == 3 &&
+                  ThreadedJump == 4 && ThreadedBranch == 5 && ThreadedPush == 6 && ThreadedCall == 7 &&
+                  ThreadedPop == 8 && ThreadedReturn == 9 && ThreadedKindCount == 10);
+    // an armed sequence goes straight to the code of its shape
+#define ULVAR_SHAPE_LABEL(number, fuse, op, loadX, loadY) &&shape##number,
+    static const void* const shapes[] = {&&fused, ULVAR_TURN_SHAPES(ULVAR_SHAPE_LABEL)};
+#undef ULVAR_SHAPE_LABEL
+    Frame* frame = &entry;
+    FunctionPrivate* f = frame->fn->d();
+    DecodedRoutine* code = frame->code;
+    FrameSlots slots(m_registers, m_locals, frame->regBase, frame->localBase);
+    static_cast<SlotPlaces&>(slots) = *frame;
+    if (code->handlers.size() != code->size + 1)
+        fillHandlers(*code, labels);
+    const void** handlers = code->handlers.data();
+    DecodedInsn* insns = code->insns.data();
+    std::uint32_t pc = frame->pc;
+    const std::uint32_t entryPc = pc;
+    DecodedInsn* d = nullptr;
+    // How many of the frames below the current one this loop called from
+    // without leaving: each holds its slots as they were at its call (flat,
+    // found for its routine) and goes on right after that call, so a return
+    // into one of the routine the loop runs looks only at what can change
+    // while it runs (attention and the words' version).
+    std::uint32_t calledHere = 0;
+    // Whether the frame now current goes on here: nothing asks for
+    // attention, its slots are the ones it keeps, and its routine's threaded
+    // form is current (the one this loop runs, or made from the routine's
+    // present words and version).
+    // The runner table is the context's own throughout (the loop is entered
+    // only then, and nothing it runs replaces a runner).
+    const auto goesOn = [&](Frame* next, bool called) __attribute__((always_inline)) {
+        // a frame a lean call just made has its slots found, flat or not,
+        // begins at 0 and holds its routine's decoded form or none
+        if (m_attention.load(std::memory_order_acquire) != 0 || !next->flat ||
+            (!called && next->slotsFor != next->fn))
+            return false;
+        DecodedRoutine* nc = next->code;
+        if (nc == code && (called || next->fn == code->fn)) [[likely]] {
+            // a call of the routine itself, or a return into it
+            if (code->version != f->codeVersion.load(std::memory_order_acquire) || (!called && next->pc > code->size))
+                return false;
+        } else {
+            FunctionPrivate* nf = next->fn->d();
+            if (!nc || !nc->threaded || nc->fn != next->fn || nc->words != nf->insns.data() ||
+                nc->size != nf->insns.size() || nc->version != nf->codeVersion.load(std::memory_order_acquire) ||
+                next->pc > nc->size)
+                return false;
+            if (nc->handlers.size() != nc->size + 1)
+                fillHandlers(*nc, labels);
+            f = nf;
+            code = nc;
+            handlers = nc->handlers.data();
+            insns = nc->insns.data();
+        }
+        frame = next;
+        static_cast<SlotPlaces&>(slots) = *next;
+        pc = called ? 0 : next->pc;
+        return true;
+    };
+#define ULVAR_THREADED_NEXT()                                                                                \
+    do {                                                                                                     \
+        d = insns + pc;                                                                                      \
+        goto* handlers[pc];                                                                                  \
+    } while (0)
+    // the instruction after this one
+#define ULVAR_THREADED_STEP()                                                                                \
+    do {                                                                                                     \
+        ++pc;                                                                                                \
+        ++d;                                                                                                 \
+        goto* handlers[pc];                                                                                  \
+    } while (0)
+    // A jump forward inside the routine goes on at once: only a jump back
+    // (a loop's turn) looks at what may have changed, as calls and returns do.
+#define ULVAR_THREADED_JUMP(to)                                                                              \
+    do {                                                                                                     \
+        const std::uint32_t destination = (to);                                                              \
+        const bool forward = destination > pc && destination <= code->size;                                  \
+        pc = destination;                                                                                    \
+        if (!forward)                                                                                        \
+            goto jumped;                                                                                     \
+        ULVAR_THREADED_NEXT();                                                                               \
+    } while (0)
+    ULVAR_THREADED_NEXT();
+
+leave:
+    frame->pc = pc;
+    return frame == &entry && pc == entryPc ? ThreadedExit::Nothing : ThreadedExit::Bailed;
+
+nop:
+    ULVAR_THREADED_STEP();
+
+    // Four instructions as one, as the general loop runs them in a run: an
+    // armed sequence by its shape, else the sequence checked and armed anew,
+    // else its first instruction on its own.
+fused:
+    if (d->run >= 4) {
+        if (d->armed) {
+            handlers[pc] = shapes[d->armedShape];
+            goto* handlers[pc];
+        }
+    arm:
+        frame->pc = pc + 4;
+        if (executeFused(*frame, slots, d)) {
+            if (d->armed)
+                handlers[pc] = shapes[d->armedShape];
+            if (frame->pc != pc + 4)
+                ULVAR_THREADED_JUMP(frame->pc);
+            pc += 4;
+            ULVAR_THREADED_NEXT();
+        }
+    }
+    goto* labels[code->threadedKinds[pc]];
+#define ULVAR_SHAPE_CODE(number, fusion, op, loadX, loadY)                                                    \
+    shape##number : {                                                                                         \
+        if (!d->armed || d->armedShape != (number))                                                           \
+            goto fused;                                                                                       \
+        const int done = armedStep<fusion, static_cast<std::uint8_t>(op), loadX, loadY>(                      \
+            *this, slots.firstRegister, slots.firstLocal, *d,                                                 \
+            (fusion) == DecodedInsn::FuseStore ? blockedStores() : 0u);                                       \
+        if (done == ArmedJumped)                                                                              \
+            ULVAR_THREADED_JUMP(static_cast<std::uint32_t>(std::int64_t(pc + 4) + d->armedDisplacement));     \
+        if (done == ArmedFailed)                                                                              \
+            goto arm;                                                                                         \
+        /* the jump after it, run with it (the jump past an else; a loop's */                                 \
+        /* jump back is the general path's, which runs the turns as one) */                                   \
+        if (d->armedThenJump && !d[4].loopBack)                                                               \
+            ULVAR_THREADED_JUMP(static_cast<std::uint32_t>(d[4].target));                                     \
+        pc += 4;                                                                                              \
+        ULVAR_THREADED_NEXT();                                                                                \
+    }
+    ULVAR_TURN_SHAPES(ULVAR_SHAPE_CODE)
+#undef ULVAR_SHAPE_CODE
+
+quick:
+    if (!quickStep(*d, d->quickPlace[0].at(slots.firstRegister, slots.firstLocal),
+                   d->quickPlace[1].at(slots.firstRegister, slots.firstLocal)))
+        goto leave;
+    ULVAR_THREADED_STEP();
+
+operate: {
+    Value* registers = slots.firstRegister;
+    if (!quickOperator(*d, registers[d->field[0]], registers[d->field[1]], registers[d->field[2]]))
+        goto leave;
+    ULVAR_THREADED_STEP();
+}
+
+jump:
+    ULVAR_THREADED_JUMP(static_cast<std::uint32_t>(d->target));
+
+branch: {
+    Value* test = operandValue(slots, *d, 2);
+    if (!test)
+        goto leave;
+    if (ValueAccess::truth(*test) != (d->field[0] == JumpIfTrue)) {
+        ULVAR_THREADED_STEP();
+    }
+    const std::int64_t target = std::int64_t(pc) + 1 + d->displacement;
+    if (target < 0 || target > std::int64_t(code->size))
+        goto leave;
+    ULVAR_THREADED_JUMP(static_cast<std::uint32_t>(target));
+}
+
+push:
+    if (!pushArgument(slots, *d))
+        goto leave;
+    ULVAR_THREADED_STEP();
+
+call: {
+    // the caller goes on after the call when the callee returns
+    frame->pc = pc + 1;
+    // A call of the routine this loop runs leaves the new registers as they
+    // are when its code writes each before reading it, as long as the callee
+    // goes on here on that code; else they are emptied before anything else
+    // sees the frame.
+    DecodedRoutine* const running = code;
+    const bool keep = d->callee == frame->fn && running->registersWrittenFirst == d->leanRegisters;
+    Frame* callee = keep ? leanCall(*frame, slots, *d, running) : leanCall(*frame, slots, *d);
+    if (!callee)
+        goto leave;
+    if (!goesOn(callee, true)) [[unlikely]] {
+        if (keep)
+            emptyRegisters(*callee);
+        return ThreadedExit::Boundary;
+    }
+    if (keep && code != running) [[unlikely]]
+        emptyRegisters(*callee);
+    ++calledHere;
+    ULVAR_THREADED_NEXT();
+}
+
+pop:
+    // the result the return before it left
+    slots.firstRegister[d->field[0]] = frame->retValue;
+    ValueAccess::setData(frame->retValue, nullptr);
+    ULVAR_THREADED_STEP();
+
+ret: {
+    if (!returnValue(*frame, slots, *d))
+        goto leave;
+    Frame* next = currentFrame();
+    if (calledHere > 0) {
+        --calledHere;
+        if (next->code == code) [[likely]] {
+            if (m_attention.load(std::memory_order_acquire) != 0 ||
+                code->version != f->codeVersion.load(std::memory_order_acquire))
+                return ThreadedExit::Boundary;
+            frame = next;
+            static_cast<SlotPlaces&>(slots) = *next;
+            pc = next->pc;
+            ULVAR_THREADED_NEXT();
+        }
+    }
+    if (!next || !goesOn(next, false))
+        return ThreadedExit::Boundary;
+    ULVAR_THREADED_NEXT();
+}
+
+jumped:
+    if (pc > code->size || m_attention.load(std::memory_order_acquire) != 0 ||
+        code->version != f->codeVersion.load(std::memory_order_acquire)) {
+        frame->pc = pc;
+        return ThreadedExit::Boundary;
+    }
+    ULVAR_THREADED_NEXT();
+#undef ULVAR_THREADED_JUMP
+#undef ULVAR_THREADED_STEP
+#undef ULVAR_THREADED_NEXT
+}
+
+#undef ULVAR_TURN_SHAPES
 
 } // namespace ulvar

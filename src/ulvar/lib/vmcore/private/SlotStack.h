@@ -30,9 +30,9 @@ public:
     }
     Value& back() { return (*this)[m_size - 1]; }
 
-    void push_back(const Value& value) { grow() = value; }
+    [[gnu::always_inline]] void push_back(const Value& value) { grow() = value; }
     // one more slot, holding whatever it held last (the caller sets it)
-    Value& pushSlot() { return grow(); }
+    [[gnu::always_inline]] Value& pushSlot() { return grow(); }
     template <typename... Args>
     Value& emplace_back(Args&&... args)
     {
@@ -112,6 +112,17 @@ public:
         m_size += count;
         return slot;
     }
+    // pushBlock without emptying the slots, which hold whatever they held
+    // last: for a frame whose code writes each before reading it
+    [[gnu::always_inline]] Value* pushBlockAsIs(std::size_t count)
+    {
+        const std::size_t used = m_size & (BlockSize - 1);
+        if (used + count > BlockSize || m_size + count > m_capacity) [[unlikely]]
+            return pushBlockPadded(count);
+        Value* slot = &m_blocks[m_size >> BlockBits][used];
+        m_size += count;
+        return slot;
+    }
     // an empty value, made once: new frames and slots start from it
     const Value& emptyValue() const { return m_empty; }
 
@@ -122,13 +133,13 @@ private:
         resize(start + count);
         return &(*this)[start];
     }
-    Value& grow()
+    [[gnu::always_inline]] Value& grow()
     {
-        if (m_size == m_capacity)
+        if (m_size == m_capacity) [[unlikely]]
             reserveBlocks(m_size + 1);
         return (*this)[m_size++];
     }
-    void reserveBlocks(std::size_t size)
+    [[gnu::noinline]] void reserveBlocks(std::size_t size)
     {
         while (m_capacity < size) {
             m_blocks.push_back(std::make_unique<Value[]>(BlockSize));

@@ -23,7 +23,7 @@ public:
     void* alloc(ExecuteContext& context, std::uint32_t size, std::uint32_t align);
     // size bytes (1, 4 or 8, aligned to their size) that the caller fills at
     // once; null, with nothing raised, when they do not fit
-    void* allocScalar(std::uint32_t size)
+    [[gnu::always_inline]] void* allocScalar(std::uint32_t size)
     {
         const std::int64_t wanted = (std::int64_t(m_offset) - std::int64_t(size)) & -std::int64_t(size);
         if (wanted < 0)
