@@ -21,6 +21,33 @@ cmake --build "$build" -j "$jobs"
 # other under a parallel run); the rest run offscreen.
 cd "$build"
 export KORVELLE_TEST_OWN_DISPLAY=1
+# Those servers are started here once, one for each test that may run at a
+# time, rather than once for each test program (which costs it half a
+# second); a program takes one that no other holds (tests/support/Display.h).
+# They never reset between programs, so one that connects as another leaves
+# is not refused.
+pool=$(mktemp -d)
+servers=()
+stop_servers() {
+  if ((${#servers[@]})); then kill "${servers[@]}" 2>/dev/null || true; fi
+  rm -rf "$pool"
+}
+trap stop_servers EXIT
+for ((i = 0; i < jobs; i++)); do
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$pool/.number$i" >/dev/null 2>&1 &
+  servers+=($!)
+done
+for ((i = 0; i < jobs; i++)); do
+  for ((wait = 0; wait < 100; wait++)); do
+    if number=$(head -n 1 "$pool/.number$i" 2>/dev/null) && [[ $number =~ ^[0-9]+$ ]] &&
+      [[ -S /tmp/.X11-unix/X$number ]]; then
+      touch "$pool/$number"
+      break
+    fi
+    sleep 0.1
+  done
+done
+export KORVELLE_TEST_DISPLAY_POOL=$pool
 screen=(-a -s "-screen 0 1280x800x24")
 if ! xvfb-run "${screen[@]}" ctest --output-on-failure -j "$jobs" "$@"; then
   # A test that fails again on its own is a failure; one that passes alone

@@ -3,6 +3,7 @@
 // controller tree's menus open the unit, group and task-frame panes, the
 // Layout pane's device menu the external-axis pane, and a robot mounted on a
 // track rides along with it.
+#include "support/CameraFlight.h"
 #include "support/ControllerFixtureStation.h"
 #include "support/HandlePick.h"
 #include "support/MainWindowDriver.h"
@@ -702,11 +703,11 @@ TEST_F(UnitWindowTest, LinearJogMovesTheToolByTypedValuesAndByTheHandle)
     steppedBack.pos = {cameraBefore.pos.x - 5000 * ahead.x, cameraBefore.pos.y - 5000 * ahead.y,
                        cameraBefore.pos.z - 5000 * ahead.z + 1500};
     stations->animateCameraTo(steppedBack);
-    QTest::qWait(900);
+    EXPECT_TRUE(korvelle::test::WaitForCameraAtRest());
     korvelle::test::Settle(10);
     Screenshot(QStringLiteral("controller_linear_jog_unreachable"));
     stations->animateCameraTo(cameraBefore);
-    QTest::qWait(900);
+    EXPECT_TRUE(korvelle::test::WaitForCameraAtRest());
     // Back in reach: the copy goes, and the handle comes back to the torch.
     ASSERT_TRUE(typeInto(dialog, QStringLiteral("jogBox_Z"), std::round(tcp().pos.z - 20)));
     EXPECT_TRUE(QTest::qWaitFor([] { return !vtl::visual::Scene::Get()->isCopiedVisualVisible(); }, 5000));

@@ -254,13 +254,13 @@ float distance(const vtl::rob::PosTemplate<float>& a, const vtl::rob::PosTemplat
 vtl::rob::PosTemplate<float> restingCamera()
 {
     auto last = cameraPosition();
-    static_cast<void>(QTest::qWaitFor([&] {
+    EXPECT_TRUE(QTest::qWaitFor([&] {
         drive::Settle(4);
         const auto now = cameraPosition();
         const bool resting = distance(now, last) < 0.01f;
         last = now;
         return resting;
-    }, 5000));
+    }, 5000)) << "the camera comes to rest";
     return last;
 }
 

@@ -1,5 +1,6 @@
 // A robot's work envelope in the real main window: opened from the robot's
 // tree menu, drawn as a 2D outline, then also as a 3D volume.
+#include "support/CameraFlight.h"
 #include "support/MainWindowDriver.h"
 
 #include "app/vantrel/LibrarySeed.h"
@@ -77,7 +78,7 @@ TEST_F(EnvelopeWindowTest, AnArmShowsItsOutlineAndThenItsVolume)
     ASSERT_TRUE(QTest::qWaitFor([&] { return robot->getWrist()->getTask() != nullptr; }, 5000));
     ASSERT_TRUE(korvelle::test::ShowLayoutTree());
     vtl::gui::StationDataModel::Get()->viewAll();
-    QTest::qWait(900);
+    EXPECT_TRUE(korvelle::test::WaitForCameraAtRest());
     Settle(10);
     const QImage before = window->grabWindow();
 

@@ -3,6 +3,7 @@
 // is offered, a STEP, an IGES that fails, an STL file and an empty one that
 // is refused are imported with their marks and the failures' Event rows, and
 // one undo and redo take and bring back everything the run made.
+#include "support/CameraFlight.h"
 #include "support/MainWindowDriver.h"
 #include "HomeTestSupport.h"
 
@@ -49,7 +50,7 @@ std::size_t geometryObjects()
 void viewAll()
 {
     vtl::gui::StationDataModel::Get()->viewAll();
-    QTest::qWait(900);
+    EXPECT_TRUE(korvelle::test::WaitForCameraAtRest());
     Settle(10);
 }
 

@@ -5,6 +5,7 @@
 // opened again. Two of the arms are on a web library only, one of which
 // fails once. The library folder and the stations' folder carry letters
 // outside ASCII ("ü", "é"), and a module file with "ß" opens in the editor.
+#include "support/CameraFlight.h"
 #include "support/MainWindowDriver.h"
 #include "WebLibraryServer.h"
 
@@ -111,7 +112,7 @@ std::map<unsigned, std::string> mechanisms()
 void viewAll()
 {
     vtl::gui::StationDataModel::Get()->viewAll();
-    QTest::qWait(900);
+    EXPECT_TRUE(korvelle::test::WaitForCameraAtRest());
     Settle(10);
 }
 

@@ -3,6 +3,7 @@
 // into a new station through the "Import User Library" tool; its parts
 // refuse to move; rows dragged in the tree move only where the tree allows.
 #include "TreeDrag.h"
+#include "support/CameraFlight.h"
 #include "support/MainWindowDriver.h"
 
 #include "app/vantrel/LibrarySeed.h"
@@ -131,7 +132,7 @@ protected:
     static void viewAll()
     {
         vtl::gui::StationDataModel::Get()->viewAll();
-        QTest::qWait(900);
+        EXPECT_TRUE(korvelle::test::WaitForCameraAtRest());
         Settle(10);
     }
 

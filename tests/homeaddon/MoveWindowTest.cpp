@@ -5,6 +5,7 @@
 // Frame" tool, the gripper moved frame to frame, and a part dragged twice by
 // the handle's arrow with the mouse. Each change one undo step.
 #include "support/HandlePick.h"
+#include "support/CameraFlight.h"
 #include "support/MainWindowDriver.h"
 
 #include "plugins/home/command/ImportGeometryCommands.h"
@@ -207,7 +208,7 @@ protected:
     static void viewAll()
     {
         vtl::gui::StationDataModel::Get()->viewAll();
-        QTest::qWait(900);
+        EXPECT_TRUE(korvelle::test::WaitForCameraAtRest());
         Settle(10);
     }
 

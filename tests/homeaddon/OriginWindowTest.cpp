@@ -2,6 +2,7 @@
 // assembly moves into it, an assembly's local origin moves while its
 // children stay, and a frame turns normal to a picked face.
 #include "TreeDrag.h"
+#include "support/CameraFlight.h"
 #include "support/MainWindowDriver.h"
 
 #include "esys/CommandManager.h"
@@ -91,7 +92,7 @@ TEST_F(OriginWindowTest, APartIsDroppedIntoAnAssemblyWhoseOriginThenMovesAndAFra
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("importGeometryButton")));
     ASSERT_TRUE(korvelle::test::ShowLayoutTree());
     vtl::gui::StationDataModel::Get()->viewAll();
-    QTest::qWait(900);
+    EXPECT_TRUE(korvelle::test::WaitForCameraAtRest());
     Settle(10);
     const auto assemblies = sdf::SdfManager::inst()->getObjects(sdf::ObjectType::Assembly);
     ASSERT_FALSE(assemblies.empty());

@@ -5,6 +5,7 @@
 // synchronised and run with the robot moving, the task exported in every
 // language, saved, closed, a second station with a robot again, and the
 // window closed.
+#include "support/CameraFlight.h"
 #include "support/EveryPluginWindow.h"
 #include "support/MainWindowDriver.h"
 
@@ -367,7 +368,7 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
     ASSERT_TRUE(ClickWhenEnabled(QStringLiteral("createButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return partNamed(seamName) != 0; }, 5000)) << seamName.toStdString();
     vtl::gui::StationDataModel::Get()->viewAll();
-    QTest::qWait(900);
+    EXPECT_TRUE(korvelle::test::WaitForCameraAtRest());
     Settle(10);
     Screenshot(QStringLiteral("mainroad_05_block"));
 

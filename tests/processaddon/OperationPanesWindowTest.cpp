@@ -2,6 +2,7 @@
 // station: each opened alone in the action dialog, picks made as the 3D
 // view reports them, settings chosen in the page's own lists.
 #include "plugins/process/command/CreateCurveOperationCommand.h"
+#include "support/CameraFlight.h"
 #include "support/MainWindowDriver.h"
 #include "support/StationXml.h"
 #include "support/WindowFixtureStation.h"
@@ -157,7 +158,7 @@ void focusBlock()
     auto* stations = engine ? qvariant_cast<QObject*>(engine->rootContext()->contextProperty("stationDataModel")) : nullptr;
     if (stations)
         QMetaObject::invokeMethod(stations, "focusObject", Q_ARG(uint, Ids::block));
-    QTest::qWait(1500);
+    EXPECT_TRUE(korvelle::test::WaitForCameraAtRest());
 }
 
 class OperationPanesWindowTest : public ::testing::Test

@@ -1,6 +1,7 @@
 // The path editor in the real main window: the window fixture robot with a
 // real controller, a joint move and two linear moves in Operation_1's path put into the
 // editor, planned and played back, traced, edited and reordered.
+#include "support/CameraFlight.h"
 #include "support/MainWindowDriver.h"
 #include "support/ProcessLog.h"
 #include "support/WindowFixtureStation.h"
@@ -288,7 +289,7 @@ TEST_F(PathEditorWindowTest, AddedPathIsPlannedAndPlayedForward)
     EXPECT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible(); }, 3000));
     // The whole cell in view, so the screenshots show the robot move.
     vtl::gui::StationDataModel::Get()->viewAll();
-    QTest::qWait(900);
+    EXPECT_TRUE(korvelle::test::WaitForCameraAtRest());
     korvelle::test::Settle(10);
     Screenshot(QStringLiteral("s91-path-editor-planned"));
 

@@ -1,6 +1,7 @@
 // The path list's handles in the real main window, driven with the mouse:
 // the end marker moved along its path and fixed with a click, and the tilt
 // ring dragged, each one step of the list's undo.
+#include "support/CameraFlight.h"
 #include "support/MainWindowDriver.h"
 #include "support/WindowFixtureStation.h"
 
@@ -114,7 +115,7 @@ void showTheBlock()
     auto* stations = engine ? qvariant_cast<QObject*>(engine->rootContext()->contextProperty("stationDataModel")) : nullptr;
     if (stations)
         QMetaObject::invokeMethod(stations, "focusObject", Q_ARG(uint, Ids::block));
-    QTest::qWait(1500);
+    EXPECT_TRUE(korvelle::test::WaitForCameraAtRest());
 }
 
 class PathHandlesWindowTest : public ::testing::Test

@@ -2,6 +2,7 @@
 // station: its tool group and panel, and operations and moves made through
 // its action and invokable, undone and redone with the title bar's buttons;
 // the additive previews of the process library in its 3D view.
+#include "support/CameraFlight.h"
 #include "support/MainWindowDriver.h"
 #include "support/WindowFixtureStation.h"
 
@@ -202,7 +203,7 @@ TEST_F(ProcessWindowTest, GenericOperationWithMovesUndoesAndRedoesUnderTheSameId
     // The camera turns onto the moves over the block.
     ASSERT_TRUE(ClickText(QStringLiteral("movel Target_2"), Qt::RightButton));
     ASSERT_TRUE(ClickText(QStringLiteral("Focus")));
-    QTest::qWait(1500);
+    EXPECT_TRUE(korvelle::test::WaitForCameraAtRest());
     Screenshot(QStringLiteral("process_operation_moves"));
 
     // One undo takes the moves and the path; the operation stays.

@@ -4,6 +4,7 @@
 // public headers. Its changes show in the TaskData tree and the 3D view.
 #include "SdkTestSupport.h"
 #include "sample/SampleExtension.h"
+#include "support/CameraFlight.h"
 #include "support/MainWindowDriver.h"
 #include "support/WindowFixtureStation.h"
 #include "task/PathTestSupport.h"
@@ -283,7 +284,7 @@ TEST_F(SdkWindowTest, SampleExtensionReadsBuildsEditsAndReplacesInOneUndoStepEac
     // The camera turns onto the moves over the block.
     ASSERT_TRUE(korvelle::test::ClickText(QString::fromStdString(moves[1]->getDisplayString()), Qt::RightButton));
     ASSERT_TRUE(korvelle::test::ClickText(QStringLiteral("Focus")));
-    QTest::qWait(1500);
+    EXPECT_TRUE(korvelle::test::WaitForCameraAtRest());
     korvelle::test::Settle(8);
     korvelle::test::Screenshot(QStringLiteral("sdk_extension_edited"));
 

@@ -4,6 +4,7 @@
 // belt's end lets a LogicGate dequeue the front crate half a second after it
 // is seen. The copies go when the run stops.
 #include "SmartSceneSupport.h"
+#include "support/CameraFlight.h"
 
 #include "plugins/home/command/ImportGeometryCommands.h"
 #include "plugins/smart/component/Counter.h"
@@ -131,7 +132,7 @@ TEST_F(ConveyorCellWindowTest, CopiesRideTheBeltToTheSensorWhereTheGateDequeuesT
     for (int pass = 0; pass < 2; ++pass) {
         ASSERT_TRUE(smartaddontest::RenderDrained());
         vtl::gui::StationDataModel::Get()->viewAll();
-        QTest::qWait(900);
+        EXPECT_TRUE(korvelle::test::WaitForCameraAtRest());
     }
     Settle(10);
     Screenshot(QStringLiteral("conveyor_cell_before_run"));
@@ -187,7 +188,7 @@ TEST_F(ConveyorCellWindowTest, CopiesRideTheBeltToTheSensorWhereTheGateDequeuesT
     Screenshot(QStringLiteral("conveyor_cell_dequeued"));
     // Framed on the selected sensor: its local frame at the plane's origin.
     vtl::gui::StationDataModel::Get()->focusObject(plane->getId());
-    QTest::qWait(900);
+    EXPECT_TRUE(korvelle::test::WaitForCameraAtRest());
     Settle(4);
     Screenshot(QStringLiteral("conveyor_cell_sensor_frame"));
     Scene::Get()->clearSelections();

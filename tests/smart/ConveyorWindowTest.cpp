@@ -2,6 +2,7 @@
 // Object is a Queue carries the two queued crates along x while the run
 // goes, a RangedLinearMover lifts a third crate by exactly 300 mm when its
 // Execute arrives, and a LogicGate passes its input on after 0.5 s.
+#include "support/CameraFlight.h"
 #include "support/MainWindowDriver.h"
 
 #include "plugins/home/command/ImportGeometryCommands.h"
@@ -118,7 +119,7 @@ TEST(ConveyorWindowTest, ARunCarriesTheQueuedCratesAndLiftsTheThirdExactly)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return vtl::visual::Scene::Get() && vtl::visual::Scene::Get()->HasVisual(c); }, 10000));
     vtl::gui::StationDataModel::Get()->viewAll();
-    QTest::qWait(900);
+    EXPECT_TRUE(korvelle::test::WaitForCameraAtRest());
     Settle(10);
     Screenshot(QStringLiteral("conveyor_before_run"));
     const double ax = x(a);

@@ -1,6 +1,7 @@
 // A smart component from a library archive imported into the real main
 // window twice: its part is drawn from the archive's mesh at each pose, and
 // the toolbar's Undo and Redo take the second one away and bring it back.
+#include "support/CameraFlight.h"
 #include "support/MainWindowDriver.h"
 
 #include "plugins/smart/component/UserComponent.h"
@@ -101,7 +102,7 @@ TEST(ImportWindowTest, ImportedComponentsDrawTheArchivesMeshAndUndoRedoFromTheTo
     ASSERT_TRUE(QTest::qWaitFor([&] { return scene->HasVisual(partA) && scene->HasVisual(partB); }, 10000));
     EXPECT_NEAR(vtl::physics::GetWorldPose(partB).pos.x, 900, 1e-6);
     vtl::gui::StationDataModel::Get()->viewAll();
-    QTest::qWait(900);
+    EXPECT_TRUE(korvelle::test::WaitForCameraAtRest());
     Settle(10);
     Screenshot(QStringLiteral("import_two_components"));
 

@@ -2,6 +2,7 @@
 // in the real main window, paused halfway and resumed; and a PulseGenerator
 // whose pulses step a crate along with a RangedLinearMover.
 #include "SmartSceneSupport.h"
+#include "support/CameraFlight.h"
 
 #include "plugins/home/command/ImportGeometryCommands.h"
 #include "plugins/smart/component/LinearMover.h"
@@ -132,7 +133,7 @@ TEST_F(SmartRunWindowTest, APoseMoverTurnsTheTurntableToReadyWithAPauseAndAResum
     vtl::ActionManager::inst()->invokeAction(QStringLiteral("attach"), {crate, plate, true, false, QVariant()});
     ASSERT_TRUE(QTest::qWaitFor([&] { return vtl::visual::Scene::Get()->HasVisual(crate); }, 10000));
     vtl::gui::StationDataModel::Get()->viewAll();
-    QTest::qWait(900);
+    EXPECT_TRUE(korvelle::test::WaitForCameraAtRest());
     Settle(10);
     Screenshot(QStringLiteral("posemover_home"));
     EXPECT_NEAR(jointOf(table), 0, 1e-9);
@@ -187,7 +188,7 @@ TEST_F(SmartRunWindowTest, PulsesStepACrateAlongEachInterval)
     vtl::smartcomp::Connection::Build(logic, sdf::SdfManager::GenerateNextId(), pulseId, 13, stepperId, 11, 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return vtl::visual::Scene::Get()->HasVisual(crate); }, 10000));
     vtl::gui::StationDataModel::Get()->viewAll();
-    QTest::qWait(900);
+    EXPECT_TRUE(korvelle::test::WaitForCameraAtRest());
     Settle(10);
     const double x0 = vtl::physics::GetWorldPose(crate).pos.x;
 

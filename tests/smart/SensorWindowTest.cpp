@@ -3,6 +3,7 @@
 // cylinder, a line or a face with their local frame while selected, and in a
 // run losing a sensed crate that is deleted.
 #include "SmartSceneSupport.h"
+#include "support/CameraFlight.h"
 
 #include "plugins/home/command/ImportGeometryCommands.h"
 #include "plugins/smart/component/LineSensor.h"
@@ -133,7 +134,7 @@ protected:
     static void viewAll()
     {
         vtl::gui::StationDataModel::Get()->viewAll();
-        QTest::qWait(900);
+        EXPECT_TRUE(korvelle::test::WaitForCameraAtRest());
         Settle(10);
     }
 };

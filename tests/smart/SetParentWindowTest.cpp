@@ -1,6 +1,7 @@
 // The set-parent component in a run in the real main window: a crate moves
 // into a user component when Execute rises, and Executed pulses.
 #include "SmartSceneSupport.h"
+#include "support/CameraFlight.h"
 #include "support/MainWindowDriver.h"
 
 #include "plugins/home/command/ImportGeometryCommands.h"
@@ -59,7 +60,7 @@ TEST(SetParentWindowTest, InARunACrateMovesIntoAUserComponentAndExecutedPulses)
             ++pulses;
     });
     vtl::gui::StationDataModel::Get()->viewAll();
-    QTest::qWait(600);
+    EXPECT_TRUE(korvelle::test::WaitForCameraAtRest());
     korvelle::test::Settle(6);
 
     ASSERT_TRUE(smartaddontest::StartRun());

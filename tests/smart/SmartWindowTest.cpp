@@ -2,6 +2,7 @@
 // station with a turntable positioner and a part, the Attacher's Execute
 // puts the part on the turntable's flange and the Detacher's releases it,
 // each as one undo step, seen in the 3D view.
+#include "support/CameraFlight.h"
 #include "support/MainWindowDriver.h"
 
 #include "plugins/home/command/ImportGeometryCommands.h"
@@ -80,7 +81,7 @@ std::string slurp(const fs::path& file)
 void viewAll()
 {
     vtl::gui::StationDataModel::Get()->viewAll();
-    QTest::qWait(900);
+    EXPECT_TRUE(korvelle::test::WaitForCameraAtRest());
     Settle(10);
 }
 

@@ -2,6 +2,7 @@
 // each Execute, its Executed enqueues the copy (bound to the queue's Back)
 // and counts it, a LinearMover carries the queue, and the copies go when the
 // run stops while the crate keeps its mesh file.
+#include "support/CameraFlight.h"
 #include "support/MainWindowDriver.h"
 
 #include "plugins/home/command/ImportGeometryCommands.h"
@@ -115,7 +116,7 @@ TEST(SourceWindowTest, ARunFeedsCopiesIntoTheQueueCountsThemAndRemovesThemAtStop
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return vtl::visual::Scene::Get() && vtl::visual::Scene::Get()->HasVisual(crate); }, 10000));
     vtl::gui::StationDataModel::Get()->viewAll();
-    QTest::qWait(900);
+    EXPECT_TRUE(korvelle::test::WaitForCameraAtRest());
     Settle(10);
     Screenshot(QStringLiteral("feeder_before_run"));
 

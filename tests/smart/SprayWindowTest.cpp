@@ -1,6 +1,7 @@
 // The spray in the real main window: its paint on a plate's mesh, checked
 // vertex by vertex, and a plate carried under it by a LinearMover in a run.
 #include "SmartSceneSupport.h"
+#include "support/CameraFlight.h"
 
 #include "plugins/home/command/ImportGeometryCommands.h"
 #include "plugins/smart/command/SmartComponentCommands.h"
@@ -371,7 +372,7 @@ TEST_F(SprayWindowTest, APlateCarriedUnderTheNozzleGetsAStripeOnTopOnly)
     ASSERT_TRUE(smartaddontest::RenderDrained());
     ASSERT_EQ(paintedCount(plate), 0u);
     vtl::gui::StationDataModel::Get()->viewAll();
-    QTest::qWait(900);
+    EXPECT_TRUE(korvelle::test::WaitForCameraAtRest());
     Settle(10);
     const double startX = vtl::physics::GetWorldPose(plate).pos.x;
 
@@ -389,7 +390,7 @@ TEST_F(SprayWindowTest, APlateCarriedUnderTheNozzleGetsAStripeOnTopOnly)
     ASSERT_TRUE(smartaddontest::RenderDrained());
     spray->setPropertyValue(2, "0");
     vtl::gui::StationDataModel::Get()->viewAll();
-    QTest::qWait(900);
+    EXPECT_TRUE(korvelle::test::WaitForCameraAtRest());
     Settle(10);
     Screenshot(QStringLiteral("spray_stripe"));
 

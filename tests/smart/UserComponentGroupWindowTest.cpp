@@ -3,6 +3,7 @@
 // members drawn selected and its local frame shown, while the sensor inside
 // it still senses the crate.
 #include "SmartSceneSupport.h"
+#include "support/CameraFlight.h"
 
 #include "plugins/home/command/ImportGeometryCommands.h"
 #include "plugins/smart/component/LineSensor.h"
@@ -107,7 +108,7 @@ TEST_F(UserComponentGroupWindowTest, AComponentWithACrateAndASensorSelectsAsOneG
         EXPECT_EQ(Scene::Get()->GetVisual(sensorId)->getParent(), Scene::Get()->GetVisual(groupId));
     }
     vtl::gui::StationDataModel::Get()->viewAll();
-    QTest::qWait(900);
+    EXPECT_TRUE(korvelle::test::WaitForCameraAtRest());
     Settle(10);
     EXPECT_FALSE(frameShown(groupId));
     const int plain = bodyQueue(crate);

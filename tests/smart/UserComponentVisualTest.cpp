@@ -2,6 +2,7 @@
 // inside it, a nested user component gets a visual of its own below it, and
 // the local frame shows only while the outermost selected component is it.
 #include "SmartSceneSupport.h"
+#include "support/CameraFlight.h"
 
 #include "plugins/home/command/ImportGeometryCommands.h"
 #include "plugins/smart/component/UserComponentVisual.h"
@@ -133,7 +134,7 @@ TEST(UserComponentVisualTest, MembersSitInsideANestedComponentHasItsOwnVisualAnd
     EXPECT_FALSE(frameShown(crate)) << "a member shows no frame of its own";
     EXPECT_EQ(bodyLook(crate).second, 51) << "members are drawn selected";
     vtl::gui::StationDataModel::Get()->viewAll();
-    QTest::qWait(900);
+    EXPECT_TRUE(korvelle::test::WaitForCameraAtRest());
     Settle(10);
     Screenshot(QStringLiteral("user_component_selected"));
 

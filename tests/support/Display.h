@@ -11,8 +11,11 @@
 #include <vector>
 
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,10 +55,51 @@ inline void StopOwnDisplay()
     }
 }
 
+// Starting an X server costs each program half a second, so a test run may
+// start them once: KORVELLE_TEST_DISPLAY_POOL names a folder with one file
+// per such server, named by its display number, and a program takes the
+// first whose file no other program holds locked. The lock is kept open
+// across a restart and ends with the program (also when it is killed), so a
+// server serves one program at a time, as one of its own would.
+inline bool TakeDisplayFromPool()
+{
+    const QByteArray pool = qgetenv("KORVELLE_TEST_DISPLAY_POOL");
+    if (pool.isEmpty())
+        return false;
+    DIR* folder = opendir(pool.constData());
+    if (!folder)
+        return false;
+    bool taken = false;
+    while (const dirent* entry = readdir(folder)) {
+        const std::string number = entry->d_name;
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        // A server that is gone has left its socket behind it no longer.
+        struct stat socket{};
+        if (stat(("/tmp/.X11-unix/X" + number).c_str(), &socket) != 0)
+            continue;
+        const int lock = open((pool.toStdString() + '/' + number).c_str(), O_RDONLY);
+        if (lock < 0)
+            continue;
+        if (flock(lock, LOCK_EX | LOCK_NB) != 0) {
+            close(lock);
+            continue;
+        }
+        qputenv("DISPLAY", QByteArray(":") + QByteArray::fromStdString(number));
+        qputenv("KORVELLE_TEST_OWN_DISPLAY_PID", "0");
+        qputenv("KORVELLE_TEST_OWN_DISPLAY_OWNER", QByteArray::number(static_cast<qint64>(getpid())));
+        taken = true;
+        break;
+    }
+    closedir(folder);
+    return taken;
+}
+
 // Windows of test programs running side by side on one X server take the
 // activation from each other, and key presses then go astray: asked for by
-// KORVELLE_TEST_OWN_DISPLAY, each program gets an X server of its own, which
-// ends with it (also when it is killed). A program started again keeps it.
+// KORVELLE_TEST_OWN_DISPLAY, each program gets an X server of its own (from
+// the pool above when there is one free), which ends with it (also when it
+// is killed). A program started again keeps it.
 inline void UseOwnDisplay()
 {
     if (qEnvironmentVariableIsEmpty("KORVELLE_TEST_OWN_DISPLAY"))
@@ -69,6 +113,8 @@ inline void UseOwnDisplay()
         }
         return;
     }
+    if (TakeDisplayFromPool())
+        return;
     int fds[2];
     if (pipe(fds) != 0)
         return;
