@@ -11,6 +11,7 @@
 #include <limits>
 #include <numbers>
 
+namespace box_parallel_infill_test {
 using namespace additive;
 using namespace additive_test;
 
@@ -279,3 +280,4 @@ TEST(ContourConnectionsTest, EqualWaysTakeTheFirstAndLaidPointsBlock)
     const std::vector<cadcam::TPoint2d<double>> second{{0, 3}, {10, 3}};
     EXPECT_EQ(out[1].GetPoints(), second);
 }
+} // namespace box_parallel_infill_test

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <numbers>
 
+namespace clipper_helper_test {
 namespace {
 
 using Polyline = cadcam::G2dPolyLine<double>;
@@ -263,3 +264,4 @@ TEST(Nesting, ParentsAndChildrenFromAFlatList)
 }
 
 } // namespace
+} // namespace clipper_helper_test

@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <vector>
 
+namespace contact_triangle_sweep_test {
 using namespace prof;
 
 namespace {
@@ -335,3 +336,4 @@ TEST(ContactHollowTool, TriangleSideAndIntervals)
     EXPECT_LT(ends[0], starts[1]);
     EXPECT_THROW(small_.kontaktintervalle(outer, inner, pass, 0, starts, ends, 0, 1), std::invalid_argument);
 }
+} // namespace contact_triangle_sweep_test

@@ -10,9 +10,12 @@
 #include <algorithm>
 #include <stdexcept>
 
+namespace containment_directions_test {
 namespace {
 
 using namespace curvesfixtures;
+// Batched with the distance tests, which have a Mesh of their own.
+using curvesfixtures::Mesh;
 using OpenMeshUtils::VertexPath;
 
 // The closed ring of grid vertices around the square [lo, hi]^2 of
@@ -132,3 +135,4 @@ TEST(ContainmentDirections, MeshBoundaryCurvesLongerThanTheMinimum)
 }
 
 } // namespace
+} // namespace containment_directions_test

@@ -13,6 +13,7 @@
 #include <random>
 #include <vector>
 
+namespace contour_check_test {
 using P2 = cadcam::TPoint2d<double>;
 using Line = cadcam::G2dLine<double>;
 using PolyLine = cadcam::G2dPolyLine<double>;
@@ -299,3 +300,4 @@ TEST(ContourPolygonizing, SimplifyByChord)
         tinyClosed.AppendPoint(p);
     EXPECT_EQ(cadcam::SimplifyByChord(tinyClosed, 0.001, false).GetPoints(), tinyClosed.GetPoints());
 }
+} // namespace contour_check_test

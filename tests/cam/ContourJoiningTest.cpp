@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+namespace contour_joining_test {
 using namespace geodesicfixtures;
 using geodesic::ContainmentConnection;
 using geodesic::ContainmentEnd;
@@ -543,3 +544,4 @@ TEST(ContainmentJoin, ATracedLevelCutByAnIslandClosesAlongIt)
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0]->Front().GetTipPoint(), out[0]->Back().GetTipPoint());
 }
+} // namespace contour_joining_test

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <vector>
 
+namespace contour_nesting_test {
 using P2 = cadcam::TPoint2d<double>;
 using PolyLine = cadcam::G2dPolyLine<double>;
 using PolyLines = std::vector<PolyLine>;
@@ -276,3 +277,4 @@ TEST(ReduceContour, BackboneMarksSharpCornersOnly)
     EXPECT_FALSE(mirroredBackbone[2]);
     EXPECT_TRUE(mirroredBackbone[0] && mirroredBackbone[4]);
 }
+} // namespace contour_nesting_test

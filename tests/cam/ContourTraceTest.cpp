@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <vector>
 
+namespace contour_trace_test {
 using namespace geodesicfixtures;
 using geodesic::EdgeExtraPoint;
 using geodesic::FaceSubGrid;
@@ -862,3 +863,4 @@ TEST(ContourOutput, PolylinesFromContours)
     tracer.ToG3dPolyLine(plain, closed);
     EXPECT_EQ(plain.GetPointCount(), 4u);
 }
+} // namespace contour_trace_test

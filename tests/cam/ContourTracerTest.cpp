@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <vector>
 
+namespace contour_tracer_test {
 using namespace geodesicfixtures;
 using geodesic::ChainSegment;
 using geodesic::ContainmentPosition;
@@ -696,3 +697,4 @@ TEST(DriveCurveBand, CrossingSpanAgainstTheNeighbouringEdges)
     EXPECT_FALSE(t.tracer.IsCrossingSpanLonger(crossing, nearest));
     EXPECT_EQ(nearest, -1);
 }
+} // namespace contour_tracer_test

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
+namespace corner_smoother_test {
 using geodesic::CornerSmoother;
 using geodesic::CornerSpan;
 using geodesic::ExtendedPoint;
@@ -217,3 +218,4 @@ TEST(CornerSmoother, RefusesAStepoverThatIsNotPositive)
                   "GEODESIC_GEOMETRY_INPUT_FAIL");
     }
 }
+} // namespace corner_smoother_test

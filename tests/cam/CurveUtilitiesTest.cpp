@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+namespace curve_utilities_test {
 namespace {
 
 using P3 = cadcam::TPoint3d<double>;
@@ -133,3 +134,4 @@ TEST(CurveUtilities, BoundaryCurvesGoToTheListsTheParametersName)
 }
 
 } // namespace
+} // namespace curve_utilities_test

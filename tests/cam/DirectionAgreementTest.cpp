@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numbers>
 
+namespace direction_agreement_test {
 using namespace ordering_fixtures;
 using PolyLine = cadcam::G3dPolyLine<double>;
 
@@ -170,3 +171,4 @@ TEST(DirectionAgreement, GuidesFollowTheirNearestReference)
     EXPECT_EQ(unchanged, before);
     EXPECT_EQ(unchanged[1]->GetStartPoint(), P3(10, 1, 0));
 }
+} // namespace direction_agreement_test

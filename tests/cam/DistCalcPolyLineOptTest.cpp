@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <vector>
 
+namespace dist_calc_poly_line_opt_test {
 using P3 = cadcam::TPoint3d<double>;
 using Line = cadcam::G3dLine<double>;
 using PolyLine = cadcam::G3dPolyLine<double>;
@@ -322,3 +323,4 @@ TEST(DistCalcPolyLineOpt, ChosenQueriesAgreeWithBruteForce)
         }
     }
 }
+} // namespace dist_calc_poly_line_opt_test

@@ -12,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 
+namespace distance_test {
 using P2 = cadcam::TPoint2d<double>;
 using P3 = cadcam::TPoint3d<double>;
 using Line = cadcam::G2dLine<double>;
@@ -194,3 +195,4 @@ TEST(PlanarBox, InPlaceOperationsAndInitialisationCheck)
     box.Inflate(-3);
     EXPECT_FALSE(box.IsInitialized());
 }
+} // namespace distance_test

@@ -14,6 +14,7 @@
 #include <memory>
 #include <stdexcept>
 
+namespace g2d_elements_test {
 using P2 = cadcam::TPoint2d<double>;
 using Line = cadcam::G2dLine<double>;
 using PolyLine = cadcam::G2dPolyLine<double>;
@@ -196,3 +197,4 @@ TEST(G2dVisitors, KindCensusAndArcTestSeeOnlyLines)
     contour.Add(std::make_shared<Contour>());
     EXPECT_FALSE(cadcam::GeometryUtils::ContainsArc(contour));
 }
+} // namespace g2d_elements_test

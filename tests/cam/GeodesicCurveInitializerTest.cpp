@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+namespace geodesic_curve_initializer_test {
 namespace {
 
 using namespace guidefixtures;
@@ -165,3 +166,4 @@ TEST_F(InitializerTest, TheGuideNearestTheStartPointGoesFirst)
 }
 
 } // namespace
+} // namespace geodesic_curve_initializer_test

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+namespace geodesic_field_calculator_test {
 using namespace geodesicfixtures;
 using geodesic::GeodesicFieldCalculator;
 using geodesic::Vec2;
@@ -156,3 +157,4 @@ TEST(PlaneAlgebraTest, SolveInPlaneAndCramerSolver)
         EXPECT_EQ(db::CramerSolver3(zero, c.q, x, c.s, z).IsDegenerate(), c.code == 2);
     }
 }
+} // namespace geodesic_field_calculator_test

@@ -9,6 +9,7 @@
 #include <set>
 #include <stdexcept>
 
+namespace geodesic_mesh_utils_test {
 namespace {
 
 using namespace meshfixtures;
@@ -160,3 +161,4 @@ TEST(GeodesicMeshPreparation, DegenerateTrianglesAreRepaired)
 }
 
 } // namespace
+} // namespace geodesic_mesh_utils_test

@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 
+namespace geodesic_paths_param_initializer_test {
 namespace {
 
 using namespace meshfixtures;
@@ -122,3 +123,4 @@ TEST(GeodesicPathsParamInitializer, MapsCutOrdersAndSpiralModes)
 }
 
 } // namespace
+} // namespace geodesic_paths_param_initializer_test

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+namespace geodesic_step_test {
 using namespace geodesicfixtures;
 
 namespace {
@@ -260,3 +261,4 @@ TEST_F(GeodesicStepTest, TouchingWindowsWithSpreadingRaysLeaveAGapThatIsFilled)
         EXPECT_EQ(2, gapWindows);
     }
 }
+} // namespace geodesic_step_test

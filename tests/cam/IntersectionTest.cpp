@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
+namespace intersection_test {
 using P2 = cadcam::TPoint2d<double>;
 using Line = cadcam::G2dLine<double>;
 using PolyLine = cadcam::G2dPolyLine<double>;
@@ -207,3 +208,4 @@ TEST(Containment, PointOnGeometryScalesItsTolerance)
     EXPECT_FALSE(cadcam::IsPointOnGeometry(nearOrigin, P2(0.5, 1e-7), 1e-9));
     EXPECT_TRUE(cadcam::IsPointOnGeometry(nearOrigin, P2(0.5, 1e-10), 1e-9));
 }
+} // namespace intersection_test

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+namespace islands_test {
 namespace {
 
 using Polyline = cadcam::G2dPolyLine<double>;
@@ -45,3 +46,4 @@ TEST(Islands, NearestFirstWithTiesInSliceOrder)
 }
 
 } // namespace
+} // namespace islands_test

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+namespace layer_slicer_test {
 namespace {
 
 using meshfixtures::Mesh;
@@ -189,3 +190,4 @@ TEST(LayerSlicer, RefusesThicknessesThatAreNotPositive)
 }
 
 } // namespace
+} // namespace layer_slicer_test

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+namespace mapped_point_insertion_test {
 using namespace curvesfixtures;
 using OpenMeshUtils::InsertMappedPoint;
 using OpenMeshUtils::MappedPoint;
@@ -115,3 +116,4 @@ TEST(MappedPointInsertion, Failures)
     EXPECT_EQ(MessageOf([&] { InsertMappedPoint(0.1, MappedPoint{F(0), {1, 1, 0}}, mesh, splitInfo); }),
               "Invalid segment");
 }
+} // namespace mapped_point_insertion_test

@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 
+namespace mesh_builder_test {
 using namespace meshfixtures;
 using Builder = cadcam::TMeshBuilder<double>;
 
@@ -185,3 +186,4 @@ TEST(TMeshMerge, AMeshMergedWithItselfKeepsItsPointsAndDoublesItsTriangles)
     EXPECT_EQ(sharing.GetTriangleCount(), 4u);
     EXPECT_EQ(mesh->GetTriangleCount(), 4u); // the vectors are shared
 }
+} // namespace mesh_builder_test

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <set>
 
+namespace mesh_decimator_test {
 using namespace meshutilsfixtures;
 using OpenMeshUtils::TriMesh;
 namespace md = OpenMeshUtils::MeshDecimator;
@@ -157,3 +158,4 @@ TEST(RegionGrower, AFlatGridIsOneRegionAndSmallMeshesHaveNone)
         mesh.remove_property(region);
     }
 }
+} // namespace mesh_decimator_test

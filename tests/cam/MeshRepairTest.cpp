@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+namespace mesh_repair_test {
 using namespace meshfixtures;
 using Corners3 = std::array<std::uint32_t, 3>;
 
@@ -241,3 +242,4 @@ TEST(MeshOperations, RefuseTrianglesThatReferPastThePointsBeforeAnyChange)
                  std::logic_error);
     EXPECT_TRUE(components.empty());
 }
+} // namespace mesh_repair_test

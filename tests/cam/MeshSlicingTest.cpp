@@ -13,6 +13,7 @@
 #include <random>
 #include <stdexcept>
 
+namespace mesh_slicing_test {
 using namespace meshutilsfixtures;
 using OpenMeshUtils::TriMesh;
 using Sections = std::vector<std::vector<cadcam::G3dPolyLine<double>>>;
@@ -278,3 +279,4 @@ TEST(SliceByParallelPlanes, MeshesWhoseConversionSplitsVerticesAreNotPrepared)
             EXPECT_EQ(out[0][k].GetPoints(), viaOpenMesh[0][k].GetPoints());
     }
 }
+} // namespace mesh_slicing_test

@@ -8,6 +8,7 @@
 
 #include <stdexcept>
 
+namespace mesh_utils_test {
 using namespace meshutilsfixtures;
 using OpenMeshUtils::TriMesh;
 
@@ -107,3 +108,4 @@ TEST(GetConnectedComponents, SplitsAtSharedVerticesAndSkipsDeletedFaces)
     TriMesh empty;
     EXPECT_TRUE(OpenMeshUtils::GetConnectedComponents(empty).empty());
 }
+} // namespace mesh_utils_test

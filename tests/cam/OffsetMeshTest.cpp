@@ -12,6 +12,7 @@
 #include <map>
 #include <limits>
 
+namespace offset_mesh_test {
 namespace {
 
 using meshfixtures::Mesh;
@@ -251,3 +252,4 @@ TEST(OffsetGrid, MarchingCubesTablesFollowTheCornerNumbering)
 }
 
 } // namespace
+} // namespace offset_mesh_test

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+namespace offset_nesting_test {
 namespace {
 
 using namespace additive;
@@ -81,3 +82,4 @@ TEST(OffsetNesting, AgreesWithEveryPairTested)
 }
 
 } // namespace
+} // namespace offset_nesting_test

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+namespace open_mesh_conversion_test {
 using namespace meshfixtures;
 using GeodesicMesh = OpenMesh::TriMesh_ArrayKernelT<MyTraits>;
 using UtilityMesh = OpenMesh::TriMesh_ArrayKernelT<MeshTraits>;
@@ -128,3 +129,4 @@ TEST(IsMeshClosed, TetrahedronIsClosedASingleTriangleIsNot)
     EXPECT_FALSE(cadcam::IsMeshClosed(MakeMesh({P3(0, 0, 0), P3(1, 0, 0), P3(0, 1, 0)}, {{0, 1, 2}})));
     EXPECT_TRUE(cadcam::IsMeshClosed(Mesh()));
 }
+} // namespace open_mesh_conversion_test

@@ -8,6 +8,7 @@
 
 #include <stdexcept>
 
+namespace ordering_list_operations_test {
 using namespace ordering_fixtures;
 using geodesic::OrderingPolyline;
 
@@ -260,3 +261,4 @@ TEST(OrderingListOperations, PrintPolylineListCountsPoints)
     geodesic::PrintPolylineList("curves", {Curve(LineX(0, 2, 0)), nullptr, Curve({P3()})});
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "curves\nTotal polyline points: 4\n");
 }
+} // namespace ordering_list_operations_test

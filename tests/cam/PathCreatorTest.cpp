@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+namespace path_creator_test {
 namespace {
 
 using Polyline = cadcam::G2dPolyLine<double>;
@@ -148,3 +149,4 @@ TEST(LinkCreator, ShortLongAndFarLinks)
 }
 
 } // namespace
+} // namespace path_creator_test

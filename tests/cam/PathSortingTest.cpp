@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+namespace path_sorting_test {
 namespace {
 
 using namespace additive;
@@ -130,3 +131,4 @@ TEST(PathSorting, DepthThreeOverManyHoles)
 }
 
 } // namespace
+} // namespace path_sorting_test

@@ -17,6 +17,7 @@
 #include <string>
 #include <utility>
 
+namespace plane_layers_road_test {
 namespace {
 
 using P2 = cadcam::TPoint2d<double>;
@@ -95,3 +96,4 @@ TEST(PlaneLayersRoadTest, PathsOfRealPartsStayInsideTheirSlices)
         }
     }
 }
+} // namespace plane_layers_road_test

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+namespace point_box_test {
 using P3 = cadcam::TPoint3d<double>;
 using P2 = cadcam::TPoint2d<double>;
 using Box3 = cadcam::G3dBoundingBox<double>;
@@ -166,3 +167,4 @@ TEST(TwoPointAxis, DirectionFollowsThePointsUnlessTheExplicitDirectionIsUsed)
     EXPECT_EQ(axis.GetDirection(), P3(0, 0, 1));
     EXPECT_EQ(axis.GetEnd(), P3(0, 0, 1));
 }
+} // namespace point_box_test

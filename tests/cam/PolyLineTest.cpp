@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+namespace poly_line_test {
 using P3 = cadcam::TPoint3d<double>;
 using Line = cadcam::G3dLine<double>;
 using PolyLine = cadcam::G3dPolyLine<double>;
@@ -154,3 +155,4 @@ TEST(ExtendedObject, CopiesThePolylineWithAZeroExtension)
     tagged.GetExtension() = 42;
     EXPECT_EQ(tagged.GetExtension(), 42u);
 }
+} // namespace poly_line_test

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+namespace polyline3d_extender_test {
 namespace {
 
 using namespace guidefixtures;
@@ -75,3 +76,4 @@ TEST_F(ExtenderTest, ClosedAndSinglePointGuidesStay)
 }
 
 } // namespace
+} // namespace polyline3d_extender_test

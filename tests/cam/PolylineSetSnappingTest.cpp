@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+namespace polyline_set_snapping_test {
 namespace {
 
 using P3 = cadcam::TPoint3d<double>;
@@ -109,3 +110,4 @@ TEST(PolylineSetSnapping, RemoveRepeatedPoints)
 }
 
 } // namespace
+} // namespace polyline_set_snapping_test

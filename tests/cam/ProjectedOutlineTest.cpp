@@ -7,7 +7,10 @@
 
 #include <algorithm>
 
+namespace projected_outline_test {
 using namespace meshutilsfixtures;
+// Batched with sources that include the offsetter, which has a Grid of its own.
+using meshutilsfixtures::Grid;
 using OpenMeshUtils::TriMesh;
 using Outline = std::vector<cadcam::G2dPolyLine<double>>;
 
@@ -139,3 +142,4 @@ TEST(SimplifyOutlinePath, DropsSpikesAndShortEdgesButKeepsTheShape)
     OpenMeshUtils::SimplifyOutlinePath(tiny, 1000.0, 0.5);
     EXPECT_TRUE(tiny.empty());
 }
+} // namespace projected_outline_test

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+namespace shortest_path_on_mesh_boundary_test {
 using namespace curvesfixtures;
 using OpenMeshUtils::ShortestPathOnMeshBoundary;
 using OpenMeshUtils::VertexPath;
@@ -48,3 +49,4 @@ TEST(ShortestPathOnMeshBoundary, InteriorVertices)
               "Unable to find a next outgoing halfedge on the mesh boundary!");
     EXPECT_THROW(ShortestPathOnMeshBoundary(grid, centre, corner), std::runtime_error);
 }
+} // namespace shortest_path_on_mesh_boundary_test

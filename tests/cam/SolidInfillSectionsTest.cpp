@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+namespace solid_infill_sections_test {
 namespace {
 
 using Polyline = cadcam::G2dPolyLine<double>;
@@ -122,3 +123,4 @@ TEST(SolidInfillSections, ThinSectionsVanishAndTheRestGrows)
 }
 
 } // namespace
+} // namespace solid_infill_sections_test

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+namespace t_mesh_test {
 using namespace meshfixtures;
 
 TEST(TMesh, AssignmentSharesTheVectorsAndCopyingDoesNot)
@@ -150,3 +151,4 @@ TEST(TMesh, MovingTakesTheVectorsAndLeavesAnEmptyMesh)
     EXPECT_NE(mesh.GetPoints(), points);
     EXPECT_FALSE(mesh.GetBoundingBox().IsInitialized());
 }
+} // namespace t_mesh_test

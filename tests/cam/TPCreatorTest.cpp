@@ -14,6 +14,7 @@
 #include <memory>
 #include <stdexcept>
 
+namespace tp_creator_test {
 using camcore::GeoSet;
 using camcore::TPCreator;
 using camcore::TPCreatorFactory;
@@ -192,3 +193,4 @@ TEST(ToolAxisControl, HoldsItsOwnCloneOfTheDefinerAndCopiesOfTheRecords)
     creator.GetSettings().params->subMode = 0;
     EXPECT_EQ(control.GetRecord().params.subMode, 3);
 }
+} // namespace tp_creator_test

@@ -9,6 +9,7 @@
 #include <numbers>
 #include <vector>
 
+namespace tool_path_point_test {
 using camcore::AngleFromSide;
 using camcore::CIntersectionPoint;
 using camcore::SideFromAngle;
@@ -136,3 +137,4 @@ TEST(CIntersectionPoint, KeptSideAngleFollowsTheAxis)
     point.SetAxis(P3(1, 0, 1));
     ExpectNear(SideFromAngle(point.GetAxis(), point.GetSideAngle()), P3(0, 1, 0));
 }
+} // namespace tool_path_point_test

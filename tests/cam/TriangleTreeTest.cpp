@@ -11,6 +11,7 @@
 #include <cfenv>
 #include <random>
 
+namespace triangle_tree_test {
 using namespace curvesfixtures;
 using Triangle = mh::RegTriangle<Mesh>;
 
@@ -193,3 +194,4 @@ TEST(TriangleTree, NearestMatchesAllFaces)
         ASSERT_EQ(found.Distance(p), best) << i;
     }
 }
+} // namespace triangle_tree_test

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+namespace jog_joint_test {
 namespace {
 
 using plugin::controller::JogJointModel;
@@ -320,3 +321,4 @@ TEST_F(ParallelLinkTest, AMechanismRemovedWhileItsSlidersLiveIsNoLongerJoggedOrR
 }
 
 } // namespace
+} // namespace jog_joint_test

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+namespace synchronization_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -372,3 +373,4 @@ TEST_F(SynchronizationTest, WhatCannotBeWrittenIsReportedAndLeavesTheStationUnch
 }
 
 } // namespace
+} // namespace synchronization_test

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 
+namespace ulvar_files_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -234,5 +235,6 @@ TEST_F(UlvarFilesTest, SaveFileWritesTheCurrentTabsModuleAndNeedsAnOpenOne)
 }
 
 } // namespace
+} // namespace ulvar_files_test
 
 #include "UlvarFilesTest.moc"

@@ -15,6 +15,7 @@
 #include <numbers>
 #include <stdexcept>
 
+namespace edge_tools_test {
 namespace {
 
 using namespace vtl::geometry;
@@ -149,3 +150,4 @@ TEST(EdgeTools, CurveOnSurfaceNeedsTheFacesOwnSurface)
 }
 
 } // namespace
+} // namespace edge_tools_test

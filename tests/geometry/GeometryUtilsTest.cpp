@@ -25,6 +25,7 @@
 #include <numbers>
 #include <stdexcept>
 
+namespace geometry_utils_test {
 namespace {
 
 using namespace vtl::geometry;
@@ -218,3 +219,4 @@ TEST(GeometryUtils, SurfacesSectionsSamplingAndAngles)
 }
 
 } // namespace
+} // namespace geometry_utils_test

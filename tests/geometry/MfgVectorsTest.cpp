@@ -14,6 +14,7 @@
 #include <numbers>
 #include <stdexcept>
 
+namespace mfg_vectors_test {
 namespace {
 
 using namespace vtl::geometry;
@@ -327,3 +328,4 @@ TEST(MfgVectors, EdgeLengthIsCachedUntilTheEdgeChanges)
 }
 
 } // namespace
+} // namespace mfg_vectors_test

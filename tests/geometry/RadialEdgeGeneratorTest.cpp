@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+namespace radial_edge_generator_test {
 namespace {
 
 using namespace vtl::geometry;
@@ -443,3 +444,4 @@ TEST(RadialEdgeGenerator, NoGuideGivesNoEdges)
 }
 
 } // namespace
+} // namespace radial_edge_generator_test

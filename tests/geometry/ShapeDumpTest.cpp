@@ -25,6 +25,7 @@
 #include <string>
 #include <sys/stat.h>
 
+namespace shape_dump_test {
 namespace {
 
 using namespace vtl::geometry;
@@ -151,3 +152,4 @@ TEST(ShapeDump, SaveShapeWritesPrivateUniqueFilesThatReadBack)
 }
 
 } // namespace
+} // namespace shape_dump_test

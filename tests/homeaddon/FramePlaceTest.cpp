@@ -19,6 +19,7 @@
 #include <cmath>
 #include <stdexcept>
 
+namespace frame_place_test {
 namespace {
 
 using namespace movetest;
@@ -206,3 +207,4 @@ TEST_F(FrameTest, TranslatingObjectsWithARobotIsOneStepAndAValueStepsBackFromThe
     model.setAxis(TranslateObjectsModel::AxisKind::Z);
     EXPECT_EQ(model.property("translationValue").toDouble(), 50) << "the pane resets the value, not the axis";
 }
+} // namespace frame_place_test

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <memory>
 
+namespace manipulate_model_test {
 namespace {
 
 using namespace movetest;
@@ -267,3 +268,4 @@ TEST_F(ManipulateModelTest, AStepOrValueThatIsNoNumberIsRefusedAndNoPoseOfNaNsIs
                  std::invalid_argument);
     EXPECT_EQ(commands()->index(), base + 6);
 }
+} // namespace manipulate_model_test

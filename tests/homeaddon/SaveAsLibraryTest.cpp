@@ -25,6 +25,7 @@
 #include <iterator>
 #include <utility>
 
+namespace save_as_library_test {
 namespace {
 
 using namespace hometest;
@@ -271,3 +272,4 @@ TEST_F(SaveAsLibraryTest, ALibraryConnectedGripperTakesItsMeshesAlongAndImportsA
     EXPECT_NE(tool()->getElement()->get("uri", "").find("Gripper-2F"), std::string::npos);
     EXPECT_EQ(bodyUris().front(), "vtlib://" + std::to_string(toolId) + ":Body_200.stl");
 }
+} // namespace save_as_library_test

@@ -33,6 +33,7 @@
 
 #include <utility>
 
+namespace mechanism_definition_test {
 namespace {
 
 using namespace modelingtest;
@@ -837,3 +838,4 @@ TEST_F(DefinitionTest, CrankReplacesTheDefinitionWithAFourBarThatTheKinematicWor
 }
 
 }  // namespace
+} // namespace mechanism_definition_test

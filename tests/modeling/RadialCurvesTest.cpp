@@ -18,6 +18,7 @@
 #include <gp_Circ.hxx>
 #include <gp_Pln.hxx>
 
+namespace radial_curves_test {
 namespace {
 
 using namespace modelingtest;
@@ -87,3 +88,4 @@ TEST_F(RadialCurvesTest, ASecondClickUnpicksTheFaceAndChangedSettingsEmptyTheCac
 }
 
 } // namespace
+} // namespace radial_curves_test

@@ -19,6 +19,7 @@
 #include <QQuaternion>
 #include <QVector3D>
 
+namespace tool_commands_test {
 namespace {
 
 using namespace modelingtest;
@@ -209,3 +210,4 @@ TEST_F(ToolCommandsTest, ARoleObjectToolGivesUpItsRoleAndGetsItBackOnUndo)
 }
 
 } // namespace
+} // namespace tool_commands_test

@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace motiontest {
+namespace controller_queries_test {
 namespace {
 
 using vtl::motion::MotionError;
@@ -296,4 +297,5 @@ TEST_F(ControllerQueriesTest, JumpsAndJogReportHowTheyEnded)
 }
 
 } // namespace
+} // namespace controller_queries_test
 } // namespace motiontest

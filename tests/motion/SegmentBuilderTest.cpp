@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <vector>
 
+namespace segment_builder_test {
 namespace {
 
 using motiontest::Pi;
@@ -219,3 +220,4 @@ TEST(SegmentBuilder, JointCornerEndsAtItsShareOfTheJointMove)
 }
 
 } // namespace
+} // namespace segment_builder_test

@@ -19,6 +19,7 @@
 #include <memory>
 #include <numbers>
 
+namespace station_frames_test {
 namespace {
 
 using namespace vtl::process;
@@ -144,3 +145,4 @@ TEST_F(StationFrames, AnchoredShapeTargetsAreWorldPoseTimesShapePose)
 }
 
 } // namespace
+} // namespace station_frames_test

@@ -17,6 +17,7 @@
 #include <utility>
 
 namespace geompick {
+namespace curve_arrow_models_test {
 namespace {
 
 using vtl::gui::CurveListModel;
@@ -284,4 +285,5 @@ TEST(TempArrow, MovesOwnershipAndRemovesItsArrowOnce)
 }
 
 } // namespace
+} // namespace curve_arrow_models_test
 } // namespace geompick

@@ -12,6 +12,7 @@
 #include <set>
 
 namespace geompick {
+namespace edge_list_model_test {
 namespace {
 
 using vtl::gui::EdgeData;
@@ -360,4 +361,5 @@ TEST_F(EdgeList, OverlaysArrowsAndTheirRemovalKeepTheirOrder)
 }
 
 } // namespace
+} // namespace edge_list_model_test
 } // namespace geompick

@@ -13,6 +13,7 @@
 #include <set>
 
 namespace geompick {
+namespace face_selection_model_test {
 namespace {
 
 using vtl::gui::FaceSelectionModel;
@@ -263,4 +264,5 @@ TEST_F(Faces, HighlightsAndTheIndicatorInOrder)
 }
 
 } // namespace
+} // namespace face_selection_model_test
 } // namespace geompick

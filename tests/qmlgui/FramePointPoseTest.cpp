@@ -21,6 +21,7 @@
 #include <memory>
 #include <utility>
 
+namespace frame_point_pose_test {
 namespace {
 
 using vtl::gui::PointSelectionModel;
@@ -252,3 +253,4 @@ TEST(PointSelectionModel, PicksFacePointsWhileChecked)
 }
 
 } // namespace
+} // namespace frame_point_pose_test

@@ -24,6 +24,7 @@
 #include <memory>
 #include <utility>
 
+namespace geometry_measure_test {
 namespace {
 
 using vtl::gui::GeometryMeasureModel;
@@ -236,3 +237,4 @@ TEST(GeometryMeasure, MinimumDistanceBetweenTwoSelectedObjects)
 }
 
 } // namespace
+} // namespace geometry_measure_test

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 namespace geompick {
+namespace geometry_pick_view_test {
 namespace {
 
 using vtl::gui::EdgeListModel;
@@ -94,4 +95,5 @@ TEST(GeometryPickView, AnExtendedChainShowsItsOverlaysAndArrowsOnTheBody)
 }
 
 } // namespace
+} // namespace geometry_pick_view_test
 } // namespace geompick

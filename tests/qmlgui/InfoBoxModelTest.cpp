@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+namespace info_box_model_test {
 namespace {
 
 using vtl::gui::InfoBoxModel;
@@ -94,3 +95,4 @@ TEST(InfoBoxModel, TextAndVisibilityEmitOnEveryCallAndFollowTheBroker)
 }
 
 } // namespace
+} // namespace info_box_model_test

@@ -35,6 +35,7 @@
 #include <thread>
 #include <vector>
 
+namespace mesh_shape_distance_test {
 namespace {
 
 namespace md = vtl::gui::meshdistance;
@@ -444,3 +445,4 @@ TEST(MeshShapeDistance, KeepsTheMeshShapeUntilTheMeshChanges)
 }
 
 } // namespace
+} // namespace mesh_shape_distance_test

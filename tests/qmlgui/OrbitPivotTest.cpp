@@ -10,6 +10,7 @@
 #include <cmath>
 #include <vector>
 
+namespace orbit_pivot_test {
 namespace {
 
 using vtl::gui::StationDataModel;
@@ -236,3 +237,4 @@ TEST(StationViewCamera, NormalViewOfThePivotLocksItWhenActive)
 }
 
 } // namespace
+} // namespace orbit_pivot_test

@@ -15,6 +15,7 @@
 #include <functional>
 #include <utility>
 
+namespace point_cloud_selection_test {
 namespace {
 
 using namespace viewpick;
@@ -234,3 +235,4 @@ TEST(PointSelectionInTheLayoutTree, CloudsWithoutARowAreSkippedThere)
 }
 
 } // namespace
+} // namespace point_cloud_selection_test

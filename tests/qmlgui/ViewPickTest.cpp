@@ -22,6 +22,7 @@
 #include <limits>
 #include <utility>
 
+namespace view_pick_test {
 namespace {
 
 using namespace viewpick;
@@ -536,3 +537,4 @@ TEST_F(ViewPicking, HoverSnapsOnEdgesAndFacesButNotOnAVectorBand)
 }
 
 } // namespace
+} // namespace view_pick_test

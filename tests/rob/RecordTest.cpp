@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 
+namespace record_test {
 using namespace vtl::rob;
 
 namespace {
@@ -311,3 +312,4 @@ TEST(Records, ToolEqualityAndWorkObjectPose)
     EXPECT_EQ(t.extJoint.eax_a, 0);
     EXPECT_TRUE(t.getPose() == newPose);
 }
+} // namespace record_test

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+namespace rotation_test {
 using namespace vtl::rob;
 
 namespace {
@@ -189,3 +190,4 @@ TEST(Rotation, SlerpFollowsTheShorterArc)
     const Orient close = identity.slerp(0.5, Orient(1, 1e-9, 0, 0));
     EXPECT_NEAR(close.q2, 5e-10, 1e-15);
 }
+} // namespace rotation_test

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <vector>
 
+namespace screw_test {
 using namespace vtl::rob;
 
 namespace {
@@ -240,3 +241,4 @@ TEST(Vectors, IndexErrors)
         EXPECT_STREQ(e.what(), "Vector4 index out of range");
     }
 }
+} // namespace screw_test

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+namespace tp_circle_test {
 using namespace vtl::rob;
 
 namespace {
@@ -317,3 +318,4 @@ TEST(TPCircle, Dump)
               "A : 1 0 0\nB : 0 1 0\nC : -1 0 0\nN : 0 0 1\nR : 0 0 0\nr : 1\narcRad : 3.14159\n"
               "arcLen : 3.14159\nRA : 1 0 0\nRY : 0 1 0\n");
 }
+} // namespace tp_circle_test

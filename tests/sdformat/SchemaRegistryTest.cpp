@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+namespace schema_registry_test {
 namespace {
 
 using sdf::SchemaRegistry;
@@ -356,3 +357,4 @@ TEST(SchemaRegistry, IncludesKeepTheOrderOfItems)
 }
 
 } // namespace
+} // namespace schema_registry_test

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+namespace sdf_manager_test {
 namespace {
 
 using sdf::ObjectType;
@@ -203,3 +204,4 @@ TEST(SdfManager, ManyThreadsRegisteringAndLookingUpLoseNothing)
 }
 
 } // namespace
+} // namespace sdf_manager_test

@@ -19,6 +19,7 @@ class Task
 };
 } // namespace vtl::task
 
+namespace sdf_object_test {
 namespace {
 
 using sdf::ObjectType;
@@ -204,3 +205,4 @@ TEST(WristInterface, HandsOutRobotAndTask)
 }
 
 } // namespace
+} // namespace sdf_object_test

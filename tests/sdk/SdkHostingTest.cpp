@@ -47,6 +47,7 @@
 #include <string>
 #include <vector>
 
+namespace sdk_hosting_test {
 namespace {
 
 using sdktest::messageOf;
@@ -451,3 +452,4 @@ Rectangle { color: "#d0e8ff"; implicitWidth: 240; implicitHeight: 200
     EXPECT_NE(cloud.find(" 40 900"), std::string::npos) << cloud;
     korvelle::test::Screenshot(QStringLiteral("sdk-hosting"));
 }
+} // namespace sdk_hosting_test

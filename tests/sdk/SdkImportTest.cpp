@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <string>
 
+namespace sdk_import_test {
 namespace {
 
 using Ids = korvelle::test::WindowFixtureIds;
@@ -110,3 +111,4 @@ TEST_F(SdkImportTest, RobotBrandsAndAnEmptyBrand)
             EXPECT_FALSE(robots->empty()) << brand;
     }
 }
+} // namespace sdk_import_test

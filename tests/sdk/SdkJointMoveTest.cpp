@@ -24,6 +24,7 @@
 #include <cmath>
 #include <string>
 
+namespace sdk_joint_move_test {
 namespace {
 
 using Ids = korvelle::test::WindowFixtureIds;
@@ -110,3 +111,4 @@ TEST_F(SdkJointMoveTest, JointMovesTakeTheTasksRobotToTheJointValues)
     QTest::qWait(200);
     EXPECT_EQ(robotJoints(), kept) << "a robot's id is no task's";
 }
+} // namespace sdk_joint_move_test

@@ -27,6 +27,7 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <gp_Pnt.hxx>
 
+namespace sdk_view_test {
 namespace {
 
 using Ids = korvelle::test::WindowFixtureIds;
@@ -199,3 +200,4 @@ TEST_F(SdkViewTest, SnapModesAreTakenByNameAndAnUnknownOneIsRefused)
     vtl::SetGeometrySelectionMode(vtl::GeometrySelectMode::Face);
     vtl::SetGeometrySnapMode(vtl::GeometrySnapMode::None);
 }
+} // namespace sdk_view_test

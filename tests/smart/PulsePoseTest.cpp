@@ -22,6 +22,7 @@
 #include <mutex>
 #include <vector>
 
+namespace pulse_pose_test {
 namespace {
 
 using namespace smartaddontest;
@@ -408,3 +409,4 @@ TEST_F(PoseMoverTest, PoseListDependsOnTheMechanismAndBadPosesFailTheStart)
 }
 
 } // namespace
+} // namespace pulse_pose_test

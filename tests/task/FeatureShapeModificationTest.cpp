@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 namespace tasktest {
+namespace feature_shape_modification_test {
 namespace {
 
 using vtl::rob::DirTemplate;
@@ -272,4 +273,5 @@ TEST(FeatureShapeModification, Failures)
 }
 
 } // namespace
+} // namespace feature_shape_modification_test
 } // namespace tasktest

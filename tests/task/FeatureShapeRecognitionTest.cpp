@@ -20,6 +20,7 @@
 #include <vector>
 
 namespace tasktest {
+namespace feature_shape_recognition_test {
 namespace {
 
 using vtl::rob::DirTemplate;
@@ -310,4 +311,5 @@ TEST(FeatureRecognition, RejectedContours)
 }
 
 } // namespace
+} // namespace feature_shape_recognition_test
 } // namespace tasktest

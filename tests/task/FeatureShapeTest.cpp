@@ -16,6 +16,7 @@
 #include <string>
 
 namespace tasktest {
+namespace feature_shape_test {
 namespace {
 
 using vtl::rob::DirTemplate;
@@ -315,4 +316,5 @@ TEST_F(FeatureOperations, GeometryIsGivenInTheParentsWorkObject)
 }
 
 } // namespace
+} // namespace feature_shape_test
 } // namespace tasktest

@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace tasktest {
+namespace wobj_data_item_test {
 namespace {
 
 using vtl::rob::PoseTemplate;
@@ -212,4 +213,5 @@ TEST_F(WorkObjects, FailuresLeaveNothingBehind)
 }
 
 } // namespace
+} // namespace wobj_data_item_test
 } // namespace tasktest

@@ -20,6 +20,7 @@
 #include <set>
 
 namespace taskdatatest {
+namespace optimize_model_test {
 namespace {
 
 using plugin::taskdata::OptimizationDirection;
@@ -575,4 +576,5 @@ TEST_F(OptimizeTest, PosesForCollisionChecksPutTheWristAtTheCandidateJoints)
 }
 
 }  // namespace
+} // namespace optimize_model_test
 }  // namespace taskdatatest

@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+namespace cam_mesh_view_test {
 using namespace vtl::visual;
 using namespace visualtest;
 
@@ -91,3 +92,4 @@ TEST_F(StationView, CamMeshShowsAsItsOwnTranslucentGreenSurface)
         EXPECT_TRUE(camMeshVisuals().empty());
     });
 }
+} // namespace cam_mesh_view_test

@@ -32,6 +32,7 @@
 #include <array>
 #include <numbers>
 
+namespace drag_handle_view_test {
 using namespace vtl::visual;
 using namespace visualtest;
 using vtl::selection::VisualSelection;
@@ -418,3 +419,4 @@ TEST_F(DragHandleView, SceneStartsInOrderOnceAndASecondStartChangesNothing)
 }
 
 } // namespace
+} // namespace drag_handle_view_test

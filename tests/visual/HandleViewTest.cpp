@@ -39,6 +39,7 @@
 #include <numbers>
 #include <stdexcept>
 
+namespace handle_view_test {
 using namespace vtl::visual;
 using vtl::selection::CameraSnapshot;
 using vtl::selection::VisualSelection;
@@ -457,3 +458,4 @@ TEST_F(HandleView, PreviewedJointPointsItsArrowAlongTheAxisAtItsEnd)
 }
 
 } // namespace
+} // namespace handle_view_test

@@ -13,6 +13,7 @@
 
 #include <vector>
 
+namespace paint_view_test {
 using namespace vtl::visual;
 using namespace visualtest;
 
@@ -107,3 +108,4 @@ TEST_F(StationView, SpraysShareOnePaintLayerThatShowsOnlyWhereItIsPainted)
     Settle();
     OnRenderThread([&] { EXPECT_TRUE(layersUnder(FixtureIds::block).empty()); });
 }
+} // namespace paint_view_test

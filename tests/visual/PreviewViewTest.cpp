@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+namespace preview_view_test {
 using namespace vtl::visual;
 using namespace visualtest;
 using Pos = vtl::rob::PosTemplate<float>;
@@ -417,3 +418,4 @@ TEST_F(PreviewView, MeasurementsEnvelopesSettingsTraceAndBodyRebuilds)
 }
 
 } // namespace
+} // namespace preview_view_test

@@ -33,6 +33,7 @@
 #include <cmath>
 #include <stdexcept>
 
+namespace scene_edit_test {
 namespace {
 
 using visualtest::FixtureIds;
@@ -374,3 +375,4 @@ TEST_F(SceneEditTest, TheStationCloudReadsItsPointsAndNormalsInPlace)
 }
 
 } // namespace
+} // namespace scene_edit_test

@@ -37,6 +37,7 @@
 #include <functional>
 #include <memory>
 
+namespace scene_selection_test {
 namespace {
 
 using visualtest::FixtureIds;
@@ -680,3 +681,4 @@ TEST_F(ProgramSelectionTest, PointSelectionsMarkEachCloudAndLeaveTheOutline)
 }
 
 } // namespace
+} // namespace scene_selection_test

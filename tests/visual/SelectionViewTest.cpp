@@ -27,6 +27,7 @@
 
 #include <cmath>
 
+namespace selection_view_test {
 namespace {
 
 using vtl::selection::CameraSnapshot;
@@ -126,3 +127,4 @@ TEST(SelectionView, WheelAndMiddleDragWorkAboutTheBodyUnderTheCursor)
 }
 
 } // namespace
+} // namespace selection_view_test

@@ -33,6 +33,7 @@
 #include <memory>
 #include <numbers>
 
+namespace vector_band_view_test {
 using namespace vtl::visual;
 using vtl::VisualType;
 using vtl::selection::VisualSelection;
@@ -448,3 +449,4 @@ TEST_F(BandView, PathEndsMarkTheEndsAndAClosedPathKeepsItsEndUnpickable)
 }
 
 } // namespace
+} // namespace vector_band_view_test
