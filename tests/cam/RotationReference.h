@@ -16,6 +16,12 @@
 
 namespace rotref {
 
+// The sampled searches evaluate these lengths millions of times; the
+// library's hypot guards against overflow the reference's sizes never
+// reach and costs most of the tests' run.
+inline double laenge(double a, double b) { return std::sqrt(a * a + b * b); }
+inline double laenge(double a, double b, double c) { return std::sqrt(a * a + b * b + c * c); }
+
 class Profil
 {
 public:
@@ -63,7 +69,7 @@ public:
         return a;
     }
 
-    double abstand(const double X[3]) const { return abstand2(X[2], std::hypot(X[0], X[1])); }
+    double abstand(const double X[3]) const { return abstand2(X[2], laenge(X[0], X[1])); }
 
     // Central differences of the signed distance.
     void gradient(const double X[3], double g[3], double h = 1e-6) const
@@ -82,9 +88,9 @@ public:
     {
         double r = 0;
         for (const Teil& t : teile) {
-            r = std::max({r, std::hypot(t.z0, t.r0), std::hypot(t.z1, t.r1)});
+            r = std::max({r, laenge(t.z0, t.r0), laenge(t.z1, t.r1)});
             if (t.bogen)
-                r = std::max(r, std::hypot(t.zm, t.rm) + t.R);
+                r = std::max(r, laenge(t.zm, t.rm) + t.R);
         }
         return r;
     }
@@ -107,7 +113,7 @@ public:
     {
         const double nn = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
         const double X0[3] = {-h * n[0] / nn, -h * n[1] / nn, -h * n[2] / nn};
-        const double a = std::hypot(n[0], n[1]);
+        const double a = laenge(n[0], n[1]);
         double D[3] = {1, 0, 0};
         if (a > 1e-12) {
             const double l = std::sqrt(nn);
@@ -140,19 +146,19 @@ private:
 
         double abstand(double z, double r) const
         {
-            const double ende = std::min(std::hypot(z - z0, r - r0), std::hypot(z - z1, r - r1));
+            const double ende = std::min(laenge(z - z0, r - r0), laenge(z - z1, r - r1));
             if (bogen) {
                 const double dz = z - zm;
                 const double dr = r - rm;
                 if (im_bogen(std::atan2(dr, dz)))
-                    return std::fabs(std::hypot(dz, dr) - R);
+                    return std::fabs(laenge(dz, dr) - R);
                 return ende;
             }
             const double ez = z1 - z0;
             const double er = r1 - r0;
             const double l2 = ez * ez + er * er;
             const double s = std::clamp(((z - z0) * ez + (r - r0) * er) / l2, 0.0, 1.0);
-            return std::hypot(z - z0 - s * ez, r - r0 - s * er);
+            return laenge(z - z0 - s * ez, r - r0 - s * er);
         }
 
         // Crossings of the ray from (z, r) towards growing r.
@@ -291,7 +297,7 @@ public:
             return minimum(entlang(Q, E), 0, 1, l);
         };
         const double dd = std::sqrt(D[0] * D[0] + D[1] * D[1] + D[2] * D[2]);
-        const double weite = (umkreis() + std::max(std::hypot(A[0], A[1], A[2]), std::hypot(B[0], B[1], B[2])) + 1) / dd;
+        const double weite = (umkreis() + std::max(laenge(A[0], A[1], A[2]), laenge(B[0], B[1], B[2])) + 1) / dd;
         return intervall(f, -weite, weite, t, tiefe);
     }
 };
@@ -321,7 +327,7 @@ inline Profil fass(double r_unten, double r_oben, double hoehe, double R, double
     const double z_oben = z_unten + hoehe;
     const double kz = hoehe;
     const double kr = r_oben - r_unten;
-    const double k = std::hypot(kz, kr);
+    const double k = laenge(kz, kr);
     const double h = std::sqrt(R * R - k * k / 4);
     // The centre lies on the chord's bisector, on the axis side.
     const double zm = z_unten + kz / 2 + h * kr / k;
@@ -358,9 +364,9 @@ inline Profil torus(double scheibenradius, double bogenradius, double z_unten)
 // to the core disc minus the tube radius.
 inline double torus_kernabstand(double scheibenradius, double bogenradius, double z_unten, const double X[3])
 {
-    const double rho = std::hypot(X[0], X[1]);
+    const double rho = laenge(X[0], X[1]);
     const double dr = std::max(0.0, rho - scheibenradius);
-    return std::hypot(dr, X[2] - z_unten - bogenradius) - bogenradius;
+    return laenge(dr, X[2] - z_unten - bogenradius) - bogenradius;
 }
 
 } // namespace rotref
