@@ -5,11 +5,22 @@ Each output counts once, with its last run. Steps are grouped by the target
 whose CMakeFiles/<target>.dir they wrote into (others by their folder).
 
     scripts/build-cpu.py BUILD_DIR [--under src/] [--top N]
+
+The figures are the steps' wall times: on a loaded machine they run long.
 """
 
 import argparse
 import re
+import subprocess
 from pathlib import Path
+
+
+def current(build):
+    """The outputs of the build's present graph (an earlier configure's
+    batches stay in the log)."""
+    text = subprocess.run(["ninja", "-C", str(build), "-t", "targets", "all"],
+                          capture_output=True, text=True, check=True).stdout
+    return {line.rsplit(": ", 1)[0] for line in text.splitlines()}
 
 
 def steps(build):
@@ -35,7 +46,8 @@ def main():
     ap.add_argument("--under", default="", help="only outputs under this folder of the build")
     ap.add_argument("--top", type=int, default=0, help="also the N slowest steps")
     args = ap.parse_args()
-    last = {o: s for o, s in steps(args.build).items() if o.startswith(args.under)}
+    known = current(args.build)
+    last = {o: s for o, s in steps(args.build).items() if o.startswith(args.under) and o in known}
     sums, counts = {}, {}
     for output, seconds in last.items():
         g = group(output)
