@@ -5,6 +5,10 @@ set(KORVELLE_TEST_DATA_DIR ${PROJECT_SOURCE_DIR}/tests/data)
 # project's headers and instantiates the assertion templates once for all of
 # them, which halves the tests' compile time. 1 compiles each on its own.
 set(KORVELLE_TEST_BATCH 8 CACHE STRING "Test sources compiled together in one unit")
+# The libraries' and plug-ins' sources compile this many to a unit, as the
+# tests' do; scripts/check-batches.py (run as a test) finds what one source
+# of a unit would do to the others. 1 compiles each on its own.
+set(KORVELLE_SRC_BATCH 8 CACHE STRING "Library and plug-in sources compiled together in one unit")
 # Seconds one test may take; builds that run slower (the sanitizers) raise it.
 set(KORVELLE_TEST_TIMEOUT 300 CACHE STRING "Seconds one test may take")
 
@@ -16,6 +20,40 @@ function(korvelle_library target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  korvelle_batch(${target})
+endfunction()
+
+# korvelle_batch(<target>)
+# Compiles the target's sources in batches of KORVELLE_SRC_BATCH; the
+# sources that korvelle_separate names, and Qt's generated ones, on their own.
+function(korvelle_batch target)
+  if(KORVELLE_SRC_BATCH GREATER 1)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KORVELLE_SRC_BATCH})
+    # A batched source is included, so g++ judges its file-local types used in
+    # its classes as a header's would be (shared between units), which they are not.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    # Qt adds its generated sources when the folder is done; a deferred call
+    # reads its arguments when it runs, hence the target's name spelt out.
+    cmake_language(EVAL CODE
+      "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL _korvelle_batch_own_sources [[${target}]])")
+  endif()
+endfunction()
+
+# Sources written by the build (moc, rcc, QML's compiled files and type
+# registrations) are not read before they are batched: they compile alone.
+function(_korvelle_batch_own_sources target)
+  get_target_property(dir ${target} SOURCE_DIR)
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\$<")
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} NORMALIZE OUTPUT_VARIABLE path)
+    cmake_path(IS_PREFIX PROJECT_BINARY_DIR "${path}" NORMALIZE generated)
+    if(generated OR NOT EXISTS ${path})
+      set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
 endfunction()
 
 # korvelle_tests(<target> SOURCES ... [LIBS ...] [OWN_MAIN] [ENVIRONMENT ...])
@@ -83,6 +121,7 @@ function(korvelle_plugin target)
   set_target_properties(${target} PROPERTIES
     LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIR}
     PREFIX "lib")
+  korvelle_batch(${target})
   # A plug-in is reached only through its entry points (exported by Qt's
   # plug-in macros): everything else stays out of the dynamic symbol table,
   # which keeps loading it cheap. The same holds for the parts it is made of.
@@ -111,6 +150,7 @@ function(korvelle_library_module target)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS})
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  korvelle_batch(${target})
   add_dependencies(${ARG_FOR} ${target})
 endfunction()
 
