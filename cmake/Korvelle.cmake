@@ -188,8 +188,10 @@ function(_korvelle_pch_scan target)
       continue()
     endif()
     cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} NORMALIZE OUTPUT_VARIABLE path)
-    # Sources from outside the project (Scintilla's) are compiled as they come.
-    if(NOT EXISTS ${path} OR NOT path MATCHES "^${PROJECT_SOURCE_DIR}/")
+    # Sources from outside the project (Scintilla's) are compiled as they
+    # come; generated ones (a build folder may sit inside the checkout) are
+    # left out, or a configure after a build would choose another header.
+    if(NOT EXISTS ${path} OR NOT path MATCHES "^${PROJECT_SOURCE_DIR}/" OR path MATCHES "^${PROJECT_BINARY_DIR}/")
       continue()
     endif()
     math(EXPR units "${units} + 1")
