@@ -610,8 +610,9 @@ endforeach()
 string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,-Bsymbolic-functions")
 string(APPEND CMAKE_MODULE_LINKER_FLAGS " -Wl,-Bsymbolic-functions")
 
-# LLVM's linker links the same programs in a fifth of the CPU time of GNU ld
-# (the libraries and plug-ins: 0.12-0.17 s against 0.7-1.5 s each).
+# LLVM's linker links the same programs in a quarter to an eighth of the CPU
+# time of GNU ld (the largest libraries, plug-ins and programs: 0.07-0.17 s
+# against 0.3-1.6 s each).
 find_program(KORVELLE_LLD_PROGRAM ld.lld)
 option(KORVELLE_LLD "Link with LLVM's linker (lld) when it is installed" ON)
 if(KORVELLE_LLD AND KORVELLE_LLD_PROGRAM)
