@@ -287,10 +287,12 @@ bool Linse_flach::gerade(const double P[3], const double D[3], const double* N, 
         abstand = -f.hoehe / 2;
         return true;
     };
-    const double e = betrag2(D);
+    // Squared horizontal lengths keep the square roots off the chain that
+    // leads to the foot search.
+    const double e2 = D[0] * D[0] + D[1] * D[1];
     double X[3];
     const auto auf_hoehe = [&](double z) { linkomb3(1, P, (z - P[2]) / D[2], D, X); };
-    if (e < 1e-9) {
+    if (e2 < 1e-18) {
         // A vertical line.
         const double rho = betrag2(P);
         if (rho > b + 1e-9) {
@@ -311,12 +313,12 @@ bool Linse_flach::gerade(const double P[3], const double D[3], const double* N, 
             return innen(X);
         return geradenpunkt(X, N, F, normale, abstand, kontakt_aus);
     }
-    const double l0 = -skalar2(P, D) / (e * e);
+    const double l0 = -skalar2(P, D) / e2;
     double Y[3];
     linkomb3(1, P, l0, D, Y);
-    const double l = betrag2(Y);
+    const double l2 = Y[0] * Y[0] + Y[1] * Y[1];
     const double z0 = Y[2];
-    if (l < 1e-9) {
+    if (l2 < 1e-18) {
         // Through the axis: the line lies in a meridian plane, where its
         // trace decides as a plane's does.
         if (std::fabs(D[2]) < 1e-9) {
@@ -338,13 +340,13 @@ bool Linse_flach::gerade(const double P[3], const double D[3], const double* N, 
         }
         return geradenpunkt(X, N, F, normale, abstand, kontakt_aus);
     }
-    if (std::fabs(D[2]) < 1e-6 || (e / D[2]) * (e / D[2]) > 1e9) {
+    if (std::fabs(D[2]) < 1e-6 || e2 / (D[2] * D[2]) > 1e9) {
         kantenpunkt_waagrecht(P, D, Y, l0, kontakt_aus != nullptr, X);
         return geradenpunkt(X, N, F, normale, abstand, kontakt_aus);
     }
     // The hyperbola the line sweeps in the meridian half-plane.
-    const double para[3] = {(e / D[2]) * (e / D[2]), z0, l};
-    const double rm = profil_radius(para, zm);
+    const double para[3] = {e2 / (D[2] * D[2]), z0, std::sqrt(l2)};
+    const double rm = std::sqrt(para[0] * (zm - z0) * (zm - z0) + l2);
     if (rm <= c + 1e-9) {
         auf_hoehe(zm);
         return innen(X);
