@@ -291,7 +291,10 @@ bool Linse_flach::gerade(const double P[3], const double D[3], const double* N, 
     // leads to the foot search.
     const double e2 = D[0] * D[0] + D[1] * D[1];
     double X[3];
-    const auto auf_hoehe = [&](double z) { linkomb3(1, P, (z - P[2]) / D[2], D, X); };
+    // The reciprocal is ready long before the foot height is; infinite on
+    // a horizontal line, which never asks for a height.
+    const double kehr_dz = 1 / D[2];
+    const auto auf_hoehe = [&](double z) { linkomb3(1, P, (z - P[2]) * kehr_dz, D, X); };
     if (e2 < 1e-18) {
         // A vertical line.
         const double rho = betrag2(P);
@@ -351,7 +354,6 @@ bool Linse_flach::gerade(const double P[3], const double D[3], const double* N, 
         auf_hoehe(zm);
         return innen(X);
     }
-    const auto steigung = [&](double z) { return para[0] * (z - z0) / profil_radius(para, z); };
     // The curve's foot height from the meridian point (pz, pr).
     const auto fuss = [&](double pz, double pr) {
         double z;
@@ -382,14 +384,19 @@ bool Linse_flach::gerade(const double P[3], const double D[3], const double* N, 
             z_stern = fuss(zc, c);
         } else {
             const double q = unten ? f.trenn_unten_anstieg : f.trenn_oben_anstieg;
+            const double q0 = b - zm * q;
             double z[2];
-            const int k = profil_gerade_schnitt(para, q, b - zm * q, z);
+            const int k = profil_gerade_schnitt(para, q, q0, z);
             if (k == 0) {
                 z_stern = fuss(zm, b);
             } else {
                 const double w = unten ? z[k - 1] : z[0];
                 const double schwelle = unten ? f.trenn_unten_quer : f.trenn_oben_quer;
-                if (unten ? steigung(w) > schwelle : steigung(w) < schwelle)
+                // The curve's slope where it crosses the separating line,
+                // whose radius there is the curve's (never below its least
+                // radius) without another square root.
+                const double steigung = para[0] * (w - z0) / std::max(q * w + q0, para[2]);
+                if (unten ? steigung > schwelle : steigung < schwelle)
                     z_stern = fuss(zc, c);
                 else
                     z_stern = fuss(zm, b);
