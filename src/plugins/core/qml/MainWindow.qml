@@ -599,9 +599,14 @@ ApplicationWindow {
                     color: ui.panelColor
                     Repeater {
                         model: vtlcore.panels
+                        // Built when first shown, then kept: building every
+                        // hidden panel at start-up held back the first frame.
                         Loader {
                             anchors.fill: parent
                             visible: index === root.currentPanel
+                            property bool shown: false
+                            active: shown || index === root.currentPanel
+                            onActiveChanged: if (active) shown = true
                             source: model.url
                         }
                     }
