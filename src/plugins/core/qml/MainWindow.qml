@@ -604,9 +604,11 @@ ApplicationWindow {
                         Loader {
                             anchors.fill: parent
                             visible: index === root.currentPanel
+                            readonly property bool current: index === root.currentPanel
                             property bool shown: false
-                            active: shown || index === root.currentPanel
-                            onActiveChanged: if (active) shown = true
+                            onCurrentChanged: if (current) shown = true
+                            Component.onCompleted: shown = current
+                            active: shown || current
                             source: model.url
                         }
                     }
