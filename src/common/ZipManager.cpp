@@ -14,6 +14,7 @@
 #include <set>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <unordered_map>
 #include <unzip.h>
 #include <zip.h>
 
@@ -126,6 +127,16 @@ private:
     fs::path archive_;
     unzFile file_;
 };
+
+// The whole current entry, read and checked.
+ZipBuffer readBytes(Reader& reader, const std::string& entry, const unz_file_info64& info)
+{
+    std::vector<char> bytes;
+    bytes.reserve(static_cast<std::size_t>(std::min<ZPOS64_T>(info.uncompressed_size, 64u << 20)));
+    reader.readCurrent(entry, info,
+                       [&](const char* data, std::size_t size) { bytes.insert(bytes.end(), data, data + size); });
+    return ZipBuffer(std::move(bytes));
+}
 
 struct EntryInfo {
     std::string name;       // as stored
@@ -439,11 +450,52 @@ ZipBuffer ZipManager::Read(const fs::path& archive, const std::string& entry)
     unz_file_info64 info{};
     if (!reader.locate(entry, info))
         throw zipError("Archive {} has no entry {}", archive, entry);
-    std::vector<char> bytes;
-    bytes.reserve(static_cast<std::size_t>(std::min<ZPOS64_T>(info.uncompressed_size, 64u << 20)));
-    reader.readCurrent(entry, info,
-                       [&](const char* data, std::size_t size) { bytes.insert(bytes.end(), data, data + size); });
-    return ZipBuffer(std::move(bytes));
+    return readBytes(reader, entry, info);
+}
+
+struct ZipReader::State {
+    explicit State(const fs::path& archive) : reader(archive) {}
+    Reader reader;
+    std::unordered_map<std::string, unz64_file_pos> positions;
+};
+
+ZipReader::ZipReader(const fs::path& archive) : state_(std::make_unique<State>(archive))
+{
+    unzFile file = state_->reader.get();
+    int status = unzGoToFirstFile(file);
+    for (; status == UNZ_OK; status = unzGoToNextFile(file)) {
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(file, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+            throw zipError("Cannot read archive {}: damaged directory", archive);
+        std::string name(info.size_filename, '\0');
+        unz64_file_pos position{};
+        if (unzGetCurrentFileInfo64(file, nullptr, name.data(), info.size_filename, nullptr, 0, nullptr, 0) !=
+                UNZ_OK ||
+            unzGetFilePos64(file, &position) != UNZ_OK)
+            throw zipError("Cannot read archive {}: damaged directory", archive);
+        // The first of two entries of one name wins, as a scan would find it.
+        state_->positions.emplace(std::move(name), position);
+    }
+    if (status != UNZ_END_OF_LIST_OF_FILE)
+        throw zipError("Cannot read archive {}: damaged directory", archive);
+}
+
+ZipReader::~ZipReader() = default;
+
+bool ZipReader::contains(const std::string& entry) const { return state_->positions.contains(entry); }
+
+ZipBuffer ZipReader::read(const std::string& entry)
+{
+    Reader& reader = state_->reader;
+    const auto found = state_->positions.find(entry);
+    unz_file_info64 info{};
+    if (found == state_->positions.end())
+        throw zipError("Archive {} has no entry {}", reader.archive(), entry);
+    unz64_file_pos position = found->second;
+    if (unzGoToFilePos64(reader.get(), &position) != UNZ_OK ||
+        unzGetCurrentFileInfo64(reader.get(), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        throw zipError("Cannot read {}: entry {} cannot be found again", reader.archive(), entry);
+    return readBytes(reader, entry, info);
 }
 
 std::vector<std::string> ZipManager::EntryNames(const fs::path& archive)

@@ -50,6 +50,29 @@ private:
     std::unique_ptr<State> state_;
 };
 
+// One archive kept open for reading many of its entries (a resource package
+// read entry by entry): its entry table is read once on opening, so each read
+// finds its entry directly instead of scanning the table again. Reads check
+// what ZipManager::Read checks. Not for use from two threads at once.
+class ZipReader {
+public:
+    // std::runtime_error with the archive named when it cannot be opened or
+    // its entry table is damaged.
+    explicit ZipReader(const std::filesystem::path& archive);
+    ~ZipReader();
+    ZipReader(const ZipReader&) = delete;
+    ZipReader& operator=(const ZipReader&) = delete;
+
+    bool contains(const std::string& entry) const;
+    // The bytes of one entry; std::runtime_error when there is none of that name.
+    ZipBuffer read(const std::string& entry);
+
+    struct State;
+
+private:
+    std::unique_ptr<State> state_;
+};
+
 // Zip archives. Entry names are relative, '/'-separated. Archives are written
 // to a temporary file beside the target and renamed over it on success, so a
 // failure leaves the old archive intact. Every failure throws

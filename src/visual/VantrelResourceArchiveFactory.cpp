@@ -3,7 +3,6 @@
 #include "common/AppLogger.h"
 #include "common/Paths.h"
 #include "common/ZipManager.h"
-#include "station/Uri.h"
 
 #include <OgreDataStream.h>
 #include <OgreString.h>
@@ -30,6 +29,19 @@ VantrelResourceArchive::VantrelResourceArchive(const Ogre::String& name, const O
 {
     if (!name.starts_with(scheme))
         throw std::logic_error("not a resource uri: " + name);
+}
+
+VantrelResourceArchive::~VantrelResourceArchive() = default;
+
+common::ZipReader* VantrelResourceArchive::package() const
+{
+    if (!openPackage) {
+        const auto path = common::GetResourcePath();
+        if (!std::filesystem::exists(path))
+            return nullptr;
+        openPackage = std::make_unique<common::ZipReader>(path);
+    }
+    return openPackage.get();
 }
 
 std::string VantrelResourceArchive::resolve(const std::string& filename) const
@@ -73,12 +85,16 @@ void VantrelResourceArchive::ForEachResourceEntry(const std::filesystem::path& p
 Ogre::DataStreamPtr VantrelResourceArchive::open(const Ogre::String& filename, bool) const
 {
     const std::string uri = resolve(filename);
-    const auto buffer = ReadFileFromURI(uri);
-    if (!buffer)
-        throw std::runtime_error("cannot read " + uri);
-    auto stream = std::make_shared<Ogre::MemoryDataStream>(uri, buffer->size(), true, true);
-    if (buffer->size() > 0)
-        std::memcpy(stream->getPtr(), buffer->data(), buffer->size());
+    const std::string entry = uri.substr(scheme.size());
+    std::lock_guard lock(packageMutex);
+    common::ZipReader* reader = package();
+    if (!reader)
+        throw std::runtime_error("cannot read " + uri + ": no resource package at " +
+                                 common::GetResourcePath().string());
+    const common::ZipBuffer buffer = reader->read(entry);
+    auto stream = std::make_shared<Ogre::MemoryDataStream>(uri, buffer.size(), true, true);
+    if (buffer.size() > 0)
+        std::memcpy(stream->getPtr(), buffer.data(), buffer.size());
     return stream;
 }
 
@@ -135,7 +151,15 @@ Ogre::FileInfoListPtr VantrelResourceArchive::findFileInfo(const Ogre::String& p
 bool VantrelResourceArchive::exists(const Ogre::String& filename) const
 {
     const std::string uri = resolve(filename);
-    return common::ZipManager::Exists(uri.substr(scheme.size()));
+    std::lock_guard lock(packageMutex);
+    try {
+        const common::ZipReader* reader = package();
+        return reader && reader->contains(uri.substr(scheme.size()));
+    } catch (const std::runtime_error& error) {
+        // An unreadable package holds nothing, as for a missing one.
+        AppLogger::inst().warn(std::string("resource archive: ") + error.what());
+        return false;
+    }
 }
 
 const Ogre::String& VantrelResourceArchiveFactory::getType() const { return typeName(); }

@@ -6,7 +6,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
+
+namespace vtl::common {
+class ZipReader;
+}
 
 namespace vtl::visual {
 
@@ -16,6 +22,7 @@ class VantrelResourceArchive : public Ogre::Archive
 {
 public:
     VantrelResourceArchive(const Ogre::String& name, const Ogre::String& type);
+    ~VantrelResourceArchive() override;
 
     bool isCaseSensitive() const override { return true; }
     void load() override {}
@@ -42,6 +49,15 @@ public:
     static void ForEachResourceEntry(const std::string& uri, const EntryCallback& callback);
     static void ForEachResourceEntry(const std::filesystem::path& package, const std::string& uri,
                                      const EntryCallback& callback);
+
+private:
+    // The package, opened on first use and kept: OGRE asks for each of its
+    // resources in turn, and opening the package for each one made reading
+    // them all grow with the square of their count. Null without a package.
+    common::ZipReader* package() const;
+
+    mutable std::mutex packageMutex;
+    mutable std::unique_ptr<common::ZipReader> openPackage;
 };
 
 class VantrelResourceArchiveFactory : public Ogre::ArchiveFactory

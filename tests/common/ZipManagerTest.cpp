@@ -270,6 +270,28 @@ TEST_F(ZipManagerTest, Unpack_AcceptsDotComponentsAndReportsBadArchives)
     EXPECT_FALSE(fs::exists(dir / "t3"));
 }
 
+TEST_F(ZipManagerTest, ZipReader_ReadsEntriesInAnyOrderFromOneOpening)
+{
+    fs::path tree = makeTree();
+    fs::path archive = dir / "a.zip";
+    ZipManager::Pack(tree, archive);
+
+    ZipReader reader(archive);
+    EXPECT_TRUE(reader.contains("sub/deeper/zero.bin"));
+    EXPECT_FALSE(reader.contains("zero.bin"));
+    EXPECT_FALSE(reader.contains("Station.sdf"));
+    // Back and forth through the table, and one entry twice.
+    for (const char* entry : {"sub/model.bin", "station.sdf", "sub/deeper/zero.bin", "sub/model.bin"})
+        EXPECT_EQ(reader.read(entry).str(), readFile(tree / entry)) << entry;
+    EXPECT_EQ(reader.read("sub/empty.txt").size(), 0u);
+    EXPECT_THROW(reader.read("nothing"), std::runtime_error);
+    EXPECT_EQ(reader.read("station.sdf").str(), "<station/>\n") << "a failed read leaves the reader usable";
+
+    EXPECT_THROW(ZipReader(dir / "missing.zip"), std::runtime_error);
+    writeFile(dir / "not.zip", "plain text");
+    EXPECT_THROW(ZipReader(dir / "not.zip"), std::runtime_error);
+}
+
 namespace {
 
 // Rewrites the unpacked size that the local and central headers of every
@@ -316,6 +338,7 @@ TEST_F(ZipManagerTest, EntriesThatUnpackFarBeyondTheirPackedSizeAreRefused)
     EXPECT_FALSE(fs::exists(dir / "copy.bin"));
     EXPECT_NE(errorOf([&] { ZipManager::Unpack(bomb, dir / "target"); }).find(refused), std::string::npos);
     EXPECT_FALSE(fs::exists(dir / "target")) << "refused before anything is written";
+    EXPECT_NE(errorOf([&] { ZipReader(bomb).read("bomb.bin"); }).find(refused), std::string::npos);
     // Entries within the caps still read, however well they pack.
     EXPECT_EQ(ZipManager::Read(bomb, "ok.txt").str(), "fine");
     EXPECT_EQ(ZipManager::Read(bomb, "small-zeros.bin").size(), 1u << 20);

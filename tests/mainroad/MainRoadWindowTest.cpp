@@ -546,6 +546,18 @@ TEST_F(MainRoadWindowTest, ARobotProgrammerGoesFromANewStationToExportedPrograms
     Settle(10);
     Screenshot(QStringLiteral("mainroad_14_second_station"));
 
+    // The Path Editor panel, first shown now with a station open, comes up
+    // with its tools.
+    ASSERT_TRUE(ClickText(QStringLiteral("Path Editor")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            QQuickItem* tools = FindByObjectName(QStringLiteral("pathEditorTools"));
+            return tools && tools->isVisible();
+        },
+        5000));
+    Settle(4);
+    Screenshot(QStringLiteral("mainroad_14_path_editor"));
+
     // The window closed: the application is asked to quit.
     window->close();
     // The station holds a robot not saved yet: the window asks first.

@@ -599,9 +599,16 @@ ApplicationWindow {
                     color: ui.panelColor
                     Repeater {
                         model: vtlcore.panels
+                        // Built when first shown, then kept: building every
+                        // hidden panel at start-up held back the first frame.
                         Loader {
                             anchors.fill: parent
                             visible: index === root.currentPanel
+                            readonly property bool current: index === root.currentPanel
+                            property bool shown: false
+                            onCurrentChanged: if (current) shown = true
+                            Component.onCompleted: shown = current
+                            active: shown || current
                             source: model.url
                         }
                     }
