@@ -23,15 +23,12 @@ namespace vtl::gui {
 
 namespace {
 
-using broker::SignalBrokerPrivate;
-using visual::Scene;
-
 // Runs fn on the scene when there is one; what it throws is logged, never
 // handed back to the emitter of the broker signal.
 template <typename Fn>
 void withScene(const char* what, Fn&& fn)
 {
-    Scene* scene = Scene::Get();
+    visual::Scene* scene = visual::Scene::Get();
     if (!scene)
         return;
     try {
@@ -56,48 +53,48 @@ unsigned stationLogicId()
 
 SceneProxy::SceneProxy()
 {
-    auto* broker = SignalBrokerPrivate::inst();
+    auto* broker = broker::SignalBrokerPrivate::inst();
     const auto direct = Qt::DirectConnection;
     connect(
-        broker, &SignalBrokerPrivate::tooldataAdded, this,
-        [](uint id) { withScene("tool data", [&](Scene& s) { s.addToolData(id); }); }, direct);
-    connect(broker, &SignalBrokerPrivate::tooldataRemoved, this, &SceneProxy::onTooldataRemoved, direct);
+        broker, &broker::SignalBrokerPrivate::tooldataAdded, this,
+        [](uint id) { withScene("tool data", [&](visual::Scene& s) { s.addToolData(id); }); }, direct);
+    connect(broker, &broker::SignalBrokerPrivate::tooldataRemoved, this, &SceneProxy::onTooldataRemoved, direct);
     connect(
-        broker, &SignalBrokerPrivate::updateToolData, this,
-        [](uint id) { withScene("tool data", [&](Scene& s) { s.updateToolData(id); }); }, direct);
+        broker, &broker::SignalBrokerPrivate::updateToolData, this,
+        [](uint id) { withScene("tool data", [&](visual::Scene& s) { s.updateToolData(id); }); }, direct);
     connect(
-        broker, &SignalBrokerPrivate::updateWObj, this,
-        [](uint id) { withScene("work object", [&](Scene& s) { s.updateWObj(id); }); }, direct);
+        broker, &broker::SignalBrokerPrivate::updateWObj, this,
+        [](uint id) { withScene("work object", [&](visual::Scene& s) { s.updateWObj(id); }); }, direct);
     connect(
-        broker, &SignalBrokerPrivate::updatePath, this,
-        [](uint id) { withScene("path", [&](Scene& s) { s.updatePath(id); }); }, direct);
-    connect(broker, &SignalBrokerPrivate::updateTarget, this, &SceneProxy::onUpdateTarget, direct);
-    connect(broker, &SignalBrokerPrivate::setVisualPose, this, &SceneProxy::onSetVisualPose, direct);
+        broker, &broker::SignalBrokerPrivate::updatePath, this,
+        [](uint id) { withScene("path", [&](visual::Scene& s) { s.updatePath(id); }); }, direct);
+    connect(broker, &broker::SignalBrokerPrivate::updateTarget, this, &SceneProxy::onUpdateTarget, direct);
+    connect(broker, &broker::SignalBrokerPrivate::setVisualPose, this, &SceneProxy::onSetVisualPose, direct);
     connect(
-        broker, &SignalBrokerPrivate::addAttachment, this,
+        broker, &broker::SignalBrokerPrivate::addAttachment, this,
         [](uint source, uint target, const rob::Pose& pose) {
-            withScene("attachment", [&](Scene& s) { s.addAttachment(source, target, pose); });
+            withScene("attachment", [&](visual::Scene& s) { s.addAttachment(source, target, pose); });
         },
         direct);
     connect(
-        broker, &SignalBrokerPrivate::deleteAttachment, this,
+        broker, &broker::SignalBrokerPrivate::deleteAttachment, this,
         [](uint source, uint target, uint srcParent, const rob::Pose& srcPose) {
-            withScene("attachment", [&](Scene& s) { s.deleteAttachment(source, target, srcParent, srcPose); });
+            withScene("attachment", [&](visual::Scene& s) { s.deleteAttachment(source, target, srcParent, srcPose); });
         },
         direct);
     connect(
-        broker, &SignalBrokerPrivate::addIsoCurves, this,
+        broker, &broker::SignalBrokerPrivate::addIsoCurves, this,
         [](uint bodyId, geometry::PointList* points) {
-            withScene("iso curves", [&](Scene& s) { s.addPreviewCurves(bodyId, points); });
+            withScene("iso curves", [&](visual::Scene& s) { s.addPreviewCurves(bodyId, points); });
         },
         direct);
-    connect(broker, &SignalBrokerPrivate::updateMechanismPose, this, &SceneProxy::onUpdateMechanismPose);
-    connect(broker, &SignalBrokerPrivate::collisionHighlightChanged, this,
+    connect(broker, &broker::SignalBrokerPrivate::updateMechanismPose, this, &SceneProxy::onUpdateMechanismPose);
+    connect(broker, &broker::SignalBrokerPrivate::collisionHighlightChanged, this,
             &SceneProxy::onCollisionHighlightChanged);
-    connect(broker, &SignalBrokerPrivate::layoutObjectMoved, this, &SceneProxy::onLayoutObjectMoved, direct);
+    connect(broker, &broker::SignalBrokerPrivate::layoutObjectMoved, this, &SceneProxy::onLayoutObjectMoved, direct);
     connect(
-        broker, &SignalBrokerPrivate::visibilityChanged, this,
-        [](uint id, bool visible) { withScene("visibility", [&](Scene& s) { s.setVisualVisible(id, visible); }); },
+        broker, &broker::SignalBrokerPrivate::visibilityChanged, this,
+        [](uint id, bool visible) { withScene("visibility", [&](visual::Scene& s) { s.setVisualVisible(id, visible); }); },
         direct);
 }
 
@@ -113,17 +110,17 @@ std::optional<unsigned> SceneProxy::ReparentTarget(unsigned objectId, unsigned n
 
 void SceneProxy::onTooldataRemoved(uint tooldataId, uint /*parentId*/)
 {
-    withScene("tool data", [&](Scene& s) { s.removeVisual(tooldataId); });
+    withScene("tool data", [&](visual::Scene& s) { s.removeVisual(tooldataId); });
 }
 
 void SceneProxy::onSetVisualPose(uint id, const rob::Pose& pose)
 {
-    withScene("pose", [&](Scene& s) { s.setVisualPose(id, rob::PoseTemplate<float>(pose)); });
+    withScene("pose", [&](visual::Scene& s) { s.setVisualPose(id, rob::PoseTemplate<float>(pose)); });
 }
 
 void SceneProxy::onCollisionHighlightChanged(const std::vector<uint>& addedIds, const std::vector<uint>& removedIds)
 {
-    withScene("collision highlight", [&](Scene& s) {
+    withScene("collision highlight", [&](visual::Scene& s) {
         s.setCollisionHighlights(addedIds, true);
         s.setCollisionHighlights(removedIds, false);
     });
@@ -131,7 +128,7 @@ void SceneProxy::onCollisionHighlightChanged(const std::vector<uint>& addedIds, 
 
 void SceneProxy::onLayoutObjectMoved(uint objectId, uint /*oldParentId*/, uint newParentId)
 {
-    withScene("reparent", [&](Scene& s) {
+    withScene("reparent", [&](visual::Scene& s) {
         // Objects without a visual (data items, hidden components) stay as they are.
         const auto parent = ReparentTarget(objectId, newParentId);
         if (parent && s.HasVisual(objectId) && (*parent == 0 || s.HasVisual(*parent)))
@@ -141,7 +138,7 @@ void SceneProxy::onLayoutObjectMoved(uint objectId, uint /*oldParentId*/, uint n
 
 void SceneProxy::onUpdateTarget(uint targetId)
 {
-    withScene("target", [&](Scene& s) {
+    withScene("target", [&](visual::Scene& s) {
         unsigned instructionId = 0;
         if (auto* rob = sdf::SdfManager::ExistsAs<task::RobTargetDataItem>(targetId)
                             ? sdf::SdfManager::Get<task::RobTargetDataItem>(targetId)
@@ -169,7 +166,7 @@ void SceneProxy::onUpdateTarget(uint targetId)
 
 void SceneProxy::onUpdateMechanismPose(uint id)
 {
-    withScene("mechanism pose", [&](Scene& s) {
+    withScene("mechanism pose", [&](visual::Scene& s) {
         // The task looks the mechanism up when it runs: it may be gone by
         // then, and a link or joint may have no visual.
         s.addRenderTask(
@@ -191,13 +188,13 @@ void SceneProxy::onUpdateMechanismPose(uint id)
 
 SelectionProxy::SelectionProxy()
 {
-    auto* broker = SignalBrokerPrivate::inst();
-    connect(broker, &SignalBrokerPrivate::startSimulation, this, [this] { setSelectionLineEnabled(false); });
-    connect(broker, &SignalBrokerPrivate::endSimulation, this, [this] { setSelectionLineEnabled(true); });
-    connect(broker, &SignalBrokerPrivate::pauseSimulation, this, [this] { setSelectionLineEnabled(true); });
-    connect(broker, &SignalBrokerPrivate::resumeSimulation, this, [this] { setSelectionLineEnabled(false); });
-    connect(broker, &SignalBrokerPrivate::startPESimulation, this, [this] { setSelectionLineEnabled(false); });
-    connect(broker, &SignalBrokerPrivate::endPESimulation, this, [this] { setSelectionLineEnabled(true); });
+    auto* broker = broker::SignalBrokerPrivate::inst();
+    connect(broker, &broker::SignalBrokerPrivate::startSimulation, this, [this] { setSelectionLineEnabled(false); });
+    connect(broker, &broker::SignalBrokerPrivate::endSimulation, this, [this] { setSelectionLineEnabled(true); });
+    connect(broker, &broker::SignalBrokerPrivate::pauseSimulation, this, [this] { setSelectionLineEnabled(true); });
+    connect(broker, &broker::SignalBrokerPrivate::resumeSimulation, this, [this] { setSelectionLineEnabled(false); });
+    connect(broker, &broker::SignalBrokerPrivate::startPESimulation, this, [this] { setSelectionLineEnabled(false); });
+    connect(broker, &broker::SignalBrokerPrivate::endPESimulation, this, [this] { setSelectionLineEnabled(true); });
 }
 
 void SelectionProxy::setSelectionLineEnabled(bool enabled)

@@ -9,18 +9,18 @@ QQmlEngine* gQmlEngine = nullptr;
 
 namespace {
 
-SignalAssistant* instance = nullptr;
+SignalAssistant* gSignalAssistant = nullptr;
 
 } // namespace
 
-SignalAssistant* SignalAssistant::Get() { return instance; }
+SignalAssistant* SignalAssistant::Get() { return gSignalAssistant; }
 
 SignalAssistant::SignalAssistant()
 {
     static const int registered = qmlRegisterType<SignalAssistant>("vantrel", 1, 0, "SignalAssistant");
     (void)registered;
-    if (!instance)
-        instance = this;
+    if (!gSignalAssistant)
+        gSignalAssistant = this;
     if (gQmlEngine)
         gQmlEngine->rootContext()->setContextProperty(QStringLiteral("signalAssistant"), this);
 }
@@ -28,8 +28,8 @@ SignalAssistant::SignalAssistant()
 SignalAssistant::~SignalAssistant()
 {
     // Nobody may reach a destroyed hub through Get().
-    if (instance == this)
-        instance = nullptr;
+    if (gSignalAssistant == this)
+        gSignalAssistant = nullptr;
 }
 
 } // namespace vtl::gui

@@ -20,26 +20,24 @@
 #include <string_view>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace vtl::station {
 
 namespace {
 
 constexpr std::string_view stationScheme = "station://";
 
-ManagerPrivate& data()
+ManagerPrivate& managerData()
 {
     return ManagerAccess::d();
 }
 
 // Absolute and normal, so that the folder, the URIs resolved into it and the
 // files listed in it compare equal, whatever the current folder later is.
-fs::path stationPath(const fs::path& file)
+std::filesystem::path stationPath(const std::filesystem::path& file)
 {
     if (file.empty())
         throw std::invalid_argument("no station file given");
-    const fs::path path = fs::absolute(file).lexically_normal();
+    const std::filesystem::path path = std::filesystem::absolute(file).lexically_normal();
     // Without an extension the archive and its working folder would share one name.
     if (path.extension().empty() || path.stem().empty())
         throw std::invalid_argument(common::format("The station file {} needs a name and an extension", path));
@@ -51,19 +49,19 @@ fs::path stationPath(const fs::path& file)
     return path;
 }
 
-fs::path folderFor(const fs::path& file)
+std::filesystem::path folderFor(const std::filesystem::path& file)
 {
     return file.parent_path() / file.stem();
 }
 
-fs::path logFor(fs::path file)
+std::filesystem::path logFor(std::filesystem::path file)
 {
     return file.replace_extension(".log");
 }
 
-fs::path autosaveFor(const fs::path& file)
+std::filesystem::path autosaveFor(const std::filesystem::path& file)
 {
-    return fs::path(file.native() + ".autosave");
+    return std::filesystem::path(file.native() + ".autosave");
 }
 
 void trace(ManagerPrivate& d, std::string_view line)
@@ -78,7 +76,7 @@ void requireOpen(const ManagerPrivate& d)
         throw std::logic_error("no station opened");
 }
 
-void pack(const fs::path& folder, const fs::path& archive)
+void pack(const std::filesystem::path& folder, const std::filesystem::path& archive)
 {
     common::ZipManager::Pack(folder, archive,
                              [](std::string_view name) { return WorkingFolder::IsLeftOutOfArchive(name); });
@@ -92,21 +90,21 @@ std::size_t digest(const ManagerPrivate& d)
 // A station log that cannot be written beside the archive (a folder the user
 // may read but not write) goes to the per-user log folder: it never keeps a
 // station from opening.
-void openLog(ManagerPrivate& d, const fs::path& file)
+void openLog(ManagerPrivate& d, const std::filesystem::path& file)
 {
     if (d.logger)
         return;
-    const fs::path log = logFor(file);
+    const std::filesystem::path log = logFor(file);
     std::error_code ec;
-    const bool existed = fs::exists(fs::symlink_status(log, ec));
+    const bool existed = std::filesystem::exists(std::filesystem::symlink_status(log, ec));
     try {
         d.logger = ManagerAccess::makeLogger(log);
         d.logCreated = !existed;
         return;
     } catch (const std::exception& error) {
         d.logCreated = false;
-        const fs::path folder = common::GetLogDir();
-        const fs::path fallback = folder / log.filename();
+        const std::filesystem::path folder = common::GetLogDir();
+        const std::filesystem::path fallback = folder / log.filename();
         try {
             common::ensurePrivateDir(folder);
             d.logger = ManagerAccess::makeLogger(fallback);
@@ -121,30 +119,30 @@ void openLog(ManagerPrivate& d, const fs::path& file)
 
 // The log of a station being replaced is kept as "<name>.log.1" (older ones
 // shift up to ".5").
-void rotateLog(const fs::path& log)
+void rotateLog(const std::filesystem::path& log)
 {
     constexpr int kept = 5;
     std::error_code ec;
-    if (!fs::is_regular_file(fs::symlink_status(log, ec)))
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(log, ec)))
         return;
-    const auto numbered = [&log](int n) { return fs::path(log.native() + "." + std::to_string(n)); };
+    const auto numbered = [&log](int n) { return std::filesystem::path(log.native() + "." + std::to_string(n)); };
     for (int n = kept - 1; n >= 1; --n) {
-        if (fs::exists(fs::symlink_status(numbered(n), ec)))
-            fs::rename(numbered(n), numbered(n + 1));
+        if (std::filesystem::exists(std::filesystem::symlink_status(numbered(n), ec)))
+            std::filesystem::rename(numbered(n), numbered(n + 1));
     }
-    fs::rename(log, numbered(1));
+    std::filesystem::rename(log, numbered(1));
 }
 
-void removeAutosave(const fs::path& archive)
+void removeAutosave(const std::filesystem::path& archive)
 {
-    const fs::path autosave = autosaveFor(archive);
-    if (fs::is_regular_file(fs::symlink_status(autosave)))
-        fs::remove(autosave);
+    const std::filesystem::path autosave = autosaveFor(archive);
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(autosave)))
+        std::filesystem::remove(autosave);
 }
 
 // First step of every open and of the second half of SaveAs: the log, and the
 // working folder claimed (made, locked and emptied).
-void prepare(ManagerPrivate& d, const fs::path& file)
+void prepare(ManagerPrivate& d, const std::filesystem::path& file)
 {
     d.name = file.stem().string();
     d.stationFile = file;
@@ -165,11 +163,11 @@ void abandon(ManagerPrivate& d, std::string_view what, const std::exception& err
     d.recovered = false;
     d.keepAutosave = false;
     trace(d, common::format("station {} failed: {}", what, error.what()));
-    const fs::path log = d.logger ? d.logger->file() : fs::path();
+    const std::filesystem::path log = d.logger ? d.logger->file() : std::filesystem::path();
     d.logger.reset();
     std::error_code ignored;
     if (d.logCreated && !log.empty())
-        fs::remove(log, ignored);
+        std::filesystem::remove(log, ignored);
     d.logCreated = false;
     try {
         WorkingFolder::Remove(d.folder);
@@ -180,22 +178,22 @@ void abandon(ManagerPrivate& d, std::string_view what, const std::exception& err
 
 void ensureFolders(const ManagerPrivate& d)
 {
-    fs::create_directories(d.dataDir);
-    fs::create_directories(d.systemDir);
+    std::filesystem::create_directories(d.dataDir);
+    std::filesystem::create_directories(d.systemDir);
 }
 
-std::set<fs::path> listCandidates(const ManagerPrivate& d)
+std::set<std::filesystem::path> listCandidates(const ManagerPrivate& d)
 {
-    std::set<fs::path> files;
-    const auto addFilesIn = [&files](const fs::path& folder) {
-        for (const auto& entry : fs::directory_iterator(folder)) {
+    std::set<std::filesystem::path> files;
+    const auto addFilesIn = [&files](const std::filesystem::path& folder) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             if (entry.is_regular_file())
                 files.insert(entry.path().lexically_normal());
         }
     };
     addFilesIn(d.dataDir);
-    const fs::path attachments = d.folder / "user_attachments";
-    if (fs::is_directory(attachments))
+    const std::filesystem::path attachments = d.folder / "user_attachments";
+    if (std::filesystem::is_directory(attachments))
         addFilesIn(attachments);
     return files;
 }
@@ -226,10 +224,10 @@ public:
         }
     }
 
-    const std::set<fs::path>& files() const { return files_; }
+    const std::set<std::filesystem::path>& files() const { return files_; }
 
 private:
-    std::set<fs::path> files_;
+    std::set<std::filesystem::path> files_;
 };
 
 void collectAttachments(const std::shared_ptr<sdf::Element>& element, const sdf::Element* station,
@@ -262,7 +260,7 @@ void collectOperation(const std::shared_ptr<sdf::Element>& operation, References
     }
 }
 
-std::set<fs::path> listReferenced(const ManagerPrivate& d)
+std::set<std::filesystem::path> listReferenced(const ManagerPrivate& d)
 {
     References references;
     const auto& station = d.stationElem;
@@ -293,7 +291,7 @@ std::set<fs::path> listReferenced(const ManagerPrivate& d)
 
 // Shared by Save, SaveAs and AutoSave. The station moves to target only once
 // its archive is written.
-void write(ManagerPrivate& d, const fs::path& target, bool autosave)
+void writeStation(ManagerPrivate& d, const std::filesystem::path& target, bool autosave)
 {
     requireOpen(d);
     if (autosave && target.empty())
@@ -305,7 +303,7 @@ void write(ManagerPrivate& d, const fs::path& target, bool autosave)
     if (!autosave) {
         for (const auto& file : candidates) {
             if (!referenced.contains(file))
-                fs::remove(file);
+                std::filesystem::remove(file);
         }
     }
 
@@ -340,7 +338,7 @@ void closeStation(ManagerPrivate& d)
         return;
     if (WorkingFolder::IsOurs(d.folder))
         WorkingFolder::Remove(d.folder);
-    else if (fs::exists(fs::symlink_status(d.folder)))
+    else if (std::filesystem::exists(std::filesystem::symlink_status(d.folder)))
         AppLogger::inst().warn(common::format("Closing the station: {} was left in place, it is not its working folder",
                                               d.folder));
 }
@@ -374,23 +372,23 @@ Manager* Manager::inst()
 
 void Manager::SaveSdf()
 {
-    ManagerPrivate& d = data();
+    ManagerPrivate& d = managerData();
     requireOpen(d);
     d.document->Write(d.sdfFile);
     pack(d.folder, d.stationFile);
 }
 
-void Create(const fs::path& file)
+void Create(const std::filesystem::path& file)
 {
-    ManagerPrivate& d = data();
-    const fs::path path = stationPath(file);
+    ManagerPrivate& d = managerData();
+    const std::filesystem::path path = stationPath(file);
     WorkingFolder::CheckReplaceable(folderFor(path), path);
     d.open = false;
     d.recovered = false;
     d.keepAutosave = false;
     // Replacing a station: its archive is replaced only once the new one is
     // written (packing renames over it); its log is kept.
-    const bool replacing = fs::exists(fs::symlink_status(path));
+    const bool replacing = std::filesystem::exists(std::filesystem::symlink_status(path));
     if (replacing && !d.logger)
         rotateLog(logFor(path));
     try {
@@ -415,14 +413,14 @@ void Create(const fs::path& file)
 
 namespace {
 
-void openExisting(const fs::path& file, bool recover)
+void openExisting(const std::filesystem::path& file, bool recover)
 {
-    ManagerPrivate& d = data();
-    const fs::path path = stationPath(file);
-    if (!fs::is_regular_file(path))
+    ManagerPrivate& d = managerData();
+    const std::filesystem::path path = stationPath(file);
+    if (!std::filesystem::is_regular_file(path))
         throw std::runtime_error(common::format("Cannot open the station {}: there is no such file", path));
-    const fs::path source = recover ? autosaveFor(path) : path;
-    if (recover && !fs::is_regular_file(source))
+    const std::filesystem::path source = recover ? autosaveFor(path) : path;
+    if (recover && !std::filesystem::is_regular_file(source))
         throw std::runtime_error(common::format("Cannot recover the station {}: there is no autosave {}", path, source));
     WorkingFolder::CheckReplaceable(folderFor(path), path);
     const bool newerAutosave = HasNewerAutosave(path);
@@ -438,7 +436,7 @@ void openExisting(const fs::path& file, bool recover)
         if (stale > 0)
             d.logger->trace(common::format("removed {} temporary files of interrupted saves", stale));
         common::ZipManager::Unpack(source, d.folder);
-        if (!fs::is_regular_file(d.sdfFile))
+        if (!std::filesystem::is_regular_file(d.sdfFile))
             throw std::runtime_error(common::format("read sdf file failed: {}: station.sdf missing", source));
         ensureFolders(d);
         auto document = sdf::SDF::ReadSdfFromFile(d.sdfFile);
@@ -466,52 +464,52 @@ void openExisting(const fs::path& file, bool recover)
 
 } // namespace
 
-void Load(const fs::path& file)
+void Load(const std::filesystem::path& file)
 {
     openExisting(file, false);
 }
 
-void Recover(const fs::path& file)
+void Recover(const std::filesystem::path& file)
 {
     openExisting(file, true);
 }
 
-bool HasNewerAutosave(const fs::path& file)
+bool HasNewerAutosave(const std::filesystem::path& file)
 {
     if (file.empty())
         return false;
-    const fs::path path = fs::absolute(file).lexically_normal();
+    const std::filesystem::path path = std::filesystem::absolute(file).lexically_normal();
     std::error_code ec;
-    const fs::path autosave = autosaveFor(path);
-    if (!fs::is_regular_file(autosave, ec))
+    const std::filesystem::path autosave = autosaveFor(path);
+    if (!std::filesystem::is_regular_file(autosave, ec))
         return false;
-    if (!fs::is_regular_file(path, ec))
+    if (!std::filesystem::is_regular_file(path, ec))
         return true;
-    return fs::last_write_time(autosave, ec) > fs::last_write_time(path, ec);
+    return std::filesystem::last_write_time(autosave, ec) > std::filesystem::last_write_time(path, ec);
 }
 
 void Save()
 {
-    ManagerPrivate& d = data();
-    write(d, {}, false);
+    ManagerPrivate& d = managerData();
+    writeStation(d, {}, false);
     d.logger->trace("station saved");
 }
 
-void SaveAs(const fs::path& file)
+void SaveAs(const std::filesystem::path& file)
 {
-    ManagerPrivate& d = data();
+    ManagerPrivate& d = managerData();
     requireOpen(d);
-    const fs::path path = stationPath(file);
-    const fs::path folder = folderFor(path);
+    const std::filesystem::path path = stationPath(file);
+    const std::filesystem::path folder = folderFor(path);
     // The working folder is removed once the archive is written.
-    const fs::path inside = path.lexically_relative(d.folder);
+    const std::filesystem::path inside = path.lexically_relative(d.folder);
     if (!inside.empty() && *inside.begin() != "..")
         throw std::invalid_argument(
             common::format("The station cannot be saved as {}, inside its own working folder {}", path, d.folder));
     if (folder != d.folder)
         WorkingFolder::CheckReplaceable(folder, path);
 
-    write(d, path, false);
+    writeStation(d, path, false);
     closeStation(d);
     try {
         prepare(d, path);
@@ -527,25 +525,25 @@ void SaveAs(const fs::path& file)
 
 void AutoSave()
 {
-    ManagerPrivate& d = data();
+    ManagerPrivate& d = managerData();
     if (!d.open || d.stationFile.empty())
         return;
-    write(d, autosaveFor(d.stationFile), true);
+    writeStation(d, autosaveFor(d.stationFile), true);
 }
 
 void Close()
 {
-    closeStation(data());
+    closeStation(managerData());
 }
 
 bool IsOpen()
 {
-    return data().open;
+    return managerData().open;
 }
 
 bool IsModified()
 {
-    const ManagerPrivate& d = data();
+    const ManagerPrivate& d = managerData();
     if (!d.open || !d.document || !d.document->Root())
         return false;
     return d.recovered || digest(d) != d.savedDigest;
@@ -553,14 +551,14 @@ bool IsModified()
 
 void MarkUnmodified()
 {
-    ManagerPrivate& d = data();
+    ManagerPrivate& d = managerData();
     if (d.open && d.document && d.document->Root())
         d.savedDigest = digest(d);
 }
 
 StationLogger* Logger()
 {
-    ManagerPrivate& d = data();
+    ManagerPrivate& d = managerData();
     if (!d.logger)
         throw std::logic_error("no station opened");
     return d.logger.get();

@@ -10,8 +10,6 @@
 #include <mutex>
 #include <stdexcept>
 
-namespace fs = std::filesystem;
-
 namespace vtl {
 
 namespace {
@@ -24,17 +22,17 @@ std::mutex& folderMutex()
     return mutex;
 }
 
-fs::path& currentFolder()
+std::filesystem::path& currentFolder()
 {
-    static fs::path folder;
+    static std::filesystem::path folder;
     return folder;
 }
 
 // base joined with rest, refused when rest is absolute or climbs out of base:
 // a URI from a document must never reach files outside its folder.
-fs::path confined(const fs::path& base, std::string_view rest, std::string_view uri)
+std::filesystem::path confined(const std::filesystem::path& base, std::string_view rest, std::string_view uri)
 {
-    const fs::path relative = fs::path(rest).lexically_normal();
+    const std::filesystem::path relative = std::filesystem::path(rest).lexically_normal();
     if (relative.has_root_path())
         throw std::runtime_error(common::format("uri '{}' names an absolute path", uri));
     if (!relative.empty() && *relative.begin() == "..")
@@ -48,26 +46,26 @@ fs::path confined(const fs::path& base, std::string_view rest, std::string_view 
 
 namespace station {
 
-fs::path GetCurrentStationFolder()
+std::filesystem::path GetCurrentStationFolder()
 {
     const std::lock_guard lock(folderMutex());
     return currentFolder();
 }
 
-fs::path requireInStationFolder(const fs::path& path)
+std::filesystem::path requireInStationFolder(const std::filesystem::path& path)
 {
-    const fs::path folder = GetCurrentStationFolder();
+    const std::filesystem::path folder = GetCurrentStationFolder();
     if (folder.empty())
         throw std::runtime_error(common::format("no station folder to write {} into", path));
-    const fs::path base = fs::weakly_canonical(fs::absolute(folder));
-    const fs::path target = fs::weakly_canonical(fs::absolute(path));
-    const fs::path relative = target.lexically_relative(base);
+    const std::filesystem::path base = std::filesystem::weakly_canonical(std::filesystem::absolute(folder));
+    const std::filesystem::path target = std::filesystem::weakly_canonical(std::filesystem::absolute(path));
+    const std::filesystem::path relative = target.lexically_relative(base);
     if (relative.empty() || relative == "." || *relative.begin() == "..")
         throw std::runtime_error(common::format("{} lies outside the station folder {}", path, folder));
     return path;
 }
 
-void SetCurrentStationFolder(const fs::path& folder)
+void SetCurrentStationFolder(const std::filesystem::path& folder)
 {
     const std::lock_guard lock(folderMutex());
     currentFolder() = folder;
@@ -92,15 +90,15 @@ unsigned ParseLibraryObjectId(std::string_view rest)
 
 } // namespace station
 
-fs::path UriToFilePath(std::string_view uri)
+std::filesystem::path UriToFilePath(std::string_view uri)
 {
     const auto separator = uri.find(schemeSeparator);
     if (separator == std::string_view::npos)
-        return fs::path(uri);
+        return std::filesystem::path(uri);
     const std::string_view scheme = uri.substr(0, separator);
     const std::string_view rest = uri.substr(separator + schemeSeparator.size());
     if (scheme == "file")
-        return fs::path(rest);
+        return std::filesystem::path(rest);
     if (scheme == "library")
         return confined(common::GetLibraryPath(), rest, uri);
     if (scheme == "station")

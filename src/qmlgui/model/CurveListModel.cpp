@@ -13,7 +13,7 @@
 namespace vtl::gui {
 
 namespace {
-constexpr const char* Who = "Curve list";
+constexpr const char* kCurveListWho = "Curve list";
 }
 
 CurveListModel::CurveListModel(QObject* parent) : CurveListModel(false, parent) {}
@@ -28,7 +28,7 @@ CurveListModel::CurveListModel(bool showDirection, QObject* parent)
 
 CurveListModel::~CurveListModel()
 {
-    Guarded(Who, "removing the arrows", [&] {
+    Guarded(kCurveListWho, "removing the arrows", [&] {
         if (showDirection)
             for (const CurveData& row : curves)
                 GeometryScene::Get().clearCurveArrow(row.bodyId);
@@ -103,7 +103,7 @@ void CurveListModel::addSelectedCurves()
 
 void CurveListModel::onTreeSelectionChanged()
 {
-    Guarded(Who, "following the tree selection", [&] {
+    Guarded(kCurveListWho, "following the tree selection", [&] {
         setCurrentIndex(-1);
         if (active)
             addSelectedCurves();

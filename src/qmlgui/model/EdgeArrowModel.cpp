@@ -21,7 +21,7 @@
 namespace vtl::gui {
 
 namespace {
-constexpr const char* Who = "Edge arrows";
+constexpr const char* kEdgeArrowWho = "Edge arrows";
 const std::string ArrowColour = "#3A73B5";
 } // namespace
 
@@ -56,7 +56,7 @@ EdgeArrowModel::EdgeArrowModel(QObject* parent) : QObject(parent)
     MouseHandler* mouse = MouseHandler::Get();
     connect(mouse, &MouseHandler::faceEdgeHovered, this,
             [this](uint bodyId, uint faceId, const TopoDS_Edge& edge, double edgeParam) {
-                Guarded(Who, "a hovered edge", [&] { onFaceEdgeHovered(bodyId, faceId, edge, edgeParam); });
+                Guarded(kEdgeArrowWho, "a hovered edge", [&] { onFaceEdgeHovered(bodyId, faceId, edge, edgeParam); });
             });
     connect(mouse, &MouseHandler::nothingHovered, this, &EdgeArrowModel::clearArrows);
 }
@@ -99,7 +99,7 @@ void EdgeArrowModel::onFaceEdgeHovered(uint bodyId, uint faceId, const TopoDS_Ed
     if (chain.empty() || chain.front().type != VisualType::Solid || IsBelowRobotLink(chain))
         return;
     TopoDS_Face face;
-    if (!LookupBodyFace(bodyId, faceId, face, Who))
+    if (!LookupBodyFace(bodyId, faceId, face, kEdgeArrowWho))
         return;
     const rob::PoseTemplate<float> pose = scene.worldPose(bodyId);
 

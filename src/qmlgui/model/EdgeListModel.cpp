@@ -24,7 +24,7 @@ namespace vtl::gui {
 
 namespace {
 
-constexpr const char* Who = "Edge list";
+constexpr const char* kEdgeListWho = "Edge list";
 
 // The parameter at which the edge ends, or starts, in its own orientation.
 double endParameter(const TopoDS_Edge& edge)
@@ -61,17 +61,17 @@ EdgeListModel::EdgeListModel(bool showDirection, bool singleBodyOnly, bool solid
     connect(mouse, &MouseHandler::faceEdgeClicked, this,
             [this](uint bodyId, uint faceIndex, const TopoDS_Edge&, double, int, int) {
                 if (active)
-                    Guarded(Who, "a face-edge click", [&] { onFaceEdgeClicked(bodyId, faceIndex); });
+                    Guarded(kEdgeListWho, "a face-edge click", [&] { onFaceEdgeClicked(bodyId, faceIndex); });
             });
     connect(mouse, &MouseHandler::curveEdgeClicked, this, [this](uint bodyId, const TopoDS_Edge&, double, int, int) {
         if (active)
-            Guarded(Who, "a curve-edge click", [&] { onEdgeClicked(bodyId); });
+            Guarded(kEdgeListWho, "a curve-edge click", [&] { onEdgeClicked(bodyId); });
     });
 }
 
 EdgeListModel::~EdgeListModel()
 {
-    Guarded(Who, "removing the overlays", [&] {
+    Guarded(kEdgeListWho, "removing the overlays", [&] {
         GeometryScene& scene = GeometryScene::Get();
         for (const EdgeData& row : edges)
             scene.removeGeneratedEdge(row.bodyId, row.edge);
@@ -157,7 +157,7 @@ void EdgeListModel::addEdge(uint bodyId, uint faceIndex, uint edgeIndex, bool re
         // Stored records are outside input: a face or edge index that the
         // body does not have skips the record.
         TopoDS_Face face;
-        if (!LookupBodyFace(bodyId, faceIndex, face, Who))
+        if (!LookupBodyFace(bodyId, faceIndex, face, kEdgeListWho))
             return;
         if (lastFace.bodyId != bodyId || lastFace.faceIndex != faceIndex || !lastFace.face.IsEqual(face)) {
             lastFace.bodyId = bodyId;
@@ -168,7 +168,7 @@ void EdgeListModel::addEdge(uint bodyId, uint faceIndex, uint edgeIndex, bool re
         }
         const TopTools_IndexedMapOfShape& faceEdgeMap = lastFace.edges;
         if (edgeIndex == 0 || edgeIndex > unsigned(faceEdgeMap.Extent())) {
-            AppLogger::inst().warn(common::format("{}: face {} of body {} has no edge {}", Who, faceIndex, bodyId,
+            AppLogger::inst().warn(common::format("{}: face {} of body {} has no edge {}", kEdgeListWho, faceIndex, bodyId,
                                                   edgeIndex));
             return;
         }
@@ -210,7 +210,7 @@ void EdgeListModel::extendEdge(uint bodyId, uint faceIndex, const TopoDS_Edge& c
 {
     auto* body = LookupObject<layout::Body>(bodyId);
     TopoDS_Face current;
-    if (!body || !LookupBodyFace(bodyId, faceIndex, current, Who))
+    if (!body || !LookupBodyFace(bodyId, faceIndex, current, kEdgeListWho))
         return;
     // An OpenCASCADE failure ends the chain where it got to.
     try {
@@ -274,10 +274,10 @@ void EdgeListModel::extendEdge(uint bodyId, uint faceIndex, const TopoDS_Edge& c
                 return;
         }
     } catch (const Standard_Failure& failure) {
-        AppLogger::inst().error(common::format("{}: extending the chain failed: {}", Who,
+        AppLogger::inst().error(common::format("{}: extending the chain failed: {}", kEdgeListWho,
                                                failure.GetMessageString() ? failure.GetMessageString() : ""));
     } catch (const std::exception& e) {
-        AppLogger::inst().error(common::format("{}: extending the chain failed: {}", Who, e.what()));
+        AppLogger::inst().error(common::format("{}: extending the chain failed: {}", kEdgeListWho, e.what()));
     }
 }
 

@@ -39,7 +39,7 @@ namespace vtl::gui {
 
 namespace {
 
-constexpr const char* Who = "Face selection";
+constexpr const char* kFaceSelectionWho = "Face selection";
 
 std::uint32_t partOf(std::uint32_t bodyId)
 {
@@ -94,7 +94,7 @@ struct BodyFaces
     bool load(std::uint32_t bodyId, std::uint32_t faceIndex)
     {
         body = LookupObject<layout::Body>(bodyId);
-        if (!body || !LookupBodyFace(bodyId, faceIndex, picked, Who))
+        if (!body || !LookupBodyFace(bodyId, faceIndex, picked, kFaceSelectionWho))
             return false;
         TopExp::MapShapesAndAncestors(body->getShape(), TopAbs_EDGE, TopAbs_FACE, edgeFaces);
         return true;
@@ -112,10 +112,10 @@ void guardedExpansion(const char* what, Work&& work)
     try {
         work();
     } catch (const Standard_Failure& failure) {
-        AppLogger::inst().error(common::format("{}: {} failed: {}", Who, what,
+        AppLogger::inst().error(common::format("{}: {} failed: {}", kFaceSelectionWho, what,
                                                failure.GetMessageString() ? failure.GetMessageString() : ""));
     } catch (const std::exception& e) {
-        AppLogger::inst().error(common::format("{}: {} failed: {}", Who, what, e.what()));
+        AppLogger::inst().error(common::format("{}: {} failed: {}", kFaceSelectionWho, what, e.what()));
     }
 }
 
@@ -130,13 +130,13 @@ FaceSelectionModel::FaceSelectionModel(bool requireCommonEdge, bool showUVIndica
 {
     connect(MouseHandler::Get(), &MouseHandler::faceClicked, this,
             [this](uint bodyId, uint faceIndex, int btn, int modifiers) {
-                Guarded(Who, "a face click", [&] { onFaceClicked(bodyId, faceIndex, btn, modifiers); });
+                Guarded(kFaceSelectionWho, "a face click", [&] { onFaceClicked(bodyId, faceIndex, btn, modifiers); });
             });
 }
 
 FaceSelectionModel::~FaceSelectionModel()
 {
-    Guarded(Who, "clearing the faces", [&] {
+    Guarded(kFaceSelectionWho, "clearing the faces", [&] {
         if (showUVIndicator)
             GeometryScene::Get().deleteUVIndicator();
         clear();
@@ -194,7 +194,7 @@ void FaceSelectionModel::addFace(uint bodyId, uint faceIndex)
     if (bodyId == 0 || faceIndex == 0)
         return;
     TopoDS_Face picked;
-    if (!LookupBodyFace(bodyId, faceIndex, picked, Who))
+    if (!LookupBodyFace(bodyId, faceIndex, picked, kFaceSelectionWho))
         return;
     const BodyFace face(bodyId, faceIndex);
     // The indicator follows the pick, also to a face refused below.
@@ -237,8 +237,8 @@ void FaceSelectionModel::addSelectedFace(const BodyFace& face)
 bool FaceSelectionModel::computeCommonEdge(const BodyFace& previous, const BodyFace& face)
 {
     TopoDS_Face a, b;
-    if (!LookupBodyFace(previous.bodyId, previous.faceIndex, a, Who) ||
-        !LookupBodyFace(face.bodyId, face.faceIndex, b, Who))
+    if (!LookupBodyFace(previous.bodyId, previous.faceIndex, a, kFaceSelectionWho) ||
+        !LookupBodyFace(face.bodyId, face.faceIndex, b, kFaceSelectionWho))
         return false;
     bool found = false;
     guardedExpansion("finding the shared edge", [&] {
@@ -386,7 +386,7 @@ void FaceSelectionModel::addFaces(const std::vector<BodyFace>& list)
     std::vector<BodyFace> valid;
     for (const BodyFace& face : list) {
         TopoDS_Face checked;
-        if (LookupBodyFace(face.bodyId, face.faceIndex, checked, Who))
+        if (LookupBodyFace(face.bodyId, face.faceIndex, checked, kFaceSelectionWho))
             valid.push_back(face);
     }
     if (valid.empty())

@@ -34,11 +34,11 @@ namespace vtl::gui {
 
 namespace {
 
-using Pos = GeometryMeasureModel::Pos;
+using MeasurePos = GeometryMeasureModel::Pos;
 constexpr double Pi = 3.141592653589793;
 
 
-QString distanceText(double d, const Pos& a, const Pos& b)
+QString distanceText(double d, const MeasurePos& a, const MeasurePos& b)
 {
     using M = GeometryMeasureModel;
     return M::Number(d) + QStringLiteral("mm, [") + M::Number(std::fabs(b.x - a.x)) + QStringLiteral(", ") +
@@ -46,7 +46,7 @@ QString distanceText(double d, const Pos& a, const Pos& b)
            QStringLiteral("]");
 }
 
-Pos midpoint(const Pos& a, const Pos& b) { return Pos((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2); }
+MeasurePos midpoint(const MeasurePos& a, const MeasurePos& b) { return MeasurePos((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2); }
 
 } // namespace
 
@@ -154,11 +154,11 @@ bool sceneObjectShape(unsigned id, TopoDS_Shape& out)
 GeometryMeasureModel::SceneAccess GeometryMeasureModel::DefaultSceneAccess()
 {
     SceneAccess access;
-    access.distance = [](const Pos& a, const Pos& b) {
+    access.distance = [](const MeasurePos& a, const MeasurePos& b) {
         if (auto* scene = visual::Scene::Get())
             scene->createDistanceVisual(a, b);
     };
-    access.angle = [](const Pos& v, const Pos& a, const Pos& b, double angle) {
+    access.angle = [](const MeasurePos& v, const MeasurePos& a, const MeasurePos& b, double angle) {
         if (auto* scene = visual::Scene::Get())
             scene->createAngleVisual(v, a, b, angle);
     };
@@ -192,9 +192,9 @@ GeometryMeasureModel::GeometryMeasureMode GeometryMeasureModel::mode() const
 
 QString GeometryMeasureModel::Number(double value) { return QString::number(value, 'f', 2); }
 
-bool GeometryMeasureModel::Collinear(const Pos& p0, const Pos& p1, const Pos& p2)
+bool GeometryMeasureModel::Collinear(const MeasurePos& p0, const MeasurePos& p1, const MeasurePos& p2)
 {
-    const auto unit = [](const Pos& from, const Pos& to, rob::Vec3Template<double>& u) {
+    const auto unit = [](const MeasurePos& from, const MeasurePos& to, rob::Vec3Template<double>& u) {
         u = to - from;
         const double n = u.length();
         if (n <= 1e-12)
@@ -209,7 +209,7 @@ bool GeometryMeasureModel::Collinear(const Pos& p0, const Pos& p1, const Pos& p2
     return squared(u.cross(v)) < 1e-4 || squared(u.cross(w)) < 1e-4;
 }
 
-void GeometryMeasureModel::addInfo(const QString& text, const Pos& p)
+void GeometryMeasureModel::addInfo(const QString& text, const MeasurePos& p)
 {
     int x = 0;
     int y = 0;
@@ -219,7 +219,7 @@ void GeometryMeasureModel::addInfo(const QString& text, const Pos& p)
     emit measurementInfoAdded(text, QPoint(x, y));
 }
 
-void GeometryMeasureModel::addCross(const Pos& p)
+void GeometryMeasureModel::addCross(const MeasurePos& p)
 {
     int x = 0;
     int y = 0;
@@ -302,7 +302,7 @@ void GeometryMeasureModel::onSnappedPositionClicked(float x, float y, float z)
     try {
         if (points.empty() && !crossAnchors.empty())
             clearMeasurements();
-        const Pos p(x, y, z);
+        const MeasurePos p(x, y, z);
         addCross(p);
         const GeometryMeasureMode now = mode();
         const std::size_t needed = now == Distance ? 2 : (now == Angle || now == Diameter) ? 3 : 0;
@@ -311,7 +311,7 @@ void GeometryMeasureModel::onSnappedPositionClicked(float x, float y, float z)
         points.push_back(p);
         if (points.size() < needed)
             return;
-        const std::vector<Pos> done = std::exchange(points, {});
+        const std::vector<MeasurePos> done = std::exchange(points, {});
         if (now == Distance)
             measureDistance(done[0], done[1]);
         else if (now == Angle)
@@ -323,7 +323,7 @@ void GeometryMeasureModel::onSnappedPositionClicked(float x, float y, float z)
     }
 }
 
-void GeometryMeasureModel::measureDistance(const Pos& p0, const Pos& p1)
+void GeometryMeasureModel::measureDistance(const MeasurePos& p0, const MeasurePos& p1)
 {
     const double d = p0.distance(p1);
     if (d < 1e-6)
@@ -333,7 +333,7 @@ void GeometryMeasureModel::measureDistance(const Pos& p0, const Pos& p1)
         scene.distance(p0, p1);
 }
 
-void GeometryMeasureModel::measureAngle(const Pos& p0, const Pos& p1, const Pos& p2)
+void GeometryMeasureModel::measureAngle(const MeasurePos& p0, const MeasurePos& p1, const MeasurePos& p2)
 {
     const auto a = p1 - p0;
     const auto b = p2 - p0;
@@ -347,12 +347,12 @@ void GeometryMeasureModel::measureAngle(const Pos& p0, const Pos& p1, const Pos&
         scene.angle(p0, p1, p2, angle);
 }
 
-void GeometryMeasureModel::measureDiameter(const Pos& p0, const Pos& p1, const Pos& p2)
+void GeometryMeasureModel::measureDiameter(const MeasurePos& p0, const MeasurePos& p1, const MeasurePos& p2)
 {
     if (Collinear(p0, p1, p2))
         return;
     rob::TPCircle circle(p0, p1, p2);
-    const Pos centre(circle.R.x, circle.R.y, circle.R.z);
+    const MeasurePos centre(circle.R.x, circle.R.y, circle.R.z);
     addInfo(Number(2 * circle.r) + QStringLiteral("mm"), centre);
     addCross(centre);
     circle.arcRad = 2 * Pi;
@@ -390,8 +390,8 @@ void GeometryMeasureModel::measureMinDistance()
         const std::optional<Closest> closest = MinimumDistance(first, second);
         if (!closest)
             return;
-        const Pos& p1 = closest->onFirst;
-        const Pos& p2 = closest->onSecond;
+        const MeasurePos& p1 = closest->onFirst;
+        const MeasurePos& p2 = closest->onSecond;
         addInfo(distanceText(closest->distance, p1, p2), midpoint(p1, p2));
         if (scene.distance)
             scene.distance(p1, p2);
@@ -408,16 +408,16 @@ std::optional<GeometryMeasureModel::Closest> GeometryMeasureModel::MinimumDistan
     const auto closest = meshdistance::MinimumDistance(first, second);
     if (!closest)
         return std::nullopt;
-    const auto pos = [](const meshdistance::Point& p) { return Pos(p[0], p[1], p[2]); };
+    const auto pos = [](const meshdistance::Point& p) { return MeasurePos(p[0], p[1], p[2]); };
     return Closest{pos(closest->onFirst), pos(closest->onSecond), closest->distance};
 }
 
 void GeometryMeasureModel::updateInfoPositions()
 {
     QPoint last(0, 0);
-    const auto project = [&last](const std::vector<Pos>& anchors) {
+    const auto project = [&last](const std::vector<MeasurePos>& anchors) {
         QList<QPoint> out;
-        for (const Pos& p : anchors) {
+        for (const MeasurePos& p : anchors) {
             int x = 0;
             int y = 0;
             if (ProjectToScreen(float(p.x), float(p.y), float(p.z), &x, &y))

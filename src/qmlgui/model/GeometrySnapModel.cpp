@@ -39,13 +39,13 @@ namespace vtl::gui {
 
 namespace {
 
-using Pos = GeometrySnapModel::Pos;
+using SnapPos = GeometrySnapModel::Pos;
 
 gp_Pnt local(const selection::Result& r) { return gp_Pnt(r.localPoint.x, r.localPoint.y, r.localPoint.z); }
 
-Pos toWorld(const selection::Result& r, const gp_Pnt& p)
+SnapPos toWorld(const selection::Result& r, const gp_Pnt& p)
 {
-    return r.pose * Pos(float(p.X()), float(p.Y()), float(p.Z()));
+    return r.pose * SnapPos(float(p.X()), float(p.Y()), float(p.Z()));
 }
 
 bool hasEdge(const selection::Result& r) { return r.edge && !r.edge->IsNull(); }
@@ -127,7 +127,7 @@ void GeometrySnapModel::clearCache()
     *cachedShape = TopoDS_Shape();
 }
 
-void GeometrySnapModel::show(const Pos& p)
+void GeometrySnapModel::show(const SnapPos& p)
 {
     position = p;
     visible = true;
@@ -303,7 +303,7 @@ void GeometrySnapModel::snapOrigin(const selection::Result& result)
     using Select = GeometrySelectModel;
     const visual::Visual* picked = result.visual;
     const bool body = picked && picked->isType({VisualType::Solid, VisualType::Mesh});
-    std::optional<Pos> origin;
+    std::optional<SnapPos> origin;
     switch (tools()->getSelectMode()) {
     case Select::Body:
         if (body)
@@ -343,13 +343,13 @@ std::optional<GeometrySnapModel::Pos> GeometrySnapModel::GridPoint(float x, floa
     if (std::fabs(x) > float(half) || std::fabs(y) > float(half))
         return std::nullopt;
     const auto cell = float(cellLength);
-    return Pos(std::roundf(x / cell) * cell, std::roundf(y / cell) * cell, z);
+    return SnapPos(std::roundf(x / cell) * cell, std::roundf(y / cell) * cell, z);
 }
 
 void GeometrySnapModel::locateGrid(float, float, const selection::Result& result)
 {
     const visual::Scene* scene = visual::Scene::Get();
-    const std::optional<Pos> crossing =
+    const std::optional<SnapPos> crossing =
         scene ? GridPoint(result.point.x, result.point.y, result.point.z, scene->GetGridCellLength(),
                           scene->GetGridCellCount())
               : std::nullopt;

@@ -55,22 +55,22 @@ AppLogger& logger()
     return AppLogger::inst();
 }
 
-constexpr const char* Who = "Layout tree";
+constexpr const char* kLayoutTreeWho = "Layout tree";
 
 template <typename Result, typename Body>
-Result guarded(const char* what, Result fallback, Body&& body)
+Result layoutGuarded(const char* what, Result fallback, Body&& body)
 {
-    return Guarded(Who, what, fallback, std::forward<Body>(body));
+    return Guarded(kLayoutTreeWho, what, fallback, std::forward<Body>(body));
 }
 
 template <typename Body>
-void guarded(const char* what, Body&& body)
+void layoutGuarded(const char* what, Body&& body)
 {
-    Guarded(Who, what, std::forward<Body>(body));
+    Guarded(kLayoutTreeWho, what, std::forward<Body>(body));
 }
 
 template <typename T = sdf::SdfObject>
-T* lookup(unsigned id)
+T* layoutLookup(unsigned id)
 {
     return LookupObject<T>(id);
 }
@@ -81,12 +81,12 @@ unsigned parentIdOf(const sdf::SdfObject* object)
 }
 
 // Zero when the station has no logic (or none is open).
-unsigned stationLogicId()
+unsigned layoutStationLogicId()
 {
-    return guarded("finding the station logic", 0u, [] { return smartcomp::StationLogic::inst()->getId(); });
+    return layoutGuarded("finding the station logic", 0u, [] { return smartcomp::StationLogic::inst()->getId(); });
 }
 
-QString text(const std::string& value)
+QString layoutText(const std::string& value)
 {
     return QString::fromStdString(value);
 }
@@ -101,7 +101,7 @@ bool anchoredTo(unsigned anchorId, unsigned objectId)
 {
     if (anchorId == objectId)
         return true;
-    const sdf::SdfObject* anchor = lookup(anchorId);
+    const sdf::SdfObject* anchor = layoutLookup(anchorId);
     return anchor && anchor->isDescendantOf(objectId);
 }
 
@@ -171,7 +171,7 @@ void LayoutModel::setScene(std::unique_ptr<LayoutScene> replacement)
 
 TreeItem* LayoutModel::appendObject(TreeItem* parent, unsigned id, const std::string& name, TreeItemType type)
 {
-    return appendItem(parent, text(name), type, id);
+    return appendItem(parent, layoutText(name), type, id);
 }
 
 TreeItem* LayoutModel::itemOfParent(unsigned parentId, unsigned objectId, const char* what)
@@ -189,7 +189,7 @@ TreeItem* LayoutModel::itemOfParent(unsigned parentId, unsigned objectId, const 
 
 void LayoutModel::loadStation()
 {
-    guarded("loading the station", [this] {
+    layoutGuarded("loading the station", [this] {
         // Rows of a station closed but not yet cleared would meet their ids again.
         clearModel();
         const layout::Layout* layout = layout::Layout::inst();
@@ -197,7 +197,7 @@ void LayoutModel::loadStation()
         // One object that cannot be shown must not hide the rest.
         const auto each = [](const auto& objects, const char* what, auto add) {
             for (const auto* object : objects)
-                guarded(what, [&] { add(object); });
+                layoutGuarded(what, [&] { add(object); });
         };
         each(layout->frames(), "adding a frame", [this](auto* frame) { addFrame(frame); });
         each(layout->manipulators(), "adding a robot", [this](auto* robot) { addManipulator(robot); });
@@ -218,10 +218,10 @@ void LayoutModel::loadStation()
             if (device->isStandalone())
                 addDevice(device);
         });
-        if (lookup(stationLogicId())) {
+        if (layoutLookup(layoutStationLogicId())) {
             for (const sdf::SdfObject* child : smartcomp::StationLogic::inst()->getChildren())
                 if (const auto* component = dynamic_cast<const smartcomp::SmartComponent*>(child))
-                    guarded("adding a smart component", [&] { addSmartComponent(component); });
+                    layoutGuarded("adding a smart component", [&] { addSmartComponent(component); });
         }
         for (const unsigned hidden : layout->visibilities())
             if (TreeItem* item = storage().findById(hidden))
@@ -309,7 +309,7 @@ void LayoutModel::addPointCloud(const layout::PointCloud* cloud)
 void LayoutModel::addSmartComponent(const smartcomp::SmartComponent* component)
 {
     const unsigned parentId = parentIdOf(component);
-    TreeItem* parent = parentId == stationLogicId() ? rootItem() : itemOfParent(parentId, component->getId(), "smart component");
+    TreeItem* parent = parentId == layoutStationLogicId() ? rootItem() : itemOfParent(parentId, component->getId(), "smart component");
     appendObject(parent, component->getId(), component->getName(), TreeItemType::SmartComponent);
     updateItemDocumentType(component->getId());
     // A built-in component keeps what it is made of to itself.
@@ -338,8 +338,8 @@ void LayoutModel::updateItemDocumentType(uint id)
 
 void LayoutModel::onLayoutObjectAdded(uint objectId, uint parentId)
 {
-    guarded("adding an object", [&] {
-        const sdf::SdfObject* object = lookup(objectId);
+    layoutGuarded("adding an object", [&] {
+        const sdf::SdfObject* object = layoutLookup(objectId);
         if (const auto* frame = dynamic_cast<const layout::Frame*>(object))
             addFrame(frame);
         else if (const auto* part = dynamic_cast<const layout::Part*>(object))
@@ -370,7 +370,7 @@ void LayoutModel::removeLayoutObject(uint objectId)
 
 void LayoutModel::shouldMoveItem(uint objectId, uint, uint newParentId)
 {
-    moveItemToParent(objectId, newParentId != 0 && newParentId == stationLogicId() ? 0 : newParentId);
+    moveItemToParent(objectId, newParentId != 0 && newParentId == layoutStationLogicId() ? 0 : newParentId);
 }
 
 void LayoutModel::moveItemToParent(uint itemId, uint parentId)
@@ -380,14 +380,14 @@ void LayoutModel::moveItemToParent(uint itemId, uint parentId)
 
 TreeItem* LayoutModel::attachmentTarget(uint& target)
 {
-    if (const auto* wrist = lookup<layout::Wrist>(target); wrist && wrist->getManipulator())
+    if (const auto* wrist = layoutLookup<layout::Wrist>(target); wrist && wrist->getManipulator())
         target = wrist->getManipulator()->getId();
     return storage().findById(target);
 }
 
 void LayoutModel::addAttachment(uint source, uint target)
 {
-    guarded("showing an attachment", [&] {
+    layoutGuarded("showing an attachment", [&] {
         TreeItem* targetItem = attachmentTarget(target);
         const TreeItem* sourceItem = storage().findById(source);
         // Data items (a work object on a robot, say) are rows of the station data tree.
@@ -407,7 +407,7 @@ void LayoutModel::addAttachment(uint source, uint target)
 
 void LayoutModel::deleteAttachment(uint source, uint target, uint)
 {
-    guarded("removing an attachment", [&] {
+    layoutGuarded("removing an attachment", [&] {
         TreeItem* targetItem = attachmentTarget(target);
         if (!targetItem)
             return;
@@ -427,11 +427,11 @@ void LayoutModel::deleteAttachment(uint source, uint target, uint)
 void LayoutModel::importGeometries(std::vector<uint> ids)
 {
     for (const uint id : ids) {
-        guarded("importing geometry", [&] {
-            if (const auto* part = lookup<layout::Part>(id)) {
+        layoutGuarded("importing geometry", [&] {
+            if (const auto* part = layoutLookup<layout::Part>(id)) {
                 addPart(part);
                 scene->addPart(id);
-            } else if (const auto* assembly = lookup<layout::Assembly>(id)) {
+            } else if (const auto* assembly = layoutLookup<layout::Assembly>(id)) {
                 addAssembly(assembly);
                 scene->addAssembly(id);
             }
@@ -441,25 +441,25 @@ void LayoutModel::importGeometries(std::vector<uint> ids)
 
 bool LayoutModel::isStandaloneMechanism(uint id)
 {
-    return guarded("asking for a standalone mechanism", false, [&] {
-        const auto* mechanism = lookup<layout::Mechanism>(id);
+    return layoutGuarded("asking for a standalone mechanism", false, [&] {
+        const auto* mechanism = layoutLookup<layout::Mechanism>(id);
         return mechanism && mechanism->isStandalone();
     });
 }
 
 bool LayoutModel::isSmartComponentTopLevel(uint scId)
 {
-    return guarded("asking for a top-level component", false, [&] {
-        const auto* component = lookup(scId);
+    return layoutGuarded("asking for a top-level component", false, [&] {
+        const auto* component = layoutLookup(scId);
         return component && component->isTopLevel();
     });
 }
 
 bool LayoutModel::hasChildSmartComponent(uint parentScId, uint childScId)
 {
-    return guarded("asking for a child component", false, [&] {
-        const auto* aggregation = lookup<smartcomp::Aggregation>(parentScId);
-        const auto* child = lookup(childScId);
+    return layoutGuarded("asking for a child component", false, [&] {
+        const auto* aggregation = layoutLookup<smartcomp::Aggregation>(parentScId);
+        const auto* child = layoutLookup(childScId);
         return aggregation && child && aggregation->hasDescendant(childScId) &&
                child->asType(sdf::ObjectType::SmartComponent);
     });
@@ -467,28 +467,28 @@ bool LayoutModel::hasChildSmartComponent(uint parentScId, uint childScId)
 
 bool LayoutModel::scHasChild(uint scId, uint childId)
 {
-    return guarded("asking for a component's child", false, [&] {
-        const auto* container = lookup<sdf::SdfContainer>(scId);
+    return layoutGuarded("asking for a component's child", false, [&] {
+        const auto* container = layoutLookup<sdf::SdfContainer>(scId);
         return container && container->hasDescendant(childId);
     });
 }
 
 bool LayoutModel::isUserComponent(uint scId)
 {
-    return guarded("asking for a user component", false, [&] {
-        const auto* component = lookup<smartcomp::SmartComponent>(scId);
+    return layoutGuarded("asking for a user component", false, [&] {
+        const auto* component = layoutLookup<smartcomp::SmartComponent>(scId);
         return component && component->isUser();
     });
 }
 
 bool LayoutModel::isConnectedToLibrary(uint id)
 {
-    return guarded("asking for a library object", false, [&] { return sdf::SdfObject::IsConnectedToLibrary(id); });
+    return layoutGuarded("asking for a library object", false, [&] { return sdf::SdfObject::IsConnectedToLibrary(id); });
 }
 
 bool LayoutModel::isAnyParentConnectedToLibrary(uint id)
 {
-    return guarded("asking for a library ancestor", false, [&] {
+    return layoutGuarded("asking for a library ancestor", false, [&] {
         return sdf::SdfObject::AnyOfAncestor(
             id, [](const sdf::SdfObject* object) { return object->isConnectedToLibrary(); }, false);
     });
@@ -496,7 +496,7 @@ bool LayoutModel::isAnyParentConnectedToLibrary(uint id)
 
 bool LayoutModel::isAnyChildConnectedToLibrary(uint id)
 {
-    return guarded("asking for a library descendant", false, [&] {
+    return layoutGuarded("asking for a library descendant", false, [&] {
         return sdf::SdfObject::AnyOfDescendant(
             id, [](const sdf::SdfObject* object) { return object->isConnectedToLibrary(); }, true);
     });
@@ -504,8 +504,8 @@ bool LayoutModel::isAnyChildConnectedToLibrary(uint id)
 
 bool LayoutModel::libModelExists(uint id)
 {
-    const sdf::SdfObject* object = guarded("finding a library object", static_cast<sdf::SdfObject*>(nullptr),
-                                           [&] { return lookup(id); });
+    const sdf::SdfObject* object = layoutGuarded("finding a library object", static_cast<sdf::SdfObject*>(nullptr),
+                                           [&] { return layoutLookup(id); });
     if (!object) {
         logger().warn("Layout tree: no object " + std::to_string(id) + " to look for its library file");
         return false;
@@ -528,16 +528,16 @@ bool LayoutModel::libModelExists(uint id)
 
 bool LayoutModel::containsJoint(uint id)
 {
-    return guarded("asking for joints", false, [&] {
-        const auto* mechanism = lookup<layout::Mechanism>(id);
+    return layoutGuarded("asking for joints", false, [&] {
+        const auto* mechanism = layoutLookup<layout::Mechanism>(id);
         return mechanism && mechanism->numOfJoints() != 0;
     });
 }
 
 bool LayoutModel::isDetectable(uint id)
 {
-    return guarded("asking whether an object is detectable", false, [&] {
-        const auto* object = lookup(id);
+    return layoutGuarded("asking whether an object is detectable", false, [&] {
+        const auto* object = layoutLookup(id);
         return object && object->getElement()->Get<bool>("detectable", true);
     });
 }
@@ -546,25 +546,25 @@ QString LayoutModel::getObjectName(uint id) const
 {
     if (id == 1)
         return QStringLiteral("Station");
-    return guarded("naming an object", QString(), [&] {
-        const auto* object = lookup(id);
-        return object ? text(object->getName()) : QString();
+    return layoutGuarded("naming an object", QString(), [&] {
+        const auto* object = layoutLookup(id);
+        return object ? layoutText(object->getName()) : QString();
     });
 }
 
 QString LayoutModel::getObjectFullName(uint id) const
 {
-    return guarded("naming an object in full", QString(), [&] {
-        const sdf::SdfObject* object = lookup(id);
+    return layoutGuarded("naming an object in full", QString(), [&] {
+        const sdf::SdfObject* object = layoutLookup(id);
         if (!object)
             return QString();
-        QString name = text(object->getName());
+        QString name = layoutText(object->getName());
         // A chain longer than the registry would be a loop.
         for (int depth = 0; depth < 10000; ++depth) {
-            object = lookup(parentIdOf(object));
+            object = layoutLookup(parentIdOf(object));
             if (!object)
                 break;
-            name = text(object->getName()) + QStringLiteral(" - ") + name;
+            name = layoutText(object->getName()) + QStringLiteral(" - ") + name;
         }
         return name;
     });
@@ -574,14 +574,14 @@ bool LayoutModel::isPoseIdentity(uint id, TreeItemType type)
 {
     if (type == TreeItemType::Station)
         return true;
-    return guarded("reading a world pose", false, [&] { return physics::GetWorldPose(id).isIdentity(); });
+    return layoutGuarded("reading a world pose", false, [&] { return physics::GetWorldPose(id).isIdentity(); });
 }
 
 bool LayoutModel::hasAnchoredWobj(uint objId, TreeItemType type)
 {
     if (!searchesAnchors(type))
         return false;
-    return guarded("looking for anchored work objects", false, [&] {
+    return layoutGuarded("looking for anchored work objects", false, [&] {
         return anyAnchoredTo<task::WObjDataItem>(sdf::ObjectType::WObjDataItem, objId, [](const task::WObjDataItem* wobj) {
             return wobj->hasAnchor() ? wobj->getParentPartId() : 0u;
         });
@@ -592,7 +592,7 @@ bool LayoutModel::hasAnchoredFrame(uint objId, TreeItemType type)
 {
     if (!searchesAnchors(type))
         return false;
-    return guarded("looking for anchored frames", false, [&] {
+    return layoutGuarded("looking for anchored frames", false, [&] {
         return anyAnchoredTo<layout::Frame>(sdf::ObjectType::Frame, objId, [](const layout::Frame* frame) {
             return frame->hasAnchor() ? frame->getVisParentId() : 0u;
         });
@@ -601,7 +601,7 @@ bool LayoutModel::hasAnchoredFrame(uint objId, TreeItemType type)
 
 void LayoutModel::setPointCloudUnselectedVisible(uint id, bool visible)
 {
-    guarded("showing a point cloud's points", [&] { scene->setPointCloudUnselectedVisible(id, visible); });
+    layoutGuarded("showing a point cloud's points", [&] { scene->setPointCloudUnselectedVisible(id, visible); });
 }
 
 bool LayoutModel::isPcdPartiallySelected(uint id)
@@ -619,7 +619,7 @@ void LayoutModel::removeRobotShowingWorkEnvelope(uint robotId)
 {
     if (!robotsShowingWorkEnvelope.remove(robotId))
         return;
-    guarded("removing a work envelope", [&] { scene->removeWorkEnvelopeVisual(robotId); });
+    layoutGuarded("removing a work envelope", [&] { scene->removeWorkEnvelopeVisual(robotId); });
 }
 
 bool LayoutModel::isRobotShowingWorkEnvelope(uint robotId) const

@@ -17,7 +17,7 @@ namespace vtl::gui {
 
 namespace {
 
-constexpr const char* Who = "Pose editor";
+constexpr const char* kPoseEditorWho = "Pose editor";
 
 // Objects whose own world pose is the alignment target.
 bool alignsToItself(const sdf::SdfObject& object)
@@ -56,7 +56,7 @@ QVector3D PoseEditorModel::getRelativePos(float x, float y, float z)
 
 void PoseEditorModel::setAlignmentObject(unsigned id)
 {
-    Guarded(Who, "aligning to an object", [&] {
+    Guarded(kPoseEditorWho, "aligning to an object", [&] {
         const sdf::SdfObject* object = LookupObject(id);
         if (!object)
             return;
@@ -83,7 +83,7 @@ void PoseEditorModel::setAlignmentObject(unsigned id)
 
 void PoseEditorModel::showTaskFramePose(unsigned controllerId)
 {
-    Guarded(Who, "showing a task frame", [&] {
+    Guarded(kPoseEditorWho, "showing a task frame", [&] {
         if (const auto* controller = LookupObject<ControllerInterface>(controllerId))
             setPanePose(controller->getTaskFramePose());
     });

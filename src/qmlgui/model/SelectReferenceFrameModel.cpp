@@ -18,9 +18,9 @@ namespace vtl::gui {
 
 namespace {
 
-using Pose = rob::PoseTemplate<double>;
+using FramePose = rob::PoseTemplate<double>;
 
-Pose worldPose(unsigned id) { return id ? physics::GetWorldPose(id) : Pose(); }
+FramePose frameWorldPose(unsigned id) { return id ? physics::GetWorldPose(id) : FramePose(); }
 
 } // namespace
 
@@ -68,18 +68,18 @@ void SelectFrameModel::selectFrame()
     });
 }
 
-Pose SelectFrameModel::getFrameWorldPose() const { return worldPose(frameId); }
+FramePose SelectFrameModel::getFrameWorldPose() const { return frameWorldPose(frameId); }
 
 SelectReferenceFrameModel::SelectReferenceFrameModel()
 {
     connect(&frameModel, &SelectFrameModel::frameChanged, this, &SelectReferenceFrameModel::onSelectedFrameChanged);
 }
 
-Pose SelectReferenceFrameModel::getReferenceFramePose(unsigned objectId)
+FramePose SelectReferenceFrameModel::getReferenceFramePose(unsigned objectId)
 {
     if (objectId == 0)
         return {};
-    return Guarded("Reference frame", "finding a reference pose", Pose(), [&]() -> Pose {
+    return Guarded("Reference frame", "finding a reference pose", FramePose(), [&]() -> FramePose {
         switch (referenceFrame) {
         case World: return {};
         case Parent: return getParentWorldPose(objectId);
@@ -94,14 +94,14 @@ Pose SelectReferenceFrameModel::getReferenceFramePose(unsigned objectId)
     });
 }
 
-Pose SelectReferenceFrameModel::getParentWorldPose(unsigned objectId)
+FramePose SelectReferenceFrameModel::getParentWorldPose(unsigned objectId)
 {
     const auto* node = LookupObject<sdf::SdfNode>(objectId);
     if (!node)
         return {};
     if (const auto* target = dynamic_cast<const task::RobTargetDataItem*>(node)) {
         const auto* move = LookupObject<task::MoveInst>(target->getInstructionId());
-        return move ? worldPose(move->getWObjItemId()) : Pose();
+        return move ? frameWorldPose(move->getWObjItemId()) : FramePose();
     }
     if (const auto* feature = dynamic_cast<const task::FeatureOperation*>(node)) {
         const auto* parent = LookupObject(feature->parentId());
@@ -110,9 +110,9 @@ Pose SelectReferenceFrameModel::getParentWorldPose(unsigned objectId)
         const auto pathGen = parent->getElement()->get("path_gen");
         if (!pathGen || !pathGen->exists("workobject"))
             return {};
-        return worldPose(pathGen->asUInt("workobject"));
+        return frameWorldPose(pathGen->asUInt("workobject"));
     }
-    return worldPose(node->getVisParentId());
+    return frameWorldPose(node->getVisParentId());
 }
 
 } // namespace vtl::gui

@@ -37,57 +37,57 @@ StationDataModel* gStationDataModel = nullptr;
 
 namespace {
 
-constexpr const char* Who = "Station data tree";
+constexpr const char* kStationDataWho = "Station data tree";
 
 template <typename Result, typename Body>
-Result guarded(const char* what, Result fallback, Body&& body)
+Result dataGuarded(const char* what, Result fallback, Body&& body)
 {
-    return Guarded(Who, what, fallback, std::forward<Body>(body));
+    return Guarded(kStationDataWho, what, fallback, std::forward<Body>(body));
 }
 
 template <typename Body>
-void guarded(const char* what, Body&& body)
+void dataGuarded(const char* what, Body&& body)
 {
-    Guarded(Who, what, std::forward<Body>(body));
+    Guarded(kStationDataWho, what, std::forward<Body>(body));
 }
 
 template <typename T = sdf::SdfObject>
-T* lookup(unsigned id)
+T* dataLookup(unsigned id)
 {
     return LookupObject<T>(id);
 }
 
-QString text(const std::string& value)
+QString dataText(const std::string& value)
 {
     return QString::fromStdString(value);
 }
 
 enum Group { SpeedGroup = 0, ToolGroup = 1, WObjGroupRow = 2, OperationGroupRow = 3 };
 
-using Vec = std::array<double, 3>;
+using DataVec = std::array<double, 3>;
 
-Vec position(const task::DataItem* item)
+DataVec position(const task::DataItem* item)
 {
     const auto pose = item->getPose();
     return {pose.pos.x, pose.pos.y, pose.pos.z};
 }
 
-Vec unit(const Vec& a, const Vec& b)
+DataVec unit(const DataVec& a, const DataVec& b)
 {
-    const Vec d{b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const DataVec d{b[0] - a[0], b[1] - a[1], b[2] - a[2]};
     const double n = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-    return n > 0 ? Vec{d[0] / n, d[1] / n, d[2] / n} : Vec{0, 0, 0};
+    return n > 0 ? DataVec{d[0] / n, d[1] / n, d[2] / n} : DataVec{0, 0, 0};
 }
 
-double crossNorm(const Vec& u, const Vec& v)
+double crossNorm(const DataVec& u, const DataVec& v)
 {
-    const Vec c{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    const DataVec c{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
     return std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
 }
 
-bool collinear(const Vec& p0, const Vec& p1, const Vec& p2)
+bool collinear(const DataVec& p0, const DataVec& p1, const DataVec& p2)
 {
-    const Vec u = unit(p0, p1);
+    const DataVec u = unit(p0, p1);
     if (crossNorm(u, unit(p0, p2)) < 1e-4)
         return true;
     return crossNorm(u, unit(p1, p2)) < 1e-4;
@@ -126,7 +126,7 @@ StationDataModel::StationDataModel(QObject* parent)
                 return;
             const unsigned id = op->getId();
             onModelThread([this, id] {
-                if (auto* found = lookup<task::Operation>(id))
+                if (auto* found = dataLookup<task::Operation>(id))
                     onOperationAdded(found);
             });
         },
@@ -141,8 +141,8 @@ StationDataModel::StationDataModel(QObject* parent)
             const unsigned instId = inst->getId();
             const unsigned pathId = path->getId();
             onModelThread([this, instId, pathId, index] {
-                const auto* found = lookup<task::Instruction>(instId);
-                const auto* foundPath = lookup<task::Path>(pathId);
+                const auto* found = dataLookup<task::Instruction>(instId);
+                const auto* foundPath = dataLookup<task::Path>(pathId);
                 if (found && foundPath)
                     addInstruction(found, foundPath, index);
             });
@@ -173,11 +173,11 @@ bool StationDataModel::hasTask() const
 void StationDataModel::loadStationData()
 {
     setOrbitPivotActive(false);
-    guarded("loading the station", [this] {
+    dataGuarded("loading the station", [this] {
         const auto& all = task::GetAllTasks();
         resetTo(std::vector<task::Task*>(all.begin(), all.end()));
     });
-    guarded("showing hidden objects", [this] {
+    dataGuarded("showing hidden objects", [this] {
         for (const unsigned id : layout::Layout::inst()->visibilities()) {
             if (TreeItem* row = storage().findById(id))
                 controller().setItemData(*this, row, false, VisibilityRole);
@@ -213,11 +213,11 @@ void StationDataModel::setTaskId(TreeItem* item, unsigned taskId)
 
 void StationDataModel::addTask(task::Task* task)
 {
-    guarded("adding a task", [&] {
+    dataGuarded("adding a task", [&] {
         if (!task)
             return;
         const unsigned taskId = task->getId();
-        TreeItem* row = appendItem(rootItem(), text(task->getName()), TreeItemType::Task, taskId);
+        TreeItem* row = appendItem(rootItem(), dataText(task->getName()), TreeItemType::Task, taskId);
         const std::pair<QString, TreeItemType> groups[] = {
             {tr("Speeddata"), TreeItemType::SpeedDataGroup},
             {tr("Tooldata"), TreeItemType::ToolDataGroup},
@@ -254,24 +254,24 @@ TreeItem* StationDataModel::groupRow(unsigned taskId, int group) const
 
 void StationDataModel::addDataRow(uint id, int group, TreeItemType type)
 {
-    const auto* item = lookup<task::DataItem>(id);
+    const auto* item = dataLookup<task::DataItem>(id);
     TreeItem* parent = item ? groupRow(item->getTaskId(), group) : nullptr;
     if (!parent) {
-        AppLogger::inst().warn(std::string(Who) + ": no row for the task of data item " + std::to_string(id));
+        AppLogger::inst().warn(std::string(kStationDataWho) + ": no row for the task of data item " + std::to_string(id));
         return;
     }
-    setTaskId(appendItem(parent, text(item->getName()), type, id), item->getTaskId());
+    setTaskId(appendItem(parent, dataText(item->getName()), type, id), item->getTaskId());
 }
 
 void StationDataModel::addTooldata(uint id)
 {
-    guarded("adding a tool data", [&] { addDataRow(id, ToolGroup, TreeItemType::ToolData); });
+    dataGuarded("adding a tool data", [&] { addDataRow(id, ToolGroup, TreeItemType::ToolData); });
 }
 
 void StationDataModel::addSpeeddata(uint id)
 {
-    guarded("adding a speed data", [&] {
-        const auto* item = lookup<task::DataItem>(id);
+    dataGuarded("adding a speed data", [&] {
+        const auto* item = dataLookup<task::DataItem>(id);
         if (item && !item->isBuiltin())
             addDataRow(id, SpeedGroup, TreeItemType::SpeedData);
     });
@@ -279,11 +279,11 @@ void StationDataModel::addSpeeddata(uint id)
 
 void StationDataModel::addWObj(const task::WObjDataItem* item)
 {
-    guarded("adding a work object", [&] {
+    dataGuarded("adding a work object", [&] {
         TreeItem* parent = item ? groupRow(item->getTaskId(), WObjGroupRow) : nullptr;
         if (!parent)
             return;
-        const QString name = text(item->getName());
+        const QString name = dataText(item->getName());
         TreeItem* row = appendItem(parent, name, TreeItemType::WObjData, item->getId());
         setTaskId(row, item->getTaskId());
         appendItem(row, name + QStringLiteral("_of"), TreeItemType::WObj_OFrame,
@@ -293,12 +293,12 @@ void StationDataModel::addWObj(const task::WObjDataItem* item)
 
 void StationDataModel::modifyWObj(uint id)
 {
-    guarded("renaming a work object", [&] {
-        const auto* object = lookup(id);
+    dataGuarded("renaming a work object", [&] {
+        const auto* object = dataLookup(id);
         TreeItem* row = storage().findById(id);
         if (!object || !row)
             return;
-        const QString name = text(object->getName());
+        const QString name = dataText(object->getName());
         controller().setItemData(*this, row, name, Qt::DisplayRole);
         if (row->childCount() > 0)
             controller().setItemData(*this, row->child(0), name + QStringLiteral("_of"), Qt::DisplayRole);
@@ -314,7 +314,7 @@ void StationDataModel::renameWObjOf(uint id, const QString& name)
 
 void StationDataModel::addOperationPath(task::Path* path)
 {
-    guarded("adding a path", [&] {
+    dataGuarded("adding a path", [&] {
         if (!path)
             return;
         uint i = 0;
@@ -325,14 +325,14 @@ void StationDataModel::addOperationPath(task::Path* path)
 
 void StationDataModel::addInstruction(const task::Instruction* inst, const task::Path* path, uint index)
 {
-    guarded("adding an instruction", [&] {
+    dataGuarded("adding an instruction", [&] {
         if (!inst || !path)
             return;
         TreeItem* parent = storage().findById(path->getOperationId());
         if (!parent)
             return;
         const uint row = std::min<uint>(index, uint(parent->childCount()));
-        TreeItem* item = insertItem(parent, text(inst->getDisplayString()),
+        TreeItem* item = insertItem(parent, dataText(inst->getDisplayString()),
                                     instructionTypeToItemType(inst->getType()), row, inst->getId());
         if (!item)
             return;
@@ -346,31 +346,31 @@ void StationDataModel::addInstruction(const task::Instruction* inst, const task:
 
 void StationDataModel::updateInstruction(uint instId)
 {
-    guarded("updating an instruction", [&] {
-        const auto* inst = lookup<task::Instruction>(instId);
+    dataGuarded("updating an instruction", [&] {
+        const auto* inst = dataLookup<task::Instruction>(instId);
         TreeItem* row = storage().findById(instId);
         if (!inst || !row)
             return;
         const TreeItemType kind = instructionTypeToItemType(inst->getType());
         if (row->getItemType() != int(kind))
             controller().setItemType(*this, instId, kind);
-        controller().setItemData(*this, row, text(inst->getDisplayString()), Qt::DisplayRole);
+        controller().setItemData(*this, row, dataText(inst->getDisplayString()), Qt::DisplayRole);
     });
 }
 
 void StationDataModel::removeItemSlot(uint id, uint)
 {
-    guarded("removing a row", [&] { controller().removeItem(*this, id); });
+    dataGuarded("removing a row", [&] { controller().removeItem(*this, id); });
 }
 
 void StationDataModel::onOperationRemoved(uint id)
 {
-    guarded("removing an operation", [&] { controller().removeItem(*this, id); });
+    dataGuarded("removing an operation", [&] { controller().removeItem(*this, id); });
 }
 
 void StationDataModel::onOperationAdded(task::Operation* op)
 {
-    guarded("adding an operation", [&] {
+    dataGuarded("adding an operation", [&] {
         if (!op)
             return;
         const unsigned taskId = op->taskId();
@@ -404,7 +404,7 @@ void StationDataModel::addOperation(task::Operation* op, TreeItem* parent, unsig
 TreeItem* StationDataModel::operationRow(task::Operation* op, TreeItem* parent, unsigned taskId, TreeItemType type,
                                          bool insertAtIndex)
 {
-    const QString name = text(op->getName());
+    const QString name = dataText(op->getName());
     TreeItem* row = nullptr;
     if (insertAtIndex) {
         const uint at = std::min<uint>(op->getIndex(), uint(parent->childCount()));
@@ -446,7 +446,7 @@ TreeItem* StationDataModel::addProcessOperation(task::Operation* op, TreeItem* p
         return nullptr;
     addPathOf(op);
     for (const unsigned childId : op->getObjChildren()) {
-        auto* child = lookup<task::Operation>(childId);
+        auto* child = dataLookup<task::Operation>(childId);
         if (!child)
             continue;
         if (child->isType(sdf::ObjectType::GenericOperation))
@@ -455,7 +455,7 @@ TreeItem* StationDataModel::addProcessOperation(task::Operation* op, TreeItem* p
                  child->isType(sdf::ObjectType::FeatureOperation))
             addProcessSubOperation(child, row, taskId);
         else
-            AppLogger::inst().warn(std::string(Who) + ": operation " + std::to_string(childId) +
+            AppLogger::inst().warn(std::string(kStationDataWho) + ": operation " + std::to_string(childId) +
                                    " cannot be a child of a process operation");
     }
     return row;
@@ -467,7 +467,7 @@ TreeItem* StationDataModel::addCompoundOperation(task::Operation* op, TreeItem* 
     if (!row)
         return nullptr;
     for (const unsigned childId : op->getObjChildren()) {
-        auto* child = lookup<task::Operation>(childId);
+        auto* child = dataLookup<task::Operation>(childId);
         if (!child)
             continue;
         if (child->isType(sdf::ObjectType::GenericOperation))
@@ -475,7 +475,7 @@ TreeItem* StationDataModel::addCompoundOperation(task::Operation* op, TreeItem* 
         else if (child->isType(sdf::ObjectType::ProcessOperation))
             addProcessOperation(child, row, taskId);
         else
-            AppLogger::inst().warn(std::string(Who) + ": operation " + std::to_string(childId) +
+            AppLogger::inst().warn(std::string(kStationDataWho) + ": operation " + std::to_string(childId) +
                                    " cannot be a child of a compound operation");
     }
     return row;
@@ -483,10 +483,10 @@ TreeItem* StationDataModel::addCompoundOperation(task::Operation* op, TreeItem* 
 
 void StationDataModel::replacePath(task::Path* path)
 {
-    guarded("rebuilding a path", [&] {
+    dataGuarded("rebuilding a path", [&] {
         if (!path)
             return;
-        auto* op = lookup<task::Operation>(path->getOperationId());
+        auto* op = dataLookup<task::Operation>(path->getOperationId());
         if (!op)
             return;
         controller().removeItem(*this, op->getId());
@@ -496,8 +496,8 @@ void StationDataModel::replacePath(task::Path* path)
 
 void StationDataModel::onGenericOperationMoved(uint id, uint newParentId)
 {
-    guarded("moving an operation", [&] {
-        auto* op = lookup<task::Operation>(id);
+    dataGuarded("moving an operation", [&] {
+        auto* op = dataLookup<task::Operation>(id);
         TreeItem* row = storage().findById(id);
         if (!op || !row || !row->parentItem())
             return;
@@ -519,44 +519,44 @@ void StationDataModel::updateOperationDisplayText(uint id, const QString& name)
 
 bool StationDataModel::isSpeeddataInUse(uint id)
 {
-    return guarded("isSpeeddataInUse", false, [&] {
-        const auto* item = lookup<task::DataItem>(id);
+    return dataGuarded("isSpeeddataInUse", false, [&] {
+        const auto* item = dataLookup<task::DataItem>(id);
         return item && item->getTask() && item->getTask()->isSpeeddataInUse(id);
     });
 }
 
 bool StationDataModel::isTooldataInUse(uint id)
 {
-    return guarded("isTooldataInUse", false, [&] {
-        const auto* item = lookup<task::DataItem>(id);
+    return dataGuarded("isTooldataInUse", false, [&] {
+        const auto* item = dataLookup<task::DataItem>(id);
         return item && item->getTask() && item->getTask()->isTooldataInUse(id);
     });
 }
 
 bool StationDataModel::isTool0(uint id)
 {
-    return guarded("isTool0", false, [&] {
-        const auto* item = lookup<task::ToolDataItem>(id);
+    return dataGuarded("isTool0", false, [&] {
+        const auto* item = dataLookup<task::ToolDataItem>(id);
         return item && item->isTool0();
     });
 }
 
 bool StationDataModel::isWobjdataInUse(uint wobjId)
 {
-    return guarded("isWobjdataInUse", false, [&] {
-        const auto* item = lookup<task::DataItem>(wobjId);
+    return dataGuarded("isWobjdataInUse", false, [&] {
+        const auto* item = dataLookup<task::DataItem>(wobjId);
         return item && item->getTask() && item->getTask()->isWobjdataInUse(wobjId);
     });
 }
 
 bool StationDataModel::existsWObjName(uint taskId, QString wobjName)
 {
-    return guarded("existsWObjName", false, [&] {
-        const auto* task = lookup<task::Task>(taskId);
+    return dataGuarded("existsWObjName", false, [&] {
+        const auto* task = dataLookup<task::Task>(taskId);
         if (!task)
             return false;
         for (const task::DataItem* item : task->getDataItems()) {
-            if (dynamic_cast<const task::WObjDataItem*>(item) && text(item->getName()) == wobjName)
+            if (dynamic_cast<const task::WObjDataItem*>(item) && dataText(item->getName()) == wobjName)
                 return true;
         }
         return false;
@@ -565,7 +565,7 @@ bool StationDataModel::existsWObjName(uint taskId, QString wobjName)
 
 bool StationDataModel::canSelectedConvertToMoveC()
 {
-    return guarded("canSelectedConvertToMoveC", false, [&] {
+    return dataGuarded("canSelectedConvertToMoveC", false, [&] {
         const TreeSelectionModel* hub = TreeSelectionModel::Get();
         if (!hub)
             return false;
@@ -581,8 +581,8 @@ bool StationDataModel::canSelectedConvertToMoveC()
         const TreeItem* b = storage().findById(ids[1]);
         if (!a || !b || a->parentItem() != b->parentItem() || std::abs(a->row() - b->row()) != 1)
             return false;
-        auto* first = lookup<task::MoveInst>(ids[0]);
-        auto* second = lookup<task::MoveInst>(ids[1]);
+        auto* first = dataLookup<task::MoveInst>(ids[0]);
+        auto* second = dataLookup<task::MoveInst>(ids[1]);
         if (!first || !second || first->getWObjItemId() != second->getWObjItemId() ||
             first->getToolItemId() != second->getToolItemId())
             return false;
@@ -600,21 +600,21 @@ bool StationDataModel::canSelectedConvertToMoveC()
 
 QString StationDataModel::getDisplayName(uint id)
 {
-    return guarded("getDisplayName", QString(), [&] {
-        const auto* object = lookup(id);
-        return object ? text(object->getDisplayString()) : QString();
+    return dataGuarded("getDisplayName", QString(), [&] {
+        const auto* object = dataLookup(id);
+        return object ? dataText(object->getDisplayString()) : QString();
     });
 }
 
 uint StationDataModel::getTargetTaskId(uint id)
 {
-    const auto* item = lookup<task::DataItem>(id);
+    const auto* item = dataLookup<task::DataItem>(id);
     return item ? item->getTaskId() : 0;
 }
 
 uint StationDataModel::getPathTaskId(uint id)
 {
-    const auto* path = lookup<task::Path>(id);
+    const auto* path = dataLookup<task::Path>(id);
     return path ? path->getTaskId() : 0;
 }
 
@@ -651,27 +651,27 @@ bool StationDataModel::haveSameParent()
 
 uint StationDataModel::getToTargetId(uint instId)
 {
-    const auto* move = lookup<task::MoveInst>(instId);
+    const auto* move = dataLookup<task::MoveInst>(instId);
     return move ? move->getTargetItemId() : 0;
 }
 
 QString StationDataModel::getToTargetName(uint instId)
 {
-    const auto* move = lookup<task::MoveInst>(instId);
-    return move ? text(move->getTargetName()) : QString();
+    const auto* move = dataLookup<task::MoveInst>(instId);
+    return move ? dataText(move->getTargetName()) : QString();
 }
 
 uint StationDataModel::getCirTargetId(uint instId)
 {
-    const auto* move = lookup<task::MoveInst>(instId);
+    const auto* move = dataLookup<task::MoveInst>(instId);
     return move ? move->getCircleItemId() : 0;
 }
 
 bool StationDataModel::hasDifferentRobhold(uint tooldataId, uint wobjId)
 {
-    return guarded("hasDifferentRobhold", false, [&] {
-        const auto* tool = lookup<task::ToolDataItem>(tooldataId);
-        const auto* wobj = lookup<task::WObjDataItem>(wobjId);
+    return dataGuarded("hasDifferentRobhold", false, [&] {
+        const auto* tool = dataLookup<task::ToolDataItem>(tooldataId);
+        const auto* wobj = dataLookup<task::WObjDataItem>(wobjId);
         if (!tool || !wobj)
             return false;
         return tool->getToolDataAsIs().robhold != wobj->getWobjDataAsIs().robhold;
@@ -680,7 +680,7 @@ bool StationDataModel::hasDifferentRobhold(uint tooldataId, uint wobjId)
 
 bool StationDataModel::isMoveInstruction(uint instId)
 {
-    const auto* object = lookup(instId);
+    const auto* object = dataLookup(instId);
     return object && object->asType(sdf::ObjectType::MoveInst);
 }
 
@@ -702,11 +702,11 @@ bool StationDataModel::belongToSameTask()
     const auto ids = hub ? hub->getSelectedIds() : std::vector<unsigned>{};
     if (ids.empty())
         return false;
-    const auto* first = lookup<task::Instruction>(ids.front());
+    const auto* first = dataLookup<task::Instruction>(ids.front());
     if (!first)
         return false;
     for (const unsigned id : ids) {
-        const auto* inst = lookup<task::Instruction>(id);
+        const auto* inst = dataLookup<task::Instruction>(id);
         if (!inst || inst->getTaskId() != first->getTaskId())
             return false;
     }
@@ -715,14 +715,14 @@ bool StationDataModel::belongToSameTask()
 
 bool StationDataModel::hasPath(uint opId)
 {
-    const auto* op = lookup<task::PathOperation>(opId);
+    const auto* op = dataLookup<task::PathOperation>(opId);
     return op && op->hasPath();
 }
 
 bool StationDataModel::canEditOperation(uint opId)
 {
-    return guarded("canEditOperation", false, [&] {
-        const auto* op = lookup<task::Operation>(opId);
+    return dataGuarded("canEditOperation", false, [&] {
+        const auto* op = dataLookup<task::Operation>(opId);
         if (!op || !op->isType(sdf::ObjectType::ProcessOperation))
             return false;
         const auto element = op->getElement();
@@ -736,14 +736,14 @@ bool StationDataModel::canEditOperation(uint opId)
 
 bool StationDataModel::isFeatureOperation(uint opId)
 {
-    const auto* op = lookup<task::Operation>(opId);
+    const auto* op = dataLookup<task::Operation>(opId);
     return op && op->getType() == task::FeatureOperation::GetObjectType();
 }
 
 bool StationDataModel::operationHasMoveInstruction(uint opId)
 {
-    return guarded("operationHasMoveInstruction", false, [&] {
-        auto* op = lookup<task::Operation>(opId);
+    return dataGuarded("operationHasMoveInstruction", false, [&] {
+        auto* op = dataLookup<task::Operation>(opId);
         if (!op)
             return false;
         std::vector<task::Path*> paths;

@@ -16,9 +16,9 @@ namespace vtl::gui {
 
 namespace {
 
-StationDataSortModel* instance = nullptr;
+StationDataSortModel* gStationDataSortModel = nullptr;
 
-const sdf::SdfObject* lookup(unsigned id)
+const sdf::SdfObject* lookupSorted(unsigned id)
 {
     return id != 0 && sdf::SdfManager::Exists(id) ? sdf::SdfManager::Get(id) : nullptr;
 }
@@ -28,17 +28,17 @@ const sdf::SdfObject* lookup(unsigned id)
 void StationDataSortModel::Init()
 {
     // Deleted with the engine, as the other GUI singletons are.
-    instance = new StationDataSortModel(gQmlEngine);
-    QObject::connect(instance, &QObject::destroyed, [] { instance = nullptr; });
-    instance->sort(0, Qt::AscendingOrder);
-    instance->setSourceModel(gStationDataModel);
+    gStationDataSortModel = new StationDataSortModel(gQmlEngine);
+    QObject::connect(gStationDataSortModel, &QObject::destroyed, [] { gStationDataSortModel = nullptr; });
+    gStationDataSortModel->sort(0, Qt::AscendingOrder);
+    gStationDataSortModel->setSourceModel(gStationDataModel);
     if (gQmlEngine)
-        gQmlEngine->rootContext()->setContextProperty(QStringLiteral("stationDataSortModel"), instance);
+        gQmlEngine->rootContext()->setContextProperty(QStringLiteral("stationDataSortModel"), gStationDataSortModel);
 }
 
 StationDataSortModel* StationDataSortModel::Get()
 {
-    return instance;
+    return gStationDataSortModel;
 }
 
 StationDataSortModel::StationDataSortModel(QObject* parent) : QSortFilterProxyModel(parent)
@@ -76,7 +76,7 @@ void StationDataSortModel::onObjectIndexChanged(uint objectId)
 
 unsigned StationDataSortModel::placeOf(unsigned id, unsigned parentId) const
 {
-    const auto* parent = dynamic_cast<const sdf::SdfContainer*>(lookup(parentId));
+    const auto* parent = dynamic_cast<const sdf::SdfContainer*>(lookupSorted(parentId));
     if (!parent)
         return 0;
     const auto& ids = parent->getObjChildren();
@@ -101,13 +101,13 @@ bool StationDataSortModel::lessThan(const QModelIndex& left, const QModelIndex& 
     const int rightId = source->data(right, TreeModel::IDRole).toInt();
     try {
         // A row whose object is gone sorts by kind.
-        const sdf::SdfObject* object = lookup(unsigned(leftId));
+        const sdf::SdfObject* object = lookupSorted(unsigned(leftId));
         if (!object)
             return leftType < rightType;
         if (!object->isObjParentSet() || object->getObjParentId() == 0)
             return leftId < rightId;
         if (object->asType(sdf::ObjectType::Instruction) || object->asType(sdf::ObjectType::Operation)) {
-            const sdf::SdfObject* right = lookup(unsigned(rightId));
+            const sdf::SdfObject* right = lookupSorted(unsigned(rightId));
             const unsigned rightParent = right && right->isObjParentSet() ? right->getObjParentId() : 0;
             return placeOf(unsigned(leftId), object->getObjParentId()) < placeOf(unsigned(rightId), rightParent);
         }

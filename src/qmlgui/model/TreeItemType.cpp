@@ -11,17 +11,17 @@ namespace vtl::gui {
 
 namespace {
 
-struct Names
+struct ItemTypeNames
 {
     const char* key;
     const char* display;
 };
 
-#define VTL_TREE_ITEM_NAMES(name, key, display) Names{key, display},
+#define VTL_TREE_ITEM_NAMES(name, key, display) ItemTypeNames{key, display},
 constexpr std::array kNames{VTL_TREE_ITEM_TYPES(VTL_TREE_ITEM_NAMES)};
 #undef VTL_TREE_ITEM_NAMES
 
-const Names* names(TreeItemType t)
+const ItemTypeNames* itemTypeNames(TreeItemType t)
 {
     const auto value = static_cast<std::size_t>(t);
     return value < kNames.size() ? &kNames[value] : nullptr;
@@ -31,7 +31,7 @@ const Names* names(TreeItemType t)
 
 QString typeKeyName(TreeItemType t)
 {
-    const Names* entry = names(t);
+    const ItemTypeNames* entry = itemTypeNames(t);
     if (!entry || !entry->key)
         throw std::logic_error("ItemType string not found");
     return QString::fromLatin1(entry->key);
@@ -39,7 +39,7 @@ QString typeKeyName(TreeItemType t)
 
 QString typeDisplayName(TreeItemType t)
 {
-    const Names* entry = names(t);
+    const ItemTypeNames* entry = itemTypeNames(t);
     if (!entry || !entry->display)
         throw std::logic_error("ItemType display name not found");
     return QCoreApplication::translate("TreeItemType", entry->display);

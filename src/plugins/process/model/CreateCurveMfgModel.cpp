@@ -23,8 +23,8 @@ namespace plugin::process {
 
 namespace {
 
-constexpr const char* Who = "CreateCurveMfgModel";
-using Dir = vtl::rob::DirTemplate<double>;
+constexpr const char* kCreateCurveWho = "CreateCurveMfgModel";
+using CurveDir = vtl::rob::DirTemplate<double>;
 
 bool isPlanar(const TopoDS_Face& face)
 {
@@ -54,7 +54,7 @@ void CreateCurveMfgModel::setReferencePlane(ReferencePlane plane)
 void CreateCurveMfgModel::refresh()
 {
     // Reached from QML and list signals: a failure is logged, never passed on to Qt.
-    vtl::gui::Guarded(Who, "building the curve paths", [&] { createMfgShapes(); });
+    vtl::gui::Guarded(kCreateCurveWho, "building the curve paths", [&] { createMfgShapes(); });
 }
 
 QString CreateCurveMfgModel::getSelectedPlaneName() const
@@ -67,9 +67,9 @@ void CreateCurveMfgModel::faceClicked(uint bodyId, uint faceIndex)
     const vtl::geometry::BodyFace clicked(bodyId, faceIndex);
     if (clicked == selectedFace)
         return;
-    const bool planar = vtl::gui::Guarded(Who, "reading the clicked face", false, [&] {
+    const bool planar = vtl::gui::Guarded(kCreateCurveWho, "reading the clicked face", false, [&] {
         TopoDS_Face face;
-        return vtl::gui::LookupBodyFace(bodyId, faceIndex, face, Who) && isPlanar(face);
+        return vtl::gui::LookupBodyFace(bodyId, faceIndex, face, kCreateCurveWho) && isPlanar(face);
     });
     if (!planar)
         return;
@@ -102,24 +102,24 @@ std::vector<std::shared_ptr<vtl::task::MfgShape>> CreateCurveMfgModel::createMfg
     if (!isGenerateEnabled())
         return shapes;
     auto& scene = vtl::gui::GeometryScene::Get();
-    Dir normal(0, 0, 1);
+    CurveDir normal(0, 0, 1);
     if (referencePlane == YZ)
-        normal = Dir(1, 0, 0);
+        normal = CurveDir(1, 0, 0);
     else if (referencePlane == ZX)
-        normal = Dir(0, 1, 0);
+        normal = CurveDir(0, 1, 0);
     else if (referencePlane == UserSelected) {
         const gp_Dir axis = BRepAdaptor_Surface(scene.bodyFaceInWorld(selectedFace.bodyId, selectedFace.faceIndex))
                                 .Plane()
                                 .Axis()
                                 .Direction();
-        normal = Dir(axis.X(), axis.Y(), axis.Z());
+        normal = CurveDir(axis.X(), axis.Y(), axis.Z());
     }
     for (const auto& curve : curveList.getCurves()) {
         auto shape = std::make_shared<vtl::task::EdgeMfgShape>();
         shape->setAnchorId(curve.bodyId);
         // The vectors are computed in the curve object's frame.
         const vtl::rob::PoseTemplate<double> pose(scene.worldPose(curve.bodyId));
-        const Dir local = pose.rotation().inverse() * normal;
+        const CurveDir local = pose.rotation().inverse() * normal;
         if (curve.shape.ShapeType() == TopAbs_EDGE) {
             TopoDS_Edge edge = TopoDS::Edge(curve.shape);
             if (curve.reversed)

@@ -21,10 +21,10 @@ namespace plugin::process {
 
 namespace {
 
-constexpr const char* Who = "CreateRadialCoverageMfgModel";
-using StepoverType = vtl::gui::DriveSettingsModel::StepoverType;
-using MotionPattern = vtl::gui::DriveSettingsModel::MotionPattern;
-using GuidelineType = CreateRadialCoverageMfgModel::GuidelineType;
+constexpr const char* kRadialCoverageWho = "CreateRadialCoverageMfgModel";
+using RadialStepoverType = vtl::gui::DriveSettingsModel::StepoverType;
+using RadialMotionPattern = vtl::gui::DriveSettingsModel::MotionPattern;
+using RadialGuidelineType = CreateRadialCoverageMfgModel::GuidelineType;
 
 } // namespace
 
@@ -33,7 +33,7 @@ CreateRadialCoverageMfgModel::CreateRadialCoverageMfgModel()
     , machiningRangeModel(new vtl::gui::MachiningRangeModel(this))
     , driveSettingsModel(new vtl::gui::DriveSettingsModel(this))
 {
-    driveSettingsModel->setStepoverType(StepoverType::Adaptive);
+    driveSettingsModel->setStepoverType(RadialStepoverType::Adaptive);
     const auto clear = [this] { clearRadialEdges(); };
     connect(sideFaces, &vtl::gui::FaceSelectionModel::faceChanged, this, clear);
     connect(machiningRangeModel, &vtl::gui::MachiningRangeModel::regenerateProcessCurve, this, clear);
@@ -82,7 +82,7 @@ void CreateRadialCoverageMfgModel::writeReverseOrder(bool on)
     emit reverseOrderChanged();
 }
 
-void CreateRadialCoverageMfgModel::setGuidelineType(GuidelineType type)
+void CreateRadialCoverageMfgModel::setGuidelineType(RadialGuidelineType type)
 {
     if (type == guidelineType)
         return;
@@ -103,7 +103,7 @@ void CreateRadialCoverageMfgModel::baseFaceClicked(uint bodyId, uint faceIndex)
     clearBaseFace();
     if (!drop) {
         TopoDS_Face picked;
-        if (vtl::gui::LookupBodyFace(bodyId, faceIndex, picked, Who)) {
+        if (vtl::gui::LookupBodyFace(bodyId, faceIndex, picked, kRadialCoverageWho)) {
             baseFace = clicked;
             face = picked;
             baseFaceName = FaceLabel(bodyId, faceIndex);
@@ -132,7 +132,7 @@ void CreateRadialCoverageMfgModel::clearBaseFace()
 
 void CreateRadialCoverageMfgModel::clearRadialEdges()
 {
-    setIsZigZag(driveSettingsModel->getMotionPattern() == MotionPattern::ZigZag);
+    setIsZigZag(driveSettingsModel->getMotionPattern() == RadialMotionPattern::ZigZag);
     radialEdges.clear();
     previewWires.clear();
     PreviewScene::Get().removePreviewCurves();
@@ -148,11 +148,11 @@ void CreateRadialCoverageMfgModel::computeRadialEdges()
         return;
     PreviewScene::Get().removePreviewCurves();
     std::vector<TopoDS_Face> sides;
-    if (guidelineType == GuidelineType::IntersectionEdges)
+    if (guidelineType == RadialGuidelineType::IntersectionEdges)
         for (const auto& side : sideFaces->getFaces())
             sides.push_back(vtl::layout::Body::GetBodyFace(side.bodyId, side.faceIndex));
-    lastCountMode = driveSettingsModel->getStepoverType() == StepoverType::Number;
-    const vtl::geometry::RadialEdgeGenerator generator(face, guidelineType == GuidelineType::InnerBoundary,
+    lastCountMode = driveSettingsModel->getStepoverType() == RadialStepoverType::Number;
+    const vtl::geometry::RadialEdgeGenerator generator(face, guidelineType == RadialGuidelineType::InnerBoundary,
                                                        std::move(sides), reverseOrder, reverseDirection,
                                                        getIsZigZag(), machiningRangeModel->machiningRange,
                                                        lastCountMode, driveSettingsModel->getStepover());
@@ -165,7 +165,7 @@ void CreateRadialCoverageMfgModel::computeRadialEdges()
 void CreateRadialCoverageMfgModel::preview()
 {
     // A face the generator cannot cut is logged; the page stays usable.
-    vtl::gui::Guarded(Who, "computing the radial edges", [&] {
+    vtl::gui::Guarded(kRadialCoverageWho, "computing the radial edges", [&] {
         if (radialEdges.empty())
             computeRadialEdges();
         previewWires.clear();
@@ -178,7 +178,7 @@ void CreateRadialCoverageMfgModel::preview()
 
 bool CreateRadialCoverageMfgModel::isGenerateEnabled() const
 {
-    return !baseFaceName.isEmpty() && (guidelineType == GuidelineType::InnerBoundary || (sideFaces && sideFaces->hasFace()));
+    return !baseFaceName.isEmpty() && (guidelineType == RadialGuidelineType::InnerBoundary || (sideFaces && sideFaces->hasFace()));
 }
 
 std::vector<std::shared_ptr<vtl::task::MfgShape>> CreateRadialCoverageMfgModel::createMfgShapes()
@@ -199,7 +199,7 @@ std::unique_ptr<vtl::task::ProcessParams> CreateRadialCoverageMfgModel::createPr
     auto params = std::make_unique<vtl::task::RadialCoverageParams>();
     params->face = baseFace;
     params->guidelineType = NameOf(guidelineType);
-    if (guidelineType == GuidelineType::IntersectionEdges)
+    if (guidelineType == RadialGuidelineType::IntersectionEdges)
         params->sideFaces = sideFaces->getFaces();
     params->reverseDirection = reverseDirection;
     params->reverseOrder = reverseOrder;
@@ -217,9 +217,9 @@ void CreateRadialCoverageMfgModel::loadOperation()
     const StoredDrive names = CheckStoredDrive(params);
     // Editing keeps the stored guideline and side faces: otherwise "Modify"
     // would silently turn an operation along side faces into one round the hole.
-    const auto type = ValueNamed<GuidelineType>(params.guidelineType, "guideline_type");
+    const auto type = ValueNamed<RadialGuidelineType>(params.guidelineType, "guideline_type");
     sideFaces->clear();
-    if (type == GuidelineType::IntersectionEdges)
+    if (type == RadialGuidelineType::IntersectionEdges)
         sideFaces->addFaces(params.sideFaces);
     setGuidelineType(type);
     baseFaceClicked(params.face.bodyId, params.face.faceIndex);

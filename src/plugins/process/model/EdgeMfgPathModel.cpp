@@ -30,7 +30,7 @@ namespace plugin::process {
 
 namespace {
 
-constexpr const char* Who = "EdgeMfgPathModel";
+constexpr const char* kEdgeMfgPathWho = "EdgeMfgPathModel";
 constexpr int VectorsPerEdge = 4;
 
 // The face's outward normal where the edge starts (atEnd false) or ends, in
@@ -96,7 +96,7 @@ void EdgeMfgPathModel::faceEdgeClicked(uint bodyId, uint faceIndex, const TopoDS
     if (button != Qt::LeftButton)
         return;
     // A signal handler: a failure is logged, never passed on to Qt.
-    vtl::gui::Guarded(Who, "adding the clicked edge", [&] {
+    vtl::gui::Guarded(kEdgeMfgPathWho, "adding the clicked edge", [&] {
         vtl::task::EdgeMfgShape shape = buildEdgeShape(bodyId, faceIndex, edge);
         const auto& listed = pathList->getMfgShapes();
         if (listed.empty()) {
@@ -126,7 +126,7 @@ std::vector<std::pair<unsigned, TopoDS_Edge>> EdgeMfgPathModel::TangentContinuat
         return continuation;
     body->ensureShapeLoaded();
     TopoDS_Face face;
-    if (!vtl::gui::LookupBodyFace(bodyId, faceIndex, face, Who))
+    if (!vtl::gui::LookupBodyFace(bodyId, faceIndex, face, kEdgeMfgPathWho))
         return continuation;
     TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
     TopExp::MapShapesAndAncestors(body->getShape(), TopAbs_EDGE, TopAbs_FACE, edgeFaces);
@@ -173,7 +173,7 @@ vtl::task::EdgeMfgShape EdgeMfgPathModel::buildEdgeShape(unsigned bodyId, unsign
     std::vector<vtl::geometry::MfgVectors> sets;
     for (const auto& [index, piece] : chain) {
         TopoDS_Face face;
-        if (!vtl::gui::LookupBodyFace(bodyId, index, face, Who))
+        if (!vtl::gui::LookupBodyFace(bodyId, index, face, kEdgeMfgPathWho))
             throw std::runtime_error("the clicked face is not one of the body's");
         sets.emplace_back(piece, face, VectorsPerEdge);
     }

@@ -41,11 +41,11 @@ namespace plugin::process {
 
 namespace {
 
-using StepoverType = vtl::gui::DriveSettingsModel::StepoverType;
-using MotionPattern = vtl::gui::DriveSettingsModel::MotionPattern;
-using SectionDirection = MultipleFacesSectionCurveMfgModel::SectionDirection;
+using SectionStepoverType = vtl::gui::DriveSettingsModel::StepoverType;
+using SectionMotionPattern = vtl::gui::DriveSettingsModel::MotionPattern;
+using SectionCurveDirection = MultipleFacesSectionCurveMfgModel::SectionDirection;
 
-constexpr const char* Who = "MultipleFacesSectionCurveMfgModel";
+constexpr const char* kFacesSectionWho = "MultipleFacesSectionCurveMfgModel";
 
 // A failure the user is told about in the page; the log keeps `detail`.
 struct Refusal
@@ -103,7 +103,7 @@ MultipleFacesSectionCurveMfgModel::MultipleFacesSectionCurveMfgModel()
     connect(facesModel, &vtl::gui::FaceSelectionModel::faceChanged, this, &MfgModel::generateEnabledChanged);
     auto* drive = driveSettingsModel;
     connect(drive, &vtl::gui::DriveSettingsModel::motionPatternChanged, this,
-            [this, drive] { setIsZigZag(drive->getMotionPattern() == MotionPattern::ZigZag); });
+            [this, drive] { setIsZigZag(drive->getMotionPattern() == SectionMotionPattern::ZigZag); });
 }
 
 MultipleFacesSectionCurveMfgModel::~MultipleFacesSectionCurveMfgModel()
@@ -135,7 +135,7 @@ void MultipleFacesSectionCurveMfgModel::setDriveSettingsModel(vtl::gui::DriveSet
     emit driveSettingsModelChanged();
 }
 
-void MultipleFacesSectionCurveMfgModel::setSectionDirection(SectionDirection value)
+void MultipleFacesSectionCurveMfgModel::setSectionDirection(SectionCurveDirection value)
 {
     if (value == sectionDirection)
         return;
@@ -159,13 +159,13 @@ bool MultipleFacesSectionCurveMfgModel::generate()
         if (made)
             setWarning({});
     } catch (const Refusal& refusal) {
-        vtl::AppLogger::inst().error(std::string(Who) + ": " + refusal.detail);
+        vtl::AppLogger::inst().error(std::string(kFacesSectionWho) + ": " + refusal.detail);
         setWarning(refusal.text);
     } catch (const std::exception& e) {
-        vtl::AppLogger::inst().error(std::string(Who) + ": generating the section curves failed: " + e.what());
+        vtl::AppLogger::inst().error(std::string(kFacesSectionWho) + ": generating the section curves failed: " + e.what());
         setWarning(tr("The section curves could not be made: %1").arg(QString::fromStdString(e.what())));
     } catch (const Standard_Failure& failure) {
-        vtl::AppLogger::inst().error(std::string(Who) + ": generating the section curves failed: " +
+        vtl::AppLogger::inst().error(std::string(kFacesSectionWho) + ": generating the section curves failed: " +
                                      (failure.GetMessageString() ? failure.GetMessageString() : ""));
         setWarning(tr("The section curves could not be made."));
     }
@@ -184,7 +184,7 @@ bool MultipleFacesSectionCurveMfgModel::generateCurves()
         return false;
     for (const vtl::geometry::BodyFace& picked : facesModel->getFaces()) {
         TopoDS_Face face;
-        if (!vtl::gui::LookupBodyFace(picked.bodyId, picked.faceIndex, face, Who))
+        if (!vtl::gui::LookupBodyFace(picked.bodyId, picked.faceIndex, face, kFacesSectionWho))
             throw Refusal{tr("A picked face is no longer in its body."),
                           "face " + std::to_string(picked.faceIndex) + " of body " + std::to_string(picked.bodyId) +
                               " is not there"};
@@ -211,14 +211,14 @@ bool MultipleFacesSectionCurveMfgModel::generateCurves()
     const double start = range.usePercentage ? lo[axis] + span * range.startStepPer : lo[axis] + range.startStep;
     const double end = range.usePercentage ? lo[axis] + span * range.endStepPer : hi[axis] - range.endStep;
     const double stepover = driveSettingsModel->getStepover();
-    const StepoverType type = driveSettingsModel->getStepoverType();
+    const SectionStepoverType type = driveSettingsModel->getStepoverType();
     // The stepover sizes the loop of planes: it must advance.
     if (!std::isfinite(stepover) || stepover <= 0.0)
         throw Refusal{tr("The stepover must be a number greater than 0."),
                       "stepover " + std::to_string(stepover) + " refused"};
     if (!std::isfinite(start) || !std::isfinite(end))
         throw Refusal{tr("The step range must be given in numbers."), "step range not finite"};
-    if (type == StepoverType::Number) {
+    if (type == SectionStepoverType::Number) {
         if (stepover == 1.0)
             positions.push_back(start);
         else
@@ -388,7 +388,7 @@ void MultipleFacesSectionCurveMfgModel::preview()
     PreviewScene::Get().removePreviewCurves();
     if (!facesModel || !facesModel->hasFace() || !generate())
         return;
-    vtl::gui::Guarded(Who, "drawing the preview", [&] {
+    vtl::gui::Guarded(kFacesSectionWho, "drawing the preview", [&] {
         const vtl::rob::PoseTemplate<double> pose = vtl::physics::GetWorldPose(facesModel->getPartId());
         PreviewScene::Get().previewCurves(sectionCurves, vtl::rob::PoseTemplate<float>(pose));
     });
@@ -407,7 +407,7 @@ std::vector<std::shared_ptr<vtl::task::MfgShape>> MultipleFacesSectionCurveMfgMo
             shapes.push_back(std::make_shared<vtl::task::EdgeMfgShape>(std::move(chain), facesModel->getPartId()));
         }
     } catch (const std::exception& e) {
-        vtl::AppLogger::inst().error(std::string(Who) + ": the vectors of a section curve failed: " + e.what());
+        vtl::AppLogger::inst().error(std::string(kFacesSectionWho) + ": the vectors of a section curve failed: " + e.what());
         setWarning(tr("The faces give no normal along a section curve."));
         shapes.clear();
     }
@@ -432,7 +432,7 @@ void MultipleFacesSectionCurveMfgModel::loadOperation()
         throw std::runtime_error("the operation holds no \"process_multifacessection\"");
     const vtl::task::MultiFacesSectionParams params(element);
     // Every name is checked before anything changes.
-    const auto direction = ValueNamed<SectionDirection>(params.sectionDirection, "section_direction");
+    const auto direction = ValueNamed<SectionCurveDirection>(params.sectionDirection, "section_direction");
     const StoredDrive names = CheckStoredDrive(params);
 
     facesModel->addFaces(params.faces);

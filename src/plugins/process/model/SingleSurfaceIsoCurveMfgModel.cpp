@@ -24,15 +24,15 @@ namespace plugin::process {
 
 namespace {
 
-using IsoType = vtl::gui::IsoDirectionOrderModel::IsoType;
-using StepoverType = vtl::gui::DriveSettingsModel::StepoverType;
-using MotionPattern = vtl::gui::DriveSettingsModel::MotionPattern;
+using SingleIsoType = vtl::gui::IsoDirectionOrderModel::IsoType;
+using IsoStepoverType = vtl::gui::DriveSettingsModel::StepoverType;
+using IsoMotionPattern = vtl::gui::DriveSettingsModel::MotionPattern;
 
-constexpr const char* Who = "SingleSurfaceIsoCurveMfgModel";
+constexpr const char* kSingleSurfaceIsoWho = "SingleSurfaceIsoCurveMfgModel";
 
-bool isNegative(IsoType type)
+bool isNegative(SingleIsoType type)
 {
-    return type == IsoType::NegativeV || type == IsoType::NegativeU;
+    return type == SingleIsoType::NegativeV || type == SingleIsoType::NegativeU;
 }
 
 } // namespace
@@ -84,9 +84,9 @@ void SingleSurfaceIsoCurveMfgModel::faceClicked(uint newBodyId, uint newFaceInde
     if (newBodyId == bodyId && newFaceIndex == faceIndex)
         return;
     clear();
-    vtl::gui::Guarded(Who, "picking a face", [&] {
+    vtl::gui::Guarded(kSingleSurfaceIsoWho, "picking a face", [&] {
         TopoDS_Face picked;
-        if (!vtl::gui::LookupBodyFace(newBodyId, newFaceIndex, picked, Who))
+        if (!vtl::gui::LookupBodyFace(newBodyId, newFaceIndex, picked, kSingleSurfaceIsoWho))
             return;
         bodyId = newBodyId;
         faceIndex = newFaceIndex;
@@ -120,32 +120,32 @@ void SingleSurfaceIsoCurveMfgModel::updateIso()
 {
     rows.clear();
     emit generateEnabledChanged();
-    setIsZigZag(driveSettingsModel->getMotionPattern() == MotionPattern::ZigZag);
+    setIsZigZag(driveSettingsModel->getMotionPattern() == IsoMotionPattern::ZigZag);
     if (bodyId == 0 || faceIndex == 0)
         return;
     PreviewScene::Get().removePreviewCurves();
-    vtl::gui::Guarded(Who, "generating the iso curves", [&] { regenerate(); });
+    vtl::gui::Guarded(kSingleSurfaceIsoWho, "generating the iso curves", [&] { regenerate(); });
     if (rows.empty())
         return;
-    vtl::gui::Guarded(Who, "drawing the preview", [&] { preview(); });
+    vtl::gui::Guarded(kSingleSurfaceIsoWho, "drawing the preview", [&] { preview(); });
     emit generateEnabledChanged();
 }
 
 void SingleSurfaceIsoCurveMfgModel::regenerate()
 {
-    if (!vtl::gui::LookupBodyFace(bodyId, faceIndex, face, Who))
+    if (!vtl::gui::LookupBodyFace(bodyId, faceIndex, face, kSingleSurfaceIsoWho))
         return;
     const double stepover = driveSettingsModel->getStepover();
     // A stepover sizes the generator's loop: what is not a finite number
     // gives no curves, as zero and negative ones do.
     if (!std::isfinite(stepover))
         return;
-    const IsoType direction = isoDirectionOrderModel->getDirection();
-    const IsoType order = isoDirectionOrderModel->getOrder();
+    const SingleIsoType direction = isoDirectionOrderModel->getDirection();
+    const SingleIsoType order = isoDirectionOrderModel->getOrder();
     const vtl::geometry::IsoparametricCurvesGenerator generator(
         vtl::geometry::BodyFace(bodyId, faceIndex), face, vtl::gui::IsoDirectionOrderModel::IsU(direction),
         isNegative(direction), isNegative(order), machiningRangeModel->machiningRange,
-        driveSettingsModel->getStepoverType() == StepoverType::Number, stepover, getIsZigZag());
+        driveSettingsModel->getStepoverType() == IsoStepoverType::Number, stepover, getIsZigZag());
     Rows generated;
     generator.generate(generated);
     rows = std::move(generated);
@@ -154,7 +154,7 @@ void SingleSurfaceIsoCurveMfgModel::regenerate()
 void SingleSurfaceIsoCurveMfgModel::preview()
 {
     auto points = std::make_unique<vtl::geometry::PointList>();
-    const bool links = driveSettingsModel->getMotionPattern() == MotionPattern::ZigZag;
+    const bool links = driveSettingsModel->getMotionPattern() == IsoMotionPattern::ZigZag;
     for (std::size_t row = 0; row < rows.size(); ++row) {
         for (std::size_t piece = 0; piece < rows[row].size(); ++piece) {
             const vtl::geometry::IsoCurve& iso = rows[row][piece];
@@ -185,7 +185,7 @@ std::vector<std::shared_ptr<vtl::task::MfgShape>> SingleSurfaceIsoCurveMfgModel:
     if (rows.empty())
         return shapes;
     TopoDS_Face target;
-    if (!vtl::gui::LookupBodyFace(bodyId, faceIndex, target, Who))
+    if (!vtl::gui::LookupBodyFace(bodyId, faceIndex, target, kSingleSurfaceIsoWho))
         return shapes;
     const opencascade::handle<Geom_Surface> surface = BRep_Tool::Surface(target);
     for (const auto& row : rows) {
@@ -219,8 +219,8 @@ void SingleSurfaceIsoCurveMfgModel::loadOperation()
         throw std::runtime_error("the operation holds no \"process_singleiso\"");
     const vtl::task::SingleIsoParams params(element);
     // Every name is checked before anything changes.
-    const auto direction = ValueNamed<IsoType>(params.direction, "direction");
-    const auto order = ValueNamed<IsoType>(params.order, "order");
+    const auto direction = ValueNamed<SingleIsoType>(params.direction, "direction");
+    const auto order = ValueNamed<SingleIsoType>(params.order, "order");
     const StoredDrive names = CheckStoredDrive(params);
 
     faceClicked(params.face.bodyId, params.face.faceIndex);

@@ -24,7 +24,7 @@ namespace {
 using Pose = vtl::rob::PoseTemplate<double>;
 using vtl::layout::AttachmentManager;
 
-const char* const Context = Attacher::ClassName;
+const char* const kAttacherContext = Attacher::ClassName;
 
 bool attachable(unsigned childId, unsigned parentId)
 {
@@ -57,26 +57,26 @@ void Attacher::Declare(vtl::smartcomp::SmartComponent* component)
     using vtl::rob::OrientTemplate;
     using vtl::rob::Vec3Template;
     declareProperty(component, 1, "Parent", "ObjectId", 0u, true, false)
-        ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("plugin::smart::Attacher", "Attachment parent")));
+        ->setDescription(Translated(kAttacherContext, QT_TRANSLATE_NOOP("plugin::smart::Attacher", "Attachment parent")));
     declareProperty(component, 2, "Child", "ObjectId", 0u, true, false)
-        ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("plugin::smart::Attacher", "Attachment child")));
+        ->setDescription(Translated(kAttacherContext, QT_TRANSLATE_NOOP("plugin::smart::Attacher", "Attachment child")));
     declareProperty(component, 3, "Mount", "Bool", true, true, false)
-        ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("plugin::smart::Attacher",
+        ->setDescription(Translated(kAttacherContext, QT_TRANSLATE_NOOP("plugin::smart::Attacher",
                                                                "Set to true to move the child to the parent's frame")));
     declareProperty(component, 4, "Offset", "Vector3", Vec3Template<double>(0, 0, 0), true, false)
         ->setDescription(Translated(
-            Context, QT_TRANSLATE_NOOP("plugin::smart::Attacher",
+            kAttacherContext, QT_TRANSLATE_NOOP("plugin::smart::Attacher",
                                        "If mount is true, specify the mount position in the parent's frame")));
     declareProperty(component, 5, "Orientation", "Orient", OrientTemplate<double>(1, 0, 0, 0), true, false)
         ->setDescription(Translated(
-            Context, QT_TRANSLATE_NOOP("plugin::smart::Attacher",
+            kAttacherContext, QT_TRANSLATE_NOOP("plugin::smart::Attacher",
                                        "If mount is true, specify the mount orientation in the parent's frame")));
     declareSignal(component, 11, "Execute", "DigitalInput", 0, true, true)
         ->setDescription(
-            Translated(Context, QT_TRANSLATE_NOOP("plugin::smart::Attacher", "Set to high (1) to create the attachment")));
+            Translated(kAttacherContext, QT_TRANSLATE_NOOP("plugin::smart::Attacher", "Set to high (1) to create the attachment")));
     declareSignal(component, 12, "Executed", "DigitalOutput", 0, true, false)
         ->setDescription(Translated(
-            Context, QT_TRANSLATE_NOOP("plugin::smart::Attacher", "Output an impulse when the operation is completed")));
+            kAttacherContext, QT_TRANSLATE_NOOP("plugin::smart::Attacher", "Output an impulse when the operation is completed")));
 }
 
 std::any Attacher::getPropertyValueImpl(unsigned id)

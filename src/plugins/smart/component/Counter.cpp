@@ -12,7 +12,7 @@ namespace plugin::smart {
 
 namespace {
 
-const char* const Context = Counter::ClassName;
+const char* const kCounterContext = Counter::ClassName;
 
 } // namespace
 
@@ -24,16 +24,16 @@ Counter::Counter(std::shared_ptr<sdf::Element> element)
 void Counter::Declare(vtl::smartcomp::SmartComponent* component)
 {
     declareProperty(component, 1, "Count", "Int32", 0, true, true)
-        ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("plugin::smart::Counter", "Count")));
+        ->setDescription(Translated(kCounterContext, QT_TRANSLATE_NOOP("plugin::smart::Counter", "Count")));
     declareSignal(component, 11, "Increase", "DigitalInput", 0, true, true)
         ->setDescription(
-            Translated(Context, QT_TRANSLATE_NOOP("plugin::smart::Counter", "Set to high (1) to increase the count")));
+            Translated(kCounterContext, QT_TRANSLATE_NOOP("plugin::smart::Counter", "Set to high (1) to increase the count")));
     declareSignal(component, 12, "Decrease", "DigitalInput", 0, true, true)
         ->setDescription(
-            Translated(Context, QT_TRANSLATE_NOOP("plugin::smart::Counter", "Set to high (1) to decrease the count")));
+            Translated(kCounterContext, QT_TRANSLATE_NOOP("plugin::smart::Counter", "Set to high (1) to decrease the count")));
     declareSignal(component, 13, "Reset", "DigitalInput", 0, true, true)
         ->setDescription(Translated(
-            Context, QT_TRANSLATE_NOOP("plugin::smart::Counter", "Set to high (1) to reset the count to zero")));
+            kCounterContext, QT_TRANSLATE_NOOP("plugin::smart::Counter", "Set to high (1) to reset the count to zero")));
 }
 
 std::any Counter::getPropertyValueImpl(unsigned)

@@ -22,7 +22,7 @@ namespace {
 using Pose = vtl::rob::PoseTemplate<double>;
 using vtl::layout::AttachmentManager;
 
-const char* const Context = Detacher::ClassName;
+const char* const kDetacherContext = Detacher::ClassName;
 
 bool detachable(unsigned childId)
 {
@@ -45,17 +45,17 @@ PendingObjects& Detacher::Pending()
 void Detacher::Declare(vtl::smartcomp::SmartComponent* component)
 {
     declareProperty(component, 1, "Child", "ObjectId", 0u, true, false)
-        ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("plugin::smart::Detacher", "The attached object")));
+        ->setDescription(Translated(kDetacherContext, QT_TRANSLATE_NOOP("plugin::smart::Detacher", "The attached object")));
     declareProperty(component, 2, "KeepPosition", "Bool", false, true, false)
         ->setDescription(Translated(
-            Context, QT_TRANSLATE_NOOP("plugin::smart::Detacher",
+            kDetacherContext, QT_TRANSLATE_NOOP("plugin::smart::Detacher",
                                        "If false, the attached object is returned to the original position")));
     declareSignal(component, 11, "Execute", "DigitalInput", 0, true, true)
         ->setDescription(
-            Translated(Context, QT_TRANSLATE_NOOP("plugin::smart::Detacher", "Set to high (1) to remove the attachment")));
+            Translated(kDetacherContext, QT_TRANSLATE_NOOP("plugin::smart::Detacher", "Set to high (1) to remove the attachment")));
     declareSignal(component, 12, "Executed", "DigitalOutput", 0, true, false)
         ->setDescription(Translated(
-            Context, QT_TRANSLATE_NOOP("plugin::smart::Detacher", "Output an impulse when the operation is completed")));
+            kDetacherContext, QT_TRANSLATE_NOOP("plugin::smart::Detacher", "Output an impulse when the operation is completed")));
 }
 
 std::any Detacher::getPropertyValueImpl(unsigned id)

@@ -27,14 +27,14 @@ using Pose = vtl::rob::PoseTemplate<double>;
 using Posf = vtl::rob::PosTemplate<float>;
 
 // Sensor texts are translated in this context, as the core's own are.
-constexpr const char* Context = "QObject";
+constexpr const char* kLineSensorContext = "QObject";
 
-Posf single(const Vec3& v)
+Posf lineSingle(const Vec3& v)
 {
     return Posf(float(v.x), float(v.y), float(v.z));
 }
 
-unsigned parentOf(const sdf::SdfObject* object)
+unsigned lineParentOf(const sdf::SdfObject* object)
 {
     return object->isObjParentSet() ? object->getObjParentId() : 0;
 }
@@ -72,7 +72,7 @@ unsigned SensedObjectFrom(unsigned holderId)
         if (id == 0 || !sdf::SdfManager::Exists(id))
             return 0;
         const sdf::SdfObject* object = sdf::SdfManager::Get(id);
-        const unsigned parent = parentOf(object);
+        const unsigned parent = lineParentOf(object);
         if (parent == 0 || sdf::SdfManager::ExistsAs<vtl::smartcomp::Aggregation>(parent))
             return id;
         id = parent;
@@ -87,9 +87,9 @@ unsigned SensedObjectFrom(unsigned holderId)
 void SensingComponent::DeclareSignals(vtl::smartcomp::SmartComponent* component, const char* sensorOutDescription)
 {
     declareSignal(component, 11, "Active", "DigitalInput", 1, false, true)
-        ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("QObject", "Set to high (1) to activate the sensor")));
+        ->setDescription(Translated(kLineSensorContext, QT_TRANSLATE_NOOP("QObject", "Set to high (1) to activate the sensor")));
     declareSignal(component, 12, "SensorOut", "DigitalOutput", 0, false, true)
-        ->setDescription(Translated(Context, sensorOutDescription));
+        ->setDescription(Translated(kLineSensorContext, sensorOutDescription));
 }
 
 void SensingComponent::handleInputSignal(unsigned id, int value, std::int64_t time)
@@ -168,26 +168,26 @@ LineSensor::LineSensor(std::shared_ptr<sdf::Element> element)
 void LineSensor::Declare(vtl::smartcomp::SmartComponent* component)
 {
     declareProperty(component, 1, "Start", "Vector3", Vec3(0, 0, 0), true, false)
-        ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("QObject", "Start point")));
+        ->setDescription(Translated(kLineSensorContext, QT_TRANSLATE_NOOP("QObject", "Start point")));
     declareProperty(component, 2, "End", "Vector3", Vec3(0, 0, 100), true, false)
-        ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("QObject", "End point")));
+        ->setDescription(Translated(kLineSensorContext, QT_TRANSLATE_NOOP("QObject", "End point")));
     declareProperty(component, 3, "Radius", "Double", 0.0, true, false)
-        ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("QObject", "Sensor radius")))
+        ->setDescription(Translated(kLineSensorContext, QT_TRANSLATE_NOOP("QObject", "Sensor radius")))
         .setUnit("mm");
     declareProperty(component, 4, "SensedPart", "ObjectId", 0u, true, true)
-        ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("QObject", "The object intersecting with the line")));
+        ->setDescription(Translated(kLineSensorContext, QT_TRANSLATE_NOOP("QObject", "The object intersecting with the line")));
     // Kept as text, so that the point reads with the six decimals it is
     // written with.
     declareProperty(component, 5, "SensedPoint", "Vector3", "0 0 0", true, true)
         ->setDescription(Translated(
-            Context, QT_TRANSLATE_NOOP("QObject", "The closest point where the line intersects the object")));
+            kLineSensorContext, QT_TRANSLATE_NOOP("QObject", "The closest point where the line intersects the object")));
     DeclareSignals(component, QT_TRANSLATE_NOOP("QObject", "Goes high (1) when an object intersects the line"));
     static_cast<LineSensor*>(component)->readPropertyValues();
 }
 
 void LineSensor::updateShape()
 {
-    segment = vtl::rob::LineTemplate<float>(Posf(0, 0, 0), single(end - start));
+    segment = vtl::rob::LineTemplate<float>(Posf(0, 0, 0), lineSingle(end - start));
     shapeValid = !segment.isEmpty();
 }
 

@@ -14,7 +14,7 @@ namespace plugin::smart {
 
 namespace {
 
-const char* const Context = LogicGate::ClassName;
+const char* const kLogicGateContext = LogicGate::ClassName;
 
 } // namespace
 
@@ -26,17 +26,17 @@ LogicGate::LogicGate(std::shared_ptr<sdf::Element> element)
 void LogicGate::Declare(vtl::smartcomp::SmartComponent* component)
 {
     declareProperty(component, 1, "Operator", "String", "AND", true, false)
-        ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("plugin::smart::LogicGate", "Logic operator")));
+        ->setDescription(Translated(kLogicGateContext, QT_TRANSLATE_NOOP("plugin::smart::LogicGate", "Logic operator")));
     declareProperty(component, 2, "Delay", "Double", 0.0, true, false)
-        ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("plugin::smart::LogicGate", "Time to delay")))
+        ->setDescription(Translated(kLogicGateContext, QT_TRANSLATE_NOOP("plugin::smart::LogicGate", "Time to delay")))
         .setUnit("s");
     declareSignal(component, 11, "InputA", "DigitalInput", 0, false, true)
-        ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("plugin::smart::LogicGate", "First input")));
+        ->setDescription(Translated(kLogicGateContext, QT_TRANSLATE_NOOP("plugin::smart::LogicGate", "First input")));
     declareSignal(component, 12, "InputB", "DigitalInput", 0, false, true)
-        ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("plugin::smart::LogicGate", "Second input")));
+        ->setDescription(Translated(kLogicGateContext, QT_TRANSLATE_NOOP("plugin::smart::LogicGate", "Second input")));
     declareSignal(component, 13, "Output", "DigitalOutput", 0, false, true)
         ->setDescription(
-            Translated(Context, QT_TRANSLATE_NOOP("plugin::smart::LogicGate", "Result of the logic operation")));
+            Translated(kLogicGateContext, QT_TRANSLATE_NOOP("plugin::smart::LogicGate", "Result of the logic operation")));
 }
 
 std::any LogicGate::getPropertyValueImpl(unsigned id)

@@ -21,9 +21,9 @@ using Pos = vtl::rob::PosTemplate<double>;
 using Pose = vtl::rob::PoseTemplate<double>;
 using Posf = vtl::rob::PosTemplate<float>;
 
-constexpr const char* Context = "QObject";
+constexpr const char* kPlaneSensorContext = "QObject";
 
-Posf single(const Vec3& v)
+Posf planeSingle(const Vec3& v)
 {
     return Posf(float(v.x), float(v.y), float(v.z));
 }
@@ -39,13 +39,13 @@ PlaneSensor::PlaneSensor(std::shared_ptr<sdf::Element> element)
 void PlaneSensor::Declare(vtl::smartcomp::SmartComponent* component)
 {
     declareProperty(component, 1, "Origin", "Vector3", Vec3(0, 0, 0), true, false)
-        ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("QObject", "Origin of plane")));
+        ->setDescription(Translated(kPlaneSensorContext, QT_TRANSLATE_NOOP("QObject", "Origin of plane")));
     declareProperty(component, 2, "Axis1", "Vector3", Vec3(100, 0, 0), true, false)
-        ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("QObject", "First axis of plane")));
+        ->setDescription(Translated(kPlaneSensorContext, QT_TRANSLATE_NOOP("QObject", "First axis of plane")));
     declareProperty(component, 3, "Axis2", "Vector3", Vec3(0, 100, 0), true, false)
-        ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("QObject", "Second axis of plane")));
+        ->setDescription(Translated(kPlaneSensorContext, QT_TRANSLATE_NOOP("QObject", "Second axis of plane")));
     declareProperty(component, 4, "SensedPart", "ObjectId", 0u, true, true)
-        ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("QObject", "The object intersecting with the plane")));
+        ->setDescription(Translated(kPlaneSensorContext, QT_TRANSLATE_NOOP("QObject", "The object intersecting with the plane")));
     DeclareSignals(component, QT_TRANSLATE_NOOP("QObject", "Goes high (1) when an object intersects the plane"));
     static_cast<PlaneSensor*>(component)->readPropertyValues();
 }
@@ -65,7 +65,7 @@ void PlaneSensor::updateShape()
     updateValidity();
     if (!shapeValid)
         return;
-    const Posf o(0, 0, 0), a(single(axis1)), b(single(axis2)), ab(single(axis1 + axis2));
+    const Posf o(0, 0, 0), a(planeSingle(axis1)), b(planeSingle(axis2)), ab(planeSingle(axis1 + axis2));
     triangle1 = vtl::rob::TriangleTemplate<float>(o, a, b);
     triangle2 = vtl::rob::TriangleTemplate<float>(ab, b, a);
 }

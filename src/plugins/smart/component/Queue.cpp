@@ -19,7 +19,7 @@ namespace plugin::smart {
 
 namespace {
 
-const char* const Context = Queue::ClassName;
+const char* const kQueueContext = Queue::ClassName;
 
 void push(QUndoCommand* command)
 {
@@ -47,29 +47,29 @@ Queue::Queue(std::shared_ptr<sdf::Element> element)
 void Queue::Declare(vtl::smartcomp::SmartComponent* component)
 {
     declareProperty(component, 1, "Back", "ObjectId", 0u, true, false)
-        ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("plugin::smart::Queue", "Object to enqueue")));
+        ->setDescription(Translated(kQueueContext, QT_TRANSLATE_NOOP("plugin::smart::Queue", "Object to enqueue")));
     declareProperty(component, 2, "Front", "ObjectId", 0u, true, true)
-        ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("plugin::smart::Queue", "First object in queue")));
+        ->setDescription(Translated(kQueueContext, QT_TRANSLATE_NOOP("plugin::smart::Queue", "First object in queue")));
     declareProperty(component, 3, "Queue", "String", "null", false, true)
-        ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("plugin::smart::Queue", "Queue of ObjectId")));
+        ->setDescription(Translated(kQueueContext, QT_TRANSLATE_NOOP("plugin::smart::Queue", "Queue of ObjectId")));
     declareProperty(component, 4, "Number", "Int32", 0, true, true)
         ->setDescription(
-            Translated(Context, QT_TRANSLATE_NOOP("plugin::smart::Queue", "The number of objects in the queue")));
+            Translated(kQueueContext, QT_TRANSLATE_NOOP("plugin::smart::Queue", "The number of objects in the queue")));
     declareSignal(component, 11, "Enqueue", "DigitalInput", 0, true, true)
         ->setDescription(
-            Translated(Context, QT_TRANSLATE_NOOP("plugin::smart::Queue", "Adds the Back object to the queue")));
+            Translated(kQueueContext, QT_TRANSLATE_NOOP("plugin::smart::Queue", "Adds the Back object to the queue")));
     declareSignal(component, 12, "Dequeue", "DigitalInput", 0, true, true)
         ->setDescription(
-            Translated(Context, QT_TRANSLATE_NOOP("plugin::smart::Queue", "Removes the Front object from the queue")));
+            Translated(kQueueContext, QT_TRANSLATE_NOOP("plugin::smart::Queue", "Removes the Front object from the queue")));
     declareSignal(component, 13, "Clear", "DigitalInput", 0, true, true)
-        ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("plugin::smart::Queue", "Clears the queue")));
+        ->setDescription(Translated(kQueueContext, QT_TRANSLATE_NOOP("plugin::smart::Queue", "Clears the queue")));
     declareSignal(component, 14, "Delete", "DigitalInput", 0, true, true)
         ->setDescription(Translated(
-            Context,
+            kQueueContext,
             QT_TRANSLATE_NOOP("plugin::smart::Queue", "Removes the Front object from the queue and from the station")));
     declareSignal(component, 15, "DeleteAll", "DigitalInput", 0, true, true)
         ->setDescription(Translated(
-            Context,
+            kQueueContext,
             QT_TRANSLATE_NOOP("plugin::smart::Queue", "Clears the queue and removes all objects from the station")));
 }
 

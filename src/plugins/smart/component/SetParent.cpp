@@ -16,7 +16,7 @@ namespace plugin::smart {
 
 namespace {
 
-const char* const Context = SetParent::ClassName;
+const char* const kSetParentContext = SetParent::ClassName;
 
 bool namesObject(unsigned id)
 {
@@ -44,20 +44,20 @@ PendingObjects& SetParent::Pending()
 void SetParent::Declare(vtl::smartcomp::SmartComponent* component)
 {
     declareProperty(component, 1, "Child", "ObjectId", 0u, true, false)
-        ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("plugin::smart::SetParent", "Child object")));
+        ->setDescription(Translated(kSetParentContext, QT_TRANSLATE_NOOP("plugin::smart::SetParent", "Child object")));
     declareProperty(component, 2, "Parent", "ObjectId", 0u, true, false)
-        ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("plugin::smart::SetParent", "New parent")));
+        ->setDescription(Translated(kSetParentContext, QT_TRANSLATE_NOOP("plugin::smart::SetParent", "New parent")));
     declareProperty(component, 3, "KeepTransform", "Bool", false, true, false)
         ->setDescription(Translated(
-            Context, QT_TRANSLATE_NOOP("plugin::smart::SetParent",
+            kSetParentContext, QT_TRANSLATE_NOOP("plugin::smart::SetParent",
                                        "To keep the position and orientation of the child object")));
     declareSignal(component, 11, "Execute", "DigitalInput", 0, true, true)
         ->setDescription(Translated(
-            Context, QT_TRANSLATE_NOOP("plugin::smart::SetParent",
+            kSetParentContext, QT_TRANSLATE_NOOP("plugin::smart::SetParent",
                                        "Set to high (1) to move the child object to the new parent")));
     declareSignal(component, 12, "Executed", "DigitalOutput", 0, true, false)
         ->setDescription(Translated(
-            Context, QT_TRANSLATE_NOOP("plugin::smart::SetParent", "Output an impulse when the operation is completed")));
+            kSetParentContext, QT_TRANSLATE_NOOP("plugin::smart::SetParent", "Output an impulse when the operation is completed")));
 }
 
 std::any SetParent::getPropertyValueImpl(unsigned id)

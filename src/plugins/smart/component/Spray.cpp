@@ -26,11 +26,11 @@ using vtl::visual::PaintVisual;
 using vtl::visual::Scene;
 using vtl::visual::Visual;
 
-constexpr unsigned TargetId = 1;
-constexpr unsigned PreviewId = 2;
-constexpr unsigned ColorId = 3;
-constexpr unsigned ActiveId = 11;
-constexpr unsigned ResetId = 12;
+constexpr unsigned kSprayTargetId = 1;
+constexpr unsigned kSprayPreviewId = 2;
+constexpr unsigned kSprayColorId = 3;
+constexpr unsigned kSprayActiveId = 11;
+constexpr unsigned kSprayResetId = 12;
 
 // Paint passes of one spray replace each other while they wait: passes that
 // run in one frame all see the same poses. Clears are never dropped.
@@ -126,13 +126,13 @@ Spray::~Spray()
 void Spray::Declare(vtl::smartcomp::SmartComponent* component)
 {
     using Vec3 = vtl::rob::Vec3Template<double>;
-    declareProperty(component, TargetId, "Target", "ObjectId", 0u, true, false)
+    declareProperty(component, kSprayTargetId, "Target", "ObjectId", 0u, true, false)
         ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("QObject", "Id of the designated object")));
-    declareProperty(component, PreviewId, "Preview", "Bool", true, true, false)
+    declareProperty(component, kSprayPreviewId, "Preview", "Bool", true, true, false)
         ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("QObject", "Show the preview cone if set to true")));
-    declareProperty(component, ColorId, "Color", "Vector3", Vec3(100, 50, 0), true, false)
+    declareProperty(component, kSprayColorId, "Color", "Vector3", Vec3(100, 50, 0), true, false)
         ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("QObject", "The spraying color")));
-    component->getProperty(ColorId)->setUnit("RGB");
+    component->getProperty(kSprayColorId)->setUnit("RGB");
     declareProperty(component, 4, "Rate", "Double", 0.1, true, false)
         ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("QObject", "The spraying rate")));
     declareProperty(component, 5, "Distance", "Double", 20.0, true, false)
@@ -153,9 +153,9 @@ void Spray::Declare(vtl::smartcomp::SmartComponent* component)
         ->setDescription(Translated(
             Context, QT_TRANSLATE_NOOP("QObject", "The Y pattern value when paint reach the max distance")));
     component->getProperty(9)->setUnit("mm");
-    declareSignal(component, ActiveId, "Active", "DigitalInput", 0, false, true)
+    declareSignal(component, kSprayActiveId, "Active", "DigitalInput", 0, false, true)
         ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("QObject", "Set to high (1) to activate the spray")));
-    declareSignal(component, ResetId, "Reset", "DigitalInput", 0, true, true)
+    declareSignal(component, kSprayResetId, "Reset", "DigitalInput", 0, true, true)
         ->setDescription(Translated(Context, QT_TRANSLATE_NOOP("QObject", "Set to high (1) to remove spray effect")));
 }
 
@@ -172,9 +172,9 @@ bool Spray::hasVisual() const
 std::any Spray::getPropertyValueImpl(unsigned id)
 {
     switch (id) {
-    case TargetId: return targetId;
-    case PreviewId: return preview;
-    case ColorId: return color;
+    case kSprayTargetId: return targetId;
+    case kSprayPreviewId: return preview;
+    case kSprayColorId: return color;
     case 4: return rate;
     case 5: return distance;
     case 6: return diameter;
@@ -207,7 +207,7 @@ void Spray::setPropertyValue(unsigned id, const std::string& text)
     const std::string stored = getProperty(id)->value();
     Scene* scene = Scene::Get();
     switch (id) {
-    case TargetId: {
+    case kSprayTargetId: {
         const unsigned newTarget = vtl::smartcomp::parseObjectId(stored);
         if (newTarget == targetId)
             break;
@@ -225,12 +225,12 @@ void Spray::setPropertyValue(unsigned id, const std::string& text)
         }
         break;
     }
-    case PreviewId:
+    case kSprayPreviewId:
         preview = ParseBoolText(text);
         if (scene)
             scene->setVisualVisible(getId(), preview);
         break;
-    case ColorId: {
+    case kSprayColorId: {
         color = parseColor(stored);
         const auto rgb = paintColor();
         if (scene && targetId != 0)
@@ -250,9 +250,9 @@ void Spray::setPropertyValue(unsigned id, const std::string& text)
 
 void Spray::readPropertyValues()
 {
-    targetId = vtl::smartcomp::parseObjectId(getProperty(TargetId)->value());
-    color = parseColor(getProperty(ColorId)->value());
-    preview = ParseBoolText(getProperty(PreviewId)->value());
+    targetId = vtl::smartcomp::parseObjectId(getProperty(kSprayTargetId)->value());
+    color = parseColor(getProperty(kSprayColorId)->value());
+    preview = ParseBoolText(getProperty(kSprayPreviewId)->value());
     rate = numberOf(getProperty(4)->value());
     distance = numberOf(getProperty(5)->value());
     diameter = numberOf(getProperty(6)->value());
@@ -304,13 +304,13 @@ bool Spray::validatePropertyValue(unsigned id, const std::string& text) const
 
 bool Spray::checkPropertyObjectType(unsigned propertyId, sdf::SdfObject* object) const
 {
-    return propertyId == TargetId && object &&
+    return propertyId == kSprayTargetId && object &&
            (object->getType() == sdf::ObjectType::Assembly || object->getType() == sdf::ObjectType::Part);
 }
 
 bool Spray::isActivated() const
 {
-    return getComponentSignal(ActiveId)->getDigitalValue() == 1;
+    return getComponentSignal(kSprayActiveId)->getDigitalValue() == 1;
 }
 
 void Spray::start(std::int64_t) {}
@@ -375,7 +375,7 @@ void Spray::handleInputSignal(unsigned id, int value, std::int64_t time)
     notifySignalValueChanged(id);
     beginSetSignalValue(id, value);
     const vtl::smartcomp::SetRecordGuard record(signalsBeingSet, id);
-    if (id == ResetId) {
+    if (id == kSprayResetId) {
         // Reset clears during a run as it does at design time; it is an
         // impulse, ready for the next one.
         if (value != 0)
@@ -391,7 +391,7 @@ void Spray::setStaticInputSignal(unsigned id, vtl::smartcomp::SignalValue value)
 {
     if (checkSignalIsSet(id, value))
         return;
-    if (id == ResetId) {
+    if (id == kSprayResetId) {
         reset();
         return;
     }

@@ -16,7 +16,7 @@ namespace plugin::smart {
 
 namespace {
 
-QString text(const std::string& value)
+QString stateText(const std::string& value)
 {
     return QString::fromStdString(value);
 }
@@ -30,15 +30,15 @@ QQmlListProperty<Item> listOf(QObject* owner, QList<Item*>* list)
 } // namespace
 
 AttributeState::AttributeState(const std::string& name, const std::string& value)
-    : m_name(text(name)), m_value(text(value))
+    : m_name(stateText(name)), m_value(stateText(value))
 {
 }
 
-PoseState::PoseState(const std::string& name, const std::string& pose) : m_name(text(name)), m_pose(text(pose)) {}
+PoseState::PoseState(const std::string& name, const std::string& pose) : m_name(stateText(name)), m_pose(stateText(pose)) {}
 
 ComponentState::ComponentState(const std::string& name, QList<AttributeState*> properties,
                                QList<AttributeState*> signalStates)
-    : m_name(text(name)), m_properties(std::move(properties)), m_signals(std::move(signalStates))
+    : m_name(stateText(name)), m_properties(std::move(properties)), m_signals(std::move(signalStates))
 {
 }
 
@@ -79,8 +79,8 @@ void StateModel::setStateId(uint id)
     m_stateId = id;
     if (id != 0) {
         const vtl::simulation::State* state = vtl::simulation::GetState(id);
-        m_name = text(state->getName());
-        m_description = text(state->getDescription());
+        m_name = stateText(state->getName());
+        m_description = stateText(state->getDescription());
         m_time = QDateTime::fromSecsSinceEpoch(qint64(state->timestamp));
         for (const auto& object : state->objects)
             m_poseStates.append(new PoseState(object.name, object.pose.toString()));
@@ -180,7 +180,7 @@ vtl::ControllerInterface* controllerOf(uint id)
 QString ControllerSystemModel::name() const
 {
     const vtl::ControllerInterface* controller = controllerOf(m_controllerId);
-    return controller ? text(controller->getName()) : QString();
+    return controller ? stateText(controller->getName()) : QString();
 }
 
 QObject* ControllerSystemModel::cardPosition()
