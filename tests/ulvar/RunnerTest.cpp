@@ -98,6 +98,39 @@ void nativeArm(std::uint64_t context)
     g_armed->setInsn(0, EncodeOpcode(OpcodeIBreak));
 }
 
+// The routine named name in the task of the context.
+Function* routineNamed(std::uint64_t context, const char* name)
+{
+    for (Module* module : contextArg(context)->task()->modules()) {
+        for (Function* fn : module->functions()) {
+            if (fn && fn->name() == name)
+                return fn;
+        }
+    }
+    return nullptr;
+}
+
+// Makes the variable f hold the routine g, as a reload of f's holder would:
+// call sites naming f call g from then on, without a word of theirs changing.
+void nativeSwap(std::uint64_t context)
+{
+    *contextArg(context)->task()->d()->findVar("f")->value() = Value::ValueFromFunction(routineNamed(context, "g"));
+}
+
+// Puts the word of f's second call (of g) in place of its third (f's call of
+// itself), as an edit of f's code while it runs.
+void nativeRedirect(std::uint64_t context)
+{
+    Function* f = routineNamed(context, "f");
+    std::vector<std::size_t> calls;
+    for (std::size_t k = 0; k < f->insns().size(); ++k) {
+        if (DecodeOpcode(f->getInsn(k)) == OpcodeCall)
+            calls.push_back(k);
+    }
+    ASSERT_EQ(calls.size(), 3u);
+    f->setInsn(calls[2], f->getInsn(calls[1]));
+}
+
 const ulvar_opaque_function MainTable[] = {
     {"Fire", reinterpret_cast<void*>(&nativeFire), nullptr},
     {"Block", reinterpret_cast<void*>(&nativeBlock), nullptr},
@@ -107,6 +140,8 @@ const ulvar_opaque_function MainTable[] = {
     {"Off", reinterpret_cast<void*>(&nativeIDisable), nullptr},
     {"On", reinterpret_cast<void*>(&nativeIEnable), nullptr},
     {"Arm", reinterpret_cast<void*>(&nativeArm), nullptr},
+    {"Swap", reinterpret_cast<void*>(&nativeSwap), nullptr},
+    {"Redirect", reinterpret_cast<void*>(&nativeRedirect), nullptr},
     {nullptr, nullptr, nullptr},
 };
 
@@ -118,7 +153,9 @@ const char* const NativeDeclarations =
     "@property(\"interruptible\") OPAQUE VOID Fail();\n"
     "OPAQUE VOID Off();\n"
     "OPAQUE VOID On();\n"
-    "OPAQUE VOID Arm();\n";
+    "OPAQUE VOID Arm();\n"
+    "OPAQUE VOID Swap();\n"
+    "OPAQUE VOID Redirect();\n";
 
 class RunnerTest : public ExecutorTest {
 protected:
@@ -419,6 +456,12 @@ TEST_F(RunnerTest, ThreadedRoutinesEndAsTheGeneralPathDoes)
          "NUM fib(NUM n) IF (n < 2) RETURN n; ENDIF RETURN fib(n - 1) + fib(n - 2); END\n"
          "VOID main() acc(t, 150, \"\"); k := fib(18) - fib(17); END\n",
          0, Finished, {"t", "k"}},
+        {"an error in a routine called many times through a site of another routine",
+         "NUM d := 1;\nNUM r;\nNUM leaf(NUM n)\n  RETURN n / d;\nEND\nNUM f(NUM n)\n  IF (n == 0)\n"
+         "    RETURN leaf(n);\n  ENDIF\n  RETURN f(n - 1) + leaf(n);\nEND\n"
+         "VOID main()\n  FOR (NUM i := 0; i < 100; i := i + 1)\n    r := r + f(20);\n  ENDFOR\n  d := 0;\n"
+         "  r := f(20);\nEND\n",
+         0, Error, {"r", "d"}},
         {"new frames on registers that frames of other routines and types left",
          "NUM r; NUM z; NUM d := 1;\nNUM f(NUM n) IF (n < 1) RETURN 0; ENDIF RETURN f(n - 1) + n * 2 / d; END\n"
          "STRING g(NUM n, STRING t) IF (n < 1) RETURN t; ENDIF RETURN g(n - 1, t + \"ab\"); END\n"
@@ -454,6 +497,43 @@ TEST_F(RunnerTest, ThreadedRoutinesEndAsTheGeneralPathDoes)
         EXPECT_EQ(values[0], values[1]);
         EXPECT_EQ(errors[0], errors[1]);
         EXPECT_EQ(errors[0].size(), c.status == Error ? 1u : 0u);
+    }
+}
+
+// Call sites that name their routine by a fixed variable know it from the
+// time their routine was decoded; a change of the variable's routine, or of
+// the site's word, while the calls run is followed at the next call, on the
+// threaded path as on the general one.
+TEST_F(RunnerTest, CallSitesFollowTheirRoutineWhenItChangesDuringTheRun)
+{
+    struct Case {
+        const char* what;
+        const char* change;
+        double expected;
+    };
+    // f(100) counts down to f(50), which makes the change; its call of f
+    // (or, after it, g) then goes on
+    const std::vector<Case> cases = {
+        {"the variable holds another routine", "Swap", 200},
+        {"the call's word names another routine", "Redirect", 200},
+        {"nothing changes", "Mark", 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int general = 0; general < 2; ++general) {
+            SCOPED_TRACE(general ? "general path" : "threaded");
+            task = prepare(std::string(NativeDeclarations) + "NUM r;\nNUM g(NUM n) RETURN 100 + n; END\n" +
+                           "NUM f(NUM n) IF (n == 50) " + c.change +
+                           "(); ENDIF IF (n == 0) RETURN g(n) - 100; ENDIF RETURN f(n - 1) + 1; END\n"
+                           "VOID main() r := f(100); END\n");
+            if (general)
+                contextOf(task)->preInstructionHook = [](ExecuteContext*) {};
+            Executor::inst()->execute(task);
+            Executor::inst()->waitTasks();
+            EXPECT_EQ(contextOf(task)->status(), Finished);
+            EXPECT_EQ(num("r"), c.expected);
+            Executor::inst()->clearTasks();
+        }
     }
 }
 

@@ -155,6 +155,17 @@ struct DecodedInsn {
     // the callee's result type (null for VOID) and register count
     Type* leanResult = nullptr;
     std::uint32_t leanRegisters = 0;
+    // The site names its routine by a fixed value (a module variable or a
+    // literal) that held, when the caller was decoded, a routine whose frame
+    // is lean, with one to SlotStack::BlockSize registers: the cache above
+    // was filled then, the argument types being the parameters' own. A call
+    // then tests only the value, the argument types and what can change
+    // while the task runs. Proved anew whenever the caller is decoded again;
+    // dropped when the site caches another routine.
+    bool provedCall = false;
+    // the proved routine is the caller itself, which writes each register
+    // before reading it (a new frame's registers may keep what they held)
+    bool provedSelf = false;
 };
 
 // The decoded instructions of one routine, made from its instruction vector;
@@ -179,6 +190,14 @@ struct DecodedRoutine {
     std::uint32_t registersWrittenFirst = 0;
 };
 
+// Holds two values in registers of their own at this point, so that the
+// compiler does not load them with one wider load (see ValueAccess::copyParts).
+template <typename A, typename B>
+[[gnu::always_inline]] inline void keepApart(A& a, B& b)
+{
+    asm("" : "+r"(a), "+r"(b));
+}
+
 // Where a frame's value slots are: the stack positions of its first register
 // and first local, and, when they lie in one block, the slot before the first
 // register (register 1 is firstRegister[1]) and the first local, with how many
@@ -190,6 +209,26 @@ struct SlotPlaces {
     Value* firstLocal = nullptr;
     std::uint32_t registers = 0;
     std::uint32_t locals = 0;
+    // the places copied part by part (see ValueAccess::copyParts), for a
+    // record written just before
+    [[gnu::always_inline]] void copyParts(const SlotPlaces& from)
+    {
+        std::uint32_t regs = from.regBase;
+        std::uint32_t locs = from.localBase;
+        keepApart(regs, locs);
+        Value* reg = from.firstRegister;
+        Value* loc = from.firstLocal;
+        keepApart(reg, loc);
+        std::uint32_t regCount = from.registers;
+        std::uint32_t locCount = from.locals;
+        keepApart(regCount, locCount);
+        regBase = regs;
+        localBase = locs;
+        firstRegister = reg;
+        firstLocal = loc;
+        registers = regCount;
+        locals = locCount;
+    }
 };
 
 // The value slots of one frame: its registers and its locals by number.
@@ -282,6 +321,18 @@ struct ValueAccess {
             std::memmove(&to.m_immediate, storage(from), size);
     }
     static void setData(Value& v, void* data) { v.m_data = data; }
+    // a copy made part by part: each load then reads what one earlier store
+    // wrote, so it takes that store's value before the store is done (a
+    // whole-value load over several recent stores waits for them all)
+    [[gnu::always_inline]] static void copyParts(Value& to, const Value& from)
+    {
+        Type* type = from.m_type;
+        void* data = from.m_data;
+        keepApart(type, data);
+        to.m_type = type;
+        to.m_data = data;
+        to.m_immediate.bits = from.m_immediate.bits;
+    }
     // the routine a routine value holds in its immediate word
     static Function* function(const Value& v) { return v.m_immediate.function; }
     // a view of the storage at data

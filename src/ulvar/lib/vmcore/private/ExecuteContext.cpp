@@ -163,6 +163,7 @@ void ExecuteContext::setMaxCallDepth(std::uint32_t depth)
         return;
     }
     m_maxCallDepth = depth;
+    m_frameLimit = depth ? depth : SIZE_MAX;
 }
 
 // --- frames -------------------------------------------------------------------

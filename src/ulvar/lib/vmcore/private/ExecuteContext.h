@@ -635,6 +635,11 @@ private:
     // null; ownCode: the callee's decoded form in this context, whose code
     // writes each register before reading it (its registers are left as they are)
     Frame* leanCall(Frame& frame, FrameSlots& slots, DecodedInsn& insn, DecodedRoutine* ownCode = nullptr);
+    // the lean frame of a call through a proved site (DecodedInsn::provedCall)
+    // whose value and argument types are the proved ones and whose arguments
+    // lie in one block, else null with nothing changed; running: the caller's
+    // decoded form
+    Frame* provedCall(Frame& frame, const DecodedInsn& insn, DecodedRoutine* running);
     // empties the registers of a frame that a lean call made without emptying them
     void emptyRegisters(Frame& frame);
     // the call with every check of the call runner
@@ -643,6 +648,11 @@ private:
     void pushLeanFrame(Frame& caller, Function* fn, const DecodedInsn& insn, std::size_t first, Value* args,
                        DecodedRoutine* ownCode = nullptr);
     Value* argumentBlock(std::size_t first);
+    Frame& pushLeanRecord(const Frame& caller, Function* fn, DecodedRoutine* code, const SlotPlaces& places,
+                          bool flat);
+    // the caller's saved stack and result type for a lean call (firstByValue:
+    // the first by-value argument, or null)
+    void leaveCaller(Frame& caller, const DecodedInsn& insn, const Value* firstByValue);
     bool returnValue(Frame& frame, FrameSlots& slots, DecodedInsn& insn);
     // with stepStore, a store after the pop runs at once as a step of its own
     bool popResult(Frame& frame, FrameSlots& slots, DecodedInsn& insn, bool stepStore = true);
@@ -681,6 +691,8 @@ private:
     Type* m_numType = nullptr;
     Type* m_boolType = nullptr;
     std::uint32_t m_maxCallDepth = 0;
+    // the frame count at which a call fails (the depth limit, or none)
+    std::size_t m_frameLimit = SIZE_MAX;
 
     // value watching; the lock lets a shared variable be reported from
     // another thread while the task's own thread adds and removes its locals

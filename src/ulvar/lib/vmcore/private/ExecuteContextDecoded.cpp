@@ -477,6 +477,72 @@ std::uint32_t findRegistersWrittenFirst(const DecodedRoutine& code, const Functi
     return count;
 }
 
+// A call site's cache of the routine it calls, found with the value's type
+// and the argument types given (argc of them, at most CachedArguments); not
+// proved until proveCalls says so.
+void cacheCallee(DecodedInsn& d, Function* fn, Type* calleeType, Type* const* types, unsigned argc)
+{
+    d.provedCall = false;
+    d.provedSelf = false;
+    d.callee = fn;
+    d.calleeType = calleeType;
+    std::copy(types, types + argc, d.argumentTypes);
+    FunctionPrivate* f = fn->d();
+    Type* result = fn->type();
+    d.leanCall = f->vars.size() == argc && !(result && result->isRecord());
+    d.leanResult = result && !result->isVoid() ? result : nullptr;
+    d.leanRegisters = f->regSize;
+    d.leanArgument = -1;
+    for (unsigned i = 0; i < argc; ++i) {
+        if (f->vars[i]->isByRef())
+            continue;
+        d.leanArgument = static_cast<std::int32_t>(i);
+        d.leanArgumentSize = types[i] ? types[i]->size() : 0;
+        break;
+    }
+}
+
+// Proves each call site whose routine value is fixed, from the routine the
+// value holds now: when that routine takes the site's arguments as its only
+// locals, without vargs or a record result, and its registers fit one block,
+// the site's cache is what its first checked call would leave (the argument
+// types being the parameters' own, which pass those checks), so every call
+// through it tests only what can change while the task runs.
+void proveCalls(DecodedRoutine& code)
+{
+    for (DecodedInsn& d : code.insns) {
+        d.provedCall = false;
+        d.provedSelf = false;
+        if (d.opcode != OpcodeCall || d.count < 2 || (d.kind[0] != FieldModuleVar && d.kind[0] != FieldLiteral) ||
+            !d.fixed[0])
+            continue;
+        const Value& value = *d.fixed[0];
+        Type* type = ValueAccess::type(value);
+        Type* real = type ? type->realType() : nullptr;
+        Function* fn = real && real->kind() == ProtoKind ? ValueAccess::function(value) : nullptr;
+        const unsigned argc = d.field[1];
+        if (!fn || argc > DecodedInsn::CachedArguments)
+            continue;
+        FunctionPrivate* f = fn->d();
+        Type* result = fn->type();
+        if (f->opaque || f->vargs || argc != fn->paramsCount() || f->vars.size() != argc ||
+            (result && result->isRecord()) || f->regSize == 0 || f->regSize > SlotStack::BlockSize)
+            continue;
+        Type* parameters[DecodedInsn::CachedArguments] = {};
+        bool passes = true;
+        for (unsigned i = 0; i < argc && passes; ++i) {
+            Type* parameter = f->vars[i]->type();
+            parameters[i] = parameter;
+            passes = parameter && (parameter->isVoid() || parameter->isEquivalent(parameter));
+        }
+        if (!passes)
+            continue;
+        cacheCallee(d, fn, type, parameters, argc);
+        d.provedCall = true;
+        d.provedSelf = fn == code.fn && code.registersWrittenFirst == f->regSize;
+    }
+}
+
 void markThreaded(DecodedRoutine& code)
 {
     code.threadedKinds.resize(code.insns.size());
@@ -488,6 +554,7 @@ void markThreaded(DecodedRoutine& code)
         code.threaded = code.threaded || kind != ThreadedLeave;
     }
     code.registersWrittenFirst = code.fn ? findRegistersWrittenFirst(code, *code.fn->d()) : 0;
+    proveCalls(code);
 }
 
 // the byte size of a scalar that a register holds in its immediate word
@@ -1684,28 +1751,37 @@ bool ExecuteContext::elementPointer(DecodedInsn& d, Value* reg, Value* aggregate
     return first < top && (first & Mask) == ((top - 1) & Mask) ? &m_locals[first] : nullptr;
 }
 
+// What a lean call leaves in the caller: where its value stack goes on after
+// the call, and the result's type. By-value arguments were allocated one
+// after another downwards: the first one's top is where the call's storage
+// begins.
+[[gnu::always_inline]] inline void ExecuteContext::leaveCaller(Frame& caller, const DecodedInsn& d,
+                                                               const Value* firstByValue)
+{
+    std::int32_t saved = m_vm.offset();
+    if (firstByValue && ValueAccess::data(*firstByValue) && ValueAccess::type(*firstByValue)) {
+        const std::int64_t top =
+            static_cast<std::byte*>(ValueAccess::data(*firstByValue)) + d.leanArgumentSize - m_vm.base();
+        if (top >= 0 && top <= std::int64_t(m_vm.size()))
+            saved = static_cast<std::int32_t>(top);
+    }
+    caller.savedStack = saved;
+    if (d.leanResult)
+        caller.retValue.setType(d.leanResult);
+}
+
 // What pushFrame does for a routine whose locals are its parameters, with
 // what depends only on the routine and the argument types taken from the site.
 [[gnu::always_inline]] inline void ExecuteContext::pushLeanFrame(Frame& caller, Function* fn, const DecodedInsn& d,
                                                                   std::size_t first, Value* args, DecodedRoutine* ownCode)
 {
     const auto locals = static_cast<std::uint32_t>(m_locals.size() - first);
-    std::int32_t saved = m_vm.offset();
     if (d.leanArgument >= 0) {
-        // by-value arguments were allocated one after another downwards: the
-        // first one's top is where the call's storage begins
         const auto k = static_cast<std::size_t>(d.leanArgument);
-        const Value& argument = args ? args[k] : m_locals[first + k];
-        if (ValueAccess::data(argument) && ValueAccess::type(argument)) {
-            const std::int64_t top =
-                static_cast<std::byte*>(ValueAccess::data(argument)) + d.leanArgumentSize - m_vm.base();
-            if (top >= 0 && top <= std::int64_t(m_vm.size()))
-                saved = static_cast<std::int32_t>(top);
-        }
+        leaveCaller(caller, d, args ? &args[k] : &m_locals[first + k]);
+    } else {
+        leaveCaller(caller, d, nullptr);
     }
-    caller.savedStack = saved;
-    if (d.leanResult)
-        caller.retValue.setType(d.leanResult);
     const FunctionPrivate* f = fn->d();
     // the routine's decoded form when this context made it last
     DecodedRoutine* const code = ownCode ? ownCode : f->decodedBy == m_codeId ? f->decoded : nullptr;
@@ -1721,24 +1797,36 @@ bool ExecuteContext::elementPointer(DecodedInsn& d, Value* reg, Value* aggregate
         regBase = static_cast<std::uint32_t>(m_registers.blockStart(registers));
         m_registers.pushEmpty(registers);
     }
-    // every field set as a fresh frame has it, without making one
+    SlotPlaces places;
+    places.regBase = regBase;
+    places.localBase = static_cast<std::uint32_t>(first);
+    places.firstRegister = firstRegister;
+    places.firstLocal = args;
+    places.registers = firstRegister ? registers : 0;
+    places.locals = args ? locals : 0;
+    // the routine's locals are its parameters
+    pushLeanRecord(caller, fn, code, places, firstRegister && (args || locals == 0));
+}
+
+// The record of a lean frame: every field set as a fresh frame has it,
+// without making one.
+[[gnu::always_inline]] inline Frame& ExecuteContext::pushLeanRecord(const Frame& caller, Function* fn,
+                                                                    DecodedRoutine* code, const SlotPlaces& places,
+                                                                    bool flat)
+{
+    const std::int32_t kind = caller.kind;
     Frame& callee = m_frames.pushFront();
     callee.retValue = m_registers.emptyValue();
-    callee.kind = caller.kind;
+    callee.kind = kind;
     callee.savedStack = 0;
-    callee.regBase = regBase;
-    callee.localBase = static_cast<std::uint32_t>(first);
+    static_cast<SlotPlaces&>(callee) = places;
     callee.pc = 0;
     callee.errPc = -1;
     callee.fn = fn;
     callee.code = code;
     callee.slotsFor = fn;
-    callee.firstRegister = firstRegister;
-    callee.firstLocal = args;
-    callee.registers = firstRegister ? registers : 0;
-    callee.locals = args ? locals : 0;
-    // the routine's locals are its parameters
-    callee.flat = firstRegister && (args || locals == 0);
+    callee.flat = flat;
+    return callee;
 }
 
 // A call of a routine with code: the checks of the call runner, skipped when
@@ -1778,6 +1866,49 @@ bool ExecuteContext::elementPointer(DecodedInsn& d, Value* reg, Value* aggregate
     }
     pushLeanFrame(frame, d.callee, d, first, args, ownCode);
     return &m_frames.front();
+}
+
+// What leanCall and pushLeanFrame do for a proved site, with what the proof
+// found taken as found: the value is a fixed one, the registers fit one
+// block, the argument types are not null, and the arguments must lie in one
+// block (leanCall takes them otherwise).
+[[gnu::always_inline]] inline Frame* ExecuteContext::provedCall(Frame& caller, const DecodedInsn& d,
+                                                                DecodedRoutine* running)
+{
+    const Value& value = *d.fixed[0];
+    const unsigned argc = d.field[1];
+    const std::size_t top = m_locals.size();
+    if (ValueAccess::type(value) != d.calleeType || ValueAccess::function(value) != d.callee || argc > top ||
+        hasWpCallback() || m_frames.size() >= m_frameLimit)
+        return nullptr;
+    const std::size_t first = top - argc;
+    Value* args = nullptr;
+    if (argc > 0) {
+        constexpr std::size_t Mask = ~(SlotStack::BlockSize - 1);
+        if ((first & Mask) != ((top - 1) & Mask))
+            return nullptr;
+        args = &m_locals[first];
+        for (unsigned i = 0; i < argc; ++i) {
+            if (ValueAccess::type(args[i]) != d.argumentTypes[i])
+                return nullptr;
+        }
+    }
+    leaveCaller(caller, d, d.leanArgument >= 0 ? &args[d.leanArgument] : nullptr);
+    const std::uint32_t registers = d.leanRegisters;
+    const bool self = d.provedSelf;
+    Value* const firstRegister =
+        (self ? m_registers.pushBlockAsIs(registers) : m_registers.pushBlock(registers)) - 1;
+    Function* const fn = d.callee;
+    const FunctionPrivate* f = fn->d();
+    DecodedRoutine* const code = self ? running : f->decodedBy == m_codeId ? f->decoded : nullptr;
+    SlotPlaces places;
+    places.regBase = static_cast<std::uint32_t>(m_registers.size()) - registers;
+    places.localBase = static_cast<std::uint32_t>(first);
+    places.firstRegister = firstRegister;
+    places.firstLocal = args;
+    places.registers = registers;
+    places.locals = argc;
+    return &pushLeanRecord(caller, fn, code, places, true);
 }
 
 // out of line: only a callee that does not go on in the threaded loop needs it
@@ -1820,24 +1951,10 @@ bool ExecuteContext::checkedCall(Frame& frame, FrameSlots& slots, DecodedInsn& d
             if (!arg || !(arg->isVoid() || (param && param->isEquivalent(arg))))
                 return false;
         }
-        d.callee = fn;
-        d.calleeType = calleeType;
+        Type* types[DecodedInsn::CachedArguments] = {};
         for (unsigned i = 0; i < argc; ++i)
-            d.argumentTypes[i] = ValueAccess::type(m_locals[first + i]);
-        FunctionPrivate* f = fn->d();
-        Type* result = fn->type();
-        d.leanCall = f->vars.size() == argc && !(result && result->isRecord());
-        d.leanResult = result && !result->isVoid() ? result : nullptr;
-        d.leanRegisters = f->regSize;
-        d.leanArgument = -1;
-        for (unsigned i = 0; i < argc; ++i) {
-            if (f->vars[i]->isByRef())
-                continue;
-            Type* type = d.argumentTypes[i];
-            d.leanArgument = static_cast<std::int32_t>(i);
-            d.leanArgumentSize = type ? type->size() : 0;
-            break;
-        }
+            types[i] = ValueAccess::type(m_locals[first + i]);
+        cacheCallee(d, fn, calleeType, types, argc);
     }
     if (d.leanCall && !hasWpCallback() && (m_maxCallDepth == 0 || m_frames.size() < m_maxCallDepth)) {
         pushLeanFrame(frame, fn, d, first, argumentBlock(first));
@@ -2282,6 +2399,27 @@ push:
 call: {
     // the caller goes on after the call when the callee returns
     frame->pc = pc + 1;
+    if (d->provedCall) [[likely]] {
+        if (Frame* callee = provedCall(*frame, *d, code)) [[likely]] {
+            if (d->provedSelf) {
+                // the routine itself, on this code: what goesOn looks at
+                // for it (its registers are left as they are only when it
+                // goes on here)
+                if (m_attention.load(std::memory_order_acquire) != 0 ||
+                    code->version != f->codeVersion.load(std::memory_order_acquire)) [[unlikely]] {
+                    emptyRegisters(*callee);
+                    return ThreadedExit::Boundary;
+                }
+                frame = callee;
+                slots.copyParts(*callee);
+                pc = 0;
+            } else if (!goesOn(callee, true)) [[unlikely]] {
+                return ThreadedExit::Boundary;
+            }
+            ++calledHere;
+            ULVAR_THREADED_NEXT();
+        }
+    }
     // A call of the routine this loop runs leaves the new registers as they
     // are when its code writes each before reading it, as long as the callee
     // goes on here on that code; else they are emptied before anything else
@@ -2304,22 +2442,43 @@ call: {
 
 pop:
     // the result the return before it left
-    slots.firstRegister[d->field[0]] = frame->retValue;
+    ValueAccess::copyParts(slots.firstRegister[d->field[0]], frame->retValue);
     ValueAccess::setData(frame->retValue, nullptr);
     ULVAR_THREADED_STEP();
 
 ret: {
+    Frame* next;
+    // A register's 8-byte scalar back into a frame this loop called from,
+    // with the type the site found last: what returnValue does then (the
+    // frame is the current one, and the frame below it the caller).
+    if (calledHere > 0 && d->kind[0] == FieldRegister && d->field[0] != 0 && d->field[0] <= slots.registers &&
+        d->scalarSize == 8) [[likely]] {
+        Frame* const caller = m_frames.second();
+        const Value& value = slots.firstRegister[d->field[0]];
+        Value& target = caller->retValue;
+        Type* const type = ValueAccess::type(target);
+        if (type == ValueAccess::type(value) && type == d->scalarType && !hasWpCallback()) [[likely]] {
+            std::memmove(ValueAccess::storage(target), ValueAccess::storage(value), 8);
+            m_registers.shrink(frame->regBase);
+            m_locals.shrink(frame->localBase);
+            m_frames.popFrontTo(caller);
+            m_vm.setOffset(caller->savedStack);
+            next = caller;
+            goto returned;
+        }
+    }
     if (!returnValue(*frame, slots, *d))
         goto leave;
-    Frame* next = currentFrame();
+    next = currentFrame();
     if (calledHere > 0) {
+    returned:
         --calledHere;
         if (next->code == code) [[likely]] {
             if (m_attention.load(std::memory_order_acquire) != 0 ||
                 code->version != f->codeVersion.load(std::memory_order_acquire))
                 return ThreadedExit::Boundary;
             frame = next;
-            static_cast<SlotPlaces&>(slots) = *next;
+            slots.copyParts(*next);
             pc = next->pc;
             ULVAR_THREADED_NEXT();
         }
