@@ -638,8 +638,8 @@ private:
     // the lean frame of a call through a proved site (DecodedInsn::provedCall)
     // whose value and argument types are the proved ones and whose arguments
     // lie in one block, else null with nothing changed; running: the caller's
-    // decoded form
-    Frame* provedCall(Frame& frame, const DecodedInsn& insn, DecodedRoutine* running);
+    // decoded form; places: the new frame's slot places
+    Frame* provedCall(Frame& frame, const DecodedInsn& insn, DecodedRoutine* running, SlotPlaces& places);
     // empties the registers of a frame that a lean call made without emptying them
     void emptyRegisters(Frame& frame);
     // the call with every check of the call runner

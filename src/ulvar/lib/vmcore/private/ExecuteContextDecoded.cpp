@@ -1873,7 +1873,7 @@ bool ExecuteContext::elementPointer(DecodedInsn& d, Value* reg, Value* aggregate
 // block, the argument types are not null, and the arguments must lie in one
 // block (leanCall takes them otherwise).
 [[gnu::always_inline]] inline Frame* ExecuteContext::provedCall(Frame& caller, const DecodedInsn& d,
-                                                                DecodedRoutine* running)
+                                                                DecodedRoutine* running, SlotPlaces& places)
 {
     const Value& value = *d.fixed[0];
     const unsigned argc = d.field[1];
@@ -1901,7 +1901,6 @@ bool ExecuteContext::elementPointer(DecodedInsn& d, Value* reg, Value* aggregate
     Function* const fn = d.callee;
     const FunctionPrivate* f = fn->d();
     DecodedRoutine* const code = self ? running : f->decodedBy == m_codeId ? f->decoded : nullptr;
-    SlotPlaces places;
     places.regBase = static_cast<std::uint32_t>(m_registers.size()) - registers;
     places.localBase = static_cast<std::uint32_t>(first);
     places.firstRegister = firstRegister;
@@ -2400,7 +2399,8 @@ call: {
     // the caller goes on after the call when the callee returns
     frame->pc = pc + 1;
     if (d->provedCall) [[likely]] {
-        if (Frame* callee = provedCall(*frame, *d, code)) [[likely]] {
+        SlotPlaces places;
+        if (Frame* callee = provedCall(*frame, *d, code, places)) [[likely]] {
             if (d->provedSelf) {
                 // the routine itself, on this code: what goesOn looks at
                 // for it (its registers are left as they are only when it
@@ -2411,7 +2411,8 @@ call: {
                     return ThreadedExit::Boundary;
                 }
                 frame = callee;
-                slots.copyParts(*callee);
+                // as the record holds them, without reading it back
+                slots.copyParts(places);
                 pc = 0;
             } else if (!goesOn(callee, true)) [[unlikely]] {
                 return ThreadedExit::Boundary;
