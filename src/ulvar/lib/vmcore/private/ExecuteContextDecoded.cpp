@@ -1322,7 +1322,7 @@ void ExecuteContext::runDecoded(Frame& first)
                 frame = next;
                 f = nf;
                 code = nc;
-                static_cast<SlotPlaces&>(slots) = *next;
+                slots.copyParts(*next);
                 flat = next->flat;
                 start = next->pc;
                 d = &code->insns[start];
@@ -2283,7 +2283,8 @@ ExecuteContext::ThreadedExit ExecuteContext::runThreaded(Frame& entry)
             insns = nc->insns.data();
         }
         frame = next;
-        static_cast<SlotPlaces&>(slots) = *next;
+        // a record a call wrote just before: read part by part
+        slots.copyParts(*next);
         pc = called ? 0 : next->pc;
         return true;
     };
