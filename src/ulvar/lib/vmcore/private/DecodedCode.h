@@ -338,6 +338,8 @@ struct ValueAccess {
     // a view of the storage at data
     [[gnu::always_inline]] static void view(Value& v, Type* type, void* data)
     {
+        // a store of each part (see copyParts): the callee reads them soon
+        keepApart(type, data);
         v.m_type = type;
         v.m_data = data;
         v.m_immediate.bits = 0;

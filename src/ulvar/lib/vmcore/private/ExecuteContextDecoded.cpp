@@ -1816,7 +1816,8 @@ bool ExecuteContext::elementPointer(DecodedInsn& d, Value* reg, Value* aggregate
 {
     const std::int32_t kind = caller.kind;
     Frame& callee = m_frames.pushFront();
-    callee.retValue = m_registers.emptyValue();
+    // part by part: the result a call leaves there is read soon after
+    ValueAccess::copyParts(callee.retValue, m_registers.emptyValue());
     callee.kind = kind;
     callee.savedStack = 0;
     static_cast<SlotPlaces&>(callee) = places;
@@ -2459,7 +2460,10 @@ ret: {
         const Value& value = slots.firstRegister[d->field[0]];
         Value& target = caller->retValue;
         Type* const type = ValueAccess::type(target);
-        if (type == ValueAccess::type(value) && type == d->scalarType && !hasWpCallback()) [[likely]] {
+        // both in their immediate words: the store's address is then known
+        // at once, and the pop after the return reads it without waiting
+        if (type == ValueAccess::type(value) && type == d->scalarType && !ValueAccess::data(target) &&
+            !ValueAccess::data(value) && !hasWpCallback()) [[likely]] {
             std::memmove(ValueAccess::storage(target), ValueAccess::storage(value), 8);
             m_registers.shrink(frame->regBase);
             m_locals.shrink(frame->localBase);
