@@ -1889,7 +1889,10 @@ bool ExecuteContext::elementPointer(DecodedInsn& d, Value* reg, Value* aggregate
         if ((first & Mask) != ((top - 1) & Mask))
             return nullptr;
         args = &m_locals[first];
-        for (unsigned i = 0; i < argc; ++i) {
+        // most calls have one argument: its test without a loop
+        if (ValueAccess::type(args[0]) != d.argumentTypes[0])
+            return nullptr;
+        for (unsigned i = 1; i < argc; ++i) {
             if (ValueAccess::type(args[i]) != d.argumentTypes[i])
                 return nullptr;
         }
